@@ -1,0 +1,167 @@
+#include "platform/codec/textcodec.h"
+
+#include <dirent.h>
+#include <iconv.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <mutex>
+
+namespace omra {
+namespace {
+
+// iconv descriptors are expensive to open; keep one per direction.
+struct converter {
+    iconv_t cd;
+    std::mutex lock;
+    converter(const char *to, const char *from) : cd(iconv_open(to, from)) {}
+    ~converter()
+    {
+        if (cd != (iconv_t)-1)
+            iconv_close(cd);
+    }
+};
+
+std::string convert(converter &c, std::string_view in, const char *replacement, size_t skip)
+{
+    std::string out;
+    if (c.cd == (iconv_t)-1) {
+        out.assign(in);
+        return out;
+    }
+    std::lock_guard<std::mutex> guard(c.lock);
+    iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
+    char *src = const_cast<char *>(in.data());
+    size_t left = in.size();
+    char buf[256];
+    while (left > 0) {
+        char *dst = buf;
+        size_t room = sizeof buf;
+        size_t r = iconv(c.cd, &src, &left, &dst, &room);
+        out.append(buf, dst - buf);
+        if (r == (size_t)-1) {
+            if (errno == E2BIG)
+                continue;
+            // An invalid or incomplete sequence: replace and move on.
+            out.append(replacement);
+            size_t n = skip;
+            if (skip == 0) {
+                // UTF-8 input: skip one whole character.
+                unsigned char b = (unsigned char)*src;
+                n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            } else {
+                unsigned char b = (unsigned char)*src;
+                bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+                n = lead && left >= 2 ? 2 : 1;
+            }
+            if (n > left)
+                n = left;
+            src += n;
+            left -= n;
+        }
+    }
+    return out;
+}
+
+converter &fromsjis()
+{
+    static converter c("UTF-8", "CP932");
+    return c;
+}
+
+converter &tosjis()
+{
+    static converter c("CP932", "UTF-8");
+    return c;
+}
+
+bool exists(const std::string &path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+} // namespace
+
+std::string sjistoutf8(std::string_view sjis)
+{
+    return convert(fromsjis(), sjis, "\xEF\xBF\xBD", 1);
+}
+
+std::string utf8tosjis(std::string_view utf8)
+{
+    return convert(tosjis(), utf8, "?", 0);
+}
+
+unsigned int sjiscodepoint(unsigned int sjischar)
+{
+    char bytes[2];
+    size_t n = 0;
+    if (sjischar > 0xFF)
+        bytes[n++] = (char)(sjischar >> 8);
+    bytes[n++] = (char)(sjischar & 0xFF);
+    std::string u = sjistoutf8(std::string_view(bytes, n));
+    if (u.empty() || u == "\xEF\xBF\xBD")
+        return 0;
+    const unsigned char *p = (const unsigned char *)u.data();
+    if (p[0] < 0x80)
+        return p[0];
+    if (p[0] < 0xE0 && u.size() >= 2)
+        return ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+    if (p[0] < 0xF0 && u.size() >= 3)
+        return ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+    if (u.size() >= 4)
+        return ((p[0] & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+    return 0;
+}
+
+std::string resolvepath(std::string_view sjisname)
+{
+    std::string name = sjistoutf8(sjisname);
+    for (char &ch : name)
+        if (ch == '\\')
+            ch = '/';
+    if (name.empty() || exists(name))
+        return name;
+    // Walk the path part by part, matching each missing part case-insensitively.
+    std::string done;
+    size_t pos = 0;
+    if (name[0] == '/') {
+        done = "/";
+        pos = 1;
+    }
+    while (pos <= name.size()) {
+        size_t end = name.find('/', pos);
+        if (end == std::string::npos)
+            end = name.size();
+        std::string part = name.substr(pos, end - pos);
+        if (!part.empty()) {
+            std::string candidate = done + part;
+            if (!exists(candidate) && part != "." && part != "..") {
+                DIR *dir = opendir(done.empty() ? "." : done.c_str());
+                if (dir) {
+                    while (dirent *e = readdir(dir)) {
+                        if (strcasecmp(e->d_name, part.c_str()) == 0) {
+                            candidate = done + e->d_name;
+                            break;
+                        }
+                    }
+                    closedir(dir);
+                }
+            }
+            done = candidate;
+        }
+        if (end < name.size() && (done.empty() || done.back() != '/'))
+            done += '/';
+        pos = end + 1;
+    }
+    return done;
+}
+
+std::FILE *openfile(std::string_view sjisname, const char *mode)
+{
+    return std::fopen(resolvepath(sjisname).c_str(), mode);
+}
+
+} // namespace omra

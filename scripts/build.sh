@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds one flavour: release (programs, benchmarks), test (sanitizers) or fuzz (clang, libFuzzer).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+flavour=${1:-release}
+jobs=$(nproc)
+case "$flavour" in
+  release) dir=$root/build-release; args=(-DCMAKE_BUILD_TYPE=Release -DOMRA_TESTS=OFF) ;;
+  test)    dir=$root/build; args=(-DCMAKE_BUILD_TYPE=Debug -DOMRA_SANITIZE=ON -DOMRA_BENCH=OFF) ;;
+  fuzz)    dir=$root/build-fuzz; args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMRA_FUZZ=ON
+             -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14) ;;
+  *) echo "usage: $0 [release|test|fuzz]" >&2; exit 2 ;;
+esac
+gen=()
+command -v ninja >/dev/null && gen=(-G Ninja)
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$dir" "${gen[@]}" "${args[@]}" >/dev/null
+fi
+cmake --build "$dir" -j "$jobs"
