@@ -1,5 +1,7 @@
 #include "core/map/cmap.h"
 
+#include "core/base/report.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -234,7 +236,11 @@ TEST(CMapFile, BadFilesAreRefusedAndLeaveTheGrid)
     for (auto &c : cases) {
         CMAP m = numbered(3, 2, 2);
         MEMFILE f(c.file);
+        REPORTCAPTURE capture;
         EXPECT_FALSE(m.readfile(f.f, c.wholefile)) << c.what;
+        ASSERT_EQ(capture.reports.size(), 1u) << c.what;
+        EXPECT_EQ(capture.reports[0].caption, "エラー") << c.what;
+        EXPECT_EQ(capture.reports[0].text.rfind("マップファイルを読めません：", 0), 0u) << c.what;
         EXPECT_EQ(m.width, 3) << c.what;
         EXPECT_EQ(m.layers, 2) << c.what;
         EXPECT_EQ(m.cellstore(), numbered(3, 2, 2).cellstore()) << c.what;
