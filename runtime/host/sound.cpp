@@ -9,7 +9,7 @@
 #include <vector>
 
 SSOUNDTABLE soundtable;
-SOUNDIDLIST soundqueue;
+SINDEXCOMBI soundqueue;
 
 void releasesounds()
 {

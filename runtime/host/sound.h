@@ -3,7 +3,7 @@
 // sound ids that the next sound update starts (an id added twice before it plays once); the
 // list of played ids, oldest first, by which the keep count unloads finished sounds.
 #include "platform/audiobackend.h"
-#include "runtime/host/soundids.h"
+#include "core/data/containers.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +11,7 @@
 
 struct SSOUNDTABLE {
     std::vector<std::unique_ptr<omra::CAUDIOSEGMENT>> segments; // one slot per sound record
-    SOUNDIDLIST played;         // ids in the order of their last start, oldest first
+    SINDEXCOMBI played;         // ids in the order of their last start, oldest first
     int32_t appliedvolume = 0;  // volume last set on the sound path
     uint8_t appliedreverb = 0;
 
@@ -21,7 +21,7 @@ struct SSOUNDTABLE {
 
 extern SSOUNDTABLE soundtable;
 // Sound ids waiting to start; add with addunique.
-extern SOUNDIDLIST soundqueue;
+extern SINDEXCOMBI soundqueue;
 
 // Once at start-up: one empty slot per sound record; loads the first sounds ahead when the base
 // settings ask for it.
