@@ -1,0 +1,31 @@
+#pragma once
+// Shift-JIS (code page 932) character tests of our own: never the C library's locale functions.
+#include <cstddef>
+
+// A byte that starts a two-byte character when a non-zero byte follows it.
+inline bool sjislead(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// Bytes of the character at p: 0 at the NUL, 2 for a lead byte followed by a non-zero byte, else 1.
+inline int sjischarlen(const char *p)
+{
+    if (!*p)
+        return 0;
+    return (sjislead((unsigned char)p[0]) && p[1]) ? 2 : 1;
+}
+
+// Number of characters of a NUL-terminated text (a two-byte character counts 1); 0 for null.
+size_t sjischarcount(const char *text);
+
+// First occurrence of pattern in text that starts on a character boundary; null when none
+// (also for an empty or null pattern).
+const char *sjisfind(const char *text, const char *pattern);
+
+// True when the last whole character of the first n bytes of text is the one-byte backslash;
+// a 5C that is the second byte of a two-byte character (ソ, 表) does not count.
+bool sjisendsinbackslash(const char *text, size_t n);
+
+// The full-width two-byte form (high byte first) of one single-byte character, 0 when it has none.
+unsigned int sjisfullwidth(unsigned char c);

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "core/base/sfgets.h"
+
+namespace {
+
+// Writes small Shift-JIS files into a folder of their own.
+class LineFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/omra_sfgetsXXXXXX";
+        dir = mkdtemp(pattern);
+    }
+    void TearDown() override
+    {
+        for (const std::string &p : written)
+            std::remove(p.c_str());
+        rmdir(dir.c_str());
+    }
+    std::string make(const std::string &name, const std::string &bytes)
+    {
+        std::string path = dir + "/" + name;
+        std::FILE *f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        written.push_back(path);
+        return path;
+    }
+    // Every logical line of a file.
+    std::vector<std::string> lines(const std::string &bytes)
+    {
+        SFGETS reader;
+        EXPECT_TRUE(reader.tryopen(make("t.txt", bytes).c_str()));
+        std::vector<std::string> out;
+        while (const char *line = reader.nextline())
+            out.push_back(line);
+        EXPECT_EQ(reader.nextline(), nullptr);
+        EXPECT_EQ(reader.line.get(), nullptr);
+        return out;
+    }
+    std::string dir;
+    std::vector<std::string> written;
+};
+
+using Lines = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(LineFiles, LogicalLines)
+{
+    struct Case {
+        const char *name;
+        std::string bytes;
+        Lines expect;
+    };
+    const std::string longline(1000, 'x');
+    const Case cases[] = {
+        {"comments, blanks and bang lines", "#comment\n\na\n!\nb\n", {"a", "", "b"}},
+        {"continuation over a comment", "ab\\\n#note\ncd\n", {"abcd"}},
+        {"continuation over an empty line", "ab\\\n\ncd\n", {"abcd"}},
+        {"bang ends a continuation", "ab\\\n!\ncd\n", {"ab", "cd"}},
+        {"bang with text is empty", "!ignored text\nz\n", {"", "z"}},
+        {"double backslash then bang", "ab\\\\\n!\ncd\n", {"abcd"}},
+        {"ソ is not continued", "アソ\nx\n", {"アソ", "x"}},
+        {"表 is not continued", "表\nx\n", {"表", "x"}},
+        {"backslash after ソ continues", "ソ\\\nx\n", {"ソx"}},
+        {"CRLF file", "a\r\n#c\r\n\r\nb\\\r\nc\r\n", {"a", "bc"}},
+        {"no final line feed", "a\nb", {"a", "b"}},
+        {"backslash on the last line", "a\\", {"a"}},
+        {"continued into the end", "a\\\n#only a comment", {"a"}},
+        {"line of 1000 bytes", longline + "\nz\n", {longline, "z"}},
+        {"long line continued", longline + "\\\r\n" + longline + "\r\n", {longline + longline}},
+        {"CR alone stays", "a\rb\n", {"a\rb"}},
+        {"empty file", "", {}},
+        {"only comments", "#a\n\n#b", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(lines(c.bytes), c.expect) << c.name;
+}
+
+TEST_F(LineFiles, RawLines)
+{
+    std::string path = make("raw.txt", "#a\r\n\n" + std::string(300, 'y') + "\nlast");
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::string(SFGETS::readrawline(f).c_str()), "#a");
+    SSTR empty = SFGETS::readrawline(f);
+    ASSERT_NE(empty.get(), nullptr);
+    EXPECT_EQ(std::string(empty.get()), "");
+    EXPECT_EQ(SFGETS::readrawline(f).length(), 300u);
+    EXPECT_EQ(std::string(SFGETS::readrawline(f).c_str()), "last");
+    EXPECT_EQ(SFGETS::readrawline(f).get(), nullptr);
+    std::fclose(f);
+}
+
+TEST_F(LineFiles, OpeningAndTheTokenCursor)
+{
+    SFGETS none;
+    EXPECT_FALSE(none.tryopen((dir + "/missing.txt").c_str()));
+    EXPECT_EQ(none.nextline(), nullptr);
+
+    make("Mixed.TXT", "one,two\n");
+    SFGETSTK reader;
+    EXPECT_EQ(reader.cursor, nullptr);
+    // Names from game data use Windows separators and any case.
+    ASSERT_TRUE(reader.tryopen((dir + "\\mixed.txt").c_str()));
+    char *line = reader.nextline();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(reader.cursor, line);
+    EXPECT_EQ(reader.cursor, reader.line.get());
+    EXPECT_STREQ(reader.cursor, "one,two");
+    EXPECT_EQ(reader.nextline(), nullptr);
+    EXPECT_EQ(reader.cursor, nullptr);
+
+    // Opening again starts over.
+    ASSERT_TRUE(reader.tryopen((dir + "/Mixed.TXT").c_str()));
+    EXPECT_STREQ(reader.nextline(), "one,two");
+}
