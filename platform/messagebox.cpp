@@ -37,3 +37,12 @@ void showmessagebox(std::string_view sjistext, std::string_view sjiscaption)
 }
 
 } // namespace omra
+
+namespace omra {
+
+void reportbox(const char *sjistext, const char *sjiscaption)
+{
+    showmessagebox(sjistext ? sjistext : "", sjiscaption ? sjiscaption : "");
+}
+
+} // namespace omra

@@ -11,4 +11,7 @@ void showmessagebox(std::string_view sjistext, std::string_view sjiscaption);
 // True when showmessagebox would show a box rather than write to standard error.
 bool messageboxesavailable();
 
+// The report box of the base library, shown through showmessagebox.
+void reportbox(const char *sjistext, const char *sjiscaption);
+
 } // namespace omra

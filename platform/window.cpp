@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "platform/codec/textcodec.h"
 
@@ -10,10 +11,31 @@ static SDL_Window *mainwindow = nullptr;
 
 SDL_Window *mainsdlwindow() { return mainwindow; }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's software driver keeps an allocation that it never frees and unloads itself before the
+// leak check, so the check cannot even name it. In sanitizer builds the driver stays loaded and
+// its allocations are left out of the check.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\n";
+}
+
+static void keepgldriverloaded()
+{
+    const char *names[] = {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                           "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"};
+    for (const char *n : names)
+        dlopen(n, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+}
+#else
+static void keepgldriverloaded() {}
+#endif
+
 bool platforminit()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
+    keepgldriverloaded();
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/host/hostreport.h"
+#include "core/base/report.h"
+#include "core/base/sfgets.h"
 
 SCONFIG settings;
 
@@ -89,7 +90,7 @@ bool readconfigline(SCONFIG &config, const char *line)
 
 void readconfig(SCONFIG &config, const char *path)
 {
-    SLINEREADER reader;
+    SFGETS reader;
     if (reader.tryopen(path))
         while (const char *line = reader.nextline())
             readconfigline(config, line);
@@ -100,7 +101,7 @@ void writeconfig(const SCONFIG &c, const char *path)
 {
     std::FILE *f = std::fopen(path, "wb");
     if (!f) {
-        hostreport("config.iniを開けませんでした。", "エラー");
+        report("config.iniを開けませんでした。", "エラー");
         return;
     }
     std::fprintf(f, "#ウインドウモード（0:フルスクリーン、1:ウインドウ）\nwinmode=%d\n", c.winmode);

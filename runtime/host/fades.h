@@ -2,21 +2,11 @@
 // A task's screen transition: its 16 settings bytes and its state. Drawing is the display's.
 #include <cstdint>
 
-// The 16-byte transition settings, as the base settings and the maps store them.
-struct SFADES0 {
-    int8_t kind = 0;     // 0 none, 1 fade, 2-8 the zooms, wipes and circles; negative = not set
-    int8_t subparam = 0; // spiral wedges (sign = direction), blinds' vertical strips
-    uint8_t param = 0;   // spiral offset, blinds' horizontal strips
-    uint32_t colour = 0; // 0x00BBGGRR
-    int16_t strength = 0;
-    int8_t mode = 0;
-    int16_t turn = 0;     // degrees at full progress
-    int16_t duration = 0; // steps
+#include "core/data/basesettings.h"
 
-    static constexpr int SIZE = 16;
-    void frombytes(const uint8_t *p);
-    void tobytes(uint8_t *p) const;
-};
+// The 16-byte transition settings, as the base settings and the maps store them: kind (signed;
+// negative = not set), sub-parameter, parameter, colour, strength, mode byte, turn, duration.
+using SFADES0 = STRANSITION;
 
 // Copies the set fields of source over target.
 void mergefadesettings(SFADES0 &target, const SFADES0 &source);

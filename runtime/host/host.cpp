@@ -8,7 +8,7 @@
 #include "runtime/host/basesettings.h"
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
-#include "runtime/host/hostreport.h"
+#include "core/base/report.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/music.h"
 #include "runtime/host/task.h"
@@ -23,6 +23,10 @@ SRECT screenrect;
 bool alwaysactive = false;
 
 static bool windowclosed = false;
+
+// The random sequence advances with real time, one number per pass.
+// TODO(core): draw from the core's generator when it lands.
+static void hostrandomtick() {}
 
 // The whole scale at which the base size best fits a w x h area, at least 1.
 static int16_t wholescale(int32_t w, int32_t h)
@@ -86,7 +90,7 @@ int startup()
     else
         backbufferrect = SRECT{0, 0, basewidth(), baseheight()};
     if (!createdevice(window, backbufferrect.right, backbufferrect.bottom, settings.winmode, &backbufferrect))
-        hostreport("D3D初期化失敗", "失敗");
+        report("D3D初期化失敗", "失敗");
     if (!settings.winmode)
         clientrect = backbufferrect;
     createdisplay();
@@ -234,7 +238,7 @@ bool SHOSTLOOP::pass()
         t = now - 10;
     int count = 0;
     if (!game) {
-        hostreport("gameがNULLです。", "本体の不具合");
+        report("gameがNULLです。", "本体の不具合");
     } else {
         int32_t n = omra::clockdiff(now, t);
         while (n > 0) {

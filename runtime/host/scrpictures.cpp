@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/base/sbuffer.h"
+
 namespace {
 void put16(uint8_t *p, int16_t v)
 {
@@ -101,4 +103,45 @@ int SSCRPICTURES::trim()
         }
     slots.resize(keep);
     return keep;
+}
+
+void SSCRPICTURES::write(SBUFFER &target) const
+{
+    SBUFFER block;
+    block.adddata(static_cast<uint32_t>(count()), 2);
+    for (const auto &slot : slots)
+        block.adddata(slot ? 1 : 0, 4);
+    uint8_t raw[SSCRPICTURE::SIZE];
+    for (const auto &slot : slots)
+        if (slot) {
+            slot->tobytes(raw);
+            block.addbytes(raw, sizeof raw);
+        }
+    block.write(target);
+}
+
+void SSCRPICTURES::read(const SBUFFER &source, uint32_t &cursor)
+{
+    clear();
+    SBUFFER block;
+    block.read(source, cursor);
+    uint32_t at = 0;
+    if (block.len() < 2)
+        return;
+    uint32_t n = block.readdata(2, at);
+    if (n > 0x7FFF || (block.len() - at) / 4 < n)
+        return;
+    std::vector<uint32_t> present(n);
+    for (auto &p : present)
+        p = block.readdata(4, at);
+    slots.resize(n);
+    uint8_t raw[SSCRPICTURE::SIZE];
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!present[i])
+            continue;
+        if (block.len() - at < SSCRPICTURE::SIZE)
+            break;
+        block.readdata2(raw, sizeof raw, at);
+        create(static_cast<int>(i))->frombytes(raw);
+    }
 }

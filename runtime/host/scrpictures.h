@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+class SBUFFER;
+
 struct SSCRPICTURE {
     int32_t x = 0, y = 0;   // 1/16 pixel, relative to the game area
     int16_t vx = 0, vy = 0; // per step
@@ -35,6 +37,10 @@ public:
     // Drops the records after the last one in use; returns the new count.
     int trim();
     void clear() { slots.clear(); }
+    // The save form: one block holding the count, a presence word per slot and the records.
+    void write(SBUFFER &target) const;
+    // Replaces the list by a saved one; a short or damaged block yields the records it holds whole.
+    void read(const SBUFFER &source, uint32_t &cursor);
 
 private:
     std::vector<std::unique_ptr<SSCRPICTURE>> slots;

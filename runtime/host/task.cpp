@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/host/hostreport.h"
+#include "core/base/report.h"
 #include "runtime/host/keys.h"
 
 CESSENCE::CESSENCE(const CESSENCE *creator)
@@ -17,7 +17,7 @@ CESSENCE::~CESSENCE()
     // A parent deletes its chain before itself; a child still here is someone's mistake, and
     // freeing it now could free it twice.
     if (child)
-        hostreport("childが残存してました。", "本体の不具合");
+        report("childが残存してました。", "本体の不具合");
     scrpictures.clear();
 }
 

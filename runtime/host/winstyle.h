@@ -3,23 +3,18 @@
 // every task holds; the cursor animations, the skin and their drawing join it with the display.
 #include <cstdint>
 
+#include "core/data/basesettings.h"
+
 struct SWINSTYLE {
+    // The 36-byte head: colours 0-5, grey alpha, background tiling (bit 0 across, bit 1 down),
+    // the three cursor ids (category 0), the frame id (1) and the background id (2).
     // -2 everywhere means "not given", for the event commands that merge style options.
-    uint32_t colour[6] = {0xFFFFFFFE, 0xFFFFFFFE, 0xFFFFFFFE, 0xFFFFFFFE, 0xFFFFFFFE, 0xFFFFFFFE};
-    int8_t greyalpha = -2;
-    int8_t tiling = -2;           // bit 0 tiles the background across, bit 1 down
-    uint16_t cursor[3] = {0xFFFE, 0xFFFE, 0xFFFE}; // selection, arrow, end of message (category 0)
-    uint16_t frame = 0xFFFE;      // category 1
-    uint16_t background = 0xFFFE; // category 2
+    SWINSTYLEHEAD head;
 
-    static constexpr int HEADSIZE = 36;
-    // The 36-byte head, as the base settings and the window options store it.
-    void headfrombytes(const uint8_t *p);
-    void headtobytes(uint8_t *p) const;
-
+    SWINSTYLE();
     // Takes over another style's head and resolves its pictures.
     void copy(const SWINSTYLE &source);
-    void copyhead(const uint8_t *head);
+    void copyhead(const SWINSTYLEHEAD &source);
     void loadcursors();
     void loadskin();
     // Steps the cursor and frame animations (only the deepest task's style moves).
