@@ -11,6 +11,7 @@
 #include "core/base/report.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/music.h"
+#include "runtime/host/sound.h"
 #include "runtime/host/task.h"
 
 SHOSTSERVICES hostservices;
