@@ -393,6 +393,26 @@ void GLDEVICE::clear(uint32_t argb, bool depth)
     glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
 }
 
+void GLDEVICE::setclip(bool on, int x, int y, int width, int height)
+{
+    if (!ready())
+        return;
+    if (!on || width < 0 || height < 0) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    if (impl->target == TARGET_WINDOW) {
+        // The window's rows run bottom up and its back buffer is stretched over it.
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(impl->window, &w, &h);
+        double sx = double(w) / impl->backwidth, sy = double(h) / impl->backheight;
+        glScissor(int(x * sx), int(h - (y + height) * sy), int(width * sx), int(height * sy));
+    } else {
+        glScissor(x, y, width, height);
+    }
+}
+
 void GLDEVICE::draw(int prim, const GLVERTEX *vertices, int count, const GLTEXTURE &texture, int colourop,
                     uint32_t tint, int blend)
 {
@@ -451,6 +471,35 @@ void GLDEVICE::present()
 {
     if (ready())
         SDL_GL_SwapWindow(impl->window);
+}
+
+} // namespace omra
+
+namespace omra {
+
+bool GLDEVICE::readwindow(std::vector<uint32_t> &pixels, int &width, int &height)
+{
+    if (!ready())
+        return false;
+    SDL_GL_GetDrawableSize(impl->window, &width, &height);
+    if (width <= 0 || height <= 0)
+        return false;
+    std::vector<uint32_t> rows(size_t(width) * height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    impl->applytarget();
+    // The window's rows run bottom up.
+    pixels.resize(rows.size());
+    for (int y = 0; y < height; y++)
+        std::memcpy(&pixels[size_t(y) * width], &rows[size_t(height - 1 - y) * width], size_t(width) * 4);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GLDEVICE::setfullscreen(bool on)
+{
+    if (impl->window)
+        SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 } // namespace omra
