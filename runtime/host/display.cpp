@@ -1,6 +1,5 @@
 #include "runtime/host/display.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +8,7 @@
 
 #include "core/base/report.h"
 #include "platform/gldevice.h"
+#include "platform/clock.h"
 #include "platform/image.h"
 #include "platform/window.h"
 #include "runtime/host/basesettings.h"
@@ -221,16 +221,16 @@ void drawframe()
 {
     if (!device || !device->side())
         return;
-    auto t0 = std::chrono::steady_clock::now();
+    uint32_t t0 = hostservices.clock ? hostservices.clock->now() : 0;
     device->settarget(omra::TARGET_RENDER);
     device->clear(0xFF000000u, true);
     if (game)
         game->drawtree(nullptr);
     trimcaches();
     if (settings.dspdrewtime) {
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+        uint32_t ms = hostservices.clock ? hostservices.clock->now() - t0 : 0;
         char text[64];
-        std::snprintf(text, sizeof text, "time/drawframe: %dms", int(ms.count()));
+        std::snprintf(text, sizeof text, "time/drawframe: %dms", int(ms));
         drawtext(screenrect.left, screenrect.top, text, 0xFFFFFF, 0, 8, 16, systemface, 1);
     }
     if (paused)
