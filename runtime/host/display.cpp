@@ -112,12 +112,18 @@ int createdevice(omra::SWINDOW *window, int32_t width, int32_t height, int windo
 {
     (void)windowmode;
     releasedevice();
-    auto *sdl = dynamic_cast<omra::SSDLWINDOW *>(window);
-    SDL_Window *w = sdl ? sdl->sdlwindow() : nullptr;
-    if (!w) {
+    if (!window || !window->exists()) {
         lasterror = "no window for the display";
         return 0;
     }
+    if (rect)
+        *rect = SRECT{0, 0, width, height};
+    // A window that is not an SDL window (a stand-in) has nothing to draw on: the game runs
+    // without pictures.
+    auto *sdl = dynamic_cast<omra::SSDLWINDOW *>(window);
+    SDL_Window *w = sdl ? sdl->sdlwindow() : nullptr;
+    if (!w)
+        return 1;
     device = std::make_unique<omra::GLDEVICE>();
     if (!device->create(w)) {
         lasterror = device->lasterror();
@@ -219,8 +225,13 @@ void drawpauselabel()
 
 void drawframe()
 {
-    if (!device || !device->side())
+    if (!device || !device->side()) {
+        // Without a device the tasks still draw (into nothing), so their drawing state moves.
+        if (game)
+            game->drawtree(nullptr);
+        trimcaches();
         return;
+    }
     uint32_t t0 = hostservices.clock ? hostservices.clock->now() : 0;
     device->settarget(omra::TARGET_RENDER);
     device->clear(0xFF000000u, true);
