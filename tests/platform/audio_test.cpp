@@ -168,10 +168,10 @@ TEST_F(AudioDevice, MidiIsAudibleAndKeepsItsPosition)
 
 TEST_F(AudioDevice, MidiOnceEndsAndForeverLoops)
 {
-    auto seg = load("bar.mid", onebarmidi());
+    auto seg = load("fastbar.mid", onebarmidi(250000)); // one second
     ASSERT_TRUE(seg);
     ASSERT_TRUE(device.playsegment(*seg, AUDIOPATH_SOUND, false, nullptr));
-    render(device.mixer(), 1.9);
+    render(device.mixer(), 0.9);
     EXPECT_TRUE(device.isplaying(*seg));
     render(device.mixer(), 0.2);
     EXPECT_FALSE(device.isplaying(*seg));
@@ -180,7 +180,7 @@ TEST_F(AudioDevice, MidiOnceEndsAndForeverLoops)
     std::unique_ptr<CAUDIOSTATE> state;
     seg->setstart(1800);
     ASSERT_TRUE(device.playsegment(*seg, AUDIOPATH_MUSIC, true, &state));
-    render(device.mixer(), 0.5);
+    render(device.mixer(), 0.25);
     EXPECT_TRUE(device.isplaying(*seg));
     EXPECT_LT(state->seekposition(), 1000); // went round to the start
 }

@@ -16,11 +16,12 @@ inline void put32be(std::vector<uint8_t> &b, uint32_t v)
         b.push_back(uint8_t(v >> s));
 }
 
-// One bar of 4/4 at 120 beats a minute (2 s): four quarter-note chords on a piano, 480 ticks a beat.
-inline std::vector<uint8_t> onebarmidi()
+// One bar of 4/4, by default at 120 beats a minute (2 s): four quarter-note chords on a piano,
+// 480 ticks a beat.
+inline std::vector<uint8_t> onebarmidi(uint32_t usperbeat = 500000)
 {
-    std::vector<uint8_t> trk = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, // tempo 500000 us
-                                0x00, 0xC0, 0x00};                        // piano
+    std::vector<uint8_t> trk = {0x00, 0xFF, 0x51, 0x03, uint8_t(usperbeat >> 16), uint8_t(usperbeat >> 8), uint8_t(usperbeat),
+                                0x00, 0xC0, 0x00}; // piano
     for (int beat = 0; beat < 4; beat++) {
         trk.insert(trk.end(), {0x00, 0x90, 60, 100, 0x00, 0x90, 64, 100, 0x00, 0x90, 67, 100});
         trk.insert(trk.end(), {0x83, 0x60, 0x80, 60, 0, 0x00, 0x80, 64, 0, 0x00, 0x80, 67, 0}); // 480 ticks later
