@@ -72,14 +72,16 @@ bool decodewave(const uint8_t *data, size_t size, SAUDIOCLIP &out)
     int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, AUDIORATE);
     if (built >= 0 && len <= Uint32(INT32_MAX) / Uint32(cvt.len_mult > 0 ? cvt.len_mult : 1)) {
         std::vector<Uint8> work(size_t(len) * size_t(cvt.len_mult > 0 ? cvt.len_mult : 1));
-        std::memcpy(work.data(), buf, len);
+        if (len)
+            std::memcpy(work.data(), buf, len);
         cvt.buf = work.data();
         cvt.len = int(len);
         if (built == 0 || SDL_ConvertAudio(&cvt) == 0) {
             size_t outbytes = built == 0 ? size_t(len) : size_t(cvt.len_cvt);
             size_t samples = outbytes / sizeof(float) / 2 * 2;
             out.pcm.resize(samples);
-            std::memcpy(out.pcm.data(), work.data(), samples * sizeof(float));
+            if (samples)
+                std::memcpy(out.pcm.data(), work.data(), samples * sizeof(float));
             out.kind = AUDIOKIND::wave;
             ok = true;
         }

@@ -283,3 +283,22 @@ TEST_F(AudioDevice, FilesOfNeitherKindDoNotLoad)
     ASSERT_TRUE(device.playsegment(*seg, AUDIOPATH_SOUND, false, nullptr));
     EXPECT_GT(rms(render(device.mixer(), 0.1)), 0.1);
 }
+
+TEST(AudioClip, CutFilesNeverReadPastTheirEnd)
+{
+    // Every prefix of a MIDI and a WAV file: decoded when whole enough, played a moment when
+    // it decodes. The sanitizers watch the reads.
+    CMIXER mixer;
+    std::vector<float> out(2 * 256);
+    for (const std::vector<uint8_t> &whole : {onebarmidi(), sinewav(440, 0.01)}) {
+        for (size_t n = 0; n <= whole.size(); n++) {
+            std::vector<uint8_t> cut(whole.begin(), whole.begin() + std::ptrdiff_t(n));
+            auto clip = std::make_shared<SAUDIOCLIP>();
+            if (!decodeaudioclip(cut.data(), cut.size(), *clip))
+                continue;
+            mixer.play(clip, AUDIOPATH_MUSIC, 1, 0, 0, true);
+            mixer.render(out.data(), 256);
+            mixer.stopowner(1);
+        }
+    }
+}

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 
 using namespace omratest;
 
@@ -16,6 +18,9 @@ class Sound : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        logfile = (std::filesystem::temp_directory_path() / ("omra_sound_log_" + std::to_string(getpid()) + ".txt")).string();
+        savedlog = getlogpath();
+        setlogpath(logfile.c_str());
         auto b = std::make_unique<FAKEBACKEND>();
         backend = b.get();
         setaudiobackend(std::move(b));
@@ -34,6 +39,8 @@ protected:
         setaudiosource(nullptr);
         soundtable = SSOUNDTABLE();
         soundqueue.clear();
+        setlogpath(savedlog.c_str());
+        std::filesystem::remove(logfile);
     }
     void queue(std::initializer_list<int> ids)
     {
@@ -59,6 +66,7 @@ protected:
 
     FAKEBACKEND *backend = nullptr;
     FAKESOURCE *source = nullptr;
+    std::string logfile, savedlog;
 };
 
 } // namespace
