@@ -186,6 +186,16 @@ SSTR keyat(const char *list, const char *seps, int32_t index)
     return key;
 }
 
+std::vector<std::string> allkeys(const char *list, const char *seps)
+{
+    std::vector<std::string> keys;
+    forkeys(list, seps, [&](int32_t, const char *s, size_t n) {
+        keys.emplace_back(s, n);
+        return false;
+    });
+    return keys;
+}
+
 SSTR keyentrytext(const char *list, const char *seps, const char *name, const char *context)
 {
     if (!name || !*name)

@@ -3,6 +3,8 @@
 // a key's index is its position. Keys are cut bracket-aware, so a key may hold "(a,b)".
 // A named-entry list holds entries name(content).
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/base/sstr.h"
 
@@ -20,6 +22,8 @@ KEYLIST headerkeylist(const char *file);                                 // one 
 int32_t findkey(const char *list, const char *seps, const char *name, const char *context);
 int32_t countkeys(const char *list, const char *seps);
 SSTR keyat(const char *list, const char *seps, int32_t index);
+// Every key of the list in order, in one pass (for walking a whole list).
+std::vector<std::string> allkeys(const char *list, const char *seps);
 // The content of the entry called name, with its closing ")"; "-1" for an absent or empty name.
 SSTR keyentrytext(const char *list, const char *seps, const char *name, const char *context);
 // The special words *none -1, *nochange -2, *selected -3, *reset -4, *def -5, *field -6,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "converter/consttable.h"
 #include "converter/cursor.h"
@@ -25,8 +26,12 @@ void inittracker(SUSAGETRACKER &tracker, int16_t type)
     tracker.keys = entry.keys.get();
     tracker.type = type;
     int32_t count = std::min<int32_t>(countkeys(tracker.keys, ","), 0x7FFF);
+    std::vector<bool> held(size_t(count), false);
+    for (int16_t id : tracker.ids)
+        if (id >= 0 && id < count)
+            held[size_t(id)] = true;
     for (int32_t i = 0; i < count; i++)
-        if (std::find(tracker.ids.begin(), tracker.ids.end(), int16_t(i)) == tracker.ids.end())
+        if (!held[size_t(i)])
             tracker.ids.push_back(int16_t(i));
 }
 
@@ -50,8 +55,9 @@ void reportunused(const SUSAGETRACKER &tracker, const char *label)
         return;
     cvreport(std::string(label) + "を検出しました。", CAPTION_WARNING);
     writelog((std::string("----") + label + "----").c_str());
+    std::vector<std::string> keys = allkeys(tracker.keys, ",");
     for (int16_t id : tracker.ids)
-        writelog(keyat(tracker.keys, ",", id).c_str());
+        writelog(id >= 0 && size_t(id) < keys.size() ? keys[size_t(id)].c_str() : "");
 }
 
 namespace {
@@ -83,16 +89,16 @@ SWITCHENTRY switchentry(const char *start, size_t n)
 void checkevflagsw()
 {
     std::vector<SWITCHENTRY> entries;
-    const char *list = keyevflagsw.get();
-    int32_t n = countkeys(list, ",");
-    for (int32_t i = 0; i < n; i++) {
-        SSTR key = keyat(list, ",", i);
-        entries.push_back(switchentry(key.c_str(), key.length()));
+    for (const std::string &key : allkeys(keyevflagsw.get(), ","))
+        entries.push_back(switchentry(key.data(), key.size()));
+    // Each entry against every earlier one with the same content, earlier ones first.
+    std::unordered_map<std::string, std::vector<size_t>> earlier;
+    for (size_t i = 0; i < entries.size(); i++) {
+        std::vector<size_t> &same = earlier[entries[i].content];
+        for (size_t j : same)
+            cvreport("evflagsw.txt：識別子「" + entries[i].name + "」の内容が「" + entries[j].name +
+                         "」と被っています。",
+                     CAPTION_WARNING);
+        same.push_back(i);
     }
-    for (size_t i = 0; i < entries.size(); i++)
-        for (size_t j = 0; j < i; j++)
-            if (entries[i].content == entries[j].content)
-                cvreport("evflagsw.txt：識別子「" + entries[i].name + "」の内容が「" + entries[j].name +
-                             "」と被っています。",
-                         CAPTION_WARNING);
 }
