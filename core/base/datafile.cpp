@@ -1,0 +1,151 @@
+#include "core/base/datafile.h"
+
+#include <string>
+
+#include "core/base/report.h"
+#include "core/base/sstr.h"
+#include "platform/codec/textcodec.h"
+
+namespace {
+
+std::string datafilepath = "b_info.dat";
+
+bool readu32(std::FILE *file, uint32_t &value)
+{
+    uint8_t bytes[4];
+    if (std::fread(bytes, 1, 4, file) != 4)
+        return false;
+    value = (uint32_t)bytes[0] | ((uint32_t)bytes[1] << 8) | ((uint32_t)bytes[2] << 16) |
+            ((uint32_t)bytes[3] << 24);
+    return true;
+}
+
+// Reads a block's length and then its bytes, as many as the file really holds: a corrupt length
+// never makes a buffer larger than the file.
+void readblock(std::FILE *file, SBUFFER &target)
+{
+    target.clear();
+    uint32_t length;
+    if (!readu32(file, length))
+        return;
+    const uint32_t CHUNK = 1 << 16;
+    while (target.len() < length) {
+        uint32_t want = length - target.len();
+        if (want > CHUNK)
+            want = CHUNK;
+        uint32_t have = target.len();
+        target.resize(have + want);
+        size_t got = std::fread(target.data() + have, 1, want, file);
+        if (got < want) {
+            target.resize(have + (uint32_t)got);
+            break;
+        }
+    }
+}
+
+void writeu32(std::FILE *file, uint32_t value)
+{
+    uint8_t bytes[4] = {(uint8_t)value, (uint8_t)(value >> 8), (uint8_t)(value >> 16),
+                        (uint8_t)(value >> 24)};
+    std::fwrite(bytes, 1, 4, file);
+}
+
+} // namespace
+
+bool seeksection(std::FILE *file, int index)
+{
+    long start = std::ftell(file);
+    uint32_t blocklength, tablelength, offset;
+    if (start < 0 || !readu32(file, blocklength) || !readu32(file, tablelength)) {
+        // A list cut short has no entries at all.
+        std::fseek(file, start, SEEK_SET);
+        report("サーチ番号が最大値を超えています。", "エラー");
+        return false;
+    }
+    if (index < 0 || (uint32_t)index >= tablelength / 4) {
+        std::fseek(file, start, SEEK_SET);
+        report("サーチ番号が最大値を超えています。", "エラー");
+        return false;
+    }
+    long table = start + 8;
+    if (std::fseek(file, table + 4L * index, SEEK_SET) != 0 || !readu32(file, offset)) {
+        std::fseek(file, start, SEEK_SET);
+        report("サーチ番号が最大値を超えています。", "エラー");
+        return false;
+    }
+    // A target past the end of the file is found out by the read that follows.
+    return std::fseek(file, table + (long)tablelength + (long)offset, SEEK_SET) == 0;
+}
+
+std::FILE *opensection(const char *path, int section, int record)
+{
+    std::FILE *file = omra::openfile(path ? path : "", "rb");
+    if (!file) {
+        reportstr(SSTR(path) + "が読み出せません。", "エラー");
+        return nullptr;
+    }
+    if ((section >= 0 && !seeksection(file, section)) || (record >= 0 && !seeksection(file, record))) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+void SBUFFER::loadsection(const char *path, int section, int record)
+{
+    clear();
+    std::FILE *file = opensection(path, section, record);
+    if (!file)
+        return;
+    readblock(file, *this);
+    std::fclose(file);
+    scramble();
+}
+
+void SBUFFER::loadrawsection(const char *path, int section, uint32_t &cursor)
+{
+    clear();
+    std::FILE *file = opensection(path, section, -1);
+    if (!file)
+        return;
+    readblock(file, *this);
+    std::fclose(file);
+    if (empty())
+        return;
+    uint32_t tablelength = readdata(4, cursor);
+    uint32_t left = cursor < len() ? len() - cursor : 0;
+    cursor += tablelength < left ? tablelength : left;
+}
+
+void SBUFFER::saveto(std::FILE *file) const
+{
+    writeu32(file, length);
+    if (!length)
+        return;
+    SBUFFER scrambled(*this);
+    scrambled.scramble();
+    std::fwrite(scrambled.data(), 1, length, file);
+}
+
+void SBUFFER::loadfrom(std::FILE *file)
+{
+    readblock(file, *this);
+    scramble();
+}
+
+int loadsection(SBUFFER *buffer, int section, int entry)
+{
+    if (buffer)
+        buffer->loadsection(datafilepath.c_str(), section, entry);
+    return 1;
+}
+
+void setdatafilepath(const char *path)
+{
+    datafilepath = path ? path : "b_info.dat";
+}
+
+const char *getdatafilepath()
+{
+    return datafilepath.c_str();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The data file "b_info.dat": a 4-byte total length, then an offset-table list of 23 section
+// blocks. An offset-table list is a 4-byte table length T, T / 4 offsets, then the blocks; offset
+// k counts from the first byte after the table. Sections 5 to 9, 20 and 22 are record lists whose
+// records are scrambled one by one; every other section is scrambled whole.
+//
+// SBUFFER::loadsection, loadrawsection, saveto and loadfrom read this form (sbuffer.h).
+#include <cstdio>
+
+#include "core/base/sbuffer.h"
+
+constexpr int DATAFILESECTIONS = 23;
+
+// Opens path and moves to the length of the block asked for: section (when >= 0), then record
+// inside it (when >= 0). A file that cannot be opened is reported as path + "が読み出せません。";
+// an index past a table as "サーチ番号が最大値を超えています。". Null on failure.
+std::FILE *opensection(const char *path, int section, int record);
+
+// From the current position (the length in front of an offset-table list), moves to the length
+// of block index. False, and no move, for an index outside the table or a table cut short.
+bool seeksection(std::FILE *file, int index);
+
+// The runtime's and the data classes' access to the game's data file: loads section `section`
+// (entry < 0) or its record `entry` into the buffer, plain. Always returns 1; failures are
+// reported and leave the buffer empty.
+int loadsection(SBUFFER *buffer, int section, int entry);
+
+// The data file that loadsection reads, "b_info.dat" in the current directory unless set otherwise.
+void setdatafilepath(const char *path);
+const char *getdatafilepath();

@@ -1,0 +1,184 @@
+#include "core/map/cmap.h"
+
+#include "core/base/report.h"
+#include "platform/codec/textcodec.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+CMAP::CMAP(int w, int h, int l, uint16_t fill)
+{
+    if (w < 0 || h < 0 || l < 0 || w > INT16_MAX || h > INT16_MAX || l > INT8_MAX)
+        return;
+    width = int16_t(w);
+    height = int16_t(h);
+    layers = int8_t(l);
+    cells.assign(size_t(cellcount()), fill);
+}
+
+int64_t CMAP::indexof(int x, int y, int layer) const
+{
+    int column = originx + x;
+    int row = originy + y;
+    if (column < 0 || column >= width || row < 0 || row >= height || layer < 0 || layer >= layers)
+        return -1;
+    return column + int64_t(width) * (row + int64_t(height) * layer);
+}
+
+bool CMAP::inside(int x, int y) const
+{
+    int column = originx + x;
+    int row = originy + y;
+    return column >= 0 && column < width && row >= 0 && row < height;
+}
+
+uint16_t CMAP::getcell(int x, int y, int layer) const
+{
+    int64_t i = indexof(x, y, layer);
+    return i < 0 ? EMPTY : cells[size_t(i)];
+}
+
+void CMAP::setcell(int x, int y, int layer, uint16_t value)
+{
+    int64_t i = indexof(x, y, layer);
+    if (i >= 0)
+        cells[size_t(i)] = value;
+}
+
+void CMAP::replace(uint16_t from, uint16_t to, int layer)
+{
+    if (layer < 0 || layer >= layers)
+        return;
+    size_t n = size_t(width) * size_t(height);
+    auto first = cells.begin() + std::ptrdiff_t(n * size_t(layer));
+    std::replace(first, first + std::ptrdiff_t(n), from, to);
+}
+
+void CMAP::copy(const CMAP &source)
+{
+    CMAP_C::operator=(source);
+    cells = source.cells;
+}
+
+void CMAP::resize(int minx, int miny, int maxx, int maxy, int newlayers, uint16_t fill)
+{
+    CMAP old(*this);
+    // An axis changes only for a proper range that still fits the 16-bit header.
+    if (minx < maxx && maxx - minx <= INT16_MAX && -minx >= INT16_MIN && -minx <= INT16_MAX) {
+        originx = int16_t(-minx);
+        width = int16_t(maxx - minx);
+    }
+    if (miny < maxy && maxy - miny <= INT16_MAX && -miny >= INT16_MIN && -miny <= INT16_MAX) {
+        originy = int16_t(-miny);
+        height = int16_t(maxy - miny);
+    }
+    if (newlayers > 0)
+        layers = int8_t(std::min(newlayers, int(INT8_MAX)));
+    cells.assign(size_t(cellcount()), fill);
+    size_t i = 0;
+    for (int l = 0; l < layers; ++l)
+        for (int y = top(); y < bottom(); ++y)
+            for (int x = left(); x < right(); ++x, ++i) {
+                uint16_t v = old.getcell(x, y, l);
+                if (v != EMPTY)
+                    cells[i] = v;
+            }
+}
+
+bool CMAP::load(std::string_view name)
+{
+    std::FILE *f = omra::openfile(name, "rb");
+    if (!f)
+        return false;
+    bool ok = readfile(f);
+    std::fclose(f);
+    return ok;
+}
+
+namespace {
+
+int16_t get16(const unsigned char *p) { return int16_t(p[0] | (p[1] << 8)); }
+
+bool refuse(const char *why)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, "マップファイルを読めません：%s", why);
+    report(text, "エラー");
+    return false;
+}
+
+} // namespace
+
+bool CMAP::readfile(std::FILE *file, bool wholefile)
+{
+    unsigned char head[HEADERSIZE];
+    if (std::fread(head, 1, HEADERSIZE, file) != size_t(HEADERSIZE))
+        return refuse("ヘッダーが途中で切れています。");
+    CMAP_C h;
+    h.bytespercell = head[0];
+    h.layers = int8_t(head[1]);
+    h.width = get16(head + 2);
+    h.height = get16(head + 4);
+    h.originx = get16(head + 6);
+    h.originy = get16(head + 8);
+    if (h.bytespercell != 2)
+        return refuse("1マスのバイト数が2ではありません。");
+    if (h.layers < 0)
+        return refuse("レイヤー数が負です。");
+    if (h.width < 0 || h.height < 0)
+        return refuse("大きさが負です。");
+    int64_t count = int64_t(h.width) * h.height * h.layers;
+    if (count > MAXCELLS)
+        return refuse("大きさが大きすぎます。");
+
+    // Read in pieces so that a header asking for more than the file holds allocates
+    // no more than what is actually there.
+    std::vector<unsigned char> bytes;
+    size_t need = size_t(count) * 2;
+    while (bytes.size() < need) {
+        size_t at = bytes.size();
+        size_t piece = std::min(need - at, size_t(1) << 20);
+        bytes.resize(at + piece);
+        size_t got = std::fread(bytes.data() + at, 1, piece, file);
+        if (got < piece)
+            return refuse("ファイルがヘッダーの大きさより短いです。");
+    }
+    if (wholefile && std::fgetc(file) != EOF)
+        return refuse("ファイルの大きさがヘッダーと合いません。");
+
+    CMAP_C::operator=(h);
+    cells.resize(size_t(count));
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    return true;
+}
+
+int CMAP::save(std::string_view name) const
+{
+    std::FILE *f = omra::openfile(name, "wb");
+    if (!f)
+        return 0;
+    bool ok = writefile(f);
+    ok = std::fclose(f) == 0 && ok;
+    return ok ? 1 : 0;
+}
+
+bool CMAP::writefile(std::FILE *file) const
+{
+    std::vector<unsigned char> out;
+    out.reserve(HEADERSIZE + cells.size() * 2);
+    auto put16 = [&out](int v) {
+        out.push_back(uint8_t(v & 0xFF));
+        out.push_back(uint8_t((v >> 8) & 0xFF));
+    };
+    out.push_back(2);
+    out.push_back(uint8_t(layers));
+    put16(width);
+    put16(height);
+    put16(originx);
+    put16(originy);
+    for (uint16_t c : cells)
+        put16(c);
+    return std::fwrite(out.data(), 1, out.size(), file) == out.size();
+}

@@ -1,0 +1,31 @@
+// Feeds arbitrary bytes to the map file reader, in both of its modes, and writes back what it read.
+#include "core/map/cmap.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static bool quiet = [] { return setenv("OMRA_NO_BOXES", "1", 1) == 0; }();
+    (void)quiet;
+    for (bool wholefile : {false, true}) {
+        std::FILE *f = fmemopen(const_cast<uint8_t *>(data), size ? size : 1, "rb");
+        if (!f)
+            return 0;
+        if (size == 0)
+            std::fgetc(f); // an empty buffer: start at its end
+        CMAP m(2, 2, 1, 7);
+        if (m.readfile(f, wholefile)) {
+            for (int l = -1; l <= m.layers; ++l)
+                m.getcell(m.left(), m.top(), l);
+            std::FILE *out = std::fopen("/dev/null", "wb");
+            if (out) {
+                m.writefile(out);
+                std::fclose(out);
+            }
+        }
+        std::fclose(f);
+    }
+    return 0;
+}

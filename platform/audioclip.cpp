@@ -1,0 +1,143 @@
+#include "platform/audioclip.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace omra {
+
+namespace {
+
+uint32_t be32(const uint8_t *p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+uint32_t le32(const uint8_t *p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+
+bool isriff(const uint8_t *data, size_t size, const char *form)
+{
+    return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, form, 4) == 0;
+}
+
+// The "data" chunk of a RIFF file, bounded by the bytes at hand.
+bool riffdata(const uint8_t *data, size_t size, const uint8_t *&chunk, size_t &chunksize)
+{
+    size_t at = 12;
+    while (size - at >= 8) {
+        uint32_t len = le32(data + at + 4);
+        if (len > size - at - 8)
+            return false;
+        if (std::memcmp(data + at, "data", 4) == 0) {
+            chunk = data + at + 8;
+            chunksize = len;
+            return true;
+        }
+        at += 8 + size_t(len) + (len & 1);
+        if (at > size)
+            return false;
+    }
+    return false;
+}
+
+// A header chunk of at least 6 bytes and at least one track chunk, every length within the file.
+bool soundmidi(const uint8_t *data, size_t size)
+{
+    if (size < 14 || std::memcmp(data, "MThd", 4) != 0)
+        return false;
+    uint32_t hlen = be32(data + 4);
+    if (hlen < 6 || hlen > size - 8)
+        return false;
+    size_t at = 8 + size_t(hlen);
+    bool track = false;
+    while (size - at >= 8) {
+        uint32_t len = be32(data + at + 4);
+        if (len > size - at - 8)
+            break; // a cut last chunk: the player reads what is there
+        if (std::memcmp(data + at, "MTrk", 4) == 0)
+            track = true;
+        at += 8 + size_t(len);
+    }
+    return track;
+}
+
+bool decodewave(const uint8_t *data, size_t size, SAUDIOCLIP &out)
+{
+    if (size > size_t(INT32_MAX))
+        return false;
+    SDL_AudioSpec spec;
+    Uint8 *buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data, int(size)), 1, &spec, &buf, &len))
+        return false;
+    bool ok = false;
+    SDL_AudioCVT cvt;
+    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, AUDIORATE);
+    if (built >= 0 && len <= Uint32(INT32_MAX) / Uint32(cvt.len_mult > 0 ? cvt.len_mult : 1)) {
+        std::vector<Uint8> work(size_t(len) * size_t(cvt.len_mult > 0 ? cvt.len_mult : 1));
+        if (len)
+            std::memcpy(work.data(), buf, len);
+        cvt.buf = work.data();
+        cvt.len = int(len);
+        if (built == 0 || SDL_ConvertAudio(&cvt) == 0) {
+            size_t outbytes = built == 0 ? size_t(len) : size_t(cvt.len_cvt);
+            size_t samples = outbytes / sizeof(float) / 2 * 2;
+            out.pcm.resize(samples);
+            if (samples)
+                std::memcpy(out.pcm.data(), work.data(), samples * sizeof(float));
+            out.kind = AUDIOKIND::wave;
+            ok = true;
+        }
+    }
+    SDL_FreeWAV(buf);
+    return ok;
+}
+
+} // namespace
+
+AUDIOKIND audiokind(const uint8_t *data, size_t size)
+{
+    if (size >= 4 && std::memcmp(data, "MThd", 4) == 0)
+        return AUDIOKIND::midi;
+    if (isriff(data, size, "RMID"))
+        return AUDIOKIND::midi;
+    if (isriff(data, size, "WAVE"))
+        return AUDIOKIND::wave;
+    return AUDIOKIND::none;
+}
+
+bool decodeaudioclip(const uint8_t *data, size_t size, SAUDIOCLIP &out)
+{
+    out = SAUDIOCLIP();
+    switch (audiokind(data, size)) {
+    case AUDIOKIND::midi: {
+        const uint8_t *smf = data;
+        size_t smfsize = size;
+        if (std::memcmp(data, "RIFF", 4) == 0 && !riffdata(data, size, smf, smfsize))
+            return false;
+        if (!soundmidi(smf, smfsize))
+            return false;
+        out.midi.assign(smf, smf + smfsize);
+        out.kind = AUDIOKIND::midi;
+        return true;
+    }
+    case AUDIOKIND::wave:
+        return decodewave(data, size, out);
+    default:
+        return false;
+    }
+}
+
+bool loadaudioclip(const std::string &path, SAUDIOCLIP &out)
+{
+    out = SAUDIOCLIP();
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(f);
+    return decodeaudioclip(bytes.data(), bytes.size(), out);
+}
+
+} // namespace omra

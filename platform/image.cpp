@@ -1,0 +1,190 @@
+#include "platform/image.h"
+
+#include <SDL.h>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+#include <png.h>
+
+namespace omra {
+
+namespace {
+
+// Pictures larger than this are refused rather than allocated.
+const int maxside = 16384;
+
+bool readwhole(const std::string &path, std::vector<unsigned char> &data)
+{
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    unsigned char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        data.insert(data.end(), chunk, chunk + n);
+    std::fclose(f);
+    return true;
+}
+
+bool decodepng(const unsigned char *data, size_t size, SIMAGE &image)
+{
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&img, data, size))
+        return false;
+    if (img.width == 0 || img.height == 0 || img.width > unsigned(maxside) || img.height > unsigned(maxside)) {
+        png_image_free(&img);
+        return false;
+    }
+    img.format = PNG_FORMAT_BGRA; // bytes B, G, R, A = 0xAARRGGBB on little-endian
+    image.width = int(img.width);
+    image.height = int(img.height);
+    image.pixels.assign(size_t(img.width) * img.height, 0);
+    if (!png_image_finish_read(&img, nullptr, image.pixels.data(), int(img.width) * 4, nullptr)) {
+        png_image_free(&img);
+        image = SIMAGE();
+        return false;
+    }
+    return true;
+}
+
+struct JPEGERROR {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+void jpegfail(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JPEGERROR *>(info->err)->jump, 1);
+}
+
+void jpegquiet(j_common_ptr, int) {}
+
+bool decodejpeg(const unsigned char *data, size_t size, SIMAGE &image)
+{
+    jpeg_decompress_struct info;
+    JPEGERROR error;
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = jpegfail;
+    error.base.emit_message = jpegquiet;
+    std::vector<unsigned char> row;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        image = SIMAGE();
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, (unsigned long)size);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (info.output_width == 0 || info.output_height == 0 || info.output_width > unsigned(maxside) ||
+        info.output_height > unsigned(maxside) || info.output_components != 3) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    image.width = int(info.output_width);
+    image.height = int(info.output_height);
+    image.pixels.assign(size_t(image.width) * image.height, 0);
+    row.resize(size_t(image.width) * 3);
+    while (info.output_scanline < info.output_height) {
+        unsigned y = info.output_scanline;
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+        uint32_t *out = &image.pixels[size_t(y) * image.width];
+        for (int x = 0; x < image.width; x++)
+            out[x] = 0xFF000000u | (uint32_t(row[x * 3]) << 16) | (uint32_t(row[x * 3 + 1]) << 8) | row[x * 3 + 2];
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+bool decodebmp(const unsigned char *data, size_t size, SIMAGE &image)
+{
+    SDL_RWops *rw = SDL_RWFromConstMem(data, int(size));
+    if (!rw)
+        return false;
+    SDL_Surface *s = SDL_LoadBMP_RW(rw, 1);
+    if (!s)
+        return false;
+    bool hasalpha = s->format->Amask != 0;
+    SDL_Surface *c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!c)
+        return false;
+    bool ok = c->w > 0 && c->h > 0 && c->w <= maxside && c->h <= maxside;
+    if (ok) {
+        image.width = c->w;
+        image.height = c->h;
+        image.pixels.resize(size_t(c->w) * c->h);
+        SDL_LockSurface(c);
+        for (int y = 0; y < c->h; y++)
+            std::memcpy(&image.pixels[size_t(y) * c->w], static_cast<unsigned char *>(c->pixels) + size_t(y) * c->pitch,
+                        size_t(c->w) * 4);
+        SDL_UnlockSurface(c);
+        // A bitmap without an alpha channel is opaque.
+        if (!hasalpha)
+            for (uint32_t &p : image.pixels)
+                p |= 0xFF000000u;
+    }
+    SDL_FreeSurface(c);
+    return ok;
+}
+
+} // namespace
+
+bool decodeimage(const unsigned char *data, size_t size, SIMAGE &image)
+{
+    image = SIMAGE();
+    if (!data || size < 4)
+        return false;
+    if (size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0)
+        return decodepng(data, size, image);
+    if (data[0] == 0xFF && data[1] == 0xD8)
+        return decodejpeg(data, size, image);
+    if (data[0] == 'B' && data[1] == 'M')
+        return decodebmp(data, size, image);
+    return false;
+}
+
+bool loadimage(const std::string &path, SIMAGE &image)
+{
+    std::vector<unsigned char> data;
+    image = SIMAGE();
+    if (!readwhole(path, data))
+        return false;
+    return decodeimage(data.data(), data.size(), image);
+}
+
+void applycolourkey(SIMAGE &image, int32_t colourkey)
+{
+    if (colourkey < 0)
+        return;
+    uint32_t k = uint32_t(colourkey);
+    uint32_t match = 0xFF000000u | ((k & 0xFF) << 16) | (k & 0xFF00) | ((k >> 16) & 0xFF);
+    for (uint32_t &p : image.pixels)
+        if (p == match)
+            p = 0;
+}
+
+bool savepng(const std::string &path, int width, int height, const uint32_t *pixels, bool opaque)
+{
+    if (width <= 0 || height <= 0 || !pixels)
+        return false;
+    std::vector<uint32_t> copy(pixels, pixels + size_t(width) * height);
+    if (opaque)
+        for (uint32_t &p : copy)
+            p |= 0xFF000000u;
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = unsigned(width);
+    img.height = unsigned(height);
+    img.format = PNG_FORMAT_BGRA;
+    return png_image_write_to_file(&img, path.c_str(), 0, copy.data(), width * 4, nullptr) != 0;
+}
+
+} // namespace omra

@@ -1,0 +1,28 @@
+#pragma once
+// Decoding picture files (PNG, JPEG, BMP, recognised by content) into 0xAARRGGBB pixels,
+// rows top first, and the colour key that makes matching pixels transparent.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace omra {
+
+struct SIMAGE {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels; // 0xAARRGGBB
+};
+
+// Decodes a file (path as the OS takes it). False when it is missing or cannot be decoded.
+bool loadimage(const std::string &path, SIMAGE &image);
+
+// Decodes bytes held in memory.
+bool decodeimage(const unsigned char *data, size_t size, SIMAGE &image);
+
+// Colour key 0x00BBGGRR (negative: none): every opaque pixel of exactly that colour becomes
+// transparent black.
+void applycolourkey(SIMAGE &image, int32_t colourkey);
+
+// Writes a PNG file of 0xAARRGGBB pixels (alpha dropped when opaque is set).
+bool savepng(const std::string &path, int width, int height, const uint32_t *pixels, bool opaque);
+
+} // namespace omra

@@ -1,0 +1,203 @@
+#include "platform/mixer.h"
+
+#include "platform/audiobackend.h"
+#include "platform/audiomidi.h"
+#include "platform/audioreverb.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace omra {
+
+struct CMIXER::SPATH {
+    float gain = 1.0f;
+    CREVERB reverb{AUDIORATE};
+    std::unique_ptr<CMIDISYNTH> synth;
+    bool synthfailed = false;
+    bool synthcut = false; // stopped at once: nothing more to hear until the next MIDI start
+};
+
+CMIXER::CMIXER()
+{
+    for (int i = 0; i < AUDIOPATH_COUNT; i++)
+        paths.push_back(std::make_unique<SPATH>());
+}
+
+CMIXER::~CMIXER()
+{
+    std::lock_guard<std::mutex> g(lock);
+    // Players go before the synths they play on.
+    for (auto &v : voices)
+        endvoice(*v, true);
+    voices.clear();
+}
+
+void CMIXER::setvolume(int path, int32_t volume)
+{
+    if (path < 0 || path >= AUDIOPATH_COUNT)
+        return;
+    float g = volume >= 0 ? 1.0f : float(std::pow(10.0, volume / 2000.0));
+    std::lock_guard<std::mutex> l(lock);
+    paths[size_t(path)]->gain = g;
+}
+
+float CMIXER::gain(int path) const
+{
+    return path >= 0 && path < AUDIOPATH_COUNT ? paths[size_t(path)]->gain : 0.0f;
+}
+
+void CMIXER::setreverb(int path, int32_t timems)
+{
+    if (path < 0 || path >= AUDIOPATH_COUNT)
+        return;
+    std::lock_guard<std::mutex> l(lock);
+    paths[size_t(path)]->reverb.settime(timems);
+}
+
+std::shared_ptr<CMIXVOICE> CMIXER::play(std::shared_ptr<const SAUDIOCLIP> clip, int path, uint64_t owner,
+                                        int32_t start, int32_t repeats, bool primary)
+{
+    if (!clip || path < 0 || path >= AUDIOPATH_COUNT || clip->kind == AUDIOKIND::none)
+        return nullptr;
+    SPATH &p = *paths[size_t(path)];
+    if (clip->kind == AUDIOKIND::midi && !p.synth) {
+        // Only this thread installs synths, so the slow load runs without holding up the output.
+        if (p.synthfailed)
+            return nullptr;
+        std::unique_ptr<CMIDISYNTH> s = CMIDISYNTH::create(AUDIORATE);
+        if (!s) {
+            p.synthfailed = true;
+            return nullptr;
+        }
+        std::lock_guard<std::mutex> l(lock);
+        p.synth = std::move(s);
+    }
+    std::lock_guard<std::mutex> l(lock);
+    if (primary) {
+        for (auto &v : voices)
+            if (v->primary)
+                endvoice(*v, true);
+        std::erase_if(voices, [](const std::shared_ptr<CMIXVOICE> &v) { return !v->active(); });
+    }
+    auto v = std::make_shared<CMIXVOICE>();
+    v->clip = clip;
+    v->path = path;
+    v->owner = owner;
+    v->primary = primary;
+    v->repeats = repeats;
+    if (clip->kind == AUDIOKIND::midi) {
+        p.synthcut = false;
+        v->midi = p.synth->play(clip->midi, start, repeats);
+        if (!v->midi)
+            return nullptr;
+    } else {
+        v->frame = start > 0 && size_t(start) < clip->frames() ? size_t(start) : 0;
+    }
+    v->lastposition = start > 0 ? start : 0;
+    voices.push_back(v);
+    return v;
+}
+
+void CMIXER::endvoice(CMIXVOICE &v, bool cut)
+{
+    if (!v.active())
+        return;
+    if (v.midi) {
+        v.lastposition = v.midi->position();
+        v.midi.reset();
+        SPATH &p = *paths[size_t(v.path)];
+        bool othermidi = std::any_of(voices.begin(), voices.end(), [&](const std::shared_ptr<CMIXVOICE> &o) {
+            return o.get() != &v && o->active() && o->midi && o->path == v.path;
+        });
+        if (cut && p.synth && !othermidi)
+        {
+            p.synth->silence(); // a stop is at once, not a release
+            p.synthcut = true;
+        }
+    }
+    v.isactive = false;
+}
+
+void CMIXER::stopowner(uint64_t owner)
+{
+    std::lock_guard<std::mutex> l(lock);
+    for (auto &v : voices)
+        if (v->owner == owner)
+            endvoice(*v, true);
+    std::erase_if(voices, [](const std::shared_ptr<CMIXVOICE> &v) { return !v->active(); });
+}
+
+bool CMIXER::ownerplaying(uint64_t owner)
+{
+    std::lock_guard<std::mutex> l(lock);
+    return std::any_of(voices.begin(), voices.end(),
+                       [&](const std::shared_ptr<CMIXVOICE> &v) { return v->owner == owner && v->active(); });
+}
+
+int CMIXER::voicecount()
+{
+    std::lock_guard<std::mutex> l(lock);
+    return int(voices.size());
+}
+
+void CMIXER::mixwave(CMIXVOICE &v, float *buf, int frames)
+{
+    const std::vector<float> &pcm = v.clip->pcm;
+    size_t total = v.clip->frames();
+    int done = 0;
+    while (done < frames) {
+        if (v.frame >= total) {
+            if (v.repeats == 0 || total == 0) {
+                v.isactive = false;
+                break;
+            }
+            if (v.repeats != AUDIO_REPEAT_FOREVER)
+                v.repeats = v.repeats > 0 ? v.repeats - 1 : 0;
+            v.frame = 0;
+        }
+        size_t n = std::min(total - v.frame, size_t(frames - done));
+        const float *src = pcm.data() + 2 * v.frame;
+        float *dst = buf + 2 * done;
+        for (size_t i = 0; i < 2 * n; i++)
+            dst[i] += src[i];
+        v.frame += n;
+        done += int(n);
+    }
+    v.lastposition = int32_t(std::min(v.frame, size_t(INT32_MAX)));
+}
+
+void CMIXER::render(float *out, int frames)
+{
+    if (frames <= 0)
+        return;
+    std::fill(out, out + 2 * size_t(frames), 0.0f);
+    std::lock_guard<std::mutex> l(lock);
+    pathbuf.resize(2 * size_t(frames));
+    for (int pi = 0; pi < AUDIOPATH_COUNT; pi++) {
+        SPATH &p = *paths[size_t(pi)];
+        std::fill(pathbuf.begin(), pathbuf.end(), 0.0f);
+        for (auto &v : voices)
+            if (v->path == pi && v->active() && !v->midi)
+                mixwave(*v, pathbuf.data(), frames);
+        if (p.synth && !p.synthcut) {
+            p.synth->renderadd(pathbuf.data(), frames);
+            for (auto &v : voices)
+                if (v->path == pi && v->active() && v->midi) {
+                    v->midi->update();
+                    v->lastposition = v->midi->position();
+                    if (!v->midi->playing())
+                        endvoice(*v, false);
+                }
+        }
+        for (float &s : pathbuf)
+            s *= p.gain;
+        p.reverb.process(pathbuf.data(), frames);
+        for (size_t i = 0; i < pathbuf.size(); i++)
+            out[i] += pathbuf[i];
+    }
+    std::erase_if(voices, [](const std::shared_ptr<CMIXVOICE> &v) { return !v->active(); });
+    for (size_t i = 0; i < 2 * size_t(frames); i++)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+} // namespace omra

@@ -1,0 +1,75 @@
+#pragma once
+// Our mixer: voices (playing WAV data or MIDI players) grouped on two audio paths; each path
+// has a gain from its volume in hundredths of a decibel and its own reverb. The output device
+// pulls render() from its thread; tests call render() directly.
+#include "platform/audioclip.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace omra {
+
+class CMIDISYNTH;
+class CMIDIPLAYER;
+class CREVERB;
+
+// One playback: what CAUDIOSTATE reports on.
+class CMIXVOICE {
+public:
+    bool active() const { return isactive.load(); }
+    // Sample frame for WAV, tick for MIDI; last known position once the voice has ended.
+    int32_t position() const { return lastposition.load(); }
+
+private:
+    friend class CMIXER;
+    std::shared_ptr<const SAUDIOCLIP> clip;
+    int path = 0;
+    uint64_t owner = 0;
+    bool primary = false;
+    int32_t repeats = 0;
+    size_t frame = 0;
+    std::unique_ptr<CMIDIPLAYER> midi;
+    std::atomic<bool> isactive{true};
+    std::atomic<int32_t> lastposition{0};
+};
+
+class CMIXER {
+public:
+    CMIXER();
+    ~CMIXER();
+    CMIXER(const CMIXER &) = delete;
+    CMIXER &operator=(const CMIXER &) = delete;
+
+    // Volume in hundredths of a decibel: gain 10^(v/2000), never above 1.
+    void setvolume(int path, int32_t volume);
+    float gain(int path) const;
+    void setreverb(int path, int32_t timems);
+
+    // Starts a clip on a path for an owner (a segment): from start (frame or tick), playing
+    // 1 + repeats times (AUDIO_REPEAT_FOREVER loops). A primary voice ends every other
+    // primary voice. Null when the clip cannot play (no MIDI synth, file refused).
+    std::shared_ptr<CMIXVOICE> play(std::shared_ptr<const SAUDIOCLIP> clip, int path, uint64_t owner,
+                                    int32_t start, int32_t repeats, bool primary);
+    void stopowner(uint64_t owner);
+    bool ownerplaying(uint64_t owner);
+    int voicecount();
+
+    // Mixes the next frames into out (interleaved stereo float, overwritten).
+    void render(float *out, int frames);
+
+private:
+    struct SPATH;
+    // cut: silence the notes at once rather than let them ring out
+    void endvoice(CMIXVOICE &v, bool cut);
+    void mixwave(CMIXVOICE &v, float *buf, int frames);
+
+    std::mutex lock;
+    std::vector<std::unique_ptr<SPATH>> paths;
+    std::vector<std::shared_ptr<CMIXVOICE>> voices;
+    std::vector<float> pathbuf;
+};
+
+} // namespace omra

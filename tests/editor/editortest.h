@@ -1,0 +1,71 @@
+#pragma once
+// Helpers of the editor tests: a scratch folder per test, and files written into it.
+#include "editor/core/pixmap.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace edtest {
+
+// A fresh folder named after the running test, below the build folder.
+inline std::string scratch()
+{
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string dir = std::string(OMRA_BINARY_DIR) + "/scratch_editor/" + info->test_suite_name() + "." + info->name();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline void writefile(const std::string &path, const std::string &bytes)
+{
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+inline std::string readfile(const std::string &path)
+{
+    std::string out;
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return out;
+    int c;
+    while ((c = std::fgetc(f)) != EOF)
+        out.push_back(char(c));
+    std::fclose(f);
+    return out;
+}
+
+inline bool writepng(const std::string &path, const SPIXMAP &p)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(p.width);
+    image.height = png_uint_32(p.height);
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> px(p.pixels);
+    for (uint32_t &v : px)
+        v |= 0xFF000000u;
+    return png_image_write_to_file(&image, path.c_str(), 0, px.data(), 0, nullptr) != 0;
+}
+
+// A tile sheet whose pixel (x, y) is 0xTTYYXX-like: tile number in red, in-tile y in green, x in blue.
+inline SPIXMAP numberedsheet(int columns, int rows)
+{
+    SPIXMAP p(columns * 32, rows * 32);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.set(x, y, uint32_t(((y / 32) * columns + x / 32) << 16 | (y % 32) << 8 | (x % 32)));
+    return p;
+}
+
+} // namespace edtest

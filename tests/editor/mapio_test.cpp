@@ -1,0 +1,98 @@
+#include "editor/core/mapio.h"
+
+#include "core/base/report.h"
+#include "editortest.h"
+
+TEST(EditorMapFile, TwentyByFifteenWithThreeLayers)
+{
+    std::string dir = edtest::scratch();
+    CMAP m(20, 15, 3, 0);
+    m.bytespercell = 4; // never written as anything but 2
+    ASSERT_TRUE(savemapfile(m, dir + "/a.dat"));
+    std::string b = edtest::readfile(dir + "/a.dat");
+    ASSERT_EQ(b.size(), 1810u);
+    EXPECT_EQ(b.substr(0, 10), std::string("\x02\x03\x14\x00\x0F\x00\x00\x00\x00\x00", 10));
+}
+
+TEST(EditorMapFile, MovedOriginIsWrittenAndCellsKeepTheirCoordinates)
+{
+    std::string dir = edtest::scratch();
+    CMAP m(4, 3, 1, 0);
+    m.setcell(2, 1, 0, 77);
+    m.resize(-2, -1, 4, 3, 0, 5); // two columns and a row come in at the left and top
+    ASSERT_TRUE(savemapfile(m, dir + "/a.dat"));
+    std::string b = edtest::readfile(dir + "/a.dat");
+    EXPECT_EQ(b.substr(0, 10), std::string("\x02\x01\x06\x00\x04\x00\x02\x00\x01\x00", 10));
+    CMAP r;
+    ASSERT_EQ(loadmapfile(r, dir + "/a.dat"), MAPLOAD::READ);
+    EXPECT_EQ(r.getcell(2, 1, 0), 77);
+    EXPECT_EQ(r.getcell(-2, -1, 0), 5);
+}
+
+TEST(EditorMapFile, WriteReadWriteIsByteIdentical)
+{
+    std::string dir = edtest::scratch();
+    CMAP m(7, 5, 2, CMAP::EMPTY);
+    for (int i = 0; i < 35; ++i)
+        m.setcell(i % 7, i / 7, i % 2, uint16_t(i * 1031));
+    m.resize(-3, 0, 4, 5, 0, 0);
+    ASSERT_TRUE(savemapfile(m, dir + "/a.dat"));
+    CMAP r;
+    ASSERT_EQ(loadmapfile(r, dir + "/a.dat"), MAPLOAD::READ);
+    ASSERT_TRUE(savemapfile(r, dir + "/b.dat"));
+    EXPECT_EQ(edtest::readfile(dir + "/a.dat"), edtest::readfile(dir + "/b.dat"));
+}
+
+TEST(EditorMapFile, UnsoundHeadersAreRefusedAndTheMapStays)
+{
+    std::string dir = edtest::scratch();
+    auto header = [](int bpc, int layers, int w, int h) {
+        std::string s = {char(bpc), char(layers), char(w & 0xFF), char(w >> 8 & 0xFF), char(h & 0xFF), char(h >> 8 & 0xFF), 0, 0, 0, 0};
+        return s;
+    };
+    struct {
+        const char *what;
+        std::string file;
+    } cases[] = {
+        {"bytes per cell 1", header(1, 1, 2, 2) + std::string(4, '\0')},
+        {"bytes per cell 3", header(3, 1, 2, 2) + std::string(12, '\0')},
+        {"negative width", header(2, 1, -2, 2) + std::string(8, '\0')},
+        {"negative height", header(2, 1, 2, -2) + std::string(8, '\0')},
+        {"no layers", header(2, 0, 2, 2)},
+        {"negative layers", header(2, -3, 2, 2) + std::string(24, '\0')},
+        {"file too short", header(2, 1, 2, 2) + std::string(7, '\0')},
+        {"file too long", header(2, 1, 2, 2) + std::string(9, '\0')},
+        {"header cut short", std::string("\x02\x01\x02", 3)},
+    };
+    for (auto &c : cases) {
+        edtest::writefile(dir + "/bad.dat", c.file);
+        CMAP m(3, 3, 2, 4);
+        REPORTCAPTURE capture;
+        EXPECT_EQ(loadmapfile(m, dir + "/bad.dat"), MAPLOAD::REFUSED) << c.what;
+        ASSERT_EQ(capture.reports.size(), 1u) << c.what;
+        EXPECT_EQ(capture.reports[0].caption, "エラー") << c.what;
+        EXPECT_EQ(m.width, 3) << c.what;
+        EXPECT_EQ(m.layers, 2) << c.what;
+        EXPECT_EQ(m.getcell(2, 2, 1), 4) << c.what;
+    }
+}
+
+TEST(EditorMapFile, MissingFileIsNotReported)
+{
+    std::string dir = edtest::scratch();
+    CMAP m(3, 3, 1, 4);
+    REPORTCAPTURE capture;
+    EXPECT_EQ(loadmapfile(m, dir + "/none.dat"), MAPLOAD::CANNOTOPEN);
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(m.width, 3);
+}
+
+TEST(EditorMapFile, FailedWriteIsReported)
+{
+    std::string dir = edtest::scratch();
+    CMAP m(3, 3, 1, 4);
+    REPORTCAPTURE capture;
+    EXPECT_FALSE(savemapfile(m, dir + "/no/such/folder/a.dat"));
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
+}

@@ -1,0 +1,128 @@
+#include "editor/core/tilelist.h"
+
+#include "core/base/report.h"
+#include "editortest.h"
+
+namespace {
+
+const char *const NOLIST = "イメージ指定ファイルimagesrc.txtが必要です。";
+const char *const NOIMAGE = "イメージファイルオープン失敗。\n同じフォルダ（または相対パス）に入れて下さい。";
+
+struct TileListTest : ::testing::Test {
+    std::string dir;
+    CTILELIST list;
+    void SetUp() override
+    {
+        dir = edtest::scratch();
+        list.setfolder(dir);
+    }
+    void imagesrc(const std::string &text) { edtest::writefile(dir + "/imagesrc.txt", text); }
+    void sheet(const char *name, int columns, int rows) { ASSERT_TRUE(edtest::writepng(dir + "/" + name, edtest::numberedsheet(columns, rows))); }
+};
+
+} // namespace
+
+TEST_F(TileListTest, EntriesSkipCommentAndIndentedLines)
+{
+    // Shift-JIS titles, CR LF and LF line ends, comment, blank-led, tab-led and empty lines.
+    imagesrc("#コメント\r\n indented,x.png\n\tx\r\n\r\n\n草原,field.png 4,10\t30 ,-5,12\r\nsecond;title town.png\n");
+    std::vector<SIMAGESRCENTRY> e;
+    ASSERT_TRUE(list.readentries(e));
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].tokens, (std::vector<std::string>{"草原", "field.png", "4", "10", "30", "-5", "12"}));
+    EXPECT_EQ(e[1].tokens, (std::vector<std::string>{"second;title", "town.png"}));
+}
+
+TEST_F(TileListTest, CountsAndBases)
+{
+    sheet("a.png", 8, 16); // 256 x 512
+    imagesrc("# tiles\nonly,a.png\nfull,a.png,4,10,30,-5,12\nzero,a.png,0,0\n");
+    ASSERT_EQ(list.loadtilelist(0), 1);
+    EXPECT_EQ(list.tilesperrow, 8);
+    EXPECT_EQ(list.tilecount, 128);
+    EXPECT_TRUE(list.bases.empty());
+    EXPECT_EQ(list.selected, 0);
+    ASSERT_EQ(list.loadtilelist(1), 1);
+    EXPECT_EQ(list.tilesperrow, 4);
+    EXPECT_EQ(list.tilecount, 10);
+    EXPECT_EQ(list.bases, (std::vector<int>{30, -5, 12}));
+    EXPECT_EQ(list.selected, 1);
+    ASSERT_EQ(list.loadtilelist(2), 1);
+    EXPECT_EQ(list.tilesperrow, 8);
+    EXPECT_EQ(list.tilecount, 128);
+    EXPECT_TRUE(list.bases.empty());
+    EXPECT_EQ(list.loadtilelist(-1), 0);
+    EXPECT_EQ(list.selected, 2);
+}
+
+TEST_F(TileListTest, NarrowImageHasNoTiles)
+{
+    ASSERT_TRUE(edtest::writepng(dir + "/narrow.png", SPIXMAP(20, 64)));
+    imagesrc("narrow,narrow.png\nforced,narrow.png,0,5\n");
+    ASSERT_EQ(list.loadtilelist(0), 1);
+    EXPECT_EQ(list.tilesperrow, 0);
+    EXPECT_EQ(list.tilecount, 0);
+    ASSERT_EQ(list.loadtilelist(1), 1);
+    EXPECT_EQ(list.tilecount, 0);
+    EXPECT_TRUE(list.tile(0).empty());
+}
+
+TEST_F(TileListTest, TilesAreTheRightPixels)
+{
+    sheet("a.png", 3, 2);
+    imagesrc("t,a.png,3,8\n"); // tiles 6 and 7 lie past the image
+    ASSERT_EQ(list.loadtilelist(0), 1);
+    for (int n : {0, 2, 4, 5}) {
+        const SPIXMAP &t = list.tile(n);
+        ASSERT_EQ(t.width, 32);
+        ASSERT_EQ(t.height, 32);
+        EXPECT_EQ(t.get(0, 0), uint32_t(n << 16)) << n;
+        EXPECT_EQ(t.get(31, 5), uint32_t(n << 16 | 5 << 8 | 31)) << n;
+    }
+    const SPIXMAP &beyond = list.tile(7);
+    ASSERT_EQ(beyond.width, 32);
+    for (uint32_t p : beyond.pixels)
+        ASSERT_EQ(p, 0u);
+    EXPECT_TRUE(list.tile(8).empty());
+    // A part straddling the edge is black where the image ends.
+    SPIXMAP part = list.cuttile(80, 60, 32, 8);
+    EXPECT_EQ(part.get(15, 3), uint32_t(5 << 16 | 31 << 8 | 31));
+    EXPECT_EQ(part.get(16, 3), 0u);
+    EXPECT_EQ(part.get(15, 4), 0u);
+}
+
+TEST_F(TileListTest, Reports)
+{
+    struct {
+        const char *what;
+        const char *imagesrc; // null: no file
+        int index;
+        const char *report;   // null: none
+        int result;
+    } cases[] = {
+        {"no list", nullptr, 0, NOLIST, 0},
+        {"negative index", nullptr, -1, nullptr, 0},
+        {"missing image", "t,none.png\n", 0, NOIMAGE, 0},
+        {"title only", "t\n", 0, NOIMAGE, 0},
+        {"not an image", "t,imagesrc.txt\n", 0, NOIMAGE, 0},
+        {"good", "t,a.png\n", 0, nullptr, 1},
+    };
+    sheet("a.png", 2, 2);
+    for (auto &c : cases) {
+        std::filesystem::remove(dir + "/imagesrc.txt");
+        if (c.imagesrc)
+            imagesrc(c.imagesrc);
+        CTILELIST l;
+        l.setfolder(dir);
+        REPORTCAPTURE capture;
+        EXPECT_EQ(l.loadtilelist(c.index), c.result) << c.what;
+        if (c.report) {
+            ASSERT_EQ(capture.reports.size(), 1u) << c.what;
+            EXPECT_EQ(capture.reports[0].text, c.report) << c.what;
+            EXPECT_EQ(capture.reports[0].caption, "エラー") << c.what;
+            EXPECT_EQ(l.tilecount, 0) << c.what;
+        } else {
+            EXPECT_TRUE(capture.reports.empty()) << c.what;
+        }
+    }
+}

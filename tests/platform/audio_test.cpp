@@ -1,0 +1,304 @@
+#include "platform/audioclip.h"
+#include "platform/audiodevice.h"
+#include "platform/audioreverb.h"
+#include "platform/mixer.h"
+#include "tests/platform/audiosamples.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+using namespace omra;
+using namespace omratest;
+
+namespace {
+
+std::vector<uint8_t> bytes(const char *s) { return std::vector<uint8_t>(s, s + std::strlen(s)); }
+
+std::vector<uint8_t> riff(const char *form, const char *chunk, const std::vector<uint8_t> &body)
+{
+    std::vector<uint8_t> f = {'R', 'I', 'F', 'F'};
+    put32le(f, uint32_t(12 + body.size()));
+    f.insert(f.end(), form, form + 4);
+    f.insert(f.end(), chunk, chunk + 4);
+    put32le(f, uint32_t(body.size()));
+    f.insert(f.end(), body.begin(), body.end());
+    return f;
+}
+
+std::vector<float> render(CMIXER &m, double seconds)
+{
+    std::vector<float> out(2 * size_t(seconds * AUDIORATE));
+    // In device-sized pieces, as the output pulls them.
+    for (size_t at = 0; at < out.size(); at += 2048) {
+        size_t n = std::min<size_t>(2048, out.size() - at);
+        m.render(out.data() + at, int(n / 2));
+    }
+    return out;
+}
+
+double db(double a, double b) { return 20 * std::log10(a / b); }
+
+class AudioDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0); // never a real sound card in a test
+        dir = std::filesystem::temp_directory_path() / ("omra_audio_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        ASSERT_EQ(device.open(false), CAUDIODEVICE::OPEN_OK);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string file(const char *name, const std::vector<uint8_t> &content)
+    {
+        std::string p = (dir / name).string();
+        writefile(p, content);
+        return p;
+    }
+    std::unique_ptr<CAUDIOSEGMENT> load(const char *name, const std::vector<uint8_t> &content)
+    {
+        return device.loadsegment(file(name, content));
+    }
+    std::filesystem::path dir;
+    CAUDIODEVICE device;
+};
+
+} // namespace
+
+TEST(AudioClip, RecognisesFilesByContent)
+{
+    struct {
+        std::vector<uint8_t> data;
+        AUDIOKIND kind;
+    } cases[] = {
+        {onebarmidi(), AUDIOKIND::midi},
+        {riff("RMID", "data", onebarmidi()), AUDIOKIND::midi},
+        {sinewav(440, 0.01), AUDIOKIND::wave},
+        {bytes("RIFF\x10\0\0\0AVI LIST"), AUDIOKIND::none},
+        {bytes("ID3\x03"), AUDIOKIND::none},
+        {bytes("MTh"), AUDIOKIND::none},
+        {{}, AUDIOKIND::none},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(audiokind(c.data.data(), c.data.size()), c.kind);
+}
+
+TEST(AudioClip, RejectsBrokenOrForeignFiles)
+{
+    std::vector<uint8_t> midi = onebarmidi();
+    std::vector<uint8_t> longheader = midi;
+    longheader[7] = 0x7F; // header length past the end
+    std::vector<uint8_t> notrack(midi.begin(), midi.begin() + 14);
+    std::vector<uint8_t> cutwave = sinewav(440, 0.1);
+    cutwave.resize(30);
+    std::vector<uint8_t> rmidnodata = riff("RMID", "LIST", midi);
+    std::vector<uint8_t> rmidbadlen = riff("RMID", "data", midi);
+    rmidbadlen[16] = 0xFF; // data chunk longer than the file
+    const std::vector<uint8_t> *bad[] = {&longheader, &notrack, &cutwave, &rmidnodata, &rmidbadlen};
+    for (const auto *b : bad) {
+        SAUDIOCLIP clip;
+        EXPECT_FALSE(decodeaudioclip(b->data(), b->size(), clip));
+        EXPECT_EQ(clip.kind, AUDIOKIND::none);
+    }
+    SAUDIOCLIP clip;
+    std::vector<uint8_t> text = bytes("just some text, neither MIDI nor WAV");
+    EXPECT_FALSE(decodeaudioclip(text.data(), text.size(), clip));
+    EXPECT_FALSE(loadaudioclip("/nonexistent/omra/file.mid", clip));
+}
+
+TEST(AudioClip, UnwrapsRmidAndDecodesWav)
+{
+    std::vector<uint8_t> midi = onebarmidi();
+    std::vector<uint8_t> rmid = riff("RMID", "data", midi);
+    SAUDIOCLIP clip;
+    ASSERT_TRUE(decodeaudioclip(rmid.data(), rmid.size(), clip));
+    EXPECT_EQ(clip.kind, AUDIOKIND::midi);
+    EXPECT_EQ(clip.midi, midi);
+
+    // 22.05 kHz mono becomes 44.1 kHz stereo with the same level.
+    std::vector<uint8_t> wav = sinewav(440, 0.5, 0.5);
+    ASSERT_TRUE(decodeaudioclip(wav.data(), wav.size(), clip));
+    EXPECT_EQ(clip.kind, AUDIOKIND::wave);
+    EXPECT_NEAR(double(clip.frames()), 0.5 * AUDIORATE, 64);
+    EXPECT_NEAR(rms(clip.pcm, 2000, clip.pcm.size() - 2000), 0.5 / std::sqrt(2.0), 0.01);
+}
+
+TEST(AudioReverb, TimeSetsTheTailLength)
+{
+    auto tail = [](int32_t ms) {
+        CREVERB r(AUDIORATE);
+        r.settime(ms);
+        std::vector<float> s(2 * AUDIORATE); // one second: a click, then what rings on
+        s[0] = s[1] = 1.0f;
+        r.process(s.data(), AUDIORATE);
+        return rms(s, AUDIORATE / 2 * 2); // the second half second
+    };
+    EXPECT_EQ(tail(0), 0.0);
+    EXPECT_GT(tail(500), 0.0);
+    EXPECT_GT(tail(1000), 2 * tail(500));
+    EXPECT_GT(tail(3000), 2 * tail(1000));
+}
+
+TEST_F(AudioDevice, MidiIsAudibleAndKeepsItsPosition)
+{
+    auto seg = load("bar.mid", onebarmidi());
+    ASSERT_TRUE(seg);
+    seg->setrepeats(AUDIO_REPEAT_FOREVER);
+    std::unique_ptr<CAUDIOSTATE> state;
+    ASSERT_TRUE(device.playsegment(*seg, AUDIOPATH_MUSIC, true, &state));
+    ASSERT_TRUE(state);
+    std::vector<float> out = render(device.mixer(), 0.5);
+    EXPECT_GT(rms(out), 0.01);
+    EXPECT_TRUE(device.isplaying(*seg));
+    int32_t at = state->seekposition();
+    EXPECT_NEAR(at, 480, 60); // half a second is one beat
+
+    // Stopped, it falls silent; started again from the saved point, it goes on from there.
+    EXPECT_TRUE(device.stopsegment(*seg));
+    EXPECT_FALSE(device.isplaying(*seg));
+    EXPECT_EQ(rms(render(device.mixer(), 0.1)), 0.0);
+    seg->setstart(at);
+    ASSERT_TRUE(device.playsegment(*seg, AUDIOPATH_MUSIC, true, &state));
+    render(device.mixer(), 0.25);
+    EXPECT_NEAR(state->seekposition(), at + 240, 60);
+}
+
+TEST_F(AudioDevice, MidiOnceEndsAndForeverLoops)
+{
+    auto seg = load("fastbar.mid", onebarmidi(250000)); // one second
+    ASSERT_TRUE(seg);
+    ASSERT_TRUE(device.playsegment(*seg, AUDIOPATH_SOUND, false, nullptr));
+    render(device.mixer(), 0.9);
+    EXPECT_TRUE(device.isplaying(*seg));
+    render(device.mixer(), 0.2);
+    EXPECT_FALSE(device.isplaying(*seg));
+
+    seg->setrepeats(AUDIO_REPEAT_FOREVER);
+    std::unique_ptr<CAUDIOSTATE> state;
+    seg->setstart(1800);
+    ASSERT_TRUE(device.playsegment(*seg, AUDIOPATH_MUSIC, true, &state));
+    render(device.mixer(), 0.25);
+    EXPECT_TRUE(device.isplaying(*seg));
+    EXPECT_LT(state->seekposition(), 1000); // went round to the start
+}
+
+TEST_F(AudioDevice, WavIsAudibleAndVolumeIsInHundredthsOfADecibel)
+{
+    auto seg = load("a440.wav", sinewav(440, 1.0, 0.5));
+    ASSERT_TRUE(seg);
+    ASSERT_TRUE(device.playsegment(*seg, AUDIOPATH_SOUND, false, nullptr));
+    double full = rms(render(device.mixer(), 0.2));
+    EXPECT_NEAR(full, 0.5 / std::sqrt(2.0), 0.02);
+
+    device.setvolume(AUDIOPATH_SOUND, -600);
+    double lower = rms(render(device.mixer(), 0.2));
+    EXPECT_NEAR(db(lower, full), -6.0, 0.1);
+
+    // The other path's volume leaves this one alone; positive volumes do not amplify.
+    device.setvolume(AUDIOPATH_MUSIC, -9600);
+    EXPECT_NEAR(db(rms(render(device.mixer(), 0.2)), full), -6.0, 0.1);
+    device.setvolume(AUDIOPATH_SOUND, 500);
+    EXPECT_FLOAT_EQ(device.mixer().gain(AUDIOPATH_SOUND), 1.0f);
+    EXPECT_FLOAT_EQ(device.mixer().gain(AUDIOPATH_MUSIC), float(std::pow(10.0, -4.8)));
+}
+
+TEST_F(AudioDevice, MidiVolumeLowersByTheSameRule)
+{
+    auto seg = load("bar.mid", onebarmidi());
+    ASSERT_TRUE(seg);
+    ASSERT_TRUE(device.playsegment(*seg, AUDIOPATH_MUSIC, true, nullptr));
+    double full = rms(render(device.mixer(), 0.4));
+
+    // The same notes through a second mixer, 6 dB down.
+    CMIXER quiet;
+    quiet.setvolume(AUDIOPATH_MUSIC, -600);
+    auto clip = std::make_shared<SAUDIOCLIP>();
+    ASSERT_TRUE(loadaudioclip((dir / "bar.mid").string(), *clip));
+    ASSERT_TRUE(quiet.play(clip, AUDIOPATH_MUSIC, 1, 0, 0, true));
+    double lower = rms(render(quiet, 0.4));
+    EXPECT_NEAR(db(lower, full), -6.0, 0.2);
+}
+
+TEST_F(AudioDevice, ReverbLengthensTheTail)
+{
+    auto tail = [&](int32_t ms) {
+        device.setreverb(AUDIOPATH_SOUND, ms);
+        auto seg = load("burst.wav", sinewav(440, 0.1, 0.5));
+        EXPECT_TRUE(device.playsegment(*seg, AUDIOPATH_SOUND, false, nullptr));
+        std::vector<float> out = render(device.mixer(), 0.6);
+        EXPECT_FALSE(device.isplaying(*seg));
+        device.setreverb(AUDIOPATH_SOUND, 0); // clears what still rings
+        return rms(out, 2 * size_t(0.15 * AUDIORATE));
+    };
+    EXPECT_EQ(tail(0), 0.0);
+    double shortt = tail(500), longt = tail(3000);
+    EXPECT_GT(shortt, 0.001);
+    EXPECT_GT(longt, 2 * shortt);
+}
+
+TEST_F(AudioDevice, RepeatsStartPointAndPrimaries)
+{
+    auto seg = load("tone.wav", sinewav(440, 0.1, 0.5, 44100));
+    ASSERT_TRUE(seg);
+    seg->setrepeats(2);
+    ASSERT_TRUE(device.playsegment(*seg, AUDIOPATH_SOUND, false, nullptr));
+    render(device.mixer(), 0.25);
+    EXPECT_TRUE(device.isplaying(*seg));
+    render(device.mixer(), 0.1);
+    EXPECT_FALSE(device.isplaying(*seg));
+
+    seg->setrepeats(0);
+    seg->setstart(4410 - 100);
+    std::unique_ptr<CAUDIOSTATE> state;
+    ASSERT_TRUE(device.playsegment(*seg, AUDIOPATH_SOUND, false, &state));
+    render(device.mixer(), 0.01);
+    EXPECT_FALSE(device.isplaying(*seg));
+    EXPECT_EQ(state->seekposition(), 4410);
+
+    // A second primary ends the first; secondaries stay.
+    auto a = load("a.wav", sinewav(440, 1.0)), b = load("b.wav", sinewav(660, 1.0)), c = load("c.wav", sinewav(880, 1.0));
+    ASSERT_TRUE(device.playsegment(*a, AUDIOPATH_MUSIC, true, nullptr));
+    ASSERT_TRUE(device.playsegment(*c, AUDIOPATH_SOUND, false, nullptr));
+    ASSERT_TRUE(device.playsegment(*b, AUDIOPATH_MUSIC, true, nullptr));
+    EXPECT_FALSE(device.isplaying(*a));
+    EXPECT_TRUE(device.isplaying(*b));
+    EXPECT_TRUE(device.isplaying(*c));
+    // Releasing a segment silences it.
+    b.reset();
+    c.reset();
+    EXPECT_EQ(device.mixer().voicecount(), 0);
+}
+
+TEST_F(AudioDevice, FilesOfNeitherKindDoNotLoad)
+{
+    EXPECT_FALSE(load("song.mid", bytes("not really a MIDI file at all")));
+    EXPECT_FALSE(load("noise.wav", bytes("RIFF\x04\0\0\0WAVE")));
+    EXPECT_FALSE(device.loadsegment((dir / "missing.wav").string()));
+    // The name does not decide: a WAV named .mid plays as WAV.
+    auto seg = load("tone.mid", sinewav(440, 0.2));
+    ASSERT_TRUE(seg);
+    ASSERT_TRUE(device.playsegment(*seg, AUDIOPATH_SOUND, false, nullptr));
+    EXPECT_GT(rms(render(device.mixer(), 0.1)), 0.1);
+}
+
+TEST(AudioClip, CutFilesNeverReadPastTheirEnd)
+{
+    // Every prefix of a MIDI and a WAV file: decoded when whole enough, played a moment when
+    // it decodes. The sanitizers watch the reads.
+    CMIXER mixer;
+    std::vector<float> out(2 * 256);
+    for (const std::vector<uint8_t> &whole : {onebarmidi(), sinewav(440, 0.01)}) {
+        for (size_t n = 0; n <= whole.size(); n++) {
+            std::vector<uint8_t> cut(whole.begin(), whole.begin() + std::ptrdiff_t(n));
+            auto clip = std::make_shared<SAUDIOCLIP>();
+            if (!decodeaudioclip(cut.data(), cut.size(), *clip))
+                continue;
+            mixer.play(clip, AUDIOPATH_MUSIC, 1, 0, 0, true);
+            mixer.render(out.data(), 256);
+            mixer.stopowner(1);
+        }
+    }
+}
