@@ -104,6 +104,57 @@ TEST_F(Driver, ProgressTextsInOrderAndTheFileIsWritten)
     EXPECT_FALSE(std::filesystem::exists("b_info.dat.tmp"));
 }
 
+TEST_F(Driver, ContainerReadsBackWithAMissingBaseFile)
+{
+    writedtype(game, {{0, {TYPENAMES, ""}}});
+    // A section parser plugged into the table: three records for section 5, bytes for 10.
+    setsectionbuilder(5, [](SBUFFER &section, int32_t) {
+        for (uint32_t k = 0; k < 3; k++) {
+            SBUFFER record;
+            record.adddata(0x11111111u * (k + 1), 4);
+            record.addstring("enemy");
+            appendscrambled(record, section);
+        }
+    });
+    setsectionbuilder(10, [](SBUFFER &section, int32_t) { section.addstring("music"); });
+    ASSERT_TRUE(convert());
+
+    std::string file = game.read("b_info.dat");
+    ASSERT_GE(file.size(), 100u);
+    auto u32 = [&](size_t at) {
+        return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8 |
+               uint32_t(uint8_t(file[at + 2])) << 16 | uint32_t(uint8_t(file[at + 3])) << 24;
+    };
+    EXPECT_EQ(u32(0), file.size() - 4);
+    EXPECT_EQ(u32(4), 92u);
+    // Section 0 is empty: the base settings could not be read.
+    SBUFFER s0;
+    s0.loadsection("b_info.dat", 0, -1);
+    EXPECT_EQ(s0.len(), 0u);
+    EXPECT_EQ(u32(8 + 92), 0u);
+    // All 22 others are there: whole sections load, record lists walk.
+    for (int s = 1; s < SECTIONCOUNT; s++) {
+        SBUFFER section;
+        uint32_t cursor = 0;
+        REPORTCAPTURE capture;
+        section.loadrawsection("b_info.dat", s, cursor);
+        EXPECT_TRUE(capture.reports.empty()) << s;
+        if (sectiondef(s).form == SECTIONRECORDS) {
+            EXPECT_EQ(cursor, s == 5 ? 16u : 4u) << s;
+        }
+    }
+    SBUFFER music;
+    music.loadsection("b_info.dat", 10, -1);
+    EXPECT_STREQ(reinterpret_cast<const char *>(music.data()), "music");
+    for (int k = 0; k < 3; k++) {
+        SBUFFER record;
+        record.loadsection("b_info.dat", 5, k);
+        uint32_t cursor = 0;
+        EXPECT_EQ(record.readdata(4, cursor), 0x11111111u * uint32_t(k + 1));
+        EXPECT_STREQ(record.readstring(cursor), "enemy");
+    }
+}
+
 TEST_F(Driver, UnusedNamesAreReportedInOrder)
 {
     game.write("t_info/skill.txt", "Cure\nFire\n");
