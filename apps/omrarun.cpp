@@ -1,7 +1,130 @@
+// omrarun: plays the game in the current folder.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
 
-int main()
+#include "core/base/numeric.h"
+#include "core/base/report.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/input.h"
+#include "platform/messagebox.h"
+#include "platform/window.h"
+#include "runtime/host/config.h"
+#include "runtime/host/gamedata.h"
+#include "runtime/host/host.h"
+#include "runtime/host/hostroot.h"
+#include "runtime/host/keyscript.h"
+
+static const char usage[] =
+    "usage: omrarun [options]\n"
+    "Plays the game whose b_info.dat is in the current folder.\n"
+    "\n"
+    "  --keys FILE   play the key script FILE and stop when it ends; each line is a step count\n"
+    "                and the logical keys held for those steps, e.g. \"30 right+decide\" or \"100 -\"\n"
+    "                (keys: right left down up decide cancel extra1-extra5 esc f3 f4 f6 f7 f8 f9)\n"
+    "  --steps N     stop after N steps of 10 ms\n"
+    "  --seed N      start the random numbers from N\n"
+    "  --help        show this text\n"
+    "\n"
+    "With --keys or --steps the run is scripted: game time advances one step per pass, without\n"
+    "waiting, and the window counts as active, so the same script and seed give the same run.\n";
+
+static bool readnumber(const char *text, long long &out)
 {
-    std::puts("omrarun: not built yet");
+    char *end = nullptr;
+    out = std::strtoll(text, &end, 10);
+    return end != text && *end == 0;
+}
+
+int main(int argc, char **argv)
+{
+    const char *keyfile = nullptr;
+    long long maxsteps = -1, seed = 0;
+    bool seedgiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const char *a = argv[i];
+        bool hasvalue = i + 1 < argc;
+        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (std::strcmp(a, "--keys") == 0 && hasvalue) {
+            keyfile = argv[++i];
+        } else if (std::strcmp(a, "--steps") == 0 && hasvalue && readnumber(argv[i + 1], maxsteps) && maxsteps >= 0) {
+            ++i;
+        } else if (std::strcmp(a, "--seed") == 0 && hasvalue && readnumber(argv[i + 1], seed)) {
+            seedgiven = true;
+            ++i;
+        } else {
+            std::fprintf(stderr, "omrarun: bad argument \"%s\"\n\n%s", a, usage);
+            return 2;
+        }
+    }
+    bool scripted = keyfile || maxsteps >= 0;
+
+    SKEYSCRIPT script;
+    if (keyfile) {
+        std::string error;
+        if (!script.load(keyfile, error)) {
+            std::fprintf(stderr, "omrarun: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    setreportbox(omra::reportbox);
+    if (!loadgamedata())
+        return 1;
+
+    omra::SSYSTEMCLOCK systemclock;
+    omra::SFAKECLOCK scriptclock;
+    omra::SSDLEVENTS events;
+    omra::SSDLWINDOW window;
+    std::unique_ptr<omra::SSDLKEYBOARD> keyboard;
+    if (!omra::platforminit()) {
+        report("ウインドウ作成失敗", "エラー");
+        return 1;
+    }
+    if (!scripted)
+        keyboard = std::make_unique<omra::SSDLKEYBOARD>();
+    hostservices.clock = scripted ? static_cast<omra::SCLOCK *>(&scriptclock) : &systemclock;
+    hostservices.events = &events;
+    hostservices.window = &window;
+    hostservices.keyboard = scripted ? static_cast<omra::SKEYBOARD *>(&script) : keyboard.get();
+    alwaysactive = scripted;
+    if (seedgiven) {
+        setrandseed(static_cast<uint32_t>(seed));
+        fixedseed = true;
+    }
+
+    if (!startup()) {
+        report("ウインドウ作成失敗", "エラー");
+        omra::platformquit();
+        return 1;
+    }
+    game = new CHOSTROOT();
+
+    SHOSTLOOP loop;
+    bool closing = false;
+    loop.afterstep = [&] {
+        bool ended = (keyfile && script.finished()) || (maxsteps >= 0 && loop.totalsteps >= maxsteps);
+        if (ended && !closing) {
+            closing = true;
+            events.postclose();
+        }
+    };
+    loop.begin();
+    if (scripted && maxsteps == 0)
+        events.postclose();
+    while (loop.pass())
+        if (scripted)
+            scriptclock.advance(10);
+
+    if (settings.changed())
+        writeconfig(settings);
+    if (scripted)
+        std::printf("omrarun: %lld steps, %d frames\n", static_cast<long long>(loop.totalsteps), loop.frames);
+    omra::platformquit();
     return 0;
 }

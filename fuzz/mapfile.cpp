@@ -1,13 +1,19 @@
 // Feeds arbitrary bytes to the map file reader, in both of its modes, and writes back what it read.
 #include "core/map/cmap.h"
 
+#include "core/base/report.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static bool quiet = [] { return setenv("OMRA_NO_BOXES", "1", 1) == 0; }();
+    // Refusals are reported; keep them out of boxes and out of the folder's log.
+    static bool quiet = [] {
+        setlogpath("/dev/null");
+        return setenv("OMRA_NO_BOXES", "1", 1) == 0;
+    }();
     (void)quiet;
     for (bool wholefile : {false, true}) {
         std::FILE *f = fmemopen(const_cast<uint8_t *>(data), size ? size : 1, "rb");

@@ -1,0 +1,76 @@
+#pragma once
+// The runtime host: start-up, the fixed 10 ms step loop with its catch-up rule, the function
+// keys, the pause, the window's messages and the shutdown.
+#include <cstdint>
+#include <functional>
+
+namespace omra {
+class SCLOCK;
+class SEVENTS;
+class SKEYBOARD;
+class SWINDOW;
+} // namespace omra
+
+class CESSENCE;
+
+struct SRECT {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    int32_t width() const { return right - left; }
+    int32_t height() const { return bottom - top; }
+    bool operator==(const SRECT &) const = default;
+};
+
+// The services the host runs on; tests hand in fakes.
+struct SHOSTSERVICES {
+    omra::SCLOCK *clock = nullptr;
+    omra::SEVENTS *events = nullptr;
+    omra::SKEYBOARD *keyboard = nullptr;
+    omra::SWINDOW *window = nullptr;
+};
+
+extern SHOSTSERVICES hostservices;
+extern CESSENCE *game;         // the root task
+extern uint8_t windowactive;   // 1 while the window is the active one
+extern uint8_t paused;         // 1 while paused by F3
+extern SRECT clientrect;       // the client area as last read
+extern SRECT backbufferrect;   // {0, 0, back-buffer width, back-buffer height}
+extern SRECT screenrect;       // the game area inside the render texture
+
+// The first window position and client size: the stored ones, or the base size at the best whole
+// scale for the screen, centred across and a quarter down the free height.
+void initialwindowplacement(int32_t &x, int32_t &y, int32_t &clientw, int32_t &clienth);
+// Reads the client area and sets the back buffer to the nearest whole multiple of the base size.
+void backbuffersize();
+
+// Reads the settings, opens the window and the devices. 1 on success, 0 when the window cannot be made.
+int startup();
+// Handles the waiting window events; 0 once the window has been closed.
+int pumpmessages();
+// Releases everything, in order. Run when the window closes.
+void shutdown();
+
+// The main loop, one pass at a time.
+class SHOSTLOOP {
+public:
+    // Takes the start time from the clock.
+    void begin();
+    // One pass: events, the steps that are due, music and sound, a frame, the sleep.
+    // False once the window has been closed.
+    bool pass();
+    // Runs passes until the window closes.
+    void run();
+    // One step: keys, function keys, pause, the root's tick. False when the root has finished.
+    bool step();
+
+    uint32_t t = 0;       // the clock time of the next step slot
+    int laststeps = 0;    // steps run in the last pass
+    int64_t totalsteps = 0;
+    int frames = 0;
+    // Called after each step that was run (scripted runs count steps here).
+    std::function<void()> afterstep;
+};
+
+// Whether the window counts as active whatever the window system says (scripted runs).
+extern bool alwaysactive;
+// Whether the random seed was set by the caller (otherwise start-up seeds it from the clock).
+extern bool fixedseed;

@@ -1,0 +1,23 @@
+#pragma once
+// A small task tree that stands in for the game's screens until they exist: Decide opens a
+// covering screen as child kind 1, Cancel closes it. It lets the host, the keys and the task
+// protocol run end to end.
+#include "runtime/host/task.h"
+
+class CHOSTROOT : public CFLBTBASE {
+public:
+    CHOSTROOT();
+    int step() override;
+    void childended() override;
+    void draw() override {}
+
+    int opened = 0;
+    int closed = 0;
+};
+
+class CHOSTSCREEN : public CESSENCE {
+public:
+    explicit CHOSTSCREEN(const CESSENCE *creator);
+    int step() override;
+    void draw() override {}
+};

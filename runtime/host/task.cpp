@@ -1,0 +1,229 @@
+#include "runtime/host/task.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/base/report.h"
+#include "runtime/host/keys.h"
+
+CESSENCE::CESSENCE(const CESSENCE *creator)
+{
+    if (creator)
+        winstyle.copy(creator->winstyle);
+}
+
+CESSENCE::~CESSENCE()
+{
+    // A parent deletes its chain before itself; a child still here is someone's mistake, and
+    // freeing it now could free it twice.
+    if (child)
+        report("childが残存してました。", "本体の不具合");
+    scrpictures.clear();
+}
+
+void CESSENCE::tick()
+{
+    pretick();
+    if (mayanimate())
+        animate();
+    if (!child)
+        winstyle.tick();
+    for (;;) {
+        if (done)
+            return;
+        beforeround();
+        if (child) {
+            CESSENCE *c = child;
+            c->tick();
+            if (!c->done)
+                break;
+            childresult = c->result;
+            childended();
+            c->deletechildren();
+            delete c;
+            keystate[KEY_FIRSTPRESS] = 0;
+            // childended may already have put the next screen in place.
+            if (child == c) {
+                child = nullptr;
+                childkind = 0;
+            }
+            continue;
+        }
+        if (step())
+            break;
+    }
+    if (!done)
+        posttick();
+}
+
+void CESSENCE::animate()
+{
+    // Screen pictures move with the pictures of the display.
+}
+
+int CESSENCE::drawtree(SRENDERSURFACE *surface)
+{
+    if (mayanimate())
+        draw();
+    if (child)
+        child->drawtree(surface);
+    return 0;
+}
+
+bool CESSENCE::mayanimate() const
+{
+    for (const CESSENCE *c = child; c; c = c->child)
+        if (c->coverparents)
+            return false;
+    return true;
+}
+
+void CESSENCE::attachchild(CESSENCE *task, int32_t kind)
+{
+    child = task;
+    childkind = kind;
+    if (task)
+        task->parent = this;
+}
+
+void CESSENCE::deletechildren()
+{
+    if (!child)
+        return;
+    child->deletechildren();
+    delete child;
+    child = nullptr;
+}
+
+void SSHAKE::step()
+{
+    if (mode == 0) {
+        phasex = phasey = 0;
+        return;
+    }
+    auto axis = [](int16_t &phase, int amp, int speed) {
+        if (amp == 0)
+            return;
+        int m = std::abs(4 * amp);
+        int p = (phase + speed) % m;
+        if (p < 0)
+            p += m;
+        phase = static_cast<int16_t>(p);
+    };
+    axis(phasex, ampx, speedx);
+    axis(phasey, ampy, speedy);
+}
+
+int SSHAKE::offset(int phase, int a)
+{
+    if (a == 0)
+        return 0;
+    int m = 4 * a;
+    return std::abs(((phase + a) % m) - 2 * a) - a;
+}
+
+namespace {
+void put16(uint8_t *p, int v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(static_cast<unsigned>(v) >> 8);
+}
+void put32(uint8_t *p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+int16_t get16(const uint8_t *p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+uint32_t get32(const uint8_t *p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+} // namespace
+
+void CFLBTBASE_C::tobytes(uint8_t *p) const
+{
+    std::memset(p, 0, SIZE);
+    put32(p + 0, static_cast<uint32_t>(viewx));
+    put32(p + 4, static_cast<uint32_t>(viewy));
+    put16(p + 8, scrollx);
+    put16(p + 10, scrolly);
+    put16(p + 12, shake.ampx);
+    put16(p + 14, shake.ampy);
+    put16(p + 16, shake.speedx);
+    put16(p + 18, shake.speedy);
+    p[20] = shake.mode;
+    put16(p + 22, shake.phasex);
+    put16(p + 24, shake.phasey);
+    put16(p + 26, mainfade);
+    put32(p + 28, mainfadecolour);
+    put16(p + 32, spotradius);
+    put32(p + 36, spotcolour);
+    p[40] = redrawdialogs;
+}
+
+void CFLBTBASE_C::frombytes(const uint8_t *p)
+{
+    viewx = static_cast<int32_t>(get32(p + 0));
+    viewy = static_cast<int32_t>(get32(p + 4));
+    scrollx = get16(p + 8);
+    scrolly = get16(p + 10);
+    shake.ampx = get16(p + 12);
+    shake.ampy = get16(p + 14);
+    shake.speedx = get16(p + 16);
+    shake.speedy = get16(p + 18);
+    shake.mode = p[20];
+    shake.phasex = get16(p + 22);
+    shake.phasey = get16(p + 24);
+    mainfade = static_cast<uint16_t>(get16(p + 26));
+    mainfadecolour = get32(p + 28);
+    spotradius = get16(p + 32);
+    spotcolour = get32(p + 36);
+    redrawdialogs = p[40];
+}
+
+void CFLBTBASE::animate()
+{
+    // The scene object and layer lists step here too once they exist.
+    view.shake.step();
+    CESSENCE::animate();
+}
+
+int CFLBTBASE::stepfade(CFLBTBASE *field)
+{
+    int c = counter;
+    if (c > 0) {
+        counter = static_cast<int16_t>(c - 1);
+        // Whole pixels of the scroll so far, so n steps move exactly trunc(speed * n / 16).
+        if (view.scrollx) {
+            view.viewx += view.scrollx * c / 16 - view.scrollx * (c - 1) / 16;
+            if (field)
+                field->clampview();
+        }
+        if (view.scrolly) {
+            view.viewy += view.scrolly * c / 16 - view.scrolly * (c - 1) / 16;
+            if (field)
+                field->clampview();
+        }
+    }
+    if (c < 0 && advancekey())
+        counter = 0;
+    if (counter != 0)
+        return 1;
+    if (view.shake.mode == 1) {
+        view.shake.mode = 0;
+        view.shake.phasex = view.shake.phasey = 0;
+    }
+    if (fadestate == FADE_OUT)
+        fadestate = FADE_HELD;
+    else if (fadestate == FADE_IN)
+        fadestate = FADE_NONE;
+    view.scrollx = view.scrolly = 0;
+    return busy() ? 1 : 0;
+}
+
+bool advancekey()
+{
+    return keystate.down(KEY_EXTRA1) ||
+           (keystate.firstpress() && (keystate.down(KEY_DECIDE) || keystate.down(KEY_CANCEL)));
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Every screen is a task. A task owns at most one child; the chain from the root down is the
+// stack of open screens, and only the deepest task runs its own step.
+#include <cstdint>
+
+#include "runtime/host/fades.h"
+#include "runtime/host/scrpictures.h"
+#include "runtime/host/winstyle.h"
+
+class SRENDERSURFACE; // the display's render target
+
+class CESSENCE : public SFADES {
+public:
+    // A task made by another takes a copy of its creator's window style; with no creator the
+    // style stays fresh (every value "not given").
+    explicit CESSENCE(const CESSENCE *creator = nullptr);
+    virtual ~CESSENCE();
+    CESSENCE(const CESSENCE &) = delete;
+    CESSENCE &operator=(const CESSENCE &) = delete;
+
+    // Runs one step of this task and its chain; no task overrides it.
+    void tick();
+    // The task's own logic: nonzero ends its turn in this step, 0 runs the tick loop again.
+    virtual int step() = 0;
+    virtual void pretick() {}
+    virtual void animate();
+    virtual void beforeround() {}
+    virtual void posttick() {}
+    // Called when the child has finished, before it is deleted (it may still be read).
+    virtual void childended() {}
+    // Draws this task when nothing below covers it, then the child's tree.
+    virtual int drawtree(SRENDERSURFACE *surface);
+    virtual void draw() = 0;
+    // True when no task below this one covers its parents.
+    virtual bool mayanimate() const;
+
+    // Attaches a new child (owned from now on) with the kind that childended will see.
+    void attachchild(CESSENCE *task, int32_t kind);
+    // Deletes the whole chain below this task, deepest first.
+    void deletechildren();
+
+    CESSENCE *child = nullptr;
+    CESSENCE *parent = nullptr;
+    int32_t childkind = 0;
+    uint8_t coverparents = 0;
+    int32_t done = 0;
+    int32_t resultpending = 0;
+    int16_t result = -1;
+    int16_t childresult = -1;
+    SSCRPICTURES scrpictures;
+    SWINSTYLE winstyle;
+};
+
+// The shake of a scene: a triangle wave per axis.
+struct SSHAKE {
+    int16_t ampx = 0, ampy = 0;
+    int16_t speedx = 0, speedy = 0;
+    uint8_t mode = 0; // 0 off, 1 until the step counter runs out, other values until switched off
+    int16_t phasex = 0, phasey = 0;
+
+    void step();
+    // The offset of one axis for its phase and amplitude, between -amplitude and amplitude.
+    static int offset(int phase, int amplitude);
+};
+
+// The view block of a scene, stored raw (44 bytes) in save files.
+struct CFLBTBASE_C {
+    int32_t viewx = 0, viewy = 0;
+    int16_t scrollx = 0, scrolly = 0; // 1/16 pixel per step
+    SSHAKE shake;
+    uint16_t mainfade = 0;      // alpha 0-255, 0 none
+    uint32_t mainfadecolour = 0;
+    int16_t spotradius = -1;    // negative: no spotlight
+    uint32_t spotcolour = 0;
+    uint8_t redrawdialogs = 1;
+
+    static constexpr int SIZE = 44;
+    void tobytes(uint8_t *p) const;
+    void frombytes(const uint8_t *p);
+};
+
+// The base of the scenes with a view: the root, the field and the battle.
+class CFLBTBASE : public CESSENCE {
+public:
+    explicit CFLBTBASE(const CESSENCE *creator = nullptr) : CESSENCE(creator) {}
+
+    void animate() override;
+    // Advances the transition counter, the scroll and the shake; nonzero while busy.
+    int stepfade(CFLBTBASE *field);
+    // True while a back scene object is busy.
+    virtual bool busy() const { return false; }
+    // Keeps the view inside the map (the field's own rule).
+    virtual void clampview() {}
+
+    CFLBTBASE_C view;
+};
+
+// The key that advances a waiting screen: extra 1 held, or a first press of Decide or Cancel.
+bool advancekey();

@@ -1,0 +1,357 @@
+// The editor controller's view: pointer, keys, commands, scroll bars and the composed pictures.
+#include "editor/core/editor.h"
+
+#include "editortest.h"
+
+TEST(EditorView, PointerToCellAtEachZoom)
+{
+    CEDITOR ed;
+    ed.viewx = -2;
+    ed.viewy = 3;
+    struct {
+        int zoom, px, py, x, y;
+    } cases[] = {
+        {1, 0, 0, -2, 3}, {1, 31, 32, -2, 4}, {1, 100, 70, 1, 5},
+        {2, 31, 32, -1, 5}, {4, 31, 8, 1, 4}, {8, 31, 4, 5, 4}, {8, 32, 32, 6, 11},
+    };
+    for (auto c : cases) {
+        ed.zoom = c.zoom;
+        SCELLPOS p = ed.cellat(c.px, c.py);
+        EXPECT_EQ(p, (SCELLPOS{c.x, c.y})) << c.zoom << " " << c.px << "," << c.py;
+    }
+}
+
+TEST(EditorView, BorderDragResizes)
+{
+    CEDITOR ed; // 20 x 15, view at 0
+    ed.tile = 6;
+    // The right-middle handle is at (640, 240); drop it near the boundary after column 24.
+    EXPECT_EQ(ed.handleat(643, 237), 1);
+    EXPECT_EQ(ed.handleat(646, 240), 0);
+    ed.leftdown(640, 240);
+    EXPECT_EQ(ed.borderdrag, 1);
+    ed.pointermove(790, 240);
+    ed.leftup(790, 240); // (790 + 16) / 32 = 25
+    EXPECT_EQ(ed.borderdrag, 0);
+    EXPECT_EQ(ed.map.width, 25);
+    EXPECT_EQ(ed.map.getcell(24, 0, 0), 6);
+    EXPECT_EQ(ed.map.getcell(19, 0, 0), 0);
+    EXPECT_EQ(ed.modcount, 1);
+
+    // Top-left corner dragged one cell up and left, at zoom 1/2.
+    ed.zoom = 2;
+    ed.viewx = ed.viewy = -4;
+    EXPECT_EQ(ed.handleat(64, 64), 10);
+    ed.leftdown(64, 64);
+    ed.leftup(48, 50); // (48 * 2 + 16) / 32 - 4 = -1
+    EXPECT_EQ(ed.map.left(), -1);
+    EXPECT_EQ(ed.map.top(), -1);
+    EXPECT_EQ(ed.map.width, 26);
+
+    // Dragging the right border left of the left border changes nothing on that axis.
+    ed.zoom = 1;
+    ed.viewx = ed.viewy = 0;
+    int w = ed.map.width;
+    ed.leftdown((ed.map.right() - ed.viewx) * 32, ((ed.map.top() + ed.map.bottom()) * 32) / 2);
+    ASSERT_EQ(ed.borderdrag, 1);
+    ed.leftup(-100, 0); // (-100 + 16) / 32 = -2, left of the left border at -1
+    EXPECT_EQ(ed.map.width, w);
+
+    // A right click cancels a drag.
+    ed.leftdown((ed.map.right() - ed.viewx) * 32, ((ed.map.top() + ed.map.bottom()) * 32) / 2);
+    ed.rightdown(0, 0);
+    EXPECT_EQ(ed.borderdrag, 0);
+}
+
+TEST(EditorView, NumpadResizesToThePointer)
+{
+    CEDITOR ed;
+    ed.tile = 2;
+    ed.pointermove(5 * 32 + 3, 4 * 32 + 3); // cell (5, 4)
+    ed.key(EDKEY::NUM6, true);
+    EXPECT_EQ(ed.map.right(), 6);
+    ed.key(EDKEY::NUM2, true);
+    EXPECT_EQ(ed.map.bottom(), 5);
+    ed.pointermove(1 * 32, 1 * 32);
+    ed.key(EDKEY::NUM7, true);
+    EXPECT_EQ(ed.map.left(), 1);
+    EXPECT_EQ(ed.map.top(), 1);
+    EXPECT_EQ(ed.map.width, 5);
+    ed.pointermove(-1 * 32 + 8, 0);
+    ed.key(EDKEY::NUM4, true); // cell (0, 0) comes back... x of a negative pixel rounds to 0
+    EXPECT_EQ(ed.map.left(), 0);
+    ed.viewx = -3;
+    ed.pointermove(0, 2 * 32);
+    ed.key(EDKEY::NUM1, true); // bottom-left: (-3, 2)
+    EXPECT_EQ(ed.map.left(), -3);
+    EXPECT_EQ(ed.map.bottom(), 3);
+    EXPECT_EQ(ed.map.getcell(-3, 1, 0), 2);
+    EXPECT_EQ(ed.map.getcell(1, 1, 0), 0);
+}
+
+TEST(EditorView, Num5MovesTheOrigin)
+{
+    CEDITOR ed;
+    ed.map.setcell(3, 2, 0, 9);
+    ed.viewx = 1;
+    ed.viewy = 1;
+    ed.pointermove(2 * 32, 1 * 32); // cell (3, 2)
+    ed.key(EDKEY::NUM5, true);
+    EXPECT_EQ(ed.map.originx, 3);
+    EXPECT_EQ(ed.map.originy, 2);
+    EXPECT_EQ(ed.map.getcell(0, 0, 0), 9);
+    EXPECT_EQ(ed.viewx, -2);
+    EXPECT_EQ(ed.viewy, -1);
+    EXPECT_EQ(ed.pointercell(), (SCELLPOS{0, 0})); // the same cell stays under the pointer
+    ed.key(EDKEY::NUM0, true);
+    EXPECT_EQ(ed.viewx, -3);
+    EXPECT_EQ(ed.viewy, -2);
+}
+
+TEST(EditorView, LayerKeysWrap)
+{
+    CEDITOR ed; // 3 layers
+    struct {
+        EDKEY k;
+        int layer, ref;
+    } steps[] = {
+        {EDKEY::PAGEUP, 1, 0}, {EDKEY::PAGEUP, 2, 0}, {EDKEY::PAGEUP, 0, 0}, {EDKEY::PAGEDOWN, 2, 0},
+        {EDKEY::END, 2, 2}, {EDKEY::HOME, 2, 0}, {EDKEY::HOME, 2, 1},
+    };
+    for (auto s : steps) {
+        ed.key(s.k, true);
+        EXPECT_EQ(ed.layer, s.layer);
+        EXPECT_EQ(ed.reflayer, s.ref);
+    }
+    ed.key(EDKEY::INSERT, true);
+    EXPECT_EQ(ed.map.layers, 4);
+    ed.key(EDKEY::DELETE, true);
+    ed.key(EDKEY::DELETE, true);
+    EXPECT_EQ(ed.map.layers, 2);
+    EXPECT_EQ(ed.layer, 1); // kept inside the layers
+}
+
+TEST(EditorView, KeysActAtThePointer)
+{
+    CEDITOR ed;
+    ed.tile = 4;
+    ed.pointermove(32, 32);
+    ed.key(EDKEY::Q, true); // start at (1, 1)
+    ed.pointermove(64, 96);
+    ed.key(EDKEY::Q, true); // held down: ignored while pending
+    EXPECT_EQ(ed.selstart, (SCELLPOS{1, 1}));
+    ed.key(EDKEY::Q, false); // release at (2, 3) copies
+    EXPECT_FALSE(ed.selecting);
+    EXPECT_EQ(ed.clip.width, 2);
+    EXPECT_EQ(ed.clip.height, 3);
+    ed.key(EDKEY::P, true);
+    EXPECT_EQ(ed.map.getcell(19, 14, 0), 4); // the whole layer was one region
+    ed.pointermove(0, 0);
+    ed.map.setcell(0, 0, 0, 1);
+    ed.key(EDKEY::W, true); // the copy was taken before the fill
+    EXPECT_EQ(ed.map.getcell(0, 0, 0), 0);
+    EXPECT_EQ(ed.map.getcell(1, 2, 0), 0);
+    EXPECT_EQ(ed.map.getcell(2, 0, 0), 4);
+    ed.tile = 8;
+    ed.key(EDKEY::C, true);
+    EXPECT_EQ(ed.map.getcell(1, 2, 0), 8);
+    EXPECT_EQ(ed.map.getcell(5, 5, 0), 4);
+    ed.tile = 1;
+    ed.key(EDKEY::R, true);
+    EXPECT_EQ(ed.map.getcell(5, 5, 0), 1);
+    ed.key(EDKEY::Y, true);
+    EXPECT_TRUE(ed.composite);
+    EXPECT_EQ(ed.key(EDKEY::L, true), EDACTION::OPENDIALOGKEY);
+    EXPECT_EQ(ed.key(EDKEY::S, true), EDACTION::SAVEDIALOG);
+    ed.key(EDKEY::RIGHT, true);
+    ed.key(EDKEY::DOWN, true);
+    EXPECT_EQ(ed.viewx, 1);
+    EXPECT_EQ(ed.viewy, 1);
+}
+
+TEST(EditorView, MouseToolsAndFocus)
+{
+    CEDITOR ed;
+    ed.tile = 3;
+    ed.command(CMD_NOCORRECT);
+    ed.leftdown(5, 5);
+    ed.pointermove(40, 5);
+    ed.pointermove(72, 5);
+    ed.leftup(72, 5);
+    EXPECT_EQ(ed.map.getcell(0, 0, 0), 3);
+    EXPECT_EQ(ed.map.getcell(2, 0, 0), 3);
+    EXPECT_EQ(ed.modcount, 1); // one undo save for the whole stroke
+    ed.pointermove(72, 40);
+    EXPECT_EQ(ed.map.getcell(2, 1, 0), 0); // not drawing any more
+
+    ed.focuslost();
+    ed.leftdown(5, 40); // only brings the focus back
+    EXPECT_EQ(ed.map.getcell(0, 1, 0), 0);
+    EXPECT_TRUE(ed.focus);
+
+    ed.command(CMD_RECT);
+    ed.leftdown(5, 40);
+    ed.leftup(40, 72); // fills (0, 1)-(1, 2)
+    EXPECT_EQ(ed.map.getcell(1, 2, 0), 3);
+    ed.leftdown(5, 200);
+    ed.rightdown(5, 200); // cancels the selection
+    ed.leftup(40, 240);
+    EXPECT_EQ(ed.map.getcell(0, 6, 0), 0);
+
+    ed.rightdown(2 * 32, 0); // picks the tile under the pointer
+    EXPECT_EQ(ed.tile, 3);
+    ed.map.setcell(5, 5, 0, 7);
+    ed.pointermove(5 * 32, 5 * 32);
+    EXPECT_EQ(ed.tile, 7);
+    ed.rightup();
+    ed.pointermove(0, 0);
+    EXPECT_EQ(ed.tile, 7);
+
+    ed.command(CMD_INSCOLUMN);
+    ed.leftdown(40, 40);
+    EXPECT_EQ(ed.map.width, 21);
+    ed.wheel(true);
+    EXPECT_EQ(ed.viewy, -1);
+}
+
+TEST(EditorView, CommandsAndCheckMarks)
+{
+    CEDITOR ed;
+    EXPECT_TRUE(ed.checked(CMD_PEN));
+    EXPECT_TRUE(ed.checked(CMD_GRID));
+    EXPECT_TRUE(ed.checked(CMD_ZOOM1));
+    EXPECT_TRUE(ed.checked(CMD_HLINK));
+    EXPECT_TRUE(ed.checked(CMD_VLINK));
+    ed.command(CMD_HLOOP);
+    ed.command(CMD_VCUT);
+    EXPECT_EQ(ed.autotile.edgemode, EDGE_HLOOP | EDGE_VCUT);
+    EXPECT_TRUE(ed.checked(CMD_HLOOP));
+    EXPECT_FALSE(ed.checked(CMD_HLINK));
+    ed.command(CMD_ZOOM8);
+    EXPECT_EQ(ed.zoom, 8);
+    EXPECT_TRUE(ed.checked(CMD_ZOOM8));
+    ed.command(CMD_FILL);
+    EXPECT_TRUE(ed.checked(CMD_FILL));
+    EXPECT_FALSE(ed.checked(CMD_PEN));
+    ed.command(CMD_GRID);
+    EXPECT_FALSE(ed.checked(CMD_GRID));
+    EXPECT_EQ(ed.command(CMD_LOAD), EDACTION::OPENDIALOG);
+    EXPECT_EQ(ed.command(CMD_GRIDSET), EDACTION::GRIDDIALOG);
+    EXPECT_EQ(ed.command(CMD_EXIT), EDACTION::EXIT);
+    ed.command(CMD_ADDLAYEREND);
+    EXPECT_EQ(ed.map.layers, 4);
+    ed.command(CMD_UNDO);
+    EXPECT_EQ(ed.map.layers, 3);
+    EXPECT_FALSE(ed.setgrid(0, 4));
+    EXPECT_FALSE(ed.setgrid(4, -1));
+    EXPECT_TRUE(ed.setgrid(3, 5));
+    EXPECT_EQ(ed.gridw, 3);
+}
+
+TEST(EditorView, ScrollBars)
+{
+    CEDITOR ed; // 20 x 15
+    SSCROLLBAR h = ed.hscrollbar(320);
+    EXPECT_EQ(h.min, -1);
+    EXPECT_EQ(h.max, 20);
+    EXPECT_EQ(h.page, 10);
+    SSCROLLBAR v = ed.vscrollbar(800);
+    EXPECT_EQ(v.max, 25);
+    EXPECT_EQ(v.page, 25);
+    ed.zoom = 4; // the visible count ignores the zoom
+    EXPECT_EQ(ed.hscrollbar(320).page, 10);
+
+    ed.map.resize(-3, 0, 20, 15, 0, 0); // origin x 3
+    ed.scroll(false, EDSCROLL::THUMB, 0, 320);
+    EXPECT_EQ(ed.viewx, -3);
+    EXPECT_EQ(ed.hscrollbar(320).pos, 0);
+    ed.scroll(false, EDSCROLL::LINEDOWN, 0, 320);
+    EXPECT_EQ(ed.viewx, -2);
+    EXPECT_EQ(ed.hscrollbar(320).pos, 1);
+    ed.key(EDKEY::RIGHT, true); // other view changes leave the thumb
+    EXPECT_EQ(ed.hscrollbar(320).pos, 1);
+    ed.scroll(true, EDSCROLL::LINEUP, 0, 320);
+    EXPECT_EQ(ed.viewy, -1);
+    EXPECT_EQ(ed.vscrollbar(320).pos, -1);
+}
+
+TEST(EditorView, CanvasPicture)
+{
+    std::string dir = edtest::scratch();
+    ASSERT_TRUE(edtest::writepng(dir + "/t.png", edtest::numberedsheet(4, 2)));
+    edtest::writefile(dir + "/imagesrc.txt", "tiles,t.png\n");
+    CEDITOR ed;
+    ed.tiles.setfolder(dir);
+    ASSERT_EQ(ed.selectimage(0), 1);
+    ed.map.setcell(1, 0, 0, 5);
+    ed.map.setcell(2, 0, 0, CMAP::EMPTY);
+    ed.grid = false;
+    ed.pointermove(300, 300);
+    const SPIXMAP &f = ed.paint(320, 240);
+    EXPECT_EQ(f.width, 320);
+    EXPECT_EQ(f.get(32 + 10, 12), uint32_t(5 << 16 | 12 << 8 | 10)); // tile 5
+    EXPECT_EQ(f.get(64 + 10, 12), ed.emptycell.first.get(10, 12));  // the empty cell
+    EXPECT_EQ(f.get(100 + 7, 100), uint32_t(0 << 16 | (100 % 32) << 8 | 11));
+
+    ed.setgrid(2, 2);
+    ed.grid = true;
+    const SPIXMAP &g = ed.paint(320, 240);
+    // The grid inverts every other pixel of the lines at columns 0, 2, 4...
+    EXPECT_EQ(g.get(64, 100), (0u << 16 | (100 % 32) << 8 | 0) ^ 0xFFFFFF);
+    EXPECT_EQ(g.get(64, 101), uint32_t(0 << 16 | (101 % 32) << 8 | 0));
+    EXPECT_EQ(g.get(96, 100), uint32_t(0 << 16 | (100 % 32) << 8 | 0));
+
+    // Only changed cells are redrawn; a drawn cell shows at once.
+    ed.map.setcell(3, 3, 0, 7);
+    EXPECT_EQ(ed.paint(320, 240).get(3 * 32 + 1, 3 * 32 + 1), uint32_t(7 << 16 | 1 << 8 | 1));
+    ed.gridw = 0; // even so, no division by zero
+    ed.command(CMD_ZOOM8);
+    ed.paint(320, 240);
+    ed.command(CMD_COMPOSITE);
+    ed.paint(10, 10);
+    auto lines = ed.statuslines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[2], "サイズ: 20×15");
+    EXPECT_EQ(lines[3], "レイヤー: 0/3 (参照:0)");
+}
+
+TEST(EditorView, PaletteAndPenWindows)
+{
+    std::string dir = edtest::scratch();
+    ASSERT_TRUE(edtest::writepng(dir + "/t.png", edtest::numberedsheet(4, 20)));
+    edtest::writefile(dir + "/imagesrc.txt", "tiles,t.png,4,78\n");
+    CEDITOR ed;
+    ed.tiles.setfolder(dir);
+    ed.tile = 500;
+    ASSERT_EQ(ed.selectimage(0), 1);
+    EXPECT_EQ(ed.tile, 0); // beyond the new tile count
+    int w, h;
+    ed.palettesize(w, h);
+    EXPECT_EQ(w, 128);
+    EXPECT_EQ(h, 16 * 32);
+    EXPECT_EQ(ed.paletterows(), 20);
+    for (int i = 0; i < 10; ++i)
+        ed.palettekey(EDKEY::DOWN);
+    EXPECT_EQ(ed.palettescroll, 4);
+    ed.paletteclick(33, 40); // row 4 + 1, column 1
+    EXPECT_EQ(ed.tile, 21);
+    ed.paletteclick(100, 15 * 32); // tile 79 does not exist
+    EXPECT_EQ(ed.tile, 21);
+    ed.palettekey(EDKEY::NUM4);
+    EXPECT_EQ(ed.tile, 20);
+    ed.tile = 77;
+    ed.palettekey(EDKEY::NUM6);
+    EXPECT_EQ(ed.tile, 0);
+    ed.palettekey(EDKEY::NUM4);
+    EXPECT_EQ(ed.tile, 77);
+    const SPIXMAP &p = ed.paintpalette();
+    EXPECT_EQ(p.get(40, 40), uint32_t(21 << 16 | 8 << 8 | 8)); // scrolled by four rows
+
+    EXPECT_TRUE(ed.penclick(3 * 32 + 5, 5)); // icon 3: fill
+    EXPECT_EQ(ed.pen, CMD_FILL);
+    EXPECT_FALSE(ed.penclick(2 * 32 + 5, 32 + 5)); // icon 6: no tool
+    EXPECT_EQ(ed.pen, CMD_FILL);
+    EXPECT_TRUE(ed.penclick(5, 3 * 32 + 5));
+    EXPECT_EQ(ed.pen, CMD_INSCOLUMN);
+    EXPECT_EQ(ed.paintpens().width, 128);
+}

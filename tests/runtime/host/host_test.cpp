@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "hostfixture.h"
+#include "runtime/host/display.h"
+#include "runtime/host/host.h"
+
+namespace {
+
+// A root that counts its steps and can move the fake clock as if a step took time.
+class CROOT : public CESSENCE {
+public:
+    int step() override
+    {
+        ++steps;
+        sawfirstpress = sawfirstpress || keystate.firstpress();
+        sawfire = sawfire || keystate.fire();
+        if (clock)
+            clock->advance(steptime);
+        return 1;
+    }
+    void draw() override { ++draws; }
+    int steps = 0, draws = 0;
+    bool sawfirstpress = false, sawfire = false;
+    omra::SFAKECLOCK *clock = nullptr;
+    int steptime = 0;
+};
+
+class CFIELDSTUB : public CESSENCE {
+public:
+    int step() override { return 1; }
+    void draw() override {}
+};
+
+class HOSTLOOPTEST : public HOSTTEST {
+protected:
+    void SetUp() override
+    {
+        HOSTTEST::SetUp();
+        root = new CROOT();
+        game = root;
+        loop.t = 1000;
+    }
+    CROOT *root = nullptr;
+    SHOSTLOOP loop;
+};
+
+TEST_F(HOSTLOOPTEST, CatchUpRule)
+{
+    struct CASE {
+        int32_t behind;
+        int steps;
+        int32_t tahead; // t - now afterwards
+    };
+    const CASE cases[] = {
+        {250, 1, 0}, {35, 4, 5}, {100, 10, 0}, {101, 1, 0}, {10, 1, 0}, {1, 1, 9}, {0, 0, 0}, {-5, 0, 5},
+    };
+    for (const auto &c : cases) {
+        for (uint32_t start : {1000u, 0xFFFFFFF0u}) { // also across the wrap of the 32-bit clock
+            loop.t = start;
+            clock.set(start + static_cast<uint32_t>(c.behind));
+            root->steps = 0;
+            ASSERT_TRUE(loop.pass());
+            EXPECT_EQ(loop.laststeps, c.steps) << c.behind;
+            EXPECT_EQ(root->steps, c.steps) << c.behind;
+            EXPECT_EQ(omra::clockdiff(loop.t, clock.now()), c.tahead) << c.behind;
+        }
+    }
+}
+
+TEST_F(HOSTLOOPTEST, FrameOnlyAfterAPassWithSteps)
+{
+    clock.set(loop.t + 25);
+    loop.pass();
+    EXPECT_EQ(root->draws, 1);
+    loop.pass(); // t is now 5 ms ahead: no step, no frame
+    EXPECT_EQ(root->draws, 1);
+}
+
+TEST_F(HOSTLOOPTEST, SleepRule)
+{
+    struct CASE {
+        int steptime;
+        uint32_t slept;
+    };
+    // The pass sleeps until 7 ms after its start when it took 6 ms or less.
+    const CASE cases[] = {{0, 7}, {3, 4}, {6, 1}, {7, 0}, {20, 0}};
+    settings.usesleep = 1;
+    root->clock = &clock;
+    for (const auto &c : cases) {
+        root->steptime = c.steptime;
+        clock.slept = 0;
+        loop.t = clock.now() - 10;
+        loop.pass();
+        EXPECT_EQ(clock.slept, c.slept) << c.steptime;
+    }
+    settings.usesleep = 0;
+    root->steptime = 0;
+    clock.slept = 0;
+    loop.t = clock.now() - 10;
+    loop.pass();
+    EXPECT_EQ(clock.slept, 0u);
+}
+
+TEST_F(HOSTLOOPTEST, MissingRootIsReportedAndNoStepRuns)
+{
+    game = nullptr;
+    clock.set(loop.t + 30);
+    EXPECT_TRUE(loop.pass());
+    EXPECT_EQ(loop.laststeps, 0);
+    ASSERT_EQ(reports.reports.size(), 1u);
+    EXPECT_EQ(reports.reports[0].text, "gameがNULLです。");
+    EXPECT_EQ(reports.reports[0].caption, "本体の不具合");
+    game = root;
+}
+
+TEST_F(HOSTLOOPTEST, FinishedRootClosesTheWindowAndDrawsNoFrame)
+{
+    ASSERT_TRUE(startup());
+    root->done = 1;
+    clock.set(loop.t + 30);
+    EXPECT_TRUE(loop.pass());
+    EXPECT_EQ(loop.laststeps, 0);
+    EXPECT_EQ(root->draws, 0);
+    EXPECT_FALSE(loop.pass()); // the close request is handled in the next pass
+    EXPECT_EQ(game, nullptr);
+    EXPECT_FALSE(window.exists());
+}
+
+TEST_F(HOSTLOOPTEST, FunctionKeysAct)
+{
+    ASSERT_TRUE(startup());
+    keyboard.press(0x41); // F7
+    keyboard.press(0x42); // F8
+    EXPECT_TRUE(loop.step());
+    EXPECT_EQ(settings.soundmute, 1);
+    EXPECT_EQ(settings.musicmute, 1);
+    EXPECT_TRUE(events.queue.empty());
+    keyboard.clear();
+    loop.step();
+    keyboard.press(0x01); // Esc: the close request waits for the next pump; the step goes on
+    EXPECT_TRUE(loop.step());
+    EXPECT_EQ(root->steps, 3);
+    ASSERT_EQ(events.queue.size(), 1u);
+    EXPECT_EQ(events.queue.front().kind, omra::WE_CLOSE);
+}
+
+TEST_F(HOSTLOOPTEST, F6CyclesTheWindowSize)
+{
+    ASSERT_TRUE(startup());
+    window.setclientsize(640, 480);
+    std::vector<int> widths;
+    for (int i = 0; i < 4; ++i) {
+        keyboard.press(0x40);
+        loop.step();
+        keyboard.clear();
+        loop.step();
+        widths.push_back(window.cw);
+    }
+    EXPECT_EQ(widths, (std::vector<int>{960, 1280, 640, 960}));
+    window.setclientsize(700, 500); // a dragged size goes back to 1x
+    setwindowsize(0);
+    EXPECT_EQ(window.cw, 640);
+}
+
+TEST_F(HOSTLOOPTEST, FunctionKeysNeedAFirstPress)
+{
+    keyboard.press(0xCD); // right held first
+    loop.step();
+    keyboard.press(0x3D); // then F3
+    loop.step();
+    EXPECT_EQ(paused, 0);
+}
+
+TEST_F(HOSTLOOPTEST, PauseHoldsTheGameUntilDecide)
+{
+    keyboard.press(0x3D); // F3
+    loop.step();
+    EXPECT_EQ(paused, 1);
+    EXPECT_EQ(root->steps, 0);
+    keyboard.clear();
+    loop.step();
+    loop.step();
+    EXPECT_EQ(root->steps, 0);
+    keyboard.press(0x1C); // Enter: resumes, and the game does not see the press
+    loop.step();
+    EXPECT_EQ(paused, 0);
+    EXPECT_EQ(root->steps, 1);
+    EXPECT_FALSE(root->sawfirstpress);
+    EXPECT_FALSE(root->sawfire);
+    // F3 again pauses again, and F3 while paused unpauses.
+    keyboard.clear();
+    loop.step();
+    keyboard.press(0x3D);
+    loop.step();
+    EXPECT_EQ(paused, 1);
+    keyboard.clear();
+    loop.step();
+    keyboard.press(0x3D);
+    loop.step();
+    EXPECT_EQ(paused, 0);
+}
+
+TEST_F(HOSTLOOPTEST, F9EndsTheFieldEvenWhilePaused)
+{
+    auto *field = new CFIELDSTUB();
+    game->attachchild(field, 1);
+    paused = 1;
+    keyboard.press(0x3D); // F3 and F12 together: F3 unpauses... and F12 ends the field
+    keyboard.press(0x58);
+    loop.step();
+    EXPECT_EQ(paused, 0);
+    EXPECT_EQ(game->child, nullptr);
+    EXPECT_EQ(root->steps, 1);
+}
+
+TEST_F(HOSTLOOPTEST, F9DoesNothingWithoutAField)
+{
+    auto *title = new CFIELDSTUB();
+    game->attachchild(title, 6);
+    keyboard.press(0x43);
+    loop.step();
+    EXPECT_EQ(game->child, title);
+}
+
+TEST_F(HOSTLOOPTEST, AutopauseWhileInactive)
+{
+    windowactive = 0;
+    keyboard.press(0x1C);
+    clock.set(loop.t + 30);
+    int polls = keyboard.polls;
+    loop.pass();
+    EXPECT_EQ(loop.laststeps, 3); // the slots still count
+    EXPECT_EQ(root->steps, 0);
+    EXPECT_EQ(keyboard.polls, polls); // no keys are read
+    EXPECT_EQ(root->draws, 1);        // and the frame is still drawn
+    settings.autopause = 0;
+    clock.set(loop.t + 10);
+    loop.pass();
+    EXPECT_EQ(root->steps, 1);
+}
+
+TEST_F(HOSTLOOPTEST, ActivationFollowsTheWindowEvents)
+{
+    events.push(omra::WE_DEACTIVATE);
+    pumpmessages();
+    EXPECT_EQ(windowactive, 0);
+    events.push(omra::WE_ACTIVATE);
+    pumpmessages();
+    EXPECT_EQ(windowactive, 1);
+}
+
+TEST_F(HOSTTEST, InitialWindowPlacement)
+{
+    struct CASE {
+        int sw, sh;
+        int16_t bw, bh;
+        int32_t storedw, storedh, storedx, storedy;
+        int32_t x, y, w, h;
+    };
+    const CASE cases[] = {
+        {1920, 1080, 640, 480, 0, 0, INT32_MIN, 0, 320, 30, 1280, 960},
+        {1024, 768, 320, 240, 0, 0, INT32_MIN, 0, 32, 12, 960, 720},
+        {800, 600, 640, 480, 0, 0, INT32_MIN, 0, 80, 30, 640, 480},
+        {640, 480, 1280, 960, 0, 0, INT32_MIN, 0, 0, 0, 1280, 960},
+        {1920, 1080, 640, 480, 800, -5, INT32_MIN, 0, 560, 30, 800, 960},
+        {1920, 1080, 640, 480, 0, 0, -40, 17, -40, 17, 1280, 960},
+    };
+    for (const auto &c : cases) {
+        window.sw = c.sw;
+        window.sh = c.sh;
+        mutablebasesettings().screenwidth = c.bw;
+        mutablebasesettings().screenheight = c.bh;
+        settings.windoww = c.storedw;
+        settings.windowh = c.storedh;
+        settings.winposx = c.storedx;
+        settings.winposy = c.storedy;
+        int32_t x, y, w, h;
+        initialwindowplacement(x, y, w, h);
+        EXPECT_EQ(x, c.x) << c.sw << "x" << c.sh;
+        EXPECT_EQ(y, c.y) << c.sw << "x" << c.sh;
+        EXPECT_EQ(w, c.w) << c.sw << "x" << c.sh;
+        EXPECT_EQ(h, c.h) << c.sw << "x" << c.sh;
+    }
+}
+
+TEST_F(HOSTTEST, BackBufferIsTheNearestWholeMultiple)
+{
+    struct CASE {
+        int cw, ch, bbw, bbh;
+    };
+    const CASE cases[] = {
+        {640, 480, 640, 480},  {1280, 960, 1280, 960}, {1000, 480, 640, 480}, {1900, 1000, 1280, 960},
+        {961, 721, 1280, 960}, {959, 719, 640, 480}, {100, 100, 640, 480},   {1920, 1440, 1920, 1440},
+    };
+    ASSERT_TRUE(startup());
+    for (const auto &c : cases) {
+        window.setclientsize(c.cw, c.ch);
+        backbuffersize();
+        EXPECT_EQ(backbufferrect, (SRECT{0, 0, c.bbw, c.bbh})) << c.cw << "x" << c.ch;
+        EXPECT_EQ(clientrect, (SRECT{0, 0, c.cw, c.ch}));
+    }
+}
+
+TEST_F(HOSTTEST, StartupOpensTheWindowWithTheTitle)
+{
+    window.sw = 1920;
+    window.sh = 1080;
+    ASSERT_EQ(startup(), 1);
+    EXPECT_EQ(window.title, "テスト");
+    EXPECT_TRUE(window.exists());
+    EXPECT_FALSE(window.fullscreen);
+    EXPECT_EQ(window.x, 320);
+    EXPECT_EQ(window.y, 30);
+    EXPECT_EQ(clientrect, (SRECT{0, 0, 1280, 960}));
+    EXPECT_EQ(backbufferrect, (SRECT{0, 0, 1280, 960}));
+    EXPECT_EQ(screenrect, (SRECT{0, 0, 640, 480}));
+    EXPECT_FALSE(settings.changed());
+}
+
+TEST_F(HOSTTEST, StartupFailsWithoutAWindow)
+{
+    window.failcreate = true;
+    EXPECT_EQ(startup(), 0);
+}
+
+TEST_F(HOSTTEST, FullScreenTakesTheScreenSize)
+{
+    std::FILE *f = std::fopen("config.ini", "wb");
+    std::fputs("winmode=0\n", f);
+    std::fclose(f);
+    window.sw = 1600;
+    window.sh = 900;
+    ASSERT_EQ(startup(), 1);
+    EXPECT_TRUE(window.fullscreen);
+    EXPECT_EQ(window.cw, 1600);
+    EXPECT_EQ(backbufferrect, (SRECT{0, 0, 640, 480}));
+}
+
+TEST_F(HOSTTEST, CloseStoresThePlacementAndShutsDown)
+{
+    ASSERT_TRUE(startup());
+    game = new CFIELDSTUB();
+    game->attachchild(new CFIELDSTUB(), 1);
+    window.x = 50;
+    window.y = 60;
+    window.cw = 800;
+    window.ch = 600;
+    events.postclose();
+    EXPECT_EQ(pumpmessages(), 0);
+    EXPECT_EQ(settings.winposx, 50);
+    EXPECT_EQ(settings.winposy, 60);
+    EXPECT_EQ(settings.windoww, 800);
+    EXPECT_EQ(settings.windowh, 600);
+    EXPECT_EQ(game, nullptr);
+    EXPECT_EQ(window.destroyed, 1);
+    EXPECT_TRUE(reports.reports.empty());
+    EXPECT_EQ(pumpmessages(), 0);
+}
+
+TEST_F(HOSTTEST, CloseWhileMinimisedKeepsTheLastPlacement)
+{
+    ASSERT_TRUE(startup());
+    settings.winposx = 70;
+    settings.winposy = 80;
+    settings.windoww = 960;
+    settings.windowh = 720;
+    window.isminimized = true;
+    events.push(omra::WE_MINIMIZE);
+    events.push(omra::WE_RESIZE, 0, 0);
+    events.postclose();
+    EXPECT_EQ(pumpmessages(), 0);
+    EXPECT_EQ(settings.winposx, 70);
+    EXPECT_EQ(settings.winposy, 80);
+    EXPECT_EQ(settings.windoww, 960);
+    EXPECT_EQ(settings.windowh, 720);
+}
+
+TEST_F(HOSTTEST, ResizeStoresTheSizeAndTheBackBuffer)
+{
+    ASSERT_TRUE(startup());
+    window.cw = 1900;
+    window.ch = 1000;
+    events.push(omra::WE_RESIZE, 1900, 1000);
+    EXPECT_EQ(pumpmessages(), 1);
+    EXPECT_EQ(settings.windoww, 1900);
+    EXPECT_EQ(settings.windowh, 1000);
+    EXPECT_EQ(backbufferrect, (SRECT{0, 0, 1280, 960}));
+}
+
+TEST_F(HOSTTEST, RunThatChangesNothingWritesNoFile)
+{
+    std::FILE *f = std::fopen("config.ini", "wb");
+    std::fputs("# hand-edited\nwinposx=320\nwinposy=30\nwindoww=1280\nwindowh=960\n", f);
+    std::fclose(f);
+    window.sw = 1920;
+    window.sh = 1080;
+    ASSERT_TRUE(startup());
+    events.postclose();
+    pumpmessages();
+    EXPECT_FALSE(settings.changed());
+}
+
+} // namespace

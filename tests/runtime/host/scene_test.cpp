@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/base/sbuffer.h"
+#include "runtime/host/basesettings.h"
+#include "runtime/host/fades.h"
+#include "runtime/host/keys.h"
+#include "runtime/host/scrpictures.h"
+#include "runtime/host/task.h"
+
+namespace {
+
+class CSCENE : public CFLBTBASE {
+public:
+    int step() override { return 1; }
+    void draw() override {}
+};
+
+class SCENETEST : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        keystate.clear();
+        SGAMEDB_C &base = mutablebasesettings();
+        base.reset();
+        base.transition = fade(1, 0x112233, 255, 20);
+    }
+    static SFADES0 fade(int kind, int32_t colour, int16_t strength, int16_t duration)
+    {
+        SFADES0 f;
+        f.kind = static_cast<uint8_t>(kind);
+        f.colour = colour;
+        f.strength = strength;
+        f.duration = duration;
+        return f;
+    }
+    CSCENE scene;
+};
+
+TEST_F(SCENETEST, ScrollOf24Over10StepsMovesExactly15Pixels)
+{
+    scene.counter = 10;
+    scene.view.scrollx = 24;
+    scene.view.scrolly = -24;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(scene.stepfade(nullptr), i < 9 ? 1 : 0);
+    EXPECT_EQ(scene.view.viewx, 15);
+    EXPECT_EQ(scene.view.viewy, -15);
+    EXPECT_EQ(scene.view.scrollx, 0);
+}
+
+TEST_F(SCENETEST, NegativeCounterWaitsForTheAdvanceKey)
+{
+    scene.counter = -1;
+    EXPECT_EQ(scene.stepfade(nullptr), 1);
+    EXPECT_EQ(scene.stepfade(nullptr), 1);
+    keystate[KEY_EXTRA1] = 0x80;
+    EXPECT_EQ(scene.stepfade(nullptr), 0);
+    EXPECT_EQ(scene.counter, 0);
+}
+
+TEST_F(SCENETEST, AdvanceKey)
+{
+    struct CASE {
+        int button;
+        bool firstpress, advances;
+    };
+    const CASE cases[] = {
+        {KEY_EXTRA1, false, true}, {KEY_DECIDE, true, true},  {KEY_CANCEL, true, true},
+        {KEY_DECIDE, false, false}, {KEY_RIGHT, true, false},
+    };
+    for (const auto &c : cases) {
+        keystate.clear();
+        keystate[c.button] = 0x80;
+        keystate[KEY_FIRSTPRESS] = c.firstpress;
+        EXPECT_EQ(advancekey(), c.advances) << c.button;
+    }
+}
+
+TEST_F(SCENETEST, EndOfCounterHoldsAFadeOutAndEndsAFadeIn)
+{
+    scene.start(false);
+    EXPECT_EQ(scene.counter, 20);
+    for (int i = 0; i < 20; ++i)
+        scene.stepfade(nullptr);
+    EXPECT_EQ(scene.fadestate, FADE_HELD);
+    scene.fadein();
+    EXPECT_EQ(scene.fadestate, FADE_IN);
+    EXPECT_EQ(scene.counter, 20);
+    for (int i = 0; i < 20; ++i)
+        scene.stepfade(nullptr);
+    EXPECT_EQ(scene.fadestate, FADE_NONE);
+}
+
+TEST_F(SCENETEST, ShakeUntilCounterEndsStopsWithIt)
+{
+    scene.view.shake.mode = 1;
+    scene.view.shake.ampx = 4;
+    scene.view.shake.speedx = 3;
+    scene.counter = 2;
+    scene.animate();
+    EXPECT_EQ(scene.view.shake.phasex, 3);
+    scene.stepfade(nullptr);
+    scene.stepfade(nullptr);
+    EXPECT_EQ(scene.view.shake.mode, 0);
+    EXPECT_EQ(scene.view.shake.phasex, 0);
+}
+
+TEST(SHAKE, PhaseWrapsAndOffsetIsATriangle)
+{
+    SSHAKE s;
+    s.mode = 2;
+    s.ampx = 2;
+    s.speedx = -3;
+    s.ampy = 0;
+    s.speedy = 5;
+    s.step();
+    EXPECT_EQ(s.phasex, 5); // -3 mod 8
+    EXPECT_EQ(s.phasey, 0); // amplitude 0: no movement
+    std::vector<int> offsets;
+    for (int p = 0; p < 8; ++p)
+        offsets.push_back(SSHAKE::offset(p, 2));
+    EXPECT_EQ(offsets, (std::vector<int>{0, -1, -2, -1, 0, 1, 2, 1}));
+    EXPECT_EQ(SSHAKE::offset(123, 0), 0);
+    s.mode = 0;
+    s.step();
+    EXPECT_EQ(s.phasex, 0);
+}
+
+TEST_F(SCENETEST, SetFadeTakesMarkedValuesFromTheFadeOutSettings)
+{
+    SGAMEDB_C &base = mutablebasesettings();
+    base.battlefades[0] = fade(5, 0x0000FF, 128, 30); // fade-out overrides
+    base.battlefades[0].param1 = 3;
+    base.battlefades[1] = fade(7, 0x00FF00, 64, 40); // fade-in overrides
+    SFADES f;
+    f.setfade(-2, -2, static_cast<int32_t>(0xFFFFFFFE), static_cast<int32_t>(0xFFFE0000), FADE_OUT);
+    EXPECT_EQ(f.fadeset.kind, 5);
+    EXPECT_EQ(f.fadeset.param1, 3);
+    EXPECT_EQ(f.fadeset.colour, 0x0000FF);
+    EXPECT_EQ(f.fadeset.strength, 128);
+    EXPECT_EQ(f.fadeset.duration, 30);
+    EXPECT_EQ(f.counter, 30);
+    EXPECT_EQ(f.fadestate, FADE_OUT);
+    f.setfade(-3, -3, -3, static_cast<int32_t>(0xFFFD0000), FADE_IN);
+    EXPECT_EQ(f.fadeset.kind, 7);
+    EXPECT_EQ(f.fadeset.colour, 0x00FF00);
+    EXPECT_EQ(f.fadeset.duration, 40);
+}
+
+TEST_F(SCENETEST, SetFadeWithExplicitValuesAndAMapOfItsOwn)
+{
+    SFADEMAP map;
+    map.fadeout.setdefault(-1); // a map without own settings leaves the base in force
+    map.fadein.setdefault(-1);
+    SFADES f;
+    // kind 4, sub-parameter -3, parameter 6; mode 2 and turn 90; duration 12.
+    f.setfade(0x06FD04, 0x445566, 0x020000 | 200, (12 << 16) | 90, FADE_OUT, &map);
+    EXPECT_EQ(f.fadeset.kind, 4);
+    EXPECT_EQ(static_cast<int8_t>(f.fadeset.param1), -3);
+    EXPECT_EQ(f.fadeset.param2, 6);
+    EXPECT_EQ(f.fadeset.colour, 0x445566);
+    EXPECT_EQ(f.fadeset.strength, 200);
+    EXPECT_EQ(f.fadeset.rotcode, 2);
+    EXPECT_EQ(f.fadeset.rotation, 90);
+    EXPECT_EQ(f.counter, 12);
+    // A held-out state does not start the counter.
+    SFADES h;
+    h.setfade(1, 0, 255, 5 << 16, FADE_HELD);
+    EXPECT_EQ(h.counter, 0);
+    EXPECT_EQ(h.fadestate, FADE_HELD);
+    // Negative chosen values keep the default transition's.
+    SFADES d;
+    d.setfade(0xFF, -1, 0xFF0000 | 0xFFFF, static_cast<int32_t>(0xFFFF0000), FADE_OUT);
+    EXPECT_EQ(d.fadeset, defaulttransition());
+}
+
+TEST_F(SCENETEST, MapSettingsApplyLastAndTheAlternateBlockOnlyWhenAsked)
+{
+    SGAMEDB_C &base = mutablebasesettings();
+    base.battlefades[2] = fade(8, 0x0A0B0C, 256, 50); // alternate fade-out
+    SFADEMAP map;
+    map.fadeout.setdefault(-1);
+    map.fadein.setdefault(-1);
+    map.fadeout.duration = 9;
+    EXPECT_EQ(fadeoutsettings(&map).kind, 1);
+    EXPECT_EQ(fadeoutsettings(&map).duration, 9);
+    map.alternate = true;
+    EXPECT_EQ(fadeoutsettings(&map).kind, 8);
+    EXPECT_EQ(fadeoutsettings(&map).colour, 0x0A0B0C);
+    EXPECT_EQ(fadeoutsettings(&map).duration, 9);
+}
+
+TEST(SCRPICTURES, CreateTrimAndTheSaveForm)
+{
+    SSCRPICTURES list;
+    SSCRPICTURE *p = list.create(3);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(list.count(), 4);
+    EXPECT_EQ(p->alpha, 255);
+    EXPECT_EQ(p->zoomx, 1000);
+    EXPECT_EQ(p->category, -1);
+    EXPECT_EQ(p->basepicture(), -1);
+    // Slot 3 is not in use: trim drops everything.
+    EXPECT_EQ(list.trim(), 0);
+
+    list.create(1)->category = 2;
+    list.get(1)->setbasepicture(5);
+    list.get(1)->x = -160;
+    list.get(1)->dalpha = -4;
+    list.create(4)->category = -1;
+    EXPECT_EQ(list.trim(), 2);
+    EXPECT_EQ(list.get(0), nullptr);
+
+    SBUFFER buf;
+    list.write(buf);
+    ASSERT_EQ(buf.len(), 4u + 2 + 2 * 4 + 88);
+    const uint8_t *d = buf.data();
+    EXPECT_EQ(d[4], 2);          // count
+    EXPECT_EQ(d[6], 0);          // slot 0 empty
+    EXPECT_EQ(d[10], 1);         // slot 1 present
+    EXPECT_EQ(d[14 + 4], 0x60);  // x = -160 at offset 4 of the record
+    EXPECT_EQ(d[14 + 34], 2);    // category
+    EXPECT_EQ(d[14 + 40], 5);    // base picture of the animation
+
+    SSCRPICTURES back;
+    back.create(9);
+    uint32_t cursor = 0;
+    back.read(buf, cursor);
+    EXPECT_EQ(cursor, buf.len());
+    ASSERT_EQ(back.count(), 2);
+    EXPECT_EQ(back.get(0), nullptr);
+    ASSERT_NE(back.get(1), nullptr);
+    uint8_t a[88], b[88];
+    list.get(1)->tobytes(a);
+    back.get(1)->tobytes(b);
+    EXPECT_EQ(0, std::memcmp(a, b, 88));
+
+    // A block cut short keeps only whole records and never reads past it.
+    SBUFFER cut;
+    cut.adddata(2 + 4 * 2 + 40, 4);
+    cut.addbytes(buf.data() + 4, 2 + 4 * 2 + 40);
+    cursor = 0;
+    back.read(cut, cursor);
+    EXPECT_EQ(back.count(), 2);
+    EXPECT_EQ(back.get(1), nullptr);
+}
+
+TEST(VIEWBLOCK, RawFormHasItsOffsets)
+{
+    CFLBTBASE_C v;
+    v.viewx = 0x01020304;
+    v.shake.mode = 9;
+    v.shake.phasey = -2;
+    v.spotradius = -1;
+    v.spotcolour = 0xAABBCC;
+    uint8_t raw[CFLBTBASE_C::SIZE];
+    v.tobytes(raw);
+    EXPECT_EQ(raw[0], 0x04);
+    EXPECT_EQ(raw[20], 9);
+    EXPECT_EQ(raw[24], 0xFE);
+    EXPECT_EQ(raw[32], 0xFF);
+    EXPECT_EQ(raw[36], 0xCC);
+    EXPECT_EQ(raw[40], 1);
+    CFLBTBASE_C back;
+    back.frombytes(raw);
+    uint8_t again[CFLBTBASE_C::SIZE];
+    back.tobytes(again);
+    EXPECT_EQ(0, std::memcmp(raw, again, sizeof raw));
+}
+
+} // namespace
