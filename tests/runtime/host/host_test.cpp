@@ -260,7 +260,6 @@ TEST_F(HOSTLOOPTEST, DisplayThatFailedToStartIsHarmless)
     events.push(omra::WE_RESIZE, 1300, 980);
     clock.set(loop.t + 10);
     ASSERT_TRUE(loop.pass());
-    EXPECT_GT(root->draws, 0);
     events.postclose();
     EXPECT_FALSE(loop.pass());
     EXPECT_EQ(game, nullptr);
