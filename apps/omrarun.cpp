@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/base/numeric.h"
 #include "core/base/report.h"
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -41,7 +42,8 @@ static bool readnumber(const char *text, long long &out)
 int main(int argc, char **argv)
 {
     const char *keyfile = nullptr;
-    long long maxsteps = -1, seed = -1;
+    long long maxsteps = -1, seed = 0;
+    bool seedgiven = false;
     for (int i = 1; i < argc; ++i) {
         const char *a = argv[i];
         bool hasvalue = i + 1 < argc;
@@ -53,6 +55,7 @@ int main(int argc, char **argv)
         } else if (std::strcmp(a, "--steps") == 0 && hasvalue && readnumber(argv[i + 1], maxsteps) && maxsteps >= 0) {
             ++i;
         } else if (std::strcmp(a, "--seed") == 0 && hasvalue && readnumber(argv[i + 1], seed)) {
+            seedgiven = true;
             ++i;
         } else {
             std::fprintf(stderr, "omrarun: bad argument \"%s\"\n\n%s", a, usage);
@@ -90,7 +93,10 @@ int main(int argc, char **argv)
     hostservices.window = &window;
     hostservices.keyboard = scripted ? static_cast<omra::SKEYBOARD *>(&script) : keyboard.get();
     alwaysactive = scripted;
-    (void)seed; // TODO(core): seed the core's random generator
+    if (seedgiven) {
+        setrandseed(static_cast<uint32_t>(seed));
+        fixedseed = true;
+    }
 
     if (!startup()) {
         report("ウインドウ作成失敗", "エラー");

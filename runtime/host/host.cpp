@@ -8,6 +8,7 @@
 #include "runtime/host/basesettings.h"
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
+#include "core/base/numeric.h"
 #include "core/base/report.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/music.h"
@@ -22,12 +23,12 @@ SRECT clientrect;
 SRECT backbufferrect;
 SRECT screenrect;
 bool alwaysactive = false;
+bool fixedseed = false;
 
 static bool windowclosed = false;
 
 // The random sequence advances with real time, one number per pass.
-// TODO(core): draw from the core's generator when it lands.
-static void hostrandomtick() {}
+static void hostrandomtick() { randvalue(); }
 
 // The whole scale at which the base size best fits a w x h area, at least 1.
 static int16_t wholescale(int32_t w, int32_t h)
@@ -68,6 +69,8 @@ void backbuffersize()
 int startup()
 {
     windowclosed = false;
+    if (!fixedseed)
+        setrandseed(hostservices.clock ? hostservices.clock->now() : 0);
     readconfig(settings);
     screenrect = clientrect = SRECT{0, 0, basewidth(), baseheight()};
     int32_t x = 0, y = 0, cw = basewidth(), ch = baseheight();

@@ -72,3 +72,5 @@ public:
 
 // Whether the window counts as active whatever the window system says (scripted runs).
 extern bool alwaysactive;
+// Whether the random seed was set by the caller (otherwise start-up seeds it from the clock).
+extern bool fixedseed;

@@ -1,14 +1,30 @@
 #include "runtime/host/musicsource.h"
 
+#include "runtime/host/basesettings.h"
+#include "runtime/host/config.h"
+#include "runtime/host/host.h"
+
 namespace {
 
 // The game's own source: the settings and window state of the host, the base settings of the
 // game database and sections 10 and 11 of the data file.
 class CGAMEAUDIOSOURCE : public CAUDIOSOURCE {
 public:
-    SAUDIOPREFS prefs() override { return SAUDIOPREFS(); }
-    int16_t soundloadcount() override { return -1; }
-    uint8_t soundpreload() override { return 0; }
+    SAUDIOPREFS prefs() override
+    {
+        SAUDIOPREFS p;
+        p.soundmute = settings.soundmute;
+        p.musicmute = settings.musicmute;
+        p.automute = settings.automute;
+        p.soundvol = settings.soundvol;
+        p.musicvol = settings.musicvol;
+        p.soundrev = settings.soundrev;
+        p.musicrev = settings.musicrev;
+        p.windowactive = windowactive;
+        return p;
+    }
+    int16_t soundloadcount() override { return basesettings().soundloadmode; }
+    uint8_t soundpreload() override { return basesettings().soundloadvalue; }
     int32_t readlist(int, int, std::vector<SSTR> &files) override
     {
         files.clear();

@@ -1,4 +1,7 @@
 #include "core/base/report.h"
+#include "runtime/host/basesettings.h"
+#include "runtime/host/config.h"
+#include "runtime/host/host.h"
 #include "runtime/host/music.h"
 #include "runtime/host/musicsource.h"
 #include "runtime/host/sound.h"
@@ -343,4 +346,27 @@ TEST_F(Music, StopAudioReleasesEverything)
     EXPECT_EQ(musicplayer.requested, -1);
     EXPECT_EQ(musicoverride.music, -2);
     EXPECT_EQ(musicoverride.mode, 2);
+}
+
+TEST_F(Music, TheGameSourceReadsSettingsAndWindowState)
+{
+    setaudiosource(nullptr);
+    SCONFIG saved = settings;
+    uint8_t savedactive = windowactive;
+    settings.musicvol = -700;
+    settings.musicrev = 2;
+    settings.automute = 1;
+    windowactive = 1;
+    ask(-1, 0);
+    EXPECT_EQ(backend->take(), (std::vector<std::string>{"volume 0 -700", "reverb 0 1000"}));
+    settings.soundvol = -300;
+    updatesounds();
+    EXPECT_EQ(backend->take(), std::vector<std::string>{"volume 1 -300"});
+    EXPECT_EQ(audiosource().soundloadcount(), basesettings().soundloadmode);
+    EXPECT_EQ(audiosource().soundpreload(), basesettings().soundloadvalue);
+    windowactive = 0;
+    musicplayer.update();
+    EXPECT_EQ(musicplayer.muted, 1);
+    settings = saved;
+    windowactive = savedactive;
 }
