@@ -1,6 +1,7 @@
 #include "platform/font.h"
 
 #include "platform/codec/textcodec.h"
+#include "platform/leakpause.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -65,6 +66,7 @@ FT_Face faceof(const std::string &face)
 
 std::string fontfile(const std::string &face)
 {
+    OMRA_LEAKPAUSE;
     FONTS &f = fonts();
     auto it = f.files.find(face);
     if (it != f.files.end())
@@ -94,6 +96,7 @@ std::string fontfile(const std::string &face)
 bool glyphoutline(const std::string &face, unsigned int codepoint, int cellwidth, int cellheight, int levels,
                   SGLYPHOUTLINE &out)
 {
+    OMRA_LEAKPAUSE;
     out = SGLYPHOUTLINE();
     if (cellwidth <= 0 || cellheight <= 0 || cellwidth > 1024 || cellheight > 1024)
         return false;

@@ -1,10 +1,13 @@
 #include "platform/gldevice.h"
 
+#include "platform/leakpause.h"
+
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -142,8 +145,13 @@ const char *GLDEVICE::lasterror() const
 
 bool GLDEVICE::create(SDL_Window *window)
 {
+    OMRA_LEAKPAUSE;
     release();
     IMPL &m = *impl;
+#if defined(__SANITIZE_ADDRESS__)
+    // The software renderer's worker threads allocate outside the paused recording.
+    setenv("LP_NUM_THREADS", "0", 0);
+#endif
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         m.error = std::string("SDL video: ") + SDL_GetError();
         return false;
@@ -230,6 +238,7 @@ bool GLDEVICE::create(SDL_Window *window)
 
 void GLDEVICE::release()
 {
+    OMRA_LEAKPAUSE;
     IMPL &m = *impl;
     if (m.context) {
         SDL_GL_MakeCurrent(m.window, m.context);
@@ -253,6 +262,7 @@ void GLDEVICE::release()
 
 GLTEXTURE GLDEVICE::maketexture(int width, int height, const uint32_t *pixels)
 {
+    OMRA_LEAKPAUSE;
     GLTEXTURE t;
     if (!ready() || width <= 0 || height <= 0 || width > 16384 || height > 16384)
         return t;
@@ -281,6 +291,7 @@ GLTEXTURE GLDEVICE::maketexture(int width, int height, const uint32_t *pixels)
 
 void GLDEVICE::freetexture(GLTEXTURE &texture)
 {
+    OMRA_LEAKPAUSE;
     if (texture.id && ready())
         glDeleteTextures(1, &texture.id);
     texture = GLTEXTURE();
@@ -288,6 +299,7 @@ void GLDEVICE::freetexture(GLTEXTURE &texture)
 
 bool GLDEVICE::maketargets(int side)
 {
+    OMRA_LEAKPAUSE;
     IMPL &m = *impl;
     if (!ready() || side <= 0)
         return false;
@@ -323,6 +335,7 @@ bool GLDEVICE::maketargets(int side)
 
 void GLDEVICE::releasetargets()
 {
+    OMRA_LEAKPAUSE;
     IMPL &m = *impl;
     if (!ready())
         return;
@@ -360,6 +373,7 @@ GLTEXTURE GLDEVICE::offscreentexture() const
 
 void GLDEVICE::setbackbuffer(int width, int height)
 {
+    OMRA_LEAKPAUSE;
     impl->backwidth = width > 0 ? width : 1;
     impl->backheight = height > 0 ? height : 1;
     if (ready() && impl->target == TARGET_WINDOW)
@@ -368,6 +382,7 @@ void GLDEVICE::setbackbuffer(int width, int height)
 
 void GLDEVICE::settarget(int target)
 {
+    OMRA_LEAKPAUSE;
     IMPL &m = *impl;
     if (!ready())
         return;
@@ -384,6 +399,7 @@ int GLDEVICE::target() const
 
 void GLDEVICE::clear(uint32_t argb, bool depth)
 {
+    OMRA_LEAKPAUSE;
     if (!ready())
         return;
     glClearColor(((argb >> 16) & 255) / 255.0f, ((argb >> 8) & 255) / 255.0f, (argb & 255) / 255.0f,
@@ -393,9 +409,31 @@ void GLDEVICE::clear(uint32_t argb, bool depth)
     glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
 }
 
+void GLDEVICE::setclip(bool on, int x, int y, int width, int height)
+{
+    OMRA_LEAKPAUSE;
+    if (!ready())
+        return;
+    if (!on || width < 0 || height < 0) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    if (impl->target == TARGET_WINDOW) {
+        // The window's rows run bottom up and its back buffer is stretched over it.
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(impl->window, &w, &h);
+        double sx = double(w) / impl->backwidth, sy = double(h) / impl->backheight;
+        glScissor(int(x * sx), int(h - (y + height) * sy), int(width * sx), int(height * sy));
+    } else {
+        glScissor(x, y, width, height);
+    }
+}
+
 void GLDEVICE::draw(int prim, const GLVERTEX *vertices, int count, const GLTEXTURE &texture, int colourop,
                     uint32_t tint, int blend)
 {
+    OMRA_LEAKPAUSE;
     IMPL &m = *impl;
     if (!ready() || count <= 0 || !vertices)
         return;
@@ -436,6 +474,7 @@ void GLDEVICE::draw(int prim, const GLVERTEX *vertices, int count, const GLTEXTU
 
 bool GLDEVICE::readpixels(int target, int x, int y, int width, int height, uint32_t *out)
 {
+    OMRA_LEAKPAUSE;
     IMPL &m = *impl;
     int i = target == TARGET_OFFSCREEN ? 1 : 0;
     if (!ready() || !m.fbo[i] || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > m.side ||
@@ -449,8 +488,40 @@ bool GLDEVICE::readpixels(int target, int x, int y, int width, int height, uint3
 
 void GLDEVICE::present()
 {
+    OMRA_LEAKPAUSE;
     if (ready())
         SDL_GL_SwapWindow(impl->window);
+}
+
+} // namespace omra
+
+namespace omra {
+
+bool GLDEVICE::readwindow(std::vector<uint32_t> &pixels, int &width, int &height)
+{
+    OMRA_LEAKPAUSE;
+    if (!ready())
+        return false;
+    SDL_GL_GetDrawableSize(impl->window, &width, &height);
+    if (width <= 0 || height <= 0)
+        return false;
+    std::vector<uint32_t> rows(size_t(width) * height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    impl->applytarget();
+    // The window's rows run bottom up.
+    pixels.resize(rows.size());
+    for (int y = 0; y < height; y++)
+        std::memcpy(&pixels[size_t(y) * width], &rows[size_t(height - 1 - y) * width], size_t(width) * 4);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GLDEVICE::setfullscreen(bool on)
+{
+    OMRA_LEAKPAUSE;
+    if (impl->window)
+        SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 } // namespace omra

@@ -6,6 +6,7 @@
 // Colours are 0xAARRGGBB words throughout; texel and pixel rows run top to bottom.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct SDL_Window;
 
@@ -72,6 +73,8 @@ public:
     void settarget(int target);
     int target() const;
     void clear(uint32_t argb, bool depth);
+    // Limits drawing to a rectangle of the current target (pixels, rows from the top).
+    void setclip(bool on, int x, int y, int width, int height);
 
     // Draws a vertex list. texture.id 0 draws untextured (colour and alpha from the vertices).
     // tint: 0 none, else the result is lerped towards its colour by its alpha.
@@ -82,6 +85,11 @@ public:
     bool readpixels(int target, int x, int y, int width, int height, uint32_t *out);
 
     void present();
+
+    // The window's contents as last drawn (0xAARRGGBB, rows top first).
+    bool readwindow(std::vector<uint32_t> &pixels, int &width, int &height);
+    // Full screen on the desktop's mode, or back to a window.
+    void setfullscreen(bool on);
 
 private:
     struct IMPL;

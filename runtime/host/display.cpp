@@ -1,30 +1,270 @@
 #include "runtime/host/display.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "core/base/report.h"
+#include "platform/gldevice.h"
+#include "platform/clock.h"
+#include "platform/image.h"
 #include "platform/window.h"
 #include "runtime/host/basesettings.h"
 #include "runtime/host/config.h"
+#include "runtime/host/drawing.h"
+#include "runtime/host/glyph.h"
 #include "runtime/host/host.h"
 #include "runtime/host/task.h"
+#include "runtime/host/texture.h"
+#include "runtime/host/winstyle.h"
 
-static bool device = false;
+namespace {
 
-int createdevice(omra::SWINDOW *window, int32_t width, int32_t height, int, SRECT *rect)
+std::unique_ptr<omra::GLDEVICE> device;
+omra::SWINDOW *devicewindow = nullptr;
+int headlesswidth = 0, headlessheight = 0;
+std::string lasterror;
+
+int32_t gamewidth()
 {
-    device = window && window->exists();
-    if (rect)
-        *rect = SRECT{0, 0, width, height};
-    return device ? 1 : 0;
+    return headlesswidth ? headlesswidth : basewidth();
 }
 
-void releasedevice() { device = false; }
-void createdisplay() {}
-void releasedisplay() {}
-void resetdisplay() {}
+int32_t gameheight()
+{
+    return headlessheight ? headlessheight : baseheight();
+}
+
+} // namespace
+
+omra::GLDEVICE *displaydevice()
+{
+    return device && device->ready() ? device.get() : nullptr;
+}
+
+const char *displayerror()
+{
+    return lasterror.c_str();
+}
+
+int32_t rendertextureside(int32_t basewidth, int32_t baseheight)
+{
+    int32_t m = basewidth > baseheight ? basewidth : baseheight;
+    int32_t s = 1;
+    while (s < m && s < (1 << 14))
+        s <<= 1;
+    return s;
+}
+
+SRECT screenrectfor(int32_t basewidth, int32_t baseheight)
+{
+    int32_t s = rendertextureside(basewidth, baseheight);
+    return SRECT{(s - basewidth) / 2, (s - baseheight) / 2, (basewidth + s) / 2, (baseheight + s) / 2};
+}
+
+SRECT framecopyrect(int32_t cw, int32_t ch, int32_t bw, int32_t bh, int32_t backw, int32_t backh)
+{
+    if (cw <= 0 || ch <= 0 || bw <= 0 || bh <= 0)
+        return SRECT{};
+    double a = double(cw) * bh / (double(bw) * ch);
+    int32_t f = int32_t(bw / std::max(a, 1.0));
+    int32_t g = int32_t(bh * std::min(a, 1.0));
+    int32_t t = std::max(std::min((cw + bw / 2) / bw, (ch + bh / 2) / bh), 1);
+    t = int16_t(t);
+    int32_t x = (bw - f) * t / 2, y = (bh - g) * t / 2;
+    return SRECT{x, y, x + backw * f / bw, y + backh * g / bh};
+}
+
+SDISPLAYMODE choosedisplaymode(const std::vector<SDISPLAYMODE> &modes, int32_t w, int32_t h)
+{
+    SDISPLAYMODE best{0, 0};
+    bool have = false, bestwhole = false;
+    for (const SDISPLAYMODE &m : modes) {
+        bool whole = w > 0 && h > 0 && m.width % w == 0 && m.height % h == 0 && m.width / w == m.height / h;
+        bool take;
+        if (!have)
+            take = true;
+        else if (whole)
+            take = !(bestwhole && best.width >= m.width);
+        else
+            take = !bestwhole && best.width < m.width;
+        if (take) {
+            best = m;
+            bestwhole = whole;
+            have = true;
+        }
+    }
+    return best;
+}
+
+int nextwindowscale(int32_t cw, int32_t ch, int32_t bw, int32_t bh)
+{
+    if (cw == bw && ch == bh)
+        return 3;
+    if (cw == bw * 3 / 2 && ch == bh * 3 / 2)
+        return 4;
+    return 2;
+}
+
+int createdevice(omra::SWINDOW *window, int32_t width, int32_t height, int windowmode, SRECT *rect)
+{
+    (void)windowmode;
+    releasedevice();
+    if (!window || !window->exists()) {
+        lasterror = "no window for the display";
+        return 0;
+    }
+    if (rect)
+        *rect = SRECT{0, 0, width, height};
+    // A window that is not an SDL window (a stand-in) has nothing to draw on: the game runs
+    // without pictures.
+    auto *sdl = dynamic_cast<omra::SSDLWINDOW *>(window);
+    SDL_Window *w = sdl ? sdl->sdlwindow() : nullptr;
+    if (!w)
+        return 1;
+    device = std::make_unique<omra::GLDEVICE>();
+    if (!device->create(w)) {
+        lasterror = device->lasterror();
+        device.reset();
+        report("Direct3Dデバイス作成失敗", "エラー");
+        return 0;
+    }
+    devicewindow = window;
+    device->setbackbuffer(width, height);
+    if (rect)
+        *rect = SRECT{0, 0, width, height};
+    return 1;
+}
+
+bool createheadlessdisplay(int32_t bw, int32_t bh)
+{
+    releasedevice();
+    device = std::make_unique<omra::GLDEVICE>();
+    if (!device->create(nullptr)) {
+        lasterror = device->lasterror();
+        device.reset();
+        return false;
+    }
+    headlesswidth = bw;
+    headlessheight = bh;
+    device->setbackbuffer(bw, bh);
+    backbufferrect = SRECT{0, 0, bw, bh};
+    createdisplay();
+    return device->side() > 0;
+}
+
+void releasedevice()
+{
+    releasedisplay();
+    // Textures belong to the context: they are made again from their sources by the next device.
+    if (device) {
+        for (STEXCACHE *c : {&picturecache, &glyphcache})
+            for (auto &e : c->entries)
+                e->texture.release();
+    }
+    device.reset();
+    devicewindow = nullptr;
+    headlesswidth = headlessheight = 0;
+}
+
+void createdisplay()
+{
+    if (!device)
+        return;
+    int32_t bw = gamewidth(), bh = gameheight();
+    if (bw <= 0 || bh <= 0)
+        return;
+    screenrect = screenrectfor(bw, bh);
+    if (!device->maketargets(rendertextureside(bw, bh)))
+        report("CreateTexture失敗", "失敗");
+    // Textures of the caches that a new device lost are made again.
+    for (STEXCACHE *c : {&picturecache, &glyphcache})
+        for (auto &e : c->entries)
+            if (e->loaded && !e->texture.exists() && e->texture.width > 0)
+                e->reload();
+    if (devicewindow)
+        devicewindow->showcursor(settings.winmode != 0);
+}
+
+void releasedisplay()
+{
+    if (device)
+        device->releasetargets();
+}
+
+void resetdisplay()
+{
+    releasedisplay();
+    if (device)
+        device->setbackbuffer(backbufferrect.right, backbufferrect.bottom);
+    createdisplay();
+}
+
+namespace {
+
+// The pause label: a window of the root's style around the text.
+void drawpauselabel()
+{
+    const char *label = "ポーズ中…（Ｆ３または決定で再開）";
+    int32_t cx = (screenrect.left + screenrect.right) / 2, cy = (screenrect.top + screenrect.bottom) / 2;
+    int32_t x = cx - 136, y = cy - 8;
+    SRECT r{x, y, x + int32_t(std::strlen(label)) * 8, y + 16};
+    const SWINSTYLE *style = game ? &game->winstyle : nullptr;
+    if (style) {
+        style->skin.draw(r, 0, style->head.tiling, uint32_t(style->head.colours[5]));
+        drawtext(x, y, label, style->head.colours[0], style->head.colours[5], 8, 16, systemface, 1);
+    } else {
+        fillrect(0, 255, r, 0);
+        drawtext(x, y, label, 0xFFFFFF, 0, 8, 16, systemface, 1);
+    }
+}
+
+} // namespace
 
 void drawframe()
 {
+    if (!device || !device->side()) {
+        // Without a device the tasks still draw (into nothing), so their drawing state moves.
+        if (game)
+            game->drawtree(nullptr);
+        trimcaches();
+        return;
+    }
+    uint32_t t0 = hostservices.clock ? hostservices.clock->now() : 0;
+    device->settarget(omra::TARGET_RENDER);
+    device->clear(0xFF000000u, true);
     if (game)
         game->drawtree(nullptr);
+    trimcaches();
+    if (settings.dspdrewtime) {
+        uint32_t ms = hostservices.clock ? hostservices.clock->now() - t0 : 0;
+        char text[64];
+        std::snprintf(text, sizeof text, "time/drawframe: %dms", int(ms));
+        drawtext(screenrect.left, screenrect.top, text, 0xFFFFFF, 0, 8, 16, systemface, 1);
+    }
+    if (paused)
+        drawpauselabel();
+    device->settarget(omra::TARGET_WINDOW);
+    device->clear(0xFF000000u, true);
+    int32_t bw = gamewidth(), bh = gameheight();
+    int32_t cw = clientrect.right - clientrect.left, ch = clientrect.bottom - clientrect.top;
+    if (headlesswidth) {
+        cw = bw;
+        ch = bh;
+    }
+    if (cw && ch) {
+        SRECT d = framecopyrect(cw, ch, bw, bh, backbufferrect.right, backbufferrect.bottom);
+        SVERTEXLIST list;
+        omra::GLTEXTURE rt = device->rendertexture();
+        list.addquad(float(d.left), float(d.top), float(d.right), float(d.bottom), 0, 255, 0xFFFFFF,
+                     float(screenrect.left), float(screenrect.top), float(screenrect.right),
+                     float(screenrect.bottom), 0, rt.width, rt.height);
+        device->draw(omra::PRIM_TRIANGLES, list.data(), list.count(), rt, omra::COLOUROP_TEXTURE, 0);
+    }
+    device->present();
+    device->settarget(omra::TARGET_RENDER);
 }
 
 void setwindowsize(int c)
@@ -36,17 +276,75 @@ void setwindowsize(int c)
     int cw, ch;
     window->clientsize(cw, ch);
     clientrect = SRECT{0, 0, cw, ch};
-    if (c <= 0) {
-        if (cw == bw && ch == bh)
-            c = 3;
-        else if (cw == bw * 3 / 2 && ch == bh * 3 / 2)
-            c = 4;
-        else
-            c = 2;
-    }
+    if (c <= 0)
+        c = nextwindowscale(cw, ch, bw, bh);
     clientrect = SRECT{0, 0, c * bw / 2, c * bh / 2};
     window->setclientsize(clientrect.right, clientrect.bottom);
 }
 
-void togglefullscreen() {}
-void screenshot() {}
+void togglefullscreen()
+{
+    omra::SWINDOW *window = hostservices.window;
+    int bw = basewidth(), bh = baseheight();
+    if (!window || bw <= 0 || bh <= 0)
+        return;
+    if (settings.winmode) {
+        settings.winmode = 0;
+        backbufferrect = SRECT{0, 0, bw, bh};
+    } else {
+        settings.winmode = 1;
+        int32_t x, y, cw, ch;
+        initialwindowplacement(x, y, cw, ch);
+        int32_t t = std::max(std::min((cw + bw / 2) / bw, (ch + bh / 2) / bh), 1);
+        backbufferrect = SRECT{0, 0, bw * t, bh * t};
+        setwindowsize(2 * t);
+    }
+    if (device)
+        device->setfullscreen(settings.winmode == 0);
+    releasedisplay();
+    if (device)
+        device->setbackbuffer(backbufferrect.right, backbufferrect.bottom);
+    createdisplay();
+    if (!settings.winmode)
+        clientrect = backbufferrect;
+}
+
+bool readgamearea(std::vector<uint32_t> &pixels, int32_t &width, int32_t &height)
+{
+    if (!device || !device->side())
+        return false;
+    width = screenrect.right - screenrect.left;
+    height = screenrect.bottom - screenrect.top;
+    pixels.assign(size_t(width) * height, 0);
+    return device->readpixels(omra::TARGET_RENDER, screenrect.left, screenrect.top, width, height, pixels.data());
+}
+
+bool savegamearea(const std::string &path)
+{
+    std::vector<uint32_t> pixels;
+    int32_t w = 0, h = 0;
+    return readgamearea(pixels, w, h) && omra::savepng(path, w, h, pixels.data(), true);
+}
+
+void screenshot()
+{
+    if (!device)
+        return;
+    // The first free name in the game folder.
+    char name[64];
+    for (int i = 0; i < 10000; i++) {
+        std::snprintf(name, sizeof name, "screenshot%04d.png", i);
+        if (!std::filesystem::exists(name))
+            break;
+    }
+    bool ok;
+    if (settings.scshomode) {
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        ok = device->readwindow(pixels, w, h) && omra::savepng(name, w, h, pixels.data(), true);
+    } else {
+        ok = savegamearea(name);
+    }
+    if (!ok)
+        report3(name, "：スクリーンショットの保存に失敗しました。", nullptr, "エラー");
+}

@@ -1,6 +1,8 @@
 #include "runtime/host/winstyle.h"
 
 #include "runtime/host/basesettings.h"
+#include "runtime/host/drawing.h"
+#include "runtime/host/host.h"
 
 SWINSTYLE::SWINSTYLE()
 {
@@ -14,7 +16,10 @@ SWINSTYLE::SWINSTYLE()
     head.background = -2;
 }
 
-void SWINSTYLE::copy(const SWINSTYLE &s) { copyhead(s.head); }
+void SWINSTYLE::copy(const SWINSTYLE &s)
+{
+    copyhead(s.head);
+}
 
 void SWINSTYLE::copyhead(const SWINSTYLEHEAD &source)
 {
@@ -23,22 +28,52 @@ void SWINSTYLE::copyhead(const SWINSTYLEHEAD &source)
     loadcursors();
 }
 
-// The pictures behind the ids are resolved by the display's part of the style.
-void SWINSTYLE::loadcursors() {}
-void SWINSTYLE::loadskin() {}
-void SWINSTYLE::tick() {}
+void SWINSTYLE::loadcursors()
+{
+    for (int i = 0; i < 3; i++)
+        cursors[i].setcursor(uint16_t(head.cursors[i]));
+}
+
+void SWINSTYLE::loadskin()
+{
+    skin.set(uint16_t(head.frame), uint16_t(head.background));
+}
+
+void SWINSTYLE::tick()
+{
+    for (auto &c : cursors)
+        c.tickcursor();
+    skin.frame.tickframe();
+}
 
 uint32_t SWINSTYLE::blendcolour(uint32_t c) const
 {
-    uint32_t a = static_cast<uint8_t>(head.greyalpha);
-    uint32_t base = static_cast<uint32_t>(head.colours[5]);
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        uint32_t b = (base >> shift) & 0xFF;
-        uint32_t t = (c >> shift) & 0xFF;
-        out |= ((b * a + t * (255 - a)) / 255) << shift;
-    }
-    return out;
+    return ::blendcolour(uint32_t(head.colours[5]), c, uint8_t(head.greyalpha));
+}
+
+void SWINSTYLE::drawwindow(const SRECT &r, int animate) const
+{
+    skin.draw(r, animate, head.tiling, uint32_t(head.colours[5]));
+}
+
+void SWINSTYLE::drawarrowdown(const SRECT &r, int animate) const
+{
+    cursors[1].drawcursor((r.left + r.right) / 2, r.bottom, 12, animate);
+}
+
+void SWINSTYLE::drawarrowleft(const SRECT &r, int animate) const
+{
+    cursors[1].drawcursor(r.left, (r.top + r.bottom) / 2, 24, animate);
+}
+
+void SWINSTYLE::drawarrowright(const SRECT &r, int animate) const
+{
+    cursors[1].drawcursor(r.right, (r.top + r.bottom) / 2, 0, animate);
+}
+
+void SWINSTYLE::drawarrowup(const SRECT &r, int animate) const
+{
+    cursors[1].drawcursor((r.left + r.right) / 2, r.top, 36, animate);
 }
 
 SWINSTYLE defaultwinstyle()

@@ -1,0 +1,302 @@
+// What the display draws, read back from the render texture on a headless OpenGL context.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "core/base/report.h"
+#include "platform/gldevice.h"
+#include "platform/image.h"
+#include "runtime/host/basesettings.h"
+#include "runtime/host/display.h"
+#include "runtime/host/drawing.h"
+#include "runtime/host/glyph.h"
+#include "runtime/host/pictureskin.h"
+#include "runtime/host/texture.h"
+#include "runtime/host/winstyle.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *gothic = "ＭＳ ゴシック";
+
+class DISPLAYPIXELS : public ::testing::Test {
+protected:
+    fs::path folder;
+
+    void SetUp() override
+    {
+        if (!createheadlessdisplay(320, 240))
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+        ASSERT_EQ(screenrect, (SRECT{96, 136, 416, 376}));
+        displaydevice()->settarget(omra::TARGET_RENDER);
+        displaydevice()->clear(0xFF000000u, true);
+        // Folder names have room for 40 bytes.
+        std::string name = std::string("omrat_") +
+                           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 30);
+        folder = fs::path("image") / name;
+        fs::create_directories(folder);
+        for (int c = 0; c < 3; c++) {
+            std::string f = name + "/";
+            std::memset(mutablebasesettings().picturefolders[c], 0, 41);
+            std::memcpy(mutablebasesettings().picturefolders[c], f.c_str(), f.size() + 1);
+        }
+    }
+    void TearDown() override
+    {
+        piccategories.clear();
+        picturecache.clear();
+        glyphcache.clear();
+        releasedevice();
+        if (!folder.empty())
+            fs::remove_all(folder);
+    }
+    uint32_t at(int x, int y)
+    {
+        uint32_t p = 0;
+        EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 1, 1, &p));
+        return p & 0xFFFFFFu;
+    }
+    // Writes an image under the test's folder and returns its file name.
+    std::string image(const char *file, int w, int h, const std::vector<uint32_t> &px)
+    {
+        EXPECT_TRUE(omra::savepng((folder / file).string(), w, h, px.data(), false));
+        return file;
+    }
+    static SPICTURE picture(const std::string &file, int w, int h, int32_t key = -1)
+    {
+        SPICTURE p;
+        p.directions = 1;
+        p.framesperdir = 1;
+        p.colourkey = key;
+        p.file = file.c_str();
+        SPICTUREFRAME f;
+        f.width = int16_t(w);
+        f.height = int16_t(h);
+        p.frames.push_back(f);
+        return p;
+    }
+    bool lit(int x, int y) { return at(x, y) != 0; }
+};
+
+} // namespace
+
+TEST_F(DISPLAYPIXELS, ColourKeyedPictureAtItsPlace)
+{
+    // 2 x 2, magenta keyed away.
+    image("key.png", 2, 2, {0xFFFF00FFu, 0xFF00FF00u, 0xFF0000FFu, 0xFFFF00FFu});
+    piccategories[PIC_PICTURE].setpictures({picture("key.png", 2, 2, 0x00FF00FF)});
+    displaydevice()->clear(0xFF101010u, true);
+    piccategories[PIC_PICTURE].drawpict(0, 0, 0, 100, 150, 0, 0, 0, 1, 1, 255, 0, 0, 0, &screenrect);
+    EXPECT_EQ(at(100, 150), 0x101010u);
+    EXPECT_EQ(at(101, 150), 0x00FF00u);
+    EXPECT_EQ(at(100, 151), 0x0000FFu);
+    EXPECT_EQ(at(101, 151), 0x101010u);
+    EXPECT_EQ(at(102, 150), 0x101010u);
+}
+
+TEST_F(DISPLAYPIXELS, SilhouetteAndTint)
+{
+    image("solid.png", 4, 4, std::vector<uint32_t>(16, 0xFF2040C0u));
+    piccategories[PIC_PICTURE].setpictures({picture("solid.png", 4, 4)});
+    displaydevice()->clear(0xFFFFFFFFu, true);
+    SPICTURE *p = piccategories[PIC_PICTURE].getpict(0);
+    ASSERT_NE(p, nullptr);
+    p->draw(0, 0, 100, 150, 0, 0, 0, 1, 1, 255, 0, 0, 2, nullptr);
+    EXPECT_EQ(at(101, 151), 0x000000u);
+    EXPECT_EQ(at(104, 151), 0xFFFFFFu);
+    // Half way towards white.
+    p->draw(0, 0, 110, 150, 0, 0, 0, 1, 1, 255, 0x80FFFFFFu, 0, 0, nullptr);
+    uint32_t c = at(111, 151);
+    EXPECT_NEAR(int((c >> 16) & 255), (0x20 * 127 + 255 * 128) / 255, 1);
+    EXPECT_NEAR(int((c >> 8) & 255), (0x40 * 127 + 255 * 128) / 255, 1);
+    EXPECT_NEAR(int(c & 255), (0xC0 * 127 + 255 * 128) / 255, 1);
+    // Zoomed twice: 8 x 8.
+    p->draw(0, 0, 120, 150, 0, 0, 0, 2, 2, 255, 0, 0, 0, nullptr);
+    EXPECT_EQ(at(127, 157), 0x2040C0u);
+    EXPECT_EQ(at(128, 157), 0xFFFFFFu);
+}
+
+TEST_F(DISPLAYPIXELS, MissingPictureReportsOnceAndDrawsNothing)
+{
+    REPORTCAPTURE capture;
+    piccategories[PIC_PICTURE].setpictures({picture("missing.png", 4, 4)});
+    for (int i = 0; i < 3; i++) {
+        piccategories[PIC_PICTURE].drawpict(0, 0, 0, 100, 150, 0, 0, 0, 1, 1, 255, 0, 0, 0, nullptr);
+        trimcaches();
+    }
+    ASSERT_EQ(capture.reports.size(), 1u);
+    std::string expect = "image/" + folder.filename().string() + "/missing.pngロード失敗";
+    EXPECT_EQ(capture.reports[0].text, expect);
+    EXPECT_EQ(at(101, 151), 0u);
+}
+
+TEST_F(DISPLAYPIXELS, NegateScreenWithWhiteAndBlack)
+{
+    fillrect(0x604020, 255, SRECT{100, 150, 110, 160}, 0);
+    negatescreen(0xFFFFFF, SRECT{100, 150, 105, 160});
+    EXPECT_EQ(at(101, 151), 0xDFBF9Fu); // 255 - each channel (0x20, 0x40, 0x60 as RGB)
+    EXPECT_EQ(at(106, 151), 0x204060u);
+    negatescreen(0x000000, SRECT{105, 150, 110, 160});
+    EXPECT_EQ(at(106, 151), 0u);
+    EXPECT_EQ(at(101, 151), 0xDFBF9Fu);
+}
+
+TEST_F(DISPLAYPIXELS, CopyScreenRectMovesARegion)
+{
+    fillrect(0x0000FF, 255, SRECT{100, 150, 104, 154}, 0);
+    copyscreenrect(SRECT{100, 150, 104, 154}, SRECT{200, 200, 208, 208}, 0, 0);
+    EXPECT_EQ(at(207, 207), 0xFF0000u);
+    EXPECT_EQ(at(208, 207), 0u);
+}
+
+TEST_F(DISPLAYPIXELS, GlyphsOfWideAndNarrowCharacters)
+{
+    int x = 120, y = 160;
+    drawtext(x, y, "あA", 0xFFFFFF, -1, 8, 16, gothic, 0);
+    int wide = 0, narrow = 0, beyond = 0;
+    for (int j = 0; j < 16; j++)
+        for (int i = 0; i < 32; i++) {
+            if (!lit(x + i, y + j))
+                continue;
+            if (i < 16)
+                wide++;
+            else if (i < 24)
+                narrow++;
+            else
+                beyond++;
+        }
+    EXPECT_GT(wide, 20);
+    EXPECT_GT(narrow, 8);
+    EXPECT_EQ(beyond, 0);
+    // "A" alone at x + 16 draws the same pixels as the second cell.
+    std::vector<uint32_t> first(8 * 16), second(8 * 16);
+    displaydevice()->readpixels(omra::TARGET_RENDER, x + 16, y, 8, 16, first.data());
+    displaydevice()->clear(0xFF000000u, true);
+    drawtext(x + 16, y, "A", 0xFFFFFF, -1, 8, 16, gothic, 0);
+    displaydevice()->readpixels(omra::TARGET_RENDER, x + 16, y, 8, 16, second.data());
+    EXPECT_EQ(first, second);
+    // One-bit glyphs: every pixel is either the text colour or untouched.
+    for (uint32_t p : second)
+        EXPECT_TRUE((p & 0xFFFFFF) == 0 || (p & 0xFFFFFF) == 0xFFFFFF);
+}
+
+TEST_F(DISPLAYPIXELS, TextStyles)
+{
+    int y = 160;
+    drawtext(100, y, "I", 0xFFFFFF, 0x0000FF, 8, 16, gothic, 0); // plain: no decoration
+    drawtext(120, y, "I", 0xFFFFFF, 0x0000FF, 8, 16, gothic, 1); // shadow
+    drawtext(140, y, "I", 0xFFFFFF, 0x0000FF, 8, 16, gothic, 2); // outline
+    drawtext(160, y, "I", 0xFFFFFF, 0x0000FF, 8, 16, gothic, 3); // box
+    auto count = [&](int x0, uint32_t colour) {
+        int n = 0;
+        for (int j = -2; j < 18; j++)
+            for (int i = -2; i < 10; i++)
+                n += at(x0 + i, y + j) == colour;
+        return n;
+    };
+    int white = count(100, 0xFFFFFF);
+    EXPECT_GT(white, 5);
+    EXPECT_EQ(count(100, 0xFF0000), 0);
+    EXPECT_EQ(count(120, 0xFFFFFF), white);
+    int shadow = count(120, 0xFF0000);
+    EXPECT_GT(shadow, 0);
+    EXPECT_LE(shadow, white);
+    EXPECT_GT(count(140, 0xFF0000), shadow);
+    EXPECT_EQ(count(160, 0xFF0000) + count(160, 0xFFFFFF), 8 * 16);
+}
+
+TEST_F(DISPLAYPIXELS, WindowSkinAroundARectangle)
+{
+    // Corner 4, edge step 8: a band of 12 rows. Corners red, top edge green, bottom edge
+    // blue, left edge yellow, right edge cyan.
+    const uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u, blue = 0xFF0000FFu, yellow = 0xFFFFFF00u,
+                   cyan = 0xFF00FFFFu;
+    std::vector<uint32_t> px(16 * 12, 0);
+    for (int y = 0; y < 12; y++)
+        for (int x = 0; x < 16; x++) {
+            uint32_t c = 0;
+            if (y < 4)
+                c = red;
+            else if (x >= 8)
+                c = x < 12 ? yellow : cyan;
+            else
+                c = y < 8 ? green : blue;
+            px[size_t(y) * 16 + x] = c;
+        }
+    image("frame.png", 16, 12, px);
+    SPICTURE frame = picture("frame.png", 4, 4);
+    frame.directions = 8;
+    frame.corner = 4;
+    frame.edge = 8;
+    frame.border = 4;
+    piccategories[PIC_FRAME].setpictures({frame});
+    SWINSKIN skin;
+    skin.set(0, 0xFFFF);
+    EXPECT_EQ(skin.border, 4);
+    SRECT r{100, 150, 120, 166};
+    skin.draw(r, 0, 0, 0x302010);
+    EXPECT_EQ(at(97, 147), 0xFF0000u);
+    EXPECT_EQ(at(121, 167), 0xFF0000u);
+    EXPECT_EQ(at(110, 148), 0x00FF00u);
+    EXPECT_EQ(at(119, 149), 0x00FF00u);
+    EXPECT_EQ(at(110, 167), 0x0000FFu);
+    EXPECT_EQ(at(98, 160), 0xFFFF00u);
+    EXPECT_EQ(at(121, 160), 0x00FFFFu);
+    EXPECT_EQ(at(110, 160), 0x102030u);
+    EXPECT_EQ(at(95, 160), 0u);
+    // Opening at step 3 of 6: half the height.
+    displaydevice()->clear(0xFF000000u, true);
+    EXPECT_EQ(skin.drawopening(r, 0, 0, 0x302010, 3, 6), 0);
+    EXPECT_EQ(at(110, 157), 0x102030u);
+    EXPECT_EQ(at(110, 159), 0x0000FFu);
+    EXPECT_EQ(skin.drawopening(r, 0, 0, 0x302010, 6, 6), 1);
+}
+
+TEST_F(DISPLAYPIXELS, TiledBackgroundAndGauge)
+{
+    // A 2 x 2 tile: red, green / blue, white.
+    image("tile.png", 2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu});
+    // A gauge of width 10, height 2: full green, empty grey, negative red.
+    std::vector<uint32_t> g(10 * 6);
+    for (int y = 0; y < 6; y++)
+        for (int x = 0; x < 10; x++)
+            g[size_t(y) * 10 + x] = y < 2 ? 0xFF00FF00u : y < 4 ? 0xFF808080u : 0xFFFF0000u;
+    image("gauge.png", 10, 6, g);
+    piccategories[PIC_PICTURE].setpictures({picture("tile.png", 2, 2), picture("gauge.png", 10, 2)});
+    piccategories[PIC_PICTURE].getpict(0)->drawtiled(SRECT{100, 150, 105, 153}, 3);
+    EXPECT_EQ(at(100, 150), 0xFF0000u);
+    EXPECT_EQ(at(103, 150), 0x00FF00u);
+    EXPECT_EQ(at(104, 152), 0xFF0000u);
+    EXPECT_EQ(at(105, 152), 0u);
+    mutablebasesettings().gaugepicture = 1;
+    gauge = SGAUGE();
+    gauge.init();
+    EXPECT_EQ(gauge.width, 10);
+    EXPECT_EQ(gauge.height, 2);
+    gauge.draw(120, 160, 0.5);
+    EXPECT_EQ(at(124, 161), 0x00FF00u);
+    EXPECT_EQ(at(125, 161), 0x808080u);
+    gauge.draw(120, 170, -0.2);
+    EXPECT_EQ(at(127, 170), 0x808080u);
+    EXPECT_EQ(at(128, 170), 0xFF0000u);
+    EXPECT_EQ(at(130, 170), 0u);
+}
+
+TEST_F(DISPLAYPIXELS, FrameWritesTheGameAreaAsPng)
+{
+    fillrect(0x00FF00, 255, SRECT{screenrect.left, screenrect.top, screenrect.left + 3, screenrect.top + 2}, 0);
+    fs::path file = folder / "frame.png";
+    ASSERT_TRUE(savegamearea(file.string()));
+    omra::SIMAGE img;
+    ASSERT_TRUE(omra::loadimage(file.string(), img));
+    EXPECT_EQ(img.width, 320);
+    EXPECT_EQ(img.height, 240);
+    EXPECT_EQ(img.pixels[0], 0xFF00FF00u);
+    EXPECT_EQ(img.pixels[3], 0xFF000000u);
+    drawframe();
+    std::vector<uint32_t> window;
+    int w = 0, h = 0;
+    ASSERT_TRUE(displaydevice()->readwindow(window, w, h));
+}
