@@ -15,6 +15,7 @@ const float inputgain = 0.015f;
 const float wetgain = 1.0f;
 const float damping = 0.4f;
 const float allpassfeedback = 0.5f;
+const double combnormal = 1.5;
 
 } // namespace
 
@@ -42,6 +43,9 @@ void CREVERB::settime(int32_t ms)
             // tail is down by 60 dB.
             double delay = double(c.buf.size()) / rate;
             c.feedback = float(std::pow(10.0, -3.0 * delay / (timems / 1000.0)));
+            // A comb rings louder the longer it rings: scale by the square root of its energy
+            // so that a long reverb is longer, not louder.
+            c.level = float(std::sqrt(1.0 - double(c.feedback) * c.feedback)) * combnormal;
         }
 }
 
@@ -76,7 +80,7 @@ void CREVERB::process(float *samples, int frames)
                 c.buf[c.at] = in + c.store * c.feedback;
                 if (++c.at == c.buf.size())
                     c.at = 0;
-                out += y;
+                out += y * c.level;
             }
             for (SALLPASS &a : allpasses[ch]) {
                 float b = a.buf[a.at];

@@ -24,6 +24,7 @@ private:
         std::vector<float> buf;
         size_t at = 0;
         float feedback = 0;
+        float level = 0; // evens out the loudness of short and long tails
         float store = 0;
     };
     struct SALLPASS {

@@ -231,12 +231,13 @@ TEST_F(AudioDevice, ReverbLengthensTheTail)
         std::vector<float> out = render(device.mixer(), 0.6);
         EXPECT_FALSE(device.isplaying(*seg));
         device.setreverb(AUDIOPATH_SOUND, 0); // clears what still rings
-        return rms(out, 2 * size_t(0.15 * AUDIORATE));
+        return rms(out, 2 * size_t(0.4 * AUDIORATE)); // from 0.3 s after the burst
     };
     EXPECT_EQ(tail(0), 0.0);
     double shortt = tail(500), longt = tail(3000);
-    EXPECT_GT(shortt, 0.001);
-    EXPECT_GT(longt, 2 * shortt);
+    EXPECT_GT(shortt, 0.0);
+    EXPECT_GT(longt, 0.01);
+    EXPECT_GT(longt, 5 * shortt);
 }
 
 TEST_F(AudioDevice, RepeatsStartPointAndPrimaries)
