@@ -177,6 +177,13 @@ void createdisplay()
     if (bw <= 0 || bh <= 0)
         return;
     screenrect = screenrectfor(bw, bh);
+    if (!headlesswidth) {
+        const SGAMEDB_C &b = basesettings();
+        picturecache.keep = b.picturecachekeep;
+        glyphcache.keep = b.glyphcachekeep;
+        // The text outline thickness is a signed byte of the base settings.
+        textoutlinewidth = int8_t(b.damagebyte);
+    }
     if (!device->maketargets(rendertextureside(bw, bh)))
         report("CreateTexture失敗", "失敗");
     // Textures of the caches that a new device lost are made again.
