@@ -1,0 +1,43 @@
+#pragma once
+// The conversion driver: the constant table, the usage trackers, the 23 sections of
+// "b_info.dat" in their fixed order, the report of unused names, and the file written once.
+#include <cstdint>
+
+#include "core/base/sbuffer.h"
+
+inline constexpr int32_t SECTIONCOUNT = 23;
+
+// How convert finishes a section: scrambled as one unit, or wrapped as a record list (its
+// records appended already scrambled with appendscrambled).
+enum SECTIONFORM : uint8_t { SECTIONWHOLE, SECTIONRECORDS };
+
+// A section builder fills the empty section buffer; the shared builders use the number.
+// It shows its own progress text, reports its own problems and never stops the conversion.
+using SECTIONBUILDER = void (*)(SBUFFER &section, int32_t number);
+
+struct SSECTIONDEF {
+    const char *progress;   // what a builder without a parser yet shows
+    SECTIONBUILDER builder;
+    SECTIONFORM form;
+};
+
+// The section table (sections.cpp). A section whose parser is not written yet has
+// buildplaceholder, which shows the section's progress text and leaves the section empty.
+SSECTIONDEF &sectiondef(int32_t number);
+void setsectionbuilder(int32_t number, SECTIONBUILDER builder);
+void buildplaceholder(SBUFFER &section, int32_t number);
+
+// Builds the 23 sections, each appended as a block, in order.
+SBUFFER buildsections();
+
+// Writes the sections as the data file: through a temporary file in the same folder that is
+// renamed over path only when every byte was written and closed. Reports and returns false on
+// any failure; the old file then stays as it was.
+bool writedatafile(const SBUFFER &sections, const char *path);
+
+// The work that static initialisation did in the original program: the key lists of the fixed
+// files under t_info/. Run at the start of main, before any window.
+void initconverter();
+
+// The whole conversion. True when "b_info.dat" was written whole.
+bool convert();

@@ -1,0 +1,287 @@
+#include "converter/keylist.h"
+
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+#include "converter/consttable.h"
+#include "converter/cursor.h"
+#include "converter/cvreport.h"
+#include "converter/tokenizer.h"
+#include "converter/numbers.h"
+#include "converter/scanner.h"
+#include "converter/usage.h"
+
+namespace {
+
+// Calls f(index, start, length) for every key of list; f returns true to stop.
+template <typename F>
+void forkeys(const char *list, const char *seps, F f)
+{
+    if (!list)
+        return;
+    const char *p = list;
+    int32_t index = 0;
+    for (;;) {
+        p = skipchars(p, BLANKS);
+        if (!*p)
+            return;
+        const char *end = splitfieldsquiet(p, seps, 0, nullptr, nullptr);
+        if (f(index, p, size_t(end - p)))
+            return;
+        index++;
+        p = *end ? end + cvcharlen(end) : end;
+    }
+}
+
+bool iskey(const char *start, size_t n, const char *name)
+{
+    return std::strlen(name) == n && std::memcmp(start, name, n) == 0;
+}
+
+void reportduplicate(const char *file, const std::string &key)
+{
+    cvreport(std::string(file) + "：キー「" + key + "」が被っています。", CAPTION_WARNING);
+}
+
+// The key of one logical line of a plain list: the first field, cut bracket-aware at ",".
+std::string linekey(char *line)
+{
+    char *p = skipchars(line, BLANKS);
+    if (!*p)
+        return std::string();
+    char *end = splitfields(p, ",", 0, nullptr);
+    return std::string(p, end);
+}
+
+} // namespace
+
+KEYLIST filekeylist(const char *file)
+{
+    SFGETS reader;
+    if (!openreport(reader, file))
+        return KEYLIST();
+    std::string list;
+    std::unordered_set<std::string> seen;
+    while (char *line = reader.nextline()) {
+        std::string key = linekey(line);
+        if (!key.empty() && !seen.insert(key).second)
+            reportduplicate(file, key);
+        list += key;
+        list += ',';
+    }
+    return KEYLIST(list.c_str());
+}
+
+KEYLIST namedlist(const char *file)
+{
+    SFGETS reader;
+    if (!openreport(reader, file))
+        return KEYLIST("");
+    std::string list;
+    while (char *line = reader.nextline()) {
+        char *p = skipchars(line, BLANKS);
+        char *comma = std::strchr(p, ',');
+        std::string name = comma ? std::string(p, comma) : std::string(p);
+        std::string content = comma ? std::string(comma + 1) : std::string();
+        if (!content.empty() && content.back() == ',')
+            content.pop_back();
+        list += name;
+        list += '(';
+        list += content;
+        list += "),";
+    }
+    return KEYLIST(list.c_str());
+}
+
+KEYLIST blockkeylist(const char *file, const char *block, const char *initial)
+{
+    if (!block || !*block)
+        return KEYLIST("-1");
+    SFGETS reader;
+    if (!openreport(reader, file))
+        return KEYLIST(initial);
+    std::string header = std::string("<") + block + ">";
+    std::string list = initial ? initial : "";
+    std::unordered_set<std::string> seen;
+    forkeys(initial, ",", [&](int32_t, const char *s, size_t n) {
+        if (n)
+            seen.emplace(s, n);
+        return false;
+    });
+    while (char *line = reader.nextline()) {
+        if (header != line)
+            continue;
+        while (readblockline(reader)) {
+            std::string key = linekey(reader.line.get());
+            if (!key.empty() && !seen.insert(key).second)
+                reportduplicate(file, key);
+            list += key;
+            list += ',';
+        }
+    }
+    return KEYLIST(list.c_str());
+}
+
+KEYLIST headerkeylist(const char *file)
+{
+    SFGETS reader;
+    if (!openreport(reader, file))
+        return KEYLIST();
+    std::string list;
+    // Every line that begins with "<" is one block and so one event: the name runs to the ">"
+    // when there is one, else to the end of the line, so key indexes and event numbers agree.
+    while (char *line = reader.nextline()) {
+        if (line[0] != '<')
+            continue;
+        const char *name = line + 1;
+        const char *close = name;
+        while (*close && *close != '>')
+            close += cvcharlen(close);
+        list.append(name, close);
+        list += ',';
+    }
+    return KEYLIST(list.c_str());
+}
+
+int32_t findkey(const char *list, const char *seps, const char *name, const char *context)
+{
+    if (!name || !*name)
+        return -1;
+    if (!std::strcmp(name, "*last"))
+        return countkeys(list, ",") - 1;
+    if (!std::strcmp(name, "*max"))
+        return countkeys(list, ",");
+    int32_t found = -1;
+    forkeys(list, seps, [&](int32_t index, const char *s, size_t n) {
+        if (!iskey(s, n, name))
+            return false;
+        found = index;
+        return true;
+    });
+    if (found < 0 && context)
+        cvreport(std::string(context) + "：キー「" + name + "」が見つかりません。", CAPTION_ERROR);
+    return found;
+}
+
+int32_t countkeys(const char *list, const char *seps)
+{
+    int32_t count = 0;
+    forkeys(list, seps, [&](int32_t, const char *, size_t) {
+        count++;
+        return false;
+    });
+    return count;
+}
+
+SSTR keyat(const char *list, const char *seps, int32_t index)
+{
+    SSTR key;
+    forkeys(list, seps, [&](int32_t i, const char *s, size_t n) {
+        if (i != index)
+            return false;
+        key = SSTR(std::string(s, n).c_str());
+        return true;
+    });
+    return key;
+}
+
+std::vector<std::string> allkeys(const char *list, const char *seps)
+{
+    std::vector<std::string> keys;
+    forkeys(list, seps, [&](int32_t, const char *s, size_t n) {
+        keys.emplace_back(s, n);
+        return false;
+    });
+    return keys;
+}
+
+SSTR keyentrytext(const char *list, const char *seps, const char *name, const char *context)
+{
+    if (!name || !*name)
+        return SSTR("-1");
+    const size_t namelen = std::strlen(name);
+    SSTR content;
+    bool found = false;
+    forkeys(list, seps, [&](int32_t, const char *s, size_t n) {
+        const char *open = static_cast<const char *>(std::memchr(s, '(', n));
+        size_t entrylen = open ? size_t(open - s) : n;
+        if (entrylen != namelen || std::memcmp(s, name, namelen) != 0)
+            return false;
+        found = true;
+        content = open ? SSTR(std::string(open + 1, s + n).c_str()) : SSTR("");
+        return true;
+    });
+    if (!found) {
+        if (context)
+            cvreport(std::string(context) + "：キー「" + name + "」が見つかりません。", CAPTION_ERROR);
+        return SSTR("");
+    }
+    return content;
+}
+
+int16_t findkeyspecial(const char *list, const char *seps, const char *name, SUSAGETRACKER *tracker,
+                       const char *context)
+{
+    static const struct {
+        const char *word;
+        int16_t value;
+    } specials[] = {{"*none", -1},  {"*nochange", -2}, {"*selected", -3}, {"*reset", -4},
+                    {"*def", -5},   {"*field", -6},    {"*nowval", -7}};
+    if (name)
+        for (const auto &s : specials)
+            if (!std::strcmp(name, s.word))
+                return s.value;
+    int32_t index = findkey(list, seps, name, context);
+    if (tracker && index >= 0)
+        tracker->markused(int16_t(index));
+    return int16_t(index);
+}
+
+int16_t parsetypedref(const char *text, const char *context, bool resolve)
+{
+    if (!text || !*text)
+        return resolve ? -1 : 0;
+    if (checknumber(text, nullptr))
+        return resolve ? int16_t(parseint(text, -1, context)) : 0;
+    std::string copy(text);
+    char *cursor = copy.data();
+    bool negative = false;
+    if (*cursor == '-') {
+        negative = true;
+        cursor++;
+    }
+    char empty[1] = {0};
+    char *type = cursorsplit(cursor, ":", BLANKS, empty);
+    int32_t typeindex = findkey(consttable.entry(0).keys.get(), ",", type, resolve ? context : nullptr);
+    if (typeindex < 0)
+        return resolve ? -1 : 0;
+    if (!resolve)
+        return 1;
+    char *name = cursorsplit(cursor, ":", BLANKS, empty);
+    int32_t index = findkey(consttable.entry(typeindex).keys.get(), ",", name, context);
+    markused(typeindex, index);
+    return int16_t(negative ? -2 - index : index);
+}
+
+void reportundefined(const char *kind, const char *word, const char *context)
+{
+    std::string msg = context ? context : "";
+    msg += "：";
+    msg += kind ? kind : "";
+    msg += "「";
+    msg += word ? word : "";
+    msg += "」は定義されていません。";
+    cvreport(msg, CAPTION_ERROR);
+}
+
+int32_t reportundefinedret(const char *kind, const char *word, const char *context, int32_t value)
+{
+    reportundefined(kind, word, context);
+    return value;
+}
+
+void reportundefinedhere(const char *context)
+{
+    cvreport(std::string(context ? context : "") + "は定義されていません。", CAPTION_ERROR);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Key lists: the names of one kind of definition as one text, each key followed by ",";
+// a key's index is its position. Keys are cut bracket-aware, so a key may hold "(a,b)".
+// A named-entry list holds entries name(content).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/base/sstr.h"
+
+using KEYLIST = SSTR;
+struct SUSAGETRACKER;
+
+// Builders.
+KEYLIST filekeylist(const char *file);                                   // first field of every logical line
+KEYLIST namedlist(const char *file);                                     // name(content) per logical line
+KEYLIST blockkeylist(const char *file, const char *block, const char *initial); // lines of every "<block>"
+KEYLIST headerkeylist(const char *file);                                 // one key per line beginning "<"
+
+// Lookups. list may be null (an empty list). A context (null: no report) names the caller.
+// "*last" gives the key count - 1, "*max" the key count; an absent or empty name -1 silently.
+int32_t findkey(const char *list, const char *seps, const char *name, const char *context);
+int32_t countkeys(const char *list, const char *seps);
+SSTR keyat(const char *list, const char *seps, int32_t index);
+// Every key of the list in order, in one pass (for walking a whole list).
+std::vector<std::string> allkeys(const char *list, const char *seps);
+// The content of the entry called name, with its closing ")"; "-1" for an absent or empty name.
+SSTR keyentrytext(const char *list, const char *seps, const char *name, const char *context);
+// The special words *none -1, *nochange -2, *selected -3, *reset -4, *def -5, *field -6,
+// *nowval -7; other names through findkey, marked used in tracker when found.
+int16_t findkeyspecial(const char *list, const char *seps, const char *name, SUSAGETRACKER *tracker,
+                       const char *context);
+// A typed reference "type:name" (or "-type:name", giving -2 - index) or a plain number.
+// Without resolving: 1 for a typed reference of a known type, else 0.
+int16_t parsetypedref(const char *text, const char *context, bool resolve);
+
+// Shared reports of names that are not defined.
+void reportundefined(const char *kind, const char *word, const char *context);
+int32_t reportundefinedret(const char *kind, const char *word, const char *context, int32_t value);
+void reportundefinedhere(const char *context);

@@ -1,0 +1,189 @@
+#include "converter/tokenizer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "converter/cursor.h"
+#include "converter/cvreport.h"
+
+void toksetpos(SSCTOK &tok, char *text)
+{
+    tok.cursor = text;
+}
+
+char *toknext(SSCTOK &tok, const char *seps, const char *skip, char *def, char *found)
+{
+    return cursornext(tok.cursor, seps, skip, def, found);
+}
+
+char *toksplit(SSCTOK &tok, const char *seps, const char *skip, char *def)
+{
+    return cursorsplit(tok.cursor, seps, skip, def);
+}
+
+char *toksplitornull(SSCTOK &tok, const char *seps, const char *skip)
+{
+    return cursorsplit(tok.cursor, seps, skip, nullptr);
+}
+
+char *toksplitorempty(SSCTOK &tok, const char *seps, const char *skip)
+{
+    static char empty[1];
+    empty[0] = 0;
+    return cursorsplit(tok.cursor, seps, skip, empty);
+}
+
+SSTR copytoken(SSCTOK &tok, const char *seps, const char *skip, int mode)
+{
+    return SSTR(cursorcopy(tok.cursor, seps, skip, mode).c_str());
+}
+
+char *firstfield(SFGETSTK &reader, const char *seps, const char *skip)
+{
+    if (!reader.nextline())
+        return nullptr;
+    return toksplitornull(reader, seps, skip);
+}
+
+bool openctx(SFGETS &reader, const char *file, const char *context)
+{
+    reader.close();
+    if (reader.tryopen(file))
+        return true;
+    reportstr(SSTR(context) + "が開けません！", CAPTION_ERROR);
+    return false;
+}
+
+bool openreport(SFGETS &reader, const char *file)
+{
+    return openctx(reader, file, file);
+}
+
+int readblockline(SFGETS &reader)
+{
+    if (!reader.file)
+        return 0;
+    long pos = std::ftell(reader.file.get());
+    char *line = reader.nextline();
+    if (!line || !*line)
+        return 0;
+    if (line[0] == '<') {
+        if (pos >= 0)
+            std::fseek(reader.file.get(), pos, SEEK_SET);
+        return 0;
+    }
+    return 1;
+}
+
+SSTR readblocktext(SFGETS &reader, const char *sep, bool emptyends)
+{
+    std::string text;
+    bool any = false;
+    for (;;) {
+        if (!reader.file)
+            break;
+        long pos = std::ftell(reader.file.get());
+        char *line = reader.nextline();
+        if (!line)
+            break;
+        if (line[0] == '<') {
+            if (pos >= 0)
+                std::fseek(reader.file.get(), pos, SEEK_SET);
+            break;
+        }
+        if (!*line) {
+            if (emptyends)
+                break;
+            continue;
+        }
+        if (!text.empty() && sep)
+            text += sep;
+        text += line;
+        any = true;
+    }
+    return any ? SSTR(text.c_str()) : SSTR();
+}
+
+int32_t countlines(SFGETS &reader)
+{
+    if (!reader.file)
+        return 0;
+    int32_t n = 0;
+    while (SSTR(SFGETS::readline(reader.file.get())).get())
+        n++;
+    std::fseek(reader.file.get(), 0, SEEK_SET);
+    return n;
+}
+
+uint16_t countheaders(const char *file)
+{
+    SFGETS reader;
+    if (!openreport(reader, file))
+        return 0;
+    uint16_t n = 0;
+    while (char *line = reader.nextline())
+        if (line[0] == '<')
+            n++;
+    return n;
+}
+
+void writelogstr(const SSTR &text)
+{
+    writelog(text.c_str());
+}
+
+void writelog3(const char *first, const char *second, const char *third)
+{
+    std::string line;
+    for (const char *t : {first, second, third})
+        if (t)
+            line += t;
+    writelog(line.c_str());
+}
+
+bool between(const SSTR &s, const char *open, const char *close, SSTR &out)
+{
+    if (!s.notempty() || !open || !close)
+        return false;
+    const char *a = sjisfind(s.c_str(), open);
+    if (!a)
+        return false;
+    const char *inside = a + std::strlen(open);
+    const char *b = *close ? sjisfind(inside, close) : inside + std::strlen(inside);
+    if (!b)
+        return false;
+    out = SSTR(inside, size_t(b - inside));
+    return true;
+}
+
+void setbytes(SSTR &s, const char *buffer, size_t n)
+{
+    if (!buffer)
+        return;
+    if (s.length() > n)
+        n = s.length();
+    s = SSTR(buffer, n);
+}
+
+void trim(SSTR &s, const char *set)
+{
+    if (!s.notempty())
+        return;
+    const char *start = skipchars(s.c_str(), set);
+    // The last character that is not in the set, found walking forward on whole characters.
+    const char *end = start;
+    for (const char *p = start; *p;) {
+        size_t n = cvcharlen(p);
+        if (!cvcharin(p, set))
+            end = p + n;
+        p += n;
+    }
+    s = SSTR(std::string(start, end).c_str());
+}
+
+SSTR operator+(const SSTR &s, double value)
+{
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%f", value);
+    return s + buf;
+}

@@ -1,0 +1,111 @@
+// The writer's buffer operations: scrambled records, offset tables, file writes, end edits.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "converter/bufferops.h"
+#include "core/base/report.h"
+#include "cvfixture.h"
+
+namespace {
+
+SBUFFER bytes(std::vector<uint8_t> b)
+{
+    SBUFFER s;
+    if (!b.empty())
+        s.addbytes(b.data(), uint32_t(b.size()));
+    return s;
+}
+
+std::vector<uint8_t> content(const SBUFFER &s)
+{
+    return std::vector<uint8_t>(s.data(), s.data() + s.len());
+}
+
+using B = std::vector<uint8_t>;
+
+TEST(BufferOps, AppendScrambled)
+{
+    SBUFFER source = bytes({0x41, 0x41, 0x41}), target;
+    appendscrambled(source, target);
+    EXPECT_EQ(content(target), (B{3, 0, 0, 0, 0x41, 0x40, 0x43}));
+    EXPECT_EQ(content(source), (B{0x41, 0x41, 0x41}));
+}
+
+TEST(BufferOps, OffsetTables)
+{
+    SBUFFER seq;
+    bytes({1, 2}).write(seq);
+    bytes({1, 2, 3, 4, 5}).write(seq);
+    EXPECT_EQ(content(offsettable(seq)), (B{0, 0, 0, 0, 6, 0, 0, 0}));
+    SBUFFER wrapped = withoffsets(seq);
+    B expected = {8, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0};
+    B rest = content(seq);
+    expected.insert(expected.end(), rest.begin(), rest.end());
+    EXPECT_EQ(content(wrapped), expected);
+    wrapoffsets(seq);
+    EXPECT_EQ(content(seq), expected);
+    EXPECT_EQ(content(withoffsets(SBUFFER())), (B{0, 0, 0, 0}));
+    // A length running past the end ends the table: never a read past the buffer.
+    EXPECT_EQ(content(offsettable(bytes({200, 0, 0, 0, 1}))), (B{0, 0, 0, 0}));
+    EXPECT_EQ(content(offsettable(bytes({1, 0}))), (B{0, 0, 0, 0}));
+}
+
+TEST(BufferOps, WriteFile)
+{
+    TEMPGAME game;
+    int fd = ::open("out.bin", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(writefile(bytes({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), fd));
+    ::close(fd);
+    std::string file = game.read("out.bin");
+    ASSERT_EQ(file.size(), 14u);
+    EXPECT_EQ(file.substr(0, 4), std::string("\x0a\0\0\0", 4));
+
+    // A full disk fails the write instead of passing silently.
+    int full = ::open("/dev/full", O_WRONLY);
+    if (full >= 0) {
+        EXPECT_FALSE(writefile(bytes({1, 2, 3}), full));
+        ::close(full);
+    }
+    EXPECT_FALSE(writefile(bytes({1}), -1));
+}
+
+TEST(BufferOps, EditsAtTheEnd)
+{
+    REPORTCAPTURE capture;
+    SBUFFER b = bytes({0, 0, 0, 0});
+    setdata(b, 1, 0xBEEF, 2);
+    EXPECT_EQ(content(b), (B{0, 0xEF, 0xBE, 0}));
+    setdata(b, 3, 0x11223344, 4); // grows
+    EXPECT_EQ(content(b), (B{0, 0xEF, 0xBE, 0x44, 0x33, 0x22, 0x11}));
+
+    SBUFFER p = bytes({1, 2, 3});
+    EXPECT_EQ(lastdata(p, 2), 0x0302u);
+    EXPECT_EQ(content(p), (B{1, 2, 3}));
+    EXPECT_EQ(lastdata(p, 0), 0u);
+    EXPECT_EQ(popdata(p, 2), 0x0302u);
+    EXPECT_EQ(content(p), (B{1}));
+    EXPECT_TRUE(capture.reports.empty());
+
+    SBUFFER q = bytes({1, 2, 3, 4, 5, 6});
+    setdata(q, 0, 0x0A0B0C0D, 7);
+    EXPECT_EQ(lastdata(q, 9), 0x06050A0Bu);
+    SBUFFER r = bytes({7, 8});
+    EXPECT_EQ(lastdata(r, 3), 0x0807u);
+    EXPECT_EQ(popdata(r, 5), 0x0807u);
+    EXPECT_EQ(r.len(), 0u);
+    uint8_t dest[4] = {0, 0, 0, 0};
+    popdata2(r, dest, 2);
+    EXPECT_EQ(capture.texts(),
+              (std::vector<std::string>{"setdata：sizeが4を超えています。", "lastdata：sizeが4を超えています。",
+                                        "lastdata：sizeがcountを超えています。", "popdata：sizeが4を超えています。",
+                                        "popdata2：sizeがcountを超えています。", "popdata2：sizeがcountを超えています。"}));
+    for (const auto &rep : capture.reports)
+        EXPECT_EQ(rep.caption, "本体の不具合");
+}
+
+} // namespace

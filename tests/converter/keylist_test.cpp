@@ -1,0 +1,227 @@
+// Key lists, lookups, the constant table and typed references.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "converter/consttable.h"
+#include "converter/keylist.h"
+#include "converter/tokenizer.h"
+#include "converter/usage.h"
+#include "core/base/report.h"
+#include "cvdtype.h"
+#include "cvfixture.h"
+
+namespace {
+
+using V = std::vector<std::string>;
+
+struct FINDCASE {
+    const char *list;
+    const char *name;
+    int32_t expected;
+};
+
+class FindKey : public ::testing::TestWithParam<FINDCASE> {};
+
+TEST_P(FindKey, Index)
+{
+    REPORTCAPTURE capture;
+    EXPECT_EQ(findkey(GetParam().list, ",", GetParam().name, nullptr), GetParam().expected) << GetParam().name;
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FindKey,
+    ::testing::Values(FINDCASE{"Fire,Ice,Bolt,", "Ice", 1}, FINDCASE{"Fire,Ice,Bolt,", "Fire", 0},
+                      FINDCASE{"Fire,Ice,Bolt,", "*last", 2}, FINDCASE{"Fire,Ice,Bolt,", "*max", 3},
+                      FINDCASE{"Fire,Ice,Bolt,", "", -1}, FINDCASE{"Fire,Ice,Bolt,", nullptr, -1},
+                      FINDCASE{"Fire,Ice,Bolt,", "Water", -1}, FINDCASE{"a,,c,", "c", 2},
+                      FINDCASE{"a,a,", "a", 0}, FINDCASE{"f(a,b),g,", "g", 1}, FINDCASE{"f(a,b),g,", "f(a,b)", 0},
+                      FINDCASE{" a, b ,", "b ", 1}, FINDCASE{" a, b ,", "b", -1}, FINDCASE{nullptr, "a", -1},
+                      FINDCASE{nullptr, "*max", 0}, FINDCASE{"yes,no", "no", 1}, FINDCASE{"ソ,表,", "表", 1}));
+
+TEST(KeyList, FindKeyReportsAMissingNameWithAContext)
+{
+    REPORTCAPTURE capture;
+    EXPECT_EQ(findkey("Fire,Ice,Bolt,", ",", "Water", "ctx"), -1);
+    EXPECT_EQ(findkey("Fire,Ice,Bolt,", ",", "", "ctx"), -1);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "ctx：キー「Water」が見つかりません。");
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
+}
+
+TEST(KeyList, CountAndKeyAt)
+{
+    EXPECT_EQ(countkeys("a,,c,", ","), 3);
+    EXPECT_EQ(countkeys("", ","), 0);
+    EXPECT_EQ(countkeys(nullptr, ","), 0);
+    EXPECT_EQ(countkeys("f(a,b),g,", ","), 2);
+    EXPECT_STREQ(keyat("Fire,Ice,Bolt,", ",", 1).c_str(), "Ice");
+    EXPECT_STREQ(keyat("a,,c,", ",", 1).c_str(), "");
+    EXPECT_EQ(keyat("Fire,Ice,Bolt,", ",", 3).get(), nullptr);
+    EXPECT_EQ(keyat("Fire,", ",", -1).get(), nullptr);
+}
+
+TEST(KeyList, FileKeyList)
+{
+    TEMPGAME game;
+    game.write("t_info/k.txt", "a, 1, 2\n!\n  c(x,y), 3\n# comment\n");
+    game.write("t_info/d.txt", "a\na\n");
+    REPORTCAPTURE capture;
+    EXPECT_STREQ(filekeylist("t_info/k.txt").c_str(), "a,,c(x,y),");
+    EXPECT_TRUE(capture.reports.empty());
+    KEYLIST d = filekeylist("t_info/d.txt");
+    EXPECT_STREQ(d.c_str(), "a,a,");
+    EXPECT_EQ(findkey(d.get(), ",", "a", nullptr), 0);
+    EXPECT_EQ(filekeylist("t_info/none.txt").get(), nullptr);
+    ASSERT_EQ(capture.reports.size(), 2u);
+    EXPECT_EQ(capture.reports[0].text, "t_info/d.txt：キー「a」が被っています。");
+    EXPECT_EQ(capture.reports[0].caption, "警告");
+    EXPECT_EQ(capture.reports[1].text, "t_info/none.txtが開けません！");
+    EXPECT_EQ(capture.reports[1].caption, "エラー");
+}
+
+TEST(KeyList, NamedListAndEntryText)
+{
+    TEMPGAME game;
+    game.write("t_info/n.txt", "grp, fire:2, ice,\nsolo\n");
+    KEYLIST list = namedlist("t_info/n.txt");
+    EXPECT_STREQ(list.c_str(), "grp( fire:2, ice),solo(),");
+    REPORTCAPTURE capture;
+    EXPECT_STREQ(keyentrytext(list.get(), ",", "grp", "ctx").c_str(), " fire:2, ice)");
+    EXPECT_STREQ(keyentrytext(list.get(), ",", "solo", "ctx").c_str(), ")");
+    EXPECT_STREQ(keyentrytext(list.get(), ",", "", "ctx").c_str(), "-1");
+    EXPECT_STREQ(keyentrytext(list.get(), ",", nullptr, "ctx").c_str(), "-1");
+    EXPECT_TRUE(capture.reports.empty());
+    SSTR none = keyentrytext(list.get(), ",", "gr", "ctx");
+    EXPECT_STREQ(none.c_str(), "");
+    EXPECT_EQ(capture.texts(), V{"ctx：キー「gr」が見つかりません。"});
+}
+
+TEST(KeyList, BlockKeyList)
+{
+    TEMPGAME game;
+    game.write("t_info/b.txt", "<a>\nx, 1\ny\n<b>\nz\n<a>\nw\n!\nafter\n<a>\ninit\n");
+    REPORTCAPTURE capture;
+    EXPECT_STREQ(blockkeylist("t_info/b.txt", "a", "init,").c_str(), "init,x,y,w,init,");
+    EXPECT_EQ(capture.texts(), V{"t_info/b.txt：キー「init」が被っています。"});
+    EXPECT_STREQ(blockkeylist("t_info/b.txt", "", "init,").c_str(), "-1");
+    EXPECT_STREQ(blockkeylist("t_info/b.txt", nullptr, "init,").c_str(), "-1");
+    EXPECT_STREQ(blockkeylist("t_info/b.txt", "none", "i,").c_str(), "i,");
+}
+
+TEST(KeyList, HeaderKeyListKeysEveryHeaderLine)
+{
+    TEMPGAME game;
+    game.write("t_info/e.txt", "<start>\nmes(a);\n!\n<open\nx;\n<close>junk\n");
+    EXPECT_STREQ(headerkeylist("t_info/e.txt").c_str(), "start,open,close,");
+    EXPECT_EQ(countheaders("t_info/e.txt"), countkeys(headerkeylist("t_info/e.txt").get(), ","));
+}
+
+TEST(KeyList, SpecialWordsAndTracker)
+{
+    SUSAGETRACKER tracker;
+    tracker.ids = {0, 1, 2};
+    struct {
+        const char *name;
+        int16_t expected;
+    } cases[] = {{"*none", -1}, {"*nochange", -2}, {"*selected", -3}, {"*reset", -4},
+                 {"*def", -5},  {"*field", -6},    {"*nowval", -7},   {"Ice", 1}};
+    for (auto &c : cases)
+        EXPECT_EQ(findkeyspecial("Fire,Ice,Bolt,", ",", c.name, &tracker, nullptr), c.expected) << c.name;
+    EXPECT_EQ(tracker.ids, (std::vector<int16_t>{0, 2}));
+    EXPECT_EQ(findkeyspecial("Fire,Ice,Bolt,", ",", "Water", &tracker, nullptr), -1);
+    EXPECT_EQ(tracker.ids, (std::vector<int16_t>{0, 2}));
+}
+
+TEST(KeyList, UndefinedReports)
+{
+    REPORTCAPTURE capture;
+    reportundefined("モード", "abc", "ctx");
+    EXPECT_EQ(reportundefinedret("種類", "x", "ctx", 42), 42);
+    reportundefinedhere("ctx「y」");
+    EXPECT_EQ(capture.texts(), (V{"ctx：モード「abc」は定義されていません。", "ctx：種類「x」は定義されていません。",
+                                  "ctx「y」は定義されていません。"}));
+    for (const auto &r : capture.reports)
+        EXPECT_EQ(r.caption, "エラー");
+}
+
+class ConstTable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        game.write("t_info/skill.txt", "Cure\nHeal\nWind\nFire\n");
+        game.write("t_info/ev.txt", "<first>\na;\n<second>\nb;\n");
+        writedtype(game, {{0, {TYPENAMES, ""}},
+                          {8, {"t_info/skill.txt", ""}},
+                          {18, {"*(ic1,ic2)", "t_info/icon.txt"}},
+                          {33, {"/t_info/ev.txt", ""}}});
+        REPORTCAPTURE capture;
+        loadconsttable();
+        EXPECT_TRUE(capture.reports.empty());
+        usedskills.ids.clear();
+        inittracker(usedskills, 8);
+    }
+    void TearDown() override { consttable.clear(); }
+    TEMPGAME game;
+};
+
+TEST_F(ConstTable, Entries)
+{
+    ASSERT_EQ(consttable.count(), 40);
+    EXPECT_STREQ(consttable.entry(8).keys.c_str(), "Cure,Heal,Wind,Fire,");
+    EXPECT_STREQ(consttable.entry(8).file.c_str(), "t_info/skill.txt");
+    EXPECT_STREQ(consttable.entry(18).keys.c_str(), "ic1,ic2");
+    EXPECT_STREQ(consttable.entry(18).file.c_str(), "");
+    EXPECT_STREQ(consttable.entry(18).typetext.c_str(), "t_info/icon.txt");
+    EXPECT_STREQ(consttable.entry(33).keys.c_str(), "first,second,");
+    EXPECT_STREQ(consttable.entry(33).file.c_str(), "t_info/ev.txt");
+    REPORTCAPTURE capture;
+    EXPECT_STREQ(consttable.entry(40).keys.c_str(), "");
+    EXPECT_STREQ(consttable.entry(-1).file.c_str(), "");
+    ASSERT_EQ(capture.reports.size(), 2u);
+    EXPECT_EQ(capture.reports[0].text, "定数取得：不正なインデックスが指定されました。");
+    EXPECT_EQ(capture.reports[0].caption, "警告");
+}
+
+TEST_F(ConstTable, TypedReferences)
+{
+    REPORTCAPTURE capture;
+    EXPECT_EQ(parsetypedref("sk:Fire", "ctx", false), 1);
+    EXPECT_EQ(parsetypedref("42", "ctx", false), 0);
+    EXPECT_EQ(parsetypedref("zz:Fire", "ctx", false), 0);
+    EXPECT_EQ(parsetypedref("", "ctx", false), 0);
+    EXPECT_EQ(parsetypedref("", "ctx", true), -1);
+    EXPECT_EQ(parsetypedref("42", "ctx", true), 42);
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(parsetypedref("sk:Fire", "ctx", true), 3);
+    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{0, 1, 2}));
+    EXPECT_EQ(parsetypedref("-sk:Heal", "ctx", true), -3);
+    EXPECT_EQ(parsetypedref("-sk:Fire", "ctx", true), -5);
+    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{0, 2}));
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(parsetypedref("zz:Fire", "ctx", true), -1);
+    EXPECT_EQ(parsetypedref("sk:Water", "ctx", true), -1);
+    EXPECT_EQ(capture.texts(), (V{"ctx：キー「zz」が見つかりません。", "ctx：キー「Water」が見つかりません。"}));
+}
+
+TEST(ConstTableFile, MissingDtypeLeavesTheTableEmpty)
+{
+    TEMPGAME game;
+    REPORTCAPTURE capture;
+    loadconsttable();
+    EXPECT_EQ(consttable.count(), 0);
+    EXPECT_EQ(capture.texts(), V{"t_info/dtype.txtが開けません！"});
+}
+
+TEST(ConstTableFile, PictureCategories)
+{
+    const int32_t expected[] = {7, 6, 3, 4, 5, 0, 1, 2};
+    for (int t = 18; t <= 25; t++)
+        EXPECT_EQ(picturecategory(t), expected[t - 18]);
+    EXPECT_EQ(picturecategory(17), -1);
+    EXPECT_EQ(picturecategory(26), -1);
+}
+
+} // namespace
