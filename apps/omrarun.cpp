@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/base/numeric.h"
@@ -13,6 +14,7 @@
 #include "platform/messagebox.h"
 #include "platform/window.h"
 #include "runtime/host/config.h"
+#include "runtime/host/display.h"
 #include "runtime/host/gamedata.h"
 #include "runtime/host/host.h"
 #include "runtime/host/hostroot.h"
@@ -27,6 +29,9 @@ static const char usage[] =
     "                (keys: right left down up decide cancel extra1-extra5 esc f3 f4 f6 f7 f8 f9)\n"
     "  --steps N     stop after N steps of 10 ms\n"
     "  --seed N      start the random numbers from N\n"
+    "  --frames LIST write the game area after the given steps as PNG files, e.g. \"100,250\"\n"
+    "                (frame000100.png, ... in the folder given by --framedir, else the current one)\n"
+    "  --framedir D  the folder for --frames\n"
     "  --help        show this text\n"
     "\n"
     "With --keys or --steps the run is scripted: game time advances one step per pass, without\n"
@@ -44,6 +49,8 @@ int main(int argc, char **argv)
     const char *keyfile = nullptr;
     long long maxsteps = -1, seed = 0;
     bool seedgiven = false;
+    std::set<long long> framesteps;
+    std::string framedir = ".";
     for (int i = 1; i < argc; ++i) {
         const char *a = argv[i];
         bool hasvalue = i + 1 < argc;
@@ -57,6 +64,22 @@ int main(int argc, char **argv)
         } else if (std::strcmp(a, "--seed") == 0 && hasvalue && readnumber(argv[i + 1], seed)) {
             seedgiven = true;
             ++i;
+        } else if (std::strcmp(a, "--frames") == 0 && hasvalue) {
+            std::string list = argv[++i];
+            for (size_t p = 0; p <= list.size();) {
+                size_t q = list.find(',', p);
+                if (q == std::string::npos)
+                    q = list.size();
+                long long n = 0;
+                if (!readnumber(list.substr(p, q - p).c_str(), n) || n < 0) {
+                    std::fprintf(stderr, "omrarun: bad step list \"%s\"\n", list.c_str());
+                    return 2;
+                }
+                framesteps.insert(n);
+                p = q + 1;
+            }
+        } else if (std::strcmp(a, "--framedir") == 0 && hasvalue) {
+            framedir = argv[++i];
         } else {
             std::fprintf(stderr, "omrarun: bad argument \"%s\"\n\n%s", a, usage);
             return 2;
@@ -117,9 +140,16 @@ int main(int argc, char **argv)
     loop.begin();
     if (scripted && maxsteps == 0)
         events.postclose();
-    while (loop.pass())
+    while (loop.pass()) {
         if (scripted)
             scriptclock.advance(10);
+        if (loop.laststeps > 0 && framesteps.count(loop.totalsteps)) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/frame%06lld.png", static_cast<long long>(loop.totalsteps));
+            if (!savegamearea(framedir + name))
+                std::fprintf(stderr, "omrarun: frame %lld not written\n", static_cast<long long>(loop.totalsteps));
+        }
+    }
 
     if (settings.changed())
         writeconfig(settings);

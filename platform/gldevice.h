@@ -6,6 +6,7 @@
 // Colours are 0xAARRGGBB words throughout; texel and pixel rows run top to bottom.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct SDL_Window;
@@ -90,6 +91,8 @@ public:
     bool readwindow(std::vector<uint32_t> &pixels, int &width, int &height);
     // Full screen on the desktop's mode, or back to a window.
     void setfullscreen(bool on);
+    // The sizes of the display modes of the window's screen, in the system's order.
+    std::vector<std::pair<int, int>> displaymodes();
 
 private:
     struct IMPL;

@@ -8,7 +8,11 @@
 
 namespace {
 
-std::string datafilepath = "b_info.dat";
+std::string &datafilepath()
+{
+    static std::string path = "b_info.dat";
+    return path;
+}
 
 bool readu32(std::FILE *file, uint32_t &value)
 {
@@ -136,16 +140,16 @@ void SBUFFER::loadfrom(std::FILE *file)
 int loadsection(SBUFFER *buffer, int section, int entry)
 {
     if (buffer)
-        buffer->loadsection(datafilepath.c_str(), section, entry);
+        buffer->loadsection(datafilepath().c_str(), section, entry);
     return 1;
 }
 
 void setdatafilepath(const char *path)
 {
-    datafilepath = path ? path : "b_info.dat";
+    datafilepath() = path ? path : "b_info.dat";
 }
 
 const char *getdatafilepath()
 {
-    return datafilepath.c_str();
+    return datafilepath().c_str();
 }

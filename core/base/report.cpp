@@ -10,12 +10,24 @@
 namespace {
 
 // Reports may come from the audio thread of the runtime; one lock keeps the counts whole.
-std::recursive_mutex reportlock;
+// The lock and the log name are made on first use, so a report made while other files are
+// still being initialised finds them ready.
+std::recursive_mutex &reportlock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+std::string &logpath()
+{
+    static std::string path = "log.txt";
+    return path;
+}
+
 int reportcount = 0;
 int logfailcount = 0;
 REPORTBOX boxhook = nullptr;
 REPORTCAPTURE *capture = nullptr;
-std::string logpath = "log.txt";
 
 const char *const NOTICETEXT =
     "報告数が多くなりましたので報告を中断します。以後の報告はlog.txtを参照してください。";
@@ -46,7 +58,7 @@ void showbox(const char *text, const char *caption)
 
 void report(const char *text, const char *caption)
 {
-    std::lock_guard<std::recursive_mutex> hold(reportlock);
+    std::lock_guard<std::recursive_mutex> hold(reportlock());
     if (!text)
         text = "";
     if (capture)
@@ -77,8 +89,8 @@ void reportstr(SSTR text, const char *caption)
 
 void writelog(const char *text)
 {
-    std::lock_guard<std::recursive_mutex> hold(reportlock);
-    std::FILE *file = std::fopen(logpath.c_str(), "a");
+    std::lock_guard<std::recursive_mutex> hold(reportlock());
+    std::FILE *file = std::fopen(logpath().c_str(), "a");
     if (!file) {
         ++logfailcount;
         return;
@@ -98,7 +110,7 @@ void writelog(const char *text)
 
 void setreportbox(REPORTBOX box)
 {
-    std::lock_guard<std::recursive_mutex> hold(reportlock);
+    std::lock_guard<std::recursive_mutex> hold(reportlock());
     boxhook = box;
 }
 
@@ -114,7 +126,7 @@ int getreportcount()
 
 void resetreportcount()
 {
-    std::lock_guard<std::recursive_mutex> hold(reportlock);
+    std::lock_guard<std::recursive_mutex> hold(reportlock());
     reportcount = 0;
 }
 
@@ -125,18 +137,18 @@ int getlogfailcount()
 
 void setlogpath(const char *path)
 {
-    std::lock_guard<std::recursive_mutex> hold(reportlock);
-    logpath = path ? path : "log.txt";
+    std::lock_guard<std::recursive_mutex> hold(reportlock());
+    logpath() = path ? path : "log.txt";
 }
 
 const char *getlogpath()
 {
-    return logpath.c_str();
+    return logpath().c_str();
 }
 
 REPORTCAPTURE::REPORTCAPTURE()
 {
-    std::lock_guard<std::recursive_mutex> hold(reportlock);
+    std::lock_guard<std::recursive_mutex> hold(reportlock());
     outer = capture;
     savedcount = reportcount;
     reportcount = 0;
@@ -145,7 +157,7 @@ REPORTCAPTURE::REPORTCAPTURE()
 
 REPORTCAPTURE::~REPORTCAPTURE()
 {
-    std::lock_guard<std::recursive_mutex> hold(reportlock);
+    std::lock_guard<std::recursive_mutex> hold(reportlock());
     capture = outer;
     reportcount = savedcount;
 }
@@ -160,7 +172,7 @@ std::vector<std::string> REPORTCAPTURE::texts() const
 
 void REPORTCAPTURE::clear()
 {
-    std::lock_guard<std::recursive_mutex> hold(reportlock);
+    std::lock_guard<std::recursive_mutex> hold(reportlock());
     reports.clear();
     boxes.clear();
     reportcount = 0;

@@ -177,6 +177,13 @@ void createdisplay()
     if (bw <= 0 || bh <= 0)
         return;
     screenrect = screenrectfor(bw, bh);
+    if (!headlesswidth) {
+        const SGAMEDB_C &b = basesettings();
+        picturecache.keep = b.picturecachekeep;
+        glyphcache.keep = b.glyphcachekeep;
+        // The text outline thickness is a signed byte of the base settings.
+        textoutlinewidth = int8_t(b.damagebyte);
+    }
     if (!device->maketargets(rendertextureside(bw, bh)))
         report("CreateTexture失敗", "失敗");
     // Textures of the caches that a new device lost are made again.
@@ -291,6 +298,15 @@ void togglefullscreen()
     if (settings.winmode) {
         settings.winmode = 0;
         backbufferrect = SRECT{0, 0, bw, bh};
+        // The back buffer takes the size of the display mode chosen for the base size.
+        if (device) {
+            std::vector<SDISPLAYMODE> modes;
+            for (auto &m : device->displaymodes())
+                modes.push_back(SDISPLAYMODE{m.first, m.second});
+            SDISPLAYMODE m = choosedisplaymode(modes, bw, bh);
+            if (m.width > 0 && m.height > 0)
+                backbufferrect = SRECT{0, 0, m.width, m.height};
+        }
     } else {
         settings.winmode = 1;
         int32_t x, y, cw, ch;

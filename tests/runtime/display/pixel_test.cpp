@@ -300,3 +300,20 @@ TEST_F(DISPLAYPIXELS, FrameWritesTheGameAreaAsPng)
     int w = 0, h = 0;
     ASSERT_TRUE(displaydevice()->readwindow(window, w, h));
 }
+
+TEST_F(DISPLAYPIXELS, TexturesAreMadeAgainForANewDevice)
+{
+    image("solid.png", 2, 2, std::vector<uint32_t>(4, 0xFF00FF00u));
+    piccategories[PIC_PICTURE].setpictures({picture("solid.png", 2, 2)});
+    drawtext(150, 150, "A", 0xFFFFFF, -1, 8, 16, gothic, 0);
+    SPICTURE *p = piccategories[PIC_PICTURE].getpict(0);
+    ASSERT_NE(p, nullptr);
+    releasedevice();
+    EXPECT_FALSE(picturecache.get(p->cacheindex)->exists());
+    ASSERT_TRUE(createheadlessdisplay(320, 240));
+    EXPECT_TRUE(picturecache.get(p->cacheindex)->exists());
+    EXPECT_TRUE(glyphcache.get(0)->exists());
+    displaydevice()->clear(0xFF000000u, true);
+    p->draw(0, 0, 100, 150, 0, 0, 0, 1, 1, 255, 0, 0, 0, nullptr);
+    EXPECT_EQ(at(101, 151), 0x00FF00u);
+}

@@ -242,6 +242,31 @@ TEST_F(HOSTLOOPTEST, AutopauseWhileInactive)
     EXPECT_EQ(root->steps, 1);
 }
 
+TEST_F(HOSTLOOPTEST, DisplayThatFailedToStartIsHarmless)
+{
+    // The fake window has no OpenGL: the device cannot be made, the start goes on, and every
+    // later frame, screenshot, resize and close copes without a device.
+    ASSERT_TRUE(startup());
+    const char *keys[] = {"\x3E", "", "\x40", "", "\x3D", "", "\x3D", ""}; // F4, F6, F3, F3
+    for (const char *k : keys) {
+        keyboard.clear();
+        if (*k)
+            keyboard.press(static_cast<uint8_t>(*k));
+        clock.set(loop.t + 10);
+        ASSERT_TRUE(loop.pass());
+    }
+    window.cw = 1300;
+    window.ch = 980;
+    events.push(omra::WE_RESIZE, 1300, 980);
+    clock.set(loop.t + 10);
+    ASSERT_TRUE(loop.pass());
+    events.postclose();
+    EXPECT_FALSE(loop.pass());
+    EXPECT_EQ(game, nullptr);
+    for (const auto &r : reports.reports)
+        EXPECT_TRUE(r.text == "D3D初期化失敗") << r.text;
+}
+
 TEST_F(HOSTLOOPTEST, ActivationFollowsTheWindowEvents)
 {
     events.push(omra::WE_DEACTIVATE);

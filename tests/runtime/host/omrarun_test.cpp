@@ -30,6 +30,34 @@ void spit(const std::string &path, const std::string &text)
     std::fclose(f);
 }
 
+void put32(std::string &s, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        s.push_back(static_cast<char>(v >> (8 * i)));
+}
+
+// A data file in the container's form: section 0 as given (scrambled), the record lists empty,
+// every other section empty.
+std::string makedatafile(std::string section0)
+{
+    for (size_t i = 0; i < section0.size(); ++i)
+        section0[i] = static_cast<char>(section0[i] ^ (i & 0xFF));
+    std::string blocks, offsets;
+    for (int s = 0; s < 23; ++s) {
+        put32(offsets, static_cast<uint32_t>(blocks.size()));
+        bool recordlist = (s >= 5 && s <= 9) || s == 20 || s == 22;
+        std::string content = s == 0 ? section0 : recordlist ? std::string(4, '\0') : std::string();
+        put32(blocks, static_cast<uint32_t>(content.size()));
+        blocks += content;
+    }
+    std::string list;
+    put32(list, 92);
+    list += offsets + blocks;
+    std::string file;
+    put32(file, static_cast<uint32_t>(list.size()));
+    return file + list;
+}
+
 int countlines(const std::string &text)
 {
     int n = 0;
@@ -97,6 +125,36 @@ TEST_F(OMRARUNTEST, TruncatedDataFileIsReportedOnceAndStops)
         EXPECT_EQ(countlines(log), 1) << log;
         EXPECT_NE(log.find("b_info.dat"), std::string::npos) << log;
     }
+}
+
+TEST_F(OMRARUNTEST, ScriptedRunEndsByItsCloseRequestAndWritesOnlyChanges)
+{
+    spit("b_info.dat", makedatafile(std::string(3300, '\0')));
+    spit("keys.txt", "# wait, open the test screen, close it, then Esc\n5 -\n1 decide\n3 -\n1 cancel\n2 -\n1 esc\n");
+    ASSERT_EQ(run("--keys keys.txt --seed 7"), 0) << err;
+    EXPECT_NE(out.find("13 steps"), std::string::npos) << out;
+    // The window was never placed before: its place is new, so the file is written.
+    std::string first = slurp("config.ini");
+    ASSERT_NE(first, "");
+    EXPECT_EQ(first.find("winposx=-2147483648"), std::string::npos);
+    // The same run again changes nothing: the file stays as it is, even hand-edited.
+    spit("config.ini", "# mine\n" + first);
+    ASSERT_EQ(run("--keys keys.txt"), 0) << err;
+    EXPECT_EQ(slurp("config.ini"), "# mine\n" + first);
+    // F7 changes a setting: the file is written again, whole.
+    spit("keys.txt", "2 -\n1 f7\n");
+    ASSERT_EQ(run("--keys keys.txt"), 0) << err;
+    std::string third = slurp("config.ini");
+    EXPECT_EQ(third.find("# mine"), std::string::npos);
+    EXPECT_NE(third.find("soundmute=1"), std::string::npos);
+    EXPECT_EQ(slurp("log.txt"), "");
+}
+
+TEST_F(OMRARUNTEST, StepCountEndsTheRun)
+{
+    spit("b_info.dat", makedatafile(std::string(3300, '\0')));
+    ASSERT_EQ(run("--steps 250"), 0) << err;
+    EXPECT_NE(out.find("250 steps"), std::string::npos) << out;
 }
 
 } // namespace

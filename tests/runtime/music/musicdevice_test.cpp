@@ -1,5 +1,6 @@
 // The music player and the sound table over the real audio system, pulled by hand on SDL's
 // dummy driver.
+#include "core/base/report.h"
 #include "platform/audiodevice.h"
 #include "platform/mixer.h"
 #include "runtime/host/music.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <unistd.h>
@@ -118,4 +120,38 @@ TEST_F(MusicDevice, VolumesAndSounds)
     soundqueue.addunique(0);
     updatesounds();
     EXPECT_EQ(rms(render(0.2)), 0.0);
+}
+
+TEST_F(MusicDevice, DemoGameMusicAndSoundsPlay)
+{
+    // Every music and sound file of the demo game, through the player and the sound table.
+    namespace fs = std::filesystem;
+    fs::path demo = fs::path(OMRA_SOURCE_DIR) / "games" / "demo";
+    std::vector<std::string> music, sound;
+    for (auto [folder, list] : {std::pair{"music", &music}, {"sound", &sound}})
+        if (fs::is_directory(demo / folder))
+            for (const auto &e : fs::directory_iterator(demo / folder))
+                list->push_back(e.path().string());
+    if (music.empty() && sound.empty())
+        GTEST_SKIP() << "no demo game";
+    std::sort(music.begin(), music.end());
+    std::sort(sound.begin(), sound.end());
+    source->music = music;
+    source->sound = sound;
+    loadsoundtable();
+    REPORTCAPTURE capture;
+    for (size_t i = 0; i < music.size(); i++) {
+        ask(int(i), 0);
+        EXPECT_TRUE(musicplayer.segmentstate) << music[i];
+        EXPECT_GT(rms(render(0.3)), 0.001) << music[i];
+    }
+    ask(-1, 0);
+    for (size_t i = 0; i < sound.size(); i++) {
+        soundqueue.addunique(int16_t(i));
+        updatesounds();
+        EXPECT_GT(rms(render(0.2)), 0.001) << sound[i];
+        ASSERT_TRUE(soundtable.loaded(int(i))) << sound[i];
+        audiobackend()->stopsegment(*soundtable.segments[i]); // the next one is heard alone
+    }
+    EXPECT_TRUE(capture.reports.empty());
 }

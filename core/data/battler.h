@@ -1,0 +1,163 @@
+// Battler records: the enemy and member record SBCHLOAD, a battler in battle (CBCHARA), a
+// party member (CMEMBER) with its own data (SMEMVARIA), points with conditions (SPCOND) and
+// the result of one effect on one battler (SDMG).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/data/namedrecords.h"
+#include "core/data/statblock.h"
+
+// 40 plain bytes: rewards and the action pattern.
+class SBCHLOAD_C : public omra::ser::SRAWBLOCK<40> {
+public:
+    enum : size_t {
+        EXP = 0,           // i64 experience given when defeated
+        EXPSPREAD = 8,     // i64
+        MONEY = 16,        // i64
+        MONEYSPREAD = 24,  // i64
+        PATTERNFLAGS = 32, // u8
+        PATTERNVALUE = 34, // i16
+        PATTERNVALUE2 = 36 // u8
+    };
+    SBCHLOAD_C() { reset(); }
+    void reset() { zero(); set16(PATTERNVALUE, 75); set8(PATTERNVALUE2, 3); }
+    void read(const SBUFFER& src, uint32_t& cursor) { readblock(src, cursor, {{33, 1}, {37, 3}}); }
+};
+
+// An item an enemy may drop: id, amount, chance in 1/600.
+struct SDROP {
+    static constexpr size_t SIZE = 6;
+    int16_t item = -1;
+    int16_t amount = 0;
+    int16_t chance = 0;
+    void put(uint8_t* p) const;
+    void get(const uint8_t* p);
+    bool operator==(const SDROP&) const = default;
+};
+class SDROPLIST : public SFLATARRAY<SDROP> {
+public:
+    void copy(const SDROPLIST& o) { items = o.items; }
+};
+
+// An enemy (section 5) or the stored part of a member.
+class SBCHLOAD : public SNMICEX {
+public:
+    SBCHLOAD_C bchc;
+    SDROPLIST drops;
+    SJSKSTAT stats;
+
+    SBCHLOAD();
+    SBCHLOAD(const SBCHLOAD&) = default;
+    void copyrecord(const SBCHLOAD& o);
+    void write(SBUFFER& dst) const override;
+    void read(const SBUFFER& src, uint32_t& cursor) override;
+    void writebattler(SBUFFER& dst) const { SBCHLOAD::write(dst); }
+    void readbattler(const SBUFFER& src, uint32_t& cursor) { SBCHLOAD::read(src, cursor); }
+};
+
+// Point values and conditions.
+class SPCOND {
+public:
+    SCDPOINT points;
+    SCOND conds;
+    void write(SBUFFER& dst) const;
+    // Conditions the loaded data no longer has are dropped.
+    void read(const SBUFFER& src, uint32_t& cursor);
+};
+
+// The result of one effect on one battler. Not serialised.
+class SDMG : public SPCOND {
+public:
+    omra::ser::SRAWBLOCK<28> dmgc;
+    SCDPOINT points2;
+    SJSKSTAT stats;
+    SCOND conds2;
+    void clear();
+    void copy(const SDMG& o) { *this = o; }
+};
+
+struct S_POINT {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+struct SBCHPOS : S_POINT {};
+
+class CMEMBER;
+
+// A battler in battle. Only the stored record part is serialised; the battle state belongs to
+// the battle rules, which give its fields their meaning.
+class CBCHARA : public SBCHLOAD, public SPCOND, public SBCHPOS {
+public:
+    int16_t membervalue1 = 0;
+    int16_t membervalue2 = 0;
+    // Battle state, in its order and with its construction defaults.
+    int32_t state0 = 0;
+    CMEMBER* owner = nullptr;
+    int16_t state1 = -1;
+    int16_t state2 = -2;
+    int16_t state3 = 0;
+    int32_t state4 = 0;
+    int32_t state5 = 0;
+    uint8_t state6 = 0;
+    int32_t state7 = 0;
+    int16_t state8 = -1;
+    int32_t state9 = 0;
+    double state10 = 1.0;
+    int16_t ismember = 0;
+    int16_t state12 = -1;
+    int16_t state13 = -1;
+    std::unique_ptr<SVOID> action;
+    int16_t state14 = 0;
+    SDMG result;
+    SCDPOINT points2;
+    SCOND conds2;
+    int32_t state15 = 0;
+    SJSKSTAT current;
+
+    CBCHARA() = default;
+    CBCHARA(const CBCHARA&) = delete;
+    CBCHARA& operator=(const CBCHARA&) = delete;
+    ~CBCHARA() override = default;
+    void copy(const SVOID&) override {}
+    using SBCHLOAD::write;
+    using SBCHLOAD::read;
+};
+
+// 24 plain bytes of a member: experience and levels.
+class SMEMVARIA_C : public omra::ser::SRAWBLOCK<24> {
+public:
+    enum : size_t {
+        EXP = 0,        // i64
+        LEVEL = 8,      // i16
+        MAXLEVEL = 10,  // i16
+        REFLEVEL = 12,  // i16 reference level of the experience curve
+        DEFVALUE = 14,  // u8
+        SKILL = 16,     // i16 selected skill, -1 none
+        VALUE18 = 18,   // i16
+        VALUE20 = 20,   // i16
+        VALUE22 = 22,   // i16
+    };
+    void read(const SBUFFER& src, uint32_t& cursor) { readblock(src, cursor, {{15, 1}}); }
+};
+
+class SMEMVARIA {
+public:
+    SMEMVARIA_C memc;
+    SSRCINDARRAY jobs;       // {job-type id, job id}
+    SSRCINDARRAY equipment;  // {equipment-type id, item id}
+
+    virtual ~SMEMVARIA() = default;
+    void write(SBUFFER& dst) const;
+    // Ids the loaded data no longer has become -1.
+    void read(const SBUFFER& src, uint32_t& cursor);
+};
+
+// A party member (section 1 and the save files).
+class CMEMBER : public SMEMVARIA, public CBCHARA {
+public:
+    CMEMBER();
+    void write(SBUFFER& dst) const override;
+    void read(const SBUFFER& src, uint32_t& cursor) override;
+};

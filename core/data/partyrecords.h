@@ -1,0 +1,141 @@
+// Party, enemy-group and visual-effect records as the data file stores them.
+#pragma once
+
+#include <cstdint>
+
+#include "core/data/namedrecords.h"
+
+// 32 plain bytes of a party: leader, money, position on its map and encounter counter.
+class SPARTY_C : public omra::ser::SRAWBLOCK<32> {
+public:
+    enum : size_t {
+        LEADER = 0,     // i16 leader slot
+        MONEY = 8,      // i64, 0..9,999,999,999,999,999
+        CELLX = 16,     // i16
+        CELLY = 18,     // i16
+        FACING = 20,    // u8
+        MAP = 22,       // i16, -1 none
+        ENCOUNTER = 24, // i16 encounter counter
+    };
+    SPARTY_C() { reset(); }
+    void reset() { zero(); set16(MAP, -1); }
+};
+
+// A formation slot (10 bytes): position, two placements (-1 keeps the member's own) and the
+// member index (-1 empty).
+struct SFORMSLOT {
+    static constexpr size_t SIZE = 10;
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t placea = 0;
+    int16_t placeb = 0;
+    int16_t member = -1;
+    void put(uint8_t* p) const;
+    void get(const uint8_t* p);
+    bool operator==(const SFORMSLOT&) const = default;
+};
+
+class SFORMATION : public SFLATARRAY<SFORMSLOT> {
+public:
+    // A formation stored without slots reads as one slot of zeros (member 0 at 0, 0).
+    void read(const SBUFFER& src, uint32_t& cursor);
+};
+
+class SPARTY : public SNMICEX {
+public:
+    SPARTY_C partyc;
+    SFORMATION formation;
+    SITEMBAG bag;
+
+    SPARTY() = default;
+    SPARTY(const SPARTY&) = default;
+    void write(SBUFFER& dst) const override;
+    void read(const SBUFFER& src, uint32_t& cursor) override;
+    // The leader becomes the first slot holding a member, or 0.
+    void resetleader();
+};
+
+// A member of an enemy group (16 bytes).
+struct SENEMYENTRY {
+    static constexpr size_t SIZE = 16;
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t gdpos = 0;
+    int16_t subgrp = 0;
+    int16_t kind = 0;  // 0 an enemy, 1 a party member
+    int16_t id = -1;
+    uint8_t q = 0;
+    int16_t downefc = 0;
+    void put(uint8_t* p) const;
+    void get(const uint8_t* p);
+    bool operator==(const SENEMYENTRY&) const = default;
+};
+
+class SENEMYGROUP : public SNMICEX {
+public:
+    SFLATARRAY<SENEMYENTRY> enemies;
+    SEVREF event1;
+    SEVREF event2;
+
+    SENEMYGROUP() = default;
+    SENEMYGROUP(const SENEMYGROUP&) = default;
+    void write(SBUFFER& dst) const override;
+    void read(const SBUFFER& src, uint32_t& cursor) override;
+};
+
+// 68 plain bytes of a visual effect (fields as the effect definitions fill them).
+class SEFCLOAD_C : public omra::ser::SRAWBLOCK<68> {
+public:
+    enum : size_t {
+        PICTURE = 0,   // i16, -1 none
+        PICVALUE = 2,  // i16
+        KIND = 4,      // u8
+        MODE = 5,      // u8
+        LASTVALUE = 6, // u8
+        LENGTH = 8,    // i16
+        SOUND = 10,    // i16, -1 none
+        SOUNDVALUE = 12,  // u8
+        SOUNDVALUE2 = 14, // i16
+        PARAMS = 16,      // ten i16
+        COLOUR1 = 36,     // i32
+        COLOUR2 = 40,     // i32
+        FLASHCOLOUR = 44, // i32
+        FLASH1 = 48,      // i16
+        FLASH3 = 50,      // i16
+        FLASH4 = 52,      // u8
+        SHAKE2 = 56,      // i16
+        SHAKE3 = 58,
+        SHAKE4 = 60,
+        SHAKE5 = 62,
+        SHAKE1 = 64,
+    };
+    SEFCLOAD_C() { reset(); }
+    void reset() { zero(); set16(PICTURE, -1); set16(SOUND, -1); }
+    void read(const SBUFFER& src, uint32_t& cursor)
+    {
+        readblock(src, cursor, {{7, 1}, {13, 1}, {53, 3}, {66, 2}});
+    }
+};
+
+// A sub-effect that starts another effect (8 bytes).
+struct SSUBEFFECT {
+    static constexpr size_t SIZE = 8;
+    int16_t effect = -1;
+    int16_t start = 0;
+    int16_t end = 0;
+    int16_t layer = 0;
+    void put(uint8_t* p) const;
+    void get(const uint8_t* p);
+    bool operator==(const SSUBEFFECT&) const = default;
+};
+
+class SEFCLOAD : public SNMICEX {
+public:
+    SEFCLOAD_C efcc;
+    SFLATARRAY<SSUBEFFECT> subeffects;
+
+    SEFCLOAD() = default;
+    SEFCLOAD(const SEFCLOAD&) = default;
+    void write(SBUFFER& dst) const override;
+    void read(const SBUFFER& src, uint32_t& cursor) override;
+};

@@ -1,0 +1,169 @@
+#include "editor/ui/canvas.h"
+
+#include "editor/ui/mainframe.h"
+#include "editor/ui/toolwindows.h"
+#include "editor/ui/wxutil.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
+CCANVAS::CCANVAS(CMAINFRAME *f, CEDITOR &e)
+    : wxWindow(f, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
+      frame(f), ed(e)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CCANVAS::onpaint, this);
+    Bind(wxEVT_SIZE, &CCANVAS::onsize, this);
+    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_MOUSEWHEEL})
+        Bind(type, &CCANVAS::onmouse, this);
+    Bind(wxEVT_KEY_DOWN, &CCANVAS::onkeydown, this);
+    Bind(wxEVT_KEY_UP, &CCANVAS::onkeyup, this);
+    for (auto type : {wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+                      wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE, wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM})
+        Bind(type, &CCANVAS::onscroll, this);
+}
+
+bool CCANVAS::editorkey(int code, EDKEY &k)
+{
+    switch (code) {
+    case WXK_PAGEUP: k = EDKEY::PAGEUP; return true;
+    case WXK_PAGEDOWN: k = EDKEY::PAGEDOWN; return true;
+    case WXK_HOME: k = EDKEY::HOME; return true;
+    case WXK_END: k = EDKEY::END; return true;
+    case WXK_LEFT: k = EDKEY::LEFT; return true;
+    case WXK_RIGHT: k = EDKEY::RIGHT; return true;
+    case WXK_UP: k = EDKEY::UP; return true;
+    case WXK_DOWN: k = EDKEY::DOWN; return true;
+    case WXK_INSERT: k = EDKEY::INSERT; return true;
+    case WXK_DELETE: k = EDKEY::DELETE; return true;
+    case 'C': k = EDKEY::C; return true;
+    case 'P': k = EDKEY::P; return true;
+    case 'V': k = EDKEY::V; return true;
+    case 'W': k = EDKEY::W; return true;
+    case 'Q': k = EDKEY::Q; return true;
+    case 'R': k = EDKEY::R; return true;
+    case 'L': k = EDKEY::L; return true;
+    case 'S': k = EDKEY::S; return true;
+    case 'Y': k = EDKEY::Y; return true;
+    // The number pad, with NumLock on and off.
+    case WXK_NUMPAD0: case WXK_NUMPAD_INSERT: k = EDKEY::NUM0; return true;
+    case WXK_NUMPAD1: case WXK_NUMPAD_END: k = EDKEY::NUM1; return true;
+    case WXK_NUMPAD2: case WXK_NUMPAD_DOWN: k = EDKEY::NUM2; return true;
+    case WXK_NUMPAD3: case WXK_NUMPAD_PAGEDOWN: k = EDKEY::NUM3; return true;
+    case WXK_NUMPAD4: case WXK_NUMPAD_LEFT: k = EDKEY::NUM4; return true;
+    case WXK_NUMPAD5: case WXK_NUMPAD_BEGIN: k = EDKEY::NUM5; return true;
+    case WXK_NUMPAD6: case WXK_NUMPAD_RIGHT: k = EDKEY::NUM6; return true;
+    case WXK_NUMPAD7: case WXK_NUMPAD_HOME: k = EDKEY::NUM7; return true;
+    case WXK_NUMPAD8: case WXK_NUMPAD_UP: k = EDKEY::NUM8; return true;
+    case WXK_NUMPAD9: case WXK_NUMPAD_PAGEUP: k = EDKEY::NUM9; return true;
+    default: return false;
+    }
+}
+
+void CCANVAS::onpaint(wxPaintEvent &)
+{
+    wxPaintDC dc(this);
+    wxSize size = GetClientSize();
+    const SPIXMAP &picture = ed.paint(size.x, size.y);
+    wxBitmap bitmap = tobitmap(picture);
+    {
+        wxMemoryDC mem(bitmap);
+        mem.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
+        mem.SetTextForeground(*wxWHITE);
+        mem.SetTextBackground(*wxBLACK);
+        mem.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        int y = 0;
+        for (const std::string &line : ed.statuslines()) {
+            mem.DrawText(sjis(line), 0, y);
+            y += 18;
+        }
+    }
+    dc.DrawBitmap(bitmap, 0, 0);
+    updatescrollbars();
+}
+
+void CCANVAS::updatescrollbars()
+{
+    wxSize size = GetClientSize();
+    SSCROLLBAR h = ed.hscrollbar(size.x), v = ed.vscrollbar(size.y);
+    SetScrollbar(wxHORIZONTAL, h.pos - h.min, h.page, h.max - h.min + 1);
+    SetScrollbar(wxVERTICAL, v.pos - v.min, v.page, v.max - v.min + 1);
+}
+
+void CCANVAS::onsize(wxSizeEvent &e)
+{
+    ed.fullredraw = true;
+    Refresh(false);
+    e.Skip();
+}
+
+void CCANVAS::onmouse(wxMouseEvent &e)
+{
+    int x = e.GetX(), y = e.GetY();
+    wxEventType t = e.GetEventType();
+    if (t == wxEVT_LEFT_DOWN) {
+        SetFocus();
+        CaptureMouse();
+        ed.leftdown(x, y);
+    } else if (t == wxEVT_LEFT_UP) {
+        if (HasCapture())
+            ReleaseMouse();
+        ed.leftup(x, y);
+    } else if (t == wxEVT_RIGHT_DOWN) {
+        SetFocus();
+        ed.rightdown(x, y);
+    } else if (t == wxEVT_RIGHT_UP) {
+        ed.rightup();
+    } else if (t == wxEVT_MOTION) {
+        ed.pointermove(x, y);
+    } else if (t == wxEVT_MOUSEWHEEL) {
+        ed.wheel(e.GetWheelRotation() > 0);
+    }
+    if (t != wxEVT_MOTION || ed.drawing || ed.picking)
+        frame->redrawall();
+    else
+        Refresh(false);
+}
+
+void CCANVAS::onkeydown(wxKeyEvent &e)
+{
+    EDKEY k;
+    if (e.HasModifiers() || !editorkey(e.GetKeyCode(), k)) {
+        e.Skip();
+        return;
+    }
+    frame->doaction(ed.key(k, true));
+    frame->redrawall();
+}
+
+void CCANVAS::onkeyup(wxKeyEvent &e)
+{
+    EDKEY k;
+    if (editorkey(e.GetKeyCode(), k) && k == EDKEY::Q) {
+        ed.key(k, false);
+        frame->redrawall();
+        return;
+    }
+    e.Skip();
+}
+
+void CCANVAS::onscroll(wxScrollWinEvent &e)
+{
+    bool vertical = e.GetOrientation() == wxVERTICAL;
+    wxSize size = GetClientSize();
+    int clientsize = vertical ? size.y : size.x;
+    wxEventType t = e.GetEventType();
+    EDSCROLL action = EDSCROLL::THUMB;
+    if (t == wxEVT_SCROLLWIN_LINEUP)
+        action = EDSCROLL::LINEUP;
+    else if (t == wxEVT_SCROLLWIN_LINEDOWN)
+        action = EDSCROLL::LINEDOWN;
+    else if (t == wxEVT_SCROLLWIN_PAGEUP)
+        action = EDSCROLL::PAGEUP;
+    else if (t == wxEVT_SCROLLWIN_PAGEDOWN)
+        action = EDSCROLL::PAGEDOWN;
+    // Positions count from the bar's minimum, -1.
+    ed.scroll(vertical, action, e.GetPosition() - 1, clientsize);
+    Refresh(false);
+}

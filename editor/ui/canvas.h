@@ -1,0 +1,25 @@
+#pragma once
+// The map canvas: turns window events into editor events and shows the composed picture.
+#include "editor/core/editor.h"
+
+#include <wx/window.h>
+
+class CMAINFRAME;
+
+class CCANVAS : public wxWindow {
+public:
+    CCANVAS(CMAINFRAME *frame, CEDITOR &ed);
+    void updatescrollbars();
+    // Maps a key event to an editor key; false for keys the canvas does not take.
+    static bool editorkey(int code, EDKEY &k);
+
+private:
+    void onpaint(wxPaintEvent &e);
+    void onsize(wxSizeEvent &e);
+    void onmouse(wxMouseEvent &e);
+    void onkeydown(wxKeyEvent &e);
+    void onkeyup(wxKeyEvent &e);
+    void onscroll(wxScrollWinEvent &e);
+    CMAINFRAME *frame;
+    CEDITOR &ed;
+};

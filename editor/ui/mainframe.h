@@ -1,0 +1,54 @@
+#pragma once
+// The editor's three top-level windows: the main window with the map canvas and menu, and the
+// palette and pen windows floating on it.
+#include "editor/core/editor.h"
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <string>
+#include <vector>
+
+class CCANVAS;
+class CPALETTEWIN;
+class CPENWIN;
+
+class CMAINFRAME : public wxFrame {
+public:
+    CMAINFRAME(CEDITOR &ed, const std::string &startdir);
+    CEDITOR &ed;
+    CCANVAS *canvas = nullptr;
+    CPALETTEWIN *palette = nullptr;
+    CPENWIN *pens = nullptr;
+    std::string startdir; // where the file dialogs start; the working directory never changes
+
+    void showtoolwindows();
+    void refreshchecks();
+    void docommand(int id);
+    void doaction(EDACTION a);
+    void redrawall();
+    void updatetitle();
+    void togglepalette();
+    void togglepens();
+    void resizepalette();
+    // Plays a test script (see --help) one step per timer tick.
+    void playscript(const std::vector<std::string> &steps);
+
+private:
+    void onmenu(wxCommandEvent &e);
+    void onactivate(wxActivateEvent &e);
+    void onclose(wxCloseEvent &e);
+    void ontimer(wxTimerEvent &e);
+    void opendialog(bool bykey);
+    void savedialog();
+    void imagedialog();
+    void griddialog();
+    void helpdialog();
+    bool runstep(const std::string &step);
+    wxTimer timer;
+    std::vector<std::string> script;
+    size_t scriptpos = 0;
+};
+
+// Takes a picture of the whole screen into a PNG file.
+bool screenshot(const std::string &ospath);

@@ -1,0 +1,37 @@
+#pragma once
+// The palette window (the tiles of the current image) and the pen window (sixteen tool icons).
+#include "editor/core/editor.h"
+
+#include <wx/frame.h>
+
+class CMAINFRAME;
+
+class CPALETTEWIN : public wxFrame {
+public:
+    CPALETTEWIN(CMAINFRAME *main, CEDITOR &ed);
+    void fitpalette();
+
+private:
+    void onpaint(wxPaintEvent &e);
+    void onmouse(wxMouseEvent &e);
+    void onkey(wxKeyEvent &e);
+    void onscroll(wxScrollWinEvent &e);
+    void onclose(wxCloseEvent &e);
+    void updatescrollbar();
+    CMAINFRAME *main;
+    CEDITOR &ed;
+    wxWindow *area;
+};
+
+class CPENWIN : public wxFrame {
+public:
+    CPENWIN(CMAINFRAME *main, CEDITOR &ed);
+
+private:
+    void onpaint(wxPaintEvent &e);
+    void onmouse(wxMouseEvent &e);
+    void onclose(wxCloseEvent &e);
+    CMAINFRAME *main;
+    CEDITOR &ed;
+    wxWindow *area;
+};

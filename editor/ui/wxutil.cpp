@@ -1,0 +1,53 @@
+#include "editor/ui/wxutil.h"
+
+#include "core/base/report.h"
+#include "platform/codec/textcodec.h"
+
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+wxString sjis(const char *text) { return wxString::FromUTF8(omra::sjistoutf8(text ? text : "")); }
+wxString sjis(const std::string &text) { return wxString::FromUTF8(omra::sjistoutf8(text)); }
+
+std::string ospath(const wxString &name) { return std::string(name.fn_str()); }
+
+wxBitmap tobitmap(const SPIXMAP &p)
+{
+    if (p.empty())
+        return wxBitmap();
+    wxImage image(p.width, p.height, false);
+    unsigned char *d = image.GetData();
+    for (uint32_t px : p.pixels) {
+        *d++ = uint8_t(px >> 16);
+        *d++ = uint8_t(px >> 8);
+        *d++ = uint8_t(px);
+    }
+    return wxBitmap(image);
+}
+
+bool wxdecodeimage(const char *path, SPIXMAP &out)
+{
+    wxLogNull quiet; // a failure is reported by the caller
+    wxImage image;
+    if (!wxFileExists(wxString(path, wxConvFile)) || !image.LoadFile(wxString(path, wxConvFile)) || !image.IsOk())
+        return false;
+    out.create(image.GetWidth(), image.GetHeight());
+    const unsigned char *s = image.GetData();
+    for (uint32_t &px : out.pixels) {
+        px = uint32_t(s[0]) << 16 | uint32_t(s[1]) << 8 | s[2];
+        s += 3;
+    }
+    return true;
+}
+
+namespace {
+
+void box(const char *text, const char *caption)
+{
+    wxMessageBox(sjis(text), sjis(caption ? caption : "omratiler"), wxOK);
+}
+
+} // namespace
+
+void installreportbox() { setreportbox(box); }

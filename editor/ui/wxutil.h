@@ -1,0 +1,18 @@
+#pragma once
+// Small bridges between the editor core and wxWidgets: texts, pictures, the image decoder and
+// the report box.
+#include "editor/core/pixmap.h"
+
+#include <wx/bitmap.h>
+#include <wx/string.h>
+
+// A Shift-JIS text for display.
+wxString sjis(const char *text);
+wxString sjis(const std::string &text);
+// A file name from the OS as a UTF-8 path.
+std::string ospath(const wxString &name);
+wxBitmap tobitmap(const SPIXMAP &p);
+// Decodes any image file that wxWidgets reads.
+bool wxdecodeimage(const char *ospath, SPIXMAP &out);
+// Reports are shown in a message box.
+void installreportbox();

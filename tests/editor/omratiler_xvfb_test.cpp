@@ -1,0 +1,55 @@
+// The editor program itself, under a virtual X server: it starts with a tile list and a sheet,
+// draws with the pen, saves a map that the core reads back, and leaves a screenshot behind.
+#include "editor/core/mapio.h"
+#include "editortest.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool haveprogram(const char *name)
+{
+    std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+} // namespace
+
+TEST(OmratilerProgram, DrawsAndSavesUnderXvfb)
+{
+    if (!haveprogram("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    std::string program = std::string(OMRA_BINARY_DIR) + "/omratiler";
+    if (!std::filesystem::exists(program))
+        GTEST_SKIP() << "omratiler was not built";
+    std::string dir = edtest::scratch();
+    ASSERT_TRUE(edtest::writepng(dir + "/tiles.png", edtest::numberedsheet(8, 4)));
+    edtest::writefile(dir + "/imagesrc.txt", "# tiles\r\n草原,tiles.png,8,32,20\r\n");
+    std::string artefacts = std::string(OMRA_BINARY_DIR) + "/artefacts";
+    std::filesystem::create_directories(artefacts);
+    std::string shot = artefacts + "/omratiler_windows.png";
+    std::filesystem::remove(shot);
+
+    // Without correction: tile 3 at (2, 3) and along the top row; with the pen: the autotile
+    // base 20 alone at (10, 10), corrected to 20 + 3.
+    std::string script = "tile 3;command 32789;click 2 3;drag 0 0 4 0;command 32787;tile 20;click 10 10;wait;"
+                         "save " + dir + "/out.dat;shot " + shot + ";quit";
+    std::string cmd = "cd '" + dir + "' && ASAN_OPTIONS=detect_leaks=0 OMRA_NO_BOXES=1 timeout 120 "
+                      "xvfb-run -a -s '-screen 0 1280x800x24' '" + program + "' --play '" + script + "' >'" + dir +
+                      "/run.log' 2>&1";
+    int rc = std::system(cmd.c_str());
+    EXPECT_EQ(rc, 0) << edtest::readfile(dir + "/run.log");
+
+    CMAP map;
+    ASSERT_EQ(loadmapfile(map, dir + "/out.dat"), MAPLOAD::READ) << edtest::readfile(dir + "/run.log");
+    EXPECT_EQ(map.width, 20);
+    EXPECT_EQ(map.height, 15);
+    EXPECT_EQ(map.layers, 3);
+    EXPECT_EQ(map.getcell(2, 3, 0), 3);
+    for (int x = 0; x <= 4; ++x)
+        EXPECT_EQ(map.getcell(x, 0, 0), 3) << x;
+    EXPECT_EQ(map.getcell(5, 0, 0), 0);
+    EXPECT_EQ(map.getcell(10, 10, 0), 23);
+    EXPECT_EQ(map.getcell(2, 3, 1), 0);
+    EXPECT_TRUE(std::filesystem::exists(shot)) << "no screenshot";
+}
