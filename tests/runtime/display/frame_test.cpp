@@ -11,6 +11,7 @@
 #include "runtime/host/host.h"
 #include "runtime/host/pictureplayer.h"
 #include "runtime/host/pictureskin.h"
+#include "runtime/host/sound.h"
 #include "runtime/host/texture.h"
 
 TEST(DISPLAYFRAME, ScreenRectSitsCentredInPowerOfTwoTexture)
@@ -350,6 +351,36 @@ TEST_F(PLAYERTEST, TurningHoldsThenTurns)
     EXPECT_EQ(a.baseframe, 0);
     EXPECT_EQ(a.loopcount, 64);
     piccategories[PIC_BATTLE].clear();
+}
+
+TEST_F(PLAYERTEST, ActionMotionSounds)
+{
+    // Durations 3 and 2: five steps; the sound every 2 steps and at the start, the end sound last.
+    static int16_t block[20] = {3, 2};
+    block[17] = 2;
+    block[18] = 7;
+    block[19] = 9;
+    actionblock = [](int index) -> const int16_t * { return index == 4 ? block : nullptr; };
+    soundqueue.clear();
+    SANIPLAYER a;
+    a.setaction(4, 2);
+    EXPECT_EQ(a.actioncounter, 5);
+    EXPECT_EQ(a.actionlength, 5);
+    std::vector<std::vector<int>> heard;
+    for (int i = 0; i < 6; i++) {
+        soundqueue.clear();
+        a.step(0, PIC_EFFECT);
+        std::vector<int> now;
+        for (int k = 0; k < soundqueue.count(); k++)
+            now.push_back(soundqueue.getor(k, -1));
+        heard.push_back(now);
+    }
+    EXPECT_EQ(heard, (std::vector<std::vector<int>>{{7}, {}, {7}, {}, {7, 9}, {}}));
+    EXPECT_EQ(a.actioncounter, 0);
+    a.setaction(-1, 0);
+    EXPECT_EQ(a.actionlength, 0);
+    actionblock = nullptr;
+    soundqueue.clear();
 }
 
 TEST(GAUGE, Columns)
