@@ -13,6 +13,7 @@
 #include "runtime/host/pictureskin.h"
 #include "runtime/host/sound.h"
 #include "runtime/host/texture.h"
+#include "runtime/host/winstyle.h"
 
 TEST(DISPLAYFRAME, ScreenRectSitsCentredInPowerOfTwoTexture)
 {
@@ -453,4 +454,23 @@ TEST(GLYPHPIXELS, RowPitchCoverageAndClearing)
     buildglyphpixels(grey, GLYPH_GRAY64, px);
     EXPECT_EQ(px.pixels[0], 0xFFFFFFFFu);
     EXPECT_EQ(px.pixels[1] >> 24, 127u);
+}
+
+TEST(WINSTYLE, FreshStyleAndGreying)
+{
+    SWINSTYLE s;
+    EXPECT_EQ(s.head.colours[0], -2);
+    EXPECT_EQ(s.head.frame, -2);
+    EXPECT_EQ(s.cursors[0].base & 0x8000, 0x8000);
+    EXPECT_EQ(s.cursors[0].oneshot, 0xFFFE);
+    EXPECT_EQ(s.cursors[0].action, -1);
+    EXPECT_EQ(s.cursors[0].zoom, 1.0);
+    s.head.colours[5] = 0;
+    s.head.greyalpha = int8_t(-128); // 128 as a byte
+    EXPECT_EQ(s.blendcolour(0xFFFFFF), 0x7F7F7Fu);
+    // Copying resolves the pictures: ids without pictures leave nothing to draw.
+    SWINSTYLE t;
+    t.copy(s);
+    EXPECT_EQ(t.head, s.head);
+    EXPECT_EQ(t.skin.background, uint16_t(s.head.background));
 }
