@@ -1,0 +1,173 @@
+#include "converter/recordline.h"
+
+#include <cstring>
+#include <string>
+
+#include "converter/consttable.h"
+#include "converter/cursor.h"
+#include "converter/cvreport.h"
+#include "converter/keylist.h"
+#include "converter/numbers.h"
+#include "converter/progress.h"
+#include "converter/scanner.h"
+#include "converter/textconv.h"
+#include "converter/tokenizer.h"
+#include "converter/valueparsers.h"
+#include "core/data/containers.h"
+#include "core/data/namedrecords.h"
+
+RECORDEXPRCOMPILER recordexprcompiler = nullptr;
+
+namespace {
+
+char EMPTY[] = "";
+
+void compilevalue(SEQUATION &code, const char *text, const char *context)
+{
+    if (recordexprcompiler)
+        recordexprcompiler(code, text, context);
+}
+
+} // namespace
+
+int16_t parserecordnames(SNMICEX &record, char *&cursor, const char *context)
+{
+    SSTR *main = record.names.atgrow(0);
+    if (main)
+        *main = cursornext(cursor, ",)", BLANKS, EMPTY, nullptr);
+    char *extra = cursornext(cursor, ",)", BLANKS, EMPTY, nullptr);
+    if (*extra) {
+        char *ec = skipparen(extra);
+        const char *kinds = consttable.entry(2).keys.c_str();
+        while (char *entry = cursornext(ec, ",)", BLANKS, nullptr, nullptr)) {
+            char *en = entry;
+            char *kind = cursorsplit(en, "=", BLANKS, EMPTY);
+            int32_t k = findkey(kinds, ",", kind, context);
+            if (k < 0)
+                continue;
+            SSTR *name = record.names.atgrow(k);
+            if (name)
+                *name = cursorsplit(en, "=", BLANKS, EMPTY);
+        }
+    }
+    char *icon = cursorsplit(cursor, ",)", BLANKS, EMPTY);
+    record.icon = int16_t(findkey(consttable.entry(18).keys.c_str(), ",", icon, context));
+    return record.icon;
+}
+
+bool readrecordhead(SNMICEX &record, char *&cursor, const char *listcontext, SSTR &recordcontext)
+{
+    char *id = cursorsplit(cursor, ",", BLANKS, EMPTY);
+    if (!*id)
+        return false;
+    recordcontext += listcontext ? listcontext : "";
+    recordcontext += "「";
+    recordcontext += id;
+    recordcontext += "」";
+    parserecordnames(record, cursor, recordcontext.c_str());
+    return true;
+}
+
+bool readrecordtail(SNMICEX &record, char *&cursor, const char *context)
+{
+    char *value = cursornext(cursor, ",", BLANKS, nullptr, nullptr);
+    record.equation.clear();
+    if (value && *value == '*') {
+        compilevalue(record.equation, value + 1, context);
+    } else {
+        int32_t index = findkey(consttable.entry(39).keys.c_str(), ",", value, context);
+        compilevalue(record.equation, std::to_string(index).c_str(), context);
+    }
+    char *text = cursorsplit(cursor, ",", BLANKS, nullptr);
+    record.text = converttext(text ? text : "", nullptr, nullptr, context);
+    return checkrest(cursor, context) >= 0;
+}
+
+bool loadrecord(SNMICEX &record, char *&cursor, const char *listcontext, int32_t index)
+{
+    (void)index;
+    SSTR context;
+    if (!readrecordhead(record, cursor, listcontext, context))
+        return true;
+    return readrecordtail(record, cursor, context.c_str());
+}
+
+bool loadlist(SVOIDARRAY &array, const char *file, int32_t minimum, const RECORDLOADER &loader)
+{
+    setprogress((std::string(file) + "を解読中…").c_str());
+    SFGETSTK reader;
+    if (!openreport(reader, file))
+        return false;
+    int32_t lines = countlines(reader);
+    array.clear();
+    for (int32_t i = 0; i < lines; i++)
+        if (!array.atgrow(i))
+            break;
+    if (lines < minimum)
+        cvreport(std::string(file) + "：指定が不足しています。", CAPTION_ERROR);
+    for (int32_t i = 0; i < array.count() && reader.nextline(); i++) {
+        SVOID *record = array.get(i);
+        char *cursor = reader.cursor;
+        if (loader)
+            loader(*record, cursor, file, i);
+        else
+            loadrecord(*static_cast<SNMICEX *>(record), cursor, file, i);
+    }
+    return true;
+}
+
+void readflaglist(SFGETS &reader, SLONGVECTOR &vector, int32_t start, const char *context)
+{
+    for (int32_t k = 0; readblockline(reader) == 1; k++) {
+        char *cursor = reader.line.get();
+        if (!cursor)
+            continue;
+        cursornext(cursor, ",", BLANKS, nullptr, nullptr);
+        char *field = cursorsplit(cursor, ",", BLANKS, EMPTY);
+        int32_t value;
+        if (!*field || checknumber(field, nullptr))
+            value = parseint(field, 0, context);
+        else
+            value = parsetypedref(field, context, true);
+        vector.set(start + k, value);
+    }
+}
+
+void readswitches(SFGETS &reader, const char *keys, SLONGVECTOR &vector, int32_t scope, const char *context)
+{
+    while (readblockline(reader) == 1) {
+        char *cursor = reader.line.get();
+        if (!cursor)
+            continue;
+        char *name = cursorsplit(cursor, ",)", BLANKS, EMPTY);
+        std::string linecontext = std::string(context ? context : "") + "：スイッチ「" + name + "」";
+        char *flag = cursorsplit(cursor, ",)", BLANKS, EMPTY);
+        int32_t linescope = 0;
+        if (!std::strncmp(flag, "*inmap:", 7)) {
+            linescope = 2;
+            flag += 7;
+        } else if (!std::strncmp(flag, "*inbtl:", 7)) {
+            linescope = 4;
+            flag += 7;
+        }
+        if (*flag == '*' || linescope != scope)
+            continue;
+        int32_t index = findkey(keys, ",", flag, linecontext.c_str());
+        if (index < 0)
+            continue;
+        uint8_t bit = uint8_t(parseint(cursorsplit(cursor, ",)", BLANKS, nullptr), 0, linecontext.c_str()));
+        if (bit > 31) {
+            cvreport(linecontext + "：ビット番号には0～31を外れる値は指定できません。", CAPTION_ERROR);
+            continue;
+        }
+        char *value = cursorsplit(cursor, ",)", BLANKS, nullptr);
+        if (!value || !*value)
+            continue;
+        int32_t old = vector.get(index);
+        int32_t now = parseint(value, 0, linecontext.c_str()) ? int32_t(uint32_t(old) | (1u << bit))
+                                                              : int32_t(uint32_t(old) & ~(1u << bit));
+        if (vector.count() <= index)
+            vector.resize(index + 1);
+        vector.at(index) = now;
+    }
+}

@@ -1,0 +1,166 @@
+// Record lines (head, tail, reports), the generic list loader and the block readers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "converter/consttable.h"
+#include "converter/recordline.h"
+#include "converter/tokenizer.h"
+#include "core/base/report.h"
+#include "core/data/containers.h"
+#include "core/data/namedrecords.h"
+#include "cvdtype.h"
+#include "cvfixture.h"
+
+namespace {
+
+// Stands in for the expression compiler: stores the expression text.
+void textcompiler(SEQUATION &code, const char *text, const char *context)
+{
+    (void)context;
+    code.addbytes(text, uint32_t(std::strlen(text)));
+}
+
+std::string codetext(const SEQUATION &code)
+{
+    return code.empty() ? std::string() : std::string(reinterpret_cast<const char *>(code.data()), code.len());
+}
+
+class RecordLines : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        writedtype(game, {{0, {TYPENAMES, ""}},
+                          {2, {"*(main,alias)", ""}},
+                          {7, {"*(Potion,Ether)", ""}},
+                          {18, {"*(none,fireicon)", ""}},
+                          {39, {"*(low,high)", ""}}});
+        REPORTCAPTURE capture;
+        loadconsttable();
+        recordexprcompiler = textcompiler;
+    }
+    void TearDown() override
+    {
+        consttable.clear();
+        recordexprcompiler = nullptr;
+    }
+    bool load(SNMICEX &r, const char *line)
+    {
+        buf = line;
+        char *cursor = buf.data();
+        return loadrecord(r, cursor, "t_info/skill.txt", 0);
+    }
+    TEMPGAME game;
+    std::string buf;
+};
+
+TEST_F(RecordLines, FullLine)
+{
+    REPORTCAPTURE capture;
+    SNMICEX r;
+    EXPECT_TRUE(load(r, "fire, Fire, (alias=Flame), fireicon, *3, Burns."));
+    EXPECT_STREQ(r.names.getat(0).c_str(), "Fire");
+    EXPECT_STREQ(r.names.getat(1).c_str(), "Flame");
+    EXPECT_EQ(r.icon, 1);
+    EXPECT_EQ(codetext(r.equation), "3");
+    EXPECT_STREQ(r.text.c_str(), "Burns.");
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+}
+
+TEST_F(RecordLines, NamedValueAndEmptyIcon)
+{
+    REPORTCAPTURE capture;
+    SNMICEX r;
+    EXPECT_TRUE(load(r, "x, X, , , high, t"));
+    EXPECT_EQ(r.icon, -1);
+    EXPECT_EQ(codetext(r.equation), "1");
+    SNMICEX s;
+    EXPECT_TRUE(load(s, "x, X, , , , t"));
+    EXPECT_EQ(codetext(s.equation), "-1");
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+TEST_F(RecordLines, EmptyIdentifierLeavesTheRecord)
+{
+    REPORTCAPTURE capture;
+    SNMICEX r;
+    EXPECT_TRUE(load(r, ", Fire, , fireicon, *3, x"));
+    EXPECT_EQ(r.names.count(), 0);
+    EXPECT_EQ(r.icon, -1);
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+TEST_F(RecordLines, SurplusAndMissingFields)
+{
+    REPORTCAPTURE capture;
+    SNMICEX r;
+    EXPECT_TRUE(load(r, "fire, Fire, , fireicon, *3, Burns., extra"));
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text,
+              "t_info/skill.txt「fire」のデータが過剰です。不備が有る可能性が有ります。");
+    EXPECT_EQ(capture.reports[0].caption, "警告");
+    capture.clear();
+    SNMICEX s;
+    EXPECT_FALSE(load(s, "fire, Fire, , fireicon"));
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "t_info/skill.txt「fire」のデータが不足しています。");
+    capture.clear();
+    SNMICEX t;
+    load(t, "fire, Fire, (nokind=Q), badicon, *3, x");
+    EXPECT_EQ(capture.reports.size(), 2u);
+}
+
+TEST_F(RecordLines, ListLoaderReportsTooFewLines)
+{
+    game.write("t_info/skill.txt", "a, A, , , *1, x\n# note\nb, B, , , *2, y\n!\n");
+    REPORTCAPTURE capture;
+    SNMICEXARRAY list;
+    EXPECT_TRUE(loadlist(list, "t_info/skill.txt", 5));
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "t_info/skill.txt：指定が不足しています。");
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_STREQ(list.at(0)->names.getat(0).c_str(), "A");
+    EXPECT_STREQ(list.at(1)->names.getat(0).c_str(), "B");
+    EXPECT_EQ(list.at(2)->names.count(), 0);
+    capture.clear();
+    EXPECT_FALSE(loadlist(list, "t_info/none.txt", 0));
+    EXPECT_EQ(capture.reports.size(), 1u);
+}
+
+TEST_F(RecordLines, FlagListAndSwitches)
+{
+    game.write("t_info/blocks.txt",
+               "<flags>\na, 5\nb, it:Ether\nc,\n<sw>\nsw, *inmap:gate, 3, 1\nsw2, door, 1, 1\n"
+               "sw3, gate, 40, 1\nsw4, *inmap:gate, 4, 1\nsw5, *inmap:gate, 3, 0\nsw6, *inmap:gate, 6,\n");
+    REPORTCAPTURE capture;
+    SFGETSTK reader;
+    ASSERT_TRUE(openreport(reader, "t_info/blocks.txt"));
+    reader.nextline();
+    SLONGVECTOR flags;
+    readflaglist(reader, flags, 10, "ctx");
+    EXPECT_EQ(flags.get(10), 5);
+    EXPECT_EQ(flags.get(11), 1);
+    EXPECT_EQ(flags.count(), 12);
+    reader.nextline();
+    SLONGVECTOR bits;
+    readswitches(reader, "door,gate,", bits, 2, "ctx");
+    EXPECT_EQ(bits.get(1), 0x10);
+    EXPECT_EQ(bits.get(0), 0);
+    EXPECT_TRUE(capture.reports.empty());
+
+    reader.close();
+    ASSERT_TRUE(openreport(reader, "t_info/blocks.txt"));
+    reader.nextline();
+    readflaglist(reader, flags, 0, "ctx");
+    reader.nextline();
+    SLONGVECTOR plain;
+    readswitches(reader, "door,gate,", plain, 0, "ctx");
+    EXPECT_EQ(plain.get(0), 2);
+    EXPECT_EQ(plain.get(1), 0);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "ctx：スイッチ「sw3」：ビット番号には0～31を外れる値は指定できません。");
+}
+
+} // namespace

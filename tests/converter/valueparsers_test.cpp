@@ -1,0 +1,339 @@
+// Shared value parsers: id lists, tables, flags, colours, directions, music, battler and event
+// references, transitions and the count checks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "converter/consttable.h"
+#include "converter/cursor.h"
+#include "converter/progress.h"
+#include "converter/usage.h"
+#include "converter/valueparsers.h"
+#include "core/base/report.h"
+#include "core/data/basesettings.h"
+#include "core/data/containers.h"
+#include "core/data/namedrecords.h"
+#include "core/data/tables.h"
+#include "cvdtype.h"
+#include "cvfixture.h"
+
+namespace {
+
+using IDS = std::vector<int16_t>;
+
+struct IDCASE {
+    const char *text;
+    const char *groups;
+    IDS expected;
+    size_t reports;
+};
+
+class IdList : public ::testing::TestWithParam<IDCASE> {};
+
+TEST_P(IdList, Ids)
+{
+    REPORTCAPTURE capture;
+    SINDEXARRAY out{9, 9};
+    parseidlist(out, GetParam().text, "a,b,c,d,", GetParam().groups, "ctx");
+    EXPECT_EQ(out.ids(), GetParam().expected) << GetParam().text;
+    EXPECT_EQ(capture.reports.size(), GetParam().reports) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IdList,
+                         ::testing::Values(IDCASE{"(a,<d)", nullptr, {0, 1, 2, 3}, 0},
+                                           IDCASE{"(c,<a)", nullptr, {2}, 0}, IDCASE{"(,a)", nullptr, {-1, 0}, 0},
+                                           IDCASE{"", nullptr, {}, 0}, IDCASE{nullptr, nullptr, {}, 0},
+                                           IDCASE{"b, d", nullptr, {1, 3}, 0}, IDCASE{"(x,a)", nullptr, {0}, 1},
+                                           IDCASE{"(g,b)", "g(a,c),", {0, 2, 1}, 0},
+                                           IDCASE{"(zz,b)", "g(a,c),", {1}, 1}));
+
+TEST(ValueParsers, IdListsAndFixedAndNumbers)
+{
+    REPORTCAPTURE capture;
+    SINDEXCOMBIARRAY lists;
+    parseidlists(lists, "(a,b;d)", "a,b,c,d,", nullptr, "ctx");
+    ASSERT_EQ(lists.count(), 2);
+    EXPECT_EQ(lists.at(0)->ids(), (IDS{0, 1}));
+    EXPECT_EQ(lists.at(1)->ids(), (IDS{3}));
+
+    SINDEXARRAY fixed;
+    parseidfixed(fixed, "(b,,x,a)", "a,b,", nullptr, "ctx");
+    EXPECT_EQ(fixed.ids(), (IDS{1, -1, -1, 0}));
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "ctx：キー「x」が見つかりません。");
+
+    SINDEXCOMBI numbers;
+    parsenumberlist(numbers, "(3,*self,-2)", 7, 0, "ctx");
+    EXPECT_EQ(numbers.ids(), (IDS{3, 7, -2}));
+}
+
+TEST(ValueParsers, ValueVectorTrimsTrailingZeros)
+{
+    SLONGVECTOR v;
+    int32_t count = 0;
+    parsevaluevector(v, "(1,0,0)", 100, 0, 0, 1, "ctx", &count);
+    EXPECT_EQ(v.values(), (std::vector<int32_t>{1}));
+    EXPECT_EQ(count, 3);
+    parsevaluevector(v, "(0,0,5)", 100, 0, 0, 1, "ctx", nullptr);
+    EXPECT_EQ(v.values(), (std::vector<int32_t>{0, 0, 5}));
+}
+
+TEST(ValueParsers, KeyedVector)
+{
+    REPORTCAPTURE capture;
+    SLONGVECTOR v;
+    parsekeyedvector(v, "(c:4;a:2,:3,zz:1)", "a,b,c,", 100, 0, 0, 1, "ctx", false);
+    EXPECT_EQ(v.values(), (std::vector<int32_t>{2, 0, 4}));
+    ASSERT_EQ(capture.reports.size(), 2u);
+    EXPECT_EQ(capture.reports[0].text, "ctx：キーが指定されていません。");
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
+}
+
+std::vector<SSRCSHORT> live(const SSRCSHORTARRAY &t)
+{
+    std::vector<SSRCSHORT> out;
+    for (const SSRCSHORT &p : t.slots())
+        if (p.key >= 0)
+            out.push_back(p);
+    return out;
+}
+
+TEST(KeyTable, SumsAndWarnsOnDuplicates)
+{
+    const char *keys = "fire,ice,bolt,";
+    REPORTCAPTURE capture;
+    SSRCSHORTARRAY t;
+    parsekeytable(t, "(fire:3, fire:2)", -1, keys, nullptr, nullptr, 0, "ctx");
+    EXPECT_EQ(t.get(0), 5);
+    EXPECT_TRUE(capture.reports.empty());
+
+    SSRCSHORTARRAY w;
+    parsekeytable(w, "(fire:3, fire:2)", -1, keys, nullptr, nullptr, 1, "ctx");
+    EXPECT_EQ(w.get(0), 5);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "ctx：項目「fire」が複数指定されています。");
+    EXPECT_EQ(capture.reports[0].caption, "警告");
+    capture.clear();
+
+    SSRCSHORTARRAY a;
+    parsekeytable(a, "ice", -1, keys, nullptr, nullptr, 0, "ctx");
+    EXPECT_EQ(live(a), (std::vector<SSRCSHORT>{{1, 1}}));
+    SSRCSHORTARRAY b;
+    parsekeytable(b, "fire:2, fire:-2", -1, keys, nullptr, nullptr, 0, "ctx");
+    EXPECT_TRUE(live(b).empty());
+    SSRCSHORTARRAY c;
+    parsekeytable(c, "bolt:inf,ice:max", -1, keys, nullptr, nullptr, 0, "ctx");
+    EXPECT_EQ(c.get(2), 9999);
+    EXPECT_EQ(c.get(1), 9999);
+    EXPECT_TRUE(capture.reports.empty());
+
+    SSRCSHORTARRAY d;
+    parsekeytable(d, "fire(3)x", -1, keys, nullptr, nullptr, 0, "ctx");
+    EXPECT_EQ(d.get(0), 3);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "ctx：項目「fire」の指定が不正です。");
+}
+
+TEST(KeyTable, GroupsAreScaledAndAdded)
+{
+    REPORTCAPTURE capture;
+    SSRCSHORTARRAY t;
+    parsekeytable(t, "(grp:2,bolt)", -1, "fire,ice,bolt,", "grp(fire, ice:3),", nullptr, 0, "ctx");
+    EXPECT_EQ(t.get(0), 2);
+    EXPECT_EQ(t.get(1), 6);
+    EXPECT_EQ(t.get(2), 1);
+    EXPECT_TRUE(capture.reports.empty());
+    parsekeytable(t, "nogroup", -1, "fire,ice,bolt,", "grp(fire),", nullptr, 0, "ctx");
+    EXPECT_EQ(capture.reports.size(), 1u);
+}
+
+struct FLAGCASE {
+    const char *text;
+    bool cond;
+    uint32_t expected;
+};
+
+class Flags : public ::testing::TestWithParam<FLAGCASE> {};
+
+TEST_P(Flags, Mask)
+{
+    const FLAGCASE &c = GetParam();
+    EXPECT_EQ(c.cond ? parsecondflags(c.text, "ctx") : parsetargetflags(c.text, "ctx"), c.expected) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Flags,
+                         ::testing::Values(FLAGCASE{"snf1|nsav", true, 0x101}, FLAGCASE{"", true, 0},
+                                           FLAGCASE{"mah | tpk", true, 0x84}, FLAGCASE{"slf|cnc", false, 0xC0},
+                                           FLAGCASE{"al1", false, 1}, FLAGCASE{"rd3|zz", false, 0x20}));
+
+TEST(ValueParsers, ColoursAndDirections)
+{
+    EXPECT_EQ(parsetextcolour("FF8000"), 0x000080FF);
+    EXPECT_EQ(parsetextcolour("same"), -6);
+    EXPECT_EQ(parsetextcolour(""), -1);
+    EXPECT_EQ(parsetextcolour("tu"), -4);
+    EXPECT_EQ(parsetextcolour("def"), -10);
+    EXPECT_EQ(parsecolourvalue(""), -5);
+    EXPECT_EQ(parsecolourvalue("nochange"), -2);
+    EXPECT_EQ(parsecolour("80000000"), -1);
+    EXPECT_EQ(parsecolour("123456"), 0x563412);
+    EXPECT_EQ(parsedirection("lu", "ctx"), 30);
+    EXPECT_EQ(parsedirection("ru", "ctx"), 42);
+    EXPECT_EQ(parsedirection("7", "ctx"), 7);
+    EXPECT_EQ(parsedirection("", "ctx"), -1);
+}
+
+TEST(ValueParsers, CheckRestAndCountCheck)
+{
+    REPORTCAPTURE capture;
+    std::string s = "a,b";
+    char *cur = s.data();
+    cursorsplit(cur, ",", " ", nullptr);
+    cursorsplit(cur, ",", " ", nullptr);
+    EXPECT_EQ(checkrest(cur, "ctx"), 0);
+    EXPECT_EQ(cursorsplit(cur, ",", " ", nullptr), nullptr);
+    EXPECT_EQ(checkrest(cur, "ctx"), -1);
+    std::string t = "a,b,c";
+    cur = t.data();
+    cursorsplit(cur, ",", " ", nullptr);
+    cursorsplit(cur, ",", " ", nullptr);
+    EXPECT_EQ(checkrest(cur, "ctx"), 1);
+    EXPECT_EQ(capture.texts(),
+              (std::vector<std::string>{"ctxのデータが不足しています。", "ctxのデータが過剰です。不備が有る可能性が有ります。"}));
+    capture.clear();
+    uint8_t old = warnlevel;
+    warnlevel = 0;
+    countcheck(2, 3, "項目", "ctx");
+    countcheck(4, 3, "項目", "ctx");
+    warnlevel = 1;
+    countcheck(4, 3, "項目", "ctx");
+    countcheck(3, 3, "項目", "ctx");
+    warnlevel = old;
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：項目が不足しています", "ctx：項目が過剰です"}));
+}
+
+TEST(ValueParsers, Transition)
+{
+    REPORTCAPTURE capture;
+    STRANSITION t;
+    t.setdefault(-1);
+    parsetransition(t, "(type=voltex(3,4),wait=0)", "ctx");
+    EXPECT_EQ(t.kind, 4);
+    EXPECT_EQ(t.param1, 3);
+    EXPECT_EQ(t.param2, 4);
+    EXPECT_EQ(t.duration, 1);
+    EXPECT_EQ(t.colour, -1);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "ctxウェイトに0は指定できません");
+    capture.clear();
+
+    parsetransition(t, "type=fade,color=0000FF,dep=btdefi,rot=12,wait=btdefo", "ctx");
+    EXPECT_EQ(t.kind, 1);
+    EXPECT_EQ(t.colour, 0xFF0000);
+    EXPECT_EQ(t.strength, -3);
+    EXPECT_EQ(t.rotcode, 0);
+    EXPECT_EQ(t.rotation, 12);
+    EXPECT_EQ(t.duration, -2);
+    parsetransition(t, "rot=btdefi,type=btdefo", "ctx");
+    EXPECT_EQ(t.rotcode, 253);
+    EXPECT_EQ(t.rotation, 0);
+    EXPECT_EQ(t.kind, 254);
+    EXPECT_TRUE(capture.reports.empty());
+    parsetransition(t, "type=spin,foo=1", "ctx");
+    EXPECT_EQ(t.kind, 255);
+    EXPECT_EQ(capture.reports.size(), 2u);
+}
+
+class Refs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        game.write("t_info/ev.txt", "<ev>\na;\n<door>\nb;\n");
+        writedtype(game, {{0, {TYPENAMES, ""}},
+                          {3, {"*(Hero,Mage)", ""}},
+                          {5, {"*(Slime,Bat)", ""}},
+                          {8, {"*(Cure,Fire)", ""}},
+                          {16, {"*(town,field)", ""}},
+                          {33, {"/t_info/ev.txt", ""}}});
+        REPORTCAPTURE capture;
+        loadconsttable();
+        EXPECT_TRUE(capture.reports.empty());
+    }
+    void TearDown() override { consttable.clear(); }
+    TEMPGAME game;
+};
+
+TEST_F(Refs, Music)
+{
+    REPORTCAPTURE capture;
+    EXPECT_EQ(parsemusicref("field", "ctx"), 1);
+    EXPECT_EQ(parsemusicref("*silent", "ctx"), -1);
+    EXPECT_EQ(parsemusicref("", "ctx"), -2);
+    EXPECT_EQ(parsemusicref("*lose", "ctx"), -13);
+    EXPECT_EQ(parsemusicmode("win", "ctx"), 12);
+    EXPECT_EQ(parsemusicmode("", "ctx"), 2);
+    EXPECT_EQ(parsemusicmode("-30", "ctx"), -30);
+    std::string s = "town:def,x";
+    char *cur = s.data();
+    SMUSICSET m;
+    parsemusicset(m, cur, "ctx");
+    EXPECT_EQ(m.music, 0);
+    EXPECT_EQ(m.mode, 5);
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(parsemusicref("nothing", "ctx"), -1);
+    EXPECT_EQ(capture.reports.size(), 1u);
+}
+
+TEST_F(Refs, Battlers)
+{
+    REPORTCAPTURE capture;
+    int16_t r[2];
+    parsebattlerref(r, "Bat", "ctx");
+    EXPECT_EQ(r[0], 0);
+    EXPECT_EQ(r[1], 1);
+    parsebattlerref(r, "Mage", "ctx");
+    EXPECT_EQ(r[0], 1);
+    EXPECT_EQ(r[1], 1);
+    parsebattlerref(r, "*reset", "ctx");
+    EXPECT_EQ(r[0], -2);
+    EXPECT_TRUE(capture.reports.empty());
+    parsebattlerref(r, "Nobody", "ctx");
+    EXPECT_EQ(r[0], -1);
+    EXPECT_EQ(r[1], -1);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_NE(capture.reports[0].text.find("ctx敵or味方指定"), std::string::npos);
+}
+
+TEST_F(Refs, EventReferences)
+{
+    REPORTCAPTURE capture;
+    SEVREF e;
+    parseevref(e, nullptr, "door(1,sk:Fire)", "ctx");
+    EXPECT_EQ(e.kind, 0);
+    EXPECT_EQ(e.index, 1);
+    EXPECT_EQ(e.args.values(), (std::vector<int64_t>{1, 1}));
+    parseevref(e, nullptr, "ev()", "ctx");
+    EXPECT_EQ(e.index, 0);
+    EXPECT_EQ(e.args.values(), (std::vector<int64_t>{-1}));
+    parseevref(e, "m1,m2,", "@m2", "ctx");
+    EXPECT_EQ(e.kind, 1);
+    EXPECT_EQ(e.index, 1);
+    EXPECT_TRUE(capture.reports.empty());
+    SEVREF f;
+    f.kind = 0;
+    parseevref(f, nullptr, "@door", "ctx");
+    ASSERT_GE(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "ctxマップイベントは指定できません");
+    EXPECT_EQ(f.kind, 0);
+    EXPECT_EQ(f.index, 1);
+    capture.clear();
+    parseevref(f, "", "@door", "ctx");
+    ASSERT_GE(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "ctxマップイベントファイルが指定されていません");
+    SEVREF g(3, 4);
+    parseevref(g, nullptr, "", "ctx");
+    EXPECT_EQ(g.kind, 3);
+}
+
+} // namespace
