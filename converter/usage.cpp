@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "converter/consttable.h"
 #include "converter/cursor.h"
@@ -12,6 +13,11 @@
 #include "converter/scanner.h"
 
 SUSAGETRACKER usedskills, useditems, usedenemies, usedgroups, usedevents;
+
+namespace {
+// Switches whose "*sw:" references run in a circle or into one.
+std::unordered_set<std::string> loopingswitches;
+} // namespace
 
 void SUSAGETRACKER::markused(int16_t index)
 {
@@ -65,6 +71,7 @@ namespace {
 struct SWITCHENTRY {
     std::string name;
     std::string content;
+    std::string target; // the switch named by a first field "*sw:name", else empty
 };
 
 // name(first,second): the name before "(", the content "first,second" with each field cut at
@@ -81,6 +88,8 @@ SWITCHENTRY switchentry(const char *start, size_t n)
     std::string first = cursorsplit(cursor, ",)", BLANKS, empty);
     std::string second = cursorsplit(cursor, ",)", BLANKS, empty);
     e.content = first + "," + second;
+    if (first.compare(0, 4, "*sw:") == 0)
+        e.target = first.substr(4);
     return e;
 }
 
@@ -101,4 +110,47 @@ void checkevflagsw()
                      CAPTION_WARNING);
         same.push_back(i);
     }
+
+    // Follow each switch's "*sw:" chain; a chain that meets a switch twice never ends.
+    loopingswitches.clear();
+    std::unordered_map<std::string, size_t> byname; // the first switch of each name, as lookups find it
+    for (size_t i = 0; i < entries.size(); i++)
+        if (!entries[i].name.empty())
+            byname.emplace(entries[i].name, i);
+    for (size_t i = 0; i < entries.size(); i++) {
+        if (entries[i].target.empty())
+            continue;
+        std::vector<bool> seen(entries.size(), false);
+        size_t at = i;
+        bool loops = false, self = false;
+        while (!entries[at].target.empty()) {
+            seen[at] = true;
+            auto next = byname.find(entries[at].target);
+            if (next == byname.end())
+                break;
+            at = next->second;
+            if (seen[at]) {
+                loops = true;
+                self = at == i;
+                break;
+            }
+        }
+        if (!loops)
+            continue;
+        loopingswitches.insert(entries[i].name);
+        if (self)
+            cvreport("evflagsw.txt：識別子「" + entries[i].name + "」が*sw:で自分自身を参照しています。", CAPTION_ERROR);
+    }
+}
+
+bool switchloops(const char *name)
+{
+    return name && loopingswitches.count(name) != 0;
+}
+
+SSTR switchentrytext(const char *name, const char *context)
+{
+    if (switchloops(name))
+        return SSTR("");
+    return keyentrytext(keyevflagsw.get(), ",", name, context);
 }

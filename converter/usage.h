@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/base/sstr.h"
+
 struct SUSAGETRACKER {
     std::vector<int16_t> ids; // indexes not named yet, in key order
     const char *keys = nullptr; // the key list of the type (owned by consttable)
@@ -26,5 +28,12 @@ void markused(int32_t type, int32_t index);
 // Warns "<label>を検出しました。" and logs the names left, when there are any.
 void reportunused(const SUSAGETRACKER &tracker, const char *label);
 
-// Warns about switches of "t_info/evflagsw.txt" whose two fields equal an earlier switch's.
+// Warns about switches of "t_info/evflagsw.txt" whose two fields equal an earlier switch's, and
+// reports once each switch whose "*sw:" references lead back to itself.
 void checkevflagsw();
+
+// True for a switch whose "*sw:" references never end (found by checkevflagsw).
+bool switchloops(const char *name);
+// The text of a switch entry (keyentrytext over the switch list); the empty text for a switch
+// whose references never end, so that resolving it can never recurse without end.
+SSTR switchentrytext(const char *name, const char *context);

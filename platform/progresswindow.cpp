@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/codec/textcodec.h"
+#include "platform/leakpause.h"
 
 namespace omra {
 
@@ -37,16 +38,16 @@ std::vector<unsigned int> codepoints(const std::string &utf8)
 
 std::string fontpath(const char *name)
 {
+    OMRA_LEAKPAUSE;
     std::string path;
-    FcConfig *config = FcInitLoadConfigAndFonts();
-    if (!config)
+    if (!FcInit())
         return path;
     FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>(name));
     if (pattern) {
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result;
-        FcPattern *match = FcFontMatch(config, pattern, &result);
+        FcPattern *match = FcFontMatch(nullptr, pattern, &result);
         if (match) {
             FcChar8 *file = nullptr;
             if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
@@ -55,7 +56,6 @@ std::string fontpath(const char *name)
         }
         FcPatternDestroy(pattern);
     }
-    FcConfigDestroy(config);
     return path;
 }
 
@@ -246,6 +246,7 @@ bool SPROGRESSWINDOW::open(const char *title, int width, int height)
 {
     if (impl->window)
         return true;
+    OMRA_LEAKPAUSE; // the video driver and the font libraries keep allocations to the end
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     impl->window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,

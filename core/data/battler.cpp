@@ -1,5 +1,6 @@
 #include "core/data/battler.h"
 
+#include "core/base/datafile.h"
 #include "core/data/recordlimits.h"
 
 using namespace omra;
@@ -22,6 +23,18 @@ SBCHLOAD::SBCHLOAD()
 {
     stats.pictures.walkspeed = 1;
     stats.pictures.battlespeed = 1;
+}
+
+SBCHLOAD::SBCHLOAD(int id) : SBCHLOAD()
+{
+    if (id < 0) return;
+    SBUFFER buf;
+    loadsection(&buf, 5, id);
+    // A record that could not be loaded has been reported; it stays a new record instead of
+    // reading zeros over its defaults.
+    if (buf.empty()) return;
+    uint32_t cursor = 0;
+    SBCHLOAD::read(buf, cursor);
 }
 
 void SBCHLOAD::copyrecord(const SBCHLOAD& o)

@@ -50,6 +50,8 @@ public:
 
     SBCHLOAD();
     SBCHLOAD(const SBCHLOAD&) = default;
+    // The default record, then enemy `id` of the data file (section 5).
+    explicit SBCHLOAD(int id);
     void copyrecord(const SBCHLOAD& o);
     void write(SBUFFER& dst) const override;
     void read(const SBUFFER& src, uint32_t& cursor) override;

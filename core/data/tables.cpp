@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/numeric.h"
 #include "core/data/recordlimits.h"
 
 using namespace omra;
@@ -86,6 +87,19 @@ int32_t SSRCSHORTARRAY::positivesum() const
     for (auto& s : items)
         if (s.value > 0) sum += s.value;
     return sum;
+}
+
+int16_t SSRCSHORTARRAY::randomkey() const
+{
+    int32_t sum = positivesum();
+    if (sum <= 0) return -1;
+    int32_t r = int32_t(random31() % uint32_t(sum));
+    for (auto& s : items) {
+        if (s.value <= 0) continue;
+        if (r < s.value) return s.key;
+        r -= s.value;
+    }
+    return -1;
 }
 
 int16_t SSRCSHORTARRAY::slotfor(int16_t key)

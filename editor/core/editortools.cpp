@@ -177,6 +177,13 @@ void CEDITOR::palettepasteend(int x, int y)
 
 void CEDITOR::resizemap(int minx, int miny, int maxx, int maxy)
 {
+    // A map too large to hold is not attempted: the grid would fail to allocate it.
+    int64_t w = minx < maxx ? int64_t(maxx) - minx : map.width;
+    int64_t h = miny < maxy ? int64_t(maxy) - miny : map.height;
+    if (w * h * map.layers > CMAP::MAXCELLS) {
+        report("マップが大きすぎます。", "警告");
+        return;
+    }
     pushundo();
     CMAP old(map);
     map.resize(minx, miny, maxx, maxy, 0, tile);

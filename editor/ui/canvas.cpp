@@ -134,6 +134,7 @@ void CCANVAS::onkeydown(wxKeyEvent &e)
         return;
     }
     frame->doaction(ed.key(k, true));
+    frame->refreshchecks(); // Y toggles the composite view
     frame->redrawall();
 }
 

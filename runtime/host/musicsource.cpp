@@ -1,5 +1,8 @@
 #include "runtime/host/musicsource.h"
 
+#include "core/base/datafile.h"
+#include "core/base/sbuffer.h"
+#include "core/data/namedrecords.h"
 #include "runtime/host/basesettings.h"
 #include "runtime/host/config.h"
 #include "runtime/host/host.h"
@@ -25,10 +28,21 @@ public:
     }
     int16_t soundloadcount() override { return basesettings().soundloadmode; }
     uint8_t soundpreload() override { return basesettings().soundloadvalue; }
-    int32_t readlist(int, int, std::vector<SSTR> &files) override
+    int32_t readlist(int section, int last, std::vector<SSTR> &files) override
     {
         files.clear();
-        return 0;
+        SBUFFER buffer;
+        loadsection(&buffer, section, -1);
+        if (buffer.len() < 2)
+            return 0; // an empty list holds not even its count
+        uint32_t cursor = 0;
+        int32_t count = int32_t(buffer.readdata(2, cursor));
+        for (int32_t i = 0; i <= last && i < count && cursor < buffer.len(); i++) {
+            SMSCINFO record;
+            record.read(buffer, cursor);
+            files.push_back(record.file);
+        }
+        return count;
     }
 };
 

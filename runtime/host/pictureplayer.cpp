@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "core/base/numeric.h"
+#include "runtime/host/sound.h"
 
 ACTIONBLOCK actionblock = nullptr;
-QUEUESOUND queuesound = nullptr;
 
 namespace {
 
@@ -83,10 +83,10 @@ void SANIPLAYER::step(int32_t t, int category)
     if (actioncounter > 0) {
         if (const int16_t *m = blockof(action)) {
             int16_t c = actioncounter, L = actionlength;
-            if (queuesound && m[18] >= 0 && (c == L || (m[17] != 0 && (L - c) % m[17] == 0)))
-                queuesound(m[18]);
-            if (queuesound && m[19] >= 0 && c == 1)
-                queuesound(m[19]);
+            if (m[18] >= 0 && (c == L || (m[17] != 0 && (L - c) % m[17] == 0)))
+                soundqueue.addunique(m[18]);
+            if (m[19] >= 0 && c == 1)
+                soundqueue.addunique(m[19]);
         }
         actioncounter--;
     }

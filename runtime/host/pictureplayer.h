@@ -46,6 +46,3 @@ private:
 // values, or null when there is none. Set by whoever owns the game database.
 using ACTIONBLOCK = const int16_t *(*)(int index);
 extern ACTIONBLOCK actionblock;
-// Queues a sound id without duplicates. Set by the sound part.
-using QUEUESOUND = void (*)(int16_t id);
-extern QUEUESOUND queuesound;

@@ -19,6 +19,7 @@ CESSENCE::~CESSENCE()
     if (child)
         report("childが残存してました。", "本体の不具合");
     scrpictures.clear();
+    evqueue.resize(0);
 }
 
 void CESSENCE::tick()

@@ -3,6 +3,7 @@
 // stack of open screens, and only the deepest task runs its own step.
 #include <cstdint>
 
+#include "runtime/host/evqueue.h"
 #include "runtime/host/fades.h"
 #include "runtime/host/scrpictures.h"
 #include "runtime/host/winstyle.h"
@@ -47,6 +48,7 @@ public:
     int32_t resultpending = 0;
     int16_t result = -1;
     int16_t childresult = -1;
+    SEVQUEUE evqueue;
     SSCRPICTURES scrpictures;
     SWINSTYLE winstyle;
 };

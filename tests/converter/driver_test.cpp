@@ -215,6 +215,27 @@ TEST_F(Driver, SwitchDuplicatesInOrder)
         EXPECT_EQ(r.caption, "警告");
 }
 
+TEST_F(Driver, SwitchesThatReferToThemselvesResolveToNothing)
+{
+    game.write("t_info/evflagsw.txt",
+               "a, *sw:a, 3\nb, *sw:c, 1\nc, *sw:b, 2\nd, *sw:b, 0\ne, flag, 1\nf, *sw:e, 4\n");
+    initkeylists();
+    REPORTCAPTURE capture;
+    checkevflagsw();
+    EXPECT_EQ(capture.texts(), (V{"evflagsw.txt：識別子「a」が*sw:で自分自身を参照しています。",
+                                  "evflagsw.txt：識別子「b」が*sw:で自分自身を参照しています。",
+                                  "evflagsw.txt：識別子「c」が*sw:で自分自身を参照しています。"}));
+    for (const char *name : {"a", "b", "c", "d"}) {
+        EXPECT_TRUE(switchloops(name)) << name;
+        EXPECT_STREQ(switchentrytext(name, "ctx").c_str(), "") << name;
+    }
+    EXPECT_FALSE(switchloops("e"));
+    EXPECT_FALSE(switchloops("f"));
+    EXPECT_STREQ(switchentrytext("e", "ctx").c_str(), " flag, 1)");
+    EXPECT_STREQ(switchentrytext("f", "ctx").c_str(), " *sw:e, 4)");
+    EXPECT_EQ(capture.reports.size(), 3u);
+}
+
 TEST_F(Driver, WarnLevelLogsEveryProgressText)
 {
     writedtype(game, {{0, {TYPENAMES, ""}}});

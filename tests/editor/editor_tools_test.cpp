@@ -287,6 +287,14 @@ TEST_F(EditorTools, ResizeGivesTheTileToNewCellsOnly)
     EXPECT_EQ(ed.modcount, 1);
     ed.resizemap(3, 0, 1, 2); // min not below max: that axis stays
     EXPECT_EQ(layerrows(), "51.5/5235/");
+
+    REPORTCAPTURE capture; // far too large to hold: refused before anything is allocated
+    int count = ed.modcount;
+    ed.resizemap(-30000, -30000, 2767, 2767);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].caption, "警告");
+    EXPECT_EQ(layerrows(), "51.5/5235/");
+    EXPECT_EQ(ed.modcount, count);
 }
 
 TEST_F(EditorTools, SavingAndOpening)

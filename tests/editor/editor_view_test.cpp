@@ -3,6 +3,8 @@
 
 #include "editortest.h"
 
+#include <cstring>
+
 TEST(EditorView, PointerToCellAtEachZoom)
 {
     CEDITOR ed;
@@ -354,4 +356,16 @@ TEST(EditorView, PaletteAndPenWindows)
     EXPECT_TRUE(ed.penclick(5, 3 * 32 + 5));
     EXPECT_EQ(ed.pen, CMD_INSCOLUMN);
     EXPECT_EQ(ed.paintpens().width, 128);
+}
+
+TEST(EditorView, HelpTextAsItStands)
+{
+    std::string text = helptext();
+    EXPECT_EQ(text.rfind("－基本操作－\r\n左クリック：描画処理\r\n", 0), 0u);
+    EXPECT_NE(text.find("\r\n\r\n－描画モード－\r\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - std::strlen("戻す：一度のみ。「やり直し」兼。")), "戻す：一度のみ。「やり直し」兼。");
+    int lines = 1;
+    for (size_t p = 0; (p = text.find("\r\n", p)) != std::string::npos; p += 2)
+        ++lines;
+    EXPECT_EQ(lines, 19);
 }

@@ -161,6 +161,16 @@ TEST(CMap, ResizeRules)
     EXPECT_EQ(e.getcell(1, 1, 0), 3);
 }
 
+TEST(CMap, ResizeKeepsAnAxisThatWouldNotFitTheHeader)
+{
+    CMAP m = numbered(2, 2, 1);
+    m.resize(-30000, 0, 30000, 3, 0, 1); // 60000 columns do not fit a 16-bit width
+    EXPECT_EQ(m.width, 2);
+    EXPECT_EQ(m.originx, 0);
+    EXPECT_EQ(m.height, 3);
+    EXPECT_EQ(m.getcell(1, 2, 0), 1);
+}
+
 TEST(CMap, CopyIsDeep)
 {
     CMAP a = numbered(3, 3, 1);

@@ -11,7 +11,9 @@
 #include "runtime/host/host.h"
 #include "runtime/host/pictureplayer.h"
 #include "runtime/host/pictureskin.h"
+#include "runtime/host/sound.h"
 #include "runtime/host/texture.h"
+#include "runtime/host/winstyle.h"
 
 TEST(DISPLAYFRAME, ScreenRectSitsCentredInPowerOfTwoTexture)
 {
@@ -352,6 +354,36 @@ TEST_F(PLAYERTEST, TurningHoldsThenTurns)
     piccategories[PIC_BATTLE].clear();
 }
 
+TEST_F(PLAYERTEST, ActionMotionSounds)
+{
+    // Durations 3 and 2: five steps; the sound every 2 steps and at the start, the end sound last.
+    static int16_t block[20] = {3, 2};
+    block[17] = 2;
+    block[18] = 7;
+    block[19] = 9;
+    actionblock = [](int index) -> const int16_t * { return index == 4 ? block : nullptr; };
+    soundqueue.clear();
+    SANIPLAYER a;
+    a.setaction(4, 2);
+    EXPECT_EQ(a.actioncounter, 5);
+    EXPECT_EQ(a.actionlength, 5);
+    std::vector<std::vector<int>> heard;
+    for (int i = 0; i < 6; i++) {
+        soundqueue.clear();
+        a.step(0, PIC_EFFECT);
+        std::vector<int> now;
+        for (int k = 0; k < soundqueue.count(); k++)
+            now.push_back(soundqueue.getor(k, -1));
+        heard.push_back(now);
+    }
+    EXPECT_EQ(heard, (std::vector<std::vector<int>>{{7}, {}, {7}, {}, {7, 9}, {}}));
+    EXPECT_EQ(a.actioncounter, 0);
+    a.setaction(-1, 0);
+    EXPECT_EQ(a.actionlength, 0);
+    actionblock = nullptr;
+    soundqueue.clear();
+}
+
 TEST(GAUGE, Columns)
 {
     struct {
@@ -422,4 +454,23 @@ TEST(GLYPHPIXELS, RowPitchCoverageAndClearing)
     buildglyphpixels(grey, GLYPH_GRAY64, px);
     EXPECT_EQ(px.pixels[0], 0xFFFFFFFFu);
     EXPECT_EQ(px.pixels[1] >> 24, 127u);
+}
+
+TEST(WINSTYLE, FreshStyleAndGreying)
+{
+    SWINSTYLE s;
+    EXPECT_EQ(s.head.colours[0], -2);
+    EXPECT_EQ(s.head.frame, -2);
+    EXPECT_EQ(s.cursors[0].base & 0x8000, 0x8000);
+    EXPECT_EQ(s.cursors[0].oneshot, 0xFFFE);
+    EXPECT_EQ(s.cursors[0].action, -1);
+    EXPECT_EQ(s.cursors[0].zoom, 1.0);
+    s.head.colours[5] = 0;
+    s.head.greyalpha = int8_t(-128); // 128 as a byte
+    EXPECT_EQ(s.blendcolour(0xFFFFFF), 0x7F7F7Fu);
+    // Copying resolves the pictures: ids without pictures leave nothing to draw.
+    SWINSTYLE t;
+    t.copy(s);
+    EXPECT_EQ(t.head, s.head);
+    EXPECT_EQ(t.skin.background, uint16_t(s.head.background));
 }

@@ -37,7 +37,7 @@ protected:
                            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 30);
         folder = fs::path("image") / name;
         fs::create_directories(folder);
-        for (int c = 0; c < 3; c++) {
+        for (int c = 0; c < PIC_CATEGORIES; c++) {
             std::string f = name + "/";
             std::memset(mutablebasesettings().picturefolders[c], 0, 41);
             std::memcpy(mutablebasesettings().picturefolders[c], f.c_str(), f.size() + 1);
@@ -316,4 +316,59 @@ TEST_F(DISPLAYPIXELS, TexturesAreMadeAgainForANewDevice)
     displaydevice()->clear(0xFF000000u, true);
     p->draw(0, 0, 100, 150, 0, 0, 0, 1, 1, 255, 0, 0, 0, nullptr);
     EXPECT_EQ(at(101, 151), 0x00FF00u);
+}
+
+TEST_F(DISPLAYPIXELS, RasterWaveSlices)
+{
+    image("wave.png", 4, 8, std::vector<uint32_t>(32, 0xFFFFFFFFu));
+    piccategories[PIC_PICTURE].setpictures({picture("wave.png", 4, 8)});
+    SPICTURE *p = piccategories[PIC_PICTURE].getpict(0);
+    ASSERT_NE(p, nullptr);
+    // Slices of 4 rows with amplitude 2 show their middle two rows.
+    SWAVE wave;
+    wave.a0 = 2;
+    wave.S = 4;
+    wave.E = 1;
+    p->drawfull(0, 0, 100, 150, 0, 0, 0, 1, 1, 255, 0, 0, 0, wave, nullptr);
+    std::vector<int> rows;
+    for (int y = 0; y < 8; y++)
+        rows.push_back(lit(101, 150 + y));
+    EXPECT_EQ(rows, (std::vector<int>{0, 1, 1, 0, 0, 1, 1, 0}));
+    // A slice height below 1 is not a wave: the whole frame is drawn.
+    wave.S = -3;
+    p->drawfull(0, 0, 110, 150, 0, 0, 0, 1, 1, 255, 0, 0, 0, wave, nullptr);
+    for (int y = 0; y < 8; y++)
+        EXPECT_TRUE(lit(111, 150 + y)) << y;
+}
+
+TEST_F(DISPLAYPIXELS, PlayerHidingShadowAndArrowCursor)
+{
+    image("walker.png", 4, 8, std::vector<uint32_t>(32, 0xFF00FF00u));
+    SPICTURE w = picture("walker.png", 4, 8);
+    w.frames[0].pivotx = 2;
+    w.frames[0].pivoty = 8;
+    piccategories[PIC_WALK].setpictures({w});
+    piccategories[PIC_CURSOR].setpictures({w, w});
+    displaydevice()->clear(0xFFFFFFFFu, true);
+    SANIPLAYER a;
+    a.base = 0;
+    a.draw(200, 200, 0, 0, 255, 0, PIC_WALK);
+    EXPECT_EQ(at(199, 199), 0x00FF00u);
+    EXPECT_EQ(at(199, 192), 0x00FF00u);
+    EXPECT_EQ(at(199, 191), 0xFFFFFFu);
+    // The shadow: a black copy of half the height, a quarter of the height lower.
+    a.drawhalf(220, 200, 0, 0, 255, 0, PIC_WALK);
+    EXPECT_EQ(at(219, 201), 0x000000u);
+    EXPECT_EQ(at(219, 198), 0x000000u);
+    EXPECT_EQ(at(219, 197), 0xFFFFFFu);
+    a.phase = 128;
+    a.draw(240, 200, 0, 0, 255, 0, PIC_WALK);
+    EXPECT_EQ(at(239, 199), 0xFFFFFFu);
+    // The arrow cursor at the middle of a rectangle's bottom edge.
+    SWINSTYLE style;
+    style.head.cursors[1] = 1;
+    style.loadcursors();
+    style.drawarrowdown(SRECT{250, 150, 270, 180}, 0);
+    EXPECT_EQ(at(259, 179), 0x00FF00u);
+    EXPECT_EQ(at(259, 171), 0xFFFFFFu);
 }

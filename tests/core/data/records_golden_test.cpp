@@ -1,0 +1,220 @@
+// Bytes of new records, written by hand from their layouts: the contract between the converter
+// that writes "b_info.dat" and the runtime that reads it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/core/data/recordbytes.h"
+#include "tests/core/data/recordfill.h"
+
+namespace {
+
+// A new stat block: 24 bytes (down effect -1 at 16), ten empty lists, both picture speeds,
+// three empty picture lists, three empty event lists.
+BYTEWRITER& statblock(BYTEWRITER& w, int16_t speed = -1)
+{
+    w.zeros(16).i16(-1).zeros(6);
+    for (int i = 0; i < 10; i++) w.i16(0);
+    w.i16(speed).i16(speed);
+    for (int i = 0; i < 6; i++) w.i16(0);
+    return w;
+}
+
+// A new basic effect: 20-byte block, six values, five empty lists, no stat change, -1 and -1,
+// no arguments.
+BYTEWRITER& effect0(BYTEWRITER& w) { return w.zeros(44).zeros(10).u8(0).i16(-1).i16(-1).i16(0); }
+
+BYTEWRITER& battler(BYTEWRITER& w)
+{
+    w.emptynamed().zeros(34).i16(75).u8(3).zeros(3);
+    statblock(w, 1);
+    return w.i16(0);
+}
+
+struct GOLDEN {
+    const char* name;
+    std::function<BYTES()> written;
+    BYTES expected;
+};
+
+template <class T>
+std::function<BYTES()> fresh()
+{
+    return [] {
+        SBUFFER b;
+        T().write(b);
+        return bytesof(b);
+    };
+}
+
+BYTES build(const std::function<void(BYTEWRITER&)>& f)
+{
+    BYTEWRITER w;
+    f(w);
+    return w.out;
+}
+
+void PrintTo(const GOLDEN& g, std::ostream* os) { *os << g.name; }
+
+class NewRecordBytes : public ::testing::TestWithParam<GOLDEN> {};
+
+TEST_P(NewRecordBytes, MatchLayout)
+{
+    BYTES got = GetParam().written();
+    EXPECT_EQ(got.size(), GetParam().expected.size());
+    EXPECT_EQ(got, GetParam().expected);
+}
+
+const GOLDEN goldens[] = {
+    {"SNMICEX", fresh<SNMICEX>(), {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00}},
+    {"SMSCINFO", fresh<SMSCINFO>(), build([](BYTEWRITER& w) { w.emptynamed().u8(0); })},
+    {"SJSKSTAT", fresh<SJSKSTAT>(), build([](BYTEWRITER& w) { statblock(w); })},
+    {"SKOUKA0", fresh<SKOUKA0>(), build([](BYTEWRITER& w) { effect0(w); })},
+    {"SBTLPARAM", fresh<SBTLPARAM>(), build([](BYTEWRITER& w) {
+         w.i16(-5).zeros(2);
+         w.i16(253).u8(0).u8(0).i32(-3).i16(-3).u8(253).u8(0).i16(0).i16(-3).i32(0);
+         for (int i = 0; i < 3; i++) w.i16(-5).zeros(2).i32(2);
+         w.i16(-10).zeros(2).i32(-10).i16(-2).zeros(2);
+         w.i16(1).i16(-5).i16(1).i16(-5).i16(0).i16(0);
+     })},
+    {"SEFCLOAD", fresh<SEFCLOAD>(),
+     build([](BYTEWRITER& w) { w.emptynamed().i16(-1).zeros(8).i16(-1).zeros(56).i16(0); })},
+    {"SENEMYGROUP", fresh<SENEMYGROUP>(), build([](BYTEWRITER& w) {
+         w.emptynamed().i16(0).raw({0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00});
+     })},
+    {"SBCHLOAD", fresh<SBCHLOAD>(), build([](BYTEWRITER& w) { battler(w); })},
+    {"CMEMBER", fresh<CMEMBER>(), build([](BYTEWRITER& w) {
+         w.i16(0).i16(0);
+         battler(w);
+         w.zeros(24).i16(0).i16(0).i16(0).i16(0);
+     })},
+    {"SPARTY", fresh<SPARTY>(), build([](BYTEWRITER& w) { w.emptynamed().zeros(22).i16(-1).zeros(8).i16(0).i16(0); })},
+    {"CBTFLOAD", fresh<CBTFLOAD>(), build([](BYTEWRITER& w) { w.emptynamed().zeros(56).u8(0).u8(0).i16(0).i16(0); })},
+    {"SITEMINFO", fresh<SITEMINFO>(), build([](BYTEWRITER& w) { w.emptynamed().zeros(16).i32(0).i32(0); })},
+    {"SSKILLINFO", fresh<SSKILLINFO>(), build([](BYTEWRITER& w) {
+         effect0(w.emptynamed());
+         w.zeros(8).i16(0);         // SKOUKA1: two values, no pairs
+         w.i16(0).i16(0);           // costs, then cost items
+         w.zeros(4).zeros(24);      // skill settings
+         w.i16(0).i16(0).i16(0);    // points, ids, id sets
+     })},
+    {"SCONDINFO", fresh<SCONDINFO>(), build([](BYTEWRITER& w) {
+         w.emptynamed().zeros(72);
+         for (int i = 0; i < 9; i++) w.i16(0);
+         w.i16(-1).i16(-1).i16(0);
+     })},
+    {"SPASSIVE", [] {
+         SPASSIVELIST l;
+         l.resize(1);
+         SBUFFER b;
+         l.write(b);
+         return bytesof(b);
+     },
+     build([](BYTEWRITER& w) { w.i16(1).i16(0).i16(-1).i16(0).i16(-1).zeros(4).i16(0).i16(0).i16(0); })},
+    {"SDTPINFO", fresh<SDTPINFO>(), build([](BYTEWRITER& w) { w.emptynamed().i16(-1); })},
+    {"SJTYPE", fresh<SJTYPE>(), build([](BYTEWRITER& w) { w.emptynamed().zeros(2).emptynamed(); })},
+    {"SJOBINFO", fresh<SJOBINFO>(), build([](BYTEWRITER& w) { statblock(w.emptynamed()).i16(0); })},
+    {"SACTINFO", fresh<SACTINFO>(), build([](BYTEWRITER& w) { w.emptynamed().i16(0); })},
+    {"SUSTIME", fresh<SUSTIME>(), build([](BYTEWRITER& w) { w.u8(0).u8(0).i32(0).u8(0); })},
+    {"SDMGEQSET", fresh<SDMGEQSET>(), build([](BYTEWRITER& w) { w.u8(0).zeros(13 * 4); })},
+    {"SJOBMIX", fresh<SJOBMIX>(), build([](BYTEWRITER& w) { statblock(w.i16(0)).i16(0).i16(0).i32(0); })},
+    {"SEVREF", [] {
+         SEVREF r(0, 3);
+         r.args = SINT64VECTOR{7, -1};
+         SBUFFER b;
+         r.write(b);
+         return bytesof(b);
+     },
+     build([](BYTEWRITER& w) {
+         w.raw({0x00, 0x00, 0x03, 0x00, 0x02, 0x00, 0x07}).zeros(7);
+         for (int i = 0; i < 8; i++) w.u8(0xFF);
+     })},
+};
+
+INSTANTIATE_TEST_SUITE_P(Records, NewRecordBytes, ::testing::ValuesIn(goldens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Populated fields land at their offsets.
+TEST(RecordBytes, SkillUseEntryFieldOffsets)
+{
+    SSKILLUSE u;
+    u.skill = 0x0102;
+    u.priority1 = 3;
+    u.priority2 = 4;
+    u.frequency = 5;
+    u.target1 = 6;
+    u.target2 = 7;
+    u.flags = 8;
+    u.turn1 = 9;
+    u.turn2 = 10;
+    u.turnrange1 = 11;
+    u.turnrange2 = 12;
+    u.count = 13;
+    u.pointkind = 14;
+    u.pointbound1 = 15;
+    u.pointbound2 = 16;
+    u.level = 17;
+    uint8_t b[44];
+    std::memset(b, 0xEE, sizeof b);
+    u.put(b);
+    BYTEWRITER w;
+    w.raw({2, 1, 3, 4, 5, 6, 7, 8}).i32(9).i32(10).i32(11).i32(12).i16(13).raw({0xEE, 0xEE});
+    w.i16(14).raw({0xEE, 0xEE}).i32(15).i32(16).i16(17).raw({0xEE, 0xEE});
+    EXPECT_EQ(BYTES(b, b + 44), w.out);
+}
+
+TEST(RecordBytes, EnemyGroupEntryAndFormationSlot)
+{
+    SENEMYGROUP g;
+    g.enemies.add({1, 2, 3, 4, 1, 6, 7, 8});
+    SPARTY p;
+    p.formation.add({1, 2, 3, 4, 5});
+    p.bag.set(9, 2);
+    SBUFFER gb, pb;
+    g.write(gb);
+    p.write(pb);
+    EXPECT_EQ(bytesof(gb), build([](BYTEWRITER& w) {
+                  w.emptynamed().i16(1).i16(1).i16(2).i16(3).i16(4).i16(1).i16(6).u8(7).u8(0).i16(8);
+                  w.i16(-1).i16(-1).i16(0).i16(-1).i16(-1).i16(0);
+              }));
+    EXPECT_EQ(bytesof(pb), build([](BYTEWRITER& w) {
+                  w.emptynamed().zeros(22).i16(-1).zeros(8);
+                  w.i16(1).i16(1).i16(2).i16(3).i16(4).i16(5).i16(1).i16(9).i16(2);
+              }));
+}
+
+TEST(RecordBytes, EffectWritesSecondPointsBeforeTables)
+{
+    SKOUKA0 k;
+    k.points2 = SCDPOINT{5};
+    k.condchanges.set(1, 2);
+    k.doping.reset(new SJSKSTAT);
+    SBUFFER b;
+    k.write(b);
+    BYTEWRITER w;
+    w.zeros(44).i16(0).i16(0).i16(1).i32(5).i16(1).i16(1).i16(2).i16(0).u8(1);
+    statblock(w).i16(-1).i16(-1).i16(0);
+    EXPECT_EQ(bytesof(b), w.out);
+}
+
+TEST(RecordBytes, DamageEquationSetOrder)
+{
+    SDMGEQSET s;
+    s.setname("eq");
+    SDMGEQ* roles[] = {&s.attack[0],      &s.attack[1],        &s.antiattack[0],      &s.antiattack[1],
+                       &s.penetration[0], &s.penetration[1],   &s.antipenetration[0], &s.antipenetration[1],
+                       &s.critical,       &s.anticritical,     &s.antiblock,          &s.block,
+                       &s.conddefence};
+    for (int i = 0; i < 13; i++) roles[i]->adddata(uint32_t(i + 1), 1);
+    SBUFFER b;
+    s.write(b);
+    // Stored: attack, anti-attack, hit, anti-hit, penetration, anti-penetration, accuracy,
+    // anti-accuracy, then the five single equations.
+    const int stored[] = {1, 3, 2, 4, 5, 7, 6, 8, 9, 10, 11, 12, 13};
+    BYTEWRITER w;
+    w.text("eq");
+    for (int v : stored) w.i32(1).u8(uint32_t(v));
+    EXPECT_EQ(bytesof(b), w.out);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/base/sbuffer.h"
+#include "runtime/host/evqueue.h"
+
+namespace {
+
+TEST(EVQUEUE, PushRemoveFirstKeepsTheOrder)
+{
+    SEVQUEUE q;
+    for (int16_t i = 0; i < 3; ++i)
+        q.push(SEVREF(1, i), 10, 20, 5);
+    q.removefirst();
+    ASSERT_EQ(q.count(), 2);
+    EXPECT_EQ(q.first()->ref.index, 1);
+    EXPECT_EQ(q.get(1)->ref.index, 2);
+    EXPECT_EQ(q.first()->callerchara, 10);
+    EXPECT_EQ(q.first()->callermember, 20);
+    EXPECT_EQ(q.first()->mapnumber, 5);
+    q.removefirst();
+    q.removefirst();
+    q.removefirst(); // on an empty queue: nothing
+    EXPECT_EQ(q.count(), 0);
+}
+
+TEST(EVQUEUE, ResizeMakesEmptyEntriesAndTreatsTheHighBitAsZero)
+{
+    SEVQUEUE q;
+    q.resize(2);
+    ASSERT_EQ(q.count(), 2);
+    EXPECT_EQ(q.get(1)->ref.kind, -1);
+    EXPECT_EQ(q.get(1)->ref.index, -1);
+    EXPECT_EQ(q.get(1)->mapnumber, 0);
+    q.resize(0x8001);
+    EXPECT_EQ(q.count(), 0);
+    q.resize(-1);
+    EXPECT_EQ(q.count(), 0);
+}
+
+TEST(EVQUEUE, SaveFormReadsBack)
+{
+    SEVQUEUE q;
+    SEVREF ref(0, 7);
+    ref.args.set(0, -2);
+    ref.args.set(1, 0x100000000LL);
+    q.push(ref, -1, 3, 9);
+    q.push(SEVREF(1, 2), 4, -1, 12);
+    SBUFFER buf;
+    q.write(buf);
+    const uint8_t expectedhead[] = {2, 0, 0xFF, 0xFF, 3, 0, 9, 0, 0, 0, 7, 0, 2, 0};
+    ASSERT_GE(buf.len(), sizeof expectedhead);
+    EXPECT_EQ(0, std::memcmp(buf.data(), expectedhead, sizeof expectedhead));
+    EXPECT_EQ(buf.len(), 2u + (10 + 2 + 16) + (10 + 2));
+
+    SEVQUEUE back;
+    back.push(SEVREF(0, 0), 0, 0, 0);
+    uint32_t cursor = 0;
+    back.read(buf, cursor);
+    EXPECT_EQ(cursor, buf.len());
+    ASSERT_EQ(back.count(), 2);
+    EXPECT_EQ(back.first()->ref, ref);
+    EXPECT_EQ(back.get(1)->mapnumber, 12);
+
+    // A count larger than the buffer can hold reads as an empty queue.
+    SBUFFER bad;
+    bad.adddata(1000, 2);
+    cursor = 0;
+    back.read(bad, cursor);
+    EXPECT_EQ(back.count(), 0);
+}
+
+} // namespace
