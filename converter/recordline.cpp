@@ -7,6 +7,7 @@
 #include "converter/cursor.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
+#include "converter/script/expr.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/scanner.h"
@@ -16,9 +17,12 @@
 #include "core/data/containers.h"
 #include "core/data/namedrecords.h"
 
-RECORDEXPRCOMPILER recordexprcompiler = nullptr;
-
 namespace {
+
+void defaultexprcompiler(SEQUATION &code, const char *text, const char *context)
+{
+    compileexpr(code, text, nullptr, nullptr, context ? context : "");
+}
 
 char EMPTY[] = "";
 
@@ -29,6 +33,8 @@ void compilevalue(SEQUATION &code, const char *text, const char *context)
 }
 
 } // namespace
+
+RECORDEXPRCOMPILER recordexprcompiler = defaultexprcompiler;
 
 int16_t parserecordnames(SNMICEX &record, char *&cursor, const char *context)
 {

@@ -14,8 +14,8 @@ class SLONGVECTOR;
 class SFGETS;
 class SEQUATION;
 
-// Compiles the expression of a value field into code; set by the expression compiler. While
-// none is set, value codes stay empty.
+// Compiles the expression of a value field into code: the expression compiler unless a caller
+// (a test) puts another in; null leaves value codes empty.
 using RECORDEXPRCOMPILER = void (*)(SEQUATION &code, const char *text, const char *context);
 extern RECORDEXPRCOMPILER recordexprcompiler;
 

@@ -44,8 +44,9 @@ protected:
     void TearDown() override
     {
         consttable.clear();
-        recordexprcompiler = nullptr;
+        recordexprcompiler = saved;
     }
+    RECORDEXPRCOMPILER saved = recordexprcompiler;
     bool load(SNMICEX &r, const char *line)
     {
         buf = line;
