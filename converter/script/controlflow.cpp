@@ -1,0 +1,234 @@
+// Control flow of the event scripts: labels and goto, if/unif/elif/else/endif, while/next/wend,
+// the judgement words, end, return, evarg, and the member-loop macros formem and nextmem.
+#include <cstring>
+
+#include "converter/bufferops.h"
+#include "converter/cvreport.h"
+#include "converter/keylist.h"
+#include "converter/numbers.h"
+#include "converter/script/evcode.h"
+#include "converter/script/operands.h"
+#include "converter/script/statements.h"
+#include "converter/tokenizer.h"
+
+namespace {
+
+void addid(SSTMTCTX &ctx, uint16_t id)
+{
+    ctx.code.adddata(id, 2);
+}
+
+int32_t readint(SSTMTCTX &ctx, int32_t def)
+{
+    return parseint(ctx.ops.plain(",)"), def, ctx.context.c_str());
+}
+
+void pushif(SSTMTCTX &ctx, uint8_t more)
+{
+    ctx.state.ifstack.adddata(ctx.code.len(), 4);
+    ctx.state.ifstack.adddata(more, 1);
+    ctx.code.adddata(JUMPPLACEHOLDER, 4);
+}
+
+// Takes the top entry of the if stack; false when it is empty.
+bool popif(SSTMTCTX &ctx, uint32_t &position, uint8_t &more)
+{
+    if (ctx.state.ifstack.len() < 5)
+        return false;
+    more = uint8_t(popdata(ctx.state.ifstack, 1));
+    position = popdata(ctx.state.ifstack, 4);
+    return true;
+}
+
+void patch(SSTMTCTX &ctx, uint32_t position)
+{
+    setdata(ctx.code, position, ctx.code.len(), 4);
+}
+
+void noif(SSTMTCTX &ctx)
+{
+    cvreport(ctx.context + "：対応するifコマンドが見つかりません", CAPTION_ERROR);
+}
+
+void nowhile(SSTMTCTX &ctx)
+{
+    cvreport(ctx.context + "：対応するwhileコマンドが見つかりません", CAPTION_ERROR);
+}
+
+void conditional(SSTMTCTX &ctx, uint16_t id, uint8_t more)
+{
+    addid(ctx, id);
+    compileexprblock(ctx.code, ctx.ops.whole(",)"), ctx.env, ctx.context);
+    pushif(ctx, more);
+}
+
+void ruleend(SSTMTCTX &ctx) { addid(ctx, EV_END); }
+void rulereturn(SSTMTCTX &ctx) { addid(ctx, EV_RETURN); }
+void ruleand(SSTMTCTX &ctx) { addid(ctx, EV_AND); }
+void ruleor(SSTMTCTX &ctx) { addid(ctx, EV_OR); }
+void rulenot(SSTMTCTX &ctx) { addid(ctx, EV_NOT); }
+
+void ruletrue(SSTMTCTX &ctx)
+{
+    addid(ctx, EV_TRUE);
+    ctx.code.adddata(1, 1);
+}
+
+void rulefalse(SSTMTCTX &ctx)
+{
+    addid(ctx, EV_TRUE);
+    ctx.code.adddata(0, 1);
+}
+
+void rulegoto(SSTMTCTX &ctx)
+{
+    addid(ctx, EV_GOTO);
+    addgotofixup(ctx.code, ctx.state.fixups, readint(ctx, 0));
+}
+
+void rulelabel(SSTMTCTX &ctx)
+{
+    int32_t label = readint(ctx, 0);
+    ctx.state.labels.adddata(uint32_t(label) & 0xFFFF, 2);
+    ctx.state.labels.adddata(ctx.code.len(), 4);
+}
+
+void ruleevarg(SSTMTCTX &ctx)
+{
+    SSTR names(ctx.ops.whole(")"));
+    trim(names, BLANKS);
+    if (ctx.state.evargs.notempty())
+        ctx.state.evargs += ",";
+    ctx.state.evargs += names;
+}
+
+void ruleif(SSTMTCTX &ctx) { conditional(ctx, EV_IF, 0); }
+void ruleunif(SSTMTCTX &ctx) { conditional(ctx, EV_UNIF, 0); }
+
+void ruleelif(SSTMTCTX &ctx)
+{
+    uint32_t position;
+    uint8_t more;
+    if (!popif(ctx, position, more)) {
+        noif(ctx);
+    } else {
+        addid(ctx, EV_GOTO);
+        pushif(ctx, more);
+        patch(ctx, position);
+    }
+    conditional(ctx, EV_IF, 1);
+}
+
+void ruleelse(SSTMTCTX &ctx)
+{
+    uint32_t position;
+    uint8_t more;
+    if (!popif(ctx, position, more)) {
+        noif(ctx);
+        return;
+    }
+    addid(ctx, EV_GOTO);
+    pushif(ctx, more);
+    patch(ctx, position);
+}
+
+void ruleendif(SSTMTCTX &ctx)
+{
+    uint32_t position;
+    uint8_t more;
+    if (!popif(ctx, position, more)) {
+        noif(ctx);
+        return;
+    }
+    for (;;) {
+        patch(ctx, position);
+        if (!more || !popif(ctx, position, more))
+            return;
+    }
+}
+
+void rulewhile(SSTMTCTX &ctx)
+{
+    ctx.state.whilestack.adddata(ctx.code.len(), 4);
+}
+
+void rulenext(SSTMTCTX &ctx)
+{
+    addid(ctx, EV_GOTO);
+    if (ctx.state.whilestack.len() < 4) {
+        nowhile(ctx);
+        ctx.code.adddata(0, 4);
+        return;
+    }
+    ctx.code.adddata(lastdata(ctx.state.whilestack, 4), 4);
+}
+
+void rulewend(SSTMTCTX &ctx)
+{
+    if (ctx.state.whilestack.len() < 4) {
+        nowhile(ctx);
+        return;
+    }
+    popdata(ctx.state.whilestack, 4);
+}
+
+// Macro expansions compile under the event's context, with the same code and state.
+void expand(SSTMTCTX &ctx, const std::string &text)
+{
+    compilestatements(ctx.code, text.c_str(), ctx.outer, ctx.evcontext, ctx.state);
+}
+
+void ruleformem(SSTMTCTX &ctx)
+{
+    if (ctx.state.macro >= 0)
+        cvreport(ctx.context + "：formemは入れ子に対応していません。", CAPTION_WARNING);
+    const char *mode = ctx.ops.plain(",)");
+    int8_t value = -1;
+    if (!std::strcmp(mode, "party"))
+        value = 0;
+    else if (!std::strcmp(mode, "all"))
+        value = 1;
+    else
+        reportundefined("モード", mode, ctx.context.c_str());
+    ctx.state.macro = value;
+    expand(ctx, std::string(value == 0 ? "memslc(fstpt);" : "memslc(fstall);") + " while; if(nowres);");
+}
+
+void rulenextmem(SSTMTCTX &ctx)
+{
+    const char *mode = ctx.ops.plain(",)");
+    int8_t value = -1;
+    if (!*mode)
+        value = 0;
+    else if (!std::strcmp(mode, "all"))
+        value = 1;
+    else if (!std::strcmp(mode, "exis"))
+        value = 2;
+    else
+        reportundefined("モード", mode, ctx.context.c_str());
+    std::string text;
+    if (value == 1)
+        text = "if(nowres);";
+    else if (value == 2)
+        text = "unif(nowres);";
+    text += ctx.state.macro == 0 ? " memslc(nxtpt);" : " memslc(nxtall);";
+    text += " next;";
+    if (value == 1 || value == 2)
+        text += " endif;";
+    if (value == 1)
+        text += "else; true;";
+    text += " endif; wend;";
+    expand(ctx, text);
+    ctx.state.macro = -1;
+}
+
+} // namespace
+
+const SSTMTCMD controlcommands[] = {
+    {"end", ruleend},     {"return", rulereturn}, {"goto", rulegoto},     {"if", ruleif},
+    {"unif", ruleunif},   {"and", ruleand},       {"or", ruleor},         {"not", rulenot},
+    {"true", ruletrue},   {"false", rulefalse},   {"label", rulelabel},   {"evarg", ruleevarg},
+    {"elif", ruleelif},   {"else", ruleelse},     {"endif", ruleendif},   {"while", rulewhile},
+    {"next", rulenext},   {"wend", rulewend},     {"formem", ruleformem}, {"nextmem", rulenextmem},
+    {nullptr, nullptr},
+};

@@ -1,0 +1,84 @@
+#include "converter/script/eventfile.h"
+
+#include <cstring>
+#include <vector>
+
+#include "converter/bufferops.h"
+#include "converter/cvreport.h"
+#include "converter/script/statements.h"
+#include "converter/tokenizer.h"
+
+namespace {
+
+struct SLABELENTRY {
+    int16_t label;
+    uint32_t position;
+};
+
+std::vector<SLABELENTRY> entries(const SBUFFER &table)
+{
+    std::vector<SLABELENTRY> list;
+    uint32_t cursor = 0;
+    while (cursor + 6 <= table.len()) {
+        SLABELENTRY e;
+        e.label = int16_t(table.readdata(2, cursor));
+        e.position = table.readdata(4, cursor);
+        list.push_back(e);
+    }
+    return list;
+}
+
+} // namespace
+
+void compileevent(SBUFFER &code, const char *script, const char *mapevents, const char *mapflags,
+                  const std::string &context)
+{
+    SCOMPILESTATE state;
+    SCOMPILEENV env;
+    env.mapevents = mapevents;
+    env.mapflags = mapflags;
+    compilestatements(code, script, env, context, state);
+
+    std::vector<SLABELENTRY> labels = entries(state.labels);
+    for (size_t i = 0; i < labels.size(); i++)
+        for (size_t j = i + 1; j < labels.size(); j++)
+            if (labels[j].label == labels[i].label) {
+                cvreport(context + "goto用フラグ〔" + std::to_string(labels[i].label) + "〕が被ってます", CAPTION_ERROR);
+                break;
+            }
+    for (const SLABELENTRY &fix : entries(state.fixups)) {
+        bool found = false;
+        for (const SLABELENTRY &label : labels)
+            if (label.label == fix.label) {
+                setdata(code, fix.position, label.position, 4);
+                found = true;
+                break;
+            }
+        if (!found)
+            cvreport(context + "goto用フラグ〔" + std::to_string(fix.label) + "〕が存在しません", CAPTION_ERROR);
+    }
+    if (!state.ifstack.empty())
+        cvreport(context + "：ifコマンドの閉じ忘れが有ります", CAPTION_WARNING);
+    if (!state.whilestack.empty())
+        cvreport(context + "：whileコマンドの閉じ忘れが有ります", CAPTION_WARNING);
+}
+
+void compileeventfile(const char *file, SCODETABLE &table, const char *mapevents, const char *mapflags)
+{
+    std::string context = std::string("イベント情報「") + file + "」";
+    uint16_t count = countheaders(file);
+    table.clear();
+    if (count)
+        table.resize(count);
+    SFGETS reader;
+    if (!openctx(reader, file, context.c_str()))
+        return;
+    for (int i = 0; i < int(count); i++) {
+        char *header = reader.nextline();
+        char name[256];
+        SSTR where(context.c_str());
+        copybounded(name, header ? header : "", 255, &where);
+        SSTR script = readblocktext(reader, "", false);
+        compileevent(*table.get(i), script.c_str(), mapevents, mapflags, context + name);
+    }
+}

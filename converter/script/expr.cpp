@@ -1,0 +1,313 @@
+#include "converter/script/expr.h"
+
+#include <cstring>
+
+#include "converter/consttable.h"
+#include "converter/cvreport.h"
+#include "converter/keylist.h"
+#include "converter/numbers.h"
+#include "converter/scanner.h"
+#include "converter/script/eventfile.h"
+#include "converter/script/evcode.h"
+#include "converter/script/operands.h"
+#include "converter/script/scriptvalues.h"
+
+namespace {
+
+struct SBINOP {
+    const char *text;
+    uint16_t kind;
+    int cls; // 1 binds tightest
+};
+
+const SBINOP binops[] = {
+    {"+", EX_ADD, 2},  {"-", EX_SUB, 2},  {"*", EX_MUL, 1},  {"/", EX_DIV, 1},  {"%", EX_MOD, 1},
+    {"&&", EX_LAND, 4}, {"||", EX_LOR, 4}, {"&", EX_BAND, 1}, {"|", EX_BOR, 1}, {"^", EX_BXOR, 1},
+    {"==", EX_EQ, 3},  {"!=", EX_NE, 3},  {">=", EX_GE, 3},  {"<=", EX_LE, 3},  {">", EX_GT, 3},
+    {"<", EX_LT, 3},
+};
+
+int exprdepth = 0;
+
+void compilenode(SBUFFER &out, const char *source, const char *mapflags, const char *evargs,
+                 const std::string &context, bool nested);
+
+std::string trimmed(const char *begin, const char *end)
+{
+    while (begin < end && std::strchr(BLANKS, *begin) && *begin)
+        begin++;
+    while (end > begin && std::strchr(BLANKS, end[-1]) && end[-1])
+        end--;
+    return std::string(begin, end);
+}
+
+void add16(SBUFFER &out, int32_t value)
+{
+    out.adddata(uint32_t(value) & 0xFFFF, 2);
+}
+
+void addliteral(SBUFFER &out, int64_t value)
+{
+    add16(out, EX_LITERAL);
+    out.adddata(uint32_t(uint64_t(value)), 4);
+    out.adddata(uint32_t(uint64_t(value) >> 32), 4);
+}
+
+struct SMODEWORD {
+    const char *word;
+    uint8_t code;
+};
+
+uint8_t modebyte(const SMODEWORD *words, size_t n, const char *word, const char *kindword, const std::string &ctx)
+{
+    for (size_t i = 0; i < n; i++)
+        if (!std::strcmp(words[i].word, word))
+            return words[i].code;
+    reportundefined(kindword, word, ctx.c_str());
+    return 0xFF;
+}
+
+#define MODEBYTE(table, word, kindword, ctx) modebyte(table, sizeof(table) / sizeof(table[0]), word, kindword, ctx)
+
+const SMODEWORD mcmodes[] = {{"ani", 1}, {"ans", 2}, {"anw", 3}, {"btf", 5}, {"btfrefc", 6}, {"enc", 7}, {"height", 12}};
+const SMODEWORD fcmodes[] = {{"apr", 1},  {"x", 2},    {"y", 3},    {"dir", 4},     {"map", 5},
+                             {"float", 6}, {"jump", 7}, {"g", 8},    {"spd", 9},     {"ans", 10},
+                             {"ani", 11},  {"anw", 12}, {"height", 26}, {"bgm", 28}};
+const SMODEWORD memmodes[] = {{"exp", 0}, {"job", 1}, {"equip", 2}, {"icon", 12}};
+const SMODEWORD partymodes[] = {{"count", 5}, {"mxcount", 7}, {"icon", 13}, {"gold", 14}};
+const SMODEWORD fademodes[] = {{"col", 0}, {"dep", 1}};
+const SMODEWORD circlemodes[] = {{"col", 0}, {"r", 1}};
+
+// The "ini:" prefix of a mem or party mode: the initial-flag byte, then the mode word.
+const char *initialflag(SBUFFER &out, const char *word)
+{
+    bool ini = !std::strncmp(word, "ini:", 4);
+    out.adddata(ini ? 1 : 0, 1);
+    return ini ? word + 4 : word;
+}
+
+// A function form; false when the name is no function (nothing written).
+bool compilefunction(SBUFFER &out, const std::string &name, SOPREADER &args, const SCOMPILEENV &env,
+                     const std::string &ctx)
+{
+    const char *n = name.c_str();
+    if (!std::strcmp(n, "id")) {
+        addliteral(out, parsetypedref(args.whole(), ctx.c_str(), true));
+    } else if (!std::strcmp(n, "spkey")) {
+        addliteral(out, findkeyspecial(nullptr, ",", args.whole(), nullptr, ctx.c_str()));
+    } else if (!std::strcmp(n, "col")) {
+        addliteral(out, int64_t(uint32_t(scriptvalue::parsecolourvalue(args.whole()))));
+    } else if (!std::strcmp(n, "eqbase")) {
+        addliteral(out, scriptvalue::parseflags("dsp,enab,chab,bcab,undsp,unenab,unchab,unbcab,noblank,", args.whole(),
+                                                "|", ctx.c_str()));
+    } else if (!std::strcmp(n, "itdlgmode2")) {
+        addliteral(out, scriptvalue::parseflags("only,slcable,dspall,dspunk,nosound", args.whole(), "|", ctx.c_str()));
+    } else if (!std::strcmp(n, "rand")) {
+        add16(out, EX_RAND);
+        compilevaluepair(out, args, env, ctx);
+    } else if (!std::strcmp(n, "max") || !std::strcmp(n, "min") || !std::strcmp(n, "pow")) {
+        add16(out, n[1] == 'a' ? EX_MAX : n[1] == 'i' ? EX_MIN : EX_POW);
+        compilenode(out, args.whole(), env.mapflags, env.evargs, ctx, true);
+        compilenode(out, args.whole(), env.mapflags, env.evargs, ctx, true);
+    } else if (!std::strcmp(n, "if")) {
+        add16(out, EX_IF);
+        for (int i = 0; i < 3; i++)
+            compilenode(out, args.whole(), env.mapflags, env.evargs, ctx, true);
+    } else if (!std::strcmp(n, "evf")) {
+        add16(out, EX_EVF);
+        compileflagref(out, args.whole(), env, ctx);
+    } else if (!std::strcmp(n, "evc")) {
+        add16(out, EX_EVC);
+        add16(out, findkey(consttable.entry(36).keys.c_str(), ",", args.plain(), ctx.c_str()));
+        compilenode(out, args.whole(), env.mapflags, env.evargs, ctx, true);
+    } else if (!std::strcmp(n, "mc")) {
+        add16(out, EX_MC);
+        compileshort(out, args, ",)", ctx);
+        out.adddata(MODEBYTE(mcmodes, args.whole(), "mcモード：キー", ctx), 1);
+    } else if (!std::strcmp(n, "fc")) {
+        add16(out, EX_FC);
+        compilecharflag(out, args.whole(), env, ctx);
+        out.adddata(MODEBYTE(fcmodes, args.whole(), "fcモード：キー", ctx), 1);
+    } else if (!std::strcmp(n, "mem")) {
+        add16(out, EX_MEM);
+        compilememberselect(out, args, env, ctx);
+        const char *word = initialflag(out, args.whole());
+        uint8_t mode = MODEBYTE(memmodes, word, "memモード：キー", ctx);
+        out.adddata(mode, 1);
+        if (mode == 1 || mode == 2)
+            add16(out, findkey(consttable.entry(mode == 1 ? 15 : 14).keys.c_str(), ",", args.whole(), ctx.c_str()));
+    } else if (!std::strcmp(n, "party")) {
+        add16(out, EX_PARTY);
+        add16(out, findkeyspecial(consttable.entry(4).keys.c_str(), ",", args.whole(), nullptr, ctx.c_str()));
+        const char *word = initialflag(out, args.whole());
+        out.adddata(MODEBYTE(partymodes, word, "partyモード：キー", ctx), 1);
+    } else if (!std::strcmp(n, "enedf")) {
+        add16(out, EX_ENEDF);
+        int16_t kind, index;
+        scriptvalue::parsebattlerref(kind, index, args.whole(), ctx.c_str());
+        add16(out, kind);
+        add16(out, index);
+    } else if (!std::strcmp(n, "mfade")) {
+        add16(out, EX_MFADE);
+        out.adddata(uint32_t(parseint(args.plain(), 0, ctx.c_str())), 1);
+        out.adddata(MODEBYTE(fademodes, args.plain(), "mfadeモード：キー", ctx), 1);
+    } else if (!std::strcmp(n, "holcircle")) {
+        add16(out, EX_HOLCIRCLE);
+        out.adddata(MODEBYTE(circlemodes, args.plain(), "holcircleモード：キー", ctx), 1);
+    } else if (!std::strcmp(n, "event")) {
+        add16(out, EX_EVENT);
+        SEVREF ref;
+        scriptvalue::parseevent(ref, nullptr, args.whole(), ctx.c_str());
+        ref.write(out);
+    } else if (!std::strcmp(n, "evecom")) {
+        add16(out, EX_EVECOM);
+        SBUFFER code;
+        compileevent(code, args.whole(), nullptr, nullptr, ctx);
+        code.write(out);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool splitbinary(const char *text, std::string &left, std::string &right, int16_t &kind, const std::string &context)
+{
+    left.clear();
+    right.clear();
+    kind = -1;
+    if (!text)
+        return false;
+    const char *p = skipchars(text, BLANKS);
+    if (!*p)
+        return false;
+    const char *start = p;
+    const char *leftend = nullptr;
+    const char *rightstart = nullptr;
+    int best = 0;
+    while (*p) {
+        if (*p == '-' || *p == '!')
+            p++;
+        int depth = 0;
+        while (*p) {
+            if (depth == 0 && std::strchr("+-*/%&|^!=<>", *p))
+                break;
+            if (*p == '(')
+                depth++;
+            else if (*p == ')')
+                depth--;
+            p += cvcharlen(p);
+        }
+        if (!*p)
+            break;
+        const SBINOP *op = nullptr;
+        for (const SBINOP &o : binops)
+            if (!std::strncmp(p, o.text, std::strlen(o.text))) {
+                op = &o;
+                break;
+            }
+        if (!op) {
+            std::string word(p, p[1] ? 2 : 1);
+            reportundefined("演算子", word.c_str(), context.c_str());
+            return false;
+        }
+        const char *opstart = p;
+        p += std::strlen(op->text);
+        if (op->cls >= best) {
+            leftend = opstart;
+            p = skipchars(p, BLANKS);
+            rightstart = p;
+            best = op->cls;
+            kind = int16_t(op->kind);
+            if (!*p)
+                cvreport(context + "：演算子の２項目が指定されていません。", CAPTION_ERROR);
+        }
+    }
+    if (!leftend)
+        return false;
+    left = trimmed(start, leftend);
+    right = trimmed(rightstart, rightstart + std::strlen(rightstart));
+    return true;
+}
+
+bool compilebinary(SBUFFER &out, const char *text, const char *mapflags, const char *evargs,
+                   const std::string &context)
+{
+    std::string left, right;
+    int16_t kind;
+    if (!splitbinary(text, left, right, kind, context))
+        return false;
+    add16(out, kind);
+    compilenode(out, left.c_str(), mapflags, evargs, context, true);
+    compilenode(out, right.c_str(), mapflags, evargs, context, true);
+    return true;
+}
+
+void compileexpr(SBUFFER &out, const char *source, const char *mapflags, const char *evargs, const std::string &context)
+{
+    compilenode(out, source, mapflags, evargs, context, false);
+}
+
+namespace {
+
+// nested: the text is an operand of another node. An operand that cannot be compiled is then
+// written as the literal 0, so the nodes after it stay readable; a whole expression that
+// cannot be compiled stays empty, which reads as 0 too.
+void compilenode(SBUFFER &out, const char *source, const char *mapflags, const char *evargs,
+                 const std::string &context, bool nested)
+{
+    std::string ctx = context + "：計算式";
+    const char *text = skipchars(source ? source : "", BLANKS);
+    if (!*text) {
+        cvreport(ctx + "：空欄が指定されています。", CAPTION_WARNING);
+        if (nested)
+            addliteral(out, 0);
+        return;
+    }
+    if (exprdepth >= MAXEXPRDEPTH) {
+        // Keeps the code readable: a node is written whatever the text holds.
+        cvreport(ctx + "：計算式の入れ子が深すぎます。", CAPTION_ERROR);
+        addliteral(out, 0);
+        return;
+    }
+    exprdepth++;
+    SCOMPILEENV env;
+    env.mapflags = mapflags;
+    env.evargs = evargs;
+    if (compilebinary(out, text, mapflags, evargs, ctx)) {
+    } else if (*text == '(') {
+        add16(out, EX_PAREN);
+        SOPREADER inner(text + 1);
+        compilenode(out, inner.whole(",)"), mapflags, evargs, ctx, true);
+    } else if (*text == '-') {
+        add16(out, EX_NEG);
+        compilenode(out, text + 1, mapflags, evargs, ctx, true);
+    } else if (*text == '!') {
+        add16(out, EX_NOT);
+        compilenode(out, text + 1, mapflags, evargs, ctx, true);
+    } else if (checknumber(text, nullptr)) {
+        addliteral(out, parseint64(text, 0, ctx.c_str()));
+    } else if (!std::strcmp(text, "nowres")) {
+        add16(out, EX_NOWRES);
+    } else if (!std::strcmp(text, "map")) {
+        add16(out, EX_MAP);
+    } else {
+        const char *open = std::strchr(text, '(');
+        std::string name = open ? std::string(text, open) : std::string(text);
+        std::string fctx = ctx + "「" + name + "」";
+        SOPREADER args(open ? open + 1 : "");
+        if (!compilefunction(out, name, args, env, fctx)) {
+            reportundefined("モード", name.c_str(), fctx.c_str());
+            if (nested)
+                addliteral(out, 0);
+        }
+        if (args.isshort())
+            cvreport(fctx + "のデータが不足しています。", CAPTION_ERROR);
+        else if (args.more())
+            cvreport(fctx + "のデータが過剰です。不備が有る可能性が有ります。", CAPTION_WARNING);
+    }
+    exprdepth--;
+}
+
+} // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// The expression compiler: an expression text becomes a tree of nodes in prefix order, each a
+// 16-bit kind and its data (EXPRKIND in evcode.h).
+#include <cstdint>
+#include <string>
+
+#include "core/base/sbuffer.h"
+
+// Appends the nodes of one expression. mapflags and evargs may be null (absent).
+void compileexpr(SBUFFER &out, const char *text, const char *mapflags, const char *evargs, const std::string &context);
+
+// When text splits at a top-level binary operator: kind, left, right appended, true.
+bool compilebinary(SBUFFER &out, const char *text, const char *mapflags, const char *evargs,
+                   const std::string &context);
+
+// The loosest top-level operator, the rightmost among equally loose ones. left and right are
+// trimmed; kind is the node kind (-1 when none was found).
+bool splitbinary(const char *text, std::string &left, std::string &right, int16_t &kind, const std::string &context);
+
+// Nesting deeper than this is reported and compiled as the literal 0.
+inline constexpr int MAXEXPRDEPTH = 200;

@@ -1,0 +1,42 @@
+#include "converter/script/opreader.h"
+
+#include "converter/tokenizer.h"
+
+SOPREADER::SOPREADER(const char *source) : text(source ? source : "")
+{
+    toksetpos(tok, text.data());
+}
+
+char *SOPREADER::take(char *field)
+{
+    if (!field) {
+        ran = true;
+        sep = 0;
+        empty[0] = 0;
+        return empty;
+    }
+    return field;
+}
+
+char *SOPREADER::whole(const char *seps)
+{
+    return take(toknext(tok, seps, BLANKS, nullptr, &sep));
+}
+
+char *SOPREADER::plain(const char *seps)
+{
+    // Note the separator before the cut overwrites it.
+    sep = 0;
+    if (tok.cursor) {
+        const char *p = skipchars(tok.cursor, BLANKS);
+        while (*p && !cvcharin(p, seps))
+            p += cvcharlen(p);
+        sep = *p;
+    }
+    return take(toksplit(tok, seps, BLANKS, nullptr));
+}
+
+bool SOPREADER::more() const
+{
+    return tok.cursor && *skipchars(tok.cursor, BLANKS);
+}

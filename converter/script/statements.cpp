@@ -1,0 +1,102 @@
+#include "converter/script/statements.h"
+
+#include <cstring>
+#include <vector>
+
+#include "converter/bufferops.h"
+#include "converter/cursor.h"
+#include "converter/cvreport.h"
+#include "converter/scanner.h"
+#include "converter/script/evcode.h"
+
+namespace {
+
+struct SEXTRACMD {
+    std::string word;
+    STMTRULE rule;
+};
+
+std::vector<SEXTRACMD> &extracommands()
+{
+    static std::vector<SEXTRACMD> list;
+    return list;
+}
+
+} // namespace
+
+STMTRULE findstatement(const char *word)
+{
+    for (const SSTMTFAMILY *f = statementfamilies(); f->commands; f++)
+        for (const SSTMTCMD *c = f->commands; c->word; c++)
+            if (std::strcmp(c->word, word) == 0)
+                return c->rule;
+    for (const SEXTRACMD &c : extracommands())
+        if (c.word == word)
+            return c.rule;
+    return nullptr;
+}
+
+void registerstatement(const char *word, STMTRULE rule)
+{
+    for (SEXTRACMD &c : extracommands())
+        if (c.word == word) {
+            c.rule = rule;
+            return;
+        }
+    extracommands().push_back({word, rule});
+}
+
+void unregisterstatement(const char *word)
+{
+    auto &list = extracommands();
+    for (size_t i = 0; i < list.size(); i++)
+        if (list[i].word == word) {
+            list.erase(list.begin() + long(i));
+            return;
+        }
+}
+
+void addgotofixup(SBUFFER &code, SBUFFER &fixups, int32_t label)
+{
+    if (label >= 0) {
+        fixups.adddata(uint32_t(int16_t(label)) & 0xFFFF, 2);
+        fixups.adddata(code.len(), 4);
+    }
+    code.adddata(JUMPPLACEHOLDER, 4);
+}
+
+void compilestatements(SBUFFER &code, const char *script, const SCOMPILEENV &env, const std::string &context,
+                       SCOMPILESTATE &state)
+{
+    std::string text(script ? script : "");
+    char *cursor = text.data();
+    for (;;) {
+        char *statement = cursornext(cursor, ";", BLANKS, nullptr, nullptr);
+        if (!statement)
+            return;
+        // The word runs to the first "(" wherever it stands; blanks before it stay part of it.
+        char *open = statement;
+        while (*open && *open != '(')
+            open += cvcharlen(open);
+        const char *operands = "";
+        if (*open) {
+            *open = 0;
+            operands = open + 1;
+        }
+        const char *word = statement;
+        SOPREADER ops(operands);
+        SSTMTCTX ctx{code, ops, state.env(env), state, env, context, context + word + "コマンド", word};
+        if (STMTRULE rule = findstatement(word)) {
+            rule(ctx);
+        } else if (!*word) {
+            cvreport(context + "：セミコロンが余分に重複しています。", CAPTION_WARNING);
+            ops.setshort();
+        } else {
+            cvreport(ctx.context + "は定義されていません。", CAPTION_ERROR);
+        }
+        if (ops.isshort())
+            cvreport(ctx.context + "のデータが不足しています。", CAPTION_ERROR);
+        else if (ops.more())
+            cvreport(ctx.context + "のデータが過剰です。", CAPTION_ERROR);
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The statement compiler: cuts a script into statements at ";", finds each command word in the
+// command table, lets the command write its id and operands, and checks that it read exactly
+// its operands. Command families add themselves to the table (commandtable.cpp).
+#include <cstdint>
+#include <string>
+
+#include "converter/script/compilestate.h"
+#include "converter/script/opreader.h"
+
+// What a command's rule works with.
+struct SSTMTCTX {
+    SBUFFER &code;
+    SOPREADER &ops;          // the statement's operand fields
+    SCOMPILEENV env;         // names, with the event's current evarg names
+    SCOMPILESTATE &state;
+    const SCOMPILEENV &outer; // the environment handed to the event (for macro expansions)
+    const std::string &evcontext; // the event's message context
+    std::string context;     // the command context: event context, word and "コマンド"
+    const char *word;
+};
+
+using STMTRULE = void (*)(SSTMTCTX &ctx);
+
+struct SSTMTCMD {
+    const char *word;
+    STMTRULE rule;
+};
+
+// A family's commands, ended by an entry with a null word.
+struct SSTMTFAMILY {
+    const SSTMTCMD *commands;
+};
+
+// The fixed families in the order their words are compared, ended by a null entry
+// (commandtable.cpp: each command family adds one line there).
+const SSTMTFAMILY *statementfamilies();
+
+// The rule of a word; null when no command has it. Words compare byte for byte.
+STMTRULE findstatement(const char *word);
+// Adds or replaces a command at run time (tests and tools); the fixed families come first.
+void registerstatement(const char *word, STMTRULE rule);
+void unregisterstatement(const char *word);
+
+// Compiles every statement of script into code.
+void compilestatements(SBUFFER &code, const char *script, const SCOMPILEENV &env, const std::string &context,
+                       SCOMPILESTATE &state);
+
+// Appends the fix-up {label, position} when label >= 0, then the 4-byte placeholder.
+void addgotofixup(SBUFFER &code, SBUFFER &fixups, int32_t label);
+
+// The control-flow family (controlflow.cpp).
+extern const SSTMTCMD controlcommands[];

@@ -1,0 +1,221 @@
+#pragma once
+// A walker over compiled event code for the tests and the fuzz target: it steps through each
+// instruction by the operand layouts the compiler writes and says whether it lands exactly on the
+// end of the buffer. Command families add their layouts to the table in evwalkrules().
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "core/base/sbuffer.h"
+
+struct SEVWALK {
+    const uint8_t *data;
+    uint32_t len;
+    uint32_t pos = 0;
+    bool ok = true;
+    std::string why; // what went wrong first
+
+    SEVWALK(const uint8_t *d, uint32_t n) : data(d), len(n) {}
+    explicit SEVWALK(const SBUFFER &b) : data(b.data()), len(b.len()) {}
+
+    bool fail(const std::string &text)
+    {
+        if (ok)
+            why = text + " at " + std::to_string(pos);
+        ok = false;
+        return false;
+    }
+    bool need(uint32_t n) { return ok && (n <= len - pos ? true : fail("short")); }
+    uint64_t take(uint32_t n)
+    {
+        if (!need(n))
+            return 0;
+        uint64_t v = 0;
+        for (uint32_t i = 0; i < n; i++)
+            v |= uint64_t(data[pos + i]) << (8 * i);
+        pos += n;
+        return v;
+    }
+    bool skip(uint32_t n) { return need(n) && ((pos += n), true); }
+};
+
+namespace evwalk {
+
+bool node(SEVWALK &w, int depth = 0);
+bool event(SEVWALK &w, int depth = 0);
+
+// A block whose content must be walked by inner exactly to its end; an empty block passes.
+template <typename F> inline bool block(SEVWALK &w, F inner)
+{
+    uint32_t n = uint32_t(w.take(4));
+    if (!w.need(n))
+        return false;
+    if (n == 0)
+        return w.ok;
+    SEVWALK sub(w.data + w.pos, n);
+    inner(sub);
+    if (!sub.ok)
+        return w.fail("inside block: " + sub.why);
+    if (sub.pos != n)
+        return w.fail("block not used up");
+    w.pos += n;
+    return true;
+}
+
+inline bool exprblock(SEVWALK &w, int depth = 0)
+{
+    return block(w, [depth](SEVWALK &s) { node(s, depth + 1); });
+}
+
+inline bool flagref(SEVWALK &w, int depth = 0)
+{
+    uint8_t kind = uint8_t(w.take(1));
+    switch (kind) {
+    case 0: case 1: case 2: case 3: case 4: case 5: case 15:
+        return w.skip(2);
+    case 6: case 7: case 8: case 9: case 10: case 12: case 13: case 14: case 17:
+        return w.ok;
+    case 11:
+        return flagref(w, depth + 1) && w.skip(1);
+    case 16:
+        return w.skip(1);
+    case 18:
+        return exprblock(w, depth);
+    default:
+        return w.fail("flag kind " + std::to_string(kind));
+    }
+}
+
+inline bool charflag(SEVWALK &w, int depth = 0)
+{
+    int16_t target = int16_t(w.take(2));
+    if (target == -10 && !exprblock(w, depth))
+        return false;
+    return w.skip(2);
+}
+
+inline bool memselect(SEVWALK &w, int depth = 0)
+{
+    uint8_t mode = uint8_t(w.take(1));
+    if (mode == 1 || mode == 2)
+        return w.skip(2);
+    if (mode == 3)
+        return exprblock(w, depth);
+    if (mode <= 11 || mode == 0xFF)
+        return w.ok;
+    return w.fail("member mode");
+}
+
+inline bool musicsetting(SEVWALK &w, int depth = 0)
+{
+    return w.skip(8) && exprblock(w, depth) && exprblock(w, depth);
+}
+
+inline bool evref(SEVWALK &w)
+{
+    w.skip(4);
+    uint32_t n = uint32_t(w.take(2));
+    return w.skip(n * 8);
+}
+
+inline bool eventcall(SEVWALK &w, int depth = 0)
+{
+    w.skip(4);
+    uint32_t n = uint32_t(w.take(2));
+    return block(w, [n, depth](SEVWALK &s) {
+        for (uint32_t i = 0; i < n && s.ok; i++)
+            exprblock(s, depth);
+    });
+}
+
+inline bool node(SEVWALK &w, int depth)
+{
+    if (depth > 1000)
+        return w.fail("too deep");
+    uint16_t kind = uint16_t(w.take(2));
+    if (!w.ok)
+        return false;
+    switch (kind) {
+    case 0: return w.skip(8);
+    case 1: case 2: case 3: return node(w, depth + 1);
+    case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14:
+    case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22:
+        return node(w, depth + 1) && node(w, depth + 1);
+    case 23: return exprblock(w, depth) && exprblock(w, depth);
+    case 24: return node(w, depth + 1) && node(w, depth + 1) && node(w, depth + 1);
+    case 25: return flagref(w, depth);
+    case 26: return w.skip(2) && node(w, depth + 1);
+    case 27: return w.skip(3);
+    case 28: return charflag(w, depth) && w.skip(1);
+    case 29: {
+        if (!memselect(w, depth))
+            return false;
+        w.skip(1);
+        uint8_t mode = uint8_t(w.take(1));
+        return (mode == 1 || mode == 2) ? w.skip(2) : w.ok;
+    }
+    case 30: return w.skip(4);
+    case 31: return w.skip(4);
+    case 32: return w.skip(2);
+    case 33: return w.skip(1);
+    case 34: case 35: return w.ok;
+    case 36: return evref(w);
+    case 37: return block(w, [depth](SEVWALK &s) { event(s, depth + 1); });
+    default: return w.fail("node kind " + std::to_string(kind));
+    }
+}
+
+using WALKRULE = bool (*)(SEVWALK &w, int depth);
+
+// Operand layouts by command id. A command family adds its ids here.
+inline std::map<uint16_t, WALKRULE> &rules()
+{
+    static std::map<uint16_t, WALKRULE> table = {
+        {0, [](SEVWALK &w, int) { return w.ok; }},
+        {1, [](SEVWALK &w, int) { return w.ok; }},
+        {2, [](SEVWALK &w, int) { return w.skip(4); }},
+        {3, [](SEVWALK &w, int d) { return exprblock(w, d) && w.skip(4); }},
+        {4, [](SEVWALK &w, int d) { return exprblock(w, d) && w.skip(4); }},
+        {5, [](SEVWALK &w, int) { return w.ok; }},
+        {6, [](SEVWALK &w, int) { return w.ok; }},
+        {7, [](SEVWALK &w, int) { return w.ok; }},
+        {8, [](SEVWALK &w, int) { return w.skip(1); }},
+    };
+    return table;
+}
+
+inline bool event(SEVWALK &w, int depth)
+{
+    while (w.ok && w.pos < w.len) {
+        uint32_t at = w.pos;
+        uint16_t id = uint16_t(w.take(2));
+        auto it = rules().find(id);
+        if (it == rules().end())
+            return w.fail("unknown id " + std::to_string(id) + " at " + std::to_string(at));
+        it->second(w, depth);
+    }
+    return w.ok && w.pos == w.len;
+}
+
+// True when the whole buffer walks as event code; why (when given) says where it failed.
+inline bool walkevent(const SBUFFER &code, std::string *why = nullptr)
+{
+    SEVWALK w(code);
+    bool ok = event(w, 0);
+    if (why)
+        *why = w.why;
+    return ok;
+}
+
+// True when the buffer holds exactly one expression (an empty buffer passes).
+inline bool walkexpr(const SBUFFER &code, std::string *why = nullptr)
+{
+    SEVWALK w(code);
+    bool ok = code.len() == 0 || (node(w, 0) && w.pos == w.len);
+    if (why)
+        *why = w.why;
+    return ok;
+}
+
+} // namespace evwalk

@@ -1,0 +1,164 @@
+// The expression compiler: literals, operators and their binding, functions, references and the
+// constant functions that fold to literals.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "converter/script/expr.h"
+#include "evwalk.h"
+#include "scriptfixture.h"
+
+namespace {
+
+struct EXPRCASE {
+    const char *text;
+    BYTES code;
+    std::vector<std::string> reports;
+};
+
+class EXPR : public SCRIPTTEST, public ::testing::WithParamInterface<EXPRCASE> {};
+
+TEST_P(EXPR, Bytes)
+{
+    const EXPRCASE &c = GetParam();
+    SBUFFER code = ex(c.text, "m0,m1,", "x,y");
+    EXPECT_EQ(hex(code), hex(c.code)) << c.text;
+    EXPECT_EQ(capture.texts(), c.reports) << c.text;
+    std::string why;
+    EXPECT_TRUE(evwalk::walkexpr(code, &why)) << c.text << ": " << why;
+}
+
+BYTES bin(uint16_t k, const BYTES &a, const BYTES &b) { return u16(k) + a + b; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Literals, EXPR,
+    ::testing::Values(EXPRCASE{"5", lit(5), {}}, EXPRCASE{"0x10", lit(16), {}}, EXPRCASE{"0b101", lit(5), {}},
+                      EXPRCASE{"9000000000", lit(9000000000LL), {}},
+                      // A minus sign is an operator, never part of the literal.
+                      EXPRCASE{"-5", u16(2) + lit(5), {}}, EXPRCASE{"!0", u16(3) + lit(0), {}},
+                      EXPRCASE{"(7)", u16(1) + lit(7), {}}, EXPRCASE{"(1, 2)", u16(1) + lit(1), {}},
+                      EXPRCASE{"nowres", u16(34), {}}, EXPRCASE{"map", u16(35), {}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Operators, EXPR,
+    ::testing::Values(EXPRCASE{"1 + 2", bin(4, lit(1), lit(2)), {}}, EXPRCASE{"1 - 2", bin(5, lit(1), lit(2)), {}},
+                      EXPRCASE{"1 * 2", bin(6, lit(1), lit(2)), {}}, EXPRCASE{"1 / 2", bin(7, lit(1), lit(2)), {}},
+                      EXPRCASE{"1 % 2", bin(8, lit(1), lit(2)), {}}, EXPRCASE{"1 && 2", bin(10, lit(1), lit(2)), {}},
+                      EXPRCASE{"1 || 2", bin(11, lit(1), lit(2)), {}}, EXPRCASE{"1 & 2", bin(12, lit(1), lit(2)), {}},
+                      EXPRCASE{"1 | 2", bin(13, lit(1), lit(2)), {}}, EXPRCASE{"1 ^ 2", bin(14, lit(1), lit(2)), {}},
+                      EXPRCASE{"1 == 2", bin(15, lit(1), lit(2)), {}}, EXPRCASE{"1 != 2", bin(16, lit(1), lit(2)), {}},
+                      EXPRCASE{"1 > 2", bin(17, lit(1), lit(2)), {}}, EXPRCASE{"1 < 2", bin(18, lit(1), lit(2)), {}},
+                      EXPRCASE{"1 >= 2", bin(19, lit(1), lit(2)), {}}, EXPRCASE{"1<=2", bin(20, lit(1), lit(2)), {}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Precedence, EXPR,
+    ::testing::Values(
+        EXPRCASE{"1 + 2 * 3", bin(4, lit(1), bin(6, lit(2), lit(3))), {}},
+        EXPRCASE{"1 * 2 + 3", bin(4, bin(6, lit(1), lit(2)), lit(3)), {}},
+        EXPRCASE{"1 - 2 - 3", bin(5, bin(5, lit(1), lit(2)), lit(3)), {}},
+        EXPRCASE{"1 && 2 || 3", bin(11, bin(10, lit(1), lit(2)), lit(3)), {}},
+        EXPRCASE{"1 || 2 && 3", bin(10, bin(11, lit(1), lit(2)), lit(3)), {}},
+        EXPRCASE{"1 & 2 + 3", bin(4, bin(12, lit(1), lit(2)), lit(3)), {}},
+        EXPRCASE{"1 == 2 < 3", bin(18, bin(15, lit(1), lit(2)), lit(3)), {}},
+        EXPRCASE{"1 < 2 && 3 > 4", bin(10, bin(18, lit(1), lit(2)), bin(17, lit(3), lit(4))), {}},
+        EXPRCASE{"(1 + 2) * 3", bin(6, u16(1) + bin(4, lit(1), lit(2)), lit(3)), {}},
+        EXPRCASE{"!1 == 2", bin(15, u16(3) + lit(1), lit(2)), {}},
+        EXPRCASE{"1 <-2", bin(18, lit(1), u16(2) + lit(2)), {}},
+        EXPRCASE{"2 * -3", bin(6, lit(2), u16(2) + lit(3)), {}},
+        // c + a * -b: "*" is passed over with the blank behind it, so the "-" splits as a minus.
+        EXPRCASE{"3 + 1 * -2", bin(5, bin(4, lit(3), bin(6, lit(1), lit(0))), lit(2)),
+                 {"C：計算式：計算式：計算式：演算子の２項目が指定されていません。",
+                  "C：計算式：計算式：計算式：計算式：空欄が指定されています。"}},
+        EXPRCASE{"+5", bin(4, lit(0), lit(5)), {"C：計算式：計算式：空欄が指定されています。"}},
+        EXPRCASE{"1 +", bin(4, lit(1), lit(0)),
+                 {"C：計算式：演算子の２項目が指定されていません。", "C：計算式：計算式：空欄が指定されています。"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, EXPR,
+    ::testing::Values(
+        EXPRCASE{"max(1, 2)", bin(21, lit(1), lit(2)), {}}, EXPRCASE{"min(1,2)", bin(22, lit(1), lit(2)), {}},
+        EXPRCASE{"pow(2, 3)", bin(9, lit(2), lit(3)), {}},
+        EXPRCASE{"if(1, 2, 3)", u16(24) + lit(1) + lit(2) + lit(3), {}},
+        EXPRCASE{"rand(1, 6)", u16(23) + blk(lit(1)) + blk(lit(6)), {}},
+        EXPRCASE{"evf(gold)", u16(25) + u8(0) + u16(3), {}},
+        EXPRCASE{"evf(*inmap:m1) + evf(*evarg:y)", bin(4, u16(25) + u8(2) + u16(1), u16(25) + u8(5) + u16(1)), {}},
+        EXPRCASE{"evc(met, 4)", u16(26) + u16(1) + lit(4), {}},
+        EXPRCASE{"mc(3, height)", u16(27) + u16(3) + u8(12), {}},
+        EXPRCASE{"mc(, ani)", u16(27) + u16(0xFFFF) + u8(1), {}},
+        EXPRCASE{"fc(hero:2, x)", u16(28) + u16(0) + u8(0) + u8(2) + u8(2), {}},
+        EXPRCASE{"fc(*evf:1:ride, bgm)", u16(28) + u16(-10) + blk(lit(1)) + u8(1) + u8(0) + u8(28), {}},
+        EXPRCASE{"mem(head, ini:job, Rank)", u16(29) + u8(0) + u8(1) + u8(1) + u16(1), {}},
+        EXPRCASE{"mem(_2, exp)", u16(29) + u8(1) + u16(2) + u8(0) + u8(0), {}},
+        EXPRCASE{"mem(*Bob, equip, Armor)", u16(29) + u8(2) + u16(1) + u8(0) + u8(2) + u16(1), {}},
+        EXPRCASE{"mem(%1, icon)", u16(29) + u8(3) + blk(lit(1)) + u8(0) + u8(12), {}},
+        EXPRCASE{"party(Reserve, ini:gold)", u16(30) + u16(1) + u8(1) + u8(14), {}},
+        EXPRCASE{"party(*selected, count)", u16(30) + u16(-3) + u8(0) + u8(5), {}},
+        EXPRCASE{"enedf(Bat)", u16(31) + u16(0) + u16(1), {}},
+        EXPRCASE{"enedf(Carol)", u16(31) + u16(1) + u16(2), {}},
+        EXPRCASE{"enedf(*reset)", u16(31) + u16(-2) + u16(-1), {}},
+        EXPRCASE{"mfade(1, dep)", u16(32) + u8(1) + u8(1), {}},
+        EXPRCASE{"holcircle(r)", u16(33) + u8(1), {}},
+        EXPRCASE{"event(Shop(5,it:Potion))", u16(36) + u16(0) + u16(2) + u16(2) + u64(5) + u64(1), {}},
+        EXPRCASE{"event(Open)", u16(36) + u16(0) + u16(0) + u16(0), {}},
+        EXPRCASE{"evecom(true; end)", u16(37) + blk(u16(8) + u8(1) + u16(0)), {}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ConstantFunctions, EXPR,
+    ::testing::Values(EXPRCASE{"id(it:Potion)", lit(1), {}}, EXPRCASE{"id(7)", lit(7), {}},
+                      EXPRCASE{"id(-it:Potion)", lit(-3), {}}, EXPRCASE{"spkey(*nowval)", lit(-7), {}},
+                      EXPRCASE{"spkey(*none)", lit(-1), {}}, EXPRCASE{"col(def)", lit(0xFFFFFFF6LL), {}},
+                      EXPRCASE{"col(FF8000)", lit(0x000080FF), {}}, EXPRCASE{"col()", lit(0xFFFFFFFBLL), {}},
+                      EXPRCASE{"eqbase(enab|noblank)", lit(0x102), {}},
+                      EXPRCASE{"itdlgmode2(slcable|nosound)", lit(0x12), {}},
+                      EXPRCASE{"id(it:Potion) + 1", bin(4, lit(1), lit(1)), {}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, EXPR,
+    ::testing::Values(
+        EXPRCASE{"", NOTHING, {"C：計算式：空欄が指定されています。"}},
+        EXPRCASE{"a = b", NOTHING,
+                 {"C：計算式：演算子「= 」は定義されていません。",
+                  "C：計算式「a = b」：モード「a = b」は定義されていません。"}},
+        // A missing operand of a function is written as 0, so the nodes after it stay readable.
+        EXPRCASE{"max(1)", bin(21, lit(1), lit(0)),
+                 {"C：計算式「max」：計算式：空欄が指定されています。", "C：計算式「max」のデータが不足しています。"}},
+        EXPRCASE{"max(1, 2, 3)", bin(21, lit(1), lit(2)),
+                 {"C：計算式「max」のデータが過剰です。不備が有る可能性が有ります。"}},
+        EXPRCASE{"foo(1)", NOTHING,
+                 {"C：計算式「foo」：モード「foo」は定義されていません。",
+                  "C：計算式「foo」のデータが過剰です。不備が有る可能性が有ります。"}},
+        EXPRCASE{"1 + foo", bin(4, lit(1), lit(0)),
+                 {"C：計算式：計算式「foo」：モード「foo」は定義されていません。"}},
+        EXPRCASE{"mc(1, xyz)", u16(27) + u16(1) + u8(0xFF),
+                 {"C：計算式「mc」：mcモード：キー「xyz」は定義されていません。"}},
+        EXPRCASE{"mem(head, ini:name)", u16(29) + u8(0) + u8(1) + u8(0xFF),
+                 {"C：計算式「mem」：memモード：キー「name」は定義されていません。"}},
+        EXPRCASE{"holcircle(z)", u16(33) + u8(0xFF),
+                 {"C：計算式「holcircle」：holcircleモード：キー「z」は定義されていません。"}}));
+
+TEST_F(SCRIPTTEST, SplitBinarySides)
+{
+    std::string left, right;
+    int16_t kind;
+    EXPECT_TRUE(splitbinary("  a + b * c  ", left, right, kind, "C"));
+    EXPECT_EQ(left, "a");
+    EXPECT_EQ(right, "b * c");
+    EXPECT_EQ(kind, 4);
+    EXPECT_FALSE(splitbinary("   ", left, right, kind, "C"));
+    EXPECT_EQ(kind, -1);
+    EXPECT_FALSE(splitbinary("-x", left, right, kind, "C"));
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+TEST_F(SCRIPTTEST, DeepNestingStaysBounded)
+{
+    std::string text(5000, '(');
+    text += "1";
+    SBUFFER code = ex(text.c_str());
+    std::string why;
+    EXPECT_TRUE(evwalk::walkexpr(code, &why)) << why;
+    EXPECT_FALSE(capture.reports.empty());
+}
+
+} // namespace
