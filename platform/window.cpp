@@ -17,7 +17,7 @@ SDL_Window *mainsdlwindow() { return mainwindow; }
 // its allocations are left out of the check.
 extern "C" const char *__lsan_default_suppressions()
 {
-    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\n";
+    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libdbus-1.so\n";
 }
 
 static void keepgldriverloaded()

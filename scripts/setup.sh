@@ -9,7 +9,7 @@ packages=(
   libwxgtk3.2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth libgl1-mesa-dri libegl-mesa0
+  xvfb xauth x11-utils libgl1-mesa-dri libegl-mesa0
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,9 @@
 #include "runtime/host/config.h"
 #include "runtime/host/host.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 // The game's own source: the settings and window state of the host, the base settings of the
@@ -31,6 +34,11 @@ public:
     int32_t readlist(int section, int last, std::vector<SSTR> &files) override
     {
         files.clear();
+        // A missing data file was reported once when the game started (and stopped it);
+        // without one there are no lists to read.
+        std::error_code ec;
+        if (!std::filesystem::exists(getdatafilepath(), ec))
+            return 0;
         SBUFFER buffer;
         loadsection(&buffer, section, -1);
         if (buffer.len() < 2)

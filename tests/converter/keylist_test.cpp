@@ -206,6 +206,31 @@ TEST_F(ConstTable, TypedReferences)
     EXPECT_EQ(capture.texts(), (V{"ctx：キー「zz」が見つかりません。", "ctx：キー「Water」が見つかりません。"}));
 }
 
+TEST_F(ConstTable, UsageTrackers)
+{
+    EXPECT_EQ(usedskills.type, 8);
+    EXPECT_STREQ(usedskills.keys, "Cure,Heal,Wind,Fire,");
+    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{0, 1, 2, 3}));
+    markused(9, 1);  // not a tracked type
+    markused(8, 99); // not in the tracker
+    markused(8, -1);
+    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{0, 1, 2, 3}));
+    markused(8, 2);
+    markused(8, 2);
+    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{0, 1, 3}));
+    // Filling again adds only what is missing.
+    inittracker(usedskills, 8);
+    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{0, 1, 3, 2}));
+    // Events are keyed by their block headers.
+    SUSAGETRACKER events;
+    inittracker(events, 33);
+    EXPECT_EQ(events.ids, (std::vector<int16_t>{0, 1}));
+    SUSAGETRACKER empty;
+    REPORTCAPTURE capture;
+    reportunused(empty, "未使用スキル");
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 TEST(ConstTableFile, MissingDtypeLeavesTheTableEmpty)
 {
     TEMPGAME game;

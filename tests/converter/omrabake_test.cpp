@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/base/sbuffer.h"
 #include "cvdtype.h"
 #include "platform/codec/textcodec.h"
 #include "cvfixture.h"
@@ -75,6 +76,12 @@ TEST(Omrabake, BatchWritesTheFileAndPrintsProgress)
     std::string file = game.read("b_info.dat");
     ASSERT_GE(file.size(), 8u);
     EXPECT_EQ(uint8_t(file[4]), 92);
+    // The base library reads the container back: an empty record list in section 5.
+    SBUFFER section;
+    uint32_t cursor = 0;
+    section.loadrawsection("b_info.dat", 5, cursor);
+    EXPECT_EQ(section.len(), 4u);
+    EXPECT_EQ(cursor, 4u);
     EXPECT_TRUE(std::filesystem::exists("log.txt")); // t_info/btlflag.txt and others are missing
 }
 

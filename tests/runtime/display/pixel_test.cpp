@@ -8,6 +8,7 @@
 #include "platform/gldevice.h"
 #include "platform/image.h"
 #include "runtime/host/basesettings.h"
+#include "runtime/host/config.h"
 #include "runtime/host/display.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/glyph.h"
@@ -371,4 +372,61 @@ TEST_F(DISPLAYPIXELS, PlayerHidingShadowAndArrowCursor)
     style.drawarrowdown(SRECT{250, 150, 270, 180}, 0);
     EXPECT_EQ(at(259, 179), 0x00FF00u);
     EXPECT_EQ(at(259, 171), 0xFFFFFFu);
+}
+
+TEST_F(DISPLAYPIXELS, EllipseAndTheAreaAroundIt)
+{
+    fillellipse(100, 150, 140, 170, 0, 255, 0x0000FF);
+    EXPECT_EQ(at(120, 160), 0xFF0000u);
+    EXPECT_EQ(at(101, 151), 0u);
+    EXPECT_EQ(at(139, 169), 0u);
+    displaydevice()->clear(0xFF000000u, true);
+    fillaroundellipse(200, 200, 240, 220, 0, 255, 0x00FF00, SRECT{190, 190, 250, 230});
+    EXPECT_EQ(at(220, 210), 0u);       // inside the ellipse
+    EXPECT_EQ(at(201, 201), 0x00FF00u); // a corner of its box
+    EXPECT_EQ(at(192, 210), 0x00FF00u); // left band
+    EXPECT_EQ(at(220, 228), 0x00FF00u); // lower band
+    EXPECT_EQ(at(251, 210), 0u);       // outside the clip rectangle
+}
+
+TEST_F(DISPLAYPIXELS, NumberTextTakesTheColourBySign)
+{
+    SWINSTYLE style;
+    style.head.colours[0] = 0xFFFFFF;
+    style.head.colours[3] = 0x00FF00;
+    style.head.colours[4] = 0x0000FF;
+    style.head.colours[5] = 0x000000;
+    auto has = [&](int x0, uint32_t colour) {
+        for (int j = 0; j < 16; j++)
+            for (int i = 0; i < 16; i++)
+                if (at(x0 + i, 200 + j) == colour)
+                    return true;
+        return false;
+    };
+    displaydevice()->clear(0xFF808080u, true);
+    SNUMTEXT::draw(108, 200, "88", 1, style);
+    SNUMTEXT::draw(148, 200, "88", -1, style);
+    SNUMTEXT::draw(188, 200, "88", 0, style);
+    EXPECT_TRUE(has(100, 0x00FF00u));
+    EXPECT_TRUE(has(140, 0xFF0000u));
+    EXPECT_TRUE(has(180, 0xFFFFFFu));
+    EXPECT_TRUE(has(100, 0x000000u)); // the outline
+    EXPECT_FALSE(has(100, 0xFF0000u));
+}
+
+TEST_F(DISPLAYPIXELS, ScreenshotIsAPngOfTheGameArea)
+{
+    fs::path old = fs::current_path();
+    fs::path dir = fs::absolute(folder / "shots");
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    settings.scshomode = 0;
+    screenshot();
+    screenshot();
+    fs::current_path(old);
+    omra::SIMAGE img;
+    ASSERT_TRUE(omra::loadimage((dir / "screenshot0000.png").string(), img));
+    EXPECT_EQ(img.width, 320);
+    EXPECT_EQ(img.height, 240);
+    EXPECT_TRUE(fs::exists(dir / "screenshot0001.png"));
 }

@@ -150,6 +150,32 @@ TEST_F(OMRARUNTEST, ScriptedRunEndsByItsCloseRequestAndWritesOnlyChanges)
     EXPECT_EQ(slurp("log.txt"), "");
 }
 
+TEST_F(OMRARUNTEST, UnderXvfbTheWindowOpensAndACloseRequestEndsIt)
+{
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xwininfo missing";
+    spit("b_info.dat", makedatafile(std::string(3300, '\0')));
+    // Wait (bounded) for the window, list it, then ask the program to close as a desktop would.
+    spit("play.sh", "'" + program + "' & pid=$!\n"
+                    "n=0\n"
+                    "until xwininfo -root -tree | grep -q 1280x960; do\n"
+                    "  n=$((n+1)); [ $n -gt 300 ] && break; sleep 0.1\n"
+                    "done\n"
+                    "xwininfo -root -tree > windows.txt\n"
+                    "kill -TERM $pid\n"
+                    "wait $pid\n"
+                    "echo $? > rc.txt\n");
+    std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy OMRA_NO_BOXES=1 xvfb-run -a -s '-screen 0 1920x1080x24' "
+                      "sh play.sh > out.txt 2> err.txt";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << slurp("err.txt");
+    EXPECT_NE(slurp("windows.txt").find("1280x960"), std::string::npos) << slurp("windows.txt");
+    EXPECT_EQ(slurp("rc.txt"), "0\n") << slurp("err.txt");
+    // The window was placed for the first time, so the settings were written with its size.
+    std::string config = slurp("config.ini");
+    EXPECT_NE(config.find("windoww=1280\nwindowh=960\n"), std::string::npos) << config;
+    EXPECT_EQ(slurp("log.txt"), "");
+}
+
 TEST_F(OMRARUNTEST, StepCountEndsTheRun)
 {
     spit("b_info.dat", makedatafile(std::string(3300, '\0')));

@@ -120,11 +120,20 @@ TEST_F(MusicSource, EmptyShortAndOverstatedLists)
     EXPECT_EQ(count, 1);
 }
 
-TEST_F(MusicSource, MissingDataFileIsReportedByTheLoader)
+TEST_F(MusicSource, NoDataFileNoLists)
 {
+    // The start of the game reports a missing data file; the lists stay quietly empty.
     REPORTCAPTURE capture;
     int32_t count = -1;
     EXPECT_TRUE(read(SECTION_MUSIC, 0, count).empty());
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(capture.reports.empty());
+
+    // A data file too short for its sections is reported by the loader.
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    std::fputs("xx", f);
+    std::fclose(f);
+    read(SECTION_SOUND, 0, count);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(capture.reports.size(), 1u);
 }

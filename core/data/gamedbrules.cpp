@@ -1,0 +1,74 @@
+// The experience curve and the hit roll of the base settings. Both programs need them: the
+// runtime for its battle rules, the converter for the test tables it writes to the log.
+#include "core/data/gamedb.h"
+
+#include "core/base/numeric.h"
+
+#include <algorithm>
+#include <cmath>
+
+double SGAMEDB::expcurve(int16_t level) const
+{
+    const double L = level;
+    double r = base.expC;
+    if (base.expA != 0)
+        r += base.expA * (base.expB == 0 ? 1.0 : std::pow(L, base.expB));
+    if (base.expD > 0) {
+        const double D = base.expD;
+        if (2 * L < D) {
+            double q = 2 * L / D;
+            r /= 1 + q * q;
+        } else if (L < D) {
+            double q = (D / 2) / (D - L);
+            r /= 1 + q * q;
+        } else {
+            r = 0;
+        }
+    }
+    if (base.expE != 0)
+        r += base.expE * std::pow(2.0, L * base.expF);
+    // NaN fails the comparison and ends as 0 as well.
+    return r > 0 ? r : 0;
+}
+
+int64_t SGAMEDB::expneeded(int16_t level, int16_t last, int16_t reference) const
+{
+    if (last < level || base.expscale <= 0)
+        return -1;
+    double e = level == reference ? 1.0 : expcurve(level) / expcurve(reference);
+    double g = reference == 0 ? 1.0 : expcurve(0) / expcurve(reference);
+    double x = std::ceil((std::pow(e, base.expP) - std::pow(g, base.expP)) * (double)base.expscale);
+    // A curve of 0 at the reference level gives no finite amount: none is needed then.
+    if (!std::isfinite(x) || x >= 1e16 || x <= -1e16)
+        return -1;
+    return (int64_t)x;
+}
+
+double SGAMEDB::rollhits(double rate, int8_t tries, int16_t *hits, uint16_t *flags) const
+{
+    const double minimum = base.minhitrate / 3600.0;
+    double sum = 0;
+    int hit = 0;
+    for (int i = 0; i < tries; ++i) {
+        if (randomround(std::max(rate, minimum)) == 1)
+            ++hit;
+    }
+    sum = hit;
+    if (base.hitscaling != 0 && rate < minimum && minimum > 0)
+        sum *= rate / minimum;
+    if (hit > 0) {
+        if (sum > 9999)
+            sum = 9999;
+        else if (sum < 1) {
+            if (flags)
+                *flags |= 0x200;
+        } else
+            sum = randomround(sum);
+    }
+    if (hits) {
+        double c = std::ceil(sum);
+        *hits = (int16_t)(hit > 0 ? std::max(c, 1.0) : c);
+    }
+    // No tries: no hits per try (instead of a division by zero).
+    return tries > 0 ? sum / tries : 0.0;
+}

@@ -1,0 +1,114 @@
+#include "core/data/mapcells.h"
+
+#include "core/data/rawfield.h"
+#include "core/data/serial.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace omra::raw;
+
+void SPOSINFO0_C::toraw(uint8_t *p) const
+{
+    putu8(p, 0, flags);
+    putu8(p, 1, priority);
+    puti16(p, 2, height);
+}
+
+void SPOSINFO0_C::fromraw(const uint8_t *p)
+{
+    flags = getu8(p, 0);
+    priority = getu8(p, 1);
+    height = geti16(p, 2);
+}
+
+void SPOSINFO0::write(SBUFFER &target) const
+{
+    uint8_t raw[SPOSINFO0_C::size];
+    pos.toraw(raw);
+    target.addbytes(raw, sizeof raw);
+    regions.write(target);
+    event.write(target);
+}
+
+void SPOSINFO0::read(const SBUFFER &source, uint32_t &cursor)
+{
+    uint8_t raw[SPOSINFO0_C::size] = {};
+    source.readdata2(raw, sizeof raw, cursor);
+    pos.fromraw(raw);
+    regions.read(source, cursor);
+    event.read(source, cursor);
+}
+
+void SMAPCELL_C::toraw(uint8_t *p) const
+{
+    std::memset(p, 0, size);
+    puti16(p, 0, encount);
+    puti16(p, 2, ani);
+    puti16(p, 4, ans);
+    puti16(p, 6, anw);
+    puti16(p, 8, bdtype);
+    putu8(p, 10, blh);
+}
+
+void SMAPCELL_C::fromraw(const uint8_t *p)
+{
+    encount = geti16(p, 0);
+    ani = geti16(p, 2);
+    ans = geti16(p, 4);
+    anw = geti16(p, 6);
+    bdtype = geti16(p, 8);
+    blh = getu8(p, 10);
+}
+
+void SMAPCELL::write(SBUFFER &target) const
+{
+    SPOSINFO0::write(target);
+    uint8_t raw[SMAPCELL_C::size];
+    cell.toraw(raw);
+    target.addbytes(raw, sizeof raw);
+    pictures.write(target);
+    enemygroups.write(target);
+    groupref.write(target);
+    conds.write(target);
+    battlefields.write(target);
+    battlefieldref.write(target);
+    bdmodes.write(target);
+}
+
+void SMAPCELL::read(const SBUFFER &source, uint32_t &cursor)
+{
+    SPOSINFO0::read(source, cursor);
+    uint8_t raw[SMAPCELL_C::size] = {};
+    source.readdata2(raw, sizeof raw, cursor);
+    cell.fromraw(raw);
+    pictures.read(source, cursor);
+    enemygroups.read(source, cursor);
+    groupref.read(source, cursor);
+    conds.read(source, cursor);
+    battlefields.read(source, cursor);
+    battlefieldref.read(source, cursor);
+    bdmodes.read(source, cursor);
+}
+
+void SMAPCELLLIST::resize(int n)
+{
+    cells.resize((size_t)std::clamp<int>(n, 0, (int)omra::ser::MAXCOUNT));
+}
+
+void SMAPCELLLIST::write(SBUFFER &target) const
+{
+    omra::ser::writecount(target, cells.size());
+    for (size_t i = 0; i < cells.size() && i < omra::ser::MAXCOUNT; ++i)
+        cells[i].write(target);
+}
+
+void SMAPCELLLIST::read(const SBUFFER &source, uint32_t &cursor)
+{
+    omra::ser::COUNTREADER c(source, cursor, SMAPCELL::minsize);
+    cells.clear();
+    cells.resize((size_t)c.count());
+    for (SMAPCELL &cell : cells)
+        cell.read(source, cursor);
+    c.finish();
+}

@@ -1,0 +1,162 @@
+#include "core/data/mapinfo.h"
+
+#include "core/data/sections.h"
+#include "core/data/rawfield.h"
+#include "core/data/serial.h"
+
+#include <cstring>
+
+using namespace omra::raw;
+
+CFLDMAPINFO_C::CFLDMAPINFO_C()
+{
+    for (SMUSICSET &m : music) {
+        m.music = -2;
+        m.mode = 2;
+    }
+    battlefadeout.setdefault(-1);
+    battlefadein.setdefault(-1);
+}
+
+void CFLDMAPINFO_C::setmapdefaults()
+{
+    *this = CFLDMAPINFO_C();
+    battlefadeout.setdefault(-2);
+    battlefadein.setdefault(-3);
+    holcircleradius = -1;
+}
+
+void CFLDMAPINFO_C::toraw(uint8_t *p) const
+{
+    std::memset(p, 0, size);
+    for (int i = 0; i < 4; ++i)
+        music[i].toraw(p + 8 * i);
+    battlefadeout.toraw(p + 32);
+    battlefadein.toraw(p + 48);
+    puti16(p, 64, mainfadedepth);
+    puti32(p, 68, mainfadecolour);
+    puti16(p, 72, btlmainfadedepth);
+    puti32(p, 76, btlmainfadecolour);
+    puti16(p, 80, holcircleradius);
+    puti32(p, 84, holcirclecolour);
+    for (int i = 0; i < 4; ++i)
+        puti32(p, 88 + 4 * i, scrollbend[i]);
+    for (int i = 0; i < 4; ++i)
+        putu8(p, 104 + i, displayout[i]);
+    puti32(p, 108, picturecolour);
+    puti16(p, 112, picturenumber);
+}
+
+void CFLDMAPINFO_C::fromraw(const uint8_t *p)
+{
+    for (int i = 0; i < 4; ++i)
+        music[i].fromraw(p + 8 * i);
+    battlefadeout.fromraw(p + 32);
+    battlefadein.fromraw(p + 48);
+    mainfadedepth = geti16(p, 64);
+    mainfadecolour = geti32(p, 68);
+    btlmainfadedepth = geti16(p, 72);
+    btlmainfadecolour = geti32(p, 76);
+    holcircleradius = geti16(p, 80);
+    holcirclecolour = geti32(p, 84);
+    for (int i = 0; i < 4; ++i)
+        scrollbend[i] = geti32(p, 88 + 4 * i);
+    for (int i = 0; i < 4; ++i)
+        displayout[i] = getu8(p, 104 + i);
+    picturecolour = geti32(p, 108);
+    picturenumber = geti16(p, 112);
+}
+
+CFLDMAPINFO::CFLDMAPINFO()
+{
+    settings.setmapdefaults();
+}
+
+SEVREF *CFLDMAPINFO::eventref(int i)
+{
+    return const_cast<SEVREF *>(static_cast<const CFLDMAPINFO *>(this)->eventref(i));
+}
+
+const SEVREF *CFLDMAPINFO::eventref(int i) const
+{
+    if (i < 0 || i >= eventcount)
+        return nullptr;
+    const SEVREF *first[] = {&initevent, &wonevent, &lostevent, &escevent, &encevent, &flstevent};
+    if (i < 6)
+        return first[i];
+    if (i < 13)
+        return &keyevents[i - 6];
+    if (i == 13)
+        return &loadevent;
+    if (i == 14)
+        return &frameevent;
+    return &edgeevents[i - 15];
+}
+
+void CFLDMAPINFO::writehead(SBUFFER &target) const
+{
+    SNMICEX::write(target);
+    uint8_t raw[CFLDMAPINFO_C::size];
+    settings.toraw(raw);
+    target.addbytes(raw, sizeof raw);
+    gridfile.write(target);
+    picturefile.write(target);
+    backlayers.write(target);
+    frontlayers.write(target);
+    // Trailing zero words carry nothing; they are dropped from what is stored.
+    SLONGVECTOR trimmed(flags);
+    trimmed.trim();
+    trimmed.write(target);
+    damageconds.write(target);
+    edges.write(target);
+    for (int i = 0; i < eventcount; ++i)
+        eventref(i)->write(target);
+}
+
+void CFLDMAPINFO::readhead(const SBUFFER &source, uint32_t &cursor)
+{
+    SNMICEX::read(source, cursor);
+    uint8_t raw[CFLDMAPINFO_C::size];
+    settings.toraw(raw);
+    source.readdata2(raw, sizeof raw, cursor);
+    settings.fromraw(raw);
+    gridfile.read(source, cursor);
+    picturefile.read(source, cursor);
+    backlayers.read(source, cursor);
+    frontlayers.read(source, cursor);
+    flags.read(source, cursor);
+    damageconds.read(source, cursor);
+    edges.read(source, cursor);
+    for (int i = 0; i < eventcount; ++i)
+        eventref(i)->read(source, cursor);
+}
+
+void CFLDMAPINFO::write(SBUFFER &target) const
+{
+    writehead(target);
+    cells.write(target);
+    charas.write(target);
+    events.write(target);
+}
+
+void CFLDMAPINFO::read(const SBUFFER &source, uint32_t &cursor)
+{
+    clearlists();
+    readhead(source, cursor);
+    cells.read(source, cursor);
+    charas.read(source, cursor);
+    events.read(source, cursor);
+}
+
+void CFLDMAPINFO::clearlists()
+{
+    cells.clear();
+    charas.clear();
+    events.clear();
+}
+
+bool CFLDMAPINFO::load(int mapnumber)
+{
+    *this = CFLDMAPINFO();
+    return loadrecord(*this, SECTION_MAPS, mapnumber);
+}
