@@ -16,6 +16,7 @@
 #include "runtime/host/drawing.h"
 #include "runtime/host/glyph.h"
 #include "runtime/host/host.h"
+#include "runtime/host/picturesource.h"
 #include "runtime/host/task.h"
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
@@ -124,6 +125,7 @@ int createdevice(omra::SWINDOW *window, int32_t width, int32_t height, int windo
     SDL_Window *w = sdl ? sdl->sdlwindow() : nullptr;
     if (!w)
         return 1;
+    usegamedatapictures();
     device = std::make_unique<omra::GLDEVICE>();
     if (!device->create(w)) {
         lasterror = device->lasterror();

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+
+#include "converter/script/evrecords.h"
 #include "converter/script/operands.h"
 #include "evwalk.h"
 #include "scriptfixture.h"
@@ -269,6 +272,40 @@ TEST_F(SCRIPTTEST, ValuePair)
     EXPECT_EQ(hex(code), hex(blk(lit(1)) + blk(u16(6) + lit(2) + lit(3))));
     EXPECT_FALSE(ops.more());
     EXPECT_FALSE(ops.isshort());
+}
+
+} // namespace
+
+namespace {
+
+TEST(EVRECORDS, ParameterBlockReservedBytesAreZero)
+{
+    SCMDPARAMS a;
+    // Dirty the block, reset it: bytes 3 and 11 come back as 0 like every other unset byte.
+    std::memset(a.bytes, 0xCD, sizeof a.bytes);
+    a.reset();
+    SBUFFER code;
+    a.write(code);
+    EXPECT_EQ(hex(code), hex(u16(255) + u8(0) + u8(0) + u32(0xFFFFFFFF) + u16(0xFFFF) + u8(255) + u8(0) + u16(0) +
+                              u16(0xFFFF)));
+}
+
+TEST(EVRECORDS, TimerRecord)
+{
+    STIMER t;
+    t.id = 3;
+    t.flags = 5;
+    t.time = 1000;
+    t.eventkind = 0;
+    t.eventindex = 2;
+    t.args.set(1, 9);
+    SBUFFER code;
+    t.write(code);
+    EXPECT_EQ(hex(code), hex(u16(3) + u8(5) + u8(0) + u32(1000) + u16(0) + u16(2) + u16(2) + u64(0) + u64(9)));
+    t.reset();
+    SBUFFER empty;
+    t.write(empty);
+    EXPECT_EQ(hex(empty), hex(u16(0xFFFF) + u8(0) + u8(0) + u32(0) + u16(0xFFFF) + u16(0xFFFF) + u16(0)));
 }
 
 } // namespace

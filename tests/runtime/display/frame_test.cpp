@@ -474,3 +474,54 @@ TEST(WINSTYLE, FreshStyleAndGreying)
     EXPECT_EQ(t.head, s.head);
     EXPECT_EQ(t.skin.background, uint16_t(s.head.background));
 }
+
+#include "core/data/pictrecords.h"
+#include "runtime/host/picturesource.h"
+
+TEST(PICTURESOURCE, RecordFieldsBecomeThePicture)
+{
+    SANIPICT r;
+    r.pict.directions = 4;
+    r.pict.firstdir = 1;
+    r.pict.framesperdir = 2;
+    r.pict.anim[0] = 3;
+    r.pict.anim[1] = 1;
+    r.pict.anim[2] = 5;
+    r.pict.colourkey = 0x00FF00FF;
+    r.pict.partwidth = 6;
+    r.pict.partlength = 12;
+    r.pict.partthird = 7;
+    r.file = "hero.png";
+    SANIFRAME f;
+    f.srcx = 32;
+    f.srcy = 48;
+    f.width = 32;
+    f.height = 48;
+    f.centrex = 16;
+    f.centrey = 40;
+    f.angle = 90;
+    f.wait = 256;
+    r.frames.push_back(f);
+    SPICTURE p = picturefromrecord(r);
+    EXPECT_EQ(p.directions, 4);
+    EXPECT_EQ(p.firstdirection, 1);
+    EXPECT_EQ(p.framesperdir, 2);
+    EXPECT_EQ(p.waitframe, 3);
+    EXPECT_EQ(p.loopstart, 1);
+    EXPECT_EQ(p.loopend, 5);
+    EXPECT_EQ(p.colourkey, 0x00FF00FF);
+    EXPECT_EQ(p.corner, 6);
+    EXPECT_EQ(p.edge, 12);
+    EXPECT_EQ(p.border, 7);
+    EXPECT_STREQ(p.file.c_str(), "hero.png");
+    ASSERT_EQ(p.frames.size(), 1u);
+    const SPICTUREFRAME &g = p.frames[0];
+    EXPECT_EQ(g.x, 32);
+    EXPECT_EQ(g.y, 48);
+    EXPECT_EQ(g.width, 32);
+    EXPECT_EQ(g.height, 48);
+    EXPECT_EQ(g.pivotx, 16);
+    EXPECT_EQ(g.pivoty, 40);
+    EXPECT_EQ(g.angle, 90);
+    EXPECT_EQ(g.duration, 256);
+}
