@@ -34,8 +34,9 @@ TEST(OmratilerProgram, DrawsAndSavesUnderXvfb)
     // base 20 alone at (10, 10), corrected to 20 + 3.
     std::string script = "tile 3;command 32789;click 2 3;drag 0 0 4 0;command 32787;tile 20;click 10 10;wait;"
                          "save " + dir + "/out.dat;shot " + shot + ";quit";
+    // Its own first display number, apart from the other X tests that may run at the same time.
     std::string cmd = "cd '" + dir + "' && ASAN_OPTIONS=detect_leaks=0 OMRA_NO_BOXES=1 timeout 120 "
-                      "xvfb-run -a -s '-screen 0 1280x800x24' '" + program + "' --play '" + script + "' >'" + dir +
+                      "xvfb-run -a -n 171 -s '-screen 0 1280x800x24' '" + program + "' --play '" + script + "' >'" + dir +
                       "/run.log' 2>&1";
     int rc = std::system(cmd.c_str());
     EXPECT_EQ(rc, 0) << edtest::readfile(dir + "/run.log");

@@ -165,7 +165,9 @@ TEST_F(OMRARUNTEST, UnderXvfbTheWindowOpensAndACloseRequestEndsIt)
                     "kill -TERM $pid\n"
                     "wait $pid\n"
                     "echo $? > rc.txt\n");
-    std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy OMRA_NO_BOXES=1 xvfb-run -a -s '-screen 0 1920x1080x24' "
+    // Each X test looks for a free display from its own number: two "xvfb-run -a" started at
+    // once from the same number can both take it.
+    std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy OMRA_NO_BOXES=1 xvfb-run -a -n 151 -s '-screen 0 1920x1080x24' "
                       "sh play.sh > out.txt 2> err.txt";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << slurp("err.txt");
     EXPECT_NE(slurp("windows.txt").find("1280x960"), std::string::npos) << slurp("windows.txt");
