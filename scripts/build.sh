@@ -4,6 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-release}
 jobs=$(nproc)
+# Paths relative to the folder above the checkout, so several checkouts share cached objects.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
 case "$flavour" in
   release) dir=$root/build-release; args=(-DCMAKE_BUILD_TYPE=Release -DOMRA_TESTS=OFF) ;;
   test)    dir=$root/build; args=(-DCMAKE_BUILD_TYPE=Debug -DOMRA_SANITIZE=ON -DOMRA_BENCH=OFF) ;;
