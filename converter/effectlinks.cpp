@@ -12,13 +12,15 @@
 #include "core/data/serial.h"
 #include "core/data/statblock.h"
 
-// Interim: the stat block's parser comes with the battler definitions; until then its fields
-// are left to the caller's count check.
+// Interim: the stat block's parser comes with the battler definitions; until then its 16
+// fields are passed over and the block keeps its defaults.
 void linkstatblock(SJSKSTAT &stats, char *&cursor, const char *context)
 {
     (void)stats;
-    (void)cursor;
     (void)context;
+    char empty[1] = {0};
+    for (int i = 0; i < 16; i++)
+        cursornext(cursor, i == 5 ? "," : ",)", BLANKS, empty, nullptr);
 }
 
 void linkcdprange(uint8_t *block, char *&cursor, const char *context)

@@ -62,9 +62,9 @@ protected:
         game.write("t_info/dmgeq.txt", "phys\nmagic\n");
         game.write("t_info/dskflag.txt", "first\nsecond\n");
         game.write("t_info/ustime.txt", "field\nbattle\n");
-        game.write("t_info/condflag.txt", "bad(poison,stun)\n");
-        game.write("t_info/elemflag.txt", "both(flame,frost)\n");
-        game.write("t_info/jobflag.txt", "all(knight,mage)\n");
+        game.write("t_info/condflag.txt", "bad,poison,stun\n");
+        game.write("t_info/elemflag.txt", "both,flame,frost\n");
+        game.write("t_info/jobflag.txt", "all,knight,mage\n");
         REPORTCAPTURE quiet;
         loadconsttable();
         initkeylists();
