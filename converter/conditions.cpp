@@ -45,6 +45,13 @@ void parsepassive(SPASSIVE &entry, const char *text, const char *context)
         cvreport(std::string(context ? context : "") + "追加発動回数に負の値は指定できません", CAPTION_ERROR);
         extra = 0;
     }
+    // Kept in a signed byte: a larger number would wrap round to a negative one.
+    if (extra > 127) {
+        cvreport(std::string(context ? context : "") + "：上限「127」を超える値「" + std::to_string(extra) +
+                     "」が指定されています。",
+                 CAPTION_ERROR);
+        extra = 127;
+    }
     b.set8(11, extra);
     parserecoil(entry.recoil1, f.next(), context);
     parserecoil(entry.recoil2, f.next(), context);

@@ -137,6 +137,13 @@ int32_t parseskillspec(SSKILLINFO0 &skill, const char *text, int16_t owner, cons
             cvreport(std::string(context ? context : "") + "発動回数に０以下の値は指定できません", CAPTION_ERROR);
             count = 1;
         }
+        // The count is kept in a byte: a larger count would wrap round to few or no activations.
+        if (count > 255) {
+            cvreport(std::string(context ? context : "") + "：上限「255」を超える値「" + std::to_string(count) +
+                         "」が指定されています。",
+                     CAPTION_ERROR);
+            count = 255;
+        }
         head.count = uint8_t(count);
         SFLATARRAY<SRECOIL> recoil;
         parserecoil(recoil, f.next(), context);

@@ -110,6 +110,13 @@ TEST_F(Conditions, PassiveFieldsFollowTheTriggerFlags)
         EXPECT_EQ(p.passc.get16(8), c.chance2) << c.text;
         EXPECT_EQ(p.elements.count(), c.elements) << c.text;
     }
+    // Additional activations are never negative and stay within their signed byte.
+    for (auto [text, stored] : {std::pair{"(sea, , -2)", 0}, {"(sea, , 200)", 127}, {"(sea, , 4)", 4}}) {
+        REPORTCAPTURE capture;
+        SPASSIVE p;
+        parsepassive(p, text, "ctx");
+        EXPECT_EQ(p.passc.get8(11), stored) << text;
+    }
     // An empty text leaves the entry as created.
     SPASSIVE fresh;
     parsepassive(fresh, "", "ctx");

@@ -108,6 +108,22 @@ TEST_F(Skills, KindSelectsTheFieldsThatFollowTheEvent)
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctxのデータが不足しています。"}));
 }
 
+TEST_F(Skills, ActivationCountAtLeastOneAndHeldInItsByte)
+{
+    struct CASE {
+        const char *count;
+        uint8_t stored;
+        size_t reports;
+    } cases[] = {{"", 1, 0}, {"7", 7, 0}, {"0", 1, 1}, {"-3", 1, 1}, {"300", 255, 1}};
+    for (const CASE &c : cases) {
+        REPORTCAPTURE capture;
+        SSKILLINFO0 s;
+        std::string text = std::string("attk, , , , , , , , , , ") + c.count + ", , , , , )";
+        EXPECT_EQ(parse(s, text.c_str()).count, c.stored) << c.count;
+        EXPECT_EQ(capture.reports.size(), c.reports) << c.count;
+    }
+}
+
 TEST_F(Skills, ItemUseEffectConsumesItselfAndMarksItems)
 {
     REPORTCAPTURE capture;
