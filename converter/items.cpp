@@ -99,12 +99,12 @@ void parsejobmix(SJOBMIX &entry, char *&cursor, const char *context)
     checkrest(cursor, context);
 }
 
-void loadjobmixer(CJOBMIXER &mixer)
+bool loadjobmixer(CJOBMIXER &mixer)
 {
     setprogress("ジョブ合成情報を解読中…");
     SFGETSTK reader;
     if (!openreport(reader, JOBMIXFILE))
-        return;
+        return false;
     int32_t lines = countlines(reader);
     if (lines > int32_t(omra::ser::MAXCOUNT))
         lines = int32_t(omra::ser::MAXCOUNT);
@@ -115,6 +115,8 @@ void loadjobmixer(CJOBMIXER &mixer)
         parsejobmix(mixer.entries[size_t(parsed)], cursor, JOBMIXFILE);
         parsed++;
     }
-    if (parsed != lines)
-        cvreport(std::string(JOBMIXFILE) + "の読出しがなぜか正常に行われませんでした。", CAPTION_ERROR);
+    if (parsed == lines)
+        return true;
+    cvreport(std::string(JOBMIXFILE) + "の読出しがなぜか正常に行われませんでした。", CAPTION_ERROR);
+    return false;
 }

@@ -18,7 +18,7 @@ void parseequipment(SITEMEQUIP &equip, const char *text, const char *context);
 bool loadjob(SVOID &record, char *&cursor, const char *listcontext, int32_t index);
 
 // Reads "t_info/jobmix.txt" into the mixer, one entry per logical line. A file that cannot be
-// opened is reported and leaves the mixer as it was.
-void loadjobmixer(CJOBMIXER &mixer);
+// opened is reported and leaves the mixer as it was. True when every line was read.
+bool loadjobmixer(CJOBMIXER &mixer);
 // One job-mixing line: icon, jobs, items, condition, stat block.
 void parsejobmix(SJOBMIX &entry, char *&cursor, const char *context);

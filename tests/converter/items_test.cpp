@@ -117,7 +117,7 @@ TEST_F(Items, JobMixingFile)
                "star, (knight;mage), (potion), " + fields(16) + "fire\n, (all), , 1" + fields(16) + "fire\n");
     REPORTCAPTURE capture;
     CJOBMIXER mixer;
-    loadjobmixer(mixer);
+    EXPECT_TRUE(loadjobmixer(mixer));
     EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
     EXPECT_STREQ(progresstext, "ジョブ合成情報を解読中…");
     ASSERT_EQ(mixer.count(), 2);
@@ -135,7 +135,7 @@ TEST_F(Items, JobMixingFile)
     // A missing file is reported and leaves the mixer as it was.
     std::remove("t_info/jobmix.txt");
     capture.clear();
-    loadjobmixer(mixer);
+    EXPECT_FALSE(loadjobmixer(mixer));
     EXPECT_EQ(mixer.count(), 2);
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"t_info/jobmix.txtが開けません！"}));
 }
