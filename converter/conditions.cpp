@@ -4,12 +4,13 @@
 
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
-#include "converter/effectlinks.h"
+#include "converter/battlerdef.h"
 #include "converter/effectspec.h"
 #include "converter/fieldtext.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
+#include "converter/skilluse.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/gamedb.h"
@@ -147,8 +148,9 @@ bool loadcondition(SVOID &record, char *&cursor, const char *listcontext, int32_
         b.set16(size_t(30 + 2 * i), v < 0 ? 0 : v);
     }
     {
-        char *fc = next(",)");
-        linkcdprange(b.bytes + 40, fc, ctx);
+        SCDPRANGE range;
+        parsecdprange(range, next(",)"), ctx);
+        range.store(b, 40);
     }
     parseidlist(r.ida, next(), keysof(10), keycondflag.c_str(), ctx);
     field = next();
@@ -157,7 +159,7 @@ bool loadcondition(SVOID &record, char *&cursor, const char *listcontext, int32_
         b.set16(52, parseint(cursorsplit(fc, "(", BLANKS, empty), -1, ctx));
         parseconds(r.condtable, cursornext(fc, ",)", BLANKS, nullptr, nullptr), ctx);
     }
-    linkpairs(r.pairs, next(), keysof(10), keysof(10), nullptr, ctx);
+    parsepairs(r.pairs, next(), keysof(10), keysof(10), nullptr, ctx);
     for (int i = 0; i < 3; i++) {
         char *fc = next();
         b.set16(size_t(54 + 2 * i), parseint(cursorsplit(fc, ":", BLANKS, empty), 600, ctx));

@@ -6,7 +6,7 @@
 
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
-#include "converter/effectlinks.h"
+#include "converter/battlerdef.h"
 #include "converter/fieldtext.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
@@ -54,7 +54,7 @@ void parsedoping(SKOUKA0 &effect, const char *text, const char *context)
 {
     effect.doping.reset(new SJSKSTAT);
     FIELDTEXT f(text, false);
-    linkstatblock(*effect.doping, f.cursor, context);
+    parsestatblock(*effect.doping, f.cursor, context);
     checkrest(f.cursor, context);
 }
 

@@ -5,7 +5,7 @@
 
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
-#include "converter/effectlinks.h"
+#include "converter/battlerdef.h"
 #include "converter/fieldtext.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
@@ -35,7 +35,7 @@ void parseequipment(SITEMEQUIP &equip, const char *text, const char *context)
     FIELDTEXT f(text);
     parseidlist(equip.slots, f.next(), keysof(14), nullptr, (c + "：装備箇所指定").c_str());
     parseidlists(equip.jobsets, f.next(), keysof(9), keyjobflag.c_str(), (c + "：可能者指定").c_str());
-    linkstatblock(equip.stats, f.cursor, (c + "：性能").c_str());
+    parsestatblock(equip.stats, f.cursor, (c + "：性能").c_str());
     checkrest(f.cursor, c.c_str());
 }
 
@@ -79,7 +79,7 @@ bool loadjob(SVOID &record, char *&cursor, const char *listcontext, int32_t inde
     const char *ctx = context.c_str();
     char empty[1] = {0};
     parseidlist(r.ids, cursornext(cursor, ",", BLANKS, empty, nullptr), keysof(15), nullptr, ctx);
-    linkstatblock(r.stats, cursor, ctx);
+    parsestatblock(r.stats, cursor, ctx);
     return readrecordtail(r, cursor, ctx);
 }
 
@@ -95,7 +95,7 @@ void parsejobmix(SJOBMIX &entry, char *&cursor, const char *context)
     // Section 0 is built before any map, so the map's flag names are an empty list.
     if (*condition)
         compileexpr(entry.condition, condition, "", nullptr, context ? context : "");
-    linkstatblock(entry, cursor, context);
+    parsestatblock(entry, cursor, context);
     checkrest(cursor, context);
 }
 

@@ -2,6 +2,7 @@
 // the record classes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,24 @@ namespace {
 
 class Items : public INFOLISTTEST {};
 
-// The stat block that 16 empty fields give.
-constexpr int16_t EMPTYSPEED = -1;
-void emptystats(BYTEWRITER &w)
+// The stat block that 16 empty fields give; with fireuse, the last field names the skill fire
+// with every option at its default.
+constexpr int16_t EMPTYSPEED = -3; // no speed given
+void emptystats(BYTEWRITER &w, bool fireuse = false)
 {
-    w.zeros(16).i16(-1).zeros(6);                    // level influence, down effect
-    w.i16(0).i16(0).i16(0).i16(0).i16(0);            // status part
-    w.i16(0).i16(0).i16(0).i16(0).i16(0);            // skill use, skills, type flags, pairs
+    w.zeros(16).i16(-1).zeros(6);         // level influence, down effect
+    w.i16(0).i16(0).i16(0).i16(0).i16(0); // status part
+    if (fireuse) {
+        w.i16(1);
+        w.i16(0).u8(1).u8(0).u8(1).u8(1).u8(0).u8(3); // fire, priority, frequency, target, flags
+        w.i32(1).i32(0).i32(0).i32(12252240);         // turn, turn range
+        w.i16(1).zeros(2).i16(-1).zeros(2).i32(0).i32(0).i16(0).zeros(2);
+    } else {
+        w.i16(0);
+    }
+    w.i16(0).i16(0).i16(0).i16(0);                          // skills, type flags, pairs
     w.i16(EMPTYSPEED).i16(EMPTYSPEED).i16(0).i16(0).i16(0); // pictures
-    w.i16(0).i16(0).i16(0);                          // events
+    w.i16(0).i16(0).i16(0);                                 // events
 }
 
 std::string fields(int n)
@@ -123,7 +133,7 @@ TEST_F(Items, JobMixingFile)
     ASSERT_EQ(mixer.count(), 2);
     BYTEWRITER w;
     w.i16(1);
-    emptystats(w);
+    emptystats(w, true);
     w.i16(2).i16(1).i16(0).i16(1).i16(1).i16(1).i16(1).i16(0).i32(0); // jobs, items, no condition
     SBUFFER b;
     mixer.entries[0].write(b);
@@ -131,6 +141,8 @@ TEST_F(Items, JobMixingFile)
     EXPECT_EQ(mixer.entries[1].mixvalue, -1);
     EXPECT_EQ(mixer.entries[1].sets1.at(0)->ids(), (std::vector<int16_t>{0, 1}));
     EXPECT_FALSE(mixer.entries[1].condition.empty());
+    // The skill-use rules of the stat blocks name fire.
+    EXPECT_TRUE(std::find(usedskills.ids.begin(), usedskills.ids.end(), 0) == usedskills.ids.end());
 
     // A missing file is reported and leaves the mixer as it was.
     std::remove("t_info/jobmix.txt");
