@@ -6,6 +6,11 @@ const SSTMTFAMILY *statementfamilies()
 {
     static const SSTMTFAMILY families[] = {
         {controlcommands},
+        {messagecommands},
+        {flowcommands},
+        {variablecommands},
+        {settingcommands},
+        {screencommands},
         {nullptr},
     };
     return families;

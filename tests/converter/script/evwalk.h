@@ -129,6 +129,147 @@ inline bool eventcall(SEVWALK &w, int depth = 0)
     });
 }
 
+// A text and its NUL.
+inline bool text(SEVWALK &w)
+{
+    if (!w.ok)
+        return false;
+    const void *end = std::memchr(w.data + w.pos, 0, w.len - w.pos);
+    if (!end)
+        return w.fail("text without end");
+    w.pos = uint32_t(static_cast<const uint8_t *>(end) - w.data) + 1;
+    return true;
+}
+
+// A signed 16-bit count (negative: none), then count items of size bytes.
+inline bool counted(SEVWALK &w, uint32_t size)
+{
+    int16_t n = int16_t(w.take(2));
+    return w.skip(n > 0 ? uint32_t(n) * size : 0);
+}
+
+// A named record: names, icon, text, value code as a block.
+inline bool named(SEVWALK &w)
+{
+    int16_t n = int16_t(w.take(2));
+    for (int16_t i = 0; i < n && w.ok; i++)
+        text(w);
+    return w.skip(2) && text(w) && w.skip(uint32_t(w.take(4)));
+}
+
+// A choice cell: its named record, 16 value bytes, the second record, the event reference.
+inline bool cell(SEVWALK &w)
+{
+    return named(w) && w.skip(16) && named(w) && evref(w);
+}
+
+// The operation of a text variable: print, input and its settings, or an operator and a value.
+inline bool textvarop(SEVWALK &w)
+{
+    uint8_t op = uint8_t(w.take(1));
+    if (op == 0xFF)
+        return w.ok;
+    if (op == 0xFE)
+        return text(w) && text(w) && counted(w, 2) && w.skip(4);
+    int16_t value = int16_t(w.take(2));
+    return value == -14 ? text(w) : w.ok;
+}
+
+inline bool textcmd(SEVWALK &w)
+{
+    w.skip(18);
+    int8_t face = int8_t(w.take(1));
+    if (face == 0 || face == 1)
+        w.skip(2);
+    if (face >= 1 && face <= 7)
+        w.skip(2);
+    return w.skip(7) && text(w) && w.skip(2 + 36) && text(w);
+}
+
+inline bool selectcmd(SEVWALK &w, int d)
+{
+    int8_t sub = int8_t(w.take(1));
+    switch (sub) {
+    case 0: return w.skip(1);
+    case 1: return cell(w) && exprblock(w, d);
+    case 2: return w.take(1) ? exprblock(w, d) : w.ok;
+    case 3: {
+        if (!text(w) || !exprblock(w, d) || !exprblock(w, d) || !w.skip(24))
+            return false;
+        if (w.take(1))
+            w.skip(2);
+        w.skip(1);
+        auto call = [d](SEVWALK &s) { eventcall(s, d); };
+        return block(w, call) && block(w, call) && w.skip(36);
+    }
+    case 4: return w.skip(3);
+    case 5: return w.skip(3);
+    case 6: case 7: case 8: return w.skip(2) && textvarop(w);
+    case 9: return w.skip(4);
+    case 10: return w.skip(2) && evref(w);
+    case 11: case 12: return w.skip(6);
+    case 13: {
+        w.skip(2);
+        int16_t set = int16_t(w.take(2));
+        return (set == -1 ? counted(w, 2) : w.ok) && w.skip(1);
+    }
+    case 14: return exprblock(w, d);
+    case 15: case 16: case -1: return w.ok;
+    case 17: return textvarop(w);
+    default: return w.fail("select sub-command " + std::to_string(sub));
+    }
+}
+
+inline bool imagecmd(SEVWALK &w)
+{
+    if (int8_t(w.take(1)) < 0)
+        return w.ok;
+    int8_t sub = int8_t(w.take(1));
+    switch (sub) {
+    case 0: return w.skip(88);
+    case 1: return w.skip(9);
+    case 2: return w.skip(8);
+    case 3: case 6: case 7: return w.skip(2);
+    case 4: return w.skip(4);
+    case -1: return w.ok;
+    default: return w.fail("image sub-command " + std::to_string(sub));
+    }
+}
+
+inline bool evcombicmd(SEVWALK &w, int d)
+{
+    w.skip(2);
+    if (uint8_t(w.take(1)) == 0xFE)
+        return w.ok;
+    if (int16_t(w.take(2)) >= 0)
+        return counted(w, 2);
+    uint32_t n = uint32_t(w.take(2));
+    return block(w, [n, d](SEVWALK &s) {
+        for (uint32_t i = 0; i < n && s.ok; i++)
+            exprblock(s, d);
+    });
+}
+
+inline bool timercmd(SEVWALK &w)
+{
+    switch (w.take(1)) {
+    case 0: return w.skip(8) && evref(w);
+    case 1: return w.skip(4);
+    case 2: return w.skip(3) && (uint8_t(w.take(1)) < 0x80 ? w.skip(4) : w.ok);
+    case 3: case 4: return w.skip(2);
+    default: return w.fail("timer mode");
+    }
+}
+
+inline bool feffectcmd(SEVWALK &w, int d)
+{
+    w.skip(3);
+    uint32_t n = uint32_t(w.take(2));
+    for (uint32_t i = 0; i <= n && w.ok; i++)
+        charflag(w, d);
+    return w.skip(1);
+}
+
 inline bool node(SEVWALK &w, int depth)
 {
     if (depth > 1000)
@@ -181,6 +322,65 @@ inline std::map<uint16_t, WALKRULE> &rules()
         {6, [](SEVWALK &w, int) { return w.ok; }},
         {7, [](SEVWALK &w, int) { return w.ok; }},
         {8, [](SEVWALK &w, int) { return w.skip(1); }},
+        // Messages and choices.
+        {20, [](SEVWALK &w, int) { return textcmd(w); }},
+        {21, selectcmd},
+        {22, selectcmd},
+        {23, [](SEVWALK &w, int) { return text(w) && w.skip(41); }},
+        // Screen pictures and event flow.
+        {9, [](SEVWALK &w, int) { return w.ok; }},
+        {10, [](SEVWALK &w, int d) { return eventcall(w, d) && charflag(w, d); }},
+        {11, [](SEVWALK &w, int d) { return eventcall(w, d) && charflag(w, d); }},
+        {24, [](SEVWALK &w, int) { return imagecmd(w); }},
+        // Flags, variables and timers.
+        {12, [](SEVWALK &w, int d) { return flagref(w, d) && (uint8_t(w.take(1)) < 0x80 ? exprblock(w, d) : w.ok); }},
+        {13, [](SEVWALK &w, int) { return w.skip(2) && textvarop(w); }},
+        {14, evcombicmd},
+        {15, [](SEVWALK &w, int) { return w.skip(1) && counted(w, 2); }},
+        {26, [](SEVWALK &w, int d) { return exprblock(w, d) && exprblock(w, d); }},
+        {27, [](SEVWALK &w, int) { return timercmd(w); }},
+        // Settings, map data, sound and music.
+        {41, [](SEVWALK &w, int) {
+             uint8_t mode = uint8_t(w.take(1));
+             return w.skip(mode == 0 ? 7 : mode == 1 ? 5 : 0);
+         }},
+        {55, [](SEVWALK &w, int) { return w.ok; }},
+        {56, [](SEVWALK &w, int) { return w.ok; }},
+        {57, [](SEVWALK &w, int) { return w.skip(1); }},
+        {58, [](SEVWALK &w, int) { return text(w) && w.skip(16); }},
+        {59, [](SEVWALK &w, int) { return uint8_t(w.take(1)) != 0xFF ? w.skip(4) : w.ok; }},
+        {70, [](SEVWALK &w, int) { return w.skip(2); }},
+        {71, [](SEVWALK &w, int d) { return w.skip(2) && musicsetting(w, d); }},
+        // Screen effects, view and window styles.
+        {72, [](SEVWALK &w, int) { return w.skip(7); }},
+        {73, [](SEVWALK &w, int) {
+             int8_t mode = int8_t(w.take(1));
+             return w.skip(mode == 0 ? 0 : mode == 1 ? 10 : 8);
+         }},
+        {74, [](SEVWALK &w, int) {
+             int8_t mode = int8_t(w.take(1));
+             return w.skip(mode >= 1 && mode <= 5 ? 16 : 0);
+         }},
+        {75, [](SEVWALK &w, int) { return w.skip(1) && (w.take(1) == 0 ? w.skip(16) : w.ok); }},
+        {80, [](SEVWALK &w, int) { return w.take(1) != 0 ? w.skip(4) : w.ok; }},
+        {81, [](SEVWALK &w, int) { return w.skip(2); }},
+        {82, [](SEVWALK &w, int) { return w.skip(6); }},
+        {83, [](SEVWALK &w, int) {
+             for (int i = 0; i < 4 && w.ok; i++)
+                 if (w.take(1) == 0)
+                     w.skip(4);
+             return w.ok;
+         }},
+        {84, [](SEVWALK &w, int) { return w.skip(8); }},
+        {85, [](SEVWALK &w, int) { return w.skip(2); }},
+        {86, [](SEVWALK &w, int) { return w.skip(7); }},
+        {87, [](SEVWALK &w, int) { return w.skip(6); }},
+        {88, feffectcmd},
+        {89, [](SEVWALK &w, int) { return w.ok; }},
+        {90, [](SEVWALK &w, int) { return w.ok; }},
+        {91, [](SEVWALK &w, int) { return w.skip(3); }},
+        {92, [](SEVWALK &w, int) { return w.skip(37); }},
+        {93, [](SEVWALK &w, int) { return w.skip(4); }},
     };
     return table;
 }
