@@ -46,7 +46,8 @@ void ruleevflag(SSTMTCTX &ctx)
 {
     add16(ctx.code, EV_EVFLAG);
     compileflagref(ctx.code, ctx.ops.whole(",)"), ctx.env, ctx.context);
-    const char *word = ctx.ops.plain(",)");
+    // The reference alone is a test of the flag: no operator, no value.
+    const char *word = ctx.ops.more() ? ctx.ops.plain(",)") : "";
     uint8_t op = *word ? parseopmode(word, ctx.context.c_str()) : uint8_t(OP_UNKNOWN);
     add8(ctx.code, op);
     if (op < 0x80)
@@ -93,7 +94,10 @@ void ruleevflagsw(SSTMTCTX &ctx)
         break;
     }
     add8(ctx.code, op);
-    compileexprblock(ctx.code, std::to_string(1ull << bit).c_str(), ctx.env, ctx.context);
+    // The interpreter runs this as evflag, which reads a value only after a known operator; an
+    // unknown one must not leave a mask block behind that would be read as instructions.
+    if (op < 0x80)
+        compileexprblock(ctx.code, std::to_string(1ull << bit).c_str(), ctx.env, ctx.context);
 }
 
 int16_t textvariable(SSTMTCTX &ctx, const char *name)

@@ -53,7 +53,8 @@ inline BYTES winkeep()
     return b;
 }
 
-// The expression block of text, as the expression compiler writes it.
+// The expression block of text, as the expression compiler writes it. Case tables are built
+// before the fixture sets its key lists up, so only texts without names belong here.
 inline BYTES exblk(const char *text)
 {
     SBUFFER out;
