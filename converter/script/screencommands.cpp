@@ -185,7 +185,9 @@ void rulefeffect(SSTMTCTX &ctx)
     const char *inside = skipchars(list.c_str(), BLANKS);
     if (*inside == '(')
         inside++;
-    int32_t count = countkeys(inside, ",)");
+    inside = skipchars(inside, BLANKS);
+    // "()" names no character (the key counter would count one empty name before the ")").
+    int32_t count = *inside == ')' ? 0 : countkeys(inside, ",)");
     if (count > 0x7FFF)
         count = 0x7FFF;
     add16(ctx.code, count);

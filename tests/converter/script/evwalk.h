@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/base/sbuffer.h"
 
@@ -15,6 +16,7 @@ struct SEVWALK {
     uint32_t pos = 0;
     bool ok = true;
     std::string why; // what went wrong first
+    std::vector<uint16_t> *ids = nullptr; // when set, the command ids of the walk in order
 
     SEVWALK(const uint8_t *d, uint32_t n) : data(d), len(n) {}
     explicit SEVWALK(const SBUFFER &b) : data(b.data()), len(b.len()) {}
@@ -390,6 +392,8 @@ inline bool event(SEVWALK &w, int depth)
     while (w.ok && w.pos < w.len) {
         uint32_t at = w.pos;
         uint16_t id = uint16_t(w.take(2));
+        if (w.ids)
+            w.ids->push_back(id);
         auto it = rules().find(id);
         if (it == rules().end())
             return w.fail("unknown id " + std::to_string(id) + " at " + std::to_string(at));
@@ -402,6 +406,17 @@ inline bool event(SEVWALK &w, int depth)
 inline bool walkevent(const SBUFFER &code, std::string *why = nullptr)
 {
     SEVWALK w(code);
+    bool ok = event(w, 0);
+    if (why)
+        *why = w.why;
+    return ok;
+}
+
+// The same, collecting the command ids met on the way.
+inline bool walkevent(const SBUFFER &code, std::vector<uint16_t> &ids, std::string *why = nullptr)
+{
+    SEVWALK w(code);
+    w.ids = &ids;
     bool ok = event(w, 0);
     if (why)
         *why = w.why;
