@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the command families share: integer fields of a fixed width, operator fields,
 // displayed texts, bracketed option lists of key=value entries, the window options of message
-// and choice windows and the text-variable operation.
+// and choice windows.
 #include <cstdint>
 #include <string>
 
@@ -54,9 +54,5 @@ private:
 // key is none of them.
 bool parsewinoption(SWINOPTS &opts, const char *key, const char *value, const std::string &context);
 void addwinopts(SBUFFER &code, const SWINOPTS &opts);
-
-// The text-variable operation of evtext, also the name operations of select: the operation
-// byte and its operands from the next fields.
-void compiletextvarop(SSTMTCTX &ctx);
 
 } // namespace cmd

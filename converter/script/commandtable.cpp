@@ -1,5 +1,10 @@
 // The command families of the statement compiler. A family defines its own table of words and
 // rules in its own file and is listed here once; the first table holding a word decides.
+#include "converter/script/battlecommand.h"
+#include "converter/script/fccommands.h"
+#include "converter/script/itemcommands.h"
+#include "converter/script/mapcommands.h"
+#include "converter/script/memdialogs.h"
 #include "converter/script/statements.h"
 
 const SSTMTFAMILY *statementfamilies()
@@ -11,6 +16,11 @@ const SSTMTFAMILY *statementfamilies()
         {variablecommands},
         {settingcommands},
         {screencommands},
+        {fccommands},
+        {mapcommands},
+        {battlecommands},
+        {itemcommands},
+        {memdialogcommands},
         {nullptr},
     };
     return families;

@@ -12,6 +12,7 @@
 #include "converter/script/evcode.h"
 #include "converter/script/operands.h"
 #include "converter/script/statements.h"
+#include "converter/script/textvarop.h"
 #include "converter/textconv.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
@@ -492,7 +493,7 @@ void ruleselect(SSTMTCTX &ctx)
     case SLC_SETCOMMENT:
     case SLC_SETFOOT:
         cellid(ctx);
-        compiletextvarop(ctx);
+        compiletextvarop(ctx.code, ctx.ops, ctx.env, ctx.context);
         break;
     case SLC_SETID:
         cellid(ctx);
@@ -520,7 +521,7 @@ void ruleselect(SSTMTCTX &ctx)
     case SLC_CLOSE:
         break;
     case SLC_TITLE:
-        compiletextvarop(ctx);
+        compiletextvarop(ctx.code, ctx.ops, ctx.env, ctx.context);
         break;
     default:
         reportundefined("モード", field, context);

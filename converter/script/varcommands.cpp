@@ -14,6 +14,7 @@
 #include "converter/script/evrecords.h"
 #include "converter/script/operands.h"
 #include "converter/script/statements.h"
+#include "converter/script/textvarop.h"
 #include "converter/textconv.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
@@ -29,9 +30,6 @@ const char *keys(int32_t type)
     return consttable.entry(type).keys.c_str();
 }
 
-// Text-variable operation codes beyond the operators.
-constexpr uint8_t TV_PRINT = 0xFF;
-constexpr uint8_t TV_INPUT = 0xFE;
 // evcombi: empty the id set.
 constexpr uint8_t IDSET_CLEAR = 0xFE;
 
@@ -111,40 +109,7 @@ void ruleevtext(SSTMTCTX &ctx)
 {
     add16(ctx.code, EV_EVTEXT);
     add16(ctx.code, textvariable(ctx, ctx.ops.plain(",)")));
-    compiletextvarop(ctx);
-}
-
-void inputoptions(SSTMTCTX &ctx, const char *field)
-{
-    SSTR title, initial;
-    SINDEXCOMBI pages;
-    int32_t initpage = 0, maxlen = 24, cable = 1;
-    const char *context = ctx.context.c_str();
-    SOPTIONS opts(field);
-    while (opts.next()) {
-        const char *key = opts.key();
-        const char *value = opts.value();
-        if (!std::strcmp(key, "title"))
-            title = converttext(value, ctx.env.mapflags, ctx.env.evargs, context);
-        else if (!std::strcmp(key, "dfstr"))
-            initial = converttext(value, ctx.env.mapflags, ctx.env.evargs, context);
-        else if (!std::strcmp(key, "pageset"))
-            parsenumberlist(pages, value, -1, 0, context);
-        else if (!std::strcmp(key, "initpage"))
-            initpage = parseint(value, 0, context);
-        else if (!std::strcmp(key, "maxlen"))
-            maxlen = parseint(value, 24, context);
-        else if (!std::strcmp(key, "cable"))
-            cable = parseint(value, 1, context);
-    }
-    if (maxlen <= 0)
-        maxlen = 24;
-    ctx.code.addstring(title.c_str());
-    ctx.code.addstring(initial.c_str());
-    pages.write(ctx.code);
-    add8(ctx.code, initpage);
-    add16(ctx.code, maxlen);
-    add8(ctx.code, cable);
+    compiletextvarop(ctx.code, ctx.ops, ctx.env, ctx.context);
 }
 
 void ruleevcombi(SSTMTCTX &ctx)
@@ -253,36 +218,6 @@ void ruletimer(SSTMTCTX &ctx)
 }
 
 } // namespace
-
-void cmd::compiletextvarop(SSTMTCTX &ctx)
-{
-    bool missing = ctx.ops.isshort();
-    const char *word = ctx.ops.plain(",)");
-    missing = missing || ctx.ops.isshort();
-    uint8_t op;
-    if (!std::strcmp(word, "print"))
-        op = TV_PRINT;
-    else if (!std::strcmp(word, "input"))
-        op = TV_INPUT;
-    else
-        op = parseopmode(missing ? nullptr : word, ctx.context.c_str());
-    add8(ctx.code, op);
-    if (op == TV_PRINT)
-        return;
-    const char *value = ctx.ops.whole(",)");
-    if (op == TV_INPUT) {
-        inputoptions(ctx, value);
-        return;
-    }
-    if (value[0] == '*') {
-        add16(ctx.code, -14);
-        addtext(ctx, value + 1);
-    } else if (!std::strcmp(value, "reset")) {
-        add16(ctx.code, -4);
-    } else {
-        add16(ctx.code, textvariable(ctx, value));
-    }
-}
 
 const SSTMTCMD variablecommands[] = {
     {"evflag", ruleevflag}, {"evflagsw", ruleevflagsw}, {"evtext", ruleevtext}, {"evcombi", ruleevcombi},

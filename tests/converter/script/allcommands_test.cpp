@@ -13,7 +13,7 @@
 
 namespace {
 
-class ALLCOMMANDS : public CMDTEST {
+class ALLCOMMANDS : public SHOWTEST {
 protected:
     TEMPGAME game;
 };

@@ -1,44 +1,19 @@
 #pragma once
-// Golden cases of event commands: a script, the bytes it must compile to and the reports it
-// must give, checked in one go; and the key lists the command tests look names up in.
+// Golden cases of the message, flow, variable, setting and screen commands (CMDCASE of
+// cmdfixture.h): the key lists these tests look names up in, compiled as map events.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "cmdfixture.h"
 #include "converter/consttable.h"
 #include "evwalk.h"
 #include "scriptfixture.h"
 
-struct CMDREPORT {
-    std::string text;
-    std::string caption = "エラー";
-};
-
-struct CMDCASE {
-    const char *name;
-    const char *script;
-    BYTES code;
-    std::vector<CMDREPORT> reports;
-};
-
-inline void PrintTo(const CMDCASE &c, std::ostream *os)
-{
-    *os << c.script;
-}
-
 inline std::string casename(const ::testing::TestParamInfo<CMDCASE> &info)
 {
     return info.param.name;
-}
-
-// A text and its NUL.
-inline BYTES str(const std::string &s)
-{
-    BYTES b(s.begin(), s.end());
-    b.push_back(0);
-    return b;
 }
 
 // The window options with every field kept (-2).
@@ -65,7 +40,7 @@ inline BYTES exblk(const char *text)
 inline BYTES s16(int v) { return u16(uint16_t(v)); }
 inline BYTES s32(int v) { return u32(uint32_t(v)); }
 
-class CMDTEST : public SCRIPTTEST, public ::testing::WithParamInterface<CMDCASE> {
+class SHOWTEST : public SCRIPTTEST, public ::testing::WithParamInterface<CMDCASE> {
 protected:
     void SetUp() override
     {

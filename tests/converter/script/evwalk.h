@@ -131,147 +131,6 @@ inline bool eventcall(SEVWALK &w, int depth = 0)
     });
 }
 
-// A text and its NUL.
-inline bool text(SEVWALK &w)
-{
-    if (!w.ok)
-        return false;
-    const void *end = std::memchr(w.data + w.pos, 0, w.len - w.pos);
-    if (!end)
-        return w.fail("text without end");
-    w.pos = uint32_t(static_cast<const uint8_t *>(end) - w.data) + 1;
-    return true;
-}
-
-// A signed 16-bit count (negative: none), then count items of size bytes.
-inline bool counted(SEVWALK &w, uint32_t size)
-{
-    int16_t n = int16_t(w.take(2));
-    return w.skip(n > 0 ? uint32_t(n) * size : 0);
-}
-
-// A named record: names, icon, text, value code as a block.
-inline bool named(SEVWALK &w)
-{
-    int16_t n = int16_t(w.take(2));
-    for (int16_t i = 0; i < n && w.ok; i++)
-        text(w);
-    return w.skip(2) && text(w) && w.skip(uint32_t(w.take(4)));
-}
-
-// A choice cell: its named record, 16 value bytes, the second record, the event reference.
-inline bool cell(SEVWALK &w)
-{
-    return named(w) && w.skip(16) && named(w) && evref(w);
-}
-
-// The operation of a text variable: print, input and its settings, or an operator and a value.
-inline bool textvarop(SEVWALK &w)
-{
-    uint8_t op = uint8_t(w.take(1));
-    if (op == 0xFF)
-        return w.ok;
-    if (op == 0xFE)
-        return text(w) && text(w) && counted(w, 2) && w.skip(4);
-    int16_t value = int16_t(w.take(2));
-    return value == -14 ? text(w) : w.ok;
-}
-
-inline bool textcmd(SEVWALK &w)
-{
-    w.skip(18);
-    int8_t face = int8_t(w.take(1));
-    if (face == 0 || face == 1)
-        w.skip(2);
-    if (face >= 1 && face <= 7)
-        w.skip(2);
-    return w.skip(7) && text(w) && w.skip(2 + 36) && text(w);
-}
-
-inline bool selectcmd(SEVWALK &w, int d)
-{
-    int8_t sub = int8_t(w.take(1));
-    switch (sub) {
-    case 0: return w.skip(1);
-    case 1: return cell(w) && exprblock(w, d);
-    case 2: return w.take(1) ? exprblock(w, d) : w.ok;
-    case 3: {
-        if (!text(w) || !exprblock(w, d) || !exprblock(w, d) || !w.skip(24))
-            return false;
-        if (w.take(1))
-            w.skip(2);
-        w.skip(1);
-        auto call = [d](SEVWALK &s) { eventcall(s, d); };
-        return block(w, call) && block(w, call) && w.skip(36);
-    }
-    case 4: return w.skip(3);
-    case 5: return w.skip(3);
-    case 6: case 7: case 8: return w.skip(2) && textvarop(w);
-    case 9: return w.skip(4);
-    case 10: return w.skip(2) && evref(w);
-    case 11: case 12: return w.skip(6);
-    case 13: {
-        w.skip(2);
-        int16_t set = int16_t(w.take(2));
-        return (set == -1 ? counted(w, 2) : w.ok) && w.skip(1);
-    }
-    case 14: return exprblock(w, d);
-    case 15: case 16: case -1: return w.ok;
-    case 17: return textvarop(w);
-    default: return w.fail("select sub-command " + std::to_string(sub));
-    }
-}
-
-inline bool imagecmd(SEVWALK &w)
-{
-    if (int8_t(w.take(1)) < 0)
-        return w.ok;
-    int8_t sub = int8_t(w.take(1));
-    switch (sub) {
-    case 0: return w.skip(88);
-    case 1: return w.skip(9);
-    case 2: return w.skip(8);
-    case 3: case 6: case 7: return w.skip(2);
-    case 4: return w.skip(4);
-    case -1: return w.ok;
-    default: return w.fail("image sub-command " + std::to_string(sub));
-    }
-}
-
-inline bool evcombicmd(SEVWALK &w, int d)
-{
-    w.skip(2);
-    if (uint8_t(w.take(1)) == 0xFE)
-        return w.ok;
-    if (int16_t(w.take(2)) >= 0)
-        return counted(w, 2);
-    uint32_t n = uint32_t(w.take(2));
-    return block(w, [n, d](SEVWALK &s) {
-        for (uint32_t i = 0; i < n && s.ok; i++)
-            exprblock(s, d);
-    });
-}
-
-inline bool timercmd(SEVWALK &w)
-{
-    switch (w.take(1)) {
-    case 0: return w.skip(8) && evref(w);
-    case 1: return w.skip(4);
-    case 2: return w.skip(3) && (uint8_t(w.take(1)) < 0x80 ? w.skip(4) : w.ok);
-    case 3: case 4: return w.skip(2);
-    default: return w.fail("timer mode");
-    }
-}
-
-inline bool feffectcmd(SEVWALK &w, int d)
-{
-    w.skip(3);
-    uint32_t n = uint32_t(w.take(2));
-    for (uint32_t i = 0; i <= n && w.ok; i++)
-        charflag(w, d);
-    return w.skip(1);
-}
-
 inline bool node(SEVWALK &w, int depth)
 {
     if (depth > 1000)
@@ -308,6 +167,13 @@ inline bool node(SEVWALK &w, int depth)
     default: return w.fail("node kind " + std::to_string(kind));
     }
 }
+
+} // namespace evwalk
+
+#include "evwalkfield.h"
+#include "evwalkshow.h"
+
+namespace evwalk {
 
 using WALKRULE = bool (*)(SEVWALK &w, int depth);
 
@@ -383,6 +249,9 @@ inline std::map<uint16_t, WALKRULE> &rules()
         {91, [](SEVWALK &w, int) { return w.skip(3); }},
         {92, [](SEVWALK &w, int) { return w.skip(37); }},
         {93, [](SEVWALK &w, int) { return w.skip(4); }},
+        {25, battle}, {31, fcchar}, {32, fc}, {33, fcchar}, {34, fcchar}, {35, fcchar}, {40, mapref}, {42, mc},
+        {43, item}, {44, zukan}, {45, [](SEVWALK &w, int) { return w.skip(4); }}, {46, party},
+        {47, [](SEVWALK &w, int) { return w.skip(3); }}, {48, getdlg}, {49, memslc}, {50, memslcbox},
     };
     return table;
 }

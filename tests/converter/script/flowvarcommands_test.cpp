@@ -151,7 +151,7 @@ std::vector<CMDCASE> varcases()
     };
 }
 
-class FLOWVARTEST : public CMDTEST {};
+class FLOWVARTEST : public SHOWTEST {};
 
 TEST_P(FLOWVARTEST, BytesAndReports)
 {

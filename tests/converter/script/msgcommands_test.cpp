@@ -22,7 +22,7 @@ BYTES cellbytes(const std::string &label, int icon = -1, const std::string &help
                 int colour = -1, int align = 0, int footcolour = -6, const BYTES &foot = u16(0),
                 const BYTES &event = s16(-1) + s16(-1) + u16(0))
 {
-    return u16(1) + str(label) + s16(icon) + str(help) + u32(0) + s16(id) + u8(flags) + u8(0) + s32(colour) +
+    return u16(1) + str(label.c_str()) + s16(icon) + str(help.c_str()) + u32(0) + s16(id) + u8(flags) + u8(0) + s32(colour) +
            s16(-1) + u8(align) + u8(0) + s32(footcolour) + foot + s16(-1) + str("") + u32(0) + event;
 }
 
@@ -191,7 +191,7 @@ std::vector<CMDCASE> inpnumcases()
     };
 }
 
-class MSGTEST : public CMDTEST {};
+class MSGTEST : public SHOWTEST {};
 
 TEST_P(MSGTEST, BytesAndReports)
 {

@@ -111,7 +111,7 @@ std::vector<CMDCASE> screencases()
     };
 }
 
-class SCREENTEST : public CMDTEST {};
+class SCREENTEST : public SHOWTEST {};
 
 TEST_P(SCREENTEST, BytesAndReports)
 {
