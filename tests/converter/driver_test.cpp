@@ -62,6 +62,9 @@ protected:
     {
         setprogresssink(&sink);
         warnlevel = 0;
+        // The driver is judged alone: every section shows its text and stays empty.
+        for (int s = 0; s < SECTIONCOUNT; s++)
+            setsectionbuilder(s, buildplaceholder);
     }
     void TearDown() override
     {
