@@ -2,13 +2,14 @@
 // replacing buildplaceholder in its row with its builder.
 #include "converter/driver.h"
 
+#include "converter/baseloaders.h"
 #include "converter/progress.h"
 #include "converter/sectionbuilders.h"
 
 namespace {
 
 const SSECTIONDEF defaults[SECTIONCOUNT] = {
-    {"基本情報を解読中…", buildplaceholder, SECTIONWHOLE},                 // 0 game database
+    {"基本情報を解読中…", buildgamedb, SECTIONWHOLE},                      // 0 game database
     {"メンバー情報を解読中…", buildplaceholder, SECTIONWHOLE},             // 1 members
     {"パーティ情報を解読中…", buildplaceholder, SECTIONWHOLE},             // 2 parties
     {"フィールド固定キャラ情報を解読中…", buildfixedcharas, SECTIONWHOLE}, // 3 fixed field characters

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "converter/bufferops.h"
+#include "converter/baseloaders.h"
 #include "converter/consttable.h"
 #include "converter/driver.h"
 #include "converter/progress.h"
@@ -74,6 +75,7 @@ protected:
         keyevflagsw = KEYLIST();
         for (int s = 0; s < SECTIONCOUNT; s++)
             setsectionbuilder(s, nullptr);
+        setsectionbuilder(0, buildgamedb);
     }
     TEMPGAME game;
     RECORDINGSINK sink;
