@@ -9,6 +9,8 @@
 #include "converter/cvreport.h"
 #include "converter/effectdefs.h"
 #include "converter/fielddefs.h"
+#include "converter/groups.h"
+#include "converter/members.h"
 #include "converter/picturedefs.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
@@ -77,6 +79,36 @@ const char *picturetext(int32_t number, int32_t &type)
 }
 
 } // namespace
+
+void buildmembers(SBUFFER &section, int32_t)
+{
+    setprogress("メンバー情報を解読中…");
+    SMEMBERDEFS members;
+    loadmemberdefs(members);
+    members.write(section);
+}
+
+void buildparties(SBUFFER &section, int32_t)
+{
+    setprogress("パーティ情報を解読中…");
+    SPARTYDEFS parties;
+    loadpartydefs(parties);
+    parties.write(section);
+}
+
+void buildenemies(SBUFFER &section, int32_t)
+{
+    setprogress("敵情報を解読中…");
+    recordlist<SBCHLOAD>(section, consttable.entry(5).file.c_str(),
+                         [](SBCHLOAD &r, char *&c) { return parseenemy(r, c); });
+}
+
+void buildenemygroups(SBUFFER &section, int32_t)
+{
+    setprogress("敵グループ情報を解読中…");
+    recordlist<SENEMYGROUP>(section, consttable.entry(6).file.c_str(),
+                            [](SENEMYGROUP &r, char *&c) { return parseenemygroup(r, c); });
+}
 
 void buildfixedcharas(SBUFFER &section, int32_t)
 {

@@ -8,6 +8,8 @@
 #include "core/base/sbuffer.h"
 
 // Count form: a 16-bit count and the records in line order.
+void buildmembers(SBUFFER &section, int32_t number);      // 1
+void buildparties(SBUFFER &section, int32_t number);      // 2
 void buildfixedcharas(SBUFFER &section, int32_t number);  // 3
 void buildinitstate(SBUFFER &section, int32_t number);    // 4: one game state
 void buildmusic(SBUFFER &section, int32_t number);        // 10 music, 11 sounds
@@ -16,6 +18,8 @@ void buildframes(SBUFFER &section, int32_t number);       // 18
 void buildinputscreen(SBUFFER &section, int32_t number);  // 21: one structure
 
 // Record-list form: every record appended scrambled on its own.
+void buildenemies(SBUFFER &section, int32_t number);      // 5
+void buildenemygroups(SBUFFER &section, int32_t number);  // 6
 void buildeffects(SBUFFER &section, int32_t number);      // 7
 void buildbattlefields(SBUFFER &section, int32_t number); // 8
 void buildmaps(SBUFFER &section, int32_t number);         // 9

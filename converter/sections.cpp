@@ -10,12 +10,12 @@ namespace {
 
 const SSECTIONDEF defaults[SECTIONCOUNT] = {
     {"基本情報を解読中…", buildgamedb, SECTIONWHOLE},                      // 0 game database
-    {"メンバー情報を解読中…", buildplaceholder, SECTIONWHOLE},             // 1 members
-    {"パーティ情報を解読中…", buildplaceholder, SECTIONWHOLE},             // 2 parties
+    {"メンバー情報を解読中…", buildmembers, SECTIONWHOLE},             // 1 members
+    {"パーティ情報を解読中…", buildparties, SECTIONWHOLE},             // 2 parties
     {"フィールド固定キャラ情報を解読中…", buildfixedcharas, SECTIONWHOLE}, // 3 fixed field characters
     {"初期化情報を解読中…", buildinitstate, SECTIONWHOLE},               // 4 initial state
-    {"敵情報を解読中…", buildplaceholder, SECTIONRECORDS},                 // 5 enemies
-    {"敵グループ情報を解読中…", buildplaceholder, SECTIONRECORDS},         // 6 enemy groups
+    {"敵情報を解読中…", buildenemies, SECTIONRECORDS},                 // 5 enemies
+    {"敵グループ情報を解読中…", buildenemygroups, SECTIONRECORDS},         // 6 enemy groups
     {"エフェクト情報を解読中…", buildeffects, SECTIONRECORDS},         // 7 effects
     {"バトルフィールド情報を解読中…", buildbattlefields, SECTIONRECORDS},   // 8 battlefields
     {"マップ情報を解読中…", buildmaps, SECTIONRECORDS},             // 9 maps

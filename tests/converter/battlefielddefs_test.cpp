@@ -112,6 +112,45 @@ TEST_F(BattlefieldDefs, OtherModes)
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
 }
 
+TEST_F(BattlefieldDefs, EveryModeBytes)
+{
+    struct CASE {
+        std::string fields;
+        BLOCK block;
+        const char *picture, *mapfile;
+        std::vector<int16_t> tiles;
+    } cases[] = {
+        {"picframe, p.png, 8, 4, 00FF00, 2, 0000FF, 1, 1, 2, 7, 8, 3, 9, 2.5, 6, ",
+         BLOCK().i8(0, 1).i8(1, 1).i8(2, 2).i8(3, 2).i16(4, 3).i32(8, 0xFF0000).i32(12, 0x00FF00).real(16, 2.5)
+             .i16(24, 6).i16(40, 8).i16(42, 4).i8(46, 9).i16(50, 2),
+         "p.png", "", {7, 8}},
+        {"voltex, , 0, 2, 1, 5, 6, 8, 1, 2, 3, 0.5, 4, 5, ",
+         BLOCK().i8(0, 1).i8(1, 1).i8(2, 2).i8(3, 3).i16(4, 8).real(16, 0.5).i16(26, 3).i32(32, 4).i32(36, 5)
+             .i8(46, 1).i8(47, 2),
+         "", "", {5, 6}},
+        {"fall, , 0, 1, 2, 5, 6, 8, 1, 2, 3, 7, -2, ",
+         BLOCK().i8(0, 2).i8(1, 1).i8(2, 1).i8(3, 4).i16(4, 8).i16(26, 3).i32(28, 7).i32(32, -2).i8(46, 1)
+             .i8(47, 2),
+         "", "", {5, 6}},
+        {"map, , 0, back.txt, 4, 1, 2, 3, 4, 5, 6, ",
+         BLOCK().i8(3, 5).i16(4, 4).i8(44, 1).i8(45, 2).i8(46, 3).i8(47, 4).i8(48, 5).i8(49, 6), "", "back.txt", {}},
+        {"line, , 0, 0000FF, 9, 3, 1.25, 4, ",
+         BLOCK().i8(3, 6).i32(12, 0xFF0000).real(16, 1.25).i16(24, 4).i32(28, 9).i8(46, 3), "", "", {}},
+    };
+    for (const CASE &k : cases) {
+        REPORTCAPTURE capture;
+        CBTFLOAD b = layer(k.fields);
+        EXPECT_TRUE(capture.texts().empty()) << k.fields;
+        BYTEWRITER w = named("Ground", "x");
+        w.out.insert(w.out.end(), k.block.bytes.begin(), k.block.bytes.end());
+        w.text(k.picture).text(k.mapfile).i16(int16_t(k.tiles.size()));
+        for (int16_t t : k.tiles)
+            w.i16(t);
+        w.i16(0);
+        EXPECT_EQ(written(b), w.out) << k.fields;
+    }
+}
+
 TEST_F(BattlefieldDefs, CountWarningsAndUnknownModes)
 {
     struct CASE {

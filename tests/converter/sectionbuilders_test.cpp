@@ -82,6 +82,9 @@ TEST_F(SectionBuilders, FixtureGameDumpsAsExpected)
 TEST_F(SectionBuilders, MissingFiles)
 {
     writedtype(game, {{0, {TYPENAMES, ""}},
+                      {3, {"t_info/member.txt", ""}},
+                      {4, {"t_info/party.txt", ""}},
+                      {5, {"t_info/enemy.txt", ""}},
                       {16, {"t_info/music.txt", ""}},
                       {17, {"t_info/sound.txt", ""}},
                       {18, {"t_info/icon.txt", "t_info/icon.txt"}},
@@ -95,7 +98,10 @@ TEST_F(SectionBuilders, MissingFiles)
         BYTES bytes;
         STRINGS texts;
     } cases[] = {
+        {buildmembers, 1, {0, 0}, {"t_info/member.txtが開けません！"}},
+        {buildparties, 2, {0, 0}, {"t_info/party.txtが開けません！"}},
         {buildfixedcharas, 3, {0, 0}, {"t_info/solidfch.txtが開けません！"}},
+        {buildenemies, 5, {}, {"t_info/enemy.txtが開けません！"}},
         {buildmusic, 10, {}, {}},
         {buildmusic, 11, {}, {}},
         {buildpictures, 12, {0, 0}, {"t_info/icon.txtが開けません！"}},
