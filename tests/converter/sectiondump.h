@@ -124,8 +124,8 @@ inline std::string dump(const char *path)
                    b.picture.c_str(), b.tiles.count(), b.children.count());
     });
     out += recordlist<CFLDMAPINFO>(path, 9, "maps", [](const CFLDMAPINFO &m) {
-        return fmt("%s grid=%s cells=%d characters=%d events=%d", name(m).c_str(), m.gridfile.c_str(),
-                   m.cells.count(), m.charas.count(), m.events.count());
+        return fmt("%s cells=%d characters=%d events=%d", name(m).c_str(), m.cells.count(), m.charas.count(),
+                   m.events.count());
     });
     auto music = [](const SMSCINFO &m) { return name(m) + " " + m.file.c_str(); };
     out += countform<SMSCINFO>(path, 10, "music", music);
