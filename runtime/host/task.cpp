@@ -64,10 +64,7 @@ void CESSENCE::tick()
         posttick();
 }
 
-void CESSENCE::animate()
-{
-    // Screen pictures move with the pictures of the display.
-}
+void CESSENCE::animate() { scrpictures.step(); }
 
 int CESSENCE::drawtree(SRENDERSURFACE *surface)
 {

@@ -242,8 +242,9 @@ TEST(TIMERDISPLAY, ShownValueByUnitAndLastDigit)
         t.time = c.time;
         int32_t value = -99;
         EXPECT_EQ(timershown(t, value), c.shown) << int(c.flags);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(value, c.value) << int(c.flags);
+        }
     }
 }
 
