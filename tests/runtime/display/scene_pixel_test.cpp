@@ -1,0 +1,125 @@
+// The common scene parts as they land in the render texture: main fade, spotlight, timers and
+// the offsets the scene objects are drawn with.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/data/gamedb.h"
+#include "platform/gldevice.h"
+#include "runtime/host/display.h"
+#include "runtime/host/hostroot.h"
+#include "runtime/host/texture.h"
+
+namespace {
+
+std::vector<std::string> drawn;
+
+class CMARKOBJ : public SOBJECT {
+public:
+    explicit CMARKOBJ(std::string n) : name(std::move(n)) {}
+    int step() override { return 1; }
+    void draw(int32_t x, int32_t y, const SWINSTYLE &) override
+    {
+        drawn.push_back(name + " " + std::to_string(x) + "," + std::to_string(y));
+    }
+    std::string name;
+};
+
+class SCENEPIXELS : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gamedb.base.screenwidth = 320;
+        gamedb.base.screenheight = 240;
+        if (!createheadlessdisplay(320, 240))
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+        ASSERT_EQ(screenrect, (SRECT{96, 136, 416, 376}));
+        displaydevice()->settarget(omra::TARGET_RENDER);
+        displaydevice()->clear(0xFF000000u, true);
+        drawn.clear();
+    }
+    void TearDown() override
+    {
+        glyphcache.clear();
+        picturecache.clear();
+        releasedevice();
+    }
+    uint32_t at(int x, int y)
+    {
+        uint32_t p = 0;
+        EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 1, 1, &p));
+        return p & 0xFFFFFFu;
+    }
+    CHOSTROOT root;
+};
+
+} // namespace
+
+TEST_F(SCENEPIXELS, MainFadeCoversTheGameAreaOnly)
+{
+    root.view.mainfade = 300; // more than full strength is full strength
+    root.view.mainfadecolour = 0x0000FF;
+    root.drawscene(nullptr);
+    EXPECT_EQ(at(200, 200), 0xFF0000u);
+    EXPECT_EQ(at(96, 136), 0xFF0000u);
+    EXPECT_EQ(at(95, 136), 0u);
+    EXPECT_EQ(at(416, 376), 0u);
+}
+
+TEST_F(SCENEPIXELS, SpotlightCentresOnThePlayerOrTheArea)
+{
+    root.view.spotradius = 20;
+    root.view.spotcolour = 0x00FF00;
+    root.drawscene(nullptr);
+    EXPECT_EQ(at(256, 256), 0u);
+    EXPECT_EQ(at(256 + 25, 256), 0x00FF00u);
+    EXPECT_EQ(at(100, 140), 0x00FF00u);
+    EXPECT_EQ(at(90, 140), 0u); // outside the game area nothing is filled
+    displaydevice()->clear(0xFF000000u, true);
+    SSCENEFOCUS player;
+    player.screenx = 40;
+    player.screeny = 30;
+    root.drawscene(&player);
+    EXPECT_EQ(at(136, 166), 0u);
+    EXPECT_EQ(at(256, 256), 0x00FF00u);
+    // A negative radius is no spotlight.
+    displaydevice()->clear(0xFF000000u, true);
+    root.view.spotradius = -1;
+    root.drawscene(nullptr);
+    EXPECT_EQ(at(100, 140), 0u);
+}
+
+TEST_F(SCENEPIXELS, ObjectsDrawBackThenFrontWithTheViewLessTheAreasCorner)
+{
+    root.view.viewx = 100;
+    root.view.viewy = 50;
+    root.frontobjects.add(new CMARKOBJ("front"));
+    root.backobjects.add(new CMARKOBJ("back"));
+    root.drawscene(nullptr);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"back 4,-86", "front 4,-86"}));
+}
+
+TEST_F(SCENEPIXELS, ShownTimersAreNumbersAtTheTopOfTheArea)
+{
+    auto litrow = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = 96; x < 416; ++x)
+                if (at(x, y))
+                    return true;
+        return false;
+    };
+    STIMER t;
+    t.id = 1;
+    t.time = 250;
+    t.flags = 0x00; // not shown
+    root.timers.setoradd(t);
+    root.drawscene(nullptr);
+    EXPECT_FALSE(litrow(136, 168));
+    t.id = 2;
+    t.flags = 0x0C;
+    root.timers.setoradd(t);
+    root.drawscene(nullptr);
+    EXPECT_TRUE(litrow(136, 152));
+    EXPECT_FALSE(litrow(160, 200));
+}
