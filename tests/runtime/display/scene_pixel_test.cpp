@@ -2,11 +2,14 @@
 // the offsets the scene objects are drawn with.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/data/gamedb.h"
 #include "platform/gldevice.h"
+#include "platform/image.h"
 #include "runtime/host/display.h"
 #include "runtime/host/hostroot.h"
 #include "runtime/host/texture.h"
@@ -122,4 +125,48 @@ TEST_F(SCENEPIXELS, ShownTimersAreNumbersAtTheTopOfTheArea)
     root.drawscene(nullptr);
     EXPECT_TRUE(litrow(136, 152));
     EXPECT_FALSE(litrow(160, 200));
+}
+
+TEST_F(SCENEPIXELS, TileGridIsCentredAndWrapsByItsEdgeMode)
+{
+    // Two 8 x 8 tiles side by side: 0 red, 1 green; a grid of two cells {1, 0}.
+    namespace fs = std::filesystem;
+    fs::create_directories("image/omrat_layers");
+    std::vector<uint32_t> px(16 * 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            px[size_t(y * 16 + x)] = x < 8 ? 0xFFFF0000u : 0xFF00FF00u;
+    ASSERT_TRUE(omra::savepng("image/omrat_layers/tiles.png", 16, 8, px.data(), false));
+    std::memset(gamedb.base.picturefolders[8], 0, 41);
+    std::strcpy(gamedb.base.picturefolders[8], "omrat_layers/");
+    CBTFIELD layer;
+    layer.picture = "tiles.png";
+    layer.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
+    layer.btfc.set32(CBTFLOAD_C::COLOUR, -1);
+    layer.btfc.set32(CBTFLOAD_C::COLOURKEY, -1);
+    layer.btfc.set16(CBTFLOAD_C::TILEWIDTH, 8);
+    layer.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 8);
+    layer.btfc.set16(CBTFLOAD_C::TILESPERROW, 2);
+    layer.grid = CMAP(2, 1, 1, CMAP::EMPTY);
+    layer.grid.setcell(0, 0, 0, 1);
+    layer.grid.setcell(1, 0, 0, 0);
+    layer.draw(0, 0);
+    // Centred on the area's centre (256, 256): x 248 to 263, y 252 to 259.
+    EXPECT_EQ(at(250, 255), 0x00FF00u);
+    EXPECT_EQ(at(260, 255), 0xFF0000u);
+    EXPECT_EQ(at(245, 255), 0u);
+    EXPECT_EQ(at(265, 255), 0u);
+    EXPECT_EQ(at(250, 250), 0u);
+    // Wrapping across repeats the row; a fill colour covers the texture first.
+    layer.btfc.set8(CBTFLOAD_C::LAYERBYTES + 4, 1);
+    layer.btfc.set32(CBTFLOAD_C::COLOUR, 0x804020);
+    displaydevice()->clear(0xFF000000u, true);
+    layer.draw(0, 0);
+    EXPECT_EQ(at(234, 255), 0x00FF00u);
+    EXPECT_EQ(at(244, 255), 0xFF0000u);
+    EXPECT_EQ(at(100, 255), 0xFF0000u);
+    EXPECT_EQ(at(100, 140), 0x204080u); // the rows above the grid are not wrapped
+    EXPECT_EQ(at(250, 250), 0x204080u);
+    EXPECT_EQ(at(5, 5), 0x204080u);
+    fs::remove_all("image/omrat_layers");
 }
