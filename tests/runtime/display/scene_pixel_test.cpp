@@ -13,6 +13,7 @@
 #include "runtime/host/display.h"
 #include "runtime/host/hostroot.h"
 #include "runtime/host/texture.h"
+#include "core/data/namedrecords.h"
 
 namespace {
 
@@ -169,4 +170,23 @@ TEST_F(SCENEPIXELS, TileGridIsCentredAndWrapsByItsEdgeMode)
     EXPECT_EQ(at(250, 250), 0x204080u);
     EXPECT_EQ(at(5, 5), 0x204080u);
     fs::remove_all("image/omrat_layers");
+}
+
+TEST_F(SCENEPIXELS, BalloonIsAWindowOfTheTasksStyle)
+{
+    gamedb.base.margins[1] = 4; // the default line gap
+    root.winstyle.head.colours[0] = 0xFFFFFF;
+    root.winstyle.head.colours[5] = 0x0000FF;
+    root.winstyle.head.frame = int16_t(0xFFFF);
+    root.winstyle.head.background = int16_t(0xFFFF);
+    root.winstyle.loadskin();
+    SNMIC name;
+    name.names.add("AB");
+    // 2 cells, fully open: 24 pixels wide centred on x 256, from y 252 to 276.
+    root.drawballoon(256, 256, name, 50, 100, 10, 1);
+    EXPECT_EQ(at(245, 274), 0xFF0000u);
+    EXPECT_EQ(at(266, 274), 0xFF0000u);
+    EXPECT_EQ(at(242, 274), 0u);
+    EXPECT_EQ(at(270, 274), 0u);
+    gamedb.base.margins[1] = 0;
 }
