@@ -218,4 +218,40 @@ inline bool walkexpr(const SBUFFER &code, std::string *why = nullptr)
     return ok;
 }
 
+// True when the whole buffer walks as movement-pattern code.
+inline bool walkmvpat(const SBUFFER &code, std::string *why = nullptr)
+{
+    SEVWALK w(code);
+    while (w.ok && w.pos < w.len) {
+        uint16_t id = uint16_t(w.take(2));
+        switch (id) {
+        case 18: case 19: case 22: case 23: case 24: case 25: case 27: case 31: case 40:
+            w.skip(2);
+            break;
+        case 20:
+            w.skip(3);
+            break;
+        case 21: case 28: case 29: case 30: case 34:
+            w.skip(1);
+            break;
+        case 32:
+            evref(w);
+            break;
+        case 33: case 36:
+            w.skip(id == 33 ? 2 : 4);
+            break;
+        case 35:
+            w.skip(uint32_t(w.take(2)) * 2);
+            break;
+        default:
+            if (id > 40)
+                w.fail("unknown movement id " + std::to_string(id));
+            break;
+        }
+    }
+    if (why)
+        *why = w.why;
+    return w.ok && w.pos == w.len;
+}
+
 } // namespace evwalk
