@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/data/namedrecords.h"
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
@@ -10,7 +11,7 @@
 #include "converter/script/eventfile.h"
 #include "converter/script/evcode.h"
 #include "converter/script/operands.h"
-#include "converter/script/scriptvalues.h"
+#include "converter/valueparsers.h"
 
 namespace {
 
@@ -96,12 +97,12 @@ bool compilefunction(SBUFFER &out, const std::string &name, SOPREADER &args, con
     } else if (!std::strcmp(n, "spkey")) {
         addliteral(out, findkeyspecial(nullptr, ",", args.whole(), nullptr, ctx.c_str()));
     } else if (!std::strcmp(n, "col")) {
-        addliteral(out, int64_t(uint32_t(scriptvalue::parsecolourvalue(args.whole()))));
+        addliteral(out, int64_t(uint32_t(parsecolourvalue(args.whole()))));
     } else if (!std::strcmp(n, "eqbase")) {
-        addliteral(out, scriptvalue::parseflags("dsp,enab,chab,bcab,undsp,unenab,unchab,unbcab,noblank,", args.whole(),
-                                                "|", ctx.c_str()));
+        addliteral(out, parseflags("dsp,enab,chab,bcab,undsp,unenab,unchab,unbcab,noblank,", args.whole(), "|",
+                                    ctx.c_str()));
     } else if (!std::strcmp(n, "itdlgmode2")) {
-        addliteral(out, scriptvalue::parseflags("only,slcable,dspall,dspunk,nosound", args.whole(), "|", ctx.c_str()));
+        addliteral(out, parseflags("only,slcable,dspall,dspunk,nosound", args.whole(), "|", ctx.c_str()));
     } else if (!std::strcmp(n, "rand")) {
         add16(out, EX_RAND);
         compilevaluepair(out, args, env, ctx);
@@ -143,10 +144,10 @@ bool compilefunction(SBUFFER &out, const std::string &name, SOPREADER &args, con
         out.adddata(MODEBYTE(partymodes, word, "partyモード：キー", ctx), 1);
     } else if (!std::strcmp(n, "enedf")) {
         add16(out, EX_ENEDF);
-        int16_t kind, index;
-        scriptvalue::parsebattlerref(kind, index, args.whole(), ctx.c_str());
-        add16(out, kind);
-        add16(out, index);
+        int16_t battler[2];
+        parsebattlerref(battler, args.whole(), ctx.c_str());
+        add16(out, battler[0]);
+        add16(out, battler[1]);
     } else if (!std::strcmp(n, "mfade")) {
         add16(out, EX_MFADE);
         out.adddata(uint32_t(parseint(args.plain(), 0, ctx.c_str())), 1);
@@ -157,7 +158,7 @@ bool compilefunction(SBUFFER &out, const std::string &name, SOPREADER &args, con
     } else if (!std::strcmp(n, "event")) {
         add16(out, EX_EVENT);
         SEVREF ref;
-        scriptvalue::parseevent(ref, nullptr, args.whole(), ctx.c_str());
+        parseevref(ref, nullptr, args.whole(), ctx.c_str());
         ref.write(out);
     } else if (!std::strcmp(n, "evecom")) {
         add16(out, EX_EVECOM);

@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "core/data/namedrecords.h"
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/script/evcode.h"
 #include "converter/script/expr.h"
-#include "converter/script/scriptvalues.h"
+#include "converter/valueparsers.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void compileeventcall(SBUFFER &code, const char *text, const SCOMPILEENV &env, c
     size_t start = name.find_first_not_of(" \t\n");
     name = start == std::string::npos ? std::string() : name.substr(start);
     SEVREF ref;
-    scriptvalue::parseevref(ref, env.mapevents, name.c_str(), context.c_str());
+    parseevname(ref, env.mapevents, name.c_str(), context.c_str());
     add16(code, ref.kind);
     add16(code, ref.index);
     SBUFFER args;
@@ -288,7 +289,7 @@ void compilemusicsetting(SBUFFER &code, const char *text, const SCOMPILEENV &env
         musicvalue = -8;
         compileexpr(blocka, music + 4, env.mapflags, env.evargs, context);
     } else {
-        musicvalue = scriptvalue::parsemusicref(music, context.c_str());
+        musicvalue = parsemusicref(music, context.c_str());
     }
     const char *mode = parts.whole(":");
     int32_t modevalue;
@@ -296,7 +297,7 @@ void compilemusicsetting(SBUFFER &code, const char *text, const SCOMPILEENV &env
         modevalue = 8;
         compileexpr(blockb, mode + 4, env.mapflags, env.evargs, context);
     } else {
-        modevalue = scriptvalue::parsemusicmode(mode, context.c_str());
+        modevalue = parsemusicmode(mode, context.c_str());
     }
     add16(code, musicvalue);
     code.adddata(0, 2);

@@ -1,0 +1,201 @@
+#include "converter/fielddefs.h"
+
+#include <cstring>
+#include <string>
+
+#include "converter/consttable.h"
+#include "converter/cvreport.h"
+#include "converter/defline.h"
+#include "converter/keylist.h"
+#include "converter/numbers.h"
+#include "converter/progress.h"
+#include "converter/recordline.h"
+#include "converter/tokenizer.h"
+#include "converter/usage.h"
+#include "converter/valueparsers.h"
+#include "core/data/fieldchara.h"
+#include "core/data/mapinfo.h"
+
+using namespace defline;
+
+SLONGVECTOR defmapflags;
+
+namespace {
+
+const char *typekeys(int type)
+{
+    return consttable.entry(type).keys.c_str();
+}
+
+// The map's own definition file under "t_info/map/". The map-definition compiler plugs in
+// here; until it does, a map keeps the defaults of its record (no cells, characters or events).
+void readmapdefinition(CFLDMAPINFO &map, const char *file)
+{
+    (void)map;
+    (void)file;
+}
+
+// The five picture-set fields of a character line; the battler-definition parser of the
+// picture set plugs in here. Until then the fields are taken and the set keeps its defaults.
+void readpictureset(SPICSET &set, char *&cursor, const char *context)
+{
+    (void)set;
+    (void)context;
+    for (int i = 0; i < 5; i++)
+        n(cursor, ",)");
+}
+
+} // namespace
+
+bool parsemapinfo(CFLDMAPINFO &map, char *&cursor)
+{
+    SSTR context;
+    if (!readrecordhead(map, cursor, "マップ情報", context))
+        return true;
+    setprogress((std::string(context.c_str()) + "を解読中…").c_str());
+    char *file = s(cursor, ",");
+    if (*file)
+        readmapdefinition(map, file);
+    readrecordtail(map, cursor, context.c_str());
+    return true;
+}
+
+bool loadfixedcharas(SFCHARALIST &list)
+{
+    static const char *FILE = "t_info/solidfch.txt";
+    SFGETSTK reader;
+    if (!openreport(reader, FILE))
+        return false;
+    int32_t lines = countlines(reader);
+    list.clear();
+    list.resize(lines);
+    for (int32_t i = 0; i < list.count() && reader.nextline(); i++) {
+        char *cursor = reader.cursor;
+        parsefieldchara(*list.get(i), cursor, nullptr, FILE);
+    }
+    return true;
+}
+
+void parsefieldchara(SFCHLOAD &chara, char *&cursor, const char *mapevents, const char *context)
+{
+    SFCHLOAD_C &c = chara.chara;
+    char *name = sn(cursor, ",");
+    std::string nametext = name ? name : "";
+    c.id = int16_t(findkey(typekeys(37), ",", name, context));
+    c.partypos = int16_t(parseint(s(cursor, ","), -1, context));
+    readpictureset(chara.pictures, cursor, context);
+    c.mvpat = int16_t(findkey(keymvpat.c_str(), ",", s(cursor, ","), context));
+    c.leader = int16_t(parseint(s(cursor, ","), -1, context));
+    c.carrier = -1;
+    c.flags = uint16_t(parseflags("ah,ns,dg,am,nd,sd,hs,nomvz", s(cursor, ","), "|", context));
+    parseidlist(chara.moveregions, n(cursor, ","), typekeys(31), nullptr, context);
+    parseposinfo(chara, n(cursor, ","), mapevents, context);
+    c.width = int8_t(parseint(s(cursor, ","), 0, context));
+    c.height = int8_t(parseint(s(cursor, ","), 0, context));
+    int32_t speed = parseint(s(cursor, ","), 0, context);
+    c.speed = int16_t(speed < 0 ? 0 : speed);
+    c.gravity = int16_t(parseint(s(cursor, ","), 0, context));
+    c.visible = uint8_t(parseint(s(cursor, ","), 0, context));
+    if (!mapevents)
+        c.map = int16_t(findkey(typekeys(28), ",", s(cursor, ","), context));
+    else
+        c.map = -1;
+    c.x = int16_t(parseint(s(cursor, ","), 0, context));
+    c.y = int16_t(parseint(s(cursor, ","), 0, context));
+    c.dir = uint8_t(parsedirection(s(cursor, ","), context));
+    c.baseframe = int16_t(parseint(s(cursor, ","), 0, context));
+    c.basetime = int16_t(parseint(s(cursor, ","), 0, context));
+    c.z = int16_t(parseint(s(cursor, ","), 0, context));
+    // The walking state always starts at rest.
+    c.pc = 0;
+    c.subx = 0;
+    c.suby = 0;
+    c.stepspeed = 0;
+    c.vspeed = 0;
+    c.tmppc = 0;
+    c.wait = 0;
+    c.lastmove = 0;
+    c.tmpmvpat = -1;
+    c.member = -1;
+    if (textleft(cursor)) {
+        c.noencounter = uint8_t(parseint(s(cursor, ","), 0, context));
+        c.nostepeffects = uint8_t(parseint(s(cursor, ","), 0, context));
+        char *music = s(cursor, ",)");
+        char *mc = music;
+        parsemusicset(c.music, mc, context);
+    } else {
+        c.noencounter = 0;
+        c.nostepeffects = 0;
+        c.music.music = -2;
+        c.music.mode = 2;
+    }
+    checkrest(cursor, (std::string(context ? context : "") + "「" + nametext + "」").c_str());
+}
+
+void parseposinfo(SPOSINFO0 &pos, const char *text, const char *mapevents, const char *context)
+{
+    if (isempty(text))
+        return;
+    std::string here = std::string(context ? context : "") + "：地点情報";
+    const char *ctx = here.c_str();
+    WORK w(text);
+    w.skipopen();
+    char *&cursor = w.cursor;
+    parseidlist(pos.regions, n(cursor, ",)"), typekeys(31), nullptr, ctx);
+    parseevref(pos.event, mapevents, n(cursor, ",)"), ctx);
+    pos.pos.flags = uint8_t(parseflags("tk,ht,sr,ov,hl,av,vc,", s(cursor, ",)"), "|", ctx));
+    pos.pos.priority = uint8_t(parseint(s(cursor, ",)"), 0, ctx));
+    pos.pos.height = int16_t(parseint(sn(cursor, ",)"), 0, ctx));
+}
+
+void parsemapcell(SMAPCELL &cell, char *&cursor, int16_t cellnumber, const char *mapevents, const char *context)
+{
+    SMAPCELL_C &c = cell.cell;
+    cell.pictures.setsingle(cellnumber);
+    c.ani = 0;
+    c.ans = 8;
+    c.bdtype = cellnumber;
+    c.blh = 1;
+    while (char *entry = nnull(cursor, ",")) {
+        char *ec = entry;
+        const char *key = s(ec, "=");
+        if (!std::strcmp(key, "pic")) {
+            parsenumberlist(cell.pictures, n(ec, ","), cellnumber, cellnumber, context);
+        } else if (!std::strcmp(key, "cans")) {
+            c.ans = int16_t(parseint(sn(ec, ","), 0, context));
+        } else if (!std::strcmp(key, "cani")) {
+            c.ani = int16_t(parseint(s(ec, ","), 0, context));
+        } else if (!std::strcmp(key, "canw")) {
+            c.anw = int16_t(parseint(s(ec, ","), 0, context));
+        } else if (!std::strcmp(key, "bdtype")) {
+            c.bdtype = int16_t(parseint(s(ec, ","), cellnumber, context));
+        } else if (!std::strcmp(key, "bdmode")) {
+            const char *value = n(ec, ",");
+            if (!std::strcmp(value, "self"))
+                cell.bdmodes.setsingle(c.bdtype);
+            else
+                parsenumberlist(cell.bdmodes, value, c.bdtype, c.bdtype, context);
+        } else if (!std::strcmp(key, "blh")) {
+            c.blh = uint8_t(parseint(sn(ec, ","), 1, context));
+        } else if (!std::strcmp(key, "posinfo")) {
+            parseposinfo(cell, n(ec, ","), mapevents, context);
+        } else if (!std::strcmp(key, "chdmg")) {
+            parseidlist(cell.conds, n(ec, ","), typekeys(10), keycondflag.c_str(), context);
+        } else if (!std::strcmp(key, "btf")) {
+            parseidlist(cell.battlefields, n(ec, ","), typekeys(27), nullptr, context);
+        } else if (!std::strcmp(key, "btfrefc")) {
+            parseidlist(cell.battlefieldref, n(ec, ","), typekeys(27), nullptr, context);
+        } else if (!std::strcmp(key, "encount")) {
+            c.encount = int16_t(parseint(s(ec, ","), 0, context));
+        } else if (!std::strcmp(key, "enegr")) {
+            parsekeytable(cell.enemygroups, n(ec, ","), -1, typekeys(6), nullptr, &usedgroups, warnduplicates,
+                          context);
+        } else if (!std::strcmp(key, "enegrref")) {
+            parsenumberlist(cell.groupref, n(ec, ","), cellnumber, cellnumber, context);
+        } else {
+            reportundefined("キー", key, context);
+        }
+    }
+    if (c.ani < 0 || c.ani >= cell.pictures.count())
+        cvreport(std::string(context ? context : "") + "マップアニメ番号の指定が不正です。", CAPTION_ERROR);
+}
