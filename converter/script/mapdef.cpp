@@ -9,6 +9,7 @@
 #include "converter/consttable.h"
 #include "converter/cursor.h"
 #include "converter/cvreport.h"
+#include "converter/fielddefs.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
@@ -17,10 +18,6 @@
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/mapinfo.h"
-
-SLONGVECTOR defmapflags;
-MAPCELLPARSER mapcellparser = nullptr;
-FCHARAPARSER fcharaparser = nullptr;
 
 namespace {
 
@@ -189,8 +186,7 @@ void SMAPREADER::readcells()
             continue;
         }
         std::string cellctx = context + "マップセル「" + std::to_string(n) + "」";
-        if (mapcellparser)
-            mapcellparser(*cell, cursor, n, events(), cellctx.c_str());
+        parsemapcell(*cell, cursor, int16_t(n), events(), cellctx.c_str());
     }
 }
 
@@ -202,8 +198,7 @@ void SMAPREADER::readcharas()
     map.charas.resize(int(count));
     for (size_t i = 0; i < count; i++) {
         char *cursor = lines[i].data();
-        if (fcharaparser)
-            fcharaparser(*map.charas.get(int(i)), cursor, events(), ctx());
+        parsefieldchara(*map.charas.get(int(i)), cursor, events(), ctx());
     }
 }
 

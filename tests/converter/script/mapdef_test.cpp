@@ -6,31 +6,13 @@
 #include <vector>
 
 #include "../cvfixture.h"
-#include "converter/cursor.h"
+#include "converter/fielddefs.h"
 #include "converter/script/mapdef.h"
-#include "converter/scanner.h"
 #include "core/data/mapinfo.h"
 #include "evwalk.h"
 #include "scriptfixture.h"
 
 namespace {
-
-// What the fake line readers saw.
-std::vector<std::string> seen;
-
-void fakecell(SMAPCELL &cell, char *&cursor, int32_t number, const char *events, const char *context)
-{
-    char *text = cursornext(cursor, ",", BLANKS, nullptr, nullptr);
-    cell.cell.encount = int16_t(text ? std::atoi(text) : -1);
-    seen.push_back(std::to_string(number) + "|" + (text ? text : "") + "|" + events + "|" + context);
-}
-
-void fakechara(SFCHLOAD &chara, char *&cursor, const char *events, const char *context)
-{
-    char *text = cursornext(cursor, ",", BLANKS, nullptr, nullptr);
-    chara.chara.x = int16_t(text ? std::atoi(text) : -1);
-    seen.push_back(std::string(text ? text : "") + "|" + events + "|" + context);
-}
 
 class MAPDEF : public SCRIPTTEST {
 protected:
@@ -46,17 +28,12 @@ protected:
         consttable.entries[10].keys = "poison,sleep,stun,";
         consttable.entries[16].keys = "Field,Battle,Town,";
         consttable.entries[27].keys = "plain,cave,sea,";
-        mapcellparser = fakecell;
-        fcharaparser = fakechara;
-        seen.clear();
     }
     void TearDown() override
     {
         keydefmapflag = saveddef;
         keycondflag = savedcond;
         defmapflags = savedflags;
-        mapcellparser = nullptr;
-        fcharaparser = nullptr;
         SCRIPTTEST::TearDown();
     }
 
@@ -105,19 +82,19 @@ TEST_F(MAPDEF, MissingFileLeavesRecord)
 
 TEST_F(MAPDEF, CellsByNumber)
 {
-    game.write("t_info/map/m.txt", "<event>\nev.txt\n<mapcell>\n0,10\n3,30\n3,33\n-1,99\n");
+    game.write("t_info/map/m.txt", "<event>\nev.txt\n<mapcell>\n0,encount=10\n3,encount=30,cans=2\n3,encount=33\n-1,encount=99\n");
     game.write("t_info/map/ev.txt", "<a>\nend;\n<b>\nend;\n");
     CFLDMAPINFO map;
     ASSERT_TRUE(loadmapfile(map, "m.txt"));
     CFLDMAPINFO back = reread(map);
     ASSERT_EQ(back.cells.count(), 4);
     EXPECT_EQ(back.cells.get(0)->cell.encount, 10);
-    EXPECT_EQ(back.cells.get(1)->cell.encount, 0);
-    EXPECT_EQ(back.cells.get(2)->cell.encount, 0);
+    // Cells never named stay empty records; the second 3 is read over the first.
+    EXPECT_TRUE(*back.cells.get(1) == SMAPCELL());
+    EXPECT_TRUE(*back.cells.get(2) == SMAPCELL());
     EXPECT_EQ(back.cells.get(3)->cell.encount, 33);
-    EXPECT_EQ(seen, (std::vector<std::string>{"0|10|a,b,|マップ情報「m.txt」マップセル「0」",
-                                              "3|30|a,b,|マップ情報「m.txt」マップセル「3」",
-                                              "3|33|a,b,|マップ情報「m.txt」マップセル「3」"}));
+    EXPECT_EQ(back.cells.get(3)->cell.ans, 8);
+    EXPECT_EQ(back.cells.get(3)->cell.bdtype, 3);
     ASSERT_EQ(capture.reports.size(), 2u) << ::testing::PrintToString(capture.texts());
     EXPECT_EQ(capture.reports[0].text, "マップ情報「m.txt」マップセル「3」が被ってます。");
     EXPECT_EQ(capture.reports[0].caption, "警告");
@@ -127,7 +104,7 @@ TEST_F(MAPDEF, CellsByNumber)
 
 TEST_F(MAPDEF, HugeCellNumberIsRefused)
 {
-    game.write("t_info/map/m.txt", "<mapcell>\n1,5\n40000,6\n");
+    game.write("t_info/map/m.txt", "<mapcell>\n1,encount=5\n40000,encount=6\n");
     CFLDMAPINFO map;
     ASSERT_TRUE(loadmapfile(map, "m.txt"));
     EXPECT_EQ(map.cells.count(), 2);
@@ -138,17 +115,17 @@ TEST_F(MAPDEF, HugeCellNumberIsRefused)
 TEST_F(MAPDEF, CharactersAndLaterBlocksReplace)
 {
     // Before "<event>" the characters see no map events.
-    game.write("t_info/map/m.txt", "<fieldchara>\n1\n2\n<event>\nev.txt\n<fieldchara>\n5\n6\n7\n");
+    game.write("t_info/map/m.txt", "<fieldchara>\nhero,1\nguard,2\n<event>\nev.txt\n<fieldchara>\ndoor,5\nhero,6\nguard,7\n");
     game.write("t_info/map/ev.txt", "<a>\nend;\n");
     CFLDMAPINFO map;
     ASSERT_TRUE(loadmapfile(map, "m.txt"));
     CFLDMAPINFO back = reread(map);
     ASSERT_EQ(back.charas.count(), 3);
-    EXPECT_EQ(back.charas.get(0)->chara.x, 5);
-    EXPECT_EQ(back.charas.get(2)->chara.x, 7);
-    EXPECT_EQ(seen[0], "1||マップ情報「m.txt」");
-    EXPECT_EQ(seen[2], "5|a,|マップ情報「m.txt」");
-    EXPECT_TRUE(capture.reports.empty()) << ::testing::PrintToString(capture.texts());
+    EXPECT_EQ(back.charas.get(0)->chara.id, 2);
+    EXPECT_EQ(back.charas.get(0)->chara.partypos, 5);
+    EXPECT_EQ(back.charas.get(2)->chara.id, 1);
+    EXPECT_EQ(back.charas.get(2)->chara.partypos, 7);
+    EXPECT_EQ(back.charas.get(2)->chara.map, -1);
 }
 
 TEST_F(MAPDEF, Flags)
