@@ -347,6 +347,17 @@ void SSRCINDARRAY::cutpairs(int keymax, int keymin, int valmax, int valmin, int1
     }
 }
 
+int16_t SSRCINDARRAY::findoradd(int16_t key)
+{
+    for (size_t i = 0; i < items.size(); i++)
+        if (items[i].key == key) return int16_t(i);
+    for (size_t i = 0; i < items.size(); i++)
+        if (items[i].key < 0) return int16_t(i);
+    if (items.size() >= ser::MAXCOUNT) return int16_t(items.size() - 1);
+    items.push_back(SSRCIND{-1, -1});
+    return int16_t(items.size() - 1);
+}
+
 int32_t SSRCVALARRAY::valueof(int16_t key) const
 {
     if (key < 0) return 0;

@@ -235,6 +235,9 @@ public:
     // Replaces keys outside keymin..keymax and, independently, values outside
     // valmin..valmax by the replacement.
     void cutpairs(int keymax, int keymin, int valmax, int valmin, int16_t replacement);
+    // The slot of key: its entry, else the first free entry (key below 0), else a new entry
+    // {-1, -1} at the end (the last entry when the list is full). The caller stores its pair.
+    int16_t findoradd(int16_t key);
 };
 
 // 8-byte entry: a 16-bit key, 2 reserved bytes (written as 0) and a 32-bit value.

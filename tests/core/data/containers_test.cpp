@@ -166,6 +166,21 @@ TEST(SrcIndArray, CutPairs)
     EXPECT_EQ(a[2], (SSRCIND{-1, -1}));
 }
 
+TEST(SrcIndArray, FindOrAddTakesOwnThenFreeThenNewSlot)
+{
+    SSRCINDARRAY a;
+    a.add({4, 10});
+    a.add({-1, 20});
+    a.add({7, 30});
+    EXPECT_EQ(a.findoradd(7), 2);
+    EXPECT_EQ(a.findoradd(9), 1);
+    SSRCINDARRAY b;
+    b.add({4, 10});
+    EXPECT_EQ(b.findoradd(9), 1);
+    EXPECT_EQ(b.count(), 2);
+    EXPECT_EQ(b[1], (SSRCIND{-1, -1}));
+}
+
 TEST(StrArray, WriteReadAndLengths)
 {
     SSTRARRAY a;

@@ -1,0 +1,170 @@
+// Enemy-group and party lines: records compared with bytes composed from the record layouts,
+// entry and slot defaults, formations and the party list loader.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battlerfixture.h"
+#include "converter/groups.h"
+#include "core/data/partyrecords.h"
+#include "goldbytes.h"
+
+namespace {
+
+class EnemyGroups : public BATTLERGAME {};
+
+TEST_F(EnemyGroups, FullLineWritesTheGroupRecord)
+{
+    REPORTCAPTURE capture;
+    SENEMYGROUP group;
+    char *cursor = line("grp, Group, , ic, ev1(7), , (slime(x=40, y=80), slime(x=120, y=80, q=2), "
+                        "boss(gdpos=0, downefc=*none), hero(subgrp=1, downefc=burst)), high, Three.");
+    EXPECT_TRUE(parseenemygroup(group, cursor));
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+
+    GOLD g;
+    g.named({"Group"}, 1, "Three.", "1");
+    g.i16(4);
+    g.i16(40).i16(80).i16(2).i16(-1).i16(0).i16(0).u8(1).u8(0).i16(-2);
+    g.i16(120).i16(80).i16(2).i16(-1).i16(0).i16(0).u8(2).u8(0).i16(-2);
+    g.i16(0).i16(0).i16(0).i16(-1).i16(0).i16(1).u8(1).u8(0).i16(-1);
+    g.i16(0).i16(0).i16(2).i16(1).i16(1).i16(0).u8(1).u8(0).i16(1);
+    g.i16(0).i16(1).i16(1).i64(7); // event 1: common event ev1 with one argument
+    g.i16(-1).i16(-1).i16(0);      // event 2: none
+    SBUFFER written;
+    group.write(written);
+    EXPECT_EQ(bufferbytes(written), g.bytes) << hexof(bufferbytes(written)) << "\n--\n" << hexof(g.bytes);
+
+    SENEMYGROUP back;
+    uint32_t at = 0;
+    back.read(written, at);
+    EXPECT_EQ(at, written.len());
+    EXPECT_EQ(back.enemies, group.enemies);
+    EXPECT_EQ(back.event1, group.event1);
+    EXPECT_EQ(back.event2, group.event2);
+
+    // Both enemies count as used (slime once is enough); the member does not touch them.
+    EXPECT_EQ(usedenemies.ids, IDLIST{});
+    EXPECT_EQ(usedevents.ids, (IDLIST{0}));
+}
+
+TEST_F(EnemyGroups, EntryDefaultsAndOneByteQ)
+{
+    REPORTCAPTURE capture;
+    SENEMYENTRY entry;
+    parsegroupmember(entry, "slime", "ctx");
+    EXPECT_EQ(entry, (SENEMYENTRY{0, 0, 2, -1, 0, 0, 1, -2}));
+    parsegroupmember(entry, "(boss(q=300, y=-4))", "ctx");
+    EXPECT_EQ(entry, (SENEMYENTRY{0, -4, 2, -1, 0, 1, 44, -2}));
+    parsegroupmember(entry, "", "ctx");
+    EXPECT_EQ(entry, (SENEMYENTRY{0, 0, 2, -1, -1, -1, 1, -2}));
+    parsegroupmember(entry, "*reset(downefc=)", "ctx");
+    EXPECT_EQ(entry, (SENEMYENTRY{0, 0, 2, -1, -2, -1, 1, -1}));
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    EXPECT_EQ(usedenemies.ids, IDLIST{});
+}
+
+TEST_F(EnemyGroups, EmptyMembersFieldAndEmptyEvents)
+{
+    REPORTCAPTURE capture;
+    SENEMYGROUP group;
+    char *cursor = line("grp, Group, , , , , , low, none");
+    EXPECT_TRUE(parseenemygroup(group, cursor));
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    EXPECT_EQ(group.enemies.count(), 0);
+    EXPECT_EQ(group.event1.kind, -1);
+    EXPECT_EQ(group.event2.kind, -1);
+}
+
+TEST_F(EnemyGroups, HeaderWithoutIdentifierLeavesTheGroupEmpty)
+{
+    REPORTCAPTURE capture;
+    SENEMYGROUP group;
+    char *cursor = line(", Group, , , ev0, , (slime)");
+    EXPECT_TRUE(parseenemygroup(group, cursor));
+    SBUFFER written, fresh;
+    group.write(written);
+    SENEMYGROUP().write(fresh);
+    EXPECT_EQ(bufferbytes(written), bufferbytes(fresh));
+    EXPECT_EQ(usedenemies.ids, (IDLIST{0, 1}));
+}
+
+class Parties : public BATTLERGAME {};
+
+TEST_F(Parties, FullLineWritesThePartyRecord)
+{
+    REPORTCAPTURE capture;
+    SPARTY party;
+    char *cursor = line("party1, Party, , , ((, 2, 2, 0, 0), (mage, 1, 0, -1, -1), (hero, 0, 0, -1, -1)), 500, "
+                        "(potion:3, ether), low, Two.");
+    EXPECT_TRUE(parseparty(party, cursor));
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+
+    GOLD g;
+    g.named({"Party"}, -1, "Two.", "0");
+    g.i16(1).zeros(6).i64(500).zeros(6).i16(-1).zeros(8); // leader slot 1, money, no map
+    g.i16(3);
+    g.i16(2).i16(2).i16(0).i16(0).i16(-1);
+    g.i16(1).i16(0).i16(-1).i16(-1).i16(1);
+    g.i16(0).i16(0).i16(-1).i16(-1).i16(0);
+    g.pairs({{0, 3}, {1, 1}});
+    SBUFFER written;
+    party.write(written);
+    EXPECT_EQ(bufferbytes(written), g.bytes) << hexof(bufferbytes(written)) << "\n--\n" << hexof(g.bytes);
+
+    SPARTY back;
+    uint32_t at = 0;
+    back.read(written, at);
+    EXPECT_EQ(at, written.len());
+    EXPECT_EQ(back.partyc, party.partyc);
+    EXPECT_EQ(back.formation, party.formation);
+    EXPECT_EQ(back.bag, party.bag);
+    EXPECT_EQ(useditems.ids, (IDLIST{2}));
+}
+
+TEST_F(Parties, RepeatedMemberLeavesItsSecondSlotEmpty)
+{
+    REPORTCAPTURE capture;
+    SFORMATION formation;
+    formation.add(SFORMSLOT{9, 9, 9, 9, 9});
+    parseformation(formation, "((hero, 0, 0, -1, -1), (hero, 1, 0, -1, -1), (mage, 2, 0, 0, 0))", "ctx");
+    ASSERT_EQ(formation.count(), 3);
+    EXPECT_EQ(formation[0], (SFORMSLOT{0, 0, -1, -1, 0}));
+    EXPECT_EQ(formation[1], (SFORMSLOT{1, 0, -1, -1, -1}));
+    EXPECT_EQ(formation[2], (SFORMSLOT{2, 0, 0, 0, 1}));
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+}
+
+TEST_F(Parties, FormationWithoutMembersLeadsFromSlotZero)
+{
+    REPORTCAPTURE capture;
+    SPARTY party;
+    party.partyc.set16(SPARTY_C::LEADER, 5);
+    char *cursor = line("party1, Party, , , ((, 3, 4, 0, 0)), 0, , low, x");
+    parseparty(party, cursor);
+    EXPECT_EQ(party.partyc.get16(SPARTY_C::LEADER), 0);
+    ASSERT_EQ(party.formation.count(), 1);
+    EXPECT_EQ(party.formation[0], (SFORMSLOT{3, 4, 0, 0, -1}));
+}
+
+TEST_F(Parties, LoadReadsEveryLineOfThePartyFile)
+{
+    game.write("t_info/party.txt", "p1, One, , , ((hero, 0, 0, 0, 0)), 10, , low, a\n, None\np2, Two\n");
+    REPORTCAPTURE capture;
+    SPARTYDEFS parties;
+    EXPECT_TRUE(loadpartydefs(parties));
+    ASSERT_EQ(parties.count(), 3);
+    EXPECT_EQ(parties.at(0)->partyc.get64(SPARTY_C::MONEY), 10);
+    EXPECT_EQ(parties.at(1)->names.count(), 0);
+    EXPECT_STREQ(parties.at(2)->names.getat(0).c_str(), "Two");
+
+    std::filesystem::remove("t_info/party.txt");
+    capture.clear();
+    EXPECT_FALSE(loadpartydefs(parties));
+    EXPECT_EQ(parties.count(), 0);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "t_info/party.txtが開けません！");
+}
+
+} // namespace
