@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "converter/bufferops.h"
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
@@ -76,10 +77,20 @@ void rulebeffect(SSTMTCTX &ctx)
         add16(ctx.code, findkey(typekeys(34), ",", first + 1, ctx.context.c_str()));
     else
         add16(ctx.code, findkey(typekeys(26), ",", first, ctx.context.c_str()));
-    int16_t count = int16_t(integer(ctx, 0));
-    add16(ctx.code, count);
-    for (int32_t i = 0; i < count; i++)
+    // The count written is the number of selectors read: a count beyond the operands stops at
+    // their end (reported as missing), so a mistyped count never fills the code with empty ones.
+    int32_t count = integer(ctx, 0);
+    uint32_t countat = ctx.code.len();
+    add16(ctx.code, 0);
+    int32_t written = 0;
+    for (; written < count; written++) {
+        if (!ctx.ops.more()) {
+            ctx.ops.setshort();
+            break;
+        }
         compilebattlerselect(ctx.code, ctx.ops, ctx.context);
+    }
+    setdata(ctx.code, countat, uint32_t(written), 2);
     compilebattlerselect(ctx.code, ctx.ops, ctx.context);
     add8(ctx.code, int32_t(parsetargetflags(plain(ctx), ctx.context.c_str())));
     add8(ctx.code, integer(ctx, 1));

@@ -16,6 +16,11 @@ TEST_F(BATTLECMDS, SelectionAndEffects)
         {"beffect(Spark,2,*auto,*self,alv,*target,,al1|slf,3,4);",
          u16(103) + u8(0) + u16(1) + u16(2) + s8(-2) + s8(-3) + u8(2) + s8(-6) + u8(0) + u8(1 | 64) + u8(3) + u8(4), {}},
         {"beffect(*gold,0,*auto,,,);", u16(103) + u8(1) + u16(3) + u16(0) + s8(-2) + u8(0) + u8(1) + u8(0), {}},
+        // A count beyond the operands stops at their end; the count says what was written.
+        {"beffect(Boom,30000,*auto);", u16(103) + u8(0) + u16(0) + u16(1) + s8(-2) + s8(-1) + s8(-2) + u8(0) + u8(0) +
+                                          u16(-1) + u16(-1) + u8(0) + u16(0) + u8(0) + u8(0) + u8(1) + u8(0),
+         {"EVbeffectコマンドのデータが不足しています。"}},
+        {"beffect(Boom,-3,*auto,,,);", u16(103) + u8(0) + u16(0) + u16(0) + s8(-2) + u8(0) + u8(1) + u8(0), {}},
         {"beffect(Fizz,0,*auto,rd3,,);", u16(103) + u8(0) + u16(-1) + u16(0) + s8(-2) + u8(32) + u8(1) + u8(0),
          {"EVbeffectコマンド：キー「Fizz」が見つかりません。"}},
     });
