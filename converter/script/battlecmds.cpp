@@ -180,7 +180,7 @@ void ruleexiwarp(SSTMTCTX &ctx)
 
 } // namespace
 
-const SSTMTCMD battlecommands[] = {
+const SSTMTCMD battlescenecommands[] = {
     {"bcslc", rulebcslc},       {"bcmslc", rulebcmslc},     {"bc", rulebc},           {"beffect", rulebeffect},
     {"btfield", rulebtfield},   {"frontefc", rulefrontefc}, {"btchdmg", rulebtchdmg}, {"btover", rulebtover},
     {"bttopdsp", rulebttopdsp}, {"btwaitdown", rulebtwaitdown}, {"btres", rulebtres}, {"btfstevs", rulebtfstevs},

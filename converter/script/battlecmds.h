@@ -2,4 +2,4 @@
 // The battle-scene commands (ids 100 to 112).
 #include "converter/script/statements.h"
 
-extern const SSTMTCMD battlecommands[];
+extern const SSTMTCMD battlescenecommands[];

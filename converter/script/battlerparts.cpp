@@ -3,39 +3,30 @@
 #include <string>
 
 #include "converter/battlerdef.h"
-#include "converter/cvreport.h"
+#include "converter/effectspec.h"
+#include "converter/script/fccommands.h"
+#include "converter/script/itemcommands.h"
 #include "converter/scanner.h"
 #include "converter/skilluse.h"
 #include "core/data/battler.h"
 #include "core/data/skillrecords.h"
 #include "core/data/statblock.h"
 
-namespace {
-
-// Until the parser behind a form is part of the converter, the form is reported and written
-// with its record's defaults, so the code around it keeps its layout.
-void notyet(const std::string &context)
+bool battlernameop(SBUFFER &code, const char *word, SOPREADER &ops, const SCOMPILEENV &env,
+                   const std::string &context)
 {
-    cvreport(context + "：この指定はまだ変換できません。", CAPTION_INTERNAL);
+    return compilenameop(code, word, ops, env, context);
 }
 
-} // namespace
-
-bool battlernameop(SBUFFER &, const char *, SOPREADER &, const SCOMPILEENV &, const std::string &context)
+void battlerpicset(SBUFFER &code, SOPREADER &ops, const std::string &context)
 {
-    notyet(context);
-    return false;
+    compilepicset(ops, code, context);
 }
 
-void battlerpicset(SBUFFER &, SOPREADER &, const std::string &context)
+bool battleranimop(SBUFFER &code, SOPREADER &ops, const char *word, const SCOMPILEENV &env,
+                   const std::string &context)
 {
-    notyet(context);
-}
-
-bool battleranimop(SBUFFER &, SOPREADER &, const char *, const SCOMPILEENV &, const std::string &context)
-{
-    notyet(context);
-    return false;
+    return compileanimop(code, ops, word, env, context);
 }
 
 void battlerskilluse(SBUFFER &code, const char *text, const std::string &context)
@@ -66,10 +57,12 @@ void battlerdrops(SBUFFER &code, const char *text, const std::string &context)
     list.write(code);
 }
 
-void battlereffect(SBUFFER &code, const char *, const std::string &context)
+void battlereffect(SBUFFER &code, const char *text, const std::string &context)
 {
-    notyet(context);
-    SKOUKA0().write(code);
+    SKOUKA0 effect;
+    parseeffectspec(effect, text, context.c_str());
+    effect.write(code);
+    warnzerostate(effect, false, context.c_str());
 }
 
 void battlerexpmode(SBUFFER &code, SOPREADER &ops, const std::string &context)

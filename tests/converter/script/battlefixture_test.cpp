@@ -27,6 +27,10 @@ bc(*auto,pcond,cond,,+=,(stun:2)); bc(*auto,enekind,=,Bat,fall); bc(*auto,enekin
 bc(*auto,bchind,=,2); bc(*auto,dropit,+=,(Potion:2(60);Herb(6))); bc(*auto,apr,=,1,2); bc(*auto,apr,==,1);
 bc(*auto,move,=5,~3,2); bc(*auto,action,Heal,1,2,*auto); bc(*auto,fmt,=,<); bc(*auto,exilev,cta);
 bc(*auto,cdtp2,&,mah|stp); bc(*auto,rannrate,>,50); bc(*auto,sealelem,(fire:1)); bc(*auto,checkfmt,--);
+bc(*auto,name,=,reset); bc(*auto,subnames,long,print); bc(*auto,comment,print); bc(*auto,icon,=,3);
+bc(*auto,picset,fch,org:walk,=,guard); bc(*auto,picset,face,all,);
+bc(*auto,startan,walk,2); bc(*auto,waitstan); bc(*auto,endan); bc(*auto,waitedan); bc(*auto,setdown,fade,1);
+bc(*auto,waitdown); bc(*auto,blink,3); bc(*auto,attack,1,(((hp:10),1,2,3,4,5,6),(mp:5),1,,,,1,,,,,,));
 <member>
 member(head,exp,==,L+5); member(head,exp,>,L7); member(head,exp,<,*Bob); member(_1,exp,+=,10,3,4);
 member(head,job,Rank,=,Mage); member(head,job,*all,=,Mage,Knight); member(head,job,*each,swap,Mage,Knight,Mage,Knight);

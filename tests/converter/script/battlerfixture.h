@@ -9,7 +9,7 @@
 #include "scriptfixture.h"
 
 // One statement, the bytes it compiles to and the reports it makes, in order.
-struct CMDCASE {
+struct BSCASE {
     const char *script;
     BYTES code;
     std::vector<std::string> reports;
@@ -31,7 +31,9 @@ protected:
         consttable.entries[26].keys = "Boom,Spark,";
         consttable.entries[27].keys = "plain,cave,sea,";
         consttable.entries[28].keys = "Home,Cave,";
+        consttable.entries[29].keys = "stand,walk,";
         consttable.entries[30].keys = "fall,fade,";
+        consttable.entries[20].keys = "heroine,guard,";
         consttable.entries[2].keys = "short,long,";
         savedcondflag = keycondflag;
         savedjobflag = keyjobflag;
@@ -55,9 +57,9 @@ protected:
     }
 
     // Every case compiles to its bytes with its reports, and the bytes walk to their end.
-    void runcases(const std::vector<CMDCASE> &cases)
+    void runcases(const std::vector<BSCASE> &cases)
     {
-        for (const CMDCASE &c : cases) {
+        for (const BSCASE &c : cases) {
             capture.clear();
             SBUFFER code = ev(c.script);
             EXPECT_EQ(hex(code), hex(c.code)) << c.script;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "battlerfixture.h"
+#include "converter/effectspec.h"
 #include "converter/skilluse.h"
+#include "core/data/skillrecords.h"
 #include "core/data/statblock.h"
 
 namespace {
@@ -170,6 +172,35 @@ TEST_F(BATTLERSUBS, RecordsFromTheBattlerParsers)
         {"bc(*auto,dropit,==,);", BC + AUTO + u8(15) + u8(0) + u16(0),
          {sub + "dropit」：サブコマンド「dropit」演算子は=と+=のみ指定できます。"}},
     });
+}
+
+TEST_F(BATTLERSUBS, NamesPicturesAndAnimations)
+{
+    runcases({
+        // The name operation writes its own code byte after the sub-command's.
+        {"bc(*auto,icon,=,3);", BC + AUTO + u8(1) + u8(2) + u8(20) + blk(lit(3)), {}},
+        {"bc(*auto,name,print);", BC + AUTO + u8(1) + u8(0) + u8(0xFF), {}},
+        {"bc(*auto,picset,fch,org:walk,);", BC + AUTO + u8(8) + u16(20) + u8(0) + u16(1) + u8(0) + u8(0xFF), {}},
+        {"bc(*auto,waitstan);", BC + AUTO + u8(19) + u8(1), {}},
+        {"bc(*auto,blink,2);", BC + AUTO + u8(19) + u8(6) + u16(2), {}},
+        {"bc(*auto,setdown,fade,0);", BC + AUTO + u8(19) + u8(4) + blk(lit(1)) + u8(0), {}},
+    });
+}
+
+TEST_F(BATTLERSUBS, AttackEffect)
+{
+    // The effect part exactly as the effect specification parser fills and writes it.
+    for (const char *spec : {"(((hp:10),1,2,3,4,5,6),(mp:5),1,,,,1,,,,,,)", "(,,,,,,1,,,,,,)"}) {
+        capture.clear();
+        std::string script = std::string("bc(*auto,attack,2,") + spec + ");";
+        SKOUKA0 effect;
+        parseeffectspec(effect, spec, "x");
+        SBUFFER expected;
+        effect.write(expected);
+        BSCASE c{script.c_str(), BC + AUTO + u8(11) + u8(2) + bytesof(expected), {}};
+        capture.clear();
+        runcases({c});
+    }
 }
 
 TEST_F(BATTLERSUBS, SkillUseEntryWithItsLevel)

@@ -170,6 +170,12 @@ inline bool node(SEVWALK &w, int depth)
     }
 }
 
+} // namespace evwalk
+
+#include "evwalkfield.h"
+
+namespace evwalk {
+
 // A record written by its own class, consumed by that class's read over the rest of the code.
 template <typename T> inline bool record(SEVWALK &w)
 {
@@ -203,8 +209,14 @@ inline bool battlersub(SEVWALK &w, int depth)
 {
     uint8_t code = uint8_t(w.take(1));
     switch (code) {
-    case 0: case 1: case 8: case 19: case 0xFF:
+    case 0: case 0xFF:
         return w.ok;
+    case 1:
+        return nameop(w, depth);
+    case 8:
+        return picset(w);
+    case 19:
+        return animop(w, depth);
     case 2: case 3: case 4: case 5: case 6: {
         int16_t key = code == 6 ? -1 : int16_t(w.take(2));
         uint8_t scope = uint8_t(w.take(1));
@@ -341,6 +353,9 @@ inline std::map<uint16_t, WALKRULE> &rules()
         {6, [](SEVWALK &w, int) { return w.ok; }},
         {7, [](SEVWALK &w, int) { return w.ok; }},
         {8, [](SEVWALK &w, int) { return w.skip(1); }},
+        {25, battle}, {31, fcchar}, {32, fc}, {33, fcchar}, {34, fcchar}, {35, fcchar}, {40, mapref}, {42, mc},
+        {43, item}, {44, zukan}, {45, [](SEVWALK &w, int) { return w.skip(4); }}, {46, party},
+        {47, [](SEVWALK &w, int) { return w.skip(3); }}, {48, getdlg}, {49, memslc}, {50, memslcbox},
         // Member commands.
         {51, [](SEVWALK &w, int d) { return membercmd(w, d); }},
         {52, [](SEVWALK &w, int) {

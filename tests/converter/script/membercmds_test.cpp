@@ -96,6 +96,9 @@ TEST_F(MEMBERCMDS, TalliesConsumeAndReturn)
 {
     runcases({
         {"enedf(Bat,+=,3);", u16(52) + u16(0) + u16(1) + u8(21) + u16(3), {}},
+        // An unknown operator (bit 7 set) still has its value behind it.
+        {"enedf(Slime,so,-4);", u16(52) + u16(0) + u16(0) + u8(0xFF) + u16(-4),
+         {"EVenedfコマンド：演算モード「so」は定義されていません。"}},
         {"enedf(Alice,=,);", u16(52) + u16(1) + u16(0) + u8(20) + u16(0), {}},
         // A reset reference has nothing behind it; a surplus operator is reported.
         {"enedf(*reset);", u16(52) + u16(-2) + u16(-1), {}},
