@@ -15,7 +15,6 @@
 #include "platform/window.h"
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
-#include "runtime/host/gamedata.h"
 #include "runtime/host/host.h"
 #include "runtime/host/hostroot.h"
 #include "runtime/host/keyscript.h"
@@ -97,7 +96,7 @@ int main(int argc, char **argv)
     }
 
     setreportbox(omra::reportbox);
-    if (!loadgamedata())
+    if (!loadgamedatabase())
         return 1;
 
     omra::SSYSTEMCLOCK systemclock;

@@ -10,7 +10,7 @@
 
 #include "platform/gldevice.h"
 #include "platform/image.h"
-#include "runtime/host/basesettings.h"
+#include "core/data/gamedb.h"
 #include "runtime/host/display.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/glyph.h"
@@ -65,7 +65,7 @@ struct SCENE {
         fs::create_directories(folder);
         fs::current_path(folder.parent_path().parent_path());
         for (int c = 0; c < 4; c++)
-            std::strcpy(mutablebasesettings().picturefolders[c], "b/");
+            std::strcpy(gamedb.base.picturefolders[c], "b/");
         image("tiles.png", 256, 256, 1);
         image("walk.png", 96, 192, 2);
         image("back.png", 32, 32, 3);

@@ -2,12 +2,13 @@
 // replacing buildplaceholder in its row with its builder.
 #include "converter/driver.h"
 
+#include "converter/baseloaders.h"
 #include "converter/progress.h"
 
 namespace {
 
 SSECTIONDEF sections[SECTIONCOUNT] = {
-    {"基本情報を解読中…", buildplaceholder, SECTIONWHOLE},                 // 0 game database
+    {"基本情報を解読中…", buildgamedb, SECTIONWHOLE},                      // 0 game database
     {"メンバー情報を解読中…", buildplaceholder, SECTIONWHOLE},             // 1 members
     {"パーティ情報を解読中…", buildplaceholder, SECTIONWHOLE},             // 2 parties
     {"フィールド固定キャラ情報を解読中…", buildplaceholder, SECTIONWHOLE}, // 3 fixed field characters

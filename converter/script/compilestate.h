@@ -21,6 +21,7 @@ struct SCOMPILESTATE {
     SBUFFER whilestack; // per open while: loop start u32
     SSTR evargs;      // the evarg names
     int8_t macro = -1; // member-loop mode of an open formem, -1 none
+    bool ended = false; // a statement ended the event: later statements are not compiled
 
     // The environment with this state's argument names (absent while there are none).
     SCOMPILEENV env(const SCOMPILEENV &outer) const

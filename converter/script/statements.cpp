@@ -70,7 +70,7 @@ void compilestatements(SBUFFER &code, const char *script, const SCOMPILEENV &env
 {
     std::string text(script ? script : "");
     char *cursor = text.data();
-    for (;;) {
+    while (!state.ended) {
         char *statement = cursornext(cursor, ";", BLANKS, nullptr, nullptr);
         if (!statement)
             return;
@@ -94,6 +94,8 @@ void compilestatements(SBUFFER &code, const char *script, const SCOMPILEENV &env
         } else {
             cvreport(ctx.context + "は定義されていません。", CAPTION_ERROR);
         }
+        if (state.ended)
+            return;
         if (ops.isshort())
             cvreport(ctx.context + "のデータが不足しています。", CAPTION_ERROR);
         else if (ops.more())

@@ -105,6 +105,9 @@ struct SPENRATE {
     double scale = 0;        // 56
     SRATEOPTS opts;          // 64
 
+    // The probability curve over a ratio x: a value from 0 to 1 (the ratio 100,000,000 stands
+    // for a sure success and gives 1, the ratio 0 gives 0).
+    double curve(double x) const;
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
     bool operator==(const SPENRATE &) const = default;

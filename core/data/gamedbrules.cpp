@@ -72,3 +72,53 @@ double SGAMEDB::rollhits(double rate, int8_t tries, int16_t *hits, uint16_t *fla
     // No tries: no hits per try (instead of a division by zero).
     return tries > 0 ? sum / tries : 0.0;
 }
+
+double SPENRATE::curve(double x) const
+{
+    if (x == 100000000.0)
+        return 1;
+    if (x == 0)
+        return 0;
+    if (scale != 1)
+        x *= scale;
+    const double P = p, Q = q;
+    double r;
+    switch (mode) {
+    case 0:
+        r = 1 - (1 - Q) * std::pow(1 / x, P);
+        break;
+    case 1:
+        r = 1 / (1 + (1 / Q - 1) * std::pow(1 / x, P));
+        break;
+    case 2:
+        if (x < 1)
+            r = Q * std::pow(x, P);
+        else if (x == 1)
+            r = Q;
+        else
+            r = 1 - (1 - Q) * std::pow(1 / x, P);
+        break;
+    case 3: {
+        const double t = 1 - Q;
+        const double c = std::pow(1.5 * t, 1 / P);
+        r = x < c ? std::pow(x, 2 * P) / (6.75 * t * t) : 1 - t * std::pow(1 / x, P);
+        break;
+    }
+    case 4: {
+        const double t = 1 - Q;
+        const double k = 1 / (P - 1);
+        r = x < t / (1 - k) ? k * std::pow((1 - k - t / x) / (P * k) + 1, P) : 1 - t / x;
+        break;
+    }
+    case 5:
+        r = x < 1 ? 0 : x == 1 ? Q : 1;
+        break;
+    default:
+        r = Q;
+        break;
+    }
+    // A curve without a real value (0/0 and the like) counts as no chance.
+    if (!(r > 0))
+        return 0;
+    return r < 1 ? r : 1;
+}

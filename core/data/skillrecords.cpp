@@ -66,6 +66,25 @@ void SKOUKA0::read(const SBUFFER& src, uint32_t& cursor)
     args.read(src, cursor);
 }
 
+SKOUKA1::HEAD SKOUKA1::head() const
+{
+    HEAD h;
+    uint32_t a = uint32_t(k1a), b = uint32_t(k1b);
+    h.visual = int16_t(uint16_t(a));
+    h.action = int16_t(uint16_t(a >> 16));
+    h.last = uint8_t(b);
+    h.kind = uint8_t(b >> 8);
+    h.targets = uint8_t(b >> 16);
+    h.count = uint8_t(b >> 24);
+    return h;
+}
+
+void SKOUKA1::sethead(const HEAD& h)
+{
+    k1a = int32_t(uint32_t(uint16_t(h.visual)) | uint32_t(uint16_t(h.action)) << 16);
+    k1b = int32_t(uint32_t(h.last) | uint32_t(h.kind) << 8 | uint32_t(h.targets) << 16 | uint32_t(h.count) << 24);
+}
+
 void SKOUKA1::write(SBUFFER& dst) const
 {
     SKOUKA0::write(dst);

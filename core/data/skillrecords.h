@@ -57,6 +57,21 @@ public:
     int32_t k1b = 0;
     SVALPAIRLIST pairs;
 
+    // The fields that skill specifications keep in the two words, low bytes first:
+    // k1a = visual effect (i16), action (i16); k1b = last field, effect kind, target flags,
+    // activation count (a byte each).
+    struct HEAD {
+        int16_t visual = -1;
+        int16_t action = 0;
+        uint8_t last = 0;
+        uint8_t kind = 0;
+        uint8_t targets = 0;
+        uint8_t count = 1;
+        bool operator==(const HEAD&) const = default;
+    };
+    HEAD head() const;
+    void sethead(const HEAD& h);
+
     void write(SBUFFER& dst) const;
     void read(const SBUFFER& src, uint32_t& cursor);
 };

@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/image.h"
 #include "platform/window.h"
-#include "runtime/host/basesettings.h"
+#include "core/data/gamedb.h"
 #include "runtime/host/config.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/glyph.h"
@@ -180,7 +180,7 @@ void createdisplay()
         return;
     screenrect = screenrectfor(bw, bh);
     if (!headlesswidth) {
-        const SGAMEDB_C &b = basesettings();
+        const SGAMEDB_C &b = gamedb.base;
         picturecache.keep = b.picturecachekeep;
         glyphcache.keep = b.glyphcachekeep;
         // The text outline thickness is a signed byte of the base settings.

@@ -1,6 +1,6 @@
 #include "runtime/host/fades.h"
 
-#include "runtime/host/basesettings.h"
+#include "core/data/gamedb.h"
 
 static bool kindset(const SFADES0 &f) { return static_cast<int8_t>(f.kind) >= 0; }
 
@@ -42,11 +42,11 @@ static void applyoverrides(SFADES0 &t, const SFADES0 &o)
 // The base settings' fade blocks: fade-out and fade-in overrides, then their alternates.
 enum { BASEFADEOUT = 0, BASEFADEIN = 1, BASEALTFADEOUT = 2, BASEALTFADEIN = 3 };
 
-SFADES0 defaulttransition() { return basesettings().transition; }
+SFADES0 defaulttransition() { return gamedb.base.transition; }
 
 static SFADES0 buildsettings(bool in, const SFADEMAP *map)
 {
-    const SGAMEDB_C &base = basesettings();
+    const SGAMEDB_C &base = gamedb.base;
     SFADES0 f = base.transition;
     applyoverrides(f, base.battlefades[in ? BASEFADEIN : BASEFADEOUT]);
     if (map && map->alternate)

@@ -1,13 +1,15 @@
 #include "runtime/host/host.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/window.h"
-#include "runtime/host/basesettings.h"
+#include "core/data/gamedb.h"
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
+#include "core/base/datafile.h"
 #include "core/base/numeric.h"
 #include "core/base/report.h"
 #include "runtime/host/keys.h"
@@ -26,6 +28,45 @@ bool alwaysactive = false;
 bool fixedseed = false;
 
 static bool windowclosed = false;
+
+int32_t basewidth() { return gamedb.base.screenwidth; }
+int32_t baseheight() { return gamedb.base.screenheight; }
+
+// Reads the head of the data file: the file must hold the whole length it states and the table of
+// its sections. A file cut short is said to be so once, instead of one report per section read.
+static bool datafilewhole(const char *path)
+{
+    std::FILE *f = opensection(path, -1, -1);
+    if (!f)
+        return false;
+    uint8_t head[8];
+    bool ok = std::fread(head, 1, sizeof head, f) == sizeof head;
+    std::fseek(f, 0, SEEK_END);
+    long size = std::ftell(f);
+    std::fclose(f);
+    auto u32 = [&](int at) {
+        return uint32_t(head[at]) | uint32_t(head[at + 1]) << 8 | uint32_t(head[at + 2]) << 16 |
+               uint32_t(head[at + 3]) << 24;
+    };
+    if (ok && u32(4) == 4 * DATAFILESECTIONS && uint64_t(u32(0)) + 4 <= uint64_t(size))
+        return true;
+    report3(path, "のデータが途中で切れています。", nullptr, "エラー");
+    return false;
+}
+
+bool loadgamedatabase(const char *path)
+{
+    setdatafilepath(path);
+    if (!datafilewhole(path) || !gamedb.load())
+        return false;
+    // Every size computation divides by the base size: a game without one plays at 640 x 480.
+    SGAMEDB_C &base = gamedb.base;
+    if (base.screenwidth <= 0 || base.screenheight <= 0) {
+        base.screenwidth = 640;
+        base.screenheight = 480;
+    }
+    return true;
+}
 
 // The random sequence advances with real time, one number per pass.
 static void hostrandomtick() { randvalue(); }
@@ -66,6 +107,13 @@ void backbuffersize()
     backbufferrect = SRECT{0, 0, basewidth() * s, baseheight() * s};
 }
 
+void resethost()
+{
+    windowclosed = false;
+    windowactive = 0;
+    paused = 0;
+}
+
 int startup()
 {
     windowclosed = false;
@@ -84,7 +132,7 @@ int startup()
         ch = sh;
     }
     clientrect = SRECT{0, 0, cw, ch};
-    if (!window || !window->create(gametitle(), x, y, cw, ch, settings.winmode == 0))
+    if (!window || !window->create(gamedb.title, x, y, cw, ch, settings.winmode == 0))
         return 0;
     int rw, rh;
     window->clientsize(rw, rh);

@@ -36,11 +36,22 @@ extern SRECT clientrect;       // the client area as last read
 extern SRECT backbufferrect;   // {0, 0, back-buffer width, back-buffer height}
 extern SRECT screenrect;       // the game area inside the render texture
 
+// The base screen size of the game database; every size computation uses it.
+int32_t basewidth();
+int32_t baseheight();
+
+// Reads the game database from the data file before anything else starts. False, after one
+// report, when the file is missing, cut short or its first section cannot be read whole.
+bool loadgamedatabase(const char *path = "b_info.dat");
+
 // The first window position and client size: the stored ones, or the base size at the best whole
 // scale for the screen, centred across and a quarter down the free height.
 void initialwindowplacement(int32_t &x, int32_t &y, int32_t &clientw, int32_t &clienth);
 // Reads the client area and sets the back buffer to the nearest whole multiple of the base size.
 void backbuffersize();
+
+// Forgets what an earlier run left behind (its close, pause and activation), as before start-up.
+void resethost();
 
 // Reads the settings, opens the window and the devices. 1 on success, 0 when the window cannot be made.
 int startup();

@@ -3,7 +3,7 @@
 #include "core/base/datafile.h"
 #include "core/base/sbuffer.h"
 #include "core/data/namedrecords.h"
-#include "runtime/host/basesettings.h"
+#include "core/data/gamedb.h"
 #include "runtime/host/config.h"
 #include "runtime/host/host.h"
 
@@ -29,8 +29,8 @@ public:
         p.windowactive = windowactive;
         return p;
     }
-    int16_t soundloadcount() override { return basesettings().soundloadmode; }
-    uint8_t soundpreload() override { return basesettings().soundloadvalue; }
+    int16_t soundloadcount() override { return gamedb.base.soundloadmode; }
+    uint8_t soundpreload() override { return gamedb.base.soundloadvalue; }
     int32_t readlist(int section, int last, std::vector<SSTR> &files) override
     {
         files.clear();

@@ -5,7 +5,7 @@
 
 #include "core/base/numeric.h"
 #include "platform/gldevice.h"
-#include "runtime/host/basesettings.h"
+#include "core/data/gamedb.h"
 #include "runtime/host/display.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/texture.h"
@@ -55,7 +55,7 @@ const char *picturefolder(int category)
     static char folder[42];
     if (category < 0 || category >= SGAMEDB_C::picturefoldercount)
         return "";
-    std::memcpy(folder, basesettings().picturefolders[category], 41);
+    std::memcpy(folder, gamedb.base.picturefolders[category], 41);
     folder[41] = 0;
     return folder;
 }

@@ -4,7 +4,7 @@
 
 #include "core/base/numeric.h"
 #include "platform/gldevice.h"
-#include "runtime/host/basesettings.h"
+#include "core/data/gamedb.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/texture.h"
 
@@ -105,7 +105,7 @@ SGAUGECOLUMNS gaugecolumns(int32_t width, double fraction)
 
 void SGAUGE::init()
 {
-    picture = uint16_t(basesettings().gaugepicture);
+    picture = uint16_t(gamedb.base.gaugepicture);
     SPICTURE *p = piccategories[PIC_PICTURE].getpict(picture);
     if (p && !p->frames.empty()) {
         width = p->frames[0].width;

@@ -1,6 +1,6 @@
 #include "runtime/host/winstyle.h"
 
-#include "runtime/host/basesettings.h"
+#include "core/data/gamedb.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/host.h"
 
@@ -79,6 +79,6 @@ void SWINSTYLE::drawarrowup(const SRECT &r, int animate) const
 SWINSTYLE defaultwinstyle()
 {
     SWINSTYLE s;
-    s.copyhead(basesettings().winstyle);
+    s.copyhead(gamedb.base.winstyle);
     return s;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "converter/bufferops.h"
+#include "converter/baseloaders.h"
 #include "converter/consttable.h"
 #include "converter/driver.h"
 #include "converter/progress.h"
@@ -62,6 +63,8 @@ protected:
     {
         setprogresssink(&sink);
         warnlevel = 0;
+        // The driver's own behaviour: section 0 without its base settings file.
+        setsectionbuilder(0, nullptr);
     }
     void TearDown() override
     {
@@ -71,6 +74,7 @@ protected:
         keyevflagsw = KEYLIST();
         for (int s = 0; s < SECTIONCOUNT; s++)
             setsectionbuilder(s, nullptr);
+        setsectionbuilder(0, buildgamedb);
     }
     TEMPGAME game;
     RECORDINGSINK sink;

@@ -106,26 +106,8 @@ TEST_P(FLOWTEST, BytesAndReports)
 INSTANTIATE_TEST_SUITE_P(Table, FLOWTEST, ::testing::ValuesIn(flowcases()),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// The member-loop macros expand into memslc statements; a stand-in memslc command (id 49 and a
-// member selector) shows the expansions byte for byte.
-class MACROTEST : public SCRIPTTEST {
-protected:
-    void SetUp() override
-    {
-        SCRIPTTEST::SetUp();
-        registerstatement("memslc", [](SSTMTCTX &c) {
-            c.code.adddata(49, 2);
-            compilememberselect(c.code, c.ops, c.env, c.context);
-        });
-        evwalk::rules()[49] = [](SEVWALK &w, int d) { return evwalk::memselect(w, d); };
-    }
-    void TearDown() override
-    {
-        unregisterstatement("memslc");
-        evwalk::rules().erase(49);
-        SCRIPTTEST::TearDown();
-    }
-};
+// The member-loop macros expand into memslc statements (id 49 and a member selector).
+class MACROTEST : public SCRIPTTEST {};
 
 TEST_F(MACROTEST, PartyLoop)
 {

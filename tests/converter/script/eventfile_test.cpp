@@ -91,15 +91,10 @@ TEST_F(SCRIPTTEST, WalkEveryForm)
         compileshort(c.code, c.ops, ",)", c.context);
         compilevaluepair(c.code, c.ops, c.env, c.context);
     });
-    registerstatement("memslc", [](SSTMTCTX &c) {
-        c.code.adddata(49, 2);
-        compilememberselect(c.code, c.ops, c.env, c.context);
-    });
     evwalk::rules()[70] = [](SEVWALK &w, int d) {
         return evwalk::musicsetting(w, d) && evwalk::eventcall(w, d) && w.skip(3) && evwalk::exprblock(w, d) &&
                evwalk::exprblock(w, d);
     };
-    evwalk::rules()[49] = [](SEVWALK &w, int d) { return evwalk::memselect(w, d); };
 
     const char *script =
         "evarg(x,y); label(0); "
@@ -132,9 +127,7 @@ TEST_F(SCRIPTTEST, WalkEveryForm)
     EXPECT_TRUE(capture.reports.empty()) << ::testing::PrintToString(capture.texts());
 
     unregisterstatement("tforms");
-    unregisterstatement("memslc");
     evwalk::rules().erase(70);
-    evwalk::rules().erase(49);
 }
 
 TEST_F(SCRIPTTEST, UnknownCommandsWriteNothingAndTheRestWalks)

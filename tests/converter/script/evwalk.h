@@ -166,6 +166,12 @@ inline bool node(SEVWALK &w, int depth)
     }
 }
 
+} // namespace evwalk
+
+#include "evwalkfield.h"
+
+namespace evwalk {
+
 using WALKRULE = bool (*)(SEVWALK &w, int depth);
 
 // Operand layouts by command id. A command family adds its ids here.
@@ -181,6 +187,9 @@ inline std::map<uint16_t, WALKRULE> &rules()
         {6, [](SEVWALK &w, int) { return w.ok; }},
         {7, [](SEVWALK &w, int) { return w.ok; }},
         {8, [](SEVWALK &w, int) { return w.skip(1); }},
+        {25, battle}, {31, fcchar}, {32, fc}, {33, fcchar}, {34, fcchar}, {35, fcchar}, {40, mapref}, {42, mc},
+        {43, item}, {44, zukan}, {45, [](SEVWALK &w, int) { return w.skip(4); }}, {46, party},
+        {47, [](SEVWALK &w, int) { return w.skip(3); }}, {48, getdlg}, {49, memslc}, {50, memslcbox},
     };
     return table;
 }

@@ -7,7 +7,7 @@
 #include "core/base/report.h"
 #include "platform/gldevice.h"
 #include "platform/image.h"
-#include "runtime/host/basesettings.h"
+#include "core/data/gamedb.h"
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
 #include "runtime/host/drawing.h"
@@ -40,8 +40,8 @@ protected:
         fs::create_directories(folder);
         for (int c = 0; c < PIC_CATEGORIES; c++) {
             std::string f = name + "/";
-            std::memset(mutablebasesettings().picturefolders[c], 0, 41);
-            std::memcpy(mutablebasesettings().picturefolders[c], f.c_str(), f.size() + 1);
+            std::memset(gamedb.base.picturefolders[c], 0, 41);
+            std::memcpy(gamedb.base.picturefolders[c], f.c_str(), f.size() + 1);
         }
     }
     void TearDown() override
@@ -271,7 +271,7 @@ TEST_F(DISPLAYPIXELS, TiledBackgroundAndGauge)
     EXPECT_EQ(at(103, 150), 0x00FF00u);
     EXPECT_EQ(at(104, 152), 0xFF0000u);
     EXPECT_EQ(at(105, 152), 0u);
-    mutablebasesettings().gaugepicture = 1;
+    gamedb.base.gaugepicture = 1;
     gauge = SGAUGE();
     gauge.init();
     EXPECT_EQ(gauge.width, 10);

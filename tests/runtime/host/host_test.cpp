@@ -296,8 +296,8 @@ TEST_F(HOSTTEST, InitialWindowPlacement)
     for (const auto &c : cases) {
         window.sw = c.sw;
         window.sh = c.sh;
-        mutablebasesettings().screenwidth = c.bw;
-        mutablebasesettings().screenheight = c.bh;
+        gamedb.base.screenwidth = c.bw;
+        gamedb.base.screenheight = c.bh;
         settings.windoww = c.storedw;
         settings.windowh = c.storedh;
         settings.winposx = c.storedx;

@@ -12,7 +12,7 @@
 #include "platform/events.h"
 #include "platform/input.h"
 #include "platform/window.h"
-#include "runtime/host/basesettings.h"
+#include "core/data/gamedb.h"
 #include "runtime/host/config.h"
 #include "runtime/host/host.h"
 #include "runtime/host/keys.h"
@@ -47,14 +47,14 @@ protected:
         settings = SCONFIG();
         settings.takesnapshot();
         keystate.clear();
-        paused = 0;
+        resethost();
         windowactive = 1;
         alwaysactive = false;
-        SGAMEDB_C &base = mutablebasesettings();
+        SGAMEDB_C &base = gamedb.base;
         base.reset();
         base.screenwidth = 640;
         base.screenheight = 480;
-        setgametitle("テスト");
+        gamedb.settitle("テスト");
         hostservices = SHOSTSERVICES{&clock, &events, &keyboard, &window};
         openinput(&keyboard);
     }

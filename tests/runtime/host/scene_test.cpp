@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/base/sbuffer.h"
-#include "runtime/host/basesettings.h"
+#include "core/data/gamedb.h"
 #include "runtime/host/fades.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/scrpictures.h"
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         keystate.clear();
-        SGAMEDB_C &base = mutablebasesettings();
+        SGAMEDB_C &base = gamedb.base;
         base.reset();
         base.transition = fade(1, 0x112233, 255, 20);
     }
@@ -131,7 +131,7 @@ TEST(SHAKE, PhaseWrapsAndOffsetIsATriangle)
 
 TEST_F(SCENETEST, SetFadeTakesMarkedValuesFromTheFadeOutSettings)
 {
-    SGAMEDB_C &base = mutablebasesettings();
+    SGAMEDB_C &base = gamedb.base;
     base.battlefades[0] = fade(5, 0x0000FF, 128, 30); // fade-out overrides
     base.battlefades[0].param1 = 3;
     base.battlefades[1] = fade(7, 0x00FF00, 64, 40); // fade-in overrides
@@ -179,7 +179,7 @@ TEST_F(SCENETEST, SetFadeWithExplicitValuesAndAMapOfItsOwn)
 
 TEST_F(SCENETEST, MapSettingsApplyLastAndTheAlternateBlockOnlyWhenAsked)
 {
-    SGAMEDB_C &base = mutablebasesettings();
+    SGAMEDB_C &base = gamedb.base;
     base.battlefades[2] = fade(8, 0x0A0B0C, 256, 50); // alternate fade-out
     SFADEMAP map;
     map.fadeout.setdefault(-1);

@@ -1,5 +1,5 @@
 #include "core/base/report.h"
-#include "runtime/host/basesettings.h"
+#include "core/data/gamedb.h"
 #include "runtime/host/config.h"
 #include "runtime/host/host.h"
 #include "runtime/host/music.h"
@@ -362,8 +362,8 @@ TEST_F(Music, TheGameSourceReadsSettingsAndWindowState)
     settings.soundvol = -300;
     updatesounds();
     EXPECT_EQ(backend->take(), std::vector<std::string>{"volume 1 -300"});
-    EXPECT_EQ(audiosource().soundloadcount(), basesettings().soundloadmode);
-    EXPECT_EQ(audiosource().soundpreload(), basesettings().soundloadvalue);
+    EXPECT_EQ(audiosource().soundloadcount(), gamedb.base.soundloadmode);
+    EXPECT_EQ(audiosource().soundpreload(), gamedb.base.soundloadvalue);
     windowactive = 0;
     musicplayer.update();
     EXPECT_EQ(musicplayer.muted, 1);

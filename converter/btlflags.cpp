@@ -1,0 +1,3 @@
+#include "converter/btlflags.h"
+
+SLONGVECTOR initbtlflags;

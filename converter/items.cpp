@@ -1,0 +1,122 @@
+#include "converter/items.h"
+
+#include <cstring>
+#include <string>
+
+#include "converter/consttable.h"
+#include "converter/cvreport.h"
+#include "converter/battlerdef.h"
+#include "converter/fieldtext.h"
+#include "converter/keylist.h"
+#include "converter/numbers.h"
+#include "converter/progress.h"
+#include "converter/recordline.h"
+#include "converter/script/expr.h"
+#include "converter/skills.h"
+#include "converter/tokenizer.h"
+#include "converter/valueparsers.h"
+#include "core/data/dbrecords.h"
+#include "core/data/infoclasses.h"
+
+namespace {
+
+const char *keysof(int type)
+{
+    return consttable.entry(type).keys.c_str();
+}
+
+const char *JOBMIXFILE = "t_info/jobmix.txt";
+
+} // namespace
+
+void parseequipment(SITEMEQUIP &equip, const char *text, const char *context)
+{
+    std::string c = context ? context : "";
+    FIELDTEXT f(text);
+    parseidlist(equip.slots, f.next(), keysof(14), nullptr, (c + "：装備箇所指定").c_str());
+    parseidlists(equip.jobsets, f.next(), keysof(9), keyjobflag.c_str(), (c + "：可能者指定").c_str());
+    parsestatblock(equip.stats, f.cursor, (c + "：性能").c_str());
+    checkrest(f.cursor, c.c_str());
+}
+
+bool loaditem(SVOID &record, char *&cursor, const char *listcontext, int32_t index)
+{
+    SITEMINFO &r = static_cast<SITEMINFO &>(record);
+    SSTR context;
+    if (!readrecordhead(r, cursor, listcontext, context))
+        return true;
+    const char *ctx = context.c_str();
+    char empty[1] = {0};
+    auto next = [&]() { return cursornext(cursor, ",", BLANKS, empty, nullptr); };
+
+    char *field = next();
+    if (*field && std::strcmp(field, "no_use")) {
+        r.effect.reset(new SSKILLINFO0);
+        parseskillspec(*r.effect, field + 1, int16_t(index), (std::string(ctx) + "使用効果情報").c_str());
+    } else {
+        r.effect.reset();
+    }
+    field = next();
+    if (*field && std::strcmp(field, "no_eq")) {
+        r.equip.reset(new SITEMEQUIP);
+        parseequipment(*r.equip, field, (std::string(ctx) + "：装備情報").c_str());
+    } else {
+        r.equip.reset();
+    }
+    r.itemc.set16(SITEMINFO_C::STACKLIMIT, parseboundedint(next(), 9999, 1, 0, ctx));
+    r.itemc.set8(2, parseint(next(), 0, ctx));
+    r.itemc.set64(8, parseint64(next(), 0, ctx));
+    return readrecordtail(r, cursor, ctx);
+}
+
+bool loadjob(SVOID &record, char *&cursor, const char *listcontext, int32_t index)
+{
+    (void)index;
+    SJOBINFO &r = static_cast<SJOBINFO &>(record);
+    SSTR context;
+    if (!readrecordhead(r, cursor, listcontext, context))
+        return true;
+    const char *ctx = context.c_str();
+    char empty[1] = {0};
+    parseidlist(r.ids, cursornext(cursor, ",", BLANKS, empty, nullptr), keysof(15), nullptr, ctx);
+    parsestatblock(r.stats, cursor, ctx);
+    return readrecordtail(r, cursor, ctx);
+}
+
+void parsejobmix(SJOBMIX &entry, char *&cursor, const char *context)
+{
+    char empty[1] = {0};
+    auto next = [&]() { return cursornext(cursor, ",", BLANKS, empty, nullptr); };
+    entry.mixvalue = int16_t(findkey(keysof(18), ",", next(), context));
+    parseidlists(entry.sets1, next(), keysof(9), keyjobflag.c_str(), context);
+    parseidlists(entry.sets2, next(), keysof(7), nullptr, context);
+    char *condition = next();
+    entry.condition.clear();
+    // Section 0 is built before any map, so the map's flag names are an empty list.
+    if (*condition)
+        compileexpr(entry.condition, condition, "", nullptr, context ? context : "");
+    parsestatblock(entry, cursor, context);
+    checkrest(cursor, context);
+}
+
+bool loadjobmixer(CJOBMIXER &mixer)
+{
+    setprogress("ジョブ合成情報を解読中…");
+    SFGETSTK reader;
+    if (!openreport(reader, JOBMIXFILE))
+        return false;
+    int32_t lines = countlines(reader);
+    if (lines > int32_t(omra::ser::MAXCOUNT))
+        lines = int32_t(omra::ser::MAXCOUNT);
+    mixer.entries.assign(size_t(lines), SJOBMIX());
+    int32_t parsed = 0;
+    while (parsed < lines && reader.nextline()) {
+        char *cursor = reader.cursor;
+        parsejobmix(mixer.entries[size_t(parsed)], cursor, JOBMIXFILE);
+        parsed++;
+    }
+    if (parsed == lines)
+        return true;
+    cvreport(std::string(JOBMIXFILE) + "の読出しがなぜか正常に行われませんでした。", CAPTION_ERROR);
+    return false;
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Member selection and acquisition dialogs: memslc, memslcbox and getdlg.
+#include "converter/script/statements.h"
+
+extern const SSTMTCMD memdialogcommands[];

@@ -1,0 +1,91 @@
+#include "converter/script/textvarop.h"
+
+#include <cstring>
+
+#include "converter/cursor.h"
+#include "converter/scanner.h"
+#include "converter/script/cmdfields.h"
+#include "converter/textconv.h"
+#include "converter/valueparsers.h"
+#include "core/data/containers.h"
+
+using namespace cmdfield;
+
+namespace {
+
+enum : int32_t { TYPE_TEXTVAR = 35 };
+
+void addtext(SBUFFER &code, const char *text, const SCOMPILEENV &env, const std::string &context)
+{
+    SSTR converted = converttext(text, env.mapflags, env.evargs, context.c_str());
+    code.addstring(converted.c_str());
+}
+
+// The input dialog: options name=value in brackets, written in a fixed order with their
+// defaults; names it does not know are ignored.
+void inputoptions(SBUFFER &code, const char *text, const SCOMPILEENV &env, const std::string &context)
+{
+    std::string title, initial;
+    SINDEXCOMBI pages;
+    int32_t initpage = 0, maxlen = 24, cancelable = 1;
+    std::string buf(text ? text : "");
+    char *cursor = skipparen(buf.data());
+    while (char *entry = cursornext(cursor, ",)", BLANKS, nullptr, nullptr)) {
+        char *eq = std::strchr(entry, '=');
+        const char *value = eq ? eq + 1 : "";
+        if (eq)
+            *eq = 0;
+        if (!std::strcmp(entry, "title"))
+            title = value;
+        else if (!std::strcmp(entry, "dfstr"))
+            initial = value;
+        else if (!std::strcmp(entry, "pageset"))
+            parsenumberlist(pages, value, -1, 0, context.c_str());
+        else if (!std::strcmp(entry, "initpage"))
+            initpage = parseint(value, 0, context.c_str());
+        else if (!std::strcmp(entry, "maxlen"))
+            maxlen = parseint(value, 24, context.c_str());
+        else if (!std::strcmp(entry, "cable"))
+            cancelable = parseint(value, 1, context.c_str());
+    }
+    if (maxlen <= 0)
+        maxlen = 24;
+    addtext(code, title.c_str(), env, context);
+    addtext(code, initial.c_str(), env, context);
+    pages.write(code);
+    put8(code, initpage);
+    put16(code, maxlen);
+    put8(code, cancelable);
+}
+
+} // namespace
+
+void compiletextvarop(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context)
+{
+    const char *word = ops.plain();
+    uint8_t op;
+    if (!std::strcmp(word, "print"))
+        op = 0xFF;
+    else if (!std::strcmp(word, "input"))
+        op = 0xFE;
+    else
+        op = parseopmode(word, context.c_str());
+    put8(code, op);
+    if (op == 0xFE) {
+        inputoptions(code, ops.whole(), env, context);
+        return;
+    }
+    if (op >= 0x80)
+        return;
+    const char *value = ops.whole();
+    if (*value == '*') {
+        put16(code, -14);
+        addtext(code, value + 1, env, context);
+    } else if (!std::strcmp(value, "reset")) {
+        put16(code, -4);
+    } else if (!*value) {
+        put16(code, 0);
+    } else {
+        put16(code, key(TYPE_TEXTVAR, value, context));
+    }
+}

@@ -1,0 +1,173 @@
+// Status conditions: the condition line into its record, passive effects and their rulings,
+// and the condition list read back through the record classes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "converter/conditions.h"
+#include "converter/progress.h"
+#include "converter/recordline.h"
+#include "converter/usage.h"
+#include "core/base/report.h"
+#include "core/data/infoclasses.h"
+#include "infolistfixture.h"
+
+namespace {
+
+class Conditions : public INFOLISTTEST {};
+
+const char *GOODLINE =
+    "psn, Poison, , star, idle:3, cast, , 2, mah|nsav, ((ctr, al1, 1, , , fire, 300, flame:2)), 5, mp:7, (1.5, 2), "
+    "(sleep), (flame:2), (frost), 0.5, ev0(1), 10, -5, , hp:0.25-0.5, (bad), 4((sleep:2,stun)), (poison(sleep)), "
+    "30:2, :5, , inf, (both), 9, , Poisoned";
+
+std::string badline()
+{
+    std::string line = "slp, Sleep, , , zz:4";
+    for (int i = 0; i < 26; i++)
+        line += ",";
+    return line + ",,Asleep";
+}
+
+TEST_F(Conditions, ListLinesIntoRecordsAndBackThroughTheLayout)
+{
+    twostats();
+    game.write("t_info/cond.txt", std::string(GOODLINE) + "\n" + badline() + "\n, , ,\n");
+    REPORTCAPTURE capture;
+    SCONDINFOARRAY list;
+    ASSERT_TRUE(loadlist(list, "t_info/cond.txt", 0, loadcondition));
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"t_info/cond.txt「slp」：キー「zz」が見つかりません。"}));
+    EXPECT_TRUE(std::find(usedskills.ids.begin(), usedskills.ids.end(), 0) == usedskills.ids.end());
+
+    BYTEWRITER w;
+    w.i16(3);
+    named(w, "Poison", 1, "Poisoned", "-1");
+    w.i16(0).u8(3).u8(0).i16(1).u8(0).u8(0).i16(-1).u8(0xFF).u8(0); // forced actions
+    w.u8(2).zeros(3).i32(0x104).i16(1).zeros(2).i32(7).i16(5);      // 12 to 29
+    w.i16(10).i16(0).i16(60).i16(1800).zeros(2);                      // timings, rate
+    w.i16(0).zeros(2).i32(1800).i32(900);                             // point range
+    w.i16(4).i16(30).i16(600).i16(600).i16(2).i16(5).i16(1).i16(10000).u8(9).zeros(3);
+    w.i16(2).i32(5400).i32(7200);                                     // status multipliers
+    w.i16(1).i16(1).i16(1);                                           // T1
+    w.i16(1).i16(0).i16(2);                                           // T2
+    w.i16(1).i16(1).i16(1);                                           // T3
+    w.i16(1);                                                         // one passive effect
+    w.i16(4).i16(0).i16(300).i16(-1).i16(0).u8(1).u8(1);              // its block
+    w.i16(1).i16(0).i16(2).i16(0).i16(0);                             // elements, two recoil lists
+    w.i16(2).i16(0).i16(2);                                           // id set A
+    w.i16(2).i16(1).i16(2).i16(2).i16(1);                             // condition table
+    w.i16(2).i16(0).i16(1);                                           // id set B
+    w.i16(1).i16(0).i16(1);                                           // pairs
+    w.i16(0).i16(0).i16(1).i64(1);                                    // event
+
+    named(w, "Sleep", -1, "Asleep", "-1");
+    w.i16(-1).u8(0xFF).u8(0).i16(-1).u8(0xFF).u8(0).i16(-1).u8(0xFF).u8(0);
+    w.u8(0).zeros(3).i32(0).i16(-1).zeros(2).i32(0).i16(-1);
+    w.i16(60).i16(60).i16(60).i16(3600).zeros(2);
+    w.i16(-1).zeros(2).i32(-1).i32(-1);
+    w.i16(0).i16(600).i16(600).i16(600).i16(1).i16(1).i16(1).i16(0).u8(0).zeros(3);
+    w.i16(0).i16(0).i16(0).i16(0).i16(0).i16(0).i16(0).i16(0).i16(0).i16(-1).i16(-1).i16(0);
+
+    w.emptynamed().zeros(72); // a line without identifier stays as constructed
+    w.i16(0).i16(0).i16(0).i16(0).i16(0).i16(0).i16(0).i16(0).i16(0).i16(-1).i16(-1).i16(0);
+    EXPECT_EQ(written(list), w.out);
+
+    SBUFFER b;
+    list.write(b);
+    SCONDINFOARRAY back;
+    uint32_t cursor = 0;
+    back.read(b, cursor);
+    EXPECT_EQ(cursor, b.len());
+    EXPECT_EQ(written(back), w.out);
+}
+
+TEST_F(Conditions, PassiveFieldsFollowTheTriggerFlags)
+{
+    struct CASE {
+        const char *text;
+        int16_t skill, chance, skill2, chance2;
+        int16_t elements;
+    } cases[] = {
+        // sea alone has neither skill nor chance, but still takes an element table.
+        {"(sea, , , , , flame)", -1, 0, -1, 0, 1},
+        // dok reads skill, chance, second skill and, when found, its chance; no element table.
+        {"(dok, , , , , fire, 100, ice, 200)", 0, 100, 1, 200, 0},
+        {"(dok, , , , , fire, , )", 0, 600, -1, 0, 0},
+        // ref has a chance but no skill.
+        {"(ref, , , , , 50, frost)", -1, 50, -1, 0, 1},
+        // dok with target flags reads the element table too.
+        {"(dok, al2, , , , bolt, 1, heal, , frost)", 3, 1, 2, 600, 1},
+    };
+    for (const CASE &c : cases) {
+        REPORTCAPTURE capture;
+        SPASSIVE p;
+        parsepassive(p, c.text, "ctx");
+        EXPECT_TRUE(capture.reports.empty()) << c.text << ": " << capture.texts()[0];
+        EXPECT_EQ(p.passc.get16(2), c.skill) << c.text;
+        EXPECT_EQ(p.passc.get16(4), c.chance) << c.text;
+        EXPECT_EQ(p.passc.get16(6), c.skill2) << c.text;
+        EXPECT_EQ(p.passc.get16(8), c.chance2) << c.text;
+        EXPECT_EQ(p.elements.count(), c.elements) << c.text;
+    }
+    // Additional activations are never negative and stay within their signed byte.
+    for (auto [text, stored] : {std::pair{"(sea, , -2)", 0}, {"(sea, , 200)", 127}, {"(sea, , 4)", 4}}) {
+        REPORTCAPTURE capture;
+        SPASSIVE p;
+        parsepassive(p, text, "ctx");
+        EXPECT_EQ(p.passc.get8(11), stored) << text;
+    }
+    // An empty text leaves the entry as created.
+    SPASSIVE fresh;
+    parsepassive(fresh, "", "ctx");
+    EXPECT_EQ(fresh.passc, SPASSIVE().passc);
+}
+
+TEST_F(Conditions, PassiveSkillsAreMarkedUsedAndRecoilsRead)
+{
+    REPORTCAPTURE capture;
+    SPASSIVELIST list;
+    parsepassivelist(list, "((dok, , , ((hp:mp:1)), , heal, , bolt, ), (sea))", "ctx");
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.entries[0].recoil1.count(), 1);
+    EXPECT_EQ(list.entries[0].recoil1[0], (SRECOIL{0, 1, 3600}));
+    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{0, 1}));
+    parsepassivelist(list, "", "ctx");
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST_F(Conditions, StatusMultiplierCount)
+{
+    struct CASE {
+        int stats;
+        uint8_t level;
+        const char *field;
+        const char *report;
+    } cases[] = {{2, 0, "(1)", "c「a」：ステータスデータが不足しています"},
+                  {0, 0, "(1)", nullptr},
+                  {0, 1, "(1)", "c「a」：ステータスデータが過剰です"},
+                  {2, 1, "(1,2)", nullptr}};
+    for (const CASE &c : cases) {
+        gamedb.stats.clear();
+        if (c.stats)
+            gamedb.stats.atgrow(c.stats - 1);
+        warnlevel = c.level;
+        std::string line = std::string("a, A, , , , , , , , , , , ") + c.field;
+        for (int i = 0; i < 20; i++)
+            line += ",";
+        line += "t";
+        REPORTCAPTURE capture;
+        SCONDINFO r;
+        char *cursor = line.data();
+        loadcondition(r, cursor, "c", 0);
+        if (c.report) {
+            ASSERT_EQ(capture.reports.size(), 1u) << c.field;
+            EXPECT_EQ(capture.reports[0].text, c.report);
+            EXPECT_EQ(capture.reports[0].caption, "警告");
+        } else {
+            EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// Effect specifications: fields into the effect's blocks and vectors, basic effects, recoil
+// lists, doping and the zero-degree check.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "converter/effectspec.h"
+#include "converter/progress.h"
+#include "core/base/report.h"
+#include "core/data/infoclasses.h"
+#include "core/data/skillrecords.h"
+#include "infolistfixture.h"
+
+namespace {
+
+class EffectSpec : public INFOLISTTEST {};
+
+TEST_F(EffectSpec, EveryFieldLandsInItsPlaceAndWritesTheLayout)
+{
+    REPORTCAPTURE capture;
+    SKOUKA0 e;
+    parseeffectspec(e,
+                    "((hp:10, 5, 6, 7, 8, 9, inf), (mp:0.5), 0.25, (hp:2), magic, (poison:2), 3, (frost:-1), 1, 0.5, "
+                    "7x, ng|nact, )",
+                    "ctx");
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    BYTEWRITER w;
+    w.i16(1).zeros(2).i32(900).i32(3600).i16(1800).u8(7).u8(0).i16(0x401).i16(3); // the 20-byte block
+    w.i32(5).i32(6).i32(9).i32(100000000).i32(7).i32(8);                          // V1 V2 V5 V6 V3 V4
+    w.i16(1).i32(10);                                                              // basic points
+    w.i16(2).i32(0).i32(1800);                                                     // point changes
+    w.i16(1).i32(7200);                                                            // multipliers
+    w.i16(1).i16(0).i16(2);                                                        // conditions
+    w.i16(1).i16(1).i16(-1);                                                       // elements
+    w.u8(0).i16(-1).i16(-1).i16(0);                                                // no doping, no event
+    EXPECT_EQ(written(e), w.out);
+
+    SBUFFER b;
+    e.write(b);
+    SKOUKA0 back;
+    uint32_t cursor = 0;
+    back.read(b, cursor);
+    EXPECT_EQ(cursor, b.len());
+    EXPECT_EQ(written(back), w.out);
+}
+
+TEST_F(EffectSpec, DefaultsOfAnEmptySpecification)
+{
+    REPORTCAPTURE capture;
+    SKOUKA0 e;
+    parseeffectspec(e, "(,,,,,,,,,,,,)", "ctx");
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    EXPECT_EQ(e.k0c.get16(SKOUKA0_C::STACKING), 1);
+    EXPECT_EQ(e.k0c.get16(SKOUKA0_C::KEY), 0);
+    EXPECT_EQ(e.k0c.get32(SKOUKA0_C::AMOUNT1), 0);
+    EXPECT_EQ(e.points2.count(), 0);
+    EXPECT_EQ(e.doping, nullptr);
+    // A multiplier without value takes 3600.
+    SKOUKA0 m;
+    parseeffectspec(m, "(,,,(mp),,,,,,,,,)", "ctx");
+    EXPECT_EQ(m.points2.values(), (std::vector<int32_t>{0, 3600}));
+}
+
+TEST_F(EffectSpec, DopingCreatesAStatBlock)
+{
+    REPORTCAPTURE capture;
+    SKOUKA0 e;
+    e.doping.reset(new SJSKSTAT);
+    parseeffectspec(e, "(,,,,,,,,,,,,)", "ctx");
+    EXPECT_NE(e.doping, nullptr); // an empty doping field leaves what was there
+    SKOUKA0 f;
+    parseeffectspec(f, "(,,,,,,,,,,,,())", "ctx");
+    EXPECT_NE(f.doping, nullptr);
+}
+
+TEST_F(EffectSpec, BasicEffectScaledAndCounted)
+{
+    REPORTCAPTURE capture;
+    int32_t block[6] = {};
+    SLONGVECTOR points;
+    EXPECT_EQ(parsebasiceffect(block, points, "(hp:0.5, 1, 2, 3, 4, 5, inf)", "ctx", true), 0);
+    EXPECT_EQ(points.values(), (std::vector<int32_t>{1800}));
+    EXPECT_EQ(block[0], 3600);
+    EXPECT_EQ(block[1], 7200);
+    EXPECT_EQ(block[4], 10800);
+    EXPECT_EQ(block[5], 14400);
+    EXPECT_EQ(block[2], 18000);
+    EXPECT_EQ(block[3], 100000000);
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(parsebasiceffect(block, points, "(, 1)", "ctx", false), -1);
+    EXPECT_EQ(parsebasiceffect(block, points, "(, 1, 2, 3, 4, 5, 6, 7)", "ctx", false), 1);
+    EXPECT_EQ(capture.texts(),
+              (std::vector<std::string>{"ctx：基本効果指定のデータが不足しています。",
+                                        "ctx：基本効果指定のデータが過剰です。不備が有る可能性が有ります。"}));
+}
+
+TEST_F(EffectSpec, RecoilScalesOnlyWithAKnownPointValue)
+{
+    REPORTCAPTURE capture;
+    SFLATARRAY<SRECOIL> list;
+    parserecoil(list, "((hp:mp:0.5), (zz:hp:7), (mp::2))", "ctx");
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list[0], (SRECOIL{0, 1, 1800}));
+    EXPECT_EQ(list[1], (SRECOIL{-1, 0, 7})); // unknown first point: a plain integer
+    EXPECT_EQ(list[2], (SRECOIL{1, -1, 7200}));
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：反動指定：キー「zz」が見つかりません。"}));
+    parserecoil(list, "", "ctx");
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST_F(EffectSpec, ZeroStateChecksValueAV1AndTheSkillsV1)
+{
+    SKOUKA0 e;
+    e.condchanges.set(0, 1);
+    struct CASE {
+        int32_t a, v1, skillv1;
+        uint8_t level;
+        bool exempt;
+        bool warns;
+    } cases[] = {{0, 0, 0, 2, false, true},  {900, 0, 0, 2, false, false}, {0, 5, 0, 2, false, false},
+                 {0, 0, 7, 2, false, false}, {0, 0, 0, 1, false, false},   {0, 0, 0, 2, true, false}};
+    for (const CASE &c : cases) {
+        REPORTCAPTURE capture;
+        warnlevel = c.level;
+        e.k0c.set32(SKOUKA0_C::AMOUNT1, c.a);
+        e.basic[0] = c.v1;
+        warnzerostate(e, c.exempt, "ctx", c.skillv1);
+        if (c.warns) {
+            ASSERT_EQ(capture.reports.size(), 1u);
+            EXPECT_EQ(capture.reports[0].text, "ctx：状態変化が設定されているのに、状態効果度が０になっています。");
+            EXPECT_EQ(capture.reports[0].caption, "警告");
+        } else {
+            EXPECT_TRUE(capture.reports.empty()) << c.a << " " << c.v1 << " " << c.skillv1;
+        }
+    }
+    REPORTCAPTURE capture;
+    warnlevel = 2;
+    SKOUKA0 none;
+    warnzerostate(none, false, "ctx");
+    EXPECT_TRUE(capture.reports.empty()); // no condition changes
+}
+
+} // namespace

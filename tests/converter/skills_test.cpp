@@ -1,0 +1,152 @@
+// Skills: the skill specification by effect kind, the skill list read back through the record
+// classes, and the usage trackers of the skills and items a specification names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "converter/progress.h"
+#include "converter/recordline.h"
+#include "converter/skills.h"
+#include "converter/usage.h"
+#include "core/base/report.h"
+#include "core/data/infoclasses.h"
+#include "core/data/skillrecords.h"
+#include "infolistfixture.h"
+
+namespace {
+
+class Skills : public INFOLISTTEST {
+protected:
+    SKOUKA1::HEAD parse(SSKILLINFO0 &s, const char *text)
+    {
+        parseskillspec(s, text, -1, "ctx");
+        return s.head();
+    }
+};
+
+const char *ATTACKLINE = "fire, Fire, , star, (attk, j, (battle), (knight;all), burst, cast, ev1(3), "
+                         "(hp:1, 2, 0, 0, 0, 0, 0), (, , 0.5, , phys, (poison), 1, , , , , , ), al1|slf, 2, "
+                         "((hp:mp:0.5)), second, , (potion:2), 4), , Burns.";
+
+TEST_F(Skills, ListLinesIntoRecordsAndBackThroughTheLayout)
+{
+    game.write("t_info/skill.txt", std::string(ATTACKLINE) + "\nice, Ice, , , (escp, , , , , , , inf, 0.5, 3, 4, magic, frost, , , ), , Cold\n"
+                                                             "bolt, Bolt, , , (zap, , , , , , ), , Zap\n");
+    REPORTCAPTURE capture;
+    SSKILLINFOARRAY list;
+    ASSERT_TRUE(loadlist(list, "t_info/skill.txt", 0, loadskill));
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"t_info/skill.txt「bolt」：技効果フラグ「zap」は定義されていません。"}));
+
+    BYTEWRITER w;
+    w.i16(3);
+    named(w, "Fire", 1, "Burns.", "-1");
+    w.i16(0).zeros(2).i32(1800).i32(0).i16(0).u8(0).u8(0).i16(0).i16(1); // effect block
+    w.zeros(24).i16(0).i16(0).i16(0);                                     // basic effect, points
+    w.i16(1).i16(0).i16(1).i16(0);                                        // conditions, elements
+    w.u8(0).i16(0).i16(1).i16(1).i64(3);                                  // no doping, event ev1(3)
+    w.i16(0).i16(1).u8(4).u8(2).u8(65).u8(2);                             // visual, action, last, kind, targets, count
+    w.i16(1).i32(0x10000).i32(1800);                                      // recoil hp:mp:0.5
+    w.i16(0).i16(1).i16(0).i16(2);                                        // costs, consumed items
+    w.u8(1).u8(0).i16(1);                                                 // flag j, dskflag second
+    w.i32(7200).zeros(20).i16(1).i32(3600);                               // second basic effect
+    w.i16(1).i16(1).i16(2).i16(1).i16(0).i16(2).i16(0).i16(1);            // usable times, jobs
+
+    named(w, "Ice", -1, "Cold", "-1");
+    w.i16(1).zeros(2).i32(0).i32(0).i16(0).u8(0).u8(0).i16(0).i16(0);
+    w.i32(3).i32(4).zeros(16).i16(0).i16(0).i16(0);
+    w.i16(0).i16(1).i16(1).i16(1);                                        // element frost
+    w.u8(0).i16(-1).i16(-1).i16(0);
+    w.i16(-1).i16(-1).u8(0).u8(4).u8(0).u8(1).i16(0);
+    w.i16(0).i16(0).u8(0).u8(0).i16(-1);
+    w.i32(100000000).i32(1800).zeros(16).i16(0).i16(0).i16(0);
+
+    named(w, "Bolt", -1, "Zap", "-1");
+    w.zeros(20).zeros(24).i16(0).i16(0).i16(0).i16(0).i16(0).u8(0).i16(-1).i16(-1).i16(0);
+    w.i16(-1).i16(-1).u8(0).u8(0).u8(0).u8(1).i16(0);
+    w.i16(0).i16(0).u8(0).u8(0).i16(-1);
+    w.zeros(24).i16(0).i16(0).i16(0);
+    EXPECT_EQ(written(list), w.out);
+
+    SBUFFER b;
+    list.write(b);
+    SSKILLINFOARRAY back;
+    uint32_t cursor = 0;
+    back.read(b, cursor);
+    EXPECT_EQ(cursor, b.len());
+    EXPECT_EQ(written(back), w.out);
+
+    // The item the attack consumes is used; no skill is named by another definition here.
+    EXPECT_TRUE(std::find(useditems.ids.begin(), useditems.ids.end(), 0) == useditems.ids.end());
+    EXPECT_EQ(usedskills.ids.size(), 4u);
+}
+
+TEST_F(Skills, KindSelectsTheFieldsThatFollowTheEvent)
+{
+    REPORTCAPTURE capture;
+    // An event skill's field after the event reference is an element table.
+    SSKILLINFO0 ev;
+    EXPECT_EQ(parse(ev, "event, , , , , , ev0, (flame:3), , , 0)").kind, 5);
+    EXPECT_EQ(ev.elements.count(), 1);
+    // Kind none reads nothing after the event.
+    SSKILLINFO0 none;
+    EXPECT_EQ(parse(none, "none, , , , glow, idle, )").kind, 0);
+    EXPECT_EQ(none.head().visual, 1);
+    // An attack with an empty basic effect reads the specification, then targets, count,
+    // recoil and the dskflag key.
+    SSKILLINFO0 at;
+    SKOUKA1::HEAD h = parse(at, "attk, , , , , , , , (,,,,,,,,,,,,), rd1, 3, , first, , , )");
+    EXPECT_EQ(h.targets, 8);
+    EXPECT_EQ(h.count, 3);
+    EXPECT_EQ(at.sk0head.get16(2), 0);
+    EXPECT_EQ(at.k0c.get16(SKOUKA0_C::STACKING), 1);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    // An empty specification keeps kind 0 and counts its missing fields.
+    SSKILLINFO0 empty;
+    EXPECT_EQ(parse(empty, "").kind, 0);
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctxのデータが不足しています。"}));
+}
+
+TEST_F(Skills, ActivationCountAtLeastOneAndHeldInItsByte)
+{
+    struct CASE {
+        const char *count;
+        uint8_t stored;
+        size_t reports;
+    } cases[] = {{"", 1, 0}, {"7", 7, 0}, {"0", 1, 1}, {"-3", 1, 1}, {"300", 255, 1}};
+    for (const CASE &c : cases) {
+        REPORTCAPTURE capture;
+        SSKILLINFO0 s;
+        std::string text = std::string("attk, , , , , , , , , , ") + c.count + ", , , , , )";
+        EXPECT_EQ(parse(s, text.c_str()).count, c.stored) << c.count;
+        EXPECT_EQ(capture.reports.size(), c.reports) << c.count;
+    }
+}
+
+TEST_F(Skills, ItemUseEffectConsumesItselfAndMarksItems)
+{
+    REPORTCAPTURE capture;
+    SSKILLINFO0 s;
+    parseskillspec(s, "recv, , , , , , , , , , 1, , , , (*self, ether:3), )", 2, "ctx");
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    ASSERT_EQ(s.costitems.count(), 2);
+    EXPECT_EQ(s.costitems[0], (SSRCSHORT{2, 1}));
+    EXPECT_EQ(s.costitems[1], (SSRCSHORT{1, 3}));
+    // ether is used; the item itself ("*self") is not marked by its own effect.
+    EXPECT_EQ(useditems.ids, (std::vector<int16_t>{0, 2}));
+}
+
+TEST_F(Skills, CostEquationsOnePerPointValue)
+{
+    REPORTCAPTURE capture;
+    SEQLIST costs;
+    EXPECT_EQ(parsecosts(costs, "hp:5, mp:2*3, zz:1)", "ctx"), 1);
+    ASSERT_EQ(costs.count(), 3);
+    EXPECT_EQ(costs.entries[0].kind, 0);
+    EXPECT_EQ(costs.entries[1].kind, 1);
+    EXPECT_EQ(costs.entries[2].kind, -1);
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：キー「zz」が見つかりません。"}));
+}
+
+} // namespace
