@@ -11,6 +11,7 @@
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
+#include "converter/script/mapdef.h"
 #include "converter/tokenizer.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
@@ -28,12 +29,10 @@ const char *typekeys(int type)
     return consttable.entry(type).keys.c_str();
 }
 
-// The map's own definition file under "t_info/map/". The map-definition compiler plugs in
-// here; until it does, a map keeps the defaults of its record (no cells, characters or events).
+// The map's own definition file under "t_info/map/"; its result is not needed here.
 void readmapdefinition(CFLDMAPINFO &map, const char *file)
 {
-    (void)map;
-    (void)file;
+    loadmapfile(map, file);
 }
 
 } // namespace
