@@ -157,9 +157,9 @@ put("skill.txt", [
 ])
 
 
-def stats(walk="", face="", battle="", main="", skills=""):
+def stats(walk="", face="", battle="", main="", skills="", use=""):
     """The twelve fields of a stat block (pictures, down effect, events, status, level, types, skills)."""
-    return [walk, "", battle, "", face, "", "", "", "", main, "", "", "", "", "", skills]
+    return [walk, "", battle, "", face, "", "", "", "", "(%s,,,,)" % main if main else "", "", "", "", "", skills, use]
 
 
 def itemline(key, name, use, equip, stack, price, desc):
@@ -202,7 +202,7 @@ put("mvpat.txt", ["stay,no,wait(60)",
                   "wander,rand,wait(40),no,wait(20)",
                   "pace,l,wait(30),r,wait(30)",
                   "follow,follow"])
-put("shop.txt", [row("itemshop", "いらっしゃい！", "(herb)", "(antidote)", "(robe, gdc=60)")])
+put("shop.txt", [row("itemshop", "いらっしゃい！", "herb", "antidote", "(robe, gdc=60)")])
 put("timerflag.txt", ["cavetimer"])
 put("ustime.txt", [row("always", "いつでも", "1", "今は使えません。", 0),
                    row("field", "移動中", "1", "移動中しか使えません。", 0)])
@@ -264,7 +264,7 @@ put("btlfield.txt", [field_layer("bfield", "草原", "back_field.png", "村の�
 
 
 def battler(walk, face, battle, main, skilluse, exp, gold, drops=""):
-    st = stats(walk=walk, face=face, battle=battle, main=main)
+    st = stats(walk=walk, face=face, battle=battle, main=main, use=skilluse)
     return ["", *st, exp, gold, drops]
 
 
@@ -279,11 +279,11 @@ put("member.txt", [
 put("party.txt", [row("main", "ユウの一行", "", "", "((hero,0,0,0,0),(mage,1,0,0,0))", 50, "(herb:2)", "",
                       "旅の一行")])
 put("enemy.txt", [
-    row("slime", "スライム", "", "", *battler("", "", "(stand=bslime)", "(20,0,6,2,0,3)", "", "6+2", "4+1",
+    row("slime", "スライム", "", "", *battler("", "", "(stand=bslime)", "(20,0,6,2,0,3)", "(bite)", "6+2", "4+1",
                                                  "(herb(120))"), "", "ぷるぷるした魔物"),
     row("bat", "コウモリ", "", "", *battler("", "", "(stand=bbat)", "(16,0,7,1,0,8)", "", "8+2", "5+1", ""), "",
         "洞窟に住む魔物"),
-    row("golem", "ゴーレム", "", "", *battler("", "", "(stand=bgolem)", "(90,0,14,10,0,2)", "", "60", "40",
+    row("golem", "ゴーレム", "", "", *battler("", "", "(stand=bgolem)", "(90,0,14,10,0,2)", "(rockfall;attack)", "60", "40",
                                                "(oldkey:1(600))"), "", "洞窟の番人"),
 ])
 put("enemygroup.txt", [
@@ -296,7 +296,7 @@ put("enemygroup.txt", [
 put("map.txt", [row("village", "ルミナ村", "", "", "village.txt", "", "小さな村"),
                 row("cave", "北の洞窟", "", "", "cave.txt", "", "魔物の住む洞窟")])
 put("solidfch.txt", [])
-put("warp.txt", [row("home", "村の入口", "", "", "((*none,,village,10,12,u,0))", "", "村へ戻る")])
+put("warp.txt", [row("home", "村の入口", "", "", "((,,village,10,12,u,0))", "", "村へ戻る")])
 
 
 def chara(name, kind, walk, pattern, event, trigger, x, y, direction):
@@ -311,14 +311,15 @@ put("map/village.txt", [
     "<flag>", "shopvisit,0",
     "<mappicture>", "mapchip.png,,0",
     "<fieldchara>",
-    chara("elder", 0, "welder", "stay", "talkelder", "tk", 6, 5, "d"),
-    chara("merchant", 0, "wmerchant", "stay", "shop", "tk", 13, 5, "d"),
-    chara("villager", 0, "wvillager", "pace", "talkvillager", "tk", 9, 9, "d"),
+    chara("elder", 0, "welder", "stay", "@talkelder", "tk", 6, 5, "d"),
+    chara("merchant", 0, "wmerchant", "stay", "@shop", "tk", 13, 5, "d"),
+    chara("villager", 0, "wvillager", "pace", "@talkvillager", "tk", 9, 9, "d"),
     "<mapcell>",
-    "12,posinfo=(,tocave,ov)",
+    "12,posinfo=(,@tocave,ov)",
+    "15,encount=20,enegr=(slimes:1)",
     "<mapmode>",
     "bgm=(village:0,village:0,battle:0,village:0),",
-    "init=enter,",
+    "init=@enter,",
     "back=(bfield)",
 ])
 put("map/cave.txt", [
@@ -326,29 +327,29 @@ put("map/cave.txt", [
     "<event>", "cave_ev.txt",
     "<mappicture>", "mapchip.png,,0",
     "<fieldchara>",
-    chara("chest", 0, "", "stay", "chest", "tk", 10, 3, "d"),
+    chara("chest", 0, "", "stay", "@chest", "tk", 10, 3, "d"),
     "<mapcell>",
-    "11,posinfo=(,tovillage,ov)",
+    "11,posinfo=(,@tovillage,ov)",
     "9,encount=30,enegr=(cave:1)",
     "<mapmode>",
     "bgm=(cave:0,cave:0,battle:0,cave:0),",
     "back=(bcave)",
 ])
 put("map/village_ev.txt", [
-    "<enter>", "evflag(visited, =, 1);",
+    "<enter>", "evflag(*inmap:visited, =, 1);",
     "<talkelder>",
     "text(1, , 長老「北の洞窟に　魔物が住みついた。」);",
-    "select(, (はい,いいえ));",
+    "select(reset, all);", "select(+はい);", "select(+いいえ);", "select(/);",
     "if(nowres);", "text(0, 長老「たのんだぞ。」);", "else;", "text(0, 長老「そうか……。」);", "endif;",
     "<talkvillager>", "text(0, 村人「いい天気だね。」);",
-    "<shop>", "buy(itemshop);",
-    "<tocave>", "changemap(cave, 10, 12, u);",
+    "<shop>", "buy(itemshop, 100);",
+    "<tocave>", "changemap(cave);",
 ])
 put("map/cave_ev.txt", [
-    "<tovillage>", "changemap(village, 10, 2, d);",
+    "<tovillage>", "changemap(village);",
     "<chest>",
-    "battle(cave);",
-    "item(oldkey, +, 1);",
+    "battle((enegr=cave));",
+    "item(get, oldkey, 1);",
     "text(0, 古い鍵を　手に入れた！);",
 ])
 
