@@ -296,7 +296,7 @@ put("enemygroup.txt", [
 put("map.txt", [row("village", "ルミナ村", "", "", "village.txt", "", "小さな村"),
                 row("cave", "北の洞窟", "", "", "cave.txt", "", "魔物の住む洞窟")])
 put("solidfch.txt", [])
-put("warp.txt", [row("home", "村の入口", "", "", "((,,village,10,12,u,0))", "", "村へ戻る")])
+put("warp.txt", [row("home", "村の入口", "", "", "((hero,,village,10,12,u,0))", "", "村へ戻る")])
 
 
 def chara(name, kind, walk, pattern, event, trigger, x, y, direction):
