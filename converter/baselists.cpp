@@ -5,10 +5,11 @@
 #include "converter/consttable.h"
 #include "converter/infoloaders.h"
 #include "converter/recordline.h"
+#include "converter/script/mvpat.h"
 #include "core/data/gamedb.h"
 
 JOBMIXLOADER jobmixloader = nullptr;      // CJOBMIXER loader of the job records
-MVPATLOADER mvpatloader = nullptr;        // movement-pattern compiler
+MVPATLOADER mvpatloader = loadmvpat;      // movement-pattern compiler
 SKILLLISTPARSER skilllistparser = nullptr; // skill-use lists of the battler definitions
 
 namespace {
