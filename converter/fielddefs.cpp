@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "converter/battlerdef.h"
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/defline.h"
@@ -32,16 +33,6 @@ const char *typekeys(int type)
 void readmapdefinition(CFLDMAPINFO &map, const char *file)
 {
     loadmapfile(map, file);
-}
-
-// The five picture-set fields of a character line; the battler-definition parser of the
-// picture set plugs in here. Until then the fields are taken and the set keeps its defaults.
-void readpictureset(SPICSET &set, char *&cursor, const char *context)
-{
-    (void)set;
-    (void)context;
-    for (int i = 0; i < 5; i++)
-        n(cursor, ",)");
 }
 
 } // namespace
@@ -82,7 +73,7 @@ void parsefieldchara(SFCHLOAD &chara, char *&cursor, const char *mapevents, cons
     std::string nametext = name ? name : "";
     c.id = int16_t(findkey(typekeys(37), ",", name, context));
     c.partypos = int16_t(parseint(s(cursor, ","), -1, context));
-    readpictureset(chara.pictures, cursor, context);
+    parsepictureset(chara.pictures, cursor, context);
     c.mvpat = int16_t(findkey(keymvpat.c_str(), ",", s(cursor, ","), context));
     c.leader = int16_t(parseint(s(cursor, ","), -1, context));
     c.carrier = -1;
