@@ -159,7 +159,7 @@ put("skill.txt", [
 
 def stats(walk="", face="", battle="", main="", skills="", use=""):
     """The twelve fields of a stat block (pictures, down effect, events, status, level, types, skills)."""
-    return [walk, "", battle, "", face, "", "", "", "", "(%s,,,,)" % main if main else "", "", "", "", "", skills, use]
+    return [walk, "", battle, "", face, "", "", "", "", "(%s,,,,)" % main if main else "", "", "", "", skills, "", use]
 
 
 def itemline(key, name, use, equip, stack, price, desc):
@@ -183,7 +183,7 @@ put("job.txt", [
     row("wizard", "魔法使い", "", "", "(main)", *stats(main="(15,10,1,1,5,3)", skills="(fire,heal)"), "",
         "魔法で戦う"),
 ])
-put("jobmix.txt", [row("", "(fighter,wizard)", "", "", *stats())])
+put("jobmix.txt", [row("", "(fighter,wizard)", "", "", *stats(use="(heal)"))])
 
 # ------------------------------------------------------------------ key lists of fixed files
 

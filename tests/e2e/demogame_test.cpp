@@ -131,9 +131,9 @@ TEST(DemoGame, ConvertsTheSameEveryTimeAndEveryEventDecodes)
     std::string why;
     for (int i = 0; i < db.commonevents.count(); i++)
         EXPECT_TRUE(evwalk::walkevent(*db.commonevents.get(i), &why)) << "common event " << i << ": " << why;
-    // Movement patterns are compiled once their compiler is in; until then the table is empty.
-    if (db.mvpatterns.count())
-        EXPECT_EQ(db.mvpatterns.count(), 4);
+    EXPECT_EQ(db.mvpatterns.count(), 4);
+    for (int i = 0; i < db.mvpatterns.count(); i++)
+        EXPECT_TRUE(evwalk::walkmvpat(*db.mvpatterns.get(i), &why)) << "pattern " << i << ": " << why;
 
     for (int m = 0; m < 2; m++) {
         SBUFFER record;
@@ -146,13 +146,14 @@ TEST(DemoGame, ConvertsTheSameEveryTimeAndEveryEventDecodes)
         CFLDMAPINFO info;
         uint32_t cursor = 0;
         info.read(record, cursor);
+        EXPECT_STREQ(info.gridfile.c_str(), m == 0 ? "village.dat" : "cave.dat");
+        EXPECT_EQ(info.events.count(), m == 0 ? 5 : 2);
         for (int i = 0; i < info.events.count(); i++)
             EXPECT_TRUE(evwalk::walkevent(*info.events.get(i), &why)) << "map " << m << " event " << i << ": " << why;
     }
 }
 
-// The demo converts without a single report. Until every definition kind has its parser the
-// reports are listed and the test is skipped, so what is missing stays visible.
+// The demo converts without a single report.
 TEST(DemoGame, ConvertsWithoutReports)
 {
     TEMPFOLDER folder;
@@ -160,6 +161,5 @@ TEST(DemoGame, ConvertsWithoutReports)
     std::string exe = std::string(OMRA_BINARY_DIR) + "/omrabake --batch > /dev/null 2> /dev/null";
     ASSERT_EQ(std::system(exe.c_str()), 0);
     std::string log = slurp("log.txt");
-    if (!log.empty())
-        GTEST_SKIP() << countlines(log) << " report lines remain:\n" << reportsof(log);
+    EXPECT_TRUE(log.empty()) << countlines(log) << " report lines:\n" << reportsof(log);
 }
