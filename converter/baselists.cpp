@@ -3,18 +3,19 @@
 #include <string>
 
 #include "converter/consttable.h"
+#include "converter/conditions.h"
 #include "converter/infoloaders.h"
+#include "converter/items.h"
 #include "converter/recordline.h"
+#include "converter/skills.h"
 #include "core/data/gamedb.h"
 
-JOBMIXLOADER jobmixloader = nullptr;      // CJOBMIXER loader of the job records
+JOBMIXLOADER jobmixloader = loadjobmixer;      // CJOBMIXER loader of the job records
 MVPATLOADER mvpatloader = nullptr;        // movement-pattern compiler
 SKILLLISTPARSER skilllistparser = nullptr; // skill-use lists of the battler definitions
 
 namespace {
 
-// Conditions, skills, items and jobs keep the default named-record load until their own
-// loaders (loadcondition, loadskill, loaditem, loadjob) take their rows.
 const SINFOLISTDEF LISTS[] = {
     {0, 0, loaddatatype},   // data types
     {1, 89, nullptr},       // system messages
@@ -27,10 +28,10 @@ const SINFOLISTDEF LISTS[] = {
     {30, 0, loaddowneffect}, // down effects
     {31, 0, nullptr},       // battle regions
     {11, 0, loadelement},   // elements
-    {10, 0, nullptr},       // conditions: loadcondition
-    {8, 0, nullptr},        // skills: loadskill
-    {7, 0, nullptr},        // items: loaditem
-    {9, 0, nullptr},        // jobs: loadjob
+    {10, 0, loadcondition}, // conditions
+    {8, 0, loadskill},      // skills
+    {7, 0, loaditem},       // items
+    {9, 0, loadjob},        // jobs
 };
 
 } // namespace
