@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "converter/consttable.h"
 #include "converter/cvreport.h"
+#include "converter/keylist.h"
 #include "converter/fieldreaders.h"
 #include "converter/numbers.h"
 #include "converter/scanner.h"
@@ -108,16 +110,21 @@ bool parsepenrate(SPENRATE &rate, char *&cursor, const char *context)
 
 void parsedmglabelrow(SDMGLABELROW &row, char *&cursor, const char *context)
 {
+    // Every field of a row is read, an absent one as empty, so a short row gets the defaults.
+    static char empty[1];
+    auto next = [&]() -> char * {
+        char *f = nextfield(cursor, ",)");
+        return f ? f : (empty[0] = 0, empty);
+    };
     std::string c = ctx(context);
-    if (char *name = nextfield(cursor, ",)")) {
-        SSTR label(c.c_str());
-        copybounded(row.label, name, 24, &label);
-        c += std::string("：") + name;
-    }
-    readname(cursor, row.action, 29, c.c_str(), ",)");
-    readint16(cursor, row.loops, -1, c.c_str(), ",)");
-    readint16(cursor, row.time, -1, c.c_str(), ",)");
-    readint16(cursor, row.life, -1, c.c_str(), ",)");
+    char *name = next();
+    SSTR label(c.c_str());
+    copybounded(row.label, name, 24, &label);
+    c += std::string("：") + name;
+    row.action = int16_t(findkey(consttable.entry(29).keys.c_str(), ",", next(), c.c_str()));
+    row.loops = int16_t(parseint(next(), -1, c.c_str()));
+    row.time = int16_t(parseint(next(), -1, c.c_str()));
+    row.life = int16_t(parseint(next(), -1, c.c_str()));
     checkrest(cursor, c.c_str());
 }
 

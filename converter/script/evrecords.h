@@ -1,12 +1,12 @@
 #pragma once
 // Fixed operand records of event commands: the 16-byte parameter block that many commands read
-// their optional operands over, and the timer record of the timer command. Both start from
-// zeroed bytes, so reserved bytes are always written as 0 and the data file is the same for the
-// same input.
+// their optional operands over (it starts from zeroed bytes, so reserved bytes are always
+// written as 0). The timer record is the core's STIMER, which the runtime reads back.
 #include <cstdint>
 
 #include "core/base/sbuffer.h"
 #include "core/data/containers.h"
+#include "core/data/timers.h" // the timer record of the timer command
 
 // The 16-byte parameter block, holding its defaults (reserved bytes 3 and 11 are 0).
 struct SCMDPARAMS {
@@ -15,18 +15,4 @@ struct SCMDPARAMS {
     SCMDPARAMS() { reset(); }
     void reset();
     void write(SBUFFER &target) const { target.addbytes(bytes, sizeof bytes); }
-};
-
-// Timer record: id i16, flag byte, a zero byte, time i32 (10 ms steps), event kind i16, event
-// index i16, then the event's arguments as a 64-bit vector.
-struct STIMER {
-    int16_t id = -1;
-    uint8_t flags = 0;
-    int32_t time = 0;
-    int16_t eventkind = -1;
-    int16_t eventindex = -1;
-    SINT64VECTOR args;
-
-    void reset();
-    void write(SBUFFER &target) const;
 };

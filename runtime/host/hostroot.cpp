@@ -4,9 +4,15 @@
 
 CHOSTROOT::CHOSTROOT() { winstyle = defaultwinstyle(); }
 
+void CHOSTROOT::pretick() { ticktimers(); }
+
 int CHOSTROOT::step()
 {
-    stepfade(nullptr);
+    if (stepfade(nullptr))
+        return 1;
+    // A timer's event, then the running and queued events, hold the screen as on the field.
+    if (firetimers(nullptr, nullptr) || runevents(nullptr, nullptr))
+        return 1;
     if (keystate.firstpress() && keystate.down(KEY_DECIDE)) {
         attachchild(new CHOSTSCREEN(this), 1);
         ++opened;
@@ -16,6 +22,12 @@ int CHOSTROOT::step()
 }
 
 void CHOSTROOT::childended() { ++closed; }
+
+void CHOSTROOT::draw()
+{
+    backlayers.draw(view.viewx, view.viewy);
+    drawscene(nullptr);
+}
 
 CHOSTSCREEN::CHOSTSCREEN(const CESSENCE *creator) : CESSENCE(creator) { coverparents = 1; }
 

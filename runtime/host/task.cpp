@@ -1,9 +1,15 @@
 #include "runtime/host/task.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/base/report.h"
+#include "runtime/host/display.h"
+#include "runtime/host/drawing.h"
+#include "runtime/host/eventchain.h"
+#include "runtime/host/glyph.h"
+#include "runtime/host/host.h"
 #include "runtime/host/keys.h"
 
 CESSENCE::CESSENCE(const CESSENCE *creator)
@@ -14,6 +20,7 @@ CESSENCE::CESSENCE(const CESSENCE *creator)
 
 CESSENCE::~CESSENCE()
 {
+    hostdeleteevents(evchain);
     // A parent deletes its chain before itself; a child still here is someone's mistake, and
     // freeing it now could free it twice.
     if (child)
@@ -96,6 +103,24 @@ void CESSENCE::deletechildren()
     child = nullptr;
 }
 
+int CESSENCE::runevents(CFIELD *field, CBATTLE *battle)
+{
+    if (evchain && hoststepevent(&evchain))
+        return 2;
+    return runqueued(field, battle) ? 1 : 0;
+}
+
+bool CESSENCE::runqueued(CFIELD *field, CBATTLE *battle)
+{
+    while (!evchain && evqueue.count() > 0) {
+        const SEVQUEUEENTRY *e = evqueue.first();
+        if (e && (e->ref.kind == 0 || (e->ref.kind == 1 && field && e->mapnumber == hostfieldmapnumber(field))))
+            hoststartevent(&evchain, this, field, battle, e->ref, e->callerchara, e->callermember);
+        evqueue.removefirst();
+    }
+    return evchain != nullptr;
+}
+
 void SSHAKE::step()
 {
     if (mode == 0) {
@@ -121,6 +146,13 @@ int SSHAKE::offset(int phase, int a)
         return 0;
     int m = 4 * a;
     return std::abs(((phase + a) % m) - 2 * a) - a;
+}
+
+void SSHAKE::draw(int px, int py) const
+{
+    int32_t s = rendertextureside(basewidth(), baseheight());
+    SRECT whole{0, 0, s, s};
+    copyscreenrect(whole, offsetrectcopy(whole, offset(px, ampx), offset(py, ampy)), 0, 0);
 }
 
 namespace {
@@ -183,11 +215,59 @@ void CFLBTBASE_C::frombytes(const uint8_t *p)
     redrawdialogs = p[40];
 }
 
+CFLBTBASE::~CFLBTBASE()
+{
+    timers.resize(0);
+    frontlayers.clear();
+    backlayers.clear();
+    frontobjects.clear();
+    backobjects.clear();
+}
+
 void CFLBTBASE::animate()
 {
-    // The scene object and layer lists step here too once they exist.
+    frontobjects.stepall();
+    backobjects.stepall();
     view.shake.step();
+    backlayers.tick();
+    frontlayers.tick();
     CESSENCE::animate();
+}
+
+void CFLBTBASE::drawscene(const SSCENEFOCUS *player)
+{
+    const SRECT &a = screenrect;
+    backobjects.drawall(view.viewx - a.left, view.viewy - a.top, winstyle);
+    if (view.shake.mode)
+        view.shake.draw(view.shake.phasex, view.shake.phasey);
+    // Half the right and bottom edges, not the centre of the area, are what the layers take.
+    frontlayers.draw(view.viewx - a.right / 2, view.viewy - a.bottom / 2);
+    if (view.mainfade)
+        fillrect(view.mainfadecolour, view.mainfade > 255 ? 255 : view.mainfade, a, 0);
+    if (view.spotradius >= 0) {
+        int32_t cx = player ? player->screenx + a.left : (a.left + a.right) / 2;
+        int32_t cy = player ? player->screeny + a.top : (a.top + a.bottom) / 2;
+        int32_t r = view.spotradius;
+        fillaroundellipse(cx - r, cy - r, cx + r, cy + r, 0, 255, view.spotcolour, a);
+    }
+    // Screen pictures and the transition draw with their own parts; their centre is the top-left
+    // corner of the player's cell, else the centre of the area.
+    frontobjects.drawall(view.viewx - a.left, view.viewy - a.top, winstyle);
+    drawtimers(timers, winstyle);
+}
+
+void CFLBTBASE::ticktimers()
+{
+    timers.tick(counter, child != nullptr, child && child->coverparents);
+}
+
+bool CFLBTBASE::firetimers(CFIELD *field, CBATTLE *battle)
+{
+    // The events start on this task's own chain: it is the battle or the field that runs them.
+    return timers.fireexpired(evchain != nullptr, [&](const SEVREF &ref) {
+        hoststartevent(&evchain, this, field, battle, ref, -1, -1);
+        return evchain != nullptr;
+    });
 }
 
 int CFLBTBASE::stepfade(CFLBTBASE *field)
@@ -227,4 +307,30 @@ bool advancekey()
 {
     return keystate.down(KEY_EXTRA1) ||
            (keystate.firstpress() && (keystate.down(KEY_DECIDE) || keystate.down(KEY_CANCEL)));
+}
+
+bool timershown(const STIMER &timer, int32_t &value)
+{
+    int unit = (timer.flags >> 2) & 3;
+    if (timer.time == 0 || unit == 0)
+        return false;
+    value = int32_t(tickstounit(uint32_t(timer.time), unit));
+    if (timer.flags & 0x10)
+        value %= 10;
+    return true;
+}
+
+void drawtimers(const STIMERLIST &timers, const SWINSTYLE &style)
+{
+    const SRECT &a = screenrect;
+    int shown = 0;
+    for (int i = 0; i < timers.count(); ++i) {
+        int32_t value = 0;
+        if (!timershown(*timers.get(i), value))
+            continue;
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", value);
+        SNUMTEXT::draw((a.left + a.right) / 2, a.top + 16 * shown, text, 0, style);
+        ++shown;
+    }
 }

@@ -3,12 +3,18 @@
 // stack of open screens, and only the deepest task runs its own step.
 #include <cstdint>
 
+#include "core/data/timers.h"
 #include "runtime/host/evqueue.h"
 #include "runtime/host/fades.h"
+#include "runtime/host/sceneobjects.h"
+#include "runtime/host/scenelayers.h"
 #include "runtime/host/scrpictures.h"
 #include "runtime/host/winstyle.h"
 
 class SRENDERSURFACE; // the display's render target
+class SEVRUNNER;      // a running event context (the event interpreter's)
+class CFIELD;
+class CBATTLE;
 
 class CESSENCE : public SFADES {
 public:
@@ -39,6 +45,13 @@ public:
     void attachchild(CESSENCE *task, int32_t kind);
     // Deletes the whole chain below this task, deepest first.
     void deletechildren();
+    // Steps the running event once: 2 while it still runs; else serves the queue and gives 1 when
+    // an event now runs, 0 when none does. The field, the battle and the dialogs call it in their
+    // step, with the field and battle tasks they belong to (or none).
+    int runevents(CFIELD *field, CBATTLE *battle);
+    // Starts queued events while none runs: common events always, map events only on the map the
+    // field shows; every entry taken is dropped, started or not. True when an event runs.
+    bool runqueued(CFIELD *field, CBATTLE *battle);
 
     CESSENCE *child = nullptr;
     CESSENCE *parent = nullptr;
@@ -48,6 +61,7 @@ public:
     int32_t resultpending = 0;
     int16_t result = -1;
     int16_t childresult = -1;
+    SEVRUNNER *evchain = nullptr; // the running events, owned
     SEVQUEUE evqueue;
     SSCRPICTURES scrpictures;
     SWINSTYLE winstyle;
@@ -63,6 +77,8 @@ struct SSHAKE {
     void step();
     // The offset of one axis for its phase and amplitude, between -amplitude and amplitude.
     static int offset(int phase, int amplitude);
+    // Copies the whole render texture onto itself moved by the two offsets.
+    void draw(int phasex, int phasey) const;
 };
 
 // The view block of a scene, stored raw (44 bytes) in save files.
@@ -81,21 +97,48 @@ struct CFLBTBASE_C {
     void frombytes(const uint8_t *p);
 };
 
+// Where the player stands, for the spotlight and the transition of a field: its position on the
+// screen and its cell (the field fills it from its player character).
+struct SSCENEFOCUS {
+    int32_t screenx = 0, screeny = 0;
+    int32_t cellx = 0, celly = 0;
+};
+
 // The base of the scenes with a view: the root, the field and the battle.
 class CFLBTBASE : public CESSENCE {
 public:
     explicit CFLBTBASE(const CESSENCE *creator = nullptr) : CESSENCE(creator) {}
+    ~CFLBTBASE() override;
 
+    // Steps the object lists, the shake, the layer lists (back first) and the screen pictures.
     void animate() override;
     // Advances the transition counter, the scroll and the shake; nonzero while busy.
     int stepfade(CFLBTBASE *field);
-    // True while a back scene object is busy.
-    virtual bool busy() const { return false; }
+    // True while a back scene object is busy (the front list does not count).
+    bool busy() const { return backobjects.busy(); }
     // Keeps the view inside the map (the field's own rule).
     virtual void clampview() {}
+    // The common parts of a scene over the task's own background, in their fixed order: back
+    // objects, the shake, front layers, main fade, spotlight, screen pictures, front objects,
+    // the transition, the timers. player: where the player stands, or null.
+    void drawscene(const SSCENEFOCUS *player);
+    // One step of the timers (the field and the battle call it in their pretick).
+    void ticktimers();
+    // Starts the events of timers that have run out, on this task's chain; true when an event
+    // runs afterwards.
+    bool firetimers(CFIELD *field, CBATTLE *battle);
 
     CFLBTBASE_C view;
+    SOBJARRAY backobjects, frontobjects;
+    SBTFLIST backlayers, frontlayers;
+    STIMERLIST timers;
 };
 
 // The key that advances a waiting screen: extra 1 held, or a first press of Decide or Cancel.
 bool advancekey();
+
+// Whether a timer is shown and the value it shows: steps, milliseconds or whole seconds rounded
+// up by its unit bits, only the last digit with bit 4.
+bool timershown(const STIMER &timer, int32_t &value);
+// The shown timers as numbers down from the top of the game area, centred.
+void drawtimers(const STIMERLIST &timers, const SWINSTYLE &style);

@@ -1,0 +1,33 @@
+#include "runtime/host/eventchain.h"
+
+SEVENTINTERPRETER eventinterpreter;
+
+int hoststartevent(SEVRUNNER **chain, CESSENCE *owner, CFIELD *field, CBATTLE *battle, const SEVREF &ref,
+                   int16_t character, int16_t actor)
+{
+    if (!eventinterpreter.startevent)
+        return 0;
+    return eventinterpreter.startevent(chain, owner, field, battle, nullptr, ref, character, actor, nullptr);
+}
+
+int hoststepevent(SEVRUNNER **chain)
+{
+    if (!*chain)
+        return 0;
+    if (eventinterpreter.stepevent)
+        return eventinterpreter.stepevent(chain);
+    hostdeleteevents(*chain);
+    return 0;
+}
+
+void hostdeleteevents(SEVRUNNER *&chain)
+{
+    if (chain && eventinterpreter.deleteevents)
+        eventinterpreter.deleteevents(chain);
+    chain = nullptr;
+}
+
+int16_t hostfieldmapnumber(const CFIELD *field)
+{
+    return field && eventinterpreter.fieldmapnumber ? eventinterpreter.fieldmapnumber(field) : -1;
+}

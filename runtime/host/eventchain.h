@@ -1,0 +1,39 @@
+#pragma once
+// How the host reaches the event interpreter. A task holds the head of its chain of running event
+// contexts (SEVRUNNER, the interpreter's own type); the host starts queued and timed events on it,
+// steps it and deletes it only through this table.
+//
+// The interpreter fills the table once at start with its startevent, stepevent, the deletion of
+// a chain and the field's current map number. Until it does, no event starts and a chain stays
+// empty. Tests put their own functions in.
+#include <cstdint>
+
+class CESSENCE;
+class CFIELD;
+class CBATTLE;
+class CSELECTBOX;
+class SEVREF;
+class SEVRUNNER;
+struct SCOST;
+
+struct SEVENTINTERPRETER {
+    // Appends a context for the event at the end of the chain (it runs at the chain's next
+    // step); 0, creating nothing, when either id of the reference is negative.
+    int (*startevent)(SEVRUNNER **chain, CESSENCE *owner, CFIELD *field, CBATTLE *battle, CSELECTBOX *selectbox,
+                      const SEVREF &ref, int16_t character, int16_t actor, const SCOST *cost) = nullptr;
+    // Runs the first context once: 1 while it still runs; 0 when the chain was empty or the
+    // context ended (it is then deleted with the rest of the chain and the chain is empty).
+    int (*stepevent)(SEVRUNNER **chain) = nullptr;
+    // Deletes a chain, every context after the first with it.
+    void (*deleteevents)(SEVRUNNER *chain) = nullptr;
+    // The map the field shows now; -1 without one.
+    int16_t (*fieldmapnumber)(const CFIELD *field) = nullptr;
+};
+extern SEVENTINTERPRETER eventinterpreter;
+
+// The calls the host makes, safe while the table is empty.
+int hoststartevent(SEVRUNNER **chain, CESSENCE *owner, CFIELD *field, CBATTLE *battle, const SEVREF &ref,
+                   int16_t character, int16_t actor);
+int hoststepevent(SEVRUNNER **chain);
+void hostdeleteevents(SEVRUNNER *&chain);
+int16_t hostfieldmapnumber(const CFIELD *field);

@@ -1,0 +1,197 @@
+#include "runtime/host/scenelayers.h"
+
+#include <algorithm>
+
+#include "core/base/datafile.h"
+#include "core/base/numeric.h"
+#include "core/data/gamestate.h"
+#include "core/data/sections.h"
+#include "runtime/host/display.h"
+#include "runtime/host/drawing.h"
+#include "runtime/host/host.h"
+#include "runtime/host/picture.h"
+#include "runtime/host/texture.h"
+
+SBTFLIST::SBTFLIST() = default;
+SBTFLIST::~SBTFLIST() = default;
+
+CBTFIELD *SBTFLIST::get(int i) const { return i >= 0 && i < count() ? slots[size_t(i)].get() : nullptr; }
+
+void SBTFLIST::load(const SINDEXARRAY &ids)
+{
+    clear();
+    slots.resize(size_t(std::max<int>(ids.count(), 0)));
+    for (int i = 0; i < ids.count(); ++i) {
+        if (ids[i] < 0)
+            continue;
+        slots[size_t(i)] = std::make_unique<CBTFIELD>();
+        slots[size_t(i)]->load(ids[i]);
+    }
+}
+
+void SBTFLIST::tick()
+{
+    for (auto &l : slots)
+        if (l)
+            l->tick();
+}
+
+void SBTFLIST::draw(int32_t x, int32_t y)
+{
+    for (auto &l : slots)
+        if (l)
+            l->draw(x, y);
+}
+
+void SBTFLIST::clear() { slots.clear(); }
+
+int16_t CBTFIELD::texture() const
+{
+    if (!picture.notempty())
+        return -1;
+    const char *name = picture.c_str();
+    // A name beginning with ":" is a picture of the general folder, not of the layers' own.
+    SSTR path = name[0] == ':' ? SSTR("image/") + picturefolder(2) + (name + 1)
+                               : SSTR("image/") + picturefolder(8) + name;
+    return picturecache.lookup(path.c_str(), btfc.get32(CBTFLOAD_C::COLOURKEY), TEXKIND_FILE);
+}
+
+void CBTFIELD::load(int16_t id)
+{
+    sublayers.clear();
+    phase = 0;
+    scrollx = scrolly = 0;
+    grid = CMAP();
+    static_cast<CBTFLOAD &>(*this) = CBTFLOAD();
+    SBUFFER record;
+    if (id >= 0)
+        loadsection(&record, SECTION_BATTLEFIELDS, id);
+    // No layer, or none to be read (the loader has said why): nothing is drawn, not even a fill.
+    if (record.empty()) {
+        btfc.set8(CBTFLOAD_C::MODE, NONE);
+        btfc.set32(CBTFLOAD_C::COLOUR, -1);
+        return;
+    }
+    uint32_t cursor = 0;
+    read(record, cursor);
+    int16_t tex = texture();
+    SCHARTEX *image = tex >= 0 ? picturecache.get(tex) : nullptr;
+    if (image && image->width > 0 && image->height > 0) {
+        if (tilewidth() <= 0)
+            btfc.set16(CBTFLOAD_C::TILEWIDTH, image->width);
+        if (tileheight() <= 0)
+            btfc.set16(CBTFLOAD_C::TILEHEIGHT, image->height);
+        if (tilesperrow() == 0)
+            btfc.set16(CBTFLOAD_C::TILESPERROW, image->width / tilewidth());
+        if (kind() == MAPGRID) {
+            btfc.set8(CBTFLOAD_C::COLUMNS, std::min<int>(tilesperrow(), 127));
+            btfc.set8(CBTFLOAD_C::ROWS, std::min<int>(image->height / tileheight(), 127));
+            btfc.set8(CBTFLOAD_C::FRAMES, 1);
+            SSTR path = SSTR("map/") + mapfile.c_str();
+            if (!grid.load(path.c_str()))
+                btfc.set8(CBTFLOAD_C::MODE, NONE);
+        } else if (kind() == GRID) {
+            int w = btfc.getu8(CBTFLOAD_C::COLUMNS), h = btfc.getu8(CBTFLOAD_C::ROWS);
+            int layers = std::max<int>(btfc.get8(CBTFLOAD_C::FRAMES), 0);
+            grid = CMAP(w, h, layers, CMAP::EMPTY);
+            for (int k = 0; k < layers; ++k)
+                for (int j = 0; j < h; ++j)
+                    for (int i = 0; i < w; ++i) {
+                        int at = i + w * (j + h * k);
+                        grid.setcell(i, j, k, at < tiles.count() ? uint16_t(tiles[at]) : CMAP::EMPTY);
+                    }
+        }
+    }
+    gamestate.addzuk(27, id);
+    sublayers.load(children);
+}
+
+void CBTFIELD::tick()
+{
+    const int32_t animspeed = btfc.get16(CBTFLOAD_C::VALUEA);
+    const int32_t frames = btfc.get8(CBTFLOAD_C::FRAMES);
+    const int32_t sx = speed(0), sy = speed(1);
+    switch (kind()) {
+    case GRID:
+    case MAPGRID:
+        if (frames != 0)
+            phase = int16_t(posmod(phase + animspeed, frames * 256));
+        if (btfc.getu8(CBTFLOAD_C::COLUMNS) != 0 && tilewidth() != 0)
+            scrollx = posmod(scrollx + sx, btfc.getu8(CBTFLOAD_C::COLUMNS) * tilewidth() * 16);
+        if (btfc.getu8(CBTFLOAD_C::ROWS) != 0 && tileheight() != 0)
+            scrolly = posmod(scrolly + sy, btfc.getu8(CBTFLOAD_C::ROWS) * tileheight() * 16);
+        break;
+    case TUNNEL:
+    case FLYING:
+    case DRIFTING:
+        if (frames != 0)
+            phase = int16_t(posmod(phase + animspeed, frames * 256));
+        if (kind() == TUNNEL) {
+            scrollx = posmod(scrollx + sx, 512);
+        } else if (kind() == FLYING) {
+            scrollx = posmod(scrollx + sx, 9600);
+            scrolly = posmod(scrolly + sy, 5760);
+        } else {
+            // The drifting field wraps round the game area.
+            int32_t w = std::max<int32_t>(screenrect.width(), 1), h = std::max<int32_t>(screenrect.height(), 1);
+            scrollx = posmod(scrollx + sx, w * 16);
+            scrolly = posmod(scrolly + sy, h * 16);
+        }
+        break;
+    case SPEEDLINES:
+        scrollx = posmod(scrollx + sx, 32);
+        break;
+    default:
+        break;
+    }
+    sublayers.tick();
+}
+
+void CBTFIELD::draw(int32_t x, int32_t y)
+{
+    int16_t tex = texture();
+    if (fillcolour() >= 0) {
+        int32_t s = rendertextureside(basewidth(), baseheight());
+        fillrect(uint32_t(fillcolour()), 255, SRECT{0, 0, s, s}, 0);
+    }
+    if ((kind() == GRID || kind() == MAPGRID) && tex >= 0)
+        drawgrid(x, y, tex);
+    sublayers.draw(x, y);
+}
+
+void CBTFIELD::drawgrid(int32_t x, int32_t y, int16_t tex)
+{
+    SCHARTEX *image = picturecache.get(tex);
+    const int32_t tw = tilewidth(), th = tileheight(), perrow = tilesperrow();
+    if (!image || !image->exists() || tw <= 0 || th <= 0 || perrow <= 0 || grid.layers == 0 || grid.width == 0 ||
+        grid.height == 0)
+        return;
+    const SRECT &a = screenrect;
+    const int32_t cx = (a.left + a.right) / 2, cy = (a.top + a.bottom) / 2;
+    const int32_t nc = ceildiv(a.width(), tw), nr = ceildiv(a.height(), th);
+    // A grid narrower than the area is centred; the view moves it by parallax quarters.
+    const int32_t ox = ((cx + x) * parallax(0)) / 4 - (a.right - tw * grid.width - a.left) / 2 - scrollx / 16;
+    const int32_t oy = ((cy + y) * parallax(1)) / 4 - (a.bottom - th * grid.height - a.top) / 2 - scrolly / 16;
+    auto edge = [](int32_t m, int mode, int32_t origin, int32_t size) -> int32_t {
+        if (mode & 1)
+            return posmod(origin + m, size) - origin;
+        if (mode & 2)
+            return origin + m < 0 ? -origin : origin + m >= size ? size - origin - 1 : m;
+        return m;
+    };
+    const int frame = phase / 256;
+    SVERTEXLIST list;
+    for (int32_t r = -1; r <= nr; ++r)
+        for (int32_t c = -1; c <= nc; ++c) {
+            int32_t mx = edge(c + ceildiv(ox, tw), edgemode(0), grid.originx, grid.width);
+            int32_t my = edge(r + ceildiv(oy, th), edgemode(1), grid.originy, grid.height);
+            uint16_t v = grid.getcell(mx, my, frame);
+            if (v == CMAP::EMPTY || !list.room(6))
+                continue;
+            float left = float(a.left + c * tw + posmod(-ox, tw)), top = float(a.top + r * th + posmod(-oy, th));
+            float u = float((v % perrow) * tw), w = float((v / perrow) * th);
+            list.addquad(left, top, left + float(tw), top + float(th), 0, 255, 0xFFFFFF, u, w, u + float(tw),
+                         w + float(th), 0, image->width, image->height);
+        }
+    image->drawlist(list, 2, 0);
+}

@@ -1,0 +1,451 @@
+// The base settings file: a file that fills every line converts without a report, reads back
+// byte-identical, and stores each line's values at their places in the 3200-byte block.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "basefixture.h"
+#include "converter/basefile.h"
+#include "converter/baselists.h"
+#include "converter/baseloaders.h"
+#include "converter/driver.h"
+#include "converter/progress.h"
+#include "core/data/gamedb.h"
+#include "core/data/serial.h"
+
+namespace {
+
+using V = std::vector<std::string>;
+
+// The text of each line of log.txt behind its time stamp.
+V loglines(const TEMPGAME &game)
+{
+    V out;
+    std::string log = game.read("log.txt");
+    size_t pos = 0;
+    while (pos < log.size()) {
+        size_t end = log.find('\n', pos);
+        if (end == std::string::npos)
+            end = log.size();
+        std::string line = log.substr(pos, end - pos);
+        size_t first = line.find(' ');
+        size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
+        out.push_back(second == std::string::npos ? line : line.substr(second + 1));
+        pos = end + 1;
+    }
+    return out;
+}
+
+class BaseSettings : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        warnlevel = 0;
+        warnduplicates = 0;
+    }
+    // Loads base.txt into a new database; the reports are kept in capture.
+    std::unique_ptr<SGAMEDB> load()
+    {
+        game.write();
+        std::remove("log.txt");
+        auto db = std::make_unique<SGAMEDB>();
+        capture.clear();
+        EXPECT_TRUE(loadbase(*db));
+        return db;
+    }
+    std::vector<uint8_t> block(const SGAMEDB &db)
+    {
+        std::vector<uint8_t> raw(SGAMEDB_C::size);
+        db.base.toraw(raw.data());
+        return raw;
+    }
+    BASEGAME game;
+    REPORTCAPTURE capture;
+};
+
+int16_t i16(const std::vector<uint8_t> &b, size_t at)
+{
+    return int16_t(b[at] | b[at + 1] << 8);
+}
+int32_t i32(const std::vector<uint8_t> &b, size_t at)
+{
+    return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24);
+}
+double real(const std::vector<uint8_t> &b, size_t at)
+{
+    return omra::ser::getreal(b.data() + at);
+}
+int64_t i64(const std::vector<uint8_t> &b, size_t at)
+{
+    return omra::ser::get64(b.data() + at);
+}
+std::string text(const std::vector<uint8_t> &b, size_t at)
+{
+    return std::string(reinterpret_cast<const char *>(b.data() + at));
+}
+
+TEST_F(BaseSettings, FullFileConvertsWithoutReports)
+{
+    auto db = load();
+    EXPECT_EQ(capture.texts(), V{});
+    EXPECT_STREQ(db->title, "My Game");
+    EXPECT_EQ(db->titlepictures.ids(), (std::vector<int16_t>{1, 2}));
+    EXPECT_EQ(warnlevel, 3);
+    EXPECT_EQ(warnduplicates, 2);
+    EXPECT_EQ(db->systexts[0], "text0");
+    EXPECT_EQ(db->systexts[51], "text51");
+    EXPECT_EQ(db->dmgeqsets.count(), 1);
+    EXPECT_EQ(db->ustimes.count(), 1);
+    EXPECT_EQ(db->commonevents.count(), 2);
+    EXPECT_EQ(initbtlflags.values(), (std::vector<int32_t>{1, 4, 3}));
+}
+
+TEST_F(BaseSettings, SectionReadsBackByteIdentical)
+{
+    auto db = load();
+    SBUFFER first;
+    db->write(first);
+    SGAMEDB again;
+    uint32_t cursor = 0;
+    ASSERT_TRUE(again.read(first, cursor));
+    EXPECT_EQ(cursor, first.len());
+    SBUFFER second;
+    again.write(second);
+    ASSERT_EQ(first.len(), second.len());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.len()), 0);
+}
+
+// Offsets written out from the layout of the block, one chosen value per line.
+TEST_F(BaseSettings, EachLineStoresAtItsOffset)
+{
+    auto db = load();
+    auto b = block(*db);
+    EXPECT_EQ(i16(b, 0), 640);                    // 2
+    EXPECT_EQ(i16(b, 2), 480);
+    EXPECT_EQ(i16(b, 4), 2);                      // 10
+    EXPECT_EQ(b[6], 3);
+    for (int k = 0; k < 5; k++)                   // 11
+        EXPECT_EQ(i16(b, 8 + 2 * k), k + 1);
+    EXPECT_EQ(i16(b, 20), 1);                     // 12
+    EXPECT_EQ(i32(b, 24), 5);
+    for (int k = 0; k < 11; k++)                  // 13
+        EXPECT_EQ(text(b, 28 + 41 * k), "pic" + std::to_string(k) + "/");
+    EXPECT_EQ(i16(b, 480), 100);                  // 14
+    EXPECT_EQ(i16(b, 482), 200);
+    EXPECT_EQ(i32(b, 484), 0x332211);             // 15
+    EXPECT_EQ(i32(b, 504), 0x030201);
+    EXPECT_EQ(b[508], 7);
+    EXPECT_EQ(b[509], 1);
+    EXPECT_EQ(i16(b, 518), 2);
+    EXPECT_EQ(i16(b, 516), 1);                    // 16
+    EXPECT_EQ(i16(b, 510), 0);                    // 17
+    EXPECT_EQ(i16(b, 514), 2);
+    EXPECT_EQ(b[520], 9);                         // 18
+    EXPECT_EQ(b[523], 7);
+    EXPECT_EQ(i16(b, 524), 10);
+    EXPECT_EQ(b[528], 1);                         // 19: fade
+    EXPECT_EQ(i16(b, 528 + 14), 20);
+    EXPECT_EQ(b[544], 1);                         // 20
+    EXPECT_EQ(i16(b, 546), 2);
+    EXPECT_EQ(text(b, 548), "File");              // 21
+    EXPECT_EQ(text(b, 573), "No");
+    EXPECT_EQ(text(b, 598 + 25 * 3), "r3");       // 22
+    EXPECT_EQ(text(b, 698 + 25 * 11), "k11");     // 23
+    EXPECT_EQ(text(b, 998 + 25 * 8), "e8");       // 24
+    EXPECT_EQ(text(b, 1223 + 25 * 28), "d28");    // 25
+    EXPECT_EQ(i16(b, 1948), 20);                  // 29
+    EXPECT_EQ(i16(b, 1950), 24);
+    EXPECT_EQ(b[1953], 3);                        // 30
+    EXPECT_EQ(b[1952], 4);
+    EXPECT_EQ(i16(b, 1954), 3000);                // 31
+    EXPECT_EQ(i16(b, 1956), 1200);
+    EXPECT_EQ(b[1958], 1);
+    EXPECT_EQ(i16(b, 1960), 6000);                // 32
+    EXPECT_EQ(b[1964], 2);
+    EXPECT_EQ(real(b, 1968), 1.0);                // 33
+    EXPECT_EQ(real(b, 1976), 0.5);
+    EXPECT_EQ(real(b, 1984), 10.0);
+    EXPECT_EQ(real(b, 1992), 2.0);
+    EXPECT_EQ(real(b, 2000), 5.0);
+    EXPECT_EQ(real(b, 2008), 2.5);
+    EXPECT_EQ(i16(b, 2016), 0);
+    EXPECT_EQ(i64(b, 2024), 1000);
+    EXPECT_EQ(i16(b, 2032), 1);                   // 35
+    EXPECT_EQ(i16(b, 2034), 2);
+    EXPECT_EQ(i16(b, 2036), -6);
+    EXPECT_EQ(i16(b, 2038), -1);
+    EXPECT_EQ(i16(b, 2040), 0);
+    EXPECT_EQ(i32(b, 2044), 0xFF);                // 36
+    EXPECT_EQ(i16(b, 2048), 3);                   // 40
+    EXPECT_EQ(i16(b, 2050), 1);
+    EXPECT_EQ(i16(b, 2052), 2);
+    EXPECT_EQ(i16(b, 2054), 1);                   // 41
+    EXPECT_EQ(b[2056], 2);                        // 43-46
+    EXPECT_EQ(b[2072], 3);
+    EXPECT_EQ(b[2088], 7);
+    EXPECT_EQ(b[2104], 6);
+    EXPECT_EQ(i16(b, 2122), 1);                   // 47
+    EXPECT_EQ(i16(b, 2124), 2);
+    EXPECT_EQ(i16(b, 2126), 1);                   // 48
+    EXPECT_EQ(i16(b, 2130), 6);
+    EXPECT_EQ(i16(b, 2132), 2);                   // 49
+    EXPECT_EQ(i16(b, 2134), 7);
+    EXPECT_EQ(i16(b, 2136), 0);                   // 50
+    EXPECT_EQ(i16(b, 2138), 8);
+    EXPECT_EQ(i16(b, 2140), 1);                   // 51
+    EXPECT_EQ(real(b, 2144), 0.1);
+    EXPECT_EQ(real(b, 2144 + 64), 0.9);
+    EXPECT_EQ(b[2216], 3);
+    EXPECT_EQ(text(b, 2217), "t0");               // 52
+    EXPECT_EQ(text(b, 2217 + 225), "t9");
+    EXPECT_EQ(i16(b, 2468), 1);                   // 53
+    EXPECT_EQ(i16(b, 2470), 2);
+    EXPECT_EQ(b[2472], 3);
+    EXPECT_EQ(i16(b, 2474), 25);                  // 54
+    EXPECT_EQ(i16(b, 2476), 0);                   // 55
+    EXPECT_EQ(i16(b, 2478), 1);                   // 56
+    EXPECT_EQ(i16(b, 2480), 900);                 // 57
+    EXPECT_EQ(i16(b, 2482), 180);                 // 58
+    EXPECT_EQ(b[2484], 1);
+    EXPECT_EQ(b[2485], 0);
+    EXPECT_EQ(text(b, 2486 + 150), "n6");         // 59
+    EXPECT_EQ(text(b, 2664), "A1");               // 60
+    EXPECT_EQ(text(b, 2664 + 25), "A2");
+    EXPECT_EQ(i32(b, 2664 + 52), 3);
+    EXPECT_EQ(i16(b, 2664 + 56), 2);
+    EXPECT_EQ(i32(b, 2664 + 60), 100000000);
+    EXPECT_EQ(i16(b, 2664 + 58), 3);
+    EXPECT_EQ(i16(b, 2664 + 64), 1800);
+    EXPECT_EQ(real(b, 2664 + 72), 1.5);
+    EXPECT_EQ(text(b, 2744), "B1");               // 61
+    EXPECT_EQ(i32(b, 2744 + 60), 99999999);
+    EXPECT_EQ(real(b, 2744 + 72), 2.5);
+    EXPECT_EQ(text(b, 2824), "P1");               // 62
+    EXPECT_EQ(b[2824 + 25], 1);
+    EXPECT_EQ(real(b, 2824 + 32), 2.0);
+    EXPECT_EQ(real(b, 2824 + 40), 0.5);
+    EXPECT_EQ(real(b, 2824 + 56), 1.0);
+    EXPECT_EQ(b[2824 + 48], 1);
+    EXPECT_EQ(i16(b, 2824 + 64), 2);
+    EXPECT_EQ(i32(b, 2824 + 68), 99999999);
+    EXPECT_EQ(i16(b, 2824 + 66), 3);
+    EXPECT_EQ(i16(b, 2824 + 72), 900);
+    EXPECT_EQ(b[2904 + 25], 5);                   // 63
+    EXPECT_EQ(real(b, 2904 + 56), 2.0);
+    EXPECT_EQ(i16(b, 2984), 8);                   // 64
+    EXPECT_EQ(i16(b, 2986), 9999);                // 65
+    EXPECT_EQ(text(b, 2992), "Esc");              // 69
+    EXPECT_EQ(real(b, 2992 + 32), -1.0);
+    EXPECT_EQ(real(b, 2992 + 88), 1.0);
+    EXPECT_EQ(real(b, 2992 + 40), 2.0);
+    EXPECT_EQ(real(b, 2992 + 48), 3.0);
+    EXPECT_EQ(real(b, 2992 + 56), 100000000.0);
+    EXPECT_EQ(real(b, 2992 + 80), 7.0);
+    EXPECT_EQ(real(b, 3088 + 32), -2.0);          // 70
+    EXPECT_EQ(real(b, 3088 + 56), 100.0);
+    EXPECT_EQ(i16(b, 3184), 60);                  // 71
+    EXPECT_EQ(i16(b, 3186), 90);
+    EXPECT_EQ(b[3188], 3);                        // 72
+    EXPECT_EQ(i16(b, 3190), 2);                   // 73
+    EXPECT_EQ(b[3192], 3);                        // 74
+    EXPECT_EQ(i16(b, 3194), 55);
+
+    // The members outside the block.
+    EXPECT_EQ(db->titlemenu.opened, SEVREF(0, 0));
+    EXPECT_EQ(db->titlemenu.closed, SEVREF(0, 1));
+    EXPECT_EQ(db->titlemenu.margin, 3);
+    EXPECT_EQ(db->titlemenu.frames, 5);
+    EXPECT_EQ(db->fieldmenu.opened, SEVREF(0, 1));
+    EXPECT_FALSE(db->fieldmenu.closed.isset());
+    EXPECT_EQ(db->keyevents[1].args.values(), (std::vector<int64_t>{1, 2}));
+    for (int k = 0; k < 8; k++) {
+        const int field = std::vector<int>{1, 2, 4, 5, 6, 3, 7, 8}[size_t(k)];
+        EXPECT_EQ(db->generalevents[k].args.values(), (std::vector<int64_t>{field})) << k;
+    }
+    EXPECT_EQ(db->battlestartevent, SEVREF(0, 1));
+    EXPECT_EQ(db->battleendevent, SEVREF(0, 0));
+    EXPECT_EQ(db->fixedconds.ids(), (std::vector<int16_t>{0, 1}));
+    EXPECT_FALSE(db->gaugeequation.empty());
+    EXPECT_EQ(db->critical.rowcount(), 2);
+    EXPECT_EQ(db->block.rowcount(), 1);
+    EXPECT_EQ(db->positions.count(), 3);
+    EXPECT_STREQ(db->positions.name(2), "back");
+    EXPECT_EQ(db->positions.rate1, 1800);
+}
+
+TEST_F(BaseSettings, BuilderWritesTheSectionOnlyWithABaseFile)
+{
+    game.write();
+    SBUFFER section;
+    buildgamedb(section, 0);
+    SBUFFER expected;
+    gamedb.write(expected);
+    ASSERT_GT(section.len(), SGAMEDB_C::size);
+    ASSERT_EQ(section.len(), expected.len());
+    EXPECT_EQ(std::memcmp(section.data(), expected.data(), section.len()), 0);
+
+    std::remove("t_info/base.txt");
+    capture.clear();
+    SBUFFER none;
+    buildgamedb(none, 0);
+    EXPECT_EQ(none.len(), 0u);
+    EXPECT_EQ(capture.texts(), V{"t_info/base.txtが開けません！"});
+    gamedb.clear();
+}
+
+struct LINECASE {
+    int line;
+    const char *text;
+    V reports;
+};
+
+TEST_F(BaseSettings, LineReports)
+{
+    const std::string f = "t_info/base.txt";
+    const LINECASE cases[] = {
+        {11, "s1,s2,s3,s4", {f + "：システムサウンドのデータが不足しています。"}},
+        {11, "s1,s2,s3,s4,s5,s0", {f + "：システムサウンドのデータが過剰です。不備が有る可能性が有ります。"}},
+        {11, "s1,zz,s3,s4,s5", {f + "：システムサウンド：キー「zz」が見つかりません。"}},
+        {2, "640,abc", {f + "：画面サイズ：非数値「abc」が指定されています。"}},
+        {74, "1,55", {f + "：デバッグモードのデータが過剰です。不備が有る可能性が有ります。"}},
+        {58, "0.05,1,0", {f + "：命中の計算法指定のデータが不足しています。"}},
+        {16, "f1,f0", {f + "：フレーム設定のデータが過剰です。不備が有る可能性が有ります。"}},
+        {21, "File,0123456789012345678901234", {f + "：文字列指定＠ファイルナンバー「0123456789012345678901234」文字数の限界を超えています"}},
+        {60, "A1,A2,3,-1.5,2,inf,3,0.5", {f + "：攻撃・防御系の情報：攻撃or命中倍率設定：下限「0.000000」に満たない値「-1.500000」が指定されています。"}},
+        {69, "Esc,max", {"t_info/base.txt逃走率指定のデータが不足しています。"}},
+        {68, "2,0,0,0,0,a", {f + "：立ち位置情報：立ち位置情報指定のデータが不足しています。"}},
+        {66, "C1,C2,5,1,1,0,0,0,(r1,a1,1,2)", {f + "：クリティカル情報：r1のデータが不足しています。"}},
+        {35, "Fire,Ice,Nope,,Cure", {f + "：Ａ～Ｆキーで選択できる技：キー「Nope」が見つかりません。"}},
+    };
+    for (const LINECASE &c : cases) {
+        BASEGAME fresh;
+        fresh.set(c.line, c.text);
+        fresh.write();
+        SGAMEDB db;
+        REPORTCAPTURE local;
+        loadbase(db);
+        EXPECT_EQ(local.texts(), c.reports) << c.line << ": " << c.text;
+    }
+}
+
+TEST_F(BaseSettings, FourSoundsLeaveTheFifthAtZero)
+{
+    game.set(11, "s1,s2,s3,s4");
+    auto db = load();
+    EXPECT_EQ(db->base.systemsounds[3], 4);
+    EXPECT_EQ(db->base.systemsounds[4], 0);
+}
+
+TEST_F(BaseSettings, MarginsFromEmptyFields)
+{
+    struct CASE {
+        const char *text;
+        std::vector<int> expected;
+    };
+    // An empty last field counts as absent; "!" is an empty line that stores nothing.
+    for (const CASE &c : {CASE{",,,,,", {8, 4, 4, 4, 8}}, CASE{",,,,", {8, 4, 4, 4, 0}}, CASE{"!", {0, 0, 0, 0, 0}}}) {
+        game.set(18, c.text);
+        auto db = load();
+        const SGAMEDB_C &base = db->base;
+        EXPECT_EQ((std::vector<int>{base.margins[0], base.margins[1], base.margins[2], base.margins[3], base.margin5}),
+                  c.expected)
+            << c.text;
+    }
+}
+
+TEST_F(BaseSettings, ExponentIsClampedAndTheTableWritten)
+{
+    for (auto [p, stored] : {std::pair{"0.5", 1.0}, std::pair{"9", 4.0}, std::pair{"2", 2.0}}) {
+        game.set(33, std::string("1,0.5,10,2,5,0,") + p + ",1000,0,-1,0");
+        auto db = load();
+        EXPECT_EQ(db->base.expP, stored) << p;
+    }
+    game.set(33, "0,0,1,1,0,0,1,100,2,3,0");
+    auto db = load();
+    // Curve L (A = 1, B = 1): experience 100 * L / 2 from level 0 on.
+    EXPECT_EQ(loglines(game.game), (V{"Lv:0   Ex:0            (+0)         St:0.00000",
+                                      "Lv:1   Ex:50           (+50)        St:0.50000",
+                                      "Lv:2   Ex:100          (+50)        St:1.00000",
+                                      "Lv:3   Ex:150          (+50)        St:1.50000"}));
+    game.set(33, "0,0,1,1,0,0,1,0,2,1,1");
+    db = load();
+    EXPECT_EQ(loglines(game.game), (V{"0\t------\t\t0.00000", "1\t------\t\t0.50000"}));
+}
+
+TEST_F(BaseSettings, GeneralEventsTakeTheirShuffledPlaces)
+{
+    game.set(38, "opening,ending,ending(3),opening(4),opening(5),opening(6),ending,opening");
+    auto db = load();
+    EXPECT_EQ(db->generalevents[5].args.values(), (std::vector<int64_t>{3}));
+    EXPECT_EQ(db->generalevents[2].args.values(), (std::vector<int64_t>{4}));
+    EXPECT_EQ(db->generalevents[3].args.values(), (std::vector<int64_t>{5}));
+    EXPECT_EQ(db->generalevents[4].args.values(), (std::vector<int64_t>{6}));
+    EXPECT_EQ(db->generalevents[6], SEVREF(0, 1));
+    EXPECT_EQ(db->generalevents[7], SEVREF(0, 0));
+}
+
+TEST_F(BaseSettings, DebugValueOnlyForModesTwoAndThree)
+{
+    game.set(74, "1");
+    auto db = load();
+    EXPECT_EQ(db->base.debugmode, 1);
+    EXPECT_EQ(db->base.debugvalue, 0);
+    EXPECT_EQ(capture.texts(), V{});
+}
+
+TEST_F(BaseSettings, TrackerLines)
+{
+    // Line 5 exempts Fire: Cure was named by line 35 and Ice too, so no skill is left.
+    auto db = load();
+    EXPECT_TRUE(usedskills.ids.empty());
+    // A line with 0 empties the tracker whatever else names it.
+    game.set(35, ",,,,");
+    game.set(5, "0");
+    load();
+    EXPECT_TRUE(usedskills.ids.empty());
+    // A non-zero flag only exempts the names given.
+    game.set(5, "1,(Fire,Nope)");
+    load();
+    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{0, 2}));
+    EXPECT_EQ(capture.texts(), V{"t_info/base.txt：警告レベル：キー「Nope」が見つかりません。"});
+    // Events: line 9 exempts ending; the menus named opening.
+    EXPECT_TRUE(usedevents.ids.empty());
+}
+
+TEST_F(BaseSettings, FileThatEndsEarly)
+{
+    game.base.resize(baseline(30));
+    auto db = load();
+    V texts = capture.texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "t_info/base.txt：経験値取得情報のデータが不足しています。");
+    // The lists and files after the last line are still loaded.
+    EXPECT_EQ(db->systexts[3], "text3");
+    EXPECT_EQ(db->dmgeqsets.count(), 1);
+    EXPECT_EQ(db->base.debugmode, 0);
+    EXPECT_EQ(db->base.margin5, 10);
+}
+
+TEST_F(BaseSettings, HitTableFormat)
+{
+    game.set(58, "0,1,0,3,2");
+    auto db = load();
+    V log = loglines(game.game);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "<<hitrate:0.0000000>>");
+    EXPECT_EQ(log[1], "HIT:0/2\t1.0000000\t3");
+    // Every rate has its heading and at least the row of count 0 up to the largest count seen.
+    int headings = 0;
+    for (const std::string &l : log) {
+        if (l.rfind("<<hitrate:", 0) == 0)
+            headings++;
+        else
+            EXPECT_EQ(l.rfind("HIT:", 0), 0u) << l;
+    }
+    EXPECT_EQ(headings, 100);
+    EXPECT_EQ(log.back().substr(0, 8), "HIT:2/2\t");
+}
+
+} // namespace

@@ -1,0 +1,346 @@
+// Battle-rule records of the base settings: option, multiplier and penetration settings with
+// the curve and its test table, critical and block tables, standing positions, escape rates;
+// and the small files of section 0: system texts, usable-when records, battle flags.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "converter/baseloaders.h"
+#include "converter/battlerules.h"
+#include "converter/consttable.h"
+#include "core/base/report.h"
+#include "core/data/basesettings.h"
+#include "core/data/battletables.h"
+#include "core/data/dbrecords.h"
+#include "core/data/gamedb.h"
+#include "cvdtype.h"
+#include "cvfixture.h"
+
+namespace {
+
+using V = std::vector<std::string>;
+
+V loglines(const TEMPGAME &game)
+{
+    V out;
+    std::string log = game.read("log.txt");
+    size_t pos = 0;
+    while (pos < log.size()) {
+        size_t end = log.find('\n', pos);
+        if (end == std::string::npos)
+            end = log.size();
+        std::string line = log.substr(pos, end - pos);
+        size_t first = line.find(' ');
+        size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
+        out.push_back(second == std::string::npos ? line : line.substr(second + 1));
+        pos = end + 1;
+    }
+    return out;
+}
+
+class BattleRules : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        writedtype(game, {{0, {TYPENAMES, ""}}, {29, {"*(stand,hurt,fall)", ""}}});
+        REPORTCAPTURE quiet;
+        loadconsttable();
+    }
+    void TearDown() override { consttable.clear(); }
+    char *&line(const std::string &text)
+    {
+        buf = text;
+        cursor = buf.data();
+        return cursor;
+    }
+    TEMPGAME game;
+    std::string buf;
+    char *cursor = nullptr;
+};
+
+TEST_F(BattleRules, RateOptions)
+{
+    struct CASE {
+        const char *text;
+        int16_t first, second;
+        int32_t limit;
+        int16_t rate;
+        V reports;
+    };
+    const CASE cases[] = {
+        {"2,inf,3,0.5", 2, 3, 100000000, 1800, {}},
+        {"0,max,16,1", 0, 16, 99999999, 3600, {}},
+        {",,,", 0, 0, 100000000, 0, {}},
+        {"20,5,-3,2", 16, 0, 5, 3600,
+         {"c：上限「16」を超える値「20」が指定されています。", "c：下限「0」に満たない値「-3」が指定されています。",
+          "c：上限「3600」を超える値「7200」が指定されています。"}},
+    };
+    for (const CASE &c : cases) {
+        REPORTCAPTURE capture;
+        SRATEOPTS o;
+        o.limit = -7;
+        char *last = parserateopts(o, line(c.text), "c");
+        EXPECT_EQ(o.first, c.first) << c.text;
+        EXPECT_EQ(o.second, c.second) << c.text;
+        EXPECT_EQ(o.limit, c.limit) << c.text;
+        EXPECT_EQ(o.rate, c.rate) << c.text;
+        EXPECT_EQ(capture.texts(), c.reports) << c.text;
+        EXPECT_EQ(last != nullptr, std::string(c.text) != ",,,") << c.text; // an empty last field is absent
+    }
+    // Fields that are not there stay as they were; the result tells that the line ended.
+    SRATEOPTS o;
+    o.limit = -7;
+    o.rate = 5;
+    EXPECT_EQ(parserateopts(o, line("4"), "c"), nullptr);
+    EXPECT_EQ(o.first, 4);
+    EXPECT_EQ(o.limit, -7);
+    EXPECT_EQ(o.rate, 5);
+}
+
+TEST_F(BattleRules, AttackRateCountsItsFields)
+{
+    REPORTCAPTURE capture;
+    SATKRATE r;
+    EXPECT_TRUE(parseatkrate(r, line("Atk,Def,7,2.5,1,inf,2,0.25"), "c"));
+    EXPECT_STREQ(r.name1, "Atk");
+    EXPECT_STREQ(r.name2, "Def");
+    EXPECT_EQ(r.value, 7);
+    EXPECT_EQ(r.multiplier, 2.5);
+    EXPECT_EQ(r.opts.rate, 900);
+    EXPECT_FALSE(parseatkrate(r, line("Atk,Def,7"), "c"));
+    EXPECT_FALSE(parseatkrate(r, line("Atk,Def,7,2.5,1,inf,2,0.25,9"), "c"));
+    EXPECT_EQ(capture.texts(), (V{"c：攻撃or命中倍率設定のデータが不足しています。",
+                                  "c：攻撃or命中倍率設定のデータが過剰です。不備が有る可能性が有ります。"}));
+}
+
+TEST_F(BattleRules, PenetrationCurves)
+{
+    SPENRATE r;
+    r.mode = 5;
+    r.p = 2;
+    r.q = 0.5;
+    r.scale = 1;
+    EXPECT_EQ(r.curve(0.5), 0);
+    EXPECT_EQ(r.curve(1), 0.5);
+    EXPECT_EQ(r.curve(1.5), 1);
+    r.scale = 2;
+    EXPECT_EQ(r.curve(0.5), 0.5);
+    r = SPENRATE();
+    r.mode = 0;
+    r.p = 1;
+    r.q = 0;
+    r.scale = 1;
+    EXPECT_DOUBLE_EQ(r.curve(2), 0.5);
+    EXPECT_EQ(r.curve(100000000), 1);
+    EXPECT_EQ(r.curve(0), 0);
+    // Without a scale every ratio but the sure one gives 0.
+    r.scale = 0;
+    EXPECT_EQ(r.curve(2), 0);
+    EXPECT_EQ(r.curve(100000000), 1);
+    // Mode 3 meets 1/3 at the joint from both sides.
+    r = SPENRATE();
+    r.mode = 3;
+    r.p = 2;
+    r.q = 0.2;
+    r.scale = 1;
+    const double c = std::pow(1.5 * 0.8, 0.5);
+    EXPECT_NEAR(r.curve(c * 0.999999), 1.0 / 3, 1e-5);
+    EXPECT_NEAR(r.curve(c), 1.0 / 3, 1e-9);
+    // Mode 1, mode 2 below and at 1, an unknown mode, and results kept inside 0 to 1.
+    r.mode = 1;
+    r.q = 0.5;
+    r.p = 1;
+    EXPECT_DOUBLE_EQ(r.curve(1), 0.5);
+    r.mode = 2;
+    EXPECT_DOUBLE_EQ(r.curve(0.5), 0.25);
+    EXPECT_DOUBLE_EQ(r.curve(1), 0.5);
+    r.mode = 9;
+    EXPECT_EQ(r.curve(3), 0.5);
+    r.q = 7;
+    EXPECT_EQ(r.curve(3), 1);
+    r.mode = 4;
+    r.p = 1; // k infinite: no real value, no chance
+    r.q = 0.5;
+    EXPECT_GE(r.curve(0.1), 0);
+    EXPECT_LE(r.curve(0.1), 1);
+}
+
+TEST_F(BattleRules, PenetrationLineAndItsTestTable)
+{
+    REPORTCAPTURE capture;
+    SPENRATE r;
+    EXPECT_TRUE(parsepenrate(r, line("Pen,0,1,0,1,3,1,max,2,0.5,1,0.25,0"), "c"));
+    EXPECT_STREQ(r.name, "Pen");
+    EXPECT_EQ(r.mode, 0);
+    EXPECT_EQ(r.p, 1);
+    EXPECT_EQ(r.scale, 1);
+    EXPECT_EQ(r.selector, 3);
+    EXPECT_EQ(r.opts.limit, 99999999);
+    EXPECT_EQ(capture.texts(), V{});
+    EXPECT_EQ(loglines(game), (V{"c：貫通or命中設定：テスト",
+                                 "Base:0.00000    Res(Pw):0.00000    Res(Pt):1.00000   ",
+                                 "Base:0.25000    Res(Pw):0.00000    Res(Pt):0.75000   ",
+                                 "Base:0.50000    Res(Pw):0.00000    Res(Pt):0.50000   ",
+                                 "Base:0.75000    Res(Pw):0.00000    Res(Pt):0.25000   ",
+                                 "Base:1.00000    Res(Pw):0.00000    Res(Pt):0.00000   "}));
+    std::remove("log.txt");
+    parsepenrate(r, line("Pen,5,2,0.5,1,0,1,max,2,0.5,1,0.5,1"), "c");
+    EXPECT_EQ(loglines(game), (V{"c：貫通or命中設定：テスト", "\t0.00000\t0.00000\t1.00000", "\t0.50000\t0.00000\t1.00000",
+                                 "\t1.00000\t0.50000\t0.50000"}));
+}
+
+TEST_F(BattleRules, TinyTestStepStopsAfterItsLastRow)
+{
+    REPORTCAPTURE capture;
+    SPENRATE r;
+    parsepenrate(r, line("Pen,0,1,0,1,0,1,max,2,0.5,1,0.000001,0"), "c");
+    V log = loglines(game);
+    size_t rows = 0;
+    for (const std::string &l : log)
+        rows += l.rfind("Base:", 0) == 0;
+    EXPECT_EQ(rows, size_t(MAXTESTROWS));
+    EXPECT_EQ(capture.texts(), V{"c：貫通or命中設定：テスト表は10000行までしか出力しません。"});
+}
+
+TEST_F(BattleRules, CriticalTableRows)
+{
+    REPORTCAPTURE capture;
+    SDMGLABELS t;
+    parsedmglabels(t, line("Crit,Critical,5,2,1,1.5,2.5,3.5,(big,hurt,1,2,3),(huge,fall)"), "c");
+    EXPECT_STREQ(t.name1, "Crit");
+    EXPECT_EQ(t.value, 5);
+    EXPECT_EQ(t.levelbyte, 1);
+    EXPECT_EQ(t.values[2], 3.5);
+    ASSERT_EQ(t.rowcount(), 2);
+    EXPECT_STREQ(t.rows[0].label, "big");
+    EXPECT_EQ(t.rows[0].action, 1);
+    EXPECT_EQ(t.rows[0].loops, 1);  // offset 30
+    EXPECT_EQ(t.rows[0].time, 2);   // offset 32
+    EXPECT_EQ(t.rows[0].life, 3);   // offset 26
+    EXPECT_EQ(t.rows[1].action, 2);
+    EXPECT_EQ(t.rows[1].loops, -1);
+    EXPECT_EQ(capture.texts(), V{"c：hugeのデータが不足しています。"});
+}
+
+TEST_F(BattleRules, RowsTheLineDoesNotGiveAreZero)
+{
+    REPORTCAPTURE capture;
+    SDMGLABELS t;
+    t.rows.assign(1, SDMGLABELROW{});
+    std::strcpy(t.rows[0].label, "old");
+    t.rows[0].life = 77;
+    parsedmglabels(t, line("a,b,0,3,0,0,0,0,(one,stand,1,1,1)"), "c");
+    ASSERT_EQ(t.rowcount(), 3);
+    EXPECT_STREQ(t.rows[0].label, "one");
+    for (int i = 1; i < 3; i++)
+        EXPECT_EQ(t.rows[size_t(i)], SDMGLABELROW{}) << i;
+    EXPECT_EQ(capture.texts(), V{"cのデータが不足しています。"});
+    // Counts outside the one signed byte are reported and kept inside it.
+    capture.clear();
+    parsedmglabels(t, line("a,b,0,300,0,0,0,0"), "c");
+    EXPECT_EQ(t.rowcount(), 127);
+    parsedmglabels(t, line("a,b,0,-4,0,0,0,0"), "c");
+    EXPECT_EQ(t.rowcount(), 0);
+}
+
+TEST_F(BattleRules, StandingPositions)
+{
+    REPORTCAPTURE capture;
+    SSTANDPOS p;
+    p.setname(4, "stale");
+    parsepositions(p, line("4,0.5,1,16,-8,front,back"), "c");
+    EXPECT_EQ(p.count(), 4);
+    EXPECT_EQ(p.rate1, 1800);
+    EXPECT_EQ(p.rate2, 3600);
+    EXPECT_EQ(p.spacingx, 16);
+    EXPECT_EQ(p.spacingy, -8);
+    EXPECT_STREQ(p.name(1), "back");
+    EXPECT_STREQ(p.name(2), "");
+    EXPECT_STREQ(p.name(3), "");
+    EXPECT_EQ(capture.texts(), V{"c：立ち位置情報指定のデータが不足しています。"});
+}
+
+TEST_F(BattleRules, EscapeRates)
+{
+    REPORTCAPTURE capture;
+    SESCRATE r;
+    parseescrate(r, line("Keep,min,1,2,3,inf,5,6,2*4"), "c");
+    EXPECT_STREQ(r.name, "Keep");
+    EXPECT_EQ(r.combine, -2);
+    EXPECT_EQ(r.value3, 1);
+    EXPECT_EQ(r.value4, 2);
+    EXPECT_EQ(r.cap, 100000000.0);
+    EXPECT_EQ(r.value9, 8);
+    EXPECT_EQ(capture.texts(), V{});
+    r.value9 = 5;
+    parseescrate(r, line("Run,1.5"), "c");
+    EXPECT_EQ(r.combine, 1.5);
+    EXPECT_EQ(r.cap, 0);
+    EXPECT_EQ(r.value9, 0);
+    EXPECT_EQ(capture.texts(), V{"cのデータが不足しています。"});
+}
+
+TEST_F(BattleRules, SystemTexts)
+{
+    for (int lines : {51, 52, 53}) {
+        std::string text;
+        for (int i = 0; i < lines; i++)
+            text += "msg" + std::to_string(i) + ",ignored\n";
+        game.write("t_info/sysmsg.txt", text);
+        REPORTCAPTURE capture;
+        SGAMEDB db;
+        loadsysmsg(db);
+        EXPECT_EQ(db.systexts[0], "msg0");
+        EXPECT_EQ(db.systexts[50], "msg50");
+        EXPECT_EQ(db.systexts[51], lines > 51 ? "msg51" : "") << lines;
+        V expected;
+        if (lines == 51)
+            expected = {"t_info/sysmsg.txt：指定が不足しています。"};
+        if (lines == 53)
+            expected = {"t_info/sysmsg.txt：指定が多過ぎます。"};
+        EXPECT_EQ(capture.texts(), expected) << lines;
+        if (!capture.reports.empty())
+            EXPECT_EQ(capture.reports[0].caption, lines == 51 ? "エラー" : "警告");
+    }
+}
+
+TEST_F(BattleRules, UsableTimes)
+{
+    game.write("t_info/ustime.txt", "field,Field,1,Not here,3\nshort,Short\n");
+    REPORTCAPTURE capture;
+    SUSTIMEARRAY records;
+    EXPECT_TRUE(loadustimes(records));
+    ASSERT_EQ(records.count(), 2);
+    EXPECT_EQ(records.records[0].name, "Field");
+    EXPECT_EQ(records.records[0].message, "Not here");
+    EXPECT_EQ(records.records[0].flags, 3);
+    EXPECT_FALSE(records.records[0].condition.empty());
+    EXPECT_EQ(records.records[1].name, "Short");
+    EXPECT_EQ(capture.texts(), V{"使用可能時情報「short」のデータが不足しています。"});
+    std::remove("t_info/ustime.txt");
+    capture.clear();
+    EXPECT_FALSE(loadustimes(records));
+    EXPECT_EQ(capture.texts(), V{"t_info/ustime.txtが開けません！"});
+}
+
+TEST_F(BattleRules, BattleSwitchesNameBattleFlags)
+{
+    // The battle flags' key list differs from the event flags': "btm" is battle flag 1 only.
+    game.write("t_info/btlflag.txt", "dg,2\nbtm,0\n");
+    game.write("t_info/evflagsw.txt", "a,*inbtl:btm,3,1\nb,*inbtl:dg,0,0\nc,btm,4,1\nd,*inbtl:nope,1,1\n");
+    game.write("t_info/evf.txt", "zero\nbtm\n");
+    writedtype(game, {{0, {TYPENAMES, ""}}, {34, {"t_info/evf.txt", ""}}});
+    REPORTCAPTURE capture;
+    loadconsttable();
+    initkeylists();
+    capture.clear();
+    SGAMEDB db;
+    loadcommonevents(db);
+    EXPECT_EQ(initbtlflags.values(), (std::vector<int32_t>{2, 8}));
+    EXPECT_EQ(capture.texts(), V{"t_info/evflagsw.txt：スイッチ「d」：キー「nope」が見つかりません。"});
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// Line loaders of the small info lists and the list table that loads all fifteen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "converter/baselists.h"
+#include "converter/infoloaders.h"
+#include "core/data/gamedb.h"
+#include "core/data/infoclasses.h"
+#include "sectfixture.h"
+
+namespace {
+
+using V = std::vector<std::string>;
+
+class InfoLists : public SECTIONTEST {
+protected:
+    void SetUp() override
+    {
+        SECTIONTEST::SetUp();
+        lines[12] = {"*(str,vit,atk)", ""};
+        lines[13] = {"*(hp,mp)", ""};
+        lines[29] = {"*(stand,walk,run,jump)", ""};
+        lines[36] = {"*(seen,met)", ""};
+        load();
+    }
+    // The cursor at the start of a modifiable copy of text.
+    char *&at(const std::string &text)
+    {
+        line(text);
+        return cursor;
+    }
+};
+
+TEST_F(InfoLists, DataTypeIgnoresItsFirstField)
+{
+    REPORTCAPTURE capture;
+    SDTPINFO r;
+    for (const char *first : {"anything", "", "(a,b)"}) {
+        r.dictslot = -9;
+        loaddatatype(r, at(std::string("sk, Skills, , iconB, ") + first + ", met, , Skills."), "dt.txt", 0);
+        EXPECT_EQ(r.dictslot, 1) << first;
+        EXPECT_EQ(r.getname(), "Skills");
+        EXPECT_EQ(r.icon, 1);
+    }
+    EXPECT_EQ(capture.texts(), V{});
+}
+
+TEST_F(InfoLists, PointValue)
+{
+    REPORTCAPTURE capture;
+    SCDPINFO r;
+    EXPECT_TRUE(loadcdp(r, at("hp, HP, , , Life, vit, sleep, 0.02, -5, 7, atk, str, 9, , Health."), "cdp.txt", 0));
+    EXPECT_STREQ(reinterpret_cast<const char *>(r.cdpc.bytes), "Life");
+    EXPECT_EQ(r.cdpc.get16(26), 1);
+    EXPECT_EQ(r.cdpc.get16(40), 1);
+    EXPECT_EQ(r.cdpc.get8(32), 72);
+    EXPECT_EQ(r.cdpc.get32(36), -5);
+    EXPECT_EQ(r.cdpc.getu8(42), 7);
+    EXPECT_EQ(r.cdpc.get16(28), 2);
+    EXPECT_EQ(r.cdpc.get16(30), 0);
+    EXPECT_EQ(r.cdpc.getu8(43), 9);
+    EXPECT_EQ(r.text, "Health.");
+    EXPECT_EQ(capture.texts(), V{});
+    // The rate wraps in its byte: 0.05 * 3600 = 180 is stored as -76.
+    loadcdp(r, at("hp, HP, , , Life, vit, sleep, 0.05, 0, 0, atk, str, 0, , ."), "cdp.txt", 0);
+    EXPECT_EQ(r.cdpc.get8(32), -76);
+}
+
+TEST_F(InfoLists, StatusLimits)
+{
+    REPORTCAPTURE capture;
+    SSTATINFO r;
+    loadstat(r, at("str, Strength, , , -max, max, 2*3, , ."), "stat.txt", 0);
+    EXPECT_EQ(r.statinfoc.getreal(0), -99999999.0);
+    EXPECT_EQ(r.statinfoc.getreal(8), 99999999.0);
+    EXPECT_EQ(r.statinfoc.getreal(16), 6.0);
+    EXPECT_EQ(capture.texts(), V{});
+    loadstat(r, at("str, Strength, , , -100000000, 5, 0, , ."), "stat.txt", 0);
+    EXPECT_EQ(r.statinfoc.getreal(0), -99999999.0);
+    EXPECT_EQ(capture.texts(), V{"stat.txt「str」：下限「-99999999」に満たない値「-100000000.000000」が指定されています。"});
+}
+
+TEST_F(InfoLists, JobTypeHasASecondSetOfNames)
+{
+    REPORTCAPTURE capture;
+    SJTYPE r;
+    loadjtype(r, at("war, Warrior, , iconA, 3, Fighter, (alias=Brawler), iconB, , Fights."), "jt.txt", 0);
+    EXPECT_EQ(r.jtypec.get16(0), 3);
+    EXPECT_EQ(r.getname(), "Warrior");
+    EXPECT_EQ(r.icon, 0);
+    EXPECT_EQ(r.second.getname(), "Fighter");
+    EXPECT_EQ(r.second.names.getat(1), "Brawler");
+    EXPECT_EQ(r.second.icon, 1);
+    EXPECT_EQ(r.text, "Fights.");
+    EXPECT_EQ(capture.texts(), V{});
+}
+
+TEST_F(InfoLists, ActionIdsAndElements)
+{
+    REPORTCAPTURE capture;
+    SACTINFO a;
+    loadaction(a, at("run, Run, , , (stand,<run), , ."), "act.txt", 0);
+    EXPECT_EQ(a.ids.ids(), (std::vector<int16_t>{0, 1, 2}));
+    SELEMINFO e;
+    loadelement(e, at("fire, Fire, , , 5, , ."), "elem.txt", 0);
+    EXPECT_EQ(e.elemc.getu8(0), 5);
+    EXPECT_EQ(capture.texts(), V{});
+}
+
+TEST_F(InfoLists, DownEffectWithOnlyItsNames)
+{
+    REPORTCAPTURE capture;
+    SDOWNEFC r;
+    loaddowneffect(r, at("fade, Fade, , "), "down.txt", 0);
+    for (int i = 0; i < 18; i++)
+        EXPECT_EQ(r.downc.get16(size_t(2 * i)), i == 10 || i == 11 ? 1 : 0) << i;
+    EXPECT_EQ(r.downc.get16(36), -1);
+    EXPECT_EQ(r.downc.get16(38), -1);
+    EXPECT_EQ(capture.texts(), V{"down.txt「fade」のデータが不足しています。"});
+    capture.clear();
+    loaddowneffect(r, at("fade, Fade, , , 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18, ding, boom, , ."), "down.txt", 0);
+    EXPECT_EQ(r.downc.get16(0), 1);
+    EXPECT_EQ(r.downc.get16(22), 12);
+    EXPECT_EQ(r.downc.get16(34), 18);
+    EXPECT_EQ(r.downc.get16(36), 0);
+    EXPECT_EQ(r.downc.get16(38), 1);
+    EXPECT_EQ(capture.texts(), V{});
+}
+
+TEST_F(InfoLists, EmptyFirstFieldIsReportedByTheInfoLoadersOnly)
+{
+    REPORTCAPTURE capture;
+    SELEMINFO e;
+    EXPECT_TRUE(loadelement(e, at(" , Fire, , , 5, , ."), "elem.txt", 0));
+    EXPECT_EQ(e.getname(), "");
+    EXPECT_EQ(capture.texts(), V{"elem.txt：余分な空白のみで構成された行があるようです。"});
+    EXPECT_EQ(capture.reports[0].caption, "警告");
+    // The generic loader leaves such a record empty without a word.
+    capture.clear();
+    SNMICEX plain;
+    EXPECT_TRUE(loadrecord(plain, at(" , Fire, , , , ."), "list.txt", 0));
+    EXPECT_EQ(capture.texts(), V{});
+}
+
+TEST_F(InfoLists, TableLoadsTheFifteenListsInOrder)
+{
+    int32_t count = 0;
+    const SINFOLISTDEF *defs = infolistdefs(count);
+    ASSERT_EQ(count, 15);
+    const int types[] = {0, 1, 2, 13, 12, 15, 14, 29, 30, 31, 11, 10, 8, 7, 9};
+    for (int i = 0; i < count; i++)
+        EXPECT_EQ(defs[i].type, types[i]) << i;
+    EXPECT_EQ(defs[1].minimum, 89);
+    EXPECT_EQ(defs[2].minimum, 1);
+
+    game.write("t_info/elem.txt", "fire, Fire, , , 5, , .\nice, Ice, , , 6, , .\n");
+    game.write("t_info/names.txt", "main, Main, , , , .\n");
+    lines[11] = {"t_info/elem.txt", ""};
+    lines[2] = {"t_info/names.txt", ""};
+    load();
+    REPORTCAPTURE capture;
+    SGAMEDB db;
+    loadinfolists(db);
+    ASSERT_EQ(db.elements.count(), 2);
+    EXPECT_EQ(db.elements.at(1)->elemc.getu8(0), 6);
+    EXPECT_EQ(db.namelists.count(), 1);
+    EXPECT_EQ(db.datatypes.count(), 0);
+    EXPECT_EQ(capture.texts(), V{});
+}
+
+} // namespace

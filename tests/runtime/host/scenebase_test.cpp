@@ -1,0 +1,371 @@
+// What the scene base holds and does: its object lists, layer lists, timers and events, run
+// through the test task tree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/base/datafile.h"
+#include "core/data/gamestate.h"
+#include "hostfixture.h"
+#include "runtime/host/eventchain.h"
+#include "runtime/host/hostroot.h"
+
+namespace {
+
+std::vector<std::string> journal;
+
+// An object that lives a given number of steps and writes what happens to it.
+class CTESTOBJ : public SOBJECT {
+public:
+    CTESTOBJ(std::string n, int l, bool b = false) : name(std::move(n)), life(l), holds(b) {}
+    ~CTESTOBJ() override { journal.push_back(name + ".delete"); }
+    int step() override
+    {
+        journal.push_back(name + ".step");
+        return life > 0 ? --life : 0;
+    }
+    void draw(int32_t x, int32_t y, const SWINSTYLE &) override
+    {
+        journal.push_back(name + ".draw(" + std::to_string(x) + "," + std::to_string(y) + ")");
+    }
+    bool busy() const override { return holds; }
+    std::string name;
+    int life;
+    bool holds;
+};
+
+std::vector<std::string> names(const SOBJARRAY &list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list.count(); ++i)
+        out.push_back(list.get(i) ? static_cast<CTESTOBJ *>(list.get(i))->name : "-");
+    return out;
+}
+
+TEST(SOBJARRAY, AddTakesTheFirstFreeSlotAndCompactKeepsTheOrder)
+{
+    journal.clear();
+    SOBJARRAY list;
+    list.add(new CTESTOBJ("a", 5));
+    list.add(new CTESTOBJ("b", 1));
+    list.add(new CTESTOBJ("c", 5));
+    list.stepall(); // b lives one step: its step returns 0, it goes and c moves up
+    EXPECT_EQ(names(list), (std::vector<std::string>{"a", "c"}));
+    list.add(new CTESTOBJ("d", 5));
+    EXPECT_EQ(names(list), (std::vector<std::string>{"a", "c", "d"}));
+    list.clear();
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "d.delete"), 1);
+}
+
+TEST(SOBJARRAY, AnObjectMovedIntoAFinishedSlotStepsOnlyInTheNextPass)
+{
+    journal.clear();
+    SOBJARRAY list;
+    list.add(new CTESTOBJ("a", 0));
+    list.add(new CTESTOBJ("b", 0));
+    list.add(new CTESTOBJ("c", 3));
+    list.stepall();
+    // a finishes, b moves into its slot and is passed over; c steps; b goes in the next pass.
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.step", "a.delete", "c.step"}));
+    journal.clear();
+    list.add(new CTESTOBJ("x", 0));
+    list.add(new CTESTOBJ("y", 0));
+    list.add(new CTESTOBJ("z", 4));
+    journal.clear();
+    list.stepall();
+    // Two finished objects in a row: each time the next one moves up and waits a pass.
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.step", "b.delete", "x.step", "x.delete", "z.step"}));
+    EXPECT_EQ(names(list), (std::vector<std::string>{"c", "y", "z"}));
+}
+
+// A fake interpreter: started events are counted into a chain of tokens; a context runs for the
+// number of steps given by its event index.
+struct FAKEEVENTS {
+    static inline std::vector<std::string> log;
+    static inline int left = 0;
+    static inline int16_t map = -1;
+    static inline int token = 0;
+    static SEVRUNNER *context() { return reinterpret_cast<SEVRUNNER *>(&token); }
+    static int start(SEVRUNNER **chain, CESSENCE *, CFIELD *, CBATTLE *, CSELECTBOX *, const SEVREF &ref, int16_t c,
+                     int16_t a, const SCOST *)
+    {
+        if (ref.kind < 0 || ref.index < 0)
+            return 0;
+        log.push_back("start " + std::to_string(ref.kind) + ":" + std::to_string(ref.index) + " by " +
+                      std::to_string(c) + "/" + std::to_string(a));
+        left = ref.index;
+        *chain = context();
+        return 1;
+    }
+    static int step(SEVRUNNER **chain)
+    {
+        log.push_back("step");
+        if (--left > 0)
+            return 1;
+        *chain = nullptr;
+        return 0;
+    }
+    static void remove(SEVRUNNER *) { log.push_back("delete"); }
+    static int16_t mapnumber(const CFIELD *) { return map; }
+};
+
+class SCENEBASETEST : public HOSTTEST {
+protected:
+    void SetUp() override
+    {
+        HOSTTEST::SetUp();
+        journal.clear();
+        FAKEEVENTS::log.clear();
+        FAKEEVENTS::map = -1;
+        eventinterpreter = SEVENTINTERPRETER{FAKEEVENTS::start, FAKEEVENTS::step, FAKEEVENTS::remove,
+                                             FAKEEVENTS::mapnumber};
+    }
+    void TearDown() override
+    {
+        eventinterpreter = SEVENTINTERPRETER();
+        HOSTTEST::TearDown();
+    }
+    CHOSTROOT root;
+    CFIELD *const somefield = reinterpret_cast<CFIELD *>(&FAKEEVENTS::token);
+};
+
+TEST_F(SCENEBASETEST, AnimateStepsFrontObjectsThenBackObjects)
+{
+    root.frontobjects.add(new CTESTOBJ("front", 9));
+    root.backobjects.add(new CTESTOBJ("back", 9));
+    root.tick();
+    EXPECT_EQ(journal, (std::vector<std::string>{"front.step", "back.step"}));
+}
+
+TEST_F(SCENEBASETEST, OnlyABusyBackObjectHoldsTheScene)
+{
+    root.frontobjects.add(new CTESTOBJ("front", 9, true));
+    EXPECT_FALSE(root.busy());
+    EXPECT_EQ(root.stepfade(nullptr), 0);
+    root.backobjects.add(new CTESTOBJ("back", 2, true));
+    EXPECT_TRUE(root.busy());
+    EXPECT_EQ(root.stepfade(nullptr), 1);
+    root.tick();
+    root.tick(); // the busy object's life ends: the scene goes on
+    EXPECT_FALSE(root.busy());
+}
+
+TEST_F(SCENEBASETEST, DeletingTheSceneFreesItsListsAndItsEvents)
+{
+    auto *scene = new CHOSTROOT();
+    scene->backobjects.add(new CTESTOBJ("back", 9));
+    scene->frontobjects.add(new CTESTOBJ("front", 9));
+    STIMER t;
+    t.id = 1;
+    scene->timers.setoradd(t);
+    scene->evqueue.push(SEVREF(0, 4), 0, 0, 0);
+    EXPECT_EQ(scene->runevents(nullptr, nullptr), 1);
+    delete scene;
+    EXPECT_EQ(journal, (std::vector<std::string>{"front.delete", "back.delete"}));
+    EXPECT_EQ(FAKEEVENTS::log.back(), "delete");
+}
+
+TEST_F(SCENEBASETEST, QueuedEventsRunOneAfterTheOtherAndMapEventsOnlyOnTheirMap)
+{
+    FAKEEVENTS::map = 5;
+    root.evqueue.push(SEVREF(1, 2), 3, 4, 3); // a map event of map 3: dropped on map 5
+    root.evqueue.push(SEVREF(0, 2), 7, 8, 0);
+    root.evqueue.push(SEVREF(1, 1), 1, 2, 5);
+    root.evqueue.push(SEVREF(1, 1), 1, 2, 5);
+    EXPECT_EQ(root.runevents(somefield, nullptr), 1);
+    EXPECT_EQ(root.evqueue.count(), 2);
+    EXPECT_EQ(root.runevents(somefield, nullptr), 2);
+    EXPECT_EQ(root.runevents(somefield, nullptr), 1); // ended, and the next one starts
+    EXPECT_EQ(root.runevents(somefield, nullptr), 1);
+    EXPECT_EQ(root.runevents(nullptr, nullptr), 0);
+    EXPECT_EQ(root.evqueue.count(), 0);
+    EXPECT_EQ(FAKEEVENTS::log, (std::vector<std::string>{"start 0:2 by 7/8", "step", "step", "start 1:1 by 1/2",
+                                                         "step", "start 1:1 by 1/2", "step"}));
+    // Without a field a map event is never started, only dropped.
+    root.evqueue.push(SEVREF(1, 1), 1, 2, 5);
+    EXPECT_EQ(root.runevents(nullptr, nullptr), 0);
+    EXPECT_EQ(root.evqueue.count(), 0);
+    EXPECT_EQ(FAKEEVENTS::log.size(), 7u);
+}
+
+TEST_F(SCENEBASETEST, WithoutAnInterpreterNothingStartsAndTheQueueEmpties)
+{
+    eventinterpreter = SEVENTINTERPRETER();
+    root.evqueue.push(SEVREF(0, 2), 0, 0, 0);
+    EXPECT_EQ(root.runevents(nullptr, nullptr), 0);
+    EXPECT_EQ(root.evqueue.count(), 0);
+    EXPECT_EQ(root.evchain, nullptr);
+}
+
+TEST_F(SCENEBASETEST, TimersCountInThePretickAndFireInTheRootsStep)
+{
+    STIMER t;
+    t.id = 2;
+    t.time = 3;
+    t.eventkind = 0;
+    t.eventindex = 1;
+    root.timers.setoradd(t);
+    t.id = 3;
+    t.flags = 0x02; // stands still while a screen is open
+    root.timers.setoradd(t);
+    for (int i = 0; i < 2; ++i)
+        root.tick();
+    EXPECT_TRUE(FAKEEVENTS::log.empty());
+    root.attachchild(new CHOSTSCREEN(&root), 1);
+    root.tick(); // timer 2 runs out under the screen; timer 3 waits
+    root.deletechildren();
+    EXPECT_TRUE(FAKEEVENTS::log.empty());
+    root.tick();
+    EXPECT_EQ(FAKEEVENTS::log, (std::vector<std::string>{"start 0:1 by -1/-1"}));
+    EXPECT_EQ(root.timers.count(), 1);
+    EXPECT_EQ(root.timers.get(0)->id, 3);
+    EXPECT_EQ(root.timers.get(0)->time, 0); // its turn comes once this event has ended
+}
+
+TEST(TIMERDISPLAY, ShownValueByUnitAndLastDigit)
+{
+    struct CASE {
+        uint8_t flags;
+        int32_t time;
+        bool shown;
+        int32_t value;
+    };
+    const CASE cases[] = {{0x0C, 250, true, 3},  {0x04, 250, true, 250}, {0x08, 250, true, 2500},
+                          {0x1C, 1250, true, 3}, {0x14, 57, true, 7},    {0x00, 250, false, 0},
+                          {0x0C, 0, false, 0},   {0x03, 250, false, 0}};
+    for (const CASE &c : cases) {
+        STIMER t;
+        t.flags = c.flags;
+        t.time = c.time;
+        int32_t value = -99;
+        EXPECT_EQ(timershown(t, value), c.shown) << int(c.flags);
+        if (c.shown)
+            EXPECT_EQ(value, c.value) << int(c.flags);
+    }
+}
+
+// Section 8 of a data file holding the given layer records, every other section empty, in the
+// container's form (the converter's writer is not part of the runtime's tests).
+void writelayerfile(const std::vector<CBTFLOAD> &records)
+{
+    auto put32 = [](SBUFFER &b, uint32_t v) { b.adddata(v, 4); };
+    auto offsetlist = [&](const std::vector<SBUFFER> &blocks) {
+        SBUFFER list, table, body;
+        for (const SBUFFER &b : blocks) {
+            put32(table, body.len());
+            b.write(body);
+        }
+        put32(list, table.len());
+        list.addbytes(table.data(), table.len());
+        list.addbytes(body.data(), body.len());
+        return list;
+    };
+    std::vector<SBUFFER> sections(DATAFILESECTIONS);
+    for (int s = 5; s <= 22; ++s)
+        if ((s <= 9 || s == 20 || s == 22) && s != 8)
+            sections[size_t(s)] = offsetlist({});
+    std::vector<SBUFFER> layers;
+    for (const CBTFLOAD &r : records) {
+        SBUFFER b;
+        r.write(b);
+        b.scramble();
+        layers.push_back(std::move(b));
+    }
+    sections[8] = offsetlist(layers);
+    SBUFFER list = offsetlist(sections), file;
+    put32(file, list.len());
+    file.addbytes(list.data(), list.len());
+    std::FILE *f = std::fopen("b_info.dat", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(file.data(), 1, file.len(), f);
+    std::fclose(f);
+    setdatafilepath("b_info.dat");
+}
+
+CBTFLOAD layer(int8_t kind, int32_t fill, std::vector<int16_t> children = {})
+{
+    CBTFLOAD r;
+    r.btfc.set8(CBTFLOAD_C::MODE, kind);
+    r.btfc.set32(CBTFLOAD_C::COLOUR, fill);
+    for (int16_t c : children)
+        r.children.add(c);
+    return r;
+}
+
+TEST_F(SCENEBASETEST, LayerListsLoadOneSlotPerIdWithTheirChildren)
+{
+    // Layers that were shown go into the dictionary of data type 27.
+    gamedb.datatypes.resize(28);
+    static_cast<SDTPINFO *>(gamedb.datatypes.get(27))->dictslot = 2;
+    writelayerfile({layer(6, -1), layer(0, 0x123456, {0, -1}), layer(2, -1)});
+    root.backlayers.load(SINDEXARRAY{1, -1, 2});
+    ASSERT_EQ(root.backlayers.count(), 3);
+    EXPECT_EQ(root.backlayers.get(1), nullptr);
+    const CBTFIELD *first = root.backlayers.get(0);
+    EXPECT_EQ(first->fillcolour(), 0x123456);
+    ASSERT_EQ(first->sublayers.count(), 2);
+    EXPECT_EQ(first->sublayers.get(0)->kind(), CBTFIELD::SPEEDLINES);
+    EXPECT_EQ(first->sublayers.get(1), nullptr);
+    EXPECT_EQ(root.backlayers.get(2)->kind(), CBTFIELD::TUNNEL);
+    EXPECT_TRUE(gamestate.inzuk(27, 1));
+    EXPECT_TRUE(gamestate.inzuk(27, 2));
+    // The scene's step ticks its layers, children too.
+    first->sublayers.get(0)->btfc.set8(CBTFLOAD_C::LAYERBYTES + 2, 20);
+    for (int i = 0; i < 3; ++i)
+        root.tick();
+    EXPECT_EQ(first->sublayers.get(0)->scrollx, 60 % 32);
+    // An id with the high bit set is an empty layer that fills nothing.
+    CBTFIELD empty;
+    empty.load(-1);
+    EXPECT_EQ(empty.kind(), CBTFIELD::NONE);
+    EXPECT_EQ(empty.fillcolour(), -1);
+    EXPECT_TRUE(reports.reports.empty());
+    gamedb.datatypes.resize(0);
+}
+
+TEST(SCENELAYERS, TickMovesPhaseAndScrollByKind)
+{
+    struct CASE {
+        int8_t kind;
+        uint8_t columns, rows;
+        int8_t frames;
+        int16_t speed, tilew, tileh;
+        int8_t sx, sy;
+        int steps;
+        int16_t phase;
+        int32_t scrollx, scrolly;
+    };
+    const CASE cases[] = {
+        // A grid of two layers at speed 64 shows each layer for 4 steps.
+        {1, 4, 3, 2, 64, 32, 32, 0, 0, 4, 256, 0, 0},
+        {1, 4, 3, 2, 64, 32, 32, 0, 0, 8, 0, 0, 0},
+        {1, 4, 3, 2, 0, 32, 32, 100, -100, 30, 0, 3000 % (4 * 32 * 16), 1536 - 3000 % 1536},
+        {5, 0, 3, 1, 64, 32, 0, 100, 100, 3, 192, 0, 0},
+        {2, 0, 0, 3, 100, 0, 0, 120, 50, 5, 500, 600 % 512, 0},
+        {3, 0, 0, 0, 100, 0, 0, -100, 100, 2, 0, 9400, 200},
+        {6, 0, 0, 0, 100, 0, 0, 20, 20, 2, 0, 8, 0},
+        {0, 0, 0, 0, 100, 0, 0, 20, 20, 2, 0, 0, 0},
+    };
+    for (const CASE &c : cases) {
+        CBTFIELD l;
+        l.btfc.set8(CBTFLOAD_C::MODE, c.kind);
+        l.btfc.set8(CBTFLOAD_C::COLUMNS, c.columns);
+        l.btfc.set8(CBTFLOAD_C::ROWS, c.rows);
+        l.btfc.set8(CBTFLOAD_C::FRAMES, c.frames);
+        l.btfc.set16(CBTFLOAD_C::VALUEA, c.speed);
+        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, c.tilew);
+        l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, c.tileh);
+        l.btfc.set8(CBTFLOAD_C::LAYERBYTES + 2, c.sx);
+        l.btfc.set8(CBTFLOAD_C::LAYERBYTES + 3, c.sy);
+        for (int i = 0; i < c.steps; ++i)
+            l.tick();
+        EXPECT_EQ(l.phase, c.phase) << int(c.kind) << " " << c.steps;
+        EXPECT_EQ(l.scrollx, c.scrollx) << int(c.kind) << " " << c.steps;
+        EXPECT_EQ(l.scrolly, c.scrolly) << int(c.kind) << " " << c.steps;
+    }
+}
+
+} // namespace
