@@ -15,7 +15,7 @@
 
 namespace {
 
-class InfoLists : public INFOLISTTEST {
+class OwnLists : public INFOLISTTEST {
 protected:
     void TearDown() override
     {
@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(InfoLists, SectionZeroFillsConditionsSkillsItemsAndJobs)
+TEST_F(OwnLists, SectionZeroFillsConditionsSkillsItemsAndJobs)
 {
     writedtype(game, {{0, {TYPENAMES, ""}},
                       {7, {"t_info/item.txt", ""}},
@@ -70,7 +70,7 @@ TEST_F(InfoLists, SectionZeroFillsConditionsSkillsItemsAndJobs)
     EXPECT_EQ(written(back.jobs), written(gamedb.jobs));
 }
 
-TEST_F(InfoLists, JobMixingIsLoadedWithSectionZero)
+TEST_F(OwnLists, JobMixingIsLoadedWithSectionZero)
 {
     EXPECT_EQ(jobmixloader, &loadjobmixer);
 }
