@@ -335,7 +335,13 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
         int32_t trials = 0, tries = 4;
         readint32(c, trials, 0, b.ctx());
         readint32(c, tries, 4, b.ctx());
-        checkrest(c, (std::string(BASEFILE) + "：命中の計算法指定").c_str());
+        const std::string context = std::string(BASEFILE) + "：命中の計算法指定";
+        checkrest(c, context.c_str());
+        // A table is for looking at: beyond this many trials per rate it only costs time.
+        if (trials > MAXHITTRIALS) {
+            cvreport(context + "：試行回数は" + std::to_string(MAXHITTRIALS) + "回までにしてください。", CAPTION_WARNING);
+            trials = MAXHITTRIALS;
+        }
         writehittable(db, trials, tries);
     }
     {

@@ -32,3 +32,5 @@ bool parsegaininfo(SGAININFO &gain, char *&cursor, const char *context);
 // columns, else tab-separated) and hit counts per rate.
 void writeexptable(const SGAMEDB &db, int32_t last, int32_t reference, int32_t form);
 void writehittable(const SGAMEDB &db, int32_t trials, int32_t tries);
+// The most trials per rate that the hit table makes.
+inline constexpr int32_t MAXHITTRIALS = 10000;

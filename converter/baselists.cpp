@@ -7,11 +7,12 @@
 #include "converter/infoloaders.h"
 #include "converter/items.h"
 #include "converter/recordline.h"
+#include "converter/script/mvpat.h"
 #include "converter/skills.h"
 #include "core/data/gamedb.h"
 
-JOBMIXLOADER jobmixloader = loadjobmixer;      // CJOBMIXER loader of the job records
-MVPATLOADER mvpatloader = nullptr;        // movement-pattern compiler
+JOBMIXLOADER jobmixloader = loadjobmixer; // CJOBMIXER loader of the job records
+MVPATLOADER mvpatloader = loadmvpat;      // movement-pattern compiler
 SKILLLISTPARSER skilllistparser = nullptr; // skill-use lists of the battler definitions
 
 namespace {

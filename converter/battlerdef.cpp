@@ -5,8 +5,8 @@
 
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
+#include "converter/defline.h"
 #include "converter/keylist.h"
-#include "converter/linefields.h"
 #include "converter/numbers.h"
 #include "converter/skilluse.h"
 #include "converter/usage.h"
@@ -15,7 +15,15 @@
 #include "core/data/gamedb.h"
 #include "core/data/statblock.h"
 
+using namespace defline;
+
 namespace {
+
+// A report context extended by a label.
+std::string withlabel(const char *context, const char *label)
+{
+    return std::string(context ? context : "") + label;
+}
 
 const char *keysof(int type)
 {
@@ -31,8 +39,8 @@ std::string filecontext(const char *context, int type)
 // "amount+spread" into two 64-bit values; a negative spread is reported and becomes 0.
 void parsereward(char *field, int64_t &amount, int64_t &spread, const char *context)
 {
-    amount = parseint64(fieldsplit(field, "+"), 0, context);
-    spread = parseint64(fieldsplit(field, "+"), 0, context);
+    amount = parseint64(s(field, "+"), 0, context);
+    spread = parseint64(s(field, "+"), 0, context);
     if (spread < 0) {
         cvreport(withlabel(context, "：獲得経験値＆ゴールドの分散値に負の値は指定できません。"), CAPTION_ERROR);
         spread = 0;
@@ -43,9 +51,9 @@ void parsereward(char *field, int64_t &amount, int64_t &spread, const char *cont
 void parsetypeflags(SSRCVALARRAY &table, char *field, int type, const char *context)
 {
     char *cursor = skipparen(field);
-    while (char *entry = fieldnextornull(cursor, ",)")) {
-        int32_t key = findkey(keysof(type), ",", fieldnext(entry, "="), context);
-        uint32_t flags = parseflags("dsp,enab,chab,bcab,undsp,unenab,unchab,unbcab,noblank,", fieldnext(entry, "="),
+    while (char *entry = nnull(cursor, ",)")) {
+        int32_t key = findkey(keysof(type), ",", n(entry, "="), context);
+        uint32_t flags = parseflags("dsp,enab,chab,bcab,undsp,unenab,unchab,unbcab,noblank,", n(entry, "="),
                                     "|", context);
         if (key < 0)
             continue;
@@ -58,7 +66,7 @@ void parsetypeflags(SSRCVALARRAY &table, char *field, int type, const char *cont
 
 void parsebattler(SBCHLOAD &battler, char *&cursor, const char *context)
 {
-    char *pattern = fieldnext(cursor, ",)");
+    char *pattern = n(cursor, ",)");
     if (*pattern) {
         // Only a leading "(" is dropped: a list written without brackets keeps its first
         // character, and a two-byte character is never cut in half.
@@ -67,13 +75,13 @@ void parsebattler(SBCHLOAD &battler, char *&cursor, const char *context)
     }
     parsestatblock(battler.stats, cursor, context);
     int64_t amount, spread;
-    parsereward(fieldsplit(cursor, ",)"), amount, spread, context);
+    parsereward(s(cursor, ",)"), amount, spread, context);
     battler.bchc.set64(SBCHLOAD_C::EXP, amount);
     battler.bchc.set64(SBCHLOAD_C::EXPSPREAD, spread);
-    parsereward(fieldsplit(cursor, ",)"), amount, spread, context);
+    parsereward(s(cursor, ",)"), amount, spread, context);
     battler.bchc.set64(SBCHLOAD_C::MONEY, amount);
     battler.bchc.set64(SBCHLOAD_C::MONEYSPREAD, spread);
-    char *drops = fieldnext(cursor, ",)");
+    char *drops = n(cursor, ",)");
     if (*drops) {
         char *dc = skipparen(drops);
         parsedroplist(battler.drops, dc, context);
@@ -82,10 +90,10 @@ void parsebattler(SBCHLOAD &battler, char *&cursor, const char *context)
 
 void parseactionpattern(SBCHLOAD_C &block, char *&cursor, const char *context)
 {
-    uint32_t flags = parseflags("conc,rsttrn,atenctr,atenctr2,atenelm", fieldsplit(cursor, ",)"), "|", context);
+    uint32_t flags = parseflags("conc,rsttrn,atenctr,atenctr2,atenelm", s(cursor, ",)"), "|", context);
     block.set8(SBCHLOAD_C::PATTERNFLAGS, int32_t(flags));
-    block.set16(SBCHLOAD_C::PATTERNVALUE, parseint(fieldsplit(cursor, ",)"), 0, context));
-    block.set8(SBCHLOAD_C::PATTERNVALUE2, parseint(fieldsplit(cursor, ",)"), 0, context));
+    block.set16(SBCHLOAD_C::PATTERNVALUE, parseint(s(cursor, ",)"), 0, context));
+    block.set8(SBCHLOAD_C::PATTERNVALUE2, parseint(s(cursor, ",)"), 0, context));
     checkrest(cursor, withlabel(context, "行動パターン設定").c_str());
 }
 
@@ -94,27 +102,27 @@ void parsestatblock(SJSKSTAT &stats, char *&cursor, const char *context)
     const std::string ctx = withlabel(context, "：技＆ステータス指定");
     const char *c = ctx.c_str();
     parsepictureset(stats.pictures, cursor, c);
-    char *down = fieldsplit(cursor, ",");
+    char *down = s(cursor, ",");
     stats.statc.set16(SJSKSTAT_C::DOWNEFC, findkey(keysof(30), ",", down, filecontext(c, 30).c_str()));
     const std::string eventctx = filecontext(c, 33);
-    parseidsused(stats.events1, keysof(33), fieldnext(cursor, ","), &usedevents, eventctx.c_str());
-    parseidsused(stats.events2, keysof(33), fieldnext(cursor, ","), &usedevents, eventctx.c_str());
-    parseidsused(stats.events3, keysof(33), fieldnext(cursor, ","), &usedevents, eventctx.c_str());
-    char *status = fieldnext(cursor, ",)");
+    parseidsused(stats.events1, keysof(33), n(cursor, ","), &usedevents, eventctx.c_str());
+    parseidsused(stats.events2, keysof(33), n(cursor, ","), &usedevents, eventctx.c_str());
+    parseidsused(stats.events3, keysof(33), n(cursor, ","), &usedevents, eventctx.c_str());
+    char *status = n(cursor, ",)");
     if (*status)
         parsestatuspart(stats, status, c);
-    char *influence = fieldnext(cursor, ",)");
+    char *influence = n(cursor, ",)");
     if (*influence)
         parselevelinfluence(stats.statc, influence, withlabel(c, "レベル影響情報").c_str());
-    char *jobtypes = fieldnext(cursor, ",");
+    char *jobtypes = n(cursor, ",");
     if (*jobtypes)
         parsetypeflags(stats.jbtflags, jobtypes, 15, c);
-    char *eqtypes = fieldnext(cursor, ",");
+    char *eqtypes = n(cursor, ",");
     if (*eqtypes)
         parsetypeflags(stats.eqtflags, eqtypes, 14, c);
-    parseidlist(stats.skills, fieldnext(cursor, ",)"), keysof(8), nullptr, c);
-    parsepairs(stats.skillpairs, fieldnext(cursor, ",)"), keydskflag.c_str(), keysof(8), &usedskills, c);
-    char *uses = fieldnext(cursor, ",)");
+    parseidlist(stats.skills, n(cursor, ",)"), keysof(8), nullptr, c);
+    parsepairs(stats.skillpairs, n(cursor, ",)"), keydskflag.c_str(), keysof(8), &usedskills, c);
+    char *uses = n(cursor, ",)");
     if (*uses) {
         char *uc = skipparen(uses);
         parseskilllist(stats.skilluse, uc, c);
@@ -123,11 +131,11 @@ void parsestatblock(SJSKSTAT &stats, char *&cursor, const char *context)
 
 void parsepictureset(SPICSET &set, char *&cursor, const char *context)
 {
-    parseactions(set.walkpics, fieldnext(cursor, ",)"), keysof(20), withlabel(context, "：移動画像").c_str());
-    parsespeed(fieldnext(cursor, ",)"), set.walkspeed, withlabel(context, "：移動画像速度").c_str());
-    parseactions(set.battlepics, fieldnext(cursor, ",)"), keysof(21), withlabel(context, "：戦闘画像").c_str());
-    parsespeed(fieldnext(cursor, ",)"), set.battlespeed, withlabel(context, "：戦闘画像速度").c_str());
-    parseactions(set.facepics, fieldnext(cursor, ",)"), keysof(19), withlabel(context, "：顔画像").c_str());
+    parseactions(set.walkpics, n(cursor, ",)"), keysof(20), withlabel(context, "：移動画像").c_str());
+    parsespeed(n(cursor, ",)"), set.walkspeed, withlabel(context, "：移動画像速度").c_str());
+    parseactions(set.battlepics, n(cursor, ",)"), keysof(21), withlabel(context, "：戦闘画像").c_str());
+    parsespeed(n(cursor, ",)"), set.battlespeed, withlabel(context, "：戦闘画像速度").c_str());
+    parseactions(set.facepics, n(cursor, ",)"), keysof(19), withlabel(context, "：顔画像").c_str());
 }
 
 void parseactions(SSRCINDARRAY &table, const char *text, const char *keys, const char *context)
@@ -136,9 +144,9 @@ void parseactions(SSRCINDARRAY &table, const char *text, const char *keys, const
         return;
     std::string copy(text);
     char *cursor = skipparen(copy.data());
-    while (char *entry = fieldsplitornull(cursor, ",)")) {
-        int32_t action = findkey(keysof(29), ",", fieldsplit(entry, "="), context);
-        char *word = fieldsplit(entry, "=");
+    while (char *entry = sn(cursor, ",)")) {
+        int32_t action = findkey(keysof(29), ",", s(entry, "="), context);
+        char *word = s(entry, "=");
         int32_t picture;
         if (!*word || !std::strcmp(word, "*nochange"))
             continue;
@@ -173,12 +181,12 @@ void parsestatuspart(SEXSTATUS &status, const char *text, const char *context)
     std::string copy(text ? text : "");
     char *cursor = text ? skipparen(copy.data()) : nullptr;
     int32_t given = 0;
-    parsevaluevector(status.main, fieldnext(cursor, ",)"), 99999999, -99999999, 0, 1, c, &given);
+    parsevaluevector(status.main, n(cursor, ",)"), 99999999, -99999999, 0, 1, c, &given);
     countcheck(given, gamedb.stats.count(), "ステータスデータ", c);
-    parseconds(status.condtable, fieldnext(cursor, ",)"), c);
-    parseelems(status.elemtable, fieldnext(cursor, ",)"), c);
-    parseelems(status.elemtable2, fieldnext(cursor, ",)"), c);
-    parseconds(status.conds, fieldnext(cursor, ",)"), c);
+    parseconds(status.condtable, n(cursor, ",)"), c);
+    parseelems(status.elemtable, n(cursor, ",)"), c);
+    parseelems(status.elemtable2, n(cursor, ",)"), c);
+    parseconds(status.conds, n(cursor, ",)"), c);
     checkrest(cursor, c);
 }
 
@@ -186,13 +194,13 @@ void parselevelinfluence(SJSKSTAT_C &block, const char *text, const char *contex
 {
     std::string copy(text ? text : "");
     char *cursor = text ? skipparen(copy.data()) : nullptr;
-    double rate = evalarith(fieldsplit(cursor, ",)"), context);
+    double rate = evalarith(s(cursor, ",)"), context);
     block.setreal(SJSKSTAT_C::LEVELRATE, rate);
     int32_t a = 1, b = 0, c = 1;
     if (rate != 0) {
-        a = parseint(fieldsplit(cursor, ",)"), 0, context);
-        b = parseint(fieldsplit(cursor, ",)"), 0, context);
-        c = parseint(fieldsplit(cursor, ",)"), -1, context);
+        a = parseint(s(cursor, ",)"), 0, context);
+        b = parseint(s(cursor, ",)"), 0, context);
+        c = parseint(s(cursor, ",)"), -1, context);
     }
     block.set16(SJSKSTAT_C::LEVELA, a);
     block.set16(SJSKSTAT_C::LEVELB, b);
@@ -204,13 +212,13 @@ void parsedroplist(SDROPLIST &list, char *&cursor, const char *context)
 {
     const std::string ctx = withlabel(context, "ドロップアイテム情報");
     const char *c = ctx.c_str();
-    while (char *field = fieldnextornull(cursor, ",;)")) {
-        char *head = fieldsplit(field, "(");
-        char *name = fieldsplit(head, ":");
+    while (char *field = nnull(cursor, ",;)")) {
+        char *head = s(field, "(");
+        char *name = s(head, ":");
         SDROP drop;
         drop.item = findkeyspecial(keysof(7), ",", name, &useditems, c);
-        drop.amount = int16_t(parselimit(fieldsplit(head, ":"), 1, c));
-        int32_t chance = parseint(fieldsplitornull(field, ",)"), 0, c);
+        drop.amount = int16_t(parselimit(s(head, ":"), 1, c));
+        int32_t chance = parseint(sn(field, ",)"), 0, c);
         if (chance <= 0) {
             cvreport(ctx + "道具「" + name + "」入手率に負の値は指定できません。", CAPTION_ERROR);
             chance = 1;
@@ -228,11 +236,11 @@ void parsepairs(SSRCINDARRAY &list, const char *text, const char *keys, const ch
     std::string copy(text);
     char *cursor = skipparen(copy.data());
     while (true) {
-        char *entry = fieldnext(cursor, ",;)");
+        char *entry = n(cursor, ",;)");
         if (!*entry)
             break;
-        int32_t key = findkey(keys, ",", fieldnext(entry, "(:"), context);
-        int32_t value = findkey(values, ",", fieldsplit(entry, ")"), context);
+        int32_t key = findkey(keys, ",", n(entry, "(:"), context);
+        int32_t value = findkey(values, ",", s(entry, ")"), context);
         if (key < 0)
             continue;
         int16_t slot = list.findoradd(int16_t(key));
@@ -255,15 +263,15 @@ void parseidsused(SINDEXARRAY &list, const char *keys, const char *text, SUSAGET
 
 void parsepointconds(SPCOND &target, char *&cursor, const char *context)
 {
-    char *points = fieldnext(cursor, ",)");
+    char *points = n(cursor, ",)");
     if (*points)
         parsekeyedvector(target.points, points, keysof(13), 99999999, -99999999, 0, 1, context, true);
-    parseconds(target.conds, fieldnext(cursor, ",)"), context);
+    parseconds(target.conds, n(cursor, ",)"), context);
 }
 
 void parseexpmode(uint8_t mode[2], char *&cursor, const char *context)
 {
     const std::string ctx = withlabel(context, "：経験値分配モード");
-    mode[1] = uint8_t(parseint(fieldsplit(cursor, ",)"), 0, ctx.c_str()));
-    mode[0] = uint8_t(parseint(fieldsplit(cursor, ",)"), 0, ctx.c_str()));
+    mode[1] = uint8_t(parseint(s(cursor, ",)"), 0, ctx.c_str()));
+    mode[0] = uint8_t(parseint(s(cursor, ",)"), 0, ctx.c_str()));
 }

@@ -24,6 +24,7 @@ struct SSECTIONDEF {
 // The section table (sections.cpp). A section whose parser is not written yet has
 // buildplaceholder, which shows the section's progress text and leaves the section empty.
 SSECTIONDEF &sectiondef(int32_t number);
+// Puts another builder into a row (tests); null puts back the row's own builder.
 void setsectionbuilder(int32_t number, SECTIONBUILDER builder);
 void buildplaceholder(SBUFFER &section, int32_t number);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "converter/battlerdef.h"
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/defline.h"
@@ -10,6 +11,7 @@
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
+#include "converter/script/mapdef.h"
 #include "converter/tokenizer.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
@@ -27,22 +29,10 @@ const char *typekeys(int type)
     return consttable.entry(type).keys.c_str();
 }
 
-// The map's own definition file under "t_info/map/". The map-definition compiler plugs in
-// here; until it does, a map keeps the defaults of its record (no cells, characters or events).
+// The map's own definition file under "t_info/map/"; its result is not needed here.
 void readmapdefinition(CFLDMAPINFO &map, const char *file)
 {
-    (void)map;
-    (void)file;
-}
-
-// The five picture-set fields of a character line; the battler-definition parser of the
-// picture set plugs in here. Until then the fields are taken and the set keeps its defaults.
-void readpictureset(SPICSET &set, char *&cursor, const char *context)
-{
-    (void)set;
-    (void)context;
-    for (int i = 0; i < 5; i++)
-        n(cursor, ",)");
+    loadmapfile(map, file);
 }
 
 } // namespace
@@ -83,7 +73,7 @@ void parsefieldchara(SFCHLOAD &chara, char *&cursor, const char *mapevents, cons
     std::string nametext = name ? name : "";
     c.id = int16_t(findkey(typekeys(37), ",", name, context));
     c.partypos = int16_t(parseint(s(cursor, ","), -1, context));
-    readpictureset(chara.pictures, cursor, context);
+    parsepictureset(chara.pictures, cursor, context);
     c.mvpat = int16_t(findkey(keymvpat.c_str(), ",", s(cursor, ","), context));
     c.leader = int16_t(parseint(s(cursor, ","), -1, context));
     c.carrier = -1;

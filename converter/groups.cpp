@@ -4,15 +4,17 @@
 #include <string>
 
 #include "converter/consttable.h"
-#include "converter/deflist.h"
+#include "converter/defline.h"
 #include "converter/keylist.h"
-#include "converter/linefields.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
+#include "converter/typelist.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/base/sstr.h"
+
+using namespace defline;
 
 namespace {
 
@@ -29,12 +31,12 @@ bool parseenemygroup(SENEMYGROUP &group, char *&cursor)
     if (!readrecordhead(group, cursor, "敵グループ", context))
         return true;
     const char *c = context.c_str();
-    parseevref(group.event1, nullptr, fieldnext(cursor, ",;"), c);
-    parseevref(group.event2, nullptr, fieldnext(cursor, ",;"), c);
-    if (char *members = fieldnextornull(cursor, ",;")) {
+    parseevref(group.event1, nullptr, n(cursor, ",;"), c);
+    parseevref(group.event2, nullptr, n(cursor, ",;"), c);
+    if (char *members = nnull(cursor, ",;")) {
         char *mc = skipparen(members);
         group.enemies.clear();
-        while (char *text = fieldnextornull(mc, ",;)")) {
+        while (char *text = nnull(mc, ",;)")) {
             SENEMYENTRY entry;
             parsegroupmember(entry, text, c);
             group.enemies.add(entry);
@@ -47,7 +49,7 @@ void parsegroupmember(SENEMYENTRY &entry, const char *text, const char *context)
 {
     std::string copy(text ? text : "");
     char *cursor = text ? skipparen(copy.data()) : nullptr;
-    char *head = fieldsplitornull(cursor, "(");
+    char *head = sn(cursor, "(");
     int16_t ref[2];
     parsebattlerref(ref, head, context);
     entry.kind = ref[0];
@@ -62,13 +64,13 @@ void parsegroupmember(SENEMYENTRY &entry, const char *text, const char *context)
     entry.subgrp = -1;
     entry.q = 1;
     entry.downefc = -2;
-    while (char *option = fieldnextornull(cursor, ",)")) {
+    while (char *option = nnull(cursor, ",)")) {
         // Nothing between two separators (an empty "()" or the closing bracket of an entry
         // written in brackets) names no option.
         if (!*option)
             continue;
-        char *key = fieldsplit(option, "=");
-        char *value = fieldsplit(option, "=");
+        char *key = s(option, "=");
+        char *value = s(option, "=");
         if (!std::strcmp(key, "x"))
             entry.x = int16_t(parseint(value, 0, c));
         else if (!std::strcmp(key, "y"))
@@ -89,7 +91,7 @@ void parsegroupmember(SENEMYENTRY &entry, const char *text, const char *context)
 
 bool loadpartydefs(SPARTYDEFS &parties)
 {
-    return loaddeflist(parties, 4, [](SVOID &record, char *&cursor) {
+    return loadtypelist(parties, 4, [](SVOID &record, char *&cursor) {
         parseparty(static_cast<SPARTY &>(record), cursor);
     });
 }
@@ -100,10 +102,10 @@ bool parseparty(SPARTY &party, char *&cursor)
     if (!readrecordhead(party, cursor, "パーティ情報", context))
         return true;
     const char *c = context.c_str();
-    parseformation(party.formation, fieldnext(cursor, ",)"), c);
+    parseformation(party.formation, n(cursor, ",)"), c);
     party.resetleader();
-    party.partyc.set64(SPARTY_C::MONEY, parseint64(fieldsplit(cursor, ",)"), 0, c));
-    parsekeytable(party.bag, fieldnext(cursor, ",)"), -1, keysof(7), nullptr, &useditems, warnduplicates, c);
+    party.partyc.set64(SPARTY_C::MONEY, parseint64(s(cursor, ",)"), 0, c));
+    parsekeytable(party.bag, n(cursor, ",)"), -1, keysof(7), nullptr, &useditems, warnduplicates, c);
     return readrecordtail(party, cursor, c);
 }
 
@@ -113,15 +115,15 @@ void parseformation(SFORMATION &formation, const char *text, const char *context
     char *cursor = text ? skipparen(copy.data()) : nullptr;
     const std::string cellctx = std::string(context ? context : "") + "：セル指定";
     formation.clear();
-    while (char *slottext = fieldnextornull(cursor, ",)")) {
+    while (char *slottext = nnull(cursor, ",)")) {
         char *sc = skipparen(slottext);
         SFORMSLOT slot;
-        char *name = fieldsplitornull(sc, ",)");
+        char *name = sn(sc, ",)");
         slot.member = int16_t(findkey(keysof(3), ",", name, context));
-        slot.x = int16_t(parseint(fieldsplit(sc, ",)"), 0, context));
-        slot.y = int16_t(parseint(fieldsplit(sc, ",)"), 0, context));
-        slot.placea = int16_t(parseint(fieldsplit(sc, ",)"), 0, context));
-        slot.placeb = int16_t(parseint(fieldsplit(sc, ",)"), 0, context));
+        slot.x = int16_t(parseint(s(sc, ",)"), 0, context));
+        slot.y = int16_t(parseint(s(sc, ",)"), 0, context));
+        slot.placea = int16_t(parseint(s(sc, ",)"), 0, context));
+        slot.placeb = int16_t(parseint(s(sc, ",)"), 0, context));
         checkrest(sc, cellctx.c_str());
         if (slot.member >= 0)
             for (const SFORMSLOT &earlier : formation.items)

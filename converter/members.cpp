@@ -4,14 +4,16 @@
 
 #include "converter/battlerdef.h"
 #include "converter/consttable.h"
-#include "converter/deflist.h"
+#include "converter/defline.h"
 #include "converter/keylist.h"
-#include "converter/linefields.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
+#include "converter/typelist.h"
 #include "converter/usage.h"
 #include "core/base/sstr.h"
 #include "core/data/gamedb.h"
+
+using namespace defline;
 
 namespace {
 
@@ -26,9 +28,9 @@ void parsetypedpairs(SSRCINDARRAY &list, char *field, int typekeys, int namekeys
                      const char *context)
 {
     char *cursor = skipparen(field);
-    while (char *entry = fieldnextornull(cursor, ",)")) {
-        int32_t type = findkey(keysof(typekeys), ",", fieldnext(entry, "="), context);
-        int32_t name = findkey(keysof(namekeys), ",", fieldnext(entry, "="), context);
+    while (char *entry = nnull(cursor, ",)")) {
+        int32_t type = findkey(keysof(typekeys), ",", n(entry, "="), context);
+        int32_t name = findkey(keysof(namekeys), ",", n(entry, "="), context);
         if (tracker && name >= 0)
             tracker->markused(int16_t(name));
         if (type < 0)
@@ -55,7 +57,7 @@ int64_t memberexp(const char *field, int16_t level, int16_t maxlevel, int16_t re
 
 bool loadmemberdefs(SMEMBERDEFS &members)
 {
-    return loaddeflist(members, 3, [](SVOID &record, char *&cursor) {
+    return loadtypelist(members, 3, [](SVOID &record, char *&cursor) {
         parsemember(static_cast<CMEMBER &>(record), cursor);
     });
 }
@@ -67,22 +69,22 @@ bool parsemember(CMEMBER &member, char *&cursor)
         return true;
     const char *c = context.c_str();
     SMEMVARIA_C &memc = member.memc;
-    memc.set8(SMEMVARIA_C::DEFVALUE, parseint(fieldsplit(cursor, ","), 0, c));
-    member.membervalue1 = int16_t(parseint(fieldsplit(cursor, ",)"), 0, c));
-    member.membervalue2 = int16_t(parseint(fieldsplit(cursor, ",)"), 0, c));
-    char *jobs = fieldnext(cursor, ",");
+    memc.set8(SMEMVARIA_C::DEFVALUE, parseint(s(cursor, ","), 0, c));
+    member.membervalue1 = int16_t(parseint(s(cursor, ",)"), 0, c));
+    member.membervalue2 = int16_t(parseint(s(cursor, ",)"), 0, c));
+    char *jobs = n(cursor, ",");
     if (*jobs)
         parsetypedpairs(member.jobs, jobs, 15, 9, nullptr, c);
-    char *equipment = fieldnext(cursor, ",");
+    char *equipment = n(cursor, ",");
     if (*equipment)
         parsetypedpairs(member.equipment, equipment, 14, 7, &useditems, c);
-    int16_t reflevel = int16_t(parseint(fieldsplit(cursor, ","), 0, c));
-    int16_t maxlevel = int16_t(parseint(fieldsplit(cursor, ","), 0, c));
-    int16_t level = int16_t(parseint(fieldsplit(cursor, ","), 0, c));
+    int16_t reflevel = int16_t(parseint(s(cursor, ","), 0, c));
+    int16_t maxlevel = int16_t(parseint(s(cursor, ","), 0, c));
+    int16_t level = int16_t(parseint(s(cursor, ","), 0, c));
     memc.set16(SMEMVARIA_C::REFLEVEL, reflevel);
     memc.set16(SMEMVARIA_C::MAXLEVEL, maxlevel);
     memc.set16(SMEMVARIA_C::LEVEL, level);
-    memc.set64(SMEMVARIA_C::EXP, memberexp(fieldsplit(cursor, ","), level, maxlevel, reflevel, c));
+    memc.set64(SMEMVARIA_C::EXP, memberexp(s(cursor, ","), level, maxlevel, reflevel, c));
     parsebattler(member, cursor, c);
     memc.set16(SMEMVARIA_C::SKILL, -1);
     memc.set16(SMEMVARIA_C::VALUE18, -1);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "converter/btlflags.h"
+#include "converter/baseloaders.h"
 #include "converter/cursor.h"
 #include "converter/progress.h"
 #include "converter/scanner.h"

@@ -4,16 +4,14 @@
 
 #include <cstring>
 
-#include "converter/cursor.h"
+#include "converter/battlerdef.h"
 #include "converter/cvreport.h"
-#include "converter/scanner.h"
 #include "converter/script/cmdfields.h"
 #include "converter/script/evcode.h"
 #include "converter/script/mapcommands.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
 #include "core/data/namedrecords.h"
-#include "core/data/tables.h"
 
 using namespace cmdfield;
 
@@ -24,33 +22,6 @@ enum : int32_t {
     TYPE_MEMBER = 3, TYPE_FACE = 19, TYPE_FCHPIC = 20, TYPE_BCHPIC = 21, TYPE_ACTION = 29, TYPE_DOWNEFC = 30,
     TYPE_REGION = 31,
 };
-
-// Action tables: entries action=picture; "*none" -1, "*reset" -2, an empty word or "*nochange"
-// leave the action as it is.
-void parseactions(const char *text, SSRCSHORTARRAY &table, const char *pictures, const char *context)
-{
-    if (!text || !*text)
-        return;
-    std::string buf(text);
-    char *cursor = skipparen(buf.data());
-    while (char *entry = cursornext(cursor, ",)", BLANKS, nullptr, nullptr)) {
-        char *ec = entry;
-        char *action = cursorsplit(ec, "=", BLANKS, const_cast<char *>(""));
-        char *picture = cursorsplit(ec, "=", BLANKS, const_cast<char *>(""));
-        int16_t index = int16_t(findkey(keys(TYPE_ACTION), ",", action, context));
-        if (!*picture || !std::strcmp(picture, "*nochange"))
-            continue;
-        int16_t value;
-        if (!std::strcmp(picture, "*none"))
-            value = -1;
-        else if (!std::strcmp(picture, "*reset"))
-            value = -2;
-        else
-            value = int16_t(findkey(pictures, ",", picture, context));
-        if (index >= 0)
-            table.set(index, value);
-    }
-}
 
 // "org" 0, "all" 1, anything else 0xFF after the report.
 uint8_t scopebyte(const char *word, const std::string &context)
@@ -443,8 +414,8 @@ void compilepicset(SOPREADER &ops, SBUFFER &code, const std::string &context)
         const char *text = ops.whole();
         if (*text != '*') {
             put8(code, 0xFF);
-            SSRCSHORTARRAY table;
-            parseactions(text, table, pictures, context.c_str());
+            SSRCINDARRAY table;
+            parseactions(table, text, pictures, context.c_str());
             table.write(code);
             return;
         }
@@ -456,7 +427,7 @@ void compilepicset(SOPREADER &ops, SBUFFER &code, const std::string &context)
             // 0xFF announces a table, so an unknown mode is followed by an empty one.
             reportundefined("モード", modeword, context.c_str());
             put8(code, 0xFF);
-            SSRCSHORTARRAY().write(code);
+            SSRCINDARRAY().write(code);
             return;
         }
         put8(code, 0xFB - m);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "converter/battlerdef.h"
 #include "converter/progress.h"
 #include "converter/script/cmdfields.h"
 #include "converter/script/evcode.h"
@@ -31,12 +32,14 @@ void rulegetdlg(SSTMTCTX &ctx)
     addtext(ctx, ctx.ops.whole());
     compilememberselect(code, ctx.ops, ctx.env, ctx.context);
     compileexprblock(code, ctx.ops.whole(), ctx.env, ctx.context);
-    // Experience distribution: the first number is the mode's second byte.
-    std::string expcontext = ctx.context + "：経験値分配モード";
-    int32_t second = integer(ctx.ops, 0, expcontext);
-    int32_t first = integer(ctx.ops, 0, expcontext);
-    put8(code, first);
-    put8(code, second);
+    // Experience distribution: two fields, read by the battlers' reader of the same form.
+    std::string distribution = std::string(ctx.ops.plain()) + ",";
+    distribution += ctx.ops.plain();
+    char *cursor = distribution.data();
+    uint8_t mode[2] = {0, 0};
+    parseexpmode(mode, cursor, ctx.context.c_str());
+    put8(code, mode[0]);
+    put8(code, mode[1]);
     compileexprblock(code, ctx.ops.whole(), ctx.env, ctx.context);
     SSRCSHORTARRAY items;
     parsekeytable(items, ctx.ops.whole(), -1, keys(TYPE_ITEM), nullptr, &useditems, warnduplicates,

@@ -24,6 +24,8 @@ public:
     char lastsep() const { return sep; }
     // Marks the list as short (a caller that saw a missing part by itself).
     void setshort() { ran = true; }
+    // The cursor itself, for the record parsers that read their own fields from it.
+    char *&cursor() { return tok.cursor; }
 
 private:
     char *take(char *field);

@@ -1,8 +1,11 @@
 #include "runtime/host/scrpictures.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "core/base/numeric.h"
 #include "core/base/sbuffer.h"
+#include "runtime/host/pictureplayer.h"
 
 namespace {
 void put16(uint8_t *p, int16_t v)
@@ -143,5 +146,85 @@ void SSCRPICTURES::read(const SBUFFER &source, uint32_t &cursor)
             break;
         block.readdata2(raw, sizeof raw, at);
         create(static_cast<int>(i))->frombytes(raw);
+    }
+}
+
+namespace {
+
+// The animation player of a record, from and back to its 40 stored bytes.
+SANIPLAYER playerfrom(const uint8_t *p)
+{
+    SANIPLAYER a;
+    a.base = uint16_t(get16(p + 0));
+    a.oneshot = uint16_t(get16(p + 2));
+    a.basetime = get16(p + 4);
+    a.oneshottime = get16(p + 6);
+    a.loopcount = get16(p + 8);
+    a.baseframe = get16(p + 10);
+    a.oneshotframe = get16(p + 12);
+    a.actionmode = get16(p + 14);
+    a.actioncounter = get16(p + 16);
+    a.actionlength = get16(p + 18);
+    a.action = get16(p + 20);
+    a.phase = get16(p + 22);
+    a.phasespeed = get16(p + 24);
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits |= uint64_t(p[32 + i]) << (8 * i);
+    std::memcpy(&a.zoom, &bits, 8);
+    return a;
+}
+
+void playerto(const SANIPLAYER &a, uint8_t *p)
+{
+    const int16_t fields[] = {int16_t(a.base), int16_t(a.oneshot), a.basetime,     a.oneshottime, a.loopcount,
+                              a.baseframe,     a.oneshotframe,     a.actionmode,   a.actioncounter,
+                              a.actionlength,  a.action,           a.phase,        a.phasespeed};
+    for (int i = 0; i < 13; ++i)
+        put16(p + 2 * i, fields[i]);
+    std::memset(p + 26, 0, 6);
+    uint64_t bits;
+    std::memcpy(&bits, &a.zoom, 8);
+    for (int i = 0; i < 8; ++i)
+        p[32 + i] = uint8_t(bits >> (8 * i));
+}
+
+int16_t add16(int16_t a, int b) { return int16_t(a + b); }
+
+} // namespace
+
+// The picture a record shows, when it is in use and its picture exists with frames.
+static SPICTURE *shownpicture(const SSCRPICTURE &r)
+{
+    if (r.category < 0 || r.category >= PIC_CATEGORIES)
+        return nullptr;
+    SPICTURE *p = piccategories[r.category].getpict(uint16_t(r.basepicture()));
+    return p && p->hasframes() ? p : nullptr;
+}
+
+void SSCRPICTURES::step()
+{
+    for (auto &slot : slots) {
+        if (!slot)
+            continue;
+        SSCRPICTURE &r = *slot;
+        const SPICTURE *p = shownpicture(r);
+        if (!p)
+            continue;
+        r.x += r.vx;
+        r.y += r.vy;
+        // The wrap takes the frame's size as it stands, in the position's 1/16-pixel units.
+        if (r.wrapx)
+            r.x = posmod(r.x, p->frames[0].width);
+        if (r.wrapy)
+            r.y = posmod(r.y, p->frames[0].height);
+        if (r.dalpha)
+            r.alpha = int16_t(std::clamp(r.alpha + r.dalpha, 0, 255));
+        r.zoomx = add16(r.zoomx, r.dzoomx);
+        r.zoomy = add16(r.zoomy, r.dzoomy);
+        r.angle = add16(r.angle, r.dangle);
+        SANIPLAYER a = playerfrom(r.anim);
+        a.step(r.timeunits, r.category);
+        playerto(a, r.anim);
     }
 }

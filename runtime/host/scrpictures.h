@@ -1,6 +1,6 @@
 #pragma once
 // Free pictures shown over a task's scene. Each record is stored raw in save files, so its 88
-// bytes are kept field by field at their offsets. Stepping and drawing join with the pictures.
+// bytes are kept field by field at their offsets. Drawing joins with the pictures.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,6 +37,9 @@ public:
     // Drops the records after the last one in use; returns the new count.
     int trim();
     void clear() { slots.clear(); }
+    // Once per step: each record in use whose picture exists moves, wraps, fades, zooms and turns
+    // by its changes, and its animation runs on by its time units.
+    void step();
     // The save form: one block holding the count, a presence word per slot and the records.
     void write(SBUFFER &target) const;
     // Replaces the list by a saved one; a short or damaged block yields the records it holds whole.

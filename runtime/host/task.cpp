@@ -1,5 +1,6 @@
 #include "runtime/host/task.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include "runtime/host/glyph.h"
 #include "runtime/host/host.h"
 #include "runtime/host/keys.h"
+#include "runtime/host/names.h"
+#include "core/data/gamedb.h"
 
 CESSENCE::CESSENCE(const CESSENCE *creator)
 {
@@ -64,10 +67,7 @@ void CESSENCE::tick()
         posttick();
 }
 
-void CESSENCE::animate()
-{
-    // Screen pictures move with the pictures of the display.
-}
+void CESSENCE::animate() { scrpictures.step(); }
 
 int CESSENCE::drawtree(SRENDERSURFACE *surface)
 {
@@ -254,6 +254,38 @@ void CFLBTBASE::drawscene(const SSCENEFOCUS *player)
     // corner of the player's cell, else the centre of the area.
     frontobjects.drawall(view.viewx - a.left, view.viewy - a.top, winstyle);
     drawtimers(timers, winstyle);
+}
+
+bool balloonbox(int32_t x, int32_t y, int32_t cells, int32_t L, int32_t c, int32_t g, int anchor, int32_t m,
+                SRECT &box)
+{
+    // Without opening steps the balloon is open at once (no division by a zero length).
+    if (g <= 0) {
+        g = 1;
+        L = -1;
+    }
+    int32_t h = int16_t(L) < 0 ? g : std::min({c - L, g, L - 1});
+    int32_t w = h * (8 * cells + 2 * m) / g;
+    if (anchor == 1)
+        box = SRECT{x - w / 2, y - m, x + w / 2, y + m + 16};
+    else if (anchor == 2)
+        box = SRECT{x - (w - m), y - m, x + m, y + m + 16};
+    else
+        box = SRECT{x - m, y - m, x + (w - m), y + m + 16};
+    return h == g;
+}
+
+void CFLBTBASE::drawballoon(int32_t x, int32_t y, const SNMIC &record, int32_t L, int32_t c, int32_t g, int anchor)
+{
+    const int32_t m = int8_t(gamedb.base.margins[1]); // the default line gap
+    SRECT box;
+    bool open = balloonbox(x, y, namewidth(record), L, c, g, anchor, m, box);
+    // A balloon past its life (or before it) has no width to draw.
+    if (box.right <= box.left)
+        return;
+    winstyle.drawwindow(box, 1);
+    if (open)
+        drawname(record, box.left + m, box.top + m, winstyle.head.colours[0], winstyle.head.colours[5]);
 }
 
 void CFLBTBASE::ticktimers()

@@ -15,6 +15,7 @@ class SRENDERSURFACE; // the display's render target
 class SEVRUNNER;      // a running event context (the event interpreter's)
 class CFIELD;
 class CBATTLE;
+class SNMIC;
 
 class CESSENCE : public SFADES {
 public:
@@ -122,6 +123,10 @@ public:
     // objects, the shake, front layers, main fade, spotlight, screen pictures, front objects,
     // the transition, the timers. player: where the player stands, or null.
     void drawscene(const SSCENEFOCUS *player);
+    // A name balloon at (x, y) that opens over the first g steps of its c steps of life and
+    // closes over its last ones; L is the life left (negative: held open). The name shows once
+    // the balloon is fully open.
+    void drawballoon(int32_t x, int32_t y, const SNMIC &record, int32_t L, int32_t c, int32_t g, int anchor);
     // One step of the timers (the field and the battle call it in their pretick).
     void ticktimers();
     // Starts the events of timers that have run out, on this task's chain; true when an event
@@ -136,6 +141,12 @@ public:
 
 // The key that advances a waiting screen: extra 1 held, or a first press of Decide or Cancel.
 bool advancekey();
+
+// The box of a name balloon of `cells` half-width cells with the line gap m; true when the
+// balloon is fully open (its name is drawn). Anchor 1 centres the box on x, 2 ends it at x, any
+// other starts it at x.
+bool balloonbox(int32_t x, int32_t y, int32_t cells, int32_t L, int32_t c, int32_t g, int anchor, int32_t m,
+                SRECT &box);
 
 // Whether a timer is shown and the value it shows: steps, milliseconds or whole seconds rounded
 // up by its unit bits, only the last digit with bit 4.

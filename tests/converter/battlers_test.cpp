@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battlerfixture.h"
+#include "core/base/sfgets.h"
 #include "converter/members.h"
 #include "core/data/battler.h"
 #include "goldbytes.h"
@@ -149,6 +150,62 @@ TEST_F(Enemies, EmptyFieldsKeepPatternAndGiveEmptySpeeds)
     EXPECT_EQ(enemy.stats.pictures.battlespeed, -3);
     EXPECT_EQ(enemy.stats.statc.get16(SJSKSTAT_C::DOWNEFC), -1);
     EXPECT_EQ(enemy.drops.count(), 0);
+}
+
+// The default battler bytes of a stat block with empty fields, after the 40-byte block.
+void emptystats(GOLD &g, int walkspeed, int battlespeed)
+{
+    g.zeros(16).i16(-1).zeros(6);
+    g.longs({}).pairs({}).pairs({}).pairs({}).pairs({});
+    g.i16(0).ids({}).keyvalues({}).keyvalues({}).pairs({});
+    g.i16(walkspeed).i16(battlespeed).pairs({}).pairs({}).pairs({});
+    g.ids({}).ids({}).ids({});
+}
+
+// A file of a good line, a line without identifier and a line with bad fields: each line
+// gives one record, in line order.
+TEST_F(Enemies, FileOfGoodAndBadLines)
+{
+    std::vector<std::string> bad(20);
+    bad[0] = "(atenelm, 1, 1, 9)";
+    bad[6] = "zz";
+    bad[17] = "10+-1";
+    bad[19] = "(ether)";
+    std::string badline = enemyfields(bad);
+    badline.replace(0, 12, "boss, Boss");
+    game.write("t_info/enemy.txt", std::string(ENEMYLINE) + "\n# a comment\n, Nobody, , , (conc)\n" + badline + "\n");
+    REPORTCAPTURE capture;
+    SFGETSTK reader;
+    ASSERT_TRUE(reader.tryopen("t_info/enemy.txt"));
+    SBUFFER written;
+    int lines = 0;
+    while (reader.nextline()) {
+        char *cursor = reader.cursor;
+        SBCHLOAD enemy;
+        parseenemy(enemy, cursor);
+        enemy.write(written);
+        lines++;
+    }
+    EXPECT_EQ(lines, 3);
+
+    GOLD g;
+    g.named({"Slime"}, 1, "A slime.", "1");
+    enemybattler(g);
+    g.named({}, -1, "", "").zeros(34).i16(75).u8(3).zeros(3);
+    emptystats(g, 1, 1);
+    g.i16(0);
+    g.named({"Boss"}, -1, "text", "0");
+    g.i64(10).i64(0).i64(0).i64(0).u8(16).u8(0).i16(1).u8(1).zeros(3);
+    emptystats(g, -3, -3);
+    g.i16(1).i16(1).i16(1).i16(1);
+    EXPECT_EQ(bufferbytes(written), g.bytes) << hexof(bufferbytes(written)) << "\n--\n" << hexof(g.bytes);
+
+    std::vector<std::string> expected = {
+        "敵キャラ「boss」行動パターン設定のデータが過剰です。不備が有る可能性が有ります。",
+        "敵キャラ「boss」：技＆ステータス指定t_info/downefc.txt：キー「zz」が見つかりません。",
+        "敵キャラ「boss」：獲得経験値＆ゴールドの分散値に負の値は指定できません。",
+        "敵キャラ「boss」ドロップアイテム情報道具「ether」入手率に負の値は指定できません。"};
+    EXPECT_EQ(capture.texts(), expected);
 }
 
 // Member lines: the header, the three member numbers, jobs, equipment, levels, experience,

@@ -63,8 +63,9 @@ protected:
     {
         setprogresssink(&sink);
         warnlevel = 0;
-        // The driver's own behaviour: section 0 without its base settings file.
-        setsectionbuilder(0, nullptr);
+        // The driver is judged alone: every section shows its text and stays empty.
+        for (int s = 0; s < SECTIONCOUNT; s++)
+            setsectionbuilder(s, buildplaceholder);
     }
     void TearDown() override
     {

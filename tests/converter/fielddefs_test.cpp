@@ -66,7 +66,7 @@ TEST_F(FieldDefs, FixedCharacterLineFillsTheBlock)
     expected.insert(expected.end(), block.begin(), block.end());
     BYTEWRITER tail;
     tail.i16(1).i16(2);                         // movement regions: forest
-    tail.i16(-1).i16(-1).i16(0).i16(0).i16(0); // an untouched picture set
+    tail.i16(-3).i16(-3).i16(0).i16(0).i16(0); // a picture set of empty fields: speeds unchanged (-3)
     expected.insert(expected.end(), tail.out.begin(), tail.out.end());
     EXPECT_EQ(written(c), expected);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battlerfixture.h"
+#include "core/base/sfgets.h"
 #include "converter/groups.h"
 #include "core/data/partyrecords.h"
 #include "goldbytes.h"
@@ -88,6 +89,45 @@ TEST_F(EnemyGroups, HeaderWithoutIdentifierLeavesTheGroupEmpty)
     SENEMYGROUP().write(fresh);
     EXPECT_EQ(bufferbytes(written), bufferbytes(fresh));
     EXPECT_EQ(usedenemies.ids, (IDLIST{0, 1}));
+}
+
+// A file of a good line, a line without identifier and a line with bad entries.
+TEST_F(EnemyGroups, FileOfGoodAndBadLines)
+{
+    game.write("t_info/group.txt", "grp, G, , , , , (slime), low, a\n, Nobody, , , , , (boss)\n"
+                                   "bad, B, , , ev9, , (slime(zz=1, x=5), nobody), high, b\n");
+    REPORTCAPTURE capture;
+    SFGETSTK reader;
+    ASSERT_TRUE(reader.tryopen("t_info/group.txt"));
+    SBUFFER written;
+    int lines = 0;
+    while (reader.nextline()) {
+        char *cursor = reader.cursor;
+        SENEMYGROUP group;
+        parseenemygroup(group, cursor);
+        group.write(written);
+        lines++;
+    }
+    EXPECT_EQ(lines, 3);
+
+    GOLD g;
+    g.named({"G"}, -1, "a", "0");
+    g.i16(1).i16(0).i16(0).i16(2).i16(-1).i16(0).i16(0).u8(1).u8(0).i16(-2);
+    g.i16(-1).i16(-1).i16(0).i16(-1).i16(-1).i16(0);
+    g.named({}, -1, "", "").i16(0).i16(-1).i16(-1).i16(0).i16(-1).i16(-1).i16(0);
+    g.named({"B"}, -1, "b", "1");
+    g.i16(2);
+    g.i16(5).i16(0).i16(2).i16(-1).i16(0).i16(0).u8(1).u8(0).i16(-2);
+    g.i16(0).i16(0).i16(2).i16(-1).i16(-1).i16(-1).u8(1).u8(0).i16(-2);
+    g.i16(0).i16(-1).i16(0).i16(-1).i16(-1).i16(0);
+    EXPECT_EQ(bufferbytes(written), g.bytes) << hexof(bufferbytes(written)) << "\n--\n" << hexof(g.bytes);
+
+    std::vector<std::string> expected = {"敵グループ「bad」：イベント：キー「ev9」が見つかりません。",
+                                         "敵グループ「bad」「slime」：指定子「zz」は定義されていません。",
+                                         "敵グループ「bad」敵or味方指定：キー「nobody」が見つかりません。"};
+    EXPECT_EQ(capture.texts(), expected);
+    // boss is named only on the line without identifier, which reads nothing more.
+    EXPECT_EQ(usedenemies.ids, (IDLIST{1}));
 }
 
 class Parties : public BATTLERGAME {};

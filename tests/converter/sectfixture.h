@@ -68,6 +68,14 @@ protected:
         return bytesof(b);
     }
 
+    // The named part of a record whose line gave a main name, no icon, no value and the text.
+    static BYTEWRITER named(const char *name, const char *text, int16_t icon = -1)
+    {
+        BYTEWRITER w;
+        w.i16(1).text(name).i16(icon).text(text).i32(0);
+        return w;
+    }
+
     TEMPGAME game;
     std::map<int, DTYPELINE> lines;
     std::string buf;

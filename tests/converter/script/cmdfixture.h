@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/btlflags.h"
+#include "converter/baseloaders.h"
 #include "converter/consttable.h"
 #include "converter/usage.h"
 #include "evwalk.h"

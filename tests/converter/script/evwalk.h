@@ -8,6 +8,10 @@
 #include <string>
 
 #include "core/base/sbuffer.h"
+#include "core/data/battler.h"
+#include "core/data/gamedb.h"
+#include "core/data/namedrecords.h"
+#include "core/data/skillrecords.h"
 
 struct SEVWALK {
     const uint8_t *data;
@@ -172,6 +176,168 @@ inline bool node(SEVWALK &w, int depth)
 
 namespace evwalk {
 
+// A record written by its own class, consumed by that class's read over the rest of the code.
+template <typename T> inline bool record(SEVWALK &w)
+{
+    if (!w.ok)
+        return false;
+    SBUFFER rest;
+    rest.addbytes(w.data + w.pos, w.len - w.pos);
+    uint32_t cursor = 0;
+    T r;
+    r.read(rest, cursor);
+    return w.skip(cursor);
+}
+
+// A table of 16-bit key and value pairs: count, then 4 bytes per pair.
+inline bool keytable(SEVWALK &w)
+{
+    return w.skip(uint32_t(w.take(2)) * 4);
+}
+
+inline bool battlerselect(SEVWALK &w)
+{
+    int8_t kind = int8_t(w.take(1));
+    if (kind == -1)
+        w.skip(10);
+    if (kind != -2)
+        w.skip(1);
+    return w.ok;
+}
+
+inline bool battlersub(SEVWALK &w, int depth)
+{
+    uint8_t code = uint8_t(w.take(1));
+    switch (code) {
+    case 0: case 0xFF:
+        return w.ok;
+    case 1:
+        return nameop(w, depth);
+    case 8:
+        return picset(w);
+    case 19:
+        return animop(w, depth);
+    case 2: case 3: case 4: case 5: case 6: {
+        int16_t key = code == 6 ? -1 : int16_t(w.take(2));
+        uint8_t scope = uint8_t(w.take(1));
+        if (scope == 3 || scope == 4)
+            return w.ok;
+        if (uint8_t(w.take(1)) >= 0x80)
+            return w.ok;
+        if (code == 2)
+            return key < 0 || exprblock(w, depth);
+        return code != 6 && key >= 0 ? w.skip(2) : keytable(w);
+    }
+    case 7: {
+        uint8_t mode = uint8_t(w.take(1));
+        if (mode == 0)
+            return w.skip(44);
+        return mode <= 3 || mode == 0xFF ? w.skip(2) : w.ok;
+    }
+    case 9:
+        return uint8_t(w.take(1)) < 0x80 ? w.skip(2) : w.ok;
+    case 10:
+        return w.skip(1) && record<SPCOND>(w);
+    case 11:
+        return w.skip(1) && record<SKOUKA0>(w);
+    case 12: {
+        // The point; the condition table stands one past the last point value.
+        int16_t point = int16_t(w.take(2));
+        bool cond = point == gamedb.cdps.count();
+        int16_t key = cond ? int16_t(w.take(2)) : -1;
+        if (uint8_t(w.take(1)) >= 0x80)
+            return w.ok;
+        if (!cond)
+            return exprblock(w, depth);
+        return key >= 0 ? w.skip(2) : keytable(w);
+    }
+    case 13: {
+        uint8_t source = uint8_t(w.take(1));
+        uint8_t op = uint8_t(w.take(1));
+        if (op >= 0x80)
+            return w.ok;
+        if (source)
+            return w.skip(2);
+        return w.skip(4) && (op >= 20 ? w.skip(2) : w.ok);
+    }
+    case 14:
+        return uint8_t(w.take(1)) < 0x80 ? exprblock(w, depth) : w.ok;
+    case 15:
+        return w.skip(1) && record<SDROPLIST>(w);
+    case 16: {
+        uint8_t op = uint8_t(w.take(1));
+        if (op >= 0x80)
+            return w.ok;
+        return w.skip(op >= 20 ? 2 : 1);
+    }
+    case 17:
+        return w.skip(8);
+    case 18:
+        return w.skip(4) && battlerselect(w);
+    case 20:
+        return uint8_t(w.take(1)) < 0x80 ? w.skip(1) : w.ok;
+    case 21:
+        return w.skip(1);
+    case 22:
+        return uint8_t(w.take(1)) < 0x80 ? w.skip(4) : w.ok;
+    case 23:
+        return uint8_t(w.take(1)) < 0x80 ? w.skip(2) : w.ok;
+    case 24:
+        return keytable(w);
+    case 25:
+        return w.skip(3);
+    default:
+        return w.fail("battler sub-command " + std::to_string(code));
+    }
+}
+
+inline bool membercmd(SEVWALK &w, int depth)
+{
+    if (!memselect(w, depth))
+        return false;
+    uint8_t code = uint8_t(w.take(1));
+    switch (code) {
+    case 0: {
+        uint8_t op = uint8_t(w.take(1));
+        uint8_t form = uint8_t(w.take(1));
+        if (form == 0)
+            exprblock(w, depth);
+        else
+            w.skip(2);
+        return op >= 20 && op < 0x80 ? w.skip(2) : w.ok;
+    }
+    case 1: case 2: {
+        int16_t slot = int16_t(w.take(2));
+        uint8_t mode = uint8_t(w.take(1));
+        int32_t types = code == 1 ? gamedb.jobtypes.count() : gamedb.eqtypes.count();
+        int32_t rounds = slot >= 0 ? 1 : (slot == -2 || slot == -3) ? types : 0;
+        switch (mode) {
+        case 0: case 1: return w.skip(uint32_t(rounds) * 2);
+        case 5: return w.skip(uint32_t(rounds) * 4);
+        case 2: case 3: case 4: return w.skip(2);
+        case 9: return w.skip(1) && w.skip(uint32_t(w.take(2)) * 2);
+        default: return w.ok;
+        }
+    }
+    case 3: case 4: case 5:
+        return w.skip(1) && exprblock(w, depth);
+    case 6: case 7:
+        return w.skip(4) && exprblock(w, depth);
+    case 8:
+        return w.skip(2);
+    case 9:
+        return w.skip(1);
+    case 10:
+        return memselect(w, depth);
+    case 11:
+        return w.ok;
+    case 12:
+        return battlersub(w, depth);
+    default:
+        return w.fail("member sub-command " + std::to_string(code));
+    }
+}
+
 using WALKRULE = bool (*)(SEVWALK &w, int depth);
 
 // Operand layouts by command id. A command family adds its ids here.
@@ -190,6 +356,39 @@ inline std::map<uint16_t, WALKRULE> &rules()
         {25, battle}, {31, fcchar}, {32, fc}, {33, fcchar}, {34, fcchar}, {35, fcchar}, {40, mapref}, {42, mc},
         {43, item}, {44, zukan}, {45, [](SEVWALK &w, int) { return w.skip(4); }}, {46, party},
         {47, [](SEVWALK &w, int) { return w.skip(3); }}, {48, getdlg}, {49, memslc}, {50, memslcbox},
+        // Member commands.
+        {51, [](SEVWALK &w, int d) { return membercmd(w, d); }},
+        {52, [](SEVWALK &w, int) {
+             int16_t kind = int16_t(w.take(2));
+             int16_t index = int16_t(w.take(2));
+             return kind >= 0 && index >= 0 ? w.skip(3) : w.ok;
+         }},
+        {53, [](SEVWALK &w, int) { return w.ok; }},
+        {54, [](SEVWALK &w, int) { return uint8_t(w.take(1)) ? w.ok : w.skip(6); }},
+        // Battle-scene commands.
+        {100, [](SEVWALK &w, int) { return battlerselect(w); }},
+        {101, [](SEVWALK &w, int) { return w.skip(2); }},
+        {102, [](SEVWALK &w, int d) { return battlerselect(w) && battlersub(w, d); }},
+        {103, [](SEVWALK &w, int) {
+             w.skip(3);
+             int16_t n = int16_t(w.take(2));
+             for (int16_t i = 0; i < n && w.ok; i++)
+                 battlerselect(w);
+             return battlerselect(w) && w.skip(3);
+         }},
+        {104, [](SEVWALK &w, int) { return w.skip(uint32_t(w.take(2)) * 2); }},
+        {105, [](SEVWALK &w, int) { return w.skip(uint32_t(w.take(2)) * 2); }},
+        {106, [](SEVWALK &w, int) { return w.skip(1) && w.skip(uint32_t(w.take(2)) * 2); }},
+        {107, [](SEVWALK &w, int) { return w.skip(2); }},
+        {108, [](SEVWALK &w, int) { return record<SNMIC>(w); }},
+        {109, [](SEVWALK &w, int) { return w.ok; }},
+        {110, [](SEVWALK &w, int) {
+             while (w.need(1) && w.data[w.pos] != 0)
+                 w.pos++;
+             return w.skip(1) && w.skip(1);
+         }},
+        {111, [](SEVWALK &w, int) { return w.ok; }},
+        {112, [](SEVWALK &w, int d) { return exprblock(w, d) && w.skip(2); }},
     };
     return table;
 }
@@ -225,6 +424,42 @@ inline bool walkexpr(const SBUFFER &code, std::string *why = nullptr)
     if (why)
         *why = w.why;
     return ok;
+}
+
+// True when the whole buffer walks as movement-pattern code.
+inline bool walkmvpat(const SBUFFER &code, std::string *why = nullptr)
+{
+    SEVWALK w(code);
+    while (w.ok && w.pos < w.len) {
+        uint16_t id = uint16_t(w.take(2));
+        switch (id) {
+        case 18: case 19: case 22: case 23: case 24: case 25: case 27: case 31: case 40:
+            w.skip(2);
+            break;
+        case 20:
+            w.skip(3);
+            break;
+        case 21: case 28: case 29: case 30: case 34:
+            w.skip(1);
+            break;
+        case 32:
+            evref(w);
+            break;
+        case 33: case 36:
+            w.skip(id == 33 ? 2 : 4);
+            break;
+        case 35:
+            w.skip(uint32_t(w.take(2)) * 2);
+            break;
+        default:
+            if (id > 40)
+                w.fail("unknown movement id " + std::to_string(id));
+            break;
+        }
+    }
+    if (why)
+        *why = w.why;
+    return w.ok && w.pos == w.len;
 }
 
 } // namespace evwalk

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "core/base/report.h"
 #include "core/base/sbuffer.h"
 #include "core/data/gamedb.h"
 #include "runtime/host/fades.h"
 #include "runtime/host/keys.h"
+#include "runtime/host/picture.h"
+#include "runtime/host/texture.h"
 #include "runtime/host/scrpictures.h"
 #include "runtime/host/task.h"
 
@@ -191,6 +195,61 @@ TEST_F(SCENETEST, MapSettingsApplyLastAndTheAlternateBlockOnlyWhenAsked)
     EXPECT_EQ(fadeoutsettings(&map).kind, 8);
     EXPECT_EQ(fadeoutsettings(&map).colour, 0x0A0B0C);
     EXPECT_EQ(fadeoutsettings(&map).duration, 9);
+}
+
+TEST(SCRPICTURES, StepMovesWrapsFadesZoomsTurnsAndAnimatesPicturesInUse)
+{
+    REPORTCAPTURE reports; // the image file is not there: reported once, the steps go on
+    SPICTURE pict;
+    pict.file = "none.png";
+    pict.framesperdir = 2;
+    pict.directions = 1;
+    for (int i = 0; i < 2; ++i) {
+        SPICTUREFRAME f;
+        f.width = 64;
+        f.height = 32;
+        f.duration = 10;
+        pict.frames.push_back(f);
+    }
+    piccategories[PIC_PICTURE].setpictures({pict});
+    SSCRPICTURES list;
+    SSCRPICTURE *p = list.create(0);
+    p->category = PIC_PICTURE;
+    p->setbasepicture(0);
+    p->vx = 30;
+    p->vy = -5;
+    p->wrapx = 1;
+    p->dalpha = -100;
+    p->dzoomx = 500;
+    p->dangle = 7;
+    p->timeunits = 4;
+    SSCRPICTURE *unused = list.create(1); // category -1: left alone
+    unused->vx = 30;
+    SSCRPICTURE *missing = list.create(2); // no such picture: left alone
+    missing->category = PIC_PICTURE;
+    missing->setbasepicture(3);
+    missing->vx = 30;
+    for (int i = 0; i < 3; ++i)
+        list.step();
+    // The wrap takes the frame width as it stands, in 1/16 pixel.
+    EXPECT_EQ(p->x, 90 % 64);
+    EXPECT_EQ(p->y, -15);
+    EXPECT_EQ(p->alpha, 0);
+    EXPECT_EQ(p->zoomx, 2500);
+    EXPECT_EQ(p->zoomy, 1000);
+    EXPECT_EQ(p->angle, 21);
+    // Its animation ran 12 time units: one frame of 10 passed.
+    uint8_t raw[SSCRPICTURE::SIZE];
+    p->tobytes(raw);
+    EXPECT_EQ(raw[40 + 10], 1); // base frame
+    EXPECT_EQ(raw[40 + 4], 2);  // base time
+    EXPECT_EQ(unused->x, 0);
+    EXPECT_EQ(missing->x, 0);
+    EXPECT_LE(reports.reports.size(), 1u);
+    for (const std::string &t : reports.texts())
+        EXPECT_NE(t.find("none.pngロード失敗"), std::string::npos) << t;
+    piccategories.clear();
+    picturecache.clear();
 }
 
 TEST(SCRPICTURES, CreateTrimAndTheSaveForm)

@@ -11,6 +11,7 @@
 #include "hostfixture.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/hostroot.h"
+#include "runtime/host/names.h"
 
 namespace {
 
@@ -242,8 +243,9 @@ TEST(TIMERDISPLAY, ShownValueByUnitAndLastDigit)
         t.time = c.time;
         int32_t value = -99;
         EXPECT_EQ(timershown(t, value), c.shown) << int(c.flags);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(value, c.value) << int(c.flags);
+        }
     }
 }
 
@@ -366,6 +368,44 @@ TEST(SCENELAYERS, TickMovesPhaseAndScrollByKind)
         EXPECT_EQ(l.scrollx, c.scrollx) << int(c.kind) << " " << c.steps;
         EXPECT_EQ(l.scrolly, c.scrolly) << int(c.kind) << " " << c.steps;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(BALLOON, OpensOverItsFirstStepsAndClosesOverItsLast)
+{
+    struct CASE {
+        int32_t L, g;
+        int anchor;
+        SRECT box;
+        bool open;
+    };
+    // 5 cells, line gap 4, 100 steps of life, at (100, 50): fully open 48 pixels wide.
+    const CASE cases[] = {
+        {100, 10, 1, {100, 46, 100, 70}, false}, {95, 10, 1, {88, 46, 112, 70}, false},
+        {50, 10, 1, {76, 46, 124, 70}, true},    {50, 10, 2, {56, 46, 104, 70}, true},
+        {50, 10, 0, {96, 46, 144, 70}, true},    {3, 10, 0, {96, 46, 105, 70}, false},
+        {-1, 10, 1, {76, 46, 124, 70}, true},    {0x8000, 10, 1, {76, 46, 124, 70}, true},
+        {50, 0, 1, {76, 46, 124, 70}, true},
+    };
+    for (const CASE &c : cases) {
+        SRECT box;
+        EXPECT_EQ(balloonbox(100, 50, 5, c.L, 100, c.g, c.anchor, 4, box), c.open) << c.L << " " << c.anchor;
+        EXPECT_EQ(box, c.box) << c.L << " " << c.anchor;
+    }
+}
+
+TEST(NAMES, WidthCountsBytesAndTwoCellsForAnIcon)
+{
+    SNMIC r;
+    r.names.add("あいう");
+    EXPECT_EQ(namewidth(r), 6);
+    r.icon = 3;
+    EXPECT_EQ(namewidth(r), 8);
+    r.icon = int16_t(0x8001);
+    EXPECT_EQ(namewidth(r), 6);
 }
 
 } // namespace

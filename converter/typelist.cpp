@@ -1,4 +1,4 @@
-#include "converter/deflist.h"
+#include "converter/typelist.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "core/base/sfgets.h"
 #include "core/data/containers.h"
 
-bool loaddeflist(SVOIDARRAY &array, int32_t type, const DEFLINEPARSER &parser)
+bool loadtypelist(SVOIDARRAY &array, int32_t type, const TYPELINEPARSER &parser)
 {
     array.clear();
     SFGETSTK reader;

@@ -8,8 +8,8 @@
 class SVOID;
 class SVOIDARRAY;
 
-using DEFLINEPARSER = std::function<void(SVOID &record, char *&cursor)>;
+using TYPELINEPARSER = std::function<void(SVOID &record, char *&cursor)>;
 
 // Opens the file of data type `type` (reported when it cannot be opened: false, no records),
 // creates one default record per logical line and parses line k into record k.
-bool loaddeflist(SVOIDARRAY &array, int32_t type, const DEFLINEPARSER &parser);
+bool loadtypelist(SVOIDARRAY &array, int32_t type, const TYPELINEPARSER &parser);

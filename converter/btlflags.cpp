@@ -1,3 +1,0 @@
-#include "converter/btlflags.h"
-
-SLONGVECTOR initbtlflags;

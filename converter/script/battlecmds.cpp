@@ -1,0 +1,188 @@
+// Battle-scene commands: battler selection, battler sub-commands, battle effects, battlefield
+// pictures, the condition-damage list, the outcome, the top display, the result text, the
+// first events and sending characters off the field.
+#include "converter/script/battlecmds.h"
+
+#include <cstring>
+
+#include "converter/bufferops.h"
+#include "converter/consttable.h"
+#include "converter/cvreport.h"
+#include "converter/keylist.h"
+#include "converter/numbers.h"
+#include "converter/recordline.h"
+#include "converter/script/battlersub.h"
+#include "converter/script/evcode.h"
+#include "converter/script/operands.h"
+#include "converter/textconv.h"
+#include "converter/valueparsers.h"
+#include "core/data/containers.h"
+#include "core/data/namedrecords.h"
+
+namespace {
+
+const char *typekeys(int32_t type)
+{
+    return consttable.entry(type).keys.c_str();
+}
+
+void add8(SBUFFER &code, int32_t value)
+{
+    code.adddata(uint32_t(value) & 0xFF, 1);
+}
+
+void add16(SBUFFER &code, int32_t value)
+{
+    code.adddata(uint32_t(value) & 0xFFFF, 2);
+}
+
+const char *plain(SSTMTCTX &ctx)
+{
+    return ctx.ops.plain(",)");
+}
+
+int32_t integer(SSTMTCTX &ctx, int32_t def)
+{
+    return parseint(plain(ctx), def, ctx.context.c_str());
+}
+
+void rulebcslc(SSTMTCTX &ctx)
+{
+    ctx.code.adddata(EV_BCSLC, 2);
+    compilebattlerselect(ctx.code, ctx.ops, ctx.context);
+}
+
+void rulebcmslc(SSTMTCTX &ctx)
+{
+    ctx.code.adddata(EV_BCMSLC, 2);
+    add8(ctx.code, integer(ctx, 0));
+    add8(ctx.code, integer(ctx, 0));
+}
+
+void rulebc(SSTMTCTX &ctx)
+{
+    ctx.code.adddata(EV_BC, 2);
+    compilebattlerselect(ctx.code, ctx.ops, ctx.context);
+    const char *word = plain(ctx);
+    compilebattlersub(ctx.code, word, ctx.ops, ctx.env, ctx.context + "：サブコマンド「" + word + "」");
+}
+
+void rulebeffect(SSTMTCTX &ctx)
+{
+    ctx.code.adddata(EV_BEFFECT, 2);
+    const char *first = plain(ctx);
+    bool star = *first == '*';
+    add8(ctx.code, star ? 1 : 0);
+    if (star)
+        add16(ctx.code, findkey(typekeys(34), ",", first + 1, ctx.context.c_str()));
+    else
+        add16(ctx.code, findkey(typekeys(26), ",", first, ctx.context.c_str()));
+    // The count written is the number of selectors read: a count beyond the operands stops at
+    // their end (reported as missing), so a mistyped count never fills the code with empty ones.
+    int32_t count = integer(ctx, 0);
+    uint32_t countat = ctx.code.len();
+    add16(ctx.code, 0);
+    int32_t written = 0;
+    for (; written < count; written++) {
+        if (!ctx.ops.more()) {
+            ctx.ops.setshort();
+            break;
+        }
+        compilebattlerselect(ctx.code, ctx.ops, ctx.context);
+    }
+    setdata(ctx.code, countat, uint32_t(written), 2);
+    compilebattlerselect(ctx.code, ctx.ops, ctx.context);
+    add8(ctx.code, int32_t(parsetargetflags(plain(ctx), ctx.context.c_str())));
+    add8(ctx.code, integer(ctx, 1));
+    add8(ctx.code, integer(ctx, 0));
+}
+
+void battlefields(SSTMTCTX &ctx, uint16_t id)
+{
+    ctx.code.adddata(id, 2);
+    const char *text = ctx.ops.whole(",)");
+    SINDEXARRAY list;
+    if (!std::strcmp(text, "*selected"))
+        list.setsingle(-3);
+    else if (!std::strcmp(text, "*def"))
+        list.setsingle(-5);
+    else
+        parseidlist(list, text, typekeys(27), nullptr, ctx.context.c_str());
+    list.write(ctx.code);
+}
+
+void rulebtfield(SSTMTCTX &ctx) { battlefields(ctx, EV_BTFIELD); }
+void rulefrontefc(SSTMTCTX &ctx) { battlefields(ctx, EV_FRONTEFC); }
+
+void rulebtchdmg(SSTMTCTX &ctx)
+{
+    ctx.code.adddata(EV_BTCHDMG, 2);
+    add8(ctx.code, parseopmode(plain(ctx), ctx.context.c_str()));
+    SINDEXARRAY list;
+    parseidlist(list, ctx.ops.whole(",)"), typekeys(10), keycondflag.c_str(), ctx.context.c_str());
+    list.write(ctx.code);
+}
+
+void rulebtover(SSTMTCTX &ctx)
+{
+    ctx.code.adddata(EV_BTOVER, 2);
+    const char *text = plain(ctx);
+    int32_t outcome;
+    if (!std::strcmp(text, "won"))
+        outcome = 1;
+    else if (!std::strcmp(text, "lost"))
+        outcome = 2;
+    else if (!std::strcmp(text, "escaped"))
+        outcome = 3;
+    else if (!std::strcmp(text, "def"))
+        outcome = -1;
+    else
+        outcome = parseint(text, 0, ctx.context.c_str());
+    add16(ctx.code, outcome);
+}
+
+void rulebttopdsp(SSTMTCTX &ctx)
+{
+    ctx.code.adddata(EV_BTTOPDSP, 2);
+    SNMICEX names;
+    char *&cursor = ctx.ops.cursor();
+    parserecordnames(names, cursor, ctx.context.c_str());
+    names.SNMIC::write(ctx.code);
+}
+
+void rulebtwaitdown(SSTMTCTX &ctx) { ctx.code.adddata(EV_BTWAITDOWN, 2); }
+void rulebtfstevs(SSTMTCTX &ctx) { ctx.code.adddata(EV_BTFSTEVS, 2); }
+
+void rulebtres(SSTMTCTX &ctx)
+{
+    ctx.code.adddata(EV_BTRES, 2);
+    SSTR text = converttext(ctx.ops.whole(",)"), ctx.env.mapflags, ctx.env.evargs, ctx.context.c_str());
+    ctx.code.addstring(text.c_str());
+    static const char *const results[] = {"win", "lose", "escape", "end"};
+    const char *word = plain(ctx);
+    uint8_t result = 0xFF;
+    if (*word) {
+        for (uint8_t i = 0; i < 4; i++)
+            if (!std::strcmp(results[i], word))
+                result = uint8_t(i + 1);
+        if (result == 0xFF)
+            reportundefined("キー", word, ctx.context.c_str());
+    }
+    add8(ctx.code, result);
+}
+
+void ruleexiwarp(SSTMTCTX &ctx)
+{
+    ctx.code.adddata(EV_EXIWARP, 2);
+    compileexprblock(ctx.code, ctx.ops.whole(",)"), ctx.env, ctx.context);
+    add16(ctx.code, parsecharflagtarget(plain(ctx), ctx.context));
+}
+
+} // namespace
+
+const SSTMTCMD battlescenecommands[] = {
+    {"bcslc", rulebcslc},       {"bcmslc", rulebcmslc},     {"bc", rulebc},           {"beffect", rulebeffect},
+    {"btfield", rulebtfield},   {"frontefc", rulefrontefc}, {"btchdmg", rulebtchdmg}, {"btover", rulebtover},
+    {"bttopdsp", rulebttopdsp}, {"btwaitdown", rulebtwaitdown}, {"btres", rulebtres}, {"btfstevs", rulebtfstevs},
+    {"exiwarp", ruleexiwarp},   {nullptr, nullptr},
+};

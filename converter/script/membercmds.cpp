@@ -1,0 +1,250 @@
+// Member commands: member (a member selector and one member sub-command), enedf (a tally per
+// battler), consume and retpos.
+#include "converter/script/membercmds.h"
+
+#include <cstring>
+
+#include "converter/consttable.h"
+#include "converter/cvreport.h"
+#include "converter/keylist.h"
+#include "converter/numbers.h"
+#include "converter/script/battlerparts.h"
+#include "converter/script/battlersub.h"
+#include "converter/script/evcode.h"
+#include "converter/script/operands.h"
+#include "converter/usage.h"
+#include "converter/valueparsers.h"
+#include "core/data/containers.h"
+#include "core/data/gamedb.h"
+
+namespace {
+
+const char *typekeys(int32_t type)
+{
+    return consttable.entry(type).keys.c_str();
+}
+
+void add8(SBUFFER &code, int32_t value)
+{
+    code.adddata(uint32_t(value) & 0xFF, 1);
+}
+
+void add16(SBUFFER &code, int32_t value)
+{
+    code.adddata(uint32_t(value) & 0xFFFF, 2);
+}
+
+struct SMEMCTX {
+    SBUFFER &code;
+    SOPREADER &ops;
+    const SCOMPILEENV &env;
+    std::string context;
+
+    const char *ctx() const { return context.c_str(); }
+    const char *plain() { return ops.plain(",)"); }
+    const char *whole() { return ops.whole(",)"); }
+    uint8_t op()
+    {
+        uint8_t value = parseopmode(plain(), ctx());
+        add8(code, value);
+        return value;
+    }
+    void expr() { compileexprblock(code, whole(), env, context); }
+};
+
+// "exp": operator, value form and value, and for an assignment the experience distribution.
+void experience(SMEMCTX &m)
+{
+    uint8_t op = m.op();
+    const char *text = m.whole();
+    if (*text == '*') {
+        add8(m.code, EXPV_MEMBER);
+        add16(m.code, findkey(typekeys(3), ",", text + 1, m.ctx()));
+    } else if (!std::strncmp(text, "L+", 2)) {
+        add8(m.code, EXPV_LEVELADD);
+        add16(m.code, parseint(text + 2, 0, m.ctx()));
+    } else if (*text == 'L') {
+        add8(m.code, EXPV_LEVEL);
+        add16(m.code, parseint(text + 1, 0, m.ctx()));
+    } else {
+        add8(m.code, EXPV_EXPR);
+        compileexprblock(m.code, text, m.env, m.context);
+    }
+    if (op >= OP_SET && op < 0x80)
+        battlerexpmode(m.code, m.ops, m.context);
+}
+
+// "job" and "equip": slot, mode and the mode's values.
+void slotchange(SMEMCTX &m, bool job)
+{
+    const char *slottext = m.plain();
+    int16_t slot;
+    if (!std::strcmp(slottext, "*all"))
+        slot = -2;
+    else if (!std::strcmp(slottext, "*each"))
+        slot = -3;
+    else
+        slot = int16_t(findkey(typekeys(job ? 15 : 14), ",", slottext, m.ctx()));
+    add16(m.code, slot);
+
+    static const char *const modes[] = {"=", "change", "release", "==", "lost", "swap", "reset", "print", "manual", "exis"};
+    const char *modetext = m.plain();
+    uint8_t mode = 0xFF;
+    for (uint8_t i = 0; i < 10; i++)
+        if (!std::strcmp(modes[i], modetext))
+            mode = i;
+    if (mode == 0xFF)
+        reportundefined("モード", modetext, m.ctx());
+    add8(m.code, mode);
+
+    const char *values = typekeys(job ? 9 : 7);
+    SUSAGETRACKER *tracker = job ? nullptr : &useditems;
+    auto value = [&](SUSAGETRACKER *t) { add16(m.code, findkeyspecial(values, ",", m.plain(), t, m.ctx())); };
+    switch (mode) {
+    case 0:
+    case 1:
+    case 5: {
+        int32_t rounds = 0;
+        if (slot >= 0)
+            rounds = 1;
+        else if (slot == -2 || slot == -3)
+            rounds = job ? gamedb.jobtypes.count() : gamedb.eqtypes.count();
+        for (int32_t i = 0; i < rounds; i++) {
+            value(tracker);
+            if (mode == 5)
+                value(tracker);
+        }
+        break;
+    }
+    case 2:
+    case 3:
+    case 4: {
+        const char *text = m.plain();
+        add16(m.code, !*text || !std::strcmp(text, "*some") ? -1 : findkeyspecial(values, ",", text, nullptr, m.ctx()));
+        break;
+    }
+    case 9: {
+        add8(m.code, int32_t(parseflags("slc,chab,", m.plain(), "|", m.ctx())));
+        SINDEXARRAY list;
+        parseidlist(list, m.whole(), values, job ? keyjobflag.c_str() : nullptr, m.ctx());
+        list.write(m.code);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// "jbbase" and "eqbase": scope, type key, operator, expression.
+void basechange(SMEMCTX &m, bool job)
+{
+    const char *scope = m.plain();
+    uint8_t value;
+    if (!*scope || !std::strcmp(scope, "org"))
+        value = 0;
+    else if (!std::strcmp(scope, "all"))
+        value = 1;
+    else {
+        reportundefined("モード", scope, m.ctx());
+        value = 0xFF;
+    }
+    add8(m.code, value);
+    add16(m.code, findkey(typekeys(job ? 15 : 14), ",", m.plain(), m.ctx()));
+    m.op();
+    m.expr();
+}
+
+void rulemember(SSTMTCTX &ctx)
+{
+    ctx.code.adddata(EV_MEMBER, 2);
+    compilemembercmd(ctx.code, ctx.ops, ctx.env, ctx.context);
+}
+
+void ruleenedf(SSTMTCTX &ctx)
+{
+    ctx.code.adddata(EV_ENEDF, 2);
+    int16_t ref[2];
+    parsebattlerref(ref, ctx.ops.plain(",)"), ctx.context.c_str());
+    add16(ctx.code, ref[0]);
+    add16(ctx.code, ref[1]);
+    if (ref[0] < 0 || ref[1] < 0)
+        return;
+    add8(ctx.code, parseopmode(ctx.ops.plain(",)"), ctx.context.c_str()));
+    add16(ctx.code, parseint(ctx.ops.plain(",)"), 0, ctx.context.c_str()));
+}
+
+void ruleconsume(SSTMTCTX &ctx)
+{
+    ctx.code.adddata(EV_CONSUME, 2);
+}
+
+void ruleretpos(SSTMTCTX &ctx)
+{
+    ctx.code.adddata(EV_RETPOS, 2);
+    bool check = !std::strcmp(ctx.ops.plain(",)"), "check");
+    add8(ctx.code, check ? 1 : 0);
+    if (check)
+        return;
+    add16(ctx.code, findkey(typekeys(28), ",", ctx.ops.plain(",)"), ctx.context.c_str()));
+    add16(ctx.code, parseint(ctx.ops.plain(",)"), 0, ctx.context.c_str()));
+    add16(ctx.code, parseint(ctx.ops.plain(",)"), 0, ctx.context.c_str()));
+}
+
+} // namespace
+
+void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context)
+{
+    compilememberselect(code, ops, env, context);
+    static const char *const words[] = {"exp", "job", "equip", "level", "lvm", "lvs", "jbbase",
+                                        "eqbase", "subflg", "resetpic", "is", "reset"};
+    const char *word = ops.plain(",)");
+    std::string subcontext = context + "：サブコマンド「" + word + "」";
+    SMEMCTX m{code, ops, env, subcontext};
+    uint8_t sub = MSUB_BATTLER;
+    for (uint8_t i = 0; i < MSUB_BATTLER; i++)
+        if (!std::strcmp(words[i], word)) {
+            sub = i;
+            break;
+        }
+    add8(code, sub);
+    switch (sub) {
+    case MSUB_EXP:
+        experience(m);
+        break;
+    case MSUB_JOB:
+    case MSUB_EQUIP:
+        slotchange(m, sub == MSUB_JOB);
+        break;
+    case MSUB_LEVEL:
+    case MSUB_LVM:
+    case MSUB_LVS:
+        m.op();
+        m.expr();
+        break;
+    case MSUB_JBBASE:
+    case MSUB_EQBASE:
+        basechange(m, sub == MSUB_JBBASE);
+        break;
+    case MSUB_SUBFLG:
+        m.op();
+        add8(code, parseint(m.plain(), 0, m.ctx()));
+        break;
+    case MSUB_RESETPIC:
+        add8(code, parseint(m.plain(), 0, m.ctx()));
+        break;
+    case MSUB_IS:
+        compilememberselect(code, ops, env, subcontext);
+        break;
+    case MSUB_RESET:
+        break;
+    default:
+        // Any other word is a battler sub-command, which reports it when it is unknown there too.
+        compilebattlersub(code, word, ops, env, subcontext);
+        break;
+    }
+}
+
+const SSTMTCMD membercommands[] = {
+    {"member", rulemember}, {"enedf", ruleenedf}, {"consume", ruleconsume}, {"retpos", ruleretpos},
+    {nullptr, nullptr},
+};

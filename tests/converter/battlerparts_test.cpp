@@ -1,0 +1,332 @@
+// The parsers inside a battler part: action pattern, rewards, level influence, picture sets,
+// status part, skill-use rules, drops, pairs, and the small readers of the event compiler.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battlerfixture.h"
+#include "converter/battlerdef.h"
+#include "converter/skilluse.h"
+#include "core/data/battler.h"
+#include "core/data/statblock.h"
+
+namespace {
+
+const char *const CTX = "敵キャラ「slime」";
+
+// A battler part with the given fields (by position, the others empty).
+std::string battlertext(std::initializer_list<std::pair<int, const char *>> fields)
+{
+    std::vector<std::string> f(20);
+    for (auto &p : fields)
+        f[size_t(p.first)] = p.second;
+    std::string text;
+    for (size_t i = 0; i < f.size(); i++)
+        text += (i ? ", " : "") + f[i];
+    return text;
+}
+
+class BattlerParts : public BATTLERGAME {
+protected:
+    SBCHLOAD parse(std::initializer_list<std::pair<int, const char *>> fields)
+    {
+        SBCHLOAD b;
+        char *cursor = line(battlertext(fields).c_str());
+        parsebattler(b, cursor, CTX);
+        return b;
+    }
+    SSKILLUSE use(const char *text)
+    {
+        SSKILLUSE e;
+        char *cursor = line(text);
+        parseskilluse(e, cursor, CTX);
+        return e;
+    }
+};
+
+TEST_F(BattlerParts, ActionPatternFlagsAndValues)
+{
+    REPORTCAPTURE capture;
+    SBCHLOAD b = parse({{0, "(conc|atenctr)"}});
+    EXPECT_EQ(b.bchc.getu8(SBCHLOAD_C::PATTERNFLAGS), 5);
+    EXPECT_EQ(b.bchc.get16(SBCHLOAD_C::PATTERNVALUE), 0);
+    EXPECT_EQ(b.bchc.getu8(SBCHLOAD_C::PATTERNVALUE2), 0);
+    // The two values were asked for after the list ended.
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, std::string(CTX) + "行動パターン設定のデータが不足しています。");
+
+    capture.clear();
+    b = parse({{0, "(rsttrn|atenctr2|atenelm, -2, 300)"}});
+    EXPECT_EQ(b.bchc.getu8(SBCHLOAD_C::PATTERNFLAGS), 2 + 8 + 16);
+    EXPECT_EQ(b.bchc.get16(SBCHLOAD_C::PATTERNVALUE), -2);
+    EXPECT_EQ(b.bchc.getu8(SBCHLOAD_C::PATTERNVALUE2), 300 & 0xFF);
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+TEST_F(BattlerParts, ActionPatternWithoutBracketKeepsItsFirstCharacter)
+{
+    REPORTCAPTURE capture;
+    SBCHLOAD b = parse({{0, "conc"}});
+    EXPECT_EQ(b.bchc.getu8(SBCHLOAD_C::PATTERNFLAGS), 1);
+}
+
+struct REWARDCASE {
+    const char *exp;
+    const char *money;
+    int64_t values[4];
+    size_t reports;
+};
+
+class Rewards : public BattlerParts, public ::testing::WithParamInterface<REWARDCASE> {};
+
+TEST_P(Rewards, AmountAndSpread)
+{
+    REPORTCAPTURE capture;
+    SBCHLOAD b = parse({{17, GetParam().exp}, {18, GetParam().money}});
+    EXPECT_EQ(b.bchc.get64(SBCHLOAD_C::EXP), GetParam().values[0]);
+    EXPECT_EQ(b.bchc.get64(SBCHLOAD_C::EXPSPREAD), GetParam().values[1]);
+    EXPECT_EQ(b.bchc.get64(SBCHLOAD_C::MONEY), GetParam().values[2]);
+    EXPECT_EQ(b.bchc.get64(SBCHLOAD_C::MONEYSPREAD), GetParam().values[3]);
+    EXPECT_EQ(capture.reports.size(), GetParam().reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Rewards,
+                         ::testing::Values(REWARDCASE{"100+20", "5", {100, 20, 5, 0}, 0},
+                                           REWARDCASE{"100+-5", "7+-1", {100, 0, 7, 0}, 2},
+                                           REWARDCASE{"", "", {0, 0, 0, 0}, 0},
+                                           REWARDCASE{"5000000000+1", "-3", {5000000000, 1, -3, 0}, 0}));
+
+TEST_F(BattlerParts, LevelInfluence)
+{
+    REPORTCAPTURE capture;
+    SJSKSTAT_C block;
+    parselevelinfluence(block, "(0)", "ctx");
+    EXPECT_EQ(block.getreal(SJSKSTAT_C::LEVELRATE), 0.0);
+    EXPECT_EQ(block.get16(SJSKSTAT_C::LEVELA), 1);
+    EXPECT_EQ(block.get16(SJSKSTAT_C::LEVELB), 0);
+    EXPECT_EQ(block.get16(SJSKSTAT_C::LEVELC), 1);
+    EXPECT_TRUE(capture.reports.empty());
+
+    parselevelinfluence(block, "(1.5, 3)", "ctx");
+    EXPECT_EQ(block.getreal(SJSKSTAT_C::LEVELRATE), 1.5);
+    EXPECT_EQ(block.get16(SJSKSTAT_C::LEVELA), 3);
+    EXPECT_EQ(block.get16(SJSKSTAT_C::LEVELB), 0);
+    EXPECT_EQ(block.get16(SJSKSTAT_C::LEVELC), -1);
+    EXPECT_EQ(block.get16(SJSKSTAT_C::DOWNEFC), -1);
+
+    parselevelinfluence(block, "(1/4, 2, 3, 4)", "ctx");
+    EXPECT_EQ(block.getreal(SJSKSTAT_C::LEVELRATE), 0.25);
+    EXPECT_EQ(block.get16(SJSKSTAT_C::LEVELC), 4);
+}
+
+TEST_F(BattlerParts, PictureSetSpeedsAndActions)
+{
+    REPORTCAPTURE capture;
+    SPICSET set;
+    set.walkpics.add(SSRCIND{1, 0});
+    char *cursor = line("(walk=w1, stand=*reset, walk=*nochange, stand=), 12, (stand=*none), *nochange, (walk=f0)");
+    parsepictureset(set, cursor, "ctx");
+    EXPECT_EQ(set.walkpics.items, (std::vector<SSRCIND>{{1, 1}, {0, -2}}));
+    EXPECT_EQ(set.walkspeed, 12);
+    EXPECT_EQ(set.battlepics.items, (std::vector<SSRCIND>{{0, -1}}));
+    EXPECT_EQ(set.battlespeed, -3);
+    EXPECT_EQ(set.facepics.items, (std::vector<SSRCIND>{{1, 0}}));
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+
+    int16_t speed = 0;
+    parsespeed("*reset", speed, "ctx");
+    EXPECT_EQ(speed, -2);
+    parsespeed(nullptr, speed, "ctx");
+    EXPECT_EQ(speed, -3);
+    parsespeed("x", speed, "ctx");
+    EXPECT_EQ(speed, -1);
+}
+
+TEST_F(BattlerParts, StatusPartFillsEveryTable)
+{
+    REPORTCAPTURE capture;
+    SEXSTATUS status;
+    parsestatuspart(status, "((10,-20),(poison:2,sleep),(flame:-50),(water:7),(sleep:3))", "ctx");
+    EXPECT_EQ(status.main.values(), (std::vector<int32_t>{10, -20}));
+    EXPECT_EQ(status.condtable.slots(), (std::vector<SSRCSHORT>{{0, 2}, {1, 1}}));
+    EXPECT_EQ(status.elemtable.slots(), (std::vector<SSRCSHORT>{{0, -50}}));
+    EXPECT_EQ(status.elemtable2.slots(), (std::vector<SSRCSHORT>{{1, 7}}));
+    EXPECT_EQ(status.conds.slots(), (std::vector<SSRCSHORT>{{1, 3}}));
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+}
+
+TEST_F(BattlerParts, StatusValueCountIsChecked)
+{
+    REPORTCAPTURE capture;
+    SEXSTATUS status;
+    parsestatuspart(status, "((1,2,3),,,,)", "ctx");
+    EXPECT_TRUE(capture.reports.empty());
+    warnlevel = 1;
+    parsestatuspart(status, "((1,2,3),,,,)", "ctx");
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctxステータス情報：ステータスデータが過剰です"}));
+    capture.clear();
+    warnlevel = 0;
+    parsestatuspart(status, "((1),,,,)", "ctx");
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctxステータス情報：ステータスデータが不足しています"}));
+}
+
+TEST_F(BattlerParts, StatBlockTypeFlagsTakeOneSlotPerType)
+{
+    REPORTCAPTURE capture;
+    SBCHLOAD b = parse({{12, "(main=dsp|noblank, sub=unbcab, main=enab, zz=dsp)"}, {13, "(armor=undsp|unenab|unchab)"}});
+    EXPECT_EQ(b.stats.jbtflags.items, (std::vector<SSRCVAL>{{0, 2}, {1, 128}}));
+    EXPECT_EQ(b.stats.eqtflags.items, (std::vector<SSRCVAL>{{1, 16 + 32 + 64}}));
+    EXPECT_EQ(capture.reports.size(), 1u);
+}
+
+TEST_F(BattlerParts, SkillUseDefaults)
+{
+    REPORTCAPTURE capture;
+    SSKILLUSE e = use("fire");
+    SSKILLUSE expected;
+    expected.skill = 0;
+    expected.priority1 = 1;
+    expected.frequency = 1;
+    expected.target1 = 1;
+    expected.flags = 3;
+    expected.turn1 = 1;
+    expected.turnrange2 = 12252240;
+    expected.count = 1;
+    expected.pointkind = -1;
+    EXPECT_EQ(e, expected);
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(usedskills.ids, (IDLIST{1, 2}));
+}
+
+TEST_F(BattlerParts, SkillUseOptions)
+{
+    REPORTCAPTURE capture;
+    SSKILLUSE e = use("bolt(pri=5, freq=3, tgn=2-4, turn=2+3, turnrg=1-9, flag=atenctr|nusatenctr, count=7, cdp=hp:0.25-0.5)");
+    EXPECT_EQ(e.skill, 2);
+    EXPECT_EQ(e.priority1, 5);
+    EXPECT_EQ(e.priority2, 0);
+    EXPECT_EQ(e.frequency, 3);
+    EXPECT_EQ(e.target1, 2);
+    EXPECT_EQ(e.target2, 4);
+    EXPECT_EQ(e.turn1, 2);
+    EXPECT_EQ(e.turn2, 3);
+    EXPECT_EQ(e.turnrange1, 1);
+    EXPECT_EQ(e.turnrange2, 9);
+    EXPECT_EQ(e.flags, 4 + 16);
+    EXPECT_EQ(e.count, 7);
+    EXPECT_EQ(e.pointkind, 0);
+    EXPECT_EQ(e.pointbound2, 900);  // offset 36: the first bound
+    EXPECT_EQ(e.pointbound1, 1800); // offset 32: the second bound
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+
+    e = use("fire(pri=1+2, flag=group, turnrg=4, cdp=mp:inf)");
+    EXPECT_EQ(e.priority1, 1);
+    EXPECT_EQ(e.priority2, 2);
+    EXPECT_EQ(e.flags, 2);
+    EXPECT_EQ(e.turnrange1, 4);
+    EXPECT_EQ(e.turnrange2, 12252240);
+    EXPECT_EQ(e.pointkind, 1);
+    EXPECT_EQ(e.pointbound2, 3601);
+    EXPECT_EQ(e.pointbound1, -1);
+
+    e = use("fire()");
+    EXPECT_EQ(e.skill, 0);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+}
+
+TEST_F(BattlerParts, CdpRangeStoresTwelveBytes)
+{
+    REPORTCAPTURE capture;
+    SCDPRANGE range;
+    parsecdprange(range, "mp:0.5-max", "ctx");
+    omra::ser::SRAWBLOCK<16> block;
+    block.bytes[2] = 0x55;
+    range.store(block, 4);
+    EXPECT_EQ(block.get16(4), 1);
+    EXPECT_EQ(block.get16(6), 0);
+    EXPECT_EQ(block.get32(8), 3600);
+    EXPECT_EQ(block.get32(12), 1800);
+    EXPECT_EQ(block.getu8(2), 0x55);
+}
+
+TEST_F(BattlerParts, SkillListAppendsWithLevels)
+{
+    REPORTCAPTURE capture;
+    SJSKILLLIST list;
+    list.add(SSKILLUSE{});
+    char *cursor = line("(fire(pri=2), 5); ice, (bolt, 2)");
+    parseskilllist(list, cursor, CTX);
+    ASSERT_EQ(list.count(), 4);
+    EXPECT_EQ(list[1].skill, 0);
+    EXPECT_EQ(list[1].priority1, 2);
+    EXPECT_EQ(list[1].level, 5);
+    EXPECT_EQ(list[2].skill, 1);
+    EXPECT_EQ(list[2].level, 0);
+    EXPECT_EQ(list[3].skill, 2);
+    EXPECT_EQ(list[3].level, 2);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+
+    SSKILLUSE e;
+    cursor = line("ice(freq=4), 9, rest");
+    parseskillusewithvalue(e, cursor, CTX);
+    EXPECT_EQ(e.skill, 1);
+    EXPECT_EQ(e.frequency, 4);
+    EXPECT_EQ(e.level, 9);
+    EXPECT_STREQ(cursor, " rest");
+}
+
+TEST_F(BattlerParts, DropsAppendWithAmountAndChance)
+{
+    REPORTCAPTURE capture;
+    SDROPLIST drops;
+    drops.add(SDROP{2, 1, 1});
+    char *cursor = line("potion:2(60); ether(6), sword:inf(600), potion");
+    parsedroplist(drops, cursor, CTX);
+    EXPECT_EQ(drops.items, (std::vector<SDROP>{{2, 1, 1}, {0, 2, 60}, {1, 1, 6}, {2, 10000, 600}, {0, 1, 1}}));
+    EXPECT_EQ(capture.texts(),
+              (std::vector<std::string>{std::string(CTX) + "ドロップアイテム情報道具「potion」入手率に負の値は指定できません。"}));
+    EXPECT_EQ(useditems.ids, IDLIST{});
+}
+
+TEST_F(BattlerParts, PairsInBothForms)
+{
+    REPORTCAPTURE capture;
+    SSRCINDARRAY pairs;
+    parsepairs(pairs, "(first(fire); second:ice, first:bolt, zz(fire), second:nothing)", keydskflag.c_str(),
+               consttable.entry(8).keys.c_str(), &usedskills, "ctx");
+    EXPECT_EQ(pairs.items, (std::vector<SSRCIND>{{0, 2}, {1, -1}}));
+    // Values of the pairs left count as used; fire was replaced by bolt.
+    EXPECT_EQ(usedskills.ids, (IDLIST{0, 1}));
+    EXPECT_EQ(capture.reports.size(), 2u);
+    parsepairs(pairs, "", keydskflag.c_str(), consttable.entry(8).keys.c_str(), &usedskills, "ctx");
+    EXPECT_EQ(pairs.count(), 2);
+}
+
+TEST_F(BattlerParts, IdsUsedReplaceTheListAndMarkTheTracker)
+{
+    REPORTCAPTURE capture;
+    SINDEXARRAY list{5, 5, 5};
+    parseidsused(list, consttable.entry(33).keys.c_str(), "(ev1, , ev1)", &usedevents, "ctx");
+    EXPECT_EQ(list.ids(), (IDLIST{1, -1, 1}));
+    EXPECT_EQ(usedevents.ids, (IDLIST{0}));
+}
+
+TEST_F(BattlerParts, PointConditionsAndExperienceMode)
+{
+    REPORTCAPTURE capture;
+    SPCOND target;
+    char *cursor = line("(mp:30, hp:-5), (poison:2)");
+    parsepointconds(target, cursor, "ctx");
+    EXPECT_EQ(target.points.values(), (std::vector<int32_t>{-5, 30}));
+    EXPECT_EQ(target.conds.slots(), (std::vector<SSRCSHORT>{{0, 2}}));
+
+    uint8_t mode[2] = {9, 9};
+    cursor = line("3, 7");
+    parseexpmode(mode, cursor, "ctx");
+    EXPECT_EQ(mode[0], 7);
+    EXPECT_EQ(mode[1], 3);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+}
+
+} // namespace

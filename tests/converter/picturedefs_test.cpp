@@ -1,0 +1,199 @@
+// Picture lines (settings, generated and explicit frames, animation control, effect rectangle)
+// and window-frame lines.
+#include <gtest/gtest.h>
+
+#include "converter/picturedefs.h"
+#include "core/data/pictrecords.h"
+#include "sectfixture.h"
+
+namespace {
+
+class PictureDefs : public SECTIONTEST {
+protected:
+    void SetUp() override
+    {
+        SECTIONTEST::SetUp();
+        lines[24] = {"*(win)", "t_info/frame.txt"};
+        load();
+    }
+    SANIPICT picture(const std::string &settings, const std::string &frames, const std::string &anim = "",
+                     const std::string &rect = "")
+    {
+        SANIPICT p;
+        line("hero, Hero, , , " + settings + ", " + frames + ", " + anim + ", " + rect + ", , x");
+        parsepicture(p, cursor, "t_info/walk.txt");
+        return p;
+    }
+    SANIPICT windowframe(const std::string &fields)
+    {
+        SANIPICT p;
+        line("win, Win, , , " + fields + ", , x");
+        parsewindowframe(p, cursor);
+        return p;
+    }
+    static std::vector<std::pair<int, int>> sources(const SANIPICT &p)
+    {
+        std::vector<std::pair<int, int>> out;
+        for (const SANIFRAME &f : p.frames)
+            out.push_back({f.srcx, f.srcy});
+        return out;
+    }
+};
+
+using POINTS = std::vector<std::pair<int, int>>;
+const std::string HERO = "(fname=hero.png, w=32, h=48, icols=4";
+
+TEST_F(PictureDefs, GridFramesBytes)
+{
+    REPORTCAPTURE capture;
+    SANIPICT p = picture(HERO + ")", "3");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    BYTEWRITER w = named("Hero", "x");
+    w.i16(3);
+    for (int k = 0; k < 3; k++)
+        w.i16(32 * k).i16(0).i16(32).i16(48).i16(16).i16(24).i16(0).i16(256);
+    w.u8(1).u8(0).i16(3).u8(0).u8(0).u8(0).u8(0).i32(0).i32(0).i32(32).i32(48).i32(-5).zeros(8);
+    w.text("hero.png");
+    EXPECT_EQ(written(p), w.out);
+}
+
+TEST_F(PictureDefs, GridLayouts)
+{
+    REPORTCAPTURE capture;
+    SANIPICT four = picture(HERO + ", direc=4, direfst=2)", "3");
+    ASSERT_EQ(four.frames.size(), 12u);
+    EXPECT_EQ(four.pict.directions, 4);
+    EXPECT_EQ(four.pict.firstdir, 2);
+    EXPECT_EQ(sources(four)[4], (std::pair<int, int>{0, 48}));
+    EXPECT_EQ(sources(four)[7], (std::pair<int, int>{96, 48}));
+
+    SANIPICT nowrap = picture("(fname=a.png, w=32, h=48, ifst=1, istep=2)", "3");
+    EXPECT_EQ(sources(nowrap), (POINTS{{32, 48}, {96, 48}, {160, 48}}));
+
+    SANIPICT centred = picture(HERO + ")", "2(c, b)");
+    EXPECT_EQ(centred.frames[0].centrex, 16);
+    EXPECT_EQ(centred.frames[0].centrey, 48);
+    // The effect rectangle is measured from the centre.
+    EXPECT_EQ(centred.pict.rectx, 0);
+    EXPECT_EQ(centred.pict.recty, -24);
+
+    SANIPICT offset = picture(HERO + ")", "1(r-2, t3)", "(1, 2, 3)", "(c4, 10, 20, )");
+    EXPECT_EQ(offset.frames[0].centrex, 30);
+    EXPECT_EQ(offset.frames[0].centrey, 3);
+    EXPECT_EQ(offset.pict.anim[0], 1);
+    EXPECT_EQ(offset.pict.anim[2], 3);
+    EXPECT_EQ(offset.pict.rectx, 16 - 30 + 4);
+    EXPECT_EQ(offset.pict.recty, 10);
+    EXPECT_EQ(offset.pict.rectw, 20);
+    EXPECT_EQ(offset.pict.recth, 48);
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+}
+
+TEST_F(PictureDefs, ExplicitFrames)
+{
+    REPORTCAPTURE capture;
+    SANIPICT p = picture(HERO + ", ifst=1, istep=2, wait=5)", "((i=3, dx=+2, w=24, xb=c), (dy=7, h=10, yb=b-1, deg=90, wait=9))");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    ASSERT_EQ(p.frames.size(), 2u);
+    // Frame number 3 x 2 + 1 = 7 in a grid of 4 columns.
+    EXPECT_EQ(p.frames[0], (SANIFRAME{3 * 32 + 2, 48, 24, 48, 12, 24, 0, 5}));
+    EXPECT_EQ(p.frames[1], (SANIFRAME{(3 % 4) * 32, 7, 32, 10, 16, 9, 90, 9}));
+    EXPECT_EQ(p.pict.framesperdir, 2);
+    // The last frame's centre is the picture's.
+    EXPECT_EQ(p.pict.rectx, 0);
+    EXPECT_EQ(p.pict.recty, 24 - 9);
+
+    SANIPICT two = picture(HERO + ", direc=2)", "((i=0), (i=1), (i=2))");
+    EXPECT_EQ(two.pict.framesperdir, 1);
+    EXPECT_EQ(two.frames.size(), 3u);
+    EXPECT_EQ(capture.texts(), STRINGS{"t_info/walk.txt「hero」：コマの指定総数が、方向×コマ数と一致していません。余った分は無視されます。"});
+    EXPECT_EQ(capture.reports[0].caption, "警告");
+}
+
+TEST_F(PictureDefs, SettingReports)
+{
+    struct CASE {
+        std::string settings, frames;
+        STRINGS texts;
+    } cases[] = {
+        {"", "1",
+         {"t_info/walk.txt「hero」：ファイル名、幅、高さの指定が抜けています。"}},
+        {"(colkey=FF00FF)", "1",
+         {"t_info/walk.txt「hero」：ファイル名（fname）が指定されていません。",
+          "t_info/walk.txt「hero」：幅（w）0以下は不正です。", "t_info/walk.txt「hero」：高さ（h）0以下は不正です。"}},
+        {HERO + ", direc=0)", "1", {"t_info/walk.txt「hero」：方向数は1～48を指定してください。"}},
+        {HERO + ", direc=49)", "1", {"t_info/walk.txt「hero」：方向数は1～48を指定してください。"}},
+        {HERO + ", icols=-1, size=3)", "1",
+         {"t_info/walk.txt「hero」：負の列数は不正です。", "t_info/walk.txt「hero」：キー「size」は定義されていません。"}},
+        {HERO + ", ifst=-5)", "3", {"t_info/walk.txt「hero」：コマ番号が0未満になります。"}},
+        {HERO + ")", "1(c, b, 9)", {"t_info/walk.txt「hero」：表示中心位置のデータが過剰です。不備が有る可能性が有ります。"}},
+    };
+    for (const CASE &k : cases) {
+        REPORTCAPTURE capture;
+        SANIPICT p = picture(k.settings, k.frames);
+        EXPECT_EQ(capture.texts(), k.texts) << k.settings;
+        EXPECT_EQ(p.pict.directions, 1) << k.settings;
+    }
+}
+
+TEST_F(PictureDefs, ForcedFramesPerDirectionGetsItsFrames)
+{
+    REPORTCAPTURE capture;
+    SANIPICT grid = picture(HERO + ", direc=4)", "0");
+    EXPECT_EQ(capture.texts(), STRINGS{"t_info/walk.txt「hero」コマ数0以下は不正です。"});
+    EXPECT_EQ(grid.pict.framesperdir, 1);
+    // The runtime shows frame d x frames per direction for direction d: every one exists.
+    EXPECT_EQ(sources(grid), (POINTS{{0, 0}, {32, 0}, {64, 0}, {96, 0}}));
+
+    capture.clear();
+    SANIPICT explicitframes = picture(HERO + ", direc=3)", "((i=5))");
+    EXPECT_EQ(capture.texts().size(), 2u); // the total warning, then the forced count
+    EXPECT_EQ(explicitframes.pict.framesperdir, 1);
+    EXPECT_EQ(sources(explicitframes), (POINTS{{32, 48}, {32, 0}, {64, 0}}));
+}
+
+TEST_F(PictureDefs, FrameTableStopsAtItsLimit)
+{
+    REPORTCAPTURE capture;
+    SANIPICT p = picture("(fname=a.png, w=1, h=1, direc=48)", "1000");
+    EXPECT_EQ(capture.texts(), STRINGS{"t_info/walk.txt「hero」：コマの総数が32767を超えています。超えた分は作られません。"});
+    EXPECT_EQ(p.pict.framesperdir, 32767 / 48);
+    EXPECT_EQ(p.frames.size(), size_t(32767 / 48 * 48));
+    SBUFFER b;
+    p.write(b);
+    SANIPICT back;
+    uint32_t at = 0;
+    back.read(b, at);
+    EXPECT_EQ(back.frames.size(), p.frames.size());
+}
+
+TEST_F(PictureDefs, WindowFrames)
+{
+    REPORTCAPTURE capture;
+    SANIPICT p = windowframe("frame.png, 000000, 3, 2, 40, 0, 6, 7");
+    EXPECT_EQ(capture.texts(), STRINGS{"t_info/frame.txt「win」フレーム幅に１未満が指定されています。"});
+    EXPECT_EQ(p.pict.directions, 8);
+    EXPECT_EQ(p.pict.framesperdir, 2);
+    EXPECT_EQ(p.pict.partwidth, 4);
+    EXPECT_EQ(p.pict.partlength, 6);
+    EXPECT_EQ(p.pict.partthird, 7);
+    EXPECT_EQ(p.pict.colourkey, 0);
+    ASSERT_EQ(p.frames.size(), 16u);
+    EXPECT_EQ(p.frames[5], (SANIFRAME{4, 4, 4, 4, 2, 2, 0, 40}));
+    EXPECT_EQ(p.frames[15], (SANIFRAME{12, 12, 4, 4, 2, 2, 0, 40}));
+
+    BYTEWRITER w = named("Win", "x");
+    SANIPICT one = windowframe("f.png, , , 1, , 8, 2, ");
+    w.i16(8);
+    for (int k = 0; k < 8; k++)
+        w.i16(k % 4 * 8).i16(k / 4 * 8).i16(8).i16(8).i16(4).i16(4).i16(0).i16(256);
+    w.u8(8).u8(0).i16(1).u8(0).u8(0).u8(0).u8(0).zeros(16).i32(-5).i16(8).i16(2).i16(0).zeros(2).text("f.png");
+    EXPECT_EQ(written(one), w.out);
+
+    capture.clear();
+    SANIPICT none = windowframe("f.png, , , 0, , 8, 0, ");
+    EXPECT_EQ(capture.texts(), (STRINGS{"t_info/frame.txt「win」：コマ数0以下は不正です。", "t_info/frame.txt「win」フレーム長に１未満が指定されています。"}));
+    EXPECT_TRUE(none.frames.empty());
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// The section builders: a fixture game converted and dumped through the core's readers, the
+// forms of missing files, record order and the progress texts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "converter/bufferops.h"
+#include "converter/consttable.h"
+#include "converter/driver.h"
+#include "converter/fielddefs.h"
+#include "converter/progress.h"
+#include "converter/sectionbuilders.h"
+#include "converter/usage.h"
+#include "core/base/report.h"
+#include "core/data/partyrecords.h"
+#include "core/data/pictrecords.h"
+#include "cvdtype.h"
+#include "cvfixture.h"
+#include "sectiondump.h"
+#include "tests/core/data/recordbytes.h"
+
+namespace {
+
+using STRINGS = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+const fs::path FIXTURE = fs::path(OMRA_SOURCE_DIR) / "tests/converter/data/sectgame";
+
+class RECORDINGSINK : public SPROGRESSSINK {
+public:
+    void show(const char *text) override { texts.push_back(text); }
+    STRINGS texts;
+};
+
+class SectionBuilders : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        setprogresssink(nullptr);
+        consttable.clear();
+        for (int s = 0; s < SECTIONCOUNT; s++)
+            setsectionbuilder(s, nullptr);
+    }
+    void loadtables()
+    {
+        REPORTCAPTURE quiet;
+        loadconsttable();
+        initkeylists();
+    }
+    template <class BUILD> BYTES build(BUILD builder, int32_t number)
+    {
+        SBUFFER section;
+        builder(section, number);
+        return bytesof(section);
+    }
+    TEMPGAME game;
+};
+
+TEST_F(SectionBuilders, FixtureGameDumpsAsExpected)
+{
+    fs::copy(FIXTURE / "t_info", "t_info", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    loadtables();
+    // Section 0 is the base settings' own business.
+    setsectionbuilder(0, buildplaceholder);
+    REPORTCAPTURE capture;
+    SBUFFER sections = buildsections();
+    ASSERT_TRUE(writedatafile(sections, "b_info.dat"));
+    // The one fault in the fixture: a picture asking for no frames.
+    EXPECT_EQ(capture.texts(), STRINGS{"t_info/efpic.txt「smoke」コマ数0以下は不正です。"});
+
+    std::string dump = sectiondump::dump("b_info.dat");
+    const fs::path golden = FIXTURE / "dump.txt";
+    if (std::getenv("OMRA_UPDATE_GOLDEN"))
+        std::ofstream(golden, std::ios::binary) << dump;
+    std::ifstream in(golden, std::ios::binary);
+    std::string expected((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(dump, expected);
+}
+
+TEST_F(SectionBuilders, MissingFiles)
+{
+    writedtype(game, {{0, {TYPENAMES, ""}},
+                      {3, {"t_info/member.txt", ""}},
+                      {4, {"t_info/party.txt", ""}},
+                      {5, {"t_info/enemy.txt", ""}},
+                      {16, {"t_info/music.txt", ""}},
+                      {17, {"t_info/sound.txt", ""}},
+                      {18, {"t_info/icon.txt", "t_info/icon.txt"}},
+                      {24, {"t_info/frame.txt", ""}},
+                      {26, {"t_info/effect.txt", ""}},
+                      {28, {"t_info/map.txt", ""}}});
+    loadtables();
+    struct CASE {
+        SECTIONBUILDER builder;
+        int32_t number;
+        BYTES bytes;
+        STRINGS texts;
+    } cases[] = {
+        {buildmembers, 1, {0, 0}, {"t_info/member.txtが開けません！"}},
+        {buildparties, 2, {0, 0}, {"t_info/party.txtが開けません！"}},
+        {buildfixedcharas, 3, {0, 0}, {"t_info/solidfch.txtが開けません！"}},
+        {buildenemies, 5, {}, {"t_info/enemy.txtが開けません！"}},
+        {buildmusic, 10, {}, {}},
+        {buildmusic, 11, {}, {}},
+        {buildpictures, 12, {0, 0}, {"t_info/icon.txtが開けません！"}},
+        {buildframes, 18, {0, 0}, {"t_info/frame.txtが開けません！"}},
+        {buildeffects, 7, {}, {"t_info/effect.txtが開けません！"}},
+        {buildmaps, 9, {},
+         {"t_info/defmapflag.txtが開けません！", "t_info/evflagsw.txtが開けません！", "t_info/map.txtが開けません！"}},
+        {buildshops, 20, {}, {"t_info/shop.txtが開けません！"}},
+        // No picture type: no file, no text.
+        {buildpictures, 18, {}, {}},
+    };
+    for (const CASE &k : cases) {
+        REPORTCAPTURE capture;
+        EXPECT_EQ(build(k.builder, k.number), k.bytes) << k.number;
+        EXPECT_EQ(capture.texts(), k.texts) << k.number;
+    }
+    // Input screen and initial state still write their structures.
+    REPORTCAPTURE capture;
+    BYTEWRITER input;
+    input.i16(0).zeros(5);
+    EXPECT_EQ(build(buildinputscreen, 21), input.out);
+    EXPECT_EQ(capture.texts(), STRINGS{"t_info/input.txtが開けません！"});
+}
+
+TEST_F(SectionBuilders, SoundsCountTheirLines)
+{
+    writedtype(game, {{0, {TYPENAMES, ""}}, {16, {"t_info/music.txt", ""}}, {17, {"t_info/sound.txt", ""}}});
+    game.write("t_info/sound.txt", "ding, Ding, , , ding.wav, , x\n# comment\nboom, Boom, , , boom.wav\n");
+    loadtables();
+    REPORTCAPTURE capture;
+    BYTES sounds = build(buildmusic, 11);
+    ASSERT_GE(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0], 2);
+    EXPECT_EQ(sounds[1], 0);
+    // The sound list names its own file in its reports.
+    EXPECT_EQ(capture.texts(), STRINGS{"t_info/sound.txt「boom」のデータが不足しています。"});
+    EXPECT_TRUE(build(buildmusic, 10).empty());
+}
+
+TEST_F(SectionBuilders, RecordListsFollowTheLines)
+{
+    writedtype(game, {{0, {TYPENAMES, ""}}, {26, {"t_info/effect.txt", ""}}});
+    game.write("t_info/effect.txt",
+               "# first\na, A, , , none, 1, , , , none, , x\n# second\nb, B, , , glow\nc, C, , , none, 3, , , , none, , x\n");
+    loadtables();
+    REPORTCAPTURE capture;
+    SBUFFER section;
+    buildeffects(section, 7);
+    wrapoffsets(section);
+    uint32_t at = 4 + 4 * 3; // the offset table of three records
+    STRINGS names;
+    std::vector<int> lengths;
+    while (at < section.len()) {
+        SBUFFER one;
+        one.readrecord(section, at);
+        SEFCLOAD e;
+        uint32_t c = 0;
+        e.read(one, c);
+        names.push_back(e.getname().c_str());
+        lengths.push_back(e.efcc.get16(SEFCLOAD_C::LENGTH));
+    }
+    // A line that failed is still a record, so indexes match the key list.
+    EXPECT_EQ(names, (STRINGS{"A", "B", "C"}));
+    EXPECT_EQ(lengths, (std::vector<int>{1, 0, 3}));
+}
+
+TEST_F(SectionBuilders, IconsShowThemselvesByDefault)
+{
+    writedtype(game, {{0, {TYPENAMES, ""}},
+                      {18, {"t_info/icon.txt", "t_info/icon.txt"}},
+                      {19, {"t_info/icon.txt", "t_info/icon.txt"}}});
+    game.write("t_info/icon.txt", "a, A, , , (fname=i.png, w=8, h=8), 1, , , , x\n"
+                                  "b, B, , , (fname=i.png, w=8, h=8), 1, , , , x\n"
+                                  "c, C, , a, (fname=i.png, w=8, h=8), 1, , , , x\n");
+    loadtables();
+    for (int32_t section : {12, 13}) {
+        SBUFFER b;
+        buildpictures(b, section);
+        uint32_t at = 0;
+        ASSERT_EQ(b.readdata(2, at), 3u);
+        std::vector<int> icons;
+        for (int k = 0; k < 3; k++) {
+            SANIPICT p;
+            p.read(b, at);
+            icons.push_back(p.icon);
+        }
+        EXPECT_EQ(icons, section == 12 ? (std::vector<int>{0, 1, 0}) : (std::vector<int>{-1, -1, 0})) << section;
+    }
+}
+
+TEST_F(SectionBuilders, MapProgressNamesEachMapOnWholeCharacters)
+{
+    std::string id;
+    for (int i = 0; i < 150; i++)
+        id += "表";
+    writedtype(game, {{0, {TYPENAMES, ""}}, {28, {"t_info/map.txt", ""}}});
+    game.write("t_info/map.txt", "town, Town, , , , , x\n" + id + ", Long, , , , , x\n");
+    game.write("t_info/defmapflag.txt", "lamp, 3\n");
+    game.write("t_info/evflagsw.txt", "");
+    loadtables();
+    RECORDINGSINK sink;
+    setprogresssink(&sink);
+    REPORTCAPTURE capture;
+    build(buildmaps, 9);
+    ASSERT_EQ(sink.texts.size(), 3u);
+    EXPECT_EQ(sink.texts[0], "マップ情報を解読中…");
+    EXPECT_EQ(sink.texts[1], "マップ情報「town」を解読中…");
+    const std::string full = "マップ情報「" + id + "」を解読中…";
+    // "マップ情報「" is 12 bytes: 93 more characters fit in 199 bytes, the 94th would not.
+    EXPECT_EQ(sink.texts[2], full.substr(0, 12 + 2 * 93));
+    EXPECT_EQ(sink.texts[2].size(), 198u);
+    EXPECT_EQ(defmapflags.values(), (std::vector<int32_t>{3}));
+    EXPECT_TRUE(capture.texts().empty());
+}
+
+} // namespace

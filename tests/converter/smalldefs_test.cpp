@@ -1,0 +1,181 @@
+// The initial game state, the text-entry screen, music and sound lines, shops and move points.
+#include <gtest/gtest.h>
+
+#include "converter/smalldefs.h"
+#include "core/data/gamestate.h"
+#include "core/data/namedrecords.h"
+#include "core/data/pictrecords.h"
+#include "core/data/shoprecords.h"
+#include "sectfixture.h"
+
+namespace {
+
+class SmallDefs : public SECTIONTEST {
+protected:
+    void SetUp() override
+    {
+        SECTIONTEST::SetUp();
+        lines[34] = {"t_info/evflag.txt", ""};
+        lines[35] = {"t_info/str.txt", ""};
+        game.write("t_info/evflag.txt", "sysflag, 5\nresult, 0x10\n");
+        game.write("t_info/str.txt", "name, Hero\ntitle, Brave\n");
+        load();
+    }
+};
+
+TEST_F(SmallDefs, InitialStateFromItsFiles)
+{
+    game.write("t_info/init.txt", "rogues, ignored\nPotion:3, Ether\n(poison), x\n");
+    game.write("t_info/evflagsw.txt", "door, sysflag, 3, 1\nlamp, *inmap:lamp, 1, 1\nbell, result, 0, 1\n");
+    SEVVARIA state;
+    REPORTCAPTURE capture;
+    EXPECT_TRUE(loadinitstate(state));
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    BYTEWRITER w;
+    w.i32(0).i16(1).zeros(2);                      // play time, party rogues, spare
+    w.i16(2).i32(13).i32(17);                       // flags: 5 with bit 3, 0x10 with bit 0
+    w.i16(2).text("Hero").text("Brave");    // string variables
+    w.i16(0);                                       // id-set variables
+    w.i16(1).i16(0);                                // global ids: poison
+    w.i16(0);                                       // bags
+    w.i16(2).i16(0).i16(3).i16(1).i16(1);           // items
+    SBUFFER b;
+    state.write(b);
+    EXPECT_EQ(bytesof(b), w.out);
+}
+
+TEST_F(SmallDefs, InitialStateReports)
+{
+    game.write("t_info/init.txt", "nobody\n");
+    SEVVARIA state;
+    REPORTCAPTURE capture;
+    EXPECT_TRUE(loadinitstate(state));
+    EXPECT_EQ(capture.texts(), (STRINGS{"t_info/init.txt：キー「nobody」が見つかりません。",
+                                        "t_info/evflagsw.txtが開けません！"}));
+    EXPECT_EQ(state.party, -1);
+    EXPECT_EQ(state.flags.get(0), 5);
+    std::filesystem::remove("t_info/init.txt");
+    SEVVARIA none;
+    capture.clear();
+    loadinitstate(none);
+    EXPECT_EQ(capture.texts()[0], "t_info/init.txtが開けません！");
+    EXPECT_EQ(none.party, 0);
+}
+
+TEST_F(SmallDefs, InputScreen)
+{
+    game.write("t_info/input.txt", "aiu\nkaki\n#c\nsasi\nok\ncancel\nback\n, skipped\nend\n");
+    SINPDLG screen;
+    REPORTCAPTURE capture;
+    ASSERT_TRUE(loadinputscreen(screen));
+    EXPECT_TRUE(capture.texts().empty());
+    BYTEWRITER w;
+    w.i16(3).text("aiu").text("kaki").text("sasi");
+    w.text("ok").text("cancel").text("back").text("").text("end");
+    SBUFFER b;
+    screen.write(b);
+    EXPECT_EQ(bytesof(b), w.out);
+
+    game.write("t_info/input.txt", "row\na\nb\nc\nd\n");
+    SINPDLG few;
+    loadinputscreen(few);
+    EXPECT_EQ(capture.texts(), STRINGS{"t_info/input.txt:行数が不足しています。"});
+    EXPECT_EQ(few.rows.count(), 1);
+    EXPECT_STREQ(few.texts[3].c_str(), "d");
+    EXPECT_STREQ(few.texts[4].c_str(), "");
+
+    std::filesystem::remove("t_info/input.txt");
+    capture.clear();
+    SINPDLG none;
+    EXPECT_FALSE(loadinputscreen(none));
+    EXPECT_EQ(capture.texts(), STRINGS{"t_info/input.txtが開けません！"});
+}
+
+TEST_F(SmallDefs, MusicLines)
+{
+    SMSCINFO m;
+    line("theme, Theme, , , bgm/theme.mid, , x");
+    REPORTCAPTURE capture;
+    EXPECT_TRUE(parsemusicinfo(m, cursor, "t_info/music.txt"));
+    EXPECT_TRUE(capture.texts().empty());
+    BYTEWRITER w = named("Theme", "x");
+    w.text("bgm/theme.mid");
+    EXPECT_EQ(written(m), w.out);
+
+    SMSCINFO s;
+    line("ding, Ding");
+    EXPECT_FALSE(parsemusicinfo(s, cursor, "t_info/sound.txt"));
+    EXPECT_EQ(capture.texts(), STRINGS{"t_info/sound.txt「ding」のデータが不足しています。"});
+    SMSCINFO e;
+    line(", anything");
+    EXPECT_TRUE(parsemusicinfo(e, cursor, "t_info/sound.txt"));
+}
+
+TEST_F(SmallDefs, ShopBytes)
+{
+    SSHOPLIST shop;
+    line("weapons, Welcome!, (Sword, gdc=500), (Potion, gdr, dspunknown=3, snd=ding, mat=(Ether:2, *self)), "
+         "*none");
+    REPORTCAPTURE capture;
+    EXPECT_TRUE(parseshop(shop, cursor));
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    BYTEWRITER w;
+    w.text("Welcome!").i16(3);
+    w.i16(2).i16(0).zeros(4).i64(500).i16(-1).u8(1).zeros(5).i16(0).i32(0);
+    w.i16(0).i16(100).zeros(4).i64(0).i16(0).u8(3).zeros(5).i16(2).i16(1).i16(2).i16(0).i16(1).i32(0);
+    w.i16(-1).i16(0).zeros(4).i64(0).i16(-1).u8(1).zeros(5).i16(0).i32(0);
+    SBUFFER b;
+    shop.write(b);
+    EXPECT_EQ(bytesof(b), w.out);
+
+    SSHOPLIST back;
+    uint32_t at = 0;
+    back.read(b, at);
+    EXPECT_EQ(at, b.len());
+    EXPECT_EQ(back.entries, shop.entries);
+
+    SSHOPLIST bare;
+    line("empty, Hello");
+    parseshop(bare, cursor);
+    EXPECT_EQ(bare.count(), 0);
+    EXPECT_STREQ(bare.text.c_str(), "Hello");
+}
+
+TEST_F(SmallDefs, ShopEntryOptions)
+{
+    SSHOPENTRY e;
+    REPORTCAPTURE capture;
+    parseshopentry(e, "(Ether, req=1, colour=red, gdr=50)", "ctx");
+    EXPECT_EQ(capture.texts(), STRINGS{"ctx：キー「colour」は定義されていません。"});
+    EXPECT_FALSE(e.requirement.empty());
+    EXPECT_EQ(e.entryc.get16(SSHOPENTRY_C::ITEM), 1);
+    EXPECT_EQ(e.entryc.get16(SSHOPENTRY_C::RATE), 50);
+}
+
+TEST_F(SmallDefs, MovePoints)
+{
+    SWARPPOS wp;
+    line("gate, Gate, , , ((hero, , forest, 3, 4, d, 0), (guard, 1, town, 1, 2, u, 0)), , x");
+    REPORTCAPTURE capture;
+    EXPECT_TRUE(parsewarppos(wp, cursor));
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    ASSERT_EQ(wp.count(), 2);
+    EXPECT_TRUE(wp.entries[0].condition.empty());
+    EXPECT_FALSE(wp.entries[1].condition.empty());
+    wp.entries[1].condition.clear();
+    BYTEWRITER w = named("Gate", "x");
+    w.i16(2);
+    w.i16(3).i16(4).u8(12).u8(0).i16(1).i32(0).i16(0);
+    w.i16(1).i16(2).u8(36).u8(0).i16(0).i32(0).i16(1);
+    EXPECT_EQ(written(wp), w.out);
+
+    SWARPPOS shortlist;
+    line("gate, Gate, , , ((hero, , forest, 3, 4, d), (nobody, , town, 1, 2, u, 0)), , x");
+    parsewarppos(shortlist, cursor);
+    EXPECT_EQ(capture.texts(), (STRINGS{"移動地点情報「gate」(0)のデータが不足しています。",
+                                        "移動地点情報「gate」(1)：キー「nobody」が見つかりません。"}));
+    EXPECT_EQ(shortlist.entries[0].dir, 12);
+    EXPECT_EQ(shortlist.entries[1].target, -1);
+}
+
+} // namespace
