@@ -2,18 +2,19 @@
 
 #include <string>
 
-#include "converter/consttable.h"
 #include "converter/conditions.h"
+#include "converter/consttable.h"
 #include "converter/infoloaders.h"
 #include "converter/items.h"
 #include "converter/recordline.h"
-#include "converter/script/mvpat.h"
 #include "converter/skills.h"
+#include "converter/skilluse.h"
+#include "converter/script/mvpat.h"
 #include "core/data/gamedb.h"
 
-JOBMIXLOADER jobmixloader = loadjobmixer; // CJOBMIXER loader of the job records
+JOBMIXLOADER jobmixloader = loadjobmixer; // job mixing entries
 MVPATLOADER mvpatloader = loadmvpat;      // movement-pattern compiler
-SKILLLISTPARSER skilllistparser = nullptr; // skill-use lists of the battler definitions
+SKILLLISTPARSER skilllistparser = parseskilllist; // skill-use lists
 
 namespace {
 

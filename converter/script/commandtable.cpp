@@ -13,6 +13,11 @@ const SSTMTFAMILY *statementfamilies()
 {
     static const SSTMTFAMILY families[] = {
         {controlcommands},
+        {messagecommands},
+        {flowcommands},
+        {variablecommands},
+        {settingcommands},
+        {screencommands},
         {fccommands},
         {mapcommands},
         {battlecommands},

@@ -104,6 +104,15 @@ int32_t findsetting(const char *name)
     return -1;
 }
 
+uint8_t parsesettingname(const char *name, const std::string &context)
+{
+    int32_t setting = findsetting(name ? name : "");
+    if (setting >= 0)
+        return uint8_t(setting);
+    reportundefined("キー", name, context.c_str());
+    return 0xFF;
+}
+
 void compileflagref(SBUFFER &code, const char *text, const SCOMPILEENV &env, const std::string &context)
 {
     enum { PREFIX, WORD };
@@ -175,15 +184,9 @@ void compileflagref(SBUFFER &code, const char *text, const SCOMPILEENV &env, con
         code.adddata(uint32_t(bit), 1);
         break;
     }
-    case FR_CONFIG: {
-        int32_t setting = findsetting(operand);
-        if (setting < 0) {
-            reportundefined("キー", operand, context.c_str());
-            setting = 0xFF;
-        }
-        code.adddata(uint32_t(setting), 1);
+    case FR_CONFIG:
+        code.adddata(parsesettingname(operand, context), 1);
         break;
-    }
     case FR_SRC:
         compileexprblock(code, operand, env, context);
         break;

@@ -41,3 +41,5 @@ void compilemusicsetting(SBUFFER &code, const char *text, const SCOMPILEENV &env
 
 // The setting names of "*config:" and the config command; -1 when not a setting.
 int32_t findsetting(const char *name);
+// The setting index of name; 0xFF after the report of an undefined key.
+uint8_t parsesettingname(const char *name, const std::string &context);

@@ -51,3 +51,13 @@ void addgotofixup(SBUFFER &code, SBUFFER &fixups, int32_t label);
 
 // The control-flow family (controlflow.cpp).
 extern const SSTMTCMD controlcommands[];
+// Messages and choices (msgcommands.cpp).
+extern const SSTMTCMD messagecommands[];
+// Screen pictures and event flow (flowcommands.cpp).
+extern const SSTMTCMD flowcommands[];
+// Flags, variables and timers (varcommands.cpp).
+extern const SSTMTCMD variablecommands[];
+// Settings, map data, sound and music (settingcommands.cpp).
+extern const SSTMTCMD settingcommands[];
+// Screen effects, view and window styles (screencommands.cpp).
+extern const SSTMTCMD screencommands[];

@@ -73,6 +73,18 @@ void SWINSTYLEHEAD::toraw(uint8_t *p) const
     puti16(p, 34, background);
 }
 
+SWINOPTS::SWINOPTS()
+{
+    for (int32_t &c : colours)
+        c = -2;
+    greyalpha = -2;
+    tiling = -2;
+    for (int16_t &c : cursors)
+        c = -2;
+    frame = -2;
+    background = -2;
+}
+
 void SWINSTYLEHEAD::fromraw(const uint8_t *p)
 {
     for (int i = 0; i < 6; ++i)

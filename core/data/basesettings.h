@@ -55,6 +55,13 @@ struct SWINSTYLEHEAD {
     bool operator==(const SWINSTYLEHEAD &) const = default;
 };
 
+// Window options carried in event code: a window style head whose fields override the style
+// of a message or choice window. -2 keeps the style's value, -5 takes the database default,
+// -6 the value of the owning task's style; every field starts at -2.
+struct SWINOPTS : SWINSTYLEHEAD {
+    SWINOPTS();
+};
+
 // Experience or money gain: rates in 1/6000 and a flag byte.
 struct SGAININFO {
     static constexpr size_t size = 6;

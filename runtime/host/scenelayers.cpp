@@ -154,44 +154,14 @@ void CBTFIELD::draw(int32_t x, int32_t y)
         int32_t s = rendertextureside(basewidth(), baseheight());
         fillrect(uint32_t(fillcolour()), 255, SRECT{0, 0, s, s}, 0);
     }
-    if ((kind() == GRID || kind() == MAPGRID) && tex >= 0)
-        drawgrid(x, y, tex);
-    sublayers.draw(x, y);
-}
-
-void CBTFIELD::drawgrid(int32_t x, int32_t y, int16_t tex)
-{
-    SCHARTEX *image = picturecache.get(tex);
-    const int32_t tw = tilewidth(), th = tileheight(), perrow = tilesperrow();
-    if (!image || !image->exists() || tw <= 0 || th <= 0 || perrow <= 0 || grid.layers == 0 || grid.width == 0 ||
-        grid.height == 0)
-        return;
-    const SRECT &a = screenrect;
-    const int32_t cx = (a.left + a.right) / 2, cy = (a.top + a.bottom) / 2;
-    const int32_t nc = ceildiv(a.width(), tw), nr = ceildiv(a.height(), th);
-    // A grid narrower than the area is centred; the view moves it by parallax quarters.
-    const int32_t ox = ((cx + x) * parallax(0)) / 4 - (a.right - tw * grid.width - a.left) / 2 - scrollx / 16;
-    const int32_t oy = ((cy + y) * parallax(1)) / 4 - (a.bottom - th * grid.height - a.top) / 2 - scrolly / 16;
-    auto edge = [](int32_t m, int mode, int32_t origin, int32_t size) -> int32_t {
-        if (mode & 1)
-            return posmod(origin + m, size) - origin;
-        if (mode & 2)
-            return origin + m < 0 ? -origin : origin + m >= size ? size - origin - 1 : m;
-        return m;
-    };
-    const int frame = phase / 256;
     SVERTEXLIST list;
-    for (int32_t r = -1; r <= nr; ++r)
-        for (int32_t c = -1; c <= nc; ++c) {
-            int32_t mx = edge(c + ceildiv(ox, tw), edgemode(0), grid.originx, grid.width);
-            int32_t my = edge(r + ceildiv(oy, th), edgemode(1), grid.originy, grid.height);
-            uint16_t v = grid.getcell(mx, my, frame);
-            if (v == CMAP::EMPTY || !list.room(6))
-                continue;
-            float left = float(a.left + c * tw + posmod(-ox, tw)), top = float(a.top + r * th + posmod(-oy, th));
-            float u = float((v % perrow) * tw), w = float((v / perrow) * th);
-            list.addquad(left, top, left + float(tw), top + float(th), 0, 255, 0xFFFFFF, u, w, u + float(tw),
-                         w + float(th), 0, image->width, image->height);
-        }
-    image->drawlist(list, 2, 0);
+    if (kind() == SPEEDLINES) {
+        vertices(x, y, list, 0, 0);
+        drawlines(list);
+    } else if (SCHARTEX *image = tex >= 0 ? picturecache.get(tex) : nullptr; image && image->exists()) {
+        // All tiles of a layer at once, in the texture's own colours.
+        vertices(x, y, list, image->width, image->height);
+        image->drawlist(list, 2, 0);
+    }
+    sublayers.draw(x, y);
 }

@@ -10,6 +10,7 @@
 #include "core/map/cmap.h"
 
 class CBTFIELD;
+class SVERTEXLIST;
 
 class SBTFLIST {
 public:
@@ -43,8 +44,11 @@ public:
     void load(int16_t id);
     // One step of the animation and the scroll, then the children's.
     void tick();
-    // The fill and the tiles at view position (x, y), then the children.
+    // The fill and the layer's tiles or lines at view position (x, y), then the children.
     void draw(int32_t x, int32_t y);
+    // The layer's own vertices for an image of texw x texh: tile quads for the textured kinds,
+    // line pairs for speed lines.
+    void vertices(int32_t x, int32_t y, SVERTEXLIST &list, int texw, int texh) const;
 
     int8_t kind() const { return btfc.get8(CBTFLOAD_C::MODE); }
     int16_t tilewidth() const { return btfc.get16(CBTFLOAD_C::TILEWIDTH); }
@@ -58,5 +62,13 @@ public:
 private:
     // The image's texture index in picturecache (-1 none); looked up again each frame.
     int16_t texture() const;
-    void drawgrid(int32_t x, int32_t y, int16_t tex);
+    // The tile list entry at a 16-bit index; tile 0 outside the list.
+    int16_t tileat(int32_t index) const;
+    void addtile(SVERTEXLIST &list, int16_t v, float left, float top, float right, float bottom, int texw,
+                 int texh) const;
+    void gridvertices(int32_t x, int32_t y, SVERTEXLIST &list, int texw, int texh) const;
+    void tunnelvertices(SVERTEXLIST &list, int texw, int texh) const;
+    // Flying tiles (scattered in depth, coming closer) and drifting tiles (wrapping round).
+    void tilesvertices(SVERTEXLIST &list, int texw, int texh) const;
+    void speedlinevertices(SVERTEXLIST &list) const;
 };

@@ -138,7 +138,7 @@ public:
         game.write("t_info/condflag.txt", "");
         game.write("t_info/dmgeq.txt", "std,Standard,atk,def,,,,,,,,,,,vit\n");
         game.write("t_info/ustime.txt", "always,Always,1,,0\n");
-        for (const char *f : {"defmapflag", "dskflag", "elemflag", "jobflag", "mvpat", "shop", "timerflag"})
+        for (const char *f : {"defmapflag", "dskflag", "elemflag", "jobflag", "jobmix", "mvpat", "shop", "timerflag"})
             game.write(std::string("t_info/") + f + ".txt", "");
     }
     ~BASEGAME() { consttable.clear(); }

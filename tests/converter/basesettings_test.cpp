@@ -98,6 +98,7 @@ TEST_F(BaseSettings, FullFileConvertsWithoutReports)
     EXPECT_EQ(db->systexts[51], "text51");
     EXPECT_EQ(db->dmgeqsets.count(), 1);
     EXPECT_EQ(db->ustimes.count(), 1);
+    ASSERT_EQ(db->commonskills.count(), 1);
     EXPECT_EQ(db->commonevents.count(), 2);
     EXPECT_EQ(initbtlflags.values(), (std::vector<int32_t>{1, 4, 3}));
 }
@@ -295,6 +296,24 @@ TEST_F(BaseSettings, BuilderWritesTheSectionOnlyWithABaseFile)
     gamedb.clear();
 }
 
+TEST_F(BaseSettings, ConversionWritesSectionZeroThatTheGameLoads)
+{
+    game.write();
+    capture.clear();
+    ASSERT_TRUE(convert());
+    SBUFFER converted;
+    gamedb.write(converted);
+    SGAMEDB loaded;
+    ASSERT_TRUE(loaded.load());
+    SBUFFER again;
+    loaded.write(again);
+    ASSERT_EQ(converted.len(), again.len());
+    EXPECT_EQ(std::memcmp(converted.data(), again.data(), again.len()), 0);
+    EXPECT_STREQ(loaded.title, "My Game");
+    EXPECT_EQ(loaded.base.debugvalue, 55);
+    gamedb.clear();
+}
+
 struct LINECASE {
     int line;
     const char *text;
@@ -406,10 +425,10 @@ TEST_F(BaseSettings, TrackerLines)
     game.set(5, "0");
     load();
     EXPECT_TRUE(usedskills.ids.empty());
-    // A non-zero flag only exempts the names given.
+    // A non-zero flag only exempts the names given; the common skill list named Cure.
     game.set(5, "1,(Fire,Nope)");
     load();
-    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{0, 2}));
+    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{2}));
     EXPECT_EQ(capture.texts(), V{"t_info/base.txt：警告レベル：キー「Nope」が見つかりません。"});
     // Events: line 9 exempts ending; the menus named opening.
     EXPECT_TRUE(usedevents.ids.empty());

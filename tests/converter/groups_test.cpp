@@ -188,6 +188,19 @@ TEST_F(Parties, FormationWithoutMembersLeadsFromSlotZero)
     EXPECT_EQ(party.formation[0], (SFORMSLOT{3, 4, 0, 0, -1}));
 }
 
+TEST_F(Parties, ShortSlotKeepsWhatItReadAndDuplicateItemsAddUp)
+{
+    REPORTCAPTURE capture;
+    SPARTY party;
+    char *cursor = line("p, P, , , ((hero, 3, 4)), 0, (potion:2, ether, potion:5), low, x");
+    parseparty(party, cursor);
+    ASSERT_EQ(party.formation.count(), 1);
+    EXPECT_EQ(party.formation[0], (SFORMSLOT{3, 4, 0, 0, 0}));
+    EXPECT_EQ(party.bag.slots(), (std::vector<SSRCSHORT>{{0, 7}, {1, 1}}));
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"パーティ情報「p」：セル指定のデータが不足しています。",
+                                                         "パーティ情報「p」：項目「potion」が複数指定されています。"}));
+}
+
 TEST_F(Parties, LoadReadsEveryLineOfThePartyFile)
 {
     game.write("t_info/party.txt", "p1, One, , , ((hero, 0, 0, 0, 0)), 10, , low, a\n, None\np2, Two\n");

@@ -57,6 +57,21 @@ TEST_F(PictureDefs, GridFramesBytes)
     EXPECT_EQ(written(p), w.out);
 }
 
+TEST_F(PictureDefs, DirectionsAndLoopControlBytes)
+{
+    REPORTCAPTURE capture;
+    SANIPICT p = picture("(fname=w.png, w=16, h=24, icols=2, direc=2, direfst=3, colkey=00FF00, wait=7)", "2(l, t)",
+                         "(1, 2, 3)", "(l, t, 10, 12)");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    BYTEWRITER w = named("Hero", "x");
+    w.i16(4);
+    for (int k = 0; k < 4; k++)
+        w.i16(k % 2 * 16).i16(k / 2 * 24).i16(16).i16(24).i16(0).i16(0).i16(0).i16(7);
+    w.u8(2).u8(3).i16(2).u8(1).u8(2).u8(3).u8(0).i32(0).i32(0).i32(10).i32(12).i32(0x00FF00).zeros(8);
+    w.text("w.png");
+    EXPECT_EQ(written(p), w.out);
+}
+
 TEST_F(PictureDefs, GridLayouts)
 {
     REPORTCAPTURE capture;

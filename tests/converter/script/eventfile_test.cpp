@@ -84,14 +84,14 @@ TEST_F(EVENTFILE, LongHeaderIsCut)
 TEST_F(SCRIPTTEST, WalkEveryForm)
 {
     registerstatement("tforms", [](SSTMTCTX &c) {
-        c.code.adddata(70, 2);
+        c.code.adddata(99, 2);
         compilemusicsetting(c.code, c.ops.whole(), c.env, c.context);
         compileeventcall(c.code, c.ops.whole(), c.env, c.context);
         c.code.adddata(parseopmode(c.ops.plain(), c.context.c_str()), 1);
         compileshort(c.code, c.ops, ",)", c.context);
         compilevaluepair(c.code, c.ops, c.env, c.context);
     });
-    evwalk::rules()[70] = [](SEVWALK &w, int d) {
+    evwalk::rules()[99] = [](SEVWALK &w, int d) {
         return evwalk::musicsetting(w, d) && evwalk::eventcall(w, d) && w.skip(3) && evwalk::exprblock(w, d) &&
                evwalk::exprblock(w, d);
     };
@@ -127,12 +127,12 @@ TEST_F(SCRIPTTEST, WalkEveryForm)
     EXPECT_TRUE(capture.reports.empty()) << ::testing::PrintToString(capture.texts());
 
     unregisterstatement("tforms");
-    evwalk::rules().erase(70);
+    evwalk::rules().erase(99);
 }
 
 TEST_F(SCRIPTTEST, UnknownCommandsWriteNothingAndTheRestWalks)
 {
-    SBUFFER code = ev("text(0, hello); if(1); picture(a); endif; end;");
+    SBUFFER code = ev("txt(0, hello); if(1); picture(a); endif; end;");
     std::string why;
     EXPECT_TRUE(evwalk::walkevent(code, &why)) << why;
     EXPECT_EQ(hex(code), hex(u16(3) + blk(lit(1)) + u32(20) + u16(0)));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/base/sbuffer.h"
 #include "core/data/battler.h"
@@ -19,6 +20,7 @@ struct SEVWALK {
     uint32_t pos = 0;
     bool ok = true;
     std::string why; // what went wrong first
+    std::vector<uint16_t> *ids = nullptr; // when set, the command ids of the walk in order
 
     SEVWALK(const uint8_t *d, uint32_t n) : data(d), len(n) {}
     explicit SEVWALK(const SBUFFER &b) : data(b.data()), len(b.len()) {}
@@ -173,6 +175,7 @@ inline bool node(SEVWALK &w, int depth)
 } // namespace evwalk
 
 #include "evwalkfield.h"
+#include "evwalkshow.h"
 
 namespace evwalk {
 
@@ -353,6 +356,65 @@ inline std::map<uint16_t, WALKRULE> &rules()
         {6, [](SEVWALK &w, int) { return w.ok; }},
         {7, [](SEVWALK &w, int) { return w.ok; }},
         {8, [](SEVWALK &w, int) { return w.skip(1); }},
+        // Messages and choices.
+        {20, [](SEVWALK &w, int) { return textcmd(w); }},
+        {21, selectcmd},
+        {22, selectcmd},
+        {23, [](SEVWALK &w, int) { return text(w) && w.skip(41); }},
+        // Screen pictures and event flow.
+        {9, [](SEVWALK &w, int) { return w.ok; }},
+        {10, [](SEVWALK &w, int d) { return eventcall(w, d) && charflag(w, d); }},
+        {11, [](SEVWALK &w, int d) { return eventcall(w, d) && charflag(w, d); }},
+        {24, [](SEVWALK &w, int) { return imagecmd(w); }},
+        // Flags, variables and timers.
+        {12, [](SEVWALK &w, int d) { return flagref(w, d) && (uint8_t(w.take(1)) < 0x80 ? exprblock(w, d) : w.ok); }},
+        {13, [](SEVWALK &w, int) { return w.skip(2) && textvarop(w); }},
+        {14, evcombicmd},
+        {15, [](SEVWALK &w, int) { return w.skip(1) && counted(w, 2); }},
+        {26, [](SEVWALK &w, int d) { return exprblock(w, d) && exprblock(w, d); }},
+        {27, [](SEVWALK &w, int) { return timercmd(w); }},
+        // Settings, map data, sound and music.
+        {41, [](SEVWALK &w, int) {
+             uint8_t mode = uint8_t(w.take(1));
+             return w.skip(mode == 0 ? 7 : mode == 1 ? 5 : 0);
+         }},
+        {55, [](SEVWALK &w, int) { return w.ok; }},
+        {56, [](SEVWALK &w, int) { return w.ok; }},
+        {57, [](SEVWALK &w, int) { return w.skip(1); }},
+        {58, [](SEVWALK &w, int) { return text(w) && w.skip(16); }},
+        {59, [](SEVWALK &w, int) { return uint8_t(w.take(1)) != 0xFF ? w.skip(4) : w.ok; }},
+        {70, [](SEVWALK &w, int) { return w.skip(2); }},
+        {71, [](SEVWALK &w, int d) { return w.skip(2) && musicsetting(w, d); }},
+        // Screen effects, view and window styles.
+        {72, [](SEVWALK &w, int) { return w.skip(7); }},
+        {73, [](SEVWALK &w, int) {
+             int8_t mode = int8_t(w.take(1));
+             return w.skip(mode == 0 ? 0 : mode == 1 ? 10 : 8);
+         }},
+        {74, [](SEVWALK &w, int) {
+             int8_t mode = int8_t(w.take(1));
+             return w.skip(mode >= 1 && mode <= 5 ? 16 : 0);
+         }},
+        {75, [](SEVWALK &w, int) { return w.skip(1) && (w.take(1) == 0 ? w.skip(16) : w.ok); }},
+        {80, [](SEVWALK &w, int) { return w.take(1) != 0 ? w.skip(4) : w.ok; }},
+        {81, [](SEVWALK &w, int) { return w.skip(2); }},
+        {82, [](SEVWALK &w, int) { return w.skip(6); }},
+        {83, [](SEVWALK &w, int) {
+             for (int i = 0; i < 4 && w.ok; i++)
+                 if (w.take(1) == 0)
+                     w.skip(4);
+             return w.ok;
+         }},
+        {84, [](SEVWALK &w, int) { return w.skip(8); }},
+        {85, [](SEVWALK &w, int) { return w.skip(2); }},
+        {86, [](SEVWALK &w, int) { return w.skip(7); }},
+        {87, [](SEVWALK &w, int) { return w.skip(6); }},
+        {88, feffectcmd},
+        {89, [](SEVWALK &w, int) { return w.ok; }},
+        {90, [](SEVWALK &w, int) { return w.ok; }},
+        {91, [](SEVWALK &w, int) { return w.skip(3); }},
+        {92, [](SEVWALK &w, int) { return w.skip(37); }},
+        {93, [](SEVWALK &w, int) { return w.skip(4); }},
         {25, battle}, {31, fcchar}, {32, fc}, {33, fcchar}, {34, fcchar}, {35, fcchar}, {40, mapref}, {42, mc},
         {43, item}, {44, zukan}, {45, [](SEVWALK &w, int) { return w.skip(4); }}, {46, party},
         {47, [](SEVWALK &w, int) { return w.skip(3); }}, {48, getdlg}, {49, memslc}, {50, memslcbox},
@@ -398,6 +460,8 @@ inline bool event(SEVWALK &w, int depth)
     while (w.ok && w.pos < w.len) {
         uint32_t at = w.pos;
         uint16_t id = uint16_t(w.take(2));
+        if (w.ids)
+            w.ids->push_back(id);
         auto it = rules().find(id);
         if (it == rules().end())
             return w.fail("unknown id " + std::to_string(id) + " at " + std::to_string(at));
@@ -410,6 +474,17 @@ inline bool event(SEVWALK &w, int depth)
 inline bool walkevent(const SBUFFER &code, std::string *why = nullptr)
 {
     SEVWALK w(code);
+    bool ok = event(w, 0);
+    if (why)
+        *why = w.why;
+    return ok;
+}
+
+// The same, collecting the command ids met on the way.
+inline bool walkevent(const SBUFFER &code, std::vector<uint16_t> &ids, std::string *why = nullptr)
+{
+    SEVWALK w(code);
+    w.ids = &ids;
     bool ok = event(w, 0);
     if (why)
         *why = w.why;

@@ -9,6 +9,7 @@
 #include "core/base/datafile.h"
 #include "core/data/gamestate.h"
 #include "hostfixture.h"
+#include "runtime/host/drawing.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/hostroot.h"
 #include "runtime/host/names.h"
@@ -406,6 +407,115 @@ TEST(NAMES, WidthCountsBytesAndTwoCellsForAnIcon)
     EXPECT_EQ(namewidth(r), 8);
     r.icon = int16_t(0x8001);
     EXPECT_EQ(namewidth(r), 6);
+}
+
+} // namespace
+
+namespace {
+
+// A layer of the given kind with the settings the procedural kinds read.
+void procedural(CBTFIELD &l, int8_t kind, int16_t count, double factor)
+{
+    l.btfc.set8(CBTFLOAD_C::MODE, kind);
+    l.btfc.set16(CBTFLOAD_C::VALUEB, count);
+    l.btfc.set16(CBTFLOAD_C::VALUEC, count);
+    l.btfc.setreal(CBTFLOAD_C::REAL, factor);
+    l.btfc.set8(CBTFLOAD_C::FRAMES, 1);
+    l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
+    l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
+    l.btfc.set16(CBTFLOAD_C::TILESPERROW, 4);
+}
+
+class LAYERGEOMETRY : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = screenrect;
+        screenrect = SRECT{96, 136, 416, 376}; // 320 x 240, centre (256, 256)
+    }
+    void TearDown() override { screenrect = saved; }
+    SRECT saved;
+};
+
+TEST_F(LAYERGEOMETRY, SpeedLinesShrinkAndFadeByElement)
+{
+    CBTFIELD l;
+    procedural(l, CBTFIELD::SPEEDLINES, 3, 0.5);
+    l.btfc.set32(CBTFLOAD_C::COLOURKEY, 0x123456);
+    SVERTEXLIST list;
+    l.vertices(0, 0, list, 0, 0);
+    ASSERT_EQ(list.count(), 24);
+    // The first outline is the whole area at alpha 255, then half its size at 190, then a
+    // quarter at 126 (n = 127).
+    const struct {
+        int vertex;
+        float x, y;
+        uint32_t alpha;
+    } corners[] = {{0, 96, 136, 255}, {1, 416, 136, 255}, {8, 176, 196, 190}, {16, 216, 226, 126}};
+    for (const auto &c : corners) {
+        EXPECT_EQ(list.at(c.vertex).x, c.x) << c.vertex;
+        EXPECT_EQ(list.at(c.vertex).y, c.y) << c.vertex;
+        EXPECT_EQ(list.at(c.vertex).colour >> 24, c.alpha) << c.vertex;
+        EXPECT_EQ(list.at(c.vertex).colour & 0xFFFFFF, 0x563412u) << c.vertex;
+    }
+    // Edge flags draw only the chosen edges, across the whole area.
+    l.btfc.set32(CBTFLOAD_C::VALUED, 1 | 8);
+    list.clear();
+    l.vertices(0, 0, list, 0, 0);
+    ASSERT_EQ(list.count(), 12);
+    EXPECT_EQ(list.at(8).x, 216);
+    EXPECT_EQ(list.at(8).y, 136);
+    EXPECT_EQ(list.at(9).y, 376);
+    EXPECT_EQ(list.at(10).x, 96);
+    EXPECT_EQ(list.at(10).y, 286);
+    EXPECT_EQ(list.at(11).x, 416);
+}
+
+TEST_F(LAYERGEOMETRY, TunnelRingsTakeRowFifteenForTheirBottomTiles)
+{
+    // A grid of 2 columns and 4 rows whose tiles number themselves: tile = row * 2 + column.
+    CBTFIELD l;
+    procedural(l, CBTFIELD::TUNNEL, 2, 0.5);
+    l.btfc.set8(CBTFLOAD_C::COLUMNS, 2);
+    l.btfc.set8(CBTFLOAD_C::ROWS, 4);
+    for (int16_t t = 0; t < 8; ++t)
+        l.tiles.add(t);
+    SVERTEXLIST list;
+    l.vertices(0, 0, list, 64, 64);
+    // Per ring: (columns -1 to 20) top and bottom, (rows 0 to 15) left and right.
+    const int perring = (22 * 2 + 16 * 2) * 6;
+    ASSERT_EQ(list.count(), 2 * perring);
+    // Column -1 of the outer ring: top tile from row 3 (posmod(-1, 4)), bottom from row 3
+    // (15 mod 4): both tile 3 * 2 + 1 = 7, at texel (3 * 16, 1 * 16) of a 4-wide sheet.
+    auto texel = [&](int quad) { return std::make_pair(list.at(quad * 6).u * 64, list.at(quad * 6).v * 64); };
+    EXPECT_NEAR(texel(0).first, 48, 0.01);
+    EXPECT_NEAR(texel(0).second, 16, 0.01);
+    EXPECT_EQ(texel(1), texel(0));
+    // The outer ring (scale factor^1 = 0.5) sits inside the inner one (factor^0 = 1).
+    EXPECT_EQ(list.at(0).y, float(256 - int32_t((16 + 120) * 0.5)));
+    EXPECT_EQ(list.at(perring).y, float(256 - (16 + 120)));
+}
+
+TEST_F(LAYERGEOMETRY, FlyingTilesTooSmallToShowAreSkippedAndDriftingTilesWrapFourTimes)
+{
+    CBTFIELD flying;
+    procedural(flying, CBTFIELD::FLYING, 5, 0.0);
+    SVERTEXLIST list;
+    flying.vertices(0, 0, list, 64, 64);
+    EXPECT_EQ(list.count(), 0);
+    flying.btfc.setreal(CBTFLOAD_C::REAL, 1.0);
+    flying.btfc.set32(CBTFLOAD_C::VALUEE, 0); // no radius range: no division by it
+    flying.vertices(0, 0, list, 64, 64);
+    EXPECT_EQ(list.count(), 5 * 6);
+
+    CBTFIELD drifting;
+    procedural(drifting, CBTFIELD::DRIFTING, 3, 1.0);
+    list.clear();
+    drifting.vertices(0, 0, list, 64, 64);
+    ASSERT_EQ(list.count(), 3 * 4 * 6);
+    // The four copies of an element lie one area width and height apart.
+    EXPECT_EQ(list.at(0).x - list.at(12).x, 320);
+    EXPECT_EQ(list.at(0).y - list.at(6).y, 240);
 }
 
 } // namespace

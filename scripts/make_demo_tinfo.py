@@ -1,0 +1,453 @@
+#!/usr/bin/env python3
+"""Writes the demo game's definitions, games/demo/t_info/, as Shift-JIS files.
+
+The definitions are kept here, in readable UTF-8, and written out encoded the way the converter
+reads them. The generated files are committed so that the game converts without this script;
+run it again after changing a definition. Standard library only.
+"""
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "games", "demo", "t_info")
+
+FILES = {}
+
+
+def put(name, lines):
+    FILES[name] = lines
+
+
+def row(*fields):
+    return ",".join(str(f) for f in fields)
+
+
+def blanks(n):
+    return [""] * n
+
+
+# ------------------------------------------------------------------ the constant table
+
+# (type name / picture file, key source); the line number is the data type.
+DTYPES = [
+    ("データ型", "t_info/datatype.txt"),          # 0
+    ("システムメッセージ", "t_info/sysname.txt"),  # 1
+    ("名前種別", "t_info/namekind.txt"),           # 2
+    ("メンバー", "t_info/member.txt"),             # 3
+    ("パーティ", "t_info/party.txt"),              # 4
+    ("敵", "t_info/enemy.txt"),                    # 5
+    ("敵グループ", "t_info/enemygroup.txt"),       # 6
+    ("アイテム", "t_info/item.txt"),               # 7
+    ("スキル", "t_info/skill.txt"),                # 8
+    ("ジョブ", "t_info/job.txt"),                  # 9
+    ("状態", "t_info/cond.txt"),                   # 10
+    ("属性", "t_info/elem.txt"),                   # 11
+    ("ステータス", "t_info/stat.txt"),             # 12
+    ("ＣＤＰ", "t_info/cdp.txt"),                  # 13
+    ("装備種別", "t_info/eqtype.txt"),             # 14
+    ("ジョブ種別", "t_info/jobtype.txt"),          # 15
+    ("音楽", "t_info/music.txt"),                  # 16
+    ("効果音", "t_info/sound.txt"),                # 17
+    ("t_info/icon.txt", "t_info/icon.txt"),        # 18
+    ("t_info/face.txt", "t_info/face.txt"),        # 19
+    ("t_info/walkpic.txt", "t_info/walkpic.txt"),  # 20
+    ("t_info/btlpic.txt", "t_info/btlpic.txt"),    # 21
+    ("t_info/efcpic.txt", "t_info/efcpic.txt"),    # 22
+    ("t_info/cursor.txt", "t_info/cursor.txt"),    # 23
+    ("t_info/frame.txt", "t_info/frame.txt"),      # 24
+    ("t_info/picture.txt", "t_info/picture.txt"),  # 25
+    ("エフェクト", "t_info/effect.txt"),           # 26
+    ("バトルフィールド", "t_info/btlfield.txt"),   # 27
+    ("マップ", "t_info/map.txt"),                  # 28
+    ("アクション", "t_info/action.txt"),           # 29
+    ("ダウン効果", "t_info/down.txt"),             # 30
+    ("戦闘領域", "t_info/region.txt"),             # 31
+    ("移動地点", "t_info/warp.txt"),               # 32
+    ("コモンイベント", "/t_info/commonev.txt"),    # 33
+    ("イベントフラグ", "t_info/evflag.txt"),       # 34
+    ("文字列変数", "t_info/strvar.txt"),           # 35
+    ("ID集合変数", "*(seenitem,seenenemy)"),       # 36
+    ("キャラ", "*(hero,mage,elder,merchant,villager,chest)"),  # 37
+    ("予備", "*()"),                               # 38
+    ("名前付き値", "*(zero,one)"),                 # 39
+]
+put("dtype.txt", ["# 番号,型名,予備,予備,キーの出所"] +
+    [row(i, name, "", "", src) for i, (name, src) in enumerate(DTYPES)])
+
+TYPENAMES = ["dtp", "sysm", "nams", "mem", "pty", "ene", "eng", "it", "sk", "job", "cond", "elem", "stat",
+             "cdp", "eqt", "jbt", "music", "sound", "icon", "face", "fcp", "bcp", "efp", "cur", "frame",
+             "pict", "efc", "btf", "map", "act", "down", "blrgn", "warp", "cev", "evf", "str", "idv", "chr",
+             "rsv", "val"]
+put("datatype.txt", [row(key, DTYPES[i][0] if not DTYPES[i][0].startswith("t_info") else key, "", "", "", "", "",
+                         "データ型" + key) for i, key in enumerate(TYPENAMES)])
+
+# ------------------------------------------------------------------ small named lists
+
+SYSNAMES = ["はじめから", "つづきから", "", "ファイル削除", "ファイル入替", "", "", "やめる", "", "",
+            "ステータス", "並び替え", "立ち位置", "状態", "スキル", "アイテム", "装備", "ジョブ", "調べる",
+            "ターン終了", "オート", "パーティ", "ならべかえ", "使う", "捨てる", "整理", "決定", "", "もどる",
+            "閉じる", "はずす", "全部", "一部", "購入", "売却", "", "", "音楽", "効果音", "敵", "敵一覧",
+            "効果", "正常", "？？？", "連携", "", "敵の群れ", "", "所持金", "", "プレイ時間", "現在地",
+            "レベル", "経験値", "立ち位置"]
+SYSNAMES += [""] * (89 - len(SYSNAMES))
+put("sysname.txt", [row("sm%d" % i, n or "項目%d" % i, "", "", "", "システム項目%d" % i)
+                    for i, n in enumerate(SYSNAMES)])
+put("namekind.txt", [row("short", "略称", "", "", "", "短い名前")])
+put("region.txt", [row("land", "地上", "", "", "", "地面の上"), row("air", "空中", "", "", "", "空を飛ぶもの")])
+
+put("stat.txt", [
+    row("maxhp", "最大ＨＰ", "", "", 0, 9999, 0, "", "体力の上限"),
+    row("maxmp", "最大ＭＰ", "", "", 0, 999, 0, "", "魔力の上限"),
+    row("atk", "攻撃力", "", "", 0, 999, 0, "", "武器での強さ"),
+    row("def", "防御力", "", "", 0, 999, 0, "", "守りの固さ"),
+    row("mag", "魔力", "", "", 0, 999, 0, "", "魔法の強さ"),
+    row("spd", "素早さ", "", "", 0, 999, 0, "", "行動の速さ"),
+])
+put("cdp.txt", [
+    row("hp", "ＨＰ", "", "", "ＨＰ", "maxhp", "dead", 0, 0, 0, "", "", 1, "", "体力"),
+    row("mp", "ＭＰ", "", "", "ＭＰ", "maxmp", "", 0, 0, 0, "", "", 1, "", "魔力"),
+    row("gauge", "ゲージ", "", "", "行動", "spd", "", 0, 0, 0, "", "", 0, "", "行動ゲージ"),
+])
+put("jobtype.txt", [row("main", "職業", "", "", 0, "職業", "", "", "", "主な職業")])
+put("eqtype.txt", [row("weapon", "武器", "", "", 0, "武器", "", "", "", "手に持つもの"),
+                   row("armor", "防具", "", "", 0, "防具", "", "", "", "身に着けるもの")])
+put("action.txt", [row(a, n, "", "", "", "", d) for a, n, d in [
+    ("stand", "待機", "立っている"), ("walk", "歩く", "歩いている"), ("attack", "攻撃", "攻撃する"),
+    ("magic", "魔法", "魔法を唱える"), ("damage", "被弾", "攻撃を受ける"), ("down", "ダウン", "倒れている")]])
+put("down.txt", [row("fade", "消える", "", "", *([0] * 10), 1, 1, *([0] * 6), "", "", "", "静かに消える"),
+                 row("fall", "崩れる", "", "", *([0] * 10), 1, 1, *([0] * 6), "hit", "", "", "崩れ落ちる")])
+put("elem.txt", [row("fire", "炎", "", "", 0, "", "炎の力"), row("ice", "氷", "", "", 0, "", "氷の力")])
+
+
+def cond(key, name, desc, fields):
+    f = [""] * 27
+    for k, v in fields.items():
+        f[k - 1] = v
+    return row(key, name, "", "", *f, "", desc)
+
+
+put("cond.txt", [
+    cond("dead", "戦闘不能", "倒れて動けない", {5: "snf1"}),
+    cond("poison", "毒", "少しずつ体力が減る", {8: "hp:-5", 13: "1"}),
+    cond("sleep", "睡眠", "眠っていて動けない", {5: "stp", 15: "3"}),
+])
+
+# ------------------------------------------------------------------ skills, items, jobs
+
+
+def effect(cdp="", value_a="", dmgeq="", conds="", elems="", flags=""):
+    return "(" + row("", cdp, value_a, "", dmgeq, conds, 1, elems, 0, 0, 0, flags, "") + ")"
+
+
+def spec(kind, visual, action, eff, target, costs=""):
+    return "(" + row(kind, "", "", "", visual, action, "", "", eff, target, 1, "", "", costs, "", 0) + ")"
+
+
+put("skill.txt", [
+    row("attack", "攻撃", "", "", spec("attk", "efslash", "attack", effect(value_a=1, dmgeq="std"), "rd1"),
+        "", "武器で攻撃する"),
+    row("fire", "ファイア", "", "", spec("attk", "effire", "magic",
+                                         effect(value_a=1.5, dmgeq="magic", elems="(fire:100)"), "rd1",
+                                         "(mp:4)"), "", "炎で敵を焼く"),
+    row("heal", "ヒール", "", "", spec("recv", "efheal", "magic", effect(cdp="(hp:30)"), "al1", "(mp:3)"),
+        "", "味方の体力を回復する"),
+    row("bite", "かみつき", "", "", spec("attk", "efslash", "attack",
+                                         effect(value_a=1, dmgeq="std", conds="(poison:30)"), "rd1"),
+        "", "かみついて毒を与える"),
+    row("rockfall", "落石", "", "", spec("attk", "efslash", "attack", effect(value_a=1.2, dmgeq="std"), "rd2"),
+        "", "岩を落として全体を攻撃する"),
+])
+
+
+def stats(walk="", face="", battle="", main="", skills=""):
+    """The twelve fields of a stat block (pictures, down effect, events, status, level, types, skills)."""
+    return [walk, "", battle, "", face, "", "", "", "", main, "", "", "", "", "", skills]
+
+
+def itemline(key, name, use, equip, stack, price, desc):
+    return row(key, name, "", "", use, equip, stack, 0, price, "", desc)
+
+
+NOSTATS = ",".join(stats())
+put("item.txt", [
+    itemline("herb", "薬草", spec("recv", "efheal", "magic", effect(cdp="(hp:40)"), "al1"), "no_eq", 99, 10,
+             "体力を４０回復する"),
+    itemline("antidote", "毒消し草", spec("recv", "efheal", "magic", effect(conds="(poison:-100)"), "al1"),
+             "no_eq", 99, 15, "毒を治す"),
+    itemline("sword", "銅の剣", "no_use", "(" + row("(weapon)", "(fighter)", *stats(main="(0,0,5,0,0,0)")) + ")",
+             1, 100, "攻撃力＋５"),
+    itemline("robe", "旅人の服", "no_use", "(" + row("(armor)", "(all)", *stats(main="(0,0,0,3,0,0)")) + ")",
+             1, 60, "防御力＋３"),
+    itemline("oldkey", "古い鍵", "no_use", "no_eq", 1, 0, "洞窟の奥の宝箱の鍵"),
+])
+put("job.txt", [
+    row("fighter", "剣士", "", "", "(main)", *stats(main="(30,0,4,3,0,2)", skills="attack"), "", "剣で戦う"),
+    row("wizard", "魔法使い", "", "", "(main)", *stats(main="(15,10,1,1,5,3)", skills="(fire,heal)"), "",
+        "魔法で戦う"),
+])
+put("jobmix.txt", [row("", "(fighter,wizard)", "", "", *stats())])
+
+# ------------------------------------------------------------------ key lists of fixed files
+
+put("btlflag.txt", ["escape,1", "boss,0"])
+put("evflagsw.txt", ["gateopen,*inmap:gate,0,1", "talked,chat,1,1"])
+put("condflag.txt", ["bad,poison,sleep"])
+put("defmapflag.txt", ["visited,0", "gate,0"])
+put("dmgeq.txt", [row("std", "物理", "atk", "def", "spd", "spd", "atk", "def", "spd", "spd", "spd", "spd", "def",
+                      "def", "def"),
+                  row("magic", "魔法", "mag", "mag/2", "spd", "spd", "mag", "def", "spd", "spd", "spd", "spd", "def",
+                      "def", "mag")])
+put("dskflag.txt", ["magic"])
+put("elemflag.txt", ["allelem,fire,ice"])
+put("jobflag.txt", ["all,fighter,wizard"])
+put("mvpat.txt", ["stay,no,wait(60)",
+                  "wander,rand,wait(40),no,wait(20)",
+                  "pace,l,wait(30),r,wait(30)",
+                  "follow,follow"])
+put("shop.txt", [row("itemshop", "いらっしゃい！", "(herb)", "(antidote)", "(robe, gdc=60)")])
+put("timerflag.txt", ["cavetimer"])
+put("ustime.txt", [row("always", "いつでも", "1", "今は使えません。", 0),
+                   row("field", "移動中", "1", "移動中しか使えません。", 0)])
+
+# ------------------------------------------------------------------ system texts, flags, strings
+
+put("sysmsg.txt", ["システムテキスト%d" % i for i in range(52)])
+put("evflag.txt", ["chat,0", "story,0", "gold,0"])
+put("strvar.txt", ["heroname,ユウ", "place,ルミナ村"])
+put("init.txt", ["main", "(herb:3,antidote:1)", "()"])
+put("input.txt", ["アイウエオカキクケコ", "サシスセソタチツテト", "ナニヌネノハヒフヘホ",
+                  "なまえを　いれてください", "けってい", "もどる", "けす", "おわり"])
+
+# ------------------------------------------------------------------ music, sound, pictures
+
+put("music.txt", [row(k, n, "", "", "music/%s.mid" % k, "", n) for k, n in [
+    ("title", "タイトル"), ("village", "村"), ("cave", "洞窟"), ("battle", "戦闘")]])
+put("sound.txt", [row(k, n, "", "", "sound/%s.wav" % k, "", n) for k, n in [
+    ("cursor", "カーソル"), ("confirm", "決定"), ("cancel", "取消"), ("hit", "打撃"), ("heal", "回復"),
+    ("buy", "購入"), ("fire", "炎")]])
+
+
+def pic(key, name, fname, w, h, frames, extra="", desc=""):
+    settings = "(fname=%s,w=%d,h=%d%s)" % (fname, w, h, extra)
+    return row(key, name, "", "", settings, frames, "", "", "", desc or name)
+
+
+put("icon.txt", [pic(k, n, "icons.png", 24, 24, 1, ",icols=8,ifst=%d" % i) for i, (k, n) in enumerate([
+    ("iherb", "薬草"), ("isword", "剣"), ("irobe", "服"), ("ikey", "鍵"), ("ifire", "炎"), ("iheal", "回復"),
+    ("ipoison", "毒"), ("isleep", "睡眠")])])
+put("face.txt", [pic("f" + k, k, "face_%s.png" % k, 96, 96, 1) for k in
+                 ["hero", "mage", "villager", "elder", "merchant"]])
+put("walkpic.txt", [pic("w" + k, k, "walk_%s.png" % k, 32, 48, 3, ",icols=3,direc=4,wait=12") for k in
+                    ["hero", "mage", "villager", "elder", "merchant"]])
+put("btlpic.txt", [pic("b" + k, k, "btl_%s.png" % k, 64, 64, 1, ",icols=4") for k in ["hero", "mage"]] +
+    [pic("b" + k, k, "enemy_%s.png" % k, 96, 96, 1) for k in ["slime", "bat", "golem"]])
+put("efcpic.txt", [pic("p" + k, k, "efc_%s.png" % k, 64, 64, 6, ",icols=6,wait=4") for k in
+                   ["slash", "fire", "heal"]])
+put("cursor.txt", [pic("cur", "カーソル", "cursor.png", 16, 16, 4, ",icols=4,wait=8")])
+put("frame.txt", [row("win", "枠", "", "", "window.png", "", 0, 1, 256, 16, 16, 0, "", "窓枠")])
+put("picture.txt", [pic("title", "タイトル", "back_title.png", 640, 480, 1),
+                    pic("skin", "窓", "windowback.png", 32, 32, 1),
+                    pic("gauge", "ゲージ", "windowback.png", 32, 8, 1),
+                    pic("mapchip", "マップチップ", "mapchip.png", 32, 32, 1)])
+
+put("effect.txt", [row("ef" + k, n, "", "", "bmp", "nrm", "p" + k, 0, 1, 24, "", "", "", s, 0, 0, "", n)
+                   for k, n, s in [("slash", "斬撃", "hit"), ("fire", "炎", "fire"), ("heal", "回復", "heal")]])
+
+
+def field_layer(key, name, fname, desc):
+    return row(key, name, "", "", "normal", fname, 640, 480, "", 1, "", 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, "", "",
+               desc)
+
+
+put("btlfield.txt", [field_layer("bfield", "草原", "back_field.png", "村の外の草原"),
+                     field_layer("bcave", "洞窟", "back_cave.png", "暗い洞窟")])
+
+# ------------------------------------------------------------------ battlers
+
+
+def battler(walk, face, battle, main, skilluse, exp, gold, drops=""):
+    st = stats(walk=walk, face=face, battle=battle, main=main)
+    return ["", *st, exp, gold, drops]
+
+
+put("member.txt", [
+    row("hero", "ユウ", "", "", 0, 0, 0, "(main=fighter)", "(weapon=sword,armor=robe)", 1, 20, 1, "",
+        *battler("(stand=whero)", "(stand=fhero)", "(stand=bhero)", "(40,5,8,6,2,5)", "", 0, 0), "",
+        "村の若者"),
+    row("mage", "ミナ", "", "", 0, 0, 0, "(main=wizard)", "(armor=robe)", 1, 20, 1, "",
+        *battler("(stand=wmage)", "(stand=fmage)", "(stand=bmage)", "(28,20,3,3,9,6)", "", 0, 0), "",
+        "見習いの魔法使い"),
+])
+put("party.txt", [row("main", "ユウの一行", "", "", "((hero,0,0,0,0),(mage,1,0,0,0))", 50, "(herb:2)", "",
+                      "旅の一行")])
+put("enemy.txt", [
+    row("slime", "スライム", "", "", *battler("", "", "(stand=bslime)", "(20,0,6,2,0,3)", "", "6+2", "4+1",
+                                                 "(herb(120))"), "", "ぷるぷるした魔物"),
+    row("bat", "コウモリ", "", "", *battler("", "", "(stand=bbat)", "(16,0,7,1,0,8)", "", "8+2", "5+1", ""), "",
+        "洞窟に住む魔物"),
+    row("golem", "ゴーレム", "", "", *battler("", "", "(stand=bgolem)", "(90,0,14,10,0,2)", "", "60", "40",
+                                               "(oldkey:1(600))"), "", "洞窟の番人"),
+])
+put("enemygroup.txt", [
+    row("slimes", "スライム２匹", "", "", "", "", "(slime(x=200,y=240),slime(x=320,y=260))", "", "村の外の魔物"),
+    row("cave", "洞窟の魔物", "", "", "", "", "(bat(x=180,y=200),golem(x=340,y=240))", "", "洞窟の魔物"),
+])
+
+# ------------------------------------------------------------------ maps, characters, move points
+
+put("map.txt", [row("village", "ルミナ村", "", "", "village.txt", "", "小さな村"),
+                row("cave", "北の洞窟", "", "", "cave.txt", "", "魔物の住む洞窟")])
+put("solidfch.txt", [])
+put("warp.txt", [row("home", "村の入口", "", "", "((*none,,village,10,12,u,0))", "", "村へ戻る")])
+
+
+def chara(name, kind, walk, pattern, event, trigger, x, y, direction):
+    # name, kind, five picture fields, pattern, value, flags, regions, position, 9 numbers, x, y, dir, 3 numbers
+    return row(name, kind, "(stand=%s,walk=%s)" % (walk, walk), "", "", "", "", pattern, "", "", "",
+               "(,%s,%s,0,0)" % (event, trigger), 0, 0, 0, 0, 0, x, y, direction, 0, 0, 0)
+
+
+put("map/village.txt", [
+    "<map>", "village.dat",
+    "<event>", "village_ev.txt",
+    "<flag>", "shopvisit,0",
+    "<mappicture>", "mapchip.png,,0",
+    "<fieldchara>",
+    chara("elder", 0, "welder", "stay", "talkelder", "tk", 6, 5, "d"),
+    chara("merchant", 0, "wmerchant", "stay", "shop", "tk", 13, 5, "d"),
+    chara("villager", 0, "wvillager", "pace", "talkvillager", "tk", 9, 9, "d"),
+    "<mapcell>",
+    "12,posinfo=(,tocave,ov)",
+    "<mapmode>",
+    "bgm=(village:0,village:0,battle:0,village:0),",
+    "init=enter,",
+    "back=(bfield)",
+])
+put("map/cave.txt", [
+    "<map>", "cave.dat",
+    "<event>", "cave_ev.txt",
+    "<mappicture>", "mapchip.png,,0",
+    "<fieldchara>",
+    chara("chest", 0, "", "stay", "chest", "tk", 10, 3, "d"),
+    "<mapcell>",
+    "11,posinfo=(,tovillage,ov)",
+    "9,encount=30,enegr=(cave:1)",
+    "<mapmode>",
+    "bgm=(cave:0,cave:0,battle:0,cave:0),",
+    "back=(bcave)",
+])
+put("map/village_ev.txt", [
+    "<enter>", "evflag(visited, =, 1);",
+    "<talkelder>",
+    "text(1, , 長老「北の洞窟に　魔物が住みついた。」);",
+    "select(, (はい,いいえ));",
+    "if(nowres);", "text(0, 長老「たのんだぞ。」);", "else;", "text(0, 長老「そうか……。」);", "endif;",
+    "<talkvillager>", "text(0, 村人「いい天気だね。」);",
+    "<shop>", "buy(itemshop);",
+    "<tocave>", "changemap(cave, 10, 12, u);",
+])
+put("map/cave_ev.txt", [
+    "<tovillage>", "changemap(village, 10, 2, d);",
+    "<chest>",
+    "battle(cave);",
+    "item(oldkey, +, 1);",
+    "text(0, 古い鍵を　手に入れた！);",
+])
+
+put("commonev.txt", [
+    "<opening>", "text(0, ルミナ村の冒険が　はじまる。);",
+    "<ending>", "text(0, おしまい);",
+    "<gameover>", "gameover;",
+    "<menuopen>", "end;",
+])
+
+# ------------------------------------------------------------------ base settings
+
+BASE = [
+    "ルミナ村の冒険",                                   # 1 title
+    "640,480",                                          # 2 screen
+    "(bfield)",                                         # 3 title pictures
+    "0,0,0,0",                                          # 4 warnings
+    "1,(attack)",                                       # 5 unused skills reported
+    "1,(oldkey)",                                       # 6 items
+    "1,()",                                             # 7 enemies
+    "1,()",                                             # 8 groups
+    "1,(ending,gameover,menuopen)",                     # 9 events
+    "0,0",                                              # 10 sound loading
+    "cursor,confirm,cancel,heal,hit",                   # 11 system sounds
+    "title:0",                                          # 12 system music
+] + ["./"] * 11 + [                                     # 13 picture folders
+    "40,40",                                            # 14 caches
+    "skin,FFFFFF,C0C0C0,FFFF80,808080,000000,4060C0,0,0",  # 15 window colours
+    "win",                                              # 16 frame
+    "cur,cur,cur",                                      # 17 cursors
+    "8,4,4,4,8",                                        # 18 margins
+    "(type=fade,wait=20)",                              # 19 fade
+    "1,iherb",                                          # 20 play time
+    "ファイル,番",                                      # 21
+    "弱い,普通,強い,無効",                              # 22
+    ",".join("無視%d" % i for i in range(12)),          # 23
+    ",".join("範囲%d" % i for i in range(9)),           # 24
+    ",".join("状態%d" % i for i in range(29)),          # 25
+    "opening,ending,0,0,0",                             # 26 title menu
+    "menuopen,ending,0,0,0",                            # 27 field menu
+    ",,0,0,0",                                          # 28 battle menu
+    "16,16",                                            # 29 box heights
+    "0,0",                                              # 30
+    "6000,0,0",                                         # 31
+    "6000,0,0",                                         # 32
+    "10,0.1,20,2,0,0,2,9999999,1,-1,0",                 # 33 level curve
+    "attack",                                           # 34 common skills
+    "attack,fire,heal,,",                               # 35
+    "0",                                                # 36
+    "opening,opening,opening,opening,opening,opening,opening",  # 37 key events
+    "opening,ending,gameover,opening,opening,opening,opening,opening",  # 38
+    "opening,ending",                                   # 39
+    "3,ipoison,isleep",                                 # 40
+    "gauge",                                            # 41
+    "()",                                               # 42
+    "(type=fade,wait=10)",                              # 43
+    "(type=fade,wait=10)",                              # 44
+    "(type=fade,wait=10)",                              # 45
+    "(type=fade,wait=10)",                              # 46
+    "fade,fade,fall",                                   # 47
+    "damage,0,0",                                       # 48
+    "stand,0",                                          # 49
+    "stand,0",                                          # 50
+    "0,0,0,0,0,0,0,0,0,0,0",                            # 51
+    ",".join("ダメージ%d" % i for i in range(10)),      # 52
+    "0,0,0",                                            # 53
+    "10",                                               # 54
+    "spd,gauge",                                        # 55
+    "gauge",                                            # 56
+    "0.05",                                             # 57
+    "0.05,1,0,0,4",                                     # 58
+    ",".join("ナビ%d" % i for i in range(7)),           # 59
+    "攻撃,防御,0,1,0,0,inf,0",                          # 60
+    "命中,回避,0,1,0,0,inf,0",                          # 61
+    "貫通,0,1,0.5,1,0,0,0,inf,0,0,0,0",                 # 62
+    "守備,0,1,0.5,1,0,0,0,inf,0,0,0,0",                 # 63
+    "8",                                                # 64
+    "max",                                              # 65
+    "会心,阻止,0,0,0,1.5,1,1",                          # 66
+    "ブロック,防止,0,0,0,1,1,1",                        # 67
+    "0,0,0,0,0",                                        # 68
+    "逃走,max,1,1,1,inf,1,1,1",                         # 69
+    "守銭,max,1,1,1,inf,1,1,1",                         # 70
+    "60,60",                                            # 71
+    "0",                                                # 72
+    "mp",                                               # 73
+    "0",                                                # 74
+]
+put("base.txt", BASE)
+
+
+def main():
+    for name, lines in FILES.items():
+        path = os.path.join(ROOT, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(("\n".join(lines) + ("\n" if lines else "")).encode("cp932"))
+    print("wrote %d files under %s" % (len(FILES), os.path.normpath(ROOT)))
+
+
+if __name__ == "__main__":
+    main()

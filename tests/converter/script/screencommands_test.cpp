@@ -1,0 +1,124 @@
+// Settings, map data, sound and music commands, and the screen-effect, view and window-style
+// commands.
+#include <gtest/gtest.h>
+
+#include "cmdcase.h"
+
+namespace {
+
+// A screen transition: kind, colour, strength, rotation code, duration (parameters and rotation 0).
+BYTES transition(uint8_t kind, int colour, int strength, uint8_t rotcode, int duration)
+{
+    return u8(kind) + u8(0) + u8(0) + u8(0) + s32(colour) + s16(strength) + u8(rotcode) + u8(0) + u16(0) +
+           s16(duration);
+}
+
+const BYTES DEFAULTFADE = transition(0xFF, -1, -1, 0xFF, -1);
+
+std::vector<CMDCASE> settingcases()
+{
+    return {
+        {"MapDataReset", "setmapdat(reset)", u16(41) + u8(2), {}},
+        {"MapDataOne", "setmapdat(one, 1, -2, 3, 4)", u16(41) + u8(0) + u16(1) + s16(-2) + u8(3) + u16(4), {}},
+        {"MapDataAll", "setmapdat(all, 1, 2, 3)", u16(41) + u8(1) + u8(1) + u16(2) + u16(3), {}},
+        {"SaveBox", "savebox", u16(55), {}},
+        {"CampBox", "campbox", u16(56), {}},
+        {"Config", "config(usesleep)", u16(57) + u8(9), {}},
+        {"ConfigLast", "config(winmode)", u16(57) + u8(14), {}},
+        {"ConfigUnknown", "config(volume)", u16(57) + u8(0xFF), {{"EVconfigコマンド：キー「volume」は定義されていません。"}}},
+        {"CaptionRoll", "caproll(Thanks, FF0000, def, 1, 2, 3, 4)",
+         u16(58) + str("Thanks") + u32(0x0000FF) + s32(-10) + u16(1) + u16(2) + u16(3) + u16(4), {}},
+        {"CaptionRollKeepColours", "caproll(x, nochange, , 0, 0, 0, 0)",
+         u16(58) + str("x") + s32(-2) + s32(-5) + u16(0) + u16(0) + u16(0) + u16(0), {}},
+        {"PlayTimeSeconds", "playtime(=, s30)", u16(59) + u8(20) + u32(3000), {}},
+        {"PlayTimeSteps", "playtime(=, 250)", u16(59) + u8(20) + u32(250), {}},
+        {"PlayTimeSecondsOutOfRange", "playtime(+=, s99999999)", u16(59) + u8(21) + u32(0x7FFFFFFF), {}},
+        {"PlayTimePrint", "playtime(print)", u16(59) + u8(0xFF), {}},
+        {"PlayTimeUnknownOperator", "playtime(=>, 3)", u16(59) + u8(0xFF),
+         {{"EVplaytimeコマンド：演算モード「=>」は定義されていません。"}, {"EVplaytimeコマンドのデータが過剰です。"}}},
+        {"SoundNone", "sound(*none)", u16(70) + s16(-1), {}},
+        {"Sound", "sound(Dong)", u16(70) + u16(1), {}},
+        {"Music", "music(battle, =, Town:def)",
+         u16(71) + u8(2) + u8(20) + u16(2) + u16(0) + u32(5) + u32(0) + u32(0), {}},
+        {"MusicUnknownTarget", "music(field, =, *silent)",
+         u16(71) + u8(0xFF) + u8(20) + s16(-1) + u16(0) + u32(2) + u32(0) + u32(0),
+         {{"EVmusicコマンド：対象モード「field」は定義されていません。"}}},
+        {"MusicExpressions", "music(juke, =, *sv/1:*sv/2)",
+         u16(71) + u8(5) + u8(20) + s16(-8) + u16(0) + u32(8) + blk(lit(1)) + blk(lit(2)), {}},
+    };
+}
+
+std::vector<CMDCASE> screencases()
+{
+    return {
+        {"Flash", "flash(FF0000, 10, 2)", u16(72) + u32(0xFF) + u16(10) + u8(2), {}},
+        {"ShakeOff", "shake(0)", u16(73) + u8(0), {}},
+        {"ShakeModeOne", "shake(1, 1, 2, 3, 4, 5)", u16(73) + u8(1) + u16(1) + u16(2) + u16(3) + u16(4) + u16(5), {}},
+        {"ShakeModeTwo", "shake(2, 1, 2, 3, 4)", u16(73) + u8(2) + u16(1) + u16(2) + u16(3) + u16(4), {}},
+        {"FadeIsIn", "fade(isin)", u16(74) + u8(0xFC), {}},
+        {"FadeReverse", "fade(reverse)", u16(74) + u8(0xFE), {}},
+        {"FadeReset", "fade(reset)", u16(74) + u8(0), {}},
+        {"FadeOutWithTransition", "fade(out, (type=zoom, wait=20))", u16(74) + u8(1) + transition(2, -1, -1, 0xFF, 20),
+         {}},
+        {"FadeSetDefaults", "fade(set, )", u16(74) + u8(3) + DEFAULTFADE, {}},
+        {"FadeInTwo", "fade(in2, (color=00FF00, dep=3))", u16(74) + u8(5) + transition(0xFF, 0xFF00, 3, 0xFF, -1), {}},
+        {"FadeUnknownMode", "fade(sideways)", u16(74) + u8(0xFF),
+         {{"EVfadeコマンド：モード「sideways」は定義されていません。"}}},
+        {"BattleFadeReset", "setbtfade(in, *reset)", u16(75) + u8(1) + u8(1), {}},
+        {"BattleFadeOutDefaults", "setbtfade(out, )", u16(75) + u8(0) + u8(0) + transition(0xFE, -2, -2, 0xFE, -2),
+         {}},
+        {"BattleFadeIn", "setbtfade(in, (type=fade, wait=8))",
+         u16(75) + u8(1) + u8(0) + transition(1, -3, -3, 0xFD, 8), {}},
+        {"BattleFadeUnknown", "setbtfade(up, )", u16(75) + u8(0xFF) + u8(0) + transition(0xFD, -3, -3, 0xFD, -3),
+         {{"EVsetbtfadeコマンド：モード「up」は定義されていません。"}}},
+        {"RasterOff", "rasop(0)", u16(80) + u8(0), {}},
+        {"RasterColour", "rasop(1, 00FF00)", u16(80) + u8(1) + u32(0xFF00), {}},
+        {"Wait", "wait(30)", u16(81) + u16(30), {}},
+        {"Scroll", "scroll(1, -2, 3)", u16(82) + u16(1) + s16(-2) + u16(3), {}},
+        {"Bend", "scrbend(, def, 12, nochange)", u16(83) + u8(1) + u8(2) + u8(0) + u32(12) + u8(1), {}},
+        {"ViewPosition", "scrpos(100, -200)", u16(84) + u32(100) + s32(-200), {}},
+        {"MapName", "mapname(60)", u16(85) + u16(60), {}},
+        {"MainFadeKeeps", "mfade(1, , def)", u16(86) + u8(1) + s32(-2) + s16(-5), {}},
+        {"MainFade", "mfade(0, 0000FF, 40)", u16(86) + u8(0) + u32(0xFF0000) + u16(40), {}},
+        {"HoleCircle", "holcircle(def, 30)", u16(87) + s32(-5) + u16(30), {}},
+        {"HoleCircleKeeps", "holcircle(, )", u16(87) + s32(-2) + s16(-2), {}},
+        {"FieldEffect", "feffect(Smoke, +, (hero, guard, door:2), *actor, 3)",
+         u16(88) + u16(1) + u8(1) + u16(3) + u16(0) + u8(0) + u8(0) + u16(1) + u8(0) + u8(0) + u16(2) + u8(0) + u8(2) +
+             s16(-2) + u8(0) + u8(0) + u8(3),
+         {}},
+        {"FieldEffectModes", "feffect(*none, -, (), *null, 0)", u16(88) + s16(-1) + u8(0) + u16(0) + s16(-3) + u8(0) +
+                                                                u8(0) + u8(0),
+         {}},
+        {"FieldEffectNumberMode", "feffect(Spark, 4, hero, *target, 1)",
+         u16(88) + u16(0) + u8(4) + u16(1) + u16(0) + u8(0) + u8(0) + s16(-1) + u8(0) + u8(0) + u8(1), {}},
+        {"WaitEffect", "waiteffect", u16(89), {}},
+        {"ClearEffect", "cleareffect", u16(90), {}},
+        {"Frame", "frame(current, F1)", u16(91) + u8(1) + u16(1), {}},
+        {"FrameUnknownTarget", "frame(menu, *def)", u16(91) + u8(0xFF) + s16(-5),
+         {{"EVframeコマンド：キー「menu」は定義されていません。"}}},
+        {"BoxColourSkinOnly", "boxcol(field, P1)",
+         u16(92) + u8(0) + s32(-2) + s32(-2) + s32(-2) + s32(-2) + s32(-2) + s32(-2) + u8(0xFE) + u8(0xFE) + s16(-2) +
+             s16(-2) + s16(-2) + s16(-2) + s16(1),
+         {{"EVboxcolコマンドのデータが不足しています。"}}},
+        {"BoxColourAll", "boxcol(current, *field, FF0000, field, def, , 000000, nochange, field, 3)",
+         u16(92) + u8(1) + u32(0xFF) + s32(-6) + s32(-5) + s32(-2) + s32(0) + s32(-2) + u8(0xFA) + u8(3) + s16(-2) +
+             s16(-2) + s16(-2) + s16(-2) + s16(-6),
+         {}},
+        {"CursorArrow", "cursor(field, ar, C1)", u16(93) + u8(0) + u8(1) + u16(1), {}},
+        {"CursorDefault", "cursor(current, , *def)", u16(93) + u8(1) + u8(0) + s16(-5), {}},
+        {"CursorUnknownWords", "cursor(menu, zz, C0)", u16(93) + u8(0xFF) + u8(0xFF) + u16(0),
+         {{"EVcursorコマンド：キー「menu」は定義されていません。"}, {"EVcursorコマンド：キー「zz」は定義されていません。"}}},
+    };
+}
+
+class SCREENTEST : public SHOWTEST {};
+
+TEST_P(SCREENTEST, BytesAndReports)
+{
+    check(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SCREENTEST, ::testing::ValuesIn(settingcases()), casename);
+INSTANTIATE_TEST_SUITE_P(Screen, SCREENTEST, ::testing::ValuesIn(screencases()), casename);
+
+} // namespace
