@@ -5,8 +5,8 @@
 
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
-#include "converter/effectlinks.h"
 #include "converter/effectspec.h"
+#include "converter/equation.h"
 #include "converter/fieldtext.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
@@ -86,7 +86,7 @@ int32_t parsecosts(SEQLIST &list, const char *text, const char *context)
         char none[1] = {0};
         char *rest = cursorsplit(fc, "", BLANKS, none);
         if (*rest)
-            linkequation(entry.equation, rest, context);
+            compileequation(entry.equation, rest, context);
         checkrest(fc, context);
     }
     return 1;

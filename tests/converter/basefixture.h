@@ -110,6 +110,7 @@ public:
     BASEGAME()
     {
         game.write("t_info/ev.txt", "<opening>\n<ending>\n");
+        game.write("t_info/jobmix.txt", ""); // section 0 always reads the job mixing
         lines = {{0, {TYPENAMES, ""}},
                  {1, {"*(m0,m1,m2,m3,m4)", ""}},
                  {8, {"*(Cure,Fire,Ice)", ""}},

@@ -146,6 +146,9 @@ TEST_F(Skills, CostEquationsOnePerPointValue)
     EXPECT_EQ(costs.entries[0].kind, 0);
     EXPECT_EQ(costs.entries[1].kind, 1);
     EXPECT_EQ(costs.entries[2].kind, -1);
+    // Each equation is compiled: the number 5 and the end byte.
+    EXPECT_EQ(bytesof(costs.entries[0].equation), (BYTES{0xFF, 0, 0, 0, 0, 0, 0, 0x14, 0x40, 0}));
+    EXPECT_FALSE(costs.entries[1].equation.empty());
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：キー「zz」が見つかりません。"}));
 }
 
