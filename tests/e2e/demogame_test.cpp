@@ -131,7 +131,18 @@ TEST(DemoGame, ConvertsTheSameEveryTimeAndEveryEventDecodes)
     std::string why;
     for (int i = 0; i < db.commonevents.count(); i++)
         EXPECT_TRUE(evwalk::walkevent(*db.commonevents.get(i), &why)) << "common event " << i << ": " << why;
-    EXPECT_EQ(db.mvpatterns.count(), 4);
+    // The four patterns of mvpat.txt: stay, wander, pace and follow.
+    const std::vector<std::vector<uint8_t>> patterns = {
+        {4, 0, 18, 0, 60, 0},
+        {5, 0, 18, 0, 40, 0, 4, 0, 18, 0, 20, 0},
+        {8, 0, 18, 0, 30, 0, 9, 0, 18, 0, 30, 0},
+        {6, 0},
+    };
+    ASSERT_EQ(db.mvpatterns.count(), 4);
+    for (int i = 0; i < 4; i++) {
+        const SBUFFER &code = *db.mvpatterns.get(i);
+        EXPECT_EQ(std::vector<uint8_t>(code.data(), code.data() + code.len()), patterns[size_t(i)]) << "pattern " << i;
+    }
     for (int i = 0; i < db.mvpatterns.count(); i++)
         EXPECT_TRUE(evwalk::walkmvpat(*db.mvpatterns.get(i), &why)) << "pattern " << i << ": " << why;
 
@@ -148,6 +159,15 @@ TEST(DemoGame, ConvertsTheSameEveryTimeAndEveryEventDecodes)
         info.read(record, cursor);
         EXPECT_STREQ(info.gridfile.c_str(), m == 0 ? "village.dat" : "cave.dat");
         EXPECT_EQ(info.events.count(), m == 0 ? 5 : 2);
+        EXPECT_STREQ(info.picturefile.c_str(), "mapchip.png");
+        EXPECT_EQ(info.charas.count(), m == 0 ? 3 : 1);
+        EXPECT_EQ(info.cells.count(), m == 0 ? 16 : 12);
+        EXPECT_EQ(info.edges.count(), 0);
+        if (m == 0) {
+            // init=@enter names the first event of the village's event file.
+            EXPECT_EQ(info.initevent.index, 0);
+            EXPECT_GE(info.initevent.kind, 0);
+        }
         for (int i = 0; i < info.events.count(); i++)
             EXPECT_TRUE(evwalk::walkevent(*info.events.get(i), &why)) << "map " << m << " event " << i << ": " << why;
     }
