@@ -93,8 +93,8 @@ TEST_F(Skills, KindSelectsTheFieldsThatFollowTheEvent)
     SSKILLINFO0 none;
     EXPECT_EQ(parse(none, "none, , , , glow, idle, )").kind, 0);
     EXPECT_EQ(none.head().visual, 1);
-    // An attack with an empty basic effect reads the specification, then targets, count,
-    // recoil and the dskflag key.
+    // An attack with an empty basic effect reads its effect part, then targets, count,
+    // recoil and the skill-flag key.
     SSKILLINFO0 at;
     SKOUKA1::HEAD h = parse(at, "attk, , , , , , , , (,,,,,,,,,,,,), rd1, 3, , first, , , )");
     EXPECT_EQ(h.targets, 8);
