@@ -40,7 +40,7 @@ TEST(FixtureGame, FolderGoesAwayAndDatabaseClears)
 TEST(FixtureGame, FailedConversionSaysSo)
 {
     // Without definitions the base settings are missing: reported, and nothing is loaded.
-    FIXTUREGAME game({}, false);
+    FIXTUREGAME game({}, "");
     game.convert();
     EXPECT_FALSE(game.reports.empty());
 }

@@ -25,14 +25,17 @@ inline std::string demogamepath() { return std::string(OMRA_SOURCE_DIR) + "/game
 class FIXTUREGAME {
 public:
     // files: paths relative to the game folder and their bytes (Shift-JIS literals as they are).
-    // fromdemo: start from a copy of the demo game's t_info/ and map/ folders.
-    explicit FIXTUREGAME(std::initializer_list<std::pair<std::string, std::string>> files = {}, bool fromdemo = true)
+    // from: a game folder whose t_info/ and map/ are copied first (the demo game unless given;
+    // empty for none).
+    explicit FIXTUREGAME(std::initializer_list<std::pair<std::string, std::string>> files = {},
+                         const std::string &from = demogamepath())
     {
         std::error_code ec;
-        if (fromdemo)
+        if (!from.empty())
             for (const char *sub : {"t_info", "map"})
-                std::filesystem::copy(demogamepath() + "/" + sub, folder.path() + "/" + sub,
-                                      std::filesystem::copy_options::recursive, ec);
+                if (std::filesystem::is_directory(from + "/" + sub))
+                    std::filesystem::copy(from + "/" + sub, folder.path() + "/" + sub,
+                                          std::filesystem::copy_options::recursive, ec);
         for (auto &[name, bytes] : files)
             folder.write(name, bytes);
     }
@@ -45,12 +48,12 @@ public:
     FIXTUREGAME &operator=(const FIXTUREGAME &) = delete;
 
     // Converts the folder and loads the database. True when "b_info.dat" was written and loaded;
-    // what was reported on the way is in `reports`.
+    // `written` says whether the file was written, `reports` what was reported on the way.
     bool convert()
     {
         REPORTCAPTURE capture;
         initconverter();
-        bool written = ::convert();
+        written = ::convert();
         consttable.clear();
         gamedb.clear();
         setdatafilepath("b_info.dat");
@@ -70,4 +73,5 @@ public:
 
     TEMPFOLDER folder;
     std::vector<std::string> reports;
+    bool written = false;
 };
