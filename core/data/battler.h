@@ -39,6 +39,7 @@ struct SDROP {
 class SDROPLIST : public SFLATARRAY<SDROP> {
 public:
     void copy(const SDROPLIST& o) { items = o.items; }
+    void append(const SDROPLIST& o) { for (const SDROP& d : std::vector<SDROP>(o.items)) add(d); }
 };
 
 // An enemy (section 5) or the stored part of a member.

@@ -169,6 +169,8 @@ public:
     std::vector<SPASSIVE> entries;
     int16_t count() const { return int16_t(entries.size()); }
     void resize(int n);
+    // Appends copies of the other list's entries.
+    void append(const SPASSIVELIST& o);
     void write(SBUFFER& dst) const;
     void read(const SBUFFER& src, uint32_t& cursor);
 };
