@@ -320,6 +320,64 @@ int32_t triggerflags(const SCOND &table)
     return f;
 }
 
+bool passiveelementtest(const SPASSIVE &entry, const SSRCSHORTARRAY &attackelems)
+{
+    if (entry.elements.count() == 0)
+        return true;
+    for (const SSRCSHORT &e : attackelems.slots())
+        if (e.key >= 0 && e.value != 0 && entry.elements.get(e.key) != 0)
+            return true;
+    return false;
+}
+
+namespace {
+
+template <class F>
+void eachpassing(const SCOND &table, const SSRCSHORTARRAY &attackelems, F f)
+{
+    eachactive(table, [&](const SSRCSHORT &, const SCONDINFO &info) {
+        for (const SPASSIVE &e : info.passives.entries)
+            if (passiveelementtest(e, attackelems))
+                f(e);
+    });
+}
+
+void appenddrains(SFLATARRAY<SRECOIL> &drains, const SFLATARRAY<SRECOIL> &more)
+{
+    for (const SRECOIL &r : more.items)
+        drains.add(r);
+}
+
+} // namespace
+
+uint8_t scopebits(const SCOND &table, const SSRCSHORTARRAY &attackelems)
+{
+    uint8_t bits = 0;
+    eachpassing(table, attackelems, [&](const SPASSIVE &e) { bits |= e.passc.getu8(SPASSIVE::SCOPE); });
+    return bits;
+}
+
+int32_t repeatbonus(const SCOND &table, const SSRCSHORTARRAY &attackelems)
+{
+    int32_t sum = 0;
+    eachpassing(table, attackelems, [&](const SPASSIVE &e) {
+        int8_t b = e.passc.get8(SPASSIVE::REPEAT);
+        if (b > 0)
+            sum += b;
+    });
+    return sum < 127 ? sum : 127;
+}
+
+void adddrains(const SCOND &table, const SSRCSHORTARRAY &attackelems, SFLATARRAY<SRECOIL> &drains)
+{
+    eachpassing(table, attackelems, [&](const SPASSIVE &e) { appenddrains(drains, e.recoil1); });
+}
+
+void addtargetdrains(const SCOND &table, const SSRCSHORTARRAY &attackelems, SFLATARRAY<SRECOIL> &drains)
+{
+    eachpassing(table, attackelems, [&](const SPASSIVE &e) { appenddrains(drains, e.recoil2); });
+}
+
 bool teststate(const CBCHARA &battler, int level)
 {
     if (level == 0)

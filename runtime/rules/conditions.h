@@ -5,6 +5,7 @@
 // Modes of the changing operations: 0 only tests, 1 applies, 2 applies and sorts.
 #include <cstdint>
 
+#include "core/data/infoclasses.h"
 #include "core/data/tables.h"
 
 class CBCHARA;
@@ -66,6 +67,16 @@ SSRCSHORTARRAY attackelemmods(const SCOND &table);
 // Whether an active condition limits the cost of a point value below the given cost vector.
 bool costlimited(const SCOND &table, const SLONGVECTOR &costs);
 int32_t triggerflags(const SCOND &table);
+// Whether a passive entry passes its element test for an action's attack elements: some
+// element of the action has a non-zero value in the entry's table; an entry without one passes.
+bool passiveelementtest(const SPASSIVE &entry, const SSRCSHORTARRAY &attackelems);
+// Over the passive entries of the active conditions that pass the element test: the OR of their
+// target-scope bits, the sum of their positive repeat bonuses (at most 127), and their user-side
+// or target-side drain lists appended to a list.
+uint8_t scopebits(const SCOND &table, const SSRCSHORTARRAY &attackelems);
+int32_t repeatbonus(const SCOND &table, const SSRCSHORTARRAY &attackelems);
+void adddrains(const SCOND &table, const SSRCSHORTARRAY &attackelems, SFLATARRAY<SRECOIL> &drains);
+void addtargetdrains(const SCOND &table, const SSRCSHORTARRAY &attackelems, SFLATARRAY<SRECOIL> &drains);
 
 // State tests: 0 always, -k the negation of k, 1 present, 2 not knocked out, 3 not out at
 // all, 4 able to take a turn, 5 not out and in control, 6 able and in control.

@@ -164,6 +164,17 @@ SSRCSHORTARRAY elemresists(const CBCHARA &battler)
     return withmods(battler.current.elemtable, elemresistmods(effectiveconds(battler)));
 }
 
+int32_t countequipped(const CMEMBER &member, int16_t item)
+{
+    if (item < 0)
+        return 0;
+    int32_t n = 0;
+    for (const SSRCIND &slot : member.equipment.items)
+        if (slot.key >= 0 && slot.value == item)
+            ++n;
+    return n;
+}
+
 int64_t scaleexp(const CMEMBER &member, int64_t amount, int8_t rate)
 {
     const int64_t LIMIT = 9999999999999999LL;

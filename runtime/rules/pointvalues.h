@@ -38,5 +38,8 @@ SSRCSHORTARRAY attackelems(const CBCHARA &battler);
 SSRCSHORTARRAY condresists(const CBCHARA &battler);
 SSRCSHORTARRAY elemresists(const CBCHARA &battler);
 
+// The number of the member's equipment slots that hold the item; 0 for a negative id.
+int32_t countequipped(const CMEMBER &member, int16_t item);
+
 // Experience scaled by the experience factor of the member's conditions raised to rate / 60.
 int64_t scaleexp(const CMEMBER &member, int64_t amount, int8_t rate);

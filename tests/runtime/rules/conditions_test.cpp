@@ -263,3 +263,56 @@ TEST_F(Conditions, CollectAnnounced)
     EXPECT_FALSE(collectannounced(table({}), SSRCSHORTARRAY{{1, 2}}, 2, true, out2));
     EXPECT_TRUE(wouldaffect(table({}), SSRCSHORTARRAY{{2, 1}}, -2, false));
 }
+
+TEST_F(Conditions, PassiveEntries)
+{
+    // Mute: a fire-only entry (element 1) adding a scope bit, two repeats and a user drain;
+    // blind: an entry without elements adding a target drain.
+    cond(1).passives.resize(1);
+    SPASSIVE &fire = cond(1).passives.entries[0];
+    fire.elements.set(1, 1);
+    fire.passc.set8(SPASSIVE::SCOPE, 0x40);
+    fire.passc.set8(SPASSIVE::REPEAT, 2);
+    fire.passc.set16(SPASSIVE::TRIGGER, 0x04);
+    fire.recoil1.add(SRECOIL{2, 0, 1800});
+    cond(2).passives.resize(1);
+    cond(2).passives.entries[0].recoil2.add(SRECOIL{1, 2, 900});
+    cond(2).passives.entries[0].passc.set8(SPASSIVE::REPEAT, -3);
+    SCOND t = table({{1, 1}, {2, 1}});
+    const SSRCSHORTARRAY firehit{{1, 5}}, icehit{{0, 5}};
+    EXPECT_TRUE(passiveelementtest(fire, firehit));
+    EXPECT_FALSE(passiveelementtest(fire, icehit));
+    EXPECT_EQ(scopebits(t, firehit), 0x40);
+    EXPECT_EQ(scopebits(t, icehit), 0);
+    EXPECT_EQ(repeatbonus(t, firehit), 2);
+    EXPECT_EQ(repeatbonus(t, icehit), 0);
+    SFLATARRAY<SRECOIL> drains;
+    adddrains(t, firehit, drains);
+    adddrains(t, icehit, drains);
+    ASSERT_EQ(drains.count(), 1);
+    EXPECT_EQ(drains[0].value, 1800);
+    addtargetdrains(t, icehit, drains);
+    EXPECT_EQ(drains.count(), 2);
+    EXPECT_EQ(triggerflags(t), 0x04);
+}
+
+TEST_F(Conditions, DecayElementsAndCostLimits)
+{
+    cond(0).condc.set16(SCONDINFO::DECAY, 2);
+    cond(1).idb.add(3);
+    cond(2).condc.set16(SCONDINFO::COSTCDP, 0);
+    cond(2).condc.set32(SCONDINFO::COSTLIMIT, 10);
+    SCOND t = table({{0, 5}, {1, 2}, {2, 1}});
+    SSRCSHORTARRAY changes;
+    decayconds(t, changes);
+    EXPECT_EQ(changes, (SSRCSHORTARRAY{{0, -2}}));
+    SDMG r;
+    removebyelements(t, r, SSRCSHORTARRAY{{3, 1}});
+    EXPECT_EQ(r.conds.get(1), -1);
+    r.conds.set(1, -5);
+    removebyelements(t, r, SSRCSHORTARRAY{{3, 1}});
+    EXPECT_EQ(r.conds.get(1), -5);
+    EXPECT_FALSE(costlimited(t, SLONGVECTOR{10}));
+    EXPECT_TRUE(costlimited(t, SLONGVECTOR{11}));
+    EXPECT_FALSE(costlimited(table({{0, 1}}), SLONGVECTOR{11}));
+}

@@ -161,3 +161,22 @@ TEST_F(PointValues, SpeedAndTables)
     EXPECT_EQ(elemresists(b), (SSRCSHORTARRAY{{1, 5}, {2, -1}}));
     EXPECT_EQ(condresists(b), SSRCSHORTARRAY());
 }
+
+TEST_F(PointValues, MemberExperienceAndEquipment)
+{
+    CMEMBER m;
+    cond(1).condc.set16(SCONDINFO::EXPFACTOR, 120);
+    m.conds.set(1, 1);
+    EXPECT_EQ(scaleexp(m, 100, 60), 200);
+    EXPECT_EQ(scaleexp(m, 100, 120), 400);
+    EXPECT_EQ(scaleexp(m, 100, 0), 100);
+    EXPECT_EQ(scaleexp(m, 9999999999999999LL, 60), 9999999999999999LL);
+    cond(1).condc.set16(SCONDINFO::EXPFACTOR, 0);
+    EXPECT_EQ(scaleexp(m, 100, 60), 0);
+    m.equipment.add(SSRCIND{0, 7});
+    m.equipment.add(SSRCIND{1, 7});
+    m.equipment.add(SSRCIND{2, 8});
+    EXPECT_EQ(countequipped(m, 7), 2);
+    EXPECT_EQ(countequipped(m, 9), 0);
+    EXPECT_EQ(countequipped(m, -1), 0);
+}
