@@ -182,9 +182,11 @@ void condchangestext(SSTR &description, const SSRCSHORTARRAY *oldtable, const SS
     SINDEXCOMBI ids;
     if (oldtable)
         ids = oldtable->keys();
-    if (newtable)
-        for (int16_t k : newtable->keys().ids())
+    if (newtable) {
+        SINDEXCOMBI more = newtable->keys();
+        for (int16_t k : more.ids())
             ids.addunique(k);
+    }
     SSTR lines;
     const SNMICEX *label = getsysmsg(62);
     for (int16_t id : ids.ids()) {
