@@ -4,6 +4,7 @@
 #include "core/data/gamestate.h"
 #include "core/data/namedrecords.h"
 #include "core/data/tables.h"
+#include "runtime/text/textpieces.h"
 
 DISPLAYCONDITION displaycondition = nullptr;
 
@@ -72,6 +73,18 @@ SSTR namevariant(const SNMIC &r, int kind, int index)
     case 4: return iconrubyname(r);
     default: return r.names.getat(index);
     }
+}
+
+SSTR recordtext(const SNMIC &r, int kind, int index, int flags)
+{
+    if (kind != 5)
+        return namevariant(r, kind, index);
+    const SNMICEX *x = dynamic_cast<const SNMICEX *>(&r);
+    if (!x)
+        return SSTR("");
+    if ((flags & 2) || !messageexpander)
+        return x->text;
+    return messageexpander(x->text.c_str(), flags | 2);
 }
 
 SNMICEX cutname(const SNMICEX &r, int n)

@@ -107,7 +107,7 @@ void adddescription(const SNMICEX &r, SSTR &description)
         return;
     const SNMICEX *heading = getsysmsg(56);
     addheading(description, heading ? displayname(*heading).c_str() : "");
-    SSTR text = messageexpander ? messageexpander(r.text.c_str()) : r.text;
+    SSTR text = messageexpander ? messageexpander(r.text.c_str(), 0) : r.text;
     SSTR wrapped;
     TAGPARAMS p;
     p.wrap = 24;

@@ -37,7 +37,7 @@ void describenames(const SNMICEX &r, SSTR *description, SSTR *title);
 void adddescription(const SNMICEX &r, SSTR &description);
 void describe(const SNMICEX &r, SSTR *description, SSTR *title);
 
-// Expands the tags of a message text without actor or context; set by the event layer that
-// expands messages. Without it the text is taken as it is.
-using MESSAGEEXPANDER = SSTR (*)(const char *text);
+// Expands the tags of a message text without actor or context (flags as the expansion takes
+// them); set by the event layer that expands messages. Without it the text is taken as it is.
+using MESSAGEEXPANDER = SSTR (*)(const char *text, int flags);
 extern MESSAGEEXPANDER messageexpander;

@@ -96,6 +96,18 @@ TEST_F(TEXTPIECES, NameVariants)
     EXPECT_STREQ(namevariant(r, 9, 1).c_str(), "けん");
     EXPECT_STREQ(namevariant(r, 9, 2).c_str(), "");
     EXPECT_STREQ(namevariant(r, 0, -1).c_str(), "");
+    r.text = "説明%[x]";
+    EXPECT_STREQ(recordtext(r, 2, 0, 0).c_str(), "%o[3]剣");
+    EXPECT_STREQ(recordtext(r, 5, 0, 2).c_str(), "説明%[x]");
+    static int seen;
+    messageexpander = [](const char *text, int flags) {
+        seen = flags;
+        return SSTR("<") + text + ">";
+    };
+    EXPECT_STREQ(recordtext(r, 5, 0, 1).c_str(), "<説明%[x]>");
+    EXPECT_EQ(seen, 3);
+    EXPECT_STREQ(recordtext(r, 5, 0, 2).c_str(), "説明%[x]");
+    EXPECT_STREQ(recordtext(SNMIC(), 5, 0, 0).c_str(), "");
     SNMICEX cut = cutname(named("あいうえ", 1), 5);
     EXPECT_STREQ(cut.getname().c_str(), "あい");
     EXPECT_EQ(cut.icon, 1);
@@ -256,7 +268,7 @@ TEST_F(TEXTPIECES, DescribeNamesAndText)
     EXPECT_STREQ(title.c_str(), "［%o[3]剣］");
     // The text is expanded before it is wrapped.
     r.text = "x";
-    messageexpander = [](const char *) { return SSTR("展開"); };
+    messageexpander = [](const char *, int) { return SSTR("展開"); };
     adddescription(r, only);
     EXPECT_EQ(only, SSTR("%ct3《") + displayname(*heading) + "》%ct1\n展開");
 }
