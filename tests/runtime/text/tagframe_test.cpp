@@ -13,6 +13,7 @@
 #include "platform/image.h"
 #include "runtime/host/display.h"
 #include "runtime/host/picture.h"
+#include "runtime/host/pictureplayer.h"
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
 #include "runtime/text/tagtext.h"
@@ -157,4 +158,64 @@ TEST_F(TAGFRAME, TextWindowFillsItsRectangleAndPlacesTitleAndBody)
     w.steps = 4;
     w.step = 2;
     EXPECT_EQ(drawtextwindow(w, style, 0), (SRECT{116, 156, 172, 186}));
+}
+
+TEST_F(TAGFRAME, TextWindowMakesRoomForItsPicture)
+{
+    std::vector<uint32_t> px(24 * 40, 0xFFFF0000u);
+    ASSERT_TRUE(omra::savepng((folder / "face.png").string(), 24, 40, px.data(), false));
+    SPICTURE face;
+    face.directions = 1;
+    face.framesperdir = 1;
+    face.file = "face.png";
+    SPICTUREFRAME f;
+    f.width = 24;
+    f.height = 40;
+    face.frames.push_back(f);
+    piccategories[PIC_FACE].setpictures({face});
+    SANIPLAYER player;
+    player.base = 0;
+    TEXTWINDOWPARAMS w;
+    w.x = 200;
+    w.y = 200;
+    w.title = "T";
+    w.body = "a";
+    w.margin = 2;
+    w.picturecategory = PIC_FACE;
+    w.picture = &player;
+    // 3 cells under the picture's 24 pixels; the title's 16 and the margin over its 40.
+    w.hanchor = 3;
+    w.vanchor = 2;
+    SRECT r = drawtextwindow(w, style, 0);
+    EXPECT_EQ(r, (SRECT{174, 169, 202, 231}));
+    // A picture index with the high bit set does not count.
+    player.base = 0x8000;
+    EXPECT_EQ(drawtextwindow(w, style, 0), (SRECT{190, 181, 202, 219}));
+    // Extra width on the left and a minimum of body lines.
+    w.extrawidth = 10;
+    w.minlines = 3;
+    w.hanchor = 1;
+    w.vanchor = 1;
+    EXPECT_EQ(drawtextwindow(w, style, 0), (SRECT{198, 198, 220, 268}));
+}
+
+TEST_F(TAGFRAME, LabelBoxAndItsText)
+{
+    style.head.background = int16_t(-1);
+    style.head.frame = int16_t(-1);
+    style.loadskin();
+    // Right edge at x, 4 cells for a 1-byte text, the text at the box's right.
+    drawlabel(200, 200, "I", 4, 0xFFFFFF, -1, LABEL_RIGHT | LABEL_RIGHTTEXT, style);
+    EXPECT_EQ(at(168, 200), 0x000040u);
+    EXPECT_EQ(at(199, 215), 0x000040u);
+    EXPECT_EQ(at(200, 200), 0u);
+    EXPECT_EQ(at(167, 200), 0u);
+    EXPECT_EQ(count(168, 200, 24, 16, 0xFFFFFF), 0);
+    EXPECT_GT(count(192, 200, 8, 16, 0xFFFFFF), 3);
+    // Centred on x, the text at the left of the box.
+    drawlabel(100, 240, "II", 4, 0xFFFFFF, -1, LABEL_CENTRE, style);
+    EXPECT_EQ(at(84, 240), 0x000040u);
+    EXPECT_EQ(at(83, 240), 0u);
+    EXPECT_GT(count(84, 240, 16, 16, 0xFFFFFF), 3);
+    EXPECT_EQ(count(100, 240, 16, 16, 0xFFFFFF), 0);
 }
