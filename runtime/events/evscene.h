@@ -1,0 +1,68 @@
+#pragma once
+// What events read and change of the scenes they run in. The field, the battle and the member
+// and party tables fill this table when they start; a missing entry reads as "not there" (0, -1
+// or null), so events run on any task, also before a field exists. Tests put fakes in.
+#include <cstdint>
+
+class CFIELD;
+class CBATTLE;
+class CSELECTBOX;
+struct SCOST;
+class CFLBTBASE;
+class SCODETABLE;
+class SLONGVECTOR;
+
+struct SEVSCENE {
+    // The field task as a scene, and its current map: number, flag words, event code.
+    CFLBTBASE *(*fieldtask)(CFIELD *field) = nullptr;
+    int16_t (*mapnumber)(const CFIELD *field) = nullptr;
+    SLONGVECTOR *(*mapflags)(CFIELD *field) = nullptr;
+    const SCODETABLE *(*mapevents)(CFIELD *field) = nullptr;
+    // 1 when the player character rides another character.
+    int (*riding)(CFIELD *field) = nullptr;
+    // 1 when a condition in force on the party, the map or under the player forbids saving.
+    int (*savelocked)(CFIELD *field) = nullptr;
+
+    // Field characters: the list's length; whether entry i holds a character, with its id and
+    // the member it shows; the player's index; the index of the character entry i rides (-1).
+    int (*charcount)(CFIELD *field) = nullptr;
+    bool (*chara)(CFIELD *field, int i, int16_t *id, int16_t *member) = nullptr;
+    int16_t (*player)(CFIELD *field) = nullptr;
+    int16_t (*carrier)(CFIELD *field, int i) = nullptr;
+    // An attribute of character i or of map event cell i by its expression code; 0 when absent.
+    int64_t (*charattr)(CFIELD *field, int i, int attr) = nullptr;
+    int64_t (*cellattr)(CFIELD *field, int i, int attr) = nullptr;
+    // The map event cell under the player character; -1 when none.
+    int16_t (*cellunderplayer)(CFIELD *field) = nullptr;
+
+    // The battle task as a scene, its flag words and its result byte.
+    CFLBTBASE *(*battletask)(CBATTLE *battle) = nullptr;
+    SLONGVECTOR *(*battleflags)(CBATTLE *battle) = nullptr;
+    uint8_t *(*battleresult)(CBATTLE *battle) = nullptr;
+
+    // Members and parties: an attribute by its expression code (initial: as the data file has
+    // the record), the member count, the current party's members by formation slot (-1 empty).
+    int64_t (*memberattr)(int member, int initial, int attr, int16_t key) = nullptr;
+    int64_t (*partyattr)(int party, int initial, int attr) = nullptr;
+    int (*membercount)() = nullptr;
+    int (*formationsize)() = nullptr;
+    int16_t (*formationmember)(int slot) = nullptr;
+    int16_t (*leaderslot)() = nullptr;
+
+    // The id of the select box's cell under the cursor when it is enabled, else -1.
+    int16_t (*selectboxcell)(CSELECTBOX *box) = nullptr;
+    // An event's own copy of the cost of the item or skill that started it, and its deletion.
+    SCOST *(*copycost)(const SCOST *cost) = nullptr;
+    void (*deletecost)(SCOST *cost) = nullptr;
+};
+extern SEVSCENE evscene;
+
+// The scene of an event: the battle, else the field, else the root task (null when the root is
+// no scene).
+CFLBTBASE *eventscene(CFIELD *field, CBATTLE *battle);
+CFLBTBASE *fieldscene(CFIELD *field);
+CFLBTBASE *battlescene(CBATTLE *battle);
+// The field's current map; -1 without a field.
+int16_t fieldmap(const CFIELD *field);
+SLONGVECTOR *fieldmapflags(CFIELD *field);
+SLONGVECTOR *battleflags(CBATTLE *battle);
