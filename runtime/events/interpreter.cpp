@@ -4,6 +4,7 @@
 #include "core/data/gamestate.h"
 #include "runtime/events/cmdskip.h"
 #include "runtime/events/codereader.h"
+#include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/events/evscene.h"
 #include "runtime/events/expreval.h"
@@ -186,6 +187,8 @@ int SEVRUNNER::command(SJUDGE &judge)
         return 0;
     }
     default:
+        if (evcommands[op])
+            return evcommands[op](*this, start, judge) ? 1 : 0;
         // Commands whose families are not run here are read whole and passed over.
         if (!skipcommand(code, start, pc))
             pc = code.len();

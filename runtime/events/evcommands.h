@@ -1,0 +1,21 @@
+#pragma once
+// The commands that the event families run (messages and dialogs, field characters, map cells,
+// members and parties, battlers, battles, screen and sound): each family puts its handlers in
+// this table when the runtime starts. A command without a handler is read whole and passed
+// over, so the code after it runs.
+#include <cstdint>
+
+#include "runtime/events/judge.h"
+
+class SEVRUNNER;
+
+// Runs the command whose word stands at start (the context's pc is just past the word): 0
+// when the event goes on at pc, 1 when it must yield (the handler has set pc, back to start to
+// run again at the next step).
+using EVCOMMAND = int (*)(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
+extern EVCOMMAND evcommands[256];
+
+// Shared sub-commands on a position (a character's or a map cell's): ability set, event,
+// trigger flags, ground height. Without a position the operands are read and nothing happens.
+class SPOSINFO0;
+void posinfocmd(SEVRUNNER &context, SPOSINFO0 *position, SJUDGE &judge);
