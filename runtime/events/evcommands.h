@@ -5,6 +5,7 @@
 // over, so the code after it runs.
 #include <cstdint>
 
+#include "core/base/sstr.h"
 #include "runtime/events/judge.h"
 
 class SEVRUNNER;
@@ -19,3 +20,12 @@ extern EVCOMMAND evcommands[256];
 // trigger flags, ground height. Without a position the operands are read and nothing happens.
 class SPOSINFO0;
 void posinfocmd(SEVRUNNER &context, SPOSINFO0 *position, SJUDGE &judge);
+
+// The name sub-commands on a record (a battler's or a party's; null when there is none): the
+// name, a further name or the comment through the string command, or the icon number. member
+// and party are what the string command names with its source -4. 1 when the event must wait.
+class SNMIC;
+int namescmd(SEVRUNNER &context, SNMIC *record, int16_t member, int16_t party, uint32_t start, SJUDGE &judge);
+// The text a name sub-command works on: sub 0 the first name, 1 name number index (the list
+// grows to hold it), any other the comment; null for a record without one.
+SSTR *nametext(SNMIC &record, int sub, int index);

@@ -39,6 +39,16 @@ struct SEVSCENE {
     CFLBTBASE *(*battletask)(CBATTLE *battle) = nullptr;
     SLONGVECTOR *(*battleflags)(CBATTLE *battle) = nullptr;
     uint8_t *(*battleresult)(CBATTLE *battle) = nullptr;
+    // The battlers: their count; whether entry i holds one, with its side and its source
+    // reference (kind and record); its action target; whether it passes the state test at a
+    // level; the battler of a member's battler part; a draw at the actor's control-loss level.
+    int (*battlercount)(CBATTLE *battle) = nullptr;
+    bool (*battler)(CBATTLE *battle, int i, uint8_t *side, int16_t *sourcekind, int16_t *sourceid) = nullptr;
+    int16_t (*actiontarget)(CBATTLE *battle, int i) = nullptr;
+    bool (*teststate)(CBATTLE *battle, int i, int level) = nullptr;
+    bool (*memberteststate)(int member, int level) = nullptr;
+    int16_t (*memberbattler)(CBATTLE *battle, int member) = nullptr;
+    bool (*controllossdraw)(CBATTLE *battle, int actor) = nullptr;
 
     // Members and parties: an attribute by its expression code (initial: as the data file has
     // the record), the member count, the current party's members by formation slot (-1 empty).
