@@ -9,6 +9,8 @@ class CBATTLE;
 class CSELECTBOX;
 struct SCOST;
 class CFLBTBASE;
+class CESSENCE;
+class SINDEXARRAY;
 class SCODETABLE;
 class SLONGVECTOR;
 
@@ -58,6 +60,11 @@ struct SEVSCENE {
     int (*formationsize)() = nullptr;
     int16_t (*formationmember)(int slot) = nullptr;
     int16_t (*leaderslot)() = nullptr;
+
+    // Makes the text-entry dialog (its result: 0 or more when a text was entered into string
+    // variable 0); null when there is none. The event attaches it to the owner as its child.
+    CESSENCE *(*textinputdialog)(CESSENCE *owner, const char *prompt, const char *initial, const SINDEXARRAY &pages,
+                                 uint8_t initialpage, int16_t maxlength, uint8_t cancelable) = nullptr;
 
     // The id of the select box's cell under the cursor when it is enabled, else -1.
     int16_t (*selectboxcell)(CSELECTBOX *box) = nullptr;

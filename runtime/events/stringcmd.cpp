@@ -4,6 +4,7 @@
 #include "core/data/gamestate.h"
 #include "runtime/events/codereader.h"
 #include "runtime/events/evrunner.h"
+#include "runtime/events/evscene.h"
 #include "runtime/events/operators.h"
 #include "runtime/host/task.h"
 
@@ -13,13 +14,17 @@ int SEVRUNNER::stringcmd(SSTR *target, int16_t member, int16_t party, uint32_t s
     (void)party;
     uint8_t mode = codeu8(code, pc);
     if (mode == 254) {
-        codetext(code, pc); // prompt
-        codetext(code, pc); // initial text
+        const char *prompt = codetext(code, pc);
+        const char *initial = codetext(code, pc);
+        SINDEXARRAY pages;
         uint16_t n = codeu16(code, pc);
-        codeskip(code, pc, uint32_t(n) * 2);
-        codeu8(code, pc);
-        codes16(code, pc);
-        codeu8(code, pc);
+        for (uint16_t i = 0; i < n && pc < code.len(); i++)
+            pages.add(codes16(code, pc));
+        uint8_t page = codeu8(code, pc);
+        int16_t maxlength = codes16(code, pc);
+        uint8_t cancelable = codeu8(code, pc);
+        if (maxlength < 0)
+            maxlength = 24;
         if (owner && owner->resultpending) {
             judge.apply(owner->childresult >= 0);
             if (owner->childresult >= 0 && target)
@@ -27,9 +32,22 @@ int SEVRUNNER::stringcmd(SSTR *target, int16_t member, int16_t party, uint32_t s
             owner->resultpending = 0;
             return 0;
         }
-        // The text-entry dialog is not part of this engine yet: without it nothing waits.
-        (void)start;
-        return 0;
+        // Without an owner (an event run by an expression) or a dialog to open, nothing waits.
+        if (!owner || !evscene.textinputdialog)
+            return 0;
+        if (!owner->child) {
+            SSTR shownprompt, shownstart;
+            if (*prompt)
+                expandmessage(shownprompt, prompt, 0);
+            expandmessage(shownstart, initial, 1);
+            CESSENCE *dialog = evscene.textinputdialog(owner, shownprompt.c_str(), shownstart.c_str(), pages, page,
+                                                       maxlength, cancelable);
+            if (!dialog)
+                return 0;
+            owner->attachchild(dialog, 10);
+        }
+        pc = start;
+        return 1;
     }
     if (mode & 0x80) {
         *gamestate.firststr() = target ? *target : SSTR("");
