@@ -4,17 +4,17 @@
 
 #include "runtime/events/codereader.h"
 #include "runtime/events/evrunner.h"
-#include "runtime/events/evscene.h"
+#include "runtime/events/evworld.h"
 
 namespace {
 
-int count(CBATTLE *battle) { return battle && evscene.battlercount ? evscene.battlercount(battle) : 0; }
+int count(CBATTLE *battle) { return battle && evworld.battlercount ? evworld.battlercount(battle) : 0; }
 
 bool present(CBATTLE *battle, int i, uint8_t *side, int16_t *kind, int16_t *id)
 {
     uint8_t s = 0;
     int16_t k = -1, r = -1;
-    bool ok = i >= 0 && i < count(battle) && evscene.battler && evscene.battler(battle, i, &s, &k, &r);
+    bool ok = i >= 0 && i < count(battle) && evworld.battler && evworld.battler(battle, i, &s, &k, &r);
     if (side)
         *side = s;
     if (kind)
@@ -27,7 +27,7 @@ bool present(CBATTLE *battle, int i, uint8_t *side, int16_t *kind, int16_t *id)
 bool passes(CBATTLE *battle, int i, int level)
 {
     if (battle)
-        return present(battle, i, nullptr, nullptr, nullptr) && evscene.teststate && evscene.teststate(battle, i, level);
+        return present(battle, i, nullptr, nullptr, nullptr) && evworld.teststate && evworld.teststate(battle, i, level);
     return false;
 }
 
@@ -51,7 +51,7 @@ int16_t readbattlerref(SEVRUNNER &context)
         case 251:
             if (context.caller.member >= 0) {
                 if (battle)
-                    index = evscene.memberbattler ? evscene.memberbattler(battle, context.caller.member) : int16_t(-1);
+                    index = evworld.memberbattler ? evworld.memberbattler(battle, context.caller.member) : int16_t(-1);
                 else {
                     index = context.caller.member;
                     member = true;
@@ -59,15 +59,15 @@ int16_t readbattlerref(SEVRUNNER &context)
             }
             break;
         default:
-            if (context.caller.actor >= 0 && battle && evscene.actiontarget &&
+            if (context.caller.actor >= 0 && battle && evworld.actiontarget &&
                 present(battle, context.caller.actor, nullptr, nullptr, nullptr))
-                index = evscene.actiontarget(battle, context.caller.actor);
+                index = evworld.actiontarget(battle, context.caller.actor);
             break;
         }
         if (index < 0)
             return -1;
         bool ok = battle && !member ? passes(battle, index, level)
-                                    : evscene.memberteststate && evscene.memberteststate(index, level);
+                                    : evworld.memberteststate && evworld.memberteststate(index, level);
         return ok ? index : int16_t(-1);
     }
     uint8_t side = codeu8(code, pc);
@@ -94,7 +94,7 @@ int16_t readbattlerref(SEVRUNNER &context)
         from = context.caller.battler + 1;
     }
     // A confused actor may take friend for foe: the draw is made only with an actor.
-    if (flip && actor >= 0 && evscene.controllossdraw && evscene.controllossdraw(battle, actor))
+    if (flip && actor >= 0 && evworld.controllossdraw && evworld.controllossdraw(battle, actor))
         relation = relation ? 0 : 1;
     int matches = 0;
     for (int i = from; i < count(battle); i++) {

@@ -2,7 +2,7 @@
 
 #include "core/data/gamedb.h"
 #include "runtime/events/evrunner.h"
-#include "runtime/events/evscene.h"
+#include "runtime/events/evworld.h"
 #include "runtime/host/host.h"
 #include "runtime/host/task.h"
 

@@ -3,21 +3,21 @@
 #include "core/data/codetable.h"
 #include "core/data/gamedb.h"
 #include "runtime/events/codereader.h"
-#include "runtime/events/evscene.h"
+#include "runtime/events/evworld.h"
 #include "runtime/events/expreval.h"
 #include "runtime/host/eventchain.h"
 
-SEVRUNNER::SEVRUNNER(CESSENCE *owner, CFIELD *field, CBATTLE *battle, CSELECTBOX *selectbox, const SEVREF &ref,
-                     const SEVCALLER *caller, bool useselected, int16_t selectedvalue, const SCOST *cost)
+SEVRUNNER::SEVRUNNER(const SEVSCENE &scene, const SEVREF &ref, const SEVCALLER *caller, bool useselected,
+                     int16_t selectedvalue, const SCOST *cost)
 {
-    setup(owner, field, battle, selectbox, caller, useselected, selectedvalue, cost);
+    setup(scene, caller, useselected, selectedvalue, cost);
     const SBUFFER *source = nullptr;
     if (ref.isset()) {
         // An index outside its table (it may come back from a save) gives no code.
         if (ref.kind == 0)
             source = gamedb.commonevents.get(ref.index);
-        else if (ref.kind == 1 && field && evscene.mapevents)
-            if (const SCODETABLE *table = evscene.mapevents(field))
+        else if (ref.kind == 1 && field && evworld.mapevents)
+            if (const SCODETABLE *table = evworld.mapevents(field))
                 source = table->get(ref.index);
     }
     if (source)
@@ -25,11 +25,10 @@ SEVRUNNER::SEVRUNNER(CESSENCE *owner, CFIELD *field, CBATTLE *battle, CSELECTBOX
     args = ref.args;
 }
 
-SEVRUNNER::SEVRUNNER(CESSENCE *owner, CFIELD *field, CBATTLE *battle, CSELECTBOX *selectbox, const SBUFFER *source,
-                     const SINT64VECTOR *arguments, const SEVCALLER *caller, bool useselected,
-                     int16_t selectedvalue, const SCOST *cost)
+SEVRUNNER::SEVRUNNER(const SEVSCENE &scene, const SBUFFER *source, const SINT64VECTOR *arguments,
+                     const SEVCALLER *caller, bool useselected, int16_t selectedvalue, const SCOST *cost)
 {
-    setup(owner, field, battle, selectbox, caller, useselected, selectedvalue, cost);
+    setup(scene, caller, useselected, selectedvalue, cost);
     if (source)
         code = *source;
     if (arguments)
@@ -47,17 +46,18 @@ SEVRUNNER::~SEVRUNNER()
         delete next;
         next = after;
     }
-    if (cost && evscene.deletecost)
-        evscene.deletecost(cost);
+    if (cost && evworld.deletecost)
+        evworld.deletecost(cost);
 }
 
-void SEVRUNNER::setup(CESSENCE *o, CFIELD *f, CBATTLE *b, CSELECTBOX *box, const SEVCALLER *c, bool useselected,
-                      int16_t selectedvalue, const SCOST *costgiven)
+void SEVRUNNER::setup(const SEVSCENE &scene, const SEVCALLER *c, bool useselected, int16_t selectedvalue,
+                      const SCOST *costgiven)
 {
-    owner = o;
-    field = f;
-    battle = b;
-    selectbox = box;
+    owner = scene.task;
+    field = scene.field;
+    battle = scene.battle;
+    selectbox = scene.selectbox;
+    CSELECTBOX *box = selectbox;
     nested = nullptr;
     if (c)
         caller = *c;
@@ -65,10 +65,10 @@ void SEVRUNNER::setup(CESSENCE *o, CFIELD *f, CBATTLE *b, CSELECTBOX *box, const
     if (box) {
         if (useselected)
             selected = selectedvalue;
-        else if (evscene.selectboxcell)
-            selected = evscene.selectboxcell(box);
+        else if (evworld.selectboxcell)
+            selected = evworld.selectboxcell(box);
     }
-    cost = costgiven && evscene.copycost ? evscene.copycost(costgiven) : nullptr;
+    cost = costgiven && evworld.copycost ? evworld.copycost(costgiven) : nullptr;
     startmap = fieldmap(field);
     pc = 0;
 }
@@ -80,29 +80,27 @@ void appendevent(SEVRUNNER **chain, SEVRUNNER *context)
     *chain = context;
 }
 
-int starteventex(SEVRUNNER **chain, CESSENCE *owner, CFIELD *field, CBATTLE *battle, CSELECTBOX *selectbox,
-                 const SEVREF &ref, const SEVCALLER *caller, bool useselected, int16_t selectedvalue,
-                 const SCOST *cost)
+int starteventex(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, const SEVCALLER *caller,
+                 bool useselected, int16_t selectedvalue, const SCOST *cost)
 {
     if (!chain || !ref.isset())
         return 0;
-    appendevent(chain, new SEVRUNNER(owner, field, battle, selectbox, ref, caller, useselected, selectedvalue, cost));
+    appendevent(chain, new SEVRUNNER(scene, ref, caller, useselected, selectedvalue, cost));
     return 1;
 }
 
-int startevent(SEVRUNNER **chain, CESSENCE *owner, CFIELD *field, CBATTLE *battle, CSELECTBOX *selectbox,
-               const SEVREF &ref, int16_t character, int16_t actor, const SCOST *cost)
-{
-    SEVCALLER caller(character, actor, -1, -1, -1);
-    return starteventex(chain, owner, field, battle, selectbox, ref, &caller, false, -1, cost);
-}
-
-int runeventex(SEVRUNNER **chain, CESSENCE *owner, CFIELD *field, CBATTLE *battle, CSELECTBOX *selectbox,
-               const SEVREF &ref, const SEVCALLER *caller, bool useselected, int16_t selectedvalue,
+int startevent(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, int16_t character, int16_t actor,
                const SCOST *cost)
 {
+    SEVCALLER caller(character, actor, -1, -1, -1);
+    return starteventex(chain, scene, ref, &caller, false, -1, cost);
+}
+
+int runeventex(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, const SEVCALLER *caller,
+               bool useselected, int16_t selectedvalue, const SCOST *cost)
+{
     SEVRUNNER *head = nullptr;
-    if (!starteventex(&head, owner, field, battle, selectbox, ref, caller, useselected, selectedvalue, cost))
+    if (!starteventex(&head, scene, ref, caller, useselected, selectedvalue, cost))
         return 0;
     if (!stepevent(&head))
         return 0;
@@ -113,11 +111,11 @@ int runeventex(SEVRUNNER **chain, CESSENCE *owner, CFIELD *field, CBATTLE *battl
     return 1;
 }
 
-int runevent(SEVRUNNER **chain, CESSENCE *owner, CFIELD *field, CBATTLE *battle, CSELECTBOX *selectbox,
-             const SEVREF &ref, int16_t character, int16_t actor, const SCOST *cost)
+int runevent(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, int16_t character, int16_t actor,
+             const SCOST *cost)
 {
     SEVCALLER caller(character, actor, -1, -1, -1);
-    return runeventex(chain, owner, field, battle, selectbox, ref, &caller, false, -1, cost);
+    return runeventex(chain, scene, ref, &caller, false, -1, cost);
 }
 
 int stepsubevent(SEVRUNNER **chain, SJUDGE &judge)

@@ -8,6 +8,7 @@
 #include "core/data/containers.h"
 #include "core/data/namedrecords.h"
 #include "runtime/events/judge.h"
+#include "runtime/host/eventchain.h"
 
 class CESSENCE;
 class CFIELD;
@@ -32,18 +33,19 @@ class SEVRUNNER {
 public:
     // From an event reference: a common event, or an event of the field's current map; any
     // other reference (or an index outside its table) gives no code and ends at the first step.
-    SEVRUNNER(CESSENCE *owner, CFIELD *field, CBATTLE *battle, CSELECTBOX *selectbox, const SEVREF &ref,
-              const SEVCALLER *caller, bool useselected, int16_t selectedvalue, const SCOST *cost);
+    SEVRUNNER(const SEVSCENE &scene, const SEVREF &ref, const SEVCALLER *caller, bool useselected,
+              int16_t selectedvalue, const SCOST *cost);
     // From a code buffer and arguments (either may be null).
-    SEVRUNNER(CESSENCE *owner, CFIELD *field, CBATTLE *battle, CSELECTBOX *selectbox, const SBUFFER *code,
-              const SINT64VECTOR *args, const SEVCALLER *caller, bool useselected, int16_t selectedvalue,
-              const SCOST *cost);
+    SEVRUNNER(const SEVSCENE &scene, const SBUFFER *code, const SINT64VECTOR *args, const SEVCALLER *caller,
+              bool useselected, int16_t selectedvalue, const SCOST *cost);
     ~SEVRUNNER();
     SEVRUNNER(const SEVRUNNER &) = delete;
     SEVRUNNER &operator=(const SEVRUNNER &) = delete;
 
     // Runs until a command yields (1) or the event ends (0).
     int run(SJUDGE &judge);
+    // The owner and scenes of this context, for the events it starts.
+    SEVSCENE scene() const { return SEVSCENE{owner, field, battle, selectbox}; }
 
     // The expansion of "%" tags with this context's tasks, selection and caller.
     void expandmessage(SSTR &out, const char *text, int flags);
@@ -67,8 +69,8 @@ public:
     bool loopreported = false;
 
 private:
-    void setup(CESSENCE *owner, CFIELD *field, CBATTLE *battle, CSELECTBOX *selectbox, const SEVCALLER *caller,
-               bool useselected, int16_t selectedvalue, const SCOST *cost);
+    void setup(const SEVSCENE &scene, const SEVCALLER *caller, bool useselected, int16_t selectedvalue,
+               const SCOST *cost);
     // One command at pc: 0 continue, 1 yield.
     int command(SJUDGE &judge);
 };
@@ -83,16 +85,14 @@ inline constexpr const char *UNDEFINEDEVENT = "定義されてないイベント
 // Starting events on a chain (the address of a task's chain field or of a context's nested
 // link). starteventex appends: the new context runs at the chain's next step, before those
 // already in it continue. runeventex steps it at once and appends it only while it still runs.
-int startevent(SEVRUNNER **chain, CESSENCE *owner, CFIELD *field, CBATTLE *battle, CSELECTBOX *selectbox,
-               const SEVREF &ref, int16_t character, int16_t actor, const SCOST *cost);
-int starteventex(SEVRUNNER **chain, CESSENCE *owner, CFIELD *field, CBATTLE *battle, CSELECTBOX *selectbox,
-                 const SEVREF &ref, const SEVCALLER *caller, bool useselected, int16_t selectedvalue,
-                 const SCOST *cost);
-int runevent(SEVRUNNER **chain, CESSENCE *owner, CFIELD *field, CBATTLE *battle, CSELECTBOX *selectbox,
-             const SEVREF &ref, int16_t character, int16_t actor, const SCOST *cost);
-int runeventex(SEVRUNNER **chain, CESSENCE *owner, CFIELD *field, CBATTLE *battle, CSELECTBOX *selectbox,
-               const SEVREF &ref, const SEVCALLER *caller, bool useselected, int16_t selectedvalue,
+int startevent(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, int16_t character, int16_t actor,
                const SCOST *cost);
+int starteventex(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, const SEVCALLER *caller,
+                 bool useselected, int16_t selectedvalue, const SCOST *cost);
+int runevent(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, int16_t character, int16_t actor,
+             const SCOST *cost);
+int runeventex(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, const SEVCALLER *caller,
+               bool useselected, int16_t selectedvalue, const SCOST *cost);
 // Runs the first context once (with a fresh judgement, or the given one): 1 while it runs; 0
 // when the chain was empty or the context ended, which deletes it and empties the chain.
 int stepevent(SEVRUNNER **chain);

@@ -5,7 +5,7 @@
 #include "core/data/gamestate.h"
 #include "runtime/events/codereader.h"
 #include "runtime/events/evrunner.h"
-#include "runtime/events/evscene.h"
+#include "runtime/events/evworld.h"
 #include "runtime/events/flagref.h"
 #include "runtime/events/operators.h"
 #include "runtime/host/task.h"
@@ -148,19 +148,19 @@ int64_t evalexprnode(const SBUFFER &b, SEVRUNNER *context, CFIELD *field, CBATTL
     case 27: {
         int16_t cell = readmapcellref(b, cursor, field);
         uint8_t attr = codeu8(b, cursor);
-        return field && cell >= 0 && evscene.cellattr ? evscene.cellattr(field, cell, attr) : 0;
+        return field && cell >= 0 && evworld.cellattr ? evworld.cellattr(field, cell, attr) : 0;
     }
     case 28: {
         int16_t chara = readcharref(b, cursor, context, field, judge);
         uint8_t attr = codeu8(b, cursor);
-        return field && chara >= 0 && evscene.charattr ? evscene.charattr(field, chara, attr) : 0;
+        return field && chara >= 0 && evworld.charattr ? evworld.charattr(field, chara, attr) : 0;
     }
     case 29: {
         int16_t member = readmemref(b, cursor, context, field, battle, judge);
         uint8_t initial = codeu8(b, cursor);
         uint8_t attr = codeu8(b, cursor);
         int16_t key = attr == 1 || attr == 2 ? codes16(b, cursor) : int16_t(-1);
-        return member >= 0 && evscene.memberattr ? evscene.memberattr(member, initial, attr, key) : 0;
+        return member >= 0 && evworld.memberattr ? evworld.memberattr(member, initial, attr, key) : 0;
     }
     case 30: {
         int16_t party = readid(b, cursor, context ? context->selected : int16_t(-1));
@@ -168,7 +168,7 @@ int64_t evalexprnode(const SBUFFER &b, SEVRUNNER *context, CFIELD *field, CBATTL
         uint8_t attr = codeu8(b, cursor);
         if (party < 0)
             party = gamestate.party;
-        return evscene.partyattr ? evscene.partyattr(party, initial, attr) : 0;
+        return evworld.partyattr ? evworld.partyattr(party, initial, attr) : 0;
     }
     case 31: {
         int16_t t = codes16(b, cursor);
@@ -211,14 +211,14 @@ int64_t evalexprnode(const SBUFFER &b, SEVRUNNER *context, CFIELD *field, CBATTL
             ref.args.set(i, codes64(b, cursor));
         SEVRUNNER *run = nullptr;
         if (ref.isset())
-            run = new SEVRUNNER(nullptr, field, battle, nullptr, ref, nullptr, false, -1,
+            run = new SEVRUNNER(SEVSCENE{nullptr, field, battle, nullptr}, ref, nullptr, false, -1,
                                 context ? context->cost : nullptr);
         return runtoend(run);
     }
     case 37: {
         SBUFFER code;
         codeblock(b, cursor, code);
-        return runtoend(new SEVRUNNER(nullptr, field, battle, nullptr, &code, nullptr, nullptr, false, -1,
+        return runtoend(new SEVRUNNER(SEVSCENE{nullptr, field, battle, nullptr}, &code, nullptr, nullptr, false, -1,
                                       context ? context->cost : nullptr));
     }
     default:

@@ -6,7 +6,7 @@
 #include "core/data/gamestate.h"
 #include "runtime/events/codereader.h"
 #include "runtime/events/evrunner.h"
-#include "runtime/events/evscene.h"
+#include "runtime/events/evworld.h"
 #include "runtime/events/expreval.h"
 #include "runtime/host/config.h"
 #include "runtime/host/task.h"
@@ -57,7 +57,7 @@ void writesetting(int n, int64_t v)
 
 bool validmember(int64_t m)
 {
-    return m >= 0 && evscene.membercount && m < evscene.membercount();
+    return m >= 0 && evworld.membercount && m < evworld.membercount();
 }
 
 // The initial value of an event flag word, read fresh from the data file each time.
@@ -105,14 +105,14 @@ int64_t readflagref(const SBUFFER &code, uint32_t &cursor, SEVRUNNER *context, C
         value = battle ? 2 : field ? 1 : 0;
         break;
     case 8:
-        value = field && evscene.riding ? evscene.riding(field) != 0 : 0;
+        value = field && evworld.riding ? evworld.riding(field) != 0 : 0;
         break;
     case 9:
         value = map ? map->get(0) & gamestate.flags.get(0) : 0;
         break;
     case 10:
         value = map && (map->get(0) & 1) && (gamestate.flags.get(0) & 1) &&
-                !(evscene.savelocked && evscene.savelocked(field));
+                !(evworld.savelocked && evworld.savelocked(field));
         break;
     case 11: {
         int64_t v = readflagref(code, cursor, context, field, battle, judge, nullptr, nullptr);
@@ -131,7 +131,7 @@ int64_t readflagref(const SBUFFER &code, uint32_t &cursor, SEVRUNNER *context, C
         value = context ? context->caller.member : -1;
         break;
     case 14:
-        value = battle && evscene.battleresult ? *evscene.battleresult(battle) : 0;
+        value = battle && evworld.battleresult ? *evworld.battleresult(battle) : 0;
         break;
     case 16:
         index = codeu8(code, cursor);
@@ -203,8 +203,8 @@ void storeflag(int kind, int32_t index, int64_t value, SEVRUNNER *context, CFIEL
             context->caller.member = validmember(value) ? int16_t(value) : int16_t(-1);
         break;
     case 14:
-        if (battle && evscene.battleresult)
-            *evscene.battleresult(battle) = uint8_t(value);
+        if (battle && evworld.battleresult)
+            *evworld.battleresult(battle) = uint8_t(value);
         break;
     case 16:
         writesetting(index, value);
@@ -234,12 +234,12 @@ int16_t readid(const SBUFFER &code, uint32_t &cursor, int16_t selected)
 
 namespace {
 
-int charcount(CFIELD *field) { return field && evscene.charcount ? evscene.charcount(field) : 0; }
+int charcount(CFIELD *field) { return field && evworld.charcount ? evworld.charcount(field) : 0; }
 
 bool charat(CFIELD *field, int i, int16_t *id, int16_t *member)
 {
     int16_t a = -1, m = -1;
-    bool ok = i >= 0 && i < charcount(field) && evscene.chara && evscene.chara(field, i, &a, &m);
+    bool ok = i >= 0 && i < charcount(field) && evworld.chara && evworld.chara(field, i, &a, &m);
     if (id)
         *id = a;
     if (member)
@@ -299,7 +299,7 @@ int16_t resolvecharid(int16_t id, const SEVCALLER *caller, CFIELD *field)
         return findcharabyid(field, id);
     switch (id) {
     case -1: return caller->character;
-    case -2: return field && evscene.player ? evscene.player(field) : int16_t(-1);
+    case -2: return field && evworld.player ? evworld.player(field) : int16_t(-1);
     case -4: return caller->fchara;
     case -5: return nextsameidchara(field, caller->fchara);
     case -7: return nextvalidchara(field, caller->fchara);
@@ -321,9 +321,9 @@ int16_t readcharref(const SBUFFER &code, uint32_t &cursor, SEVRUNNER *context, C
         return -1;
     int16_t index = resolvecharid(id, context ? &context->caller : nullptr, field);
     if (carrierflag == 1) {
-        if (!charat(field, index, nullptr, nullptr) || !evscene.carrier)
+        if (!charat(field, index, nullptr, nullptr) || !evworld.carrier)
             return -1;
-        index = evscene.carrier(field, index);
+        index = evworld.carrier(field, index);
         if (!charat(field, index, nullptr, nullptr))
             return -1;
     }
@@ -356,22 +356,22 @@ int16_t readmapcellref(const SBUFFER &code, uint32_t &cursor, CFIELD *field)
     int16_t v = codes16(code, cursor);
     if (v >= 0)
         return v;
-    return field && evscene.cellunderplayer ? evscene.cellunderplayer(field) : int16_t(-1);
+    return field && evworld.cellunderplayer ? evworld.cellunderplayer(field) : int16_t(-1);
 }
 
 namespace {
 
 int16_t slotmember(int slot)
 {
-    if (!evscene.formationsize || !evscene.formationmember || slot < 0 || slot >= evscene.formationsize())
+    if (!evworld.formationsize || !evworld.formationmember || slot < 0 || slot >= evworld.formationsize())
         return -1;
-    return evscene.formationmember(slot);
+    return evworld.formationmember(slot);
 }
 
 // The first filled formation slot at or after slot; -1 when none.
 int16_t firstfilled(int from)
 {
-    int n = evscene.formationsize ? evscene.formationsize() : 0;
+    int n = evworld.formationsize ? evworld.formationsize() : 0;
     for (int s = from < 0 ? 0 : from; s < n; s++)
         if (slotmember(s) >= 0)
             return int16_t(s);
@@ -380,7 +380,7 @@ int16_t firstfilled(int from)
 
 int16_t slotof(int16_t member)
 {
-    int n = evscene.formationsize ? evscene.formationsize() : 0;
+    int n = evworld.formationsize ? evworld.formationsize() : 0;
     for (int s = 0; s < n; s++)
         if (member >= 0 && slotmember(s) == member)
             return int16_t(s);
@@ -394,9 +394,9 @@ int16_t readmemref(const SBUFFER &code, uint32_t &cursor, SEVRUNNER *context, CF
 {
     uint8_t kind = codeu8(code, cursor);
     int16_t selected = context ? context->caller.member : int16_t(-1);
-    int count = evscene.membercount ? evscene.membercount() : 0;
+    int count = evworld.membercount ? evworld.membercount() : 0;
     switch (kind) {
-    case 0: return slotmember(evscene.leaderslot ? evscene.leaderslot() : -1);
+    case 0: return slotmember(evworld.leaderslot ? evworld.leaderslot() : -1);
     case 1: return slotmember(codes16(code, cursor));
     case 2: return codes16(code, cursor);
     case 3: {
@@ -405,7 +405,7 @@ int16_t readmemref(const SBUFFER &code, uint32_t &cursor, SEVRUNNER *context, CF
     }
     case 4: return -1; // the member behind the selected battler: the battle's to resolve
     case 5: {
-        int n = evscene.formationsize ? evscene.formationsize() : 0;
+        int n = evworld.formationsize ? evworld.formationsize() : 0;
         int filled = 0;
         for (int s = 0; s < n; s++)
             filled += slotmember(s) >= 0;

@@ -6,7 +6,7 @@
 #include "runtime/events/codereader.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
-#include "runtime/events/evscene.h"
+#include "runtime/events/evworld.h"
 #include "runtime/events/expreval.h"
 #include "runtime/events/flagref.h"
 #include "runtime/events/operators.h"
@@ -42,7 +42,7 @@ int SEVRUNNER::run(SJUDGE &judge)
                 return 1;
             judge.apply(sub.value);
         }
-        if (CFLBTBASE *f = fieldscene(field); f && f->done)
+        if (CFLBTBASE *f = fieldscene(field); f && f->isdone())
             return 0;
         if (pc >= code.len())
             return 0;
@@ -98,7 +98,7 @@ int SEVRUNNER::command(SJUDGE &judge)
     case 9:
         pc = code.len();
         if (CFLBTBASE *f = fieldscene(field))
-            f->done = 1;
+            f->finish();
         return 0;
     case 10:
     case 11: {
@@ -108,7 +108,7 @@ int SEVRUNNER::command(SJUDGE &judge)
         if (op == 10) {
             if (ref.kind == 0 || (ref.kind == 1 && field && fieldmap(field) == startmap)) {
                 SEVCALLER sub(chara, caller.actor, caller.member, caller.fchara, caller.battler);
-                starteventex(&nested, owner, field, battle, selectbox, ref, &sub, false, -1, cost);
+                starteventex(&nested, scene(), ref, &sub, false, -1, cost);
             }
         } else if (owner) {
             owner->evqueue.push(ref, chara, caller.actor, startmap);

@@ -11,7 +11,7 @@
 #include "core/data/pictrecords.h"
 #include "core/data/sections.h"
 #include "runtime/events/evrunner.h"
-#include "runtime/events/evscene.h"
+#include "runtime/events/evworld.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
 // The string command: text input into a string, copying a string into string variable 0, or a
 // string operator between a string and a source text.
+#include <memory>
+
 #include "core/base/sstr.h"
 #include "core/data/gamestate.h"
 #include "runtime/events/codereader.h"
 #include "runtime/events/evrunner.h"
-#include "runtime/events/evscene.h"
+#include "runtime/events/evworld.h"
 #include "runtime/events/operators.h"
 #include "runtime/host/task.h"
 
@@ -33,18 +35,18 @@ int SEVRUNNER::stringcmd(SSTR *target, int16_t member, int16_t party, uint32_t s
             return 0;
         }
         // Without an owner (an event run by an expression) or a dialog to open, nothing waits.
-        if (!owner || !evscene.textinputdialog)
+        if (!owner || !evworld.textinputdialog)
             return 0;
         if (!owner->child) {
             SSTR shownprompt, shownstart;
             if (*prompt)
                 expandmessage(shownprompt, prompt, 0);
             expandmessage(shownstart, initial, 1);
-            CESSENCE *dialog = evscene.textinputdialog(owner, shownprompt.c_str(), shownstart.c_str(), pages, page,
-                                                       maxlength, cancelable);
+            std::unique_ptr<CESSENCE> dialog = evworld.textinputdialog(owner, shownprompt.c_str(), shownstart.c_str(),
+                                                                       pages, page, maxlength, cancelable);
             if (!dialog)
                 return 0;
-            owner->attachchild(dialog, 10);
+            owner->attachchild(std::move(dialog), CHILD_DIALOG);
         }
         pc = start;
         return 1;

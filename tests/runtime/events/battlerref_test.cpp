@@ -31,22 +31,22 @@ protected:
                     {true, 1, 0, 0, -1, true}};
         flipped = false;
         usebattle();
-        evscene.battlercount = [](CBATTLE *) { return int(battlers.size()); };
-        evscene.battler = [](CBATTLE *, int i, uint8_t *side, int16_t *kind, int16_t *id) {
+        evworld.battlercount = [](CBATTLE *) { return int(battlers.size()); };
+        evworld.battler = [](CBATTLE *, int i, uint8_t *side, int16_t *kind, int16_t *id) {
             const SFAKEBATTLER &b = battlers[size_t(i)];
             *side = b.side;
             *kind = b.kind;
             *id = b.id;
             return b.present;
         };
-        evscene.actiontarget = [](CBATTLE *, int i) { return battlers[size_t(i)].target; };
-        evscene.teststate = [](CBATTLE *, int i, int) { return battlers[size_t(i)].alive; };
-        evscene.controllossdraw = [](CBATTLE *, int) { return flipped; };
+        evworld.actiontarget = [](CBATTLE *, int i) { return battlers[size_t(i)].target; };
+        evworld.teststate = [](CBATTLE *, int i, int) { return battlers[size_t(i)].alive; };
+        evworld.controllossdraw = [](CBATTLE *, int) { return flipped; };
     }
     int16_t resolve(const char *selector, int16_t actor = 0, int16_t selectedbattler = -1, bool inbattle = true)
     {
         SBUFFER code = ev((std::string("bcslc(") + selector + ");").c_str());
-        SEVRUNNER context(&task, nullptr, inbattle ? battleptr() : nullptr, nullptr, &code, nullptr, nullptr, false, -1,
+        SEVRUNNER context(SEVSCENE{&task, nullptr, inbattle ? battleptr() : nullptr, nullptr}, &code, nullptr, nullptr, false, -1,
                           nullptr);
         context.caller.actor = actor;
         context.caller.battler = selectedbattler;

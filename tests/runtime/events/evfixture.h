@@ -15,7 +15,7 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "runtime/events/evrunner.h"
-#include "runtime/events/evscene.h"
+#include "runtime/events/evworld.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/task.h"
 
@@ -70,12 +70,12 @@ protected:
         keybtlflag = "b0,b1,";
         gamestate.reset();
         gamedb.commonevents.clear();
-        evscene = SEVSCENE();
+        evworld = SEVWORLD();
         setrandseed(1);
     }
     void TearDown() override
     {
-        evscene = SEVSCENE();
+        evworld = SEVWORLD();
         eventinterpreter = SEVENTINTERPRETER();
         gamedb.commonevents.clear();
         gamestate.reset();
@@ -107,7 +107,7 @@ protected:
     // Starts common event n on the task and steps the chain until it ends (at most steps).
     int runcommon(int n, int steps = 100)
     {
-        startevent(&task.evchain, &task, nullptr, nullptr, nullptr, SEVREF(0, int16_t(n)), -1, -1, nullptr);
+        startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(n)), -1, -1, nullptr);
         int count = 0;
         while (task.evchain && count < steps) {
             stepevent(&task.evchain);
@@ -120,26 +120,26 @@ protected:
     // The fake field and battle behind the scene table.
     void usefield()
     {
-        evscene.fieldtask = [](CFIELD *f) -> CFLBTBASE * { return &fake(f)->task; };
-        evscene.mapnumber = [](const CFIELD *f) { return fake(const_cast<CFIELD *>(f))->map; };
-        evscene.mapflags = [](CFIELD *f) { return &fake(f)->flags; };
-        evscene.mapevents = [](CFIELD *f) -> const SCODETABLE * { return &fake(f)->events; };
-        evscene.riding = [](CFIELD *f) { return fake(f)->riding; };
-        evscene.charcount = [](CFIELD *f) { return int(fake(f)->charas.size()); };
-        evscene.chara = [](CFIELD *f, int i, int16_t *id, int16_t *member) {
+        evworld.fieldtask = [](CFIELD *f) -> CFLBTBASE * { return &fake(f)->task; };
+        evworld.mapnumber = [](const CFIELD *f) { return fake(const_cast<CFIELD *>(f))->map; };
+        evworld.mapflags = [](CFIELD *f) { return &fake(f)->flags; };
+        evworld.mapevents = [](CFIELD *f) -> const SCODETABLE * { return &fake(f)->events; };
+        evworld.riding = [](CFIELD *f) { return fake(f)->riding; };
+        evworld.charcount = [](CFIELD *f) { return int(fake(f)->charas.size()); };
+        evworld.chara = [](CFIELD *f, int i, int16_t *id, int16_t *member) {
             const SFAKEFIELD::CHARA &c = fake(f)->charas[size_t(i)];
             *id = c.id;
             *member = c.member;
             return c.present;
         };
-        evscene.player = [](CFIELD *f) { return fake(f)->player; };
-        evscene.carrier = [](CFIELD *f, int i) { return fake(f)->charas[size_t(i)].carrier; };
+        evworld.player = [](CFIELD *f) { return fake(f)->player; };
+        evworld.carrier = [](CFIELD *f, int i) { return fake(f)->charas[size_t(i)].carrier; };
     }
     void usebattle()
     {
-        evscene.battletask = [](CBATTLE *b) -> CFLBTBASE * { return &fakeb(b)->task; };
-        evscene.battleflags = [](CBATTLE *b) { return &fakeb(b)->flags; };
-        evscene.battleresult = [](CBATTLE *b) { return &fakeb(b)->result; };
+        evworld.battletask = [](CBATTLE *b) -> CFLBTBASE * { return &fakeb(b)->task; };
+        evworld.battleflags = [](CBATTLE *b) { return &fakeb(b)->flags; };
+        evworld.battleresult = [](CBATTLE *b) { return &fakeb(b)->result; };
     }
     static SFAKEFIELD *fake(CFIELD *f) { return reinterpret_cast<SFAKEFIELD *>(f); }
     static SFAKEBATTLE *fakeb(CBATTLE *b) { return reinterpret_cast<SFAKEBATTLE *>(b); }

@@ -120,7 +120,7 @@ TEST_F(EVENTTEST, PositionSubCommands)
     code.adddata(1, 2);
     code.adddata(9, 4);
     code.adddata(0, 4);
-    SEVRUNNER context(&task, nullptr, nullptr, nullptr, &code, nullptr, nullptr, false, -1, nullptr);
+    SEVRUNNER context(SEVSCENE{&task, nullptr, nullptr, nullptr}, &code, nullptr, nullptr, false, -1, nullptr);
     SJUDGE j;
     for (int i = 0; i < 5; i++)
         posinfocmd(context, &pos, j);

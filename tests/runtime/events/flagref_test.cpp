@@ -15,8 +15,9 @@ protected:
     void run(const char *script, bool withfield, bool withbattle, int16_t selected = -1)
     {
         SBUFFER code = ev(script);
-        SEVRUNNER *chain = new SEVRUNNER(&task, withfield ? fieldptr() : nullptr, withbattle ? battleptr() : nullptr,
-                                         nullptr, &code, &args, nullptr, false, -1, nullptr);
+        SEVRUNNER *chain = new SEVRUNNER(SEVSCENE{&task, withfield ? fieldptr() : nullptr,
+                                                  withbattle ? battleptr() : nullptr, nullptr},
+                                         &code, &args, nullptr, false, -1, nullptr);
         chain->selected = selected;
         last = chain;
         int n = 0;
@@ -109,7 +110,7 @@ TEST_F(FLAGTEST, PhaseRidingSysflagSaveable)
     run("evflag(w4, =, evf(*sysflag)); evflag(w5, =, evf(*saveable));", true, false);
     EXPECT_EQ(flag(4), 5);
     EXPECT_EQ(flag(5), 1);
-    evscene.savelocked = [](CFIELD *) { return 1; };
+    evworld.savelocked = [](CFIELD *) { return 1; };
     run("evflag(w5, =, evf(*saveable));", true, false);
     EXPECT_EQ(flag(5), 0);
     run("evflag(w4, =, evf(*sysflag)); evflag(w5, =, evf(*saveable));", false, false);
@@ -143,7 +144,7 @@ TEST_F(FLAGTEST, SwitchBitFortyOfASixtyFourBitValueAndBeyond)
 
 TEST_F(FLAGTEST, SelectedSlcmemAndArguments)
 {
-    evscene.membercount = [] { return 3; };
+    evworld.membercount = [] { return 3; };
     run("evarg(a0,a1,a2,a3,a4,a5,a6,a7,a8,a9); evflag(*selected, =, 70000); evflag(*slcmem, =, 2); evflag(w2, =, evf(*slcmem)); evflag(*slcmem, =, 3);"
         "evflag(w3, =, evf(*slcmem)); evflag(*evarg:a1, =, 4); evflag(w4, =, evf(*evarg:a0) + evf(*evarg:a9));",
         false, false);
@@ -260,11 +261,11 @@ TEST_F(FLAGTEST, CharacterReferenceCarrier)
 
 TEST_F(FLAGTEST, MemberReferenceKinds)
 {
-    evscene.membercount = [] { return 4; };
-    evscene.formationsize = [] { return 3; };
-    evscene.formationmember = [](int s) { return int16_t(s == 0 ? -1 : s == 1 ? 3 : 0); };
-    evscene.leaderslot = [] { return int16_t(1); };
-    SEVRUNNER context(nullptr, nullptr, nullptr, nullptr, (const SBUFFER *)nullptr, nullptr, nullptr, false, -1, nullptr);
+    evworld.membercount = [] { return 4; };
+    evworld.formationsize = [] { return 3; };
+    evworld.formationmember = [](int s) { return int16_t(s == 0 ? -1 : s == 1 ? 3 : 0); };
+    evworld.leaderslot = [] { return int16_t(1); };
+    SEVRUNNER context(SEVSCENE{nullptr, nullptr, nullptr, nullptr}, (const SBUFFER *)nullptr, nullptr, nullptr, false, -1, nullptr);
     context.caller.member = 3;
     struct CASE {
         std::vector<uint8_t> bytes;

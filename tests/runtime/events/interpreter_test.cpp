@@ -79,7 +79,7 @@ TEST_F(EVENTTEST, CopyBitPutsValueInResultRegister)
 TEST_F(EVENTTEST, ReturnYieldsUntilNextStep)
 {
     int e = common("evflag(w2, =, 1); return; evflag(w2, =, 2); return; evflag(w2, =, 3);");
-    startevent(&task.evchain, &task, nullptr, nullptr, nullptr, SEVREF(0, int16_t(e)), -1, -1, nullptr);
+    startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(e)), -1, -1, nullptr);
     EXPECT_EQ(stepevent(&task.evchain), 1);
     EXPECT_EQ(flag(2), 1);
     EXPECT_EQ(stepevent(&task.evchain), 1);
@@ -148,7 +148,7 @@ TEST_F(EVENTTEST, StringVariables)
 TEST_F(EVENTTEST, LastCommandWithoutEndEndsInSameStep)
 {
     int e = common("evflag(w2, =, 1)");
-    startevent(&task.evchain, &task, nullptr, nullptr, nullptr, SEVREF(0, int16_t(e)), -1, -1, nullptr);
+    startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(e)), -1, -1, nullptr);
     EXPECT_EQ(stepevent(&task.evchain), 0);
     EXPECT_EQ(flag(2), 1);
 }
@@ -199,7 +199,7 @@ TEST_F(EVENTTEST, CallerWaitsForYieldingSubevent)
 {
     common("evflag(w2, +=, 1); return; evflag(w2, +=, 10);");
     int e = common("subevent(E0); evflag(w3, =, evf(w2));");
-    startevent(&task.evchain, &task, nullptr, nullptr, nullptr, SEVREF(0, int16_t(e)), -1, -1, nullptr);
+    startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(e)), -1, -1, nullptr);
     EXPECT_EQ(stepevent(&task.evchain), 1);
     EXPECT_EQ(flag(2), 1);
     EXPECT_EQ(flag(3), 0);
@@ -212,8 +212,8 @@ TEST_F(EVENTTEST, TwoEventsStartedInOneStepRunLastFirst)
 {
     int a = common("evflag(w2, =, evf(w2) * 10 + 1); return; evflag(w2, =, evf(w2) * 10 + 3);");
     int b = common("evflag(w2, =, evf(w2) * 10 + 2); return; evflag(w2, =, evf(w2) * 10 + 4);");
-    startevent(&task.evchain, &task, nullptr, nullptr, nullptr, SEVREF(0, int16_t(a)), -1, -1, nullptr);
-    startevent(&task.evchain, &task, nullptr, nullptr, nullptr, SEVREF(0, int16_t(b)), -1, -1, nullptr);
+    startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(a)), -1, -1, nullptr);
+    startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(b)), -1, -1, nullptr);
     int steps = 0;
     while (task.evchain && steps < 10) {
         stepevent(&task.evchain);
@@ -225,19 +225,19 @@ TEST_F(EVENTTEST, TwoEventsStartedInOneStepRunLastFirst)
 
 TEST_F(EVENTTEST, StartRefusesUnsetReference)
 {
-    EXPECT_EQ(startevent(&task.evchain, &task, nullptr, nullptr, nullptr, SEVREF(-1, 0), -1, -1, nullptr), 0);
-    EXPECT_EQ(startevent(&task.evchain, &task, nullptr, nullptr, nullptr, SEVREF(0, -1), -1, -1, nullptr), 0);
+    EXPECT_EQ(startevent(&task.evchain, SEVSCENE{&task}, SEVREF(-1, 0), -1, -1, nullptr), 0);
+    EXPECT_EQ(startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, -1), -1, -1, nullptr), 0);
     EXPECT_EQ(task.evchain, nullptr);
 }
 
 TEST_F(EVENTTEST, RunEventThatEndsAtOnceAppendsNothing)
 {
     int e = common("evflag(w2, =, 1);");
-    EXPECT_EQ(runevent(&task.evchain, &task, nullptr, nullptr, nullptr, SEVREF(0, int16_t(e)), -1, -1, nullptr), 0);
+    EXPECT_EQ(runevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(e)), -1, -1, nullptr), 0);
     EXPECT_EQ(flag(2), 1);
     EXPECT_EQ(task.evchain, nullptr);
     int y = common("return; evflag(w3, =, 1);");
-    EXPECT_EQ(runevent(&task.evchain, &task, nullptr, nullptr, nullptr, SEVREF(0, int16_t(y)), -1, -1, nullptr), 1);
+    EXPECT_EQ(runevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(y)), -1, -1, nullptr), 1);
     ASSERT_NE(task.evchain, nullptr);
     EXPECT_EQ(stepevent(&task.evchain), 0);
     EXPECT_EQ(flag(3), 1);
@@ -246,13 +246,13 @@ TEST_F(EVENTTEST, RunEventThatEndsAtOnceAppendsNothing)
 TEST_F(EVENTTEST, ReferenceOutsideItsTableRunsEmptyCode)
 {
     common("evflag(w2, =, 1);");
-    EXPECT_EQ(startevent(&task.evchain, &task, nullptr, nullptr, nullptr, SEVREF(0, 40), -1, -1, nullptr), 1);
+    EXPECT_EQ(startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, 40), -1, -1, nullptr), 1);
     EXPECT_EQ(stepevent(&task.evchain), 0);
     EXPECT_EQ(flag(2), 0);
     // a map event without a field, and a kind that names no table, are empty too
-    EXPECT_EQ(startevent(&task.evchain, &task, nullptr, nullptr, nullptr, SEVREF(1, 0), -1, -1, nullptr), 1);
+    EXPECT_EQ(startevent(&task.evchain, SEVSCENE{&task}, SEVREF(1, 0), -1, -1, nullptr), 1);
     EXPECT_EQ(stepevent(&task.evchain), 0);
-    EXPECT_EQ(startevent(&task.evchain, &task, nullptr, nullptr, nullptr, SEVREF(7, 0), -1, -1, nullptr), 1);
+    EXPECT_EQ(startevent(&task.evchain, SEVSCENE{&task}, SEVREF(7, 0), -1, -1, nullptr), 1);
     EXPECT_EQ(stepevent(&task.evchain), 0);
     EXPECT_TRUE(capture.reports.empty());
 }
@@ -260,7 +260,7 @@ TEST_F(EVENTTEST, ReferenceOutsideItsTableRunsEmptyCode)
 TEST_F(EVENTTEST, LoopWithoutYieldIsReportedOnceAndYields)
 {
     int e = common("evflag(w2, +=, 1); while; evflag(w3, +=, 1); next; wend;");
-    startevent(&task.evchain, &task, nullptr, nullptr, nullptr, SEVREF(0, int16_t(e)), -1, -1, nullptr);
+    startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(e)), -1, -1, nullptr);
     EXPECT_EQ(stepevent(&task.evchain), 1);
     EXPECT_EQ(stepevent(&task.evchain), 1);
     ASSERT_EQ(capture.reports.size(), 1u);
@@ -299,9 +299,9 @@ TEST_F(EVENTTEST, GameoverEndsFieldAndCallers)
     usefield();
     common("gameover; evflag(w2, =, 1);");
     SBUFFER caller = ev("subevent(E0); evflag(w3, =, 1);");
-    SEVRUNNER *chain = new SEVRUNNER(&task, fieldptr(), nullptr, nullptr, &caller, nullptr, nullptr, false, -1, nullptr);
+    SEVRUNNER *chain = new SEVRUNNER(SEVSCENE{&task, fieldptr(), nullptr, nullptr}, &caller, nullptr, nullptr, false, -1, nullptr);
     EXPECT_EQ(stepevent(&chain), 0);
-    EXPECT_EQ(field.task.done, 1);
+    EXPECT_TRUE(field.task.isdone());
     EXPECT_EQ(flag(2), 0);
     EXPECT_EQ(flag(3), 0);
 }
@@ -311,10 +311,10 @@ TEST_F(EVENTTEST, MapSubeventOnlyOnStartMap)
     usefield();
     field.events.add(ev("evflag(w2, +=, 1);"));
     SBUFFER caller = ev("subevent(@gate); evflag(w3, =, 1);", "gate,");
-    SEVRUNNER *chain = new SEVRUNNER(&task, fieldptr(), nullptr, nullptr, &caller, nullptr, nullptr, false, -1, nullptr);
+    SEVRUNNER *chain = new SEVRUNNER(SEVSCENE{&task, fieldptr(), nullptr, nullptr}, &caller, nullptr, nullptr, false, -1, nullptr);
     EXPECT_EQ(stepevent(&chain), 0);
     EXPECT_EQ(flag(2), 1);
-    chain = new SEVRUNNER(&task, fieldptr(), nullptr, nullptr, &caller, nullptr, nullptr, false, -1, nullptr);
+    chain = new SEVRUNNER(SEVSCENE{&task, fieldptr(), nullptr, nullptr}, &caller, nullptr, nullptr, false, -1, nullptr);
     field.map = 4; // the field changed map since the event started
     EXPECT_EQ(stepevent(&chain), 0);
     EXPECT_EQ(flag(2), 1);
@@ -325,7 +325,7 @@ TEST_F(EVENTTEST, InstalledInterpreterServesHostQueue)
 {
     installeventinterpreter();
     int e = common("evflag(w2, =, 7);");
-    EXPECT_EQ(hoststartevent(&task.evchain, &task, nullptr, nullptr, SEVREF(0, int16_t(e)), -1, -1), 1);
+    EXPECT_EQ(hoststartevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(e)), -1, -1), 1);
     EXPECT_EQ(hoststepevent(&task.evchain), 0);
     EXPECT_EQ(flag(2), 7);
 }

@@ -71,7 +71,7 @@ TEST_F(TAGTEST, MapBattleAndArgumentFlags)
     battle.flags.set(1, 6);
     SINT64VECTOR args{7, 8};
     SBUFFER none;
-    SEVRUNNER context(&task, fieldptr(), battleptr(), nullptr, &none, &args, nullptr, false, -1, nullptr);
+    SEVRUNNER context(SEVSCENE{&task, fieldptr(), battleptr(), nullptr}, &none, &args, nullptr, false, -1, nullptr);
     SSTR out;
     context.expandmessage(out, "%evm[2] %evb[1] %eva[1]", 0);
     EXPECT_EQ(out, "5 6 8");

@@ -35,8 +35,7 @@ public:
     {
         if (++steps >= 2) {
             *gamestate.firststr() = "typed";
-            result = answer;
-            done = 1;
+            finish(answer);
         }
         return 1;
     }
@@ -52,10 +51,10 @@ protected:
         installeventinterpreter();
         keystate.clear();
         opened = 0;
-        evscene.textinputdialog = [](CESSENCE *owner, const char *, const char *, const SINDEXARRAY &, uint8_t,
-                                     int16_t, uint8_t) -> CESSENCE * {
+        evworld.textinputdialog = [](CESSENCE *owner, const char *, const char *, const SINDEXARRAY &, uint8_t,
+                                     int16_t, uint8_t) -> std::unique_ptr<CESSENCE> {
             opened++;
-            return new CFAKEENTRY(owner);
+            return std::make_unique<CFAKEENTRY>(owner);
         };
     }
     void TearDown() override
@@ -73,7 +72,7 @@ TEST_F(YIELDTEST, TextEntryOpensOnceAndResumesWithItsResult)
 {
     answer = 0;
     int e = common("evtext(s1, input, (title=Name?)); if(nowres); evflag(w2, =, 1); endif; evflag(w3, =, 1);");
-    startevent(&owner.evchain, &owner, nullptr, nullptr, nullptr, SEVREF(0, int16_t(e)), -1, -1, nullptr);
+    startevent(&owner.evchain, SEVSCENE{&owner}, SEVREF(0, int16_t(e)), -1, -1, nullptr);
     owner.tick();
     EXPECT_EQ(opened, 1);
     ASSERT_NE(owner.child, nullptr);
@@ -96,7 +95,7 @@ TEST_F(YIELDTEST, CancelledEntryJudgesFalseAndKeepsTheString)
     answer = -1;
     gamestate.strings.atgrow(1)->operator=("old");
     int e = common("evtext(s1, input, ()); if(nowres); evflag(w2, =, 1); endif; evflag(w3, =, 1);");
-    startevent(&owner.evchain, &owner, nullptr, nullptr, nullptr, SEVREF(0, int16_t(e)), -1, -1, nullptr);
+    startevent(&owner.evchain, SEVSCENE{&owner}, SEVREF(0, int16_t(e)), -1, -1, nullptr);
     for (int i = 0; i < 4; i++)
         owner.tick();
     EXPECT_EQ(gamestate.strings.getat(1), "old");

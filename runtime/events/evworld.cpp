@@ -1,18 +1,18 @@
-#include "runtime/events/evscene.h"
+#include "runtime/events/evworld.h"
 
 #include "runtime/host/host.h"
 #include "runtime/host/task.h"
 
-SEVSCENE evscene;
+SEVWORLD evworld;
 
 CFLBTBASE *fieldscene(CFIELD *field)
 {
-    return field && evscene.fieldtask ? evscene.fieldtask(field) : nullptr;
+    return field && evworld.fieldtask ? evworld.fieldtask(field) : nullptr;
 }
 
 CFLBTBASE *battlescene(CBATTLE *battle)
 {
-    return battle && evscene.battletask ? evscene.battletask(battle) : nullptr;
+    return battle && evworld.battletask ? evworld.battletask(battle) : nullptr;
 }
 
 CFLBTBASE *eventscene(CFIELD *field, CBATTLE *battle)
@@ -26,15 +26,15 @@ CFLBTBASE *eventscene(CFIELD *field, CBATTLE *battle)
 
 int16_t fieldmap(const CFIELD *field)
 {
-    return field && evscene.mapnumber ? evscene.mapnumber(field) : int16_t(-1);
+    return field && evworld.mapnumber ? evworld.mapnumber(field) : int16_t(-1);
 }
 
 SLONGVECTOR *fieldmapflags(CFIELD *field)
 {
-    return field && evscene.mapflags ? evscene.mapflags(field) : nullptr;
+    return field && evworld.mapflags ? evworld.mapflags(field) : nullptr;
 }
 
 SLONGVECTOR *battleflags(CBATTLE *battle)
 {
-    return battle && evscene.battleflags ? evscene.battleflags(battle) : nullptr;
+    return battle && evworld.battleflags ? evworld.battleflags(battle) : nullptr;
 }

@@ -3,6 +3,7 @@
 // and party tables fill this table when they start; a missing entry reads as "not there" (0, -1
 // or null), so events run on any task, also before a field exists. Tests put fakes in.
 #include <cstdint>
+#include <memory>
 
 class CFIELD;
 class CBATTLE;
@@ -14,7 +15,7 @@ class SINDEXARRAY;
 class SCODETABLE;
 class SLONGVECTOR;
 
-struct SEVSCENE {
+struct SEVWORLD {
     // The field task as a scene, and its current map: number, flag words, event code.
     CFLBTBASE *(*fieldtask)(CFIELD *field) = nullptr;
     int16_t (*mapnumber)(const CFIELD *field) = nullptr;
@@ -63,7 +64,7 @@ struct SEVSCENE {
 
     // Makes the text-entry dialog (its result: 0 or more when a text was entered into string
     // variable 0); null when there is none. The event attaches it to the owner as its child.
-    CESSENCE *(*textinputdialog)(CESSENCE *owner, const char *prompt, const char *initial, const SINDEXARRAY &pages,
+    std::unique_ptr<CESSENCE> (*textinputdialog)(CESSENCE *owner, const char *prompt, const char *initial, const SINDEXARRAY &pages,
                                  uint8_t initialpage, int16_t maxlength, uint8_t cancelable) = nullptr;
 
     // The id of the select box's cell under the cursor when it is enabled, else -1.
@@ -72,7 +73,7 @@ struct SEVSCENE {
     SCOST *(*copycost)(const SCOST *cost) = nullptr;
     void (*deletecost)(SCOST *cost) = nullptr;
 };
-extern SEVSCENE evscene;
+extern SEVWORLD evworld;
 
 // The scene of an event: the battle, else the field, else the root task (null when the root is
 // no scene).
