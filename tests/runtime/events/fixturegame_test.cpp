@@ -84,3 +84,31 @@ TEST_F(FIXTUREEVENTTEST, TagsNameTheGamesRecords)
                                               std::string(getsysmsg(37) ? getsysmsg(37)->getname().c_str() : "") + "/%");
     EXPECT_TRUE(capture.reports.empty()) << capture.reports[0].text;
 }
+
+TEST_F(FIXTUREEVENTTEST, EveryRecordTagOfTheGame)
+{
+    struct CASE {
+        const char *tag;
+        const char *text;
+    } cases[] = {
+        {"%dtp[1]", "システムメッセージ"}, {"%nams[0]", "略称"}, {"%sk[1]", "ファイア"},
+        {"%job[1]", "魔法使い"},           {"%cond[2]", "睡眠"}, {"%elem[1]", "氷"},
+        {"%stat[2]", "攻撃力"},            {"%cdp[1]", "ＭＰ"},  {"%eqt[1]", "防具"},
+        {"%jbt[0]", "職業"},               {"%face[1]", "mage"}, {"%fcp[2]", "villager"},
+        {"%bcp[2]", "slime"},              {"%efp[1]", "fire"},  {"%efc[2]", "回復"},
+        {"%btf[1]", "洞窟"},               {"%act[1]", "歩く"},  {"%sound[2]", "取消"},
+        {"%eng[0]", "スライム２匹"},       {"%ene[0]", "スライム"}, {"%map[0]", "ルミナ村"},
+        {"%music[0]", "タイトル"},         {"%it[0]", "薬草"},   {"%tm", "000:00:00"},
+        {"%num[evf:1]", "7"},              {"%ene[0].df", "0"}, 
+        {"%face[99]", ""},                 {"%efc[99]", ""},     {"%it[99]", ""},
+    };
+    for (const CASE &c : cases) {
+        SSTR out;
+        expandmessage(out, c.tag, SEXPANDENV());
+        EXPECT_EQ(std::string(out.c_str()), c.text) << c.tag;
+    }
+    SSTR out;
+    expandmessage(out, "%sysm[2]", SEXPANDENV());
+    ASSERT_NE(getsysmsg(2), nullptr);
+    EXPECT_EQ(out, getsysmsg(2)->getname());
+}
