@@ -29,3 +29,12 @@ int namescmd(SEVRUNNER &context, SNMIC *record, int16_t member, int16_t party, u
 // The text a name sub-command works on: sub 0 the first name, 1 name number index (the list
 // grows to hold it), any other the comment; null for a record without one.
 SSTR *nametext(SNMIC &record, int sub, int index);
+
+// The animation sub-commands on a character's or battler's animation player: start a one-shot
+// picture, wait for it, end it, set and wait for an action motion, blink. Without a player the
+// operands are read and nothing happens. 1 when the event must wait (pc is back at start).
+class SANIPLAYER;
+class CFCHARA;
+class CBCHARA;
+int animcmd(SEVRUNNER &context, SANIPLAYER *player, int category, CFCHARA *character, CBCHARA *battler,
+            uint32_t start, SJUDGE &judge);

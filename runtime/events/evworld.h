@@ -8,6 +8,8 @@
 class CFIELD;
 class CBATTLE;
 class CSELECTBOX;
+class CFCHARA;
+class CBCHARA;
 struct SCOST;
 class CFLBTBASE;
 class CESSENCE;
@@ -66,6 +68,12 @@ struct SEVWORLD {
     // variable 0); null when there is none. The event attaches it to the owner as its child.
     std::unique_ptr<CESSENCE> (*textinputdialog)(CESSENCE *owner, const char *prompt, const char *initial, const SINDEXARRAY &pages,
                                  uint8_t initialpage, int16_t maxlength, uint8_t cancelable) = nullptr;
+
+    // A field character plays a picture kind once per loop; a battler takes a pose; either
+    // blinks at an interval (0 also stops the blink at once).
+    void (*playanimation)(CFCHARA *character, int64_t kind, int16_t loops) = nullptr;
+    void (*setpose)(CBCHARA *battler, int64_t kind, int16_t loops) = nullptr;
+    void (*setblink)(CFCHARA *character, CBCHARA *battler, int16_t interval) = nullptr;
 
     // The id of the select box's cell under the cursor when it is enabled, else -1.
     int16_t (*selectboxcell)(CSELECTBOX *box) = nullptr;

@@ -5,6 +5,7 @@
 #include "evfixture.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evoptions.h"
+#include "runtime/host/pictureplayer.h"
 
 TEST_F(EVENTTEST, WindowOptionsMerge)
 {
@@ -140,4 +141,50 @@ TEST_F(EVENTTEST, PositionSubCommands)
         posinfocmd(context, nullptr, k);
     EXPECT_EQ(context.pc, code.len());
     EXPECT_EQ(k.value, -1);
+}
+
+namespace {
+
+int64_t playedkind = -1;
+int16_t playedloops = 0;
+
+} // namespace
+
+TEST_F(EVENTTEST, AnimationSubCommands)
+{
+    SANIPLAYER player;
+    player.oneshot = 3;
+    player.loopcount = 5;
+    player.actioncounter = 2;
+    SBUFFER code;
+    code.adddata(2, 1); // endan
+    code.adddata(3, 1); // waitedan
+    code.adddata(5, 1); // waitdown
+    code.adddata(0, 1); // startan kind 9, 2 loops
+    SBUFFER kind = ex("9");
+    kind.write(code);
+    code.adddata(2, 2);
+    SEVRUNNER context(SEVSCENE{&task}, &code, nullptr, nullptr, false, -1, nullptr);
+    SJUDGE j;
+    EXPECT_EQ(animcmd(context, &player, PIC_WALK, nullptr, nullptr, 0, j), 0);
+    EXPECT_EQ(player.loopcount, 0);
+    uint32_t at = context.pc;
+    EXPECT_EQ(animcmd(context, &player, PIC_WALK, nullptr, nullptr, at, j), 1); // the one-shot still plays
+    EXPECT_EQ(context.pc, at);
+    player.oneshot = 0xFFFE;
+    EXPECT_EQ(animcmd(context, &player, PIC_WALK, nullptr, nullptr, at, j), 0);
+    at = context.pc;
+    EXPECT_EQ(animcmd(context, &player, PIC_WALK, nullptr, nullptr, at, j), 1);
+    player.actioncounter = 0;
+    EXPECT_EQ(animcmd(context, &player, PIC_WALK, nullptr, nullptr, at, j), 0);
+    playedkind = -1;
+    evworld.playanimation = [](CFCHARA *, int64_t k, int16_t loops) {
+        playedkind = k;
+        playedloops = loops;
+    };
+    CFCHARA *someone = reinterpret_cast<CFCHARA *>(&player);
+    EXPECT_EQ(animcmd(context, &player, PIC_WALK, someone, nullptr, context.pc, j), 0);
+    EXPECT_EQ(playedkind, 9);
+    EXPECT_EQ(playedloops, 2);
+    EXPECT_EQ(context.pc, code.len());
 }
