@@ -37,6 +37,11 @@ struct SEVWORLD {
     // An attribute of character i or of map event cell i by its expression code; 0 when absent.
     int64_t (*charattr)(CFIELD *field, int i, int attr) = nullptr;
     int64_t (*cellattr)(CFIELD *field, int i, int attr) = nullptr;
+    // The map a field character's record names (-6 when unknown); the current party's stored
+    // return map (-3 when none); the map of an entry of a warp-position list (-5 when none).
+    int16_t (*charamap)(CFIELD *field, int16_t character) = nullptr;
+    int16_t (*returnmap)() = nullptr;
+    int16_t (*warpmap)(int64_t list, int16_t key) = nullptr;
     // The map event cell under the player character; -1 when none.
     int16_t (*cellunderplayer)(CFIELD *field) = nullptr;
 

@@ -16,6 +16,7 @@ namespace {
 // its own expression; it is reported and read as 0 instead of overflowing the stack.
 constexpr int MAXNODEDEPTH = 1000;
 constexpr int MAXEVENTDEPTH = 64;
+constexpr long MAXEVENTSTEPS = 10000;
 int nodedepth = 0;
 int eventdepth = 0;
 constexpr const char *TOODEEP = "式またはイベントの入れ子が深すぎます。";
@@ -36,8 +37,17 @@ int64_t runtoend(SEVRUNNER *context)
             report(TOODEEP, "エラー");
             delete context;
         } else {
+            // The event must end within this evaluation; one that keeps yielding (waiting for a
+            // screen that cannot step meanwhile, or looping) is given up after its loop report.
             SEVRUNNER *chain = context;
+            long steps = 0;
             while (stepsubevent(&chain, local)) {
+                if (chain->loopreported || ++steps >= MAXEVENTSTEPS) {
+                    if (!chain->loopreported)
+                        report(EVENTLOOPREPORT, "エラー");
+                    delete chain;
+                    break;
+                }
             }
         }
     }

@@ -338,15 +338,16 @@ int16_t readmapref(const SBUFFER &code, uint32_t &cursor, int16_t character, SEV
     int16_t v = codes16(code, cursor);
     switch (v) {
     case -2: return field ? fieldmap(field) : int16_t(-2);
+    case -3: return evworld.returnmap ? evworld.returnmap() : int16_t(-3);
     case -4: return int16_t(readevalexpr(code, cursor, context, field, battle, judge));
     case -5: {
-        // The warp list and its entry key: the warp positions are the field's to resolve.
-        readevalexpr(code, cursor, context, field, battle, judge);
-        codes16(code, cursor);
-        return -5;
+        int64_t list = readevalexpr(code, cursor, context, field, battle, judge);
+        int16_t key = codes16(code, cursor);
+        return evworld.warpmap ? evworld.warpmap(list, key) : int16_t(-5);
     }
+    case -6:
+        return character >= 0 && field && evworld.charamap ? evworld.charamap(field, character) : int16_t(-6);
     default:
-        (void)character;
         return v;
     }
 }

@@ -219,7 +219,7 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         if (n < 0)
             n = 0;
         // Past what the string array can hold the text is empty and nothing grows.
-        if (n < 32767 - 1) {
+        if (n <= 32766) {
             SSTR *s = gamestate.strings.atgrow(n);
             out = s ? *s : SSTR("");
         } else {

@@ -173,3 +173,24 @@ TEST_F(EXPRTEST, TruncatedExpressionReadsNoFurther)
     }
     EXPECT_TRUE(capture.reports.empty());
 }
+
+TEST_F(EXPRTEST, EventRunningItselfStopsAtADepth)
+{
+    common("evflag(w2, +=, 1); evflag(w3, =, event(E0));");
+    EXPECT_EQ(eval("event(E0)"), 0);
+    EXPECT_EQ(flag(2), 64);
+    EXPECT_EQ(capture.reports.size(), 1u);
+    ASSERT_FALSE(capture.reports.empty());
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
+}
+
+TEST_F(EXPRTEST, EventThatNeverEndsIsGivenUp)
+{
+    common("while; evflag(w2, +=, 1); return; next; wend;");
+    common("while; evflag(w3, +=, 1); next; wend;");
+    EXPECT_EQ(eval("event(E0)"), 0);
+    EXPECT_EQ(flag(2), 10000);
+    EXPECT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(eval("event(E1)"), 0);
+    EXPECT_EQ(capture.reports.size(), 2u);
+}
