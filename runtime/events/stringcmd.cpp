@@ -5,15 +5,15 @@
 #include "core/base/sstr.h"
 #include "core/data/gamestate.h"
 #include "runtime/events/codereader.h"
+#include "core/data/namedrecords.h"
 #include "runtime/events/evrunner.h"
+#include "runtime/events/msgexpand.h"
 #include "runtime/events/evworld.h"
 #include "runtime/events/operators.h"
 #include "runtime/host/task.h"
 
 int SEVRUNNER::stringcmd(SSTR *target, int16_t member, int16_t party, uint32_t start, SJUDGE &judge)
 {
-    (void)member;
-    (void)party;
     uint8_t mode = codeu8(code, pc);
     if (mode == 254) {
         const char *prompt = codetext(code, pc);
@@ -61,8 +61,15 @@ int SEVRUNNER::stringcmd(SSTR *target, int16_t member, int16_t party, uint32_t s
         text = gamestate.strings.getat(source);
     } else if (source == -14) {
         expandmessage(text, codetext(code, pc), 1);
+    } else if (source == -4) {
+        const SNMIC *record = nullptr;
+        if (member >= 0 && expandsources.member)
+            record = expandsources.member(member);
+        else if (party >= 0 && expandsources.party)
+            record = expandsources.party(party, false);
+        if (record)
+            text = record->getname();
     }
-    // -4, the name of the given member or party, is the member commands' to supply.
     SSTR scratch;
     stringop(target ? *target : scratch, text.c_str(), mode, &judge);
     return 0;

@@ -329,3 +329,10 @@ TEST_F(EVENTTEST, InstalledInterpreterServesHostQueue)
     EXPECT_EQ(hoststepevent(&task.evchain), 0);
     EXPECT_EQ(flag(2), 7);
 }
+
+TEST_F(EVENTTEST, NameSourceWithoutMemberOrPartyIsEmpty)
+{
+    int e = common("evtext(s1, =, *abc); evtext(s1, =, reset);");
+    runcommon(e);
+    EXPECT_EQ(gamestate.strings.getat(1), "");
+}
