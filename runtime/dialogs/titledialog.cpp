@@ -1,0 +1,78 @@
+#include "runtime/dialogs/titledialog.h"
+
+#include "core/data/gamedb.h"
+#include "runtime/host/config.h"
+
+CSELECTBASE *(*newfiledialog)(CSELECTBASE *owner, char mode) = nullptr;
+
+namespace {
+SSELECTOPTS titleopts()
+{
+    const SMENUDEF &m = gamedb.titlemenu;
+    SSELECTOPTS o;
+    o.anchorx = screenrect.left + 32;
+    o.anchory = screenrect.top + 32;
+    o.margin = m.margin;
+    o.linegap = m.linegap;
+    o.frames = m.frames;
+    o.maxrows = 12;
+    o.mincolwidth = 32;
+    o.helpwrap = 64;
+    o.cancelallowed = 0;
+    o.cursorid = settings.svfind >= 0 ? CMD_LOAD : 0;
+    o.buildevent = m.opened;
+    o.cellevent = m.closed;
+    o.clearonrebuild = 1;
+    return o;
+}
+} // namespace
+
+CTITLEDLG::CTITLEDLG(CESSENCE *root) : CSELECTBOX(root, nullptr, nullptr, titleopts())
+{
+    start(titleopts());
+}
+
+void CTITLEDLG::selected(int index, int16_t id)
+{
+    switch (id) {
+    case CMD_NEWGAME:
+        close(0);
+        playdialogsound(DLGSOUND_DECIDE);
+        return;
+    case CMD_LOAD:
+    case CMD_DELETE:
+    case CMD_SWAP: {
+        char mode = id == CMD_LOAD ? 'L' : id == CMD_DELETE ? 'D' : 'M';
+        CSELECTBASE *files = newfiledialog && !child ? newfiledialog(this, mode) : nullptr;
+        if (!files) {
+            playdialogsound(DLGSOUND_BUZZER);
+            return;
+        }
+        attachchild(files, 3);
+        playdialogsound(DLGSOUND_DECIDE);
+        return;
+    }
+    case CMD_QUIT:
+        close(7);
+        playdialogsound(DLGSOUND_DECIDE);
+        return;
+    default:
+        CSELECTBOX::selected(index, id);
+    }
+}
+
+void CTITLEDLG::afterchild()
+{
+    if (childkind != 3) {
+        CSELECTBOX::afterchild();
+        return;
+    }
+    if (childresult < 0) {
+        childkind = 0;
+        return;
+    }
+    // A chosen slot: the root goes on with that save file.
+    if (parent)
+        parent->childkind = 3;
+    close(1);
+}
