@@ -1,0 +1,163 @@
+// Frames of dialogs drawn by the headless renderer, compared with stored frames within a small
+// tolerance per channel. OMRA_UPDATE_GOLDEN=1 writes the stored frames anew.
+#include "dialogfixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/gldevice.h"
+#include "platform/image.h"
+#include "runtime/dialogs/messagebox.h"
+#include "runtime/dialogs/titledialog.h"
+#include "runtime/host/display.h"
+#include "runtime/host/glyph.h"
+#include "runtime/host/picture.h"
+#include "runtime/host/texture.h"
+#include "runtime/host/winstyle.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DIALOGFRAME : public DIALOGTEST {
+protected:
+    void SetUp() override
+    {
+        DIALOGTEST::SetUp();
+        gamedb.base.screenwidth = 320;
+        gamedb.base.screenheight = 240;
+        if (!createheadlessdisplay(320, 240))
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+        displayed = true;
+        displaydevice()->settarget(omra::TARGET_RENDER);
+        displaydevice()->clear(0xFF000000u, true);
+        char cwd[4096];
+        oldcwd = getcwd(cwd, sizeof cwd) ? cwd : "/tmp";
+        ASSERT_EQ(chdir(tempdir.c_str()), 0);
+        fs::create_directories("image/f");
+        for (int c = 0; c < PIC_CATEGORIES; c++)
+            std::strcpy(gamedb.base.picturefolders[c], "f/");
+        // White t1, yellow t3, a dark blue window without pictures.
+        SWINSTYLEHEAD &h = gamedb.base.winstyle;
+        h.colours[0] = 0xFFFFFF;
+        h.colours[1] = 0x00FF00;
+        h.colours[2] = 0x00FFFF;
+        h.colours[3] = 0xFF8080;
+        h.colours[4] = 0x8080FF;
+        h.colours[5] = 0x602000;
+        h.greyalpha = -128;
+        h.tiling = 0;
+        for (auto &c : h.cursors)
+            c = -1;
+        h.frame = -1;
+        h.background = -1;
+        root.winstyle.copyhead(h);
+    }
+    void TearDown() override
+    {
+        if (displayed) {
+            root.deletechildren();
+            piccategories.clear();
+            picturecache.clear();
+            glyphcache.clear();
+            releasedevice();
+            if (chdir(oldcwd.c_str()) != 0)
+                ADD_FAILURE() << "cannot go back";
+            fs::remove_all(fs::path(tempdir) / "image");
+        }
+        DIALOGTEST::TearDown();
+    }
+    // The game area as drawn, against the stored frame.
+    void expectframe(const char *name)
+    {
+        root.drawtree(nullptr);
+        const SRECT &a = screenrect;
+        int w = a.width(), h = a.height();
+        std::vector<uint32_t> px(size_t(w) * size_t(h));
+        ASSERT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, a.left, a.top, w, h, px.data()));
+        std::string path = std::string(OMRA_SOURCE_DIR) + "/tests/runtime/dialogs/golden/" + name;
+        const char *update = std::getenv("OMRA_UPDATE_GOLDEN");
+        if (update && *update == '1') {
+            ASSERT_TRUE(omra::savepng(path, w, h, px.data(), true));
+            return;
+        }
+        omra::SIMAGE want;
+        ASSERT_TRUE(omra::loadimage(path, want)) << path;
+        ASSERT_EQ(want.width, w);
+        ASSERT_EQ(want.height, h);
+        int off = 0;
+        for (size_t i = 0; i < px.size(); i++)
+            for (int s = 0; s < 24; s += 8) {
+                int d = int((px[i] >> s) & 0xFF) - int((want.pixels[i] >> s) & 0xFF);
+                if (d > 24 || d < -24) {
+                    off++;
+                    break;
+                }
+            }
+        EXPECT_EQ(off, 0) << name;
+    }
+    // A 48 x 48 face: a red square in a green frame.
+    void makeface()
+    {
+        std::vector<uint32_t> px(48 * 48, 0xFF00C000u);
+        for (int y = 8; y < 40; y++)
+            for (int x = 8; x < 40; x++)
+                px[size_t(y * 48 + x)] = 0xFFE00000u;
+        ASSERT_TRUE(omra::savepng("image/f/face.png", 48, 48, px.data(), true));
+        SPICTURE p;
+        p.directions = 1;
+        p.framesperdir = 1;
+        p.colourkey = -1;
+        p.file = "face.png";
+        SPICTUREFRAME f;
+        f.width = 48;
+        f.height = 48;
+        p.frames.push_back(f);
+        piccategories[PIC_FACE].setpictures({p});
+    }
+
+    bool displayed = false;
+    std::string oldcwd;
+};
+
+TEST_F(DIALOGFRAME, TitleMenu)
+{
+    const char *names[8] = {"New game", "Continue", "", "", "", "", "", "Quit"};
+    for (int i = 0; i < 8; i++) {
+        SNMICEX m;
+        m.names.add(names[i]);
+        *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(i)) = m;
+    }
+    SFAKEEVENTS events;
+    events.onstart = [](const SFAKEEVENTS::START &s) {
+        for (int n : {0, 1, 7})
+            s.box->cells.addcommand(n);
+    };
+    events.install();
+    gamedb.titlemenu.opened = SEVREF(0, 1);
+    gamedb.titlemenu.margin = 8;
+    gamedb.titlemenu.linegap = 4;
+    gamedb.titlemenu.frames = 0;
+    auto *title = new CTITLEDLG(&root);
+    root.attachchild(title, 6);
+    tickwith(KEY_DOWN);
+    expectframe("title.png");
+}
+
+TEST_F(DIALOGFRAME, MessageWithAFace)
+{
+    makeface();
+    SMESSAGEOPTS o;
+    o.x = screenrect.left + 40;
+    o.y = screenrect.top + 150;
+    o.face = 0;
+    o.frames = 0;
+    o.margin = 8;
+    o.linegap = 4;
+    root.attachchild(new CMESSAGEBOX(&root, nullptr, nullptr, "Hello there.\nA second line.", o), 9);
+    tick();
+    expectframe("message_face.png");
+}
+
+} // namespace
