@@ -105,3 +105,22 @@ void drawcell(const SSLCCELL &cell, int32_t x, int32_t y, int32_t width, bool hi
         drawname(cell.sub, sx, y, resolvecellcolour(cell, cell.subcolour, style), shadow);
     }
 }
+
+void markrect(const SRECT &r, bool cross, const SWINSTYLE &style)
+{
+    if (cross) {
+        uint32_t argb = makeargb(255, uint32_t(style.head.colours[0]));
+        SVERTEXLIST list;
+        list.addvertex(float(r.left), float(r.top), 0, argb, 0, 0);
+        list.addvertex(float(r.right), float(r.bottom), 0, argb, 0, 0);
+        list.addvertex(float(r.right), float(r.top), 0, argb, 0, 0);
+        list.addvertex(float(r.left), float(r.bottom), 0, argb, 0, 0);
+        drawlines(list);
+        return;
+    }
+    uint32_t c = uint32_t(style.head.colours[2]);
+    fillrect(c, 255, SRECT{r.left, r.top, r.right, r.top + 2}, 0);
+    fillrect(c, 255, SRECT{r.left, r.bottom - 2, r.right, r.bottom}, 0);
+    fillrect(c, 255, SRECT{r.left, r.top, r.left + 2, r.bottom}, 0);
+    fillrect(c, 255, SRECT{r.right - 2, r.top, r.right, r.bottom}, 0);
+}

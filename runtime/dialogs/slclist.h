@@ -4,6 +4,7 @@
 
 #include "core/data/namedrecords.h"
 #include "core/data/slccell.h"
+#include "runtime/host/host.h"
 
 struct SWINSTYLE;
 
@@ -46,3 +47,7 @@ int32_t resolvecellcolour(const SSLCCELL &cell, int32_t colour, const SWINSTYLE 
 // The label (cut to the width in cells, uncut for a negative width) and the second record, with
 // a highlight bar when asked; greyed unless the cell's normal-colour bit is set.
 void drawcell(const SSLCCELL &cell, int32_t x, int32_t y, int32_t width, bool highlighted, const SWINSTYLE &style);
+
+// The row mark of member and file lists: bars 2 px thick inside the edges in colour t3, or with
+// cross two diagonals in colour t1.
+void markrect(const SRECT &r, bool cross, const SWINSTYLE &style);

@@ -9,6 +9,7 @@
 #include "platform/gldevice.h"
 #include "platform/image.h"
 #include "runtime/dialogs/messagebox.h"
+#include "runtime/dialogs/slclist.h"
 #include "runtime/dialogs/titledialog.h"
 #include "runtime/host/display.h"
 #include "runtime/host/glyph.h"
@@ -158,6 +159,32 @@ TEST_F(DIALOGFRAME, MessageWithAFace)
     root.attachchild(new CMESSAGEBOX(&root, nullptr, nullptr, "Hello there.\nA second line.", o), 9);
     tick();
     expectframe("message_face.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DIALOGFRAME, MarkBarsInsideTheRectangleAndCross)
+{
+    const SRECT &a = screenrect;
+    SRECT r{a.left + 10, a.top + 10, a.left + 50, a.top + 30};
+    markrect(r, false, root.winstyle);
+    uint32_t p = 0;
+    auto at = [&](int x, int y) {
+        EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 1, 1, &p));
+        return p & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(r.left, r.top), 0xFFFF00u); // t3 0x00FFFF is yellow
+    EXPECT_EQ(at(r.left + 1, r.top + 5), 0xFFFF00u);
+    EXPECT_EQ(at(r.right - 2, r.top + 5), 0xFFFF00u);
+    EXPECT_EQ(at(r.left + 5, r.bottom - 1), 0xFFFF00u);
+    EXPECT_EQ(at(r.left + 2, r.top + 5), 0u);
+    EXPECT_EQ(at(r.right, r.top + 5), 0u);
+    displaydevice()->clear(0xFF000000u, true);
+    markrect(SRECT{r.left, r.top, r.left + 20, r.top + 20}, true, root.winstyle);
+    EXPECT_EQ(at(r.left + 10, r.top + 10), 0xFFFFFFu);
+    EXPECT_EQ(at(r.left + 10, r.top + 3), 0u);
 }
 
 } // namespace

@@ -323,3 +323,58 @@ TEST_F(SELECTBOX, WindowFollowsTheGrid)
 }
 
 } // namespace
+
+namespace {
+
+class HELPWINDOW : public SELECTBOX {
+protected:
+    CSELECTBOX *boxat(int32_t y, uint8_t placement)
+    {
+        SSLCLIST list;
+        list.addtext("a", -1, "help", nullptr, 3, COLOUR_T1, 0);
+        SSELECTOPTS o;
+        o.anchorx = 100;
+        o.anchory = y;
+        o.margin = 8;
+        o.linegap = 4;
+        CSELECTBOX *box = openlist(list, o);
+        box->placement = placement;
+        box->helpboxwidth = 10;
+        return box;
+    }
+};
+
+TEST_F(HELPWINDOW, BelowWhenItFitsAboveWhenAsked)
+{
+    CSELECTBOX *box = boxat(50, 0);
+    SRECT below = box->helprect(0);
+    EXPECT_EQ(below.left, box->rect.left + 8 - 8);
+    EXPECT_EQ(below.top, box->rect.bottom + 8 - 8);
+    EXPECT_EQ(below.height(), 16 + 16);
+    box->placement = 2;
+    SRECT above = box->helprect(0);
+    EXPECT_EQ(above.bottom, box->rect.top);
+    box->placement = 1;
+    EXPECT_EQ(box->helprect(0).left, box->rect.right - 80 - 8 - 8);
+}
+
+TEST_F(HELPWINDOW, AboveWhenTheScreenEndsBelow)
+{
+    CSELECTBOX *box = boxat(440, 0);
+    SRECT r = box->helprect(0);
+    EXPECT_EQ(r.bottom, box->rect.top);
+}
+
+TEST_F(HELPWINDOW, PulledLeftAtTheRightEdge)
+{
+    SSLCLIST list;
+    list.addtext("a", -1, "a rather long help line", nullptr, 3, COLOUR_T1, 0);
+    SSELECTOPTS o;
+    o.anchorx = 600;
+    o.anchory = 50;
+    o.margin = 8;
+    CSELECTBOX *box = openlist(list, o);
+    EXPECT_LE(box->helprect(0).right, 640);
+}
+
+} // namespace
