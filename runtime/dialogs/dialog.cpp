@@ -63,7 +63,7 @@ int CDIALOG::step()
     else if (fadestate == FADE_IN)
         clear();
     if (closeflag) {
-        done = closeflag;
+        finish();
         return 1;
     }
     // No key is read while the dialog's own events run.
@@ -78,14 +78,16 @@ int CDIALOG::step()
 void CDIALOG::childended()
 {
     // A window opened by an event of this dialog: the waiting event takes its result.
-    if ((childkind == 9 || childkind == 10) && child)
-        resultpending = child->done;
+    if ((childkind == CHILD_ASK || childkind == CHILD_DIALOG) && child) {
+        const auto *d = dynamic_cast<const CDIALOG *>(child.get());
+        resultpending = d ? d->closeflag : 1;
+    }
     afterchild();
     if (closeflag) {
         if (frames)
             framecounter = 0;
         else
-            done = closeflag;
+            finish();
     }
 }
 

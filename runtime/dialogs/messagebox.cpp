@@ -115,12 +115,12 @@ void CMESSAGEBOX::readinput()
         closetimer = closetime;
         closeflag = 0;
     } else if (choice.notempty()) {
-        attachchild(makechoicebox(), 0);
+        attachchild(makechoicebox(), CHILD_NONE);
         closeflag = 0;
     }
 }
 
-CSELECTBOX *CMESSAGEBOX::makechoicebox()
+std::unique_ptr<CSELECTBOX> CMESSAGEBOX::makechoicebox()
 {
     const char *c = choice.c_str();
     int lines = 1 + int(std::count(c, c + std::strlen(c), '\n'));
@@ -137,7 +137,7 @@ CSELECTBOX *CMESSAGEBOX::makechoicebox()
     o.anchory = rect.top + defgap - 2 * b - lines * (defgap + 16) - defmargin - margin;
     if (o.anchory - margin - b < screenrect.top)
         o.anchory = rect.bottom + 2 * b + defmargin + margin;
-    return new CSELECTBOX(this, field, battle, c, lines, o);
+    return std::make_unique<CSELECTBOX>(this, field, battle, c, lines, o);
 }
 
 void CMESSAGEBOX::afterchild()
@@ -167,7 +167,7 @@ void openmessagebox(CSELECTBASE *dialog, const char *message, const SRECT &over)
 {
     if (!dialog || dialog->child || !message || !*message)
         return;
-    dialog->attachchild(new CMESSAGEBOX(dialog, message, over, 0, 0, -1, 0, CDIALOG::DEFAULTBYTE,
-                                        CDIALOG::DEFAULTBYTE),
+    dialog->attachchild(std::make_unique<CMESSAGEBOX>(dialog, message, over, 0, 0, -1, 0, CDIALOG::DEFAULTBYTE,
+                                                      CDIALOG::DEFAULTBYTE),
                         dialog->childkind);
 }

@@ -2,6 +2,7 @@
 // The message window: a text typed out page by page with an optional face, end-of-page cursor,
 // close timer and a follow-up choice whose line number becomes the result.
 #include <cstdint>
+#include <memory>
 
 #include "runtime/dialogs/dialog.h"
 #include "runtime/host/pictureplayer.h"
@@ -46,7 +47,7 @@ public:
     int layoutflags() const;
     int32_t firstline() const { return int32_t(page) * linesperpage; }
     // The choice box of the choice text, placed above (or below) the window.
-    CSELECTBOX *makechoicebox();
+    std::unique_ptr<CSELECTBOX> makechoicebox();
 
     uint8_t page = 0;
     int16_t tickcounter = 0;

@@ -115,7 +115,7 @@ void CSELECTBOX::buildlist()
     if (!buildevent.isset() || !eventinterpreter.startevent)
         return;
     SEVRUNNER *chain = nullptr;
-    eventinterpreter.startevent(&chain, this, field, battle, this, buildevent, caller[0], caller[1], nullptr);
+    eventinterpreter.startevent(&chain, SEVSCENE{this, field, battle, this}, buildevent, caller[0], caller[1], nullptr);
     // The build event runs to its end here; one that keeps waiting is stopped.
     int guard = 100000;
     while (hoststepevent(&chain) && --guard > 0) {
@@ -166,7 +166,7 @@ void CSELECTBOX::selected(int index, int16_t id)
     if (ev.isset()) {
         // The event goes on from this box's own chain in its next steps; the box stays open.
         if (eventinterpreter.startevent &&
-            eventinterpreter.startevent(&evchain, this, field, battle, this, ev, caller[0], caller[1], nullptr))
+            eventinterpreter.startevent(&evchain, SEVSCENE{this, field, battle, this}, ev, caller[0], caller[1], nullptr))
             hoststepevent(&evchain);
     } else {
         close(id);

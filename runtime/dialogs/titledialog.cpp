@@ -3,7 +3,7 @@
 #include "core/data/gamedb.h"
 #include "runtime/host/config.h"
 
-CSELECTBASE *(*newfiledialog)(CSELECTBASE *owner, char mode) = nullptr;
+std::unique_ptr<CSELECTBASE> (*newfiledialog)(CSELECTBASE *owner, char mode) = nullptr;
 
 namespace {
 SSELECTOPTS titleopts()
@@ -43,12 +43,12 @@ void CTITLEDLG::selected(int index, int16_t id)
     case CMD_DELETE:
     case CMD_SWAP: {
         char mode = id == CMD_LOAD ? 'L' : id == CMD_DELETE ? 'D' : 'M';
-        CSELECTBASE *files = newfiledialog && !child ? newfiledialog(this, mode) : nullptr;
+        std::unique_ptr<CSELECTBASE> files = newfiledialog && !child ? newfiledialog(this, mode) : nullptr;
         if (!files) {
             playdialogsound(DLGSOUND_BUZZER);
             return;
         }
-        attachchild(files, 3);
+        attachchild(std::move(files), CHILD_SAVECHOSEN);
         playdialogsound(DLGSOUND_DECIDE);
         return;
     }
@@ -63,16 +63,16 @@ void CTITLEDLG::selected(int index, int16_t id)
 
 void CTITLEDLG::afterchild()
 {
-    if (childkind != 3) {
+    if (childkind != CHILD_SAVECHOSEN) {
         CSELECTBOX::afterchild();
         return;
     }
     if (childresult < 0) {
-        childkind = 0;
+        childkind = CHILD_NONE;
         return;
     }
     // A chosen slot: the root goes on with that save file.
     if (parent)
-        parent->childkind = 3;
+        parent->childkind = CHILD_SAVECHOSEN;
     close(1);
 }

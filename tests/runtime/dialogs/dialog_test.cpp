@@ -23,7 +23,7 @@ protected:
     CGRIDDLG *open(int frames)
     {
         auto *d = new CGRIDDLG(&root, frames);
-        root.attachchild(d, 10);
+        adopt(root, d, 10);
         return d;
     }
 };
@@ -40,11 +40,11 @@ TEST_F(DIALOGBASE, ThreeOpeningStepsBeforeInputAndThreeClosingStepsAfter)
     EXPECT_EQ(d->framecounter, 0);
     ticks(3);
     EXPECT_TRUE(root.ended.empty());
-    EXPECT_EQ(root.child, d);
+    EXPECT_EQ(root.child.get(), d);
     tick();
     EXPECT_EQ(root.ended, std::vector<int>{0});
     EXPECT_EQ(root.endedat, std::vector<int>{8});
-    EXPECT_EQ(root.child, nullptr);
+    EXPECT_EQ(root.child.get(), nullptr);
 }
 
 TEST_F(DIALOGBASE, WithoutFramesTheDialogEndsInTheStepAfterItCloses)
@@ -63,7 +63,7 @@ TEST_F(DIALOGBASE, DefaultsComeFromTheDatabase)
 {
     gamedb.base.margin5 = 5;
     CDIALOG *d = new CGRIDDLG(&root, CDIALOG::DEFAULTFRAMES);
-    root.attachchild(d, 10);
+    adopt(root, d, 10);
     EXPECT_EQ(d->frames, 5);
     auto *e = new CSLCDLGBASE(&root, nullptr, nullptr, 0x85, 0x80 | 2, 2);
     EXPECT_EQ(e->margin, 8);
@@ -105,10 +105,10 @@ TEST_F(DIALOGBASE, RepeatsNeedAFreshPressAfterAChildCloses)
 {
     CGRIDDLG *d = open(0);
     auto *c = new CGRIDDLG(&root, 0);
-    d->attachchild(c, 10);
+    adopt(*d, c, 10);
     tickwith(KEY_DECIDE);
     tickwith(KEY_DECIDE, false); // the child ends; the key stays held
-    EXPECT_EQ(d->child, nullptr);
+    EXPECT_EQ(d->child.get(), nullptr);
     EXPECT_EQ(d->resultpending, 1); // a kind-10 child's done value
     EXPECT_EQ(d->armed, 0);
     tickwith(KEY_DECIDE, false);

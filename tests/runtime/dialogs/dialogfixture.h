@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@
 #include "runtime/host/task.h"
 
 enum { SOUND_CURSOR = 11, SOUND_DECIDE = 12, SOUND_BUZZER = 13 };
+
+// Makes a task the child of another, as the parents of the game do.
+template <class T> T *adopt(CESSENCE &parent, T *task, int32_t kind)
+{
+    return parent.attachchild(std::unique_ptr<T>(task), kind);
+}
 
 // A parent that only waits and writes down what its children gave back.
 class CPARENTTASK : public CESSENCE {
@@ -57,11 +64,11 @@ struct SFAKEEVENTS {
     void install()
     {
         current = this;
-        eventinterpreter.startevent = [](SEVRUNNER **chain, CESSENCE *owner, CFIELD *, CBATTLE *, CSELECTBOX *box,
-                                         const SEVREF &ref, int16_t character, int16_t actor, const SCOST *) {
+        eventinterpreter.startevent = [](SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref,
+                                         int16_t character, int16_t actor, const SCOST *) {
             if (!ref.isset())
                 return 0;
-            current->starts.push_back({ref, owner, box, character, actor});
+            current->starts.push_back({ref, scene.task, scene.selectbox, character, actor});
             if (current->onstart)
                 current->onstart(current->starts.back());
             current->left = current->eventsteps;

@@ -72,7 +72,7 @@ protected:
     // The game area as drawn, against the stored frame.
     void expectframe(const char *name)
     {
-        root.drawtree(nullptr);
+        root.drawtree();
         const SRECT &a = screenrect;
         int w = a.width(), h = a.height();
         std::vector<uint32_t> px(size_t(w) * size_t(h));
@@ -141,7 +141,7 @@ TEST_F(DIALOGFRAME, TitleMenu)
     gamedb.titlemenu.linegap = 4;
     gamedb.titlemenu.frames = 0;
     auto *title = new CTITLEDLG(&root);
-    root.attachchild(title, 6);
+    adopt(root, title, 6);
     tickwith(KEY_DOWN);
     expectframe("title.png");
 }
@@ -156,7 +156,7 @@ TEST_F(DIALOGFRAME, MessageWithAFace)
     o.frames = 0;
     o.margin = 8;
     o.linegap = 4;
-    root.attachchild(new CMESSAGEBOX(&root, nullptr, nullptr, "Hello there.\nA second line.", o), 9);
+    adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "Hello there.\nA second line.", o), 9);
     tick();
     expectframe("message_face.png");
 }

@@ -12,7 +12,7 @@ protected:
     {
         o.frames = 0;
         auto *box = new CMESSAGEBOX(&root, nullptr, nullptr, text, o);
-        root.attachchild(box, 9);
+        adopt(root, box, 9);
         return box;
     }
 };
@@ -147,7 +147,7 @@ protected:
 TEST_F(CHOICE, OpensAboveTheWindowAndGivesTheLine)
 {
     CMESSAGEBOX *box = openchoice(300);
-    auto *choice = dynamic_cast<CSELECTBOX *>(box->child);
+    auto *choice = dynamic_cast<CSELECTBOX *>(box->child.get());
     ASSERT_NE(choice, nullptr);
     EXPECT_EQ(box->closeflag, 0);
     EXPECT_EQ(choice->cells.count(), 3);
@@ -163,7 +163,7 @@ TEST_F(CHOICE, OpensAboveTheWindowAndGivesTheLine)
 TEST_F(CHOICE, GoesBelowWithoutRoomAbove)
 {
     CMESSAGEBOX *box = openchoice(20);
-    auto *choice = dynamic_cast<CSELECTBOX *>(box->child);
+    auto *choice = dynamic_cast<CSELECTBOX *>(box->child.get());
     ASSERT_NE(choice, nullptr);
     EXPECT_EQ(choice->anchory, box->rect.bottom + 8 + 8);
 }
@@ -183,7 +183,7 @@ TEST_F(CHOICE, StartsOnTheInitialChoice)
     o.initialchoice = 2;
     CMESSAGEBOX *box = open("q", o);
     tickwith(KEY_DECIDE);
-    auto *choice = dynamic_cast<CSELECTBOX *>(box->child);
+    auto *choice = dynamic_cast<CSELECTBOX *>(box->child.get());
     ASSERT_NE(choice, nullptr);
     EXPECT_EQ(choice->cursorindex(), 2);
 }
@@ -191,9 +191,9 @@ TEST_F(CHOICE, StartsOnTheInitialChoice)
 TEST_F(MESSAGEBOX, ShortFormIsCentredOverTheRectangle)
 {
     auto *menu = new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0);
-    root.attachchild(menu, 10);
+    adopt(root, menu, 10);
     openmessagebox(menu, "abcd\nef", SRECT{100, 100, 300, 200});
-    auto *box = dynamic_cast<CMESSAGEBOX *>(menu->child);
+    auto *box = dynamic_cast<CMESSAGEBOX *>(menu->child.get());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->rect.left, 200 - 16);
     EXPECT_EQ(box->rect.top, 150 - 36 / 2);
@@ -203,12 +203,12 @@ TEST_F(MESSAGEBOX, ShortFormIsCentredOverTheRectangle)
     EXPECT_EQ(box->styleflags, 3);
     // Not over another child, and not for an empty text.
     openmessagebox(menu, "again", SRECT{0, 0, 10, 10});
-    EXPECT_EQ(menu->child, box);
+    EXPECT_EQ(menu->child.get(), box);
     tickwith(KEY_DECIDE);
     tick();
-    EXPECT_EQ(menu->child, nullptr);
+    EXPECT_EQ(menu->child.get(), nullptr);
     openmessagebox(menu, "", SRECT{0, 0, 10, 10});
-    EXPECT_EQ(menu->child, nullptr);
+    EXPECT_EQ(menu->child.get(), nullptr);
 }
 
 TEST_F(MESSAGEBOX, FaceStartsWithItsLoops)

@@ -13,14 +13,14 @@ protected:
     {
         o.clearonrebuild = 0;
         auto *box = new CSELECTBOX(&root, nullptr, nullptr, lines, count, o);
-        root.attachchild(box, 9);
+        adopt(root, box, 9);
         return box;
     }
     CSELECTBOX *openlist(const SSLCLIST &list, SSELECTOPTS o = SSELECTOPTS())
     {
         o.clearonrebuild = 0;
         auto *box = new CSELECTBOX(&root, nullptr, nullptr, list, o);
-        root.attachchild(box, 9);
+        adopt(root, box, 9);
         return box;
     }
 };
@@ -287,7 +287,7 @@ TEST_F(SELECTBOX, BuildEventFillsTheListOnEveryLayout)
     o.buildevent = SEVREF(0, 1);
     o.clearonrebuild = 1;
     auto *box = new CSELECTBOX(&root, nullptr, nullptr, SSLCLIST(), o);
-    root.attachchild(box, 9);
+    adopt(root, box, 9);
     EXPECT_EQ(box->cells.count(), 1);
     EXPECT_EQ(ev.steps, 4); // stepped to its end inside the layout
     box->clearonrebuild = 0;

@@ -20,7 +20,7 @@ protected:
         sortname.names.add("Sort");
         *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(23)) = sortname;
         owner = new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0);
-        root.attachchild(owner, 9);
+        adopt(root, owner, 9);
         bag = SITEMBAG{{5, 1}, {2, 3}, {9, 1}};
     }
     void TearDown() override
@@ -31,7 +31,7 @@ protected:
     CSORTDIALOG *open()
     {
         auto *d = new CSORTDIALOG(owner, &bag);
-        owner->attachchild(d, 13);
+        adopt(*owner, d, 13);
         return d;
     }
     void choose(int cell)
@@ -68,14 +68,14 @@ TEST_F(SORTDIALOG, ListOrdersOnAShortVector)
     EXPECT_EQ(bag[2].key, 2);
     EXPECT_EQ(flags(), (std::vector<int32_t>{1, 2, 0, 1}));
     tick();
-    EXPECT_EQ(owner->child, nullptr);
+    EXPECT_EQ(owner->child.get(), nullptr);
     gamestate.flags = SLONGVECTOR{1, 2};
     open();
     choose(0); // ascending: order 0 is not stored in a short vector
     EXPECT_EQ(bag[0].key, 2);
     EXPECT_EQ(flags(), (std::vector<int32_t>{1, 2}));
     tick();
-    EXPECT_EQ(owner->child, nullptr);
+    EXPECT_EQ(owner->child.get(), nullptr);
     EXPECT_EQ(owner->childresult, 0);
 }
 

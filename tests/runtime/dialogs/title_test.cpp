@@ -37,20 +37,20 @@ protected:
     CTITLEDLG *open()
     {
         auto *t = new CTITLEDLG(&root);
-        root.attachchild(t, 6);
+        adopt(root, t, 6);
         return t;
     }
     SFAKEEVENTS events;
 };
 
 // A stand-in save list: four slots, the cursor on the last slot used.
-CSELECTBASE *fakefiles(CSELECTBASE *owner, char mode)
+std::unique_ptr<CSELECTBASE> fakefiles(CSELECTBASE *owner, char mode)
 {
     SSELECTOPTS o;
     o.cursorid = settings.svfind;
     o.clearonrebuild = 0;
     o.frames = 0;
-    auto *box = new CSELECTBOX(owner, nullptr, nullptr, "slot0\nslot1\nslot2\nslot3", 4, o);
+    auto box = std::make_unique<CSELECTBOX>(owner, nullptr, nullptr, "slot0\nslot1\nslot2\nslot3", 4, o);
     box->help = SSTR(mode == 'L' ? "load" : "other");
     return box;
 }
@@ -98,7 +98,7 @@ TEST_F(TITLE, ContinueOpensTheSaveListOnTheLastSlot)
     newfiledialog = fakefiles;
     CTITLEDLG *t = open();
     tickwith(KEY_DECIDE);
-    auto *files = dynamic_cast<CSELECTBOX *>(t->child);
+    auto *files = dynamic_cast<CSELECTBOX *>(t->child.get());
     ASSERT_NE(files, nullptr);
     EXPECT_EQ(t->childkind, 3);
     EXPECT_EQ(files->help, SSTR("load"));
@@ -106,12 +106,12 @@ TEST_F(TITLE, ContinueOpensTheSaveListOnTheLastSlot)
     // Cancelling the list returns to the menu.
     tickwith(KEY_CANCEL);
     tick();
-    EXPECT_EQ(t->child, nullptr);
+    EXPECT_EQ(t->child.get(), nullptr);
     EXPECT_EQ(t->closeflag, 0);
     EXPECT_TRUE(root.ended.empty());
     // Choosing a slot closes the menu with 1 and tells the root a save file was chosen.
     tickwith(KEY_DECIDE);
-    ASSERT_NE(t->child, nullptr);
+    ASSERT_NE(t->child.get(), nullptr);
     tickwith(KEY_DECIDE);
     tick();
     EXPECT_EQ(root.ended, std::vector<int>{1});
@@ -123,7 +123,7 @@ TEST_F(TITLE, FileCommandsBuzzWithoutTheSaveList)
     CTITLEDLG *t = open();
     tickwith(KEY_DOWN);
     tickwith(KEY_DECIDE);
-    EXPECT_EQ(t->child, nullptr);
+    EXPECT_EQ(t->child.get(), nullptr);
     EXPECT_EQ(t->closeflag, 0);
     EXPECT_EQ(sounds(), (std::vector<int16_t>{SOUND_CURSOR, SOUND_BUZZER}));
 }
