@@ -143,3 +143,53 @@ TEST_F(TITLE, OtherCommandsRunTheCellEvent)
 }
 
 } // namespace
+
+#include "tests/support/fixturegame.h"
+
+namespace {
+
+// The title menu of the demo game: its layout and events as the converter wrote them.
+class TITLEGAME : public DIALOGTEST {
+protected:
+    void TearDown() override
+    {
+        newfiledialog = nullptr;
+        DIALOGTEST::TearDown();
+    }
+};
+
+TEST_F(TITLEGAME, DemoTitleMenu)
+{
+    FIXTUREGAME game;
+    ASSERT_TRUE(game.convert()) << game.reporttext();
+    ASSERT_TRUE(gamedb.titlemenu.opened.isset());
+    SFAKEEVENTS events;
+    events.onstart = [](const SFAKEEVENTS::START &s) {
+        if (s.box && s.ref == gamedb.titlemenu.opened)
+            for (int n : {0, 1, 7})
+                s.box->cells.addcommand(n);
+    };
+    events.install();
+    settings.svfind = 0;
+    newfiledialog = fakefiles;
+    auto *t = adopt(root, new CTITLEDLG(&root), CHILD_TITLE);
+    EXPECT_EQ(t->margin, gamedb.titlemenu.margin);
+    EXPECT_EQ(t->linegap, int8_t(gamedb.titlemenu.linegap));
+    EXPECT_EQ(t->frames, gamedb.titlemenu.frames);
+    ASSERT_EQ(t->cells.count(), 3);
+    EXPECT_STREQ(t->cells.at(2)->getname().c_str(), gamedb.sysmsgs.at(7)->getname().c_str());
+    EXPECT_TRUE(t->cells.at(2)->getname().notempty());
+    EXPECT_EQ(t->cells.at(t->cursorindex())->id, CMD_LOAD);
+    // Continue: the save list on slot 0; taking it closes the menu with 1.
+    tickwith(KEY_DECIDE);
+    ASSERT_NE(t->child.get(), nullptr);
+    EXPECT_EQ(t->child->childkind, 0);
+    EXPECT_EQ(dynamic_cast<CSELECTBASE *>(t->child.get())->cursorindex(), 0);
+    tickwith(KEY_DECIDE);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{1});
+    EXPECT_EQ(root.endedkind, std::vector<int>{CHILD_SAVECHOSEN});
+    EXPECT_EQ(sounds().front(), gamedb.base.systemsounds[1]);
+}
+
+} // namespace
