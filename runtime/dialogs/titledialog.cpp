@@ -1,9 +1,9 @@
 #include "runtime/dialogs/titledialog.h"
 
 #include "core/data/gamedb.h"
+#include "runtime/dialogs/dialogseams.h"
 #include "runtime/host/config.h"
 
-std::unique_ptr<CSELECTBASE> (*newfiledialog)(CSELECTBASE *owner, char mode) = nullptr;
 
 namespace {
 SSELECTOPTS titleopts()
@@ -43,7 +43,7 @@ void CTITLEDLG::selected(int index, int16_t id)
     case CMD_DELETE:
     case CMD_SWAP: {
         char mode = id == CMD_LOAD ? 'L' : id == CMD_DELETE ? 'D' : 'M';
-        std::unique_ptr<CSELECTBASE> files = newfiledialog && !child ? newfiledialog(this, mode) : nullptr;
+        std::unique_ptr<CSELECTBASE> files = dialogseams.filedialog && !child ? dialogseams.filedialog(this, mode) : nullptr;
         if (!files) {
             playdialogsound(DLGSOUND_BUZZER);
             return;

@@ -1,16 +1,10 @@
 #pragma once
 // The title menu: new game, the save-file commands and quit; every other command is the select
 // box's own.
-#include <memory>
-
 #include "runtime/dialogs/selectbox.h"
 
 // Command ids of cells made from system messages: -n-2 for message n.
 enum TITLECOMMAND { CMD_NEWGAME = -2, CMD_LOAD = -3, CMD_DELETE = -5, CMD_SWAP = -6, CMD_QUIT = -9 };
-
-// Makes the save-file dialog in a mode ('L' load, 'D' delete, 'M' swap) for an owner; set by
-// the save and load dialog. While unset the file commands sound the buzzer.
-extern std::unique_ptr<CSELECTBASE> (*newfiledialog)(CSELECTBASE *owner, char mode);
 
 class CTITLEDLG : public CSELECTBOX {
 public:

@@ -1,6 +1,7 @@
 // The title menu: new game, continue through the save-file dialog, quit.
 #include "dialogfixture.h"
 
+#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/dialogs/titledialog.h"
 
@@ -27,11 +28,11 @@ protected:
         gamedb.titlemenu.margin = 0x80;
         gamedb.titlemenu.linegap = 0x80;
         gamedb.titlemenu.frames = 0;
-        newfiledialog = nullptr;
+        dialogseams.filedialog = nullptr;
     }
     void TearDown() override
     {
-        newfiledialog = nullptr;
+        dialogseams.filedialog = nullptr;
         DIALOGTEST::TearDown();
     }
     CTITLEDLG *open()
@@ -95,7 +96,7 @@ TEST_F(TITLE, CursorStartsOnContinueWithALastSlot)
 TEST_F(TITLE, ContinueOpensTheSaveListOnTheLastSlot)
 {
     settings.svfind = 2;
-    newfiledialog = fakefiles;
+    dialogseams.filedialog = fakefiles;
     CTITLEDLG *t = open();
     tickwith(KEY_DECIDE);
     auto *files = dynamic_cast<CSELECTBOX *>(t->child.get());
@@ -153,7 +154,7 @@ class TITLEGAME : public DIALOGTEST {
 protected:
     void TearDown() override
     {
-        newfiledialog = nullptr;
+        dialogseams.filedialog = nullptr;
         DIALOGTEST::TearDown();
     }
 };
@@ -171,7 +172,7 @@ TEST_F(TITLEGAME, DemoTitleMenu)
     };
     events.install();
     settings.svfind = 0;
-    newfiledialog = fakefiles;
+    dialogseams.filedialog = fakefiles;
     auto *t = adopt(root, new CTITLEDLG(&root), CHILD_TITLE);
     EXPECT_EQ(t->margin, gamedb.titlemenu.margin);
     EXPECT_EQ(t->linegap, int8_t(gamedb.titlemenu.linegap));
