@@ -237,7 +237,7 @@ void CSELECTBASE::draw()
 {
     if (child) {
         const CFLBTBASE *s = scene();
-        if (!settings.redrawparent || !s || !s->view.redrawdialogs)
+        if (!settings.redrawparent || (s && !s->view.redrawdialogs))
             return;
     }
     if (!winstyle.skin.drawopening(rect, !child, winstyle.head.tiling, uint32_t(winstyle.head.colours[5]),

@@ -129,7 +129,7 @@ void CSELECTBOX::buildlist()
 void CSELECTBOX::readinput()
 {
     CSELECTBASE::readinput();
-    if (!closeflag && keystate.firstpress() && (keystate.down(KEY_F7) || keystate.down(KEY_F8)))
+    if (keystate.firstpress() && (keystate.down(KEY_F7) || keystate.down(KEY_F8)))
         layout();
 }
 

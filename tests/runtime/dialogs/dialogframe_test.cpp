@@ -188,3 +188,73 @@ TEST_F(DIALOGFRAME, MarkBarsInsideTheRectangleAndCross)
 }
 
 } // namespace
+
+namespace {
+
+// A scene above the dialogs, for its dialog-redraw flag.
+class CSCENE : public CFLBTBASE {
+public:
+    int step() override { return 1; }
+    void draw() override {}
+};
+
+TEST_F(DIALOGFRAME, ParentWindowUnderAChildFollowsTheSettingAndTheScene)
+{
+    const SRECT &a = screenrect;
+    auto *scene = adopt(root, new CSCENE, CHILD_FIELD);
+    auto *menu = adopt(*scene, new CSLCDLGBASE(scene, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 10, a.top + 10, a.left + 60, a.top + 40};
+    auto *sub = adopt(*menu, new CSLCDLGBASE(menu, nullptr, nullptr, 8, 4, 0), CHILD_DIALOG);
+    sub->rect = SRECT{a.left + 100, a.top + 10, a.left + 150, a.top + 40};
+    uint32_t p = 0;
+    auto drawn = [&](int x, int y) {
+        displaydevice()->clear(0xFF000000u, true);
+        root.drawtree();
+        EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 1, 1, &p));
+        return (p & 0xFFFFFF) != 0;
+    };
+    EXPECT_TRUE(drawn(a.left + 20, a.top + 20));
+    EXPECT_TRUE(drawn(a.left + 120, a.top + 20));
+    scene->view.redrawdialogs = 0;
+    EXPECT_FALSE(drawn(a.left + 20, a.top + 20));
+    EXPECT_TRUE(drawn(a.left + 120, a.top + 20));
+    scene->view.redrawdialogs = 1;
+    settings.redrawparent = 0;
+    EXPECT_FALSE(drawn(a.left + 20, a.top + 20));
+    // Without a child the window is always drawn.
+    menu->deletechildren();
+    EXPECT_TRUE(drawn(a.left + 20, a.top + 20));
+}
+
+TEST_F(DIALOGFRAME, PageNumberUnderTheContentsOnlyPastOnePage)
+{
+    const SRECT &a = screenrect;
+    SSELECTOPTS o;
+    o.anchorx = a.left + 40;
+    o.anchory = a.top + 40;
+    o.maxrows = 2;
+    o.frames = 0;
+    o.clearonrebuild = 0;
+    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc\nd\ne", 5, o), CHILD_ASK);
+    ASSERT_EQ(box->columns, 3);
+    std::vector<uint32_t> px(size_t(box->rect.width()) * 8);
+    auto lit = [&]() {
+        displaydevice()->clear(0xFF000000u, true);
+        root.drawtree();
+        displaydevice()->readpixels(omra::TARGET_RENDER, box->rect.left, box->rect.bottom - 8, box->rect.width(), 8,
+                                    px.data());
+        int n = 0;
+        for (uint32_t c : px)
+            n += (c & 0xFFFFFF) == 0xFFFFFF; // t1
+        return n;
+    };
+    EXPECT_GT(lit(), 0);
+    auto *one = new CSELECTBOX(&root, nullptr, nullptr, "a\nb", 2, o);
+    root.deletechildren();
+    adopt(root, one, CHILD_ASK);
+    box = one;
+    px.assign(size_t(box->rect.width()) * 8, 0);
+    EXPECT_EQ(lit(), 0);
+}
+
+} // namespace

@@ -306,6 +306,7 @@ TEST_F(SELECTBOX, BuildEventThatNeverEndsIsStopped)
     CSELECTBOX box(&root, nullptr, nullptr, SSLCLIST(), o);
     EXPECT_EQ(box.cells.count(), 0);
     EXPECT_EQ(box.rows, 1);
+    EXPECT_NE(logtext().find("選択ダイアログ"), std::string::npos);
 }
 
 TEST_F(SELECTBOX, WindowFollowsTheGrid)
