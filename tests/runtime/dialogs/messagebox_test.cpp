@@ -221,3 +221,35 @@ TEST_F(MESSAGEBOX, FaceStartsWithItsLoops)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MESSAGEBOX, EmptyTextClosesOnTheKey)
+{
+    SMESSAGEOPTS o;
+    o.speedfactor = 3;
+    CMESSAGEBOX *box = open("", o);
+    EXPECT_EQ(box->rect.width(), 0);
+    tick();
+    EXPECT_EQ(box->closeflag, 0);
+    tickwith(KEY_CANCEL);
+    EXPECT_EQ(box->closeflag, 1);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{-1});
+}
+
+TEST_F(MESSAGEBOX, ExtraKeyAdvancesWhileHeld)
+{
+    SMESSAGEOPTS o;
+    o.linesperpage = 1;
+    CMESSAGEBOX *box = open("a\nb\nc", o);
+    tickwith(KEY_EXTRA1, false);
+    EXPECT_EQ(box->page, 1);
+    tickwith(KEY_EXTRA1, false);
+    EXPECT_EQ(box->page, 2);
+    tickwith(KEY_EXTRA1, false);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{-1});
+}
+
+} // namespace
