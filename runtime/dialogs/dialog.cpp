@@ -250,22 +250,15 @@ void CSELECTBASE::draw()
 void CSLCDLGBASE::drawpagearrows() const
 {
     int animate = !child;
-    if (alwaysarrows || visiblecolumns <= 0 || visiblerows <= 0) {
-        if (alwaysarrows) {
-            winstyle.drawarrowright(rect, animate);
-            winstyle.drawarrowleft(rect, animate);
-            winstyle.drawarrowdown(rect, animate);
-            winstyle.drawarrowup(rect, animate);
-        }
-        return;
-    }
-    if (pagecolumn() < (columns - 1) / visiblecolumns)
+    bool all = alwaysarrows != 0;
+    bool paged = visiblecolumns > 0 && visiblerows > 0;
+    if (all || (paged && pagecolumn() < (columns - 1) / visiblecolumns))
         winstyle.drawarrowright(rect, animate);
-    if (pagecolumn() > 0)
+    if (all || (paged && pagecolumn() > 0))
         winstyle.drawarrowleft(rect, animate);
-    if (pagerow() < (rows - 1) / visiblerows)
+    if (all || (paged && pagerow() < (rows - 1) / visiblerows))
         winstyle.drawarrowdown(rect, animate);
-    if (pagerow() > 0)
+    if (all || (paged && pagerow() > 0))
         winstyle.drawarrowup(rect, animate);
 }
 

@@ -258,3 +258,60 @@ TEST_F(DIALOGFRAME, PageNumberUnderTheContentsOnlyPastOnePage)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DIALOGFRAME, PageArrowsPointWhereThereIsMore)
+{
+    std::vector<uint32_t> white(36, 0xFFFFFFFFu);
+    ASSERT_TRUE(omra::savepng("image/f/arrow.png", 6, 6, white.data(), true));
+    SPICTURE p;
+    p.directions = 1;
+    p.framesperdir = 1;
+    p.colourkey = -1;
+    p.file = "arrow.png";
+    SPICTUREFRAME f;
+    f.width = 6;
+    f.height = 6;
+    p.frames.push_back(f);
+    piccategories[PIC_CURSOR].setpictures({p});
+    root.winstyle.head.cursors[1] = 0;
+    root.winstyle.loadcursors();
+    const SRECT &a = screenrect;
+    SSELECTOPTS o;
+    o.anchorx = a.left + 60;
+    o.anchory = a.top + 60;
+    o.maxrows = 2;
+    o.frames = 0;
+    o.clearonrebuild = 0;
+    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc\nd", 4, o), CHILD_ASK);
+    // White pixels of the 6 x 6 arrow picture placed at (x, y); the margin keeps text away.
+    auto whiteat = [&](int x, int y) {
+        std::vector<uint32_t> px(6 * 6);
+        displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 6, 6, px.data());
+        int n = 0;
+        for (uint32_t c : px)
+            n += (c & 0xFFFFFF) == 0xFFFFFF;
+        return n;
+    };
+    auto draw = [&]() {
+        displaydevice()->clear(0xFF000000u, true);
+        root.drawtree();
+    };
+    const SRECT &r = box->rect;
+    int midy = (r.top + r.bottom) / 2, midx = (r.left + r.right) / 2;
+    draw();
+    EXPECT_GT(whiteat(r.right, midy), 0);
+    EXPECT_EQ(whiteat(r.left, midy), 0);
+    EXPECT_EQ(whiteat(midx, r.top), 0);
+    tickwith(KEY_RIGHT);
+    draw();
+    EXPECT_EQ(whiteat(r.right, midy), 0);
+    EXPECT_GT(whiteat(r.left, midy), 0);
+    box->alwaysarrows = 1;
+    draw();
+    EXPECT_GT(whiteat(midx, r.top), 0);
+    EXPECT_GT(whiteat(midx, r.bottom), 0);
+}
+
+} // namespace
