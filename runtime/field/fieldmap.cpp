@@ -165,8 +165,10 @@ void CFIELD::drawmap()
         perrow = image->width / 32;
     if (perrow <= 0)
         image = nullptr; // an image narrower than one tile has no tiles
-    int col0 = floordiv(view.viewx - screenrect.left + 16, 32);
-    int row0 = floordiv(view.viewy - screenrect.top + 16, 32);
+    // The first column and row that reach into the game area; the area's own offset in the
+    // render target moves the drawing, not the cells chosen.
+    int col0 = floordiv(view.viewx + 16, 32);
+    int row0 = floordiv(view.viewy + 16, 32);
     int cols = ceildiv(basewidth(), 32) + 1, rows = ceildiv(baseheight(), 32) + 2;
     int mh = grid.height;
     auto tile = [&](int u, int qx, int qy, int size, int x, int y) {
