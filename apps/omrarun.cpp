@@ -13,10 +13,10 @@
 #include "platform/input.h"
 #include "platform/messagebox.h"
 #include "platform/window.h"
+#include "runtime/game/runtimestart.h"
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
 #include "runtime/host/host.h"
-#include "runtime/host/hostroot.h"
 #include "runtime/host/keyscript.h"
 
 static const char usage[] =
@@ -120,12 +120,11 @@ int main(int argc, char **argv)
         fixedseed = true;
     }
 
-    if (!startup()) {
+    if (!startruntime()) {
         report("ウインドウ作成失敗", "エラー");
         omra::platformquit();
         return 1;
     }
-    game = new CHOSTROOT();
 
     SHOSTLOOP loop;
     bool closing = false;

@@ -53,6 +53,8 @@ public:
     // hidden one of its own is made, for tests and headless runs. False with a reason in
     // lasterror() when it cannot be made.
     bool create(SDL_Window *window);
+    // A context on a hidden window of its own.
+    bool createhidden() { return create(nullptr); }
     void release();
     bool ready() const;
     const char *lasterror() const;

@@ -1,10 +1,13 @@
 #pragma once
 // The runtime's one window. Titles are Shift-JIS; positions and sizes are of the client area.
+#include <memory>
 #include <string>
 
 struct SDL_Window;
 
 namespace omra {
+
+class GLDEVICE;
 
 class SWINDOW {
 public:
@@ -21,6 +24,9 @@ public:
     // Size of the screen the window is (or will be) on.
     virtual void screensize(int &w, int &h) = 0;
     virtual void showcursor(bool show) = 0;
+    // Makes the drawing device on this window. Null with `error` empty when the window has
+    // nothing to draw on (a stand-in); null with the reason when the device cannot be made.
+    virtual std::unique_ptr<GLDEVICE> makedevice(std::string &error);
 };
 
 // Starts and stops SDL's video and event parts. Safe to call more than once.
@@ -41,6 +47,7 @@ public:
     void setclientsize(int w, int h) override;
     void screensize(int &w, int &h) override;
     void showcursor(bool show) override;
+    std::unique_ptr<GLDEVICE> makedevice(std::string &error) override;
 
     // For the display inside platform/: the window to make the OpenGL context on.
     SDL_Window *sdlwindow() const { return window; }

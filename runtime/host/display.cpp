@@ -119,17 +119,13 @@ int createdevice(omra::SWINDOW *window, int32_t width, int32_t height, int windo
     }
     if (rect)
         *rect = SRECT{0, 0, width, height};
-    // A window that is not an SDL window (a stand-in) has nothing to draw on: the game runs
-    // without pictures.
-    auto *sdl = dynamic_cast<omra::SSDLWINDOW *>(window);
-    SDL_Window *w = sdl ? sdl->sdlwindow() : nullptr;
-    if (!w)
-        return 1;
-    usegamedatapictures();
-    device = std::make_unique<omra::GLDEVICE>();
-    if (!device->create(w)) {
-        lasterror = device->lasterror();
-        device.reset();
+    // A stand-in window has nothing to draw on: the game runs without pictures.
+    std::string error;
+    device = window->makedevice(error);
+    if (!device) {
+        if (error.empty())
+            return 1;
+        lasterror = error;
         report("Direct3Dデバイス作成失敗", "エラー");
         return 0;
     }
@@ -144,7 +140,7 @@ bool createheadlessdisplay(int32_t bw, int32_t bh)
 {
     releasedevice();
     device = std::make_unique<omra::GLDEVICE>();
-    if (!device->create(nullptr)) {
+    if (!device->createhidden()) {
         lasterror = device->lasterror();
         device.reset();
         return false;
@@ -237,7 +233,7 @@ void drawframe()
     if (!device || !device->side()) {
         // Without a device the tasks still draw (into nothing), so their drawing state moves.
         if (game)
-            game->drawtree(nullptr);
+            game->drawtree();
         trimcaches();
         return;
     }
@@ -245,7 +241,7 @@ void drawframe()
     device->settarget(omra::TARGET_RENDER);
     device->clear(0xFF000000u, true);
     if (game)
-        game->drawtree(nullptr);
+        game->drawtree();
     trimcaches();
     if (settings.dspdrewtime) {
         uint32_t ms = hostservices.clock ? hostservices.clock->now() - t0 : 0;

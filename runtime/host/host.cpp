@@ -21,16 +21,10 @@ SHOSTSERVICES hostservices;
 CESSENCE *game = nullptr;
 uint8_t windowactive = 0;
 uint8_t paused = 0;
-SRECT clientrect;
-SRECT backbufferrect;
-SRECT screenrect;
 bool alwaysactive = false;
 bool fixedseed = false;
 
 static bool windowclosed = false;
-
-int32_t basewidth() { return gamedb.base.screenwidth; }
-int32_t baseheight() { return gamedb.base.screenheight; }
 
 // Reads the head of the data file: the file must hold the whole length it states and the table of
 // its sections. A file cut short is said to be so once, instead of one report per section read.
@@ -256,8 +250,8 @@ bool SHOSTLOOP::step()
             settings.soundmute = !settings.soundmute;
         if (keystate.down(KEY_F8))
             settings.musicmute = !settings.musicmute;
-        if (keystate.down(KEY_F9) && game->child && game->childkind == 1) {
-            game->child->done = 1;
+        if (keystate.down(KEY_F9) && game->child && game->childkind == CHILD_FIELD) {
+            game->child->finish();
             paused = 0;
             totick = true;
         }
@@ -271,7 +265,7 @@ bool SHOSTLOOP::step()
         paused = 0;
     }
     game->tick();
-    if (game->done) {
+    if (game->isdone()) {
         if (hostservices.events)
             hostservices.events->postclose();
         return false;

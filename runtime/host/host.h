@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "runtime/host/screengeometry.h"
+
 namespace omra {
 class SCLOCK;
 class SEVENTS;
@@ -13,12 +15,6 @@ class SWINDOW;
 
 class CESSENCE;
 
-struct SRECT {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    int32_t width() const { return right - left; }
-    int32_t height() const { return bottom - top; }
-    bool operator==(const SRECT &) const = default;
-};
 
 // The services the host runs on; tests hand in fakes.
 struct SHOSTSERVICES {
@@ -32,14 +28,6 @@ extern SHOSTSERVICES hostservices;
 extern CESSENCE *game;         // the root task
 extern uint8_t windowactive;   // 1 while the window is the active one
 extern uint8_t paused;         // 1 while paused by F3
-extern SRECT clientrect;       // the client area as last read
-extern SRECT backbufferrect;   // {0, 0, back-buffer width, back-buffer height}
-extern SRECT screenrect;       // the game area inside the render texture
-
-// The base screen size of the game database; every size computation uses it.
-int32_t basewidth();
-int32_t baseheight();
-
 // Reads the game database from the data file before anything else starts. False, after one
 // report, when the file is missing, cut short or its first section cannot be read whole.
 bool loadgamedatabase(const char *path = "b_info.dat");
@@ -52,6 +40,10 @@ void backbuffersize();
 
 // Forgets what an earlier run left behind (its close, pause and activation), as before start-up.
 void resethost();
+// Puts every global of the host back as the program starts: deletes a root task left behind,
+// fresh settings (their snapshot taken), no keys, no services, no event interpreter, no picture
+// source, music and sound at rest. Tests call it before and after each case.
+void resetruntime();
 
 // Reads the settings, opens the window and the devices. 1 on success, 0 when the window cannot be made.
 int startup();

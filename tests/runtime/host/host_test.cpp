@@ -119,7 +119,7 @@ TEST_F(HOSTLOOPTEST, MissingRootIsReportedAndNoStepRuns)
 TEST_F(HOSTLOOPTEST, FinishedRootClosesTheWindowAndDrawsNoFrame)
 {
     ASSERT_TRUE(startup());
-    root->done = 1;
+    root->finish();
     clock.set(loop.t + 30);
     EXPECT_TRUE(loop.pass());
     EXPECT_EQ(loop.laststeps, 0);
@@ -205,8 +205,7 @@ TEST_F(HOSTLOOPTEST, PauseHoldsTheGameUntilDecide)
 
 TEST_F(HOSTLOOPTEST, F9EndsTheFieldEvenWhilePaused)
 {
-    auto *field = new CFIELDSTUB();
-    game->attachchild(field, 1);
+    game->attachchild(std::make_unique<CFIELDSTUB>(), CHILD_FIELD);
     paused = 1;
     keyboard.press(0x3D); // F3 and F12 together: F3 unpauses... and F12 ends the field
     keyboard.press(0x58);
@@ -218,11 +217,10 @@ TEST_F(HOSTLOOPTEST, F9EndsTheFieldEvenWhilePaused)
 
 TEST_F(HOSTLOOPTEST, F9DoesNothingWithoutAField)
 {
-    auto *title = new CFIELDSTUB();
-    game->attachchild(title, 6);
+    auto *title = game->attachchild(std::make_unique<CFIELDSTUB>(), CHILD_TITLE);
     keyboard.press(0x43);
     loop.step();
-    EXPECT_EQ(game->child, title);
+    EXPECT_EQ(game->child.get(), title);
 }
 
 TEST_F(HOSTLOOPTEST, AutopauseWhileInactive)
@@ -368,7 +366,7 @@ TEST_F(HOSTTEST, CloseStoresThePlacementAndShutsDown)
 {
     ASSERT_TRUE(startup());
     game = new CFIELDSTUB();
-    game->attachchild(new CFIELDSTUB(), 1);
+    game->attachchild(std::make_unique<CFIELDSTUB>(), CHILD_FIELD);
     window.x = 50;
     window.y = 60;
     window.cw = 800;

@@ -5,7 +5,7 @@
 #include "runtime/host/music.h"
 #include "runtime/host/musicsource.h"
 #include "runtime/host/sound.h"
-#include "tests/runtime/music/fakeaudio.h"
+#include "tests/runtime/host/fakeaudio.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-// A small task tree that stands in for the game's screens until they exist: Decide opens a
+// A small task tree that stands in for the game's screens in the host's tests: Decide opens a
 // covering screen as child kind 1, Cancel closes it. The root runs its scene parts as a scene
 // task does (timers, queued and timed events, layers and objects), so the host, the keys and the
 // task protocol run end to end.

@@ -1,4 +1,4 @@
-#include "runtime/host/hostroot.h"
+#include "tests/runtime/host/standinroot.h"
 
 #include "runtime/host/keys.h"
 
@@ -14,7 +14,7 @@ int CHOSTROOT::step()
     if (firetimers(nullptr, nullptr) || runevents(nullptr, nullptr))
         return 1;
     if (keystate.firstpress() && keystate.down(KEY_DECIDE)) {
-        attachchild(new CHOSTSCREEN(this), 1);
+        attachchild(std::make_unique<CHOSTSCREEN>(this), CHILD_FIELD);
         ++opened;
         return 0;
     }
@@ -34,8 +34,7 @@ CHOSTSCREEN::CHOSTSCREEN(const CESSENCE *creator) : CESSENCE(creator) { coverpar
 int CHOSTSCREEN::step()
 {
     if (keystate.firstpress() && keystate.down(KEY_CANCEL)) {
-        result = 0;
-        done = 1;
+        finish(0);
     }
     return 1;
 }

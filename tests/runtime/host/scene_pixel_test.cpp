@@ -11,7 +11,7 @@
 #include "platform/gldevice.h"
 #include "platform/image.h"
 #include "runtime/host/display.h"
-#include "runtime/host/hostroot.h"
+#include "tests/runtime/host/standinroot.h"
 #include "runtime/host/texture.h"
 #include "core/data/namedrecords.h"
 
