@@ -43,7 +43,7 @@ int CCAPROLL::step()
     } else if (n > 0 && current == n - 1 && (offset < centre + fontsize || offset + S <= H)) {
         offset = int16_t(offset + speed);
     } else if (advancekey()) {
-        done = 1;
+        finish();
     }
     return 1;
 }

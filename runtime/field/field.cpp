@@ -72,7 +72,8 @@ CFIELD::~CFIELD()
 bool CFIELD::startevent(const SEVREF &ref, int16_t character)
 {
     CFCHARA *c = chara(character);
-    return hoststartevent(&evchain, this, this, nullptr, ref, character, c ? c->chara.member : int16_t(-1)) != 0;
+    return hoststartevent(&evchain, SEVSCENE{this, this, nullptr, nullptr}, ref, character,
+                         c ? c->chara.member : int16_t(-1)) != 0;
 }
 
 int CFIELD::step()
@@ -155,7 +156,7 @@ void CFIELD::posttick()
         if (!child->coverparents)
             refreshcharas();
         still = true;
-    } else if (counter != 0 || done) {
+    } else if (counter != 0 || isdone()) {
         refreshcharas();
         still = true;
     }
@@ -163,7 +164,7 @@ void CFIELD::posttick()
     if (!still) {
         if (mapinfo.frameevent.isset()) {
             SEVRUNNER *parallel = nullptr;
-            if (hoststartevent(&parallel, this, this, nullptr, mapinfo.frameevent, -1, -1))
+            if (hoststartevent(&parallel, SEVSCENE{this, this, nullptr, nullptr}, mapinfo.frameevent, -1, -1))
                 for (int i = 0; i < PARALLELSTEPS && hoststepevent(&parallel); ++i) {
                 }
             hostdeleteevents(parallel);
@@ -199,12 +200,12 @@ void CFIELD::posttick()
             if (CFCHARA *carrier = chara(p->chara.carrier))
                 take(carrier->chara.music);
         }
-    if (child && childkind == 7)
+    if (child && childkind == CHILD_BATTLE)
         music = mapinfo.settings.music[1];
     take(musicfield);
     take(musicoverride);
-    if (!done)
-        musicplayer.request(music, !(child && childkind == 7));
+    if (!isdone())
+        musicplayer.request(music, !(child && childkind == CHILD_BATTLE));
     gamestate.addzukset(17, soundqueue);
     if (music.music != musicplayer.current && music.music >= 0)
         gamestate.addzuk(16, music.music);
@@ -212,9 +213,9 @@ void CFIELD::posttick()
 
 void CFIELD::childended()
 {
-    if (childkind == 7 || childkind == 9 || childkind == 10)
-        resultpending = child ? child->done : 0;
-    if (childkind == 7 || childkind == 8)
+    if (childkind == CHILD_BATTLE || childkind == CHILD_ASK || childkind == CHILD_DIALOG)
+        resultpending = child ? child->isdone() : 0;
+    if (childkind == CHILD_BATTLE || childkind == CHILD_CAMP)
         refreshcharas();
 }
 

@@ -79,18 +79,30 @@ int SFIELDGRID::edgeregion(int x, int y) const
 
 int SFIELDGRID::getmapcell(int x, int y, int layer)
 {
-    int v = grid.getcell(x, y, layer);
-    if (v == CMAP::EMPTY) {
-        // An empty cell inside the grid takes the entry of region 0, as the right edge does.
+    // An empty cell inside the grid takes the entry of region 0, as the right edge does; a
+    // fallback into the grid would only lead back to an empty cell, so there it is kind 0.
+    auto inner = [this, layer](int cx, int cy) -> int {
+        int c = grid.getcell(cx, cy, layer);
+        if (c != CMAP::EMPTY)
+            return c;
+        int e = edgeentry(layer, 0);
+        return e >= 0 ? e : 0;
+    };
+    int v;
+    if (grid.inside(x, y)) {
+        v = inner(x, y);
+    } else {
         int e = edgeentry(layer, edgeregion(x, y));
         if (e >= 0)
             v = e;
+        else if (grid.width <= 0 || grid.height <= 0)
+            v = -1;
         else if (e == EDGE_LOOP)
-            v = grid.getcell(loopx(x), loopy(y), layer);
+            v = inner(loopx(x), loopy(y));
         else if (e == EDGE_MIRROR)
-            v = grid.getcell(mirrorx(x), mirrory(y), layer);
+            v = inner(mirrorx(x), mirrory(y));
         else
-            v = grid.getcell(clampx(x), clampy(y), layer);
+            v = inner(clampx(x), clampy(y));
     }
     if (v < 0 || v >= mapinfo.cells.count()) {
         // A broken map would otherwise report for every lookup of every frame.

@@ -24,7 +24,7 @@ static const SEVREF &ordefault(const SEVREF &own, int general)
 static void runevent(CFIELD *field, const SEVREF &ref)
 {
     SEVRUNNER *chain = nullptr;
-    if (hoststartevent(&chain, field, field, nullptr, ref, field->playerindex, -1))
+    if (hoststartevent(&chain, SEVSCENE{field, field, nullptr, nullptr}, ref, field->playerindex, -1))
         for (int i = 0; i < 100000 && hoststepevent(&chain); ++i) {
         }
     hostdeleteevents(chain);

@@ -58,19 +58,19 @@ TEST_F(CaprollTest, OneLineRisesToTheCentreAndWaits)
     for (int i = 0; i < 100; ++i)
         a.step();
     EXPECT_EQ(a.offset, 390);
-    EXPECT_EQ(a.done, 0);
+    EXPECT_FALSE(a.isdone());
     keystate[KEY_DECIDE] = 0x80;
     keystate[KEY_FIRSTPRESS] = 1;
     a.step();
-    EXPECT_EQ(a.done, 1);
+    EXPECT_TRUE(a.isdone());
 }
 
 TEST_F(CaprollTest, EmptyTextEndsAtTheFirstAdvanceKey)
 {
     CCAPROLL a(nullptr, "", 0, 0, 16, 0, 4, 10);
     a.step();
-    EXPECT_EQ(a.done, 0);
+    EXPECT_FALSE(a.isdone());
     keystate[KEY_EXTRA1] = 0x80;
     a.step();
-    EXPECT_EQ(a.done, 1);
+    EXPECT_TRUE(a.isdone());
 }

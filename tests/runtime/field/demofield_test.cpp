@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../host/hostfixture.h"
-#include "converter/driver.h"
+#include "tests/support/fixturegame.h"
 #include "core/base/datafile.h"
 #include "core/base/numeric.h"
 #include "core/data/gamedb.h"
@@ -22,12 +21,13 @@
 #include "runtime/field/field.h"
 #include "runtime/host/display.h"
 #include "runtime/host/eventchain.h"
-#include "runtime/host/hostroot.h"
+#include "runtime/host/host.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/picturesource.h"
 #include "runtime/host/pictureplayer.h"
 #include "runtime/host/texture.h"
+#include "runtime/host/winstyle.h"
 
 namespace fs = std::filesystem;
 
@@ -42,8 +42,7 @@ struct STARTED {
 };
 std::vector<STARTED> started;
 
-int recordstart(SEVRUNNER **, CESSENCE *, CFIELD *, CBATTLE *, CSELECTBOX *, const SEVREF &ref, int16_t character,
-                int16_t, const SCOST *)
+int recordstart(SEVRUNNER **, const SEVSCENE &, const SEVREF &ref, int16_t character, int16_t, const SCOST *)
 {
     if (ref.kind < 0 || ref.index < 0)
         return 0;
@@ -76,13 +75,21 @@ void addcells(const std::string &path, std::initializer_list<int> listed)
     replaceline(path, "<mapcell>\n", lines);
 }
 
+// The game task above the field: it holds the field and draws nothing of its own.
+class CTESTROOT : public CFLBTBASE {
+public:
+    CTESTROOT() { winstyle = defaultwinstyle(); }
+    int step() override { return 1; }
+    void draw() override {}
+};
+
 } // namespace
 
 class DemoFieldTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fs::copy(DEMO, ".", fs::copy_options::recursive);
+        fs::copy(DEMO + "/image", "image", fs::copy_options::recursive);
         // The demo defines no walking party and its people stand hidden: the test gives it a
         // hero the keys move, a mage who follows, makes the villager pace and the elder show,
         // puts the cave entrance on the stairs and makes the cave loop sideways and mirror
@@ -102,15 +109,8 @@ protected:
         // the cells with events, and an unlisted kind has no picture).
         addcells("t_info/map/village.txt", {11, 15});
         addcells("t_info/map/cave.txt", {9, 11});
-        initconverter();
-        {
-            REPORTCAPTURE quiet;
-            ASSERT_TRUE(convert());
-            for (const REPORTENTRY &r : quiet.reports)
-                ADD_FAILURE() << "conversion reported: " << r.text;
-        }
-        setdatafilepath("b_info.dat");
-        ASSERT_TRUE(gamedb.load());
+        ASSERT_TRUE(demo.convert()) << demo.reporttext();
+        EXPECT_TRUE(demo.reports.empty()) << demo.reporttext();
         usegamedatapictures();
         piccategories.clear();
         started.clear();
@@ -118,24 +118,13 @@ protected:
         eventinterpreter.startevent = recordstart;
         keystate.clear();
         setrandseed(1);
-        root = new CHOSTROOT();
+        root = new CTESTROOT();
         game = root;
-        field = new CFIELD(root, nullptr);
-        root->attachchild(field, 1);
+        field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
     }
     void TearDown() override
     {
-        if (root) {
-            root->deletechildren();
-            delete root;
-        }
-        game = nullptr;
-        eventinterpreter = SEVENTINTERPRETER();
-        keystate.clear();
-        gamedb.clear();
-        picturesource = nullptr;
-        pictureseen = nullptr;
-        actionblock = nullptr;
+        resetruntime();
         piccategories.clear();
         glyphcache.clear();
         picturecache.clear();
@@ -165,8 +154,8 @@ protected:
         syncattached(hero());
     }
 
-    TEMPFOLDER folder;
-    CHOSTROOT *root = nullptr;
+    FIXTUREGAME demo;
+    CTESTROOT *root = nullptr;
     CFIELD *field = nullptr;
 };
 
@@ -269,8 +258,7 @@ TEST_F(DemoFieldTest, SaveLoadsBackAndWritesTheSameBytes)
     run(8, KEY_UP);
     ASSERT_TRUE(field->savegame("game01.dat"));
     root->deletechildren();
-    field = new CFIELD(root, "game01.dat");
-    root->attachchild(field, 1);
+    field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
     EXPECT_EQ(field->mapnumber, 0);
     EXPECT_EQ(hero().chara.y, 11);
     EXPECT_EQ(mage().chara.y, 12);
@@ -292,8 +280,7 @@ TEST_F(DemoFieldTest, DamagedSaveStartsANewGame)
     fs::resize_file("game01.dat", fs::file_size("game01.dat") - 40);
     root->deletechildren();
     REPORTCAPTURE reports;
-    field = new CFIELD(root, "game01.dat");
-    root->attachchild(field, 1);
+    field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
     EXPECT_EQ(hero().chara.y, 12); // the new game's place
     bool warned = false;
     for (const REPORTENTRY &r : reports.reports)

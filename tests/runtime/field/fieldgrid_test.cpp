@@ -177,3 +177,17 @@ TEST(FieldGrid, AutotileQuarters)
             EXPECT_EQ(q[i], c.q[i]) << "mask " << c.mask << " quarter " << i;
     }
 }
+
+TEST(FieldGrid, EmptyCellInsideTheGrid)
+{
+    REPORTCAPTURE reports;
+    SFIELDGRID g = makegrid(EDGE_LOOP);
+    g.grid.setcell(4, 1, 0, CMAP::EMPTY);
+    // Looping would lead back to the empty cell itself: nothing stands there.
+    EXPECT_EQ(g.getmapcell(4, 1, 0), 0);
+    // Looping from outside onto it gives the same.
+    EXPECT_EQ(g.getmapcell(14, 1, 0), 0);
+    g.mapinfo.edges.setat(0, 11, 0); // region 0 names a kind
+    EXPECT_EQ(g.getmapcell(4, 1, 0), 11);
+    EXPECT_TRUE(reports.reports.empty());
+}

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../host/hostfixture.h"
+#include "tests/support/tempfolder.h"
 #include "core/base/report.h"
 #include "fieldtest.h"
 #include "runtime/field/savefile.h"
