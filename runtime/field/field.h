@@ -10,6 +10,7 @@
 #include "runtime/host/task.h"
 
 class SBUFFER;
+class SSAVESTATE;
 
 // The global field characters (data section 3), shared by every map.
 extern SFCHARALIST fieldcharas;
@@ -17,12 +18,12 @@ extern SFCHARALIST fieldcharas;
 // What the field needs from the party rules, which live elsewhere: set by their owner, each
 // may stay null (the field then does without).
 struct SFIELDHOOKS {
-    // The member and party tables in the save form: write appends u16 count and one block per
-    // entry; read applies saved entries onto the table's entries of the same index.
-    void (*writemembers)(SBUFFER &target) = nullptr;
-    void (*readmembers)(const SBUFFER &source, uint32_t &cursor) = nullptr;
-    void (*writeparties)(SBUFFER &target) = nullptr;
-    void (*readparties)(const SBUFFER &source, uint32_t &cursor) = nullptr;
+    // The member and party records in their save form, one block each; loading applies saved
+    // entries onto the table's entries of the same index.
+    void (*savemembers)(std::vector<SBUFFER> &blocks) = nullptr;
+    void (*loadmembers)(const std::vector<SBUFFER> &blocks) = nullptr;
+    void (*saveparties)(std::vector<SBUFFER> &blocks) = nullptr;
+    void (*loadparties)(const std::vector<SBUFFER> &blocks) = nullptr;
     // Rebuilds the member and party tables from the data file (a new field).
     void (*loadtables)() = nullptr;
     // The first name and level of the current party's leader, for a save header.
@@ -79,9 +80,12 @@ public:
     bool startevent(const SEVREF &ref, int16_t character);
 
     // The save file (savefile.cpp).
+    void makestate(SSAVESTATE &state) const;
+    void applystate(const SSAVESTATE &state);
     void writestate(SBUFFER &target) const;
     // False when the state is damaged (nothing is applied then).
     bool readstate(const SBUFFER &source, uint32_t &cursor);
+    // True when the slot's file was written whole.
     bool savegame(const char *filename) const;
 
     int16_t playerkey = -1, camerakey = -1;

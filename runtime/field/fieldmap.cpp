@@ -5,9 +5,9 @@
 #include "core/base/report.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
+#include "core/data/savestate.h"
 #include "runtime/field/charawalk.h"
 #include "runtime/field/field.h"
-#include "runtime/field/savefile.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/host.h"
 #include "runtime/host/texture.h"
@@ -44,25 +44,14 @@ void CFIELD::start(const char *savefile)
 {
     hostdeleteevents(evchain);
     resultpending = 0;
-    if (savefile) {
-        if (std::FILE *f = std::fopen(savefile, "rb")) {
-            SSAVEHEAD head;
-            bool loaded = false;
-            if (head.read(f) == 1) {
-                SBUFFER state;
-                state.loadfrom(f);
-                uint32_t cursor = 0;
-                loaded = readstate(state, cursor);
-            }
-            std::fclose(f);
-            if (loaded) {
-                if (fieldhooks.afterload)
-                    fieldhooks.afterload();
-                applymapinfo();
-                runevent(this, ordefault(mapinfo.loadevent, DEFAULT_AFTERLOAD));
-                return;
-            }
-        }
+    SSAVESTATE saved;
+    if (savefile && readsavefile(savefile, saved)) {
+        applystate(saved);
+        if (fieldhooks.afterload)
+            fieldhooks.afterload();
+        applymapinfo();
+        runevent(this, ordefault(mapinfo.loadevent, DEFAULT_AFTERLOAD));
+        return;
     }
     gamestate.loadinitial();
     gamestate.addzuk(16, gamedb.base.systemmusic.music);

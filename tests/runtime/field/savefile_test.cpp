@@ -10,7 +10,7 @@
 #include "tests/support/tempfolder.h"
 #include "core/base/report.h"
 #include "fieldtest.h"
-#include "runtime/field/savefile.h"
+#include "core/data/savestate.h"
 
 class SaveTest : public FIELDTEST {
 protected:
