@@ -127,6 +127,15 @@ int SFIELDGRID::cellindexat(int x, int y)
     return getmapcell(x, y, 0);
 }
 
+SSRCSHORTARRAY enegrlist(const SMAPCELL &kind, const SMAPCELLLIST &kinds)
+{
+    SSRCSHORTARRAY table = kind.enemygroups;
+    for (int16_t id : kind.groupref.ids())
+        if (const SMAPCELL *other = kinds.get(id))
+            table.addtable(other->enemygroups, 9999, -9999, true);
+    return table;
+}
+
 int clampscroll(int v, int lo, int hi, int n, bool openlow, bool openhigh)
 {
     if (!openlow && !openhigh && hi - lo < n)

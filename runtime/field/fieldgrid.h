@@ -57,6 +57,9 @@ private:
     bool badcellreported = false;
 };
 
+// The enemy groups of a cell kind with those of the kinds it refers to added pair by pair.
+SSRCSHORTARRAY enegrlist(const SMAPCELL &kind, const SMAPCELLLIST &kinds);
+
 // A view limit on one axis: lo and hi are the map's first cell and one past its last, n the cells
 // the screen spans, openlow/openhigh whether the side before lo / after hi is scroll-open.
 int clampscroll(int v, int lo, int hi, int n, bool openlow, bool openhigh);

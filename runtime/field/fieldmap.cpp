@@ -125,6 +125,9 @@ void CFIELD::applymapinfo()
 
 void CFIELD::drawcharasrow(int row, int dy, int copy, int mode)
 {
+    // While the screen zooms into a point, only the draws that ask for it show characters.
+    if (fadestate != FADE_NONE && fadeset.kind == 2 && !(mode & 4))
+        return;
     for (size_t n = charas.size(); n-- > 0;) {
         const CFCHARA *c = charas[n];
         const SFCHLOAD_C &k = c->chara;

@@ -191,3 +191,20 @@ TEST(FieldGrid, EmptyCellInsideTheGrid)
     EXPECT_EQ(g.getmapcell(4, 1, 0), 11);
     EXPECT_TRUE(reports.reports.empty());
 }
+
+TEST(FieldGrid, EnemyGroupsOfReferredKindsAdd)
+{
+    SMAPCELLLIST kinds;
+    kinds.resize(3);
+    kinds.get(0)->enemygroups.set(4, 9000);
+    kinds.get(0)->enemygroups.set(5, 1);
+    kinds.get(0)->groupref.add(1);
+    kinds.get(0)->groupref.add(7); // no such kind
+    kinds.get(1)->enemygroups.set(4, 2000);
+    kinds.get(1)->enemygroups.set(6, 3);
+    SSRCSHORTARRAY t = enegrlist(*kinds.get(0), kinds);
+    EXPECT_EQ(t.get(4), 9999);
+    EXPECT_EQ(t.get(5), 1);
+    EXPECT_EQ(t.get(6), 3);
+    EXPECT_EQ(kinds.get(0)->enemygroups.get(4), 9000); // the kind itself is unchanged
+}
