@@ -10,19 +10,12 @@
 #include "core/data/namedrecords.h"
 #include "core/data/pictrecords.h"
 #include "core/data/sections.h"
+#include "runtime/text/msgtemplate.h"
+#include "runtime/text/textpieces.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/events/evworld.h"
 
-namespace {
-
-SSTR plainrecordtext(const SNMIC &record, int kind, int number, int)
-{
-    return record.names.getat(kind == 0 ? number : 0);
-}
-
-} // namespace
-
-RECORDTEXT recordtextfn = plainrecordtext;
+RECORDTEXT recordtextfn = recordtext;
 SEXPANDSOURCES expandsources;
 
 int32_t readindex(const char *&cursor)
@@ -369,8 +362,7 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         }
     }
     if (word("tm")) {
-        uint32_t s = gamestate.playtime / 100;
-        out = strformat("%03u:%02u:%02u", s / 3600, s / 60 % 60, s % 60);
+        out = playtimetext();
         return true;
     }
     if (word("num")) {

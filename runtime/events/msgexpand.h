@@ -33,8 +33,8 @@ int32_t nameoptions(const char *&cursor);
 // The number options (".col", then ".w") at the cursor applied to the value.
 SSTR tagnumbertext(const char *&cursor, int64_t value);
 
-// The text of a record for a name kind and name number: set by the text pieces of the dialogs;
-// until then a record gives its name number (kind 0) or its main name.
+// The text of a record for a name kind and name number: the text pieces' recordtext unless a
+// test puts another in.
 using RECORDTEXT = SSTR (*)(const SNMIC &record, int kind, int number, int flags);
 extern RECORDTEXT recordtextfn;
 // The records the tags name that live with members, parties and battlers: null when absent.

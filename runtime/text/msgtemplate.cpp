@@ -4,9 +4,9 @@
 #include "core/data/gamestate.h"
 #include "core/data/namedrecords.h"
 #include "core/data/tables.h"
+#include "runtime/events/expreval.h"
+#include "runtime/events/msgexpand.h"
 #include "runtime/text/textpieces.h"
-
-DISPLAYCONDITION displaycondition = nullptr;
 
 int groupsize()
 {
@@ -82,9 +82,13 @@ SSTR recordtext(const SNMIC &r, int kind, int index, int flags)
     const SNMICEX *x = dynamic_cast<const SNMICEX *>(&r);
     if (!x)
         return SSTR("");
-    if ((flags & 2) || !messageexpander)
+    if (flags & 2)
         return x->text;
-    return messageexpander(x->text.c_str(), flags | 2);
+    SEXPANDENV env;
+    env.flags = flags | 2;
+    SSTR out;
+    expandmessage(out, x->text.c_str(), env);
+    return out;
 }
 
 SNMICEX cutname(const SNMICEX &r, int n)
@@ -107,7 +111,7 @@ SNMICEX moneyname(int64_t amount)
 
 int displaystate(const SNMICEX &r, int type, int id)
 {
-    int32_t value = displaycondition ? displaycondition(r) : 1;
+    int64_t value = evalexpr(r.equation, nullptr, nullptr, nullptr, nullptr);
     int16_t v = int16_t(value & 0xFFFF);
     if (v == 0)
         return 0;

@@ -44,12 +44,8 @@ SNMICEX cutname(const SNMICEX &r, int n);
 // The currency record (system message 55) with the grouped amount in front of its word.
 SNMICEX moneyname(int64_t amount);
 
-// How a record is listed: 0 and 1 hidden, 2 as the placeholder, 3 shown.
+// How a record is listed, by the low 16 bits of its value code's value and the dictionary:
+// 0 and 1 hidden, 2 as the placeholder, 3 shown.
 int displaystate(const SNMICEX &r, int type, int id);
 // The record when shown, the placeholder (system message 43) when it stands in, else null.
 const SNMICEX *visiblerecord(const SNMICEX *r, int type, int id);
-
-// The value of a record's display condition (its value code); set by the event layer that
-// evaluates expressions. Without it every condition counts as 1 (listed once met).
-using DISPLAYCONDITION = int32_t (*)(const SNMICEX &r);
-extern DISPLAYCONDITION displaycondition;

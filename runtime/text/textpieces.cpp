@@ -6,10 +6,9 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/namedrecords.h"
+#include "runtime/events/msgexpand.h"
 #include "runtime/text/layout/taglayout.h"
 #include "runtime/text/msgtemplate.h"
-
-MESSAGEEXPANDER messageexpander = nullptr;
 
 namespace {
 
@@ -107,7 +106,8 @@ void adddescription(const SNMICEX &r, SSTR &description)
         return;
     const SNMICEX *heading = getsysmsg(56);
     addheading(description, heading ? displayname(*heading).c_str() : "");
-    SSTR text = messageexpander ? messageexpander(r.text.c_str(), 0) : r.text;
+    SSTR text;
+    expandmessage(text, r.text.c_str(), SEXPANDENV());
     SSTR wrapped;
     TAGPARAMS p;
     p.wrap = 24;

@@ -36,8 +36,3 @@ void describenames(const SNMICEX &r, SSTR *description, SSTR *title);
 // The record's own text under its heading, expanded and wrapped at 24 cells.
 void adddescription(const SNMICEX &r, SSTR &description);
 void describe(const SNMICEX &r, SSTR *description, SSTR *title);
-
-// Expands the tags of a message text without actor or context (flags as the expansion takes
-// them); set by the event layer that expands messages. Without it the text is taken as it is.
-using MESSAGEEXPANDER = SSTR (*)(const char *text, int flags);
-extern MESSAGEEXPANDER messageexpander;

@@ -173,9 +173,11 @@ TEST_F(DESCSECTIONS, ResistanceValuesAndElements)
     d.clear();
     resisttext(d, nullptr, &newt, nullptr, &computed, 11, DESC_VALUES, 0);
     EXPECT_STREQ(d.c_str(), "");
-    // Hidden entries give no line.
-    displaycondition = [](const SNMICEX &) { return 0; };
+    // Hidden entries give no line: an empty value code has the value 0.
+    SEQUATION kept = gamedb.elements.at(0)->equation;
+    gamedb.elements.at(0)->equation.clear();
     resisttext(d, &newt, nullptr, nullptr, nullptr, 11, DESC_VALUES, 0);
+    gamedb.elements.at(0)->equation = kept;
     EXPECT_STREQ(d.c_str(), "");
 }
 
@@ -192,9 +194,13 @@ TEST_F(DESCSECTIONS, ConditionChanges)
     condchangestext(d, &oldt, &newt, 0, DESC_HEADING | DESC_VALUES);
     EXPECT_EQ(d, SSTR("%ct3《") + heading + "》%ct1\n" + c0 + "\n" + c1);
     // Listed as the dictionary allows with mode -2.
-    displaycondition = [](const SNMICEX &) { return 0; };
+    SEQUATION kept0 = gamedb.conds.at(0)->equation, kept1 = gamedb.conds.at(1)->equation;
+    gamedb.conds.at(0)->equation.clear();
+    gamedb.conds.at(1)->equation.clear();
     d.clear();
     condchangestext(d, &oldt, &newt, -2, 0);
+    gamedb.conds.at(0)->equation = kept0;
+    gamedb.conds.at(1)->equation = kept1;
     EXPECT_STREQ(d.c_str(), "");
     condchangestext(d, &oldt, &oldt, 0, DESC_HEADING);
     EXPECT_STREQ(d.c_str(), "");

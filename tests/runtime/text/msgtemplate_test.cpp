@@ -7,6 +7,7 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/namedrecords.h"
+#include "converter/script/expr.h"
 #include "core/data/tables.h"
 #include "runtime/text/msgtemplate.h"
 #include "tests/runtime/text/textgame.h"
@@ -96,18 +97,14 @@ TEST_F(TEXTPIECES, NameVariants)
     EXPECT_STREQ(namevariant(r, 9, 1).c_str(), "けん");
     EXPECT_STREQ(namevariant(r, 9, 2).c_str(), "");
     EXPECT_STREQ(namevariant(r, 0, -1).c_str(), "");
-    r.text = "説明%[x]";
+    r.text = "100%%";
     EXPECT_STREQ(recordtext(r, 2, 0, 0).c_str(), "%o[3]剣");
-    EXPECT_STREQ(recordtext(r, 5, 0, 2).c_str(), "説明%[x]");
-    static int seen;
-    messageexpander = [](const char *text, int flags) {
-        seen = flags;
-        return SSTR("<") + text + ">";
-    };
-    EXPECT_STREQ(recordtext(r, 5, 0, 1).c_str(), "<説明%[x]>");
-    EXPECT_EQ(seen, 3);
-    EXPECT_STREQ(recordtext(r, 5, 0, 2).c_str(), "説明%[x]");
-    EXPECT_STREQ(recordtext(SNMIC(), 5, 0, 0).c_str(), "");
+    // The record's own text, expanded with the caller's flags (1: "%%" becomes "%") unless
+    // flag 2 keeps it as it is.
+    EXPECT_STREQ(recordtext(r, 5, 0, 1).c_str(), "100%");
+    EXPECT_STREQ(recordtext(r, 5, 0, 0).c_str(), "100%%");
+    EXPECT_STREQ(recordtext(r, 5, 0, 3).c_str(), "100%%");
+    EXPECT_STREQ(recordtext(SNMIC(), 5, 0, 1).c_str(), "");
     SNMICEX cut = cutname(named("あいうえ", 1), 5);
     EXPECT_STREQ(cut.getname().c_str(), "あい");
     EXPECT_EQ(cut.icon, 1);
@@ -140,8 +137,10 @@ TEST_F(TEXTPIECES, DisplayStatesByConditionAndDictionary)
     b.type->dictslot = -1;
     gamestate.addzuk(withset, 4);
     SNMICEX r = named("物", -1);
-    static int32_t value;
-    displaycondition = [](const SNMICEX &) { return value; };
+    auto condition = [&r](int64_t value) {
+        r.equation.clear();
+        compileexpr(r.equation, std::to_string(value).c_str(), nullptr, nullptr, "test");
+    };
     struct {
         int32_t condition;
         int type, id, state;
@@ -151,19 +150,18 @@ TEST_F(TEXTPIECES, DisplayStatesByConditionAndDictionary)
         {1, without, 5, 3},       {7, withset, 5, 1},       {0x10000, withset, 4, 0}, {0x10003, withset, 5, 3},
     };
     for (auto &row : rows) {
-        value = row.condition;
+        condition(row.condition);
         EXPECT_EQ(displaystate(r, row.type, row.id), row.state) << row.condition << " " << row.type << " " << row.id;
     }
-    value = 2;
+    condition(2);
     EXPECT_EQ(visiblerecord(&r, withset, 5), getsysmsg(43));
     EXPECT_EQ(visiblerecord(&r, withset, 4), &r);
-    value = 1;
+    condition(1);
     EXPECT_EQ(visiblerecord(&r, withset, 5), nullptr);
     EXPECT_EQ(visiblerecord(nullptr, withset, 4), nullptr);
-    // Without an evaluator a record is listed once met.
-    displaycondition = nullptr;
-    EXPECT_EQ(displaystate(r, withset, 4), 3);
-    EXPECT_EQ(displaystate(r, withset, 5), 1);
+    // No value code at all: the value 0 hides the record.
+    r.equation.clear();
+    EXPECT_EQ(displaystate(r, withset, 4), 0);
 }
 
 TEST_F(TEXTPIECES, RequiredItemsNameTheFirstShortItem)
@@ -267,8 +265,8 @@ TEST_F(TEXTPIECES, DescribeNamesAndText)
     describenames(r, nullptr, &title);
     EXPECT_STREQ(title.c_str(), "［%o[3]剣］");
     // The text is expanded before it is wrapped.
-    r.text = "x";
-    messageexpander = [](const char *, int) { return SSTR("展開"); };
+    r.text = "%tm";
+    gamestate.playtime = 359640000;
     adddescription(r, only);
-    EXPECT_EQ(only, SSTR("%ct3《") + displayname(*heading) + "》%ct1\n展開");
+    EXPECT_EQ(only, SSTR("%ct3《") + displayname(*heading) + "》%ct1\n999:00:00");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The demo game converted by the converter and loaded as the game database, once per test
-// suite; every test starts from the game's initial state with no evaluator or expander set.
+// suite; every test starts from the game's initial state.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,8 +24,6 @@ protected:
     {
         ASSERT_TRUE(converted) << game->reporttext();
         gamestate = initial;
-        displaycondition = nullptr;
-        messageexpander = nullptr;
     }
     static inline std::unique_ptr<FIXTUREGAME> game;
     static inline bool converted = false;
