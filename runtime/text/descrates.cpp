@@ -4,10 +4,8 @@
 #include "core/data/gamestate.h"
 #include "runtime/text/descsections.h"
 #include "runtime/text/msgtemplate.h"
+#include "runtime/rules/numbertext.h"
 #include "runtime/text/textpieces.h"
-
-// The rate texts of the game rules.
-void eqvaluetext(SSTR &text, double rate);
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "core/data/gamestate.h"
 #include "core/data/namedrecords.h"
 #include "core/data/tables.h"
+#include "runtime/text/descrates.h"
 #include "runtime/text/descsections.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/textpieces.h"
@@ -209,4 +210,39 @@ TEST_F(DESCSECTIONS, ConditionChanges)
 TEST_F(DESCSECTIONS, CampHeading)
 {
     EXPECT_STREQ(headingtext("道具", "本文").c_str(), "%ct3【道具】%ct1\n本文");
+}
+
+TEST_F(DESCSECTIONS, BonusParts)
+{
+    label(848, "攻");
+    label(873, "魔");
+    EXPECT_STREQ(bonustext(10, 0, 0).c_str(), "10");
+    EXPECT_STREQ(bonustext(0, 0, 0).c_str(), "");
+    EXPECT_STREQ(bonustext(0, 1800, 0).c_str(), "攻×50%");
+    EXPECT_STREQ(bonustext(-5, 1800, 3600).c_str(), "-5+攻×50%+魔×100%");
+    EXPECT_STREQ(bonustext(0, 0, 900).c_str(), "魔×25%");
+}
+
+TEST_F(DESCSECTIONS, TransferLines)
+{
+    ASSERT_GE(gamedb.cdps.count(), 2);
+    SSTR p0 = gamedb.cdps.at(0)->getname(), p1 = gamedb.cdps.at(1)->getname();
+    SFLATARRAY<SRECOIL> list;
+    SRECOIL a, b;
+    a.cdp2 = 0;
+    a.value = 1800;
+    b.cdp1 = 0;
+    b.cdp2 = 1;
+    b.value = 900;
+    list.items = {a, b};
+    SSTR d("前");
+    EXPECT_EQ(transfertext(list, d, 1), 2);
+    SSTR give = name(getsysmsg(84)), take = name(getsysmsg(83));
+    EXPECT_EQ(d, SSTR("前\n%ct3") + give + "(" + p0 + ")%ct1 50%\n%ct3" + give + "(" + p0 + "⇒" + p1 + ")%ct1 25%");
+    d.clear();
+    list.items = {b};
+    EXPECT_EQ(transfertext(list, d, 0), 1);
+    EXPECT_EQ(d, SSTR("%ct3") + take + "(" + p0 + "⇒" + p1 + ")%ct1 25%");
+    list.items.clear();
+    EXPECT_EQ(transfertext(list, d, 0), 0);
 }
