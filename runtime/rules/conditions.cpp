@@ -470,6 +470,21 @@ double statvalue(const CBCHARA &battler, int16_t stat)
     return statvaluewith(battler, stat, effectiveconds(battler));
 }
 
+void turnpassives(CBCHARA &battler)
+{
+    if (!battler.battle)
+        return;
+    eachactive(effectiveconds(battler), [&](const SSRCSHORT &, const SCONDINFO &info) {
+        for (const SPASSIVE &e : info.passives.entries) {
+            int16_t skill = e.passc.get16(SPASSIVE::SKILL);
+            if (!(e.passc.get16(SPASSIVE::TRIGGER) & 0x02) || skill < 0)
+                continue;
+            if (roll600(e.passc.get16(SPASSIVE::CHANCE)))
+                battler.battle->queueaction(battler, skill, battler);
+        }
+    });
+}
+
 void tickconds(const SCOND &own, SDMG &result, int kind, bool sure)
 {
     if (kind < 0 || kind > 2)

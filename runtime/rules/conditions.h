@@ -91,6 +91,10 @@ double statvalue(const CBCHARA &battler, int16_t stat);
 double statvaluewith(const CBCHARA &battler, int16_t stat, const SCOND &conds);
 double applystatrates(const SCOND &table, int16_t stat, double value);
 
+// At the start of a battle turn: every passive entry of the effective conditions that acts each
+// turn ("dok") with a battle skill queues the battler using it on itself, at its chance.
+void turnpassives(CBCHARA &battler);
+
 // Ticking: kind 0 battle turn, 1 hit, 2 field step; sure makes every non-zero chance 600.
 void tickconds(const SCOND &own, SDMG &result, int kind, bool sure);
 // Every held condition with a decay gets its removal in changes.

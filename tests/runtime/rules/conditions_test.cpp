@@ -316,3 +316,34 @@ TEST_F(Conditions, DecayElementsAndCostLimits)
     EXPECT_TRUE(costlimited(t, SLONGVECTOR{11}));
     EXPECT_FALSE(costlimited(table({{0, 1}}), SLONGVECTOR{11}));
 }
+
+TEST_F(Conditions, TurnPassivesQueueTheirSkills)
+{
+    struct QUEUE : TESTBATTLERS {
+        std::vector<int16_t> queued;
+        void queueaction(CBCHARA &user, int16_t skill, CBCHARA &target) override
+        {
+            EXPECT_EQ(&user, &target);
+            queued.push_back(skill);
+        }
+    } battle;
+    cond(1).passives.resize(2);
+    cond(1).passives.entries[0].passc.set16(SPASSIVE::TRIGGER, 0x02);
+    cond(1).passives.entries[0].passc.set16(SPASSIVE::SKILL, 6);
+    cond(1).passives.entries[0].passc.set16(SPASSIVE::CHANCE, 600);
+    cond(1).passives.entries[1].passc.set16(SPASSIVE::TRIGGER, 0x04); // a counter: not each turn
+    cond(1).passives.entries[1].passc.set16(SPASSIVE::SKILL, 7);
+    cond(1).passives.entries[1].passc.set16(SPASSIVE::CHANCE, 600);
+    CBCHARA b;
+    b.conds.set(1, 1);
+    turnpassives(b); // outside a battle: nothing
+    b.battle = &battle;
+    battle.list = {&b};
+    turnpassives(b);
+    EXPECT_EQ(battle.queued, (std::vector<int16_t>{6}));
+    cond(1).passives.entries[0].passc.set16(SPASSIVE::CHANCE, 0);
+    uint64_t before = randdrawcount();
+    turnpassives(b);
+    EXPECT_EQ(battle.queued.size(), 1u);
+    EXPECT_EQ(randdrawcount() - before, 1u); // a chance of 0 still rolls
+}
