@@ -21,6 +21,9 @@ public:
     {
         (void)user, (void)skill, (void)target;
     }
+    // Repeats the action being applied, by caster on target: the battle keeps one pending
+    // repeated action and adds to it.
+    virtual void queuerepeat(CBCHARA &caster, CBCHARA &target) { (void)caster, (void)target; }
 };
 
 // The battlers of the current party's formation (slots with a member), for the rules that count

@@ -485,6 +485,40 @@ void turnpassives(CBCHARA &battler)
     });
 }
 
+uint8_t queuecounters(const SCOND &holderconds, CBCHARA &target, CBCHARA &caster, const SSRCSHORTARRAY &attackelems,
+                      int side)
+{
+    SBATTLERSET *battle = target.battle ? target.battle : caster.battle;
+    const uint16_t repeatbit = side == 0 ? 0x40 : 0x80;
+    const uint16_t counterbit = side == 0 ? 0x04 : 0x08;
+    const uint16_t followbit = side == 0 ? 0x20 : 0x10;
+    const uint8_t marks = target.result.dmgc.getu8(SDMG::COUNTERMARKS);
+    uint8_t added = 0;
+    if (!battle)
+        return 0;
+    eachactive(holderconds, [&](const SSRCSHORT &, const SCONDINFO &info) {
+        for (const SPASSIVE &e : info.passives.entries) {
+            uint16_t trigger = (uint16_t)e.passc.get16(SPASSIVE::TRIGGER);
+            if (e.elements.count() == 0 || !(trigger & (repeatbit | counterbit | followbit)) ||
+                !passiveelementtest(e, attackelems))
+                continue;
+            int16_t skill = e.passc.get16(SPASSIVE::SKILL);
+            int16_t chance = e.passc.get16(SPASSIVE::CHANCE);
+            if ((trigger & repeatbit) && roll600(chance))
+                battle->queuerepeat(caster, target);
+            if ((trigger & counterbit) && !(marks & 0x01) && skill >= 0 && roll600(chance)) {
+                battle->queueaction(target, skill, caster);
+                added |= 0x01;
+            }
+            if ((trigger & followbit) && !(marks & 0x02) && skill >= 0 && roll600(chance)) {
+                battle->queueaction(caster, skill, target);
+                added |= 0x02;
+            }
+        }
+    });
+    return added;
+}
+
 void tickconds(const SCOND &own, SDMG &result, int kind, bool sure)
 {
     if (kind < 0 || kind > 2)

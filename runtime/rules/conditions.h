@@ -95,6 +95,13 @@ double applystatrates(const SCOND &table, int16_t stat, double value);
 // turn ("dok") with a battle skill queues the battler using it on itself, at its chance.
 void turnpassives(CBCHARA &battler);
 
+// After an action of caster hits target: the triggered entries (with an element table that the
+// action's elements pass) of the holder's conditions (the target's with side 0, the caster's
+// with side 1) repeat the action, counter it or follow it up, each at its battle chance. Returns
+// the counter marks to add to the target's result.
+uint8_t queuecounters(const SCOND &holderconds, CBCHARA &target, CBCHARA &caster, const SSRCSHORTARRAY &attackelems,
+                      int side);
+
 // Ticking: kind 0 battle turn, 1 hit, 2 field step; sure makes every non-zero chance 600.
 void tickconds(const SCOND &own, SDMG &result, int kind, bool sure);
 // Every held condition with a decay gets its removal in changes.
