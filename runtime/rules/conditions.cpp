@@ -645,6 +645,19 @@ bool wouldaffect(const SCOND &table, const SSRCSHORTARRAY &changes, int polarity
     return false;
 }
 
+std::vector<SEVREF> endevents(const SCOND &table, const SCOND &remaining)
+{
+    std::vector<SEVREF> events;
+    for (const SSRCSHORT &p : table.slots()) {
+        if (p.key < 0 || p.value <= 0 || remaining.get(p.key) > 0)
+            continue;
+        const SCONDINFO *info = condinfo(p.key);
+        if (info && info->event.isset())
+            events.push_back(info->event);
+    }
+    return events;
+}
+
 int16_t findpicture(const SSRCINDARRAY &pictures, int16_t kind, bool wantdefault)
 {
     auto lookup = [&](int16_t k, int16_t &out) {

@@ -4,6 +4,7 @@
 // filters that read them, the stat under conditions, ticking, and the condition texts.
 // Modes of the changing operations: 0 only tests, 1 applies, 2 applies and sorts.
 #include <cstdint>
+#include <vector>
 
 #include "core/data/infoclasses.h"
 #include "core/data/tables.h"
@@ -111,6 +112,10 @@ void removebyelements(const SCOND &table, SDMG &result, const SSRCSHORTARRAY &at
 bool collectannounced(const SCOND &table, const SSRCSHORTARRAY &changes, int polarity, bool announcedonly,
                       SCOND &out);
 bool wouldaffect(const SCOND &table, const SSRCSHORTARRAY &changes, int polarity, bool announcedonly);
+
+// The end events of the conditions held in table that remaining no longer holds, in table
+// order: the field starts them when conditions end there.
+std::vector<SEVREF> endevents(const SCOND &table, const SCOND &remaining);
 
 // Pictures: the winning picture of the active conditions for a data type (20, 21 or other),
 // -2 when none; findpicture looks a kind up with its fallbacks.

@@ -399,3 +399,15 @@ TEST_F(Conditions, CountersFollowUpsAndRepeats)
     EXPECT_EQ(queuecounters(held, target, caster, fire, 1), 0x02);
     EXPECT_EQ(battle.log, (std::vector<std::string>{"caster uses 4 on target"}));
 }
+
+TEST_F(Conditions, EndEventsOfConditionsThatEnded)
+{
+    cond(1).event = SEVREF(0, 4);
+    cond(2).event = SEVREF(1, 7);
+    cond(3).event = SEVREF(0, 9);
+    std::vector<SEVREF> ended = endevents(table({{1, 2}, {2, 1}, {3, 1}, {4, 1}}), table({{2, 1}}));
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(ended[0], SEVREF(0, 4));
+    EXPECT_EQ(ended[1], SEVREF(0, 9));
+    EXPECT_TRUE(endevents(table({{1, 2}}), table({{1, 1}})).empty());
+}
