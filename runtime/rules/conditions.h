@@ -31,6 +31,17 @@ enum : int32_t {
 
 // The condition record of an id; null outside the game database's list.
 const SCONDINFO *condinfo(int id);
+// Calls f(pair, record) for every active pair (level above 0) of a known condition.
+template <class F>
+void eachactivecond(const SCOND &table, F f)
+{
+    for (const SSRCSHORT &p : table.slots()) {
+        if (p.key < 0 || p.value <= 0)
+            continue;
+        if (const SCONDINFO *info = condinfo(p.key))
+            f(p, *info);
+    }
+}
 // rand() % 600 < chance.
 bool roll600(int32_t chance);
 
@@ -67,17 +78,6 @@ SSRCSHORTARRAY elemresistmods(const SCOND &table);
 SSRCSHORTARRAY attackelemmods(const SCOND &table);
 // Whether an active condition limits the cost of a point value below the given cost vector.
 bool costlimited(const SCOND &table, const SLONGVECTOR &costs);
-int32_t triggerflags(const SCOND &table);
-// Whether a passive entry passes its element test for an action's attack elements: some
-// element of the action has a non-zero value in the entry's table; an entry without one passes.
-bool passiveelementtest(const SPASSIVE &entry, const SSRCSHORTARRAY &attackelems);
-// Over the passive entries of the active conditions that pass the element test: the OR of their
-// target-scope bits, the sum of their positive repeat bonuses (at most 127), and their user-side
-// or target-side drain lists appended to a list.
-uint8_t scopebits(const SCOND &table, const SSRCSHORTARRAY &attackelems);
-int32_t repeatbonus(const SCOND &table, const SSRCSHORTARRAY &attackelems);
-void adddrains(const SCOND &table, const SSRCSHORTARRAY &attackelems, SFLATARRAY<SRECOIL> &drains);
-void addtargetdrains(const SCOND &table, const SSRCSHORTARRAY &attackelems, SFLATARRAY<SRECOIL> &drains);
 
 // State tests: 0 always, -k the negation of k, 1 present, 2 not knocked out, 3 not out at
 // all, 4 able to take a turn, 5 not out and in control, 6 able and in control.
@@ -91,17 +91,6 @@ bool matches(const CBCHARA &battler, uint8_t side, int8_t group, uint8_t statema
 double statvalue(const CBCHARA &battler, int16_t stat);
 double statvaluewith(const CBCHARA &battler, int16_t stat, const SCOND &conds);
 double applystatrates(const SCOND &table, int16_t stat, double value);
-
-// At the start of a battle turn: every passive entry of the effective conditions that acts each
-// turn ("dok") with a battle skill queues the battler using it on itself, at its chance.
-void turnpassives(CBCHARA &battler);
-
-// After an action of caster hits target: the triggered entries (with an element table that the
-// action's elements pass) of the holder's conditions (the target's with side 0, the caster's
-// with side 1) repeat the action, counter it or follow it up, each at its battle chance. Returns
-// the counter marks to add to the target's result.
-uint8_t queuecounters(const SCOND &holderconds, CBCHARA &target, CBCHARA &caster, const SSRCSHORTARRAY &attackelems,
-                      int side);
 
 // Ticking: kind 0 battle turn, 1 hit, 2 field step; sure makes every non-zero chance 600.
 void tickconds(const SCOND &own, SDMG &result, int kind, bool sure);
@@ -117,18 +106,5 @@ bool wouldaffect(const SCOND &table, const SSRCSHORTARRAY &changes, int polarity
 // order: the field starts them when conditions end there.
 std::vector<SEVREF> endevents(const SCOND &table, const SCOND &remaining);
 
-// Pictures: the winning picture of the active conditions for a data type (20, 21 or other),
-// -2 when none; findpicture looks a kind up with its fallbacks.
-int16_t findpicture(const SSRCINDARRAY &pictures, int16_t kind, bool wantdefault);
-int16_t picturekind(const SCOND &table, const SSRCINDARRAY &pictures, int type);
-int16_t condpicture(const CBCHARA &battler, int type);
-int typetocategory(int type);
-int categorytotype(int category);
-int categorysection(int category);
-
 // Adds the ids of the active pairs to the known ids of a data kind.
 void logknownids(int kind, const SSRCSHORTARRAY &table);
-// " -∞", " ∞" or a blank and the level.
-void condlisttext(SSTR &text, int level);
-// A line per announced condition held, or the line of system message 42 when none is.
-void condtext(const SCOND &table, SSTR &out);

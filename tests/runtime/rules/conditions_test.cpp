@@ -6,6 +6,8 @@
 #include "core/base/numeric.h"
 #include "core/base/sstr.h"
 #include "runtime/rules/conditions.h"
+#include "runtime/rules/condpassives.h"
+#include "runtime/rules/condpictures.h"
 #include "runtime/rules/gamenumber.h"
 #include "rulesfixture.h"
 
