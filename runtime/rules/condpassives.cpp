@@ -1,6 +1,7 @@
 #include "runtime/rules/condpassives.h"
 
 #include "core/data/battler.h"
+#include "core/data/gamedb.h"
 #include "runtime/rules/battlerset.h"
 #include "runtime/rules/conditions.h"
 
@@ -70,6 +71,18 @@ void adddrains(const SCOND &table, const SSRCSHORTARRAY &attackelems, SFLATARRAY
 void addtargetdrains(const SCOND &table, const SSRCSHORTARRAY &attackelems, SFLATARRAY<SRECOIL> &drains)
 {
     eachpassing(table, attackelems, [&](const SPASSIVE &e) { appenddrains(drains, e.recoil2); });
+}
+
+SSRCSHORTARRAY sealtable(const SCOND &table)
+{
+    SSRCSHORTARRAY sum;
+    const int16_t limit = gamedb.base.resistlimit;
+    eachactivecond(table, [&](const SSRCSHORT &, const SCONDINFO &info) {
+        for (const SPASSIVE &e : info.passives.entries)
+            if (e.passc.get16(SPASSIVE::TRIGGER) & 0x01)
+                sum.addtable(e.elements, limit, (int16_t)-limit, true);
+    });
+    return sum;
 }
 
 void turnpassives(CBCHARA &battler)

@@ -22,6 +22,11 @@ int32_t repeatbonus(const SCOND &table, const SSRCSHORTARRAY &attackelems);
 void adddrains(const SCOND &table, const SSRCSHORTARRAY &attackelems, SFLATARRAY<SRECOIL> &drains);
 void addtargetdrains(const SCOND &table, const SSRCSHORTARRAY &attackelems, SFLATARRAY<SRECOIL> &drains);
 
+// The seal table: the element tables of the "sea" entries of the active conditions summed, each
+// value within +- the resistance limit. An action is sealed when the element factor of this
+// table against its attack elements is 0.
+SSRCSHORTARRAY sealtable(const SCOND &table);
+
 // At the start of a battle turn: every passive entry of the effective conditions that acts each
 // turn ("dok") with a battle skill queues the battler using it on itself, at its chance.
 void turnpassives(CBCHARA &battler);

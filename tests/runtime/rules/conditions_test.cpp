@@ -413,3 +413,18 @@ TEST_F(Conditions, EndEventsOfConditionsThatEnded)
     EXPECT_EQ(ended[1], SEVREF(0, 9));
     EXPECT_TRUE(endevents(table({{1, 2}}), table({{1, 1}})).empty());
 }
+
+TEST_F(Conditions, SealTable)
+{
+    gamedb.base.resistlimit = 10000;
+    cond(1).passives.resize(2);
+    cond(1).passives.entries[0].passc.set16(SPASSIVE::TRIGGER, 0x01);
+    cond(1).passives.entries[0].elements = SSRCSHORTARRAY{{2, 10000}};
+    cond(1).passives.entries[1].passc.set16(SPASSIVE::TRIGGER, 0x04); // not a seal
+    cond(1).passives.entries[1].elements = SSRCSHORTARRAY{{3, 5}};
+    cond(2).passives.resize(1);
+    cond(2).passives.entries[0].passc.set16(SPASSIVE::TRIGGER, 0x01);
+    cond(2).passives.entries[0].elements = SSRCSHORTARRAY{{2, 5}, {4, 1}};
+    EXPECT_EQ(sealtable(table({{1, 1}, {2, 1}})), (SSRCSHORTARRAY{{2, 10000}, {4, 1}}));
+    EXPECT_EQ(sealtable(table({})), SSRCSHORTARRAY());
+}
