@@ -253,3 +253,22 @@ TEST_F(MESSAGEBOX, ExtraKeyAdvancesWhileHeld)
 }
 
 } // namespace
+
+#include "runtime/text/msgtemplate.h"
+
+namespace {
+
+TEST_F(MESSAGEBOX, TemplateMessageIsFilledFirst)
+{
+    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_DIALOG);
+    MSGTEMPLATE t;
+    t.text = "%[n] left";
+    t.number = 12;
+    openmessage(menu, t, SRECT{0, 0, 100, 100});
+    auto *box = dynamic_cast<CMESSAGEBOX *>(menu->child.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text, filltemplate(t));
+    EXPECT_NE(box->text, SSTR("%[n] left"));
+}
+
+} // namespace
