@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/report.h"
+#include "runtime/events/evworld.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/winstyle.h"
@@ -258,4 +259,15 @@ void CSELECTBOX::drawhelp()
 {
     if (description.notempty())
         helprect(1);
+}
+
+int16_t cursorcellid(CSELECTBOX *box)
+{
+    const SSLCCELL *cell = box ? box->cells.at(box->cursorindex()) : nullptr;
+    return cell && (cell->flags & 1) ? cell->id : int16_t(-1);
+}
+
+void installdialogs()
+{
+    evworld.selectboxcell = cursorcellid;
 }
