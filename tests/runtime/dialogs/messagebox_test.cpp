@@ -272,3 +272,24 @@ TEST_F(MESSAGEBOX, TemplateMessageIsFilledFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MESSAGEBOX, SpeedTagSlowsTheTypewriter)
+{
+    SMESSAGEOPTS o;
+    o.speedfactor = 2;
+    // The layout stops before the tag until a character follows it, so the first character
+    // still comes at speed 1.
+    CMESSAGEBOX *box = open("%s2abcd", o);
+    ticks(2);
+    EXPECT_EQ(box->shown, 1u);
+    ticks(7);
+    EXPECT_EQ(box->shown, 1u);
+    tick(); // then one every 2 x 4 steps
+    EXPECT_EQ(box->shown, 2u);
+    ticks(8);
+    EXPECT_EQ(box->shown, 3u);
+}
+
+} // namespace
