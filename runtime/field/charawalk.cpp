@@ -5,6 +5,7 @@
 
 #include "core/base/numeric.h"
 #include "core/data/gamestate.h"
+#include "core/data/sections.h"
 #include "runtime/field/direction.h"
 #include "runtime/field/field.h"
 #include "runtime/host/host.h"
@@ -581,6 +582,34 @@ void updatepicture(CFCHARA &c)
     } else {
         c.pictures.clear();
         c.chara.picture = -1;
+    }
+}
+
+void assignchara(CFCHARA &c, const SFCHLOAD &record)
+{
+    static_cast<SFCHLOAD &>(c) = record;
+}
+
+void reloadchara(CFCHARA &c, int index)
+{
+    CFIELD *f = c.field;
+    if (!f || index < 0)
+        return;
+    int globals = fieldcharas.count();
+    if (index < globals) {
+        SBUFFER buffer;
+        loadsection(&buffer, SECTION_FIXEDCHARAS, -1);
+        SFCHARALIST list;
+        uint32_t cursor = 0;
+        if (!buffer.empty())
+            list.read(buffer, cursor);
+        if (const CFCHARA *stored = list.get(index))
+            assignchara(c, *stored);
+    } else if (f->mapnumber >= 0) {
+        CFLDMAPINFO fresh;
+        if (fresh.load(f->mapnumber))
+            if (const CFCHARA *stored = fresh.charas.get(index - globals))
+                assignchara(c, *stored);
     }
 }
 

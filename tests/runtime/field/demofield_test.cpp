@@ -288,6 +288,21 @@ TEST_F(DemoFieldTest, DamagedSaveStartsANewGame)
     EXPECT_TRUE(warned);
 }
 
+TEST_F(DemoFieldTest, ReloadRestoresDefinitions)
+{
+    hero().chara.x = 3;
+    hero().chara.speed = 99;
+    reloadchara(hero(), 0);
+    EXPECT_EQ(hero().chara.x, 10);
+    EXPECT_EQ(hero().chara.speed, 16);
+    EXPECT_EQ(hero().field, field); // the field's own members stay
+    CFCHARA &villager = mapchara(2);
+    villager.chara.y = 1;
+    reloadchara(villager, villager.index);
+    EXPECT_EQ(villager.chara.y, 9);
+    EXPECT_EQ(villager.index, fieldcharas.count() + 2);
+}
+
 // The village and the cave as drawn, against golden frames (OMRA_WRITE_GOLDEN=1 writes them).
 TEST_F(DemoFieldTest, GoldenFrames)
 {
