@@ -157,8 +157,8 @@ void stepcomplete(CFCHARA &c)
                          (!enterable && has(p.pos, POSFLAG_VC) && systemflag2000());
             if (fires && !(riding(c) && !has(p.pos, POSFLAG_AV)))
                 f->startevent(p.pos.event, p.chara);
-            else if (fieldhooks.playerstep)
-                fieldhooks.playerstep(f, p.cellkind);
+            else
+                f->playerstep(c, p.cellkind, p.chara >= 0);
         } else {
             int side = c.chara.x >= f->grid.right() ? SIDE_RIGHT
                        : c.chara.x < f->grid.left() ? SIDE_LEFT

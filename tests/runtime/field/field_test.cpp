@@ -163,3 +163,66 @@ TEST_F(FieldTaskTest, CellAnimationWrapsItsPhase)
     EXPECT_EQ(k->cell.ani, 2);
     EXPECT_EQ(k->cell.anw, 56);
 }
+
+namespace {
+int32_t lastchance = -1;
+bool meet(int32_t chance)
+{
+    lastchance = chance;
+    return true;
+}
+double halfrate(bool, bool) { return 0.5; }
+bool nobodyacts() { return false; }
+} // namespace
+
+TEST_F(FieldTaskTest, CompletedStepRollsAnEncounter)
+{
+    fieldhooks.encounterstep = meet;
+    fieldhooks.encounterrate = halfrate;
+    lastchance = -1;
+    int p = addchara(3, 3, 64, pattern({9}));
+    field->playerindex = int16_t(p);
+    field->mapinfo.cells.get(0)->cell.encount = 30;
+    field->mapinfo.encevent = SEVREF(0, 11);
+    field->mapinfo.flags.set(0, 4);
+    gamestate.flags.set(0, 4);
+    walkstep(chara(p));
+    walkstep(chara(p));
+    EXPECT_EQ(lastchance, 17); // ceil(1000 / 30) = 34, times 0.5
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].index, 11);
+    EXPECT_EQ(starts[0].character, -1);
+}
+
+TEST_F(FieldTaskTest, EncountersNeedTheMapFlagAndNoBlocker)
+{
+    fieldhooks.encounterstep = meet;
+    lastchance = -1;
+    int p = addchara(3, 3, 64, pattern({9}));
+    field->playerindex = int16_t(p);
+    field->mapinfo.cells.get(0)->cell.encount = 30;
+    field->mapinfo.encevent = SEVREF(0, 11);
+    walkstep(chara(p));
+    walkstep(chara(p));
+    EXPECT_EQ(lastchance, -1); // map flag 4 is clear
+    field->mapinfo.flags.set(0, 4);
+    gamestate.flags.set(0, 4);
+    chara(p).chara.noencounter = 1;
+    walkstep(chara(p));
+    walkstep(chara(p));
+    EXPECT_EQ(lastchance, -1);
+    EXPECT_TRUE(starts.empty());
+}
+
+TEST_F(FieldTaskTest, PartyDownStartsItsEvent)
+{
+    fieldhooks.partycanact = nobodyacts;
+    int p = addchara(3, 3, 64, pattern({9}));
+    field->playerindex = int16_t(p);
+    field->mapinfo.flstevent = SEVREF(0, 13);
+    walkstep(chara(p));
+    walkstep(chara(p));
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].index, 13);
+    EXPECT_EQ(starts[0].character, p);
+}
