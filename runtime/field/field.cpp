@@ -9,6 +9,7 @@
 #include "core/data/gamestate.h"
 #include "core/data/sections.h"
 #include "runtime/field/charawalk.h"
+#include "runtime/field/fieldworld.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/host.h"
 #include "runtime/host/keys.h"
@@ -54,6 +55,7 @@ CFIELD::CFIELD(CESSENCE *parentgame, const char *savefile) : CFLBTBASE(parentgam
 {
     parent = parentgame;
     coverparents = 1;
+    installfieldworld();
     SFADES::clear();
     loadfieldcharas();
     if (fieldhooks.loadtables)

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "fieldtest.h"
+#include "runtime/events/evworld.h"
+#include "runtime/field/fieldworld.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/music.h"
 
@@ -225,4 +227,30 @@ TEST_F(FieldTaskTest, PartyDownStartsItsEvent)
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].index, 13);
     EXPECT_EQ(starts[0].character, p);
+}
+
+TEST_F(FieldTaskTest, EventsReadTheFieldThroughTheWorldTable)
+{
+    installfieldworld();
+    int p = addchara(4, 2, 16, -1);
+    int boat = addchara(5, 2, 16, -1);
+    field->playerindex = int16_t(p);
+    field->mapnumber = 6;
+    field->grid.setcell(4, 2, 0, 1);
+    EXPECT_EQ(fieldmap(field.get()), 6);
+    EXPECT_EQ(fieldscene(field.get()), field.get());
+    EXPECT_EQ(evworld.charcount(field.get()), 2);
+    int16_t id = -9, member = -9;
+    EXPECT_TRUE(evworld.chara(field.get(), boat, &id, &member));
+    EXPECT_EQ(id, chara(boat).chara.id);
+    EXPECT_FALSE(evworld.chara(field.get(), 5, &id, &member));
+    EXPECT_EQ(evworld.player(field.get()), p);
+    EXPECT_EQ(evworld.riding(field.get()), 0);
+    rideon(chara(p), boat);
+    EXPECT_EQ(evworld.riding(field.get()), 1);
+    EXPECT_EQ(evworld.carrier(field.get(), p), boat);
+    EXPECT_EQ(evworld.cellunderplayer(field.get()), 1);
+    EXPECT_EQ(evworld.charamap(field.get(), 7), -6);
+    evworld.setblink(&chara(p), nullptr, 0);
+    EXPECT_EQ(chara(p).chara.phasespeed, 0);
 }
