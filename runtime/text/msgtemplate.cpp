@@ -8,6 +8,8 @@
 #include "runtime/events/msgexpand.h"
 #include "runtime/text/textpieces.h"
 
+DISPLAYCONDITION displaycondition = nullptr;
+
 int groupsize()
 {
     return gamestate.flags.count() >= 8 ? int(gamestate.flags.get(7)) : 0;
@@ -111,7 +113,7 @@ SNMICEX moneyname(int64_t amount)
 
 int displaystate(const SNMICEX &r, int type, int id)
 {
-    int64_t value = evalexpr(r.equation, nullptr, nullptr, nullptr, nullptr);
+    int64_t value = displaycondition ? displaycondition(r) : evalexpr(r.equation, nullptr, nullptr, nullptr, nullptr);
     int16_t v = int16_t(value & 0xFFFF);
     if (v == 0)
         return 0;

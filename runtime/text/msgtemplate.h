@@ -49,3 +49,8 @@ SNMICEX moneyname(int64_t amount);
 int displaystate(const SNMICEX &r, int type, int id);
 // The record when shown, the placeholder (system message 43) when it stands in, else null.
 const SNMICEX *visiblerecord(const SNMICEX *r, int type, int id);
+
+// Gives a record's display condition in place of its value code (tests); null evaluates the
+// value code.
+using DISPLAYCONDITION = int32_t (*)(const SNMICEX &r);
+extern DISPLAYCONDITION displaycondition;
