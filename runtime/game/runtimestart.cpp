@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "runtime/events/evrunner.h"
 #include "runtime/host/host.h"
 #include "runtime/host/picturesource.h"
 #include "runtime/host/task.h"
@@ -24,6 +25,7 @@ std::unique_ptr<CESSENCE> makeroottask() { return std::make_unique<CBLANKROOT>()
 void installgamesources()
 {
     usegamedatapictures();
+    installeventinterpreter();
 }
 
 bool startruntime()
