@@ -1,7 +1,9 @@
-// Drawing one frame of a typical field scene: a 20 x 15 grid of 32-pixel tiles in three
-// layers, twenty walking characters and a message window with two lines of text. Reports the
-// CPU time of the drawing thread per frame (the software renderer's own threads aside) and,
-// as real time, the frame until its pixels can be read back.
+// One whole frame (drawframe: the task tree into the render texture, the copy to the back
+// buffer, the presentation), empty and with a typical field scene: a 20 x 15 grid of 32-pixel
+// tiles in three layers, twenty walking characters and a message window with two lines of text.
+// The empty frame is the fixed cost every frame pays. Reports the CPU time of the drawing thread
+// per frame (the software renderer's own threads aside) and, as real time, the frame until its
+// pixels can be read back.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -12,6 +14,8 @@
 #include "platform/image.h"
 #include "core/data/gamedb.h"
 #include "runtime/host/display.h"
+#include "runtime/host/host.h"
+#include "runtime/host/task.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/glyph.h"
 #include "runtime/host/pictureskin.h"
@@ -91,9 +95,6 @@ struct SCENE {
 
     void draw()
     {
-        omra::GLDEVICE *d = displaydevice();
-        d->settarget(omra::TARGET_RENDER);
-        d->clear(0xFF000000u, true);
         int32_t ox = screenrect.left, oy = screenrect.top;
         SPICCATEGORY &cat = piccategories[PIC_WALK];
         for (int layer = 0; layer < 3; layer++)
@@ -124,21 +125,41 @@ SCENE &scene()
     return s;
 }
 
-void BM_FieldFrame(benchmark::State &state)
+// The root of the frame: the scene, or nothing at all.
+class CBENCHROOT : public CESSENCE {
+public:
+    explicit CBENCHROOT(SCENE *s) : scene(s) {}
+    int step() override { return 1; }
+    void draw() override
+    {
+        if (scene)
+            scene->draw();
+    }
+    SCENE *scene;
+};
+
+void frames(benchmark::State &state, bool full)
 {
     SCENE &s = scene();
     if (!s.ready) {
         state.SkipWithError(displayerror());
         return;
     }
+    CBENCHROOT root(full ? &s : nullptr);
+    game = &root;
     uint32_t pixel = 0;
     for (auto _ : state) {
-        s.draw();
+        drawframe();
         // Waits for the renderer, so real time covers the whole frame.
         displaydevice()->readpixels(omra::TARGET_RENDER, screenrect.left, screenrect.top, 1, 1, &pixel);
         benchmark::DoNotOptimize(pixel);
     }
+    game = nullptr;
 }
+
+void BM_EmptyFrame(benchmark::State &state) { frames(state, false); }
+void BM_FieldFrame(benchmark::State &state) { frames(state, true); }
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FieldFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -25,13 +25,14 @@ bool readu32(std::FILE *file, uint32_t &value)
 }
 
 // Reads a block's length and then its bytes, as many as the file really holds: a corrupt length
-// never makes a buffer larger than the file.
-void readblock(std::FILE *file, SBUFFER &target)
+// never makes a buffer larger than the file. False when not even the length is there (an offset
+// at or past the end of the file).
+bool readblock(std::FILE *file, SBUFFER &target)
 {
     target.clear();
     uint32_t length;
     if (!readu32(file, length))
-        return;
+        return false;
     const uint32_t CHUNK = 1 << 16;
     while (target.len() < length) {
         uint32_t want = length - target.len();
@@ -45,6 +46,7 @@ void readblock(std::FILE *file, SBUFFER &target)
             break;
         }
     }
+    return true;
 }
 
 void writeu32(std::FILE *file, uint32_t value)
@@ -95,15 +97,20 @@ std::FILE *opensection(const char *path, int section, int record)
     return file;
 }
 
-void SBUFFER::loadsection(const char *path, int section, int record)
+bool SBUFFER::loadsection(const char *path, int section, int record)
 {
     clear();
     std::FILE *file = opensection(path, section, record);
     if (!file)
-        return;
-    readblock(file, *this);
+        return false;
+    bool found = readblock(file, *this);
     std::fclose(file);
+    if (!found) {
+        reportstr(SSTR(path) + "が読み出せません。", "エラー");
+        return false;
+    }
     scramble();
+    return true;
 }
 
 void SBUFFER::loadrawsection(const char *path, int section, uint32_t &cursor)
@@ -112,8 +119,10 @@ void SBUFFER::loadrawsection(const char *path, int section, uint32_t &cursor)
     std::FILE *file = opensection(path, section, -1);
     if (!file)
         return;
-    readblock(file, *this);
+    bool found = readblock(file, *this);
     std::fclose(file);
+    if (!found)
+        reportstr(SSTR(path) + "が読み出せません。", "エラー");
     if (empty())
         return;
     uint32_t tablelength = readdata(4, cursor);

@@ -35,9 +35,13 @@ const char *const NOTICECAPTION = "通知";
 
 void showonstderr(const char *text, const char *caption)
 {
+    // Appended piece by piece: gcc 12 warns (wrongly) about a string built as "[" + s + "] ".
     std::string line;
-    if (caption)
-        line = "[" + omra::sjistoutf8(caption) + "] ";
+    if (caption) {
+        line += '[';
+        line += omra::sjistoutf8(caption);
+        line += "] ";
+    }
     line += omra::sjistoutf8(text ? text : "");
     std::fprintf(stderr, "%s\n", line.c_str());
 }

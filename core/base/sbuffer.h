@@ -48,9 +48,10 @@ public:
     // XORs byte i with the low 8 bits of i; applied twice it restores the bytes.
     SBUFFER &scramble();
 
-    // Data-file access (datafile.cpp). A load that fails reports and leaves the buffer empty.
-    // record < 0 loads a section scrambled whole; otherwise one record of a record-list section.
-    void loadsection(const char *path, int section, int record);
+    // Data-file access (datafile.cpp). A load that fails reports once and leaves the buffer
+    // empty. record < 0 loads a section scrambled whole; otherwise one record of a record-list
+    // section. False when it failed; an empty block found in the file is true.
+    bool loadsection(const char *path, int section, int record);
     // Loads a record-list section as it is stored and moves the cursor to its first record;
     // the records then follow one by one through readrecord until the cursor reaches len().
     void loadrawsection(const char *path, int section, uint32_t &cursor);

@@ -113,11 +113,14 @@ bool SGAMEDB::load()
 {
     clear();
     SBUFFER buffer;
-    loadsection(&buffer, SECTION_BASE, -1);
-    // Nothing loaded: the loader has said why. Reading an empty section would only add one
-    // report per field.
-    if (buffer.empty())
+    // A failed load has been reported by the loader. An empty section is said to be unreadable
+    // here once: reading it would only add one report per field.
+    if (!buffer.loadsection(getdatafilepath(), SECTION_BASE, -1))
         return false;
+    if (buffer.empty()) {
+        report3(getdatafilepath(), "が読み出せません。", nullptr, "エラー");
+        return false;
+    }
     // Zeros behind the section let a cut section read as empty parts instead of making one
     // report per field; a read that went into them is reported once below.
     const uint32_t end = buffer.len();

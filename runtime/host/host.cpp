@@ -25,6 +25,18 @@ bool alwaysactive = false;
 bool fixedseed = false;
 
 static bool windowclosed = false;
+// The client size a stored size too large for the screen was fitted to (0 when none was): while
+// the window keeps it, the stored size is kept, so a run that changes nothing rewrites nothing.
+static int32_t fittedw = 0, fittedh = 0;
+
+static void storewindowsize(int32_t cw, int32_t ch)
+{
+    if (fittedw && cw == fittedw && ch == fittedh)
+        return;
+    fittedw = fittedh = 0;
+    settings.windoww = cw;
+    settings.windowh = ch;
+}
 
 // Reads the head of the data file: the file must hold the whole length it states and the table of
 // its sections. A file cut short is said to be so once, instead of one report per section read.
@@ -82,6 +94,13 @@ void initialwindowplacement(int32_t &x, int32_t &y, int32_t &cw, int32_t &ch)
     int16_t s = wholescale(sw, sh);
     cw = settings.windoww > 0 ? settings.windoww : basewidth() * s;
     ch = settings.windowh > 0 ? settings.windowh : baseheight() * s;
+    // A stored size larger than the screen (a settings file from another machine, or edited by
+    // hand) is fitted to it: the window system refuses a huge window, and a large one makes
+    // every frame slow. The stored size itself is left as it is.
+    if (settings.windoww > 0 && sw > 0 && cw > sw)
+        cw = sw;
+    if (settings.windowh > 0 && sh > 0 && ch > sh)
+        ch = sh;
     if (settings.winposx == INT32_MIN) {
         x = std::max((sw - cw) / 2, 0);
         y = std::max((sh - ch) / 4, 0);
@@ -104,6 +123,7 @@ void backbuffersize()
 void resethost()
 {
     windowclosed = false;
+    fittedw = fittedh = 0;
     windowactive = 0;
     paused = 0;
 }
@@ -117,8 +137,13 @@ int startup()
     screenrect = clientrect = SRECT{0, 0, basewidth(), baseheight()};
     int32_t x = 0, y = 0, cw = basewidth(), ch = baseheight();
     omra::SWINDOW *window = hostservices.window;
+    fittedw = fittedh = 0;
     if (settings.winmode) {
         initialwindowplacement(x, y, cw, ch);
+        if ((settings.windoww > 0 && cw != settings.windoww) || (settings.windowh > 0 && ch != settings.windowh)) {
+            fittedw = cw;
+            fittedh = ch;
+        }
     } else if (window) {
         int sw, sh;
         window->screensize(sw, sh);
@@ -174,8 +199,7 @@ static void onclose()
         window->clientsize(cw, ch);
         settings.winposx = x;
         settings.winposy = y;
-        settings.windoww = cw;
-        settings.windowh = ch;
+        storewindowsize(cw, ch);
     }
     shutdown();
     if (window)
@@ -193,8 +217,7 @@ static void onresize()
     if (cw <= 0 || ch <= 0)
         return;
     clientrect = SRECT{0, 0, cw, ch};
-    settings.windoww = cw;
-    settings.windowh = ch;
+    storewindowsize(cw, ch);
     int32_t oldwidth = backbufferrect.right;
     backbuffersize();
     if (backbufferrect.right != oldwidth)

@@ -33,7 +33,8 @@ extern uint8_t paused;         // 1 while paused by F3
 bool loadgamedatabase(const char *path = "b_info.dat");
 
 // The first window position and client size: the stored ones, or the base size at the best whole
-// scale for the screen, centred across and a quarter down the free height.
+// scale for the screen, centred across and a quarter down the free height. A stored size larger
+// than the screen is fitted to the screen.
 void initialwindowplacement(int32_t &x, int32_t &y, int32_t &clientw, int32_t &clienth);
 // Reads the client area and sets the back buffer to the nearest whole multiple of the base size.
 void backbuffersize();

@@ -91,6 +91,34 @@ TEST_F(OMRARUNTEST, TruncatedDataFileIsReportedOnceAndStops)
     EXPECT_EQ(run("--steps 5"), 0) << err;
 }
 
+TEST_F(OMRARUNTEST, DataFileWithEmptySectionsOrOffsetsPastTheEndIsReportedOnce)
+{
+    // A whole container whose 23 sections all have length 0.
+    std::string empty;
+    std::string table, blocks;
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    for (int k = 0; k < 23; ++k) {
+        table += u32(uint32_t(blocks.size()));
+        blocks += u32(0);
+    }
+    std::string list = u32(uint32_t(table.size())) + table + blocks;
+    empty = u32(uint32_t(list.size())) + list;
+    // The real file with every section offset moved past its end.
+    ASSERT_TRUE(writegamefile(*smallgame()));
+    std::string far = slurp("b_info.dat");
+    for (int k = 0; k < 23; ++k)
+        far.replace(8 + 4 * k, 4, u32(uint32_t(far.size()) + 64));
+    for (const std::string &data : {empty, far}) {
+        spit("b_info.dat", data);
+        std::remove("log.txt");
+        EXPECT_EQ(run("--steps 5"), 1) << data.size();
+        std::string log = slurp("log.txt");
+        EXPECT_EQ(countlines(log), 1) << log;
+        EXPECT_NE(log.find("b_info.datが読み出せません。"), std::string::npos) << log;
+        EXPECT_EQ(slurp("config.ini"), "");
+    }
+}
+
 TEST_F(OMRARUNTEST, ScriptedRunEndsByItsCloseRequestAndWritesOnlyChanges)
 {
     ASSERT_TRUE(writegamefile(*smallgame()));

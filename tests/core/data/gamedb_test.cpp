@@ -273,6 +273,41 @@ TEST_F(DataFileTest, ShortSectionZeroFailsWithoutAFlood)
     }
 }
 
+TEST_F(DataFileTest, EmptySectionsAndOffsetsPastTheEndAreReportedOnce)
+{
+    // Every section of length 0: a whole file with nothing in it.
+    DATAFILEBUILDER empty;
+    ASSERT_TRUE(empty.save((dir / "b_info.dat").string()));
+    {
+        REPORTCAPTURE capture;
+        EXPECT_FALSE(gamedb.load());
+        ASSERT_EQ(capture.reports.size(), 1u);
+        EXPECT_EQ(capture.reports[0].text, (dir / "b_info.dat").string() + "が読み出せません。");
+        EXPECT_EQ(capture.reports[0].caption, "エラー");
+    }
+    // A good file whose section offsets all point past its end.
+    auto db = std::make_unique<SGAMEDB>();
+    fill(*db);
+    SBUFFER section;
+    db->write(section);
+    DATAFILEBUILDER file;
+    file.setsection(SECTION_BASE, section);
+    std::vector<uint8_t> bytes = file.build();
+    for (int k = 0; k < 23; ++k) {
+        uint32_t far = uint32_t(bytes.size()) + 100 + uint32_t(k);
+        for (int i = 0; i < 4; ++i)
+            bytes[8 + 4 * k + i] = uint8_t(far >> (8 * i));
+    }
+    std::FILE *f = std::fopen((dir / "b_info.dat").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    REPORTCAPTURE capture;
+    EXPECT_FALSE(gamedb.load());
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, (dir / "b_info.dat").string() + "が読み出せません。");
+}
+
 TEST_F(DataFileTest, WholeSectionZeroLoads)
 {
     auto db = std::make_unique<SGAMEDB>();

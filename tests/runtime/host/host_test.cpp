@@ -344,6 +344,9 @@ TEST_F(HOSTTEST, InitialWindowPlacement)
         {640, 480, 1280, 960, 0, 0, INT32_MIN, 0, 0, 0, 1280, 960},
         {1920, 1080, 640, 480, 800, -5, INT32_MIN, 0, 560, 30, 800, 960},
         {1920, 1080, 640, 480, 0, 0, -40, 17, -40, 17, 1280, 960},
+        // A stored size larger than the screen is fitted to it, each way on its own.
+        {1920, 1080, 640, 480, 20000, 20000, INT32_MIN, 0, 0, 0, 1920, 1080},
+        {1920, 1080, 640, 480, 9000, 700, INT32_MIN, 0, 0, 95, 1920, 700},
     };
     for (const auto &c : cases) {
         window.sw = c.sw;
@@ -361,6 +364,42 @@ TEST_F(HOSTTEST, InitialWindowPlacement)
         EXPECT_EQ(w, c.w) << c.sw << "x" << c.sh;
         EXPECT_EQ(h, c.h) << c.sw << "x" << c.sh;
     }
+}
+
+TEST_F(HOSTTEST, OversizedStoredWindowIsFittedToTheScreenWhenMade)
+{
+    std::FILE *f = std::fopen("config.ini", "wb");
+    std::fputs("windoww=20000\nwindowh=20000\n", f);
+    std::fclose(f);
+    window.sw = 1920;
+    window.sh = 1080;
+    ASSERT_EQ(startup(), 1);
+    EXPECT_EQ(window.cw, 1920);
+    EXPECT_EQ(window.ch, 1080);
+    EXPECT_EQ(clientrect, (SRECT{0, 0, 1920, 1080}));
+    // The stored values stay while the window keeps the fitted size, even through its close.
+    window.x = 0;
+    window.y = 0;
+    events.postclose();
+    EXPECT_EQ(pumpmessages(), 0);
+    EXPECT_EQ(settings.windoww, 20000);
+    EXPECT_EQ(settings.windowh, 20000);
+}
+
+TEST_F(HOSTTEST, AFittedWindowThatIsResizedStoresItsNewSize)
+{
+    std::FILE *f = std::fopen("config.ini", "wb");
+    std::fputs("windoww=20000\nwindowh=20000\n", f);
+    std::fclose(f);
+    window.sw = 1920;
+    window.sh = 1080;
+    ASSERT_EQ(startup(), 1);
+    window.cw = 800;
+    window.ch = 600;
+    events.postclose();
+    EXPECT_EQ(pumpmessages(), 0);
+    EXPECT_EQ(settings.windoww, 800);
+    EXPECT_EQ(settings.windowh, 600);
 }
 
 TEST_F(HOSTTEST, BackBufferIsTheNearestWholeMultiple)
