@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "runtime/dialogs/selectbox.h"
+#include "runtime/events/evrunner.h"
 #include "runtime/host/host.h"
 #include "runtime/host/picturesource.h"
 #include "runtime/host/task.h"
@@ -24,6 +26,8 @@ std::unique_ptr<CESSENCE> makeroottask() { return std::make_unique<CBLANKROOT>()
 void installgamesources()
 {
     usegamedatapictures();
+    installeventinterpreter();
+    installdialogs();
 }
 
 bool startruntime()
