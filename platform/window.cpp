@@ -14,18 +14,18 @@ static SDL_Window *mainwindow = nullptr;
 SDL_Window *mainsdlwindow() { return mainwindow; }
 
 #if defined(__SANITIZE_ADDRESS__)
-// Mesa's software driver keeps an allocation that it never frees and unloads itself before the
-// leak check, so the check cannot even name it. In sanitizer builds the driver stays loaded and
+// Mesa's software driver (and the sensors library it loads) keeps an allocation that it never
+// frees and unloads itself before the leak check, so the check cannot even name it. In sanitizer builds the driver stays loaded and
 // its allocations are left out of the check.
 extern "C" const char *__lsan_default_suppressions()
 {
-    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libdbus-1.so\n";
+    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libdbus-1.so\nleak:libsensors.so\n";
 }
 
 static void keepgldriverloaded()
 {
     const char *names[] = {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                           "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"};
+                           "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "libsensors.so.5"};
     for (const char *n : names)
         dlopen(n, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds one flavour: release (programs, benchmarks), test (sanitizers) or fuzz (clang, libFuzzer).
+# Builds one flavour: release (programs, benchmarks), test (programs, tests and benchmarks with
+# sanitizers: what CI runs, the end-to-end tests included) or fuzz (clang, libFuzzer).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-release}
@@ -8,7 +9,9 @@ jobs=$(nproc)
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
 case "$flavour" in
   release) dir=$root/build-release; args=(-DCMAKE_BUILD_TYPE=Release -DOMRA_TESTS=OFF) ;;
-  test)    dir=$root/build; args=(-DCMAKE_BUILD_TYPE=Debug -DOMRA_SANITIZE=ON -DOMRA_BENCH=OFF) ;;
+  # The benchmarks are only compiled here (a check that they build, at little cost over the
+  # libraries); their figures come from the release flavour.
+  test)    dir=$root/build; args=(-DCMAKE_BUILD_TYPE=Debug -DOMRA_SANITIZE=ON -DOMRA_BENCH=ON) ;;
   fuzz)    dir=$root/build-fuzz; args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMRA_FUZZ=ON
              -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14) ;;
   *) echo "usage: $0 [release|test|fuzz]" >&2; exit 2 ;;
@@ -17,5 +20,8 @@ gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$dir" "${gen[@]}" "${args[@]}" >/dev/null
+else
+  # An existing tree takes the flavour's settings too (a quick re-configure).
+  cmake -S "$root" -B "$dir" "${args[@]}" >/dev/null
 fi
 cmake --build "$dir" -j "$jobs"

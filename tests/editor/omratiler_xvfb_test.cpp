@@ -80,3 +80,27 @@ TEST(OmratilerProgram, EnterPressesOkInTheGridAndHelpDialogsAndPlayOpensAMap)
     EXPECT_EQ(rc, 0) << edtest::readfile(dir + "/run.log");
     EXPECT_EQ(edtest::readfile(dir + "/out.dat"), edtest::readfile(dir + "/in.dat"));
 }
+
+TEST(OmratilerProgram, StartsWithTilesPerRowBeyondWhatAWindowCanBe)
+{
+    if (!haveprogram("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    std::string program = std::string(OMRA_BINARY_DIR) + "/omratiler";
+    if (!std::filesystem::exists(program))
+        GTEST_SKIP() << "omratiler was not built";
+    for (const char *perrow : {"1100", "2147483647"}) {
+        std::string dir = edtest::scratch();
+        ASSERT_TRUE(edtest::writepng(dir + "/tiles.png", edtest::numberedsheet(8, 4)));
+        edtest::writefile(dir + "/imagesrc.txt", std::string("wide,tiles.png,") + perrow + "\n");
+        // The palette window opens with the editor; drawing with the last tile shows it works.
+        std::string script = "wait;tile 40;command 32789;click 1 1;wait;save " + dir + "/out.dat;quit";
+        std::string cmd = "cd '" + dir + "' && ASAN_OPTIONS=detect_leaks=0 OMRA_NO_BOXES=1 timeout 60 "
+                          "xvfb-run -a -n 174 -s '-screen 0 1280x800x24' '" + program + "' --play '" + script + "' >'" +
+                          dir + "/run.log' 2>&1";
+        int rc = std::system(cmd.c_str());
+        EXPECT_EQ(rc, 0) << perrow << "\n" << edtest::readfile(dir + "/run.log");
+        CMAP map;
+        ASSERT_EQ(loadmapfile(map, dir + "/out.dat"), MAPLOAD::READ) << perrow;
+        EXPECT_EQ(map.getcell(1, 1, 0), 40) << perrow;
+    }
+}
