@@ -23,6 +23,12 @@ SSTR plainrecordtext(const SNMIC &record, int kind, int number, int)
 } // namespace
 
 RECORDTEXT recordtextfn = plainrecordtext;
+
+SSTR playtimeclock()
+{
+    uint32_t s = gamestate.playtime / 100;
+    return strformat("%03u:%02u:%02u", s / 3600, s / 60 % 60, s % 60);
+}
 SEXPANDSOURCES expandsources;
 
 int32_t readindex(const char *&cursor)
@@ -369,8 +375,7 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         }
     }
     if (word("tm")) {
-        uint32_t s = gamestate.playtime / 100;
-        out = strformat("%03u:%02u:%02u", s / 3600, s / 60 % 60, s % 60);
+        out = playtimeclock();
         return true;
     }
     if (word("num")) {
