@@ -93,8 +93,6 @@ public:
     bool readwindow(std::vector<uint32_t> &pixels, int &width, int &height);
     // Full screen on the desktop's mode, or back to a window.
     void setfullscreen(bool on);
-    // The sizes of the display modes of the window's screen, in the system's order.
-    std::vector<std::pair<int, int>> displaymodes();
 
 private:
     struct IMPL;

@@ -112,7 +112,7 @@ int startup()
 {
     windowclosed = false;
     if (!fixedseed)
-        setrandseed(hostservices.clock ? hostservices.clock->now() : 0);
+        setrandseed(hostservices.clock ? hostservices.clock->timeofday() : 0);
     readconfig(settings);
     screenrect = clientrect = SRECT{0, 0, basewidth(), baseheight()};
     int32_t x = 0, y = 0, cw = basewidth(), ch = baseheight();
@@ -280,13 +280,13 @@ bool SHOSTLOOP::pass()
     hostrandomtick();
     omra::SCLOCK *clock = hostservices.clock;
     uint32_t now = clock->now();
-    if (omra::clockdiff(now, t) > 100)
+    if (scripted || omra::clockdiff(now, t) > 100)
         t = now - 10;
     int count = 0;
     if (!game) {
         report("gameがNULLです。", "本体の不具合");
     } else {
-        int32_t n = omra::clockdiff(now, t);
+        int32_t n = scripted ? 10 : omra::clockdiff(now, t);
         while (n > 0) {
             if (!step()) {
                 count = 0;
@@ -303,11 +303,11 @@ bool SHOSTLOOP::pass()
     laststeps = count;
     musicplayer.update();
     updatesounds();
-    if (count) {
+    if (count && (!wantframe || wantframe(totalsteps))) {
         drawframe();
         ++frames;
     }
-    if (settings.usesleep) {
+    if (settings.usesleep && !scripted) {
         int32_t s = omra::clockdiff(now + 7, clock->now());
         if (s >= 1 && s <= 9)
             clock->sleep(static_cast<uint32_t>(s));

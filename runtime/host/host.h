@@ -68,9 +68,15 @@ public:
     uint32_t t = 0;       // the clock time of the next step slot
     int laststeps = 0;    // steps run in the last pass
     int64_t totalsteps = 0;
-    int frames = 0;
+    int frames = 0;       // frames drawn
     // Called after each step that was run (scripted runs count steps here).
     std::function<void()> afterstep;
+    // A scripted run: exactly one step per pass and no sleep, whatever the clock and the settings
+    // say, so the same script and seed give the same run on every machine.
+    bool scripted = false;
+    // When set, a pass draws its frame only when this says yes for the steps run so far; drawing
+    // changes no game state, so a run that draws fewer frames is the same run.
+    std::function<bool(int64_t steps)> wantframe;
 };
 
 // Whether the window counts as active whatever the window system says (scripted runs).

@@ -42,6 +42,15 @@ TEST(DISPLAYFRAME, CopyRectangleKeepsTheAspect)
     EXPECT_EQ(framecopyrect(0, 480, 640, 480, 640, 480), SRECT{});
 }
 
+TEST(DISPLAYFRAME, FullScreenCopyKeepsTheAspectAndIsCentred)
+{
+    // A 1920 x 1080 desktop for a 640 x 480 game: 1440 x 1080 in the middle, bars left and right,
+    // not the game stretched x3 across and x2.25 down.
+    EXPECT_EQ(framecopyrect(1920, 1080, 640, 480, 1920, 1080), (SRECT{240, 0, 1680, 1080}));
+    // A mode that is a whole multiple fills the screen.
+    EXPECT_EQ(framecopyrect(1280, 960, 640, 480, 1280, 960), (SRECT{0, 0, 1280, 960}));
+}
+
 TEST(DISPLAYFRAME, FullScreenModeChoice)
 {
     EXPECT_EQ(choosedisplaymode({{800, 600}, {1280, 960}, {1920, 1080}}, 640, 480).width, 1280);
