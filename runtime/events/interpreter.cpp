@@ -9,7 +9,7 @@
 #include "runtime/events/evworld.h"
 #include "runtime/events/expreval.h"
 #include "runtime/events/flagref.h"
-#include "runtime/events/msgexpand.h"
+#include "runtime/text/textpieces.h"
 #include "runtime/events/operators.h"
 #include "runtime/host/task.h"
 
@@ -176,7 +176,7 @@ int SEVRUNNER::command(SJUDGE &judge)
     case 59: {
         uint8_t mode = codeu8(code, pc);
         if (mode & 0x80) {
-            *gamestate.firststr() = playtimeclock();
+            *gamestate.firststr() = playtimetext();
             return 0;
         }
         int32_t v = codes32(code, pc);

@@ -12,23 +12,9 @@
 #include "core/data/sections.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/events/evworld.h"
+#include "runtime/text/msgtemplate.h"
+#include "runtime/text/textpieces.h"
 
-namespace {
-
-SSTR plainrecordtext(const SNMIC &record, int kind, int number, int)
-{
-    return record.names.getat(kind == 0 ? number : 0);
-}
-
-} // namespace
-
-RECORDTEXT recordtextfn = plainrecordtext;
-
-SSTR playtimeclock()
-{
-    uint32_t s = gamestate.playtime / 100;
-    return strformat("%03u:%02u:%02u", s / 3600, s / 60 % 60, s % 60);
-}
 SEXPANDSOURCES expandsources;
 
 int32_t readindex(const char *&cursor)
@@ -127,7 +113,7 @@ SSTR nametext(const SNMIC *record, const char *&cursor, int flags)
     int32_t o = nameoptions(cursor);
     if (!record)
         return SSTR("");
-    return recordtextfn(*record, int(o & 0xFFFF), int16_t(uint32_t(o) >> 16), flags);
+    return recordtext(*record, int(o & 0xFFFF), int16_t(uint32_t(o) >> 16), flags);
 }
 
 const SNMIC *inforecord(int type, int64_t n)
@@ -375,7 +361,7 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         }
     }
     if (word("tm")) {
-        out = playtimeclock();
+        out = playtimetext();
         return true;
     }
     if (word("num")) {

@@ -33,13 +33,6 @@ int32_t nameoptions(const char *&cursor);
 // The number options (".col", then ".w") at the cursor applied to the value.
 SSTR tagnumbertext(const char *&cursor, int64_t value);
 
-// The play time as hours, minutes and seconds: "%03d:%02d:%02d".
-SSTR playtimeclock();
-
-// The text of a record for a name kind and name number: set by the text pieces of the dialogs;
-// until then a record gives its name number (kind 0) or its main name.
-using RECORDTEXT = SSTR (*)(const SNMIC &record, int kind, int number, int flags);
-extern RECORDTEXT recordtextfn;
 // The records the tags name that live with members, parties and battlers: null when absent.
 struct SEXPANDSOURCES {
     const SNMIC *(*battler)(CBATTLE *battle, int index) = nullptr;
