@@ -7,6 +7,7 @@
 #include "core/base/sbuffer.h"
 #include "core/data/containers.h"
 #include "core/data/namedrecords.h"
+#include "runtime/dialogs/slclist.h"
 #include "runtime/events/judge.h"
 #include "runtime/host/eventchain.h"
 
@@ -65,6 +66,7 @@ public:
     SBUFFER code;
     CSELECTBOX *selectbox = nullptr;
     SINT64VECTOR args;
+    SSLCLIST list; // the choice list that the list-building choice command fills
     // Set when a run stopped at the command limit; the loop report comes once per event.
     bool loopreported = false;
 
