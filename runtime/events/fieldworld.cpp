@@ -30,6 +30,24 @@ int64_t charattribute(CFIELD *field, int i, int attr)
     }
 }
 
+// An attribute of a map event cell by its expression code.
+int64_t cellattribute(CFIELD *field, int i, int attr)
+{
+    const SMAPCELL *c = field ? field->cellkind(i) : nullptr;
+    if (!c)
+        return 0;
+    switch (attr) {
+    case 1: return c->cell.ani;
+    case 2: return c->cell.ans;
+    case 3: return c->cell.anw;
+    case 5: return c->battlefields.first();
+    case 6: return c->battlefieldref.first();
+    case 7: return c->cell.encount;
+    case 12: return c->pos.height;
+    default: return 0;
+    }
+}
+
 } // namespace
 
 void installfieldworld()
@@ -57,4 +75,5 @@ void installfieldworld()
         return c ? c->chara.carrier : int16_t(-1);
     };
     evworld.charattr = charattribute;
+    evworld.cellattr = cellattribute;
 }

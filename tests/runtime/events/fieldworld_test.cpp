@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "evfixture.h"
+#include "runtime/events/expreval.h"
 #include "runtime/field/field.h"
 
 namespace {
@@ -66,4 +67,26 @@ TEST_F(FIELDWORLDTEST, CharacterAttributes)
     run("evflag(w2, =, fc(c12, x)); evflag(w3, =, fc(c11, x) * 10 + fc(c9, x));");
     EXPECT_EQ(flag(2), 7);
     EXPECT_EQ(flag(3), 60);
+}
+
+TEST_F(FIELDWORLDTEST, CellAttributes)
+{
+    fieldtask.mapinfo.cells.resize(2);
+    fieldtask.mapinfo.cells.get(1)->cell.encount = 30;
+    fieldtask.mapinfo.cells.get(1)->battlefields.add(4);
+    fieldtask.mapinfo.cells.get(1)->pos.height = -3;
+    SBUFFER b;
+    for (int attr : {7, 5, 6, 12, 99}) {
+        b.clear();
+        b.adddata(27, 2); // mc: cell 1, attribute
+        b.adddata(1, 2);
+        b.adddata(uint32_t(attr), 1);
+        int64_t v = evalexpr(b, nullptr, &fieldtask, nullptr, nullptr);
+        EXPECT_EQ(v, attr == 7 ? 30 : attr == 5 ? 4 : attr == 6 ? -1 : attr == 12 ? -3 : 0) << attr;
+    }
+    b.clear();
+    b.adddata(27, 2);
+    b.adddata(5, 2); // no such cell
+    b.adddata(7, 1);
+    EXPECT_EQ(evalexpr(b, nullptr, &fieldtask, nullptr, nullptr), 0);
 }
