@@ -45,6 +45,8 @@ public:
 
     // Runs until a command yields (1) or the event ends (0).
     int run(SJUDGE &judge);
+    // One command at pc, whatever else holds the event: 0 go on at pc, 1 yield.
+    int command(SJUDGE &judge);
     // The owner and scenes of this context, for the events it starts.
     SEVSCENE scene() const { return SEVSCENE{owner, field, battle, selectbox}; }
 
@@ -73,8 +75,6 @@ public:
 private:
     void setup(const SEVSCENE &scene, const SEVCALLER *caller, bool useselected, int16_t selectedvalue,
                const SCOST *cost);
-    // One command at pc: 0 continue, 1 yield.
-    int command(SJUDGE &judge);
 };
 
 // How many commands one run executes at most before it yields: a script that loops without a

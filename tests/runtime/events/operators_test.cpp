@@ -303,3 +303,17 @@ TEST(OPERATORTEST, ConditionTables)
     EXPECT_EQ(a.get(1), 0);
     EXPECT_EQ(a.get(2), 1);
 }
+
+TEST(OPERATORTEST, KeyValueListSetValue)
+{
+    SSRCVALARRAY list;
+    EXPECT_FALSE(list.setvalue(-1, 5));
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_TRUE(list.setvalue(3, 5));
+    EXPECT_FALSE(list.setvalue(3, 5));
+    EXPECT_TRUE(list.setvalue(3, -70000));
+    EXPECT_EQ(list.valueof(3), -70000);
+    list.items[0].key = -1; // a free slot is taken before a new one
+    EXPECT_TRUE(list.setvalue(8, 1));
+    EXPECT_EQ(list.count(), 1);
+}
