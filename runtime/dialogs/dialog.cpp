@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/data/gamedb.h"
-#include "runtime/dialogs/dlgtext.h"
+#include "runtime/text/tagtext.h"
 #include "runtime/host/config.h"
 #include "runtime/host/glyph.h"
 #include "runtime/host/keys.h"
@@ -208,29 +208,31 @@ void CSELECTBASE::cursorup()
 }
 
 namespace {
-int helpflags(int8_t gap) { return DLGTEXT_SHADOW | (gap >= 4 ? DLGTEXT_RUBY : 0); }
+int helpflags(int8_t gap) { return TAG_SHADOW | (gap >= 4 ? TAG_RUBY : 0); }
 } // namespace
 
 int32_t CSELECTBASE::helpwidth() const
 {
     if (!help.notempty())
         return 0;
-    return dlgtext(0, 0, help.c_str(), UINT32_MAX, 0, 0, 0, 0, 1, helpflags(linegap), linegap, winstyle, 0).widest;
+    return drawtagtext(0, 0, help.c_str(), UINT32_MAX, 0, 0, 0, 0, 1, helpflags(linegap), linegap, nullptr, winstyle, 0)
+        .widest;
 }
 
 int32_t CSELECTBASE::helpheight() const
 {
     if (!help.notempty())
         return 0;
-    SDLGLAYOUT l = dlgtext(0, 0, help.c_str(), UINT32_MAX, 0, 0, 0, 0, 1, helpflags(linegap), linegap, winstyle, 0);
+    TAGLAYOUT l =
+        drawtagtext(0, 0, help.c_str(), UINT32_MAX, 0, 0, 0, 0, 1, helpflags(linegap), linegap, nullptr, winstyle, 0);
     return margin + l.lines * (linegap + 16) - linegap;
 }
 
 void CSELECTBASE::drawhelptext() const
 {
     if (help.notempty())
-        dlgtext(rect.left + margin, rect.top + margin, help.c_str(), UINT32_MAX, winstyle.head.colours[2], 0, 0, 0, 1,
-                helpflags(linegap), linegap, winstyle, 1);
+        drawtagtext(rect.left + margin, rect.top + margin, help.c_str(), UINT32_MAX, uint32_t(winstyle.head.colours[2]),
+                    0, 0, 0, 1, helpflags(linegap), linegap, nullptr, winstyle, 1);
 }
 
 void CSELECTBASE::draw()

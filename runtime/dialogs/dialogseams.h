@@ -15,5 +15,7 @@ struct SDIALOGSEAMS {
     std::unique_ptr<CSELECTBASE> (*memberselect)(CSELECTBASE *owner, int mode) = nullptr;
     // Uses a skill outside battle with no user chosen yet, from a menu (its field and window).
     void (*useskill)(CSELECTBASE *menu, int16_t skill) = nullptr;
+    // Places the current party's members again after a standing position changed.
+    void (*placemembers)() = nullptr;
 };
 extern SDIALOGSEAMS dialogseams;

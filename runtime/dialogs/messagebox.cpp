@@ -4,10 +4,11 @@
 #include <cstring>
 
 #include "core/data/gamedb.h"
-#include "runtime/dialogs/dlgtext.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/winstyle.h"
+#include "runtime/text/msgtemplate.h"
+#include "runtime/text/tagtext.h"
 
 CMESSAGEBOX::CMESSAGEBOX(CESSENCE *creator, CFIELD *fieldtask, CBATTLE *battletask, const char *message,
                          const SMESSAGEOPTS &o)
@@ -43,7 +44,7 @@ CMESSAGEBOX::CMESSAGEBOX(CSELECTBASE *dialog, const char *message, const SRECT &
       field(dialog ? dialog->field : nullptr),
       battle(dialog ? dialog->battle : nullptr)
 {
-    SDLGLAYOUT l = dlgtext(0, 0, message, UINT32_MAX, 0, 0, 0, 0, 1, DLGTEXT_RUBY, linegap, winstyle, 0);
+    TAGLAYOUT l = drawtagtext(0, 0, message, UINT32_MAX, 0, 0, 0, 0, 1, TAG_RUBY, linegap, nullptr, winstyle, 0);
     int32_t lines = l.lines;
     if (linelimit > 0 && lines > linelimit)
         lines = linelimit;
@@ -59,7 +60,7 @@ void CMESSAGEBOX::settext(const char *message, int16_t cols, int16_t lines, int3
     if (closetime < 0)
         boxflags |= MSGBOX_KEYCLOSES;
     if (cols < 1 || lines < 1) {
-        SDLGLAYOUT l = dlgtext(0, 0, text.c_str(), UINT32_MAX, 0, 0, 0, 0, 1, 0, linegap, winstyle, 0);
+        TAGLAYOUT l = drawtagtext(0, 0, text.c_str(), UINT32_MAX, 0, 0, 0, 0, 1, 0, linegap, nullptr, winstyle, 0);
         if (cols < 1)
             cols = int16_t(l.widest);
         if (lines < 1)
@@ -74,16 +75,16 @@ void CMESSAGEBOX::settext(const char *message, int16_t cols, int16_t lines, int3
 
 int CMESSAGEBOX::layoutflags() const
 {
-    int flags = linegap >= 4 ? DLGTEXT_RUBY : 0;
+    int flags = linegap >= 4 ? TAG_RUBY : 0;
     if ((boxflags & MSGBOX_KEYCLOSES) && (styleflags & MSGSTYLE_ENDCURSOR))
-        flags |= DLGTEXT_ENDCURSOR;
+        flags |= TAG_ENDCURSOR;
     return flags;
 }
 
 void CMESSAGEBOX::readinput()
 {
-    SDLGLAYOUT l = dlgtext(0, 0, text.c_str(), shown, 0, columns, linesperpage, firstline(), alignment,
-                           layoutflags(), linegap, winstyle, 0);
+    TAGLAYOUT l = drawtagtext(0, 0, text.c_str(), shown, 0, columns, linesperpage, firstline(), alignment,
+                           layoutflags(), linegap, nullptr, winstyle, 0);
     face.step(faceanimation, PIC_FACE);
     if (l.speed) {
         tickcounter++;
@@ -92,9 +93,9 @@ void CMESSAGEBOX::readinput()
             tickcounter = 0;
         }
         if ((boxflags & MSGBOX_SKIP) && advancekey()) {
-            SDLGLAYOUT end = dlgtext(0, 0, text.c_str(), UINT32_MAX, 0, columns, linesperpage, firstline(), alignment,
-                                     layoutflags(), linegap, winstyle, 0);
-            shown = std::max(shown, end.shown);
+            TAGLAYOUT end = drawtagtext(0, 0, text.c_str(), UINT32_MAX, 0, columns, linesperpage, firstline(), alignment,
+                                     layoutflags(), linegap, nullptr, winstyle, 0);
+            shown = std::max(shown, uint32_t(end.shown));
         }
         return;
     }
@@ -108,8 +109,8 @@ void CMESSAGEBOX::readinput()
         close(-1);
     if (!closeflag)
         return;
-    SDLGLAYOUT next = dlgtext(0, 0, text.c_str(), UINT32_MAX, 0, columns, linesperpage, firstline() + linesperpage,
-                              alignment, layoutflags(), linegap, winstyle, 0);
+    TAGLAYOUT next = drawtagtext(0, 0, text.c_str(), UINT32_MAX, 0, columns, linesperpage, firstline() + linesperpage,
+                              alignment, layoutflags(), linegap, nullptr, winstyle, 0);
     if (next.lines > 0 && page < 255) {
         page++;
         closetimer = closetime;
@@ -149,15 +150,32 @@ void CMESSAGEBOX::draw()
 {
     int flags = layoutflags();
     if (!(styleflags & MSGSTYLE_WINDOW))
-        flags |= DLGTEXT_NOWINDOW;
+        flags |= TEXTWINDOW_NOBACKGROUND;
     if (!child)
-        flags |= DLGTEXT_ANIMATE;
+        flags |= TAG_ANIMATE;
     if (styleflags & MSGSTYLE_SHADOW)
-        flags |= DLGTEXT_SHADOW;
+        flags |= TAG_SHADOW;
     bool hasface = !(face.base & 0x8000);
-    dlgtextwindow(rect.left, rect.top, text.c_str(), shown, winstyle.head.colours[0], columns, linesperpage,
-                  firstline(), alignment, flags, int8_t(margin), linegap, columns, linesperpage, 1, 1, openingstep(),
-                  frames, hasface ? margin + 64 : 0, winstyle, 1);
+    TEXTWINDOWPARAMS w;
+    w.x = rect.left;
+    w.y = rect.top;
+    w.body = text.c_str();
+    w.limit = shown;
+    w.colour = uint32_t(winstyle.head.colours[0]);
+    w.wrap = columns;
+    w.pagelines = linesperpage;
+    w.firstline = firstline();
+    w.align = alignment;
+    w.flags = flags;
+    w.margin = int8_t(margin);
+    w.gap = linegap;
+    // The window is the text area whatever the page holds.
+    w.mincells = columns;
+    w.minlines = linesperpage;
+    w.step = int16_t(openingstep());
+    w.steps = frames;
+    w.extrawidth = uint16_t(hasface ? margin + 64 : 0);
+    drawtextwindow(w, winstyle, 1);
     bool open = frames == 0 || (!closeflag && framecounter >= frames);
     if (hasface && open)
         face.draw(rect.left, rect.top, 0, 0, 255, 0, PIC_FACE);
@@ -170,4 +188,9 @@ void openmessagebox(CSELECTBASE *dialog, const char *message, const SRECT &over)
     dialog->attachchild(std::make_unique<CMESSAGEBOX>(dialog, message, over, 0, 0, -1, 0, CDIALOG::DEFAULTBYTE,
                                                       CDIALOG::DEFAULTBYTE),
                         dialog->childkind);
+}
+
+void openmessage(CSELECTBASE *dialog, const MSGTEMPLATE &message, const SRECT &over)
+{
+    openmessagebox(dialog, filltemplate(message).c_str(), over);
 }

@@ -8,6 +8,7 @@
 #include "runtime/host/pictureplayer.h"
 
 class CSELECTBOX;
+struct MSGTEMPLATE;
 
 enum MSGSTYLEFLAGS { MSGSTYLE_WINDOW = 1, MSGSTYLE_SHADOW = 2, MSGSTYLE_ENDCURSOR = 4 };
 enum MSGBOXFLAGS { MSGBOX_SKIP = 1, MSGBOX_KEYCLOSES = 2 };
@@ -74,3 +75,5 @@ private:
 
 // Shows a text over a dialog when the dialog has no child yet (the child kind stays).
 void openmessagebox(CSELECTBASE *dialog, const char *text, const SRECT &over);
+// The same with a filled message template.
+void openmessage(CSELECTBASE *dialog, const MSGTEMPLATE &message, const SRECT &over);

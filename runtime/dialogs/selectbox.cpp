@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "core/base/report.h"
-#include "runtime/dialogs/dlgtext.h"
+#include "runtime/events/evworld.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/winstyle.h"
+#include "runtime/text/tagtext.h"
 
 CSELECTBOX::CSELECTBOX(CESSENCE *creator, CFIELD *fieldtask, CBATTLE *battletask, const SSELECTOPTS &opts)
     : CSLCDLGBASE(creator, fieldtask, battletask, opts.margin, opts.linegap, opts.frames)
@@ -232,25 +233,41 @@ SRECT CSELECTBOX::helprect(int draw)
 {
     int32_t b = winstyle.skin.border;
     const SRECT &s = screenrect;
-    int32_t x = (placement & 1) ? rect.right - 8 * helpboxwidth - margin : rect.left + margin;
-    SRECT probe = dlgtextwindow(0, 0, description.c_str(), UINT32_MAX, winstyle.head.colours[0], helpwrap, 0, 0, 1,
-                                DLGTEXT_SHADOW, int8_t(margin), linegap, 0, 0, 1, 1, -1, 0, 0, winstyle, 0);
+    TEXTWINDOWPARAMS w;
+    w.body = description.c_str();
+    w.colour = uint32_t(winstyle.head.colours[0]);
+    w.wrap = helpwrap;
+    w.flags = TAG_SHADOW | (child ? 0 : TAG_ANIMATE);
+    w.margin = int8_t(margin);
+    w.gap = linegap;
+    SRECT probe = drawtextwindow(w, winstyle, 0);
     int32_t g = probe.height() - 2 * margin;
     int32_t pw = probe.width() - 2 * margin;
+    int32_t x = (placement & 1) ? rect.right - 8 * helpboxwidth - margin : rect.left + margin;
     int32_t below = rect.bottom + 2 * b + margin;
     int32_t above = rect.top - 2 * b - margin - g;
     bool fitsbelow = below + g + margin + b <= s.bottom;
     bool fitsabove = above - margin - b >= s.top;
-    int32_t y = (placement & 2) || (fitsabove && !fitsbelow) ? above : below;
+    w.y = (placement & 2) || (fitsabove && !fitsbelow) ? above : below;
     if (x + pw + margin + b > s.right)
         x = s.right - b - margin - pw;
-    return dlgtextwindow(x, y, description.c_str(), UINT32_MAX, winstyle.head.colours[0], helpwrap, 0, 0, 1,
-                         DLGTEXT_SHADOW | (child ? 0 : DLGTEXT_ANIMATE), int8_t(margin), linegap, 0, 0, 1, 1, -1, 0,
-                         0, winstyle, draw);
+    w.x = x;
+    return drawtextwindow(w, winstyle, draw);
 }
 
 void CSELECTBOX::drawhelp()
 {
     if (description.notempty())
         helprect(1);
+}
+
+int16_t cursorcellid(CSELECTBOX *box)
+{
+    const SSLCCELL *cell = box ? box->cells.at(box->cursorindex()) : nullptr;
+    return cell && (cell->flags & 1) ? cell->id : int16_t(-1);
+}
+
+void installdialogs()
+{
+    evworld.selectboxcell = cursorcellid;
 }

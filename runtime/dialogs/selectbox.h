@@ -76,3 +76,8 @@ protected:
     // Takes the options, lays out and puts the cursor on the cell with the options' id.
     void start(const SSELECTOPTS &opts);
 };
+
+// The id of the box's cell under the cursor when it can be chosen, else -1.
+int16_t cursorcellid(CSELECTBOX *box);
+// Gives the event interpreter what it reads of select boxes.
+void installdialogs();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/data/namedrecords.h"
+#include "core/data/containers.h"
 #include "core/data/slccell.h"
 #include "runtime/host/host.h"
 
@@ -38,6 +39,13 @@ public:
     SSLCCELL *addcommand(int n);
     // One cell per line of the text (missing lines are empty), ids from 0; at least one cell.
     void setlines(const char *text, int count);
+    // A cell for a game-data record by how it may be listed (fill flags of fill below).
+    void addrecord(const SNMICEX &record, int index, int kind, int fillflags);
+    // The records of a data type, in index order, limited to the filter's ids when there is one.
+    // Fill flags: 1 colour t2, 2 colour t3, 4 enabled, 8 listed once met at all, 0x10 the
+    // placeholder for any unknown record, 0x20 silent, 0x40 ids -index-2. With command, the
+    // kind's command cell follows.
+    void fill(const SINDEXCOMBI *filter, int kind, int fillflags, bool command);
 };
 
 // Half-width cells a cell needs: label, second record with one cell between, and 2 more.

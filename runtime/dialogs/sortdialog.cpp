@@ -3,6 +3,8 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/tables.h"
+#include "runtime/text/msgtemplate.h"
+#include "runtime/text/textpieces.h"
 
 namespace {
 
@@ -24,17 +26,12 @@ SSELECTOPTS sortopts()
     return o;
 }
 
-// "［items：sort］": until display names are in, the records' first names.
+// "［items：sort］" with the records' display names.
 SSTR sortlabel()
 {
-    SSTR label("［");
-    if (const SDTPINFO *t = gamedb.datatype(DATATYPE_ITEM))
-        label += t->getname();
-    label += "：";
-    if (const SNMICEX *m = gamedb.sysmsgs.at(23))
-        label += m->getname();
-    label += "］";
-    return label;
+    const SDTPINFO *t = gamedb.datatype(DATATYPE_ITEM);
+    const SNMICEX *m = getsysmsg(23);
+    return bracketlabel(t ? displayname(*t).c_str() : "", m ? displayname(*m).c_str() : "");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "runtime/dialogs/selectbox.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/host/host.h"
 #include "runtime/host/picturesource.h"
@@ -26,6 +27,7 @@ void installgamesources()
 {
     usegamedatapictures();
     installeventinterpreter();
+    installdialogs();
 }
 
 bool startruntime()

@@ -3,7 +3,7 @@
 // devices, the game's own sources behind the host's tables, and the root task.
 
 // Puts the game data behind the host's tables: pictures and their dictionary entries, the
-// action-motion blocks and the event interpreter.
+// action-motion blocks, the event interpreter and what it reads of the dialogs.
 void installgamesources();
 
 // Opens the window and the devices (startup), installs the game's sources and makes the root

@@ -18,16 +18,6 @@ bool active(const SSRCSHORT &p)
 }
 
 // Calls f with the record of every active pair of a known condition.
-template <class F>
-void eachactive(const SCOND &table, F f)
-{
-    for (const SSRCSHORT &p : table.slots()) {
-        if (!active(p))
-            continue;
-        if (const SCONDINFO *info = condinfo(p.key))
-            f(p, *info);
-    }
-}
 
 double factorproduct(const SCOND &table, size_t offset)
 {
@@ -49,7 +39,7 @@ SSRCSHORTARRAY modsum(const SCOND &table, SSRCSHORTARRAY SCONDINFO::*member)
 {
     SSRCSHORTARRAY sum;
     int16_t limit = gamedb.base.resistlimit;
-    eachactive(table, [&](const SSRCSHORT &, const SCONDINFO &info) {
+    eachactivecond(table, [&](const SSRCSHORT &, const SCONDINFO &info) {
         sum.addtable(info.*member, limit, (int16_t)-limit, true);
     });
     return sum;
@@ -229,7 +219,7 @@ SCOND effectiveconds(const CBCHARA &battler)
 int32_t condflags(const SCOND &table)
 {
     int32_t f = 0;
-    eachactive(table, [&](const SSRCSHORT &, const SCONDINFO &info) { f |= info.condc.get32(SCONDINFO::FLAGS); });
+    eachactivecond(table, [&](const SSRCSHORT &, const SCONDINFO &info) { f |= info.condc.get32(SCONDINFO::FLAGS); });
     return f;
 }
 
@@ -241,7 +231,7 @@ bool hascondflag(const SCOND &table, int32_t mask)
 int16_t controlloss(const SCOND &table)
 {
     int16_t best = -1;
-    eachactive(table, [&](const SSRCSHORT &, const SCONDINFO &info) {
+    eachactivecond(table, [&](const SSRCSHORT &, const SCONDINFO &info) {
         int16_t v = info.condc.get16(SCONDINFO::CONTROLLOSS);
         if (v > best)
             best = v;
@@ -252,7 +242,7 @@ int16_t controlloss(const SCOND &table)
 bool hasannounced(const SCOND &table)
 {
     bool any = false;
-    eachactive(table, [&](const SSRCSHORT &, const SCONDINFO &info) {
+    eachactivecond(table, [&](const SSRCSHORT &, const SCONDINFO &info) {
         any |= (info.condc.getu8(SCONDINFO::FLAGS2) & 0x10) != 0;
     });
     return any;
@@ -276,7 +266,7 @@ double dropfactor(const SCOND &table)
 double rateproduct(const SCOND &table, bool allowincrease, bool allowdecrease)
 {
     double f = 1;
-    eachactive(table, [&](const SSRCSHORT &, const SCONDINFO &info) {
+    eachactivecond(table, [&](const SSRCSHORT &, const SCONDINFO &info) {
         int16_t r = info.condc.get16(SCONDINFO::ENCOUNTER);
         if ((r > 3600 && allowincrease) || (r < 3600 && allowdecrease))
             f *= r / 3600.0;
@@ -302,80 +292,12 @@ SSRCSHORTARRAY attackelemmods(const SCOND &table)
 bool costlimited(const SCOND &table, const SLONGVECTOR &costs)
 {
     bool limited = false;
-    eachactive(table, [&](const SSRCSHORT &, const SCONDINFO &info) {
+    eachactivecond(table, [&](const SSRCSHORT &, const SCONDINFO &info) {
         int16_t cdp = info.condc.get16(SCONDINFO::COSTCDP);
         if (cdp >= 0 && costs.get(cdp) > info.condc.get32(SCONDINFO::COSTLIMIT))
             limited = true;
     });
     return limited;
-}
-
-int32_t triggerflags(const SCOND &table)
-{
-    int32_t f = 0;
-    eachactive(table, [&](const SSRCSHORT &, const SCONDINFO &info) {
-        for (const SPASSIVE &e : info.passives.entries)
-            f |= e.passc.get16(SPASSIVE::TRIGGER);
-    });
-    return f;
-}
-
-bool passiveelementtest(const SPASSIVE &entry, const SSRCSHORTARRAY &attackelems)
-{
-    if (entry.elements.count() == 0)
-        return true;
-    for (const SSRCSHORT &e : attackelems.slots())
-        if (e.key >= 0 && e.value != 0 && entry.elements.get(e.key) != 0)
-            return true;
-    return false;
-}
-
-namespace {
-
-template <class F>
-void eachpassing(const SCOND &table, const SSRCSHORTARRAY &attackelems, F f)
-{
-    eachactive(table, [&](const SSRCSHORT &, const SCONDINFO &info) {
-        for (const SPASSIVE &e : info.passives.entries)
-            if (passiveelementtest(e, attackelems))
-                f(e);
-    });
-}
-
-void appenddrains(SFLATARRAY<SRECOIL> &drains, const SFLATARRAY<SRECOIL> &more)
-{
-    for (const SRECOIL &r : more.items)
-        drains.add(r);
-}
-
-} // namespace
-
-uint8_t scopebits(const SCOND &table, const SSRCSHORTARRAY &attackelems)
-{
-    uint8_t bits = 0;
-    eachpassing(table, attackelems, [&](const SPASSIVE &e) { bits |= e.passc.getu8(SPASSIVE::SCOPE); });
-    return bits;
-}
-
-int32_t repeatbonus(const SCOND &table, const SSRCSHORTARRAY &attackelems)
-{
-    int32_t sum = 0;
-    eachpassing(table, attackelems, [&](const SPASSIVE &e) {
-        int8_t b = e.passc.get8(SPASSIVE::REPEAT);
-        if (b > 0)
-            sum += b;
-    });
-    return sum < 127 ? sum : 127;
-}
-
-void adddrains(const SCOND &table, const SSRCSHORTARRAY &attackelems, SFLATARRAY<SRECOIL> &drains)
-{
-    eachpassing(table, attackelems, [&](const SPASSIVE &e) { appenddrains(drains, e.recoil1); });
-}
-
-void addtargetdrains(const SCOND &table, const SSRCSHORTARRAY &attackelems, SFLATARRAY<SRECOIL> &drains)
-{
-    eachpassing(table, attackelems, [&](const SPASSIVE &e) { appenddrains(drains, e.recoil2); });
 }
 
 bool teststate(const CBCHARA &battler, int level)
@@ -438,7 +360,7 @@ bool matches(const CBCHARA &battler, uint8_t side, int8_t group, uint8_t statema
 
 double applystatrates(const SCOND &table, int16_t stat, double value)
 {
-    eachactive(table, [&](const SSRCSHORT &, const SCONDINFO &info) {
+    eachactivecond(table, [&](const SSRCSHORT &, const SCONDINFO &info) {
         int16_t n = info.statmult.count();
         if (n == 0)
             return;
@@ -524,7 +446,7 @@ void tickconds(const SCOND &own, SDMG &result, int kind, bool sure)
 
 void decayconds(const SCOND &table, SSRCSHORTARRAY &changes)
 {
-    eachactive(table, [&](const SSRCSHORT &p, const SCONDINFO &info) {
+    eachactivecond(table, [&](const SSRCSHORT &p, const SCONDINFO &info) {
         int16_t d = info.condc.get16(SCONDINFO::DECAY);
         if (d > 0)
             changes.set(p.key, int16_t(-d));
@@ -533,7 +455,7 @@ void decayconds(const SCOND &table, SSRCSHORTARRAY &changes)
 
 void removebyelements(const SCOND &table, SDMG &result, const SSRCSHORTARRAY &attackelems)
 {
-    eachactive(table, [&](const SSRCSHORT &p, const SCONDINFO &info) {
+    eachactivecond(table, [&](const SSRCSHORT &p, const SCONDINFO &info) {
         if (result.conds.get(p.key) < 0)
             return;
         for (const SSRCSHORT &e : attackelems.slots()) {
@@ -596,81 +518,17 @@ bool wouldaffect(const SCOND &table, const SSRCSHORTARRAY &changes, int polarity
     return false;
 }
 
-int16_t findpicture(const SSRCINDARRAY &pictures, int16_t kind, bool wantdefault)
+std::vector<SEVREF> endevents(const SCOND &table, const SCOND &remaining)
 {
-    auto lookup = [&](int16_t k, int16_t &out) {
-        for (const SSRCIND &e : pictures.items)
-            if (e.key == k) {
-                out = e.value;
-                return true;
-            }
-        return false;
-    };
-    int16_t found = -1;
-    if (kind >= 0) {
-        gamestate.addzuk(29, kind);
-        if (lookup(kind, found))
-            return found;
-        if (const SACTINFO *record = gamedb.actions.at(kind)) {
-            for (int16_t k : record->ids.ids())
-                if (k >= 0 && lookup(k, found) && found >= 0)
-                    return found;
-        }
+    std::vector<SEVREF> events;
+    for (const SSRCSHORT &p : table.slots()) {
+        if (p.key < 0 || p.value <= 0 || remaining.get(p.key) > 0)
+            continue;
+        const SCONDINFO *info = condinfo(p.key);
+        if (info && info->event.isset())
+            events.push_back(info->event);
     }
-    if (!wantdefault)
-        return -2;
-    return lookup(0, found) ? found : -1;
-}
-
-int16_t picturekind(const SCOND &table, const SSRCINDARRAY &pictures, int type)
-{
-    size_t slot = type == 20 ? 0 : type == 21 ? 4 : 8;
-    int best = 0;
-    int16_t winner = -2;
-    eachactive(table, [&](const SSRCSHORT &, const SCONDINFO &info) {
-        int16_t kind = info.condc.get16(SCONDINFO::PICTURES + slot);
-        int priority = info.condc.get8(SCONDINFO::PICTURES + slot + 2);
-        if (priority <= best)
-            return;
-        int16_t picture = findpicture(pictures, kind, false);
-        if (picture == -2)
-            return;
-        best = priority;
-        winner = picture;
-    });
-    if (best > 0)
-        return winner;
-    return findpicture(pictures, 0, false);
-}
-
-int16_t condpicture(const CBCHARA &battler, int type)
-{
-    const SPICSET &set = battler.current.pictures;
-    const SSRCINDARRAY &pictures = type == 20 ? set.walkpics : type == 21 ? set.battlepics : set.facepics;
-    return picturekind(effectiveconds(battler), pictures, type);
-}
-
-namespace {
-const int categorytypes[8] = {23, 24, 25, 20, 21, 22, 19, 18};
-const int categorysections[8] = {17, 18, 19, 14, 15, 16, 13, 12};
-} // namespace
-
-int typetocategory(int type)
-{
-    for (int c = 0; c < 8; ++c)
-        if (categorytypes[c] == type)
-            return c;
-    return -1;
-}
-
-int categorytotype(int category)
-{
-    return category >= 0 && category < 8 ? categorytypes[category] : 0;
-}
-
-int categorysection(int category)
-{
-    return category >= 0 && category < 8 ? categorysections[category] : 0;
+    return events;
 }
 
 void logknownids(int kind, const SSRCSHORTARRAY &table)
@@ -680,36 +538,4 @@ void logknownids(int kind, const SSRCSHORTARRAY &table)
         if (active(p))
             ids.add(p.key);
     gamestate.addzukset(kind, ids);
-}
-
-void condlisttext(SSTR &text, int level)
-{
-    if (level == -SSRCSHORTARRAY::INFINITE)
-        text = " -∞";
-    else if (level == SSRCSHORTARRAY::INFINITE)
-        text = " ∞";
-    else
-        text = SSTR(" ") + (int32_t)level;
-}
-
-void condtext(const SCOND &table, SSTR &out)
-{
-    bool any = false;
-    for (const SSRCSHORT &p : table.slots()) {
-        if (p.key < 0 || p.value == 0)
-            continue;
-        const SCONDINFO *info = condinfo(p.key);
-        if (!info || !(info->condc.getu8(SCONDINFO::FLAGS2) & 0x10))
-            continue;
-        SSTR level;
-        condlisttext(level, p.value);
-        out += "\n";
-        out += info->getname() + level;
-        any = true;
-    }
-    if (!any) {
-        out += "\n";
-        if (SNMICEX *msg = getsysmsg(42))
-            out += msg->getname();
-    }
 }

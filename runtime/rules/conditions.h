@@ -4,6 +4,7 @@
 // filters that read them, the stat under conditions, ticking, and the condition texts.
 // Modes of the changing operations: 0 only tests, 1 applies, 2 applies and sorts.
 #include <cstdint>
+#include <vector>
 
 #include "core/data/infoclasses.h"
 #include "core/data/tables.h"
@@ -30,6 +31,17 @@ enum : int32_t {
 
 // The condition record of an id; null outside the game database's list.
 const SCONDINFO *condinfo(int id);
+// Calls f(pair, record) for every active pair (level above 0) of a known condition.
+template <class F>
+void eachactivecond(const SCOND &table, F f)
+{
+    for (const SSRCSHORT &p : table.slots()) {
+        if (p.key < 0 || p.value <= 0)
+            continue;
+        if (const SCONDINFO *info = condinfo(p.key))
+            f(p, *info);
+    }
+}
 // rand() % 600 < chance.
 bool roll600(int32_t chance);
 
@@ -66,17 +78,6 @@ SSRCSHORTARRAY elemresistmods(const SCOND &table);
 SSRCSHORTARRAY attackelemmods(const SCOND &table);
 // Whether an active condition limits the cost of a point value below the given cost vector.
 bool costlimited(const SCOND &table, const SLONGVECTOR &costs);
-int32_t triggerflags(const SCOND &table);
-// Whether a passive entry passes its element test for an action's attack elements: some
-// element of the action has a non-zero value in the entry's table; an entry without one passes.
-bool passiveelementtest(const SPASSIVE &entry, const SSRCSHORTARRAY &attackelems);
-// Over the passive entries of the active conditions that pass the element test: the OR of their
-// target-scope bits, the sum of their positive repeat bonuses (at most 127), and their user-side
-// or target-side drain lists appended to a list.
-uint8_t scopebits(const SCOND &table, const SSRCSHORTARRAY &attackelems);
-int32_t repeatbonus(const SCOND &table, const SSRCSHORTARRAY &attackelems);
-void adddrains(const SCOND &table, const SSRCSHORTARRAY &attackelems, SFLATARRAY<SRECOIL> &drains);
-void addtargetdrains(const SCOND &table, const SSRCSHORTARRAY &attackelems, SFLATARRAY<SRECOIL> &drains);
 
 // State tests: 0 always, -k the negation of k, 1 present, 2 not knocked out, 3 not out at
 // all, 4 able to take a turn, 5 not out and in control, 6 able and in control.
@@ -101,18 +102,9 @@ bool collectannounced(const SCOND &table, const SSRCSHORTARRAY &changes, int pol
                       SCOND &out);
 bool wouldaffect(const SCOND &table, const SSRCSHORTARRAY &changes, int polarity, bool announcedonly);
 
-// Pictures: the winning picture of the active conditions for a data type (20, 21 or other),
-// -2 when none; findpicture looks a kind up with its fallbacks.
-int16_t findpicture(const SSRCINDARRAY &pictures, int16_t kind, bool wantdefault);
-int16_t picturekind(const SCOND &table, const SSRCINDARRAY &pictures, int type);
-int16_t condpicture(const CBCHARA &battler, int type);
-int typetocategory(int type);
-int categorytotype(int category);
-int categorysection(int category);
+// The end events of the conditions held in table that remaining no longer holds, in table
+// order: the field starts them when conditions end there.
+std::vector<SEVREF> endevents(const SCOND &table, const SCOND &remaining);
 
 // Adds the ids of the active pairs to the known ids of a data kind.
 void logknownids(int kind, const SSRCSHORTARRAY &table);
-// " -∞", " ∞" or a blank and the level.
-void condlisttext(SSTR &text, int level);
-// A line per announced condition held, or the line of system message 42 when none is.
-void condtext(const SCOND &table, SSTR &out);

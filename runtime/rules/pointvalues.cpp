@@ -144,6 +144,27 @@ bool applyresult(CBCHARA &battler, const SDMG &result, int mode)
     return changed;
 }
 
+bool anyloss(const SDMG &result)
+{
+    for (int32_t d : result.points.values())
+        if (d < 0)
+            return true;
+    return false;
+}
+
+bool applyfieldresult(CBCHARA &battler, const SDMG &result, SFIELDRESULTVIEW &field)
+{
+    bool out = hascondflag(battler.conds, CONDKNOCKOUT);
+    bool changed = applyresult(battler, result, 1);
+    uint16_t flags = result.dmgc.getu16(SDMG::FLAGS);
+    if ((!changed && !(flags & 0x0001)) || out)
+        return changed;
+    if (!(result.dmgc.getu16(SDMG::FLAGS2) & 0x400) && (anyloss(result) || (flags & 0x0020)))
+        field.damagesound();
+    field.showmemberdamage(battler, result);
+    return changed;
+}
+
 double battlerspeed(const CBCHARA &battler)
 {
     return evalequation(gamedb.gaugeequation, &battler);

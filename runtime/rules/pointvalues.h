@@ -29,6 +29,22 @@ bool paycost(SCDPOINT &points, int16_t cdp, int32_t upper, int32_t cost);
 // 1 applies); returns whether anything changes.
 bool applyresult(CBCHARA &battler, const SDMG &result, int mode);
 
+// What the field does with a result applied there: the field-damage sound and the pop-up over
+// the member's characters. The field task implements it.
+class SFIELDRESULTVIEW {
+public:
+    virtual ~SFIELDRESULTVIEW() = default;
+    virtual void damagesound() = 0;
+    virtual void showmemberdamage(CBCHARA &battler, const SDMG &result) = 0;
+};
+// Whether a result lowers any point value.
+bool anyloss(const SDMG &result);
+// Applies a result on the field: a battler that was knocked out before, or a result that
+// changed nothing and has nothing to show, shows nothing; otherwise the sound (unless the
+// result silences it) when it lowers a point value or announces a bad condition, then the
+// pop-up. The caller marks the announcements first. Returns whether anything changed.
+bool applyfieldresult(CBCHARA &battler, const SDMG &result, SFIELDRESULTVIEW &field);
+
 // The battler's gauge speed: the game database's speed equation evaluated for it.
 double battlerspeed(const CBCHARA &battler);
 

@@ -253,3 +253,43 @@ TEST_F(MESSAGEBOX, ExtraKeyAdvancesWhileHeld)
 }
 
 } // namespace
+
+#include "runtime/text/msgtemplate.h"
+
+namespace {
+
+TEST_F(MESSAGEBOX, TemplateMessageIsFilledFirst)
+{
+    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_DIALOG);
+    MSGTEMPLATE t;
+    t.text = "%[n] left";
+    t.number = 12;
+    openmessage(menu, t, SRECT{0, 0, 100, 100});
+    auto *box = dynamic_cast<CMESSAGEBOX *>(menu->child.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text, filltemplate(t));
+    EXPECT_NE(box->text, SSTR("%[n] left"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MESSAGEBOX, SpeedTagSlowsTheTypewriter)
+{
+    SMESSAGEOPTS o;
+    o.speedfactor = 2;
+    // The layout stops before the tag until a character follows it, so the first character
+    // still comes at speed 1.
+    CMESSAGEBOX *box = open("%s2abcd", o);
+    ticks(2);
+    EXPECT_EQ(box->shown, 1u);
+    ticks(7);
+    EXPECT_EQ(box->shown, 1u);
+    tick(); // then one every 2 x 4 steps
+    EXPECT_EQ(box->shown, 2u);
+    ticks(8);
+    EXPECT_EQ(box->shown, 3u);
+}
+
+} // namespace

@@ -379,3 +379,25 @@ TEST_F(HELPWINDOW, PulledLeftAtTheRightEdge)
 }
 
 } // namespace
+
+#include "runtime/events/evworld.h"
+
+namespace {
+
+TEST_F(SELECTBOX, EventsReadTheCursorCellsId)
+{
+    SSLCLIST list;
+    list.addtext("on", -1, nullptr, nullptr, 3, COLOUR_T1, 7);
+    list.addtext("off", -1, nullptr, nullptr, 2, COLOUR_T1, 8);
+    CSELECTBOX *box = openlist(list);
+    auto saved = evworld.selectboxcell;
+    installdialogs();
+    ASSERT_NE(evworld.selectboxcell, nullptr);
+    EXPECT_EQ(evworld.selectboxcell(box), 7);
+    box->row = 1;
+    EXPECT_EQ(evworld.selectboxcell(box), -1);
+    EXPECT_EQ(evworld.selectboxcell(nullptr), -1);
+    evworld.selectboxcell = saved;
+}
+
+} // namespace

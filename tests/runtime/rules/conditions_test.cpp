@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/base/numeric.h"
 #include "core/base/sstr.h"
 #include "runtime/rules/conditions.h"
+#include "runtime/rules/condpassives.h"
+#include "runtime/rules/condpictures.h"
 #include "runtime/rules/gamenumber.h"
 #include "rulesfixture.h"
 
@@ -315,4 +320,111 @@ TEST_F(Conditions, DecayElementsAndCostLimits)
     EXPECT_FALSE(costlimited(t, SLONGVECTOR{10}));
     EXPECT_TRUE(costlimited(t, SLONGVECTOR{11}));
     EXPECT_FALSE(costlimited(table({{0, 1}}), SLONGVECTOR{11}));
+}
+
+TEST_F(Conditions, TurnPassivesQueueTheirSkills)
+{
+    struct QUEUE : TESTBATTLERS {
+        std::vector<int16_t> queued;
+        void queueaction(CBCHARA &user, int16_t skill, CBCHARA &target) override
+        {
+            EXPECT_EQ(&user, &target);
+            queued.push_back(skill);
+        }
+    } battle;
+    cond(1).passives.resize(2);
+    cond(1).passives.entries[0].passc.set16(SPASSIVE::TRIGGER, 0x02);
+    cond(1).passives.entries[0].passc.set16(SPASSIVE::SKILL, 6);
+    cond(1).passives.entries[0].passc.set16(SPASSIVE::CHANCE, 600);
+    cond(1).passives.entries[1].passc.set16(SPASSIVE::TRIGGER, 0x04); // a counter: not each turn
+    cond(1).passives.entries[1].passc.set16(SPASSIVE::SKILL, 7);
+    cond(1).passives.entries[1].passc.set16(SPASSIVE::CHANCE, 600);
+    CBCHARA b;
+    b.conds.set(1, 1);
+    turnpassives(b); // outside a battle: nothing
+    b.battle = &battle;
+    battle.list = {&b};
+    turnpassives(b);
+    EXPECT_EQ(battle.queued, (std::vector<int16_t>{6}));
+    cond(1).passives.entries[0].passc.set16(SPASSIVE::CHANCE, 0);
+    uint64_t before = randdrawcount();
+    turnpassives(b);
+    EXPECT_EQ(battle.queued.size(), 1u);
+    EXPECT_EQ(randdrawcount() - before, 1u); // a chance of 0 still rolls
+}
+
+TEST_F(Conditions, CountersFollowUpsAndRepeats)
+{
+    struct QUEUE : TESTBATTLERS {
+        std::vector<std::string> log;
+        void queueaction(CBCHARA &user, int16_t skill, CBCHARA &target) override
+        {
+            log.push_back(std::string(user.side ? "caster" : "target") + " uses " + std::to_string(skill) + " on " +
+                          (target.side ? "caster" : "target"));
+        }
+        void queuerepeat(CBCHARA &caster, CBCHARA &target) override
+        {
+            EXPECT_EQ(caster.side, 1);
+            EXPECT_EQ(target.side, 0);
+            log.push_back("repeat");
+        }
+    } battle;
+    CBCHARA target, caster;
+    caster.side = 1;
+    target.battle = caster.battle = &battle;
+    // Mute holds a fire counter and a fire repeat; blind a fire follow-up for the caster's side.
+    cond(1).passives.resize(3);
+    auto entry = [](SPASSIVE &e, int16_t trigger, int16_t skill) {
+        e.elements.set(1, 1);
+        e.passc.set16(SPASSIVE::TRIGGER, trigger);
+        e.passc.set16(SPASSIVE::SKILL, skill);
+        e.passc.set16(SPASSIVE::CHANCE, 600);
+    };
+    entry(cond(1).passives.entries[0], 0x04, 3);
+    entry(cond(1).passives.entries[1], 0x40, -1);
+    entry(cond(1).passives.entries[2], 0x10, 4);
+    cond(1).passives.entries[2].elements.clear(); // no element table: never triggers
+    SCOND held = table({{1, 1}});
+    const SSRCSHORTARRAY fire{{1, 2}}, ice{{0, 2}};
+    EXPECT_EQ(queuecounters(held, target, caster, ice, 0), 0);
+    EXPECT_TRUE(battle.log.empty());
+    EXPECT_EQ(queuecounters(held, target, caster, fire, 0), 0x01);
+    EXPECT_EQ(battle.log, (std::vector<std::string>{"target uses 3 on caster", "repeat"}));
+    // A target already marked as countering counters no more.
+    target.result.dmgc.set8(SDMG::COUNTERMARKS, 0x01);
+    battle.log.clear();
+    EXPECT_EQ(queuecounters(held, target, caster, fire, 0), 0);
+    EXPECT_EQ(battle.log, (std::vector<std::string>{"repeat"}));
+    // The caster's side reads its own bits: a follow-up (0x10) with an element table.
+    cond(1).passives.entries[2].elements.set(1, 1);
+    battle.log.clear();
+    EXPECT_EQ(queuecounters(held, target, caster, fire, 1), 0x02);
+    EXPECT_EQ(battle.log, (std::vector<std::string>{"caster uses 4 on target"}));
+}
+
+TEST_F(Conditions, EndEventsOfConditionsThatEnded)
+{
+    cond(1).event = SEVREF(0, 4);
+    cond(2).event = SEVREF(1, 7);
+    cond(3).event = SEVREF(0, 9);
+    std::vector<SEVREF> ended = endevents(table({{1, 2}, {2, 1}, {3, 1}, {4, 1}}), table({{2, 1}}));
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(ended[0], SEVREF(0, 4));
+    EXPECT_EQ(ended[1], SEVREF(0, 9));
+    EXPECT_TRUE(endevents(table({{1, 2}}), table({{1, 1}})).empty());
+}
+
+TEST_F(Conditions, SealTable)
+{
+    gamedb.base.resistlimit = 10000;
+    cond(1).passives.resize(2);
+    cond(1).passives.entries[0].passc.set16(SPASSIVE::TRIGGER, 0x01);
+    cond(1).passives.entries[0].elements = SSRCSHORTARRAY{{2, 10000}};
+    cond(1).passives.entries[1].passc.set16(SPASSIVE::TRIGGER, 0x04); // not a seal
+    cond(1).passives.entries[1].elements = SSRCSHORTARRAY{{3, 5}};
+    cond(2).passives.resize(1);
+    cond(2).passives.entries[0].passc.set16(SPASSIVE::TRIGGER, 0x01);
+    cond(2).passives.entries[0].elements = SSRCSHORTARRAY{{2, 5}, {4, 1}};
+    EXPECT_EQ(sealtable(table({{1, 1}, {2, 1}})), (SSRCSHORTARRAY{{2, 10000}, {4, 1}}));
+    EXPECT_EQ(sealtable(table({})), SSRCSHORTARRAY());
 }

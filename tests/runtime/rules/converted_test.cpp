@@ -11,6 +11,8 @@
 #include "converter/recordline.h"
 #include "core/base/numeric.h"
 #include "runtime/rules/conditions.h"
+#include "runtime/rules/condpassives.h"
+#include "runtime/rules/condpictures.h"
 #include "runtime/rules/equation.h"
 #include "runtime/rules/pointvalues.h"
 #include "rulesfixture.h"

@@ -180,3 +180,40 @@ TEST_F(PointValues, MemberExperienceAndEquipment)
     EXPECT_EQ(countequipped(m, 9), 0);
     EXPECT_EQ(countequipped(m, -1), 0);
 }
+
+TEST_F(PointValues, FieldResults)
+{
+    struct FIELD : SFIELDRESULTVIEW {
+        int sounds = 0, popups = 0;
+        void damagesound() override { ++sounds; }
+        void showmemberdamage(CBCHARA &, const SDMG &) override { ++popups; }
+    } field;
+    CBCHARA b;
+    setstats(b, {0, 100});
+    b.points.set(2, 50);
+    SDMG poison;
+    poison.points.set(2, -5);
+    EXPECT_TRUE(applyfieldresult(b, poison, field));
+    EXPECT_EQ(b.points.get(2), 45);
+    EXPECT_EQ(field.sounds, 1);
+    EXPECT_EQ(field.popups, 1);
+    // A recovery shows without the sound; a silenced loss shows without it too.
+    SDMG heal;
+    heal.points.set(2, 5);
+    applyfieldresult(b, heal, field);
+    poison.dmgc.set16(SDMG::FLAGS2, 0x400);
+    applyfieldresult(b, poison, field);
+    EXPECT_EQ(field.sounds, 1);
+    EXPECT_EQ(field.popups, 3);
+    // Nothing changes and nothing is to show: no pop-up; a flagged result shows all the same.
+    SDMG nothing;
+    EXPECT_FALSE(applyfieldresult(b, nothing, field));
+    EXPECT_EQ(field.popups, 3);
+    nothing.dmgc.set16(SDMG::FLAGS, 0x0001);
+    applyfieldresult(b, nothing, field);
+    EXPECT_EQ(field.popups, 4);
+    // A battler knocked out before shows nothing.
+    b.conds.set(0, 1);
+    EXPECT_FALSE(applyfieldresult(b, poison, field));
+    EXPECT_EQ(field.popups, 4);
+}

@@ -1,0 +1,106 @@
+// Selection lists filled from the game data by data type.
+#include "runtime/dialogs/slclist.h"
+
+#include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
+#include "core/data/pictrecords.h"
+#include "core/data/sections.h"
+#include "runtime/host/music.h"
+#include "runtime/text/msgtemplate.h"
+
+namespace {
+
+enum FILLFLAGS {
+    FILL_T2 = 1,
+    FILL_T3 = 2,
+    FILL_ENABLED = 4,
+    FILL_ANYSTATE = 8,
+    FILL_PLACEHOLDER = 0x10,
+    FILL_SILENT = 0x20,
+    FILL_COMMANDIDS = 0x40,
+};
+
+constexpr int DATATYPE_SYSMSG = 1;
+constexpr int KIND_ENEMIES = 5;
+
+bool listed(const SINDEXCOMBI *filter, int index) { return !filter || filter->contains(int16_t(index)); }
+
+// Kinds kept in the game database, by the data type of their table.
+bool databasekind(int kind)
+{
+    return kind == 0 || kind == 1 || kind == 2 || (kind >= 7 && kind <= 15) || (kind >= 29 && kind <= 31);
+}
+
+// Kinds read from a section that lists its records after a 16-bit count.
+int listedsection(int kind)
+{
+    if (kind == DATATYPE_MUSIC)
+        return SECTION_MUSIC;
+    if (kind == DATATYPE_SOUND)
+        return SECTION_SOUNDS;
+    if (kind >= DATATYPE_PICTURE_FIRST && kind <= DATATYPE_PICTURE_LAST)
+        return SECTION_PICTURES_FIRST + kind - DATATYPE_PICTURE_FIRST;
+    return -1;
+}
+
+} // namespace
+
+void SSLCLIST::addrecord(const SNMICEX &record, int index, int kind, int ff)
+{
+    int state = displaystate(record, kind, index);
+    int16_t id = int16_t((ff & FILL_COMMANDIDS) ? -index - 2 : index);
+    if (state == 3 || (state && (ff & FILL_ANYSTATE))) {
+        int32_t colour = (ff & FILL_T2) ? COLOUR_T2 : (ff & FILL_T3) ? COLOUR_T3 : COLOUR_T1;
+        addcell(record, nullptr, uint8_t(6 | ((ff & FILL_ENABLED) ? 1 : 0)), colour, id,
+                int16_t((ff & FILL_SILENT) ? CELLSOUND_NONE : CELLSOUND_DECIDE), COLOUR_LABEL, 2);
+        return;
+    }
+    if (state == 2 || (state && (ff & FILL_PLACEHOLDER))) {
+        SNMICEX placeholder;
+        if (const SNMICEX *m = getsysmsg(43)) {
+            placeholder.names.add(m->getname().c_str());
+            placeholder.icon = m->icon;
+        }
+        addcell(placeholder, nullptr, 0, COLOUR_T1, id);
+    }
+}
+
+void SSLCLIST::fill(const SINDEXCOMBI *filter, int kind, int ff, bool command)
+{
+    if (databasekind(kind)) {
+        const SVOIDARRAY *table = gamedb.infolist(kind);
+        for (int i = 0; table && i < table->count(); i++) {
+            const auto *r = dynamic_cast<const SNMICEX *>(table->get(i));
+            if (!r || !listed(filter, i))
+                continue;
+            int before = count();
+            addrecord(*r, i, kind, ff);
+            if (kind == DATATYPE_SYSMSG && count() > before)
+                gamestate.addzuk(DATATYPE_SYSMSG, i);
+        }
+    } else if (int section = listedsection(kind); section >= 0) {
+        SBUFFER buffer;
+        loadsection(&buffer, section, -1);
+        uint32_t cursor = 0;
+        int16_t n = buffer.len() >= 2 ? int16_t(buffer.readdata(2, cursor)) : 0;
+        for (int i = 0; i < n && cursor < buffer.len(); i++) {
+            SNMICEX r = readas(buffer, kind, cursor);
+            if (!listed(filter, i))
+                continue;
+            int before = count();
+            addrecord(r, i, kind, ff);
+            // The music playing in place of the map's is marked.
+            if (kind == DATATYPE_MUSIC && count() > before && i == musicoverride.music) {
+                SSLCCELL *cell = at(count() - 1);
+                cell->flags |= 1;
+                cell->colour = COLOUR_T2;
+            }
+        }
+    }
+    if (!command)
+        return;
+    if (kind == KIND_ENEMIES)
+        addcommand(gamestate.flags.count() > 4 && (gamestate.flags.get(4) & 0x40000) ? 40 : 39);
+    else if (kind == DATATYPE_MUSIC)
+        addcommand(37);
+}

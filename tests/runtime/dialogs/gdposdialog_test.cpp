@@ -1,0 +1,63 @@
+// The standing position dialog: the member's position and the party placed again.
+#include "dialogfixture.h"
+
+#include "core/data/battler.h"
+#include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/gdposdialog.h"
+
+namespace {
+
+int placed = 0;
+
+class GDPOS : public DIALOGTEST {
+protected:
+    void SetUp() override
+    {
+        DIALOGTEST::SetUp();
+        for (const char *n : {"front", "middle", "back"})
+            gamedb.positions.setname(gamedb.positions.count(), n);
+        SNMICEX label;
+        label.names.add("Position");
+        *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(12)) = label;
+        hero.names.add("Hero");
+        hero.standpos = 1;
+        placed = 0;
+        dialogseams.placemembers = [] { placed++; };
+        menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_DIALOG);
+    }
+    void TearDown() override
+    {
+        dialogseams = SDIALOGSEAMS();
+        DIALOGTEST::TearDown();
+    }
+    CMEMBER hero;
+    CSLCDLGBASE *menu = nullptr;
+};
+
+TEST_F(GDPOS, CellsHelpAndPlace)
+{
+    auto *d = adopt(*menu, new CGDPOSDIALOG(menu, &hero, SRECT{0, 300, 100, 340}), CHILD_SUBDIALOG);
+    ASSERT_EQ(d->cells.count(), 3);
+    EXPECT_EQ(d->cells.at(2)->getname(), SSTR("back"));
+    EXPECT_EQ(d->help, SSTR("［Position：Hero］"));
+    EXPECT_EQ(d->cursorindex(), 1);
+    EXPECT_EQ(d->frames, 0);
+    EXPECT_EQ(d->rect.left, 320 - 80 - d->margin);
+    EXPECT_EQ(d->rect.top, 320 - 16 - d->margin);
+}
+
+TEST_F(GDPOS, ChoosingMovesTheMemberAndStaysOpen)
+{
+    auto *d = adopt(*menu, new CGDPOSDIALOG(menu, &hero, SRECT{0, 300, 100, 340}), CHILD_SUBDIALOG);
+    tickwith(KEY_DOWN);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(hero.standpos, 2);
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(d->closeflag, 0);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
+    tickwith(KEY_CANCEL);
+    tick();
+    EXPECT_EQ(menu->child.get(), nullptr);
+}
+
+} // namespace
