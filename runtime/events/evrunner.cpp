@@ -2,8 +2,6 @@
 
 #include "core/data/codetable.h"
 #include "core/data/gamedb.h"
-#include "core/data/slccell.h"
-#include "runtime/dialogs/selectbox.h"
 #include "runtime/events/codereader.h"
 #include "runtime/events/evworld.h"
 #include "runtime/events/expreval.h"
@@ -70,14 +68,8 @@ void SEVRUNNER::setup(const SEVSCENE &scene, const SEVCALLER *c, bool useselecte
     if (box) {
         if (useselected)
             selected = selectedvalue;
-        else {
-            // The cell under the cursor, when it exists and can be chosen.
-            int16_t i = box->cursorindex();
-            const SSLCCELL *cell = i >= 0 && i < box->cells.count() ? dynamic_cast<const SSLCCELL *>(box->cells.get(i))
-                                                                    : nullptr;
-            if (cell && (cell->flags & 1))
-                selected = cell->id;
-        }
+        else if (evworld.selectboxcell)
+            selected = evworld.selectboxcell(box);
     }
     cost = costgiven && evworld.copycost ? evworld.copycost(costgiven) : nullptr;
     startmap = fieldmap(field);

@@ -13,6 +13,7 @@ protected:
     void SetUp() override
     {
         EVENTTEST::SetUp();
+        installdialogs();
         gamedb.base.screenwidth = 640;
         gamedb.base.screenheight = 480;
         savedrect = screenrect;
