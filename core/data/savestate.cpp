@@ -1,10 +1,11 @@
 #include "core/data/savestate.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 
+#include "core/base/filewrite.h"
 #include "core/base/report.h"
 #include "core/base/sstr.h"
 #include "core/data/rawfield.h"
@@ -255,28 +256,27 @@ bool writesavefile(const char *filename, const SSAVEHEAD &head, const SSAVESTATE
     header.addbytes(raw, SSAVEHEAD::SIZE);
     state.write(body);
     // Written beside the slot and renamed over it, so a failed write keeps the previous save.
-    SSTR temporary = SSTR(filename) + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0)
-        return false;
-    std::FILE *f = ::fdopen(fd, "wb");
-    if (!f) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    uint8_t v[4];
-    puti32(v, 0, SSAVEHEAD::VERSION);
-    bool ok = std::fwrite(v, 1, 4, f) == 4;
-    header.saveto(f);
-    body.saveto(f);
-    ok = ok && std::fflush(f) == 0 && !std::ferror(f) && ::fsync(fd) == 0;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok)
-        ok = std::rename(temporary.c_str(), filename) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    auto write = [&](int fd) {
+        if (::fchmod(fd, 0600) != 0)
+            return false;
+        uint8_t v[4];
+        puti32(v, 0, SSAVEHEAD::VERSION);
+        if (!writeall(fd, v, 4))
+            return false;
+        // The two blocks in their scrambled save form, through a stream of their own.
+        int copy = ::dup(fd);
+        std::FILE *f = copy >= 0 ? ::fdopen(copy, "wb") : nullptr;
+        if (!f) {
+            if (copy >= 0)
+                ::close(copy);
+            return false;
+        }
+        header.saveto(f);
+        body.saveto(f);
+        bool ok = std::fflush(f) == 0 && !std::ferror(f);
+        return std::fclose(f) == 0 && ok;
+    };
+    return replacefile(filename, write) == REPLACEFILE::WRITTEN;
 }
 
 bool readsavefile(const char *filename, SSAVESTATE &state)

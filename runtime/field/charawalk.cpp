@@ -2,9 +2,11 @@
 #include "runtime/field/charawalk.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/base/numeric.h"
 #include "core/data/gamestate.h"
+#include "core/data/sections.h"
 #include "runtime/field/direction.h"
 #include "runtime/field/field.h"
 #include "runtime/host/host.h"
@@ -73,15 +75,15 @@ void face(CFCHARA *target, const CFCHARA &other)
         target->chara.dir = uint8_t(oppositedir(other.chara.dir));
 }
 
-int groundheight(CFCHARA &c)
+int groundat(CFCHARA &c, int x, int y)
 {
-    SMAPCELL *k = c.field->cellkind(c.field->cellindexat(c.chara.x, c.chara.y));
+    SMAPCELL *k = c.field->cellkind(c.field->cellindexat(x, y));
     return k ? k->pos.height : 0;
 }
 
-int stepsign(int v)
+int groundheight(CFCHARA &c)
 {
-    return v > 0 ? 1 : v < 0 ? -1 : 0;
+    return groundat(c, c.chara.x, c.chara.y);
 }
 
 void startstep(CFCHARA &c, int dx, int dy)
@@ -155,8 +157,8 @@ void stepcomplete(CFCHARA &c)
                          (!enterable && has(p.pos, POSFLAG_VC) && systemflag2000());
             if (fires && !(riding(c) && !has(p.pos, POSFLAG_AV)))
                 f->startevent(p.pos.event, p.chara);
-            else if (fieldhooks.playerstep)
-                fieldhooks.playerstep(f, p.cellkind);
+            else
+                f->playerstep(c, p.cellkind, p.chara >= 0);
         } else {
             int side = c.chara.x >= f->grid.right() ? SIDE_RIGHT
                        : c.chara.x < f->grid.left() ? SIDE_LEFT
@@ -172,8 +174,8 @@ void stepcomplete(CFCHARA &c)
             }
         }
     }
-    c.forcex = int16_t(c.forcex - stepsign(c.forcex));
-    c.forcey = int16_t(c.forcey - stepsign(c.forcey));
+    c.forcex = int16_t(c.forcex - sign(c.forcex));
+    c.forcey = int16_t(c.forcey - sign(c.forcey));
 }
 
 } // namespace
@@ -298,7 +300,7 @@ int towardx(const CFCHARA &c, int x)
 {
     const CFIELD *f = c.field;
     if (!f)
-        return stepsign(x - c.chara.x);
+        return sign(x - c.chara.x);
     return toward(c.chara.x, x, f->grid.width, f->sideloops(SIDE_LEFT), f->sideloops(SIDE_RIGHT));
 }
 
@@ -306,7 +308,7 @@ int towardy(const CFCHARA &c, int y)
 {
     const CFIELD *f = c.field;
     if (!f)
-        return stepsign(y - c.chara.y);
+        return sign(y - c.chara.y);
     return toward(c.chara.y, y, f->grid.height, f->sideloops(SIDE_TOP), f->sideloops(SIDE_BOTTOM));
 }
 
@@ -395,8 +397,8 @@ void walkstep(CFCHARA &c)
                     k.stepspeed = 0;
                 }
             } else if (c.forcex || c.forcey) {
-                dx = stepsign(c.forcex);
-                dy = stepsign(c.forcey);
+                dx = sign(c.forcex);
+                dy = sign(c.forcey);
                 k.stepspeed = c.forcespeed;
                 if (k.stepspeed != 0) {
                     k.dir = uint8_t(dirof(dx, dy));
@@ -408,8 +410,8 @@ void walkstep(CFCHARA &c)
             const SFCHLOAD_C &l = leader->chara;
             int tx = l.x, ty = l.y;
             if (l.subx || l.suby) {
-                tx = f->wrapx(l.x + stepsign(l.subx));
-                ty = f->wrapy(l.y + stepsign(l.suby));
+                tx = f->wrapx(l.x + sign(l.subx));
+                ty = f->wrapy(l.y + sign(l.suby));
             }
             dx = towardx(c, tx);
             dy = towardy(c, ty);
@@ -500,8 +502,14 @@ void drawchara(const CFCHARA &c, int copy)
     SANIPLAYER p = playerof(k);
     int mw = f->grid.width * 32, mh = f->grid.height * 32;
     int w = std::max<int>(k.width, 1), h = std::max<int>(k.height, 1);
+    // The shadow lies on the ground between the cell the character comes from and its own, by
+    // the part of the step still to go; it shows only above both.
     bool shadow = ((k.flags | mover(c).chara.flags) & CHARAFLAG_SD) != 0;
-    int ground = groundheight(const_cast<CFCHARA &>(c));
+    CFCHARA &self = const_cast<CFCHARA &>(c);
+    int g1 = groundheight(self), g0 = groundat(self, k.x + sign(k.subx), k.y + sign(k.suby));
+    int remaining = std::max(std::abs(int(k.subx)), std::abs(int(k.suby)));
+    int ground = g1 + (g0 - g1) * remaining / 128;
+    shadow = shadow && k.z > g1 && k.z > g0;
     for (int i = 0; i < w; ++i)
         for (int j = 0; j < h; ++j) {
             int x = (k.x + i) * 32 + k.subx / 4 - f->view.viewx + screenrect.left;
@@ -513,7 +521,7 @@ void drawchara(const CFCHARA &c, int copy)
             if (f->sideloops(SIDE_LEFT))
                 shifts[n++] = mw;
             for (int s = 0; s < n; ++s) {
-                if (shadow && k.z > ground)
+                if (shadow)
                     p.drawhalf(x + shifts[s], gy, 0.0f, k.dir, 0x80, 0, PIC_WALK);
                 p.draw(x + shifts[s], y, 0.0f, k.dir, 255, 0, PIC_WALK);
             }
@@ -581,6 +589,34 @@ void updatepicture(CFCHARA &c)
     } else {
         c.pictures.clear();
         c.chara.picture = -1;
+    }
+}
+
+void assignchara(CFCHARA &c, const SFCHLOAD &record)
+{
+    static_cast<SFCHLOAD &>(c) = record;
+}
+
+void reloadchara(CFCHARA &c, int index)
+{
+    CFIELD *f = c.field;
+    if (!f || index < 0)
+        return;
+    int globals = fieldcharas.count();
+    if (index < globals) {
+        SBUFFER buffer;
+        loadsection(&buffer, SECTION_FIXEDCHARAS, -1);
+        SFCHARALIST list;
+        uint32_t cursor = 0;
+        if (!buffer.empty())
+            list.read(buffer, cursor);
+        if (const CFCHARA *stored = list.get(index))
+            assignchara(c, *stored);
+    } else if (f->mapnumber >= 0) {
+        CFLDMAPINFO fresh;
+        if (fresh.load(f->mapnumber))
+            if (const CFCHARA *stored = fresh.charas.get(index - globals))
+                assignchara(c, *stored);
     }
 }
 

@@ -49,6 +49,11 @@ void rideon(CFCHARA &c, int index);
 void getoff(CFCHARA &c);
 void updatepicture(CFCHARA &c);
 int playanimation(CFCHARA &c, int kind, int loops);
+// Takes a stored character's definition and state; the field's own members stay.
+void assignchara(CFCHARA &c, const SFCHLOAD &record);
+// Restores the definition of the character at an index of the field's list: a global character
+// from the data file, a map character from the current map's record.
+void reloadchara(CFCHARA &c, int index);
 // The first picture of a kind in a picture list (-1 none).
 int16_t picturekind(const SPICSET &set, int kind);
 // The carrier when riding, else the character itself.

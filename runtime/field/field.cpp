@@ -1,12 +1,15 @@
 // The field task: its step, its per-tick work (characters, camera, music) and its drawing.
 #include "runtime/field/field.h"
 
+#include <cmath>
+
 #include "core/base/numeric.h"
 #include "core/base/report.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/sections.h"
 #include "runtime/field/charawalk.h"
+#include "runtime/field/fieldworld.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/host.h"
 #include "runtime/host/keys.h"
@@ -52,6 +55,7 @@ CFIELD::CFIELD(CESSENCE *parentgame, const char *savefile) : CFLBTBASE(parentgam
 {
     parent = parentgame;
     coverparents = 1;
+    installfieldworld();
     SFADES::clear();
     loadfieldcharas();
     if (fieldhooks.loadtables)
@@ -293,6 +297,32 @@ bool CFIELD::charasmoving() const
         if (c->chara.visible && c->chara.map == mapnumber && (c->forcex || c->forcey))
             return true;
     return false;
+}
+
+void CFIELD::playerstep(const CFCHARA &p, int cellkind, bool charathere)
+{
+    const SMAPCELL *kind = cellkind >= 0 ? mapinfo.cells.get(cellkind) : nullptr;
+    int n = kind ? kind->cell.encount : 0;
+    int32_t flags = mapflags();
+    double chance = n > 0 ? std::ceil(1000.0 / n) : 0.0;
+    if (fieldhooks.encounterrate)
+        chance *= fieldhooks.encounterrate((flags & 0x10) != 0, (flags & 0x20) != 0);
+    int32_t c = int32_t(chance);
+    const CFCHARA &m = mover(p);
+    if (!m.chara.noencounter && (flags & 4) && !charathere && c > 0 && fieldhooks.encounterstep &&
+        fieldhooks.encounterstep(c))
+        startevent(ordefault(mapinfo.encevent, DEFAULT_ENCOUNTER), -1);
+    if (fieldhooks.conditionstep)
+        fieldhooks.conditionstep(this, cellkind, (flags & 2) && !m.chara.nostepeffects);
+    partydown();
+}
+
+bool CFIELD::partydown()
+{
+    if (!fieldhooks.partycanact || fieldhooks.partycanact())
+        return false;
+    startevent(ordefault(mapinfo.flstevent, DEFAULT_PARTYDOWN), playerindex);
+    return true;
 }
 
 int32_t CFIELD::mapflags() const

@@ -33,9 +33,16 @@ struct SFIELDHOOKS {
     void (*afterload)() = nullptr;
     // The picture set of a member (null when unknown).
     const SPICSET *(*memberpictures)(int member) = nullptr;
-    // One completed player step: encounters and per-step condition effects. The cell kind is
-    // the one the player stands on (-1 none).
-    void (*playerstep)(CFIELD *field, int cellkind) = nullptr;
+    // The product of the condition rates of the whole party for encounters, with the two map
+    // flag selectors (1.0 without the rules).
+    double (*encounterrate)(bool first, bool second) = nullptr;
+    // One encounter step of the current party at chance c; true when a battle is met.
+    bool (*encounterstep)(int32_t chance) = nullptr;
+    // A completed player step for the party's conditions: they tick, and their field effects
+    // run when `effects` is set, with the cell kind the player stands on (-1 none).
+    void (*conditionstep)(CFIELD *field, int cellkind, bool effects) = nullptr;
+    // Whether any member of the current party's formation can act.
+    bool (*partycanact)() = nullptr;
     // The member a party position shows (SPARTY walker) and the party's record of where it stands.
     int16_t (*walker)(int position) = nullptr;
     void (*recordposition)(int16_t map, int16_t x, int16_t y, uint8_t dir) = nullptr;
@@ -71,6 +78,14 @@ public:
     bool charasmoving() const;
     int32_t mapflags() const;
     bool keyevents();
+    // The player's completed step on a cell of the map: encounters, the party's conditions and
+    // the party-down test.
+    void playerstep(const CFCHARA &player, int cellkind, bool charathere);
+    bool partydown();
+    // A map event, or the game's default for it when the map leaves it unset.
+    static const SEVREF &ordefault(const SEVREF &own, int general);
+    // The general events that hold the defaults of map events.
+    enum { DEFAULT_NEWGAME = 0, DEFAULT_AFTERLOAD = 1, DEFAULT_ENCOUNTER = 2, DEFAULT_PARTYDOWN = 3, DEFAULT_MAPLOAD = 5 };
 
     // The character at an index of the list, or null.
     CFCHARA *chara(int i) const { return i >= 0 && i < int(charas.size()) ? charas[size_t(i)] : nullptr; }

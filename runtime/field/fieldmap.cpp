@@ -12,10 +12,7 @@
 #include "runtime/host/host.h"
 #include "runtime/host/texture.h"
 
-// The game's defaults for map events a map leaves unset, by the general event that holds each.
-enum { DEFAULT_NEWGAME = 0, DEFAULT_AFTERLOAD = 1, DEFAULT_ENCOUNTER = 2, DEFAULT_PARTYDOWN = 3, DEFAULT_MAPLOAD = 5 };
-
-static const SEVREF &ordefault(const SEVREF &own, int general)
+const SEVREF &CFIELD::ordefault(const SEVREF &own, int general)
 {
     return own.isset() ? own : gamedb.generalevents[general];
 }
@@ -58,6 +55,7 @@ void CFIELD::start(const char *savefile)
     int first = fieldcharas.count() > 0 ? fieldcharas.get(0)->chara.map : -1;
     if (fieldhooks.newgame)
         fieldhooks.newgame();
+    gamestate.addzukset(7, gamestate.items.keys());
     gamestate.addzuk(4, gamestate.party);
     if (fieldcharas.count() > 0)
         playerkey = camerakey = fieldcharas.get(0)->chara.id;

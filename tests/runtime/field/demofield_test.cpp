@@ -23,6 +23,7 @@
 #include "runtime/host/eventchain.h"
 #include "runtime/host/host.h"
 #include "runtime/host/keys.h"
+#include "runtime/host/keyscript.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/picturesource.h"
 #include "runtime/host/pictureplayer.h"
@@ -129,18 +130,18 @@ protected:
         glyphcache.clear();
         picturecache.clear();
     }
-    // Runs steps holding one button (-1 none); the first step has its first press.
-    void run(int steps, int button = -1)
+    // Plays a key script through the host's own step: keys, first presses, the task tree.
+    void play(const std::string &text)
     {
-        for (int i = 0; i < steps; ++i) {
-            keystate.clear();
-            if (button >= 0) {
-                keystate[button] = 0x80;
-                keystate[KEY_FIRSTPRESS] = i == 0;
-            }
-            root->tick();
-        }
-        keystate.clear();
+        SKEYSCRIPT script;
+        std::string error;
+        ASSERT_TRUE(script.parse(text, error)) << error;
+        openinput(&script);
+        alwaysactive = true;
+        SHOSTLOOP loop;
+        while (!script.finished())
+            ASSERT_TRUE(loop.step());
+        closeinput();
     }
     CFCHARA &hero() { return *field->chara(0); }
     CFCHARA &mage() { return *field->chara(1); }
@@ -180,17 +181,17 @@ TEST_F(DemoFieldTest, NewGameShowsTheFirstMap)
 
 TEST_F(DemoFieldTest, PlayerWalksAndTheFollowerFollows)
 {
-    run(8, KEY_UP);
+    play("8 up\n");
     EXPECT_EQ(hero().chara.x, 10);
     EXPECT_EQ(hero().chara.y, 11);
     EXPECT_EQ(hero().chara.suby, 0);
     EXPECT_EQ(mage().chara.y, 12);
-    run(8, KEY_LEFT);
+    play("8 left\n");
     EXPECT_EQ(hero().chara.x, 9);
     EXPECT_EQ(hero().chara.dir, 24);
     EXPECT_EQ(mage().chara.x, 10);
     EXPECT_EQ(mage().chara.y, 11);
-    run(1);
+    play("1 -\n");
     EXPECT_EQ(mage().chara.x, 10);
 }
 
@@ -199,9 +200,9 @@ TEST_F(DemoFieldTest, VillagerPacesItsPattern)
     CFCHARA &villager = mapchara(2);
     ASSERT_TRUE(villager.chara.visible);
     int x0 = villager.chara.x;
-    run(20);
+    play("20 -\n");
     EXPECT_EQ(villager.chara.x, x0 - 1); // l, then wait(30)
-    run(60);
+    play("60 -\n");
     EXPECT_EQ(villager.chara.x, x0); // r
 }
 
@@ -209,7 +210,7 @@ TEST_F(DemoFieldTest, CheckingTheElderStartsHisEvent)
 {
     started.clear();
     teleport(6, 6, 36);
-    run(1, KEY_DECIDE);
+    play("1 decide\n");
     // The game's key event for the decide button may start first; the elder's event follows.
     ASSERT_FALSE(started.empty());
     EXPECT_EQ(started.back().character, mapchara(0).index);
@@ -221,7 +222,7 @@ TEST_F(DemoFieldTest, StairsTouchEventAndTheCave)
 {
     started.clear();
     teleport(10, 2, 36);
-    run(8, KEY_UP);
+    play("8 up\n");
     EXPECT_EQ(hero().chara.y, 1);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].index, field->cellkind(11)->event.index);
@@ -239,7 +240,7 @@ TEST_F(DemoFieldTest, CaveLoopsSidewaysAndMirrorsUpAndDown)
     field->changemap(1);
     ASSERT_TRUE(field->sideloops(SIDE_RIGHT));
     teleport(19, 8, 0);
-    run(8, KEY_RIGHT);
+    play("8 right\n");
     EXPECT_EQ(hero().chara.x, 0);
     EXPECT_EQ(mage().chara.x, 19);
     EXPECT_EQ(field->getmapcell(20, 8, 0), field->getmapcell(0, 8, 0));
@@ -249,13 +250,13 @@ TEST_F(DemoFieldTest, CaveLoopsSidewaysAndMirrorsUpAndDown)
     }
     // Walking down stays on the map: the bottom has no exit.
     teleport(10, 14, 12);
-    run(8, KEY_DOWN);
+    play("8 down\n");
     EXPECT_EQ(hero().chara.y, 14);
 }
 
 TEST_F(DemoFieldTest, SaveLoadsBackAndWritesTheSameBytes)
 {
-    run(8, KEY_UP);
+    play("8 up\n");
     ASSERT_TRUE(field->savegame("game01.dat"));
     root->deletechildren();
     field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
@@ -275,7 +276,7 @@ TEST_F(DemoFieldTest, SaveLoadsBackAndWritesTheSameBytes)
 
 TEST_F(DemoFieldTest, DamagedSaveStartsANewGame)
 {
-    run(8, KEY_UP);
+    play("8 up\n");
     ASSERT_TRUE(field->savegame("game01.dat"));
     fs::resize_file("game01.dat", fs::file_size("game01.dat") - 40);
     root->deletechildren();
@@ -286,6 +287,21 @@ TEST_F(DemoFieldTest, DamagedSaveStartsANewGame)
     for (const REPORTENTRY &r : reports.reports)
         warned |= r.caption == "警告";
     EXPECT_TRUE(warned);
+}
+
+TEST_F(DemoFieldTest, ReloadRestoresDefinitions)
+{
+    hero().chara.x = 3;
+    hero().chara.speed = 99;
+    reloadchara(hero(), 0);
+    EXPECT_EQ(hero().chara.x, 10);
+    EXPECT_EQ(hero().chara.speed, 16);
+    EXPECT_EQ(hero().field, field); // the field's own members stay
+    CFCHARA &villager = mapchara(2);
+    villager.chara.y = 1;
+    reloadchara(villager, villager.index);
+    EXPECT_EQ(villager.chara.y, 9);
+    EXPECT_EQ(villager.index, fieldcharas.count() + 2);
 }
 
 // The village and the cave as drawn, against golden frames (OMRA_WRITE_GOLDEN=1 writes them).
@@ -314,12 +330,12 @@ TEST_F(DemoFieldTest, GoldenFrames)
             differ += (golden.pixels[i] & 0xFFFFFF) != (pixels[i] & 0xFFFFFF);
         EXPECT_EQ(differ, 0) << name;
     };
-    run(8, KEY_UP);
-    run(2);
+    play("8 up\n");
+    play("2 -\n");
     compare("village.png");
     field->changemap(1);
     teleport(19, 8, 0);
-    run(4, KEY_RIGHT);
+    play("4 right\n");
     compare("cave_loop.png");
     releasedevice();
 }

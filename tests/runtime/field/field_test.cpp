@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "fieldtest.h"
+#include "runtime/events/evworld.h"
+#include "runtime/field/fieldworld.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/music.h"
 
@@ -162,4 +164,93 @@ TEST_F(FieldTaskTest, CellAnimationWrapsItsPhase)
     field->animate();
     EXPECT_EQ(k->cell.ani, 2);
     EXPECT_EQ(k->cell.anw, 56);
+}
+
+namespace {
+int32_t lastchance = -1;
+bool meet(int32_t chance)
+{
+    lastchance = chance;
+    return true;
+}
+double halfrate(bool, bool) { return 0.5; }
+bool nobodyacts() { return false; }
+} // namespace
+
+TEST_F(FieldTaskTest, CompletedStepRollsAnEncounter)
+{
+    fieldhooks.encounterstep = meet;
+    fieldhooks.encounterrate = halfrate;
+    lastchance = -1;
+    int p = addchara(3, 3, 64, pattern({9}));
+    field->playerindex = int16_t(p);
+    field->mapinfo.cells.get(0)->cell.encount = 30;
+    field->mapinfo.encevent = SEVREF(0, 11);
+    field->mapinfo.flags.set(0, 4);
+    gamestate.flags.set(0, 4);
+    walkstep(chara(p));
+    walkstep(chara(p));
+    EXPECT_EQ(lastchance, 17); // ceil(1000 / 30) = 34, times 0.5
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].index, 11);
+    EXPECT_EQ(starts[0].character, -1);
+}
+
+TEST_F(FieldTaskTest, EncountersNeedTheMapFlagAndNoBlocker)
+{
+    fieldhooks.encounterstep = meet;
+    lastchance = -1;
+    int p = addchara(3, 3, 64, pattern({9}));
+    field->playerindex = int16_t(p);
+    field->mapinfo.cells.get(0)->cell.encount = 30;
+    field->mapinfo.encevent = SEVREF(0, 11);
+    walkstep(chara(p));
+    walkstep(chara(p));
+    EXPECT_EQ(lastchance, -1); // map flag 4 is clear
+    field->mapinfo.flags.set(0, 4);
+    gamestate.flags.set(0, 4);
+    chara(p).chara.noencounter = 1;
+    walkstep(chara(p));
+    walkstep(chara(p));
+    EXPECT_EQ(lastchance, -1);
+    EXPECT_TRUE(starts.empty());
+}
+
+TEST_F(FieldTaskTest, PartyDownStartsItsEvent)
+{
+    fieldhooks.partycanact = nobodyacts;
+    int p = addchara(3, 3, 64, pattern({9}));
+    field->playerindex = int16_t(p);
+    field->mapinfo.flstevent = SEVREF(0, 13);
+    walkstep(chara(p));
+    walkstep(chara(p));
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].index, 13);
+    EXPECT_EQ(starts[0].character, p);
+}
+
+TEST_F(FieldTaskTest, EventsReadTheFieldThroughTheWorldTable)
+{
+    installfieldworld();
+    int p = addchara(4, 2, 16, -1);
+    int boat = addchara(5, 2, 16, -1);
+    field->playerindex = int16_t(p);
+    field->mapnumber = 6;
+    field->grid.setcell(4, 2, 0, 1);
+    EXPECT_EQ(fieldmap(field.get()), 6);
+    EXPECT_EQ(fieldscene(field.get()), field.get());
+    EXPECT_EQ(evworld.charcount(field.get()), 2);
+    int16_t id = -9, member = -9;
+    EXPECT_TRUE(evworld.chara(field.get(), boat, &id, &member));
+    EXPECT_EQ(id, chara(boat).chara.id);
+    EXPECT_FALSE(evworld.chara(field.get(), 5, &id, &member));
+    EXPECT_EQ(evworld.player(field.get()), p);
+    EXPECT_EQ(evworld.riding(field.get()), 0);
+    rideon(chara(p), boat);
+    EXPECT_EQ(evworld.riding(field.get()), 1);
+    EXPECT_EQ(evworld.carrier(field.get(), p), boat);
+    EXPECT_EQ(evworld.cellunderplayer(field.get()), 1);
+    EXPECT_EQ(evworld.charamap(field.get(), 7), -6);
+    evworld.setblink(&chara(p), nullptr, 0);
+    EXPECT_EQ(chara(p).chara.phasespeed, 0);
 }

@@ -1,0 +1,86 @@
+#include "runtime/field/fieldworld.h"
+
+#include "runtime/events/evworld.h"
+#include "runtime/field/charawalk.h"
+#include "runtime/field/field.h"
+
+namespace {
+
+CFLBTBASE *fieldtask(CFIELD *f) { return f; }
+int16_t mapnumber(const CFIELD *f) { return f->mapnumber; }
+SLONGVECTOR *mapflags(CFIELD *f) { return &f->mapinfo.flags; }
+const SCODETABLE *mapevents(CFIELD *f) { return &f->mapinfo.events; }
+
+int riding(CFIELD *f)
+{
+    CFCHARA *p = f->player();
+    return p && f->chara(p->chara.carrier) ? 1 : 0;
+}
+
+int charcount(CFIELD *f) { return int(f->charas.size()); }
+
+bool chara(CFIELD *f, int i, int16_t *id, int16_t *member)
+{
+    CFCHARA *c = f->chara(i);
+    if (!c)
+        return false;
+    if (id)
+        *id = c->chara.id;
+    if (member)
+        *member = c->chara.member;
+    return true;
+}
+
+int16_t player(CFIELD *f) { return f->playerindex; }
+
+int16_t carrier(CFIELD *f, int i)
+{
+    CFCHARA *c = f->chara(i);
+    return c && f->chara(c->chara.carrier) ? c->chara.carrier : int16_t(-1);
+}
+
+int16_t charamap(CFIELD *f, int16_t character)
+{
+    CFCHARA *c = f->chara(character);
+    return c ? c->chara.map : int16_t(-6);
+}
+
+int16_t cellunderplayer(CFIELD *f)
+{
+    CFCHARA *p = f->player();
+    return p ? int16_t(f->cellindexat(p->chara.x, p->chara.y)) : int16_t(-1);
+}
+
+void play(CFCHARA *c, int64_t kind, int16_t loops)
+{
+    if (c)
+        playanimation(*c, int(kind), loops);
+}
+
+void blink(CFCHARA *c, CBCHARA *, int16_t interval)
+{
+    if (!c)
+        return;
+    c->chara.phasespeed = interval;
+    if (interval == 0)
+        c->chara.blinkphase = 0;
+}
+
+} // namespace
+
+void installfieldworld()
+{
+    evworld.fieldtask = fieldtask;
+    evworld.mapnumber = mapnumber;
+    evworld.mapflags = mapflags;
+    evworld.mapevents = mapevents;
+    evworld.riding = riding;
+    evworld.charcount = charcount;
+    evworld.chara = chara;
+    evworld.player = player;
+    evworld.carrier = carrier;
+    evworld.charamap = charamap;
+    evworld.cellunderplayer = cellunderplayer;
+    evworld.playanimation = play;
+    evworld.setblink = blink;
+}

@@ -1,0 +1,132 @@
+// The save file's byte form on its own: a state round trip, the block layout, refusals of
+// damaged states and the header.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/base/report.h"
+#include "core/data/savestate.h"
+#include "tests/support/tempfolder.h"
+
+namespace {
+
+SSAVESTATE sample()
+{
+    SSAVESTATE s;
+    s.state.playtime = 4321;
+    s.state.flags.set(2, 9);
+    SBUFFER member;
+    member.adddata(0xABCD, 2);
+    s.members.push_back(member);
+    s.charas.resize(2);
+    s.charas[1].chara.x = 7;
+    s.field.map = 3;
+    s.field.playerkey = 1;
+    s.scene.adddata(0x11223344, 4);
+    s.style[0] = 5;
+    s.map.gridfile = "a.dat";
+    s.mapcharas.resize(1);
+    s.cells.resize(3);
+    s.cells[2].cell.blh = 2;
+    s.grid = CMAP(3, 2, 2, 1);
+    s.grid.setcell(2, 1, 1, 40);
+    return s;
+}
+
+std::vector<uint8_t> bytes(const SBUFFER &b) { return std::vector<uint8_t>(b.data(), b.data() + b.len()); }
+
+} // namespace
+
+TEST(SaveState, RoundTripGivesTheSameBytes)
+{
+    SBUFFER first;
+    sample().write(first);
+    SSAVESTATE back;
+    uint32_t cursor = 0;
+    ASSERT_TRUE(back.read(first, cursor));
+    EXPECT_EQ(cursor, first.len());
+    EXPECT_EQ(back.state.playtime, 4321u);
+    ASSERT_EQ(back.members.size(), 1u);
+    EXPECT_EQ(back.members[0].len(), 2u);
+    ASSERT_EQ(back.charas.size(), 2u);
+    EXPECT_EQ(back.charas[1].chara.x, 7);
+    EXPECT_EQ(back.field.map, 3);
+    EXPECT_EQ(back.scene.len(), 4u);
+    EXPECT_EQ(back.style[0], 5);
+    EXPECT_STREQ(back.map.gridfile.c_str(), "a.dat");
+    ASSERT_EQ(back.cells.size(), 3u);
+    EXPECT_EQ(back.cells[2].cell.blh, 2);
+    EXPECT_EQ(back.grid.getcell(2, 1, 1), 40);
+    SBUFFER second;
+    back.write(second);
+    EXPECT_EQ(bytes(first), bytes(second));
+    // The state ends with the grid header, its cells and the end mark.
+    uint32_t n = first.len();
+    EXPECT_EQ(std::vector<uint8_t>(first.data() + n - 4, first.data() + n), (std::vector<uint8_t>{0x15, 0xCD, 0x5B, 0x07}));
+}
+
+TEST(SaveState, EveryCutIsRefused)
+{
+    SBUFFER whole;
+    sample().write(whole);
+    REPORTCAPTURE reports;
+    for (uint32_t cut = 0; cut < whole.len(); ++cut) {
+        SBUFFER part;
+        part.addbytes(whole.data(), cut);
+        SSAVESTATE s;
+        uint32_t cursor = 0;
+        EXPECT_FALSE(s.read(part, cursor)) << cut;
+    }
+}
+
+TEST(SaveState, GridLargerThanTheBlockIsRefused)
+{
+    SBUFFER whole;
+    sample().write(whole);
+    uint32_t gridat = whole.len() - 4 - 2 * 3 * 2 * 2 - 10;
+    REPORTCAPTURE reports;
+    for (int field : {2, 4}) { // width, height
+        SBUFFER bad;
+        bad.addbytes(whole.data(), whole.len());
+        bad.data()[gridat + field] = 0x7F;
+        SSAVESTATE s;
+        uint32_t cursor = 0;
+        EXPECT_FALSE(s.read(bad, cursor)) << field;
+    }
+    SBUFFER negative;
+    negative.addbytes(whole.data(), whole.len());
+    negative.data()[gridat + 3] = 0xFF; // width below 0
+    SSAVESTATE s;
+    uint32_t cursor = 0;
+    EXPECT_FALSE(s.read(negative, cursor));
+    ASSERT_FALSE(reports.reports.empty());
+    EXPECT_EQ(reports.reports.back().text, "セーブデータが正常にロードされなかったようです。");
+    EXPECT_EQ(reports.reports.back().caption, "警告");
+}
+
+TEST(SaveState, FileLayoutAndHeader)
+{
+    TEMPFOLDER folder;
+    SSAVEHEAD head;
+    SSAVEHEAD::settext(head.location, "洞窟");
+    head.level = 12;
+    head.playtime = 99;
+    head.savedat = 1700000000;
+    ASSERT_TRUE(writesavefile("game05.dat", head, sample()));
+    std::string file = folder.read("game05.dat");
+    ASSERT_GT(file.size(), 72u);
+    EXPECT_EQ(file.substr(0, 8), std::string("\x26\0\0\0\x40\0\0\0", 8));
+    // The header is scrambled: byte i XOR i.
+    EXPECT_EQ(uint8_t(file[8 + 50]), uint8_t(12 ^ 50));
+    SSAVEHEAD back;
+    EXPECT_EQ(back.readfile("game05.dat"), 1);
+    EXPECT_STREQ(back.location, "洞窟");
+    EXPECT_EQ(back.level, 12);
+    EXPECT_EQ(back.savedat, 1700000000);
+    SSAVESTATE s;
+    EXPECT_TRUE(readsavefile("game05.dat", s));
+    EXPECT_EQ(s.field.map, 3);
+    EXPECT_FALSE(readsavefile("nothing.dat", s));
+}
