@@ -181,7 +181,6 @@ void installeventinterpreter()
     displaycondition = [](const SNMICEX &record) {
         return int32_t(evalexpr(record.equation, nullptr, nullptr, nullptr, nullptr));
     };
-    installfieldworld();
     eventinterpreter.startevent = startevent;
     eventinterpreter.stepevent = stepevent;
     eventinterpreter.deleteevents = deletechain;

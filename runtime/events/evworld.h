@@ -97,6 +97,3 @@ CFLBTBASE *battlescene(CBATTLE *battle);
 int16_t fieldmap(const CFIELD *field);
 SLONGVECTOR *fieldmapflags(CFIELD *field);
 SLONGVECTOR *battleflags(CBATTLE *battle);
-
-// Puts the field task behind the table (the interpreter's installation does it).
-void installfieldworld();

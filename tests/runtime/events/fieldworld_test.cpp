@@ -4,6 +4,7 @@
 #include "evfixture.h"
 #include "runtime/events/expreval.h"
 #include "runtime/field/field.h"
+#include "runtime/field/fieldworld.h"
 
 namespace {
 
