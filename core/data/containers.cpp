@@ -377,6 +377,16 @@ int16_t SSRCVALARRAY::slotfor(int16_t key)
     return int16_t(items.size() - 1);
 }
 
+bool SSRCVALARRAY::setvalue(int16_t key, int32_t value)
+{
+    if (key < 0) return false;
+    int32_t old = valueof(key);
+    SSRCVAL& e = items[size_t(slotfor(key))];
+    e.key = key;
+    e.value = value;
+    return old != value;
+}
+
 void growintlist(std::vector<int32_t>& list, int n)
 {
     if (n > 0 && size_t(n) > list.size()) list.resize(size_t(n), 0);

@@ -253,6 +253,9 @@ class SSRCVALARRAY : public SFLATARRAY<SSRCVAL> {
 public:
     int32_t valueof(int16_t key) const;
     int16_t slotfor(int16_t key);
+    // Sets a key's value in its slot (a free or new one when missing); a negative key does
+    // nothing. True when the value read for the key changed.
+    bool setvalue(int16_t key, int32_t value);
 };
 
 // 8-byte pair of two 32-bit values (value-pair lists of effects, recoil lists, sub-effects).

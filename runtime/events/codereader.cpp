@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/data/namedrecords.h"
+
 namespace {
 
 uint64_t readle(const SBUFFER &code, uint32_t &cursor, uint32_t n)
@@ -57,4 +59,14 @@ void codeskip(const SBUFFER &code, uint32_t &cursor, uint32_t n)
 {
     uint32_t len = code.len();
     cursor = cursor >= len || len - cursor < n ? len : cursor + n;
+}
+
+void codeevref(const SBUFFER &code, uint32_t &cursor, SEVREF &ref)
+{
+    ref = SEVREF();
+    ref.kind = codes16(code, cursor);
+    ref.index = codes16(code, cursor);
+    uint16_t n = codeu16(code, cursor);
+    for (uint16_t i = 0; i < n && cursor < code.len(); i++)
+        ref.args.set(i, codes64(code, cursor));
 }

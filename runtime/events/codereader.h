@@ -16,5 +16,8 @@ int64_t codes64(const SBUFFER &code, uint32_t &cursor);
 const char *codetext(const SBUFFER &code, uint32_t &cursor);
 // A block: 32-bit length, then its bytes copied into out (cut to what the buffer holds).
 void codeblock(const SBUFFER &code, uint32_t &cursor, SBUFFER &out);
+// An event reference as stored: kind and index, a 16-bit count and that many 64-bit arguments.
+class SEVREF;
+void codeevref(const SBUFFER &code, uint32_t &cursor, SEVREF &ref);
 // Skips n bytes (to the end at most).
 void codeskip(const SBUFFER &code, uint32_t &cursor, uint32_t n);

@@ -5,7 +5,10 @@
 #include "runtime/events/codereader.h"
 #include "runtime/events/evworld.h"
 #include "runtime/events/expreval.h"
+#include "runtime/events/msgexpand.h"
 #include "runtime/host/eventchain.h"
+#include "runtime/text/msgtemplate.h"
+#include "runtime/text/textpieces.h"
 
 SEVRUNNER::SEVRUNNER(const SEVSCENE &scene, const SEVREF &ref, const SEVCALLER *caller, bool useselected,
                      int16_t selectedvalue, const SCOST *cost)
@@ -167,6 +170,17 @@ void deletechain(SEVRUNNER *chain) { delete chain; }
 
 void installeventinterpreter()
 {
+    // The text pieces expand record texts and test display conditions through the events.
+    messageexpander = [](const char *text, int flags) {
+        SEXPANDENV env;
+        env.flags = flags;
+        SSTR out;
+        expandmessage(out, text, env);
+        return out;
+    };
+    displaycondition = [](const SNMICEX &record) {
+        return int32_t(evalexpr(record.equation, nullptr, nullptr, nullptr, nullptr));
+    };
     eventinterpreter.startevent = startevent;
     eventinterpreter.stepevent = stepevent;
     eventinterpreter.deleteevents = deletechain;

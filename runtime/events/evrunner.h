@@ -7,6 +7,7 @@
 #include "core/base/sbuffer.h"
 #include "core/data/containers.h"
 #include "core/data/namedrecords.h"
+#include "runtime/dialogs/slclist.h"
 #include "runtime/events/judge.h"
 #include "runtime/host/eventchain.h"
 
@@ -44,6 +45,8 @@ public:
 
     // Runs until a command yields (1) or the event ends (0).
     int run(SJUDGE &judge);
+    // One command at pc, whatever else holds the event: 0 go on at pc, 1 yield.
+    int command(SJUDGE &judge);
     // The owner and scenes of this context, for the events it starts.
     SEVSCENE scene() const { return SEVSCENE{owner, field, battle, selectbox}; }
 
@@ -65,14 +68,13 @@ public:
     SBUFFER code;
     CSELECTBOX *selectbox = nullptr;
     SINT64VECTOR args;
+    SSLCLIST list; // the choice list that the list-building choice command fills
     // Set when a run stopped at the command limit; the loop report comes once per event.
     bool loopreported = false;
 
 private:
     void setup(const SEVSCENE &scene, const SEVCALLER *caller, bool useselected, int16_t selectedvalue,
                const SCOST *cost);
-    // One command at pc: 0 continue, 1 yield.
-    int command(SJUDGE &judge);
 };
 
 // How many commands one run executes at most before it yields: a script that loops without a

@@ -80,7 +80,7 @@ struct SEVWORLD {
     void (*setpose)(CBCHARA *battler, int64_t kind, int16_t loops) = nullptr;
     void (*setblink)(CFCHARA *character, CBCHARA *battler, int16_t interval) = nullptr;
 
-    // The id of the select box's cell under the cursor when it is enabled, else -1.
+    // The id of the select box's cell under the cursor when it can be chosen, else -1.
     int16_t (*selectboxcell)(CSELECTBOX *box) = nullptr;
     // An event's own copy of the cost of the item or skill that started it, and its deletion.
     SCOST *(*copycost)(const SCOST *cost) = nullptr;

@@ -214,11 +214,7 @@ int64_t evalexprnode(const SBUFFER &b, SEVRUNNER *context, CFIELD *field, CBATTL
         return fieldmap(field);
     case 36: {
         SEVREF ref;
-        ref.kind = codes16(b, cursor);
-        ref.index = codes16(b, cursor);
-        uint16_t n = codeu16(b, cursor);
-        for (uint16_t i = 0; i < n && cursor < b.len(); i++)
-            ref.args.set(i, codes64(b, cursor));
+        codeevref(b, cursor, ref);
         SEVRUNNER *run = nullptr;
         if (ref.isset())
             run = new SEVRUNNER(SEVSCENE{nullptr, field, battle, nullptr}, ref, nullptr, false, -1,

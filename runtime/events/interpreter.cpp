@@ -9,6 +9,7 @@
 #include "runtime/events/evworld.h"
 #include "runtime/events/expreval.h"
 #include "runtime/events/flagref.h"
+#include "runtime/text/textpieces.h"
 #include "runtime/events/operators.h"
 #include "runtime/host/task.h"
 
@@ -175,8 +176,7 @@ int SEVRUNNER::command(SJUDGE &judge)
     case 59: {
         uint8_t mode = codeu8(code, pc);
         if (mode & 0x80) {
-            uint32_t s = gamestate.playtime / 100;
-            *gamestate.firststr() = strformat("%03u:%02u:%02u", s / 3600, s / 60 % 60, s % 60);
+            *gamestate.firststr() = playtimetext();
             return 0;
         }
         int32_t v = codes32(code, pc);

@@ -10,12 +10,11 @@
 #include "core/data/namedrecords.h"
 #include "core/data/pictrecords.h"
 #include "core/data/sections.h"
-#include "runtime/text/msgtemplate.h"
-#include "runtime/text/textpieces.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/events/evworld.h"
+#include "runtime/text/msgtemplate.h"
+#include "runtime/text/textpieces.h"
 
-RECORDTEXT recordtextfn = recordtext;
 SEXPANDSOURCES expandsources;
 
 int32_t readindex(const char *&cursor)
@@ -114,7 +113,7 @@ SSTR nametext(const SNMIC *record, const char *&cursor, int flags)
     int32_t o = nameoptions(cursor);
     if (!record)
         return SSTR("");
-    return recordtextfn(*record, int(o & 0xFFFF), int16_t(uint32_t(o) >> 16), flags);
+    return recordtext(*record, int(o & 0xFFFF), int16_t(uint32_t(o) >> 16), flags);
 }
 
 const SNMIC *inforecord(int type, int64_t n)

@@ -33,10 +33,6 @@ int32_t nameoptions(const char *&cursor);
 // The number options (".col", then ".w") at the cursor applied to the value.
 SSTR tagnumbertext(const char *&cursor, int64_t value);
 
-// The text of a record for a name kind and name number: the text pieces' recordtext unless a
-// test puts another in.
-using RECORDTEXT = SSTR (*)(const SNMIC &record, int kind, int number, int flags);
-extern RECORDTEXT recordtextfn;
 // The records the tags name that live with members, parties and battlers: null when absent.
 struct SEXPANDSOURCES {
     const SNMIC *(*battler)(CBATTLE *battle, int index) = nullptr;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/base/report.h"
+#include "runtime/rules/conditions.h"
 
 int64_t divide64(int64_t a, int64_t b)
 {
@@ -191,6 +192,31 @@ void tableop(SSRCSHORTARRAY &A, const SSRCSHORTARRAY &B, int op, SJUDGE *judge)
         A.compact();
         break;
     default: break;
+    }
+}
+
+void condop(SCOND &A, const SSRCSHORTARRAY &B, int op, SJUDGE *judge)
+{
+    auto fold = [judge](int64_t v) {
+        if (judge)
+            judge->apply(v);
+    };
+    SCOND b;
+    b.copy(B);
+    switch (op) {
+    case 0: fold(!testadd(A, B) && !testadd(b, A)); break;
+    case 2: fold(testadd(b, A)); break;
+    case 3: fold(testadd(A, B)); break;
+    case 20: A.copy(B); break;
+    case 21:
+        addconds(A, B, 1);
+        A.compact();
+        break;
+    case 22:
+        addconds(A, B.negated(), 1);
+        A.compact();
+        break;
+    default: tableop(A, B, op, judge); break;
     }
 }
 

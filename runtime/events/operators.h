@@ -28,4 +28,8 @@ int64_t assignint(int64_t stored, int64_t operand, int op);
 
 void setop(SINDEXARRAY &stored, const SINDEXARRAY &operand, int op, SJUDGE *judge);
 void tableop(SSRCSHORTARRAY &stored, const SSRCSHORTARRAY &operand, int op, SJUDGE *judge);
+// Condition tables: comparisons by whether applying one table to the other would change it
+// (with the condition rules); = copies, += and -= apply the changes; other operators are the
+// key-value table's.
+void condop(SCOND &stored, const SSRCSHORTARRAY &operand, int op, SJUDGE *judge);
 void stringop(SSTR &stored, const char *operand, int op, SJUDGE *judge);

@@ -25,11 +25,7 @@ void posinfocmd(SEVRUNNER &context, SPOSINFO0 *position, SJUDGE &judge)
     }
     case 1: {
         SEVREF ref;
-        ref.kind = codes16(code, pc);
-        ref.index = codes16(code, pc);
-        uint16_t n = codeu16(code, pc);
-        for (uint16_t i = 0; i < n && pc < code.len(); i++)
-            ref.args.set(i, codes64(code, pc));
+        codeevref(code, pc, ref);
         if (position)
             position->event = ref;
         break;

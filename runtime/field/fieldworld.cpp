@@ -66,6 +66,47 @@ void blink(CFCHARA *c, CBCHARA *, int16_t interval)
         c->chara.blinkphase = 0;
 }
 
+// A field character's attribute by its expression code; 0 for codes that name nothing here.
+int64_t charattribute(CFIELD *field, int i, int attr)
+{
+    const CFCHARA *c = field->chara(i);
+    if (!c)
+        return 0;
+    const SFCHLOAD_C &s = c->chara;
+    switch (attr) {
+    case 1: return s.visible;
+    case 2: return s.x;
+    case 3: return s.y;
+    case 4: return int8_t(s.dir);
+    case 5: return s.map;
+    case 6: return s.z;
+    case 7: return s.vspeed;
+    case 8: return s.gravity;
+    case 9: return s.speed;
+    case 10: return c->pictures.walkspeed;
+    case 26: return c->pos.height;
+    default: return 0;
+    }
+}
+
+// An attribute of a map event cell by its expression code.
+int64_t cellattribute(CFIELD *field, int i, int attr)
+{
+    const SMAPCELL *c = field ? field->cellkind(i) : nullptr;
+    if (!c)
+        return 0;
+    switch (attr) {
+    case 1: return c->cell.ani;
+    case 2: return c->cell.ans;
+    case 3: return c->cell.anw;
+    case 5: return c->battlefields.first();
+    case 6: return c->battlefieldref.first();
+    case 7: return c->cell.encount;
+    case 12: return c->pos.height;
+    default: return 0;
+    }
+}
+
 } // namespace
 
 void installfieldworld()
@@ -83,4 +124,6 @@ void installfieldworld()
     evworld.cellunderplayer = cellunderplayer;
     evworld.playanimation = play;
     evworld.setblink = blink;
+    evworld.charattr = charattribute;
+    evworld.cellattr = cellattribute;
 }

@@ -262,3 +262,58 @@ TEST(OPERATORTEST, Strings)
     stringop(s, "zz", 22, &j);
     EXPECT_EQ(s, "abcde\nf");
 }
+
+namespace {
+
+int condjudge(SCOND a, const SSRCSHORTARRAY &b, int op)
+{
+    SJUDGE j;
+    condop(a, b, op, &j);
+    return j.value;
+}
+
+SCOND conds(std::initializer_list<SSRCSHORT> pairs)
+{
+    SCOND c;
+    for (const SSRCSHORT &p : pairs)
+        c.set(p.key, p.value);
+    return c;
+}
+
+} // namespace
+
+TEST(OPERATORTEST, ConditionTables)
+{
+    SCOND two = conds({{1, 2}});
+    SSRCSHORTARRAY three{{1, 3}}, alsotwo{{1, 2}}, other{{2, 1}};
+    EXPECT_EQ(condjudge(two, three, 3), 1); // the operand would raise the stored level
+    EXPECT_EQ(condjudge(two, three, 2), 0);
+    EXPECT_EQ(condjudge(two, three, 0), 0);
+    EXPECT_EQ(condjudge(two, alsotwo, 0), 1);
+    EXPECT_EQ(condjudge(two, other, 7), 0); // passed on to the table operators
+    EXPECT_EQ(condjudge(two, alsotwo, 7), 1);
+    SCOND a = two;
+    condop(a, SSRCSHORTARRAY{{1, 3}, {2, 1}}, 21, nullptr);
+    EXPECT_EQ(a.get(1), 3);
+    EXPECT_EQ(a.get(2), 1);
+    condop(a, SSRCSHORTARRAY{{1, 1}, {2, 1}}, 22, nullptr);
+    EXPECT_EQ(a.get(1), 2);
+    EXPECT_EQ(a.indexof(2), -1);
+    condop(a, other, 20, nullptr);
+    EXPECT_EQ(a.get(1), 0);
+    EXPECT_EQ(a.get(2), 1);
+}
+
+TEST(OPERATORTEST, KeyValueListSetValue)
+{
+    SSRCVALARRAY list;
+    EXPECT_FALSE(list.setvalue(-1, 5));
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_TRUE(list.setvalue(3, 5));
+    EXPECT_FALSE(list.setvalue(3, 5));
+    EXPECT_TRUE(list.setvalue(3, -70000));
+    EXPECT_EQ(list.valueof(3), -70000);
+    list.items[0].key = -1; // a free slot is taken before a new one
+    EXPECT_TRUE(list.setvalue(8, 1));
+    EXPECT_EQ(list.count(), 1);
+}

@@ -1,0 +1,93 @@
+// Events on a real field task: its map flags, map events and characters.
+#include <gtest/gtest.h>
+
+#include "evfixture.h"
+#include "runtime/events/expreval.h"
+#include "runtime/field/field.h"
+#include "runtime/field/fieldworld.h"
+
+namespace {
+
+class FIELDWORLDTEST : public EVENTTEST {
+protected:
+    void SetUp() override
+    {
+        EVENTTEST::SetUp();
+        installfieldworld();
+        fieldtask.mapnumber = 2;
+        for (int i = 0; i < 3; i++) {
+            CFCHARA *c = new CFCHARA;
+            c->chara.id = int16_t(10 + i);
+            c->chara.x = int16_t(5 + i);
+            c->index = int16_t(i);
+            fieldtask.charas.push_back(c);
+        }
+        fieldtask.charas[0]->chara.carrier = 2;
+        fieldtask.playerindex = 0;
+    }
+    void TearDown() override
+    {
+        for (CFCHARA *c : fieldtask.charas)
+            delete c;
+        fieldtask.charas.clear();
+        EVENTTEST::TearDown();
+    }
+    void run(const char *script)
+    {
+        SBUFFER code = ev(script);
+        SEVRUNNER *chain = new SEVRUNNER(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+        stepevent(&chain);
+        hostdeleteevents(chain);
+    }
+    CFIELD fieldtask;
+};
+
+} // namespace
+
+TEST_F(FIELDWORLDTEST, MapFlagsNumberAndRiding)
+{
+    run("evflag(*inmap:w3, =, 9); evflag(w2, =, map); evflag(w4, =, evf(*riding)); evflag(w5, =, evf(*phase));");
+    EXPECT_EQ(fieldtask.mapinfo.flags.get(3), 9);
+    EXPECT_EQ(flag(2), 2);
+    EXPECT_EQ(flag(4), 1);
+    EXPECT_EQ(flag(5), 1);
+}
+
+TEST_F(FIELDWORLDTEST, MapEventsRunAsSubEvents)
+{
+    fieldtask.mapinfo.events.add(ev("evflag(w6, =, 4);"));
+    SBUFFER code = ev("subevent(@gate);", "gate,");
+    SEVRUNNER *chain = new SEVRUNNER(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+    stepevent(&chain);
+    EXPECT_EQ(flag(6), 4);
+}
+
+TEST_F(FIELDWORLDTEST, CharacterAttributes)
+{
+    consttable.entries[37].keys = "c0,c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,";
+    run("evflag(w2, =, fc(c12, x)); evflag(w3, =, fc(c11, x) * 10 + fc(c9, x));");
+    EXPECT_EQ(flag(2), 7);
+    EXPECT_EQ(flag(3), 60);
+}
+
+TEST_F(FIELDWORLDTEST, CellAttributes)
+{
+    fieldtask.mapinfo.cells.resize(2);
+    fieldtask.mapinfo.cells.get(1)->cell.encount = 30;
+    fieldtask.mapinfo.cells.get(1)->battlefields.add(4);
+    fieldtask.mapinfo.cells.get(1)->pos.height = -3;
+    SBUFFER b;
+    for (int attr : {7, 5, 6, 12, 99}) {
+        b.clear();
+        b.adddata(27, 2); // mc: cell 1, attribute
+        b.adddata(1, 2);
+        b.adddata(uint32_t(attr), 1);
+        int64_t v = evalexpr(b, nullptr, &fieldtask, nullptr, nullptr);
+        EXPECT_EQ(v, attr == 7 ? 30 : attr == 5 ? 4 : attr == 6 ? -1 : attr == 12 ? -3 : 0) << attr;
+    }
+    b.clear();
+    b.adddata(27, 2);
+    b.adddata(5, 2); // no such cell
+    b.adddata(7, 1);
+    EXPECT_EQ(evalexpr(b, nullptr, &fieldtask, nullptr, nullptr), 0);
+}
