@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/converter/script/evwalk.h"
+#include "core/code/oplayout.h"
 #include "core/base/datafile.h"
 #include "core/base/report.h"
 #include "core/base/sbuffer.h"
@@ -130,7 +130,7 @@ TEST(DemoGame, ConvertsTheSameEveryTimeAndEveryEventDecodes)
     EXPECT_EQ(std::string(db.title), "ルミナ村の冒険");
     std::string why;
     for (int i = 0; i < db.commonevents.count(); i++)
-        EXPECT_TRUE(evwalk::walkevent(*db.commonevents.get(i), &why)) << "common event " << i << ": " << why;
+        EXPECT_TRUE(walkevent(*db.commonevents.get(i), &why)) << "common event " << i << ": " << why;
     // The four patterns of mvpat.txt: stay, wander, pace and follow.
     const std::vector<std::vector<uint8_t>> patterns = {
         {4, 0, 18, 0, 60, 0},
@@ -144,7 +144,7 @@ TEST(DemoGame, ConvertsTheSameEveryTimeAndEveryEventDecodes)
         EXPECT_EQ(std::vector<uint8_t>(code.data(), code.data() + code.len()), patterns[size_t(i)]) << "pattern " << i;
     }
     for (int i = 0; i < db.mvpatterns.count(); i++)
-        EXPECT_TRUE(evwalk::walkmvpat(*db.mvpatterns.get(i), &why)) << "pattern " << i << ": " << why;
+        EXPECT_TRUE(walkmvpat(*db.mvpatterns.get(i), &why)) << "pattern " << i << ": " << why;
 
     for (int m = 0; m < 2; m++) {
         SBUFFER record;
@@ -169,7 +169,7 @@ TEST(DemoGame, ConvertsTheSameEveryTimeAndEveryEventDecodes)
             EXPECT_GE(info.initevent.kind, 0);
         }
         for (int i = 0; i < info.events.count(); i++)
-            EXPECT_TRUE(evwalk::walkevent(*info.events.get(i), &why)) << "map " << m << " event " << i << ": " << why;
+            EXPECT_TRUE(walkevent(*info.events.get(i), &why)) << "map " << m << " event " << i << ": " << why;
     }
 }
 

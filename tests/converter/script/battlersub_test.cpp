@@ -224,7 +224,7 @@ TEST_F(BATTLERSUBS, SkillUseEntryWithItsLevel)
             expected.level = 0;
         EXPECT_TRUE(entry == expected) << script;
         std::string why;
-        EXPECT_TRUE(evwalk::walkevent(code, &why)) << why;
+        EXPECT_TRUE(walkevent(code, &why)) << why;
     }
 }
 
