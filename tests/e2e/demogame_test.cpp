@@ -103,7 +103,7 @@ TEST(DemoGame, MapFilesAreTheGeneratorsOutput)
         if (write)
             fs::create_directories(DEMO + "/map");
         ASSERT_EQ(map.save(target), 1) << target;
-        EXPECT_EQ(slurp(target), slurp(DEMO + "/map/" + m.file)) << m.file << " differs from its generator";
+        EXPECT_EQ(readfile(target), readfile(DEMO + "/map/" + m.file)) << m.file << " differs from its generator";
         CMAP back;
         ASSERT_TRUE(back.load(DEMO + "/map/" + m.file));
         EXPECT_EQ(back.cellstore(), map.cellstore());
@@ -118,11 +118,11 @@ TEST(DemoGame, ConvertsTheSameEveryTimeAndEveryEventDecodes)
     copydemo();
     std::string exe = std::string(OMRA_BINARY_DIR) + "/omrabake --batch > /dev/null 2> reports.txt";
     ASSERT_EQ(std::system(exe.c_str()), 0);
-    std::string first = slurp("b_info.dat");
+    std::string first = readfile("b_info.dat");
     ASSERT_FALSE(first.empty());
     fs::rename("b_info.dat", "first.dat");
     ASSERT_EQ(std::system(exe.c_str()), 0);
-    EXPECT_EQ(slurp("b_info.dat"), first) << "two conversions differ";
+    EXPECT_EQ(readfile("b_info.dat"), first) << "two conversions differ";
 
     setdatafilepath("b_info.dat");
     SGAMEDB db;
@@ -180,6 +180,6 @@ TEST(DemoGame, ConvertsWithoutReports)
     copydemo();
     std::string exe = std::string(OMRA_BINARY_DIR) + "/omrabake --batch > /dev/null 2> /dev/null";
     ASSERT_EQ(std::system(exe.c_str()), 0);
-    std::string log = slurp("log.txt");
+    std::string log = readfile("log.txt");
     EXPECT_TRUE(log.empty()) << countlines(log) << " report lines:\n" << reportsof(log);
 }

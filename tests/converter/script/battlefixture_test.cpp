@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../cvfixture.h"
-#include "battlerfixture.h"
+#include "battlercmdfixture.h"
 #include "converter/script/eventfile.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // sub-command code, through bcslc and bc.
 #include <gtest/gtest.h>
 
-#include "battlerfixture.h"
+#include "battlercmdfixture.h"
 #include "converter/effectspec.h"
 #include "converter/skilluse.h"
 #include "core/data/skillrecords.h"

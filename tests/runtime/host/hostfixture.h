@@ -17,28 +17,7 @@
 #include "runtime/host/host.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/task.h"
-
-class TEMPFOLDER {
-public:
-    TEMPFOLDER()
-    {
-        char pattern[] = "/tmp/omrahostXXXXXX";
-        path = mkdtemp(pattern);
-        char cwd[4096];
-        old = getcwd(cwd, sizeof cwd) ? cwd : "/tmp";
-        if (chdir(path.c_str()) != 0)
-            ADD_FAILURE() << "cannot enter " << path;
-    }
-    ~TEMPFOLDER()
-    {
-        if (chdir(old.c_str()) != 0)
-            ADD_FAILURE() << "cannot go back to " << old;
-        std::string cmd = "rm -rf '" + path + "'";
-        if (std::system(cmd.c_str()) != 0)
-            ADD_FAILURE() << "cannot remove " << path;
-    }
-    std::string path, old;
-};
+#include "tests/support/tempfolder.h"
 
 class HOSTTEST : public ::testing::Test {
 protected:
