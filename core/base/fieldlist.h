@@ -13,16 +13,26 @@
 //         }
 //     };
 //
-// and writefields / readfields run the list over a block of SIZE bytes. The writer clears the
-// block first, so bytes no field names (padding, reserved) are always 0. Integers of 1, 2, 4
-// and 8 bytes, doubles, byte arrays (io.bytes) and NUL-terminated text fields (io.text) are
-// the forms; a field that would not fit in the block is never touched.
+// and writefields / readfields run the list over a block of SIZE (or size) bytes. The writer
+// clears the block first, so bytes no field names (padding, reserved) are always 0. The forms:
+// integers of 1, 2, 4 and 8 bytes and doubles (io(off, v)), arrays of them (io.array), raw
+// bytes (io.bytes), NUL-terminated text fields (io.text, io.texts) and nested records by their
+// own field lists (io.sub, io.subs). A field that would not fit in the block is never touched.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
 namespace omra {
+
+// A record's block size: its SIZE (or size) constant.
+template <class REC> constexpr size_t blocksize()
+{
+    if constexpr (requires { REC::SIZE; })
+        return REC::SIZE;
+    else
+        return REC::size;
+}
 
 class FIELDWRITER {
 public:
@@ -54,6 +64,32 @@ public:
             return;
         size_t len = strnlen(v, count - 1);
         std::memcpy(p + off, v, len);
+    }
+
+    // Numbers of an array, stride bytes apart (their own size unless given).
+    template <class T, size_t N> void array(size_t off, const T (&v)[N], size_t stride = sizeof(T))
+    {
+        for (size_t i = 0; i < N; i++)
+            (*this)(off + i * stride, v[i]);
+    }
+    // Texts of an array of text fields, each count bytes.
+    template <size_t N, size_t M> void texts(size_t off, const char (&v)[N][M], size_t count = M)
+    {
+        for (size_t i = 0; i < N; i++)
+            text(off + i * count, v[i], count);
+    }
+    // A nested record (or an array of them, one after another) by its own field list.
+    template <class REC> void sub(size_t off, const REC &r)
+    {
+        if (!fits(off, blocksize<REC>()))
+            return;
+        FIELDWRITER w(p + off, blocksize<REC>());
+        REC::fields(r, w);
+    }
+    template <class REC, size_t N> void subs(size_t off, const REC (&v)[N])
+    {
+        for (size_t i = 0; i < N; i++)
+            sub(off + i * blocksize<REC>(), v[i]);
     }
 
 private:
@@ -95,22 +131,45 @@ public:
         std::memset(v + len, 0, count - len);
     }
 
+    template <class T, size_t N> void array(size_t off, T (&v)[N], size_t stride = sizeof(T))
+    {
+        for (size_t i = 0; i < N; i++)
+            (*this)(off + i * stride, v[i]);
+    }
+    template <size_t N, size_t M> void texts(size_t off, char (&v)[N][M], size_t count = M)
+    {
+        for (size_t i = 0; i < N; i++)
+            text(off + i * count, v[i], count);
+    }
+    template <class REC> void sub(size_t off, REC &r)
+    {
+        if (!fits(off, blocksize<REC>()))
+            return;
+        FIELDREADER rd(p + off, blocksize<REC>());
+        REC::fields(r, rd);
+    }
+    template <class REC, size_t N> void subs(size_t off, REC (&v)[N])
+    {
+        for (size_t i = 0; i < N; i++)
+            sub(off + i * blocksize<REC>(), v[i]);
+    }
+
 private:
     bool fits(size_t off, size_t count) const { return off <= n && count <= n - off; }
     const uint8_t *p;
     size_t n;
 };
 
-// The record's fields into a block of REC::SIZE bytes (unnamed bytes 0).
+// The record's fields into a block of its size (unnamed bytes 0).
 template <class REC> void writefields(const REC &r, uint8_t *block)
 {
-    FIELDWRITER w(block, REC::SIZE);
+    FIELDWRITER w(block, blocksize<REC>());
     REC::fields(r, w);
 }
-// The record's fields from a block of REC::SIZE bytes.
+// The record's fields from a block of its size.
 template <class REC> void readfields(REC &r, const uint8_t *block)
 {
-    FIELDREADER rd(block, REC::SIZE);
+    FIELDREADER rd(block, blocksize<REC>());
     REC::fields(r, rd);
 }
 

@@ -96,10 +96,8 @@ bool evref(SOPCURSOR &c)
     return c.skip(n * 8);
 }
 
-bool eventcall(SOPCURSOR &c, int depth)
+bool argblock(SOPCURSOR &c, uint32_t n, int depth)
 {
-    c.skip(4);
-    uint32_t n = c.u16();
     SOPCURSOR args = c.block();
     if (!c.ok() || args.len() == 0)
         return c.ok();
@@ -108,6 +106,13 @@ bool eventcall(SOPCURSOR &c, int depth)
     if (!c.adopt(args, "inside block"))
         return false;
     return args.atend() ? true : c.fail(OPE_BLOCKLEFT, "block not used up");
+}
+
+bool eventcall(SOPCURSOR &c, int depth)
+{
+    c.skip(4);
+    uint32_t n = c.u16();
+    return argblock(c, n, depth);
 }
 
 bool textvarop(SOPCURSOR &c)

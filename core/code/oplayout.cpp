@@ -68,14 +68,7 @@ bool evcombi(SOPCURSOR &c, int d)
     if (c.i16() >= 0)
         return counted(c, 2);
     uint32_t n = c.u16();
-    SOPCURSOR inner = c.block();
-    if (!c.ok() || inner.len() == 0)
-        return c.ok();
-    for (uint32_t i = 0; i < n && inner.ok(); i++)
-        exprblock(inner, d);
-    if (!c.adopt(inner, "inside block"))
-        return false;
-    return inner.atend() ? true : c.fail(OPE_BLOCKLEFT, "block not used up");
+    return argblock(c, n, d);
 }
 
 bool playtime(SOPCURSOR &c, int) { return c.u8() != 0xFF ? c.skip(4) : c.ok(); }

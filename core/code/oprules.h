@@ -17,6 +17,8 @@ bool flagref(SOPCURSOR &c, int depth);
 bool charref(SOPCURSOR &c, int depth);
 bool memselect(SOPCURSOR &c, int depth);
 bool evref(SOPCURSOR &c);
+// A block of n expression blocks (an event's arguments).
+bool argblock(SOPCURSOR &c, uint32_t n, int depth);
 bool eventcall(SOPCURSOR &c, int depth);
 bool callblock(SOPCURSOR &c, int depth);
 bool textvarop(SOPCURSOR &c);
