@@ -88,6 +88,9 @@ int main(int argc, char **argv)
     else
         setreportbox(omra::showprogressbox);
 
+    // Without its definitions folder nothing can be converted: say so once and keep the old file.
+    if (!infofolderusable())
+        return 1;
     // The key lists are built before the window shows, so their reports come first.
     initconverter();
     if (!batch)

@@ -13,10 +13,10 @@
 #include "platform/input.h"
 #include "platform/messagebox.h"
 #include "platform/window.h"
+#include "runtime/game/runtimestart.h"
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
 #include "runtime/host/host.h"
-#include "runtime/host/hostroot.h"
 #include "runtime/host/keyscript.h"
 
 static const char usage[] =
@@ -33,8 +33,10 @@ static const char usage[] =
     "  --framedir D  the folder for --frames\n"
     "  --help        show this text\n"
     "\n"
-    "With --keys or --steps the run is scripted: game time advances one step per pass, without\n"
-    "waiting, and the window counts as active, so the same script and seed give the same run.\n";
+    "With --keys, --steps or --frames the run is scripted: game time advances one step per pass,\n"
+    "without waiting, the window counts as active and only the frames asked for are drawn, so the\n"
+    "same script and seed give the same run. --frames alone ends the run after its last frame; a\n"
+    "frame that is not written makes the exit code 1.\n";
 
 static bool readnumber(const char *text, long long &out)
 {
@@ -84,7 +86,10 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    bool scripted = keyfile || maxsteps >= 0;
+    // Frames alone make a scripted run too, one that ends after its last frame.
+    bool scripted = keyfile || maxsteps >= 0 || !framesteps.empty();
+    if (!keyfile && maxsteps < 0 && !framesteps.empty())
+        maxsteps = *framesteps.rbegin();
 
     SKEYSCRIPT script;
     if (keyfile) {
@@ -120,14 +125,17 @@ int main(int argc, char **argv)
         fixedseed = true;
     }
 
-    if (!startup()) {
+    if (!startruntime()) {
         report("ウインドウ作成失敗", "エラー");
         omra::platformquit();
         return 1;
     }
-    game = new CHOSTROOT();
 
     SHOSTLOOP loop;
+    loop.scripted = scripted;
+    // A scripted run draws only the frames it writes.
+    if (scripted)
+        loop.wantframe = [&](int64_t steps) { return framesteps.count(steps) != 0; };
     bool closing = false;
     loop.afterstep = [&] {
         bool ended = (keyfile && script.finished()) || (maxsteps >= 0 && loop.totalsteps >= maxsteps);
@@ -139,21 +147,29 @@ int main(int argc, char **argv)
     loop.begin();
     if (scripted && maxsteps == 0)
         events.postclose();
+    std::set<long long> written;
     while (loop.pass()) {
         if (scripted)
             scriptclock.advance(10);
         if (loop.laststeps > 0 && framesteps.count(loop.totalsteps)) {
             char name[32];
             std::snprintf(name, sizeof name, "/frame%06lld.png", static_cast<long long>(loop.totalsteps));
-            if (!savegamearea(framedir + name))
-                std::fprintf(stderr, "omrarun: frame %lld not written\n", static_cast<long long>(loop.totalsteps));
+            if (savegamearea(framedir + name))
+                written.insert(loop.totalsteps);
         }
     }
+    // Every frame asked for and not written (it could not be saved, or the run ended first) fails the run.
+    int exitcode = 0;
+    for (long long n : framesteps)
+        if (!written.count(n)) {
+            std::fprintf(stderr, "omrarun: frame %lld not written\n", n);
+            exitcode = 1;
+        }
 
     if (settings.changed())
         writeconfig(settings);
     if (scripted)
         std::printf("omrarun: %lld steps, %d frames\n", static_cast<long long>(loop.totalsteps), loop.frames);
     omra::platformquit();
-    return 0;
+    return exitcode;
 }

@@ -1,10 +1,9 @@
 #include "converter/bufferops.h"
 
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 #include "converter/cvreport.h"
+#include "core/base/filewrite.h"
 
 void appendscrambled(const SBUFFER &source, SBUFFER &target)
 {
@@ -50,25 +49,6 @@ void wrapoffsets(SBUFFER &sequence)
 {
     sequence = withoffsets(sequence);
 }
-
-namespace {
-
-bool writeall(int handle, const void *bytes, size_t n)
-{
-    const char *p = static_cast<const char *>(bytes);
-    while (n > 0) {
-        ssize_t w = ::write(handle, p, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        p += w;
-        n -= size_t(w);
-    }
-    return true;
-}
-
-} // namespace
 
 bool writefile(const SBUFFER &buffer, int handle)
 {

@@ -1,7 +1,6 @@
 #include "converter/driver.h"
 
-#include <cerrno>
-#include <fcntl.h>
+#include <dirent.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +10,8 @@
 #include "converter/cvreport.h"
 #include "converter/progress.h"
 #include "converter/usage.h"
+#include "core/base/filewrite.h"
+#include "platform/codec/textcodec.h"
 
 SBUFFER buildsections()
 {
@@ -39,36 +40,32 @@ void reportopenfailure(const char *path)
 
 bool writedatafile(const SBUFFER &sections, const char *path)
 {
-    // Something that is not a file (a folder) at the name can never be replaced by the file.
-    struct stat st;
-    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
-        reportopenfailure(path);
-        return false;
-    }
-    // The new file is written beside the old one and renamed over it only when it is whole,
-    // so a failed write never leaves a truncated data file behind.
-    const std::string temp = std::string(path) + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) {
-        reportopenfailure(path);
-        return false;
-    }
-    bool ok = writefile(withoffsets(sections), fd);
-    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
-    if (!ok) {
-        ::unlink(temp.c_str());
+    const SBUFFER file = withoffsets(sections);
+    switch (replacefile(path, [&file](int fd) { return writefile(file, fd); })) {
+    case REPLACEFILE::WRITTEN:
+        return true;
+    case REPLACEFILE::CANNOTWRITE:
         report3(path, "書き込み失敗", "", CAPTION_ERROR);
         return false;
+    case REPLACEFILE::CANNOTCREATE:
+        break;
     }
-    if (::rename(temp.c_str(), path) != 0) {
-        ::unlink(temp.c_str());
-        reportopenfailure(path);
-        return false;
+    reportopenfailure(path);
+    return false;
+}
+
+bool infofolderusable()
+{
+    const std::string path = omra::resolvepath("t_info");
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.c_str(), R_OK | X_OK) == 0) {
+        if (DIR *d = ::opendir(path.c_str())) {
+            ::closedir(d);
+            return true;
+        }
     }
-    return true;
+    cvreport("t_infoフォルダを開けません。\nゲームのフォルダで実行してください。", CAPTION_ERROR);
+    return false;
 }
 
 void initconverter()

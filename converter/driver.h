@@ -36,6 +36,11 @@ SBUFFER buildsections();
 // any failure; the old file then stays as it was.
 bool writedatafile(const SBUFFER &sections, const char *path);
 
+// Whether the definitions folder "t_info" can be opened and read. When it cannot (missing, not a
+// folder, unreadable), that is reported once and false returned: a conversion would report every
+// file as missing and write a near-empty data file over a good one.
+bool infofolderusable();
+
 // The work that static initialisation did in the original program: the key lists of the fixed
 // files under t_info/. Run at the start of main, before any window.
 void initconverter();

@@ -161,8 +161,9 @@ void readswitches(SFGETS &reader, const char *keys, SLONGVECTOR &vector, int32_t
         int32_t index = findkey(keys, ",", flag, linecontext.c_str());
         if (index < 0)
             continue;
-        uint8_t bit = uint8_t(parseint(cursorsplit(cursor, ",)", BLANKS, nullptr), 0, linecontext.c_str()));
-        if (bit > 31) {
+        // The whole number is checked: cut to a byte first, 256 would pass as bit 0.
+        int32_t bit = parseint(cursorsplit(cursor, ",)", BLANKS, nullptr), 0, linecontext.c_str());
+        if (bit < 0 || bit > 31) {
             cvreport(linecontext + "：ビット番号には0～31を外れる値は指定できません。", CAPTION_ERROR);
             continue;
         }

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "core/base/report.h"
 #include "core/base/sbuffer.h"
 #include "core/data/gamedb.h"
+#include "fuzz/scratchfolder.h"
 
 namespace {
 
@@ -67,15 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static bool once = [] {
         setlogpath("/dev/null");
         setenv("OMRA_NO_BOXES", "1", 1);
-        char pattern[] = "/tmp/omrafuzzbase.XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        std::filesystem::current_path(pattern);
-        std::filesystem::create_directories("t_info");
+        fuzzscratch::make("t_info");
         setuptable();
         return true;
     }();
     (void)once;
+    fuzzscratch::ENTER inside;
     REPORTCAPTURE capture; // keeps the reports off the screen
     std::string text(reinterpret_cast<const char *>(data), size);
 

@@ -5,15 +5,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "converter/consttable.h"
 #include "converter/script/mapdef.h"
 #include "core/base/report.h"
 #include "core/data/mapinfo.h"
 #include "core/code/oplayout.h"
+#include "fuzz/scratchfolder.h"
 
 namespace {
 
@@ -25,24 +24,12 @@ void writefile(const char *name, const char *bytes, size_t size)
     }
 }
 
-std::string folder;
-
-void removefolder()
-{
-    std::error_code ec;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-    std::filesystem::remove_all(folder, ec);
-}
-
 void setup()
 {
     setlogpath("/dev/null");
     setenv("OMRA_NO_BOXES", "1", 1);
-    // One folder per process, so runs side by side never share their files.
-    folder = (std::filesystem::temp_directory_path() / ("omra-fuzz-mapdef." + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(folder + "/t_info/map");
-    std::filesystem::current_path(folder);
-    std::atexit(removefolder);
+    fuzzscratch::make("t_info/map");
+    fuzzscratch::ENTER inside;
     const char events[] = "<start>\nif(evf(*inmap:lamp)); endif;\n<door>\nend;\n";
     writefile("t_info/map/ev.txt", events, sizeof events - 1);
     consttable.entries.assign(40, SCONSTENTRY());
@@ -66,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return true;
     }();
     (void)once;
+    fuzzscratch::ENTER inside;
     REPORTCAPTURE capture;
     writefile("t_info/map/m.txt", reinterpret_cast<const char *>(data), size);
     CFLDMAPINFO map;

@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the map file reader, in both of its modes, and writes back what it read.
+// Feeds arbitrary bytes to the map file reader and writes back what it read.
 #include "core/map/cmap.h"
 
 #include "core/base/report.h"
@@ -15,14 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return setenv("OMRA_NO_BOXES", "1", 1) == 0;
     }();
     (void)quiet;
-    for (bool wholefile : {false, true}) {
+    {
         std::FILE *f = fmemopen(const_cast<uint8_t *>(data), size ? size : 1, "rb");
         if (!f)
             return 0;
         if (size == 0)
             std::fgetc(f); // an empty buffer: start at its end
         CMAP m(2, 2, 1, 7);
-        if (m.readfile(f, wholefile)) {
+        if (m.readfile(f)) {
             for (int l = -1; l <= m.layers; ++l)
                 m.getcell(m.left(), m.top(), l);
             std::FILE *out = std::fopen("/dev/null", "wb");

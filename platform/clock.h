@@ -11,6 +11,9 @@ public:
     // Milliseconds since an arbitrary start; wraps at 2^32.
     virtual uint32_t now() = 0;
     virtual void sleep(uint32_t ms) = 0;
+    // The time of day in milliseconds (wrapping at 2^32), which differs from run to run: the
+    // seed of a run that was given none.
+    virtual uint32_t timeofday() { return now(); }
 };
 
 // The machine's monotonic clock.
@@ -19,6 +22,7 @@ public:
     SSYSTEMCLOCK();
     uint32_t now() override;
     void sleep(uint32_t ms) override;
+    uint32_t timeofday() override;
 
 private:
     int64_t start;
@@ -37,8 +41,10 @@ public:
     }
     void advance(int32_t t) { ms += static_cast<uint32_t>(t); }
     void set(uint32_t t) { ms = t; }
+    uint32_t timeofday() override { return daytime; }
 
     uint32_t ms;
+    uint32_t daytime = 0;
     uint32_t slept = 0;
     int sleeps = 0;
 };

@@ -524,20 +524,4 @@ void GLDEVICE::setfullscreen(bool on)
         SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-std::vector<std::pair<int, int>> GLDEVICE::displaymodes()
-{
-    OMRA_LEAKPAUSE;
-    std::vector<std::pair<int, int>> modes;
-    int screen = impl->window ? SDL_GetWindowDisplayIndex(impl->window) : 0;
-    if (screen < 0)
-        screen = 0;
-    int n = SDL_GetNumDisplayModes(screen);
-    for (int i = 0; i < n; i++) {
-        SDL_DisplayMode m;
-        if (SDL_GetDisplayMode(screen, i, &m) == 0)
-            modes.emplace_back(m.w, m.h);
-    }
-    return modes;
-}
-
 } // namespace omra

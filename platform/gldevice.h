@@ -53,6 +53,8 @@ public:
     // hidden one of its own is made, for tests and headless runs. False with a reason in
     // lasterror() when it cannot be made.
     bool create(SDL_Window *window);
+    // A context on a hidden window of its own.
+    bool createhidden() { return create(nullptr); }
     void release();
     bool ready() const;
     const char *lasterror() const;
@@ -91,8 +93,6 @@ public:
     bool readwindow(std::vector<uint32_t> &pixels, int &width, int &height);
     // Full screen on the desktop's mode, or back to a window.
     void setfullscreen(bool on);
-    // The sizes of the display modes of the window's screen, in the system's order.
-    std::vector<std::pair<int, int>> displaymodes();
 
 private:
     struct IMPL;

@@ -1,5 +1,7 @@
 #include "platform/window.h"
 
+#include "platform/gldevice.h"
+
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -71,6 +73,25 @@ bool SSDLWINDOW::create(const char *sjistitle, int x, int y, int clientw, int cl
     mainwindow = window;
     SDL_StopTextInput();
     return true;
+}
+
+std::unique_ptr<GLDEVICE> SWINDOW::makedevice(std::string &error)
+{
+    error.clear();
+    return nullptr;
+}
+
+std::unique_ptr<GLDEVICE> SSDLWINDOW::makedevice(std::string &error)
+{
+    error.clear();
+    if (!window)
+        return nullptr;
+    auto device = std::make_unique<GLDEVICE>();
+    if (!device->create(window)) {
+        error = device->lasterror();
+        return nullptr;
+    }
+    return device;
 }
 
 void SSDLWINDOW::destroy()

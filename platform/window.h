@@ -1,10 +1,15 @@
 #pragma once
 // The runtime's one window. Titles are Shift-JIS; positions and sizes are of the client area.
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct SDL_Window;
 
 namespace omra {
+
+class GLDEVICE;
 
 class SWINDOW {
 public:
@@ -21,6 +26,18 @@ public:
     // Size of the screen the window is (or will be) on.
     virtual void screensize(int &w, int &h) = 0;
     virtual void showcursor(bool show) = 0;
+    // Makes the drawing device on this window. Null with `error` empty when the window has
+    // nothing to draw on (a stand-in); null with the reason when the device cannot be made.
+    virtual std::unique_ptr<GLDEVICE> makedevice(std::string &error);
+    // The display modes the window can take in full screen, in the system's order. Full screen
+    // covers the desktop in the mode it has (no other mode is switched to), so by default that
+    // is the one mode.
+    virtual std::vector<std::pair<int, int>> fullscreenmodes()
+    {
+        int w = 0, h = 0;
+        screensize(w, h);
+        return {{w, h}};
+    }
 };
 
 // Starts and stops SDL's video and event parts. Safe to call more than once.
@@ -41,7 +58,7 @@ public:
     void setclientsize(int w, int h) override;
     void screensize(int &w, int &h) override;
     void showcursor(bool show) override;
-
+    std::unique_ptr<GLDEVICE> makedevice(std::string &error) override;
     // For the display inside platform/: the window to make the OpenGL context on.
     SDL_Window *sdlwindow() const { return window; }
     bool hasopengl() const { return opengl; }
@@ -95,8 +112,15 @@ public:
         h = sh;
     }
     void showcursor(bool show) override { cursor = show; }
+    std::vector<std::pair<int, int>> fullscreenmodes() override
+    {
+        if (modes.empty())
+            return SWINDOW::fullscreenmodes();
+        return modes;
+    }
 
     std::string title;
+    std::vector<std::pair<int, int>> modes; // empty: the screen size only
     int x = 0, y = 0, cw = 0, ch = 0;
     int sw = 1920, sh = 1080;
     bool fullscreen = false, live = false, isminimized = false, failcreate = false, cursor = true;

@@ -6,6 +6,7 @@
 namespace {
 
 uint32_t randseed = 1;
+uint64_t randdraws = 0;
 
 const double PI = std::numbers::pi;
 const double HALFROOT = std::sqrt(0.5);
@@ -56,6 +57,7 @@ double reduce(double degrees)
 
 int randvalue()
 {
+    ++randdraws;
     randseed = randseed * 214013u + 2531011u;
     return (int)((randseed >> 16) & 0x7FFF);
 }
@@ -68,6 +70,11 @@ void setrandseed(uint32_t seed)
 uint32_t getrandseed()
 {
     return randseed;
+}
+
+uint64_t randdrawcount()
+{
+    return randdraws;
 }
 
 int32_t roundaway(double x)
@@ -96,6 +103,11 @@ int32_t roundtoward(double x, double target)
 int32_t randomround(double x)
 {
     double magnitude = std::fabs(x);
+    // An infinity from a real division is the game's infinity; it still draws like any value.
+    if (std::isinf(x)) {
+        randvalue();
+        return x > 0 ? 100000000 : -100000000;
+    }
     double down = std::floor(magnitude);
     double r = randvalue() / 32768.0;
     double rounded = r < magnitude - down ? std::ceil(magnitude) : down;

@@ -10,12 +10,15 @@ constexpr int RANDVALUEMAX = 0x7FFF;
 int randvalue();
 void setrandseed(uint32_t seed);
 uint32_t getrandseed();
+// Values drawn since the program started; tests read it to see that a step drew nothing.
+uint64_t randdrawcount();
 
 // Rounding to 32-bit integers; results outside the range saturate and NaN gives 0.
 int32_t roundaway(double x);                  // away from zero
 int32_t roundtozero(double x);                // toward zero
 int32_t roundtoward(double x, double target); // ceiling below the target, floor otherwise
-int32_t randomround(double x);                // |x| up with the chance of its fraction (one draw)
+int32_t randomround(double x);                // |x| up with the chance of its fraction (one draw);
+                                              // an IEEE infinity gives +-100,000,000, NaN 0
 
 // Integer division and signs. A zero divisor gives 0 instead of a crash.
 int32_t ceildiv(int32_t a, int32_t b);

@@ -39,6 +39,7 @@ struct SDROP {
 class SDROPLIST : public SFLATARRAY<SDROP> {
 public:
     void copy(const SDROPLIST& o) { items = o.items; }
+    void append(const SDROPLIST& o) { for (const SDROP& d : std::vector<SDROP>(o.items)) add(d); }
 };
 
 // An enemy (section 5) or the stored part of a member.
@@ -70,12 +71,27 @@ public:
 };
 
 // The result of one effect on one battler. Not serialised.
+// points: the change per point value (negative = loss); conds: the condition changes.
 class SDMG : public SPCOND {
 public:
+    // The scalars in dmgc.
+    enum : size_t {
+        CONDPOWER = 0,     // i32 rolled power of the condition part
+        HITCHANCE = 4,     // i32 in 1/10,000
+        CRITCHANCE = 8,    // i32 in 1/10,000
+        NONBLOCK = 12,     // i32 in 1/10,000
+        HITS = 16,         // i16 hits landed
+        TRIES = 18,        // i16 hit tries
+        FLAGS = 20,        // u16
+        ESCAPE = 22,       // u8
+        COUNTERMARKS = 23, // u8: 0x01 countered, 0x02 followed up
+        FLAGS2 = 24,       // u16: 0x100 point lower bounds bind, 0x400 no field-damage sound
+        SUCCESSLEVEL = 26, // i8 critical levels minus block levels
+    };
     omra::ser::SRAWBLOCK<28> dmgc;
-    SCDPOINT points2;
-    SJSKSTAT stats;
-    SCOND conds2;
+    SCDPOINT points2;       // per point value the largest result rate in 1/3600 (0 = 3600)
+    SJSKSTAT stats;         // stat changes granted by the effects
+    SCOND conds2;           // the condition changes to announce
     void clear();
     void copy(const SDMG& o) { *this = o; }
 };
@@ -87,6 +103,7 @@ struct S_POINT {
 struct SBCHPOS : S_POINT {};
 
 class CMEMBER;
+class SBATTLERSET;
 
 // A battler in battle. Only the stored record part is serialised; the battle state belongs to
 // the battle rules, which give its fields their meaning.
@@ -95,7 +112,7 @@ public:
     int16_t membervalue1 = 0;
     int16_t membervalue2 = 0;
     // Battle state, in its order and with its construction defaults.
-    int32_t state0 = 0;
+    SBATTLERSET* battle = nullptr;  // the battle it fights in (the rules' view of it); null on the field
     CMEMBER* owner = nullptr;
     int16_t state1 = -1;
     int16_t state2 = -2;
@@ -113,10 +130,16 @@ public:
     std::unique_ptr<SVOID> action;
     int16_t state14 = 0;
     SDMG result;
-    SCDPOINT points2;
-    SCOND conds2;
+    SCDPOINT points2;       // the point values on display
+    SCOND conds2;           // the conditions at the start of the turn, kept by the display
     int32_t state15 = 0;
     SJSKSTAT current;
+    // What the rules read of a battler's place in a fight. A battler counts as present until a
+    // battle says otherwise, so members on the field pass the state tests.
+    uint8_t present = 1;
+    uint8_t side = 0;       // 0 the party
+    int16_t standpos = 0;   // index into the standing positions
+    int16_t group = 0;      // the battle group that targeting and counting compare
 
     CBCHARA() = default;
     CBCHARA(const CBCHARA&) = delete;

@@ -41,6 +41,15 @@ void CJOBMIXER::read(const SBUFFER& src, uint32_t& cursor)
     c.finish();
 }
 
+const SDMGEQ* SDMGEQSET::slot(int n) const
+{
+    const SDMGEQ* slots[13] = {&critical,      &anticritical,  &antiblock,          &block,
+                               &conddefence,   &attack[0],     &attack[1],          &antiattack[0],
+                               &antiattack[1], &penetration[0], &penetration[1],    &antipenetration[0],
+                               &antipenetration[1]};
+    return n >= 0 && n < 13 ? slots[n] : nullptr;
+}
+
 void SDMGEQSET::setname(const char* text)
 {
     std::memset(name, 0, sizeof name);

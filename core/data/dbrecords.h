@@ -48,6 +48,10 @@ public:
     SDMGEQ block;
     SDMGEQ conddefence;
 
+    // The equations by slot: 0 critical, 1 anti-critical, 2 anti-block, 3 block, 4 condition
+    // defence, 5 attack, 6 hit, 7 anti-attack, 8 anti-hit, 9 penetration, 10 precision,
+    // 11 anti-penetration, 12 anti-precision; null for another slot.
+    const SDMGEQ* slot(int n) const;
     void setname(const char* text);
     void write(SBUFFER& dst) const;
     // Keeps the first 24 bytes of the stored name.

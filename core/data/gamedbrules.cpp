@@ -50,7 +50,7 @@ double SGAMEDB::rollhits(double rate, int8_t tries, int16_t *hits, uint16_t *fla
     double sum = 0;
     int hit = 0;
     for (int i = 0; i < tries; ++i) {
-        if (randomround(std::max(rate, minimum)) == 1)
+        if (randomround(std::max(rate, minimum)) != 0)
             ++hit;
     }
     sum = hit;
@@ -75,7 +75,8 @@ double SGAMEDB::rollhits(double rate, int8_t tries, int16_t *hits, uint16_t *fla
 
 double SPENRATE::curve(double x) const
 {
-    if (x == 100000000.0)
+    // An IEEE infinity from a real division counts as the game's infinity.
+    if (x == 100000000.0 || (std::isinf(x) && x > 0))
         return 1;
     if (x == 0)
         return 0;

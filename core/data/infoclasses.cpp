@@ -197,6 +197,13 @@ void SPASSIVELIST::resize(int n)
     entries.resize(size_t(n));
 }
 
+void SPASSIVELIST::append(const SPASSIVELIST& o)
+{
+    std::vector<SPASSIVE> copies = o.entries;
+    for (SPASSIVE& e : copies)
+        if (entries.size() < ser::MAXCOUNT) entries.push_back(std::move(e));
+}
+
 void SPASSIVELIST::write(SBUFFER& dst) const
 {
     size_t n = std::min(entries.size(), ser::MAXCOUNT);

@@ -31,6 +31,17 @@ public:
 // Point values of battlers.
 class SCDPINFO : public SNMICEX {
 public:
+    enum : size_t {
+        LABEL = 0,      // text of 24 bytes and a NUL
+        MAXSTAT = 26,   // i16 the stat that gives the maximum, -1 none
+        STAT2 = 28,     // i16
+        STAT3 = 30,     // i16
+        REGEN = 32,     // i8 regeneration in 1/3600 of the maximum
+        LOWER = 36,     // i32 lower bound
+        ZEROCOND = 40,  // i16 the condition held while the value is 0, -1 none
+        VALUE42 = 42,   // u8
+        FLAGS = 43,     // u8 display flags
+    };
     omra::ser::SRAWBLOCK<44> cdpc;
     void write(SBUFFER& dst) const override;
     void read(const SBUFFER& src, uint32_t& cursor) override;
@@ -63,6 +74,11 @@ public:
 // Status values.
 class SSTATINFO : public SNMICEX {
 public:
+    enum : size_t {
+        LOWER = 0,   // double lower bound of the value
+        UPPER = 8,   // double upper bound
+        GROWTH = 16, // double growth exponent
+    };
     omra::ser::SRAWBLOCK<24> statinfoc;
     void write(SBUFFER& dst) const override;
     void read(const SBUFFER& src, uint32_t& cursor) override;
@@ -128,6 +144,15 @@ struct SRECOIL {
 // A passive or triggered effect of a condition.
 class SPASSIVE {
 public:
+    enum : size_t {
+        TRIGGER = 0,      // i16: sea 0x01, dok 0x02, ctr 0x04, rct 0x08, flw 0x10, rfl 0x20, ref 0x40, rfc 0x80
+        SKILL = 2,        // i16 battle skill, -1 none
+        CHANCE = 4,       // i16 in 1/600
+        FIELDSKILL = 6,   // i16 field skill, -1 none
+        FIELDCHANCE = 8,  // i16 in 1/600
+        SCOPE = 10,       // u8 target-scope bits
+        REPEAT = 11,      // i8 repeat bonus
+    };
     omra::ser::SRAWBLOCK<12> passc;
     SSRCSHORTARRAY elements;
     SFLATARRAY<SRECOIL> recoil1;
@@ -144,6 +169,8 @@ public:
     std::vector<SPASSIVE> entries;
     int16_t count() const { return int16_t(entries.size()); }
     void resize(int n);
+    // Appends copies of the other list's entries.
+    void append(const SPASSIVELIST& o);
     void write(SBUFFER& dst) const;
     void read(const SBUFFER& src, uint32_t& cursor);
 };
@@ -151,17 +178,37 @@ public:
 // Status conditions.
 class SCONDINFO : public SNMICEX {
 public:
+    enum : size_t {
+        PICTURES = 0,     // three {i16 picture kind, i8 priority} at 0, 4, 8: data types 20, 21, other
+        POLARITY = 12,    // i8: positive good, negative bad
+        FLAGS = 16,       // i32 condition flags
+        COSTCDP = 20,     // i16 point value whose cost is limited, negative none
+        COSTLIMIT = 24,   // i32 largest cost of that point value
+        CONTROLLOSS = 28, // i16, -1 none
+        EXPFACTOR = 30,   // i16 in 1/60
+        MONEYFACTOR = 32, // i16 in 1/60
+        DROPFACTOR = 34,  // i16 in 1/60
+        ENCOUNTER = 36,   // i16 encounter rate in 1/3600
+        REQCDP = 40,      // i16 point value of the requirement, negative none
+        REQUPPER = 44,    // i32 in 1/3600 of its maximum, negative none
+        REQLOWER = 48,    // i32 likewise
+        FOLLOWCHANCE = 52, // i16 in 1/600, with the follow-up table condtable
+        TICKCHANCE = 54,  // three i16 in 1/600: battle turn, hit, field step
+        TICKROLLS = 60,   // three i16 roll counts, same order
+        DECAY = 66,       // i16 levels lost at each limit refresh
+        FLAGS2 = 68,      // u8: 0x10 announced
+    };
     omra::ser::SRAWBLOCK<72> condc;
-    SINDEXCOMBI ida;          // condition ids
-    SCOND condtable;
+    SINDEXCOMBI ida;          // cancel list: conditions removed when this one is added
+    SCOND condtable;          // follow-up conditions
     SPASSIVELIST passives;
-    SSRCSHORTARRAY t1;        // conditions
-    SSRCSHORTARRAY t2;        // elements
-    SSRCSHORTARRAY t3;        // elements
-    SINDEXCOMBI idb;          // element ids
-    SMAINSTATUS statmult;     // status multipliers
-    SSRCINDARRAY pairs;
-    SEVREF event;
+    SSRCSHORTARRAY t1;        // condition-resistance modifiers
+    SSRCSHORTARRAY t2;        // element-resistance modifiers
+    SSRCSHORTARRAY t3;        // attack-element modifiers
+    SINDEXCOMBI idb;          // removal elements
+    SMAINSTATUS statmult;     // stat rates in 1/3600
+    SSRCINDARRAY pairs;       // conversions: incoming condition, resulting condition
+    SEVREF event;             // started when the condition ends on the field
     void write(SBUFFER& dst) const override;
     void read(const SBUFFER& src, uint32_t& cursor) override;
 };

@@ -44,3 +44,35 @@ void SSLCCELL::read(const SBUFFER &src, uint32_t &cursor)
     sub.read(src, cursor);
     event.read(src, cursor);
 }
+
+void SSLCCELL::set(const SNMICEX &main, const SNMICEX *second, uint8_t cellflags, int32_t labelcolour, int16_t cellid,
+                   int16_t cellsound, int32_t secondcolour, uint8_t secondalign)
+{
+    assign(main);
+    sub = second ? *second : SNMICEX();
+    flags = cellflags;
+    colour = labelcolour;
+    id = cellid;
+    sound = cellsound;
+    subcolour = secondcolour;
+    subalign = secondalign;
+}
+
+void SSLCCELL::settext(const char *label, int16_t labelicon, const char *help, const SNMICEX *second,
+                       uint8_t cellflags, int32_t labelcolour, int16_t cellid, int16_t cellsound, int32_t secondcolour,
+                       uint8_t secondalign)
+{
+    SNMICEX main;
+    main.names.add(label ? label : "");
+    main.icon = labelicon;
+    main.text = help;
+    set(main, second, cellflags, labelcolour, cellid, cellsound, secondcolour, secondalign);
+}
+
+void SSLCCELL::copy(const SVOID &source)
+{
+    if (const auto *o = dynamic_cast<const SSLCCELL *>(&source))
+        *this = *o;
+    else if (const auto *n = dynamic_cast<const SNMICEX *>(&source))
+        assign(*n);
+}

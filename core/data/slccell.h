@@ -26,6 +26,15 @@ public:
     SSLCCELL(const SSLCCELL &o) = default;
     SSLCCELL &operator=(const SSLCCELL &o) = default;
 
+    // The label record and second record copied (none: an empty one) and the values set.
+    void set(const SNMICEX &main, const SNMICEX *second, uint8_t cellflags, int32_t labelcolour, int16_t cellid,
+             int16_t cellsound, int32_t secondcolour, uint8_t secondalign);
+    // The same with a label record made from a plain label, icon and help text.
+    void settext(const char *label, int16_t labelicon, const char *help, const SNMICEX *second, uint8_t cellflags,
+                 int32_t labelcolour, int16_t cellid, int16_t cellsound, int32_t secondcolour, uint8_t secondalign);
+    // Every field of another cell (record arrays copy their elements through this).
+    void copy(const SVOID &source) override;
+
     // The label record, the 16 value bytes, the second record, the event reference.
     void write(SBUFFER &dst) const override;
     void read(const SBUFFER &src, uint32_t &cursor) override;

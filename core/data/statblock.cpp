@@ -50,6 +50,51 @@ SINDEXCOMBI SJSKILLLIST::idset() const
     return out;
 }
 
+bool SJSKILLLIST::addskill(const SSKILLUSE& entry, int mode, bool keepblocks)
+{
+    if (entry.skill < 0) return false;
+    if (!keepblocks && entry.count < 0) return removeskill(entry.skill, mode);
+    if (mode == 0 || mode == 1) {
+        for (auto& e : items) {
+            if (e.skill != entry.skill) continue;
+            bool replaces = entry.level < e.level;
+            if (replaces && mode == 1) e = entry;
+            return replaces;
+        }
+    }
+    if (mode == 0) return true;
+    if (items.size() >= omra::ser::MAXCOUNT) return false;
+    items.push_back(entry);
+    return true;
+}
+
+bool SJSKILLLIST::removeskill(int16_t skill, int mode)
+{
+    for (size_t i = 0; i < items.size(); i++) {
+        if (items[i].skill != skill) continue;
+        if (mode != 0) items.erase(items.begin() + long(i));
+        return true;
+    }
+    return false;
+}
+
+void SPICSET::merge(const SPICSET& o)
+{
+    auto setall = [](SSRCINDARRAY& to, const SSRCINDARRAY& from) {
+        std::vector<SSRCIND> pairs = from.items;
+        for (const SSRCIND& p : pairs) {
+            if (p.key < 0) continue;
+            int16_t i = to.findoradd(p.key);
+            to.items[size_t(i)] = p;
+        }
+    };
+    setall(walkpics, o.walkpics);
+    setall(battlepics, o.battlepics);
+    setall(facepics, o.facepics);
+    if (o.walkspeed >= 0) walkspeed = o.walkspeed;
+    if (o.battlespeed >= 0) battlespeed = o.battlespeed;
+}
+
 void SPICSET::clear()
 {
     walkspeed = -1;

@@ -66,6 +66,12 @@ public:
     void copy(const SJSKILLLIST& o) { items = o.items; }
     // Distinct skill ids of at least 0, in entry order.
     SINDEXCOMBI idset() const;
+    // Merges one entry (the required level is its rank): mode 0 tests, 1 replaces an entry of the
+    // same skill only by one of lower rank, 2 always appends. Without keepblocks a negative count
+    // removes the skill instead. Returns whether the list changes.
+    bool addskill(const SSKILLUSE& entry, int mode, bool keepblocks);
+    // Removes the first entry of the skill (mode 0 only tests); false when there is none.
+    bool removeskill(int16_t skill, int mode);
 };
 
 // Pictures by action: walking, battle and face pictures with the two speeds.
@@ -80,6 +86,8 @@ public:
     virtual ~SPICSET() = default;
     void copy(const SPICSET& o) { *this = o; }
     void clear();
+    // Takes every picture of the other set's tables and each of its speeds of 0 or more.
+    void merge(const SPICSET& o);
     void write(SBUFFER& dst) const;
     void read(const SBUFFER& src, uint32_t& cursor);
     bool operator==(const SPICSET& o) const;

@@ -135,6 +135,24 @@ void SSRCSHORTARRAY::set(int16_t key, int16_t value)
     if (i >= 0) items[size_t(i)].value = value;
 }
 
+bool SSRCSHORTARRAY::setvalue(int16_t key, int16_t value)
+{
+    if (key < 0) return false;
+    int16_t i = findoradd(key);
+    if (i < 0) return false;
+    SSRCSHORT& s = items[size_t(i)];
+    bool changed = s.key != key || s.value != value;
+    s = SSRCSHORT{key, value};
+    return changed;
+}
+
+void SSRCSHORTARRAY::setall(const SSRCSHORTARRAY& other)
+{
+    std::vector<SSRCSHORT> o = other.items;  // other may be this table
+    for (auto& s : o)
+        if (s.key >= 0) setvalue(s.key, s.value);
+}
+
 int16_t SSRCSHORTARRAY::addpair(SSRCSHORT p, int16_t max, int16_t min, bool apply)
 {
     if (p.key < 0 || p.value == 0) return 0;

@@ -54,6 +54,10 @@ public:
     int16_t findoradd(int16_t key);
     void set(int16_t key, int16_t value);
     void setpair(SSRCSHORT p) { set(p.key, p.value); }
+    // Find-or-add the key and set its value; whether it changed. A negative key does nothing.
+    bool setvalue(int16_t key, int16_t value);
+    // Every pair of the other table with a key of 0 or more, found or added.
+    void setall(const SSRCSHORTARRAY& other);
     int16_t addpair(SSRCSHORT p, int16_t max, int16_t min, bool apply);
     int16_t increment(int16_t key) { return addvalue(key, 1); }
     int16_t addvalue(int16_t key, int16_t n);

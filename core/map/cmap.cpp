@@ -1,5 +1,6 @@
 #include "core/map/cmap.h"
 
+#include "core/base/filewrite.h"
 #include "core/base/report.h"
 #include "platform/codec/textcodec.h"
 
@@ -110,7 +111,7 @@ bool refuse(const char *why)
 
 } // namespace
 
-bool CMAP::readfile(std::FILE *file, bool wholefile)
+bool CMAP::readfile(std::FILE *file)
 {
     unsigned char head[HEADERSIZE];
     if (std::fread(head, 1, HEADERSIZE, file) != size_t(HEADERSIZE))
@@ -144,8 +145,6 @@ bool CMAP::readfile(std::FILE *file, bool wholefile)
         if (got < piece)
             return refuse("ファイルがヘッダーの大きさより短いです。");
     }
-    if (wholefile && std::fgetc(file) != EOF)
-        return refuse("ファイルの大きさがヘッダーと合いません。");
 
     CMAP_C::operator=(h);
     cells.resize(size_t(count));
@@ -156,15 +155,13 @@ bool CMAP::readfile(std::FILE *file, bool wholefile)
 
 int CMAP::save(std::string_view name) const
 {
-    std::FILE *f = omra::openfile(name, "wb");
-    if (!f)
-        return 0;
-    bool ok = writefile(f);
-    ok = std::fclose(f) == 0 && ok;
-    return ok ? 1 : 0;
+    const std::vector<unsigned char> bytes = filebytes();
+    REPLACEFILE r = replacefile(omra::resolvepath(name).c_str(),
+                                [&bytes](int fd) { return writeall(fd, bytes.data(), bytes.size()); });
+    return r == REPLACEFILE::WRITTEN ? 1 : 0;
 }
 
-bool CMAP::writefile(std::FILE *file) const
+std::vector<unsigned char> CMAP::filebytes() const
 {
     std::vector<unsigned char> out;
     out.reserve(HEADERSIZE + cells.size() * 2);
@@ -180,5 +177,11 @@ bool CMAP::writefile(std::FILE *file) const
     put16(originy);
     for (uint16_t c : cells)
         put16(c);
+    return out;
+}
+
+bool CMAP::writefile(std::FILE *file) const
+{
+    const std::vector<unsigned char> out = filebytes();
     return std::fwrite(out.data(), 1, out.size(), file) == out.size();
 }

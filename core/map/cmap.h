@@ -56,13 +56,16 @@ public:
     // Reads a map file named in game data (Shift-JIS). False when it cannot be opened or
     // is refused; the grid is then unchanged.
     bool load(std::string_view name);
-    // Reads the header and cells from an open file. A header that is not sound, a file shorter
-    // than its header says, or (with wholefile) bytes after the cells are reported under
-    // "エラー" and refused: the grid stays as it was.
-    bool readfile(std::FILE *file, bool wholefile = false);
-    // 1 when written, 0 when the file cannot be created or written.
+    // Reads the header and cells from an open file: the one reader of map files, for the runtime
+    // and the editor alike. A header that is not sound or a file shorter than its header says is
+    // reported under "エラー" and refused: the grid stays as it was. Bytes after the cells are
+    // not part of the map and are left unread.
+    bool readfile(std::FILE *file);
+    // 1 when written, 0 when the file cannot be created or written. The file is replaced only
+    // when the new one is whole, so a failed save keeps the old map.
     int save(std::string_view name) const;
-    // Writes the map file: the header, then every cell, always 2 bytes each.
+    // The map file: the header, then every cell, always 2 bytes each.
+    std::vector<unsigned char> filebytes() const;
     bool writefile(std::FILE *file) const;
 
     // Editing operations.

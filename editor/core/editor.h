@@ -73,6 +73,9 @@ struct SSCROLLBAR {
 class CEDITOR {
 public:
     static constexpr int CELL = 32;
+    // Widest palette the window system accepts (X windows stop at 32,767 pixels); tiles further
+    // right in a very long row are reached with Num4 / Num6.
+    static constexpr int MAXPALETTECOLUMNS = 32767 / CELL;
     static constexpr int PASSLIMIT = 10000;
 
     CEDITOR();
@@ -174,6 +177,7 @@ public:
     // The palette window's client size, picture, click and keys.
     int paletterows() const;
     int palettevisiblerows() const;
+    int palettecolumns() const;
     void palettesize(int &w, int &h) const;
     const SPIXMAP &paintpalette();
     void paletteclick(int px, int py);

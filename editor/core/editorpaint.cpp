@@ -140,9 +140,11 @@ int CEDITOR::paletterows() const
 
 int CEDITOR::palettevisiblerows() const { return std::min(16, paletterows()); }
 
+int CEDITOR::palettecolumns() const { return std::clamp(tiles.tilesperrow, 0, MAXPALETTECOLUMNS); }
+
 void CEDITOR::palettesize(int &w, int &h) const
 {
-    w = tiles.tilesperrow * CELL;
+    w = palettecolumns() * CELL;
     h = palettevisiblerows() * CELL;
 }
 
@@ -153,7 +155,7 @@ const SPIXMAP &CEDITOR::paintpalette()
     palette.create(w, h);
     int per = tiles.tilesperrow;
     for (int r = 0; r < palettevisiblerows(); ++r)
-        for (int c = 0; c < per; ++c) {
+        for (int c = 0; c < palettecolumns(); ++c) {
             int n = (palettescroll + r) * per + c;
             if (n < tiles.tilecount)
                 palette.blit(c * CELL, r * CELL, tiles.tile(n));
@@ -171,7 +173,9 @@ const SPIXMAP &CEDITOR::paintpalette()
 void CEDITOR::palettepoint(int px, int py)
 {
     int per = tiles.tilesperrow;
-    palettepointer = per > 0 && px >= 0 && py >= 0 && px < per * CELL ? (palettescroll + py / CELL) * per + px / CELL : -1;
+    palettepointer = per > 0 && px >= 0 && py >= 0 && px < palettecolumns() * CELL
+                         ? (palettescroll + py / CELL) * per + px / CELL
+                         : -1;
 }
 
 void CEDITOR::paletteclick(int px, int py)

@@ -169,7 +169,7 @@ void CEDITOR::palettepasteend(int x, int y)
     int w = std::abs(x - selstart.x) + 1, h = std::abs(y - selstart.y) + 1;
     for (int i = 0; i < h; ++i)
         for (int j = 0; j < w; ++j) {
-            int n = tile + j + i * per;
+            int64_t n = tile + j + int64_t(i) * per;
             if ((tile + j) / per == tile / per && n < tiles.tilecount && map.inside(l + j, t + i))
                 map.setcell(l + j, t + i, layer, uint16_t(n));
         }
@@ -210,10 +210,13 @@ void grow(CMAP &map, int minx, int miny, int maxx, int maxy, int layers, uint16_
 
 } // namespace
 
+// A pointer beside the map works on the nearest edge: right of it the map gains a column at
+// the right, left of it a column comes in at the left; both take the current tile.
 void CEDITOR::insertcolumn(int x)
 {
-    if (x < map.left() || x >= map.right() || map.width >= INT16_MAX)
+    if (map.width >= INT16_MAX)
         return;
+    x = std::clamp(x, int(map.left()), int(map.right()));
     pushundo();
     int last = map.right() - 1;
     grow(map, map.left(), map.top(), map.right() + 1, map.bottom(), 0, tile);
@@ -226,10 +229,12 @@ void CEDITOR::insertcolumn(int x)
     fullredraw = true;
 }
 
+// Right of the map the last column goes, left of it the first.
 void CEDITOR::deletecolumn(int x)
 {
-    if (map.width < 2 || x < map.left() || x >= map.right())
+    if (map.width < 2)
         return;
+    x = std::clamp(x, int(map.left()), map.right() - 1);
     pushundo();
     for (int l = 0; l < map.layers; ++l)
         for (int y = map.top(); y < map.bottom(); ++y)
@@ -241,8 +246,9 @@ void CEDITOR::deletecolumn(int x)
 
 void CEDITOR::insertrow(int y)
 {
-    if (y < map.top() || y >= map.bottom() || map.height >= INT16_MAX)
+    if (map.height >= INT16_MAX)
         return;
+    y = std::clamp(y, int(map.top()), int(map.bottom()));
     pushundo();
     int last = map.bottom() - 1;
     grow(map, map.left(), map.top(), map.right(), map.bottom() + 1, 0, tile);
@@ -257,8 +263,9 @@ void CEDITOR::insertrow(int y)
 
 void CEDITOR::deleterow(int y)
 {
-    if (map.height < 2 || y < map.top() || y >= map.bottom())
+    if (map.height < 2)
         return;
+    y = std::clamp(y, int(map.top()), map.bottom() - 1);
     pushundo();
     for (int l = 0; l < map.layers; ++l)
         for (int x = map.left(); x < map.right(); ++x)

@@ -1,9 +1,11 @@
 #include "editor/core/mapio.h"
 
+#include "core/base/filewrite.h"
 #include "core/base/report.h"
 #include "platform/codec/textcodec.h"
 
 #include <cstdio>
+#include <vector>
 
 MAPLOAD loadmapfile(CMAP &map, const std::string &ospath)
 {
@@ -11,7 +13,7 @@ MAPLOAD loadmapfile(CMAP &map, const std::string &ospath)
     if (!f)
         return MAPLOAD::CANNOTOPEN;
     CMAP read;
-    bool ok = read.readfile(f, true);
+    bool ok = read.readfile(f);
     std::fclose(f);
     if (!ok)
         return MAPLOAD::REFUSED;
@@ -26,13 +28,12 @@ MAPLOAD loadmapfile(CMAP &map, const std::string &ospath)
 
 bool savemapfile(const CMAP &map, const std::string &ospath)
 {
-    std::FILE *f = std::fopen(ospath.c_str(), "wb");
-    bool ok = f && map.writefile(f);
-    if (f)
-        ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
+    const std::vector<unsigned char> bytes = map.filebytes();
+    REPLACEFILE r = replacefile(ospath.c_str(), [&bytes](int fd) { return writeall(fd, bytes.data(), bytes.size()); });
+    if (r != REPLACEFILE::WRITTEN) {
         std::string text = "マップファイルを書き込めません。\n" + omra::utf8tosjis(ospath);
         report(text.c_str(), "エラー");
+        return false;
     }
-    return ok;
+    return true;
 }

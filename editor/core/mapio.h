@@ -6,10 +6,10 @@
 
 enum class MAPLOAD { READ, CANNOTOPEN, REFUSED };
 
-// Reads the whole file into the map. A file that is not a sound map file (bytes per cell other
-// than 2, negative sizes, a layer count outside 1 to 127, a size that does not match the file)
-// is reported under "エラー" and refused; the map then stays as it was, as it does when the
-// file cannot be opened (not reported).
+// Reads the file into the map with the map file reader the runtime uses. A file that reader
+// refuses is reported under "エラー" and refused, as is one with no layer to draw on; the map then
+// stays as it was, as it does when the file cannot be opened (not reported).
 MAPLOAD loadmapfile(CMAP &map, const std::string &ospath);
-// Writes the map file; false, reported under "エラー", when it cannot be created or written.
+// Writes the map file through a temporary file beside it, renamed over it only when whole, so a
+// failed save (a full disk) keeps the old file. False, reported under "エラー", on any failure.
 bool savemapfile(const CMAP &map, const std::string &ospath);

@@ -113,8 +113,11 @@ int CTILELIST::loadtilelist(int index)
     }
     if (perrow == 0)
         perrow = sheet.width / TILESIZE;
+    // A row longer than there can be tiles is as good as one of MAXTILES (and keeps every
+    // product with it inside an int).
+    perrow = std::min(perrow, MAXTILES);
     if (count == 0)
-        count = (sheet.height / TILESIZE) * perrow;
+        count = int(std::min<int64_t>(int64_t(sheet.height / TILESIZE) * perrow, MAXTILES));
     // With no tiles in a row there is no tile to cut.
     if (perrow == 0)
         count = 0;

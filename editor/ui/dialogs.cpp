@@ -40,6 +40,21 @@ bool chooseimage(wxWindow *parent, CEDITOR &ed, int &index)
 
 namespace {
 
+// Enter presses OK wherever the focus is in the dialog, in a text field too, as a person expects.
+void enterpressesok(wxDialog &d, wxButton *ok)
+{
+    ok->SetDefault();
+    d.Bind(wxEVT_CHAR_HOOK, [ok](wxKeyEvent &e) {
+        if (e.GetKeyCode() != WXK_RETURN && e.GetKeyCode() != WXK_NUMPAD_ENTER) {
+            e.Skip();
+            return;
+        }
+        wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
+        click.SetEventObject(ok);
+        ok->ProcessWindowEvent(click);
+    });
+}
+
 // A decimal spacing of 1 or more, as typed.
 bool spacing(const wxString &text, int &value)
 {
@@ -82,6 +97,7 @@ bool gridsettings(wxWindow *parent, int &w, int &h)
         else
             wxBell();
     });
+    enterpressesok(d, ok);
     if (d.ShowModal() != wxID_OK)
         return false;
     w = nw;
@@ -101,7 +117,9 @@ void showhelp(wxWindow *parent)
     text.Replace("\r\n", "\n");
     wxTextCtrl *edit = new wxTextCtrl(&d, 1006, text, wxDefaultPosition, wxSize(560, 320), wxTE_MULTILINE | wxTE_READONLY);
     top->Add(edit, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
-    top->Add(new wxButton(&d, wxID_OK, "OK"), 0, wxALIGN_RIGHT | wxALL, 8);
+    wxButton *ok = new wxButton(&d, wxID_OK, "OK");
+    top->Add(ok, 0, wxALIGN_RIGHT | wxALL, 8);
     d.SetSizerAndFit(top);
+    enterpressesok(d, ok);
     d.ShowModal();
 }

@@ -10,11 +10,14 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/menu.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -274,6 +277,19 @@ void CMAINFRAME::ontimer(wxTimerEvent &)
     timer.Stop();
 }
 
+namespace {
+
+// The dialog open on the editor, if any.
+wxDialog *modaldialog()
+{
+    for (wxWindow *w : wxTopLevelWindows)
+        if (auto *d = dynamic_cast<wxDialog *>(w); d && d->IsModal())
+            return d;
+    return nullptr;
+}
+
+} // namespace
+
 // One step of a test script; false when the windows should paint before the next one.
 bool CMAINFRAME::runstep(const std::string &step)
 {
@@ -292,6 +308,9 @@ bool CMAINFRAME::runstep(const std::string &step)
     } else if (op == "command") {
         int id = 0;
         in >> id;
+        // A dialog the command opens runs a loop of its own inside this tick, and a timer does
+        // not tick inside its own handler: restarted, it is a new timer that goes on ticking.
+        timer.Start(150);
         docommand(id);
     } else if (op == "click" || op == "drag") {
         int x1 = 0, y1 = 0;
@@ -312,6 +331,35 @@ bool CMAINFRAME::runstep(const std::string &step)
         ed.leftup(px, py);
         redrawall();
         return false;
+    } else if (op == "open") {
+        std::string path;
+        std::getline(in >> std::ws, path);
+        ed.openmap(path, false);
+        updatetitle();
+        redrawall();
+    } else if (op == "key") {
+        // A key event as the window system delivers it first: to the focused window, rising to its
+        // dialog or frame (the script goes on while a dialog is open).
+        std::string name;
+        in >> name;
+        wxWindow *top = modaldialog();
+        if (!top)
+            top = this;
+        wxWindow *target = wxWindow::FindFocus();
+        if (!target || wxGetTopLevelParent(target) != top)
+            target = top;
+        wxKeyEvent press(wxEVT_CHAR_HOOK);
+        press.m_keyCode = name == "escape" ? WXK_ESCAPE : WXK_RETURN;
+        press.SetEventObject(target);
+        press.ResumePropagation(wxEVENT_PROPAGATE_MAX);
+        target->GetEventHandler()->ProcessEvent(press);
+        return false;
+    } else if (op == "nodialog") {
+        if (modaldialog()) {
+            std::fprintf(stderr, "omratiler: a dialog is still open\n");
+            std::fflush(stderr);
+            std::_Exit(3);
+        }
     } else if (op == "save") {
         std::string path;
         std::getline(in >> std::ws, path);

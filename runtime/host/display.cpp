@@ -72,10 +72,12 @@ SRECT framecopyrect(int32_t cw, int32_t ch, int32_t bw, int32_t bh, int32_t back
     double a = double(cw) * bh / (double(bw) * ch);
     int32_t f = int32_t(bw / std::max(a, 1.0));
     int32_t g = int32_t(bh * std::min(a, 1.0));
-    int32_t t = std::max(std::min((cw + bw / 2) / bw, (ch + bh / 2) / bh), 1);
-    t = int16_t(t);
-    int32_t x = (bw - f) * t / 2, y = (bh - g) * t / 2;
-    return SRECT{x, y, x + backw * f / bw, y + backh * g / bh};
+    // Centred on the back buffer: the same place as an offset of the whole scale t wherever the
+    // back buffer is a whole multiple of the base size, and still centred in a full-screen mode
+    // that is not.
+    int32_t w = backw * f / bw, h = backh * g / bh;
+    int32_t x = (backw - w) / 2, y = (backh - h) / 2;
+    return SRECT{x, y, x + w, y + h};
 }
 
 SDISPLAYMODE choosedisplaymode(const std::vector<SDISPLAYMODE> &modes, int32_t w, int32_t h)
@@ -109,27 +111,42 @@ int nextwindowscale(int32_t cw, int32_t ch, int32_t bw, int32_t bh)
     return 2;
 }
 
+SRECT fullscreenbackbuffer(omra::SWINDOW *window, int32_t bw, int32_t bh)
+{
+    SRECT r{0, 0, bw, bh};
+    if (!window)
+        return r;
+    std::vector<SDISPLAYMODE> modes;
+    for (auto &m : window->fullscreenmodes())
+        modes.push_back(SDISPLAYMODE{m.first, m.second});
+    SDISPLAYMODE m = choosedisplaymode(modes, bw, bh);
+    if (m.width > 0 && m.height > 0)
+        r = SRECT{0, 0, m.width, m.height};
+    return r;
+}
+
 int createdevice(omra::SWINDOW *window, int32_t width, int32_t height, int windowmode, SRECT *rect)
 {
-    (void)windowmode;
     releasedevice();
     if (!window || !window->exists()) {
         lasterror = "no window for the display";
         return 0;
     }
+    // In full screen the back buffer takes the size of the mode chosen for the asked size.
+    if (!windowmode) {
+        SRECT m = fullscreenbackbuffer(window, width, height);
+        width = m.right;
+        height = m.bottom;
+    }
     if (rect)
         *rect = SRECT{0, 0, width, height};
-    // A window that is not an SDL window (a stand-in) has nothing to draw on: the game runs
-    // without pictures.
-    auto *sdl = dynamic_cast<omra::SSDLWINDOW *>(window);
-    SDL_Window *w = sdl ? sdl->sdlwindow() : nullptr;
-    if (!w)
-        return 1;
-    usegamedatapictures();
-    device = std::make_unique<omra::GLDEVICE>();
-    if (!device->create(w)) {
-        lasterror = device->lasterror();
-        device.reset();
+    // A stand-in window has nothing to draw on: the game runs without pictures.
+    std::string error;
+    device = window->makedevice(error);
+    if (!device) {
+        if (error.empty())
+            return 1;
+        lasterror = error;
         report("Direct3Dデバイス作成失敗", "エラー");
         return 0;
     }
@@ -144,7 +161,7 @@ bool createheadlessdisplay(int32_t bw, int32_t bh)
 {
     releasedevice();
     device = std::make_unique<omra::GLDEVICE>();
-    if (!device->create(nullptr)) {
+    if (!device->createhidden()) {
         lasterror = device->lasterror();
         device.reset();
         return false;
@@ -237,7 +254,7 @@ void drawframe()
     if (!device || !device->side()) {
         // Without a device the tasks still draw (into nothing), so their drawing state moves.
         if (game)
-            game->drawtree(nullptr);
+            game->drawtree();
         trimcaches();
         return;
     }
@@ -245,7 +262,7 @@ void drawframe()
     device->settarget(omra::TARGET_RENDER);
     device->clear(0xFF000000u, true);
     if (game)
-        game->drawtree(nullptr);
+        game->drawtree();
     trimcaches();
     if (settings.dspdrewtime) {
         uint32_t ms = hostservices.clock ? hostservices.clock->now() - t0 : 0;
@@ -299,16 +316,8 @@ void togglefullscreen()
         return;
     if (settings.winmode) {
         settings.winmode = 0;
-        backbufferrect = SRECT{0, 0, bw, bh};
         // The back buffer takes the size of the display mode chosen for the base size.
-        if (device) {
-            std::vector<SDISPLAYMODE> modes;
-            for (auto &m : device->displaymodes())
-                modes.push_back(SDISPLAYMODE{m.first, m.second});
-            SDISPLAYMODE m = choosedisplaymode(modes, bw, bh);
-            if (m.width > 0 && m.height > 0)
-                backbufferrect = SRECT{0, 0, m.width, m.height};
-        }
+        backbufferrect = fullscreenbackbuffer(window, bw, bh);
     } else {
         settings.winmode = 1;
         int32_t x, y, cw, ch;

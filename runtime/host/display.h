@@ -45,6 +45,9 @@ struct SDISPLAYMODE {
 };
 // The widest whole multiple of w x h (first of equal widths), else the widest mode.
 SDISPLAYMODE choosedisplaymode(const std::vector<SDISPLAYMODE> &modes, int32_t w, int32_t h);
+// The full-screen back buffer for a base of bw x bh: the mode the window offers that
+// choosedisplaymode picks, or the base size when it offers none.
+SRECT fullscreenbackbuffer(omra::SWINDOW *window, int32_t bw, int32_t bh);
 // The cycling of F6: 3 from 1x, 4 from 1.5x, else 2.
 int nextwindowscale(int32_t clientw, int32_t clienth, int32_t basewidth, int32_t baseheight);
 

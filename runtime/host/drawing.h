@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/gldevice.h"
-#include "runtime/host/host.h"
+#include "runtime/host/screengeometry.h"
 
 // 0xAARRGGBB from an alpha and a 0x00BBGGRR colour.
 uint32_t makeargb(int alpha, uint32_t colour);

@@ -2,12 +2,11 @@
 
 SEVENTINTERPRETER eventinterpreter;
 
-int hoststartevent(SEVRUNNER **chain, CESSENCE *owner, CFIELD *field, CBATTLE *battle, const SEVREF &ref,
-                   int16_t character, int16_t actor)
+int hoststartevent(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, int16_t character, int16_t actor)
 {
     if (!eventinterpreter.startevent)
         return 0;
-    return eventinterpreter.startevent(chain, owner, field, battle, nullptr, ref, character, actor, nullptr);
+    return eventinterpreter.startevent(chain, scene, ref, character, actor, nullptr);
 }
 
 int hoststepevent(SEVRUNNER **chain)

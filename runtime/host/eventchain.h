@@ -16,11 +16,20 @@ class SEVREF;
 class SEVRUNNER;
 struct SCOST;
 
+// Where an event runs: the task that owns its chain and the scenes it acts on, each null where
+// there is none. A new kind of scene becomes a field here, not a parameter of every call.
+struct SEVSCENE {
+    CESSENCE *task = nullptr;
+    CFIELD *field = nullptr;
+    CBATTLE *battle = nullptr;
+    CSELECTBOX *selectbox = nullptr;
+};
+
 struct SEVENTINTERPRETER {
     // Appends a context for the event at the end of the chain (it runs at the chain's next
     // step); 0, creating nothing, when either id of the reference is negative.
-    int (*startevent)(SEVRUNNER **chain, CESSENCE *owner, CFIELD *field, CBATTLE *battle, CSELECTBOX *selectbox,
-                      const SEVREF &ref, int16_t character, int16_t actor, const SCOST *cost) = nullptr;
+    int (*startevent)(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, int16_t character,
+                      int16_t actor, const SCOST *cost) = nullptr;
     // Runs the first context once: 1 while it still runs; 0 when the chain was empty or the
     // context ended (it is then deleted with the rest of the chain and the chain is empty).
     int (*stepevent)(SEVRUNNER **chain) = nullptr;
@@ -32,8 +41,7 @@ struct SEVENTINTERPRETER {
 extern SEVENTINTERPRETER eventinterpreter;
 
 // The calls the host makes, safe while the table is empty.
-int hoststartevent(SEVRUNNER **chain, CESSENCE *owner, CFIELD *field, CBATTLE *battle, const SEVREF &ref,
-                   int16_t character, int16_t actor);
+int hoststartevent(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, int16_t character, int16_t actor);
 int hoststepevent(SEVRUNNER **chain);
 void hostdeleteevents(SEVRUNNER *&chain);
 int16_t hostfieldmapnumber(const CFIELD *field);

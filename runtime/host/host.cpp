@@ -21,16 +21,10 @@ SHOSTSERVICES hostservices;
 CESSENCE *game = nullptr;
 uint8_t windowactive = 0;
 uint8_t paused = 0;
-SRECT clientrect;
-SRECT backbufferrect;
-SRECT screenrect;
 bool alwaysactive = false;
 bool fixedseed = false;
 
 static bool windowclosed = false;
-
-int32_t basewidth() { return gamedb.base.screenwidth; }
-int32_t baseheight() { return gamedb.base.screenheight; }
 
 // Reads the head of the data file: the file must hold the whole length it states and the table of
 // its sections. A file cut short is said to be so once, instead of one report per section read.
@@ -118,7 +112,7 @@ int startup()
 {
     windowclosed = false;
     if (!fixedseed)
-        setrandseed(hostservices.clock ? hostservices.clock->now() : 0);
+        setrandseed(hostservices.clock ? hostservices.clock->timeofday() : 0);
     readconfig(settings);
     screenrect = clientrect = SRECT{0, 0, basewidth(), baseheight()};
     int32_t x = 0, y = 0, cw = basewidth(), ch = baseheight();
@@ -256,8 +250,8 @@ bool SHOSTLOOP::step()
             settings.soundmute = !settings.soundmute;
         if (keystate.down(KEY_F8))
             settings.musicmute = !settings.musicmute;
-        if (keystate.down(KEY_F9) && game->child && game->childkind == 1) {
-            game->child->done = 1;
+        if (keystate.down(KEY_F9) && game->child && game->childkind == CHILD_FIELD) {
+            game->child->finish();
             paused = 0;
             totick = true;
         }
@@ -271,7 +265,7 @@ bool SHOSTLOOP::step()
         paused = 0;
     }
     game->tick();
-    if (game->done) {
+    if (game->isdone()) {
         if (hostservices.events)
             hostservices.events->postclose();
         return false;
@@ -286,13 +280,13 @@ bool SHOSTLOOP::pass()
     hostrandomtick();
     omra::SCLOCK *clock = hostservices.clock;
     uint32_t now = clock->now();
-    if (omra::clockdiff(now, t) > 100)
+    if (scripted || omra::clockdiff(now, t) > 100)
         t = now - 10;
     int count = 0;
     if (!game) {
         report("gameがNULLです。", "本体の不具合");
     } else {
-        int32_t n = omra::clockdiff(now, t);
+        int32_t n = scripted ? 10 : omra::clockdiff(now, t);
         while (n > 0) {
             if (!step()) {
                 count = 0;
@@ -309,11 +303,11 @@ bool SHOSTLOOP::pass()
     laststeps = count;
     musicplayer.update();
     updatesounds();
-    if (count) {
+    if (count && (!wantframe || wantframe(totalsteps))) {
         drawframe();
         ++frames;
     }
-    if (settings.usesleep) {
+    if (settings.usesleep && !scripted) {
         int32_t s = omra::clockdiff(now + 7, clock->now());
         if (s >= 1 && s <= 9)
             clock->sleep(static_cast<uint32_t>(s));

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "runtime/host/screengeometry.h"
+
 namespace omra {
 class SCLOCK;
 class SEVENTS;
@@ -13,12 +15,6 @@ class SWINDOW;
 
 class CESSENCE;
 
-struct SRECT {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    int32_t width() const { return right - left; }
-    int32_t height() const { return bottom - top; }
-    bool operator==(const SRECT &) const = default;
-};
 
 // The services the host runs on; tests hand in fakes.
 struct SHOSTSERVICES {
@@ -32,14 +28,6 @@ extern SHOSTSERVICES hostservices;
 extern CESSENCE *game;         // the root task
 extern uint8_t windowactive;   // 1 while the window is the active one
 extern uint8_t paused;         // 1 while paused by F3
-extern SRECT clientrect;       // the client area as last read
-extern SRECT backbufferrect;   // {0, 0, back-buffer width, back-buffer height}
-extern SRECT screenrect;       // the game area inside the render texture
-
-// The base screen size of the game database; every size computation uses it.
-int32_t basewidth();
-int32_t baseheight();
-
 // Reads the game database from the data file before anything else starts. False, after one
 // report, when the file is missing, cut short or its first section cannot be read whole.
 bool loadgamedatabase(const char *path = "b_info.dat");
@@ -52,6 +40,10 @@ void backbuffersize();
 
 // Forgets what an earlier run left behind (its close, pause and activation), as before start-up.
 void resethost();
+// Puts every global of the host back as the program starts: deletes a root task left behind,
+// fresh settings (their snapshot taken), no keys, no services, no event interpreter, no picture
+// source, music and sound at rest. Tests call it before and after each case.
+void resetruntime();
 
 // Reads the settings, opens the window and the devices. 1 on success, 0 when the window cannot be made.
 int startup();
@@ -76,9 +68,15 @@ public:
     uint32_t t = 0;       // the clock time of the next step slot
     int laststeps = 0;    // steps run in the last pass
     int64_t totalsteps = 0;
-    int frames = 0;
+    int frames = 0;       // frames drawn
     // Called after each step that was run (scripted runs count steps here).
     std::function<void()> afterstep;
+    // A scripted run: exactly one step per pass and no sleep, whatever the clock and the settings
+    // say, so the same script and seed give the same run on every machine.
+    bool scripted = false;
+    // When set, a pass draws its frame only when this says yes for the steps run so far; drawing
+    // changes no game state, so a run that draws fewer frames is the same run.
+    std::function<bool(int64_t steps)> wantframe;
 };
 
 // Whether the window counts as active whatever the window system says (scripted runs).

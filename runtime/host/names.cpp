@@ -2,7 +2,7 @@
 
 #include "core/data/namedrecords.h"
 #include "runtime/host/glyph.h"
-#include "runtime/host/host.h"
+#include "runtime/host/screengeometry.h"
 #include "runtime/host/picture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/base/sstr.h"
-#include "runtime/host/host.h"
+#include "runtime/host/screengeometry.h"
 
 class SPICTURE;
 

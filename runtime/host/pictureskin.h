@@ -2,7 +2,7 @@
 // Window skins (a tiled background and a framed border) and the gauge.
 #include <cstdint>
 
-#include "runtime/host/host.h"
+#include "runtime/host/screengeometry.h"
 #include "runtime/host/pictureplayer.h"
 
 class SWINSKIN {

@@ -5,7 +5,7 @@
 
 #include "core/base/numeric.h"
 #include "runtime/host/drawing.h"
-#include "runtime/host/host.h"
+#include "runtime/host/screengeometry.h"
 #include "runtime/host/scenelayers.h"
 
 namespace {

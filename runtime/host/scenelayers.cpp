@@ -8,7 +8,7 @@
 #include "core/data/sections.h"
 #include "runtime/host/display.h"
 #include "runtime/host/drawing.h"
-#include "runtime/host/host.h"
+#include "runtime/host/screengeometry.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/texture.h"
 

@@ -24,10 +24,12 @@ CESSENCE::CESSENCE(const CESSENCE *creator)
 CESSENCE::~CESSENCE()
 {
     hostdeleteevents(evchain);
-    // A parent deletes its chain before itself; a child still here is someone's mistake, and
-    // freeing it now could free it twice.
-    if (child)
+    // A parent deletes its chain before itself; a child still here is someone's mistake. It is
+    // owned here all the same, so it goes with its own chain, deepest first.
+    if (child) {
         report("childが残存してました。", "本体の不具合");
+        deletechildren();
+    }
     scrpictures.clear();
     evqueue.resize(0);
 }
@@ -44,20 +46,25 @@ void CESSENCE::tick()
             return;
         beforeround();
         if (child) {
-            CESSENCE *c = child;
+            CESSENCE *c = child.get();
             c->tick();
             if (!c->done)
                 break;
             childresult = c->result;
             childended();
-            c->deletechildren();
-            delete c;
-            keystate[KEY_FIRSTPRESS] = 0;
             // childended may already have put the next screen in place.
-            if (child == c) {
-                child = nullptr;
+            std::unique_ptr<CESSENCE> gone;
+            if (child.get() == c) {
+                gone = std::move(child);
                 childkind = 0;
+            } else {
+                gone = std::move(leaving);
             }
+            if (gone) {
+                gone->deletechildren();
+                gone.reset();
+            }
+            keystate[KEY_FIRSTPRESS] = 0;
             continue;
         }
         if (step())
@@ -69,29 +76,37 @@ void CESSENCE::tick()
 
 void CESSENCE::animate() { scrpictures.step(); }
 
-int CESSENCE::drawtree(SRENDERSURFACE *surface)
+void CESSENCE::drawtree()
 {
     if (mayanimate())
         draw();
     if (child)
-        child->drawtree(surface);
-    return 0;
+        child->drawtree();
 }
 
 bool CESSENCE::mayanimate() const
 {
-    for (const CESSENCE *c = child; c; c = c->child)
+    for (const CESSENCE *c = child.get(); c; c = c->child.get())
         if (c->coverparents)
             return false;
     return true;
 }
 
-void CESSENCE::attachchild(CESSENCE *task, int32_t kind)
+void CESSENCE::adopt(std::unique_ptr<CESSENCE> task, int32_t kind)
 {
-    child = task;
+    if (child) {
+        // A finished child stays readable until its parent has reaped it; a live one that is
+        // replaced goes at once, with its chain.
+        child->deletechildren();
+        if (child->done)
+            leaving = std::move(child);
+        else
+            child.reset();
+    }
+    child = std::move(task);
     childkind = kind;
-    if (task)
-        task->parent = this;
+    if (child)
+        child->parent = this;
 }
 
 void CESSENCE::deletechildren()
@@ -99,8 +114,7 @@ void CESSENCE::deletechildren()
     if (!child)
         return;
     child->deletechildren();
-    delete child;
-    child = nullptr;
+    child.reset();
 }
 
 int CESSENCE::runevents(CFIELD *field, CBATTLE *battle)
@@ -115,7 +129,7 @@ bool CESSENCE::runqueued(CFIELD *field, CBATTLE *battle)
     while (!evchain && evqueue.count() > 0) {
         const SEVQUEUEENTRY *e = evqueue.first();
         if (e && (e->ref.kind == 0 || (e->ref.kind == 1 && field && e->mapnumber == hostfieldmapnumber(field))))
-            hoststartevent(&evchain, this, field, battle, e->ref, e->callerchara, e->callermember);
+            hoststartevent(&evchain, SEVSCENE{this, field, battle, nullptr}, e->ref, e->callerchara, e->callermember);
         evqueue.removefirst();
     }
     return evchain != nullptr;
@@ -297,7 +311,7 @@ bool CFLBTBASE::firetimers(CFIELD *field, CBATTLE *battle)
 {
     // The events start on this task's own chain: it is the battle or the field that runs them.
     return timers.fireexpired(evchain != nullptr, [&](const SEVREF &ref) {
-        hoststartevent(&evchain, this, field, battle, ref, -1, -1);
+        hoststartevent(&evchain, SEVSCENE{this, field, battle, nullptr}, ref, -1, -1);
         return evchain != nullptr;
     });
 }

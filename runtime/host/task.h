@@ -2,6 +2,7 @@
 // Every screen is a task. A task owns at most one child; the chain from the root down is the
 // stack of open screens, and only the deepest task runs its own step.
 #include <cstdint>
+#include <memory>
 
 #include "core/data/timers.h"
 #include "runtime/host/evqueue.h"
@@ -11,11 +12,27 @@
 #include "runtime/host/scrpictures.h"
 #include "runtime/host/winstyle.h"
 
-class SRENDERSURFACE; // the display's render target
 class SEVRUNNER;      // a running event context (the event interpreter's)
 class CFIELD;
 class CBATTLE;
 class SNMIC;
+
+// The kinds a parent gives the children it attaches and reads back in childended. Each parent
+// numbers its own children; the numbers are shared so that one kind means one kind of screen.
+enum CHILDKIND : int32_t {
+    CHILD_NONE = 0,
+    CHILD_FIELD = 1,        // the root's field
+    CHILD_SAVECHOSEN = 3,   // the root: the title screen chose a save file
+    CHILD_OPENING = 4,      // the root's opening
+    CHILD_TITLE = 6,        // the root's title dialog
+    CHILD_BATTLE = 7,       // the field's battle
+    CHILD_CAMP = 8,         // the field's camp menu
+    CHILD_ASK = 9,          // message boxes, choices and other dialogs that give a value
+    CHILD_DIALOG = 10,      // text entry and the other dialogs
+    CHILD_PARTYCOMMAND = 11, // the party command menu under the battle command menu
+    CHILD_MEMBERSELECT = 12, // a member selection under the camp menu
+    CHILD_SUBDIALOG = 13,   // sub-dialogs of item and member dialogs
+};
 
 class CESSENCE : public SFADES {
 public:
@@ -37,13 +54,26 @@ public:
     // Called when the child has finished, before it is deleted (it may still be read).
     virtual void childended() {}
     // Draws this task when nothing below covers it, then the child's tree.
-    virtual int drawtree(SRENDERSURFACE *surface);
+    virtual void drawtree();
     virtual void draw() = 0;
     // True when no task below this one covers its parents.
     virtual bool mayanimate() const;
 
-    // Attaches a new child (owned from now on) with the kind that childended will see.
-    void attachchild(CESSENCE *task, int32_t kind);
+    // Attaches a new child with the kind that childended will see; gives the child back.
+    template <class T> T *attachchild(std::unique_ptr<T> task, int32_t kind)
+    {
+        T *t = task.get();
+        adopt(std::move(task), kind);
+        return t;
+    }
+    // Ends the task: its parent reaps it in this step (after reading the result, if one is given).
+    void finish() { done = 1; }
+    void finish(int16_t value)
+    {
+        result = value;
+        done = 1;
+    }
+    bool isdone() const { return done != 0; }
     // Deletes the whole chain below this task, deepest first.
     void deletechildren();
     // Steps the running event once: 2 while it still runs; else serves the queue and gives 1 when
@@ -54,11 +84,10 @@ public:
     // field shows; every entry taken is dropped, started or not. True when an event runs.
     bool runqueued(CFIELD *field, CBATTLE *battle);
 
-    CESSENCE *child = nullptr;
+    std::unique_ptr<CESSENCE> child;
     CESSENCE *parent = nullptr;
     int32_t childkind = 0;
     uint8_t coverparents = 0;
-    int32_t done = 0;
     int32_t resultpending = 0;
     int16_t result = -1;
     int16_t childresult = -1;
@@ -66,6 +95,13 @@ public:
     SEVQUEUE evqueue;
     SSCRPICTURES scrpictures;
     SWINSTYLE winstyle;
+
+private:
+    void adopt(std::unique_ptr<CESSENCE> task, int32_t kind);
+
+    int32_t done = 0;
+    // A finished child that childended replaced with the next screen, kept until it is reaped.
+    std::unique_ptr<CESSENCE> leaving;
 };
 
 // The shake of a scene: a triangle wave per axis.

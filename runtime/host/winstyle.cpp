@@ -2,7 +2,7 @@
 
 #include "core/data/gamedb.h"
 #include "runtime/host/drawing.h"
-#include "runtime/host/host.h"
+#include "runtime/host/screengeometry.h"
 
 SWINSTYLE::SWINSTYLE()
 {

@@ -327,4 +327,44 @@ TEST_F(Driver, AnUnwritableFolderCannotBeOpened)
     EXPECT_EQ(capture.texts(), V{"ro/b_info.dat作成orオープン失敗"});
 }
 
+TEST_F(Driver, AnUnusableInfoFolderIsReportedOnce)
+{
+    const std::string text = "t_infoフォルダを開けません。\nゲームのフォルダで実行してください。";
+    {
+        REPORTCAPTURE capture;
+        EXPECT_TRUE(infofolderusable());
+        EXPECT_TRUE(capture.reports.empty());
+    }
+    std::filesystem::remove_all("t_info");
+    {
+        REPORTCAPTURE capture;
+        EXPECT_FALSE(infofolderusable());
+        EXPECT_EQ(capture.texts(), V{text});
+        EXPECT_EQ(capture.reports[0].caption, "エラー");
+    }
+    game.write("t_info", "a file, not a folder");
+    {
+        REPORTCAPTURE capture;
+        EXPECT_FALSE(infofolderusable());
+        EXPECT_EQ(capture.texts(), V{text});
+    }
+    std::filesystem::remove("t_info");
+    // Found like every other name from the game: regardless of case.
+    std::filesystem::create_directory("T_Info");
+    REPORTCAPTURE capture;
+    EXPECT_TRUE(infofolderusable());
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+TEST_F(Driver, AnUnreadableInfoFolderIsReported)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads unreadable folders";
+    std::filesystem::permissions("t_info", std::filesystem::perms::none);
+    REPORTCAPTURE capture;
+    EXPECT_FALSE(infofolderusable());
+    EXPECT_EQ(capture.reports.size(), 1u);
+    std::filesystem::permissions("t_info", std::filesystem::perms::owner_all);
+}
+
 } // namespace

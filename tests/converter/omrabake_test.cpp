@@ -121,4 +121,26 @@ TEST(Omrabake, UnknownOptionIsRefused)
     EXPECT_FALSE(std::filesystem::exists("b_info.dat"));
 }
 
+TEST(Omrabake, WithoutAnInfoFolderNothingIsWritten)
+{
+    TEMPGAME game;
+    std::filesystem::remove_all("t_info");
+    game.write("b_info.dat", "old");
+    RUN run = runbake("--batch");
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(game.read("b_info.dat"), "old");
+    EXPECT_FALSE(std::filesystem::exists("b_info.dat.tmp"));
+    EXPECT_EQ(run.out.find(utf8("完了！")), std::string::npos);
+    // One report, not one per missing file.
+    std::string log = game.read("log.txt");
+    EXPECT_NE(log.find("t_infoフォルダを開けません。"), std::string::npos) << log;
+    EXPECT_EQ(log.find("dtype.txt"), std::string::npos) << log;
+
+    // A file in its place is no better.
+    game.write("t_info", "");
+    run = runbake("--batch");
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(game.read("b_info.dat"), "old");
+}
+
 } // namespace

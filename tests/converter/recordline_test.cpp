@@ -164,4 +164,24 @@ TEST_F(RecordLines, FlagListAndSwitches)
     EXPECT_EQ(capture.reports[0].text, "ctx：スイッチ「sw3」：ビット番号には0～31を外れる値は指定できません。");
 }
 
+TEST_F(RecordLines, SwitchBitsOutsideAWordAreReportedWhateverTheirLowByte)
+{
+    // 256 and 257 have low bytes 0 and 1, 32 and -1 are just outside: all are refused.
+    game.write("t_info/sw.txt", "<sw>\nsa, gate, 256, 1\nsb, gate, 257, 1\nsc, gate, 32, 1\nsd, gate, -1, 1\n"
+                                "se, gate, 31, 1\nsf, door, 0, 1\n");
+    REPORTCAPTURE capture;
+    SFGETSTK reader;
+    ASSERT_TRUE(openreport(reader, "t_info/sw.txt"));
+    reader.nextline();
+    SLONGVECTOR bits;
+    readswitches(reader, "door,gate,", bits, 0, "ctx");
+    EXPECT_EQ(uint32_t(bits.get(1)), 0x80000000u);
+    EXPECT_EQ(bits.get(0), 1);
+    const char *tail = "」：ビット番号には0～31を外れる値は指定できません。";
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{std::string("ctx：スイッチ「sa") + tail, std::string("ctx：スイッチ「sb") + tail,
+                                                         std::string("ctx：スイッチ「sc") + tail, std::string("ctx：スイッチ「sd") + tail}));
+    for (const auto &r : capture.reports)
+        EXPECT_EQ(r.caption, "エラー");
+}
+
 } // namespace

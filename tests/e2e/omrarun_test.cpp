@@ -27,8 +27,9 @@ protected:
     // Runs omrarun in the test's folder; the exit code, with standard output and error kept.
     int run(const std::string &args)
     {
-        std::string cmd = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy OMRA_NO_BOXES=1 '" + program + "' " +
-                          args + " > out.txt 2> err.txt";
+        // A run that never ends is cut off, and fails.
+        std::string cmd = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy OMRA_NO_BOXES=1 timeout 300 '" + program +
+                          "' " + args + " > out.txt 2> err.txt";
         int status = std::system(cmd.c_str());
         out = readfile("out.txt");
         err = readfile("err.txt");
@@ -177,6 +178,43 @@ TEST_F(OMRARUNXTEST, ACloseThatChangesNothingLeavesTheSettingsFileAlone)
     EXPECT_EQ(readfile("rc.txt"), "0\n") << readfile("err.txt");
     EXPECT_EQ(readfile("config.ini"), "# kept\n" + first);
     EXPECT_EQ(readfile("log.txt"), "");
+}
+
+TEST_F(OMRARUNTEST, FramesAloneMakeAScriptedRunThatEndsAfterTheLastFrame)
+{
+    ASSERT_TRUE(writegamefile(*smallgame()));
+    ASSERT_EQ(run("--frames 3,7"), 0) << err;
+    EXPECT_NE(out.find("7 steps, 2 frames"), std::string::npos) << out;
+    EXPECT_FALSE(readfile("frame000003.png").empty());
+    EXPECT_FALSE(readfile("frame000007.png").empty());
+}
+
+TEST_F(OMRARUNTEST, AFrameNotWrittenFailsTheRun)
+{
+    ASSERT_TRUE(writegamefile(*smallgame()));
+    // The folder for the frames does not exist.
+    EXPECT_EQ(run("--steps 5 --frames 2 --framedir nowhere"), 1);
+    EXPECT_NE(err.find("frame 2 not written"), std::string::npos) << err;
+    // The run ends before the frame's step.
+    EXPECT_EQ(run("--steps 5 --frames 3,9"), 1);
+    EXPECT_NE(err.find("frame 9 not written"), std::string::npos) << err;
+    EXPECT_EQ(err.find("frame 3 not written"), std::string::npos) << err;
+}
+
+TEST_F(OMRARUNTEST, ScriptedRunWritesEveryFrameWhateverTheSleepSetting)
+{
+    ASSERT_TRUE(writegamefile(*smallgame()));
+    EXPECT_TRUE(writefile("config.ini", "usesleep=1\n"));
+    std::string list;
+    for (int i = 1; i <= 20; ++i)
+        list += (i > 1 ? "," : "") + std::to_string(i);
+    ASSERT_EQ(run("--steps 20 --frames " + list), 0) << err;
+    EXPECT_NE(out.find("20 steps, 20 frames"), std::string::npos) << out;
+    char name[32];
+    for (int i = 1; i <= 20; ++i) {
+        std::snprintf(name, sizeof name, "frame%06d.png", i);
+        EXPECT_FALSE(readfile(name).empty()) << name;
+    }
 }
 
 TEST_F(OMRARUNTEST, StepCountEndsTheRun)

@@ -244,8 +244,39 @@ TEST_F(EditorTools, ColumnsAndRows)
     ed.deletecolumn(0); // one column: nothing, not even an undo save
     EXPECT_EQ(layerrows(), "1/2/");
     EXPECT_EQ(ed.undo.cellstore(), saved);
-    ed.deleterow(5); // not a row of the map
-    EXPECT_EQ(ed.undo.cellstore(), saved);
+}
+
+TEST_F(EditorTools, ColumnsAndRowsBesideTheMap)
+{
+    // Below or right of the map: insert grows the map at that edge, delete takes the last one.
+    drawmap({"12", "45"});
+    ed.tile = 9;
+    ed.insertcolumn(7);
+    EXPECT_EQ(layerrows(), "129/459/");
+    ed.insertrow(30);
+    EXPECT_EQ(layerrows(), "129/459/999/");
+    ed.tile = 8;
+    ed.deletecolumn(5);
+    EXPECT_EQ(layerrows(), "12/45/99/");
+    ed.deleterow(5);
+    EXPECT_EQ(layerrows(), "12/45/");
+    EXPECT_EQ(ed.map.width, 2);
+    // Left of or above it, the first column or row: a new one takes the current tile.
+    ed.insertcolumn(-3);
+    EXPECT_EQ(layerrows(), "812/845/");
+    ed.insertrow(-1);
+    EXPECT_EQ(layerrows(), "888/812/845/");
+    ed.deletecolumn(-9);
+    EXPECT_EQ(layerrows(), "88/12/45/");
+    ed.deleterow(-2);
+    EXPECT_EQ(layerrows(), "12/45/");
+    // Each is one undoable step.
+    ed.undoswap();
+    EXPECT_EQ(layerrows(), "88/12/45/");
+    // A one-row map keeps its row.
+    drawmap({"12"});
+    ed.deleterow(3);
+    EXPECT_EQ(layerrows(), "12/");
 }
 
 TEST_F(EditorTools, Layers)

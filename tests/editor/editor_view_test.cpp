@@ -369,3 +369,31 @@ TEST(EditorView, HelpTextAsItStands)
         ++lines;
     EXPECT_EQ(lines, 19);
 }
+
+TEST(EditorView, APaletteOfHugeRowsStaysWithinTheWindowSystemsLimit)
+{
+    std::string dir = edtest::scratch();
+    ASSERT_TRUE(edtest::writepng(dir + "/t.png", edtest::numberedsheet(4, 2)));
+    edtest::writefile(dir + "/imagesrc.txt", "wide,t.png,1100,1000\nwidest,t.png,2147483647\n");
+    for (int entry : {0, 1}) {
+        CEDITOR ed;
+        ed.tiles.setfolder(dir);
+        ASSERT_EQ(ed.selectimage(entry), 1) << entry;
+        int w, h;
+        ed.palettesize(w, h);
+        EXPECT_GT(w, 0) << entry;
+        EXPECT_LE(w, 32767) << entry;
+        EXPECT_EQ(h, 32) << entry;
+        // The picture is the window's size, and pointing past the widest column finds no tile.
+        const SPIXMAP &p = ed.paintpalette();
+        EXPECT_EQ(p.width, w) << entry;
+        ed.palettepoint(w - 1, 5);
+        EXPECT_EQ(ed.palettepointer, w / 32 - 1) << entry;
+        ed.palettepoint(w + 40, 5);
+        EXPECT_EQ(ed.palettepointer, -1) << entry;
+        // Tiles beyond the shown columns are still reached from the keyboard.
+        ed.tile = uint16_t(ed.tiles.tilecount - 1);
+        ed.palettekey(EDKEY::NUM6);
+        EXPECT_EQ(ed.tile, 0) << entry;
+    }
+}

@@ -3,6 +3,12 @@
 #include "core/base/report.h"
 #include "editortest.h"
 
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 TEST(EditorMapFile, TwentyByFifteenWithThreeLayers)
 {
     std::string dir = edtest::scratch();
@@ -61,7 +67,6 @@ TEST(EditorMapFile, UnsoundHeadersAreRefusedAndTheMapStays)
         {"no layers", header(2, 0, 2, 2)},
         {"negative layers", header(2, -3, 2, 2) + std::string(24, '\0')},
         {"file too short", header(2, 1, 2, 2) + std::string(7, '\0')},
-        {"file too long", header(2, 1, 2, 2) + std::string(9, '\0')},
         {"header cut short", std::string("\x02\x01\x02", 3)},
     };
     for (auto &c : cases) {
@@ -95,4 +100,65 @@ TEST(EditorMapFile, FailedWriteIsReported)
     EXPECT_FALSE(savemapfile(m, dir + "/no/such/folder/a.dat"));
     ASSERT_EQ(capture.reports.size(), 1u);
     EXPECT_EQ(capture.reports[0].caption, "エラー");
+}
+
+TEST(EditorMapFile, BytesAfterTheCellsAreReadAsTheRuntimeReadsThem)
+{
+    // The runtime loads such a file; the editor opens it the same way.
+    std::string dir = edtest::scratch();
+    std::string file("\x02\x01\x02\x00\x01\x00\x00\x00\x00\x00\x05\x00\x06\x00\x99", 15);
+    edtest::writefile(dir + "/long.dat", file);
+    CMAP m(3, 3, 1, 4);
+    REPORTCAPTURE capture;
+    ASSERT_EQ(loadmapfile(m, dir + "/long.dat"), MAPLOAD::READ);
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(m.width, 2);
+    EXPECT_EQ(m.getcell(1, 0, 0), 6);
+}
+
+TEST(EditorMapFile, AFailedSaveKeepsTheOldMap)
+{
+    std::string dir = edtest::scratch();
+    CMAP old(4, 4, 1, 9);
+    ASSERT_TRUE(savemapfile(old, dir + "/a.dat"));
+    const std::string before = edtest::readfile(dir + "/a.dat");
+    CMAP big(100, 100, 3, 1);
+    // A file-size limit in a child process stands in for a full disk.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        REPORTCAPTURE capture;
+        bool ok = savemapfile(big, dir + "/a.dat");
+        bool reported = capture.reports.size() == 1 && capture.reports[0].caption == "エラー" &&
+                        capture.reports[0].text.rfind("マップファイルを書き込めません。", 0) == 0;
+        _exit(!ok && reported ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(edtest::readfile(dir + "/a.dat"), before);
+    // Nothing is left beside the map.
+    int files = 0;
+    for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(dir))
+        files++;
+    EXPECT_EQ(files, 1);
+    // Without the limit the same save goes through.
+    REPORTCAPTURE capture;
+    ASSERT_TRUE(savemapfile(big, dir + "/a.dat"));
+    EXPECT_EQ(edtest::readfile(dir + "/a.dat").size(), 10u + 100 * 100 * 3 * 2);
+}
+
+TEST(EditorMapFile, SavingOverAFolderIsRefused)
+{
+    std::string dir = edtest::scratch();
+    std::filesystem::create_directory(dir + "/a.dat");
+    CMAP m(2, 2, 1, 0);
+    REPORTCAPTURE capture;
+    EXPECT_FALSE(savemapfile(m, dir + "/a.dat"));
+    EXPECT_EQ(capture.reports.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/a.dat"));
 }

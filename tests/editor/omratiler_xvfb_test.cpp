@@ -54,3 +54,29 @@ TEST(OmratilerProgram, DrawsAndSavesUnderXvfb)
     EXPECT_EQ(map.getcell(2, 3, 1), 0);
     EXPECT_TRUE(std::filesystem::exists(shot)) << "no screenshot";
 }
+
+TEST(OmratilerProgram, EnterPressesOkInTheGridAndHelpDialogsAndPlayOpensAMap)
+{
+    if (!haveprogram("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    std::string program = std::string(OMRA_BINARY_DIR) + "/omratiler";
+    if (!std::filesystem::exists(program))
+        GTEST_SKIP() << "omratiler was not built";
+    std::string dir = edtest::scratch();
+    ASSERT_TRUE(edtest::writepng(dir + "/tiles.png", edtest::numberedsheet(8, 4)));
+    edtest::writefile(dir + "/imagesrc.txt", "tiles,tiles.png\n");
+    CMAP in(3, 2, 1, 5);
+    in.setcell(2, 1, 0, 7);
+    ASSERT_TRUE(savemapfile(in, dir + "/in.dat"));
+
+    // Each dialog is opened by its menu command and stays open until Enter presses its OK; were
+    // it still open, "nodialog" would end the editor with status 3.
+    std::string script = "open " + dir + "/in.dat;command 32805;wait;key return;wait;wait;nodialog;"
+                         "command 104;wait;key return;wait;wait;nodialog;save " + dir + "/out.dat;quit";
+    std::string cmd = "cd '" + dir + "' && ASAN_OPTIONS=detect_leaks=0 OMRA_NO_BOXES=1 timeout 60 "
+                      "xvfb-run -a -n 172 -s '-screen 0 1280x800x24' '" + program + "' --play '" + script + "' >'" + dir +
+                      "/run.log' 2>&1";
+    int rc = std::system(cmd.c_str());
+    EXPECT_EQ(rc, 0) << edtest::readfile(dir + "/run.log");
+    EXPECT_EQ(edtest::readfile(dir + "/out.dat"), edtest::readfile(dir + "/in.dat"));
+}

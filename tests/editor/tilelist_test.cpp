@@ -55,6 +55,22 @@ TEST_F(TileListTest, CountsAndBases)
     EXPECT_EQ(list.selected, 2);
 }
 
+TEST_F(TileListTest, TilesPerRowAreClampedLikeTheCount)
+{
+    sheet("a.png", 8, 16); // 256 x 512
+    imagesrc("wide,a.png,1100\nwidest,a.png,2147483647\nboth,a.png,2147483647,2147483647\n");
+    ASSERT_EQ(list.loadtilelist(0), 1);
+    EXPECT_EQ(list.tilesperrow, 1100);
+    EXPECT_EQ(list.tilecount, 16 * 1100);
+    for (int entry : {1, 2}) {
+        ASSERT_EQ(list.loadtilelist(entry), 1) << entry;
+        EXPECT_EQ(list.tilesperrow, CTILELIST::MAXTILES) << entry;
+        EXPECT_EQ(list.tilecount, CTILELIST::MAXTILES) << entry;
+    }
+    // A tile far along the row lies past the sheet: black, never a read outside it.
+    EXPECT_EQ(list.tile(40000).width, 32);
+}
+
 TEST_F(TileListTest, NarrowImageHasNoTiles)
 {
     ASSERT_TRUE(edtest::writepng(dir + "/narrow.png", SPIXMAP(20, 64)));

@@ -229,3 +229,31 @@ TEST(Numeric, Scale64)
         EXPECT_EQ(scale64(c.value, c.factor, c.roundup), c.expect)
             << c.value << " x " << c.factor << (c.roundup ? " up" : "");
 }
+
+TEST(Random, DrawCountFollowsEveryDraw)
+{
+    setrandseed(1);
+    uint64_t before = randdrawcount();
+    EXPECT_EQ(randvalue(), 41);
+    EXPECT_EQ(randvalue(), 18467);
+    EXPECT_EQ(randvalue(), 6334);
+    EXPECT_EQ(randvalue(), 26500);
+    EXPECT_EQ(randvalue(), 19169);
+    EXPECT_EQ(randdrawcount() - before, 5u);
+    random31();
+    EXPECT_EQ(randdrawcount() - before, 8u);
+    // Seeding is no draw.
+    setrandseed(9);
+    EXPECT_EQ(randdrawcount() - before, 8u);
+}
+
+TEST(Random, RandomroundOfInfinityAndNaN)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    uint64_t before = randdrawcount();
+    EXPECT_EQ(randomround(inf), 100000000);
+    EXPECT_EQ(randomround(-inf), -100000000);
+    EXPECT_EQ(randomround(std::nan("")), 0);
+    // Each still draws once.
+    EXPECT_EQ(randdrawcount() - before, 3u);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "core/base/report.h"
 #include "core/data/containers.h"
 #include "tests/support/goldbytes.h"
@@ -65,6 +67,29 @@ TEST(IndexArray, SetOperations)
     SINDEXARRAY c{1, 2};
     c.addall(c);
     EXPECT_EQ(ids(c), (std::vector<int16_t>{1, 2, 1, 2}));
+}
+
+TEST(VoidArray, AtGrowStopsAtTheCountLimit)
+{
+    // The count is 16-bit: index 32,766 is the last element an array can hold.
+    const int limit = 32767;
+    for (int past : {limit, limit + 1, 100000, INT32_MAX}) {
+        SSTRARRAY a;
+        SSTR *s = a.atgrow(past);
+        ASSERT_NE(s, nullptr) << past;
+        EXPECT_EQ(a.count(), limit) << past;
+        EXPECT_EQ(s, a.last()) << past;
+        EXPECT_EQ(a.atgrow(limit - 1), s) << past;
+        EXPECT_EQ(a.at(limit), nullptr) << past;
+    }
+    SSTRARRAY a;
+    a.atgrow(limit - 2);
+    EXPECT_EQ(a.count(), limit - 1);
+    *a.atgrow(limit - 1) = "x";
+    EXPECT_EQ(a.count(), limit);
+    // Past the limit it is the last element again, never one beyond.
+    EXPECT_STREQ(a.atgrow(limit)->c_str(), "x");
+    EXPECT_EQ(a.count(), limit);
 }
 
 TEST(IndexCombiArray, GetCopyOfBadIndexIsEmpty)

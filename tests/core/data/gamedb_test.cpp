@@ -342,6 +342,9 @@ TEST(GameDatabaseRules, HitRolls)
     EXPECT_DOUBLE_EQ(db->rollhits(0.0, 4, &hits, &flags), 0.0);
     EXPECT_EQ(hits, 0);
     EXPECT_EQ(flags, 0);
+    // A hit chance of 2 or more is a sure hit for every try, not a miss.
+    EXPECT_DOUBLE_EQ(db->rollhits(2.5, 3, &hits, &flags), 1.0);
+    EXPECT_EQ(hits, 3);
     // No tries: nothing hits and nothing is divided by zero.
     EXPECT_DOUBLE_EQ(db->rollhits(1.0, 0, &hits, &flags), 0.0);
     EXPECT_EQ(hits, 0);

@@ -104,3 +104,35 @@ TEST(SWINOPTS, EveryFieldKeeps)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SSLCCELL, SetAndCopyTakeEveryField)
+{
+    SNMICEX sub;
+    sub.names.add("3");
+    SSLCCELL cell;
+    cell.settext("Potion", 5, "heals", &sub, 1, -2, 9, -2, -4, 2);
+    EXPECT_EQ(cell.getname(), SSTR("Potion"));
+    EXPECT_EQ(cell.icon, 5);
+    EXPECT_EQ(cell.text, SSTR("heals"));
+    EXPECT_EQ(cell.sub.getname(), SSTR("3"));
+    EXPECT_EQ(cell.flags, 1);
+    EXPECT_EQ(cell.colour, -2);
+    EXPECT_EQ(cell.id, 9);
+    EXPECT_EQ(cell.sound, -2);
+    EXPECT_EQ(cell.subcolour, -4);
+    EXPECT_EQ(cell.subalign, 2);
+    cell.event = SEVREF(0, 3);
+    SSLCCELL other;
+    other.copy(cell);
+    SBUFFER a, b;
+    cell.write(a);
+    other.write(b);
+    EXPECT_EQ(bytes(a), bytes(b));
+    // Without a second record the cell's is emptied.
+    cell.set(cell, nullptr, 3, -1, 0, -1, -6, 0);
+    EXPECT_FALSE(cell.sub.getname().notempty());
+}
+
+} // namespace

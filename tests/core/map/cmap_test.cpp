@@ -191,7 +191,7 @@ TEST(CMapFile, WriteAndReadBack)
     ASSERT_EQ(b.size(), 10u + 5 * 4 * 3 * 2);
     std::rewind(f.f);
     CMAP r;
-    ASSERT_TRUE(r.readfile(f.f, true));
+    ASSERT_TRUE(r.readfile(f.f));
     EXPECT_EQ(r.layers, 3);
     EXPECT_EQ(r.width, 5);
     EXPECT_EQ(r.originx, 2);
@@ -219,7 +219,7 @@ TEST(CMapFile, ZeroSizedMapIsEmpty)
 {
     MEMFILE f(mapfile(2, 3, 0, 7, 0, 0, {}));
     CMAP m = numbered(2, 2, 1);
-    ASSERT_TRUE(m.readfile(f.f, true));
+    ASSERT_TRUE(m.readfile(f.f));
     EXPECT_EQ(m.width, 0);
     EXPECT_EQ(m.layers, 3);
     EXPECT_EQ(m.getcell(0, 0, 0), CMAP::EMPTY);
@@ -230,24 +230,22 @@ TEST(CMapFile, BadFilesAreRefusedAndLeaveTheGrid)
     struct {
         const char *what;
         bytes file;
-        bool wholefile;
     } cases[] = {
-        {"bytes per cell 1", mapfile(1, 1, 2, 2, 0, 0, {1, 2, 3, 4}), false},
-        {"bytes per cell 4", mapfile(4, 1, 2, 2, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8}), false},
-        {"negative width", mapfile(2, 1, -2, 2, 0, 0, {1, 2, 3, 4}), false},
-        {"negative sizes, positive product", mapfile(2, 1, -2, -2, 0, 0, {1, 2, 3, 4}), false},
-        {"negative layers", mapfile(2, -1, 2, 2, 0, 0, {1, 2, 3, 4}), false},
-        {"short cells", mapfile(2, 1, 2, 2, 0, 0, {1, 2, 3}), false},
-        {"short header", bytes{2, 1, 2, 0, 2}, false},
-        {"empty file", bytes{}, false},
-        {"absurd size", mapfile(2, 127, 32767, 32767, 0, 0, {1}), false},
-        {"trailing bytes", mapfile(2, 1, 2, 2, 0, 0, {1, 2, 3, 4, 5}), true},
+        {"bytes per cell 1", mapfile(1, 1, 2, 2, 0, 0, {1, 2, 3, 4})},
+        {"bytes per cell 4", mapfile(4, 1, 2, 2, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8})},
+        {"negative width", mapfile(2, 1, -2, 2, 0, 0, {1, 2, 3, 4})},
+        {"negative sizes, positive product", mapfile(2, 1, -2, -2, 0, 0, {1, 2, 3, 4})},
+        {"negative layers", mapfile(2, -1, 2, 2, 0, 0, {1, 2, 3, 4})},
+        {"short cells", mapfile(2, 1, 2, 2, 0, 0, {1, 2, 3})},
+        {"short header", bytes{2, 1, 2, 0, 2}},
+        {"empty file", bytes{}},
+        {"absurd size", mapfile(2, 127, 32767, 32767, 0, 0, {1})},
     };
     for (auto &c : cases) {
         CMAP m = numbered(3, 2, 2);
         MEMFILE f(c.file);
         REPORTCAPTURE capture;
-        EXPECT_FALSE(m.readfile(f.f, c.wholefile)) << c.what;
+        EXPECT_FALSE(m.readfile(f.f)) << c.what;
         ASSERT_EQ(capture.reports.size(), 1u) << c.what;
         EXPECT_EQ(capture.reports[0].caption, "エラー") << c.what;
         EXPECT_EQ(capture.reports[0].text.rfind("マップファイルを読めません：", 0), 0u) << c.what;
@@ -255,6 +253,19 @@ TEST(CMapFile, BadFilesAreRefusedAndLeaveTheGrid)
         EXPECT_EQ(m.layers, 2) << c.what;
         EXPECT_EQ(m.cellstore(), numbered(3, 2, 2).cellstore()) << c.what;
     }
+}
+
+TEST(CMapFile, BytesAfterTheCellsAreNotPartOfTheMap)
+{
+    // One rule for every reader: the header says how much is map; what follows is left unread.
+    MEMFILE f(mapfile(2, 1, 2, 2, 0, 0, {1, 2, 3, 4, 5}));
+    CMAP m = numbered(3, 2, 2);
+    REPORTCAPTURE capture;
+    ASSERT_TRUE(m.readfile(f.f));
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(m.width, 2);
+    EXPECT_EQ(m.layers, 1);
+    EXPECT_EQ(m.cellstore(), (std::vector<uint16_t>{1, 2, 3, 4}));
 }
 
 TEST(CMapFile, SaveAndLoadByName)

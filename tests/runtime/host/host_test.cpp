@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include <cstdio>
 #include <vector>
 
+#include "core/base/numeric.h"
 #include "hostfixture.h"
 #include "runtime/host/display.h"
 #include "runtime/host/host.h"
@@ -104,6 +108,56 @@ TEST_F(HOSTLOOPTEST, SleepRule)
     EXPECT_EQ(clock.slept, 0u);
 }
 
+TEST_F(HOSTLOOPTEST, ScriptedPassRunsExactlyOneStepAndNeverSleeps)
+{
+    // Whatever the settings and however far the clock has run, a scripted pass is one step.
+    settings.usesleep = 1;
+    loop.scripted = true;
+    for (int32_t behind : {0, 3, 10, 17, 35, 250}) {
+        root->steps = 0;
+        clock.slept = 0;
+        clock.set(loop.t + static_cast<uint32_t>(behind));
+        ASSERT_TRUE(loop.pass());
+        EXPECT_EQ(loop.laststeps, 1) << behind;
+        EXPECT_EQ(root->steps, 1) << behind;
+        EXPECT_EQ(clock.slept, 0u) << behind;
+    }
+    EXPECT_EQ(loop.frames, 6);
+}
+
+TEST_F(HOSTLOOPTEST, OnlyTheFramesAskedForAreDrawn)
+{
+    loop.scripted = true;
+    loop.wantframe = [](int64_t steps) { return steps % 3 == 0; };
+    for (int i = 0; i < 9; ++i) {
+        clock.advance(10);
+        loop.pass();
+    }
+    EXPECT_EQ(loop.totalsteps, 9);
+    EXPECT_EQ(root->steps, 9);
+    EXPECT_EQ(root->draws, 3);
+    EXPECT_EQ(loop.frames, 3);
+}
+
+TEST_F(HOSTTEST, StartupSeedsFromTheTimeOfDayWithoutAGivenSeed)
+{
+    clock.daytime = 86399999;
+    ASSERT_TRUE(startup());
+    int first = randvalue(), second = randvalue();
+    setrandseed(86399999);
+    EXPECT_EQ(first, randvalue());
+    EXPECT_EQ(second, randvalue());
+}
+
+TEST(SYSTEMCLOCK, TimeOfDayIsTheWallClockInMilliseconds)
+{
+    omra::SSYSTEMCLOCK clock;
+    uint32_t wall = static_cast<uint32_t>(static_cast<int64_t>(std::time(nullptr)) * 1000);
+    // A fresh clock counts from zero; the time of day does not.
+    EXPECT_LT(clock.now(), 1000u);
+    EXPECT_LE(std::abs(omra::clockdiff(clock.timeofday(), wall)), 2000);
+}
+
 TEST_F(HOSTLOOPTEST, MissingRootIsReportedAndNoStepRuns)
 {
     game = nullptr;
@@ -119,7 +173,7 @@ TEST_F(HOSTLOOPTEST, MissingRootIsReportedAndNoStepRuns)
 TEST_F(HOSTLOOPTEST, FinishedRootClosesTheWindowAndDrawsNoFrame)
 {
     ASSERT_TRUE(startup());
-    root->done = 1;
+    root->finish();
     clock.set(loop.t + 30);
     EXPECT_TRUE(loop.pass());
     EXPECT_EQ(loop.laststeps, 0);
@@ -205,8 +259,7 @@ TEST_F(HOSTLOOPTEST, PauseHoldsTheGameUntilDecide)
 
 TEST_F(HOSTLOOPTEST, F9EndsTheFieldEvenWhilePaused)
 {
-    auto *field = new CFIELDSTUB();
-    game->attachchild(field, 1);
+    game->attachchild(std::make_unique<CFIELDSTUB>(), CHILD_FIELD);
     paused = 1;
     keyboard.press(0x3D); // F3 and F12 together: F3 unpauses... and F12 ends the field
     keyboard.press(0x58);
@@ -218,11 +271,10 @@ TEST_F(HOSTLOOPTEST, F9EndsTheFieldEvenWhilePaused)
 
 TEST_F(HOSTLOOPTEST, F9DoesNothingWithoutAField)
 {
-    auto *title = new CFIELDSTUB();
-    game->attachchild(title, 6);
+    auto *title = game->attachchild(std::make_unique<CFIELDSTUB>(), CHILD_TITLE);
     keyboard.press(0x43);
     loop.step();
-    EXPECT_EQ(game->child, title);
+    EXPECT_EQ(game->child.get(), title);
 }
 
 TEST_F(HOSTLOOPTEST, AutopauseWhileInactive)
@@ -361,14 +413,37 @@ TEST_F(HOSTTEST, FullScreenTakesTheScreenSize)
     ASSERT_EQ(startup(), 1);
     EXPECT_TRUE(window.fullscreen);
     EXPECT_EQ(window.cw, 1600);
-    EXPECT_EQ(backbufferrect, (SRECT{0, 0, 640, 480}));
+    // The back buffer and the client take the mode's size, so the frame copy can keep the aspect.
+    EXPECT_EQ(backbufferrect, (SRECT{0, 0, 1600, 900}));
+    EXPECT_EQ(clientrect, (SRECT{0, 0, 1600, 900}));
+    EXPECT_EQ(framecopyrect(clientrect.right, clientrect.bottom, 640, 480, backbufferrect.right,
+                            backbufferrect.bottom),
+              (SRECT{200, 0, 1400, 900}));
+}
+
+TEST_F(HOSTTEST, FullScreenTakesTheChosenModeAndToggleKeepsIt)
+{
+    std::FILE *f = std::fopen("config.ini", "wb");
+    std::fputs("winmode=0\n", f);
+    std::fclose(f);
+    window.modes = {{800, 600}, {1280, 960}, {1920, 1080}};
+    ASSERT_EQ(startup(), 1);
+    EXPECT_EQ(backbufferrect, (SRECT{0, 0, 1280, 960}));
+    EXPECT_EQ(clientrect, (SRECT{0, 0, 1280, 960}));
+    // Back to a window and into full screen again.
+    togglefullscreen();
+    EXPECT_EQ(settings.winmode, 1);
+    togglefullscreen();
+    EXPECT_EQ(settings.winmode, 0);
+    EXPECT_EQ(backbufferrect, (SRECT{0, 0, 1280, 960}));
+    EXPECT_EQ(clientrect, (SRECT{0, 0, 1280, 960}));
 }
 
 TEST_F(HOSTTEST, CloseStoresThePlacementAndShutsDown)
 {
     ASSERT_TRUE(startup());
     game = new CFIELDSTUB();
-    game->attachchild(new CFIELDSTUB(), 1);
+    game->attachchild(std::make_unique<CFIELDSTUB>(), CHILD_FIELD);
     window.x = 50;
     window.y = 60;
     window.cw = 800;

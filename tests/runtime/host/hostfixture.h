@@ -23,12 +23,8 @@ class HOSTTEST : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settings = SCONFIG();
-        settings.takesnapshot();
-        keystate.clear();
-        resethost();
+        resetruntime();
         windowactive = 1;
-        alwaysactive = false;
         SGAMEDB_C &base = gamedb.base;
         base.reset();
         base.screenwidth = 640;
@@ -37,16 +33,7 @@ protected:
         hostservices = SHOSTSERVICES{&clock, &events, &keyboard, &window};
         openinput(&keyboard);
     }
-    void TearDown() override
-    {
-        if (game) {
-            game->deletechildren();
-            delete game;
-            game = nullptr;
-        }
-        closeinput();
-        hostservices = SHOSTSERVICES();
-    }
+    void TearDown() override { resetruntime(); }
 
     TEMPFOLDER folder;
     REPORTCAPTURE reports;

@@ -11,7 +11,7 @@
 #include "hostfixture.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/eventchain.h"
-#include "runtime/host/hostroot.h"
+#include "tests/runtime/host/standinroot.h"
 #include "runtime/host/names.h"
 
 namespace {
@@ -91,8 +91,7 @@ struct FAKEEVENTS {
     static inline int16_t map = -1;
     static inline int token = 0;
     static SEVRUNNER *context() { return reinterpret_cast<SEVRUNNER *>(&token); }
-    static int start(SEVRUNNER **chain, CESSENCE *, CFIELD *, CBATTLE *, CSELECTBOX *, const SEVREF &ref, int16_t c,
-                     int16_t a, const SCOST *)
+    static int start(SEVRUNNER **chain, const SEVSCENE &, const SEVREF &ref, int16_t c, int16_t a, const SCOST *)
     {
         if (ref.kind < 0 || ref.index < 0)
             return 0;
@@ -216,7 +215,7 @@ TEST_F(SCENEBASETEST, TimersCountInThePretickAndFireInTheRootsStep)
     for (int i = 0; i < 2; ++i)
         root.tick();
     EXPECT_TRUE(FAKEEVENTS::log.empty());
-    root.attachchild(new CHOSTSCREEN(&root), 1);
+    root.attachchild(std::make_unique<CHOSTSCREEN>(&root), CHILD_FIELD);
     root.tick(); // timer 2 runs out under the screen; timer 3 waits
     root.deletechildren();
     EXPECT_TRUE(FAKEEVENTS::log.empty());

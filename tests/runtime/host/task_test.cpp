@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/base/report.h"
+#include "runtime/host/host.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/task.h"
 
@@ -32,11 +33,14 @@ public:
     {
         journal.push_back(name + ".childended(" + std::to_string(childkind) + "," + std::to_string(child->result) + ")");
         seenfirstpress = keystate.firstpress();
+        if (onended)
+            onended(*this);
     }
     void draw() override { journal.push_back(name + ".draw"); }
 
     std::string name;
     std::vector<std::function<int(CLOGTASK &)>> actions;
+    std::function<void(CLOGTASK &)> onended;
     int steps = 0;
     bool seenfirstpress = false;
 };
@@ -46,7 +50,7 @@ protected:
     void SetUp() override
     {
         journal.clear();
-        keystate.clear();
+        resetruntime();
     }
     void TearDown() override
     {
@@ -58,8 +62,7 @@ protected:
 
 TEST_F(TASKTEST, ChildTicksAndOnlyTheDeepestSteps)
 {
-    auto *child = new CLOGTASK("child", &root);
-    root.attachchild(child, 9);
+    auto *child = root.attachchild(std::make_unique<CLOGTASK>("child", &root), CHILD_ASK);
     EXPECT_EQ(child->parent, &root);
     root.tick();
     EXPECT_EQ(journal, (std::vector<std::string>{"root.pretick", "root.animate", "child.pretick", "child.animate",
@@ -68,13 +71,12 @@ TEST_F(TASKTEST, ChildTicksAndOnlyTheDeepestSteps)
 
 TEST_F(TASKTEST, FinishedChildIsReapedInTheSameStep)
 {
-    auto *child = new CLOGTASK("child", &root);
+    auto child = std::make_unique<CLOGTASK>("child", &root);
     child->actions.push_back([](CLOGTASK &t) {
-        t.result = 42;
-        t.done = 1;
+        t.finish(42);
         return 1;
     });
-    root.attachchild(child, 7);
+    root.attachchild(std::move(child), CHILD_BATTLE);
     keystate[KEY_FIRSTPRESS] = 1;
     root.tick();
     EXPECT_EQ(journal, (std::vector<std::string>{"root.pretick", "root.animate", "child.pretick", "child.animate",
@@ -90,13 +92,12 @@ TEST_F(TASKTEST, FinishedChildIsReapedInTheSameStep)
 TEST_F(TASKTEST, StepThatAttachesAndReturnsZeroTicksTheChildAtOnce)
 {
     root.actions.push_back([](CLOGTASK &t) {
-        auto *c = new CLOGTASK("child", &t);
+        auto c = std::make_unique<CLOGTASK>("child", &t);
         c->actions.push_back([](CLOGTASK &me) {
-            me.result = 3;
-            me.done = 1;
+            me.finish(3);
             return 1;
         });
-        t.attachchild(c, 10);
+        t.attachchild(std::move(c), CHILD_DIALOG);
         return 0;
     });
     root.tick();
@@ -108,11 +109,9 @@ TEST_F(TASKTEST, StepThatAttachesAndReturnsZeroTicksTheChildAtOnce)
 
 TEST_F(TASKTEST, CoveringChildStopsItsParentsAnimatingAndDrawing)
 {
-    auto *field = new CLOGTASK("field", &root);
+    auto *field = root.attachchild(std::make_unique<CLOGTASK>("field", &root), CHILD_FIELD);
     field->coverparents = 1;
-    root.attachchild(field, 1);
-    auto *dialog = new CLOGTASK("dialog", field);
-    field->attachchild(dialog, 9);
+    field->attachchild(std::make_unique<CLOGTASK>("dialog", field), CHILD_ASK);
     EXPECT_FALSE(root.mayanimate());
     EXPECT_TRUE(field->mayanimate());
     root.tick();
@@ -120,47 +119,82 @@ TEST_F(TASKTEST, CoveringChildStopsItsParentsAnimatingAndDrawing)
                                                  "dialog.animate", "dialog.step", "dialog.posttick", "field.posttick",
                                                  "root.posttick"}));
     journal.clear();
-    root.drawtree(nullptr);
+    root.drawtree();
     EXPECT_EQ(journal, (std::vector<std::string>{"field.draw", "dialog.draw"}));
 }
 
 TEST_F(TASKTEST, DrawTreeDrawsParentThenChild)
 {
-    root.attachchild(new CLOGTASK("child", &root), 9);
-    root.drawtree(nullptr);
+    root.attachchild(std::make_unique<CLOGTASK>("child", &root), CHILD_ASK);
+    root.drawtree();
     EXPECT_EQ(journal, (std::vector<std::string>{"root.draw", "child.draw"}));
 }
 
 TEST_F(TASKTEST, DoneTaskReturnsAtOnceWithoutPosttick)
 {
-    root.done = 1;
+    root.finish();
     root.tick();
     EXPECT_EQ(journal, (std::vector<std::string>{"root.pretick", "root.animate"}));
 }
 
 TEST_F(TASKTEST, DeleteChildrenGoesDeepestFirst)
 {
-    auto *a = new CLOGTASK("a", &root);
-    root.attachchild(a, 1);
-    a->attachchild(new CLOGTASK("b", a), 9);
+    auto *a = root.attachchild(std::make_unique<CLOGTASK>("a", &root), CHILD_FIELD);
+    a->attachchild(std::make_unique<CLOGTASK>("b", a), CHILD_ASK);
     root.deletechildren();
     EXPECT_EQ(journal, (std::vector<std::string>{"b.delete", "a.delete"}));
     EXPECT_EQ(root.child, nullptr);
 }
 
-TEST_F(TASKTEST, DeletingATaskWithALiveChildIsReported)
+TEST_F(TASKTEST, DeletingATaskWithALiveChildIsReportedAndTakesItsChainAlong)
 {
     REPORTCAPTURE reports;
-    auto *parent = new CLOGTASK("parent");
-    auto *child = new CLOGTASK("child", parent);
-    parent->attachchild(child, 1);
-    delete parent;
+    auto parent = std::make_unique<CLOGTASK>("parent");
+    auto *child = parent->attachchild(std::make_unique<CLOGTASK>("child", parent.get()), CHILD_FIELD);
+    child->attachchild(std::make_unique<CLOGTASK>("grandchild", child), CHILD_ASK);
+    parent.reset();
     ASSERT_EQ(reports.reports.size(), 1u);
     EXPECT_EQ(reports.reports[0].text, "childが残存してました。");
     EXPECT_EQ(reports.reports[0].caption, "本体の不具合");
-    // The child is left alone: it is still there to be freed.
-    EXPECT_EQ(journal, (std::vector<std::string>{"parent.delete"}));
-    delete child;
+    // The parent owns its child, so nothing is left behind: the chain goes deepest first.
+    EXPECT_EQ(journal, (std::vector<std::string>{"parent.delete", "grandchild.delete", "child.delete"}));
+}
+
+TEST_F(TASKTEST, ChildendedThatOpensTheNextScreenKeepsItAndReapsTheOldOne)
+{
+    auto first = std::make_unique<CLOGTASK>("first", &root);
+    first->actions.push_back([](CLOGTASK &t) {
+        t.finish(5);
+        return 1;
+    });
+    root.attachchild(std::move(first), CHILD_OPENING);
+    root.onended = [](CLOGTASK &t) {
+        // The finished child can still be read while the next one takes its place.
+        EXPECT_EQ(t.child->result, 5);
+        t.attachchild(std::make_unique<CLOGTASK>("second", &t), CHILD_TITLE);
+    };
+    root.tick();
+    ASSERT_NE(root.child, nullptr);
+    EXPECT_EQ(static_cast<CLOGTASK *>(root.child.get())->name, "second");
+    EXPECT_EQ(root.childkind, CHILD_TITLE);
+    EXPECT_EQ(root.childresult, 5);
+    EXPECT_EQ(journal, (std::vector<std::string>{"root.pretick", "root.animate", "first.pretick", "first.animate",
+                                                 "first.step", "root.childended(4,5)", "first.delete",
+                                                 "second.pretick", "second.animate", "second.step",
+                                                 "second.posttick", "root.posttick"}));
+}
+
+TEST_F(TASKTEST, FinishSetsTheResultAndEndsTheTask)
+{
+    CLOGTASK t("t");
+    EXPECT_FALSE(t.isdone());
+    t.finish();
+    EXPECT_TRUE(t.isdone());
+    EXPECT_EQ(t.result, -1);
+    CLOGTASK u("u");
+    u.finish(7);
+    EXPECT_TRUE(u.isdone());
+    EXPECT_EQ(u.result, 7);
 }
 
 TEST_F(TASKTEST, NewTaskHasItsDefaults)
@@ -169,7 +203,7 @@ TEST_F(TASKTEST, NewTaskHasItsDefaults)
     EXPECT_EQ(t.child, nullptr);
     EXPECT_EQ(t.parent, nullptr);
     EXPECT_EQ(t.childkind, 0);
-    EXPECT_EQ(t.done, 0);
+    EXPECT_FALSE(t.isdone());
     EXPECT_EQ(t.result, -1);
     EXPECT_EQ(t.childresult, -1);
     EXPECT_EQ(t.fadestate, FADE_NONE);

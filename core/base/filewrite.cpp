@@ -1,0 +1,49 @@
+#include "core/base/filewrite.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool writeall(int handle, const void *bytes, size_t n)
+{
+    const char *p = static_cast<const char *>(bytes);
+    while (n > 0) {
+        ssize_t w = ::write(handle, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        p += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+REPLACEFILE replacefile(const char *ospath, const std::function<bool(int handle)> &write)
+{
+    // A folder at the name could never be replaced by the file.
+    struct stat st;
+    if (::stat(ospath, &st) == 0 && !S_ISREG(st.st_mode))
+        return REPLACEFILE::CANNOTCREATE;
+    const std::string temp = std::string(ospath) + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0)
+        return REPLACEFILE::CANNOTCREATE;
+    bool ok = write(fd);
+    // Some file systems cannot sync; that alone is no failure of the write.
+    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        ok = false;
+    if (::close(fd) != 0)
+        ok = false;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return REPLACEFILE::CANNOTWRITE;
+    }
+    if (::rename(temp.c_str(), ospath) != 0) {
+        ::unlink(temp.c_str());
+        return REPLACEFILE::CANNOTCREATE;
+    }
+    return REPLACEFILE::WRITTEN;
+}

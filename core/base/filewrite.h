@@ -1,0 +1,16 @@
+#pragma once
+// Writing a file so that a failure never destroys the one already there.
+#include <cstddef>
+#include <functional>
+
+// Writes all n bytes to the descriptor, resuming after interrupted or partial writes.
+bool writeall(int handle, const void *bytes, size_t n);
+
+enum class REPLACEFILE { WRITTEN, CANNOTCREATE, CANNOTWRITE };
+
+// Replaces the file at ospath with what `write` puts into the descriptor it is given. The bytes
+// go to a temporary file beside ospath (same folder, so the rename cannot cross file systems),
+// which is flushed, closed and renamed over ospath only when every step succeeded; otherwise it is
+// removed and the old file stays as it was. Something that is not a regular file at ospath (a
+// folder) is CANNOTCREATE. Callers report failures in their own words.
+REPLACEFILE replacefile(const char *ospath, const std::function<bool(int handle)> &write);

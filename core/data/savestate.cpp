@@ -1,0 +1,283 @@
+#include "core/data/savestate.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "core/base/report.h"
+#include "core/base/sstr.h"
+#include "core/base/fieldlist.h"
+#include "core/data/serial.h"
+
+void SSAVEHEAD::settext(char *field, const char *text)
+{
+    SSTR s(text);
+    s.truncate(24);
+    std::memset(field, 0, 25);
+    if (s.notempty())
+        std::memcpy(field, s.c_str(), std::strlen(s.c_str()));
+}
+
+template <class SELF, class IO> void SSAVEHEAD::fields(SELF &r, IO &io)
+{
+    io.text(0, r.location, sizeof r.location);
+    io.text(25, r.leader, sizeof r.leader);
+    io(50, r.level);
+    io(52, r.playtime);
+    io(56, r.savedat);
+}
+
+void SSAVEHEAD::toraw(uint8_t *p) const { omra::writefields(*this, p); }
+
+void SSAVEHEAD::fromraw(const uint8_t *p) { omra::readfields(*this, p); }
+
+int SSAVEHEAD::read(std::FILE *file)
+{
+    uint8_t v[4];
+    if (std::fread(v, 1, 4, file) != 4)
+        return 0;
+    if (omra::ser::get32(v) != VERSION)
+        return 2;
+    SBUFFER block;
+    block.loadfrom(file);
+    uint8_t raw[SIZE] = {};
+    if (block.data())
+        std::memcpy(raw, block.data(), block.len() < SIZE ? block.len() : SIZE);
+    fromraw(raw);
+    return 1;
+}
+
+int SSAVEHEAD::readfile(const char *filename)
+{
+    std::FILE *f = filename ? std::fopen(filename, "rb") : nullptr;
+    if (!f)
+        return 0;
+    int r = read(f);
+    std::fclose(f);
+    return r;
+}
+
+template <class SELF, class IO> void SSAVEFIELD::fields(SELF &r, IO &io)
+{
+    io(0, r.map);
+    io(2, r.playerkey);
+    io(4, r.camerakey);
+    io(6, r.balloon);
+    io(8, r.music);
+    io(12, r.volume);
+}
+
+void SSAVEFIELD::toraw(uint8_t *p) const { omra::writefields(*this, p); }
+
+void SSAVEFIELD::fromraw(const uint8_t *p) { omra::readfields(*this, p); }
+
+bool readblock(const SBUFFER &source, uint32_t &cursor, SBUFFER &target)
+{
+    target.clear();
+    if (cursor > source.len() || source.len() - cursor < 4)
+        return false;
+    uint32_t n = source.readdata(4, cursor);
+    if (source.len() - cursor < n)
+        return false;
+    target.resize(n);
+    if (n)
+        source.readdata2(target.data(), n, cursor);
+    return true;
+}
+
+namespace {
+
+// A u16 count, then one block per entry.
+template <class T> void writeblocks(SBUFFER &target, const std::vector<T> &list)
+{
+    target.adddata(uint32_t(list.size()), 2);
+    for (const T &e : list) {
+        SBUFFER b;
+        e.write(b);
+        b.write(target);
+    }
+}
+
+void writeblocks(SBUFFER &target, const std::vector<SBUFFER> &list)
+{
+    target.adddata(uint32_t(list.size()), 2);
+    for (const SBUFFER &b : list)
+        b.write(target);
+}
+
+bool readcount(const SBUFFER &source, uint32_t &cursor, uint32_t &n)
+{
+    if (cursor > source.len() || source.len() - cursor < 2)
+        return false;
+    n = source.readdata(2, cursor);
+    return true;
+}
+
+bool readblocks(const SBUFFER &source, uint32_t &cursor, std::vector<SBUFFER> &list)
+{
+    uint32_t n = 0;
+    if (!readcount(source, cursor, n))
+        return false;
+    list.assign(n, SBUFFER());
+    for (SBUFFER &b : list)
+        if (!readblock(source, cursor, b))
+            return false;
+    return true;
+}
+
+// Records each in its own block; a record that needs more than its block holds is damage.
+template <class T> bool readrecords(const SBUFFER &source, uint32_t &cursor, std::vector<T> &list, uint32_t minsize)
+{
+    std::vector<SBUFFER> blocks;
+    if (!readblocks(source, cursor, blocks))
+        return false;
+    list.assign(blocks.size(), T());
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (blocks[i].len() < minsize)
+            return false;
+        uint32_t at = 0;
+        list[i].read(blocks[i], at);
+    }
+    return true;
+}
+
+} // namespace
+
+void SSAVESTATE::write(SBUFFER &target) const
+{
+    state.write(target);
+    writeblocks(target, members);
+    writeblocks(target, parties);
+    writeblocks(target, charas);
+
+    SBUFFER own;
+    uint8_t head[SSAVEFIELD::SIZE];
+    field.toraw(head);
+    own.addbytes(head, SSAVEFIELD::SIZE);
+    own.addbytes(scene.data(), scene.len());
+    own.write(target);
+
+    SBUFFER styleblock;
+    styleblock.addbytes(style, STYLESIZE);
+    styleblock.write(target);
+
+    map.writehead(target);
+    writeblocks(target, mapcharas);
+    writeblocks(target, cells);
+
+    uint8_t g[CMAP::HEADERSIZE];
+    omra::ser::put8(g, 2);
+    omra::ser::put8(g + 1, uint32_t(grid.layers));
+    omra::ser::put16(g + 2, uint32_t(grid.width));
+    omra::ser::put16(g + 4, uint32_t(grid.height));
+    omra::ser::put16(g + 6, uint32_t(grid.originx));
+    omra::ser::put16(g + 8, uint32_t(grid.originy));
+    target.addbytes(g, CMAP::HEADERSIZE);
+    for (uint16_t cell : grid.cellstore())
+        target.adddata(cell, 2);
+    target.adddata(ENDMARK, 4);
+}
+
+bool SSAVESTATE::read(const SBUFFER &source, uint32_t &cursor)
+{
+    auto bad = [] {
+        report("セーブデータが正常にロードされなかったようです。", "警告");
+        return false;
+    };
+    auto fits = [&source, &cursor](uint64_t n) { return cursor <= source.len() && source.len() - cursor >= n; };
+    state.read(source, cursor);
+    if (!fits(0) || !readblocks(source, cursor, members) || !readblocks(source, cursor, parties) ||
+        !readrecords(source, cursor, charas, SFCHLOAD::minsize))
+        return bad();
+
+    SBUFFER own;
+    if (!readblock(source, cursor, own) || own.len() < SSAVEFIELD::SIZE)
+        return bad();
+    field.fromraw(own.data());
+    scene.clear();
+    scene.addbytes(own.data() + SSAVEFIELD::SIZE, own.len() - SSAVEFIELD::SIZE);
+
+    SBUFFER styleblock;
+    if (!readblock(source, cursor, styleblock) || styleblock.len() < STYLESIZE)
+        return bad();
+    std::memcpy(style, styleblock.data(), STYLESIZE);
+
+    map = CFLDMAPINFO();
+    map.readhead(source, cursor);
+    if (!fits(0) || !readrecords(source, cursor, mapcharas, SFCHLOAD::minsize) ||
+        !readrecords(source, cursor, cells, SMAPCELL::minsize))
+        return bad();
+
+    if (!fits(CMAP::HEADERSIZE))
+        return bad();
+    uint8_t g[CMAP::HEADERSIZE];
+    source.readdata2(g, CMAP::HEADERSIZE, cursor);
+    int layers = omra::ser::get8(g + 1), w = omra::ser::get16(g + 2), h = omra::ser::get16(g + 4);
+    int64_t count = int64_t(layers) * w * h;
+    if (omra::ser::getu8(g) != 2 || layers < 0 || w < 0 || h < 0 || count > CMAP::MAXCELLS || !fits(uint64_t(count) * 2 + 4))
+        return bad();
+    CMAP newgrid(w, h, layers, CMAP::EMPTY);
+    newgrid.originx = omra::ser::get16(g + 6);
+    newgrid.originy = omra::ser::get16(g + 8);
+    // The cells in the grid's own order: layer by layer, row by row.
+    for (int l = 0; l < layers; ++l)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                newgrid.setcell(x - newgrid.originx, y - newgrid.originy, l, uint16_t(source.readdata(2, cursor)));
+    grid = newgrid;
+    if (source.readdata(4, cursor) != ENDMARK)
+        return bad();
+    return true;
+}
+
+bool writesavefile(const char *filename, const SSAVEHEAD &head, const SSAVESTATE &state)
+{
+    if (!filename || !*filename)
+        return false;
+    SBUFFER header, body;
+    uint8_t raw[SSAVEHEAD::SIZE];
+    head.toraw(raw);
+    header.addbytes(raw, SSAVEHEAD::SIZE);
+    state.write(body);
+    // Written beside the slot and renamed over it, so a failed write keeps the previous save.
+    SSTR temporary = SSTR(filename) + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    std::FILE *f = ::fdopen(fd, "wb");
+    if (!f) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    uint8_t v[4];
+    omra::ser::put32(v, uint32_t(SSAVEHEAD::VERSION));
+    bool ok = std::fwrite(v, 1, 4, f) == 4;
+    header.saveto(f);
+    body.saveto(f);
+    ok = ok && std::fflush(f) == 0 && !std::ferror(f) && ::fsync(fd) == 0;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok)
+        ok = std::rename(temporary.c_str(), filename) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}
+
+bool readsavefile(const char *filename, SSAVESTATE &state)
+{
+    std::FILE *f = filename ? std::fopen(filename, "rb") : nullptr;
+    if (!f)
+        return false;
+    SSAVEHEAD head;
+    bool ok = false;
+    if (head.read(f) == 1) {
+        SBUFFER body;
+        body.loadfrom(f);
+        uint32_t cursor = 0;
+        ok = state.read(body, cursor);
+    }
+    std::fclose(f);
+    return ok;
+}

@@ -1,0 +1,3 @@
+#include "runtime/dialogs/dialogseams.h"
+
+SDIALOGSEAMS dialogseams;

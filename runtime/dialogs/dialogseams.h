@@ -1,0 +1,19 @@
+#pragma once
+// Dialogs and uses that the fixed menus open but that are made elsewhere: the save list, the
+// member selection and the use of a skill outside battle. Each is filled in by the code that
+// makes it; while one is empty the menu command that needs it sounds the buzzer. Tests put their
+// own in.
+#include <cstdint>
+#include <memory>
+
+class CSELECTBASE;
+
+struct SDIALOGSEAMS {
+    // The save list in a mode: 'L' load, 'D' delete, 'M' swap.
+    std::unique_ptr<CSELECTBASE> (*filedialog)(CSELECTBASE *owner, char mode) = nullptr;
+    // The member selection in a mode, owned by a menu.
+    std::unique_ptr<CSELECTBASE> (*memberselect)(CSELECTBASE *owner, int mode) = nullptr;
+    // Uses a skill outside battle with no user chosen yet, from a menu (its field and window).
+    void (*useskill)(CSELECTBASE *menu, int16_t skill) = nullptr;
+};
+extern SDIALOGSEAMS dialogseams;

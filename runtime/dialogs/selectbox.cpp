@@ -1,0 +1,256 @@
+#include "runtime/dialogs/selectbox.h"
+
+#include <algorithm>
+
+#include "core/base/report.h"
+#include "runtime/dialogs/dlgtext.h"
+#include "runtime/host/eventchain.h"
+#include "runtime/host/keys.h"
+#include "runtime/host/winstyle.h"
+
+CSELECTBOX::CSELECTBOX(CESSENCE *creator, CFIELD *fieldtask, CBATTLE *battletask, const SSELECTOPTS &opts)
+    : CSLCDLGBASE(creator, fieldtask, battletask, opts.margin, opts.linegap, opts.frames)
+{
+}
+
+CSELECTBOX::CSELECTBOX(CESSENCE *creator, CFIELD *fieldtask, CBATTLE *battletask, const char *lines, int count,
+                       const SSELECTOPTS &opts)
+    : CSELECTBOX(creator, fieldtask, battletask, opts)
+{
+    cells.setlines(lines, count);
+    start(opts);
+}
+
+CSELECTBOX::CSELECTBOX(CESSENCE *creator, CFIELD *fieldtask, CBATTLE *battletask, const SSLCLIST &list,
+                       const SSELECTOPTS &opts)
+    : CSELECTBOX(creator, fieldtask, battletask, opts)
+{
+    cells = list;
+    start(opts);
+}
+
+void CSELECTBOX::start(const SSELECTOPTS &o)
+{
+    help = o.help;
+    // Far-off anchors (event code may give any value) stay far off without overflowing.
+    constexpr int32_t far = 1 << 20;
+    anchorx = std::clamp(o.anchorx, -far, far);
+    anchory = std::clamp(o.anchory, -far, far);
+    if (o.style)
+        winstyle.copy(*o.style);
+    if (o.maxrows > 0)
+        maxrows = o.maxrows;
+    if (o.maxcolumns > 0)
+        maxcolumns = o.maxcolumns;
+    if (o.minrows > 0)
+        minrows = o.minrows;
+    if (o.mincolumns > 0)
+        mincolumns = o.mincolumns;
+    maxcolwidth = o.maxcolwidth;
+    mincolwidth = o.mincolwidth;
+    helpwrap = o.helpwrap < 0 ? mincolwidth * maxcolumns : o.helpwrap;
+    helpboxwidth = o.helpwidth < 0 ? mincolwidth * maxcolumns : o.helpwidth;
+    cancelallowed = o.cancelallowed;
+    cancelvalue = o.cancelvalue;
+    alwaysarrows = o.alwaysarrows;
+    buildevent = o.buildevent;
+    cellevent = o.cellevent;
+    std::copy(o.caller, o.caller + 5, caller);
+    clearonrebuild = o.clearonrebuild;
+    layout();
+    for (int i = 0; i < cells.count(); i++)
+        if (cells.at(i)->id == o.cursorid && visiblerows > 0) {
+            column = int16_t(i / visiblerows);
+            row = int16_t(i % visiblerows);
+            break;
+        }
+    afterinput();
+}
+
+void CSELECTBOX::layout()
+{
+    if (clearonrebuild)
+        cells.clear();
+    buildlist();
+    int32_t n = cells.count();
+    int32_t vr = n;
+    if (maxrows >= 1 && maxrows < vr)
+        vr = maxrows;
+    if (minrows > 0 && vr < minrows)
+        vr = minrows;
+    visiblerows = int16_t(vr);
+    rows = visiblerows;
+    int32_t e = rows > 0 ? (n + rows - 1) / rows : 0;
+    int32_t vc = e;
+    if (maxcolumns >= 1 && maxcolumns < vc)
+        vc = maxcolumns;
+    if (mincolumns > 0 && vc < mincolumns)
+        vc = mincolumns;
+    visiblecolumns = int16_t(vc);
+    columns = int16_t(vc > 0 ? vc * ((std::max(e, 1) + vc - 1) / vc) : 0);
+    if (row < 0 || row >= rows || column < 0 || column >= columns)
+        row = column = 0;
+
+    int32_t w = mincolwidth;
+    for (int i = 0; i < n; i++)
+        w = std::max(w, cellwidth(*cells.at(i)));
+    if (maxcolwidth >= 0)
+        w = std::min<int32_t>(w, maxcolwidth);
+    int32_t hw = helpwidth();
+    if (vc > 0 && vc * w < hw)
+        w = hw / vc;
+    colwidth = int16_t(w);
+
+    int32_t contentw = std::max(vc * (8 * w + 2 * linegap) - linegap, 8 * hw);
+    rect.left = anchorx - margin;
+    rect.top = anchory - margin;
+    rect.right = anchorx + contentw + margin;
+    rect.bottom = anchory + visiblerows * (linegap + 16) - linegap + margin + helpheight();
+    cliprect(rect, anchorx, anchory);
+    afterinput();
+}
+
+void CSELECTBOX::buildlist()
+{
+    if (!buildevent.isset() || !eventinterpreter.startevent)
+        return;
+    SEVRUNNER *chain = nullptr;
+    eventinterpreter.startevent(&chain, SEVSCENE{this, field, battle, this}, buildevent, caller[0], caller[1], nullptr);
+    // The build event runs to its end here; one that keeps waiting is stopped.
+    int guard = 100000;
+    while (hoststepevent(&chain) && --guard > 0) {
+    }
+    if (chain) {
+        writelog("選択ダイアログ：項目作成イベントが終了しませんでした");
+        hostdeleteevents(chain);
+    }
+}
+
+void CSELECTBOX::readinput()
+{
+    CSELECTBASE::readinput();
+    if (keystate.firstpress() && (keystate.down(KEY_F7) || keystate.down(KEY_F8)))
+        layout();
+}
+
+void CSELECTBOX::decide()
+{
+    int index = cursorindex();
+    const SSLCCELL *cell = cells.at(index);
+    if (cell && (cell->flags & 1))
+        selected(index, cell->id);
+    else if (decidedisabled)
+        selected(index, -1);
+    else
+        playdialogsound(DLGSOUND_BUZZER);
+}
+
+void CSELECTBOX::cancel()
+{
+    if (cancelallowed)
+        cancelled();
+    else
+        playdialogsound(DLGSOUND_BUZZER);
+}
+
+void CSELECTBOX::cancelled()
+{
+    close(cancelvalue);
+    playdialogsound(DLGSOUND_CURSOR);
+}
+
+void CSELECTBOX::selected(int index, int16_t id)
+{
+    const SSLCCELL *cell = cells.at(index);
+    const SEVREF &ev = cell && cell->event.isset() ? cell->event : cellevent;
+    if (ev.isset()) {
+        // The event goes on from this box's own chain in its next steps; the box stays open.
+        if (eventinterpreter.startevent &&
+            eventinterpreter.startevent(&evchain, SEVSCENE{this, field, battle, this}, ev, caller[0], caller[1], nullptr))
+            hoststepevent(&evchain);
+    } else {
+        close(id);
+    }
+    // A choice where no cell stands still sounds as a decision.
+    int16_t sound = cell ? cell->sound : int16_t(CELLSOUND_DECIDE);
+    if (sound == CELLSOUND_NONE)
+        return;
+    if (sound < 0)
+        playdialogsound(DLGSOUND_DECIDE);
+    else
+        playsound(sound);
+}
+
+void CSELECTBOX::afterinput()
+{
+    description.clear();
+    describe(description);
+}
+
+void CSELECTBOX::describe(SSTR &text)
+{
+    if (const SSLCCELL *cell = cells.at(cursorindex()))
+        if (cell->text.notempty())
+            text = cell->text;
+}
+
+void CSELECTBOX::drawcontents(int32_t x, int32_t y)
+{
+    int32_t vr = visiblerows, vc = visiblecolumns;
+    if (vr <= 0 || vc <= 0)
+        return;
+    int32_t firstrow = pagerow() * vr, firstcol = pagecolumn() * vc;
+    for (int32_t i = 0; i < vr * vc; i++) {
+        int32_t r = i % vr, c = i / vr;
+        int32_t index = firstrow + r + rows * (firstcol + c);
+        const SSLCCELL *cell = cells.at(index);
+        if (!cell)
+            continue;
+        drawcell(*cell, x + linegap + 16 + c * columnstep(), y + r * (linegap + 16), std::max(colwidth - 2, 0),
+                 highlight && index == cursorindex(), winstyle);
+    }
+    drawpagenumber(pagecolumn(), (columns + vc - 1) / vc);
+    int animate = !child;
+    winstyle.cursors[0].drawcursor(x + (column % vc) * columnstep() + 8, y + (row % vr) * (linegap + 16) + 8, 0,
+                                   animate);
+    for (int i = 0; i < marked.count(); i++) {
+        int32_t m = marked[i];
+        if (rows <= 0 || m < 0)
+            continue;
+        int32_t mr = m % rows, mc = m / rows;
+        if (mr / vr != pagerow() || mc / vc != pagecolumn())
+            continue;
+        int32_t shift = m == cursorindex() ? 8 : 0;
+        winstyle.cursors[0].drawcursor(x + (mc % vc) * columnstep() + 8 - shift, y + (mr % vr) * (linegap + 16) + 8,
+                                       0, animate);
+    }
+    drawpagearrows();
+    drawhelp();
+}
+
+SRECT CSELECTBOX::helprect(int draw)
+{
+    int32_t b = winstyle.skin.border;
+    const SRECT &s = screenrect;
+    int32_t x = (placement & 1) ? rect.right - 8 * helpboxwidth - margin : rect.left + margin;
+    SRECT probe = dlgtextwindow(0, 0, description.c_str(), UINT32_MAX, winstyle.head.colours[0], helpwrap, 0, 0, 1,
+                                DLGTEXT_SHADOW, int8_t(margin), linegap, 0, 0, 1, 1, -1, 0, 0, winstyle, 0);
+    int32_t g = probe.height() - 2 * margin;
+    int32_t pw = probe.width() - 2 * margin;
+    int32_t below = rect.bottom + 2 * b + margin;
+    int32_t above = rect.top - 2 * b - margin - g;
+    bool fitsbelow = below + g + margin + b <= s.bottom;
+    bool fitsabove = above - margin - b >= s.top;
+    int32_t y = (placement & 2) || (fitsabove && !fitsbelow) ? above : below;
+    if (x + pw + margin + b > s.right)
+        x = s.right - b - margin - pw;
+    return dlgtextwindow(x, y, description.c_str(), UINT32_MAX, winstyle.head.colours[0], helpwrap, 0, 0, 1,
+                         DLGTEXT_SHADOW | (child ? 0 : DLGTEXT_ANIMATE), int8_t(margin), linegap, 0, 0, 1, 1, -1, 0,
+                         0, winstyle, draw);
+}
+
+void CSELECTBOX::drawhelp()
+{
+    if (description.notempty())
+        helprect(1);
+}

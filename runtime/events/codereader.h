@@ -1,0 +1,20 @@
+#pragma once
+// Reading operands of event and expression code at a cursor. Code comes from the data file or
+// a save, so nothing here reads past the buffer: a read that would leaves the cursor at the end
+// and gives 0 (an empty text, an empty block), and the command or event then ends there.
+#include <cstdint>
+
+#include "core/base/sbuffer.h"
+
+uint8_t codeu8(const SBUFFER &code, uint32_t &cursor);
+int16_t codes16(const SBUFFER &code, uint32_t &cursor);
+uint16_t codeu16(const SBUFFER &code, uint32_t &cursor);
+int32_t codes32(const SBUFFER &code, uint32_t &cursor);
+uint32_t codeu32(const SBUFFER &code, uint32_t &cursor);
+int64_t codes64(const SBUFFER &code, uint32_t &cursor);
+// The NUL-terminated text at the cursor (inside the buffer; a text cut by the end runs to it).
+const char *codetext(const SBUFFER &code, uint32_t &cursor);
+// A block: 32-bit length, then its bytes copied into out (cut to what the buffer holds).
+void codeblock(const SBUFFER &code, uint32_t &cursor, SBUFFER &out);
+// Skips n bytes (to the end at most).
+void codeskip(const SBUFFER &code, uint32_t &cursor, uint32_t n);

@@ -1,0 +1,40 @@
+#pragma once
+// The commands that the event families run (messages and dialogs, field characters, map cells,
+// members and parties, battlers, battles, screen and sound): each family puts its handlers in
+// this table when the runtime starts. A command without a handler is read whole and passed
+// over, so the code after it runs.
+#include <cstdint>
+
+#include "core/base/sstr.h"
+#include "runtime/events/judge.h"
+
+class SEVRUNNER;
+
+// Runs the command whose word stands at start (the context's pc is just past the word): 0
+// when the event goes on at pc, 1 when it must yield (the handler has set pc, back to start to
+// run again at the next step).
+using EVCOMMAND = int (*)(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
+extern EVCOMMAND evcommands[256];
+
+// Shared sub-commands on a position (a character's or a map cell's): ability set, event,
+// trigger flags, ground height. Without a position the operands are read and nothing happens.
+class SPOSINFO0;
+void posinfocmd(SEVRUNNER &context, SPOSINFO0 *position, SJUDGE &judge);
+
+// The name sub-commands on a record (a battler's or a party's; null when there is none): the
+// name, a further name or the comment through the string command, or the icon number. member
+// and party are what the string command names with its source -4. 1 when the event must wait.
+class SNMIC;
+int namescmd(SEVRUNNER &context, SNMIC *record, int16_t member, int16_t party, uint32_t start, SJUDGE &judge);
+// The text a name sub-command works on: sub 0 the first name, 1 name number index (the list
+// grows to hold it), any other the comment; null for a record without one.
+SSTR *nametext(SNMIC &record, int sub, int index);
+
+// The animation sub-commands on a character's or battler's animation player: start a one-shot
+// picture, wait for it, end it, set and wait for an action motion, blink. Without a player the
+// operands are read and nothing happens. 1 when the event must wait (pc is back at start).
+class SANIPLAYER;
+class CFCHARA;
+class CBCHARA;
+int animcmd(SEVRUNNER &context, SANIPLAYER *player, int category, CFCHARA *character, CBCHARA *battler,
+            uint32_t start, SJUDGE &judge);

@@ -1,0 +1,50 @@
+#include "core/data/gamestate.h"
+#include "core/data/namedrecords.h"
+#include "runtime/events/codereader.h"
+#include "runtime/events/evcommands.h"
+#include "runtime/events/evrunner.h"
+#include "runtime/events/expreval.h"
+#include "runtime/events/flagref.h"
+#include "runtime/events/operators.h"
+
+SSTR *nametext(SNMIC &record, int sub, int index)
+{
+    if (sub == 0)
+        return record.names.atgrow(0);
+    if (sub == 1)
+        return record.names.atgrow(index < 0 ? 0 : index);
+    SNMICEX *ex = dynamic_cast<SNMICEX *>(&record);
+    return ex ? &ex->text : nullptr;
+}
+
+int namescmd(SEVRUNNER &context, SNMIC *record, int16_t member, int16_t party, uint32_t start, SJUDGE &judge)
+{
+    const SBUFFER &code = context.code;
+    uint32_t &pc = context.pc;
+    uint8_t sub = codeu8(code, pc);
+    switch (sub) {
+    case 0:
+    case 1:
+    case 3: {
+        int16_t index = sub == 1 ? readid(code, pc, context.selected) : int16_t(0);
+        SSTR *target = record ? nametext(*record, sub, index) : nullptr;
+        return context.stringcmd(target, member, party, start, judge);
+    }
+    case 2: {
+        uint8_t op = codeu8(code, pc);
+        if (op & 0x80) {
+            if (record)
+                gamestate.flags.set(1, record->icon);
+            return 0;
+        }
+        int64_t v = readevalexpr(code, pc, &context, context.field, context.battle, &judge);
+        if (op < 20)
+            judge.apply(record ? judgeint(record->icon, v, op) : -1);
+        else if (op == 20 && record)
+            record->icon = int16_t(v);
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}

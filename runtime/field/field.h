@@ -1,0 +1,101 @@
+#pragma once
+// The field: the task that shows a map with its characters and runs the game outside battles
+// and menus. It owns the current map, the character list and the grid; the global field
+// characters live beside it for as long as it exists.
+#include <cstdint>
+#include <vector>
+
+#include "core/data/fieldchara.h"
+#include "runtime/field/fieldgrid.h"
+#include "runtime/host/task.h"
+
+class SBUFFER;
+class SSAVESTATE;
+
+// The global field characters (data section 3), shared by every map.
+extern SFCHARALIST fieldcharas;
+
+// What the field needs from the party rules, which live elsewhere: set by their owner, each
+// may stay null (the field then does without).
+struct SFIELDHOOKS {
+    // The member and party records in their save form, one block each; loading applies saved
+    // entries onto the table's entries of the same index.
+    void (*savemembers)(std::vector<SBUFFER> &blocks) = nullptr;
+    void (*loadmembers)(const std::vector<SBUFFER> &blocks) = nullptr;
+    void (*saveparties)(std::vector<SBUFFER> &blocks) = nullptr;
+    void (*loadparties)(const std::vector<SBUFFER> &blocks) = nullptr;
+    // Rebuilds the member and party tables from the data file (a new field).
+    void (*loadtables)() = nullptr;
+    // The first name and level of the current party's leader, for a save header.
+    bool (*leader)(const char *&name, int16_t &level) = nullptr;
+    // A new game's party set-up (recalculation, healing, formations); after a load, the checks.
+    void (*newgame)() = nullptr;
+    void (*afterload)() = nullptr;
+    // The picture set of a member (null when unknown).
+    const SPICSET *(*memberpictures)(int member) = nullptr;
+    // One completed player step: encounters and per-step condition effects. The cell kind is
+    // the one the player stands on (-1 none).
+    void (*playerstep)(CFIELD *field, int cellkind) = nullptr;
+    // The member a party position shows (SPARTY walker) and the party's record of where it stands.
+    int16_t (*walker)(int position) = nullptr;
+    void (*recordposition)(int16_t map, int16_t x, int16_t y, uint8_t dir) = nullptr;
+};
+extern SFIELDHOOKS fieldhooks;
+
+class CFIELD : public CFLBTBASE, public SFIELDGRID {
+public:
+    // A field for a new game (savefile null) or for a saved one, as a child of the game task.
+    CFIELD(CESSENCE *parentgame, const char *savefile);
+    // An empty field that starts nothing (tests build their maps by hand).
+    CFIELD();
+    ~CFIELD() override;
+
+    int step() override;
+    void pretick() override;
+    void animate() override;
+    void posttick() override;
+    void childended() override;
+    void draw() override;
+    void clampview() override;
+
+    // Entering the field and changing maps.
+    void start(const char *savefile);
+    void changemap(int map);
+    void loadmapinfo();
+    void applymapinfo();
+    void drawmap();
+    void drawcharasrow(int row, int dy, int copy, int mode);
+
+    void buildcharalist();
+    void refreshcharas();
+    bool charasmoving() const;
+    int32_t mapflags() const;
+    bool keyevents();
+
+    // The character at an index of the list, or null.
+    CFCHARA *chara(int i) const { return i >= 0 && i < int(charas.size()) ? charas[size_t(i)] : nullptr; }
+    CFCHARA *player() const { return chara(playerindex); }
+    bool eventrunning() const { return evchain != nullptr; }
+    // Starts an event on the field's chain; true when it was started.
+    bool startevent(const SEVREF &ref, int16_t character);
+
+    // The save file (savefile.cpp).
+    void makestate(SSAVESTATE &state) const;
+    void applystate(const SSAVESTATE &state);
+    void writestate(SBUFFER &target) const;
+    // False when the state is damaged (nothing is applied then).
+    bool readstate(const SBUFFER &source, uint32_t &cursor);
+    // True when the slot's file was written whole.
+    bool savegame(const char *filename) const;
+
+    int16_t playerkey = -1, camerakey = -1;
+    int16_t balloon = 0;
+    SMUSICSET musicfield{-2, 2};
+    std::vector<CFCHARA *> charas;
+    int16_t playerindex = -1, cameraindex = -1;
+    // Whether a key event took this step's first press (the player's check then waits).
+    bool keytaken = false;
+};
+
+// Reads "map/" + name into the grid; reports and keeps the old grid when it cannot.
+bool loadmapcells(CMAP &grid, const char *name);

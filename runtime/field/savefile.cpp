@@ -1,0 +1,131 @@
+// The field's part of the save file: what goes into a saved state and how a loaded one is put
+// back onto the tables the field has just rebuilt from the data file.
+#include <cstring>
+#include <ctime>
+
+#include "core/data/savestate.h"
+#include "runtime/field/field.h"
+
+// Saved entries apply onto the entries of the same index; saved entries beyond the list are
+// skipped, and entries the save does not reach keep their definitions.
+static void applycharas(const std::vector<SFCHLOAD> &saved, SFCHARALIST &list)
+{
+    for (size_t i = 0; i < saved.size(); ++i)
+        if (CFCHARA *c = list.get(int(i)))
+            static_cast<SFCHLOAD &>(*c) = saved[i];
+}
+
+static void storecharas(const SFCHARALIST &list, std::vector<SFCHLOAD> &saved)
+{
+    saved.clear();
+    for (const CFCHARA &c : list.charas)
+        saved.push_back(static_cast<const SFCHLOAD &>(c));
+}
+
+void CFIELD::makestate(SSAVESTATE &s) const
+{
+    s.state = gamestate;
+    s.members.clear();
+    s.parties.clear();
+    if (fieldhooks.savemembers)
+        fieldhooks.savemembers(s.members);
+    if (fieldhooks.saveparties)
+        fieldhooks.saveparties(s.parties);
+    storecharas(fieldcharas, s.charas);
+    s.field.map = mapnumber;
+    s.field.playerkey = playerkey;
+    s.field.camerakey = camerakey;
+    s.field.balloon = balloon;
+    s.field.music = musicfield.music;
+    s.field.volume = musicfield.mode;
+    s.scene.clear();
+    uint8_t v[CFLBTBASE_C::SIZE];
+    view.tobytes(v);
+    s.scene.addbytes(v, CFLBTBASE_C::SIZE);
+    timers.write(s.scene);
+    scrpictures.write(s.scene);
+    evqueue.write(s.scene);
+    static_assert(SWINSTYLEHEAD::size == SSAVESTATE::STYLESIZE);
+    winstyle.head.toraw(s.style);
+    s.map = mapinfo;
+    s.map.clearlists();
+    storecharas(mapinfo.charas, s.mapcharas);
+    s.cells = mapinfo.cells.cells;
+    s.grid = grid;
+}
+
+void CFIELD::applystate(const SSAVESTATE &s)
+{
+    gamestate = s.state;
+    if (fieldhooks.loadmembers)
+        fieldhooks.loadmembers(s.members);
+    if (fieldhooks.loadparties)
+        fieldhooks.loadparties(s.parties);
+    applycharas(s.charas, fieldcharas);
+    mapnumber = s.field.map;
+    playerkey = s.field.playerkey;
+    camerakey = s.field.camerakey;
+    balloon = s.field.balloon;
+    musicfield.music = s.field.music;
+    musicfield.mode = s.field.volume;
+    uint32_t at = 0;
+    if (s.scene.len() >= uint32_t(CFLBTBASE_C::SIZE)) {
+        view.frombytes(s.scene.data());
+        at = CFLBTBASE_C::SIZE;
+    }
+    timers.read(s.scene, at);
+    scrpictures.read(s.scene, at);
+    evqueue.read(s.scene, at);
+    SWINSTYLEHEAD style;
+    style.fromraw(s.style);
+    winstyle.copyhead(style);
+    // The map's record read afresh takes the saved head; without a map number there is no
+    // record and the field's own lists stand in for it.
+    CFLDMAPINFO fresh = mapinfo;
+    if (mapnumber >= 0)
+        fresh.load(mapnumber);
+    CFLDMAPINFO info = s.map;
+    info.charas = fresh.charas;
+    info.cells = fresh.cells;
+    info.events = fresh.events;
+    applycharas(s.mapcharas, info.charas);
+    for (size_t i = 0; i < s.cells.size(); ++i)
+        if (SMAPCELL *k = info.cells.get(int(i)))
+            *k = s.cells[i];
+    mapinfo = info;
+    grid = s.grid;
+    newmapload();
+}
+
+void CFIELD::writestate(SBUFFER &target) const
+{
+    SSAVESTATE s;
+    makestate(s);
+    s.write(target);
+}
+
+bool CFIELD::readstate(const SBUFFER &source, uint32_t &cursor)
+{
+    SSAVESTATE s;
+    if (!s.read(source, cursor))
+        return false;
+    applystate(s);
+    return true;
+}
+
+bool CFIELD::savegame(const char *filename) const
+{
+    SSAVEHEAD head;
+    SSAVEHEAD::settext(head.location, mapinfo.getname().c_str());
+    const char *name = nullptr;
+    int16_t level = 0;
+    if (fieldhooks.leader && fieldhooks.leader(name, level)) {
+        SSAVEHEAD::settext(head.leader, name);
+        head.level = level;
+    }
+    head.playtime = gamestate.playtime;
+    head.savedat = int64_t(std::time(nullptr));
+    SSAVESTATE s;
+    makestate(s);
+    return writesavefile(filename, head, s);
+}

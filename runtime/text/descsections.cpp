@@ -1,0 +1,220 @@
+#include "runtime/text/descsections.h"
+
+#include <cstring>
+
+#include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
+#include "core/data/namedrecords.h"
+#include "core/data/tables.h"
+#include "runtime/text/msgtemplate.h"
+#include "runtime/text/textpieces.h"
+
+namespace {
+
+enum {
+    TEXT_LEVEL = 573,
+    TEXT_RESISTSUFFIX = 598,
+    TEXT_ATTACKSUFFIX = 623,
+    TEXT_SLOTALLOWED = 648,
+    TEXT_RANGEALL = 998,
+    TEXT_RANGEONE = 1023,
+    TEXT_RANGEGROUP = 1048,
+    TEXT_RANGEEVERY = 1073,
+    TEXT_PREFIXB3 = 1098,
+    TEXT_PREFIXB4 = 1123,
+    TEXT_PREFIXB5 = 1148,
+    TEXT_RANGEB6 = 1173,
+    TEXT_RANGEB7 = 1198,
+};
+
+void onnewline(SSTR &d, const SSTR &lines)
+{
+    if (d.notempty())
+        d += "\n";
+    d += lines;
+}
+
+// Table values of 10000 and more are plus infinity, below -9999 minus infinity.
+int32_t tablevalue(int32_t v)
+{
+    if (v >= SSRCSHORTARRAY::INFINITE)
+        return INFINITEPOINTS;
+    if (v < -SSRCSHORTARRAY::LIMIT)
+        return -INFINITEPOINTS;
+    return v;
+}
+
+int32_t tabledifference(int32_t oldv, int32_t newv)
+{
+    if (newv >= 10000 && oldv <= 9999)
+        return INFINITEPOINTS;
+    if ((newv < -9999 && oldv >= -9999) || (oldv > 9999 && newv < 10000))
+        return -INFINITEPOINTS;
+    if (oldv < -9999 && newv >= -9999)
+        return INFINITEPOINTS;
+    return newv - oldv;
+}
+
+SSTR sysmsgname(int n)
+{
+    const SNMICEX *m = getsysmsg(n);
+    return m ? displayname(*m) : SSTR("");
+}
+
+} // namespace
+
+SSTR basetext(int offset)
+{
+    int k = (offset - 548) / 25;
+    if (offset < 548 || (offset - 548) % 25 != 0 || k >= SGAMEDB_C::labelcount)
+        return SSTR("");
+    return SSTR(gamedb.base.labels[k], 24);
+}
+
+void addword(SSTR &description, const char *word)
+{
+    if (description.notempty())
+        description += description.length() + std::strlen(word ? word : "") < 33 ? " " : "\n";
+    description += word ? word : "";
+}
+
+SSTR chancetext(int32_t chance, int32_t count)
+{
+    if (chance == 0 || count == 0)
+        return SSTR("0%");
+    return strformatreal("%.1f%%", double(chance) * 100.0 / 600.0) + "×" + count;
+}
+
+void arrowtext(SSTR &description, int32_t before, int32_t after, bool always)
+{
+    bool written = false;
+    if (before != 0 || always) {
+        description += numbertext(before);
+        written = true;
+    }
+    if (after != before) {
+        if (before == 0 && !written)
+            description += "0";
+        description += " ⇒ ";
+        description += numbertext(after);
+    }
+}
+
+SSTR targettext(uint8_t range)
+{
+    auto bit = [range](int b) { return (range >> b) & 1; };
+    SSTR words;
+    if (bit(6))
+        addword(words, basetext(TEXT_RANGEB6).c_str());
+    SSTR word;
+    if (bit(5) && !bit(2))
+        word = basetext(TEXT_PREFIXB5);
+    else if (bit(4) && !bit(1) && !bit(2))
+        word = basetext(TEXT_PREFIXB4);
+    else if (bit(3) && !bit(0) && !bit(1) && !bit(2))
+        word = basetext(TEXT_PREFIXB3);
+    else
+        word = "";
+    word += basetext(bit(2) ? TEXT_RANGEEVERY : bit(1) ? TEXT_RANGEGROUP : bit(0) ? TEXT_RANGEONE : TEXT_RANGEALL);
+    addword(words, word.c_str());
+    if (bit(7))
+        addword(words, basetext(TEXT_RANGEB7).c_str());
+    return words;
+}
+
+void idlisttext(SSTR &description, const SVOIDARRAY &table, const char *heading, const SINDEXARRAY &ids, int type)
+{
+    SSTR words;
+    bool any = false;
+    for (int i = 0; i < table.count(); i++) {
+        const SNMIC *r = dynamic_cast<const SNMIC *>(table.get(i));
+        if (!r || !ids.contains(int16_t(i)) || !gamestate.inzuk(type, i))
+            continue;
+        addword(words, r->getname().c_str());
+        any = true;
+    }
+    if (!any)
+        return;
+    addheading(description, heading ? heading : "");
+    description += "\n";
+    description += words;
+}
+
+void resisttext(SSTR &description, const SSRCSHORTARRAY *newtable, const SSRCSHORTARRAY *oldtable,
+                const SSRCSHORTARRAY *current, const SSRCSHORTARRAY *computed, int type, int flags, int which)
+{
+    bool conds = type == 10;
+    const SVOIDARRAY &entries = conds ? static_cast<const SVOIDARRAY &>(gamedb.conds)
+                                      : static_cast<const SVOIDARRAY &>(gamedb.elements);
+    SSTR suffix = (flags & DESC_HEADING) ? SSTR("") : basetext(which == 1 ? TEXT_ATTACKSUFFIX : TEXT_RESISTSUFFIX);
+    SSTR lines;
+    for (int i = 0; i < entries.count(); i++) {
+        SSTR piece;
+        if (!(flags & DESC_VALUES)) {
+            int32_t oldv = oldtable ? oldtable->get(int16_t(i)) : 0;
+            int32_t newv = newtable ? newtable->get(int16_t(i)) : 0;
+            int32_t diff = tabledifference(oldv, newv);
+            if (diff != 0) {
+                if (current)
+                    piece += numbertext(tablevalue(current->get(int16_t(i))));
+                signeddelta(piece, diff);
+            }
+        } else if (newtable) {
+            const SSRCSHORTARRAY *shown = computed ? computed : newtable;
+            arrowtext(piece, tablevalue(newtable->get(int16_t(i))), tablevalue(shown->get(int16_t(i))), false);
+        }
+        if (!piece.notempty())
+            continue;
+        const SNMICEX *r = visiblerecord(static_cast<const SNMICEX *>(entries.get(i)), conds ? 10 : 11, i);
+        if (r)
+            addlabelvalue(lines, (displayname(*r) + suffix).c_str(), piece.c_str());
+    }
+    if (!lines.notempty())
+        return;
+    if (flags & DESC_HEADING)
+        addheading(description, sysmsgname(conds ? 59 : which == 1 ? 61 : 60).c_str());
+    onnewline(description, lines);
+}
+
+void condchangestext(SSTR &description, const SSRCSHORTARRAY *oldtable, const SSRCSHORTARRAY *newtable, int mode,
+                     int flags)
+{
+    SINDEXCOMBI ids;
+    if (oldtable)
+        ids = oldtable->keys();
+    if (newtable) {
+        SINDEXCOMBI more = newtable->keys();
+        for (int16_t k : more.ids())
+            ids.addunique(k);
+    }
+    SSTR lines;
+    const SNMICEX *label = getsysmsg(62);
+    for (int16_t id : ids.ids()) {
+        int32_t oldv = oldtable ? oldtable->get(id) : 0, newv = newtable ? newtable->get(id) : 0;
+        if (id < 0 || oldv == newv)
+            continue;
+        const SNMICEX *r = gamedb.conds.at(id);
+        if (mode == -2)
+            r = visiblerecord(r, 10, id);
+        if (!r)
+            continue;
+        SSTR text;
+        if (flags & DESC_VALUES)
+            text = displayname(*r);
+        else
+            text = colourdelta(newv - oldv, (SSTR(newv - oldv > 0 ? "+" : "-") + displayname(*r)).c_str());
+        if (flags & DESC_HEADING)
+            onnewline(lines, text);
+        else
+            addlabelvalue(description, label ? label->getname().c_str() : "", text.c_str());
+    }
+    if (!lines.notempty())
+        return;
+    addheading(description, sysmsgname(62).c_str());
+    onnewline(description, lines);
+}
+
+SSTR headingtext(const char *title, const char *body)
+{
+    return SSTR("%ct3【") + title + "】%ct1" + "\n" + body;
+}

@@ -1,0 +1,151 @@
+// The camp menu: its window, the member selections it opens and how their results close it.
+#include "dialogfixture.h"
+
+#include "runtime/dialogs/campdialog.h"
+#include "runtime/dialogs/dialogseams.h"
+
+namespace {
+
+std::vector<int> modes;
+std::vector<int16_t> skillsused;
+
+std::unique_ptr<CSELECTBASE> fakeselect(CSELECTBASE *owner, int mode)
+{
+    modes.push_back(mode);
+    SSELECTOPTS o;
+    o.frames = 0;
+    o.clearonrebuild = 0;
+    return std::make_unique<CSELECTBOX>(owner, nullptr, nullptr, "m0\nm1", 2, o);
+}
+
+class CAMPMENU : public DIALOGTEST {
+protected:
+    void SetUp() override
+    {
+        DIALOGTEST::SetUp();
+        modes.clear();
+        skillsused.clear();
+        for (int i = 0; i < 20; i++) {
+            SNMICEX m;
+            m.names.add(("cmd" + std::to_string(i)).c_str());
+            *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(i)) = m;
+        }
+        gamedb.skills.atgrow(2); // skills 0 to 2
+        gamedb.fieldmenu.opened = SEVREF(0, 3);
+        gamedb.fieldmenu.margin = 8;
+        gamedb.fieldmenu.linegap = 4;
+        gamedb.fieldmenu.frames = 0;
+        events.onstart = [](const SFAKEEVENTS::START &s) {
+            if (!s.box || !(s.ref == SEVREF(0, 3)))
+                return;
+            for (int n : {10, 11, 12, 14, 16, 17})
+                s.box->cells.addcommand(n);
+            s.box->cells.addtext("skill", -1, nullptr, nullptr, 3, COLOUR_T1, 1);
+            s.box->cells.addtext("other", -1, nullptr, nullptr, 3, COLOUR_T1, 9);
+        };
+        events.install();
+        dialogseams.memberselect = fakeselect;
+        dialogseams.useskill = [](CSELECTBASE *, int16_t skill) { skillsused.push_back(skill); };
+    }
+    void TearDown() override
+    {
+        dialogseams = SDIALOGSEAMS();
+        DIALOGTEST::TearDown();
+    }
+    CCAMPDIALOG *open() { return adopt(root, new CCAMPDIALOG(&root, nullptr), CHILD_CAMP); }
+    void choose(CCAMPDIALOG *camp, int cell)
+    {
+        camp->row = int16_t(cell % camp->rows);
+        camp->column = int16_t(cell / camp->rows);
+        tickwith(KEY_DECIDE);
+    }
+    SFAKEEVENTS events;
+};
+
+TEST_F(CAMPMENU, WindowAndLimits)
+{
+    CCAMPDIALOG *camp = open();
+    ASSERT_EQ(camp->cells.count(), 8);
+    EXPECT_EQ(camp->rect.left, 424 - 8);
+    EXPECT_EQ(camp->rect.top, 88 - 8);
+    EXPECT_EQ(camp->placement, 3);
+    EXPECT_EQ(camp->helpwrap, 68);
+    EXPECT_EQ(camp->helpboxwidth, 68);
+    EXPECT_EQ(camp->visiblerows, 8);
+    tickwith(KEY_CANCEL);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{-1});
+}
+
+TEST_F(CAMPMENU, CommandsOpenMemberSelectionsInTheirModes)
+{
+    CCAMPDIALOG *camp = open();
+    for (int cell : {0, 1, 3, 4}) {
+        choose(camp, cell);
+        ASSERT_NE(camp->child.get(), nullptr);
+        EXPECT_EQ(camp->childkind, CHILD_MEMBERSELECT);
+        tickwith(KEY_CANCEL);
+        tick();
+        EXPECT_EQ(camp->child.get(), nullptr);
+        EXPECT_EQ(camp->closeflag, 0);
+    }
+    EXPECT_EQ(modes, (std::vector<int>{5, 4, 3, 1}));
+    EXPECT_EQ(sounds().front(), SOUND_DECIDE);
+}
+
+TEST_F(CAMPMENU, PositionsNeedStandingPositions)
+{
+    CCAMPDIALOG *camp = open();
+    choose(camp, 2);
+    EXPECT_EQ(camp->child.get(), nullptr);
+    EXPECT_TRUE(modes.empty());
+    gamedb.positions.setname(0, "front");
+    choose(camp, 2);
+    EXPECT_EQ(modes, std::vector<int>{6});
+}
+
+TEST_F(CAMPMENU, ChildResultZeroClosesTheMenu)
+{
+    CCAMPDIALOG *camp = open();
+    choose(camp, 0);
+    tickwith(KEY_DECIDE); // the member selection gives 0
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{0});
+}
+
+TEST_F(CAMPMENU, AMessageChildDoesNotCloseIt)
+{
+    CCAMPDIALOG *camp = open();
+    SSELECTOPTS o;
+    o.clearonrebuild = 0;
+    adopt(*camp, new CSELECTBOX(camp, nullptr, nullptr, "ok", 1, o), CHILD_ASK);
+    tickwith(KEY_DECIDE);
+    tick();
+    EXPECT_EQ(camp->child.get(), nullptr);
+    EXPECT_EQ(camp->childresult, 0);
+    EXPECT_EQ(camp->closeflag, 0);
+    EXPECT_EQ(camp->cells.count(), 8); // laid out again
+}
+
+TEST_F(CAMPMENU, SkillIdsAreUsedAndLargerIdsAreCells)
+{
+    CCAMPDIALOG *camp = open();
+    choose(camp, 6);
+    EXPECT_EQ(skillsused, std::vector<int16_t>{1});
+    EXPECT_EQ(camp->closeflag, 0);
+    choose(camp, 7);
+    EXPECT_EQ(skillsused.size(), 1u);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{9});
+}
+
+TEST_F(CAMPMENU, WithoutMemberSelectionTheCommandBuzzes)
+{
+    dialogseams.memberselect = nullptr;
+    CCAMPDIALOG *camp = open();
+    choose(camp, 0);
+    EXPECT_EQ(camp->child.get(), nullptr);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#pragma once
+// Dialogs run headless under a small parent task, with scripted keys, a fresh game database of
+// 640 x 480 with known sound ids, and an event interpreter that tests can script.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/base/report.h"
+#include "core/data/gamedb.h"
+#include "runtime/dialogs/dialog.h"
+#include "runtime/host/config.h"
+#include "runtime/host/eventchain.h"
+#include "runtime/host/host.h"
+#include "runtime/host/keys.h"
+#include "runtime/host/sound.h"
+#include "runtime/host/task.h"
+
+enum { SOUND_CURSOR = 11, SOUND_DECIDE = 12, SOUND_BUZZER = 13 };
+
+// Makes a task the child of another, as the parents of the game do.
+template <class T> T *adopt(CESSENCE &parent, T *task, int32_t kind)
+{
+    return parent.attachchild(std::unique_ptr<T>(task), kind);
+}
+
+// A parent that only waits and writes down what its children gave back.
+class CPARENTTASK : public CESSENCE {
+public:
+    int step() override { return 1; }
+    void draw() override {}
+    void childended() override
+    {
+        ended.push_back(childresult);
+        endedkind.push_back(childkind);
+        endedat.push_back(steps);
+    }
+    std::vector<int> ended, endedkind, endedat;
+    int steps = 0;
+};
+
+// A scripted event interpreter: each started event runs for `eventsteps` steps; `onstart` sees
+// every start (with the select box, when there is one).
+struct SFAKEEVENTS {
+    struct START {
+        SEVREF ref;
+        CESSENCE *owner;
+        CSELECTBOX *box;
+        int16_t character, actor;
+    };
+    static inline SFAKEEVENTS *current = nullptr;
+    std::vector<START> starts;
+    std::function<void(const START &)> onstart;
+    int eventsteps = 0;
+    int left = 0;
+    int steps = 0;
+
+    void install()
+    {
+        current = this;
+        eventinterpreter.startevent = [](SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref,
+                                         int16_t character, int16_t actor, const SCOST *) {
+            if (!ref.isset())
+                return 0;
+            current->starts.push_back({ref, scene.task, scene.selectbox, character, actor});
+            if (current->onstart)
+                current->onstart(current->starts.back());
+            current->left = current->eventsteps;
+            *chain = reinterpret_cast<SEVRUNNER *>(current);
+            return 1;
+        };
+        eventinterpreter.stepevent = [](SEVRUNNER **chain) {
+            if (!*chain)
+                return 0;
+            current->steps++;
+            if (current->left-- > 0)
+                return 1;
+            *chain = nullptr;
+            return 0;
+        };
+        eventinterpreter.deleteevents = [](SEVRUNNER *) {};
+    }
+};
+
+class DIALOGTEST : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/omradlgXXXXXX";
+        tempdir = mkdtemp(pattern) ? pattern : "/tmp";
+        savedlog = getlogpath();
+        logfile = tempdir + "/log.txt";
+        setlogpath(logfile.c_str());
+        keystate.clear();
+        soundqueue.clear();
+        settings = SCONFIG();
+        gamedb.clear();
+        gamedb.base.screenwidth = 640;
+        gamedb.base.screenheight = 480;
+        gamedb.base.systemsounds[0] = SOUND_CURSOR;
+        gamedb.base.systemsounds[1] = SOUND_DECIDE;
+        gamedb.base.systemsounds[2] = SOUND_BUZZER;
+        gamedb.base.margins[0] = 8;
+        gamedb.base.margins[1] = 4;
+        gamedb.base.margin5 = 0;
+        savedrect = screenrect;
+        screenrect = SRECT{0, 0, 640, 480};
+        eventinterpreter = SEVENTINTERPRETER();
+    }
+    void TearDown() override
+    {
+        root.deletechildren();
+        eventinterpreter = SEVENTINTERPRETER();
+        screenrect = savedrect;
+        soundqueue.clear();
+        keystate.clear();
+        gamedb.clear();
+        setlogpath(savedlog.c_str());
+        std::remove(logfile.c_str());
+        rmdir(tempdir.c_str());
+    }
+
+    // What the log holds so far.
+    std::string logtext() const
+    {
+        std::string text;
+        if (FILE *f = std::fopen(logfile.c_str(), "rb")) {
+            char buf[512];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+                text.append(buf, n);
+            std::fclose(f);
+        }
+        return text;
+    }
+
+    // Holds a button for the next step: first press or a repeat.
+    void press(int button, bool first = true)
+    {
+        keystate.clear();
+        keystate[button] = 0x80;
+        keystate[KEY_FIRE] = 1;
+        keystate[KEY_FIRSTPRESS] = first ? 1 : 0;
+    }
+    void release() { keystate.clear(); }
+    // One step of the tree; the keys are let go afterwards.
+    void tick()
+    {
+        root.steps++;
+        root.tick();
+        release();
+    }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; i++)
+            tick();
+    }
+    void tickwith(int button, bool first = true)
+    {
+        press(button, first);
+        tick();
+    }
+    std::vector<int16_t> sounds() const { return soundqueue.ids(); }
+
+    std::string tempdir, savedlog, logfile;
+    REPORTCAPTURE reports;
+    CPARENTTASK root;
+    SRECT savedrect;
+};

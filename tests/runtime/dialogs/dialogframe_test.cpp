@@ -1,0 +1,317 @@
+// Frames of dialogs drawn by the headless renderer, compared with stored frames within a small
+// tolerance per channel. OMRA_UPDATE_GOLDEN=1 writes the stored frames anew.
+#include "dialogfixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/gldevice.h"
+#include "platform/image.h"
+#include "runtime/dialogs/messagebox.h"
+#include "runtime/dialogs/slclist.h"
+#include "runtime/dialogs/titledialog.h"
+#include "runtime/host/display.h"
+#include "runtime/host/glyph.h"
+#include "runtime/host/picture.h"
+#include "runtime/host/texture.h"
+#include "runtime/host/winstyle.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DIALOGFRAME : public DIALOGTEST {
+protected:
+    void SetUp() override
+    {
+        DIALOGTEST::SetUp();
+        gamedb.base.screenwidth = 320;
+        gamedb.base.screenheight = 240;
+        if (!createheadlessdisplay(320, 240))
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+        displayed = true;
+        displaydevice()->settarget(omra::TARGET_RENDER);
+        displaydevice()->clear(0xFF000000u, true);
+        char cwd[4096];
+        oldcwd = getcwd(cwd, sizeof cwd) ? cwd : "/tmp";
+        ASSERT_EQ(chdir(tempdir.c_str()), 0);
+        fs::create_directories("image/f");
+        for (int c = 0; c < PIC_CATEGORIES; c++)
+            std::strcpy(gamedb.base.picturefolders[c], "f/");
+        // White t1, yellow t3, a dark blue window without pictures.
+        SWINSTYLEHEAD &h = gamedb.base.winstyle;
+        h.colours[0] = 0xFFFFFF;
+        h.colours[1] = 0x00FF00;
+        h.colours[2] = 0x00FFFF;
+        h.colours[3] = 0xFF8080;
+        h.colours[4] = 0x8080FF;
+        h.colours[5] = 0x602000;
+        h.greyalpha = -128;
+        h.tiling = 0;
+        for (auto &c : h.cursors)
+            c = -1;
+        h.frame = -1;
+        h.background = -1;
+        root.winstyle.copyhead(h);
+    }
+    void TearDown() override
+    {
+        if (displayed) {
+            root.deletechildren();
+            piccategories.clear();
+            picturecache.clear();
+            glyphcache.clear();
+            releasedevice();
+            if (chdir(oldcwd.c_str()) != 0)
+                ADD_FAILURE() << "cannot go back";
+            fs::remove_all(fs::path(tempdir) / "image");
+        }
+        DIALOGTEST::TearDown();
+    }
+    // The game area as drawn, against the stored frame.
+    void expectframe(const char *name)
+    {
+        root.drawtree();
+        const SRECT &a = screenrect;
+        int w = a.width(), h = a.height();
+        std::vector<uint32_t> px(size_t(w) * size_t(h));
+        ASSERT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, a.left, a.top, w, h, px.data()));
+        std::string path = std::string(OMRA_SOURCE_DIR) + "/tests/runtime/dialogs/golden/" + name;
+        const char *update = std::getenv("OMRA_UPDATE_GOLDEN");
+        if (update && *update == '1') {
+            ASSERT_TRUE(omra::savepng(path, w, h, px.data(), true));
+            return;
+        }
+        omra::SIMAGE want;
+        ASSERT_TRUE(omra::loadimage(path, want)) << path;
+        ASSERT_EQ(want.width, w);
+        ASSERT_EQ(want.height, h);
+        int off = 0;
+        for (size_t i = 0; i < px.size(); i++)
+            for (int s = 0; s < 24; s += 8) {
+                int d = int((px[i] >> s) & 0xFF) - int((want.pixels[i] >> s) & 0xFF);
+                if (d > 24 || d < -24) {
+                    off++;
+                    break;
+                }
+            }
+        EXPECT_EQ(off, 0) << name;
+    }
+    // A 48 x 48 face: a red square in a green frame.
+    void makeface()
+    {
+        std::vector<uint32_t> px(48 * 48, 0xFF00C000u);
+        for (int y = 8; y < 40; y++)
+            for (int x = 8; x < 40; x++)
+                px[size_t(y * 48 + x)] = 0xFFE00000u;
+        ASSERT_TRUE(omra::savepng("image/f/face.png", 48, 48, px.data(), true));
+        SPICTURE p;
+        p.directions = 1;
+        p.framesperdir = 1;
+        p.colourkey = -1;
+        p.file = "face.png";
+        SPICTUREFRAME f;
+        f.width = 48;
+        f.height = 48;
+        p.frames.push_back(f);
+        piccategories[PIC_FACE].setpictures({p});
+    }
+
+    bool displayed = false;
+    std::string oldcwd;
+};
+
+TEST_F(DIALOGFRAME, TitleMenu)
+{
+    const char *names[8] = {"New game", "Continue", "", "", "", "", "", "Quit"};
+    for (int i = 0; i < 8; i++) {
+        SNMICEX m;
+        m.names.add(names[i]);
+        *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(i)) = m;
+    }
+    SFAKEEVENTS events;
+    events.onstart = [](const SFAKEEVENTS::START &s) {
+        for (int n : {0, 1, 7})
+            s.box->cells.addcommand(n);
+    };
+    events.install();
+    gamedb.titlemenu.opened = SEVREF(0, 1);
+    gamedb.titlemenu.margin = 8;
+    gamedb.titlemenu.linegap = 4;
+    gamedb.titlemenu.frames = 0;
+    auto *title = new CTITLEDLG(&root);
+    adopt(root, title, 6);
+    tickwith(KEY_DOWN);
+    expectframe("title.png");
+}
+
+TEST_F(DIALOGFRAME, MessageWithAFace)
+{
+    makeface();
+    SMESSAGEOPTS o;
+    o.x = screenrect.left + 40;
+    o.y = screenrect.top + 150;
+    o.face = 0;
+    o.frames = 0;
+    o.margin = 8;
+    o.linegap = 4;
+    adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "Hello there.\nA second line.", o), 9);
+    tick();
+    expectframe("message_face.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DIALOGFRAME, MarkBarsInsideTheRectangleAndCross)
+{
+    const SRECT &a = screenrect;
+    SRECT r{a.left + 10, a.top + 10, a.left + 50, a.top + 30};
+    markrect(r, false, root.winstyle);
+    uint32_t p = 0;
+    auto at = [&](int x, int y) {
+        EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 1, 1, &p));
+        return p & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(r.left, r.top), 0xFFFF00u); // t3 0x00FFFF is yellow
+    EXPECT_EQ(at(r.left + 1, r.top + 5), 0xFFFF00u);
+    EXPECT_EQ(at(r.right - 2, r.top + 5), 0xFFFF00u);
+    EXPECT_EQ(at(r.left + 5, r.bottom - 1), 0xFFFF00u);
+    EXPECT_EQ(at(r.left + 2, r.top + 5), 0u);
+    EXPECT_EQ(at(r.right, r.top + 5), 0u);
+    displaydevice()->clear(0xFF000000u, true);
+    markrect(SRECT{r.left, r.top, r.left + 20, r.top + 20}, true, root.winstyle);
+    EXPECT_EQ(at(r.left + 10, r.top + 10), 0xFFFFFFu);
+    EXPECT_EQ(at(r.left + 10, r.top + 3), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A scene above the dialogs, for its dialog-redraw flag.
+class CSCENE : public CFLBTBASE {
+public:
+    int step() override { return 1; }
+    void draw() override {}
+};
+
+TEST_F(DIALOGFRAME, ParentWindowUnderAChildFollowsTheSettingAndTheScene)
+{
+    const SRECT &a = screenrect;
+    auto *scene = adopt(root, new CSCENE, CHILD_FIELD);
+    auto *menu = adopt(*scene, new CSLCDLGBASE(scene, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 10, a.top + 10, a.left + 60, a.top + 40};
+    auto *sub = adopt(*menu, new CSLCDLGBASE(menu, nullptr, nullptr, 8, 4, 0), CHILD_DIALOG);
+    sub->rect = SRECT{a.left + 100, a.top + 10, a.left + 150, a.top + 40};
+    uint32_t p = 0;
+    auto drawn = [&](int x, int y) {
+        displaydevice()->clear(0xFF000000u, true);
+        root.drawtree();
+        EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 1, 1, &p));
+        return (p & 0xFFFFFF) != 0;
+    };
+    EXPECT_TRUE(drawn(a.left + 20, a.top + 20));
+    EXPECT_TRUE(drawn(a.left + 120, a.top + 20));
+    scene->view.redrawdialogs = 0;
+    EXPECT_FALSE(drawn(a.left + 20, a.top + 20));
+    EXPECT_TRUE(drawn(a.left + 120, a.top + 20));
+    scene->view.redrawdialogs = 1;
+    settings.redrawparent = 0;
+    EXPECT_FALSE(drawn(a.left + 20, a.top + 20));
+    // Without a child the window is always drawn.
+    menu->deletechildren();
+    EXPECT_TRUE(drawn(a.left + 20, a.top + 20));
+}
+
+TEST_F(DIALOGFRAME, PageNumberUnderTheContentsOnlyPastOnePage)
+{
+    const SRECT &a = screenrect;
+    SSELECTOPTS o;
+    o.anchorx = a.left + 40;
+    o.anchory = a.top + 40;
+    o.maxrows = 2;
+    o.frames = 0;
+    o.clearonrebuild = 0;
+    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc\nd\ne", 5, o), CHILD_ASK);
+    ASSERT_EQ(box->columns, 3);
+    std::vector<uint32_t> px(size_t(box->rect.width()) * 8);
+    auto lit = [&]() {
+        displaydevice()->clear(0xFF000000u, true);
+        root.drawtree();
+        displaydevice()->readpixels(omra::TARGET_RENDER, box->rect.left, box->rect.bottom - 8, box->rect.width(), 8,
+                                    px.data());
+        int n = 0;
+        for (uint32_t c : px)
+            n += (c & 0xFFFFFF) == 0xFFFFFF; // t1
+        return n;
+    };
+    EXPECT_GT(lit(), 0);
+    auto *one = new CSELECTBOX(&root, nullptr, nullptr, "a\nb", 2, o);
+    root.deletechildren();
+    adopt(root, one, CHILD_ASK);
+    box = one;
+    px.assign(size_t(box->rect.width()) * 8, 0);
+    EXPECT_EQ(lit(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DIALOGFRAME, PageArrowsPointWhereThereIsMore)
+{
+    std::vector<uint32_t> white(36, 0xFFFFFFFFu);
+    ASSERT_TRUE(omra::savepng("image/f/arrow.png", 6, 6, white.data(), true));
+    SPICTURE p;
+    p.directions = 1;
+    p.framesperdir = 1;
+    p.colourkey = -1;
+    p.file = "arrow.png";
+    SPICTUREFRAME f;
+    f.width = 6;
+    f.height = 6;
+    p.frames.push_back(f);
+    piccategories[PIC_CURSOR].setpictures({p});
+    root.winstyle.head.cursors[1] = 0;
+    root.winstyle.loadcursors();
+    const SRECT &a = screenrect;
+    SSELECTOPTS o;
+    o.anchorx = a.left + 60;
+    o.anchory = a.top + 60;
+    o.maxrows = 2;
+    o.frames = 0;
+    o.clearonrebuild = 0;
+    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc\nd", 4, o), CHILD_ASK);
+    // White pixels of the 6 x 6 arrow picture placed at (x, y); the margin keeps text away.
+    auto whiteat = [&](int x, int y) {
+        std::vector<uint32_t> px(6 * 6);
+        displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 6, 6, px.data());
+        int n = 0;
+        for (uint32_t c : px)
+            n += (c & 0xFFFFFF) == 0xFFFFFF;
+        return n;
+    };
+    auto draw = [&]() {
+        displaydevice()->clear(0xFF000000u, true);
+        root.drawtree();
+    };
+    const SRECT &r = box->rect;
+    int midy = (r.top + r.bottom) / 2, midx = (r.left + r.right) / 2;
+    draw();
+    EXPECT_GT(whiteat(r.right, midy), 0);
+    EXPECT_EQ(whiteat(r.left, midy), 0);
+    EXPECT_EQ(whiteat(midx, r.top), 0);
+    tickwith(KEY_RIGHT);
+    draw();
+    EXPECT_EQ(whiteat(r.right, midy), 0);
+    EXPECT_GT(whiteat(r.left, midy), 0);
+    box->alwaysarrows = 1;
+    draw();
+    EXPECT_GT(whiteat(midx, r.top), 0);
+    EXPECT_GT(whiteat(midx, r.bottom), 0);
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+// The message box: typewriter, pages, the close timer and the follow-up choice.
+#include "dialogfixture.h"
+
+#include "runtime/dialogs/messagebox.h"
+#include "runtime/dialogs/selectbox.h"
+
+namespace {
+
+class MESSAGEBOX : public DIALOGTEST {
+protected:
+    CMESSAGEBOX *open(const char *text, SMESSAGEOPTS o)
+    {
+        o.frames = 0;
+        auto *box = new CMESSAGEBOX(&root, nullptr, nullptr, text, o);
+        adopt(root, box, 9);
+        return box;
+    }
+};
+
+TEST_F(MESSAGEBOX, OneCharacterEverySpeedFactorSteps)
+{
+    SMESSAGEOPTS o;
+    o.speedfactor = 2;
+    CMESSAGEBOX *box = open("abcdef", o);
+    std::vector<uint32_t> shown;
+    for (int i = 0; i < 6; i++) {
+        tick();
+        shown.push_back(box->shown);
+    }
+    EXPECT_EQ(shown, (std::vector<uint32_t>{0, 1, 1, 2, 2, 3}));
+}
+
+TEST_F(MESSAGEBOX, WindowIsTheTextArea)
+{
+    SMESSAGEOPTS o;
+    o.x = 40;
+    o.y = 300;
+    o.margin = 8;
+    o.linegap = 4;
+    CMESSAGEBOX *box = open("abc\nde", o);
+    EXPECT_EQ(box->columns, 3);
+    EXPECT_EQ(box->linesperpage, 2);
+    EXPECT_EQ(box->rect, (SRECT{40, 300, 64, 300 + 2 * 20 - 4}));
+    EXPECT_EQ(box->shown, UINT32_MAX); // speed factor 0: all at once
+}
+
+TEST_F(MESSAGEBOX, KeyCompletesThePageThenCloses)
+{
+    SMESSAGEOPTS o;
+    o.speedfactor = 10;
+    o.boxflags = 3;
+    CMESSAGEBOX *box = open("abc\ndef", o);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(box->shown, 6u);
+    EXPECT_EQ(box->closeflag, 0);
+    tick();
+    EXPECT_EQ(box->closeflag, 0);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(box->closeflag, 1);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE});
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{-1});
+}
+
+TEST_F(MESSAGEBOX, NoTimerMakesTheKeyClose)
+{
+    SMESSAGEOPTS o;
+    o.boxflags = 0;
+    o.closetime = -1;
+    CMESSAGEBOX *box = open("x", o);
+    EXPECT_EQ(box->boxflags, MSGBOX_KEYCLOSES);
+}
+
+TEST_F(MESSAGEBOX, CloseTimeZeroClosesOnceThePageIsShown)
+{
+    SMESSAGEOPTS o;
+    o.speedfactor = 10;
+    o.boxflags = 1;
+    o.closetime = 0;
+    CMESSAGEBOX *box = open("abc", o);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(box->shown, 3u);
+    EXPECT_EQ(box->closeflag, 0);
+    tick();
+    EXPECT_EQ(box->closeflag, 1);
+    EXPECT_TRUE(sounds().empty());
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{-1});
+}
+
+TEST_F(MESSAGEBOX, EachPageGetsAFreshTimer)
+{
+    SMESSAGEOPTS o;
+    o.linesperpage = 1;
+    o.closetime = 100;
+    o.boxflags = 1;
+    CMESSAGEBOX *box = open("first\nsecond", o);
+    ticks(100);
+    EXPECT_EQ(box->page, 0);
+    EXPECT_EQ(box->closetimer, 0);
+    tick(); // the timer at 0 turns the page
+    EXPECT_EQ(box->page, 1);
+    EXPECT_EQ(box->closetimer, 100);
+    EXPECT_EQ(box->closeflag, 0);
+    ticks(100);
+    EXPECT_TRUE(root.ended.empty());
+    tick();
+    EXPECT_EQ(box->closeflag, 1);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{-1});
+}
+
+TEST_F(MESSAGEBOX, PageBreaksShowPageByPage)
+{
+    SMESSAGEOPTS o;
+    o.linesperpage = 2;
+    o.speedfactor = 1;
+    CMESSAGEBOX *box = open("ab\ncd\nef", o);
+    ticks(10);
+    uint32_t held = box->shown;
+    EXPECT_GE(held, 4u);
+    ticks(10); // the page is full: typing waits for the key
+    EXPECT_EQ(box->shown, held);
+    EXPECT_EQ(box->page, 0);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(box->page, 1);
+    ticks(5);
+    EXPECT_EQ(box->shown, 6u);
+}
+
+class CHOICE : public MESSAGEBOX {
+protected:
+    CMESSAGEBOX *openchoice(int32_t y)
+    {
+        SMESSAGEOPTS o;
+        o.x = 100;
+        o.y = y;
+        o.margin = 8;
+        o.linegap = 4;
+        o.choice = "yes\nno\nmaybe";
+        CMESSAGEBOX *box = open("hello", o);
+        tickwith(KEY_DECIDE);
+        return box;
+    }
+};
+
+TEST_F(CHOICE, OpensAboveTheWindowAndGivesTheLine)
+{
+    CMESSAGEBOX *box = openchoice(300);
+    auto *choice = dynamic_cast<CSELECTBOX *>(box->child.get());
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(box->closeflag, 0);
+    EXPECT_EQ(choice->cells.count(), 3);
+    EXPECT_EQ(choice->anchorx, 100);
+    // 300 + 4 - 0 - 3 x 20 - 8 - 8
+    EXPECT_EQ(choice->anchory, 228);
+    tickwith(KEY_DOWN);
+    tickwith(KEY_DECIDE);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{1});
+}
+
+TEST_F(CHOICE, GoesBelowWithoutRoomAbove)
+{
+    CMESSAGEBOX *box = openchoice(20);
+    auto *choice = dynamic_cast<CSELECTBOX *>(box->child.get());
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->anchory, box->rect.bottom + 8 + 8);
+}
+
+TEST_F(CHOICE, CancelGivesMinusOne)
+{
+    openchoice(300);
+    tickwith(KEY_CANCEL);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{-1});
+}
+
+TEST_F(CHOICE, StartsOnTheInitialChoice)
+{
+    SMESSAGEOPTS o;
+    o.choice = "a\nb\nc";
+    o.initialchoice = 2;
+    CMESSAGEBOX *box = open("q", o);
+    tickwith(KEY_DECIDE);
+    auto *choice = dynamic_cast<CSELECTBOX *>(box->child.get());
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->cursorindex(), 2);
+}
+
+TEST_F(MESSAGEBOX, ShortFormIsCentredOverTheRectangle)
+{
+    auto *menu = new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0);
+    adopt(root, menu, 10);
+    openmessagebox(menu, "abcd\nef", SRECT{100, 100, 300, 200});
+    auto *box = dynamic_cast<CMESSAGEBOX *>(menu->child.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->rect.left, 200 - 16);
+    EXPECT_EQ(box->rect.top, 150 - 36 / 2);
+    EXPECT_EQ(box->shown, UINT32_MAX);
+    EXPECT_EQ(box->closetimer, -1);
+    EXPECT_EQ(box->boxflags, 3);
+    EXPECT_EQ(box->styleflags, 3);
+    // Not over another child, and not for an empty text.
+    openmessagebox(menu, "again", SRECT{0, 0, 10, 10});
+    EXPECT_EQ(menu->child.get(), box);
+    tickwith(KEY_DECIDE);
+    tick();
+    EXPECT_EQ(menu->child.get(), nullptr);
+    openmessagebox(menu, "", SRECT{0, 0, 10, 10});
+    EXPECT_EQ(menu->child.get(), nullptr);
+}
+
+TEST_F(MESSAGEBOX, FaceStartsWithItsLoops)
+{
+    SMESSAGEOPTS o;
+    o.face = 3;
+    CMESSAGEBOX *box = open("hi", o);
+    EXPECT_EQ(box->face.base, 3);
+    EXPECT_EQ(box->face.loopcount, 64);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MESSAGEBOX, EmptyTextClosesOnTheKey)
+{
+    SMESSAGEOPTS o;
+    o.speedfactor = 3;
+    CMESSAGEBOX *box = open("", o);
+    EXPECT_EQ(box->rect.width(), 0);
+    tick();
+    EXPECT_EQ(box->closeflag, 0);
+    tickwith(KEY_CANCEL);
+    EXPECT_EQ(box->closeflag, 1);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{-1});
+}
+
+TEST_F(MESSAGEBOX, ExtraKeyAdvancesWhileHeld)
+{
+    SMESSAGEOPTS o;
+    o.linesperpage = 1;
+    CMESSAGEBOX *box = open("a\nb\nc", o);
+    tickwith(KEY_EXTRA1, false);
+    EXPECT_EQ(box->page, 1);
+    tickwith(KEY_EXTRA1, false);
+    EXPECT_EQ(box->page, 2);
+    tickwith(KEY_EXTRA1, false);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{-1});
+}
+
+} // namespace

@@ -1,0 +1,381 @@
+// Selection lists and the select box: layout and paging, choosing, sounds, events, help text.
+#include "dialogfixture.h"
+
+#include "core/data/gamestate.h"
+#include "runtime/dialogs/selectbox.h"
+#include "runtime/host/winstyle.h"
+
+namespace {
+
+class SELECTBOX : public DIALOGTEST {
+protected:
+    CSELECTBOX *openlines(const char *lines, int count, SSELECTOPTS o = SSELECTOPTS())
+    {
+        o.clearonrebuild = 0;
+        auto *box = new CSELECTBOX(&root, nullptr, nullptr, lines, count, o);
+        adopt(root, box, 9);
+        return box;
+    }
+    CSELECTBOX *openlist(const SSLCLIST &list, SSELECTOPTS o = SSELECTOPTS())
+    {
+        o.clearonrebuild = 0;
+        auto *box = new CSELECTBOX(&root, nullptr, nullptr, list, o);
+        adopt(root, box, 9);
+        return box;
+    }
+};
+
+TEST_F(SELECTBOX, SevenCellsInThreeRowsAndTwoColumnsMakeTwoPages)
+{
+    SSELECTOPTS o;
+    o.maxrows = 3;
+    o.maxcolumns = 2;
+    CSELECTBOX *box = openlines("a\nb\nc\nd\ne\nf\ng", 7, o);
+    EXPECT_EQ(box->visiblerows, 3);
+    EXPECT_EQ(box->visiblecolumns, 2);
+    EXPECT_EQ(box->rows, 3);
+    EXPECT_EQ(box->columns, 4);
+    EXPECT_EQ(box->pagecolumn(), 0);
+    tickwith(KEY_RIGHT);
+    tickwith(KEY_RIGHT);
+    EXPECT_EQ(box->column, 2);
+    EXPECT_EQ(box->pagecolumn(), 1);
+    // Column 2 holds cell 6 (g) in its first row only.
+    EXPECT_EQ(box->cursorindex(), 6);
+    tickwith(KEY_RIGHT);
+    tickwith(KEY_RIGHT);
+    EXPECT_EQ(box->column, 0);
+    EXPECT_EQ(box->pagecolumn(), 0);
+}
+
+TEST_F(SELECTBOX, DecidingACellWithoutAnEventClosesWithItsId)
+{
+    CSELECTBOX *box = openlines("one\ntwo\nthree", 3);
+    tickwith(KEY_DOWN);
+    tickwith(KEY_DOWN);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(box->closeflag, 1);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{2});
+    EXPECT_EQ(sounds(), (std::vector<int16_t>{SOUND_CURSOR, SOUND_DECIDE}));
+}
+
+TEST_F(SELECTBOX, CellSoundsPlayAsSet)
+{
+    struct CASE {
+        int16_t sound;
+        std::vector<int16_t> queued;
+    } cases[] = {{-1, {SOUND_DECIDE}}, {-2, {}}, {40, {40}}};
+    for (const CASE &c : cases) {
+        soundqueue.clear();
+        SSLCLIST list;
+        list.addtext("x", -1, nullptr, nullptr, 3, COLOUR_T1, 5, c.sound);
+        openlist(list);
+        tickwith(KEY_DECIDE);
+        tick();
+        EXPECT_EQ(sounds(), c.queued) << c.sound;
+        EXPECT_EQ(root.ended.back(), 5);
+    }
+}
+
+TEST_F(SELECTBOX, DisabledCellBuzzesOrGivesMinusOne)
+{
+    SSLCLIST list;
+    list.addtext("off", -1, nullptr, nullptr, 2, COLOUR_T1, 4);
+    CSELECTBOX *box = openlist(list);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(box->closeflag, 0);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+    box->decidedisabled = 1;
+    tickwith(KEY_DECIDE);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{-1});
+}
+
+TEST_F(SELECTBOX, CancelGivesTheCancelValueOrBuzzes)
+{
+    SSELECTOPTS o;
+    o.cancelallowed = 0;
+    CSELECTBOX *box = openlines("a", 1, o);
+    tickwith(KEY_CANCEL);
+    EXPECT_EQ(box->closeflag, 0);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+    root.deletechildren();
+    soundqueue.clear();
+    o.cancelallowed = 1;
+    o.cancelvalue = -7;
+    openlines("a", 1, o);
+    tickwith(KEY_CANCEL);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{-7});
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
+}
+
+TEST_F(SELECTBOX, CursorStartsOnTheCellWithTheGivenId)
+{
+    SSLCLIST list;
+    for (int16_t id : {10, 11, 12, 13, 14})
+        list.addtext("c", -1, nullptr, nullptr, 3, COLOUR_T1, id);
+    SSELECTOPTS o;
+    o.maxrows = 2;
+    o.maxcolumns = 3;
+    o.cursorid = 13;
+    CSELECTBOX *box = openlist(list, o);
+    EXPECT_EQ(box->column, 1);
+    EXPECT_EQ(box->row, 1);
+    o.cursorid = 99;
+    CSELECTBOX *other = new CSELECTBOX(&root, nullptr, nullptr, list, o);
+    EXPECT_EQ(other->cursorindex(), 0);
+    delete other;
+}
+
+TEST_F(SELECTBOX, HelpTextIsTheCursorCellsText)
+{
+    SSLCLIST list;
+    list.addtext("a", -1, "first help", nullptr, 3, COLOUR_T1, 0);
+    list.addtext("b", -1, nullptr, nullptr, 3, COLOUR_T1, 1);
+    CSELECTBOX *box = openlist(list);
+    EXPECT_EQ(box->description, SSTR("first help"));
+    tickwith(KEY_DOWN);
+    EXPECT_FALSE(box->description.notempty());
+}
+
+TEST_F(SELECTBOX, LinesFillCellsAndMissingLinesAreEmpty)
+{
+    SSLCLIST list;
+    list.setlines("a\nbb", 3);
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.at(1)->getname(), SSTR("bb"));
+    EXPECT_FALSE(list.at(2)->getname().notempty());
+    EXPECT_EQ(list.at(2)->id, 2);
+    EXPECT_EQ(list.at(0)->flags, 3);
+    EXPECT_EQ(list.at(0)->sound, -1);
+    EXPECT_TRUE(reports.reports.empty());
+}
+
+TEST_F(SELECTBOX, NonPositiveLineCountIsLoggedAndTakenAsOne)
+{
+    SSLCLIST list;
+    list.setlines("a\nb", 0);
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(list.at(0)->getname(), SSTR("a"));
+    EXPECT_TRUE(reports.boxes.empty());
+    EXPECT_NE(logtext().find("選択ダイアログ：最大項目数に非正の値が指定されました"), std::string::npos);
+}
+
+TEST_F(SELECTBOX, CommandCellsComeFromSystemMessages)
+{
+    for (int i = 0; i < 8; i++) {
+        SNMICEX m;
+        m.names.add(("msg" + std::to_string(i)).c_str());
+        *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(i)) = m;
+    }
+    SSLCLIST list;
+    SSLCCELL *cell = list.addcommand(7);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->getname(), SSTR("msg7"));
+    EXPECT_EQ(cell->id, -9);
+    EXPECT_EQ(cell->colour, -3);
+    EXPECT_EQ(cell->flags, 3);
+    EXPECT_EQ(cell->sound, -1);
+    EXPECT_EQ(cell->subcolour, -6);
+    EXPECT_EQ(cell->subalign, 2);
+}
+
+TEST_F(SELECTBOX, ListCopiesKeepEveryCellField)
+{
+    SSLCLIST list;
+    SNMICEX sub;
+    sub.names.add("99G");
+    SSLCCELL *cell = list.addtext("Buy", 4, "help", &sub, 1, 0x123456, 7, -2, -3, 2);
+    cell->event = SEVREF(1, 2);
+    SSLCLIST copy = list;
+    ASSERT_EQ(copy.count(), 1);
+    SBUFFER a, b;
+    list.at(0)->write(a);
+    copy.at(0)->write(b);
+    ASSERT_EQ(a.len(), b.len());
+    EXPECT_EQ(std::vector<uint8_t>(a.data(), a.data() + a.len()), std::vector<uint8_t>(b.data(), b.data() + b.len()));
+}
+
+TEST_F(SELECTBOX, CellWidthCountsIconSecondRecordAndGap)
+{
+    SSLCCELL cell;
+    cell.settext("abcd", 3, nullptr, nullptr, 3, -1, 0, -1, -6, 0);
+    EXPECT_EQ(cellwidth(cell), 4 + 2 + 2);
+    cell.sub.names.add("12");
+    EXPECT_EQ(cellwidth(cell), 4 + 2 + 2 + 1 + 2);
+}
+
+TEST_F(SELECTBOX, ColoursResolveThroughTheStyleAndGrey)
+{
+    SWINSTYLE style;
+    for (int i = 0; i < 6; i++)
+        style.head.colours[i] = 0x10 * (i + 1);
+    style.head.colours[5] = 0;
+    style.head.greyalpha = -128; // alpha 128
+    SSLCCELL cell;
+    cell.colour = -3;
+    EXPECT_EQ(resolvecellcolour(cell, cell.colour, style), 0x30);
+    EXPECT_EQ(resolvecellcolour(cell, -6, style), 0x30);
+    cell.colour = 0x123456;
+    EXPECT_EQ(resolvecellcolour(cell, -6, style), 0x123456);
+    EXPECT_EQ(resolvecellcolour(cell, -4, style), 0x40);
+    cell.colour = -6;
+    EXPECT_EQ(resolvecellcolour(cell, -6, style), -6);
+    cell.colour = 0xFFFFFF;
+    cell.flags = 1;
+    EXPECT_EQ(resolvecellcolour(cell, cell.colour, style), int32_t(style.blendcolour(0xFFFFFF)));
+    EXPECT_NE(resolvecellcolour(cell, cell.colour, style), 0xFFFFFF);
+}
+
+TEST_F(SELECTBOX, CellEventKeepsTheBoxOpenAndRunsFromItsChain)
+{
+    SFAKEEVENTS ev;
+    ev.eventsteps = 2;
+    ev.install();
+    SSLCLIST list;
+    list.addtext("event", -1, nullptr, nullptr, 3, COLOUR_T1, 0)->event = SEVREF(0, 5);
+    list.addtext("plain", -1, nullptr, nullptr, 3, COLOUR_T1, 1);
+    SSELECTOPTS o;
+    o.caller[0] = 3;
+    o.caller[1] = 4;
+    CSELECTBOX *box = openlist(list, o);
+    tickwith(KEY_DECIDE);
+    ASSERT_EQ(ev.starts.size(), 1u);
+    EXPECT_EQ(ev.starts[0].ref, SEVREF(0, 5));
+    EXPECT_EQ(ev.starts[0].box, box);
+    EXPECT_EQ(ev.starts[0].owner, box);
+    EXPECT_EQ(ev.starts[0].character, 3);
+    EXPECT_EQ(ev.starts[0].actor, 4);
+    EXPECT_EQ(box->closeflag, 0);
+    EXPECT_EQ(ev.steps, 1); // the first step at once
+    tickwith(KEY_DOWN);
+    EXPECT_EQ(box->row, 0); // no key while the event runs
+    tick();
+    EXPECT_EQ(box->evchain, nullptr);
+    tickwith(KEY_DOWN);
+    EXPECT_EQ(box->row, 1);
+    tickwith(KEY_DECIDE);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{1});
+}
+
+TEST_F(SELECTBOX, BoxCellEventServesCellsWithoutTheirOwn)
+{
+    SFAKEEVENTS ev;
+    ev.install();
+    SSELECTOPTS o;
+    o.cellevent = SEVREF(1, 9);
+    CSELECTBOX *box = openlines("a\nb", 2, o);
+    tickwith(KEY_DECIDE);
+    ASSERT_EQ(ev.starts.size(), 1u);
+    EXPECT_EQ(ev.starts[0].ref, SEVREF(1, 9));
+    EXPECT_EQ(box->closeflag, 0);
+}
+
+TEST_F(SELECTBOX, BuildEventFillsTheListOnEveryLayout)
+{
+    SFAKEEVENTS ev;
+    ev.eventsteps = 3;
+    ev.onstart = [](const SFAKEEVENTS::START &s) {
+        ASSERT_NE(s.box, nullptr);
+        s.box->cells.addtext("built", -1, nullptr, nullptr, 3, COLOUR_T1, int16_t(s.box->cells.count()));
+    };
+    ev.install();
+    SSELECTOPTS o;
+    o.buildevent = SEVREF(0, 1);
+    o.clearonrebuild = 1;
+    auto *box = new CSELECTBOX(&root, nullptr, nullptr, SSLCLIST(), o);
+    adopt(root, box, 9);
+    EXPECT_EQ(box->cells.count(), 1);
+    EXPECT_EQ(ev.steps, 4); // stepped to its end inside the layout
+    box->clearonrebuild = 0;
+    tickwith(KEY_F7);
+    EXPECT_EQ(box->cells.count(), 2);
+    EXPECT_EQ(box->rows, 2);
+}
+
+TEST_F(SELECTBOX, BuildEventThatNeverEndsIsStopped)
+{
+    SFAKEEVENTS ev;
+    ev.eventsteps = 1 << 30;
+    ev.install();
+    SSELECTOPTS o;
+    o.buildevent = SEVREF(0, 1);
+    CSELECTBOX box(&root, nullptr, nullptr, SSLCLIST(), o);
+    EXPECT_EQ(box.cells.count(), 0);
+    EXPECT_EQ(box.rows, 1);
+    EXPECT_NE(logtext().find("選択ダイアログ"), std::string::npos);
+}
+
+TEST_F(SELECTBOX, WindowFollowsTheGrid)
+{
+    SSELECTOPTS o;
+    o.anchorx = 100;
+    o.anchory = 50;
+    o.margin = 8;
+    o.linegap = 4;
+    o.mincolwidth = 10;
+    CSELECTBOX *box = openlines("a\nb\nc", 3, o);
+    EXPECT_EQ(box->colwidth, 10);
+    // 1 column of 8 x 10 + 2 x 4 - 4; 3 rows of 16 + 4 - 4.
+    EXPECT_EQ(box->rect, (SRECT{92, 42, 100 + 84 + 8, 50 + 56 + 8}));
+}
+
+} // namespace
+
+namespace {
+
+class HELPWINDOW : public SELECTBOX {
+protected:
+    CSELECTBOX *boxat(int32_t y, uint8_t placement)
+    {
+        SSLCLIST list;
+        list.addtext("a", -1, "help", nullptr, 3, COLOUR_T1, 0);
+        SSELECTOPTS o;
+        o.anchorx = 100;
+        o.anchory = y;
+        o.margin = 8;
+        o.linegap = 4;
+        CSELECTBOX *box = openlist(list, o);
+        box->placement = placement;
+        box->helpboxwidth = 10;
+        return box;
+    }
+};
+
+TEST_F(HELPWINDOW, BelowWhenItFitsAboveWhenAsked)
+{
+    CSELECTBOX *box = boxat(50, 0);
+    SRECT below = box->helprect(0);
+    EXPECT_EQ(below.left, box->rect.left + 8 - 8);
+    EXPECT_EQ(below.top, box->rect.bottom + 8 - 8);
+    EXPECT_EQ(below.height(), 16 + 16);
+    box->placement = 2;
+    SRECT above = box->helprect(0);
+    EXPECT_EQ(above.bottom, box->rect.top);
+    box->placement = 1;
+    EXPECT_EQ(box->helprect(0).left, box->rect.right - 80 - 8 - 8);
+}
+
+TEST_F(HELPWINDOW, AboveWhenTheScreenEndsBelow)
+{
+    CSELECTBOX *box = boxat(440, 0);
+    SRECT r = box->helprect(0);
+    EXPECT_EQ(r.bottom, box->rect.top);
+}
+
+TEST_F(HELPWINDOW, PulledLeftAtTheRightEdge)
+{
+    SSLCLIST list;
+    list.addtext("a", -1, "a rather long help line", nullptr, 3, COLOUR_T1, 0);
+    SSELECTOPTS o;
+    o.anchorx = 600;
+    o.anchory = 50;
+    o.margin = 8;
+    CSELECTBOX *box = openlist(list, o);
+    EXPECT_LE(box->helprect(0).right, 640);
+}
+
+} // namespace

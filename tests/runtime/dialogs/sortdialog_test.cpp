@@ -1,0 +1,124 @@
+// The sort order dialog: sorting the bag, the auto-sort switch and flag word 3.
+#include "dialogfixture.h"
+
+#include "core/data/gamestate.h"
+#include "core/data/tables.h"
+#include "runtime/dialogs/sortdialog.h"
+
+namespace {
+
+class SORTDIALOG : public DIALOGTEST {
+protected:
+    void SetUp() override
+    {
+        DIALOGTEST::SetUp();
+        gamestate.flags.clear();
+        SDTPINFO items;
+        items.names.add("Items");
+        *static_cast<SDTPINFO *>(gamedb.datatypes.atgrow(7)) = items;
+        SNMICEX sortname;
+        sortname.names.add("Sort");
+        *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(23)) = sortname;
+        owner = new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0);
+        adopt(root, owner, 9);
+        bag = SITEMBAG{{5, 1}, {2, 3}, {9, 1}};
+    }
+    void TearDown() override
+    {
+        gamestate.flags.clear();
+        DIALOGTEST::TearDown();
+    }
+    CSORTDIALOG *open()
+    {
+        auto *d = new CSORTDIALOG(owner, &bag);
+        adopt(*owner, d, 13);
+        return d;
+    }
+    void choose(int cell)
+    {
+        for (int i = 0; i < cell; i++)
+            tickwith(KEY_DOWN);
+        tickwith(KEY_DECIDE);
+    }
+    std::vector<int32_t> flags() const { return gamestate.flags.values(); }
+
+    CSLCDLGBASE *owner = nullptr;
+    SITEMBAG bag;
+};
+
+TEST_F(SORTDIALOG, NineOrdersAndTheSwitchState)
+{
+    CSORTDIALOG *d = open();
+    ASSERT_EQ(d->cells.count(), 9);
+    EXPECT_EQ(d->cells.at(0)->getname(), SSTR("リスト順↑"));
+    EXPECT_EQ(d->cells.at(8)->getname(), SSTR("常時自動整理ON/OFF"));
+    EXPECT_EQ(d->help, SSTR("［Items：Sort］\n常時自動整理：入"));
+    EXPECT_EQ(d->margin, 0);
+    EXPECT_EQ(d->rect.left, 120);
+    EXPECT_EQ(d->rect.top, 120);
+}
+
+TEST_F(SORTDIALOG, ListOrdersOnAShortVector)
+{
+    gamestate.flags = SLONGVECTOR{1, 2};
+    open();
+    choose(1); // list order, descending: stored
+    EXPECT_EQ(bag[0].key, 9);
+    EXPECT_EQ(bag[1].key, 5);
+    EXPECT_EQ(bag[2].key, 2);
+    EXPECT_EQ(flags(), (std::vector<int32_t>{1, 2, 0, 1}));
+    tick();
+    EXPECT_EQ(owner->child.get(), nullptr);
+    gamestate.flags = SLONGVECTOR{1, 2};
+    open();
+    choose(0); // ascending: order 0 is not stored in a short vector
+    EXPECT_EQ(bag[0].key, 2);
+    EXPECT_EQ(flags(), (std::vector<int32_t>{1, 2}));
+    tick();
+    EXPECT_EQ(owner->child.get(), nullptr);
+    EXPECT_EQ(owner->childresult, 0);
+}
+
+TEST_F(SORTDIALOG, NameOrderGrowsTheVectorToFourWords)
+{
+    gamestate.flags = SLONGVECTOR{1, 2};
+    open();
+    choose(2);
+    EXPECT_EQ(flags(), (std::vector<int32_t>{1, 2, 0, 2}));
+}
+
+TEST_F(SORTDIALOG, OffStoresNothing)
+{
+    gamestate.flags = SLONGVECTOR{0, 0, 0, -1};
+    open();
+    choose(3);
+    EXPECT_EQ(flags(), (std::vector<int32_t>{0, 0, 0, -1}));
+}
+
+TEST_F(SORTDIALOG, SwitchTogglesAndStaysOpen)
+{
+    CSORTDIALOG *d = open();
+    choose(8);
+    EXPECT_EQ(d->closeflag, 0);
+    EXPECT_EQ(flags(), (std::vector<int32_t>{0, 0, 0, -1}));
+    EXPECT_EQ(d->help, SSTR("［Items：Sort］\n常時自動整理：切"));
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
+    tickwith(KEY_DECIDE);
+    EXPECT_TRUE(flags().empty()); // four words trimmed of their zeros
+    EXPECT_EQ(d->help, SSTR("［Items：Sort］\n常時自動整理：入"));
+}
+
+TEST_F(SORTDIALOG, StoringKeepsLongerVectors)
+{
+    gamestate.flags = SLONGVECTOR{0, 0, 0, -1, 0, 7};
+    storesortflag(0);
+    EXPECT_EQ(flags(), (std::vector<int32_t>{0, 0, 0, 0, 0, 7}));
+    gamestate.flags = SLONGVECTOR{4};
+    storesortflag(0);
+    EXPECT_EQ(flags(), std::vector<int32_t>{4});
+    storesortflag(-1);
+    EXPECT_EQ(flags(), (std::vector<int32_t>{4, 0, 0, -1}));
+    EXPECT_FALSE(autosorton());
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// Window options, music requests, the family handler table and the position sub-commands.
+#include <gtest/gtest.h>
+
+#include "core/data/mapcells.h"
+#include "evfixture.h"
+#include "runtime/events/evcommands.h"
+#include "runtime/events/evoptions.h"
+#include "runtime/host/pictureplayer.h"
+
+TEST_F(EVENTTEST, WindowOptionsMerge)
+{
+    gamedb.base.winstyle.colours[1] = 111;
+    gamedb.base.winstyle.frame = 12;
+    gamedb.base.winstyle.greyalpha = 33;
+    SWINSTYLEHEAD style;
+    style.colours[0] = 5;
+    style.colours[1] = 6;
+    style.colours[2] = 7;
+    style.frame = 8;
+    style.background = 9;
+    style.greyalpha = 10;
+    SWINOPTS opts;
+    opts.colours[1] = -5;
+    opts.colours[2] = -6;
+    opts.colours[3] = 77;
+    opts.frame = -5;
+    opts.background = -6;
+    opts.greyalpha = int8_t(251);
+    opts.tiling = int8_t(250);
+    mergewinopts(style, opts, nullptr);
+    EXPECT_EQ(style.colours[0], 5);   // kept
+    EXPECT_EQ(style.colours[1], 111); // database default
+    EXPECT_EQ(style.colours[2], 0);   // no field: 0 for a colour
+    EXPECT_EQ(style.colours[3], 77);
+    EXPECT_EQ(style.frame, 12);
+    EXPECT_EQ(style.background, -1);  // no field: -1 for a picture
+    EXPECT_EQ(style.greyalpha, 33);
+    EXPECT_EQ(style.tiling, 0);
+    usefield();
+    field.task.winstyle.head.colours[2] = 222;
+    field.task.winstyle.head.background = 4;
+    mergewinopts(style, opts, fieldptr());
+    EXPECT_EQ(style.colours[2], 222);
+    EXPECT_EQ(style.background, 4);
+    gamedb.base.winstyle = SWINSTYLEHEAD();
+}
+
+TEST_F(EVENTTEST, MusicMerge)
+{
+    SMUSICSET request;
+    request.music = 3;
+    request.mode = -100;
+    SMUSICSET given;
+    given.music = -2;
+    given.mode = 50;
+    mergemusic(request, given);
+    EXPECT_EQ(request.music, 3);
+    EXPECT_EQ(request.mode, -100); // a positive offset keeps the old one
+    given.music = 7;
+    given.mode = -20;
+    mergemusic(request, given);
+    EXPECT_EQ(request.music, 7);
+    EXPECT_EQ(request.mode, -20);
+}
+
+TEST_F(EVENTTEST, FirstIdIs)
+{
+    EXPECT_FALSE(firstidis(SINDEXARRAY{}, -5));
+    EXPECT_TRUE(firstidis(SINDEXARRAY{-5, 2}, -5));
+    EXPECT_FALSE(firstidis(SINDEXARRAY{2, -5}, -5));
+}
+
+namespace {
+
+int waits = 0;
+int waithandler(SEVRUNNER &context, uint32_t start, SJUDGE &)
+{
+    uint32_t &pc = context.pc;
+    int16_t n = int16_t(context.code.data()[pc] | context.code.data()[pc + 1] << 8);
+    pc += 2;
+    if (++waits < n) {
+        pc = start; // run again at the next step
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(EVENTTEST, FamilyHandlersRunTheirCommands)
+{
+    waits = 0;
+    evcommands[81] = waithandler;
+    int e = common("wait(3); evflag(w2, =, 1);");
+    EXPECT_EQ(runcommon(e), 3);
+    EXPECT_EQ(flag(2), 1);
+    evcommands[81] = nullptr;
+}
+
+TEST_F(EVENTTEST, PositionSubCommands)
+{
+    SPOSINFO0 pos;
+    pos.regions.add(1);
+    SBUFFER code;
+    code.adddata(0, 1);  // blrgn
+    code.adddata(32, 1); // |=
+    code.adddata(2, 2);
+    code.adddata(1, 2);
+    code.adddata(4, 2);
+    code.adddata(2, 1);  // evtime
+    code.adddata(0x41, 1);
+    code.adddata(3, 1);  // height +=
+    code.adddata(21, 1);
+    code.adddata(5, 2);
+    code.adddata(3, 1);  // height >
+    code.adddata(2, 1);
+    code.adddata(4, 2);
+    code.adddata(1, 1);  // event 0:3 with one argument
+    code.adddata(0, 2);
+    code.adddata(3, 2);
+    code.adddata(1, 2);
+    code.adddata(9, 4);
+    code.adddata(0, 4);
+    SEVRUNNER context(SEVSCENE{&task, nullptr, nullptr, nullptr}, &code, nullptr, nullptr, false, -1, nullptr);
+    SJUDGE j;
+    for (int i = 0; i < 5; i++)
+        posinfocmd(context, &pos, j);
+    EXPECT_EQ(context.pc, code.len());
+    EXPECT_EQ(pos.regions.ids(), (std::vector<int16_t>{1, 4}));
+    EXPECT_EQ(pos.pos.flags, 0x41);
+    EXPECT_EQ(pos.pos.height, 5);
+    EXPECT_EQ(j.value, 1);
+    EXPECT_EQ(pos.event.kind, 0);
+    EXPECT_EQ(pos.event.index, 3);
+    EXPECT_EQ(pos.event.args.get(0), 9);
+    // Without a position: the same operands are read, judgements are undefined.
+    context.pc = 0;
+    SJUDGE k;
+    k.apply(1);
+    for (int i = 0; i < 5; i++)
+        posinfocmd(context, nullptr, k);
+    EXPECT_EQ(context.pc, code.len());
+    EXPECT_EQ(k.value, -1);
+}
+
+namespace {
+
+int64_t playedkind = -1;
+int16_t playedloops = 0;
+
+} // namespace
+
+TEST_F(EVENTTEST, AnimationSubCommands)
+{
+    SANIPLAYER player;
+    player.oneshot = 3;
+    player.loopcount = 5;
+    player.actioncounter = 2;
+    SBUFFER code;
+    code.adddata(2, 1); // endan
+    code.adddata(3, 1); // waitedan
+    code.adddata(5, 1); // waitdown
+    code.adddata(0, 1); // startan kind 9, 2 loops
+    SBUFFER kind = ex("9");
+    kind.write(code);
+    code.adddata(2, 2);
+    SEVRUNNER context(SEVSCENE{&task}, &code, nullptr, nullptr, false, -1, nullptr);
+    SJUDGE j;
+    EXPECT_EQ(animcmd(context, &player, PIC_WALK, nullptr, nullptr, 0, j), 0);
+    EXPECT_EQ(player.loopcount, 0);
+    uint32_t at = context.pc;
+    EXPECT_EQ(animcmd(context, &player, PIC_WALK, nullptr, nullptr, at, j), 1); // the one-shot still plays
+    EXPECT_EQ(context.pc, at);
+    player.oneshot = 0xFFFE;
+    EXPECT_EQ(animcmd(context, &player, PIC_WALK, nullptr, nullptr, at, j), 0);
+    at = context.pc;
+    EXPECT_EQ(animcmd(context, &player, PIC_WALK, nullptr, nullptr, at, j), 1);
+    player.actioncounter = 0;
+    EXPECT_EQ(animcmd(context, &player, PIC_WALK, nullptr, nullptr, at, j), 0);
+    playedkind = -1;
+    evworld.playanimation = [](CFCHARA *, int64_t k, int16_t loops) {
+        playedkind = k;
+        playedloops = loops;
+    };
+    CFCHARA *someone = reinterpret_cast<CFCHARA *>(&player);
+    EXPECT_EQ(animcmd(context, &player, PIC_WALK, someone, nullptr, context.pc, j), 0);
+    EXPECT_EQ(playedkind, 9);
+    EXPECT_EQ(playedloops, 2);
+    EXPECT_EQ(context.pc, code.len());
+}

@@ -1,0 +1,338 @@
+// Events compiled from scripts run on a test task: control flow, judgements, flags, sub-events,
+// yields and the order of a chain.
+#include <gtest/gtest.h>
+
+#include "core/data/codetable.h"
+#include "evfixture.h"
+#include "runtime/events/flagref.h"
+
+TEST_F(EVENTTEST, FlagsAssignAndCompare)
+{
+    int e = common("evflag(w2, =, 5); evflag(w2, +=, 3); evflag(w3, =, evf(w2) * 2); evflag(w4, -=, 1);");
+    runcommon(e);
+    EXPECT_EQ(flag(2), 8);
+    EXPECT_EQ(flag(3), 16);
+    EXPECT_EQ(flag(4), -1);
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+TEST_F(EVENTTEST, IfAndUnif)
+{
+    int e = common("if(0); evflag(w2, =, 1); endif; unif(0); evflag(w3, =, 1); endif;"
+                   "if(2 > 1); evflag(w4, =, 1); else; evflag(w5, =, 1); endif;");
+    runcommon(e);
+    EXPECT_EQ(flag(2), 0);
+    EXPECT_EQ(flag(3), 1);
+    EXPECT_EQ(flag(4), 1);
+    EXPECT_EQ(flag(5), 0);
+}
+
+TEST_F(EVENTTEST, WhileLoopCounts)
+{
+    int e = common("evflag(w2, =, 0); while; evflag(w2, +=, 1); evflag(w2, <, 10); if(nowres); next; endif;"
+                   "wend; evflag(w3, =, 1); end; evflag(w4, =, 1);");
+    runcommon(e);
+    EXPECT_EQ(flag(2), 10);
+    EXPECT_EQ(flag(3), 1);
+    EXPECT_EQ(flag(4), 0);
+}
+
+TEST_F(EVENTTEST, JudgementsFoldIntoNowres)
+{
+    int e = common("evflag(w2, =, 4);"
+                   "evflag(w2, ==, 4); and; evflag(w2, >, 9); if(nowres); evflag(w5, =, 1); endif;"
+                   "evflag(w2, ==, 4); or; evflag(w2, >, 9); if(nowres); evflag(w6, =, 1); endif;"
+                   "not; evflag(w2, ==, 5); if(nowres); evflag(w7, =, 1); endif;"
+                   "false; not; and; true; if(nowres); evflag(w8, =, 1); endif;");
+    runcommon(e);
+    EXPECT_EQ(flag(5), 0);
+    EXPECT_EQ(flag(6), 1);
+    EXPECT_EQ(flag(7), 1);
+    EXPECT_EQ(flag(8), 0);
+}
+
+TEST_F(EVENTTEST, NowresWithoutJudgementReportsOnce)
+{
+    int e = common("if(nowres); evflag(w2, =, 1); endif;");
+    runcommon(e);
+    EXPECT_EQ(flag(2), 0);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "不正な判定が行われました。");
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
+}
+
+TEST_F(EVENTTEST, AndOnUndefinedStaysUndefined)
+{
+    int e = common("and; true; evflag(w2, =, nowres);");
+    runcommon(e);
+    EXPECT_EQ(capture.reports.size(), 1u); // the judgement is still undefined
+}
+
+TEST_F(EVENTTEST, CopyBitPutsValueInResultRegister)
+{
+    gamestate.flags.set(5, 77);
+    int e = common("evflag(w5);");
+    runcommon(e);
+    EXPECT_EQ(flag(1), 77);
+}
+
+TEST_F(EVENTTEST, ReturnYieldsUntilNextStep)
+{
+    int e = common("evflag(w2, =, 1); return; evflag(w2, =, 2); return; evflag(w2, =, 3);");
+    startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(e)), -1, -1, nullptr);
+    EXPECT_EQ(stepevent(&task.evchain), 1);
+    EXPECT_EQ(flag(2), 1);
+    EXPECT_EQ(stepevent(&task.evchain), 1);
+    EXPECT_EQ(flag(2), 2);
+    EXPECT_EQ(stepevent(&task.evchain), 0);
+    EXPECT_EQ(flag(2), 3);
+    EXPECT_EQ(task.evchain, nullptr);
+    EXPECT_EQ(stepevent(&task.evchain), 0);
+}
+
+TEST_F(EVENTTEST, GotoAndLabels)
+{
+    int e = common("goto(1); evflag(w2, =, 9); label(1); evflag(w3, =, 1);");
+    runcommon(e);
+    EXPECT_EQ(flag(2), 0);
+    EXPECT_EQ(flag(3), 1);
+}
+
+TEST_F(EVENTTEST, RandomIntoResultRegister)
+{
+    int e = common("rand(6, 1);");
+    for (int i = 0; i < 50; i++) {
+        runcommon(e);
+        EXPECT_GE(flag(1), 1);
+        EXPECT_LE(flag(1), 6);
+    }
+}
+
+TEST_F(EVENTTEST, PlaytimeTextAndCompare)
+{
+    gamestate.playtime = 372300; // 3,723 seconds
+    int e = common("playtime(print); playtime(>=, 372300); if(nowres); evflag(w2, =, 1); endif;"
+                   "playtime(+=, 100);");
+    runcommon(e);
+    ASSERT_NE(gamestate.strings.at(0), nullptr);
+    EXPECT_EQ(*gamestate.strings.at(0), "001:02:03");
+    EXPECT_EQ(flag(2), 1);
+    EXPECT_EQ(gamestate.playtime, 372400u);
+}
+
+TEST_F(EVENTTEST, IdSetsAndGlobalConditions)
+{
+    int e = common("evcombi(seen, =, it, (Herb,Key)); evcombi(seen, |=, , (1, 2));"
+                   "evcombi(seen, >=, it, (Potion)); if(nowres); evflag(w2, =, 1); endif;"
+                   "evcombi(met, =, it, (Herb)); evcombi(met, *clear);"
+                   "glcond(|=, (Poison,Sleep));");
+    runcommon(e);
+    ASSERT_NE(gamestate.idsets.at(0), nullptr);
+    EXPECT_EQ(gamestate.idsets.at(0)->ids(), (std::vector<int16_t>{0, 2, 1}));
+    EXPECT_EQ(flag(2), 1);
+    EXPECT_EQ(gamestate.idsets.at(1)->count(), 0);
+    EXPECT_EQ(gamestate.globalids.ids(), (std::vector<int16_t>{0, 2}));
+}
+
+TEST_F(EVENTTEST, StringVariables)
+{
+    int e = common("evtext(s1, =, *abc); evtext(s2, =, s1); evtext(s2, +=, *de); evtext(s1, ==, *abc);"
+                   "if(nowres); evflag(w2, =, 1); endif; evtext(s2, print);");
+    runcommon(e);
+    EXPECT_EQ(gamestate.strings.getat(1), "abc");
+    EXPECT_EQ(gamestate.strings.getat(2), "abcde");
+    EXPECT_EQ(gamestate.strings.getat(0), "abcde");
+    EXPECT_EQ(flag(2), 1);
+}
+
+TEST_F(EVENTTEST, LastCommandWithoutEndEndsInSameStep)
+{
+    int e = common("evflag(w2, =, 1)");
+    startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(e)), -1, -1, nullptr);
+    EXPECT_EQ(stepevent(&task.evchain), 0);
+    EXPECT_EQ(flag(2), 1);
+}
+
+TEST_F(EVENTTEST, UndefinedOpcodeReportsAndEnds)
+{
+    SBUFFER code = ev("evflag(w2, =, 1); true; evflag(w3, =, 1);");
+    // The word of "true" gets an id the instruction set leaves free.
+    uint32_t at = 0;
+    SBUFFER first = ev("evflag(w2, =, 1);");
+    at = first.len();
+    for (int op : {16, 19, 28, 36, 60, 76, 94, 113, 255}) {
+        gamestate.reset();
+        SBUFFER patched = code;
+        patched.data()[at] = uint8_t(op);
+        int e = gamedb.commonevents.add(patched);
+        capture.clear();
+        runcommon(e);
+        EXPECT_EQ(flag(2), 1) << op;
+        EXPECT_EQ(flag(3), 0) << op;
+        ASSERT_EQ(capture.reports.size(), 1u) << op;
+        EXPECT_EQ(capture.reports[0].text, "定義されてないイベントが発生しました");
+        EXPECT_EQ(capture.reports[0].caption, "エラー");
+    }
+}
+
+TEST_F(EVENTTEST, OnlyLowByteOfCommandWordCounts)
+{
+    SBUFFER code = ev("evflag(w2, =, 1);");
+    code.data()[1] = 0x7F;
+    int e = gamedb.commonevents.add(code);
+    runcommon(e);
+    EXPECT_EQ(flag(2), 1);
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+TEST_F(EVENTTEST, SubeventRunsAtOnceAndFoldsItsJudgement)
+{
+    int sub = common("evflag(w2, =, 1); true;");
+    (void)sub;
+    int e = common("subevent(E0); evflag(w3, =, evf(w2) + 1); if(nowres); evflag(w4, =, 1); endif;");
+    EXPECT_EQ(runcommon(e), 1); // all in one step
+    EXPECT_EQ(flag(3), 2);
+    EXPECT_EQ(flag(4), 1);
+}
+
+TEST_F(EVENTTEST, CallerWaitsForYieldingSubevent)
+{
+    common("evflag(w2, +=, 1); return; evflag(w2, +=, 10);");
+    int e = common("subevent(E0); evflag(w3, =, evf(w2));");
+    startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(e)), -1, -1, nullptr);
+    EXPECT_EQ(stepevent(&task.evchain), 1);
+    EXPECT_EQ(flag(2), 1);
+    EXPECT_EQ(flag(3), 0);
+    ASSERT_NE(task.evchain->nested, nullptr);
+    EXPECT_EQ(stepevent(&task.evchain), 0);
+    EXPECT_EQ(flag(3), 11);
+}
+
+TEST_F(EVENTTEST, TwoEventsStartedInOneStepRunLastFirst)
+{
+    int a = common("evflag(w2, =, evf(w2) * 10 + 1); return; evflag(w2, =, evf(w2) * 10 + 3);");
+    int b = common("evflag(w2, =, evf(w2) * 10 + 2); return; evflag(w2, =, evf(w2) * 10 + 4);");
+    startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(a)), -1, -1, nullptr);
+    startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(b)), -1, -1, nullptr);
+    int steps = 0;
+    while (task.evchain && steps < 10) {
+        stepevent(&task.evchain);
+        steps++;
+    }
+    // b runs first and to its end; a starts only then.
+    EXPECT_EQ(flag(2), 2413);
+}
+
+TEST_F(EVENTTEST, StartRefusesUnsetReference)
+{
+    EXPECT_EQ(startevent(&task.evchain, SEVSCENE{&task}, SEVREF(-1, 0), -1, -1, nullptr), 0);
+    EXPECT_EQ(startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, -1), -1, -1, nullptr), 0);
+    EXPECT_EQ(task.evchain, nullptr);
+}
+
+TEST_F(EVENTTEST, RunEventThatEndsAtOnceAppendsNothing)
+{
+    int e = common("evflag(w2, =, 1);");
+    EXPECT_EQ(runevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(e)), -1, -1, nullptr), 0);
+    EXPECT_EQ(flag(2), 1);
+    EXPECT_EQ(task.evchain, nullptr);
+    int y = common("return; evflag(w3, =, 1);");
+    EXPECT_EQ(runevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(y)), -1, -1, nullptr), 1);
+    ASSERT_NE(task.evchain, nullptr);
+    EXPECT_EQ(stepevent(&task.evchain), 0);
+    EXPECT_EQ(flag(3), 1);
+}
+
+TEST_F(EVENTTEST, ReferenceOutsideItsTableRunsEmptyCode)
+{
+    common("evflag(w2, =, 1);");
+    EXPECT_EQ(startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, 40), -1, -1, nullptr), 1);
+    EXPECT_EQ(stepevent(&task.evchain), 0);
+    EXPECT_EQ(flag(2), 0);
+    // a map event without a field, and a kind that names no table, are empty too
+    EXPECT_EQ(startevent(&task.evchain, SEVSCENE{&task}, SEVREF(1, 0), -1, -1, nullptr), 1);
+    EXPECT_EQ(stepevent(&task.evchain), 0);
+    EXPECT_EQ(startevent(&task.evchain, SEVSCENE{&task}, SEVREF(7, 0), -1, -1, nullptr), 1);
+    EXPECT_EQ(stepevent(&task.evchain), 0);
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+TEST_F(EVENTTEST, LoopWithoutYieldIsReportedOnceAndYields)
+{
+    int e = common("evflag(w2, +=, 1); while; evflag(w3, +=, 1); next; wend;");
+    startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(e)), -1, -1, nullptr);
+    EXPECT_EQ(stepevent(&task.evchain), 1);
+    EXPECT_EQ(stepevent(&task.evchain), 1);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
+    EXPECT_EQ(flag(2), 1);
+    EXPECT_GT(flag(3), 1000);
+    hostdeleteevents(task.evchain);
+}
+
+TEST_F(EVENTTEST, ArgumentsAndResevent)
+{
+    int sub = common("evarg(x, y, z, q); evflag(w2, =, evf(*evarg:x) + evf(*evarg:y)); evflag(*evarg:q, =, 9);");
+    (void)sub;
+    int e = common("subevent(E0(5, 0, 0)); resevent(E0(1, 2));");
+    runcommon(e);
+    EXPECT_EQ(flag(2), 5);
+    ASSERT_EQ(task.evqueue.count(), 1);
+    EXPECT_EQ(task.evqueue.first()->ref.kind, 0);
+    EXPECT_EQ(task.evqueue.first()->ref.args.count(), 2);
+}
+
+TEST_F(EVENTTEST, ArgumentListTrimsTrailingZeros)
+{
+    SBUFFER code = ev("subevent(E3(5, 0, 0));");
+    SEVREF ref;
+    uint32_t at = 2;
+    readargs(ref, code, at, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(ref.kind, 0);
+    EXPECT_EQ(ref.index, 3);
+    EXPECT_EQ(ref.args.count(), 1);
+    EXPECT_EQ(ref.args.get(0), 5);
+}
+
+TEST_F(EVENTTEST, GameoverEndsFieldAndCallers)
+{
+    usefield();
+    common("gameover; evflag(w2, =, 1);");
+    SBUFFER caller = ev("subevent(E0); evflag(w3, =, 1);");
+    SEVRUNNER *chain = new SEVRUNNER(SEVSCENE{&task, fieldptr(), nullptr, nullptr}, &caller, nullptr, nullptr, false, -1, nullptr);
+    EXPECT_EQ(stepevent(&chain), 0);
+    EXPECT_TRUE(field.task.isdone());
+    EXPECT_EQ(flag(2), 0);
+    EXPECT_EQ(flag(3), 0);
+}
+
+TEST_F(EVENTTEST, MapSubeventOnlyOnStartMap)
+{
+    usefield();
+    field.events.add(ev("evflag(w2, +=, 1);"));
+    SBUFFER caller = ev("subevent(@gate); evflag(w3, =, 1);", "gate,");
+    SEVRUNNER *chain = new SEVRUNNER(SEVSCENE{&task, fieldptr(), nullptr, nullptr}, &caller, nullptr, nullptr, false, -1, nullptr);
+    EXPECT_EQ(stepevent(&chain), 0);
+    EXPECT_EQ(flag(2), 1);
+    chain = new SEVRUNNER(SEVSCENE{&task, fieldptr(), nullptr, nullptr}, &caller, nullptr, nullptr, false, -1, nullptr);
+    field.map = 4; // the field changed map since the event started
+    EXPECT_EQ(stepevent(&chain), 0);
+    EXPECT_EQ(flag(2), 1);
+    EXPECT_EQ(flag(3), 1);
+}
+
+TEST_F(EVENTTEST, InstalledInterpreterServesHostQueue)
+{
+    installeventinterpreter();
+    int e = common("evflag(w2, =, 7);");
+    EXPECT_EQ(hoststartevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(e)), -1, -1), 1);
+    EXPECT_EQ(hoststepevent(&task.evchain), 0);
+    EXPECT_EQ(flag(2), 7);
+}
+
+TEST_F(EVENTTEST, NameSourceWithoutMemberOrPartyIsEmpty)
+{
+    int e = common("evtext(s1, =, *abc); evtext(s1, =, reset);");
+    runcommon(e);
+    EXPECT_EQ(gamestate.strings.getat(1), "");
+}

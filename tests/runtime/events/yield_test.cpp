@@ -1,0 +1,117 @@
+// An event that opens a dialog as its owner's child yields, is held while the dialog runs, and
+// resumes with the dialog's result without opening a second one.
+#include <gtest/gtest.h>
+
+#include "evfixture.h"
+#include "runtime/events/expreval.h"
+#include "runtime/host/keys.h"
+
+namespace {
+
+// A task that runs its events in its step and takes the results of dialogs.
+class CEVOWNER : public CFLBTBASE {
+public:
+    int step() override
+    {
+        runevents(nullptr, nullptr);
+        return 1;
+    }
+    void childended() override
+    {
+        if (childkind == 7 || childkind == 9 || childkind == 10)
+            resultpending = 1;
+    }
+    void draw() override {}
+};
+
+int opened = 0;
+int16_t answer = 0;
+
+// A text entry that finishes on its second step.
+class CFAKEENTRY : public CESSENCE {
+public:
+    explicit CFAKEENTRY(const CESSENCE *creator) : CESSENCE(creator) {}
+    int step() override
+    {
+        if (++steps >= 2) {
+            *gamestate.firststr() = "typed";
+            finish(answer);
+        }
+        return 1;
+    }
+    void draw() override {}
+    int steps = 0;
+};
+
+class YIELDTEST : public EVENTTEST {
+protected:
+    void SetUp() override
+    {
+        EVENTTEST::SetUp();
+        installeventinterpreter();
+        keystate.clear();
+        opened = 0;
+        evworld.textinputdialog = [](CESSENCE *owner, const char *, const char *, const SINDEXARRAY &, uint8_t,
+                                     int16_t, uint8_t) -> std::unique_ptr<CESSENCE> {
+            opened++;
+            return std::make_unique<CFAKEENTRY>(owner);
+        };
+    }
+    void TearDown() override
+    {
+        owner.deletechildren();
+        hostdeleteevents(owner.evchain);
+        EVENTTEST::TearDown();
+    }
+    CEVOWNER owner;
+};
+
+} // namespace
+
+TEST_F(YIELDTEST, TextEntryOpensOnceAndResumesWithItsResult)
+{
+    answer = 0;
+    int e = common("evtext(s1, input, (title=Name?)); if(nowres); evflag(w2, =, 1); endif; evflag(w3, =, 1);");
+    startevent(&owner.evchain, SEVSCENE{&owner}, SEVREF(0, int16_t(e)), -1, -1, nullptr);
+    owner.tick();
+    EXPECT_EQ(opened, 1);
+    ASSERT_NE(owner.child, nullptr);
+    EXPECT_EQ(owner.childkind, 10);
+    EXPECT_EQ(flag(3), 0);
+    owner.tick(); // the entry runs; the event is held
+    EXPECT_EQ(flag(3), 0);
+    owner.tick(); // the entry ends, the event takes its result and goes on
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(owner.child, nullptr);
+    EXPECT_EQ(owner.resultpending, 0);
+    EXPECT_EQ(gamestate.strings.getat(1), "typed");
+    EXPECT_EQ(flag(2), 1);
+    EXPECT_EQ(flag(3), 1);
+    EXPECT_EQ(owner.evchain, nullptr);
+}
+
+TEST_F(YIELDTEST, CancelledEntryJudgesFalseAndKeepsTheString)
+{
+    answer = -1;
+    gamestate.strings.atgrow(1)->operator=("old");
+    int e = common("evtext(s1, input, ()); if(nowres); evflag(w2, =, 1); endif; evflag(w3, =, 1);");
+    startevent(&owner.evchain, SEVSCENE{&owner}, SEVREF(0, int16_t(e)), -1, -1, nullptr);
+    for (int i = 0; i < 4; i++)
+        owner.tick();
+    EXPECT_EQ(gamestate.strings.getat(1), "old");
+    EXPECT_EQ(flag(2), 0);
+    EXPECT_EQ(flag(3), 1);
+}
+
+TEST_F(YIELDTEST, WithoutOwnerTheEntryIsSkipped)
+{
+    common("evtext(s1, input, ()); evflag(w3, =, 1); true;");
+    SBUFFER b;
+    b.adddata(36, 2); // event node: common event 0, no arguments
+    b.adddata(0, 2);
+    b.adddata(0, 2);
+    b.adddata(0, 2);
+    EXPECT_EQ(evalexpr(b, nullptr, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(flag(3), 1);
+}

@@ -1,0 +1,325 @@
+// The field on the demo game: a new game on the village, walking with a follower, a pacing
+// villager, a check and a touch event, the change to the cave, its looping and mirrored edges,
+// a save that loads back, and golden frames of the maps with their characters.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/fixturegame.h"
+#include "core/base/datafile.h"
+#include "core/base/numeric.h"
+#include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
+#include "platform/image.h"
+#include "runtime/field/charawalk.h"
+#include "runtime/field/field.h"
+#include "runtime/host/display.h"
+#include "runtime/host/eventchain.h"
+#include "runtime/host/host.h"
+#include "runtime/host/keys.h"
+#include "runtime/host/picture.h"
+#include "runtime/host/picturesource.h"
+#include "runtime/host/pictureplayer.h"
+#include "runtime/host/texture.h"
+#include "runtime/host/winstyle.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string DEMO = std::string(OMRA_SOURCE_DIR) + "/games/demo";
+const std::string GOLDEN = std::string(OMRA_SOURCE_DIR) + "/tests/runtime/field/golden";
+
+// Events the field started, as (kind, index, triggering character).
+struct STARTED {
+    int kind, index, character;
+};
+std::vector<STARTED> started;
+
+int recordstart(SEVRUNNER **, const SEVSCENE &, const SEVREF &ref, int16_t character, int16_t, const SCOST *)
+{
+    if (ref.kind < 0 || ref.index < 0)
+        return 0;
+    started.push_back({ref.kind, ref.index, character});
+    return 1;
+}
+
+void append(const std::string &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::app | std::ios::binary) << text;
+}
+
+void replaceline(const std::string &path, const std::string &from, const std::string &to)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Adds a plain cell line for every tile number below 30 that the map does not list yet.
+void addcells(const std::string &path, std::initializer_list<int> listed)
+{
+    std::string lines = "<mapcell>\n";
+    for (int n = 0; n < 30; ++n)
+        if (std::find(listed.begin(), listed.end(), n) == listed.end())
+            lines += std::to_string(n) + "\n";
+    replaceline(path, "<mapcell>\n", lines);
+}
+
+// The game task above the field: it holds the field and draws nothing of its own.
+class CTESTROOT : public CFLBTBASE {
+public:
+    CTESTROOT() { winstyle = defaultwinstyle(); }
+    int step() override { return 1; }
+    void draw() override {}
+};
+
+} // namespace
+
+class DemoFieldTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::copy(DEMO + "/image", "image", fs::copy_options::recursive);
+        // The demo defines no walking party and its people stand hidden: the test gives it a
+        // hero the keys move, a mage who follows, makes the villager pace and the elder show,
+        // puts the cave entrance on the stairs and makes the cave loop sideways and mirror
+        // upwards and downwards.
+        append("t_info/mvpat.txt", "player,key\n");
+        append("t_info/solidfch.txt", "hero,0,(stand=whero,walk=whero),,,,,player,,,,,0,0,16,0,1,village,10,12,u,0,0,0\n"
+                                      "mage,1,(stand=wmage,walk=wmage),,,,,,0,,,,0,0,16,0,1,village,10,13,u,0,0,0\n");
+        replaceline("t_info/map/village.txt", "stay,,,,(,@talkelder,tk,0,0),0,0,0,0,0,6,5",
+                    "stay,,,,(,@talkelder,tk,0,0),0,0,0,0,1,6,5");
+        replaceline("t_info/map/village.txt", "pace,,,,(,@talkvillager,tk,0,0),0,0,0,0,0,9,9",
+                    "pace,,,,(,@talkvillager,tk,0,0),0,0,8,0,1,9,9");
+        replaceline("t_info/map/village.txt", "12,posinfo=(,@tocave,ov)", "11,posinfo=(,@tocave,ov)");
+        replaceline("t_info/map/cave.txt", "back=(bcave)",
+                    "back=(bcave),\noutevent=(*loop,*loop,,),\n"
+                    "defblock=(loop,loop,mirror,loop,loop,loop,mirror,loop,loop,loop,mirror,loop,loop,loop,mirror,loop)");
+        // Every tile of the map chip becomes a cell kind of its own number (the demo lists only
+        // the cells with events, and an unlisted kind has no picture).
+        addcells("t_info/map/village.txt", {11, 15});
+        addcells("t_info/map/cave.txt", {9, 11});
+        ASSERT_TRUE(demo.convert()) << demo.reporttext();
+        EXPECT_TRUE(demo.reports.empty()) << demo.reporttext();
+        usegamedatapictures();
+        piccategories.clear();
+        started.clear();
+        eventinterpreter = SEVENTINTERPRETER();
+        eventinterpreter.startevent = recordstart;
+        keystate.clear();
+        setrandseed(1);
+        root = new CTESTROOT();
+        game = root;
+        field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    }
+    void TearDown() override
+    {
+        resetruntime();
+        piccategories.clear();
+        glyphcache.clear();
+        picturecache.clear();
+    }
+    // Runs steps holding one button (-1 none); the first step has its first press.
+    void run(int steps, int button = -1)
+    {
+        for (int i = 0; i < steps; ++i) {
+            keystate.clear();
+            if (button >= 0) {
+                keystate[button] = 0x80;
+                keystate[KEY_FIRSTPRESS] = i == 0;
+            }
+            root->tick();
+        }
+        keystate.clear();
+    }
+    CFCHARA &hero() { return *field->chara(0); }
+    CFCHARA &mage() { return *field->chara(1); }
+    // The map character with an id (its place in the map's list).
+    CFCHARA &mapchara(int i) { return *field->chara(fieldcharas.count() + i); }
+    void teleport(int x, int y, int dir)
+    {
+        hero().chara.x = int16_t(x);
+        hero().chara.y = int16_t(y);
+        hero().chara.dir = uint8_t(dir);
+        syncattached(hero());
+    }
+
+    FIXTUREGAME demo;
+    CTESTROOT *root = nullptr;
+    CFIELD *field = nullptr;
+};
+
+TEST_F(DemoFieldTest, NewGameShowsTheFirstMap)
+{
+    EXPECT_EQ(field->mapnumber, 0);
+    EXPECT_EQ(field->grid.width, 20);
+    EXPECT_EQ(field->grid.height, 15);
+    ASSERT_EQ(field->charas.size(), 2u + 3u);
+    EXPECT_EQ(field->playerindex, 0);
+    EXPECT_EQ(field->cameraindex, 0);
+    EXPECT_TRUE(hero().chara.visible);
+    EXPECT_TRUE(mage().chara.visible);
+    EXPECT_GE(hero().chara.picture, 0);
+    // A 20 x 15 map on a 640 x 480 screen fits exactly.
+    EXPECT_EQ(field->view.viewx, -16);
+    EXPECT_EQ(field->view.viewy, -16);
+    // The village's load event starts on a new game.
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(started[0].index, field->mapinfo.initevent.index);
+}
+
+TEST_F(DemoFieldTest, PlayerWalksAndTheFollowerFollows)
+{
+    run(8, KEY_UP);
+    EXPECT_EQ(hero().chara.x, 10);
+    EXPECT_EQ(hero().chara.y, 11);
+    EXPECT_EQ(hero().chara.suby, 0);
+    EXPECT_EQ(mage().chara.y, 12);
+    run(8, KEY_LEFT);
+    EXPECT_EQ(hero().chara.x, 9);
+    EXPECT_EQ(hero().chara.dir, 24);
+    EXPECT_EQ(mage().chara.x, 10);
+    EXPECT_EQ(mage().chara.y, 11);
+    run(1);
+    EXPECT_EQ(mage().chara.x, 10);
+}
+
+TEST_F(DemoFieldTest, VillagerPacesItsPattern)
+{
+    CFCHARA &villager = mapchara(2);
+    ASSERT_TRUE(villager.chara.visible);
+    int x0 = villager.chara.x;
+    run(20);
+    EXPECT_EQ(villager.chara.x, x0 - 1); // l, then wait(30)
+    run(60);
+    EXPECT_EQ(villager.chara.x, x0); // r
+}
+
+TEST_F(DemoFieldTest, CheckingTheElderStartsHisEvent)
+{
+    started.clear();
+    teleport(6, 6, 36);
+    run(1, KEY_DECIDE);
+    // The game's key event for the decide button may start first; the elder's event follows.
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(started.back().character, mapchara(0).index);
+    EXPECT_EQ(started.back().index, mapchara(0).event.index);
+    EXPECT_EQ(mapchara(0).chara.dir, 12); // turned to face the hero
+}
+
+TEST_F(DemoFieldTest, StairsTouchEventAndTheCave)
+{
+    started.clear();
+    teleport(10, 2, 36);
+    run(8, KEY_UP);
+    EXPECT_EQ(hero().chara.y, 1);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].index, field->cellkind(11)->event.index);
+
+    field->changemap(1);
+    EXPECT_EQ(field->mapnumber, 1);
+    EXPECT_EQ(hero().chara.map, 1);
+    EXPECT_EQ(mage().chara.map, 1);
+    EXPECT_EQ(field->mapinfo.charas.count(), 1);
+    EXPECT_STREQ(field->mapinfo.gridfile.c_str(), "cave.dat");
+}
+
+TEST_F(DemoFieldTest, CaveLoopsSidewaysAndMirrorsUpAndDown)
+{
+    field->changemap(1);
+    ASSERT_TRUE(field->sideloops(SIDE_RIGHT));
+    teleport(19, 8, 0);
+    run(8, KEY_RIGHT);
+    EXPECT_EQ(hero().chara.x, 0);
+    EXPECT_EQ(mage().chara.x, 19);
+    EXPECT_EQ(field->getmapcell(20, 8, 0), field->getmapcell(0, 8, 0));
+    for (int x = 0; x < 20; ++x) {
+        EXPECT_EQ(field->getmapcell(x, 15, 0), field->getmapcell(x, 14, 0)) << x;
+        EXPECT_EQ(field->getmapcell(x, -2, 0), field->getmapcell(x, 1, 0)) << x;
+    }
+    // Walking down stays on the map: the bottom has no exit.
+    teleport(10, 14, 12);
+    run(8, KEY_DOWN);
+    EXPECT_EQ(hero().chara.y, 14);
+}
+
+TEST_F(DemoFieldTest, SaveLoadsBackAndWritesTheSameBytes)
+{
+    run(8, KEY_UP);
+    ASSERT_TRUE(field->savegame("game01.dat"));
+    root->deletechildren();
+    field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
+    EXPECT_EQ(field->mapnumber, 0);
+    EXPECT_EQ(hero().chara.y, 11);
+    EXPECT_EQ(mage().chara.y, 12);
+    EXPECT_EQ(field->playerindex, 0);
+    ASSERT_TRUE(field->savegame("game02.dat"));
+    SBUFFER a, b;
+    field->writestate(a);
+    std::ifstream f1("game01.dat", std::ios::binary), f2("game02.dat", std::ios::binary);
+    std::string s1((std::istreambuf_iterator<char>(f1)), {}), s2((std::istreambuf_iterator<char>(f2)), {});
+    // The header holds the time of saving; the state blocks match byte for byte.
+    ASSERT_EQ(s1.size(), s2.size());
+    EXPECT_EQ(s1.substr(8 + 64), s2.substr(8 + 64));
+}
+
+TEST_F(DemoFieldTest, DamagedSaveStartsANewGame)
+{
+    run(8, KEY_UP);
+    ASSERT_TRUE(field->savegame("game01.dat"));
+    fs::resize_file("game01.dat", fs::file_size("game01.dat") - 40);
+    root->deletechildren();
+    REPORTCAPTURE reports;
+    field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
+    EXPECT_EQ(hero().chara.y, 12); // the new game's place
+    bool warned = false;
+    for (const REPORTENTRY &r : reports.reports)
+        warned |= r.caption == "警告";
+    EXPECT_TRUE(warned);
+}
+
+// The village and the cave as drawn, against golden frames (OMRA_WRITE_GOLDEN=1 writes them).
+TEST_F(DemoFieldTest, GoldenFrames)
+{
+    if (!createheadlessdisplay(640, 480))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+    const bool write = std::getenv("OMRA_WRITE_GOLDEN") != nullptr;
+    auto compare = [&](const std::string &name) {
+        drawframe();
+        std::vector<uint32_t> pixels;
+        int32_t w = 0, h = 0;
+        ASSERT_TRUE(readgamearea(pixels, w, h));
+        std::string path = GOLDEN + "/" + name;
+        if (write) {
+            fs::create_directories(GOLDEN);
+            ASSERT_TRUE(omra::savepng(path, w, h, pixels.data(), true));
+            return;
+        }
+        omra::SIMAGE golden;
+        ASSERT_TRUE(omra::loadimage(path, golden)) << path;
+        ASSERT_EQ(golden.width, w);
+        ASSERT_EQ(golden.height, h);
+        int differ = 0;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            differ += (golden.pixels[i] & 0xFFFFFF) != (pixels[i] & 0xFFFFFF);
+        EXPECT_EQ(differ, 0) << name;
+    };
+    run(8, KEY_UP);
+    run(2);
+    compare("village.png");
+    field->changemap(1);
+    teleport(19, 8, 0);
+    run(4, KEY_RIGHT);
+    compare("cave_loop.png");
+    releasedevice();
+}

@@ -1,0 +1,165 @@
+// The field task's own step: play time, key events before the player's check, the parallel
+// event, the music choice and the party's recorded position.
+#include <vector>
+
+#include "fieldtest.h"
+#include "runtime/host/eventchain.h"
+#include "runtime/host/music.h"
+
+namespace {
+
+// A stand-in interpreter: every event runs for two steps; the starts are logged.
+struct STARTLOG {
+    int index, character;
+};
+std::vector<STARTLOG> starts;
+int running = 0;
+int chainmark = 0;
+
+int fakestart(SEVRUNNER **chain, const SEVSCENE &, const SEVREF &ref, int16_t character, int16_t, const SCOST *)
+{
+    if (ref.kind < 0 || ref.index < 0)
+        return 0;
+    starts.push_back({ref.index, character});
+    *chain = reinterpret_cast<SEVRUNNER *>(&chainmark);
+    running = 2;
+    return 1;
+}
+
+int fakestep(SEVRUNNER **chain)
+{
+    if (!*chain)
+        return 0;
+    if (--running > 0)
+        return 1;
+    *chain = nullptr;
+    return 0;
+}
+
+void fakedelete(SEVRUNNER *) {}
+
+int recorded = 0;
+void recordposition(int16_t, int16_t, int16_t, uint8_t) { ++recorded; }
+
+} // namespace
+
+class FieldTaskTest : public FIELDTEST {
+protected:
+    void SetUp() override
+    {
+        FIELDTEST::SetUp();
+        starts.clear();
+        eventinterpreter.startevent = fakestart;
+        eventinterpreter.stepevent = fakestep;
+        eventinterpreter.deleteevents = fakedelete;
+        musicplayer = SMUSICPLAYER();
+        recorded = 0;
+    }
+    void TearDown() override
+    {
+        field->evchain = nullptr;
+        eventinterpreter = SEVENTINTERPRETER();
+        musicplayer = SMUSICPLAYER();
+        fieldhooks = SFIELDHOOKS();
+        FIELDTEST::TearDown();
+    }
+};
+
+TEST_F(FieldTaskTest, PlayTimeStopsAt999Hours)
+{
+    gamestate.playtime = 359639999;
+    field->pretick();
+    EXPECT_EQ(gamestate.playtime, 359640000u);
+    field->pretick();
+    EXPECT_EQ(gamestate.playtime, 359640000u);
+    gamestate.playtime = 0xFFFFFFF0u; // a damaged value never wraps round to count again
+    field->pretick();
+    EXPECT_EQ(gamestate.playtime, 0xFFFFFFF0u);
+}
+
+TEST_F(FieldTaskTest, KeyEventTakesTheDecidePressBeforeTheCheck)
+{
+    int p = addchara(3, 3, 16, pattern({0}));
+    int other = addchara(3, 2, 0, -1);
+    chara(other).pos.flags = POSFLAG_TK;
+    chara(other).event = SEVREF(0, 5);
+    field->playerindex = int16_t(p);
+    chara(p).chara.dir = 36;
+    field->mapinfo.keyevents[0] = SEVREF(0, 9);
+    keystate[KEY_DECIDE] = 0x80;
+    keystate[KEY_FIRSTPRESS] = 1;
+    EXPECT_EQ(field->step(), 0);
+    field->posttick();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].index, 9);
+    EXPECT_FALSE(keystate.firstpress());
+}
+
+TEST_F(FieldTaskTest, CheckStartsTheEventInFront)
+{
+    int p = addchara(3, 3, 16, pattern({0}));
+    int other = addchara(3, 2, 0, -1);
+    chara(other).pos.flags = POSFLAG_TK;
+    chara(other).event = SEVREF(0, 5);
+    chara(other).chara.dir = 0;
+    field->playerindex = int16_t(p);
+    chara(p).chara.dir = 36;
+    keystate[KEY_DECIDE] = 0x80;
+    keystate[KEY_FIRSTPRESS] = 1;
+    EXPECT_EQ(field->step(), 1);
+    field->posttick();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].index, 5);
+    EXPECT_EQ(starts[0].character, other);
+    EXPECT_EQ(chara(other).chara.dir, 12);
+}
+
+TEST_F(FieldTaskTest, ParallelEventRestartsEveryStep)
+{
+    field->mapinfo.frameevent = SEVREF(0, 3);
+    field->posttick();
+    field->posttick();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1].index, 3);
+    EXPECT_EQ(field->evchain, nullptr);
+}
+
+TEST_F(FieldTaskTest, SecondFlagWordKeepsTheMapsMusicAndThePartysPlace)
+{
+    fieldhooks.recordposition = recordposition;
+    int p = addchara(3, 3, 16, -1);
+    field->playerindex = int16_t(p);
+    field->mapinfo.settings.music[0] = SMUSICSET{5, 0};
+    chara(p).chara.music = SMUSICSET{7, 0};
+    field->posttick();
+    EXPECT_EQ(musicplayer.requested, 7);
+    EXPECT_GT(recorded, 0);
+    recorded = 0;
+    field->mapinfo.flags.set(1, 1);
+    field->posttick();
+    EXPECT_EQ(musicplayer.requested, 5);
+    EXPECT_EQ(recorded, 0);
+    // The field's own override still wins.
+    field->musicfield = SMUSICSET{9, 0};
+    field->posttick();
+    EXPECT_EQ(musicplayer.requested, 9);
+}
+
+TEST_F(FieldTaskTest, CellAnimationWrapsItsPhase)
+{
+    SMAPCELL *k = field->cellkind(1);
+    k->pictures.add(20);
+    k->pictures.add(21);
+    k->pictures.add(22);
+    k->cell.ans = 200;
+    field->animate();
+    EXPECT_EQ(k->cell.ani, 0);
+    EXPECT_EQ(k->cell.anw, 200);
+    field->animate();
+    EXPECT_EQ(k->cell.ani, 1);
+    EXPECT_EQ(k->cell.anw, 144);
+    k->cell.ans = -600; // 144 - 600 = -456: two frames back, past the first
+    field->animate();
+    EXPECT_EQ(k->cell.ani, 2);
+    EXPECT_EQ(k->cell.anw, 56);
+}

@@ -1,0 +1,210 @@
+// Directions, edge fallback, looping, mirroring, clamping, view limits and autotile quarters.
+#include <gtest/gtest.h>
+
+#include "core/base/report.h"
+#include "core/data/gamedb.h"
+#include "runtime/field/direction.h"
+#include "runtime/field/fieldgrid.h"
+
+TEST(FieldDirection, Axes)
+{
+    struct {
+        int d, x, y;
+    } cases[] = {{0, 1, 0}, {1, 1, 1}, {11, 1, 1}, {12, 0, 1}, {13, -1, 1}, {23, -1, 1}, {24, -1, 0},
+                 {25, -1, -1}, {35, -1, -1}, {36, 0, -1}, {37, 1, -1}, {47, 1, -1}};
+    for (auto &c : cases) {
+        EXPECT_EQ(dirx(c.d), c.x) << c.d;
+        EXPECT_EQ(diry(c.d), c.y) << c.d;
+    }
+}
+
+TEST(FieldDirection, DirofOppositeAdd)
+{
+    EXPECT_EQ(dirof(1, 0), 0);
+    EXPECT_EQ(dirof(0, 1), 12);
+    EXPECT_EQ(dirof(-1, 0), 24);
+    EXPECT_EQ(dirof(0, -1), 36);
+    EXPECT_EQ(dirof(1, 1), 6);
+    EXPECT_EQ(dirof(-1, -1), 30);
+    EXPECT_EQ(dirof(1, -1), 42);
+    EXPECT_EQ(dirof(0, 0), 0);
+    EXPECT_EQ(oppositedir(12), 36);
+    EXPECT_EQ(oppositedir(30), 6);
+    EXPECT_EQ(adddir(40, 12), 4);
+    EXPECT_EQ(adddir(3, -6), 45);
+}
+
+// A 10 x 4 grid, one layer, column x holding kind x (origin 0), and 12 cell kinds.
+static SFIELDGRID makegrid(int16_t edge)
+{
+    SFIELDGRID g;
+    g.grid = CMAP(10, 4, 1, 0);
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 4; ++y)
+            g.grid.setcell(x, y, 0, uint16_t(x));
+    g.mapinfo.cells.resize(12);
+    for (int r = 0; r < 8; ++r)
+        g.mapinfo.edges.setat(r, edge, 0);
+    return g;
+}
+
+TEST(FieldGrid, LoopReadsAround)
+{
+    SFIELDGRID g = makegrid(EDGE_LOOP);
+    EXPECT_EQ(g.getmapcell(10, 1, 0), 0);
+    EXPECT_EQ(g.getmapcell(-1, 1, 0), 9);
+    EXPECT_EQ(g.getmapcell(-11, 1, 0), 9);
+    EXPECT_EQ(g.getmapcell(3, -5, 0), 3);
+}
+
+TEST(FieldGrid, MirrorRepeatsTheEdgeCell)
+{
+    SFIELDGRID g = makegrid(EDGE_MIRROR);
+    EXPECT_EQ(g.getmapcell(10, 0, 0), 9);
+    EXPECT_EQ(g.getmapcell(11, 0, 0), 8);
+    EXPECT_EQ(g.getmapcell(-1, 0, 0), 0);
+    EXPECT_EQ(g.getmapcell(20, 0, 0), 0);
+}
+
+TEST(FieldGrid, BorderFixedAndMissingEntries)
+{
+    SFIELDGRID g = makegrid(EDGE_BORDER);
+    EXPECT_EQ(g.getmapcell(15, 2, 0), 9);
+    EXPECT_EQ(g.getmapcell(-4, -4, 0), 0);
+    g.mapinfo.edges.setat(4, 11, 0); // left: kind 11
+    EXPECT_EQ(g.getmapcell(-1, 2, 0), 11);
+    g.mapinfo.edges.clear(); // missing entries count as kind 0
+    EXPECT_EQ(g.getmapcell(-1, 2, 0), 0);
+}
+
+TEST(FieldGrid, RegionsClockwiseFromEast)
+{
+    SFIELDGRID g = makegrid(EDGE_BORDER);
+    struct {
+        int x, y, r;
+    } cases[] = {{10, 1, 0}, {10, 4, 1}, {5, 4, 2}, {-1, 4, 3}, {-1, 1, 4}, {-1, -1, 5}, {5, -1, 6}, {10, -1, 7}};
+    for (auto &c : cases)
+        EXPECT_EQ(g.edgeregion(c.x, c.y), c.r) << c.x << "," << c.y;
+}
+
+TEST(FieldGrid, BadCellReportedOncePerLoad)
+{
+    REPORTCAPTURE reports;
+    SFIELDGRID g = makegrid(EDGE_BORDER);
+    g.grid.setcell(2, 2, 0, 40);
+    EXPECT_EQ(g.getmapcell(2, 2, 0), -1);
+    EXPECT_EQ(g.getmapcell(2, 2, 0), -1);
+    EXPECT_EQ(reports.reports.size(), 1u);
+    g.newmapload();
+    EXPECT_EQ(g.getmapcell(2, 2, 0), -1);
+    ASSERT_EQ(reports.reports.size(), 2u);
+    EXPECT_EQ(reports.reports[0].caption, "エラー");
+}
+
+TEST(FieldGrid, EmptyGridNeitherLoopsNorMirrorsByZero)
+{
+    REPORTCAPTURE reports;
+    SFIELDGRID g;
+    g.mapinfo.edges.setat(0, EDGE_LOOP, 0);
+    EXPECT_EQ(g.loopx(7), 7);
+    EXPECT_EQ(g.mirrory(-3), -3);
+    EXPECT_EQ(g.getmapcell(7, 0, 0), -1);
+    EXPECT_EQ(g.cellindexat(0, 0), -1);
+}
+
+TEST(FieldGrid, WrapOnlyOverLoopingExits)
+{
+    SFIELDGRID g = makegrid(EDGE_BORDER);
+    EXPECT_EQ(g.wrapx(10), 10);
+    g.mapinfo.edgeevents[SIDE_RIGHT].index = -2;
+    EXPECT_EQ(g.wrapx(10), 0);
+    EXPECT_EQ(g.wrapx(-1), -1);
+    g.mapinfo.edgeevents[SIDE_TOP].index = -2;
+    EXPECT_EQ(g.wrapy(-1), 3);
+    EXPECT_EQ(g.wrapy(4), 4);
+}
+
+TEST(FieldGrid, UpperLayerKindZeroShowsBelow)
+{
+    SFIELDGRID g = makegrid(EDGE_BORDER);
+    g.grid.resize(0, 0, 0, 0, 2, 0);
+    g.grid.setcell(4, 1, 1, 7);
+    EXPECT_EQ(g.cellindexat(4, 1), 7);
+    EXPECT_EQ(g.cellindexat(5, 1), 5);
+}
+
+TEST(FieldGrid, ViewClamps)
+{
+    // n = 20 cells on screen.
+    EXPECT_EQ(clampscroll(1000, 0, 30, 20, false, false), 10 * 32 - 16);
+    EXPECT_EQ(clampscroll(-100, 0, 30, 20, false, false), -16);
+    EXPECT_EQ(clampscroll(1000, 0, 30, 20, false, true), 1000);
+    EXPECT_EQ(clampscroll(-100, 0, 30, 20, true, false), -100);
+    // Narrower than the screen and closed: centred.
+    EXPECT_EQ(clampscroll(77, 0, 10, 20, false, false), ((0 + 10 - 20) * 32) / 2 - 16);
+    // Narrower, right side open: the left limit wins.
+    EXPECT_EQ(clampscroll(77, 0, 10, 20, false, true), 77);
+    EXPECT_EQ(clampscroll(-500, 0, 10, 20, false, true), -16);
+
+    gamedb.base.screenwidth = 640;
+    gamedb.base.screenheight = 480;
+    SFIELDGRID g = makegrid(EDGE_BORDER);
+    g.mapinfo.settings.displayout[SIDE_BOTTOM] = 1;
+    EXPECT_EQ(g.clampscrollx(100), ((0 + 10 - 20) * 32) / 2 - 16);
+    EXPECT_EQ(g.clampscrolly(100), 100);
+    EXPECT_EQ(g.clampscrolly(-300), -16);
+}
+
+TEST(FieldGrid, AutotileQuarters)
+{
+    auto bit = [](int dx, int dy) { return 1 << ((dx + 1) + 3 * (dy + 1)); };
+    struct {
+        int mask;
+        int q[4];
+    } cases[] = {
+        {0, {0, 0, 0, 0}},
+        {bit(-1, 0), {3, 0, 3, 0}},
+        {bit(0, -1), {2, 2, 0, 0}},
+        {bit(-1, 0) | bit(0, -1), {4, 2, 3, 0}},
+        {bit(1, 1), {0, 0, 0, 1}},
+        {bit(1, 1) | bit(1, 0), {0, 3, 0, 3}},
+        {0x1EF, {4, 4, 4, 4}},
+    };
+    for (auto &c : cases) {
+        int q[4];
+        autotilequarters(c.mask, q);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(q[i], c.q[i]) << "mask " << c.mask << " quarter " << i;
+    }
+}
+
+TEST(FieldGrid, EmptyCellInsideTheGrid)
+{
+    REPORTCAPTURE reports;
+    SFIELDGRID g = makegrid(EDGE_LOOP);
+    g.grid.setcell(4, 1, 0, CMAP::EMPTY);
+    // Looping would lead back to the empty cell itself: nothing stands there.
+    EXPECT_EQ(g.getmapcell(4, 1, 0), 0);
+    // Looping from outside onto it gives the same.
+    EXPECT_EQ(g.getmapcell(14, 1, 0), 0);
+    g.mapinfo.edges.setat(0, 11, 0); // region 0 names a kind
+    EXPECT_EQ(g.getmapcell(4, 1, 0), 11);
+    EXPECT_TRUE(reports.reports.empty());
+}
+
+TEST(FieldGrid, EnemyGroupsOfReferredKindsAdd)
+{
+    SMAPCELLLIST kinds;
+    kinds.resize(3);
+    kinds.get(0)->enemygroups.set(4, 9000);
+    kinds.get(0)->enemygroups.set(5, 1);
+    kinds.get(0)->groupref.add(1);
+    kinds.get(0)->groupref.add(7); // no such kind
+    kinds.get(1)->enemygroups.set(4, 2000);
+    kinds.get(1)->enemygroups.set(6, 3);
+    SSRCSHORTARRAY t = enegrlist(*kinds.get(0), kinds);
+    EXPECT_EQ(t.get(4), 9999);
+    EXPECT_EQ(t.get(5), 1);
+    EXPECT_EQ(t.get(6), 3);
+    EXPECT_EQ(kinds.get(0)->enemygroups.get(4), 9000); // the kind itself is unchanged
+}

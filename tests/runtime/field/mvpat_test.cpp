@@ -1,0 +1,110 @@
+// The movement-pattern interpreter.
+#include "fieldtest.h"
+
+using MvpatTest = FIELDTEST;
+
+TEST_F(MvpatTest, PatternLoopsToItsStart)
+{
+    int c = addchara(1, 1, 16, pattern({9, 10}));
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT);
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_DOWN);
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT);
+}
+
+TEST_F(MvpatTest, FixedRequests)
+{
+    int c = addchara(1, 1, 16, pattern({8, 9, 10, 11, 12, 13, 14, 15}));
+    const uint16_t expected[] = {2, 1, 4, 8, 10, 9, 6, 5};
+    for (uint16_t e : expected)
+        EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | e);
+}
+
+TEST_F(MvpatTest, TemporaryPatternGivesWayInTheSameCall)
+{
+    int c = addchara(1, 1, 16, pattern({10}));
+    chara(c).chara.tmpmvpat = int16_t(pattern({8}));
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_TEMPORARY | MOVE_LEFT);
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_DOWN);
+    EXPECT_EQ(chara(c).chara.tmpmvpat, -1);
+}
+
+TEST_F(MvpatTest, UnknownIdEndsTheCallAndMovesOn)
+{
+    int c = addchara(1, 1, 16, pattern({41, 9}));
+    EXPECT_EQ(runmvpat(chara(c)), 0);
+    EXPECT_EQ(chara(c).chara.pc, 2u);
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT);
+}
+
+TEST_F(MvpatTest, SettersRunOnAndWaitHolds)
+{
+    // spd 8, anw -2, wait 30, r
+    int c = addchara(1, 1, 0, pattern({19, 8, 22, 0xFFFE, 18, 30, 9}));
+    EXPECT_EQ(runmvpat(chara(c)), 0);
+    EXPECT_EQ(chara(c).chara.speed, 8);
+    EXPECT_EQ(chara(c).chara.basetime, 16);
+    EXPECT_EQ(chara(c).chara.wait, 30);
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT);
+}
+
+TEST_F(MvpatTest, NoPatternNeverMoves)
+{
+    int c = addchara(1, 1, 16, -1);
+    EXPECT_EQ(runmvpat(chara(c)), 0);
+    int d = addchara(2, 2, 16, 40); // a number the table does not hold
+    EXPECT_EQ(runmvpat(chara(d)), 0);
+}
+
+TEST_F(MvpatTest, EmptyOrNeverYieldingPatternReturns)
+{
+    int c = addchara(1, 1, 16, pattern({}));
+    EXPECT_EQ(runmvpat(chara(c)), 0);
+    int d = addchara(1, 2, 16, pattern({19, 4})); // spd 4 only
+    EXPECT_EQ(runmvpat(chara(d)), 0);
+    EXPECT_EQ(chara(d).chara.speed, 4);
+}
+
+TEST_F(MvpatTest, CutOperandEndsThePattern)
+{
+    SBUFFER code = mvcode({9, 19});
+    code.adddata(7, 1); // spd with one byte of its operand
+    int c = addchara(1, 1, 16, gamedb.mvpatterns.add(code));
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT);
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT);
+}
+
+TEST_F(MvpatTest, DirectionCommands)
+{
+    SBUFFER code = mvcode({33});
+    code.adddata(1, 1); // relative
+    code.adddata(12, 1);
+    code.adddata(16, 2); // fr
+    code.adddata(17, 2); // bk
+    int c = addchara(1, 1, 16, gamedb.mvpatterns.add(code));
+    chara(c).chara.dir = 0;
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_DOWN);
+    EXPECT_EQ(chara(c).chara.dir, 12);
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_UP);
+}
+
+TEST_F(MvpatTest, KeysAndTheCheck)
+{
+    int c = addchara(1, 1, 16, pattern({0}));
+    field->playerindex = int16_t(c);
+    keystate[KEY_RIGHT] = 0x80;
+    keystate[KEY_DOWN] = 0x80;
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT);
+    chara(c).chara.flags |= CHARAFLAG_DG;
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT | MOVE_DOWN);
+    keystate.clear();
+    keystate[KEY_DECIDE] = 0x80;
+    keystate[KEY_FIRSTPRESS] = 1;
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_CHECK);
+}
+
+TEST_F(MvpatTest, WaitKeyHoldsForOneCall)
+{
+    int c = addchara(1, 1, 16, pattern({2, 9}));
+    EXPECT_EQ(runmvpat(chara(c)), 0);
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT);
+}

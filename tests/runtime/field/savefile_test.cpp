@@ -1,0 +1,166 @@
+// The save file: its bytes, a write-read-write round trip, old versions and damaged files.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/tempfolder.h"
+#include "core/base/report.h"
+#include "fieldtest.h"
+#include "core/data/savestate.h"
+
+class SaveTest : public FIELDTEST {
+protected:
+    void SetUp() override
+    {
+        FIELDTEST::SetUp();
+        field->mapnumber = -1; // no record to load from a data file
+        field->grid.setcell(3, 2, 0, 1);
+        field->mapinfo.names.add("北の洞窟");
+        addchara(2, 3, 16, -1);
+        addchara(5, 5, 8, -1);
+        gamestate.playtime = 12345;
+        gamestate.flags.set(0, 7);
+        field->view.viewx = -16;
+        field->playerkey = 1;
+    }
+    static std::vector<uint8_t> readall(const std::string &name)
+    {
+        std::ifstream f(name, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+    }
+    TEMPFOLDER folder;
+};
+
+TEST_F(SaveTest, StateRoundTripsToTheSameBytes)
+{
+    SBUFFER first;
+    field->writestate(first);
+    CFIELD other;
+    other.mapinfo = field->mapinfo;
+    uint32_t cursor = 0;
+    ASSERT_TRUE(other.readstate(first, cursor));
+    EXPECT_EQ(cursor, first.len());
+    EXPECT_EQ(other.grid.getcell(3, 2, 0), 1);
+    EXPECT_EQ(other.mapinfo.charas.count(), 2);
+    EXPECT_EQ(other.mapinfo.charas.get(1)->chara.x, 5);
+    EXPECT_EQ(other.playerkey, 1);
+    EXPECT_EQ(other.view.viewx, -16);
+    SBUFFER second;
+    other.writestate(second);
+    ASSERT_EQ(first.len(), second.len());
+    EXPECT_EQ(std::vector<uint8_t>(first.data(), first.data() + first.len()),
+              std::vector<uint8_t>(second.data(), second.data() + second.len()));
+}
+
+TEST_F(SaveTest, FileBeginsWithVersionAndHeaderLength)
+{
+    ASSERT_TRUE(field->savegame("game01.dat"));
+    std::vector<uint8_t> bytes = readall("game01.dat");
+    ASSERT_GE(bytes.size(), 8u + 64u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8),
+              (std::vector<uint8_t>{0x26, 0, 0, 0, 0x40, 0, 0, 0}));
+    struct stat st;
+    ASSERT_EQ(stat("game01.dat", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(stat("game01.dat.tmp", &st), 0);
+
+    SSAVEHEAD head;
+    EXPECT_EQ(head.readfile("game01.dat"), 1);
+    EXPECT_STREQ(head.location, "北の洞窟");
+    EXPECT_EQ(head.playtime, 12345u);
+    EXPECT_EQ(head.readfile("missing.dat"), 0);
+}
+
+TEST_F(SaveTest, OlderVersionIsNotRead)
+{
+    ASSERT_TRUE(field->savegame("game02.dat"));
+    std::vector<uint8_t> bytes = readall("game02.dat");
+    bytes[0] = 37;
+    std::ofstream("game02.dat", std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    SSAVEHEAD head;
+    EXPECT_EQ(head.readfile("game02.dat"), 2);
+}
+
+TEST_F(SaveTest, FailedWriteKeepsThePreviousSave)
+{
+    ASSERT_TRUE(field->savegame("game03.dat"));
+    std::vector<uint8_t> before = readall("game03.dat");
+    ASSERT_EQ(mkdir("game03.dat.tmp", 0700), 0); // the temporary file cannot be made
+    gamestate.playtime = 99;
+    EXPECT_FALSE(field->savegame("game03.dat"));
+    EXPECT_EQ(readall("game03.dat"), before);
+    EXPECT_FALSE(field->savegame(nullptr));
+    EXPECT_FALSE(field->savegame("nofolder/game04.dat"));
+}
+
+TEST_F(SaveTest, DamagedStateIsReportedAndNotApplied)
+{
+    SBUFFER state;
+    field->writestate(state);
+    REPORTCAPTURE reports;
+    for (uint32_t cut : {0u, 8u, state.len() / 2, state.len() - 1}) {
+        SBUFFER shorter;
+        shorter.addbytes(state.data(), cut);
+        CFIELD other;
+        other.mapnumber = 7;
+        uint32_t cursor = 0;
+        EXPECT_FALSE(other.readstate(shorter, cursor)) << cut;
+        EXPECT_EQ(other.mapnumber, 7) << cut;
+    }
+    // Short reads inside the core's serial forms report too; the damaged save itself is a warning.
+    int warnings = 0;
+    for (const REPORTENTRY &r : reports.reports)
+        warnings += r.caption == "警告" && r.text == "セーブデータが正常にロードされなかったようです。";
+    EXPECT_EQ(warnings, 4);
+
+    // A grid header claiming more cells than the file holds.
+    SBUFFER big;
+    big.addbytes(state.data(), state.len());
+    uint32_t gridat = state.len() - 4 - uint32_t(field->grid.cellcount() * 2) - 10;
+    big.data()[gridat + 2] = 0xFF;
+    CFIELD other;
+    uint32_t cursor = 0;
+    EXPECT_FALSE(other.readstate(big, cursor));
+}
+
+TEST_F(SaveTest, ExtraSavedCharactersAreIgnored)
+{
+    SBUFFER state;
+    field->writestate(state);
+    CFIELD other;
+    // The other field's map defines one character fewer: the second saved one has no entry.
+    other.mapinfo = field->mapinfo;
+    other.mapinfo.charas.resize(1);
+    uint32_t cursor = 0;
+    ASSERT_TRUE(other.readstate(state, cursor));
+    EXPECT_EQ(cursor, state.len());
+    EXPECT_EQ(other.mapinfo.charas.count(), 1);
+    EXPECT_EQ(other.mapinfo.charas.get(0)->chara.x, 2);
+}
+
+TEST(SaveHead, LeaderNameCutOnCharacterBoundary)
+{
+    char field[25];
+    // 23 single bytes then a double-byte character: byte 24 would split it.
+    std::string name(23, 'a');
+    name += "村";
+    SSAVEHEAD::settext(field, name.c_str());
+    EXPECT_EQ(std::string(field), std::string(23, 'a'));
+    SSAVEHEAD::settext(field, "short");
+    EXPECT_STREQ(field, "short");
+}
+
+TEST(SaveScramble, PositionsXorWithTheirLowByte)
+{
+    uint8_t b[258] = {};
+    scramblebytes(b, 258);
+    EXPECT_EQ(b[0], 0);
+    EXPECT_EQ(b[1], 1);
+    EXPECT_EQ(b[2], 2);
+    EXPECT_EQ(b[256], 0);
+    EXPECT_EQ(b[257], 1);
+}

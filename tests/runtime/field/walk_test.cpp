@@ -1,0 +1,141 @@
+// Walking: steps, blocking, retrying a refused pattern move, following, edges and falling.
+#include "fieldtest.h"
+
+using WalkTest = FIELDTEST;
+
+// Runs walk steps until the character stands again (at most n steps).
+static void walkuntilstill(CFCHARA &c, int n = 64)
+{
+    walkstep(c);
+    for (int i = 0; i < n && (c.chara.subx || c.chara.suby); ++i)
+        walkstep(c);
+}
+
+TEST_F(WalkTest, StepSlidesIntoTheNextCell)
+{
+    int c = addchara(1, 1, 32, pattern({9}));
+    walkstep(chara(c));
+    EXPECT_EQ(chara(c).chara.x, 2);
+    EXPECT_EQ(chara(c).chara.subx, -128 + 32);
+    EXPECT_EQ(chara(c).chara.dir, 0);
+    EXPECT_EQ(chara(c).chara.lastmove, MOVE_RIGHT);
+    walkstep(chara(c));
+    walkstep(chara(c));
+    walkstep(chara(c));
+    EXPECT_EQ(chara(c).chara.subx, 0);
+    EXPECT_EQ(chara(c).chara.stepspeed, 0);
+}
+
+TEST_F(WalkTest, BlockedMoveIsTriedAgainUnlessNostop)
+{
+    field->grid.setcell(2, 1, 0, 1); // needs ability 5
+    int c = addchara(1, 1, 32, pattern({9, 10}));
+    walkuntilstill(chara(c));
+    EXPECT_EQ(chara(c).chara.x, 1);
+    EXPECT_EQ(chara(c).chara.pc, 0u);
+    walkuntilstill(chara(c));
+    EXPECT_EQ(chara(c).chara.y, 1);
+
+    chara(c).chara.flags |= CHARAFLAG_NS;
+    walkuntilstill(chara(c));
+    walkuntilstill(chara(c));
+    EXPECT_EQ(chara(c).chara.x, 1);
+    EXPECT_EQ(chara(c).chara.y, 2);
+}
+
+TEST_F(WalkTest, AbilityLetsThroughAndOthersBlock)
+{
+    field->grid.setcell(2, 1, 0, 1);
+    int c = addchara(1, 1, 32, pattern({9}));
+    chara(c).moveregions.add(5);
+    walkuntilstill(chara(c));
+    EXPECT_EQ(chara(c).chara.x, 2);
+}
+
+TEST_F(WalkTest, OnlyThePlayerLeavesTheMapAndOnlyOverAnExit)
+{
+    int c = addchara(9, 1, 32, pattern({9}));
+    walkuntilstill(chara(c));
+    EXPECT_EQ(chara(c).chara.x, 9);
+    field->mapinfo.edgeevents[SIDE_RIGHT] = SEVREF(0, 3);
+    walkuntilstill(chara(c));
+    EXPECT_EQ(chara(c).chara.x, 9);
+    field->playerindex = int16_t(c);
+    walkuntilstill(chara(c));
+    EXPECT_EQ(chara(c).chara.x, 10);
+}
+
+TEST_F(WalkTest, LoopingSideWrapsTheWalkerAndTheCamera)
+{
+    field->mapinfo.edgeevents[SIDE_RIGHT].index = -2;
+    field->mapinfo.edgeevents[SIDE_LEFT].index = -2;
+    int c = addchara(9, 1, 32, pattern({9}));
+    field->cameraindex = int16_t(c);
+    field->view.viewx = 100;
+    walkstep(chara(c));
+    EXPECT_EQ(chara(c).chara.x, 0);
+    EXPECT_EQ(field->view.viewx, 100 - 320);
+}
+
+TEST_F(WalkTest, TowardTakesTheShorterWayRoundALoop)
+{
+    int c = addchara(1, 1, 32, -1);
+    EXPECT_EQ(towardx(chara(c), 8), 1);
+    field->mapinfo.edgeevents[SIDE_LEFT].index = -2;
+    field->mapinfo.edgeevents[SIDE_RIGHT].index = -2;
+    EXPECT_EQ(towardx(chara(c), 8), -1);
+    EXPECT_EQ(towardx(chara(c), 6), 2);
+    EXPECT_EQ(towardx(chara(c), 4), 1);
+    EXPECT_EQ(towardx(chara(c), 1), 0);
+}
+
+TEST_F(WalkTest, FollowerStepsOntoTheLeadersPreviousCell)
+{
+    int l = addchara(3, 3, 32, pattern({9}));
+    int f = addchara(2, 3, 0, -1);
+    chara(f).chara.leader = int16_t(l);
+    walkstep(chara(l));
+    walkstep(chara(f));
+    EXPECT_EQ(chara(l).chara.x, 4);
+    EXPECT_EQ(chara(f).chara.x, 3);
+    EXPECT_EQ(chara(f).chara.subx, -128 + 32);
+}
+
+TEST_F(WalkTest, VerticalSpeedFloor)
+{
+    int c = addchara(1, 1, 0, -1);
+    chara(c).chara.z = 30000;
+    chara(c).chara.gravity = 5000;
+    for (int i = 0; i < 4; ++i)
+        walkstep(chara(c));
+    EXPECT_EQ(chara(c).chara.vspeed, -9999);
+}
+
+TEST_F(WalkTest, WaitCountsDownBySpeed)
+{
+    int c = addchara(1, 1, 4, pattern({18, 10, 9}));
+    walkstep(chara(c));
+    EXPECT_EQ(chara(c).chara.wait, 6);
+    walkstep(chara(c));
+    EXPECT_EQ(chara(c).chara.wait, 2);
+    walkstep(chara(c));
+    EXPECT_EQ(chara(c).chara.wait, 0);
+    walkstep(chara(c));
+    EXPECT_EQ(chara(c).chara.x, 2);
+}
+
+TEST_F(WalkTest, ProbeFindsTheCharacterWithPriority)
+{
+    int a = addchara(1, 1, 0, -1);
+    int b = addchara(4, 4, 0, -1);
+    chara(b).pos.flags = POSFLAG_TK;
+    chara(b).pos.priority = 1;
+    SCELLPROBE p = probecell(chara(a), 4, 4);
+    EXPECT_EQ(p.chara, b);
+    EXPECT_EQ(p.pos.pos.flags, POSFLAG_TK);
+    p = probecell(chara(a), 5, 4);
+    EXPECT_EQ(p.chara, -1);
+    EXPECT_EQ(p.cellkind, 0);
+    p = probecell(chara(a), -1, 4);
+    EXPECT_EQ(p.outside, 1);
+}

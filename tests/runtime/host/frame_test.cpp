@@ -1,0 +1,536 @@
+// Pure parts of the display: geometry of the frame, quads, the texture caches' table, frames,
+// animation steps, gauges and glyph pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/base/report.h"
+#include "runtime/host/display.h"
+#include "runtime/host/drawing.h"
+#include "runtime/host/glyph.h"
+#include "runtime/host/host.h"
+#include "runtime/host/pictureplayer.h"
+#include "runtime/host/pictureskin.h"
+#include "runtime/host/sound.h"
+#include "runtime/host/texture.h"
+#include "runtime/host/winstyle.h"
+
+TEST(DISPLAYFRAME, ScreenRectSitsCentredInPowerOfTwoTexture)
+{
+    EXPECT_EQ(rendertextureside(640, 480), 1024);
+    EXPECT_EQ(screenrectfor(640, 480), (SRECT{192, 272, 832, 752}));
+    EXPECT_EQ(rendertextureside(320, 240), 512);
+    EXPECT_EQ(screenrectfor(320, 240), (SRECT{96, 136, 416, 376}));
+    EXPECT_EQ(rendertextureside(512, 100), 512);
+}
+
+TEST(DISPLAYFRAME, CopyRectangleKeepsTheAspect)
+{
+    // 1000 x 480 client for a 640 x 480 base: a = 1.5625, F = 409, t = 1.
+    SRECT r = framecopyrect(1000, 480, 640, 480, 640, 480);
+    EXPECT_EQ(r.left, 115);
+    EXPECT_EQ(r.width(), 409);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.height(), 480);
+    // Exactly twice the base: the whole back buffer.
+    EXPECT_EQ(framecopyrect(1280, 960, 640, 480, 1280, 960), (SRECT{0, 0, 1280, 960}));
+    // Taller than the base: bars above and below.
+    r = framecopyrect(640, 960, 640, 480, 640, 480);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.width(), 640);
+    EXPECT_EQ(r.height(), 240);
+    EXPECT_EQ(framecopyrect(0, 480, 640, 480, 640, 480), SRECT{});
+}
+
+TEST(DISPLAYFRAME, FullScreenCopyKeepsTheAspectAndIsCentred)
+{
+    // A 1920 x 1080 desktop for a 640 x 480 game: 1440 x 1080 in the middle, bars left and right,
+    // not the game stretched x3 across and x2.25 down.
+    EXPECT_EQ(framecopyrect(1920, 1080, 640, 480, 1920, 1080), (SRECT{240, 0, 1680, 1080}));
+    // A mode that is a whole multiple fills the screen.
+    EXPECT_EQ(framecopyrect(1280, 960, 640, 480, 1280, 960), (SRECT{0, 0, 1280, 960}));
+}
+
+TEST(DISPLAYFRAME, FullScreenModeChoice)
+{
+    EXPECT_EQ(choosedisplaymode({{800, 600}, {1280, 960}, {1920, 1080}}, 640, 480).width, 1280);
+    EXPECT_EQ(choosedisplaymode({{800, 600}, {1024, 768}}, 640, 480).width, 1024);
+    SDISPLAYMODE m = choosedisplaymode({{1920, 1440}, {1280, 960}, {2560, 1440}}, 640, 480);
+    EXPECT_EQ(m.width, 1920);
+    EXPECT_EQ(m.height, 1440);
+    EXPECT_EQ(choosedisplaymode({}, 640, 480).width, 0);
+}
+
+TEST(DISPLAYFRAME, WindowScaleCycles)
+{
+    EXPECT_EQ(nextwindowscale(640, 480, 640, 480), 3);
+    EXPECT_EQ(nextwindowscale(960, 720, 640, 480), 4);
+    EXPECT_EQ(nextwindowscale(1280, 960, 640, 480), 2);
+    EXPECT_EQ(nextwindowscale(700, 500, 640, 480), 2);
+}
+
+TEST(DRAWING, AddQuadVertexOrderAndTexels)
+{
+    SVERTEXLIST list;
+    list.addquad(10, 20, 30, 60, 0.5f, 128, 0x00332211, 4, 8, 12, 16, 0, 16, 32);
+    ASSERT_EQ(list.count(), 6);
+    const double up = 1.0 + std::ldexp(1.0, -19);
+    struct {
+        float x, y, u, v;
+    } want[6] = {{10, 20, 4, 8}, {30, 20, 12, 8}, {30, 60, 12, 16}, {30, 60, 12, 16}, {10, 60, 4, 16}, {10, 20, 4, 8}};
+    for (int i = 0; i < 6; i++) {
+        const omra::GLVERTEX &v = list.at(i);
+        EXPECT_EQ(v.x, want[i].x);
+        EXPECT_EQ(v.y, want[i].y);
+        EXPECT_EQ(v.z, 0.5f);
+        EXPECT_EQ(v.rhw, 1.0f);
+        EXPECT_EQ(v.colour, 0x80112233u);
+        EXPECT_FLOAT_EQ(v.u, float(want[i].u / 16 * up));
+        EXPECT_FLOAT_EQ(v.v, float(want[i].v / 32 * up));
+        EXPECT_EQ(v.u, v.u2);
+        EXPECT_EQ(v.v, v.v2);
+    }
+}
+
+TEST(DRAWING, AddQuadTurnsAboutTheCentre)
+{
+    SVERTEXLIST list;
+    // 90 degrees clockwise on screen: the top-left corner goes to the top-right.
+    list.addquad(0, 0, 20, 10, 0, 255, 0, 0, 0, 8, 8, 90, 8, 8);
+    EXPECT_NEAR(list.at(0).x, 15, 1e-4);
+    EXPECT_NEAR(list.at(0).y, -5, 1e-4);
+    EXPECT_NEAR(list.at(2).x, 5, 1e-4);
+    EXPECT_NEAR(list.at(2).y, 15, 1e-4);
+    // sin + cos > 0 and cos - sin < 0 at 90 degrees: u nudged up, v down.
+    EXPECT_GT(list.at(1).u, 1.0f);
+    EXPECT_LT(list.at(2).v, 1.0f);
+    SVERTEXLIST half;
+    half.addquad(0, 0, 10, 10, 0, 255, 0, 0, 0, 8, 8, 180, 8, 8);
+    EXPECT_NEAR(half.at(0).x, 10, 1e-4);
+    EXPECT_NEAR(half.at(0).y, 10, 1e-4);
+    EXPECT_LT(half.at(1).u, 1.0f);
+}
+
+TEST(DRAWING, VertexListRefusesPastItsLimit)
+{
+    SVERTEXLIST list;
+    for (int i = 0; i < 6000; i++)
+        list.addrect(0, 0, 1, 1, 0, 255, 0);
+    EXPECT_EQ(list.count(), 32766); // 5461 whole rectangles; the next would not fit
+    EXPECT_FALSE(list.room(6));
+}
+
+TEST(DRAWING, ColourHelpers)
+{
+    EXPECT_EQ(makeargb(0x80, 0x00112233), 0x80332211u);
+    EXPECT_EQ(blendcolour(0x000000, 0xFFFFFF, 128), 0x7F7F7Fu);
+    EXPECT_EQ(blendcolour(0x0000FF, 0x000000, 255), 0x0000FFu);
+    EXPECT_EQ(offsetrectcopy(SRECT{1, 2, 3, 4}, 10, 20), (SRECT{11, 22, 13, 24}));
+    SRECTCENTRE c = rectcentre(SRECT{10, 20, 30, 60});
+    EXPECT_EQ(c.x, 20);
+    EXPECT_EQ(c.y, 40);
+    EXPECT_EQ(c.width, 20);
+    EXPECT_EQ(c.height, 40);
+}
+
+namespace {
+
+// A cache of entries whose files do not exist: each reports once and stays marked loaded.
+class TEXCACHETEST : public ::testing::Test {
+protected:
+    REPORTCAPTURE capture;
+    STEXCACHE cache;
+    void fill(int n)
+    {
+        for (int i = 0; i < n; i++)
+            cache.lookup(name(i).c_str(), -1, TEXKIND_FILE);
+        cache.trim();
+    }
+    static std::string name(int i) { return "nonexistent/entry" + std::to_string(i) + ".png"; }
+    std::string at(int i) { return cache.entries[size_t(i)]->name.c_str(); }
+};
+
+} // namespace
+
+TEST_F(TEXCACHETEST, LookupFindsByEveryKeyField)
+{
+    EXPECT_EQ(cache.lookup("a.png", -1, TEXKIND_FILE), 0);
+    EXPECT_EQ(cache.lookup("a.png", 0xFF00FF, TEXKIND_FILE), 1);
+    EXPECT_EQ(cache.lookup("a.png", -1, TEXKIND_FILE), 0);
+    EXPECT_EQ(cache.lookup(nullptr, -1, TEXKIND_FILE), -1);
+    EXPECT_EQ(cache.lookup("", -1, TEXKIND_FILE), -1);
+    EXPECT_EQ(cache.count(), 2);
+    EXPECT_EQ(cache.used, (std::vector<int16_t>{0, 1}));
+    // A missing file is reported once; the entry stays marked loaded.
+    ASSERT_EQ(capture.reports.size(), 2u);
+    EXPECT_EQ(capture.reports[0].text, "a.pngロード失敗");
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
+    EXPECT_TRUE(cache.entries[0]->loaded);
+    EXPECT_FALSE(cache.get(0)->exists());
+    EXPECT_EQ(cache.get(5), nullptr);
+}
+
+TEST_F(TEXCACHETEST, TrimKeepsWhatTheFrameUsed)
+{
+    struct CASE {
+        int16_t keep;
+        std::vector<int> used;
+        std::vector<int> after; // entry names in table order
+    } cases[] = {
+        {2, {5, 7}, {5, 7}},
+        {10, {3, 1, 8}, {3, 1, 8, 0, 2, 4, 5, 6, 7, 9}},
+        {4, {3, 1, 8}, {3, 1, 8, 0}},
+        {-1, {9}, {9, 0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {0, {}, {}},
+        {12, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    for (const CASE &c : cases) {
+        cache.clear();
+        cache.keep = -1;
+        fill(10);
+        cache.keep = c.keep;
+        for (int u : c.used)
+            cache.lookup(name(u).c_str(), -1, TEXKIND_FILE);
+        cache.trim();
+        ASSERT_EQ(size_t(cache.count()), c.after.size()) << "keep " << c.keep;
+        for (size_t i = 0; i < c.after.size(); i++)
+            EXPECT_EQ(at(int(i)), name(c.after[i])) << "keep " << c.keep << " at " << i;
+        EXPECT_TRUE(cache.used.empty());
+    }
+}
+
+TEST_F(TEXCACHETEST, ResizeAndGlyphKeys)
+{
+    cache.lookup("x", 0xFFFFFF, TEXKIND_GLYPH, 8, 16, "face");
+    int16_t other = cache.lookup("x", 0xFFFFFF, TEXKIND_GLYPH, 4, 8, "face");
+    EXPECT_EQ(other, 1);
+    cache.resize(-5);
+    EXPECT_EQ(cache.count(), 0);
+    EXPECT_TRUE(cache.used.empty());
+    cache.resize(3);
+    EXPECT_EQ(cache.count(), 3);
+    EXPECT_FALSE(cache.entries[2]->loaded);
+}
+
+namespace {
+
+SPICTURE grid(uint8_t directions, int16_t perdir, uint8_t first)
+{
+    SPICTURE p;
+    p.directions = directions;
+    p.framesperdir = perdir;
+    p.firstdirection = first;
+    for (int i = 0; i < directions * perdir; i++) {
+        SPICTUREFRAME f;
+        f.x = int16_t(i);
+        f.width = 10;
+        f.height = 10;
+        f.duration = 10;
+        p.frames.push_back(f);
+    }
+    return p;
+}
+
+int frameindex(const SPICTURE &p, int d, int n)
+{
+    const SPICTUREFRAME *f = p.frameat(d, n);
+    return f ? f->x : -1;
+}
+
+} // namespace
+
+TEST(PICTURE, FrameAtDirectionAndNumber)
+{
+    SPICTURE eight = grid(8, 3, 0);
+    EXPECT_EQ(frameindex(eight, 0, 0), 0);
+    EXPECT_EQ(frameindex(eight, 47, 0), 0);
+    EXPECT_EQ(frameindex(eight, 3, 0), 3);  // sector 1
+    EXPECT_EQ(frameindex(eight, 3, 4), 4);  // frame 4 mod 3
+    EXPECT_EQ(frameindex(eight, 0, -1), 2); // negative frame numbers wrap
+    SPICTURE four = grid(4, 1, 0);
+    for (int d : {42, 47, 0, 5})
+        EXPECT_EQ(frameindex(four, d, 0), 0) << d;
+    EXPECT_EQ(frameindex(four, 6, 0), 1);
+    EXPECT_EQ(frameindex(four, 18, 0), 2);
+    // Starting at direction 0: no centring offset.
+    SPICTURE straight = grid(4, 1, 1);
+    EXPECT_EQ(frameindex(straight, 47, 0), 3);
+    EXPECT_EQ(frameindex(straight, 11, 0), 0);
+    EXPECT_EQ(grid(0, 1, 0).frameat(0, 0), nullptr);
+    EXPECT_EQ(SPICTURE().frameat(0, 0), nullptr);
+}
+
+TEST(PICTURE, ExtentsAroundPivots)
+{
+    SPICTURE p = grid(1, 2, 0);
+    p.frames[0].pivotx = 4;
+    p.frames[0].pivoty = 10;
+    p.frames[1].width = 20;
+    p.frames[1].pivotx = 5;
+    EXPECT_EQ(p.left(), -5);
+    EXPECT_EQ(p.right(), 15);
+    EXPECT_EQ(p.width(), 20);
+    EXPECT_EQ(p.top(), -10);
+    EXPECT_EQ(p.height(), 20);
+}
+
+namespace {
+
+class PLAYERTEST : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SPICTURE p = grid(1, 6, 0);
+        p.loopstart = 2;
+        p.loopend = 4;
+        SPICTURE broken = grid(1, 3, 0);
+        for (auto &f : broken.frames)
+            f.duration = 0;
+        broken.loopstart = 3;
+        broken.loopend = 2;
+        piccategories[PIC_EFFECT].setpictures({p, broken});
+    }
+    void TearDown() override { piccategories[PIC_EFFECT].clear(); }
+};
+
+} // namespace
+
+TEST_F(PLAYERTEST, OneShotLoopsWhileCountedThenEnds)
+{
+    SANIPLAYER a;
+    a.setpict(0, 7);
+    std::vector<int> seen;
+    for (int i = 0; i < 12 && a.oneshot != 0xFFFE; i++) {
+        a.step(10, PIC_EFFECT);
+        seen.push_back(a.oneshot == 0xFFFE ? -2 : a.oneshotframe);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 2, 3, 4, 5, -2}));
+    EXPECT_EQ(a.oneshottime, 0);
+}
+
+TEST_F(PLAYERTEST, BaseRunsBackwardsAndWraps)
+{
+    SANIPLAYER a;
+    a.base = 0;
+    a.step(25, PIC_EFFECT);
+    EXPECT_EQ(a.baseframe, 2);
+    EXPECT_EQ(a.basetime, 5);
+    a.step(-26, PIC_EFFECT);
+    EXPECT_EQ(a.baseframe, 5);
+    EXPECT_EQ(a.basetime, 9);
+    a.step(61, PIC_EFFECT);
+    EXPECT_EQ(a.baseframe, 0);
+    EXPECT_EQ(a.basetime, 0);
+}
+
+TEST_F(PLAYERTEST, ZeroDurationsAndEmptyLoopsTerminate)
+{
+    SANIPLAYER a;
+    a.base = 1;
+    a.setpict(1, 5);
+    for (int i = 0; i < 10; i++)
+        a.step(100, PIC_EFFECT);
+    EXPECT_EQ(a.oneshot, 0xFFFE);
+    EXPECT_GE(a.baseframe, 0);
+    EXPECT_LT(a.baseframe, 3);
+}
+
+TEST_F(PLAYERTEST, PhaseSpeedBlinks)
+{
+    SANIPLAYER a;
+    a.phasespeed = 16;
+    int hidden = 0;
+    for (int i = 0; i < 16; i++) {
+        a.step(0, PIC_EFFECT);
+        hidden += a.phase >= 128;
+    }
+    EXPECT_EQ(hidden, 8);
+}
+
+TEST_F(PLAYERTEST, TurningHoldsThenTurns)
+{
+    SANIPLAYER a;
+    SPICTURE p = grid(4, 3, 0);
+    p.loopstart = 1;
+    p.loopend = 2;
+    piccategories[PIC_BATTLE].setpictures({p});
+    a.base = 0;
+    uint8_t direction = 0;
+    a.stepturning(30, PIC_BATTLE, direction);
+    EXPECT_EQ(direction, 12);
+    EXPECT_EQ(a.baseframe, 0);
+    EXPECT_EQ(a.loopcount, 64);
+    piccategories[PIC_BATTLE].clear();
+}
+
+TEST_F(PLAYERTEST, ActionMotionSounds)
+{
+    // Durations 3 and 2: five steps; the sound every 2 steps and at the start, the end sound last.
+    static int16_t block[20] = {3, 2};
+    block[17] = 2;
+    block[18] = 7;
+    block[19] = 9;
+    actionblock = [](int index) -> const int16_t * { return index == 4 ? block : nullptr; };
+    soundqueue.clear();
+    SANIPLAYER a;
+    a.setaction(4, 2);
+    EXPECT_EQ(a.actioncounter, 5);
+    EXPECT_EQ(a.actionlength, 5);
+    std::vector<std::vector<int>> heard;
+    for (int i = 0; i < 6; i++) {
+        soundqueue.clear();
+        a.step(0, PIC_EFFECT);
+        std::vector<int> now;
+        for (int k = 0; k < soundqueue.count(); k++)
+            now.push_back(soundqueue.getor(k, -1));
+        heard.push_back(now);
+    }
+    EXPECT_EQ(heard, (std::vector<std::vector<int>>{{7}, {}, {7}, {}, {7, 9}, {}}));
+    EXPECT_EQ(a.actioncounter, 0);
+    a.setaction(-1, 0);
+    EXPECT_EQ(a.actionlength, 0);
+    actionblock = nullptr;
+    soundqueue.clear();
+}
+
+TEST(GAUGE, Columns)
+{
+    struct {
+        int32_t width;
+        double fraction;
+        int32_t full, empty, negative;
+    } cases[] = {
+        {100, 0.5, 50, 50, 0}, {100, -0.25, 0, 75, 25}, {100, 1, 100, 0, 0},   {100, -1, 0, 0, 100},
+        {100, 0, 0, 100, 0},   {100, 3, 100, 0, 0},     {10, 0.99, 9, 1, 0},   {0, 0.5, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SGAUGECOLUMNS g = gaugecolumns(c.width, c.fraction);
+        EXPECT_EQ(g.full, c.full) << c.fraction;
+        EXPECT_EQ(g.empty, c.empty) << c.fraction;
+        EXPECT_EQ(g.negative, c.negative) << c.fraction;
+    }
+}
+
+TEST(GLYPHPIXELS, RowPitchCoverageAndClearing)
+{
+    EXPECT_EQ(glyphrowpitch(32, GLYPH_ONEBIT), 4);
+    EXPECT_EQ(glyphrowpitch(33, GLYPH_ONEBIT), 8);
+    EXPECT_EQ(glyphrowpitch(1, GLYPH_ONEBIT), 4);
+    EXPECT_EQ(glyphrowpitch(5, GLYPH_GRAY64), 8);
+    // A 32-wide one-bit glyph: each row one word, only the last column set.
+    omra::SGLYPHOUTLINE g;
+    g.advance = 32;
+    g.textheight = 3;
+    g.ascent = 2;
+    g.boxwidth = 32;
+    g.boxheight = 2;
+    g.originx = 0;
+    g.originy = 2;
+    g.bits = {0, 0, 0, 1, 0x80, 0, 0, 0};
+    SGLYPHPIXELS px;
+    px.pixels.assign(4, 0x12345678u); // stale content must not survive
+    buildglyphpixels(g, GLYPH_ONEBIT, px);
+    EXPECT_EQ(px.width, 32);
+    EXPECT_EQ(px.height, 4);
+    EXPECT_EQ(px.pixels[31], 0xFFFFFFFFu);
+    EXPECT_EQ(px.pixels[32], 0xFFFFFFFFu);
+    int lit = 0;
+    for (uint32_t p : px.pixels)
+        lit += p != 0 && p != 0x00FFFFFFu;
+    EXPECT_EQ(lit, 2);
+    EXPECT_EQ(px.pixels[3 * 32], 0u);
+    // A short buffer is not read; an empty glyph reads nothing.
+    g.bits.resize(6);
+    buildglyphpixels(g, GLYPH_ONEBIT, px);
+    EXPECT_EQ(px.pixels[31], 0u);
+    omra::SGLYPHOUTLINE space;
+    space.advance = 8;
+    space.textheight = 16;
+    buildglyphpixels(space, GLYPH_ONEBIT, px);
+    EXPECT_EQ(px.width, 8);
+    EXPECT_EQ(px.height, 16);
+    for (uint32_t p : px.pixels)
+        EXPECT_EQ(p, 0u);
+    // Grey levels scale to 255.
+    omra::SGLYPHOUTLINE grey;
+    grey.advance = 2;
+    grey.textheight = 1;
+    grey.ascent = 1;
+    grey.boxwidth = 2;
+    grey.boxheight = 1;
+    grey.originy = 1;
+    grey.bits = {64, 32, 0, 0};
+    buildglyphpixels(grey, GLYPH_GRAY64, px);
+    EXPECT_EQ(px.pixels[0], 0xFFFFFFFFu);
+    EXPECT_EQ(px.pixels[1] >> 24, 127u);
+}
+
+TEST(WINSTYLE, FreshStyleAndGreying)
+{
+    SWINSTYLE s;
+    EXPECT_EQ(s.head.colours[0], -2);
+    EXPECT_EQ(s.head.frame, -2);
+    EXPECT_EQ(s.cursors[0].base & 0x8000, 0x8000);
+    EXPECT_EQ(s.cursors[0].oneshot, 0xFFFE);
+    EXPECT_EQ(s.cursors[0].action, -1);
+    EXPECT_EQ(s.cursors[0].zoom, 1.0);
+    s.head.colours[5] = 0;
+    s.head.greyalpha = int8_t(-128); // 128 as a byte
+    EXPECT_EQ(s.blendcolour(0xFFFFFF), 0x7F7F7Fu);
+    // Copying resolves the pictures: ids without pictures leave nothing to draw.
+    SWINSTYLE t;
+    t.copy(s);
+    EXPECT_EQ(t.head, s.head);
+    EXPECT_EQ(t.skin.background, uint16_t(s.head.background));
+}
+
+#include "core/data/pictrecords.h"
+#include "runtime/host/picturesource.h"
+
+TEST(PICTURESOURCE, RecordFieldsBecomeThePicture)
+{
+    SANIPICT r;
+    r.pict.directions = 4;
+    r.pict.firstdir = 1;
+    r.pict.framesperdir = 2;
+    r.pict.anim[0] = 3;
+    r.pict.anim[1] = 1;
+    r.pict.anim[2] = 5;
+    r.pict.colourkey = 0x00FF00FF;
+    r.pict.partwidth = 6;
+    r.pict.partlength = 12;
+    r.pict.partthird = 7;
+    r.file = "hero.png";
+    SANIFRAME f;
+    f.srcx = 32;
+    f.srcy = 48;
+    f.width = 32;
+    f.height = 48;
+    f.centrex = 16;
+    f.centrey = 40;
+    f.angle = 90;
+    f.wait = 256;
+    r.frames.push_back(f);
+    SPICTURE p = picturefromrecord(r);
+    EXPECT_EQ(p.directions, 4);
+    EXPECT_EQ(p.firstdirection, 1);
+    EXPECT_EQ(p.framesperdir, 2);
+    EXPECT_EQ(p.waitframe, 3);
+    EXPECT_EQ(p.loopstart, 1);
+    EXPECT_EQ(p.loopend, 5);
+    EXPECT_EQ(p.colourkey, 0x00FF00FF);
+    EXPECT_EQ(p.corner, 6);
+    EXPECT_EQ(p.edge, 12);
+    EXPECT_EQ(p.border, 7);
+    EXPECT_STREQ(p.file.c_str(), "hero.png");
+    ASSERT_EQ(p.frames.size(), 1u);
+    const SPICTUREFRAME &g = p.frames[0];
+    EXPECT_EQ(g.x, 32);
+    EXPECT_EQ(g.y, 48);
+    EXPECT_EQ(g.width, 32);
+    EXPECT_EQ(g.height, 48);
+    EXPECT_EQ(g.pivotx, 16);
+    EXPECT_EQ(g.pivoty, 40);
+    EXPECT_EQ(g.angle, 90);
+    EXPECT_EQ(g.duration, 256);
+}

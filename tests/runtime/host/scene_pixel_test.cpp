@@ -1,0 +1,192 @@
+// The common scene parts as they land in the render texture: main fade, spotlight, timers and
+// the offsets the scene objects are drawn with.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/data/gamedb.h"
+#include "platform/gldevice.h"
+#include "platform/image.h"
+#include "runtime/host/display.h"
+#include "tests/runtime/host/standinroot.h"
+#include "runtime/host/texture.h"
+#include "core/data/namedrecords.h"
+
+namespace {
+
+std::vector<std::string> drawn;
+
+class CMARKOBJ : public SOBJECT {
+public:
+    explicit CMARKOBJ(std::string n) : name(std::move(n)) {}
+    int step() override { return 1; }
+    void draw(int32_t x, int32_t y, const SWINSTYLE &) override
+    {
+        drawn.push_back(name + " " + std::to_string(x) + "," + std::to_string(y));
+    }
+    std::string name;
+};
+
+class SCENEPIXELS : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gamedb.base.screenwidth = 320;
+        gamedb.base.screenheight = 240;
+        if (!createheadlessdisplay(320, 240))
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+        ASSERT_EQ(screenrect, (SRECT{96, 136, 416, 376}));
+        displaydevice()->settarget(omra::TARGET_RENDER);
+        displaydevice()->clear(0xFF000000u, true);
+        drawn.clear();
+    }
+    void TearDown() override
+    {
+        glyphcache.clear();
+        picturecache.clear();
+        releasedevice();
+    }
+    uint32_t at(int x, int y)
+    {
+        uint32_t p = 0;
+        EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 1, 1, &p));
+        return p & 0xFFFFFFu;
+    }
+    CHOSTROOT root;
+};
+
+} // namespace
+
+TEST_F(SCENEPIXELS, MainFadeCoversTheGameAreaOnly)
+{
+    root.view.mainfade = 300; // more than full strength is full strength
+    root.view.mainfadecolour = 0x0000FF;
+    root.drawscene(nullptr);
+    EXPECT_EQ(at(200, 200), 0xFF0000u);
+    EXPECT_EQ(at(96, 136), 0xFF0000u);
+    EXPECT_EQ(at(95, 136), 0u);
+    EXPECT_EQ(at(416, 376), 0u);
+}
+
+TEST_F(SCENEPIXELS, SpotlightCentresOnThePlayerOrTheArea)
+{
+    root.view.spotradius = 20;
+    root.view.spotcolour = 0x00FF00;
+    root.drawscene(nullptr);
+    EXPECT_EQ(at(256, 256), 0u);
+    EXPECT_EQ(at(256 + 25, 256), 0x00FF00u);
+    EXPECT_EQ(at(100, 140), 0x00FF00u);
+    EXPECT_EQ(at(90, 140), 0u); // outside the game area nothing is filled
+    displaydevice()->clear(0xFF000000u, true);
+    SSCENEFOCUS player;
+    player.screenx = 40;
+    player.screeny = 30;
+    root.drawscene(&player);
+    EXPECT_EQ(at(136, 166), 0u);
+    EXPECT_EQ(at(256, 256), 0x00FF00u);
+    // A negative radius is no spotlight.
+    displaydevice()->clear(0xFF000000u, true);
+    root.view.spotradius = -1;
+    root.drawscene(nullptr);
+    EXPECT_EQ(at(100, 140), 0u);
+}
+
+TEST_F(SCENEPIXELS, ObjectsDrawBackThenFrontWithTheViewLessTheAreasCorner)
+{
+    root.view.viewx = 100;
+    root.view.viewy = 50;
+    root.frontobjects.add(new CMARKOBJ("front"));
+    root.backobjects.add(new CMARKOBJ("back"));
+    root.drawscene(nullptr);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"back 4,-86", "front 4,-86"}));
+}
+
+TEST_F(SCENEPIXELS, ShownTimersAreNumbersAtTheTopOfTheArea)
+{
+    auto litrow = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = 96; x < 416; ++x)
+                if (at(x, y))
+                    return true;
+        return false;
+    };
+    STIMER t;
+    t.id = 1;
+    t.time = 250;
+    t.flags = 0x00; // not shown
+    root.timers.setoradd(t);
+    root.drawscene(nullptr);
+    EXPECT_FALSE(litrow(136, 168));
+    t.id = 2;
+    t.flags = 0x0C;
+    root.timers.setoradd(t);
+    root.drawscene(nullptr);
+    EXPECT_TRUE(litrow(136, 152));
+    EXPECT_FALSE(litrow(160, 200));
+}
+
+TEST_F(SCENEPIXELS, TileGridIsCentredAndWrapsByItsEdgeMode)
+{
+    // Two 8 x 8 tiles side by side: 0 red, 1 green; a grid of two cells {1, 0}.
+    namespace fs = std::filesystem;
+    fs::create_directories("image/omrat_layers");
+    std::vector<uint32_t> px(16 * 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            px[size_t(y * 16 + x)] = x < 8 ? 0xFFFF0000u : 0xFF00FF00u;
+    ASSERT_TRUE(omra::savepng("image/omrat_layers/tiles.png", 16, 8, px.data(), false));
+    std::memset(gamedb.base.picturefolders[8], 0, 41);
+    std::strcpy(gamedb.base.picturefolders[8], "omrat_layers/");
+    CBTFIELD layer;
+    layer.picture = "tiles.png";
+    layer.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
+    layer.btfc.set32(CBTFLOAD_C::COLOUR, -1);
+    layer.btfc.set32(CBTFLOAD_C::COLOURKEY, -1);
+    layer.btfc.set16(CBTFLOAD_C::TILEWIDTH, 8);
+    layer.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 8);
+    layer.btfc.set16(CBTFLOAD_C::TILESPERROW, 2);
+    layer.grid = CMAP(2, 1, 1, CMAP::EMPTY);
+    layer.grid.setcell(0, 0, 0, 1);
+    layer.grid.setcell(1, 0, 0, 0);
+    layer.draw(0, 0);
+    // Centred on the area's centre (256, 256): x 248 to 263, y 252 to 259.
+    EXPECT_EQ(at(250, 255), 0x00FF00u);
+    EXPECT_EQ(at(260, 255), 0xFF0000u);
+    EXPECT_EQ(at(245, 255), 0u);
+    EXPECT_EQ(at(265, 255), 0u);
+    EXPECT_EQ(at(250, 250), 0u);
+    // Wrapping across repeats the row; a fill colour covers the texture first.
+    layer.btfc.set8(CBTFLOAD_C::LAYERBYTES + 4, 1);
+    layer.btfc.set32(CBTFLOAD_C::COLOUR, 0x804020);
+    displaydevice()->clear(0xFF000000u, true);
+    layer.draw(0, 0);
+    EXPECT_EQ(at(234, 255), 0x00FF00u);
+    EXPECT_EQ(at(244, 255), 0xFF0000u);
+    EXPECT_EQ(at(100, 255), 0xFF0000u);
+    EXPECT_EQ(at(100, 140), 0x204080u); // the rows above the grid are not wrapped
+    EXPECT_EQ(at(250, 250), 0x204080u);
+    EXPECT_EQ(at(5, 5), 0x204080u);
+    fs::remove_all("image/omrat_layers");
+}
+
+TEST_F(SCENEPIXELS, BalloonIsAWindowOfTheTasksStyle)
+{
+    gamedb.base.margins[1] = 4; // the default line gap
+    root.winstyle.head.colours[0] = 0xFFFFFF;
+    root.winstyle.head.colours[5] = 0x0000FF;
+    root.winstyle.head.frame = int16_t(0xFFFF);
+    root.winstyle.head.background = int16_t(0xFFFF);
+    root.winstyle.loadskin();
+    SNMIC name;
+    name.names.add("AB");
+    // 2 cells, fully open: 24 pixels wide centred on x 256, from y 252 to 276.
+    root.drawballoon(256, 256, name, 50, 100, 10, 1);
+    EXPECT_EQ(at(245, 274), 0xFF0000u);
+    EXPECT_EQ(at(266, 274), 0xFF0000u);
+    EXPECT_EQ(at(242, 274), 0u);
+    EXPECT_EQ(at(270, 274), 0u);
+    gamedb.base.margins[1] = 0;
+}

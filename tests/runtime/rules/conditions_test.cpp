@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include "core/base/numeric.h"
+#include "core/base/sstr.h"
+#include "runtime/rules/conditions.h"
+#include "runtime/rules/gamenumber.h"
+#include "rulesfixture.h"
+
+namespace {
+
+class Conditions : public RULESGAME {};
+
+SCOND table(std::initializer_list<SSRCSHORT> pairs)
+{
+    return SCOND(pairs);
+}
+
+} // namespace
+
+TEST_F(Conditions, AddAndRemove)
+{
+    const int16_t INF = SSRCSHORTARRAY::INFINITE;
+    const struct {
+        SCOND before;
+        int16_t id, amount;
+        bool changes;
+        SCOND after;
+    } cases[] = {
+        {table({{1, 5}}), 1, 3, false, table({{1, 5}})},        // levels never add up
+        {table({{1, 2}}), 1, 3, true, table({{1, 3}})},
+        {table({}), 4, 2, true, table({{4, 2}})},
+        {table({{1, 1}}), 1, -2, true, table({})},              // freed
+        {table({{1, 3}}), 1, -1, true, table({{1, 2}})},
+        {table({{1, INF}}), 1, -9999, false, table({{1, INF}})}, // finite removal of infinity
+        {table({{1, INF}}), 1, -INF, true, table({})},
+        {table({{2, 1}}), 1, -1, false, table({{2, 1}})},       // not held
+        {table({{1, 1}}), -1, 5, false, table({{1, 1}})},
+        {table({{1, 1}}), 1, 0, false, table({{1, 1}})},
+    };
+    for (const auto &c : cases) {
+        SCOND t = c.before;
+        EXPECT_EQ(addcond(t, c.id, c.amount, 0), c.changes) << c.id << " " << c.amount;
+        EXPECT_EQ(t, c.before);
+        EXPECT_EQ(addcond(t, c.id, c.amount, 2), c.changes);
+        EXPECT_EQ(t, c.after) << c.id << " " << c.amount;
+    }
+}
+
+TEST_F(Conditions, AddingCancelsListedConditions)
+{
+    cond(3).ida.add(1);
+    cond(3).ida.add(3); // itself: never cancelled
+    SCOND t = table({{1, 2}, {3, 5}});
+    // Level 3 under a held 5 does not rise, but the cancel of 1 is a change.
+    EXPECT_TRUE(addcond(t, 3, 3, 2));
+    EXPECT_EQ(t, table({{3, 5}}));
+    EXPECT_FALSE(addcond(t, 3, 3, 2));
+    // addconds stops at the first change when testing, applies and sorts otherwise.
+    SCOND u = table({{5, 1}});
+    SSRCSHORTARRAY changes{{4, 2}, {0, 1}, {5, -1}};
+    EXPECT_TRUE(testadd(u, changes));
+    EXPECT_TRUE(addconds(u, changes, 0));
+    EXPECT_EQ(u, table({{5, 1}}));
+    EXPECT_TRUE(addconds(u, changes, 1));
+    EXPECT_EQ(u, table({{0, 1}, {4, 2}}));
+}
+
+TEST_F(Conditions, EffectiveConditionsAndRequirement)
+{
+    CBCHARA b;
+    b.conds = table({{5, 2}});
+    b.current.conds = table({{5, 4}, {1, 1}});
+    gamestate.globalids.add(2);
+    gamedb.fixedconds.add(4);
+    EXPECT_EQ(effectiveconds(b), table({{1, 1}, {2, 1}, {4, 1}, {5, 4}}));
+    // Poison counts only while hp is at most a quarter of its maximum (vit).
+    gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::MAXSTAT, 1);
+    setstats(b, {0, 100});
+    cond(5).condc.set16(SCONDINFO::REQCDP, 2);
+    cond(5).condc.set32(SCONDINFO::REQUPPER, 900);
+    cond(5).condc.set32(SCONDINFO::FLAGS, CONDSKIPTURN);
+    b.points.set(2, 25);
+    EXPECT_EQ(effectiveconds(b).get(5), 4);
+    EXPECT_FALSE(teststate(b, 4));
+    b.points.set(2, 26);
+    EXPECT_EQ(effectiveconds(b).get(5), 0);
+    EXPECT_TRUE(teststate(b, 4));
+    EXPECT_EQ(b.conds.get(5), 2); // still held
+    EXPECT_EQ(allconds(b).get(5), 4);
+}
+
+TEST_F(Conditions, StateTests)
+{
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    cond(1).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
+    cond(2).condc.set32(SCONDINFO::FLAGS, CONDSKIPTURN);
+    cond(3).condc.set16(SCONDINFO::CONTROLLOSS, 300);
+    // Which of the levels 1 to 6 each holding passes.
+    const struct {
+        int cond;
+        bool present;
+        bool pass[6];
+    } cases[] = {
+        {-1, true, {true, true, true, true, true, true}},
+        {0, true, {true, false, false, false, false, false}},
+        {1, true, {true, true, false, false, false, false}},
+        {2, true, {true, true, true, false, true, false}},
+        {3, true, {true, true, true, true, false, false}},
+        {-1, false, {false, false, false, false, false, false}},
+    };
+    for (const auto &c : cases) {
+        CBCHARA b;
+        b.present = c.present;
+        if (c.cond >= 0)
+            b.conds.set(c.cond, 1);
+        EXPECT_TRUE(teststate(b, 0));
+        for (int level = 1; level <= 6; ++level) {
+            EXPECT_EQ(teststate(b, level), c.pass[level - 1]) << c.cond << " level " << level;
+            EXPECT_EQ(teststate(b, -level), !c.pass[level - 1]);
+        }
+    }
+    EXPECT_EQ(controlloss(table({{3, 1}, {0, 1}})), 300);
+    EXPECT_EQ(controlloss(table({{0, 1}})), -1);
+}
+
+TEST_F(Conditions, Matches)
+{
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    cond(1).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
+    CBCHARA b;
+    b.side = 1;
+    b.group = 2;
+    EXPECT_TRUE(matches(b, 1, 2, 0x01, 0));
+    EXPECT_FALSE(matches(b, 0, 2, 0x01, 0));
+    EXPECT_TRUE(matches(b, 0, 2, 0x01, 0x02));
+    EXPECT_TRUE(matches(b, 0x80, 2, 0x01, 0));
+    EXPECT_FALSE(matches(b, 1, 3, 0x01, 0));
+    EXPECT_TRUE(matches(b, 1, 3, 0x01, 0x04));
+    EXPECT_TRUE(matches(b, 1, -1, 0x01, 0));
+    b.conds.set(0, 1);
+    EXPECT_FALSE(matches(b, 1, 2, 0x01, 0));
+    EXPECT_TRUE(matches(b, 1, 2, 0x02, 0));
+    EXPECT_FALSE(matches(b, 1, 2, 0x04, 0));
+    b.current.statc.set16(SJSKSTAT_C::DOWNEFC, 3);
+    EXPECT_TRUE(matches(b, 1, 2, 0x04, 0));
+    // The turn-start conditions with filter 0x08; 0x01 counts the second out state.
+    b.conds.clear();
+    b.conds2 = table({{1, 1}});
+    EXPECT_TRUE(matches(b, 1, 2, 0x01, 0x08));
+    EXPECT_FALSE(matches(b, 1, 2, 0x01, 0x09));
+    b.present = 0;
+    EXPECT_FALSE(matches(b, 0x80, -1, 0x07, 0));
+}
+
+TEST_F(Conditions, TickWithChancesAndFollowUps)
+{
+    // Sleep: a turn tick at 300/600 with three rolls; stun at the hit tick.
+    cond(0).condc.set16(SCONDINFO::TICKCHANCE, 300);
+    cond(0).condc.set16(SCONDINFO::TICKROLLS, 3);
+    cond(3).condc.set16(SCONDINFO::TICKCHANCE + 2, 1);
+    SCOND own = table({{0, 5}, {3, 2}});
+    setrandseed(1); // 41 % 600 = 41, 18467 % 600 = 467, 6334 % 600 = 334
+    SDMG r;
+    tickconds(own, r, 0, false);
+    EXPECT_EQ(r.conds.get(0), -1);
+    EXPECT_EQ(r.conds.get(3), 0);
+    // Sure ticking makes a chance of 1 certain.
+    SDMG hit;
+    tickconds(own, hit, 1, true);
+    EXPECT_EQ(hit.conds.get(3), -1);
+    EXPECT_EQ(hit.conds.get(0), 0); // no hit chance
+    // A result that already removes the condition rolls nothing.
+    SDMG removing;
+    removing.conds.set(0, -2);
+    uint64_t before = randdrawcount();
+    tickconds(table({{0, 5}}), removing, 0, false);
+    EXPECT_EQ(removing.conds.get(0), -2);
+    EXPECT_EQ(randdrawcount(), before);
+
+    // Curse turns into poison on a field step: follow-up chance 600.
+    cond(4).condc.set16(SCONDINFO::FOLLOWCHANCE, 600);
+    cond(4).condtable = table({{5, 3}});
+    cond(5).condc.set8(SCONDINFO::FLAGS2, 0x10);
+    cond(5).condc.set8(SCONDINFO::POLARITY, -1);
+    SDMG step;
+    tickconds(table({{4, 1}}), step, 2, false);
+    EXPECT_EQ(step.conds, table({{4, -10000}, {5, 3}}));
+    EXPECT_EQ(step.dmgc.getu16(SDMG::FLAGS) & 0x30, 0x20);
+    EXPECT_EQ(step.conds2.get(5), 3);
+    // No follow-up when the table would not change (poison already held at 3).
+    SDMG none;
+    tickconds(table({{4, 1}, {5, 3}}), none, 2, false);
+    EXPECT_EQ(none.conds.get(4), 0);
+}
+
+TEST_F(Conditions, FactorsAndModifiers)
+{
+    cond(1).condc.set16(SCONDINFO::EXPFACTOR, 120);
+    cond(2).condc.set16(SCONDINFO::EXPFACTOR, 30);
+    cond(2).condc.set16(SCONDINFO::ENCOUNTER, 1800);
+    cond(1).condc.set16(SCONDINFO::ENCOUNTER, 7200);
+    SCOND t = table({{1, 1}, {2, 1}});
+    EXPECT_EQ(expfactor(t), 1.0);
+    EXPECT_EQ(expfactor(table({{1, 1}})), 2.0);
+    EXPECT_EQ(expfactor(table({})), 1.0);
+    EXPECT_EQ(rateproduct(t, true, true), 1.0);
+    EXPECT_EQ(rateproduct(t, true, false), 2.0);
+    EXPECT_EQ(rateproduct(t, false, true), 0.5);
+    gamedb.base.resistlimit = 10;
+    cond(1).t2 = SSRCSHORTARRAY{{0, 8}};
+    cond(2).t2 = SSRCSHORTARRAY{{0, 8}, {3, -1}};
+    EXPECT_EQ(elemresistmods(t), (SSRCSHORTARRAY{{0, 10}, {3, -1}}));
+    cond(5).pairs.add(SSRCIND{1, 2});
+    EXPECT_EQ(convertcond(table({{5, 1}}), 1), 2);
+    EXPECT_EQ(convertcond(table({{5, 1}}), 3), 3);
+}
+
+TEST_F(Conditions, PicturesAndTexts)
+{
+    SSRCINDARRAY pictures;
+    pictures.add(SSRCIND{0, 100});
+    pictures.add(SSRCIND{7, 107});
+    gamedb.actions.atgrow(8)->ids.add(7); // kind 8 falls back to 7
+    cond(0).condc.set16(SCONDINFO::PICTURES + 4, 8);
+    cond(0).condc.set8(SCONDINFO::PICTURES + 6, 0); // priority 0: ignored
+    EXPECT_EQ(picturekind(table({{0, 1}}), pictures, 21), 100);
+    cond(0).condc.set8(SCONDINFO::PICTURES + 6, 2);
+    EXPECT_EQ(picturekind(table({{0, 1}}), pictures, 21), 107);
+    EXPECT_EQ(picturekind(table({{0, 1}}), pictures, 20), 100);
+    EXPECT_EQ(findpicture(pictures, 9, false), -2);
+    EXPECT_EQ(findpicture(pictures, 9, true), 100);
+    EXPECT_EQ(typetocategory(20), 3);
+    EXPECT_EQ(categorytotype(7), 18);
+    EXPECT_EQ(categorysection(0), 17);
+    EXPECT_EQ(typetocategory(26), -1);
+    EXPECT_EQ(categorysection(9), 0);
+
+    SSTR t;
+    condlisttext(t, 10000);
+    EXPECT_STREQ(t.c_str(), " ∞");
+    condlisttext(t, -10000);
+    EXPECT_STREQ(t.c_str(), " -∞");
+    condlisttext(t, 3);
+    EXPECT_STREQ(t.c_str(), " 3");
+    cond(5).condc.set8(SCONDINFO::FLAGS2, 0x10);
+    SSTR list;
+    condtext(table({{1, 2}, {5, 3}}), list);
+    EXPECT_STREQ(list.c_str(), "\npoison 3");
+}
+
+TEST_F(Conditions, CollectAnnounced)
+{
+    cond(1).condc.set8(SCONDINFO::POLARITY, 1);
+    cond(2).condc.set8(SCONDINFO::POLARITY, -1);
+    SCOND out;
+    // Additions record by polarity; removals of held conditions with the other sign.
+    EXPECT_TRUE(collectannounced(table({}), SSRCSHORTARRAY{{1, 2}, {2, 1}}, 2, false, out));
+    EXPECT_EQ(out, table({{1, 2}}));
+    SCOND out2;
+    EXPECT_TRUE(collectannounced(table({{2, 3}}), SSRCSHORTARRAY{{2, -5}}, 2, false, out2));
+    EXPECT_FALSE(collectannounced(table({{2, 3}}), SSRCSHORTARRAY{{2, -1}}, 3, false, out2));
+    EXPECT_FALSE(collectannounced(table({{2, 10000}}), SSRCSHORTARRAY{{2, -5}}, 2, false, out2));
+    EXPECT_FALSE(collectannounced(table({}), SSRCSHORTARRAY{{1, 2}}, 2, true, out2));
+    EXPECT_TRUE(wouldaffect(table({}), SSRCSHORTARRAY{{2, 1}}, -2, false));
+}
+
+TEST_F(Conditions, PassiveEntries)
+{
+    // Mute: a fire-only entry (element 1) adding a scope bit, two repeats and a user drain;
+    // blind: an entry without elements adding a target drain.
+    cond(1).passives.resize(1);
+    SPASSIVE &fire = cond(1).passives.entries[0];
+    fire.elements.set(1, 1);
+    fire.passc.set8(SPASSIVE::SCOPE, 0x40);
+    fire.passc.set8(SPASSIVE::REPEAT, 2);
+    fire.passc.set16(SPASSIVE::TRIGGER, 0x04);
+    fire.recoil1.add(SRECOIL{2, 0, 1800});
+    cond(2).passives.resize(1);
+    cond(2).passives.entries[0].recoil2.add(SRECOIL{1, 2, 900});
+    cond(2).passives.entries[0].passc.set8(SPASSIVE::REPEAT, -3);
+    SCOND t = table({{1, 1}, {2, 1}});
+    const SSRCSHORTARRAY firehit{{1, 5}}, icehit{{0, 5}};
+    EXPECT_TRUE(passiveelementtest(fire, firehit));
+    EXPECT_FALSE(passiveelementtest(fire, icehit));
+    EXPECT_EQ(scopebits(t, firehit), 0x40);
+    EXPECT_EQ(scopebits(t, icehit), 0);
+    EXPECT_EQ(repeatbonus(t, firehit), 2);
+    EXPECT_EQ(repeatbonus(t, icehit), 0);
+    SFLATARRAY<SRECOIL> drains;
+    adddrains(t, firehit, drains);
+    adddrains(t, icehit, drains);
+    ASSERT_EQ(drains.count(), 1);
+    EXPECT_EQ(drains[0].value, 1800);
+    addtargetdrains(t, icehit, drains);
+    EXPECT_EQ(drains.count(), 2);
+    EXPECT_EQ(triggerflags(t), 0x04);
+}
+
+TEST_F(Conditions, DecayElementsAndCostLimits)
+{
+    cond(0).condc.set16(SCONDINFO::DECAY, 2);
+    cond(1).idb.add(3);
+    cond(2).condc.set16(SCONDINFO::COSTCDP, 0);
+    cond(2).condc.set32(SCONDINFO::COSTLIMIT, 10);
+    SCOND t = table({{0, 5}, {1, 2}, {2, 1}});
+    SSRCSHORTARRAY changes;
+    decayconds(t, changes);
+    EXPECT_EQ(changes, (SSRCSHORTARRAY{{0, -2}}));
+    SDMG r;
+    removebyelements(t, r, SSRCSHORTARRAY{{3, 1}});
+    EXPECT_EQ(r.conds.get(1), -1);
+    r.conds.set(1, -5);
+    removebyelements(t, r, SSRCSHORTARRAY{{3, 1}});
+    EXPECT_EQ(r.conds.get(1), -5);
+    EXPECT_FALSE(costlimited(t, SLONGVECTOR{10}));
+    EXPECT_TRUE(costlimited(t, SLONGVECTOR{11}));
+    EXPECT_FALSE(costlimited(table({{0, 1}}), SLONGVECTOR{11}));
+}

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "core/base/numeric.h"
+#include "runtime/rules/conditions.h"
+#include "runtime/rules/gamenumber.h"
+#include "runtime/rules/pointvalues.h"
+#include "rulesfixture.h"
+
+namespace {
+
+class PointValues : public RULESGAME {
+protected:
+    void SetUp() override
+    {
+        RULESGAME::SetUp();
+        // hp (2) has its maximum in vit (1) and knock-out (sleep, 0) at zero; mp (0) by str (0).
+        gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::MAXSTAT, 1);
+        gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::ZEROCOND, 0);
+        gamedb.cdps.at(0)->cdpc.set16(SCDPINFO::MAXSTAT, 0);
+        cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    }
+};
+
+} // namespace
+
+TEST(PointAddLimited, Table)
+{
+    const int32_t INF = 100000000, MAX = 99999999;
+    const struct {
+        int32_t v, upper, lower, delta;
+        bool changes;
+        int32_t after;
+    } cases[] = {
+        {95, 100, 0, 10, true, 100},
+        {100, 100, 0, 10, false, 100},
+        {-5, 100, 0, -1, false, -5},
+        {5, 100, 0, -10, true, 0},
+        {5, 100, -50, -100, true, -50},
+        {INF, INF, 0, -10, false, INF},
+        {-INF, INF, 0, 10, false, -INF},
+        {50, 100, 0, 0, false, 50},
+        {MAX - 1, INF, 0, 10, true, MAX},
+        {MAX, INF, 0, 10, true, MAX + 10},      // at 99,999,999 with an infinite upper bound
+        {-MAX + 1, INF, -INF, -10, true, -MAX},
+        {0, INF, -MAX, -2000000000, true, -MAX},
+        {10, 5, 0, 1, false, 10},
+    };
+    for (const auto &c : cases) {
+        int32_t v = c.v;
+        EXPECT_EQ(pointaddlimited(&v, c.upper, c.lower, c.delta, false), c.changes) << c.v << " " << c.delta;
+        EXPECT_EQ(v, c.v);
+        EXPECT_EQ(pointaddlimited(&v, c.upper, c.lower, c.delta, true), c.changes);
+        EXPECT_EQ(v, c.after) << c.v << " " << c.delta;
+    }
+    SCDPOINT points;
+    EXPECT_TRUE(addclamped(points, 3, 100, 0, 7, true));
+    EXPECT_EQ(points.get(3), 7);
+    EXPECT_FALSE(addclamped(points, -1, 100, 0, 7, true));
+}
+
+TEST_F(PointValues, MaximumFollowsTheStatUnderConditions)
+{
+    CBCHARA b;
+    setstats(b, {30, 100});
+    EXPECT_EQ(cdpmax(b, 2), 100);
+    EXPECT_EQ(cdpmax(b, 1), 99999999);
+    EXPECT_EQ(cdpmax(b, 9), 99999999);
+    cond(1).statmult.set(0, 3600);
+    cond(1).statmult.set(1, 1801);
+    b.conds.set(1, 1);
+    EXPECT_EQ(cdpmax(b, 2), 51); // the ceiling of 50.03
+}
+
+TEST_F(PointValues, ApplyResultWithRateCap)
+{
+    CBCHARA b;
+    setstats(b, {0, 100});
+    b.points.set(2, 10);
+    SDMG r;
+    r.points.set(2, 80);
+    r.points2.set(2, 1800);
+    EXPECT_TRUE(applyresult(b, r, 0));
+    EXPECT_EQ(b.points.get(2), 10);
+    EXPECT_TRUE(applyresult(b, r, 1));
+    EXPECT_EQ(b.points.get(2), 50); // recovery fills only half of the maximum
+    EXPECT_FALSE(applyresult(b, r, 1));
+}
+
+TEST_F(PointValues, ZeroConditionRules)
+{
+    CBCHARA b;
+    setstats(b, {0, 100});
+    b.points.set(2, 10);
+    // A loss to 0 adds the zero-condition.
+    SDMG hit;
+    hit.points.set(2, -30);
+    EXPECT_TRUE(applyresult(b, hit, 1));
+    EXPECT_EQ(b.points.get(2), 0);
+    EXPECT_EQ(b.conds.get(0), 1);
+    EXPECT_FALSE(teststate(b, 2));
+    // While the zero-condition is held the value takes no change.
+    SDMG heal;
+    heal.points.set(2, 40);
+    EXPECT_FALSE(applyresult(b, heal, 1));
+    EXPECT_EQ(b.points.get(2), 0);
+    // A value above 0 under a held zero-condition falls to 0.
+    b.points.set(2, 5);
+    applyresult(b, heal, 1);
+    EXPECT_EQ(b.points.get(2), 0);
+    // A result that removes the zero-condition brings the value back to 1 before its change.
+    SDMG revive;
+    revive.conds.set(0, -10000);
+    revive.points.set(2, 9);
+    EXPECT_TRUE(applyresult(b, revive, 1));
+    EXPECT_EQ(b.conds.get(0), 0);
+    EXPECT_EQ(b.points.get(2), 10);
+    EXPECT_TRUE(teststate(b, 2));
+}
+
+TEST_F(PointValues, LowerBounds)
+{
+    CBCHARA b;
+    setstats(b, {0, 100});
+    gamedb.cdps.at(2)->cdpc.set32(SCDPINFO::LOWER, -20);
+    gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::ZEROCOND, -1);
+    b.points.set(2, 10);
+    SDMG hit;
+    hit.points.set(2, -50);
+    applyresult(b, hit, 1);
+    EXPECT_EQ(b.points.get(2), 0);
+    // The second flag 0x100 makes the lower bound binding.
+    hit.dmgc.set16(SDMG::FLAGS2, 0x100);
+    b.points.set(2, 10);
+    applyresult(b, hit, 1);
+    EXPECT_EQ(b.points.get(2), -20);
+    // So does a condition with flag 0x80 while the value is above the bound.
+    hit.dmgc.set16(SDMG::FLAGS2, 0);
+    cond(4).condc.set32(SCONDINFO::FLAGS, CONDLOWERBOUND);
+    b.conds.set(4, 1);
+    b.points.set(2, 10);
+    applyresult(b, hit, 1);
+    EXPECT_EQ(b.points.get(2), -20);
+    // The action gauge has no lower bound but the band.
+    gamedb.base.gaugecdp = 1;
+    SDMG drain;
+    drain.points.set(1, -500);
+    applyresult(b, drain, 1);
+    EXPECT_EQ(b.points.get(1), -500);
+}
+
+TEST_F(PointValues, SpeedAndTables)
+{
+    CBCHARA b;
+    setstats(b, {0, 0, 12});
+    compileequation(gamedb.gaugeequation, "agi*2+1", "test");
+    EXPECT_EQ(battlerspeed(b), 25);
+    gamedb.base.resistlimit = 5;
+    b.current.elemtable = SSRCSHORTARRAY{{1, 4}};
+    cond(2).t2 = SSRCSHORTARRAY{{1, 3}, {2, -1}};
+    b.conds.set(2, 1);
+    EXPECT_EQ(elemresists(b), (SSRCSHORTARRAY{{1, 5}, {2, -1}}));
+    EXPECT_EQ(condresists(b), SSRCSHORTARRAY());
+}
+
+TEST_F(PointValues, MemberExperienceAndEquipment)
+{
+    CMEMBER m;
+    cond(1).condc.set16(SCONDINFO::EXPFACTOR, 120);
+    m.conds.set(1, 1);
+    EXPECT_EQ(scaleexp(m, 100, 60), 200);
+    EXPECT_EQ(scaleexp(m, 100, 120), 400);
+    EXPECT_EQ(scaleexp(m, 100, 0), 100);
+    EXPECT_EQ(scaleexp(m, 9999999999999999LL, 60), 9999999999999999LL);
+    cond(1).condc.set16(SCONDINFO::EXPFACTOR, 0);
+    EXPECT_EQ(scaleexp(m, 100, 60), 0);
+    m.equipment.add(SSRCIND{0, 7});
+    m.equipment.add(SSRCIND{1, 7});
+    m.equipment.add(SSRCIND{2, 8});
+    EXPECT_EQ(countequipped(m, 7), 2);
+    EXPECT_EQ(countequipped(m, 9), 0);
+    EXPECT_EQ(countequipped(m, -1), 0);
+}

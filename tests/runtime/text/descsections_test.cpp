@@ -1,0 +1,206 @@
+// Description sections on the demo game converted by the converter: chances, before-and-after
+// values, words of a target range, id lists, resistances with their infinities and condition
+// changes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
+#include "core/data/namedrecords.h"
+#include "core/data/tables.h"
+#include "runtime/text/descsections.h"
+#include "runtime/text/msgtemplate.h"
+#include "runtime/text/textpieces.h"
+#include "tests/runtime/text/textgame.h"
+
+namespace {
+
+class DESCSECTIONS : public TEXTGAME {
+protected:
+    void SetUp() override
+    {
+        TEXTGAME::SetUp();
+        std::memcpy(savedlabels, gamedb.base.labels, sizeof savedlabels);
+    }
+    void TearDown() override { std::memcpy(gamedb.base.labels, savedlabels, sizeof savedlabels); }
+    static void label(int offset, const char *text)
+    {
+        char *l = gamedb.base.labels[(offset - 548) / 25];
+        std::memset(l, 0, 25);
+        std::strncpy(l, text, 24);
+    }
+    static SSTR name(const SNMICEX *r) { return r ? displayname(*r) : SSTR(""); }
+    char savedlabels[SGAMEDB_C::labelcount][25];
+};
+
+} // namespace
+
+TEST_F(DESCSECTIONS, ChanceTexts)
+{
+    EXPECT_STREQ(chancetext(75, 2).c_str(), "12.5%×2");
+    EXPECT_STREQ(chancetext(0, 5).c_str(), "0%");
+    EXPECT_STREQ(chancetext(5, 0).c_str(), "0%");
+    EXPECT_STREQ(chancetext(600, 1).c_str(), "100.0%×1");
+    EXPECT_STREQ(chancetext(1, 3).c_str(), "0.2%×3");
+}
+
+TEST_F(DESCSECTIONS, ArrowTexts)
+{
+    struct {
+        int32_t before, after;
+        bool always;
+        const char *want;
+    } rows[] = {
+        {0, 30, true, "0 ⇒ 30"}, {0, 30, false, "0 ⇒ 30"}, {12, 12, false, "12"},
+        {0, 0, false, ""},       {0, 0, true, "0"},        {5, 100000000, false, "5 ⇒ ∞"},
+    };
+    for (auto &r : rows) {
+        SSTR d;
+        arrowtext(d, r.before, r.after, r.always);
+        EXPECT_STREQ(d.c_str(), r.want) << r.before << " " << r.after;
+    }
+}
+
+TEST_F(DESCSECTIONS, WordsBreakOnceTheWholeDescriptionIsLong)
+{
+    SSTR d;
+    addword(d, "ab");
+    EXPECT_STREQ(d.c_str(), "ab");
+    SSTR thirty(std::string(30, 'x').c_str());
+    d = thirty;
+    addword(d, "ab");
+    EXPECT_EQ(d, thirty + " ab");
+    d = thirty;
+    addword(d, "abc");
+    EXPECT_EQ(d, thirty + "\nabc");
+    // The whole description counts, not its last line.
+    addword(d, "z");
+    EXPECT_EQ(d, thirty + "\nabc\nz");
+}
+
+TEST_F(DESCSECTIONS, TargetRangeWords)
+{
+    const char *texts[] = {"全", "単", "群", "皆", "P3", "P4", "P5", "B6", "B7"};
+    for (int k = 0; k < 9; k++)
+        label(998 + 25 * k, texts[k]);
+    struct {
+        uint8_t range;
+        const char *want;
+    } rows[] = {
+        {0x00, "全"},     {0x01, "単"},       {0x02, "群"},      {0x04, "皆"},       {0x08, "P3全"},
+        {0x09, "単"},     {0x11, "P4単"},     {0x13, "群"},      {0x22, "P5群"},     {0x24, "皆"},
+        {0x30, "P5全"},   {0x40, "B6 全"},    {0x80, "全 B7"},   {0xC9, "B6 単 B7"},
+    };
+    for (auto &r : rows)
+        EXPECT_STREQ(targettext(r.range).c_str(), r.want) << int(r.range);
+    EXPECT_STREQ(basetext(548 + 25 * 56).c_str(), "");
+    EXPECT_STREQ(basetext(549).c_str(), "");
+    EXPECT_STREQ(basetext(998).c_str(), "全");
+}
+
+TEST_F(DESCSECTIONS, IdListShowsMetEntriesUnderAHeading)
+{
+    ASSERT_GE(gamedb.items.count(), 3);
+    SDTPINFO *items = gamedb.datatypes.at(7);
+    ASSERT_NE(items, nullptr);
+    int16_t kept = items->dictslot;
+    items->dictslot = 9;
+    gamestate.addzuk(7, 0);
+    gamestate.addzuk(7, 1);
+    SSTR d("前");
+    idlisttext(d, gamedb.items, "品", SINDEXARRAY{0, 2}, 7);
+    EXPECT_EQ(d, SSTR("前\n%ct3《品》%ct1\n") + gamedb.items.at(0)->getname());
+    SSTR none;
+    idlisttext(none, gamedb.items, "品", SINDEXARRAY{2}, 7);
+    EXPECT_STREQ(none.c_str(), "");
+    items->dictslot = kept;
+}
+
+TEST_F(DESCSECTIONS, ResistanceDifferencesWithInfinities)
+{
+    ASSERT_GE(gamedb.conds.count(), 2);
+    label(598, "耐性");
+    label(623, "攻撃");
+    SSTR c0 = name(gamedb.conds.at(0)), c1 = name(gamedb.conds.at(1));
+    SSRCSHORTARRAY newt{{0, 10000}, {1, 5}}, oldt{{0, 50}, {1, 5}};
+    SSTR d;
+    resisttext(d, &newt, &oldt, nullptr, nullptr, 10, 0, 0);
+    EXPECT_EQ(d, SSTR("%ct3") + c0 + "耐性%ct1 %ctu+∞%cd");
+    // With the battler's own table its value comes first.
+    SSRCSHORTARRAY current{{0, 20}};
+    d.clear();
+    resisttext(d, &newt, &oldt, &current, nullptr, 10, 0, 0);
+    EXPECT_EQ(d, SSTR("%ct3") + c0 + "耐性%ct1 20%ctu+∞%cd");
+    // Heading, no suffix; falling from infinity and a plain difference.
+    SSRCSHORTARRAY high{{0, 10000}, {1, 30}}, low{{0, 20}, {1, -10000}};
+    d = "前";
+    resisttext(d, &low, &high, nullptr, nullptr, 10, DESC_HEADING, 0);
+    EXPECT_EQ(d, SSTR("前\n%ct3《") + name(getsysmsg(59)) + "》%ct1\n%ct3" + c0 + "%ct1 %ctd-∞%cd\n%ct3" + c1 +
+                     "%ct1 %ctd-∞%cd");
+    d.clear();
+    SSRCSHORTARRAY neg{{1, -10000}}, back{{1, 0}};
+    resisttext(d, &back, &neg, nullptr, nullptr, 10, 0, 0);
+    EXPECT_EQ(d, SSTR("%ct3") + c1 + "耐性%ct1 %ctu+∞%cd");
+    d.clear();
+    SSRCSHORTARRAY a{{1, 10}}, b{{1, 25}};
+    resisttext(d, &b, &a, nullptr, nullptr, 10, 0, 0);
+    EXPECT_EQ(d, SSTR("%ct3") + c1 + "耐性%ct1 %ctu+15%cd");
+    // No difference: no line.
+    d.clear();
+    resisttext(d, &a, &a, nullptr, nullptr, 10, DESC_HEADING, 0);
+    EXPECT_STREQ(d.c_str(), "");
+}
+
+TEST_F(DESCSECTIONS, ResistanceValuesAndElements)
+{
+    ASSERT_GE(gamedb.elements.count(), 1);
+    label(598, "耐性");
+    label(623, "攻撃");
+    SSTR e0 = name(gamedb.elements.at(0));
+    SSRCSHORTARRAY newt{{0, 30}}, computed{{0, 45}};
+    SSTR d;
+    resisttext(d, &newt, nullptr, nullptr, nullptr, 11, DESC_VALUES, 1);
+    EXPECT_EQ(d, SSTR("%ct3") + e0 + "攻撃%ct1 30");
+    d.clear();
+    resisttext(d, &newt, nullptr, nullptr, &computed, 11, DESC_VALUES, 0);
+    EXPECT_EQ(d, SSTR("%ct3") + e0 + "耐性%ct1 30 ⇒ 45");
+    d.clear();
+    resisttext(d, &newt, nullptr, nullptr, &computed, 11, DESC_VALUES | DESC_HEADING, 1);
+    EXPECT_EQ(d, SSTR("%ct3《") + name(getsysmsg(61)) + "》%ct1\n%ct3" + e0 + "%ct1 30 ⇒ 45");
+    // Value mode needs a new table.
+    d.clear();
+    resisttext(d, nullptr, &newt, nullptr, &computed, 11, DESC_VALUES, 0);
+    EXPECT_STREQ(d.c_str(), "");
+    // Hidden entries give no line.
+    displaycondition = [](const SNMICEX &) { return 0; };
+    resisttext(d, &newt, nullptr, nullptr, nullptr, 11, DESC_VALUES, 0);
+    EXPECT_STREQ(d.c_str(), "");
+}
+
+TEST_F(DESCSECTIONS, ConditionChanges)
+{
+    ASSERT_GE(gamedb.conds.count(), 2);
+    SSTR c0 = name(gamedb.conds.at(0)), c1 = name(gamedb.conds.at(1));
+    SSTR label = getsysmsg(62)->getname(), heading = name(getsysmsg(62));
+    SSRCSHORTARRAY oldt{{0, 1}, {5000, 0}}, newt{{1, 2}, {0, 0}};
+    SSTR d;
+    condchangestext(d, &oldt, &newt, 0, 0);
+    EXPECT_EQ(d, SSTR("%ct3") + label + "%ct1 %ctd-" + c0 + "%cd\n%ct3" + label + "%ct1 %ctu+" + c1 + "%cd");
+    d.clear();
+    condchangestext(d, &oldt, &newt, 0, DESC_HEADING | DESC_VALUES);
+    EXPECT_EQ(d, SSTR("%ct3《") + heading + "》%ct1\n" + c0 + "\n" + c1);
+    // Listed as the dictionary allows with mode -2.
+    displaycondition = [](const SNMICEX &) { return 0; };
+    d.clear();
+    condchangestext(d, &oldt, &newt, -2, 0);
+    EXPECT_STREQ(d.c_str(), "");
+    condchangestext(d, &oldt, &oldt, 0, DESC_HEADING);
+    EXPECT_STREQ(d.c_str(), "");
+}
+
+TEST_F(DESCSECTIONS, CampHeading)
+{
+    EXPECT_STREQ(headingtext("道具", "本文").c_str(), "%ct3【道具】%ct1\n本文");
+}

@@ -1,0 +1,221 @@
+// Marked-up text as it lands in the render texture on a headless OpenGL context: colours, a
+// faded colour, ruby, an icon and the shadow, against a golden frame, plus the text window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/data/gamedb.h"
+#include "platform/gldevice.h"
+#include "platform/image.h"
+#include "runtime/host/display.h"
+#include "runtime/host/picture.h"
+#include "runtime/host/pictureplayer.h"
+#include "runtime/host/texture.h"
+#include "runtime/host/winstyle.h"
+#include "runtime/text/tagtext.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TAGFRAME : public ::testing::Test {
+protected:
+    fs::path folder;
+    SWINSTYLE style;
+
+    void SetUp() override
+    {
+        if (!createheadlessdisplay(320, 240))
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+        ASSERT_EQ(screenrect, (SRECT{96, 136, 416, 376}));
+        displaydevice()->settarget(omra::TARGET_RENDER);
+        displaydevice()->clear(0xFF000000u, true);
+        std::string name = "omrat_tag_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 25);
+        folder = fs::path("image") / name;
+        fs::create_directories(folder);
+        for (int c = 0; c < PIC_CATEGORIES; c++) {
+            std::string f = name + "/";
+            std::memset(gamedb.base.picturefolders[c], 0, 41);
+            std::memcpy(gamedb.base.picturefolders[c], f.c_str(), f.size() + 1);
+        }
+        // An icon sheet of one solid 16 x 16 icon.
+        std::vector<uint32_t> px(16 * 16, 0xFF20C040u);
+        ASSERT_TRUE(omra::savepng((folder / "icon.png").string(), 16, 16, px.data(), false));
+        SPICTURE icon;
+        icon.directions = 1;
+        icon.framesperdir = 1;
+        icon.file = "icon.png";
+        SPICTUREFRAME f;
+        f.width = 16;
+        f.height = 16;
+        icon.frames.push_back(f);
+        piccategories[PIC_ICON].setpictures({icon});
+        // t1 white, t2 green, t3 yellow, tu blue, td red; colour 5 dark blue; grey alpha 128.
+        int32_t colours[6] = {0xFFFFFF, 0x00FF00, 0x00FFFF, 0xFF0000, 0x0000FF, 0x400000};
+        for (int i = 0; i < 6; i++)
+            style.head.colours[i] = colours[i];
+        style.head.greyalpha = int8_t(128);
+        style.head.tiling = 0;
+    }
+    void TearDown() override
+    {
+        piccategories.clear();
+        picturecache.clear();
+        glyphcache.clear();
+        releasedevice();
+        if (!folder.empty())
+            fs::remove_all(folder);
+    }
+    uint32_t at(int x, int y)
+    {
+        uint32_t p = 0;
+        EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 1, 1, &p));
+        return p & 0xFFFFFFu;
+    }
+    int count(int x0, int y0, int w, int h, uint32_t colour)
+    {
+        int n = 0;
+        for (int y = y0; y < y0 + h; y++)
+            for (int x = x0; x < x0 + w; x++)
+                n += at(x, y) == colour;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(TAGFRAME, ColoursRubyAndIconMatchTheGoldenFrame)
+{
+    const int x = 120, y = 180;
+    TAGLAYOUT r = drawtagtext(x, y, "%c700赤%ct2緑%cdw灰\n%rs漢字%rcかんじ%re%o[0]x", 0xFFFFFFFFu, 0xFFFFFF, 0, 0, 0, 1,
+                              TAG_RUBY | TAG_SHADOW, 0, nullptr, style, 1);
+    EXPECT_EQ(r.speed, 0);
+    EXPECT_EQ(r.shown, 7);
+    EXPECT_EQ(r.widest, 7);
+    EXPECT_EQ(r.lines, 2);
+    // Red 224 ("7" is 224), t2 and the default white faded half way to colour 5.
+    EXPECT_GT(count(x, y, 16, 16, 0xE00000), 10);
+    EXPECT_GT(count(x + 16, y, 16, 16, 0x00FF00), 10);
+    EXPECT_GT(count(x + 32, y, 16, 16, 0x7F7F9F), 10);
+    // Shadows in colour 5 below and right of the glyphs.
+    EXPECT_GT(count(x, y, 48, 17, 0x000040), 10);
+    // The ruby, still in the faded colour, in the 8 rows above the second line, over the two
+    // base characters only.
+    EXPECT_GT(count(x, y + 8, 24, 8, 0x7F7F9F), 5);
+    EXPECT_EQ(count(x + 24, y + 8, 8, 8, 0x7F7F9F), 0);
+    // The icon fills the two cells after the base characters.
+    EXPECT_EQ(count(x + 32, y + 16, 16, 16, 0x20C040), 256);
+    EXPECT_GT(count(x + 48, y + 16, 8, 16, 0x7F7F9F), 5);
+
+    const int gx = x - 8, gy = y - 8, gw = 72, gh = 48;
+    std::vector<uint32_t> px(size_t(gw * gh));
+    ASSERT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, gx, gy, gw, gh, px.data()));
+    for (uint32_t &p : px)
+        p |= 0xFF000000u;
+    std::string golden = std::string(OMRA_SOURCE_DIR) + "/tests/runtime/text/data/tagframe.png";
+    if (std::getenv("OMRA_WRITE_GOLDEN")) {
+        ASSERT_TRUE(omra::savepng(golden, gw, gh, px.data(), true));
+    }
+    omra::SIMAGE want;
+    ASSERT_TRUE(omra::loadimage(golden, want)) << golden;
+    ASSERT_EQ(want.width, gw);
+    ASSERT_EQ(want.height, gh);
+    int differ = 0;
+    for (size_t i = 0; i < px.size(); i++)
+        differ += (want.pixels[i] | 0xFF000000u) != px[i];
+    EXPECT_EQ(differ, 0);
+}
+
+TEST_F(TAGFRAME, TextWindowFillsItsRectangleAndPlacesTitleAndBody)
+{
+    style.head.background = int16_t(-1);
+    style.head.frame = int16_t(-1);
+    style.loadskin();
+    TEXTWINDOWPARAMS w;
+    w.x = 120;
+    w.y = 160;
+    w.title = "T";
+    w.body = "ab\ncd";
+    w.colour = 0xFFFFFF;
+    w.margin = 4;
+    w.mincells = 6;
+    SRECT r = drawtextwindow(w, style, 1);
+    // 6 cells wide; title 16 + margin, body two lines.
+    EXPECT_EQ(r, (SRECT{116, 156, 172, 216}));
+    // The window without a background picture is a fill in colour 5.
+    EXPECT_EQ(at(117, 157), 0x000040u);
+    EXPECT_EQ(at(171, 215), 0x000040u);
+    EXPECT_EQ(at(172, 215), 0u);
+    // The title in t3, the body below the title and the margin.
+    EXPECT_GT(count(120, 160, 8, 16, 0xFFFF00), 5);
+    EXPECT_GT(count(120, 180, 16, 16, 0xFFFFFF), 5);
+    EXPECT_GT(count(120, 196, 16, 16, 0xFFFFFF), 5);
+    // Half open: the rectangle returned is half the height.
+    w.steps = 4;
+    w.step = 2;
+    EXPECT_EQ(drawtextwindow(w, style, 0), (SRECT{116, 156, 172, 186}));
+}
+
+TEST_F(TAGFRAME, TextWindowMakesRoomForItsPicture)
+{
+    std::vector<uint32_t> px(24 * 40, 0xFFFF0000u);
+    ASSERT_TRUE(omra::savepng((folder / "face.png").string(), 24, 40, px.data(), false));
+    SPICTURE face;
+    face.directions = 1;
+    face.framesperdir = 1;
+    face.file = "face.png";
+    SPICTUREFRAME f;
+    f.width = 24;
+    f.height = 40;
+    face.frames.push_back(f);
+    piccategories[PIC_FACE].setpictures({face});
+    SANIPLAYER player;
+    player.base = 0;
+    TEXTWINDOWPARAMS w;
+    w.x = 200;
+    w.y = 200;
+    w.title = "T";
+    w.body = "a";
+    w.margin = 2;
+    w.picturecategory = PIC_FACE;
+    w.picture = &player;
+    // 3 cells under the picture's 24 pixels; the title's 16 and the margin over its 40.
+    w.hanchor = 3;
+    w.vanchor = 2;
+    SRECT r = drawtextwindow(w, style, 0);
+    EXPECT_EQ(r, (SRECT{174, 169, 202, 231}));
+    // A picture index with the high bit set does not count.
+    player.base = 0x8000;
+    EXPECT_EQ(drawtextwindow(w, style, 0), (SRECT{190, 181, 202, 219}));
+    // Extra width on the left and a minimum of body lines.
+    w.extrawidth = 10;
+    w.minlines = 3;
+    w.hanchor = 1;
+    w.vanchor = 1;
+    EXPECT_EQ(drawtextwindow(w, style, 0), (SRECT{198, 198, 220, 268}));
+}
+
+TEST_F(TAGFRAME, LabelBoxAndItsText)
+{
+    style.head.background = int16_t(-1);
+    style.head.frame = int16_t(-1);
+    style.loadskin();
+    // Right edge at x, 4 cells for a 1-byte text, the text at the box's right.
+    drawlabel(200, 200, "I", 4, 0xFFFFFF, -1, LABEL_RIGHT | LABEL_RIGHTTEXT, style);
+    EXPECT_EQ(at(168, 200), 0x000040u);
+    EXPECT_EQ(at(199, 215), 0x000040u);
+    EXPECT_EQ(at(200, 200), 0u);
+    EXPECT_EQ(at(167, 200), 0u);
+    EXPECT_EQ(count(168, 200, 24, 16, 0xFFFFFF), 0);
+    EXPECT_GT(count(192, 200, 8, 16, 0xFFFFFF), 3);
+    // Centred on x, the text at the left of the box.
+    drawlabel(100, 240, "II", 4, 0xFFFFFF, -1, LABEL_CENTRE, style);
+    EXPECT_EQ(at(84, 240), 0x000040u);
+    EXPECT_EQ(at(83, 240), 0u);
+    EXPECT_GT(count(84, 240, 16, 16, 0xFFFFFF), 3);
+    EXPECT_EQ(count(100, 240, 16, 16, 0xFFFFFF), 0);
+}
