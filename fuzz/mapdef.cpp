@@ -11,8 +11,8 @@
 #include "converter/script/mapdef.h"
 #include "core/base/report.h"
 #include "core/data/mapinfo.h"
+#include "core/code/oplayout.h"
 #include "fuzz/scratchfolder.h"
-#include "tests/converter/script/evwalk.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     for (int i = 0; i < back.events.count(); i++) {
         std::string why;
-        if (!evwalk::walkevent(*back.events.get(i), &why)) {
+        if (!walkevent(*back.events.get(i), &why)) {
             std::fprintf(stderr, "map event %d does not walk: %s\n", i, why.c_str());
             std::abort();
         }

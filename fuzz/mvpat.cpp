@@ -10,7 +10,7 @@
 #include "converter/script/mvpat.h"
 #include "converter/tokenizer.h"
 #include "core/base/report.h"
-#include "tests/converter/script/evwalk.h"
+#include "core/code/oplayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     SBUFFER code;
     compilemvpat(tok, code);
     std::string why;
-    if (code.len() < 2 || !evwalk::walkmvpat(code, &why)) {
+    if (code.len() < 2 || !walkmvpat(code, &why)) {
         std::fprintf(stderr, "pattern does not walk: %s\n", why.c_str());
         std::abort();
     }

@@ -10,7 +10,7 @@
 #include "converter/script/eventfile.h"
 #include "converter/script/expr.h"
 #include "core/base/report.h"
-#include "tests/converter/script/evwalk.h"
+#include "core/code/oplayout.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void setuptable()
 void check(const SBUFFER &code, const char *what)
 {
     std::string why;
-    if (!evwalk::walkevent(code, &why)) {
+    if (!walkevent(code, &why)) {
         std::fprintf(stderr, "%s does not walk: %s\n", what, why.c_str());
         std::abort();
     }
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     SBUFFER expression;
     compileexpr(expression, text.c_str(), "m0,", "x,y", "f");
     std::string why;
-    if (!evwalk::walkexpr(expression, &why)) {
+    if (!walkexpr(expression, &why)) {
         std::fprintf(stderr, "expression does not walk: %s\n", why.c_str());
         std::abort();
     }

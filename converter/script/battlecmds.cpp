@@ -12,7 +12,7 @@
 #include "converter/numbers.h"
 #include "converter/recordline.h"
 #include "converter/script/battlersub.h"
-#include "converter/script/evcode.h"
+#include "core/code/evcode.h"
 #include "converter/script/operands.h"
 #include "converter/textconv.h"
 #include "converter/valueparsers.h"

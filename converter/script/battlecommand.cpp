@@ -10,7 +10,7 @@
 #include "converter/progress.h"
 #include "converter/scanner.h"
 #include "converter/script/cmdfields.h"
-#include "converter/script/evcode.h"
+#include "core/code/evcode.h"
 #include "converter/script/expr.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"

@@ -6,7 +6,7 @@
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "converter/script/evcode.h"
+#include "core/code/evcode.h"
 #include "converter/script/operands.h"
 #include "converter/script/statements.h"
 #include "converter/tokenizer.h"

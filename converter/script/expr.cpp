@@ -9,7 +9,7 @@
 #include "converter/numbers.h"
 #include "converter/scanner.h"
 #include "converter/script/eventfile.h"
-#include "converter/script/evcode.h"
+#include "core/code/evcode.h"
 #include "converter/script/operands.h"
 #include "converter/valueparsers.h"
 

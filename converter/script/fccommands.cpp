@@ -7,7 +7,7 @@
 #include "converter/battlerdef.h"
 #include "converter/cvreport.h"
 #include "converter/script/cmdfields.h"
-#include "converter/script/evcode.h"
+#include "core/code/evcode.h"
 #include "converter/script/mapcommands.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"

@@ -7,8 +7,8 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/script/cmdforms.h"
-#include "converter/script/evcode.h"
-#include "converter/script/evrecords.h"
+#include "core/code/evcode.h"
+#include "core/code/scrpicture.h"
 #include "converter/script/operands.h"
 #include "converter/script/statements.h"
 
@@ -22,7 +22,8 @@ enum IMAGESUB : int8_t {
 
 void setpicture(SSTMTCTX &ctx)
 {
-    SSCRPICTREC rec;
+    SSCRPICTURE rec;
+    rec.timeunits = 8;
     std::string picture(ctx.ops.whole(",)"));
     if (!picture.empty()) {
         size_t colon = picture.find(':');
@@ -31,7 +32,7 @@ void setpicture(SSTMTCTX &ctx)
         int32_t type = findkey(consttable.entry(0).keys.c_str(), ",", typeword.c_str(), ctx.context.c_str());
         rec.category = int16_t(picturecategory(type));
         const char *list = type >= 0 ? consttable.entry(type).keys.c_str() : "";
-        rec.picture = findkeyspecial(list, ",", name.c_str(), nullptr, ctx.context.c_str());
+        rec.setbasepicture(int16_t(findkeyspecial(list, ",", name.c_str(), nullptr, ctx.context.c_str())));
         rec.first = int16_t(readint(ctx, 0));
         rec.second = int16_t(readint(ctx, 0));
         // Positions are kept in 1/16 pixel.

@@ -6,7 +6,7 @@
 
 #include "converter/progress.h"
 #include "converter/script/cmdfields.h"
-#include "converter/script/evcode.h"
+#include "core/code/evcode.h"
 #include "converter/script/fccommands.h"
 #include "converter/script/itemcommands.h"
 #include "converter/usage.h"

@@ -10,7 +10,7 @@
 #include "converter/numbers.h"
 #include "converter/script/battlerparts.h"
 #include "converter/script/battlersub.h"
-#include "converter/script/evcode.h"
+#include "core/code/evcode.h"
 #include "converter/script/operands.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"

@@ -7,7 +7,7 @@
 #include "converter/battlerdef.h"
 #include "converter/progress.h"
 #include "converter/script/cmdfields.h"
-#include "converter/script/evcode.h"
+#include "core/code/evcode.h"
 #include "converter/textconv.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"

@@ -167,11 +167,6 @@ void compileargs(SBUFFER &code, ARGFORM form, SMVARGS &args)
 
 } // namespace
 
-bool ismvpatyield(uint16_t id)
-{
-    return id <= MV_WAIT || id == MV_WAITSTAN || id == MV_WAITEDAN;
-}
-
 void compilemvpat(SSCTOK &tok, SBUFFER &code)
 {
     const char *name = toksplit(tok, ",", BLANKS, nullptr);

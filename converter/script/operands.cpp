@@ -7,7 +7,7 @@
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "converter/script/evcode.h"
+#include "core/code/evcode.h"
 #include "converter/script/expr.h"
 #include "converter/valueparsers.h"
 

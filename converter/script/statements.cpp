@@ -7,7 +7,7 @@
 #include "converter/cursor.h"
 #include "converter/cvreport.h"
 #include "converter/scanner.h"
-#include "converter/script/evcode.h"
+#include "core/code/evcode.h"
 
 namespace {
 

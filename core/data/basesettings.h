@@ -1,8 +1,8 @@
 #pragma once
 // The base settings block of the game database: 3200 bytes of section 0 that hold every
-// system-wide setting of a game. Each plain record below knows its own size and stores
-// its fields one by one at their offsets (toraw / fromraw); bytes that no field covers
-// are written as 0.
+// system-wide setting of a game. Each plain record below knows its own size and lists its
+// fields once, with their offsets (fields, core/base/fieldlist.h); toraw and fromraw run that
+// list, and bytes that no field covers are written as 0.
 #include <cstddef>
 #include <cstdint>
 
@@ -15,6 +15,7 @@ struct SMUSICSET {
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
     bool operator==(const SMUSICSET &) const = default;
 };
 
@@ -37,6 +38,7 @@ struct STRANSITION {
     void setdefault(int code);
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
     bool operator==(const STRANSITION &) const = default;
 };
 
@@ -52,6 +54,7 @@ struct SWINSTYLEHEAD {
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
     bool operator==(const SWINSTYLEHEAD &) const = default;
 };
 
@@ -71,6 +74,7 @@ struct SGAININFO {
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
     bool operator==(const SGAININFO &) const = default;
 };
 
@@ -84,6 +88,7 @@ struct SRATEOPTS {
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
     bool operator==(const SRATEOPTS &) const = default;
 };
 
@@ -98,6 +103,7 @@ struct SATKRATE {
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
     bool operator==(const SATKRATE &) const = default;
 };
 
@@ -117,6 +123,7 @@ struct SPENRATE {
     double curve(double x) const;
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
     bool operator==(const SPENRATE &) const = default;
 };
 
@@ -136,6 +143,7 @@ struct SESCRATE {
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
     bool operator==(const SESCRATE &) const = default;
 };
 
@@ -220,5 +228,6 @@ struct SGAMEDB_C {
     void reset();
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
     bool operator==(const SGAMEDB_C &) const = default;
 };

@@ -1,12 +1,11 @@
 #include "core/data/battletables.h"
 
 #include "core/base/sbuffer.h"
-#include "core/data/rawfield.h"
+#include "core/base/fieldlist.h"
 
 #include <algorithm>
 #include <cstring>
 
-using namespace omra::raw;
 
 namespace {
 
@@ -25,24 +24,18 @@ void skiprest(const SBUFFER &source, uint32_t &cursor, uint32_t wanted)
 
 } // namespace
 
-void SDMGLABELROW::toraw(uint8_t *p) const
+template <class SELF, class IO> void SDMGLABELROW::fields(SELF &r, IO &io)
 {
-    std::memset(p, 0, size);
-    puttext(p, 0, label, 24);
-    puti16(p, 26, life);
-    puti16(p, 28, action);
-    puti16(p, 30, loops);
-    puti16(p, 32, time);
+    io.text(0, r.label, sizeof r.label);
+    io(26, r.life);
+    io(28, r.action);
+    io(30, r.loops);
+    io(32, r.time);
 }
 
-void SDMGLABELROW::fromraw(const uint8_t *p)
-{
-    gettext(p, 0, label, 24);
-    life = geti16(p, 26);
-    action = geti16(p, 28);
-    loops = geti16(p, 30);
-    time = geti16(p, 32);
-}
+void SDMGLABELROW::toraw(uint8_t *p) const { omra::writefields(*this, p); }
+
+void SDMGLABELROW::fromraw(const uint8_t *p) { omra::readfields(*this, p); }
 
 const SDMGLABELROW *SDMGLABELS::row(int level) const
 {
@@ -56,17 +49,28 @@ void SDMGLABELS::clear()
     *this = SDMGLABELS();
 }
 
+namespace {
+
+// The table's head; its row count is the caller's.
+template <class SELF, class IO, class COUNT> void labelhead(SELF &t, IO &io, COUNT &rows)
+{
+    io.text(0, t.name1, sizeof t.name1);
+    io.text(25, t.name2, sizeof t.name2);
+    io(52, t.value);
+    io(56, rows);
+    io(57, t.levelbyte);
+    io.array(64, t.values);
+}
+
+} // namespace
+
 void SDMGLABELS::write(SBUFFER &target) const
 {
-    uint8_t head[headsize] = {};
+    uint8_t head[headsize];
     size_t n = std::min(rows.size(), maxrows);
-    puttext(head, 0, name1, 24);
-    puttext(head, 25, name2, 24);
-    puti32(head, 52, value);
-    putu8(head, 56, (uint8_t)n);
-    putu8(head, 57, levelbyte);
-    for (int i = 0; i < 3; ++i)
-        putreal(head, 64 + 8 * i, values[i]);
+    const uint8_t count = uint8_t(n);
+    omra::FIELDWRITER io(head, headsize);
+    labelhead(*this, io, count);
     target.addbytes(head, headsize);
     uint8_t raw[SDMGLABELROW::size];
     for (size_t i = 0; i < n; ++i) {
@@ -79,13 +83,10 @@ void SDMGLABELS::read(const SBUFFER &source, uint32_t &cursor)
 {
     uint8_t head[headsize] = {};
     source.readdata2(head, headsize, cursor);
-    gettext(head, 0, name1, 24);
-    gettext(head, 25, name2, 24);
-    value = geti32(head, 52);
-    uint32_t n = getu8(head, 56);
-    levelbyte = getu8(head, 57);
-    for (int i = 0; i < 3; ++i)
-        values[i] = getreal(head, 64 + 8 * i);
+    uint8_t count = 0;
+    omra::FIELDREADER io(head, headsize);
+    labelhead(*this, io, count);
+    uint32_t n = count;
 
     // Rows the section cannot hold are not made.
     uint32_t fit = std::min<uint32_t>(n, left(source, cursor) / SDMGLABELROW::size);

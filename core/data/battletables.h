@@ -20,6 +20,7 @@ struct SDMGLABELROW {
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
     bool operator==(const SDMGLABELROW &) const = default;
 };
 

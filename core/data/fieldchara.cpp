@@ -1,109 +1,63 @@
 #include "core/data/fieldchara.h"
 
-#include "core/data/rawfield.h"
+#include "core/base/fieldlist.h"
 #include "core/data/serial.h"
 
 #include <algorithm>
 #include <cstring>
 
-using namespace omra::raw;
 
-void SFCHLOAD_C::toraw(uint8_t *p) const
+template <class SELF, class IO> void SFCHLOAD_C::fields(SELF &r, IO &io)
 {
-    std::memset(p, 0, size);
-    puti16(p, 0, x);
-    puti16(p, 2, y);
-    putu8(p, 4, dir);
-    puti16(p, 6, map);
-    puti16(p, 8, picture);
-    puti16(p, 10, oneshot);
-    puti16(p, 12, basetime);
-    puti16(p, 14, oneshottime);
-    puti16(p, 16, loopcount);
-    puti16(p, 18, baseframe);
-    puti16(p, 20, oneshotframe);
-    puti16(p, 22, actionmode);
-    puti16(p, 24, actioncounter);
-    puti16(p, 26, actionlength);
-    puti16(p, 28, action);
-    puti16(p, 30, blinkphase);
-    puti16(p, 32, phasespeed);
-    putreal(p, 40, zoom);
-    puti16(p, 48, id);
-    puti8(p, 50, width);
-    puti8(p, 51, height);
-    puti16(p, 52, partypos);
-    puti16(p, 54, member);
-    putu16(p, 56, flags);
-    puti16(p, 58, mvpat);
-    puti16(p, 60, leader);
-    puti16(p, 62, carrier);
-    putu8(p, 64, visible);
-    putu32(p, 68, pc);
-    puti16(p, 72, wait);
-    puti16(p, 74, subx);
-    puti16(p, 76, suby);
-    puti16(p, 78, z);
-    puti16(p, 80, stepspeed);
-    puti16(p, 82, vspeed);
-    puti16(p, 84, tmpmvpat);
-    putu32(p, 88, tmppc);
-    putu8(p, 92, lastmove);
-    putu8(p, 93, hurried);
-    puti16(p, 94, speed);
-    puti16(p, 96, gravity);
-    putu8(p, 98, noencounter);
-    putu8(p, 99, nostepeffects);
-    music.toraw(p + 100);
+    io(0, r.x);
+    io(2, r.y);
+    io(4, r.dir);
+    io(6, r.map);
+    io(8, r.picture);
+    io(10, r.oneshot);
+    io(12, r.basetime);
+    io(14, r.oneshottime);
+    io(16, r.loopcount);
+    io(18, r.baseframe);
+    io(20, r.oneshotframe);
+    io(22, r.actionmode);
+    io(24, r.actioncounter);
+    io(26, r.actionlength);
+    io(28, r.action);
+    io(30, r.blinkphase);
+    io(32, r.phasespeed);
+    io(40, r.zoom);
+    io(48, r.id);
+    io(50, r.width);
+    io(51, r.height);
+    io(52, r.partypos);
+    io(54, r.member);
+    io(56, r.flags);
+    io(58, r.mvpat);
+    io(60, r.leader);
+    io(62, r.carrier);
+    io(64, r.visible);
+    io(68, r.pc);
+    io(72, r.wait);
+    io(74, r.subx);
+    io(76, r.suby);
+    io(78, r.z);
+    io(80, r.stepspeed);
+    io(82, r.vspeed);
+    io(84, r.tmpmvpat);
+    io(88, r.tmppc);
+    io(92, r.lastmove);
+    io(93, r.hurried);
+    io(94, r.speed);
+    io(96, r.gravity);
+    io(98, r.noencounter);
+    io(99, r.nostepeffects);
+    io.sub(100, r.music);
 }
 
-void SFCHLOAD_C::fromraw(const uint8_t *p)
-{
-    x = geti16(p, 0);
-    y = geti16(p, 2);
-    dir = getu8(p, 4);
-    map = geti16(p, 6);
-    picture = geti16(p, 8);
-    oneshot = geti16(p, 10);
-    basetime = geti16(p, 12);
-    oneshottime = geti16(p, 14);
-    loopcount = geti16(p, 16);
-    baseframe = geti16(p, 18);
-    oneshotframe = geti16(p, 20);
-    actionmode = geti16(p, 22);
-    actioncounter = geti16(p, 24);
-    actionlength = geti16(p, 26);
-    action = geti16(p, 28);
-    blinkphase = geti16(p, 30);
-    phasespeed = geti16(p, 32);
-    zoom = getreal(p, 40);
-    id = geti16(p, 48);
-    width = geti8(p, 50);
-    height = geti8(p, 51);
-    partypos = geti16(p, 52);
-    member = geti16(p, 54);
-    flags = getu16(p, 56);
-    mvpat = geti16(p, 58);
-    leader = geti16(p, 60);
-    carrier = geti16(p, 62);
-    visible = getu8(p, 64);
-    pc = getu32(p, 68);
-    wait = geti16(p, 72);
-    subx = geti16(p, 74);
-    suby = geti16(p, 76);
-    z = geti16(p, 78);
-    stepspeed = geti16(p, 80);
-    vspeed = geti16(p, 82);
-    tmpmvpat = geti16(p, 84);
-    tmppc = getu32(p, 88);
-    lastmove = getu8(p, 92);
-    hurried = getu8(p, 93);
-    speed = geti16(p, 94);
-    gravity = geti16(p, 96);
-    noencounter = getu8(p, 98);
-    nostepeffects = getu8(p, 99);
-    music.fromraw(p + 100);
-}
+void SFCHLOAD_C::toraw(uint8_t *p) const { omra::writefields(*this, p); }
+
+void SFCHLOAD_C::fromraw(const uint8_t *p) { omra::readfields(*this, p); }
 
 void SFCHLOAD::write(SBUFFER &target) const
 {

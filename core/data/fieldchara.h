@@ -73,6 +73,7 @@ struct SFCHLOAD_C {
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
     bool operator==(const SFCHLOAD_C &) const = default;
 };
 

@@ -1,26 +1,22 @@
 #include "core/data/mapcells.h"
 
-#include "core/data/rawfield.h"
+#include "core/base/fieldlist.h"
 #include "core/data/serial.h"
 
 #include <algorithm>
 #include <cstring>
 
-using namespace omra::raw;
 
-void SPOSINFO0_C::toraw(uint8_t *p) const
+template <class SELF, class IO> void SPOSINFO0_C::fields(SELF &r, IO &io)
 {
-    putu8(p, 0, flags);
-    putu8(p, 1, priority);
-    puti16(p, 2, height);
+    io(0, r.flags);
+    io(1, r.priority);
+    io(2, r.height);
 }
 
-void SPOSINFO0_C::fromraw(const uint8_t *p)
-{
-    flags = getu8(p, 0);
-    priority = getu8(p, 1);
-    height = geti16(p, 2);
-}
+void SPOSINFO0_C::toraw(uint8_t *p) const { omra::writefields(*this, p); }
+
+void SPOSINFO0_C::fromraw(const uint8_t *p) { omra::readfields(*this, p); }
 
 void SPOSINFO0::write(SBUFFER &target) const
 {
@@ -40,26 +36,19 @@ void SPOSINFO0::read(const SBUFFER &source, uint32_t &cursor)
     event.read(source, cursor);
 }
 
-void SMAPCELL_C::toraw(uint8_t *p) const
+template <class SELF, class IO> void SMAPCELL_C::fields(SELF &r, IO &io)
 {
-    std::memset(p, 0, size);
-    puti16(p, 0, encount);
-    puti16(p, 2, ani);
-    puti16(p, 4, ans);
-    puti16(p, 6, anw);
-    puti16(p, 8, bdtype);
-    putu8(p, 10, blh);
+    io(0, r.encount);
+    io(2, r.ani);
+    io(4, r.ans);
+    io(6, r.anw);
+    io(8, r.bdtype);
+    io(10, r.blh);
 }
 
-void SMAPCELL_C::fromraw(const uint8_t *p)
-{
-    encount = geti16(p, 0);
-    ani = geti16(p, 2);
-    ans = geti16(p, 4);
-    anw = geti16(p, 6);
-    bdtype = geti16(p, 8);
-    blh = getu8(p, 10);
-}
+void SMAPCELL_C::toraw(uint8_t *p) const { omra::writefields(*this, p); }
+
+void SMAPCELL_C::fromraw(const uint8_t *p) { omra::readfields(*this, p); }
 
 void SMAPCELL::write(SBUFFER &target) const
 {

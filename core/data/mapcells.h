@@ -30,6 +30,7 @@ struct SPOSINFO0_C {
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
     bool operator==(const SPOSINFO0_C &) const = default;
 };
 
@@ -67,6 +68,7 @@ struct SMAPCELL_C {
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
     bool operator==(const SMAPCELL_C &) const = default;
 };
 

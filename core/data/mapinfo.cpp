@@ -1,12 +1,11 @@
 #include "core/data/mapinfo.h"
 
 #include "core/data/sections.h"
-#include "core/data/rawfield.h"
+#include "core/base/fieldlist.h"
 #include "core/data/serial.h"
 
 #include <cstring>
 
-using namespace omra::raw;
 
 CFLDMAPINFO_C::CFLDMAPINFO_C()
 {
@@ -26,46 +25,26 @@ void CFLDMAPINFO_C::setmapdefaults()
     holcircleradius = -1;
 }
 
-void CFLDMAPINFO_C::toraw(uint8_t *p) const
+template <class SELF, class IO> void CFLDMAPINFO_C::fields(SELF &r, IO &io)
 {
-    std::memset(p, 0, size);
-    for (int i = 0; i < 4; ++i)
-        music[i].toraw(p + 8 * i);
-    battlefadeout.toraw(p + 32);
-    battlefadein.toraw(p + 48);
-    puti16(p, 64, mainfadedepth);
-    puti32(p, 68, mainfadecolour);
-    puti16(p, 72, btlmainfadedepth);
-    puti32(p, 76, btlmainfadecolour);
-    puti16(p, 80, holcircleradius);
-    puti32(p, 84, holcirclecolour);
-    for (int i = 0; i < 4; ++i)
-        puti32(p, 88 + 4 * i, scrollbend[i]);
-    for (int i = 0; i < 4; ++i)
-        putu8(p, 104 + i, displayout[i]);
-    puti32(p, 108, picturecolour);
-    puti16(p, 112, picturenumber);
+    io.subs(0, r.music);
+    io.sub(32, r.battlefadeout);
+    io.sub(48, r.battlefadein);
+    io(64, r.mainfadedepth);
+    io(68, r.mainfadecolour);
+    io(72, r.btlmainfadedepth);
+    io(76, r.btlmainfadecolour);
+    io(80, r.holcircleradius);
+    io(84, r.holcirclecolour);
+    io.array(88, r.scrollbend);
+    io.array(104, r.displayout);
+    io(108, r.picturecolour);
+    io(112, r.picturenumber);
 }
 
-void CFLDMAPINFO_C::fromraw(const uint8_t *p)
-{
-    for (int i = 0; i < 4; ++i)
-        music[i].fromraw(p + 8 * i);
-    battlefadeout.fromraw(p + 32);
-    battlefadein.fromraw(p + 48);
-    mainfadedepth = geti16(p, 64);
-    mainfadecolour = geti32(p, 68);
-    btlmainfadedepth = geti16(p, 72);
-    btlmainfadecolour = geti32(p, 76);
-    holcircleradius = geti16(p, 80);
-    holcirclecolour = geti32(p, 84);
-    for (int i = 0; i < 4; ++i)
-        scrollbend[i] = geti32(p, 88 + 4 * i);
-    for (int i = 0; i < 4; ++i)
-        displayout[i] = getu8(p, 104 + i);
-    picturecolour = geti32(p, 108);
-    picturenumber = geti16(p, 112);
-}
+void CFLDMAPINFO_C::toraw(uint8_t *p) const { omra::writefields(*this, p); }
+
+void CFLDMAPINFO_C::fromraw(const uint8_t *p) { omra::readfields(*this, p); }
 
 CFLDMAPINFO::CFLDMAPINFO()
 {

@@ -35,6 +35,7 @@ struct CFLDMAPINFO_C {
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
     bool operator==(const CFLDMAPINFO_C &) const = default;
 };
 

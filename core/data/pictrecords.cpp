@@ -1,60 +1,46 @@
 #include "core/data/pictrecords.h"
 
-#include "core/data/rawfield.h"
+#include "core/base/fieldlist.h"
 #include "core/data/serial.h"
 
 #include <cstring>
 
-using namespace omra::raw;
 
-void SANIPICT_C::toraw(uint8_t *p) const
+template <class SELF, class IO> void SANIPICT_C::fields(SELF &r, IO &io)
 {
-    std::memset(p, 0, size);
-    putu8(p, 0, directions);
-    putu8(p, 1, firstdir);
-    puti16(p, 2, framesperdir);
-    for (int i = 0; i < 3; ++i)
-        putu8(p, 4 + i, anim[i]);
-    puti32(p, 8, rectx);
-    puti32(p, 12, recty);
-    puti32(p, 16, rectw);
-    puti32(p, 20, recth);
-    puti32(p, 24, colourkey);
-    puti16(p, 28, partwidth);
-    puti16(p, 30, partlength);
-    puti16(p, 32, partthird);
+    io(0, r.directions);
+    io(1, r.firstdir);
+    io(2, r.framesperdir);
+    io.array(4, r.anim);
+    io(8, r.rectx);
+    io(12, r.recty);
+    io(16, r.rectw);
+    io(20, r.recth);
+    io(24, r.colourkey);
+    io(28, r.partwidth);
+    io(30, r.partlength);
+    io(32, r.partthird);
 }
 
-void SANIPICT_C::fromraw(const uint8_t *p)
+void SANIPICT_C::toraw(uint8_t *p) const { omra::writefields(*this, p); }
+
+void SANIPICT_C::fromraw(const uint8_t *p) { omra::readfields(*this, p); }
+
+template <class SELF, class IO> void SANIFRAME::fields(SELF &r, IO &io)
 {
-    directions = getu8(p, 0);
-    firstdir = getu8(p, 1);
-    framesperdir = geti16(p, 2);
-    for (int i = 0; i < 3; ++i)
-        anim[i] = getu8(p, 4 + i);
-    rectx = geti32(p, 8);
-    recty = geti32(p, 12);
-    rectw = geti32(p, 16);
-    recth = geti32(p, 20);
-    colourkey = geti32(p, 24);
-    partwidth = geti16(p, 28);
-    partlength = geti16(p, 30);
-    partthird = geti16(p, 32);
+    io(0, r.srcx);
+    io(2, r.srcy);
+    io(4, r.width);
+    io(6, r.height);
+    io(8, r.centrex);
+    io(10, r.centrey);
+    io(12, r.angle);
+    io(14, r.wait);
 }
 
-void SANIFRAME::toraw(uint8_t *p) const
-{
-    const int16_t v[8] = {srcx, srcy, width, height, centrex, centrey, angle, wait};
-    for (int i = 0; i < 8; ++i)
-        puti16(p, 2 * i, v[i]);
-}
+void SANIFRAME::toraw(uint8_t *p) const { omra::writefields(*this, p); }
 
-void SANIFRAME::fromraw(const uint8_t *p)
-{
-    int16_t *v[8] = {&srcx, &srcy, &width, &height, &centrex, &centrey, &angle, &wait};
-    for (int i = 0; i < 8; ++i)
-        *v[i] = geti16(p, 2 * i);
-}
+void SANIFRAME::fromraw(const uint8_t *p) { omra::readfields(*this, p); }
 
 void SANIPICT::clear()
 {
@@ -96,17 +82,28 @@ void SANIPICT::read(const SBUFFER &source, uint32_t &cursor)
     file.read(source, cursor);
 }
 
+namespace {
+
+// The position part of a warp entry.
+template <class SELF, class IO> void warpposition(SELF &e, IO &io)
+{
+    io(0, e.x);
+    io(2, e.y);
+    io(4, e.dir);
+    io(6, e.map);
+}
+
+} // namespace
+
 void SWARPPOS::write(SBUFFER &target) const
 {
     SNMICEX::write(target);
     omra::ser::writecount(target, entries.size());
     for (size_t i = 0; i < entries.size() && i < omra::ser::MAXCOUNT; ++i) {
         const SWARPENTRY &e = entries[i];
-        uint8_t raw[SWARPENTRY::possize] = {};
-        puti16(raw, 0, e.x);
-        puti16(raw, 2, e.y);
-        putu8(raw, 4, e.dir);
-        puti16(raw, 6, e.map);
+        uint8_t raw[SWARPENTRY::possize];
+        omra::FIELDWRITER io(raw, sizeof raw);
+        warpposition(e, io);
         target.addbytes(raw, sizeof raw);
         e.condition.write(target);
         target.adddata((uint32_t)e.target, 2);
@@ -122,10 +119,8 @@ void SWARPPOS::read(const SBUFFER &source, uint32_t &cursor)
     for (SWARPENTRY &e : entries) {
         uint8_t raw[SWARPENTRY::possize] = {};
         source.readdata2(raw, sizeof raw, cursor);
-        e.x = geti16(raw, 0);
-        e.y = geti16(raw, 2);
-        e.dir = getu8(raw, 4);
-        e.map = geti16(raw, 6);
+        omra::FIELDREADER io(raw, sizeof raw);
+        warpposition(e, io);
         e.condition.read(source, cursor);
         e.target = (int16_t)source.readdata(2, cursor);
     }

@@ -25,6 +25,7 @@ struct SANIPICT_C {
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
     bool operator==(const SANIPICT_C &) const = default;
 };
 
@@ -42,6 +43,7 @@ struct SANIFRAME {
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
     bool operator==(const SANIFRAME &) const = default;
 };
 

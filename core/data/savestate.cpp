@@ -8,9 +8,8 @@
 #include "core/base/filewrite.h"
 #include "core/base/report.h"
 #include "core/base/sstr.h"
-#include "core/data/rawfield.h"
-
-using namespace omra::raw;
+#include "core/base/fieldlist.h"
+#include "core/data/serial.h"
 
 void SSAVEHEAD::settext(char *field, const char *text)
 {
@@ -21,31 +20,25 @@ void SSAVEHEAD::settext(char *field, const char *text)
         std::memcpy(field, s.c_str(), std::strlen(s.c_str()));
 }
 
-void SSAVEHEAD::toraw(uint8_t *p) const
+template <class SELF, class IO> void SSAVEHEAD::fields(SELF &r, IO &io)
 {
-    std::memset(p, 0, SIZE);
-    puttext(p, 0, location, 24);
-    puttext(p, 25, leader, 24);
-    puti16(p, 50, level);
-    putu32(p, 52, playtime);
-    puti64(p, 56, savedat);
+    io.text(0, r.location, sizeof r.location);
+    io.text(25, r.leader, sizeof r.leader);
+    io(50, r.level);
+    io(52, r.playtime);
+    io(56, r.savedat);
 }
 
-void SSAVEHEAD::fromraw(const uint8_t *p)
-{
-    gettext(p, 0, location, 24);
-    gettext(p, 25, leader, 24);
-    level = geti16(p, 50);
-    playtime = getu32(p, 52);
-    savedat = geti64(p, 56);
-}
+void SSAVEHEAD::toraw(uint8_t *p) const { omra::writefields(*this, p); }
+
+void SSAVEHEAD::fromraw(const uint8_t *p) { omra::readfields(*this, p); }
 
 int SSAVEHEAD::read(std::FILE *file)
 {
     uint8_t v[4];
     if (std::fread(v, 1, 4, file) != 4)
         return 0;
-    if (geti32(v, 0) != VERSION)
+    if (omra::ser::get32(v) != VERSION)
         return 2;
     SBUFFER block;
     block.loadfrom(file);
@@ -66,26 +59,19 @@ int SSAVEHEAD::readfile(const char *filename)
     return r;
 }
 
-void SSAVEFIELD::toraw(uint8_t *p) const
+template <class SELF, class IO> void SSAVEFIELD::fields(SELF &r, IO &io)
 {
-    std::memset(p, 0, SIZE);
-    puti16(p, 0, map);
-    puti16(p, 2, playerkey);
-    puti16(p, 4, camerakey);
-    puti16(p, 6, balloon);
-    puti16(p, 8, music);
-    puti32(p, 12, volume);
+    io(0, r.map);
+    io(2, r.playerkey);
+    io(4, r.camerakey);
+    io(6, r.balloon);
+    io(8, r.music);
+    io(12, r.volume);
 }
 
-void SSAVEFIELD::fromraw(const uint8_t *p)
-{
-    map = geti16(p, 0);
-    playerkey = geti16(p, 2);
-    camerakey = geti16(p, 4);
-    balloon = geti16(p, 6);
-    music = geti16(p, 8);
-    volume = geti32(p, 12);
-}
+void SSAVEFIELD::toraw(uint8_t *p) const { omra::writefields(*this, p); }
+
+void SSAVEFIELD::fromraw(const uint8_t *p) { omra::readfields(*this, p); }
 
 bool readblock(const SBUFFER &source, uint32_t &cursor, SBUFFER &target)
 {
@@ -182,12 +168,12 @@ void SSAVESTATE::write(SBUFFER &target) const
     writeblocks(target, cells);
 
     uint8_t g[CMAP::HEADERSIZE];
-    putu8(g, 0, 2);
-    puti8(g, 1, grid.layers);
-    puti16(g, 2, grid.width);
-    puti16(g, 4, grid.height);
-    puti16(g, 6, grid.originx);
-    puti16(g, 8, grid.originy);
+    omra::ser::put8(g, 2);
+    omra::ser::put8(g + 1, uint32_t(grid.layers));
+    omra::ser::put16(g + 2, uint32_t(grid.width));
+    omra::ser::put16(g + 4, uint32_t(grid.height));
+    omra::ser::put16(g + 6, uint32_t(grid.originx));
+    omra::ser::put16(g + 8, uint32_t(grid.originy));
     target.addbytes(g, CMAP::HEADERSIZE);
     for (uint16_t cell : grid.cellstore())
         target.adddata(cell, 2);
@@ -228,13 +214,13 @@ bool SSAVESTATE::read(const SBUFFER &source, uint32_t &cursor)
         return bad();
     uint8_t g[CMAP::HEADERSIZE];
     source.readdata2(g, CMAP::HEADERSIZE, cursor);
-    int layers = geti8(g, 1), w = geti16(g, 2), h = geti16(g, 4);
+    int layers = omra::ser::get8(g + 1), w = omra::ser::get16(g + 2), h = omra::ser::get16(g + 4);
     int64_t count = int64_t(layers) * w * h;
-    if (getu8(g, 0) != 2 || layers < 0 || w < 0 || h < 0 || count > CMAP::MAXCELLS || !fits(uint64_t(count) * 2 + 4))
+    if (omra::ser::getu8(g) != 2 || layers < 0 || w < 0 || h < 0 || count > CMAP::MAXCELLS || !fits(uint64_t(count) * 2 + 4))
         return bad();
     CMAP newgrid(w, h, layers, CMAP::EMPTY);
-    newgrid.originx = geti16(g, 6);
-    newgrid.originy = geti16(g, 8);
+    newgrid.originx = omra::ser::get16(g + 6);
+    newgrid.originy = omra::ser::get16(g + 8);
     // The cells in the grid's own order: layer by layer, row by row.
     for (int l = 0; l < layers; ++l)
         for (int y = 0; y < h; ++y)
@@ -260,7 +246,7 @@ bool writesavefile(const char *filename, const SSAVEHEAD &head, const SSAVESTATE
         if (::fchmod(fd, 0600) != 0)
             return false;
         uint8_t v[4];
-        puti32(v, 0, SSAVEHEAD::VERSION);
+        omra::ser::put32(v, uint32_t(SSAVEHEAD::VERSION));
         if (!writeall(fd, v, 4))
             return false;
         // The two blocks in their scrambled save form, through a stream of their own.

@@ -25,6 +25,7 @@ struct SSAVEHEAD {
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
     // Cuts a text to 24 bytes of whole characters into one of the 25-byte fields.
     static void settext(char *field, const char *text);
 
@@ -47,6 +48,7 @@ struct SSAVEFIELD {
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
+    template <class SELF, class IO> static void fields(SELF &r, IO &io);
 };
 
 class SSAVESTATE {

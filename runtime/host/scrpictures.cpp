@@ -1,89 +1,11 @@
 #include "runtime/host/scrpictures.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "core/base/fieldlist.h"
 #include "core/base/numeric.h"
 #include "core/base/sbuffer.h"
 #include "runtime/host/pictureplayer.h"
-
-namespace {
-void put16(uint8_t *p, int16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
-}
-void put32(uint8_t *p, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-}
-int16_t get16(const uint8_t *p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
-int32_t get32(const uint8_t *p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-} // namespace
-
-SSCRPICTURE::SSCRPICTURE()
-{
-    // An idle animation: no base picture, no one-shot, no action, zoom 1.0.
-    std::memset(anim, 0, sizeof anim);
-    put16(anim + 0, -1);
-    put16(anim + 2, -2);
-    put16(anim + 20, -1);
-    const double one = 1.0;
-    uint64_t bits;
-    std::memcpy(&bits, &one, 8);
-    for (int i = 0; i < 8; ++i)
-        anim[32 + i] = static_cast<uint8_t>(bits >> (8 * i));
-}
-
-void SSCRPICTURE::setbasepicture(int16_t id) { put16(anim, id); }
-
-void SSCRPICTURE::tobytes(uint8_t *p) const
-{
-    std::memset(p, 0, SIZE);
-    put32(p + 4, x);
-    put32(p + 8, y);
-    put16(p + 12, vx);
-    put16(p + 14, vy);
-    put16(p + 16, alpha);
-    p[18] = static_cast<uint8_t>(dalpha);
-    put16(p + 20, zoomx);
-    put16(p + 22, zoomy);
-    put16(p + 24, dzoomx);
-    put16(p + 26, dzoomy);
-    put16(p + 28, angle);
-    put16(p + 30, dangle);
-    p[32] = wrapx;
-    p[33] = wrapy;
-    put16(p + 34, category);
-    std::memcpy(p + 40, anim, sizeof anim);
-    put16(p + 80, static_cast<int16_t>(timeunits));
-}
-
-void SSCRPICTURE::frombytes(const uint8_t *p)
-{
-    x = get32(p + 4);
-    y = get32(p + 8);
-    vx = get16(p + 12);
-    vy = get16(p + 14);
-    alpha = get16(p + 16);
-    dalpha = static_cast<int8_t>(p[18]);
-    zoomx = get16(p + 20);
-    zoomy = get16(p + 22);
-    dzoomx = get16(p + 24);
-    dzoomy = get16(p + 26);
-    angle = get16(p + 28);
-    dangle = get16(p + 30);
-    wrapx = p[32];
-    wrapy = p[33];
-    category = get16(p + 34);
-    std::memcpy(anim, p + 40, sizeof anim);
-    timeunits = static_cast<uint16_t>(get16(p + 80));
-}
 
 SSCRPICTURE *SSCRPICTURES::create(int n)
 {
@@ -151,42 +73,37 @@ void SSCRPICTURES::read(const SBUFFER &source, uint32_t &cursor)
 
 namespace {
 
-// The animation player of a record, from and back to its 40 stored bytes.
+// The animation player of a record in its 40 stored bytes.
+template <class SELF, class IO> void playerfields(SELF &a, IO &io)
+{
+    io(0, a.base);
+    io(2, a.oneshot);
+    io(4, a.basetime);
+    io(6, a.oneshottime);
+    io(8, a.loopcount);
+    io(10, a.baseframe);
+    io(12, a.oneshotframe);
+    io(14, a.actionmode);
+    io(16, a.actioncounter);
+    io(18, a.actionlength);
+    io(20, a.action);
+    io(22, a.phase);
+    io(24, a.phasespeed);
+    io(32, a.zoom);
+}
+
 SANIPLAYER playerfrom(const uint8_t *p)
 {
     SANIPLAYER a;
-    a.base = uint16_t(get16(p + 0));
-    a.oneshot = uint16_t(get16(p + 2));
-    a.basetime = get16(p + 4);
-    a.oneshottime = get16(p + 6);
-    a.loopcount = get16(p + 8);
-    a.baseframe = get16(p + 10);
-    a.oneshotframe = get16(p + 12);
-    a.actionmode = get16(p + 14);
-    a.actioncounter = get16(p + 16);
-    a.actionlength = get16(p + 18);
-    a.action = get16(p + 20);
-    a.phase = get16(p + 22);
-    a.phasespeed = get16(p + 24);
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i)
-        bits |= uint64_t(p[32 + i]) << (8 * i);
-    std::memcpy(&a.zoom, &bits, 8);
+    omra::FIELDREADER io(p, SSCRPICTURE::ANIMSIZE);
+    playerfields(a, io);
     return a;
 }
 
 void playerto(const SANIPLAYER &a, uint8_t *p)
 {
-    const int16_t fields[] = {int16_t(a.base), int16_t(a.oneshot), a.basetime,     a.oneshottime, a.loopcount,
-                              a.baseframe,     a.oneshotframe,     a.actionmode,   a.actioncounter,
-                              a.actionlength,  a.action,           a.phase,        a.phasespeed};
-    for (int i = 0; i < 13; ++i)
-        put16(p + 2 * i, fields[i]);
-    std::memset(p + 26, 0, 6);
-    uint64_t bits;
-    std::memcpy(&bits, &a.zoom, 8);
-    for (int i = 0; i < 8; ++i)
-        p[32 + i] = uint8_t(bits >> (8 * i));
+    omra::FIELDWRITER io(p, SSCRPICTURE::ANIMSIZE);
+    playerfields(a, io);
 }
 
 int16_t add16(int16_t a, int b) { return int16_t(a + b); }

@@ -43,12 +43,12 @@ TEST_F(BattlefieldDefs, NoneModeBytes)
     REPORTCAPTURE capture;
     CBTFLOAD b = layer("none, , 102030, ");
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
-    BYTEWRITER w = named("Ground", "x");
+    GOLD w = named("Ground", "x");
     BLOCK k;
     k.i32(8, 0x302010);
-    w.out.insert(w.out.end(), k.bytes.begin(), k.bytes.end());
+    w.raw(k.bytes);
     w.text("").text("").i16(0).i16(0);
-    EXPECT_EQ(written(b), w.out);
+    EXPECT_EQ(written(b), w.list());
 }
 
 TEST_F(BattlefieldDefs, NormalModeBytes)
@@ -56,15 +56,15 @@ TEST_F(BattlefieldDefs, NormalModeBytes)
     REPORTCAPTURE capture;
     CBTFLOAD b = layer("normal, bg.png, 16, 8, FF00FF, 4, 000000, 2, 1, 2, 10, 11, 12, 13, 5, 1, 2, 3, 4, 5, 6, (sky, sea)");
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
-    BYTEWRITER w = named("Ground", "x");
+    GOLD w = named("Ground", "x");
     BLOCK k;
     k.i8(0, 2).i8(1, 1).i8(2, 2).i8(3, 1).i16(4, 5).i32(8, 0).i32(12, 0xFF00FF).i16(40, 16).i16(42, 8);
     for (int i = 0; i < 6; i++)
         k.i8(44 + size_t(i), i + 1);
     k.i16(50, 4);
-    w.out.insert(w.out.end(), k.bytes.begin(), k.bytes.end());
+    w.raw(k.bytes);
     w.text("bg.png").text("").i16(4).i16(10).i16(11).i16(12).i16(13).i16(2).i16(0).i16(2);
-    EXPECT_EQ(written(b), w.out);
+    EXPECT_EQ(written(b), w.list());
     // Tile c + columns x (r + rows x f): column 1, row 0, frame 1 is tile 3.
     EXPECT_EQ(b.tiles[1 + 2 * (0 + 1 * 1)], 13);
 }
@@ -141,13 +141,13 @@ TEST_F(BattlefieldDefs, EveryModeBytes)
         REPORTCAPTURE capture;
         CBTFLOAD b = layer(k.fields);
         EXPECT_TRUE(capture.texts().empty()) << k.fields;
-        BYTEWRITER w = named("Ground", "x");
-        w.out.insert(w.out.end(), k.block.bytes.begin(), k.block.bytes.end());
+        GOLD w = named("Ground", "x");
+        w.raw(k.block.bytes);
         w.text(k.picture).text(k.mapfile).i16(int16_t(k.tiles.size()));
         for (int16_t t : k.tiles)
             w.i16(t);
         w.i16(0);
-        EXPECT_EQ(written(b), w.out) << k.fields;
+        EXPECT_EQ(written(b), w.list()) << k.fields;
     }
 }
 

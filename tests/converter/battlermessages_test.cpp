@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battlerfixture.h"
+#include "battlerdefsfixture.h"
 #include "converter/battlerdef.h"
 #include "converter/groups.h"
 #include "converter/members.h"

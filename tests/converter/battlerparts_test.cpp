@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battlerfixture.h"
+#include "battlerdefsfixture.h"
 #include "converter/battlerdef.h"
 #include "converter/skilluse.h"
 #include "core/data/battler.h"

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "battlerfixture.h"
+#include "battlerdefsfixture.h"
 #include "core/base/sfgets.h"
 #include "converter/members.h"
 #include "core/data/battler.h"
-#include "goldbytes.h"
+#include "tests/support/goldbytes.h"
 
 namespace {
 

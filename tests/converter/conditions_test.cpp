@@ -40,7 +40,7 @@ TEST_F(Conditions, ListLinesIntoRecordsAndBackThroughTheLayout)
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"t_info/cond.txt「slp」：キー「zz」が見つかりません。"}));
     EXPECT_TRUE(std::find(usedskills.ids.begin(), usedskills.ids.end(), 0) == usedskills.ids.end());
 
-    BYTEWRITER w;
+    GOLD w;
     w.i16(3);
     named(w, "Poison", 1, "Poisoned", "-1");
     w.i16(0).u8(3).u8(0).i16(1).u8(0).u8(0).i16(-1).u8(0xFF).u8(0); // forced actions
@@ -71,7 +71,7 @@ TEST_F(Conditions, ListLinesIntoRecordsAndBackThroughTheLayout)
 
     w.emptynamed().zeros(72); // a line without identifier stays as constructed
     w.i16(0).i16(0).i16(0).i16(0).i16(0).i16(0).i16(0).i16(0).i16(0).i16(-1).i16(-1).i16(0);
-    EXPECT_EQ(written(list), w.out);
+    EXPECT_EQ(written(list), w.list());
 
     SBUFFER b;
     list.write(b);
@@ -79,7 +79,7 @@ TEST_F(Conditions, ListLinesIntoRecordsAndBackThroughTheLayout)
     uint32_t cursor = 0;
     back.read(b, cursor);
     EXPECT_EQ(cursor, b.len());
-    EXPECT_EQ(written(back), w.out);
+    EXPECT_EQ(written(back), w.list());
 }
 
 TEST_F(Conditions, PassiveFieldsFollowTheTriggerFlags)

@@ -28,12 +28,12 @@ TEST_F(EffectDefs, PictureEffectBytes)
     REPORTCAPTURE capture;
     SEFCLOAD e = effect("bmp, nrm, smoke, 0, 1, 30, , , , none");
     EXPECT_TRUE(capture.texts().empty());
-    BYTEWRITER w = named("Fire", "x");
+    GOLD w = named("Fire", "x");
     w.i16(1).i16(0).u8(1).u8(0).u8(1).u8(0).i16(30).i16(-1).u8(0).u8(0).i16(0); // 0 to 15
     w.zeros(20).i32(0).i32(0).i32(0).i16(0).i16(0).u8(0).zeros(3);               // 16 to 55
     w.zeros(12);                                                                 // shake, reserved
     w.i16(0);                                                                    // no sub-effects
-    EXPECT_EQ(written(e), w.out);
+    EXPECT_EQ(written(e), w.list());
 }
 
 TEST_F(EffectDefs, EveryListFilledBytes)
@@ -42,13 +42,13 @@ TEST_F(EffectDefs, EveryListFilledBytes)
     SEFCLOAD e = effect("thunder, FF0000, 00FF00, 3, 4, 5, 6, 40, (10, 0000FF, 20, 30), (1, 2, 3, 4, 5), "
                         "(spark(0, 10, 0), fire(5, 20, l)), boom, 7, 8");
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
-    BYTEWRITER w = named("Fire", "x");
+    GOLD w = named("Fire", "x");
     w.i16(-1).i16(0).u8(4).u8(3).u8(0).u8(0).i16(40).i16(1).u8(7).u8(0).i16(8);
     w.i16(0).i16(0).i16(0).i16(4).i16(0).i16(0).i16(5).i16(6).i16(0).i16(0); // p16 to p34
     w.i32(0x0000FF).i32(0x00FF00).i32(0xFF0000).i16(10).i16(20).u8(30).zeros(3);
     w.i16(2).i16(3).i16(4).i16(5).i16(1).zeros(2);
     w.i16(2).i16(2).i16(0).i16(10).i16(0).i16(0).i16(5).i16(20).i16(40);
-    EXPECT_EQ(written(e), w.out);
+    EXPECT_EQ(written(e), w.list());
 }
 
 TEST_F(EffectDefs, KindsAndModes)

@@ -25,7 +25,7 @@ TEST_F(EffectSpec, EveryFieldLandsInItsPlaceAndWritesTheLayout)
                     "7x, ng|nact, )",
                     "ctx");
     EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
-    BYTEWRITER w;
+    GOLD w;
     w.i16(1).zeros(2).i32(900).i32(3600).i16(1800).u8(7).u8(0).i16(0x401).i16(3); // the 20-byte block
     w.i32(5).i32(6).i32(9).i32(100000000).i32(7).i32(8);                          // V1 V2 V5 V6 V3 V4
     w.i16(1).i32(10);                                                              // basic points
@@ -34,7 +34,7 @@ TEST_F(EffectSpec, EveryFieldLandsInItsPlaceAndWritesTheLayout)
     w.i16(1).i16(0).i16(2);                                                        // conditions
     w.i16(1).i16(1).i16(-1);                                                       // elements
     w.u8(0).i16(-1).i16(-1).i16(0);                                                // no doping, no event
-    EXPECT_EQ(written(e), w.out);
+    EXPECT_EQ(written(e), w.list());
 
     SBUFFER b;
     e.write(b);
@@ -42,7 +42,7 @@ TEST_F(EffectSpec, EveryFieldLandsInItsPlaceAndWritesTheLayout)
     uint32_t cursor = 0;
     back.read(b, cursor);
     EXPECT_EQ(cursor, b.len());
-    EXPECT_EQ(written(back), w.out);
+    EXPECT_EQ(written(back), w.list());
 }
 
 TEST_F(EffectSpec, DefaultsOfAnEmptySpecification)

@@ -38,7 +38,7 @@ BYTES charablock(int16_t x, int16_t y, uint8_t dir, int16_t map, int16_t basetim
                  uint8_t visible, int16_t z, int16_t speed, int16_t gravity, uint8_t noenc, uint8_t nostep,
                  int16_t music, int32_t mode)
 {
-    BYTEWRITER w;
+    GOLD w;
     w.i16(x).i16(y).u8(dir).u8(0).i16(map);
     w.i16(-1).i16(-2).i16(basetime).i16(0).i16(0).i16(baseframe).i16(0).i16(0).i16(0).i16(0).i16(-1);
     w.zeros(40 - 30);
@@ -48,8 +48,8 @@ BYTES charablock(int16_t x, int16_t y, uint8_t dir, int16_t map, int16_t basetim
     w.i32(0).i16(0).i16(0).i16(0).i16(z).i16(0).i16(0).i16(-1).i16(0).i32(0).u8(0).u8(0);
     w.i16(speed).i16(gravity).u8(noenc).u8(nostep);
     w.i16(music).i16(0).i32(mode).zeros(4);
-    EXPECT_EQ(w.out.size(), 112u);
-    return w.out;
+    EXPECT_EQ(w.list().size(), 112u);
+    return w.list();
 }
 
 TEST_F(FieldDefs, FixedCharacterLineFillsTheBlock)
@@ -59,15 +59,15 @@ TEST_F(FieldDefs, FixedCharacterLineFillsTheBlock)
                        "1, 2, -4, 9, 1, forest, 5, 6, d, 7, 8, 9");
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
     BYTES expected;
-    BYTEWRITER pos;
+    GOLD pos;
     pos.u8(5).u8(2).i16(-7).i16(2).i16(1).i16(0).i16(0).i16(0).i16(0); // regions water, land; opening
-    expected = pos.out;
+    expected = pos.list();
     BYTES block = charablock(5, 6, 12, 1, 8, 7, 0, 1, 2, 2, 129, 1, 3, 1, 9, 0, 9, 0, 0, -2, 2);
     expected.insert(expected.end(), block.begin(), block.end());
-    BYTEWRITER tail;
+    GOLD tail;
     tail.i16(1).i16(2);                         // movement regions: forest
     tail.i16(-3).i16(-3).i16(0).i16(0).i16(0); // a picture set of empty fields: speeds unchanged (-3)
-    expected.insert(expected.end(), tail.out.begin(), tail.out.end());
+    expected = expected + tail.list();
     EXPECT_EQ(written(c), expected);
 }
 
@@ -202,7 +202,7 @@ TEST_F(FieldDefs, MapCellBytes)
                       "bdmode=(2), btf=(sea), btfrefc=(sky,ground), wet=1",
                       "door,chest");
     EXPECT_EQ(capture.texts(), STRINGS{"map「a」マップセル「7」：キー「wet」は定義されていません。"});
-    BYTEWRITER w;
+    GOLD w;
     w.u8(POSFLAG_SR).u8(0).i16(0).i16(1).i16(1).i16(1).i16(1).i16(0); // position part
     w.i16(40).i16(2).i16(6).i16(1).i16(4).u8(2).u8(0);              // raw 12
     w.i16(3).i16(3).i16(3).i16(9);                                  // A
@@ -212,7 +212,7 @@ TEST_F(FieldDefs, MapCellBytes)
     w.i16(1).i16(2);                                                // E
     w.i16(2).i16(0).i16(1);                                         // F
     w.i16(1).i16(2);                                                // D
-    EXPECT_EQ(written(c), w.out);
+    EXPECT_EQ(written(c), w.list());
 }
 
 TEST_F(FieldDefs, MissingFixedCharacterFile)

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "battlerfixture.h"
+#include "battlerdefsfixture.h"
 #include "core/base/sfgets.h"
 #include "converter/groups.h"
 #include "core/data/partyrecords.h"
-#include "goldbytes.h"
+#include "tests/support/goldbytes.h"
 
 namespace {
 

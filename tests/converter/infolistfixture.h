@@ -16,10 +16,10 @@
 #include "core/data/namedrecords.h"
 #include "cvdtype.h"
 #include "cvfixture.h"
-#include "../core/data/recordbytes.h"
+#include "tests/support/goldbytes.h"
 
 // The form of a named record with one name, an icon, a text and a value code of text.
-inline BYTEWRITER &named(BYTEWRITER &w, const char *name, int16_t icon, const char *text, const char *code)
+inline GOLD &named(GOLD &w, const char *name, int16_t icon, const char *text, const char *code)
 {
     w.i16(1).text(name).i16(icon).text(text).i32(int32_t(std::strlen(code)));
     for (const char *p = code; *p; p++)

@@ -22,7 +22,7 @@ class Items : public INFOLISTTEST {};
 // The stat block that 16 empty fields give; with fireuse, the last field names the skill fire
 // with every option at its default.
 constexpr int16_t EMPTYSPEED = -3; // no speed given
-void emptystats(BYTEWRITER &w, bool fireuse = false)
+void emptystats(GOLD &w, bool fireuse = false)
 {
     w.zeros(16).i16(-1).zeros(6);         // level influence, down effect
     w.i16(0).i16(0).i16(0).i16(0).i16(0); // status part
@@ -59,7 +59,7 @@ TEST_F(Items, ListLinesIntoRecordsAndBackThroughTheLayout)
               (std::vector<std::string>{"t_info/item.txt「ether」：上限「9999」を超える値「12000」が指定されています。",
                                         "t_info/item.txt「dust」：下限「1」に満たない値「-5」が指定されています。"}));
 
-    BYTEWRITER w;
+    GOLD w;
     w.i16(4);
     named(w, "Potion", 1, "Heals", "-1");
     w.i16(99).u8(1).zeros(5).i64(50).i32(1).i32(0);
@@ -77,7 +77,7 @@ TEST_F(Items, ListLinesIntoRecordsAndBackThroughTheLayout)
 
     named(w, "Dust", -1, "Dust", "-1");
     w.i16(1).u8(0).zeros(5).i64(0).i32(0).i32(0);
-    EXPECT_EQ(written(list), w.out);
+    EXPECT_EQ(written(list), w.list());
 
     SBUFFER b;
     list.write(b);
@@ -85,7 +85,7 @@ TEST_F(Items, ListLinesIntoRecordsAndBackThroughTheLayout)
     uint32_t cursor = 0;
     back.read(b, cursor);
     EXPECT_EQ(cursor, b.len());
-    EXPECT_EQ(written(back), w.out);
+    EXPECT_EQ(written(back), w.list());
 }
 
 TEST_F(Items, EmptyStackLimitAndUseEffectContext)
@@ -107,18 +107,18 @@ TEST_F(Items, JobLinesIntoRecords)
     SJOBINFOARRAY list;
     ASSERT_TRUE(loadlist(list, "t_info/job.txt", 0, loadjob));
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"t_info/job.txt「knight」：キー「zz」が見つかりません。"}));
-    BYTEWRITER w;
+    GOLD w;
     w.i16(1);
     named(w, "Knight", -1, "Brave", "-1");
     emptystats(w);
     w.i16(1).i16(0);
-    EXPECT_EQ(written(list), w.out);
+    EXPECT_EQ(written(list), w.list());
     SBUFFER b;
     list.write(b);
     SJOBINFOARRAY back;
     uint32_t cursor = 0;
     back.read(b, cursor);
-    EXPECT_EQ(written(back), w.out);
+    EXPECT_EQ(written(back), w.list());
 }
 
 TEST_F(Items, JobMixingFile)
@@ -131,13 +131,13 @@ TEST_F(Items, JobMixingFile)
     EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
     EXPECT_STREQ(progresstext, "ジョブ合成情報を解読中…");
     ASSERT_EQ(mixer.count(), 2);
-    BYTEWRITER w;
+    GOLD w;
     w.i16(1);
     emptystats(w, true);
     w.i16(2).i16(1).i16(0).i16(1).i16(1).i16(1).i16(1).i16(0).i32(0); // jobs, items, no condition
     SBUFFER b;
     mixer.entries[0].write(b);
-    EXPECT_EQ(bytesof(b), w.out);
+    EXPECT_EQ(bytesof(b), w.list());
     EXPECT_EQ(mixer.entries[1].mixvalue, -1);
     EXPECT_EQ(mixer.entries[1].sets1.at(0)->ids(), (std::vector<int16_t>{0, 1}));
     EXPECT_FALSE(mixer.entries[1].condition.empty());

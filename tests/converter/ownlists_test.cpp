@@ -12,6 +12,7 @@
 #include "core/data/gamedb.h"
 #include "core/data/infoclasses.h"
 #include "infolistfixture.h"
+#include "tests/support/fixturegame.h"
 
 namespace {
 
@@ -70,9 +71,21 @@ TEST_F(OwnLists, SectionZeroFillsConditionsSkillsItemsAndJobs)
     EXPECT_EQ(written(back.jobs), written(gamedb.jobs));
 }
 
-TEST_F(OwnLists, JobMixingIsLoadedWithSectionZero)
-{
-    EXPECT_EQ(jobmixloader, &loadjobmixer);
-}
-
 } // namespace
+
+// A whole conversion of section 0 reads t_info/jobmix.txt into the database's job mixing:
+// the demo's one entry, then two.
+TEST(OwnListsConversion, JobMixingIsLoadedWithSectionZero)
+{
+    {
+        FIXTUREGAME game;
+        ASSERT_TRUE(game.convert()) << game.reporttext();
+        EXPECT_EQ(gamedb.jobmixer.count(), 1);
+    }
+    std::string line = readfile(demogamepath() + "/t_info/jobmix.txt");
+    if (!line.empty() && line.back() != '\n')
+        line += '\n';
+    FIXTUREGAME game({{"t_info/jobmix.txt", line + line}});
+    ASSERT_TRUE(game.convert()) << game.reporttext();
+    EXPECT_EQ(gamedb.jobmixer.count(), 2);
+}

@@ -48,13 +48,13 @@ TEST_F(PictureDefs, GridFramesBytes)
     REPORTCAPTURE capture;
     SANIPICT p = picture(HERO + ")", "3");
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
-    BYTEWRITER w = named("Hero", "x");
+    GOLD w = named("Hero", "x");
     w.i16(3);
     for (int k = 0; k < 3; k++)
         w.i16(32 * k).i16(0).i16(32).i16(48).i16(16).i16(24).i16(0).i16(256);
     w.u8(1).u8(0).i16(3).u8(0).u8(0).u8(0).u8(0).i32(0).i32(0).i32(32).i32(48).i32(-5).zeros(8);
     w.text("hero.png");
-    EXPECT_EQ(written(p), w.out);
+    EXPECT_EQ(written(p), w.list());
 }
 
 TEST_F(PictureDefs, DirectionsAndLoopControlBytes)
@@ -63,13 +63,13 @@ TEST_F(PictureDefs, DirectionsAndLoopControlBytes)
     SANIPICT p = picture("(fname=w.png, w=16, h=24, icols=2, direc=2, direfst=3, colkey=00FF00, wait=7)", "2(l, t)",
                          "(1, 2, 3)", "(l, t, 10, 12)");
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
-    BYTEWRITER w = named("Hero", "x");
+    GOLD w = named("Hero", "x");
     w.i16(4);
     for (int k = 0; k < 4; k++)
         w.i16(k % 2 * 16).i16(k / 2 * 24).i16(16).i16(24).i16(0).i16(0).i16(0).i16(7);
     w.u8(2).u8(3).i16(2).u8(1).u8(2).u8(3).u8(0).i32(0).i32(0).i32(10).i32(12).i32(0x00FF00).zeros(8);
     w.text("w.png");
-    EXPECT_EQ(written(p), w.out);
+    EXPECT_EQ(written(p), w.list());
 }
 
 TEST_F(PictureDefs, GridLayouts)
@@ -197,13 +197,13 @@ TEST_F(PictureDefs, WindowFrames)
     EXPECT_EQ(p.frames[5], (SANIFRAME{4, 4, 4, 4, 2, 2, 0, 40}));
     EXPECT_EQ(p.frames[15], (SANIFRAME{12, 12, 4, 4, 2, 2, 0, 40}));
 
-    BYTEWRITER w = named("Win", "x");
+    GOLD w = named("Win", "x");
     SANIPICT one = windowframe("f.png, , , 1, , 8, 2, ");
     w.i16(8);
     for (int k = 0; k < 8; k++)
         w.i16(k % 4 * 8).i16(k / 4 * 8).i16(8).i16(8).i16(4).i16(4).i16(0).i16(256);
     w.u8(8).u8(0).i16(1).u8(0).u8(0).u8(0).u8(0).zeros(16).i32(-5).i16(8).i16(2).i16(0).zeros(2).text("f.png");
-    EXPECT_EQ(written(one), w.out);
+    EXPECT_EQ(written(one), w.list());
 
     capture.clear();
     SANIPICT none = windowframe("f.png, , , 0, , 8, 0, ");

@@ -13,7 +13,7 @@
 #include "core/base/sbuffer.h"
 #include "cvdtype.h"
 #include "cvfixture.h"
-#include "tests/core/data/recordbytes.h"
+#include "tests/support/goldbytes.h"
 
 using STRINGS = std::vector<std::string>;
 
@@ -69,9 +69,9 @@ protected:
     }
 
     // The named part of a record whose line gave a main name, no icon, no value and the text.
-    static BYTEWRITER named(const char *name, const char *text, int16_t icon = -1)
+    static GOLD named(const char *name, const char *text, int16_t icon = -1)
     {
-        BYTEWRITER w;
+        GOLD w;
         w.i16(1).text(name).i16(icon).text(text).i32(0);
         return w;
     }

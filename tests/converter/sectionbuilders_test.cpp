@@ -19,7 +19,7 @@
 #include "cvdtype.h"
 #include "cvfixture.h"
 #include "sectiondump.h"
-#include "tests/core/data/recordbytes.h"
+#include "tests/support/goldbytes.h"
 
 namespace {
 
@@ -120,9 +120,9 @@ TEST_F(SectionBuilders, MissingFiles)
     }
     // Input screen and initial state still write their structures.
     REPORTCAPTURE capture;
-    BYTEWRITER input;
+    GOLD input;
     input.i16(0).zeros(5);
-    EXPECT_EQ(build(buildinputscreen, 21), input.out);
+    EXPECT_EQ(build(buildinputscreen, 21), input.list());
     EXPECT_EQ(capture.texts(), STRINGS{"t_info/input.txtが開けません！"});
 }
 

@@ -39,7 +39,7 @@ TEST_F(Skills, ListLinesIntoRecordsAndBackThroughTheLayout)
     ASSERT_TRUE(loadlist(list, "t_info/skill.txt", 0, loadskill));
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"t_info/skill.txt「bolt」：技効果フラグ「zap」は定義されていません。"}));
 
-    BYTEWRITER w;
+    GOLD w;
     w.i16(3);
     named(w, "Fire", 1, "Burns.", "-1");
     w.i16(0).zeros(2).i32(1800).i32(0).i16(0).u8(0).u8(0).i16(0).i16(1); // effect block
@@ -67,7 +67,7 @@ TEST_F(Skills, ListLinesIntoRecordsAndBackThroughTheLayout)
     w.i16(-1).i16(-1).u8(0).u8(0).u8(0).u8(1).i16(0);
     w.i16(0).i16(0).u8(0).u8(0).i16(-1);
     w.zeros(24).i16(0).i16(0).i16(0);
-    EXPECT_EQ(written(list), w.out);
+    EXPECT_EQ(written(list), w.list());
 
     SBUFFER b;
     list.write(b);
@@ -75,7 +75,7 @@ TEST_F(Skills, ListLinesIntoRecordsAndBackThroughTheLayout)
     uint32_t cursor = 0;
     back.read(b, cursor);
     EXPECT_EQ(cursor, b.len());
-    EXPECT_EQ(written(back), w.out);
+    EXPECT_EQ(written(back), w.list());
 
     // The item the attack consumes is used; no skill is named by another definition here.
     EXPECT_TRUE(std::find(useditems.ids.begin(), useditems.ids.end(), 0) == useditems.ids.end());

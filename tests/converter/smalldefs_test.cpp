@@ -31,7 +31,7 @@ TEST_F(SmallDefs, InitialStateFromItsFiles)
     REPORTCAPTURE capture;
     EXPECT_TRUE(loadinitstate(state));
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
-    BYTEWRITER w;
+    GOLD w;
     w.i32(0).i16(1).zeros(2);                      // play time, party rogues, spare
     w.i16(2).i32(13).i32(17);                       // flags: 5 with bit 3, 0x10 with bit 0
     w.i16(2).text("Hero").text("Brave");    // string variables
@@ -41,7 +41,7 @@ TEST_F(SmallDefs, InitialStateFromItsFiles)
     w.i16(2).i16(0).i16(3).i16(1).i16(1);           // items
     SBUFFER b;
     state.write(b);
-    EXPECT_EQ(bytesof(b), w.out);
+    EXPECT_EQ(bytesof(b), w.list());
 }
 
 TEST_F(SmallDefs, InitialStateReports)
@@ -69,12 +69,12 @@ TEST_F(SmallDefs, InputScreen)
     REPORTCAPTURE capture;
     ASSERT_TRUE(loadinputscreen(screen));
     EXPECT_TRUE(capture.texts().empty());
-    BYTEWRITER w;
+    GOLD w;
     w.i16(3).text("aiu").text("kaki").text("sasi");
     w.text("ok").text("cancel").text("back").text("").text("end");
     SBUFFER b;
     screen.write(b);
-    EXPECT_EQ(bytesof(b), w.out);
+    EXPECT_EQ(bytesof(b), w.list());
 
     game.write("t_info/input.txt", "row\na\nb\nc\nd\n");
     SINPDLG few;
@@ -98,9 +98,9 @@ TEST_F(SmallDefs, MusicLines)
     REPORTCAPTURE capture;
     EXPECT_TRUE(parsemusicinfo(m, cursor, "t_info/music.txt"));
     EXPECT_TRUE(capture.texts().empty());
-    BYTEWRITER w = named("Theme", "x");
+    GOLD w = named("Theme", "x");
     w.text("bgm/theme.mid");
-    EXPECT_EQ(written(m), w.out);
+    EXPECT_EQ(written(m), w.list());
 
     SMSCINFO s;
     line("ding, Ding");
@@ -119,14 +119,14 @@ TEST_F(SmallDefs, ShopBytes)
     REPORTCAPTURE capture;
     EXPECT_TRUE(parseshop(shop, cursor));
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
-    BYTEWRITER w;
+    GOLD w;
     w.text("Welcome!").i16(3);
     w.i16(2).i16(0).zeros(4).i64(500).i16(-1).u8(1).zeros(5).i16(0).i32(0);
     w.i16(0).i16(100).zeros(4).i64(0).i16(0).u8(3).zeros(5).i16(2).i16(1).i16(2).i16(0).i16(1).i32(0);
     w.i16(-1).i16(0).zeros(4).i64(0).i16(-1).u8(1).zeros(5).i16(0).i32(0);
     SBUFFER b;
     shop.write(b);
-    EXPECT_EQ(bytesof(b), w.out);
+    EXPECT_EQ(bytesof(b), w.list());
 
     SSHOPLIST back;
     uint32_t at = 0;
@@ -163,11 +163,11 @@ TEST_F(SmallDefs, MovePoints)
     EXPECT_TRUE(wp.entries[0].condition.empty());
     EXPECT_FALSE(wp.entries[1].condition.empty());
     wp.entries[1].condition.clear();
-    BYTEWRITER w = named("Gate", "x");
+    GOLD w = named("Gate", "x");
     w.i16(2);
     w.i16(3).i16(4).u8(12).u8(0).i16(1).i32(0).i16(0);
     w.i16(1).i16(2).u8(36).u8(0).i16(0).i32(0).i16(1);
-    EXPECT_EQ(written(wp), w.out);
+    EXPECT_EQ(written(wp), w.list());
 
     SWARPPOS shortlist;
     line("gate, Gate, , , ((hero, , forest, 3, 4, d), (nobody, , town, 1, 2, u, 0)), , x");

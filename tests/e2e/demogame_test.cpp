@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/converter/script/evwalk.h"
+#include "core/code/oplayout.h"
 #include "core/base/datafile.h"
 #include "core/base/report.h"
 #include "core/base/sbuffer.h"
@@ -103,7 +103,7 @@ TEST(DemoGame, MapFilesAreTheGeneratorsOutput)
         if (write)
             fs::create_directories(DEMO + "/map");
         ASSERT_EQ(map.save(target), 1) << target;
-        EXPECT_EQ(slurp(target), slurp(DEMO + "/map/" + m.file)) << m.file << " differs from its generator";
+        EXPECT_EQ(readfile(target), readfile(DEMO + "/map/" + m.file)) << m.file << " differs from its generator";
         CMAP back;
         ASSERT_TRUE(back.load(DEMO + "/map/" + m.file));
         EXPECT_EQ(back.cellstore(), map.cellstore());
@@ -118,11 +118,11 @@ TEST(DemoGame, ConvertsTheSameEveryTimeAndEveryEventDecodes)
     copydemo();
     std::string exe = std::string(OMRA_BINARY_DIR) + "/omrabake --batch > /dev/null 2> reports.txt";
     ASSERT_EQ(std::system(exe.c_str()), 0);
-    std::string first = slurp("b_info.dat");
+    std::string first = readfile("b_info.dat");
     ASSERT_FALSE(first.empty());
     fs::rename("b_info.dat", "first.dat");
     ASSERT_EQ(std::system(exe.c_str()), 0);
-    EXPECT_EQ(slurp("b_info.dat"), first) << "two conversions differ";
+    EXPECT_EQ(readfile("b_info.dat"), first) << "two conversions differ";
 
     setdatafilepath("b_info.dat");
     SGAMEDB db;
@@ -130,7 +130,7 @@ TEST(DemoGame, ConvertsTheSameEveryTimeAndEveryEventDecodes)
     EXPECT_EQ(std::string(db.title), "ルミナ村の冒険");
     std::string why;
     for (int i = 0; i < db.commonevents.count(); i++)
-        EXPECT_TRUE(evwalk::walkevent(*db.commonevents.get(i), &why)) << "common event " << i << ": " << why;
+        EXPECT_TRUE(walkevent(*db.commonevents.get(i), &why)) << "common event " << i << ": " << why;
     // The four patterns of mvpat.txt: stay, wander, pace and follow.
     const std::vector<std::vector<uint8_t>> patterns = {
         {4, 0, 18, 0, 60, 0},
@@ -144,7 +144,7 @@ TEST(DemoGame, ConvertsTheSameEveryTimeAndEveryEventDecodes)
         EXPECT_EQ(std::vector<uint8_t>(code.data(), code.data() + code.len()), patterns[size_t(i)]) << "pattern " << i;
     }
     for (int i = 0; i < db.mvpatterns.count(); i++)
-        EXPECT_TRUE(evwalk::walkmvpat(*db.mvpatterns.get(i), &why)) << "pattern " << i << ": " << why;
+        EXPECT_TRUE(walkmvpat(*db.mvpatterns.get(i), &why)) << "pattern " << i << ": " << why;
 
     for (int m = 0; m < 2; m++) {
         SBUFFER record;
@@ -169,7 +169,7 @@ TEST(DemoGame, ConvertsTheSameEveryTimeAndEveryEventDecodes)
             EXPECT_GE(info.initevent.kind, 0);
         }
         for (int i = 0; i < info.events.count(); i++)
-            EXPECT_TRUE(evwalk::walkevent(*info.events.get(i), &why)) << "map " << m << " event " << i << ": " << why;
+            EXPECT_TRUE(walkevent(*info.events.get(i), &why)) << "map " << m << " event " << i << ": " << why;
     }
 }
 
@@ -180,6 +180,6 @@ TEST(DemoGame, ConvertsWithoutReports)
     copydemo();
     std::string exe = std::string(OMRA_BINARY_DIR) + "/omrabake --batch > /dev/null 2> /dev/null";
     ASSERT_EQ(std::system(exe.c_str()), 0);
-    std::string log = slurp("log.txt");
+    std::string log = readfile("log.txt");
     EXPECT_TRUE(log.empty()) << countlines(log) << " report lines:\n" << reportsof(log);
 }

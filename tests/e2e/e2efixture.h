@@ -1,5 +1,5 @@
 #pragma once
-// What the end-to-end tests share: a fresh folder per test, whole-file reads and writes, and a
+// What the end-to-end tests share (beside tests/support): a line count and a
 // data file written by the converter's own writer from a game database filled by the test.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,49 +12,7 @@
 #include "converter/bufferops.h"
 #include "converter/driver.h"
 #include "core/data/gamedb.h"
-
-class TEMPFOLDER {
-public:
-    TEMPFOLDER()
-    {
-        char pattern[] = "/tmp/omrae2eXXXXXX";
-        path = mkdtemp(pattern);
-        char cwd[4096];
-        old = getcwd(cwd, sizeof cwd) ? cwd : "/tmp";
-        if (chdir(path.c_str()) != 0)
-            ADD_FAILURE() << "cannot enter " << path;
-    }
-    ~TEMPFOLDER()
-    {
-        if (chdir(old.c_str()) != 0)
-            ADD_FAILURE() << "cannot go back to " << old;
-        std::string cmd = "rm -rf '" + path + "'";
-        if (std::system(cmd.c_str()) != 0)
-            ADD_FAILURE() << "cannot remove " << path;
-    }
-    std::string path, old;
-};
-
-inline std::string slurp(const std::string &path)
-{
-    std::string text;
-    if (std::FILE *f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            text.append(buf, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
-inline void spit(const std::string &path, const std::string &text)
-{
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-}
+#include "tests/support/tempfolder.h"
 
 inline int countlines(const std::string &text)
 {

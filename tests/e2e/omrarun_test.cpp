@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         program = std::string(OMRA_BINARY_DIR) + "/omrarun";
-        if (!slurp(program).size())
+        if (!readfile(program).size())
             GTEST_SKIP() << "omrarun is not built";
     }
     // Runs omrarun in the test's folder; the exit code, with standard output and error kept.
@@ -31,8 +31,8 @@ protected:
         std::string cmd = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy OMRA_NO_BOXES=1 timeout 300 '" + program +
                           "' " + args + " > out.txt 2> err.txt";
         int status = std::system(cmd.c_str());
-        out = slurp("out.txt");
-        err = slurp("err.txt");
+        out = readfile("out.txt");
+        err = readfile("err.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     TEMPFOLDER folder;
@@ -50,7 +50,7 @@ TEST_F(OMRARUNTEST, HelpNamesTheFlags)
 
 TEST_F(OMRARUNTEST, BadKeyScriptIsRefused)
 {
-    spit("keys.txt", "10 decide\n5 jump\n");
+    EXPECT_TRUE(writefile("keys.txt", "10 decide\n5 jump\n"));
     EXPECT_EQ(run("--keys keys.txt"), 2);
     EXPECT_NE(err.find("line 2"), std::string::npos) << err;
 }
@@ -58,34 +58,34 @@ TEST_F(OMRARUNTEST, BadKeyScriptIsRefused)
 TEST_F(OMRARUNTEST, MissingDataFileIsReportedOnceAndStops)
 {
     EXPECT_NE(run("--steps 5"), 0);
-    std::string log = slurp("log.txt");
+    std::string log = readfile("log.txt");
     EXPECT_EQ(countlines(log), 1);
     EXPECT_NE(log.find("b_info.datが読み出せません。"), std::string::npos);
-    EXPECT_EQ(slurp("config.ini"), "");
+    EXPECT_EQ(readfile("config.ini"), "");
 }
 
 TEST_F(OMRARUNTEST, TruncatedDataFileIsReportedOnceAndStops)
 {
     ASSERT_TRUE(writegamefile(*smallgame()));
-    const std::string whole = slurp("b_info.dat");
+    const std::string whole = readfile("b_info.dat");
     // Files cut inside the head, inside the table, inside the sections, and a file whose
     // container is whole but whose first section ends early.
     const std::string cuts[] = {"", "\x05", whole.substr(0, 8), whole.substr(0, 60), whole.substr(0, 200),
                                 whole.substr(0, whole.size() - 1), std::string(200, '\0')};
     for (const auto &data : cuts) {
-        spit("b_info.dat", data);
+        EXPECT_TRUE(writefile("b_info.dat", data));
         std::remove("log.txt");
         EXPECT_NE(run("--steps 5"), 0) << data.size();
-        std::string log = slurp("log.txt");
+        std::string log = readfile("log.txt");
         EXPECT_EQ(countlines(log), 1) << log;
         EXPECT_NE(log.find("b_info.dat"), std::string::npos) << log;
-        EXPECT_EQ(slurp("config.ini"), "");
+        EXPECT_EQ(readfile("config.ini"), "");
     }
     ASSERT_TRUE(writegamefile(*smallgame(), 150));
     std::remove("log.txt");
     EXPECT_NE(run("--steps 5"), 0);
-    EXPECT_EQ(countlines(slurp("log.txt")), 1) << slurp("log.txt");
-    EXPECT_NE(slurp("log.txt").find("b_info.datが読み出せません。"), std::string::npos) << slurp("log.txt");
+    EXPECT_EQ(countlines(readfile("log.txt")), 1) << readfile("log.txt");
+    EXPECT_NE(readfile("log.txt").find("b_info.datが読み出せません。"), std::string::npos) << readfile("log.txt");
     // The whole file runs.
     ASSERT_TRUE(writegamefile(*smallgame()));
     EXPECT_EQ(run("--steps 5"), 0) << err;
@@ -122,24 +122,24 @@ TEST_F(OMRARUNTEST, DataFileWithEmptySectionsOrOffsetsPastTheEndIsReportedOnce)
 TEST_F(OMRARUNTEST, ScriptedRunEndsByItsCloseRequestAndWritesOnlyChanges)
 {
     ASSERT_TRUE(writegamefile(*smallgame()));
-    spit("keys.txt", "# wait, open the test screen, close it, then Esc\n5 -\n1 decide\n3 -\n1 cancel\n2 -\n1 esc\n");
+    EXPECT_TRUE(writefile("keys.txt", "# wait, open the test screen, close it, then Esc\n5 -\n1 decide\n3 -\n1 cancel\n2 -\n1 esc\n"));
     ASSERT_EQ(run("--keys keys.txt --seed 7"), 0) << err;
     EXPECT_NE(out.find("13 steps"), std::string::npos) << out;
     // The window was never placed before: its place is new, so the file is written.
-    std::string first = slurp("config.ini");
+    std::string first = readfile("config.ini");
     ASSERT_NE(first, "");
     EXPECT_EQ(first.find("winposx=-2147483648"), std::string::npos);
     // The same run again changes nothing: the file stays as it is, even hand-edited.
-    spit("config.ini", "# mine\n" + first);
+    EXPECT_TRUE(writefile("config.ini", "# mine\n" + first));
     ASSERT_EQ(run("--keys keys.txt"), 0) << err;
-    EXPECT_EQ(slurp("config.ini"), "# mine\n" + first);
+    EXPECT_EQ(readfile("config.ini"), "# mine\n" + first);
     // F7 changes a setting: the file is written again, whole.
-    spit("keys.txt", "2 -\n1 f7\n");
+    EXPECT_TRUE(writefile("keys.txt", "2 -\n1 f7\n"));
     ASSERT_EQ(run("--keys keys.txt"), 0) << err;
-    std::string third = slurp("config.ini");
+    std::string third = readfile("config.ini");
     EXPECT_EQ(third.find("# mine"), std::string::npos);
     EXPECT_NE(third.find("soundmute=1"), std::string::npos);
-    EXPECT_EQ(slurp("log.txt"), "");
+    EXPECT_EQ(readfile("log.txt"), "");
 }
 
 // Under a real X server: the window is found by its size, its title read back from the window
@@ -155,7 +155,7 @@ protected:
                         "command -v xprop >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "xvfb-run, xwininfo or xprop missing";
         // Wait (bounded) for the window, read its name, then ask the program to close.
-        spit("play.sh", "'" + program + "' & pid=$!\n"
+        EXPECT_TRUE(writefile("play.sh", "'" + program + "' & pid=$!\n"
                         "n=0\n"
                         "until xwininfo -root -tree | grep -q 1280x960; do\n"
                         "  n=$((n+1)); [ $n -gt 300 ] && break; sleep 0.1\n"
@@ -164,7 +164,7 @@ protected:
                         "xprop -id \"$id\" -notype _NET_WM_NAME > title.txt\n"
                         "kill -TERM $pid\n"
                         "wait $pid\n"
-                        "echo $? > rc.txt\n");
+                        "echo $? > rc.txt\n"));
     }
     // One run under its own X server; false when the server could not be started.
     bool play()
@@ -182,30 +182,30 @@ protected:
 TEST_F(OMRARUNXTEST, TheWindowShowsTheGameTitleAndACloseRequestEndsIt)
 {
     ASSERT_TRUE(writegamefile(*smallgame()));
-    ASSERT_TRUE(play()) << slurp("err.txt");
+    ASSERT_TRUE(play()) << readfile("err.txt");
     // The title is Shift-JIS in the data; the window system gets it as UTF-8.
     const std::string utf8title = reinterpret_cast<const char *>(u8"小さな冒険");
-    EXPECT_EQ(slurp("title.txt"), "_NET_WM_NAME = \"" + utf8title + "\"\n");
-    EXPECT_EQ(slurp("rc.txt"), "0\n") << slurp("err.txt");
+    EXPECT_EQ(readfile("title.txt"), "_NET_WM_NAME = \"" + utf8title + "\"\n");
+    EXPECT_EQ(readfile("rc.txt"), "0\n") << readfile("err.txt");
     // The window was placed for the first time, so the settings were written with its size.
-    std::string config = slurp("config.ini");
+    std::string config = readfile("config.ini");
     EXPECT_NE(config.find("windoww=1280\nwindowh=960\n"), std::string::npos) << config;
-    EXPECT_EQ(slurp("log.txt"), "");
+    EXPECT_EQ(readfile("log.txt"), "");
 }
 
 TEST_F(OMRARUNXTEST, ACloseThatChangesNothingLeavesTheSettingsFileAlone)
 {
     ASSERT_TRUE(writegamefile(*smallgame()));
-    ASSERT_TRUE(play()) << slurp("err.txt");
-    std::string first = slurp("config.ini");
+    ASSERT_TRUE(play()) << readfile("err.txt");
+    std::string first = readfile("config.ini");
     ASSERT_NE(first, "");
     // The window opens where it was closed, with the same size: nothing differs, so a
     // hand-edited file keeps its own lines.
-    spit("config.ini", "# kept\n" + first);
-    ASSERT_TRUE(play()) << slurp("err.txt");
-    EXPECT_EQ(slurp("rc.txt"), "0\n") << slurp("err.txt");
-    EXPECT_EQ(slurp("config.ini"), "# kept\n" + first);
-    EXPECT_EQ(slurp("log.txt"), "");
+    EXPECT_TRUE(writefile("config.ini", "# kept\n" + first));
+    ASSERT_TRUE(play()) << readfile("err.txt");
+    EXPECT_EQ(readfile("rc.txt"), "0\n") << readfile("err.txt");
+    EXPECT_EQ(readfile("config.ini"), "# kept\n" + first);
+    EXPECT_EQ(readfile("log.txt"), "");
 }
 
 TEST_F(OMRARUNTEST, FramesAloneMakeAScriptedRunThatEndsAfterTheLastFrame)
@@ -213,8 +213,8 @@ TEST_F(OMRARUNTEST, FramesAloneMakeAScriptedRunThatEndsAfterTheLastFrame)
     ASSERT_TRUE(writegamefile(*smallgame()));
     ASSERT_EQ(run("--frames 3,7"), 0) << err;
     EXPECT_NE(out.find("7 steps, 2 frames"), std::string::npos) << out;
-    EXPECT_FALSE(slurp("frame000003.png").empty());
-    EXPECT_FALSE(slurp("frame000007.png").empty());
+    EXPECT_FALSE(readfile("frame000003.png").empty());
+    EXPECT_FALSE(readfile("frame000007.png").empty());
 }
 
 TEST_F(OMRARUNTEST, AFrameNotWrittenFailsTheRun)
@@ -232,7 +232,7 @@ TEST_F(OMRARUNTEST, AFrameNotWrittenFailsTheRun)
 TEST_F(OMRARUNTEST, ScriptedRunWritesEveryFrameWhateverTheSleepSetting)
 {
     ASSERT_TRUE(writegamefile(*smallgame()));
-    spit("config.ini", "usesleep=1\n");
+    EXPECT_TRUE(writefile("config.ini", "usesleep=1\n"));
     std::string list;
     for (int i = 1; i <= 20; ++i)
         list += (i > 1 ? "," : "") + std::to_string(i);
@@ -241,7 +241,7 @@ TEST_F(OMRARUNTEST, ScriptedRunWritesEveryFrameWhateverTheSleepSetting)
     char name[32];
     for (int i = 1; i <= 20; ++i) {
         std::snprintf(name, sizeof name, "frame%06d.png", i);
-        EXPECT_FALSE(slurp(name).empty()) << name;
+        EXPECT_FALSE(readfile(name).empty()) << name;
     }
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace edtest {
 
 // A fresh folder named after the running test, below the build folder.
@@ -23,26 +25,9 @@ inline std::string scratch()
     return dir;
 }
 
-inline void writefile(const std::string &path, const std::string &bytes)
-{
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    ASSERT_TRUE(f) << path;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
-inline std::string readfile(const std::string &path)
-{
-    std::string out;
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return out;
-    int c;
-    while ((c = std::fgetc(f)) != EOF)
-        out.push_back(char(c));
-    std::fclose(f);
-    return out;
-}
+// Whole files, through the shared helpers.
+using ::readfile;
+using ::writefile;
 
 inline bool writepng(const std::string &path, const SPIXMAP &p)
 {

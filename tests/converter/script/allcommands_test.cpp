@@ -40,7 +40,7 @@ TEST_F(ALLCOMMANDS, CompilesWithoutReportsAndWalks)
     for (int i = 0; i < table.count(); i++) {
         std::vector<uint16_t> ids;
         std::string why;
-        EXPECT_TRUE(evwalk::walkevent(*table.get(i), ids, &why)) << "event " << i << ": " << why;
+        EXPECT_TRUE(walkevent(*table.get(i), &why, &ids)) << "event " << i << ": " << why;
         seen.insert(ids.begin(), ids.end());
     }
     const std::set<uint16_t> wanted = {9,  10, 11, 12, 13, 14, 15, 20, 21, 22, 23, 24, 26, 27, 41, 55, 56, 57, 58,

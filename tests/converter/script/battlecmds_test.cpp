@@ -1,7 +1,7 @@
 // Battle-scene commands 100 to 112: golden bytes and the reports of bad words.
 #include <gtest/gtest.h>
 
-#include "battlerfixture.h"
+#include "battlercmdfixture.h"
 
 namespace {
 

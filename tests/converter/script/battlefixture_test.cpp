@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../cvfixture.h"
-#include "battlerfixture.h"
+#include "battlercmdfixture.h"
 #include "converter/script/eventfile.h"
 
 namespace {
@@ -60,7 +60,7 @@ TEST_F(BATTLEFIXTURE, EveryCommandCompilesAndWalks)
     ASSERT_EQ(table.count(), 4);
     for (int i = 0; i < table.count(); i++) {
         std::string why;
-        EXPECT_TRUE(evwalk::walkevent(*table.get(i), &why)) << "event " << i << ": " << why;
+        EXPECT_TRUE(walkevent(*table.get(i), &why)) << "event " << i << ": " << why;
         EXPECT_GT(table.get(i)->len(), 0u);
     }
 }

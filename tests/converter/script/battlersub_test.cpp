@@ -2,7 +2,7 @@
 // sub-command code, through bcslc and bc.
 #include <gtest/gtest.h>
 
-#include "battlerfixture.h"
+#include "battlercmdfixture.h"
 #include "converter/effectspec.h"
 #include "converter/skilluse.h"
 #include "core/data/skillrecords.h"
@@ -224,7 +224,7 @@ TEST_F(BATTLERSUBS, SkillUseEntryWithItsLevel)
             expected.level = 0;
         EXPECT_TRUE(entry == expected) << script;
         std::string why;
-        EXPECT_TRUE(evwalk::walkevent(code, &why)) << why;
+        EXPECT_TRUE(walkevent(code, &why)) << why;
     }
 }
 

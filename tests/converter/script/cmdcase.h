@@ -8,7 +8,7 @@
 
 #include "cmdfixture.h"
 #include "converter/consttable.h"
-#include "evwalk.h"
+#include "core/code/oplayout.h"
 #include "scriptfixture.h"
 
 inline std::string casename(const ::testing::TestParamInfo<CMDCASE> &info)
@@ -80,7 +80,7 @@ protected:
             EXPECT_EQ(capture.reports[i].caption, c.reports[i].caption);
         }
         std::string why;
-        EXPECT_TRUE(evwalk::walkevent(code, &why)) << c.script << ": " << why;
+        EXPECT_TRUE(walkevent(code, &why)) << c.script << ": " << why;
     }
 
 private:

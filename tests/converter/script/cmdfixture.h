@@ -9,7 +9,7 @@
 #include "converter/baseloaders.h"
 #include "converter/consttable.h"
 #include "converter/usage.h"
-#include "evwalk.h"
+#include "core/code/oplayout.h"
 #include "scriptfixture.h"
 
 struct CMDREPORT {
@@ -75,7 +75,7 @@ protected:
             EXPECT_EQ(capture.reports[i].caption, c.reports[i].caption);
         }
         std::string why;
-        EXPECT_TRUE(evwalk::walkevent(code, &why)) << why;
+        EXPECT_TRUE(walkevent(code, &why)) << why;
     }
 
 private:

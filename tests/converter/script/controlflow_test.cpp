@@ -8,7 +8,7 @@
 
 #include "converter/script/operands.h"
 #include "converter/script/statements.h"
-#include "evwalk.h"
+#include "core/code/oplayout.h"
 #include "scriptfixture.h"
 
 namespace {
@@ -100,7 +100,7 @@ TEST_P(FLOWTEST, BytesAndReports)
     }
     // Code whose jumps were all resolved walks to its end.
     std::string why;
-    EXPECT_TRUE(evwalk::walkevent(code, &why)) << why;
+    EXPECT_TRUE(walkevent(code, &why)) << why;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FLOWTEST, ::testing::ValuesIn(flowcases()),
@@ -115,7 +115,7 @@ TEST_F(MACROTEST, PartyLoop)
     EXPECT_EQ(hex(code), hex(u16(49) + u8(7) + u16(3) + blk(u16(34)) + u32(26) + u16(5) + u16(49) + u8(9) + u16(2) +
                               u32(3)));
     EXPECT_TRUE(capture.reports.empty()) << ::testing::PrintToString(capture.texts());
-    EXPECT_TRUE(evwalk::walkevent(code));
+    EXPECT_TRUE(walkevent(code));
 }
 
 TEST_F(MACROTEST, AllLoop)
@@ -124,7 +124,7 @@ TEST_F(MACROTEST, AllLoop)
     EXPECT_EQ(hex(code), hex(u16(49) + u8(8) + u16(3) + blk(u16(34)) + u32(42) + u16(3) + blk(u16(34)) + u32(36) +
                               u16(49) + u8(10) + u16(2) + u32(3) + u16(2) + u32(45) + u16(8) + u8(1)));
     EXPECT_TRUE(capture.reports.empty()) << ::testing::PrintToString(capture.texts());
-    EXPECT_TRUE(evwalk::walkevent(code));
+    EXPECT_TRUE(walkevent(code));
 }
 
 TEST_F(MACROTEST, ExisLoop)

@@ -8,7 +8,7 @@
 #include "converter/script/eventfile.h"
 #include "converter/script/operands.h"
 #include "converter/script/statements.h"
-#include "evwalk.h"
+#include "core/code/oplayout.h"
 #include "scriptfixture.h"
 
 namespace {
@@ -50,7 +50,7 @@ TEST_F(EVENTFILE, MapEventsAndFlags)
     ASSERT_EQ(table.count(), 1);
     // The expression "event" reads its reference with no current map, so "@door" is reported.
     std::string why;
-    EXPECT_TRUE(evwalk::walkevent(*table.get(0), &why)) << why;
+    EXPECT_TRUE(walkevent(*table.get(0), &why)) << why;
     BYTES flag = u16(25) + u8(2) + u16(1);
     EXPECT_EQ(bytesof(*table.get(0)).size(), 2u + 4 + 2 + flag.size() + 2 + 6 + 4);
 }
@@ -81,6 +81,28 @@ TEST_F(EVENTFILE, LongHeaderIsCut)
 
 // Every control form, and every operand form reachable from the expressions, in one event; a
 // stand-in command carries the music setting, the event call and the operator byte.
+namespace {
+
+// Walks the code as walkevent does, with the test's own command 99 stepped over through its
+// operand forms (a reader's way of using the layout description for a command of its own).
+bool walkwithtforms(const SBUFFER &code, std::string *why)
+{
+    static const SOPERAND tforms[] = {{OPF_MUSIC}, {OPF_EVCALL}, {OPF_BYTES, 3}, {OPF_EXPR}, {OPF_EXPR}};
+    SOPCURSOR c(code);
+    while (c.ok() && !c.atend()) {
+        if (c.peek16() == 99) {
+            c.u16();
+            walkoperands(c, tforms);
+        } else {
+            walkcommand(c);
+        }
+    }
+    *why = c.why();
+    return c.ok();
+}
+
+} // namespace
+
 TEST_F(SCRIPTTEST, WalkEveryForm)
 {
     registerstatement("tforms", [](SSTMTCTX &c) {
@@ -91,10 +113,6 @@ TEST_F(SCRIPTTEST, WalkEveryForm)
         compileshort(c.code, c.ops, ",)", c.context);
         compilevaluepair(c.code, c.ops, c.env, c.context);
     });
-    evwalk::rules()[99] = [](SEVWALK &w, int d) {
-        return evwalk::musicsetting(w, d) && evwalk::eventcall(w, d) && w.skip(3) && evwalk::exprblock(w, d) &&
-               evwalk::exprblock(w, d);
-    };
 
     const char *script =
         "evarg(x,y); label(0); "
@@ -122,19 +140,18 @@ TEST_F(SCRIPTTEST, WalkEveryForm)
         "end;";
     SBUFFER code = ev(script);
     std::string why;
-    EXPECT_TRUE(evwalk::walkevent(code, &why)) << why;
+    EXPECT_TRUE(walkwithtforms(code, &why)) << why;
     // No report: every label was found and every block closed, so no jump is left open.
     EXPECT_TRUE(capture.reports.empty()) << ::testing::PrintToString(capture.texts());
 
     unregisterstatement("tforms");
-    evwalk::rules().erase(99);
 }
 
 TEST_F(SCRIPTTEST, UnknownCommandsWriteNothingAndTheRestWalks)
 {
     SBUFFER code = ev("txt(0, hello); if(1); picture(a); endif; end;");
     std::string why;
-    EXPECT_TRUE(evwalk::walkevent(code, &why)) << why;
+    EXPECT_TRUE(walkevent(code, &why)) << why;
     EXPECT_EQ(hex(code), hex(u16(3) + blk(lit(1)) + u32(20) + u16(0)));
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "converter/script/expr.h"
-#include "evwalk.h"
+#include "core/code/oplayout.h"
 #include "scriptfixture.h"
 
 namespace {
@@ -26,7 +26,7 @@ TEST_P(EXPR, Bytes)
     EXPECT_EQ(hex(code), hex(c.code)) << c.text;
     EXPECT_EQ(capture.texts(), c.reports) << c.text;
     std::string why;
-    EXPECT_TRUE(evwalk::walkexpr(code, &why)) << c.text << ": " << why;
+    EXPECT_TRUE(walkexpr(code, &why)) << c.text << ": " << why;
 }
 
 BYTES bin(uint16_t k, const BYTES &a, const BYTES &b) { return u16(k) + a + b; }
@@ -157,7 +157,7 @@ TEST_F(SCRIPTTEST, DeepNestingStaysBounded)
     text += "1";
     SBUFFER code = ex(text.c_str());
     std::string why;
-    EXPECT_TRUE(evwalk::walkexpr(code, &why)) << why;
+    EXPECT_TRUE(walkexpr(code, &why)) << why;
     EXPECT_FALSE(capture.reports.empty());
 }
 

@@ -336,7 +336,7 @@ TEST_F(CMDTEST, EveryCommandInOneFile)
     ASSERT_EQ(table.count(), 5);
     for (int i = 0; i < table.count(); i++) {
         std::string why;
-        EXPECT_TRUE(evwalk::walkevent(*table.get(i), &why)) << i << ": " << why;
+        EXPECT_TRUE(walkevent(*table.get(i), &why)) << i << ": " << why;
     }
 }
 

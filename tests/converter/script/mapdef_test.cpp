@@ -9,7 +9,7 @@
 #include "converter/fielddefs.h"
 #include "converter/script/mapdef.h"
 #include "core/data/mapinfo.h"
-#include "evwalk.h"
+#include "core/code/oplayout.h"
 #include "scriptfixture.h"
 
 namespace {
@@ -64,7 +64,7 @@ TEST_F(MAPDEF, MapAndEventOnly)
     EXPECT_STREQ(back.gridfile.c_str(), "town.map");
     ASSERT_EQ(back.events.count(), 2);
     std::string why;
-    EXPECT_TRUE(evwalk::walkevent(*back.events.get(0), &why)) << why;
+    EXPECT_TRUE(walkevent(*back.events.get(0), &why)) << why;
     EXPECT_EQ(hex(*back.events.get(1)), hex(u16(0)));
     EXPECT_TRUE(back.flags == defmapflags);
     // "lamp" is no map flag of this map.

@@ -1,7 +1,7 @@
 // Member commands: member with every member sub-command, enedf, consume and retpos.
 #include <gtest/gtest.h>
 
-#include "battlerfixture.h"
+#include "battlercmdfixture.h"
 #include "converter/usage.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "converter/script/mvpat.h"
 #include "converter/tokenizer.h"
 #include "core/data/gamedb.h"
-#include "evwalk.h"
+#include "core/code/oplayout.h"
 #include "scriptfixture.h"
 
 namespace {
@@ -31,7 +31,7 @@ protected:
         SBUFFER code;
         compilemvpat(tok, code);
         std::string why;
-        EXPECT_TRUE(evwalk::walkmvpat(code, &why)) << line << ": " << why;
+        EXPECT_TRUE(walkmvpat(code, &why)) << line << ": " << why;
         return code;
     }
 };

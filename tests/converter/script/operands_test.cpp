@@ -7,9 +7,10 @@
 
 #include <cstring>
 
-#include "converter/script/evrecords.h"
+#include "core/code/cmdparams.h"
+#include "core/data/timers.h"
 #include "converter/script/operands.h"
-#include "evwalk.h"
+#include "core/code/oplayout.h"
 #include "scriptfixture.h"
 
 namespace {
@@ -34,8 +35,8 @@ TEST_P(FLAGREF, Bytes)
     compileflagref(code, c.text, env, "C");
     EXPECT_EQ(hex(code), hex(c.code)) << c.text;
     EXPECT_EQ(capture.texts(), c.reports) << c.text;
-    SEVWALK w(code);
-    EXPECT_TRUE(evwalk::flagref(w) && w.pos == code.len()) << w.why;
+    SOPCURSOR w(code);
+    EXPECT_TRUE(walkoperand(w, {OPF_FLAGREF}) && w.pos() == code.len()) << w.why();
 }
 
 const char *const MAPFLAGS = "m0,m1,";
@@ -83,8 +84,8 @@ TEST_F(SCRIPTTEST, SwitchLoopEnds)
     // A switch that names itself must not recurse for ever; every byte is still written.
     SBUFFER code;
     compileflagref(code, "*sw:loop", SCOMPILEENV(), "C");
-    SEVWALK w(code);
-    EXPECT_TRUE(evwalk::flagref(w) && w.pos == code.len()) << w.why;
+    SOPCURSOR w(code);
+    EXPECT_TRUE(walkoperand(w, {OPF_FLAGREF}) && w.pos() == code.len()) << w.why();
     EXPECT_FALSE(capture.reports.empty());
 }
 
@@ -135,8 +136,8 @@ TEST_P(MEMBERSELECT, Bytes)
     compilememberselect(code, ops, SCOMPILEENV(), "C");
     EXPECT_EQ(hex(code), hex(GetParam().code)) << GetParam().text;
     EXPECT_EQ(capture.texts(), GetParam().reports);
-    SEVWALK w(code);
-    EXPECT_TRUE(evwalk::memselect(w) && w.pos == code.len());
+    SOPCURSOR w(code);
+    EXPECT_TRUE(walkoperand(w, {OPF_MEMSEL}) && w.pos() == code.len());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,8 +159,8 @@ TEST_P(MUSICSETTING, Bytes)
     compilemusicsetting(code, GetParam().text, SCOMPILEENV(), "C");
     EXPECT_EQ(hex(code), hex(GetParam().code)) << GetParam().text;
     EXPECT_EQ(capture.texts(), GetParam().reports);
-    SEVWALK w(code);
-    EXPECT_TRUE(evwalk::musicsetting(w) && w.pos == code.len());
+    SOPCURSOR w(code);
+    EXPECT_TRUE(walkoperand(w, {OPF_MUSIC}) && w.pos() == code.len());
 }
 
 const BYTES NOBLOCKS = u32(0) + u32(0);
@@ -234,8 +235,8 @@ TEST_P(EVENTCALL, Bytes)
     compileeventcall(code, c.text, env, "C");
     EXPECT_EQ(hex(code), hex(c.code)) << c.text;
     EXPECT_EQ(capture.texts(), c.reports);
-    SEVWALK w(code);
-    EXPECT_TRUE(evwalk::eventcall(w) && w.pos == code.len()) << w.why;
+    SOPCURSOR w(code);
+    EXPECT_TRUE(walkoperand(w, {OPF_EVCALL}) && w.pos() == code.len()) << w.why();
 }
 
 INSTANTIATE_TEST_SUITE_P(

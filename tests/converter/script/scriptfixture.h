@@ -1,6 +1,7 @@
 #pragma once
-// Shared pieces of the script compiler tests: a constant table with small key lists, byte
-// builders for expected code, and compile shortcuts that capture reports.
+// Shared pieces of the script compiler tests: a constant table with small key lists, short
+// names for pieces of expected code (over tests/support's builder), and compile shortcuts that
+// capture reports.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,21 +13,8 @@
 #include "converter/script/expr.h"
 #include "core/base/report.h"
 #include "core/base/sbuffer.h"
+#include "tests/support/goldbytes.h"
 
-using BYTES = std::vector<uint8_t>;
-
-inline BYTES operator+(BYTES a, const BYTES &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-inline BYTES le(uint64_t v, int n)
-{
-    BYTES b;
-    for (int i = 0; i < n; i++)
-        b.push_back(uint8_t(v >> (8 * i)));
-    return b;
-}
 inline BYTES u8(uint64_t v) { return le(v, 1); }
 inline BYTES u16(uint64_t v) { return le(v, 2); }
 inline BYTES u32(uint64_t v) { return le(v, 4); }
@@ -35,25 +23,6 @@ inline BYTES blk(const BYTES &b) { return u32(b.size()) + b; }
 inline BYTES lit(int64_t v) { return u16(0) + u64(uint64_t(v)); }
 inline BYTES kind(uint16_t k) { return u16(k); }
 inline const BYTES NOTHING;
-
-inline BYTES bytesof(const SBUFFER &b)
-{
-    return b.len() ? BYTES(b.data(), b.data() + b.len()) : BYTES();
-}
-
-inline std::string hex(const BYTES &b)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (uint8_t c : b) {
-        if (!s.empty())
-            s += ' ';
-        s += digits[c >> 4];
-        s += digits[c & 15];
-    }
-    return s;
-}
-inline std::string hex(const SBUFFER &b) { return hex(bytesof(b)); }
 
 // A constant table of 40 types with the lists the script operands consult.
 class SCRIPTTEST : public ::testing::Test {

@@ -9,6 +9,7 @@
 
 #include "core/base/datafile.h"
 #include "core/base/report.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ class DataFile : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/omra_datafileXXXXXX";
-        dir = mkdtemp(pattern);
+        dir = folder.path();
         path = dir + "/b_info.dat";
         std::vector<Bytes> sections;
         for (int s = 0; s < DATAFILESECTIONS; ++s) {
@@ -86,7 +86,6 @@ protected:
         for (const std::string &p : files)
             std::remove(p.c_str());
         std::remove(path.c_str());
-        rmdir(dir.c_str());
     }
     void write(const std::string &p, const Bytes &bytes)
     {
@@ -96,6 +95,7 @@ protected:
         if (p != path)
             files.push_back(p);
     }
+    TEMPFOLDER folder;
     std::string dir, path;
     std::vector<std::string> files;
     std::map<int, Bytes> plainsections;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/base/report.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ class LogFile {
 public:
     LogFile()
     {
-        char pattern[] = "/tmp/omra_reportXXXXXX";
-        dir = mkdtemp(pattern);
+        dir = folder.path();
         path = dir + "/log.txt";
         saved = getlogpath();
         setlogpath(path.c_str());
@@ -30,7 +30,6 @@ public:
     {
         setlogpath(saved.c_str());
         std::remove(path.c_str());
-        rmdir(dir.c_str());
     }
     std::vector<std::string> lines() const
     {
@@ -40,6 +39,7 @@ public:
             out.push_back(line);
         return out;
     }
+    TEMPFOLDER folder;
     std::string dir, path, saved;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/sfgets.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -14,14 +15,12 @@ class LineFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/omra_sfgetsXXXXXX";
-        dir = mkdtemp(pattern);
+        dir = folder.path();
     }
     void TearDown() override
     {
         for (const std::string &p : written)
             std::remove(p.c_str());
-        rmdir(dir.c_str());
     }
     std::string make(const std::string &name, const std::string &bytes)
     {
@@ -44,6 +43,7 @@ protected:
         EXPECT_EQ(reader.line.get(), nullptr);
         return out;
     }
+    TEMPFOLDER folder;
     std::string dir;
     std::vector<std::string> written;
 };

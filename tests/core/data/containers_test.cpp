@@ -4,7 +4,7 @@
 
 #include "core/base/report.h"
 #include "core/data/containers.h"
-#include "tests/core/data/recordbytes.h"
+#include "tests/support/goldbytes.h"
 
 namespace {
 

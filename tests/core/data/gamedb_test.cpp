@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -224,13 +225,11 @@ TEST(GameDatabase, InfoListsByDataType)
 
 class DataFileTest : public ::testing::Test {
 protected:
+    TEMPFOLDER folder;
     std::filesystem::path dir;
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("omra-gamedb-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
+        dir = folder.path();
         setdatafilepath((dir / "b_info.dat").c_str());
         gamedb.clear();
     }
@@ -238,7 +237,6 @@ protected:
     {
         setdatafilepath("b_info.dat");
         gamedb.clear();
-        std::filesystem::remove_all(dir);
     }
 };
 

@@ -6,7 +6,7 @@
 #include "core/base/numeric.h"
 #include "core/base/report.h"
 #include "core/data/recordlimits.h"
-#include "tests/core/data/recordbytes.h"
+#include "tests/support/goldbytes.h"
 #include "tests/core/data/recordfill.h"
 
 namespace {
@@ -188,13 +188,13 @@ TEST(Item, PresenceWords)
     EXPECT_FALSE(full.equip);
 
     // Any non-zero presence word announces its part.
-    BYTEWRITER w;
+    GOLD w;
     w.emptynamed().zeros(16).i32(0x12345678).i32(0);
     SBUFFER effect = writeof(SSKILLINFO0());
     BYTES e = bytesof(effect);
-    w.out.insert(w.out.end(), e.begin(), e.end());
+    w.raw(e);
     SITEMINFO r;
-    readfrom(r, bufferof(w.out));
+    readfrom(r, bufferof(w.list()));
     EXPECT_TRUE(r.effect);
     EXPECT_FALSE(r.equip);
 }

@@ -4,14 +4,14 @@
 
 #include <functional>
 
-#include "tests/core/data/recordbytes.h"
+#include "tests/support/goldbytes.h"
 #include "tests/core/data/recordfill.h"
 
 namespace {
 
 // A new stat block: 24 bytes (down effect -1 at 16), ten empty lists, both picture speeds,
 // three empty picture lists, three empty event lists.
-BYTEWRITER& statblock(BYTEWRITER& w, int16_t speed = -1)
+GOLD& statblock(GOLD& w, int16_t speed = -1)
 {
     w.zeros(16).i16(-1).zeros(6);
     for (int i = 0; i < 10; i++) w.i16(0);
@@ -22,9 +22,9 @@ BYTEWRITER& statblock(BYTEWRITER& w, int16_t speed = -1)
 
 // A new basic effect: 20-byte block, six values, five empty lists, no stat change, -1 and -1,
 // no arguments.
-BYTEWRITER& effect0(BYTEWRITER& w) { return w.zeros(44).zeros(10).u8(0).i16(-1).i16(-1).i16(0); }
+GOLD& effect0(GOLD& w) { return w.zeros(44).zeros(10).u8(0).i16(-1).i16(-1).i16(0); }
 
-BYTEWRITER& battler(BYTEWRITER& w)
+GOLD& battler(GOLD& w)
 {
     w.emptynamed().zeros(34).i16(75).u8(3).zeros(3);
     statblock(w, 1);
@@ -47,11 +47,11 @@ std::function<BYTES()> fresh()
     };
 }
 
-BYTES build(const std::function<void(BYTEWRITER&)>& f)
+BYTES build(const std::function<void(GOLD&)>& f)
 {
-    BYTEWRITER w;
+    GOLD w;
     f(w);
-    return w.out;
+    return w.list();
 }
 
 void PrintTo(const GOLDEN& g, std::ostream* os) { *os << g.name; }
@@ -67,10 +67,10 @@ TEST_P(NewRecordBytes, MatchLayout)
 
 const GOLDEN goldens[] = {
     {"SNMICEX", fresh<SNMICEX>(), {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00}},
-    {"SMSCINFO", fresh<SMSCINFO>(), build([](BYTEWRITER& w) { w.emptynamed().u8(0); })},
-    {"SJSKSTAT", fresh<SJSKSTAT>(), build([](BYTEWRITER& w) { statblock(w); })},
-    {"SKOUKA0", fresh<SKOUKA0>(), build([](BYTEWRITER& w) { effect0(w); })},
-    {"SBTLPARAM", fresh<SBTLPARAM>(), build([](BYTEWRITER& w) {
+    {"SMSCINFO", fresh<SMSCINFO>(), build([](GOLD& w) { w.emptynamed().u8(0); })},
+    {"SJSKSTAT", fresh<SJSKSTAT>(), build([](GOLD& w) { statblock(w); })},
+    {"SKOUKA0", fresh<SKOUKA0>(), build([](GOLD& w) { effect0(w); })},
+    {"SBTLPARAM", fresh<SBTLPARAM>(), build([](GOLD& w) {
          w.i16(-5).zeros(2);
          w.i16(253).u8(0).u8(0).i32(-3).i16(-3).u8(253).u8(0).i16(0).i16(-3).i32(0);
          for (int i = 0; i < 3; i++) w.i16(-5).zeros(2).i32(2);
@@ -78,27 +78,27 @@ const GOLDEN goldens[] = {
          w.i16(1).i16(-5).i16(1).i16(-5).i16(0).i16(0);
      })},
     {"SEFCLOAD", fresh<SEFCLOAD>(),
-     build([](BYTEWRITER& w) { w.emptynamed().i16(-1).zeros(8).i16(-1).zeros(56).i16(0); })},
-    {"SENEMYGROUP", fresh<SENEMYGROUP>(), build([](BYTEWRITER& w) {
+     build([](GOLD& w) { w.emptynamed().i16(-1).zeros(8).i16(-1).zeros(56).i16(0); })},
+    {"SENEMYGROUP", fresh<SENEMYGROUP>(), build([](GOLD& w) {
          w.emptynamed().i16(0).raw({0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00});
      })},
-    {"SBCHLOAD", fresh<SBCHLOAD>(), build([](BYTEWRITER& w) { battler(w); })},
-    {"CMEMBER", fresh<CMEMBER>(), build([](BYTEWRITER& w) {
+    {"SBCHLOAD", fresh<SBCHLOAD>(), build([](GOLD& w) { battler(w); })},
+    {"CMEMBER", fresh<CMEMBER>(), build([](GOLD& w) {
          w.i16(0).i16(0);
          battler(w);
          w.zeros(24).i16(0).i16(0).i16(0).i16(0);
      })},
-    {"SPARTY", fresh<SPARTY>(), build([](BYTEWRITER& w) { w.emptynamed().zeros(22).i16(-1).zeros(8).i16(0).i16(0); })},
-    {"CBTFLOAD", fresh<CBTFLOAD>(), build([](BYTEWRITER& w) { w.emptynamed().zeros(56).u8(0).u8(0).i16(0).i16(0); })},
-    {"SITEMINFO", fresh<SITEMINFO>(), build([](BYTEWRITER& w) { w.emptynamed().zeros(16).i32(0).i32(0); })},
-    {"SSKILLINFO", fresh<SSKILLINFO>(), build([](BYTEWRITER& w) {
+    {"SPARTY", fresh<SPARTY>(), build([](GOLD& w) { w.emptynamed().zeros(22).i16(-1).zeros(8).i16(0).i16(0); })},
+    {"CBTFLOAD", fresh<CBTFLOAD>(), build([](GOLD& w) { w.emptynamed().zeros(56).u8(0).u8(0).i16(0).i16(0); })},
+    {"SITEMINFO", fresh<SITEMINFO>(), build([](GOLD& w) { w.emptynamed().zeros(16).i32(0).i32(0); })},
+    {"SSKILLINFO", fresh<SSKILLINFO>(), build([](GOLD& w) {
          effect0(w.emptynamed());
          w.zeros(8).i16(0);         // SKOUKA1: two values, no pairs
          w.i16(0).i16(0);           // costs, then cost items
          w.zeros(4).zeros(24);      // skill settings
          w.i16(0).i16(0).i16(0);    // points, ids, id sets
      })},
-    {"SCONDINFO", fresh<SCONDINFO>(), build([](BYTEWRITER& w) {
+    {"SCONDINFO", fresh<SCONDINFO>(), build([](GOLD& w) {
          w.emptynamed().zeros(72);
          for (int i = 0; i < 9; i++) w.i16(0);
          w.i16(-1).i16(-1).i16(0);
@@ -110,14 +110,14 @@ const GOLDEN goldens[] = {
          l.write(b);
          return bytesof(b);
      },
-     build([](BYTEWRITER& w) { w.i16(1).i16(0).i16(-1).i16(0).i16(-1).zeros(4).i16(0).i16(0).i16(0); })},
-    {"SDTPINFO", fresh<SDTPINFO>(), build([](BYTEWRITER& w) { w.emptynamed().i16(-1); })},
-    {"SJTYPE", fresh<SJTYPE>(), build([](BYTEWRITER& w) { w.emptynamed().zeros(2).emptynamed(); })},
-    {"SJOBINFO", fresh<SJOBINFO>(), build([](BYTEWRITER& w) { statblock(w.emptynamed()).i16(0); })},
-    {"SACTINFO", fresh<SACTINFO>(), build([](BYTEWRITER& w) { w.emptynamed().i16(0); })},
-    {"SUSTIME", fresh<SUSTIME>(), build([](BYTEWRITER& w) { w.u8(0).u8(0).i32(0).u8(0); })},
-    {"SDMGEQSET", fresh<SDMGEQSET>(), build([](BYTEWRITER& w) { w.u8(0).zeros(13 * 4); })},
-    {"SJOBMIX", fresh<SJOBMIX>(), build([](BYTEWRITER& w) { statblock(w.i16(0)).i16(0).i16(0).i32(0); })},
+     build([](GOLD& w) { w.i16(1).i16(0).i16(-1).i16(0).i16(-1).zeros(4).i16(0).i16(0).i16(0); })},
+    {"SDTPINFO", fresh<SDTPINFO>(), build([](GOLD& w) { w.emptynamed().i16(-1); })},
+    {"SJTYPE", fresh<SJTYPE>(), build([](GOLD& w) { w.emptynamed().zeros(2).emptynamed(); })},
+    {"SJOBINFO", fresh<SJOBINFO>(), build([](GOLD& w) { statblock(w.emptynamed()).i16(0); })},
+    {"SACTINFO", fresh<SACTINFO>(), build([](GOLD& w) { w.emptynamed().i16(0); })},
+    {"SUSTIME", fresh<SUSTIME>(), build([](GOLD& w) { w.u8(0).u8(0).i32(0).u8(0); })},
+    {"SDMGEQSET", fresh<SDMGEQSET>(), build([](GOLD& w) { w.u8(0).zeros(13 * 4); })},
+    {"SJOBMIX", fresh<SJOBMIX>(), build([](GOLD& w) { statblock(w.i16(0)).i16(0).i16(0).i32(0); })},
     {"SEVREF", [] {
          SEVREF r(0, 3);
          r.args = SINT64VECTOR{7, -1};
@@ -125,7 +125,7 @@ const GOLDEN goldens[] = {
          r.write(b);
          return bytesof(b);
      },
-     build([](BYTEWRITER& w) {
+     build([](GOLD& w) {
          w.raw({0x00, 0x00, 0x03, 0x00, 0x02, 0x00, 0x07}).zeros(7);
          for (int i = 0; i < 8; i++) w.u8(0xFF);
      })},
@@ -157,10 +157,10 @@ TEST(RecordBytes, SkillUseEntryFieldOffsets)
     uint8_t b[44];
     std::memset(b, 0xEE, sizeof b);
     u.put(b);
-    BYTEWRITER w;
+    GOLD w;
     w.raw({2, 1, 3, 4, 5, 6, 7, 8}).i32(9).i32(10).i32(11).i32(12).i16(13).raw({0xEE, 0xEE});
     w.i16(14).raw({0xEE, 0xEE}).i32(15).i32(16).i16(17).raw({0xEE, 0xEE});
-    EXPECT_EQ(BYTES(b, b + 44), w.out);
+    EXPECT_EQ(BYTES(b, b + 44), w.list());
 }
 
 TEST(RecordBytes, EnemyGroupEntryAndFormationSlot)
@@ -173,11 +173,11 @@ TEST(RecordBytes, EnemyGroupEntryAndFormationSlot)
     SBUFFER gb, pb;
     g.write(gb);
     p.write(pb);
-    EXPECT_EQ(bytesof(gb), build([](BYTEWRITER& w) {
+    EXPECT_EQ(bytesof(gb), build([](GOLD& w) {
                   w.emptynamed().i16(1).i16(1).i16(2).i16(3).i16(4).i16(1).i16(6).u8(7).u8(0).i16(8);
                   w.i16(-1).i16(-1).i16(0).i16(-1).i16(-1).i16(0);
               }));
-    EXPECT_EQ(bytesof(pb), build([](BYTEWRITER& w) {
+    EXPECT_EQ(bytesof(pb), build([](GOLD& w) {
                   w.emptynamed().zeros(22).i16(-1).zeros(8);
                   w.i16(1).i16(1).i16(2).i16(3).i16(4).i16(5).i16(1).i16(9).i16(2);
               }));
@@ -191,10 +191,10 @@ TEST(RecordBytes, EffectWritesSecondPointsBeforeTables)
     k.doping.reset(new SJSKSTAT);
     SBUFFER b;
     k.write(b);
-    BYTEWRITER w;
+    GOLD w;
     w.zeros(44).i16(0).i16(0).i16(1).i32(5).i16(1).i16(1).i16(2).i16(0).u8(1);
     statblock(w).i16(-1).i16(-1).i16(0);
-    EXPECT_EQ(bytesof(b), w.out);
+    EXPECT_EQ(bytesof(b), w.list());
 }
 
 TEST(RecordBytes, DamageEquationSetOrder)
@@ -211,10 +211,10 @@ TEST(RecordBytes, DamageEquationSetOrder)
     // Stored: attack, anti-attack, hit, anti-hit, penetration, anti-penetration, accuracy,
     // anti-accuracy, then the five single equations.
     const int stored[] = {1, 3, 2, 4, 5, 7, 6, 8, 9, 10, 11, 12, 13};
-    BYTEWRITER w;
+    GOLD w;
     w.text("eq");
     for (int v : stored) w.i32(1).u8(uint32_t(v));
-    EXPECT_EQ(bytesof(b), w.out);
+    EXPECT_EQ(bytesof(b), w.list());
 }
 
 }  // namespace

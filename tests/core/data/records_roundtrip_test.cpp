@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/report.h"
-#include "tests/core/data/recordbytes.h"
+#include "tests/support/goldbytes.h"
 #include "tests/core/data/recordfill.h"
 
 namespace {

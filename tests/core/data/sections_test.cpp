@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -28,15 +29,13 @@ template <class T> SBUFFER serialised(const T &record)
 
 class SectionsTest : public ::testing::Test {
 protected:
+    TEMPFOLDER folder;
     std::filesystem::path dir;
     std::string path;
 
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("omra-sections-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
+        dir = folder.path();
         path = (dir / "b_info.dat").string();
         setdatafilepath(path.c_str());
         gamedb.clear();
@@ -47,7 +46,6 @@ protected:
         setdatafilepath("b_info.dat");
         gamedb.clear();
         gamestate.reset();
-        std::filesystem::remove_all(dir);
     }
 
     // Sections 0, 4, 5, 6 and 9 filled; the map named `mapname` is map 2.

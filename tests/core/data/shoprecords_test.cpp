@@ -3,7 +3,7 @@
 
 #include "core/base/report.h"
 #include "core/data/shoprecords.h"
-#include "recordbytes.h"
+#include "tests/support/goldbytes.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ TEST(ShopRecords, NewEntryDefaultsAndRoundTrip)
     e->requirement.adddata(0x55, 1);
     SBUFFER b;
     shop.write(b);
-    BYTEWRITER w;
+    GOLD w;
     w.text("Hi").i16(1).i16(0).i16(0).zeros(4).i64(9999999999LL).i16(-1).u8(1).zeros(5);
     w.i16(1).i16(2).i16(3).i32(1).u8(0x55);
-    EXPECT_EQ(bytesof(b), w.out);
+    EXPECT_EQ(bytesof(b), w.list());
     SSHOPLIST back;
     uint32_t at = 0;
     back.read(b, at);
@@ -36,9 +36,9 @@ TEST(ShopRecords, ShortBuffersReadSafely)
 {
     REPORTCAPTURE capture;
     // A count far beyond what the bytes can hold is cut to what fits.
-    BYTEWRITER w;
+    GOLD w;
     w.text("x").i16(30000).zeros(10);
-    SBUFFER b = bufferof(w.out);
+    SBUFFER b = bufferof(w.list());
     SSHOPLIST shop;
     uint32_t at = 0;
     shop.read(b, at);
@@ -61,9 +61,9 @@ TEST(ShopRecords, InputScreenForm)
     screen.texts[4] = SSTR("end");
     SBUFFER b;
     screen.write(b);
-    BYTEWRITER w;
+    GOLD w;
     w.i16(1).text("ab").text("ok").text("").text("").text("").text("end");
-    EXPECT_EQ(bytesof(b), w.out);
+    EXPECT_EQ(bytesof(b), w.list());
     SINPDLG back;
     uint32_t at = 0;
     back.read(b, at);

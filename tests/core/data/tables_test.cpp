@@ -2,7 +2,7 @@
 
 #include "core/data/recordlimits.h"
 #include "core/data/tables.h"
-#include "tests/core/data/recordbytes.h"
+#include "tests/support/goldbytes.h"
 
 namespace {
 

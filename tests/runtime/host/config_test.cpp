@@ -8,27 +8,6 @@
 
 namespace {
 
-void writefile(const char *path, const std::string &text)
-{
-    std::FILE *f = std::fopen(path, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-}
-
-std::string readfile(const char *path)
-{
-    std::string text;
-    if (std::FILE *f = std::fopen(path, "rb")) {
-        char buf[1024];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            text.append(buf, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
 class CONFIGTEST : public ::testing::Test {
 protected:
     TEMPFOLDER folder;

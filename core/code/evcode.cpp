@@ -1,4 +1,4 @@
-#include "converter/script/evcode.h"
+#include "core/code/evcode.h"
 
 bool isevcmd(int32_t id)
 {

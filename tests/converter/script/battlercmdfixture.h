@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/data/gamedb.h"
-#include "evwalk.h"
+#include "core/code/oplayout.h"
 #include "scriptfixture.h"
 
 // One statement, the bytes it compiles to and the reports it makes, in order.
@@ -65,7 +65,7 @@ protected:
             EXPECT_EQ(hex(code), hex(c.code)) << c.script;
             EXPECT_EQ(capture.texts(), c.reports) << c.script;
             std::string why;
-            EXPECT_TRUE(evwalk::walkevent(code, &why)) << c.script << ": " << why;
+            EXPECT_TRUE(walkevent(code, &why)) << c.script << ": " << why;
         }
     }
 
