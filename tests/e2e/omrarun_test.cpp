@@ -105,17 +105,17 @@ TEST_F(OMRARUNTEST, DataFileWithEmptySectionsOrOffsetsPastTheEndIsReportedOnce)
     empty = u32(uint32_t(list.size())) + list;
     // The real file with every section offset moved past its end.
     ASSERT_TRUE(writegamefile(*smallgame()));
-    std::string far = slurp("b_info.dat");
+    std::string far = readfile("b_info.dat");
     for (int k = 0; k < 23; ++k)
         far.replace(8 + 4 * k, 4, u32(uint32_t(far.size()) + 64));
     for (const std::string &data : {empty, far}) {
-        spit("b_info.dat", data);
+        writefile("b_info.dat", data);
         std::remove("log.txt");
         EXPECT_EQ(run("--steps 5"), 1) << data.size();
-        std::string log = slurp("log.txt");
+        std::string log = readfile("log.txt");
         EXPECT_EQ(countlines(log), 1) << log;
         EXPECT_NE(log.find("b_info.datが読み出せません。"), std::string::npos) << log;
-        EXPECT_EQ(slurp("config.ini"), "");
+        EXPECT_EQ(readfile("config.ini"), "");
     }
 }
 
