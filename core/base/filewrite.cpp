@@ -1,6 +1,7 @@
 #include "core/base/filewrite.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -46,4 +47,22 @@ REPLACEFILE replacefile(const char *ospath, const std::function<bool(int handle)
         return REPLACEFILE::CANNOTCREATE;
     }
     return REPLACEFILE::WRITTEN;
+}
+
+bool movefile(const char *from, const char *to)
+{
+    if (!from || !to || !*from || !*to)
+        return false;
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // File systems without the no-replace rename: a hard link fails on an existing name too.
+    if (::link(from, to) != 0)
+        return false;
+    if (::unlink(from) != 0) {
+        ::unlink(to);
+        return false;
+    }
+    return true;
 }

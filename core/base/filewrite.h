@@ -14,3 +14,7 @@ enum class REPLACEFILE { WRITTEN, CANNOTCREATE, CANNOTWRITE };
 // removed and the old file stays as it was. Something that is not a regular file at ospath (a
 // folder) is CANNOTCREATE. Callers report failures in their own words.
 REPLACEFILE replacefile(const char *ospath, const std::function<bool(int handle)> &write);
+
+// Renames a file without ever replacing one already at `to`: false (and nothing moved) when
+// `to` exists, `from` is missing or the rename fails.
+bool movefile(const char *from, const char *to);

@@ -8,9 +8,12 @@
 
 class CSELECTBASE;
 
+// The save list (made with the file dialog).
+std::unique_ptr<CSELECTBASE> openfiledialog(CSELECTBASE *owner, char mode);
+
 struct SDIALOGSEAMS {
-    // The save list in a mode: 'L' load, 'D' delete, 'M' swap.
-    std::unique_ptr<CSELECTBASE> (*filedialog)(CSELECTBASE *owner, char mode) = nullptr;
+    // The save list in a mode: 'L' load, 'S' save, 'D' delete, 'M' swap.
+    std::unique_ptr<CSELECTBASE> (*filedialog)(CSELECTBASE *owner, char mode) = openfiledialog;
     // The member selection in a mode, owned by a menu.
     std::unique_ptr<CSELECTBASE> (*memberselect)(CSELECTBASE *owner, int mode) = nullptr;
     // Uses a skill outside battle with no user chosen yet, from a menu (its field and window).

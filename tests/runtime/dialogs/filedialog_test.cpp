@@ -1,0 +1,359 @@
+// The save list in a temporary folder: slot status, load, save, delete and swap.
+#include "dialogfixture.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "core/data/gamestate.h"
+#include "core/data/savestate.h"
+#include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/filedialog.h"
+#include "runtime/dialogs/messagebox.h"
+#include "runtime/dialogs/selectbox.h"
+#include "runtime/field/field.h"
+#include "tests/support/tempfolder.h"
+
+namespace {
+
+class FILEDIALOG : public DIALOGTEST {
+protected:
+    void SetUp() override
+    {
+        DIALOGTEST::SetUp();
+        gamestate.reset();
+        gamedb.systexts[0] = "yes";
+        gamedb.systexts[1] = "no";
+        gamedb.systexts[11] = "saved";
+        field = std::make_unique<CFIELD>();
+        field->grid = CMAP(10, 8, 1, 0);
+        field->mapnumber = -1; // no record to load from a data file
+        field->mapinfo.names.add("北の洞窟");
+        gamestate.playtime = 4321;
+    }
+    void TearDown() override
+    {
+        root.deletechildren();
+        field.reset();
+        DIALOGTEST::TearDown();
+    }
+    CFILEDIALOG *open(char mode)
+    {
+        auto *d = new CFILEDIALOG(&root, field.get(), mode);
+        d->frames = 0;
+        adopt(root, d, CHILD_DIALOG);
+        return d;
+    }
+    // A valid save in a slot, written by the field.
+    void validslot(int slot) { ASSERT_TRUE(field->savegame(savefilename(slot).c_str())); }
+    // Puts the cursor on a slot of the page shown.
+    void cursorto(CFILEDIALOG *d, int slot)
+    {
+        d->row = int16_t(slot % 5);
+        d->column = int16_t(slot / 5);
+        d->refresh();
+    }
+    bool exists(const std::string &name) const
+    {
+        struct stat st;
+        return stat(name.c_str(), &st) == 0;
+    }
+    TEMPFOLDER folder;
+    std::unique_ptr<CFIELD> field;
+};
+
+TEST_F(FILEDIALOG, SlotStatusComesFromTheFiles)
+{
+    validslot(0);
+    validslot(1);
+    std::string old = folder.read("game01.dat");
+    old[0] = 37; // another version
+    folder.write("game01.dat", old);
+    folder.write("game02.dat", "");
+    folder.write("game03.dat", std::string("\x26\0", 2)); // cut short in the version
+    CFILEDIALOG *d = open('L');
+    EXPECT_EQ(d->summary(0).status, SSAVESLOT::VALID);
+    EXPECT_STREQ(d->summary(0).head.location, "北の洞窟");
+    EXPECT_EQ(d->summary(0).head.playtime, 4321u);
+    EXPECT_EQ(d->summary(1).status, SSAVESLOT::OLDVERSION);
+    EXPECT_EQ(d->summary(2).status, SSAVESLOT::NONE);
+    EXPECT_EQ(d->summary(3).status, SSAVESLOT::NONE);
+    EXPECT_EQ(d->summary(4).status, SSAVESLOT::NONE);
+}
+
+TEST_F(FILEDIALOG, OpensOnTheLastSlotAndPlacesTheWindow)
+{
+    settings.svfind = 37;
+    CFILEDIALOG *d = open('L');
+    EXPECT_EQ(d->column, 7);
+    EXPECT_EQ(d->row, 2);
+    EXPECT_EQ(d->cursorslot(), 37);
+    EXPECT_EQ(d->rows, 5);
+    EXPECT_EQ(d->columns, 20);
+    EXPECT_EQ(d->margin, 12);
+    EXPECT_EQ(d->rect.left, 320 - 256);
+    EXPECT_EQ(d->rect.right, 320 + 256);
+    EXPECT_EQ(d->rect.top, 32);
+    EXPECT_EQ(d->rect.bottom, (12 + 48) * 5 + 24 + 48);
+}
+
+TEST_F(FILEDIALOG, LastSlotOutOfRangeCountsAsNone)
+{
+    for (int bad : {100, 500, -2, -1}) {
+        settings.svfind = int16_t(bad);
+        EXPECT_EQ(lastsaveslot(), -1) << bad;
+        CFILEDIALOG *d = open('L');
+        EXPECT_EQ(d->cursorslot(), 0) << bad;
+        root.deletechildren();
+    }
+    settings.svfind = 99;
+    EXPECT_EQ(lastsaveslot(), 99);
+}
+
+TEST_F(FILEDIALOG, PagingRereadsTheSummaries)
+{
+    validslot(6);
+    CFILEDIALOG *d = open('L');
+    EXPECT_EQ(d->summary(1).status, SSAVESLOT::NONE);
+    tickwith(KEY_RIGHT);
+    EXPECT_EQ(d->shownpage(), 1);
+    EXPECT_EQ(d->summary(1).status, SSAVESLOT::VALID);
+    tickwith(KEY_LEFT);
+    tickwith(KEY_LEFT); // wraps to the last page
+    EXPECT_EQ(d->shownpage(), 19);
+    EXPECT_EQ(d->summary(1).status, SSAVESLOT::NONE);
+}
+
+TEST_F(FILEDIALOG, LoadChoosesOnlyAValidSlot)
+{
+    validslot(2);
+    folder.write("game01.dat", "");
+    CFILEDIALOG *d = open('L');
+    cursorto(d, 1);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+    EXPECT_EQ(d->closeflag, 0);
+    soundqueue.clear();
+    cursorto(d, 2);
+    tickwith(KEY_DECIDE);
+    tick();
+    EXPECT_EQ(settings.svfind, 2);
+    EXPECT_EQ(root.ended, std::vector<int>{0});
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE});
+}
+
+TEST_F(FILEDIALOG, OlderVersionCannotBeLoaded)
+{
+    validslot(0);
+    std::string old = folder.read("game00.dat");
+    old[0] = 37;
+    folder.write("game00.dat", old);
+    open('L');
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+    EXPECT_TRUE(root.ended.empty());
+}
+
+TEST_F(FILEDIALOG, CancelGivesMinusOne)
+{
+    settings.svfind = 4;
+    open('D');
+    tickwith(KEY_CANCEL);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{-1});
+    EXPECT_EQ(settings.svfind, 4);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
+}
+
+TEST_F(FILEDIALOG, SaveWritesAFileTheReaderAccepts)
+{
+    CFILEDIALOG *d = open('S');
+    cursorto(d, 7);
+    tickwith(KEY_DECIDE);
+    SSAVESTATE state;
+    EXPECT_TRUE(readsavefile("game07.dat", state));
+    EXPECT_EQ(settings.svfind, 7);
+    EXPECT_EQ(d->summary(2).status, SSAVESLOT::VALID);
+    ASSERT_NE(d->child, nullptr); // the saved message
+    EXPECT_NE(dynamic_cast<CMESSAGEBOX *>(d->child.get()), nullptr);
+    EXPECT_EQ(d->closeflag, 0);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE});
+    EXPECT_TRUE(reports.texts().empty());
+}
+
+TEST_F(FILEDIALOG, FailedSaveIsReportedAndKeepsEverything)
+{
+    validslot(3);
+    std::string before = folder.read("game03.dat");
+    ASSERT_EQ(mkdir("game03.dat.tmp", 0700), 0); // the temporary file cannot be made
+    settings.svfind = 9;
+    gamestate.playtime = 99;
+    CFILEDIALOG *d = open('S');
+    cursorto(d, 3);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(folder.read("game03.dat"), before);
+    EXPECT_EQ(settings.svfind, 9);
+    EXPECT_EQ(d->child, nullptr); // no saved message
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+    ASSERT_EQ(reports.texts().size(), 1u);
+    EXPECT_NE(reports.texts()[0].find("game03.dat"), std::string::npos);
+    EXPECT_EQ(d->summary(3).status, SSAVESLOT::VALID);
+}
+
+TEST_F(FILEDIALOG, SaveWithoutAFieldIsRefused)
+{
+    auto *d = new CFILEDIALOG(&root, nullptr, 'S');
+    adopt(root, d, CHILD_DIALOG);
+    d->decide();
+    EXPECT_FALSE(exists("game00.dat"));
+    EXPECT_EQ(settings.svfind, -1);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+    EXPECT_EQ(reports.texts().size(), 1u);
+}
+
+TEST_F(FILEDIALOG, DeleteAsksFirst)
+{
+    validslot(1);
+    CFILEDIALOG *d = open('D');
+    cursorto(d, 1);
+    d->decide();
+    auto *ask = dynamic_cast<CSELECTBOX *>(d->child.get());
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(d->childkind, CHILD_ASK);
+    EXPECT_EQ(ask->cells.count(), 2);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
+    // The second line keeps the file.
+    ask->close(1);
+    ticks(3);
+    EXPECT_EQ(d->child, nullptr);
+    EXPECT_TRUE(exists("game01.dat"));
+    // The first line deletes it.
+    d->decide();
+    ASSERT_NE(d->child, nullptr);
+    static_cast<CDIALOG *>(d->child.get())->close(0);
+    ticks(3);
+    EXPECT_FALSE(exists("game01.dat"));
+    EXPECT_EQ(d->summary(1).status, SSAVESLOT::NONE);
+    EXPECT_EQ(d->closeflag, 0);
+}
+
+TEST_F(FILEDIALOG, DeletingAnEmptySlotBuzzes)
+{
+    CFILEDIALOG *d = open('D');
+    d->decide();
+    EXPECT_EQ(d->child, nullptr);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+}
+
+TEST_F(FILEDIALOG, OtherModesRefuseEveryChoice)
+{
+    validslot(0);
+    CFILEDIALOG *d = open('X');
+    d->decide();
+    EXPECT_TRUE(exists("game00.dat"));
+    EXPECT_EQ(d->closeflag, 0);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+}
+
+class FILESWAP : public FILEDIALOG {
+protected:
+    // Marks slot m, then chooses slot s.
+    CFILEDIALOG *swap(int m, int s)
+    {
+        CFILEDIALOG *d = open('M');
+        cursorto(d, m);
+        d->decide();
+        EXPECT_EQ(d->marked.count(), 1);
+        cursorto(d, s);
+        d->decide();
+        EXPECT_EQ(d->marked.count(), 0);
+        return d;
+    }
+};
+
+TEST_F(FILESWAP, ExchangesTwoFilesAndFollowsTheLastSlot)
+{
+    folder.write("game01.dat", "one");
+    folder.write("game02.dat", "two");
+    settings.svfind = 1;
+    swap(1, 2);
+    EXPECT_EQ(folder.read("game01.dat"), "two");
+    EXPECT_EQ(folder.read("game02.dat"), "one");
+    EXPECT_FALSE(exists("game101.dat"));
+    EXPECT_EQ(settings.svfind, 2);
+    EXPECT_EQ(sounds(), (std::vector<int16_t>{SOUND_CURSOR, SOUND_DECIDE}));
+    root.deletechildren();
+    swap(2, 1);
+    EXPECT_EQ(folder.read("game01.dat"), "one");
+    EXPECT_EQ(settings.svfind, 1);
+}
+
+TEST_F(FILESWAP, MovesIntoAnEmptySlot)
+{
+    folder.write("game04.dat", "four");
+    settings.svfind = 9;
+    swap(4, 9);
+    EXPECT_FALSE(exists("game04.dat"));
+    EXPECT_EQ(folder.read("game09.dat"), "four");
+    EXPECT_EQ(settings.svfind, 4);
+}
+
+TEST_F(FILESWAP, SlotWithItselfChangesNothing)
+{
+    folder.write("game05.dat", "five");
+    settings.svfind = 5;
+    swap(5, 5);
+    EXPECT_EQ(folder.read("game05.dat"), "five");
+    EXPECT_FALSE(exists("game105.dat"));
+    EXPECT_EQ(settings.svfind, 5);
+    EXPECT_TRUE(reports.texts().empty());
+}
+
+TEST_F(FILESWAP, EmptyMarkedSlotWarns)
+{
+    folder.write("game07.dat", "seven");
+    swap(6, 7);
+    EXPECT_EQ(folder.read("game07.dat"), "seven");
+    EXPECT_FALSE(exists("game06.dat"));
+    ASSERT_EQ(reports.texts().size(), 1u);
+    EXPECT_EQ(reports.texts()[0], "game106.datが存在しているため、交換ができません");
+}
+
+TEST_F(FILESWAP, LeftoverHoldingFileIsNeverOverwritten)
+{
+    folder.write("game01.dat", "one");
+    folder.write("game02.dat", "two");
+    folder.write("game101.dat", "leftover");
+    settings.svfind = 1;
+    swap(1, 2);
+    EXPECT_EQ(folder.read("game01.dat"), "one");
+    EXPECT_EQ(folder.read("game02.dat"), "two");
+    EXPECT_EQ(folder.read("game101.dat"), "leftover");
+    EXPECT_EQ(settings.svfind, 1);
+    EXPECT_EQ(reports.texts().size(), 1u);
+}
+
+TEST_F(FILEDIALOG, SeamOpensTheSaveList)
+{
+    ASSERT_EQ(SDIALOGSEAMS().filedialog, openfiledialog);
+    auto made = openfiledialog(nullptr, 'D');
+    auto *d = dynamic_cast<CFILEDIALOG *>(made.get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->mode, 'D');
+}
+
+TEST_F(FILEDIALOG, DrawsWithoutAWindow)
+{
+    validslot(0);
+    std::string old = folder.read("game00.dat");
+    folder.write("game01.dat", std::string("\x25\0\0\0", 4) + old.substr(4));
+    CFILEDIALOG *d = open('M');
+    d->marked.add(0);
+    d->drawcontents(d->rect.left + 12, d->rect.top + 12);
+    SSAVESLOT empty;
+    drawsaveslot(empty, SRECT{0, 0, 100, 48}, d->winstyle, 99);
+}
+
+} // namespace
