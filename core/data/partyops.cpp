@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "core/base/numeric.h"
+#include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
+#include "core/data/sections.h"
 #include "core/data/partyrecords.h"
 
 SPARTYLIST parties;
@@ -176,4 +178,40 @@ bool SPARTY::encounterstep(int rate, int stability)
     if (start) counter -= s;
     partyc.set16(SPARTY_C::ENCOUNTER, int16_t(counter));
     return start;
+}
+
+bool SPARTYLIST::load()
+{
+    SBUFFER buffer;
+    loadsection(&buffer, SECTION_PARTIES, -1);
+    if (buffer.empty()) return false;
+    uint32_t cursor = 0;
+    read(buffer, cursor);
+    return true;
+}
+
+bool SPARTY::load(int n)
+{
+    if (n < 0) return false;
+    SBUFFER buffer;
+    loadsection(&buffer, SECTION_PARTIES, -1);
+    if (buffer.empty()) return false;
+    uint32_t cursor = 0;
+    omra::ser::COUNTREADER c(buffer, cursor, 1);
+    if (n >= c.count()) return false;
+    // The parties are read in turn up to the one asked for; each read replaces the last.
+    SPARTY party;
+    for (int i = 0; i <= n; i++) {
+        party = SPARTY();
+        party.read(buffer, cursor);
+    }
+    *this = party;
+    return true;
+}
+
+void SPARTY::reloadformation()
+{
+    SPARTY initial;
+    if (!initial.load(gamestate.party)) return;
+    formation.copyfrom(initial.formation, partyc.get16(SPARTY_C::LEADER));
 }

@@ -96,6 +96,12 @@ public:
     // One step of the encounter counter at rate/1000 per round; true when an encounter starts.
     // stability is the game's encounter stability; below 1 it counts as 1.
     bool encounterstep(int rate, int stability);
+    // Reads party n of the game data into this record; false, leaving it unchanged, when there
+    // is no such party.
+    bool load(int n);
+    // The formation's layout again from the game data's record of the current party; the
+    // members stay.
+    void reloadformation();
 };
 
 // The game's parties; the current one is at the game state's party index.
@@ -104,6 +110,8 @@ public:
     SVOID* newitem() const override { return new SPARTY; }
     SPARTY* at(int i) const { return static_cast<SPARTY*>(get(i)); }
     SPARTY* atgrow(int i) { return static_cast<SPARTY*>(SVOIDARRAY::atgrow(i)); }
+    // Replaces the list by the parties of the game data; false when they could not be loaded.
+    bool load();
     // The party whose formation holds the member; -1 when none.
     int16_t findparty(int16_t member) const;
 };

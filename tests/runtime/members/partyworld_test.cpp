@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/data/memberlist.h"
 #include "runtime/events/evworld.h"
@@ -105,6 +106,40 @@ TEST_F(PartyWorld, RewardedGoodsAndTheirLines)
 
     gamedb.systexts[8] = saved;
     item.itemc.set16(SITEMINFO_C::STACKLIMIT, limit);
+}
+
+TEST_F(PartyWorld, PartiesLoadFromTheGameData)
+{
+    ASSERT_TRUE(parties.load());
+    ASSERT_GE(parties.count(), 1);
+    SBUFFER first, loaded;
+    parties.at(parties.count() - 1)->write(first);
+    SPARTY p;
+    ASSERT_TRUE(p.load(parties.count() - 1));
+    p.write(loaded);
+    ASSERT_EQ(loaded.len(), first.len());
+    EXPECT_EQ(std::memcmp(loaded.data(), first.data(), first.len()), 0);
+    // Out of range: the record stays as it was.
+    p.names.add("kept");
+    EXPECT_FALSE(p.load(parties.count()));
+    EXPECT_FALSE(p.load(-1));
+    EXPECT_STREQ(p.names.getat(p.names.count() - 1).c_str(), "kept");
+
+    // The layout comes back from the data; the members stay.
+    gamestate.party = 0;
+    SPARTY &current = *parties.at(0);
+    SFORMATION data = current.formation;
+    current.formation.clear();
+    SFORMSLOT s;
+    s.x = 999;
+    s.member = 6;
+    current.formation.add(s);
+    current.reloadformation();
+    ASSERT_EQ(current.formation.count(), data.count());
+    if (data.count() > 0) {
+        EXPECT_EQ(current.formation[0].x, data[0].x);
+        EXPECT_EQ(current.formation[0].member, 6);
+    }
 }
 
 TEST_F(PartyWorld, EventsSeeTheTables)
