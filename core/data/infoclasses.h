@@ -116,7 +116,11 @@ public:
 // 16 plain bytes of an item; the first field is the stack limit.
 class SITEMINFO_C : public omra::ser::SRAWBLOCK<16> {
 public:
-    enum : size_t { STACKLIMIT = 0 };  // i16
+    enum : size_t {
+        STACKLIMIT = 0,  // i16
+        STORABLE = 2,    // u8, non-zero: may go into the shared bag
+        PRICE = 8,       // i64, negative: not for sale
+    };
 };
 
 // Items: settings, an optional use effect and an optional equipment part. Each part is

@@ -39,6 +39,31 @@ class SFORMATION : public SFLATARRAY<SFORMSLOT> {
 public:
     // A formation stored without slots reads as one slot of zeros (member 0 at 0, 0).
     void read(const SBUFFER& src, uint32_t& cursor);
+
+    // Slots holding a member.
+    int16_t membercount() const;
+    // The member of slot n, n taken modulo the slot count (never negative); false when that
+    // slot is empty or there are no slots.
+    bool getmember(int16_t& out, int n) const;
+    // The first slot holding the member; -1 when absent.
+    int16_t slotbyid(int16_t member) const;
+    // With flag 1 refused while the member stands in this formation and a party holds it; with
+    // any other flag refused while any party holds it. Otherwise the first slot holding value
+    // (-1: the first empty slot) takes the member and every other party gives it up; true then,
+    // also when no slot matched.
+    bool putmember(int16_t value, int16_t member, int flag);
+    bool addmember(int16_t member, int flag) { return putmember(-1, member, flag); }
+    // Empties the first slot holding the member.
+    void removemember(int16_t member);
+    // Removes this formation's members from every other party's formation.
+    void unshare();
+    // Puts every member of party n here (flag 1); true when any was put.
+    bool takeparty(int n);
+    // Slots naming a member past the member table, and later duplicates, become empty.
+    void validate();
+    // Layout from the other formation; the members stay. When none is left, slot 0 takes the
+    // member that slot keep held (when there is a slot 0 and keep was a slot).
+    void copyfrom(const SFORMATION& other, int keep);
 };
 
 class SPARTY : public SNMICEX {
@@ -53,7 +78,45 @@ public:
     void read(const SBUFFER& src, uint32_t& cursor) override;
     // The leader becomes the first slot holding a member, or 0.
     void resetleader();
+
+    static constexpr int64_t MAXMONEY = 9999999999999999LL;
+    int64_t money() const { return partyc.get64(SPARTY_C::MONEY); }
+    bool canaddmoney(int64_t amount) const;
+    // Adds and keeps the money within 0..MAXMONEY; the new money.
+    int64_t addmoney(int64_t amount);
+    // Member index of slot n; -1 outside the slots.
+    int16_t slotmember(int n) const;
+    // The leader moves to the next slot after it that holds a member, cyclically.
+    void nextleader();
+    // Keeps a leader slot in range that holds a member, else resetleader.
+    void fixleader();
+    // After loading: the formation and the leader checked, the bag normalised.
+    void validate();
+    void copyformation(const SFORMATION& other) { formation.copyfrom(other, partyc.get16(SPARTY_C::LEADER)); }
+    // One step of the encounter counter at rate/1000 per round; true when an encounter starts.
+    // stability is the game's encounter stability; below 1 it counts as 1.
+    bool encounterstep(int rate, int stability);
+    // Reads party n of the game data into this record; false, leaving it unchanged, when there
+    // is no such party.
+    bool load(int n);
+    // The formation's layout again from the game data's record of the current party; the
+    // members stay.
+    void reloadformation();
 };
+
+// The game's parties; the current one is at the game state's party index.
+class SPARTYLIST : public SNMICEXARRAY {
+public:
+    SVOID* newitem() const override { return new SPARTY; }
+    SPARTY* at(int i) const { return static_cast<SPARTY*>(get(i)); }
+    SPARTY* atgrow(int i) { return static_cast<SPARTY*>(SVOIDARRAY::atgrow(i)); }
+    // Replaces the list by the parties of the game data; false when they could not be loaded.
+    bool load();
+    // The party whose formation holds the member; -1 when none.
+    int16_t findparty(int16_t member) const;
+};
+
+extern SPARTYLIST parties;
 
 // A member of an enemy group (16 bytes).
 struct SENEMYENTRY {

@@ -1,5 +1,7 @@
 #include "core/data/statblock.h"
 
+#include <utility>
+
 using namespace omra;
 
 void SSKILLUSE::put(uint8_t* p) const
@@ -76,6 +78,23 @@ bool SJSKILLLIST::removeskill(int16_t skill, int mode)
         return true;
     }
     return false;
+}
+
+int16_t SJSKILLLIST::find(int16_t skill) const
+{
+    if (skill < 0) return -1;
+    for (size_t i = 0; i < items.size(); i++)
+        if (items[i].skill == skill) return int16_t(i);
+    return -1;
+}
+
+void SJSKILLLIST::sort()
+{
+    // Pairwise exchange of whole entries keeps equal ids in the order the exchanges leave them.
+    for (size_t i = 0; i < items.size(); i++)
+        for (size_t j = i + 1; j < items.size(); j++)
+            if (items[j].skill >= 0 && (items[i].skill < 0 || items[i].skill > items[j].skill))
+                std::swap(items[i], items[j]);
 }
 
 void SPICSET::merge(const SPICSET& o)

@@ -72,6 +72,10 @@ public:
     bool addskill(const SSKILLUSE& entry, int mode, bool keepblocks);
     // Removes the first entry of the skill (mode 0 only tests); false when there is none.
     bool removeskill(int16_t skill, int mode);
+    // Position of the first entry of the skill; -1 when none or for a negative skill.
+    int16_t find(int16_t skill) const;
+    // Ascending skill ids, empty entries (negative ids) last.
+    void sort();
 };
 
 // Pictures by action: walking, battle and face pictures with the two speeds.

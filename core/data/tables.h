@@ -83,9 +83,41 @@ protected:
 };
 
 // Items and their counts. The item orders of the inventory override compare.
+// Every addition is capped by the item's stack limit from the game database; pairs naming an
+// item outside the item list are ignored.
 class SITEMBAG : public SSRCSHORTARRAY {
 public:
     using SSRCSHORTARRAY::SSRCSHORTARRAY;
+    // Item orders 2-7: names, prices (low 32 bits, unsigned), equipment keys; ascending then
+    // descending. Non-zero when item y sorts before item x.
+    double compare(int16_t x, int16_t y, int8_t kind) const override;
+
+    static bool validitem(int16_t item);
+    static int16_t stacklimit(int16_t item);
+    // The stack limit minus the count held; 0 for an invalid item.
+    int16_t room(int16_t item) const;
+    // Each returns the number actually added.
+    void addpair(SSRCSHORT pair) { additem(pair.key, pair.value); }
+    int16_t addone(int16_t item) { return additem(item, 1); }
+    int16_t additem(int16_t item, int16_t n);
+    // Normalises this bag first, then adds every pair of the other.
+    void addbag(const SITEMBAG& other);
+    // Every count multiplied by n (held in 16 bits), added with the cap into a new bag.
+    SITEMBAG times(int32_t n) const;
+    // Each returns the number removed; counts never drop below 0.
+    int16_t removepair(SSRCSHORT pair, bool compactafter) { return removeitem(pair.key, pair.value, compactafter); }
+    int16_t removeone(int16_t item, bool compactafter) { return removeitem(item, 1, compactafter); }
+    int16_t removeitem(int16_t item, int16_t n, bool compactafter);
+    // Removes every pair of the other, then compacts.
+    void removebag(const SITEMBAG& other);
+    // How many times the requirements fit into this bag; 9999 when they ask for nothing.
+    int16_t fitcount(const SSRCSHORTARRAY& requirements) const;
+    // Exchanges the whole pairs of the first entries of a and b; nothing when either is absent.
+    void swapitems(int16_t a, int16_t b);
+    // Merges equal ids, caps each count at its stack limit, frees every other pair, compacts.
+    void normalize();
+    // Records every item of the bag in the items' dictionary set.
+    void addzuk() const;
 };
 
 // Conditions and their levels.

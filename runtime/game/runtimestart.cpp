@@ -7,6 +7,7 @@
 #include "runtime/host/host.h"
 #include "runtime/host/picturesource.h"
 #include "runtime/host/task.h"
+#include "runtime/members/partyworld.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void installgamesources()
     usegamedatapictures();
     installeventinterpreter();
     installdialogs();
+    installmembers();
 }
 
 bool startruntime()

@@ -64,6 +64,22 @@ TEST(ListOps, SkillUseMerge)
     EXPECT_FALSE(list.removeskill(9, 1));
 }
 
+TEST(ListOps, SkillUseFindAndSort)
+{
+    SJSKILLLIST list;
+    for (int16_t id : {5, -1, 2, 9, 2}) list.add(entry(id, id));
+    EXPECT_EQ(list.find(2), 2);
+    EXPECT_EQ(list.find(7), -1);
+    EXPECT_EQ(list.find(-1), -1);
+    list.sort();
+    std::vector<int16_t> ids;
+    for (int i = 0; i < list.count(); i++) ids.push_back(list[i].skill);
+    EXPECT_EQ(ids, (std::vector<int16_t>{2, 2, 5, 9, -1}));
+    // Whole entries move.
+    EXPECT_EQ(list[3].level, 9);
+    EXPECT_EQ(list[4].level, -1);
+}
+
 TEST(ListOps, PictureSetsDropsAndPassives)
 {
     SPICSET a, b;

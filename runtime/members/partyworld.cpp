@@ -1,0 +1,89 @@
+#include "runtime/members/partyworld.h"
+
+#include <vector>
+
+#include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
+#include "runtime/events/evworld.h"
+#include "runtime/text/msgtemplate.h"
+
+namespace {
+
+constexpr int MONEYGAINED = 6;  // system texts
+constexpr int MONEYLOST = 7;
+constexpr int ITEMRECEIVED = 8;
+constexpr int ITEMTYPE = 7;  // the items' data type in the dictionary
+
+int16_t leaderof(const SPARTY &party) { return party.partyc.get16(SPARTY_C::LEADER); }
+
+} // namespace
+
+SPARTY *currentpartyrecord() { return parties.at(gamestate.party); }
+
+const SNMIC *partysubject(const SPARTY &party)
+{
+    if (party.formation.membercount() >= 2) return &party;
+    return members.at(party.slotmember(leaderof(party)));
+}
+
+void appendline(SSTR &text, const SSTR &line)
+{
+    if (!line.notempty()) return;
+    if (text.notempty()) text += "\n";
+    text += line;
+}
+
+int64_t addmoney(SPARTY &party, int64_t amount, SSTR *text)
+{
+    int64_t money = party.addmoney(amount);
+    if (text) {
+        MSGTEMPLATE t;
+        t.text = gamedb.systexts[amount > 0 ? MONEYGAINED : MONEYLOST];
+        t.actor = partysubject(party);
+        // The magnitude; the most negative amount has none in 64 bits and is kept at the limit.
+        SNMICEX currency = moneyname(amount == INT64_MIN ? INT64_MAX : (amount < 0 ? -amount : amount));
+        t.second = &currency;
+        t.number = 0;
+        appendline(*text, filltemplate(t));
+    }
+    return money;
+}
+
+void rewardgoods(SPARTY &party, int64_t money, const SITEMBAG &items, SSTR *text)
+{
+    if (money != 0) addmoney(party, money, text);
+    if (items.count() == 0) return;
+    std::vector<SSRCSHORT> pairs = items.slots();  // items may be the party's own bag
+    party.bag.addbag(items);
+    for (const SSRCSHORT &p : pairs) {
+        const SITEMINFO *item = SITEMBAG::validitem(p.key) ? gamedb.items.at(p.key) : nullptr;
+        if (!item) continue;
+        if (text) {
+            MSGTEMPLATE t;
+            t.text = gamedb.systexts[ITEMRECEIVED];
+            t.actor = partysubject(party);
+            t.second = item;
+            t.number = p.value;
+            appendline(*text, filltemplate(t));
+        }
+        gamestate.addzuk(ITEMTYPE, p.key);
+    }
+}
+
+void installmembers()
+{
+    evworld.membercount = [] { return int(members.count()); };
+    evworld.formationsize = [] {
+        const SPARTY *p = currentpartyrecord();
+        return p ? int(p->formation.count()) : 0;
+    };
+    evworld.formationmember = [](int slot) {
+        const SPARTY *p = currentpartyrecord();
+        return p ? p->slotmember(slot) : int16_t(-1);
+    };
+    evworld.leaderslot = [] {
+        const SPARTY *p = currentpartyrecord();
+        return p ? leaderof(*p) : int16_t(-1);
+    };
+}

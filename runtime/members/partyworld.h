@@ -1,0 +1,29 @@
+#pragma once
+// The game's parties as the rest of the runtime sees them: the current party, the subject of
+// party messages, money with its message lines, and the event layer's view of the tables.
+#include <cstdint>
+
+#include "core/base/sstr.h"
+#include "core/data/partyrecords.h"
+
+class SNMIC;
+
+// The party at the game state's party index; null when there is none.
+SPARTY *currentpartyrecord();
+// Who a party message speaks of: the party when two or more slots hold members, else the
+// leader slot's member; null when that slot is empty or out of range.
+const SNMIC *partysubject(const SPARTY &party);
+// Adds the amount within the money's limits and, with a text, appends the gain or loss line
+// (a line feed first when the text is not empty). The new money.
+int64_t addmoney(SPARTY &party, int64_t amount, SSTR *text);
+// The money and items of a reward: the money added (its line as addmoney), the items added to
+// the party's bag within their stack limits, and a line per rewarded pair stating the rewarded
+// count whatever the limits let through; the items are recorded as met.
+void rewardgoods(SPARTY &party, int64_t money, const SITEMBAG &items, SSTR *text);
+// Appends a line to a message text, after a line feed unless the text is empty; nothing for an
+// empty line.
+void appendline(SSTR &text, const SSTR &line);
+
+// Points the event layer's member and formation queries at the member table and the current
+// party.
+void installmembers();

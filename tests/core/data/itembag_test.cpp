@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "core/data/gamedb.h"
+#include "core/data/tables.h"
+
+namespace {
+
+using SLOTS = std::vector<SSRCSHORT>;
+
+struct ITEMSPEC {
+    const char* name;
+    int16_t limit;
+    int64_t price;
+    std::vector<int16_t> slots;  // empty: no equipment part; {-1}: an empty slot list
+};
+
+// A game database whose item list holds the given items.
+class ItemBag : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gamedb.clear();
+        const ITEMSPEC specs[] = {
+            {"b", 3, 100, {}},       // 0
+            {"a", 99, 50, {2, 5}},   // 1
+            {"c", 99, -1, {-1}},     // 2
+            {"ab", 9999, 3000, {1}}, // 3
+        };
+        int i = 0;
+        for (auto& s : specs) {
+            SITEMINFO* info = gamedb.items.atgrow(i++);
+            info->names.add(s.name);
+            info->itemc.set16(SITEMINFO_C::STACKLIMIT, s.limit);
+            info->itemc.set64(SITEMINFO_C::PRICE, s.price);
+            if (!s.slots.empty()) {
+                info->equip = std::make_unique<SITEMEQUIP>();
+                for (int16_t slot : s.slots)
+                    if (slot >= 0) info->equip->slots.add(slot);
+            }
+        }
+    }
+    void TearDown() override { gamedb.clear(); }
+};
+
+TEST_F(ItemBag, AdditionsStopAtTheStackLimit)
+{
+    SITEMBAG bag{{0, 2}};
+    EXPECT_EQ(bag.room(0), 1);
+    EXPECT_EQ(bag.additem(0, 5), 1);
+    EXPECT_EQ(bag.slots(), (SLOTS{{0, 3}}));
+    EXPECT_EQ(bag.addone(0), 0);
+    EXPECT_EQ(bag.additem(1, 0), 0);
+    EXPECT_EQ(bag.additem(7, 1), 0);  // no such item
+    EXPECT_EQ(bag.additem(-1, 1), 0);
+    EXPECT_EQ(bag.room(7), 0);
+    EXPECT_EQ(bag.room(-2), 0);
+    EXPECT_EQ(bag.slots(), (SLOTS{{0, 3}}));
+}
+
+TEST_F(ItemBag, RemovalsStopAtZeroAndCompact)
+{
+    SITEMBAG bag{{1, 4}, {0, 1}};
+    EXPECT_EQ(bag.removeitem(1, 10, true), 4);
+    EXPECT_EQ(bag.slots(), (SLOTS{{0, 1}}));
+    EXPECT_EQ(bag.removeone(-1, true), 0);
+    EXPECT_EQ(bag.removeone(3, true), 0);
+    EXPECT_EQ(bag.removeone(0, false), 1);
+    EXPECT_EQ(bag.slots(), (SLOTS{{-1, 0}}));
+
+    SITEMBAG held{{1, 5}, {3, 2}};
+    held.removebag(SITEMBAG{{3, 7}, {1, 1}});
+    EXPECT_EQ(held.slots(), (SLOTS{{1, 4}}));
+}
+
+TEST_F(ItemBag, AddBagNormalisesFirstAndTimesCaps)
+{
+    SITEMBAG bag{{1, 5}, {1, 6}, {9, 2}};
+    bag.addbag(SITEMBAG{{0, 5}, {1, 1}});
+    EXPECT_EQ(bag.slots(), (SLOTS{{1, 12}, {0, 3}}));
+
+    SITEMBAG three = SITEMBAG{{0, 2}, {1, 40}, {3, 9000}}.times(3);
+    EXPECT_EQ(three.slots(), (SLOTS{{0, 3}, {1, 99}, {3, 9999}}));
+}
+
+TEST_F(ItemBag, FitCount)
+{
+    SITEMBAG bag{{1, 7}, {3, 7}};
+    EXPECT_EQ(bag.fitcount(SSRCSHORTARRAY{{1, 2}, {3, 3}}), 2);
+    EXPECT_EQ(bag.fitcount(SSRCSHORTARRAY{{1, 2}, {0, 1}}), 0);
+    EXPECT_EQ(bag.fitcount(SSRCSHORTARRAY{{-1, 2}, {1, 0}}), 9999);
+    EXPECT_EQ(bag.fitcount(SSRCSHORTARRAY{}), 9999);
+}
+
+TEST_F(ItemBag, NormalizeMergesCapsAndFrees)
+{
+    SITEMBAG merged{{1, 5}, {1, 6}};
+    merged.normalize();
+    EXPECT_EQ(merged.slots(), (SLOTS{{1, 11}}));
+
+    SITEMBAG empty{{1, 0}, {3, -3}, {12, 4}};
+    empty.normalize();
+    EXPECT_EQ(empty.count(), 0);
+
+    SITEMBAG capped{{0, 8}, {-1, 0}, {3, 10000}};
+    capped.normalize();
+    EXPECT_EQ(capped.slots(), (SLOTS{{0, 3}, {3, 9999}}));
+}
+
+TEST_F(ItemBag, SwapItems)
+{
+    SITEMBAG bag{{0, 1}, {1, 2}};
+    bag.swapitems(0, 2);
+    EXPECT_EQ(bag.slots(), (SLOTS{{0, 1}, {1, 2}}));
+    bag.swapitems(1, 0);
+    EXPECT_EQ(bag.slots(), (SLOTS{{1, 2}, {0, 1}}));
+}
+
+struct SORTCASE {
+    int8_t kind;
+    SLOTS expected;
+};
+
+TEST_F(ItemBag, SortOrders)
+{
+    // Names b a c ab; prices 100 50 -1 3000 (the -1 is the largest as unsigned); equipment keys
+    // -2, 5, -1, 1.
+    const SORTCASE cases[] = {
+        {0, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}}, {1, {{3, 1}, {2, 1}, {1, 1}, {0, 1}}},
+        {2, {{1, 1}, {3, 1}, {0, 1}, {2, 1}}}, {3, {{2, 1}, {0, 1}, {3, 1}, {1, 1}}},
+        {4, {{1, 1}, {0, 1}, {3, 1}, {2, 1}}}, {5, {{2, 1}, {3, 1}, {0, 1}, {1, 1}}},
+        {6, {{0, 1}, {2, 1}, {3, 1}, {1, 1}}}, {7, {{1, 1}, {3, 1}, {2, 1}, {0, 1}}},
+    };
+    for (auto& c : cases) {
+        SITEMBAG bag{{2, 1}, {0, 1}, {-1, 0}, {3, 1}, {1, 1}};
+        bag.normalize();
+        bag.sort(c.kind);
+        EXPECT_EQ(bag.slots(), c.expected) << int(c.kind);
+    }
+}
+
+}  // namespace
