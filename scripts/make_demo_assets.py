@@ -193,6 +193,18 @@ def chest(img, x, y):
     img.rect(x + 14, y + 15, 4, 4, (230, 200, 60, 255))
 
 
+MAPCHIP_TILES = 63  # 0 .. 15 single tiles, 16 .. 62 the water group
+WATER_BASE = 29
+
+
+def make_imagesrc():
+    """The map editor's tile-image list: title, image, tiles per row, tile count, autotile bases."""
+    text = ("# マップエディタのタイル画像: 題名,画像,横のタイル数,タイル数,オートタイルの基準\n"
+            "マップチップ,image/mapchip.png,8,%d,%d\n" % (MAPCHIP_TILES, WATER_BASE))
+    with open(os.path.join(ROOT, "imagesrc.txt"), "wb") as f:
+        f.write(text.encode("cp932"))
+
+
 def make_mapchip():
     img = Image(256, 256)
     grass(img, 0, 0)                                       # 0 grass
@@ -236,8 +248,8 @@ def make_mapchip():
     img.frame(192 + 6, 32 + 6, 20, 12, OUTLINE)
     grass(img, 224, 32, 15)                                # 15 bush
     img.ellipse(224 + 16, 32 + 18, 12, 9, (52, 120, 52, 255))
-    # 16 .. 62: the water autotile group, base 29
-    base = 29
+    # 16 .. 62: the water autotile group
+    base = WATER_BASE
     for off, (o, d) in autotile_offsets().items():
         n = base + off
         water_tile(img, (n % 8) * 32, (n // 8) * 32, o, d, 100 + n)
@@ -592,6 +604,7 @@ def make_music():
 def main():
     img = os.path.join(ROOT, "image")
     make_mapchip().save(os.path.join(img, "mapchip.png"))
+    make_imagesrc()
     cast = {
         "hero": ((60, 90, 200, 255), (90, 60, 30, 255)),
         "mage": ((150, 60, 160, 255), (230, 200, 90, 255)),

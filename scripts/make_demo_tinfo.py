@@ -201,7 +201,8 @@ put("jobflag.txt", ["all,fighter,wizard"])
 put("mvpat.txt", ["stay,no,wait(60)",
                   "wander,rand,wait(40),no,wait(20)",
                   "pace,l,wait(30),r,wait(30)",
-                  "follow,follow"])
+                  "follow,follow",
+                  "player,key"])
 put("shop.txt", [row("itemshop", "いらっしゃい！", "herb", "antidote", "(robe, gdc=60)")])
 put("timerflag.txt", ["cavetimer"])
 put("ustime.txt", [row("always", "いつでも", "1", "今は使えません。", 0),
@@ -295,14 +296,33 @@ put("enemygroup.txt", [
 
 put("map.txt", [row("village", "ルミナ村", "", "", "village.txt", "", "小さな村"),
                 row("cave", "北の洞窟", "", "", "cave.txt", "", "魔物の住む洞窟")])
-put("solidfch.txt", [])
+
+
+def party_chara(name, position, walk, pattern, value, x, y):
+    # The party's characters: shown as their party position, on the village at the start.
+    return row(name, position, "(stand=%s,walk=%s)" % (walk, walk), "", "", "", "", pattern, value, "", "", "",
+               0, 0, 16, 0, 1, "village", x, y, "u", 0, 0, 0)
+
+
+put("solidfch.txt", [party_chara("hero", 0, "whero", "player", "", 10, 12),
+                     party_chara("mage", 1, "wmage", "", 0, 10, 13)])
 put("warp.txt", [row("home", "村の入口", "", "", "((hero,,village,10,12,u,0))", "", "村へ戻る")])
 
 
-def chara(name, kind, walk, pattern, event, trigger, x, y, direction):
-    # name, kind, five picture fields, pattern, value, flags, regions, position, 9 numbers, x, y, dir, 3 numbers
-    return row(name, kind, "(stand=%s,walk=%s)" % (walk, walk), "", "", "", "", pattern, "", "", "",
-               "(,%s,%s,0,0)" % (event, trigger), 0, 0, 0, 0, 0, x, y, direction, 0, 0, 0)
+def chara(name, walk, pattern, event, trigger, speed, visible, x, y, direction):
+    # name, party position (none), five picture fields, pattern, value, flags, regions, position,
+    # width, height, speed, a number, visible, x, y, dir, 3 numbers
+    return row(name, "", "(stand=%s,walk=%s)" % (walk, walk), "", "", "", "", pattern, "", "", "",
+               "(,%s,%s,0,0)" % (event, trigger), 0, 0, speed, 0, visible, x, y, direction, 0, 0, 0)
+
+
+def cells(special):
+    # Every tile of the map chip up to the water group's base is a cell kind of its own number
+    # (an unlisted kind draws nothing); the cells with events or encounters are given in full.
+    return [special.get(n, str(n)) for n in range(WATER + 1)]
+
+
+WATER = 29  # base tile of the map chip's water group
 
 
 put("map/village.txt", [
@@ -311,12 +331,11 @@ put("map/village.txt", [
     "<flag>", "shopvisit,0",
     "<mappicture>", "mapchip.png,,0",
     "<fieldchara>",
-    chara("elder", 0, "welder", "stay", "@talkelder", "tk", 6, 5, "d"),
-    chara("merchant", 0, "wmerchant", "stay", "@shop", "tk", 13, 5, "d"),
-    chara("villager", 0, "wvillager", "pace", "@talkvillager", "tk", 9, 9, "d"),
+    chara("elder", "welder", "stay", "@talkelder", "tk", 0, 1, 6, 5, "d"),
+    chara("merchant", "wmerchant", "stay", "@shop", "tk", 0, 0, 13, 5, "d"),
+    chara("villager", "wvillager", "pace", "@talkvillager", "tk", 8, 1, 9, 9, "d"),
     "<mapcell>",
-    "12,posinfo=(,@tocave,ov)",
-    "15,encount=20,enegr=(slimes:1)",
+    *cells({11: "11,posinfo=(,@tocave,ov)", 15: "15,encount=20,enegr=(slimes:1)"}),
     "<mapmode>",
     "bgm=(village:0,village:0,battle:0,village:0),",
     "init=@enter,",
@@ -327,13 +346,15 @@ put("map/cave.txt", [
     "<event>", "cave_ev.txt",
     "<mappicture>", "mapchip.png,,0",
     "<fieldchara>",
-    chara("chest", 0, "", "stay", "@chest", "tk", 10, 3, "d"),
+    chara("chest", "", "stay", "@chest", "tk", 0, 0, 10, 3, "d"),
     "<mapcell>",
-    "11,posinfo=(,@tovillage,ov)",
-    "9,encount=30,enegr=(cave:1)",
+    *cells({9: "9,encount=30,enegr=(cave:1)", 12: "12,posinfo=(,@tovillage,ov)"}),
     "<mapmode>",
     "bgm=(cave:0,cave:0,battle:0,cave:0),",
-    "back=(bcave)",
+    "back=(bcave),",
+    # The cave loops left and right and mirrors at the top and the bottom.
+    "outevent=(*loop,*loop,,),",
+    "defblock=(" + ",".join(["loop", "loop", "mirror", "loop"] * 4) + ")",
 ])
 put("map/village_ev.txt", [
     "<enter>", "evflag(*inmap:visited, =, 1);",

@@ -33,11 +33,11 @@ struct GAMECASE {
 TEST(ConversionChecksum, KnownGamesConvertToTheSameBytes)
 {
     const GAMECASE cases[] = {
-        {"demo", demogamepath(), "", 24965, 0xd87784c66c0c30b3ull},
+        {"demo", demogamepath(), "", 26619, 0xcde485ba491306f8ull},
         {"sectgame", std::string(OMRA_SOURCE_DIR) + "/tests/converter/data/sectgame", "", 4402, 0xf47ba29448fb1ef8ull},
         // Every message, flow, variable, setting and screen command as the demo's common events.
         {"allcommands", demogamepath(),
-         readfile(std::string(OMRA_SOURCE_DIR) + "/tests/converter/script/fixtures/allcommands.txt"), 26847, 0x7d67d0704b7e35d2ull},
+         readfile(std::string(OMRA_SOURCE_DIR) + "/tests/converter/script/fixtures/allcommands.txt"), 28501, 0xfad11e354ed791b5ull},
     };
     for (const GAMECASE &k : cases) {
         FIXTUREGAME game({}, k.from);

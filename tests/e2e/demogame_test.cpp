@@ -131,15 +131,16 @@ TEST(DemoGame, ConvertsTheSameEveryTimeAndEveryEventDecodes)
     std::string why;
     for (int i = 0; i < db.commonevents.count(); i++)
         EXPECT_TRUE(walkevent(*db.commonevents.get(i), &why)) << "common event " << i << ": " << why;
-    // The four patterns of mvpat.txt: stay, wander, pace and follow.
+    // The five patterns of mvpat.txt: stay, wander, pace, follow and the player's keys.
     const std::vector<std::vector<uint8_t>> patterns = {
         {4, 0, 18, 0, 60, 0},
         {5, 0, 18, 0, 40, 0, 4, 0, 18, 0, 20, 0},
         {8, 0, 18, 0, 30, 0, 9, 0, 18, 0, 30, 0},
         {6, 0},
+        {0, 0},
     };
-    ASSERT_EQ(db.mvpatterns.count(), 4);
-    for (int i = 0; i < 4; i++) {
+    ASSERT_EQ(db.mvpatterns.count(), 5);
+    for (int i = 0; i < 5; i++) {
         const SBUFFER &code = *db.mvpatterns.get(i);
         EXPECT_EQ(std::vector<uint8_t>(code.data(), code.data() + code.len()), patterns[size_t(i)]) << "pattern " << i;
     }
@@ -161,8 +162,16 @@ TEST(DemoGame, ConvertsTheSameEveryTimeAndEveryEventDecodes)
         EXPECT_EQ(info.events.count(), m == 0 ? 5 : 2);
         EXPECT_STREQ(info.picturefile.c_str(), "mapchip.png");
         EXPECT_EQ(info.charas.count(), m == 0 ? 3 : 1);
-        EXPECT_EQ(info.cells.count(), m == 0 ? 16 : 12);
-        EXPECT_EQ(info.edges.count(), 0);
+        // Every tile up to the water group's base is a cell kind.
+        EXPECT_EQ(info.cells.count(), 30);
+        if (m == 0) {
+            EXPECT_EQ(info.edges.count(), 0);
+        } else {
+            // The cave loops at its sides and mirrors at its top and bottom, on every layer.
+            ASSERT_EQ(info.edges.count(), 16);
+            for (int i = 0; i < 16; i++)
+                EXPECT_EQ(info.edges.getor(i, 0), i % 4 == 2 ? -3 : -2) << i;
+        }
         if (m == 0) {
             // init=@enter names the first event of the village's event file.
             EXPECT_EQ(info.initevent.index, 0);

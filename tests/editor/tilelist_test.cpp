@@ -1,6 +1,7 @@
 #include "editor/core/tilelist.h"
 
 #include "core/base/report.h"
+#include "core/map/cmap.h"
 #include "editortest.h"
 
 namespace {
@@ -140,5 +141,31 @@ TEST_F(TileListTest, Reports)
         } else {
             EXPECT_TRUE(capture.reports.empty()) << c.what;
         }
+    }
+}
+
+// The demo game's list opens its map chip with the water group, and every tile its maps use is
+// one the editor has.
+TEST(TileListDemo, DemoListCoversItsMaps)
+{
+    const std::string demo = std::string(OMRA_SOURCE_DIR) + "/games/demo";
+    CTILELIST l;
+    l.setfolder(demo);
+    REPORTCAPTURE capture;
+    ASSERT_EQ(l.loadtilelist(0), 1);
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(l.tilesperrow, 8);
+    EXPECT_EQ(l.tilecount, 63);
+    EXPECT_EQ(l.bases, (std::vector<int>{29}));
+    EXPECT_EQ(l.tile(62).width, CTILELIST::TILESIZE);
+    for (const char *name : {"/map/village.dat", "/map/cave.dat"}) {
+        CMAP map;
+        ASSERT_TRUE(map.load(demo + name)) << name;
+        for (int layer = 0; layer < map.layers; layer++)
+            for (int y = map.top(); y < map.bottom(); y++)
+                for (int x = map.left(); x < map.right(); x++) {
+                    uint16_t v = map.getcell(x, y, layer);
+                    EXPECT_TRUE(v == CMAP::EMPTY || v < l.tilecount) << name << " " << x << "," << y;
+                }
     }
 }

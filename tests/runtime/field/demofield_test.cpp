@@ -3,9 +3,7 @@
 // a save that loads back, and golden frames of the maps with their characters.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <initializer_list>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,31 +49,6 @@ int recordstart(SEVRUNNER **, const SEVSCENE &, const SEVREF &ref, int16_t chara
     return 1;
 }
 
-void append(const std::string &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::app | std::ios::binary) << text;
-}
-
-void replaceline(const std::string &path, const std::string &from, const std::string &to)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-// Adds a plain cell line for every tile number below 30 that the map does not list yet.
-void addcells(const std::string &path, std::initializer_list<int> listed)
-{
-    std::string lines = "<mapcell>\n";
-    for (int n = 0; n < 30; ++n)
-        if (std::find(listed.begin(), listed.end(), n) == listed.end())
-            lines += std::to_string(n) + "\n";
-    replaceline(path, "<mapcell>\n", lines);
-}
-
 // The game task above the field: it holds the field and draws nothing of its own.
 class CTESTROOT : public CFLBTBASE {
 public:
@@ -91,25 +64,6 @@ protected:
     void SetUp() override
     {
         fs::copy(DEMO + "/image", "image", fs::copy_options::recursive);
-        // The demo defines no walking party and its people stand hidden: the test gives it a
-        // hero the keys move, a mage who follows, makes the villager pace and the elder show,
-        // puts the cave entrance on the stairs and makes the cave loop sideways and mirror
-        // upwards and downwards.
-        append("t_info/mvpat.txt", "player,key\n");
-        append("t_info/solidfch.txt", "hero,0,(stand=whero,walk=whero),,,,,player,,,,,0,0,16,0,1,village,10,12,u,0,0,0\n"
-                                      "mage,1,(stand=wmage,walk=wmage),,,,,,0,,,,0,0,16,0,1,village,10,13,u,0,0,0\n");
-        replaceline("t_info/map/village.txt", "stay,,,,(,@talkelder,tk,0,0),0,0,0,0,0,6,5",
-                    "stay,,,,(,@talkelder,tk,0,0),0,0,0,0,1,6,5");
-        replaceline("t_info/map/village.txt", "pace,,,,(,@talkvillager,tk,0,0),0,0,0,0,0,9,9",
-                    "pace,,,,(,@talkvillager,tk,0,0),0,0,8,0,1,9,9");
-        replaceline("t_info/map/village.txt", "12,posinfo=(,@tocave,ov)", "11,posinfo=(,@tocave,ov)");
-        replaceline("t_info/map/cave.txt", "back=(bcave)",
-                    "back=(bcave),\noutevent=(*loop,*loop,,),\n"
-                    "defblock=(loop,loop,mirror,loop,loop,loop,mirror,loop,loop,loop,mirror,loop,loop,loop,mirror,loop)");
-        // Every tile of the map chip becomes a cell kind of its own number (the demo lists only
-        // the cells with events, and an unlisted kind has no picture).
-        addcells("t_info/map/village.txt", {11, 15});
-        addcells("t_info/map/cave.txt", {9, 11});
         ASSERT_TRUE(demo.convert()) << demo.reporttext();
         EXPECT_TRUE(demo.reports.empty()) << demo.reporttext();
         usegamedatapictures();
