@@ -12,12 +12,13 @@ uint32_t rgb(int r, int g, int b)
     return 0xFF000000u | (c(r) << 16) | (c(g) << 8) | c(b);
 }
 
-// A ring of eight diamonds on black around a bright core; the two logos differ in colour.
+// A ring of eight diamonds around a bright core, two images side by side in two colours, on
+// green: the opening keys green away.
 void logo(SIMAGE &image, int hue)
 {
     image.width = 256;
     image.height = 128;
-    image.pixels.assign(size_t(image.width) * image.height, 0xFF000000u);
+    image.pixels.assign(size_t(image.width) * image.height, 0xFF00FF00u);
     const double cx = 128, cy = 64;
     for (int y = 0; y < image.height; y++)
         for (int x = 0; x < image.width; x++) {
@@ -38,6 +39,24 @@ void logo(SIMAGE &image, int hue)
             }
             if (std::fabs(r - 40) < 1.5 && std::fmod(a + 4 * M_PI, M_PI / 4) > 0.3)
                 p = rgb(160, 160, 170);
+        }
+}
+
+// The name strip under the falling logo: a row of diamonds in the logo's colours on white (the
+// opening keys white away), 288 x 64 at the left of the image.
+void namestrip(SIMAGE &image)
+{
+    image.width = 512;
+    image.height = 64;
+    image.pixels.assign(size_t(image.width) * image.height, 0xFFFFFFFFu);
+    for (int y = 0; y < image.height; y++)
+        for (int x = 0; x < 288; x++) {
+            int k = x / 36;
+            double ex = 18 + 36 * k, ey = 32;
+            if (std::fabs(x + 0.5 - ex) + std::fabs(y + 0.5 - ey) < 14)
+                image.pixels[size_t(y) * image.width + x] = k % 2 ? rgb(230, 140 + 10 * k, 40) : rgb(40, 120 + 12 * k, 230);
+            else if (y >= 54 && y < 58)
+                image.pixels[size_t(y) * image.width + x] = rgb(160, 160, 170);
         }
 }
 
@@ -67,7 +86,7 @@ bool programbitmap(int id, SIMAGE &image)
         logo(image, 0);
         return true;
     case ARTWORK_LOGO2:
-        logo(image, 1);
+        namestrip(image);
         return true;
     default:
         return false;

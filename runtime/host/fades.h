@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "core/data/basesettings.h"
+#include "runtime/host/screengeometry.h"
+
+class SVERTEXLIST;
 
 // The 16-byte transition settings, as the base settings and the maps store them: kind (signed;
 // negative = not set), sub-parameter, parameter, colour, strength, mode byte, turn, duration.
@@ -32,7 +35,13 @@ struct SFADES {
     void start(bool in);
     void fadein();
     void clear();
+    // Draws the current step over the game area; (cx, cy) is where the zooms and circles start.
+    void draw(int32_t cx, int32_t cy) const;
 };
+
+// The bars of the blinds at progress f (1 closes them): a vertical strips across the width,
+// b strips across the height, as triangles in the colour.
+void blindbars(SVERTEXLIST &list, double f, int a, int b, uint32_t colour, const SRECT &area);
 
 // The base settings' default transition and the fade-out and fade-in settings built from it.
 SFADES0 defaulttransition();

@@ -267,6 +267,9 @@ void CFLBTBASE::drawscene(const SSCENEFOCUS *player)
     // Screen pictures and the transition draw with their own parts; their centre is the top-left
     // corner of the player's cell, else the centre of the area.
     frontobjects.drawall(view.viewx - a.left, view.viewy - a.top, winstyle);
+    int32_t fx = player ? player->screenx + a.left : (a.left + a.right) / 2;
+    int32_t fy = player ? player->screeny + a.top : (a.top + a.bottom) / 2;
+    SFADES::draw(fx, fy);
     drawtimers(timers, winstyle);
 }
 

@@ -1,0 +1,248 @@
+// The root task on the demo game: the opening, the white fade into the title with its menu and
+// music, new game into the first map, continue without a last slot, quit, and the title again
+// after the field ends.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/base/numeric.h"
+#include "core/data/gamedb.h"
+#include "platform/image.h"
+#include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/titledialog.h"
+#include "runtime/field/field.h"
+#include "runtime/game/game.h"
+#include "runtime/game/opening.h"
+#include "runtime/game/runtimestart.h"
+#include "runtime/host/config.h"
+#include "runtime/host/display.h"
+#include "runtime/host/host.h"
+#include "runtime/host/keys.h"
+#include "runtime/host/music.h"
+#include "runtime/host/picture.h"
+#include "runtime/host/texture.h"
+#include "tests/support/fixturegame.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string GOLDEN = std::string(OMRA_SOURCE_DIR) + "/tests/runtime/game/golden";
+
+class ROOTFLOW : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetruntime();
+        fs::copy(demogamepath() + "/image", "image", fs::copy_options::recursive);
+        // The demo defines no walking party: the test gives it a hero the keys move.
+        std::ofstream("t_info/mvpat.txt", std::ios::app | std::ios::binary) << "player,key\n";
+        std::ofstream("t_info/solidfch.txt", std::ios::app | std::ios::binary)
+            << "hero,0,(stand=whero,walk=whero),,,,,player,,,,,0,0,16,0,1,village,10,12,u,0,0,0\n";
+        ASSERT_TRUE(demo.convert()) << demo.reporttext();
+        installgamesources();
+        piccategories.clear();
+        keystate.clear();
+        setrandseed(1);
+        settings.svfind = -1;
+        root = new CGAME();
+        game = root;
+    }
+    void TearDown() override
+    {
+        resetruntime();
+        piccategories.clear();
+        glyphcache.clear();
+        picturecache.clear();
+    }
+    // Runs steps holding one button (-1 none); the first step has its first press.
+    void run(int steps, int button = -1)
+    {
+        for (int i = 0; i < steps && !root->isdone(); ++i) {
+            keystate.clear();
+            if (button >= 0) {
+                keystate[button] = 0x80;
+                keystate[KEY_FIRSTPRESS] = i == 0;
+            }
+            root->tick();
+        }
+        keystate.clear();
+    }
+    // Steps with no key until the root's child is of a kind; false when it never becomes one.
+    bool until(int kind, int limit = 2000)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (root->child && root->childkind == kind)
+                return true;
+            run(1);
+        }
+        return root->child && root->childkind == kind;
+    }
+    // Chooses a command of the title menu as deciding its cell does. (The demo's title build
+    // event shows a text and puts in no commands; the menu's keys are the dialog's own tests.)
+    void choose(int16_t command)
+    {
+        auto *title = dynamic_cast<CTITLEDLG *>(root->child.get());
+        ASSERT_NE(title, nullptr);
+        title->selected(0, command);
+        run(1);
+    }
+
+    FIXTUREGAME demo;
+    CGAME *root = nullptr;
+};
+
+} // namespace
+
+TEST_F(ROOTFLOW, OpeningThenTitleAfterTheWhiteFade)
+{
+    ASSERT_EQ(root->childkind, CHILD_OPENING);
+    auto *opening = dynamic_cast<COPENING *>(root->child.get());
+    ASSERT_NE(opening, nullptr);
+    EXPECT_FALSE(root->mayanimate());
+    int steps = 0;
+    while (root->childkind == CHILD_OPENING && steps < 1000) {
+        run(1);
+        ++steps;
+    }
+    ASSERT_EQ(root->child, nullptr);
+    // The title fades in from white; no menu before the fade is over.
+    EXPECT_EQ(root->fadestate, FADE_IN);
+    EXPECT_EQ(root->fadeset.colour, 0xFFFFFF);
+    EXPECT_EQ(root->fadeset.duration, 32);
+    // The step the opening ended in counted the first of the 32.
+    run(30);
+    EXPECT_EQ(root->child, nullptr);
+    run(1);
+    ASSERT_EQ(root->childkind, CHILD_TITLE);
+    EXPECT_NE(dynamic_cast<CTITLEDLG *>(root->child.get()), nullptr);
+    EXPECT_EQ(musicplayer.requested, gamedb.base.systemmusic.music);
+    EXPECT_EQ(musicplayer.requestedresume, 1);
+}
+
+TEST_F(ROOTFLOW, NewGameEntersTheFirstMap)
+{
+    ASSERT_TRUE(until(CHILD_TITLE));
+    choose(CMD_NEWGAME);
+    ASSERT_TRUE(until(CHILD_FIELD));
+    auto *field = dynamic_cast<CFIELD *>(root->child.get());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->mapnumber, 0);
+    EXPECT_EQ(field->grid.width, 20);
+    EXPECT_FALSE(root->mayanimate());
+    // The field ends (as F9 ends it): the title fades in and opens again with its music.
+    musicplayer.requested = -1;
+    field->finish();
+    run(1);
+    EXPECT_EQ(root->child, nullptr);
+    EXPECT_EQ(root->fadestate, FADE_IN);
+    ASSERT_TRUE(until(CHILD_TITLE));
+    EXPECT_EQ(musicplayer.requested, gamedb.base.systemmusic.music);
+    EXPECT_EQ(musicplayer.requestedresume, 1);
+}
+
+TEST_F(ROOTFLOW, ContinueWithoutALastSlotStartsANewGame)
+{
+    ASSERT_TRUE(until(CHILD_TITLE));
+    // The title menu gives 1 after a save file was chosen; with no slot number the game is new.
+    root->child->finish(1);
+    run(1);
+    ASSERT_TRUE(until(CHILD_FIELD));
+    auto *field = dynamic_cast<CFIELD *>(root->child.get());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->mapnumber, 0);
+}
+
+TEST_F(ROOTFLOW, ContinueLoadsTheChosenSlot)
+{
+    ASSERT_TRUE(until(CHILD_TITLE));
+    root->child->finish(0);
+    ASSERT_TRUE(until(CHILD_FIELD));
+    auto *field = dynamic_cast<CFIELD *>(root->child.get());
+    ASSERT_NE(field, nullptr);
+    field->changemap(1);
+    char name[16];
+    savefilename(3, name);
+    EXPECT_STREQ(name, "game03.dat");
+    ASSERT_TRUE(field->savegame(name));
+    field->finish();
+    ASSERT_TRUE(until(CHILD_TITLE));
+    settings.svfind = 3;
+    root->child->finish(1);
+    ASSERT_TRUE(until(CHILD_FIELD));
+    field = dynamic_cast<CFIELD *>(root->child.get());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->mapnumber, 1);
+}
+
+TEST_F(ROOTFLOW, QuitEndsTheRootWithoutDeletingIt)
+{
+    ASSERT_TRUE(until(CHILD_TITLE));
+    choose(CMD_QUIT);
+    run(200);
+    EXPECT_TRUE(root->isdone());
+    EXPECT_EQ(game, root);
+}
+
+TEST_F(ROOTFLOW, OtherTitleResultsReopenTheTitle)
+{
+    ASSERT_TRUE(until(CHILD_TITLE));
+    root->child->finish(5);
+    run(1);
+    EXPECT_EQ(root->child, nullptr);
+    ASSERT_TRUE(until(CHILD_TITLE));
+    EXPECT_NE(root->child.get(), nullptr);
+    EXPECT_FALSE(root->isdone());
+}
+
+// Each stage as drawn, against golden frames (OMRA_WRITE_GOLDEN=1 writes them).
+TEST_F(ROOTFLOW, GoldenFramesOfEachStage)
+{
+    if (!createheadlessdisplay(640, 480))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+    const bool write = std::getenv("OMRA_WRITE_GOLDEN") != nullptr;
+    auto compare = [&](const std::string &name) {
+        drawframe();
+        std::vector<uint32_t> pixels;
+        int32_t w = 0, h = 0;
+        ASSERT_TRUE(readgamearea(pixels, w, h));
+        std::string path = GOLDEN + "/" + name;
+        if (write) {
+            fs::create_directories(GOLDEN);
+            ASSERT_TRUE(omra::savepng(path, w, h, pixels.data(), true));
+            return;
+        }
+        omra::SIMAGE golden;
+        ASSERT_TRUE(omra::loadimage(path, golden)) << path;
+        ASSERT_EQ(golden.width, w);
+        ASSERT_EQ(golden.height, h);
+        int differ = 0;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            differ += (golden.pixels[i] & 0xFFFFFF) != (pixels[i] & 0xFFFFFF);
+        EXPECT_EQ(differ, 0) << name;
+    };
+    run(60);
+    compare("opening_fall.png");
+    while (root->childkind == CHILD_OPENING && root->child && !static_cast<COPENING *>(root->child.get())->landed())
+        run(1);
+    run(20);
+    compare("opening_landed.png");
+    run(16);
+    while (root->childkind == CHILD_OPENING)
+        run(1);
+    run(16);
+    compare("title_fading.png");
+    ASSERT_TRUE(until(CHILD_TITLE));
+    run(30);
+    compare("title.png");
+    choose(CMD_NEWGAME);
+    ASSERT_TRUE(until(CHILD_FIELD));
+    run(60);
+    compare("field.png");
+    releasedevice();
+}
