@@ -170,14 +170,7 @@ void deletechain(SEVRUNNER *chain) { delete chain; }
 
 void installeventinterpreter()
 {
-    // The text pieces expand record texts and test display conditions through the events.
-    messageexpander = [](const char *text, int flags) {
-        SEXPANDENV env;
-        env.flags = flags;
-        SSTR out;
-        expandmessage(out, text, env);
-        return out;
-    };
+    // The text pieces test display conditions through the events.
     displaycondition = [](const SNMICEX &record) {
         return int32_t(evalexpr(record.equation, nullptr, nullptr, nullptr, nullptr));
     };
