@@ -1,23 +1,16 @@
 #include "runtime/events/codereader.h"
 
-#include <cstring>
-
+#include "core/code/opcursor.h"
 #include "core/data/namedrecords.h"
 
 namespace {
 
+// The core cursor reads; the interpreter's rule on top: a short read leaves the cursor at the end.
 uint64_t readle(const SBUFFER &code, uint32_t &cursor, uint32_t n)
 {
-    uint32_t len = code.len();
-    if (cursor >= len || len - cursor < n) {
-        cursor = len;
-        return 0;
-    }
-    const uint8_t *p = code.data() + cursor;
-    uint64_t v = 0;
-    for (uint32_t i = 0; i < n; i++)
-        v |= uint64_t(p[i]) << (8 * i);
-    cursor += n;
+    SOPCURSOR c(code, cursor);
+    uint64_t v = c.take(n);
+    cursor = c.ok() ? c.pos() : code.len();
     return v;
 }
 
@@ -32,15 +25,16 @@ int64_t codes64(const SBUFFER &code, uint32_t &cursor) { return int64_t(readle(c
 
 const char *codetext(const SBUFFER &code, uint32_t &cursor)
 {
-    uint32_t len = code.len();
-    if (cursor >= len) {
-        cursor = len;
-        return "";
+    SOPCURSOR c(code, cursor);
+    const char *text = c.text();
+    if (c.ok()) {
+        cursor = c.pos();
+        return text;
     }
-    const char *text = reinterpret_cast<const char *>(code.data()) + cursor;
-    const void *nul = std::memchr(text, 0, len - cursor);
-    cursor = nul ? uint32_t(static_cast<const char *>(nul) - reinterpret_cast<const char *>(code.data())) + 1 : len;
-    return text; // the buffer keeps a NUL after its end
+    // A text cut by the end runs to it (the buffer keeps a NUL after its end).
+    text = cursor < code.len() ? reinterpret_cast<const char *>(code.data()) + cursor : "";
+    cursor = code.len();
+    return text;
 }
 
 void codeblock(const SBUFFER &code, uint32_t &cursor, SBUFFER &out)
@@ -57,8 +51,8 @@ void codeblock(const SBUFFER &code, uint32_t &cursor, SBUFFER &out)
 
 void codeskip(const SBUFFER &code, uint32_t &cursor, uint32_t n)
 {
-    uint32_t len = code.len();
-    cursor = cursor >= len || len - cursor < n ? len : cursor + n;
+    SOPCURSOR c(code, cursor);
+    cursor = c.skip(n) ? c.pos() : code.len();
 }
 
 void codeevref(const SBUFFER &code, uint32_t &cursor, SEVREF &ref)

@@ -1,7 +1,8 @@
 #pragma once
-// Reading operands of event and expression code at a cursor. Code comes from the data file or
-// a save, so nothing here reads past the buffer: a read that would leaves the cursor at the end
-// and gives 0 (an empty text, an empty block), and the command or event then ends there.
+// Reading operands of event and expression code at a position, through the core cursor. Code
+// comes from the data file or a save, so nothing here reads past the buffer: a read that would
+// leaves the cursor at the end and gives 0 (an empty text, an empty block), and the command or
+// event then ends there.
 #include <cstdint>
 
 #include "core/base/sbuffer.h"

@@ -1,6 +1,7 @@
 // The dispatch loop of a running event and its control-flow and variable commands.
 #include "core/base/report.h"
 #include "core/base/sstr.h"
+#include "core/code/evcode.h"
 #include "core/data/gamestate.h"
 #include "runtime/events/cmdskip.h"
 #include "runtime/events/codereader.h"
@@ -175,7 +176,8 @@ int SEVRUNNER::command(SJUDGE &judge)
         return 0;
     case 59: {
         uint8_t mode = codeu8(code, pc);
-        if (mode & 0x80) {
+        // Only the print mode comes without a value.
+        if (mode == OP_UNKNOWN) {
             *gamestate.firststr() = playtimetext();
             return 0;
         }

@@ -4,6 +4,7 @@
 
 #include "core/base/numeric.h"
 #include "core/base/sbuffer.h"
+#include "core/code/mvpatcode.h"
 #include "core/data/gamedb.h"
 #include "runtime/field/charawalk.h"
 #include "runtime/field/direction.h"
@@ -14,17 +15,6 @@
 #include "runtime/host/sound.h"
 
 namespace {
-
-// Command ids of the pattern code. Kept here, in the one place that reads pattern code, until the
-// shared command table of the core carries them.
-enum : uint16_t {
-    MV_KEY = 0, MV_UNKEY = 1, MV_WAITKEY = 2, MV_WAITNOKEY = 3, MV_NO = 4, MV_RAND = 5, MV_FOLLOW = 6,
-    MV_UNFOLLOW = 7, MV_L = 8, MV_RD = 15, MV_FR = 16, MV_BK = 17, MV_WAIT = 18, MV_SPD = 19, MV_ANS = 20,
-    MV_ANI = 21, MV_ANW = 22, MV_JUMP = 23, MV_FLOAT = 24, MV_G = 25, MV_DAPR = 26, MV_SOUND = 27,
-    MV_NOSTOP = 28, MV_DIAG = 29, MV_AUTHIT = 30, MV_ANIMOVE = 31, MV_EVENT = 32, MV_DIRE = 33,
-    MV_EVTIME = 34, MV_BLRGN = 35, MV_STARTAN = 36, MV_WAITSTAN = 37, MV_ENDAN = 38, MV_WAITEDAN = 39,
-    MV_BLINK = 40,
-};
 
 // A cursor over one pattern's code. Reads past the end give 0 and leave the cursor at the end, so
 // a cut operand ends the pattern instead of reading beyond it.
@@ -264,7 +254,7 @@ uint16_t runmvpat(CFCHARA &c, uint32_t *commandstart)
         case MV_AUTHIT:
             setflag(c.chara.flags, CHARAFLAG_AH, cur.byte() != 0);
             continue;
-        case MV_ANIMOVE:
+        case MV_FLAG4: // the animate-while-moving flag
             setflag(c.chara.flags, CHARAFLAG_AM, cur.u16() != 0);
             continue;
         case MV_EVENT: {
