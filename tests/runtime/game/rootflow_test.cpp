@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,10 +39,6 @@ protected:
     {
         resetruntime();
         fs::copy(demogamepath() + "/image", "image", fs::copy_options::recursive);
-        // The demo defines no walking party: the test gives it a hero the keys move.
-        std::ofstream("t_info/mvpat.txt", std::ios::app | std::ios::binary) << "player,key\n";
-        std::ofstream("t_info/solidfch.txt", std::ios::app | std::ios::binary)
-            << "hero,0,(stand=whero,walk=whero),,,,,player,,,,,0,0,16,0,1,village,10,12,u,0,0,0\n";
         ASSERT_TRUE(demo.convert()) << demo.reporttext();
         installgamesources();
         piccategories.clear();
