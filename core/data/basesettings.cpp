@@ -11,11 +11,6 @@ constexpr size_t TEXT25 = 25;
     void REC::toraw(uint8_t *p) const { omra::writefields(*this, p); }                                      \
     void REC::fromraw(const uint8_t *p) { omra::readfields(*this, p); }
 
-template <class SELF, class IO> void SMUSICSET::fields(SELF &r, IO &io)
-{
-    io(0, r.music);
-    io(4, r.mode);
-}
 RAWBOTH(SMUSICSET)
 
 void STRANSITION::setdefault(int code)

@@ -15,7 +15,12 @@ struct SMUSICSET {
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
-    template <class SELF, class IO> static void fields(SELF &r, IO &io);
+    // Inline: other records' field lists embed it.
+    template <class SELF, class IO> static void fields(SELF &r, IO &io)
+    {
+        io(0, r.music);
+        io(4, r.mode);
+    }
     bool operator==(const SMUSICSET &) const = default;
 };
 
