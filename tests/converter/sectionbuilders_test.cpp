@@ -72,7 +72,7 @@ TEST_F(SectionBuilders, FixtureGameDumpsAsExpected)
 
     std::string dump = sectiondump::dump("b_info.dat");
     const fs::path golden = FIXTURE / "dump.txt";
-    if (std::getenv("OMRA_UPDATE_GOLDEN"))
+    if (std::getenv("OMRA_WRITE_GOLDEN"))
         std::ofstream(golden, std::ios::binary) << dump;
     std::ifstream in(golden, std::ios::binary);
     std::string expected((std::istreambuf_iterator<char>(in)), {});

@@ -1,5 +1,5 @@
 // Frames of dialogs drawn by the headless renderer, compared with stored frames within a small
-// tolerance per channel. OMRA_UPDATE_GOLDEN=1 writes the stored frames anew.
+// tolerance per channel. OMRA_WRITE_GOLDEN=1 writes the stored frames anew.
 #include "dialogfixture.h"
 
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "runtime/host/picture.h"
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
+#include "tests/support/goldenframe.h"
 
 namespace fs = std::filesystem;
 
@@ -77,26 +78,7 @@ protected:
         int w = a.width(), h = a.height();
         std::vector<uint32_t> px(size_t(w) * size_t(h));
         ASSERT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, a.left, a.top, w, h, px.data()));
-        std::string path = std::string(OMRA_SOURCE_DIR) + "/tests/runtime/dialogs/golden/" + name;
-        const char *update = std::getenv("OMRA_UPDATE_GOLDEN");
-        if (update && *update == '1') {
-            ASSERT_TRUE(omra::savepng(path, w, h, px.data(), true));
-            return;
-        }
-        omra::SIMAGE want;
-        ASSERT_TRUE(omra::loadimage(path, want)) << path;
-        ASSERT_EQ(want.width, w);
-        ASSERT_EQ(want.height, h);
-        int off = 0;
-        for (size_t i = 0; i < px.size(); i++)
-            for (int s = 0; s < 24; s += 8) {
-                int d = int((px[i] >> s) & 0xFF) - int((want.pixels[i] >> s) & 0xFF);
-                if (d > 24 || d < -24) {
-                    off++;
-                    break;
-                }
-            }
-        EXPECT_EQ(off, 0) << name;
+        expectgolden(std::string(OMRA_SOURCE_DIR) + "/tests/runtime/dialogs/golden/" + name, w, h, px, 24);
     }
     // A 48 x 48 face: a red square in a green frame.
     void makeface()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/goldenframe.h"
 #include "tests/support/fixturegame.h"
 #include "core/base/datafile.h"
 #include "core/base/numeric.h"
@@ -263,26 +264,12 @@ TEST_F(DemoFieldTest, GoldenFrames)
 {
     if (!createheadlessdisplay(640, 480))
         GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
-    const bool write = std::getenv("OMRA_WRITE_GOLDEN") != nullptr;
     auto compare = [&](const std::string &name) {
         drawframe();
         std::vector<uint32_t> pixels;
         int32_t w = 0, h = 0;
         ASSERT_TRUE(readgamearea(pixels, w, h));
-        std::string path = GOLDEN + "/" + name;
-        if (write) {
-            fs::create_directories(GOLDEN);
-            ASSERT_TRUE(omra::savepng(path, w, h, pixels.data(), true));
-            return;
-        }
-        omra::SIMAGE golden;
-        ASSERT_TRUE(omra::loadimage(path, golden)) << path;
-        ASSERT_EQ(golden.width, w);
-        ASSERT_EQ(golden.height, h);
-        int differ = 0;
-        for (size_t i = 0; i < pixels.size(); ++i)
-            differ += (golden.pixels[i] & 0xFFFFFF) != (pixels[i] & 0xFFFFFF);
-        EXPECT_EQ(differ, 0) << name;
+        expectgolden(GOLDEN + "/" + name, w, h, pixels);
     };
     play("8 up\n");
     play("2 -\n");

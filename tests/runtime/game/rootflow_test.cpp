@@ -25,6 +25,7 @@
 #include "runtime/host/music.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/texture.h"
+#include "tests/support/goldenframe.h"
 #include "tests/support/fixturegame.h"
 
 namespace fs = std::filesystem;
@@ -200,26 +201,12 @@ TEST_F(ROOTFLOW, GoldenFramesOfEachStage)
 {
     if (!createheadlessdisplay(640, 480))
         GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
-    const bool write = std::getenv("OMRA_WRITE_GOLDEN") != nullptr;
     auto compare = [&](const std::string &name) {
         drawframe();
         std::vector<uint32_t> pixels;
         int32_t w = 0, h = 0;
         ASSERT_TRUE(readgamearea(pixels, w, h));
-        std::string path = GOLDEN + "/" + name;
-        if (write) {
-            fs::create_directories(GOLDEN);
-            ASSERT_TRUE(omra::savepng(path, w, h, pixels.data(), true));
-            return;
-        }
-        omra::SIMAGE golden;
-        ASSERT_TRUE(omra::loadimage(path, golden)) << path;
-        ASSERT_EQ(golden.width, w);
-        ASSERT_EQ(golden.height, h);
-        int differ = 0;
-        for (size_t i = 0; i < pixels.size(); ++i)
-            differ += (golden.pixels[i] & 0xFFFFFF) != (pixels[i] & 0xFFFFFF);
-        EXPECT_EQ(differ, 0) << name;
+        expectgolden(GOLDEN + "/" + name, w, h, pixels);
     };
     run(60);
     compare("opening_fall.png");

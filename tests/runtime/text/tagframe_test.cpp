@@ -17,6 +17,7 @@
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
 #include "runtime/text/tagtext.h"
+#include "tests/support/goldenframe.h"
 
 namespace fs = std::filesystem;
 
@@ -114,20 +115,7 @@ TEST_F(TAGFRAME, ColoursRubyAndIconMatchTheGoldenFrame)
     const int gx = x - 8, gy = y - 8, gw = 72, gh = 48;
     std::vector<uint32_t> px(size_t(gw * gh));
     ASSERT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, gx, gy, gw, gh, px.data()));
-    for (uint32_t &p : px)
-        p |= 0xFF000000u;
-    std::string golden = std::string(OMRA_SOURCE_DIR) + "/tests/runtime/text/data/tagframe.png";
-    if (std::getenv("OMRA_WRITE_GOLDEN")) {
-        ASSERT_TRUE(omra::savepng(golden, gw, gh, px.data(), true));
-    }
-    omra::SIMAGE want;
-    ASSERT_TRUE(omra::loadimage(golden, want)) << golden;
-    ASSERT_EQ(want.width, gw);
-    ASSERT_EQ(want.height, gh);
-    int differ = 0;
-    for (size_t i = 0; i < px.size(); i++)
-        differ += (want.pixels[i] | 0xFF000000u) != px[i];
-    EXPECT_EQ(differ, 0);
+    expectgolden(std::string(OMRA_SOURCE_DIR) + "/tests/runtime/text/data/tagframe.png", gw, gh, px);
 }
 
 TEST_F(TAGFRAME, TextWindowFillsItsRectangleAndPlacesTitleAndBody)

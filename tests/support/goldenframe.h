@@ -1,0 +1,45 @@
+#pragma once
+// Stored frames: pixels read back from the headless renderer against a PNG kept beside the tests.
+// With OMRA_WRITE_GOLDEN=1 in the environment the PNG is written anew instead of compared.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+
+inline bool writinggolden()
+{
+    const char *v = std::getenv("OMRA_WRITE_GOLDEN");
+    return v && *v == '1';
+}
+
+// Expects pixels (0xAARRGGBB, alpha ignored) of w x h to match the stored frame, each colour
+// channel within tolerance; counts the pixels that do not.
+inline void expectgolden(const std::string &path, int32_t w, int32_t h, const std::vector<uint32_t> &pixels,
+                         int tolerance = 0)
+{
+    ASSERT_EQ(pixels.size(), size_t(w) * size_t(h));
+    if (writinggolden()) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(omra::savepng(path, w, h, pixels.data(), true)) << path;
+        return;
+    }
+    omra::SIMAGE want;
+    ASSERT_TRUE(omra::loadimage(path, want)) << path;
+    ASSERT_EQ(want.width, w) << path;
+    ASSERT_EQ(want.height, h) << path;
+    int differ = 0;
+    for (size_t i = 0; i < pixels.size(); i++)
+        for (int s = 0; s < 24; s += 8) {
+            int d = int((pixels[i] >> s) & 0xFF) - int((want.pixels[i] >> s) & 0xFF);
+            if (d > tolerance || d < -tolerance) {
+                differ++;
+                break;
+            }
+        }
+    EXPECT_EQ(differ, 0) << path;
+}
