@@ -347,6 +347,14 @@ void SSRCINDARRAY::cutpairs(int keymax, int keymin, int valmax, int valmin, int1
     }
 }
 
+int16_t SSRCINDARRAY::findvalue(int16_t key) const
+{
+    if (key < 0) return -1;
+    for (auto& e : items)
+        if (e.key == key) return e.value;
+    return -1;
+}
+
 int16_t SSRCINDARRAY::findoradd(int16_t key)
 {
     for (size_t i = 0; i < items.size(); i++)

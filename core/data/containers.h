@@ -238,6 +238,8 @@ public:
     // The slot of key: its entry, else the first free entry (key below 0), else a new entry
     // {-1, -1} at the end (the last entry when the list is full). The caller stores its pair.
     int16_t findoradd(int16_t key);
+    // The value of the first entry with the key; -1 when absent or for a negative key.
+    int16_t findvalue(int16_t key) const;
 };
 
 // 8-byte entry: a 16-bit key, 2 reserved bytes (written as 0) and a 32-bit value.
