@@ -5,7 +5,11 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
+#include "core/base/numeric.h"
 #include "runtime/events/evworld.h"
+#include "runtime/members/memberexp.h"
+#include "runtime/rules/gamenumber.h"
+#include "runtime/rules/partyrules.h"
 #include "runtime/text/msgtemplate.h"
 
 namespace {
@@ -69,6 +73,38 @@ void rewardgoods(SPARTY &party, int64_t money, const SITEMBAG &items, SSTR *text
         }
         gamestate.addzuk(ITEMTYPE, p.key);
     }
+}
+
+int64_t scalereward(int64_t amount, int16_t rate)
+{
+    return rate == 6000 ? amount : scale64(amount, rate / 6000.0, true);
+}
+
+void formationgainexp(const SFORMATION &formation, int64_t amount, int mode, SSTR *text)
+{
+    for (const SFORMSLOT &slot : std::vector<SFORMSLOT>(formation.items))
+        if (CMEMBER *m = members.at(slot.member))
+            gainexp(*m, amount, mode, text);
+}
+
+void partyreward(SPARTY &party, SSTR *text, const SREWARD &reward, const uint8_t distribution[2], int member)
+{
+    int64_t share = shareexp(party.formation, int8_t(distribution[1]), reward.exp);
+    // The two bytes read as one 16-bit value: its low byte is the rate of the gain.
+    const int mode = distribution[0] | (distribution[1] << 8);
+    if (share != 0 && member != -1) {
+        if (member < 0)
+            formationgainexp(party.formation, share, mode, text);
+        else if (CMEMBER *m = members.at(member))
+            gainexp(*m, share, mode, text);
+    }
+    rewardgoods(party, reward.money, reward.items, text);
+    placemembers(party.formation);
+}
+
+void partyreward(SPARTY &party, SSTR *text, const SREWARD &reward, int member)
+{
+    partyreward(party, text, reward, gamedb.base.expshare, member);
 }
 
 void installmembers()
