@@ -6,8 +6,10 @@
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/base/numeric.h"
+#include "runtime/dialogs/dialogseams.h"
 #include "runtime/events/evworld.h"
 #include "runtime/members/memberexp.h"
+#include "runtime/members/memberhooks.h"
 #include "runtime/rules/gamenumber.h"
 #include "runtime/rules/partyrules.h"
 #include "runtime/text/msgtemplate.h"
@@ -109,6 +111,11 @@ void partyreward(SPARTY &party, SSTR *text, const SREWARD &reward, int member)
 
 void installmembers()
 {
+    installmemberhooks();
+    dialogseams.placemembers = [] {
+        if (const SPARTY *p = currentpartyrecord())
+            placemembers(p->formation);
+    };
     evworld.membercount = [] { return int(members.count()); };
     evworld.formationsize = [] {
         const SPARTY *p = currentpartyrecord();
