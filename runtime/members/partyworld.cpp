@@ -1,5 +1,6 @@
 #include "runtime/members/partyworld.h"
 
+#include <memory>
 #include <vector>
 
 #include "core/data/gamedb.h"
@@ -109,12 +110,50 @@ void partyreward(SPARTY &party, SSTR *text, const SREWARD &reward, int member)
     partyreward(party, text, reward, gamedb.base.expshare, member);
 }
 
+int64_t memberattribute(const CMEMBER &m, int attr, int16_t key)
+{
+    switch (attr) {
+    case 0: return m.memc.get64(SMEMVARIA_C::EXP);
+    case 1: return m.jobs.findvalue(key);
+    case 2: return m.equipment.findvalue(key);
+    case 12: return m.icon;
+    default: return 0;
+    }
+}
+
+int64_t partyattribute(const SPARTY &p, int attr)
+{
+    switch (attr) {
+    case 5: return p.formation.membercount();
+    case 7: return p.formation.count();
+    case 13: return p.icon;
+    case 14: return p.money();
+    default: return 0;
+    }
+}
+
 void installmembers()
 {
     installmemberhooks();
     dialogseams.placemembers = [] {
         if (const SPARTY *p = currentpartyrecord())
             placemembers(p->formation);
+    };
+    evworld.memberattr = [](int member, int initial, int attr, int16_t key) -> int64_t {
+        if (!initial) {
+            const CMEMBER *m = members.at(member);
+            return m ? memberattribute(*m, attr, key) : 0;
+        }
+        auto m = std::make_unique<CMEMBER>();
+        return SMEMBERLIST::loadinitial(*m, member) ? memberattribute(*m, attr, key) : 0;
+    };
+    evworld.partyattr = [](int party, int initial, int attr) -> int64_t {
+        if (!initial) {
+            const SPARTY *p = parties.at(party);
+            return p ? partyattribute(*p, attr) : 0;
+        }
+        SPARTY p;
+        return p.load(party) ? partyattribute(p, attr) : 0;
     };
     evworld.membercount = [] { return int(members.count()); };
     evworld.formationsize = [] {

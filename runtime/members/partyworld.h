@@ -6,6 +6,7 @@
 #include "core/base/sstr.h"
 #include "core/data/partyrecords.h"
 
+class CMEMBER;
 class SNMIC;
 class SFORMATION;
 struct SREWARD;
@@ -37,6 +38,12 @@ void partyreward(SPARTY &party, SSTR *text, const SREWARD &reward, int member);
 // Appends a line to a message text, after a line feed unless the text is empty; nothing for an
 // empty line.
 void appendline(SSTR &text, const SSTR &line);
+
+// The attributes events read of a member (0 experience, 1 the job in a job slot, 2 the item in
+// an equipment slot, 12 the icon) and of a party (5 its members, 7 its slots, 13 the icon,
+// 14 the money); 0 for any other.
+int64_t memberattribute(const CMEMBER &m, int attr, int16_t key);
+int64_t partyattribute(const SPARTY &p, int attr);
 
 // Points the event layer's member and formation queries at the member table and the current
 // party.

@@ -4,6 +4,9 @@
 
 #include "core/base/sstr.h"
 #include "core/data/gamedb.h"
+#include "runtime/dialogs/dialogseams.h"
+#include "runtime/events/evworld.h"
+#include "runtime/field/field.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/partyrules.h"
 #include "tests/support/membergame.h"
@@ -84,6 +87,36 @@ TEST_F(PartyReward, PlaceMembersAlongTheSpacing)
     placemembers(f);
     EXPECT_EQ(members.at(1)->present, 0);
     EXPECT_EQ(equippedcount(f, 3), 1);  // the hero's robe
+}
+
+TEST_F(PartyReward, EventsReadMemberAndPartyAttributes)
+{
+    installmembers();
+    members.at(0)->memc.set64(SMEMVARIA_C::EXP, 4321);
+    members.at(0)->jobs[0].value = WIZARD;
+    party->addmoney(100);
+    EXPECT_EQ(evworld.memberattr(0, 0, 0, 0), 4321);
+    EXPECT_EQ(evworld.memberattr(0, 1, 0, 0), 10);  // as the data file has it: level 1
+    EXPECT_EQ(evworld.memberattr(0, 0, 1, 0), WIZARD);
+    EXPECT_EQ(evworld.memberattr(0, 1, 1, 0), FIGHTER);
+    EXPECT_EQ(evworld.memberattr(0, 0, 1, 5), -1);
+    EXPECT_EQ(evworld.memberattr(0, 0, 2, 1), ROBE);
+    EXPECT_EQ(evworld.memberattr(1, 0, 3, 0), 0);
+    EXPECT_EQ(evworld.memberattr(9, 0, 0, 0), 0);
+    EXPECT_EQ(evworld.memberattr(9, 1, 0, 0), 0);
+    EXPECT_EQ(evworld.partyattr(0, 0, 5), 2);
+    EXPECT_EQ(evworld.partyattr(0, 0, 14), party->money());
+    EXPECT_EQ(evworld.partyattr(0, 1, 14), 50);
+    EXPECT_EQ(evworld.partyattr(3, 0, 14), 0);
+    // What installmembers set goes again.
+    evworld.memberattr = nullptr;
+    evworld.partyattr = nullptr;
+    evworld.membercount = nullptr;
+    evworld.formationsize = nullptr;
+    evworld.formationmember = nullptr;
+    evworld.leaderslot = nullptr;
+    fieldhooks = SFIELDHOOKS();
+    dialogseams.placemembers = nullptr;
 }
 
 } // namespace
