@@ -399,3 +399,18 @@ void growintlist(std::vector<int32_t>& list, int n)
 {
     if (n > 0 && size_t(n) > list.size()) list.resize(size_t(n), 0);
 }
+
+int16_t SLONGVECTOR::maxindex() const
+{
+    int16_t best = -1;
+    for (size_t i = 0; i < items.size() && i < ser::MAXCOUNT; i++)
+        if (best < 0 || items[i] > items[size_t(best)]) best = int16_t(i);
+    return best;
+}
+
+void SSRCVALARRAY::ormerge(const SSRCVALARRAY& other)
+{
+    std::vector<SSRCVAL> entries = other.items;  // other may be this table
+    for (const SSRCVAL& e : entries)
+        if (e.key >= 0) setvalue(e.key, valueof(e.key) | e.value);
+}

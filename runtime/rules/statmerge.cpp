@@ -15,15 +15,6 @@ const SSTATINFO *statrecord(int i)
     return i >= 0 && i < gamedb.stats.count() ? gamedb.stats.at(i) : nullptr;
 }
 
-void ormerge(SSRCVALARRAY &table, const SSRCVALARRAY &other)
-{
-    for (const SSRCVAL &e : SSRCVALARRAY(other).items) {
-        if (e.key < 0)
-            continue;
-        table.setvalue(e.key, table.valueof(e.key) | e.value);
-    }
-}
-
 void setall(SSRCINDARRAY &table, const SSRCINDARRAY &other)
 {
     for (const SSRCIND &e : SSRCINDARRAY(other).items) {
@@ -100,8 +91,8 @@ bool mergestats(SJSKSTAT &block, const SJSKSTAT &other, int level, bool apply)
         block.events1.addset(other.events1);
         block.events2.addset(other.events2);
         block.events3.addset(other.events3);
-        ormerge(block.jbtflags, other.jbtflags);
-        ormerge(block.eqtflags, other.eqtflags);
+        block.jbtflags.ormerge(other.jbtflags);
+        block.eqtflags.ormerge(other.eqtflags);
         setall(block.skillpairs, other.skillpairs);
         block.pictures.merge(other.pictures);
     }
