@@ -6,24 +6,14 @@
 namespace {
 SSELECTOPTS campopts()
 {
-    const SMENUDEF &m = gamedb.fieldmenu;
-    SSELECTOPTS o;
-    o.anchorx = screenrect.left + 424;
-    o.anchory = screenrect.top + 88;
-    o.margin = m.margin;
-    o.linegap = m.linegap;
-    o.frames = m.frames;
-    o.maxrows = 11;
-    o.mincolwidth = 0;
-    o.helpwrap = 68;
-    o.helpwidth = 68;
-    o.cursorid = 0;
-    o.cancelallowed = 1;
-    o.cancelvalue = -1;
-    o.buildevent = m.opened;
-    o.cellevent = m.closed;
-    o.clearonrebuild = 1;
-    return o;
+    SMENUPLACE p;
+    p.anchorx = screenrect.left + 424;
+    p.anchory = screenrect.top + 88;
+    p.maxrows = 11;
+    p.mincolwidth = 0;
+    p.helpwrap = 68;
+    p.helpwidth = 68;
+    return menuopts(gamedb.fieldmenu, p);
 }
 } // namespace
 
