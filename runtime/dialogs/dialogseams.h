@@ -6,16 +6,23 @@
 #include <cstdint>
 #include <memory>
 
+class CMEMBER;
 class CSELECTBASE;
 
 // The save list (made with the file dialog).
 std::unique_ptr<CSELECTBASE> openfiledialog(CSELECTBASE *owner, char mode);
+// The member selection (made with it).
+std::unique_ptr<CSELECTBASE> openmemberselect(CSELECTBASE *owner, int mode);
 
 struct SDIALOGSEAMS {
     // The save list in a mode: 'L' load, 'S' save, 'D' delete, 'M' swap.
     std::unique_ptr<CSELECTBASE> (*filedialog)(CSELECTBASE *owner, char mode) = openfiledialog;
     // The member selection in a mode, owned by a menu.
-    std::unique_ptr<CSELECTBASE> (*memberselect)(CSELECTBASE *owner, int mode) = nullptr;
+    std::unique_ptr<CSELECTBASE> (*memberselect)(CSELECTBASE *owner, int mode) = openmemberselect;
+    // A member's equipment (data type 14) or job (15) slot list, and its skill list for use
+    // outside battle, opened from the member selection.
+    std::unique_ptr<CSELECTBASE> (*slotlist)(CSELECTBASE *owner, CMEMBER *member, int datatype) = nullptr;
+    std::unique_ptr<CSELECTBASE> (*skilllist)(CSELECTBASE *owner, CMEMBER *member) = nullptr;
     // Uses a skill outside battle with no user chosen yet, from a menu (its field and window).
     void (*useskill)(CSELECTBASE *menu, int16_t skill) = nullptr;
     // Places the current party's members again after a standing position changed.
