@@ -67,13 +67,13 @@ bool istargetslot(int scope, int from, int to)
     return from == to;
 }
 
-CMEMSELECTDLG::CMEMSELECTDLG(CSELECTBASE *parentdialog, int modearg, CFIELD *fieldtask, CSELECTBASE *owner)
+CMEMSELECTDLG::CMEMSELECTDLG(CESSENCE *parentdialog, int modearg, CFIELD *fieldtask, CSELECTBASE *owner)
     : CSLCDLGBASE(parentdialog, fieldtask, nullptr, DEFAULTBYTE, DEFAULTBYTE, DEFAULTFRAMES), mode(uint8_t(modearg))
 {
     setup(parentdialog, fieldtask, owner, nullptr, modetitle(modearg).c_str());
 }
 
-void CMEMSELECTDLG::setup(CSELECTBASE *parentdialog, CFIELD *fieldtask, CSELECTBASE *owner, CBCHARA *who,
+void CMEMSELECTDLG::setup(CESSENCE *parentdialog, CFIELD *fieldtask, CSELECTBASE *owner, CBCHARA *who,
                           const char *title)
 {
     field = fieldtask;

@@ -38,7 +38,7 @@ enum TARGETSCOPE {
 class CMEMSELECTDLG : public CSLCDLGBASE {
 public:
     // owner: the camp menu whose party panel shows the list, or null for the compact list.
-    CMEMSELECTDLG(CSELECTBASE *parent, int mode, CFIELD *field, CSELECTBASE *owner);
+    CMEMSELECTDLG(CESSENCE *parent, int mode, CFIELD *field, CSELECTBASE *owner);
 
     void decide() override;
     void afterchild() override;
@@ -62,7 +62,7 @@ public:
 protected:
     // Rows, pages, help text and window from the current party; the cursor on the user's slot
     // when the scope says so.
-    void setup(CSELECTBASE *parent, CFIELD *field, CSELECTBASE *owner, CBCHARA *who, const char *title);
+    void setup(CESSENCE *parent, CFIELD *field, CSELECTBASE *owner, CBCHARA *who, const char *title);
     int step() override;
     // The slot of the cursor, or of the user with the self scope.
     int anchorslot() const;

@@ -149,3 +149,28 @@ TEST_F(CAMPMENU, WithoutMemberSelectionTheCommandBuzzes)
 }
 
 } // namespace
+
+namespace {
+
+class CAMPINFO : public CAMPMENU {};
+
+TEST_F(CAMPINFO, MoneyAndPlayTimeLines)
+{
+    for (int n : {48, 50, 51}) {
+        SNMICEX m;
+        m.names.add(n == 48 ? "Money" : n == 50 ? "Time" : "Place");
+        *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(n)) = m;
+    }
+    CCAMPDIALOG *camp = open();
+    SSTR text = camp->infotext();
+    std::string s = text.c_str();
+    EXPECT_NE(s.find("Money"), std::string::npos);
+    EXPECT_EQ(s.find("Time"), std::string::npos);
+    EXPECT_EQ(s.find("Place"), std::string::npos); // no field
+    gamedb.base.playtimemode = 1;
+    s = camp->infotext().c_str();
+    EXPECT_NE(s.find("Time"), std::string::npos);
+    EXPECT_LT(s.find("Money"), s.find("Time"));
+}
+
+} // namespace
