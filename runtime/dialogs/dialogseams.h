@@ -5,8 +5,13 @@
 // own in.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class CBCHARA;
+class CITEMMEMDIALOG;
 class CMEMBER;
+class SSKILLINFO0;
+class SSTR;
 class CSELECTBASE;
 
 // The save list (made with the file dialog).
@@ -25,6 +30,15 @@ struct SDIALOGSEAMS {
     std::unique_ptr<CSELECTBASE> (*skilllist)(CSELECTBASE *owner, CMEMBER *member) = nullptr;
     // Uses a skill outside battle with no user chosen yet, from a menu (its field and window).
     void (*useskill)(CSELECTBASE *menu, int16_t skill) = nullptr;
+    // The use of an effect outside battle from the item member selection on target slots (one
+    // per repetition); a test only asks whether anything would change. True when anything did.
+    bool (*fielduse)(CITEMMEMDIALOG *dialog, const std::vector<int16_t> &targets, bool test) = nullptr;
+    // Whether a member can use the effect, with the refusal text when not (unset: everyone can).
+    bool (*canuse)(const CBCHARA *member, const SSKILLINFO0 &effect, int16_t value, SSTR *refusal) = nullptr;
+    // Whether the effect depends on its user (unset: no), and its target scope prepared for a
+    // user (unset: the definition's own).
+    bool (*dependsonuser)(const SSKILLINFO0 &effect) = nullptr;
+    uint8_t (*preparedscope)(const SSKILLINFO0 &effect, const CBCHARA *user) = nullptr;
     // Places the current party's members again after a standing position changed.
     void (*placemembers)() = nullptr;
 };

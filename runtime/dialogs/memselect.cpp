@@ -70,11 +70,16 @@ bool istargetslot(int scope, int from, int to)
 CMEMSELECTDLG::CMEMSELECTDLG(CESSENCE *parentdialog, int modearg, CFIELD *fieldtask, CSELECTBASE *owner)
     : CSLCDLGBASE(parentdialog, fieldtask, nullptr, DEFAULTBYTE, DEFAULTBYTE, DEFAULTFRAMES), mode(uint8_t(modearg))
 {
-    setup(parentdialog, fieldtask, owner, nullptr, modetitle(modearg).c_str());
+    setup(parentdialog, fieldtask, owner, nullptr, SSTR("［") + modetitle(modearg) + "］");
+}
+
+CMEMSELECTDLG::CMEMSELECTDLG(CESSENCE *parentdialog)
+    : CSLCDLGBASE(parentdialog, nullptr, nullptr, DEFAULTBYTE, DEFAULTBYTE, DEFAULTFRAMES)
+{
 }
 
 void CMEMSELECTDLG::setup(CESSENCE *parentdialog, CFIELD *fieldtask, CSELECTBASE *owner, CBCHARA *who,
-                          const char *title)
+                          const SSTR &helptext)
 {
     field = fieldtask;
     ownerdialog = owner;
@@ -87,7 +92,7 @@ void CMEMSELECTDLG::setup(CESSENCE *parentdialog, CFIELD *fieldtask, CSELECTBASE
     visiblerows = rows;
     visiblecolumns = 1;
     columns = int16_t(std::max(1, (slots + rows - 1) / rows));
-    help = SSTR("［") + title + "］";
+    help = helptext;
     rect.left = screenrect.left + 160;
     rect.top = screenrect.top + 144;
     rect.right = screenrect.left + 384;

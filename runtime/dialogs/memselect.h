@@ -5,6 +5,7 @@
 // menu when the dialog belongs to it.
 #include <cstdint>
 
+#include "core/base/sstr.h"
 #include "runtime/dialogs/dialog.h"
 
 class CBCHARA;
@@ -62,7 +63,9 @@ public:
 protected:
     // Rows, pages, help text and window from the current party; the cursor on the user's slot
     // when the scope says so.
-    void setup(CESSENCE *parent, CFIELD *field, CSELECTBASE *owner, CBCHARA *who, const char *title);
+    void setup(CESSENCE *parent, CFIELD *field, CSELECTBASE *owner, CBCHARA *who, const SSTR &helptext);
+    // For the dialogs built on this one, which set up themselves.
+    explicit CMEMSELECTDLG(CESSENCE *parent);
     int step() override;
     // The slot of the cursor, or of the user with the self scope.
     int anchorslot() const;
