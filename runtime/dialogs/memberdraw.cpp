@@ -168,25 +168,36 @@ SRECT CMEMSELECTDLG::drawlist()
         if (child)
             return mark;
         mark = drawpartypanel(*ownerdialog, this, cursorindex() / ROWSPERPAGE);
-        if (mode == MEMSEL_SWAP)
-            for (int i = 0; i < visiblerows; i++)
-                if (i + rows * page >= slotcount(party))
-                    markrow(mark, i + rows * page, MARKROW_CROSSED, 0, help);
     }
+    for (const SROWMARK &m : rowmarks())
+        markrow(mark, m.slot, m.mode, m.xoffset, help);
+    return mark;
+}
+
+std::vector<CMEMSELECTDLG::SROWMARK> CMEMSELECTDLG::rowmarks() const
+{
+    std::vector<SROWMARK> marks;
+    const SPARTY *party = currentpartyrecord();
+    if (ownerdialog && mode == MEMSEL_SWAP)
+        for (int i = 0; i < visiblerows; i++)
+            if (i + rows * pagecolumn() >= slotcount(party))
+                marks.push_back({i + rows * pagecolumn(), MARKROW_CROSSED, 0});
     int a = anchorslot();
     bool blink = (stepcounter / 2) % 4 == 0;
     bool spread = scope & (SCOPE_ALL2 | SCOPE_ALL3 | SCOPE_ROW2 | SCOPE_ROW3);
+    // Effects on many members mark each of them with a cursor of its own; a row effect blinks.
     if (scope & 0x3F)
         for (int i = 0; i < slotcount(party); i++)
             if (istargetslot(scope, a, i)) {
                 bool plain = ((scope & (SCOPE_ROW2 | SCOPE_ROW3)) && blink) || !spread;
-                markrow(mark, i, plain ? MARKROW_PLAIN : MARKROW_CURSOR, 0, help);
+                marks.push_back({i, plain ? MARKROW_PLAIN : MARKROW_CURSOR, 0});
             }
     if (!spread && a >= 0)
-        markrow(mark, a, (scope & SCOPE_ROW1) && blink ? MARKROW_PLAIN : MARKROW_CURSOR, 0, help);
+        marks.push_back({a, (scope & SCOPE_ROW1) && blink ? MARKROW_PLAIN : MARKROW_CURSOR, 0});
+    // A marked cell under the cursor shows its mark cursor beside the normal one.
     for (int i = 0; i < marked.count(); i++)
-        markrow(mark, marked[i], MARKROW_CURSOR, int8_t(marked[i] == cursorindex() ? -8 : 0), help);
-    return mark;
+        marks.push_back({marked[i], MARKROW_CURSOR, int8_t(marked[i] == cursorindex() ? -8 : 0)});
+    return marks;
 }
 
 void CMEMSELECTDLG::markrow(const SRECT &mark, int slot, int markmode, int8_t xoffset, int32_t help) const

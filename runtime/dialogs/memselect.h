@@ -4,6 +4,7 @@
 // position. The party shows as a compact name list, or as the status panel beside the camp
 // menu when the dialog belongs to it.
 #include <cstdint>
+#include <vector>
 
 #include "core/base/sstr.h"
 #include "runtime/dialogs/dialog.h"
@@ -51,6 +52,14 @@ public:
 
     // Draws the list or the panel with the row marks; the rectangle the marks were placed in.
     SRECT drawlist();
+    // The row marks after the list, in drawing order.
+    struct SROWMARK {
+        int slot;
+        int mode;
+        int8_t xoffset;
+        bool operator==(const SROWMARK &) const = default;
+    };
+    std::vector<SROWMARK> rowmarks() const;
     // Marks one slot's row when it is on the page shown.
     void markrow(const SRECT &mark, int slot, int mode, int8_t xoffset, int32_t helpblock) const;
 

@@ -255,4 +255,65 @@ TEST_F(MEMSELECT, TheCampMenuOpensOneByDefault)
     EXPECT_EQ(m->mode, MEMSEL_LEADER);
 }
 
+using MARK = CMEMSELECTDLG::SROWMARK;
+
+TEST_F(MEMSELECT, PlainSelectionMarksTheCursorRow)
+{
+    CMEMSELECTDLG *d = open(MEMSEL_LEADER);
+    d->row = 2;
+    EXPECT_EQ(d->rowmarks(), (std::vector<MARK>{{2, MARKROW_CURSOR, 0}}));
+}
+
+// The swap's marked slot under the cursor: the normal cursor and the mark's 8 px to its left.
+TEST_F(MEMSELECT, AMarkedCellUnderTheCursorShowsTwoCursors)
+{
+    CMEMSELECTDLG *d = open(MEMSEL_SWAP);
+    choose(d, 1);
+    EXPECT_EQ(d->rowmarks(), (std::vector<MARK>{{1, MARKROW_CURSOR, 0}, {1, MARKROW_CURSOR, -8}}));
+    d->row = 3;
+    EXPECT_EQ(d->rowmarks(), (std::vector<MARK>{{3, MARKROW_CURSOR, 0}, {1, MARKROW_CURSOR, 0}}));
+}
+
+// Beside the camp menu the swap crosses the rows past the party's slots on the page.
+TEST_F(MEMSELECT, PanelSwapCrossesRowsPastTheParty)
+{
+    CSLCDLGBASE menu(&root, nullptr, nullptr, 8, 4, 0);
+    CMEMSELECTDLG d(&menu, MEMSEL_SWAP, nullptr, &menu);
+    d.column = 1;
+    d.row = 0;
+    EXPECT_EQ(d.rowmarks(), (std::vector<MARK>{{7, MARKROW_CROSSED, 0},
+                                                {8, MARKROW_CROSSED, 0},
+                                                {9, MARKROW_CROSSED, 0},
+                                                {5, MARKROW_CURSOR, 0}}));
+}
+
+TEST_F(MEMSELECT, ScopesMarkTheRowsTheyReach)
+{
+    members.at(0)->group = 1;
+    members.at(1)->group = 0;
+    members.at(2)->group = 1;
+    slots(3);
+    CMEMSELECTDLG d(nullptr, MEMSEL_LEADER, nullptr, nullptr);
+    struct CASE {
+        uint8_t scope;
+        int step;
+        std::vector<MARK> marks;
+    } cases[] = {
+        // Every member with a cursor of its own, none apart on the anchor.
+        {SCOPE_ALL2, 0, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
+        // A spread over rows blinks: plain marks in the phase that is on.
+        {SCOPE_ROW2, 0, {{0, 2, 0}, {1, 2, 0}, {2, 2, 0}}},
+        {SCOPE_ROW2, 2, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
+        // One row: its members marked plainly, the anchor with the cursor.
+        {SCOPE_ALL1, 0, {{0, 2, 0}, {2, 2, 0}, {0, 0, 0}}},
+        {SCOPE_ROW1, 0, {{0, 2, 0}, {2, 2, 0}, {0, 2, 0}}},
+        {SCOPE_ROW1, 2, {{0, 2, 0}, {2, 2, 0}, {0, 0, 0}}},
+    };
+    for (const CASE &c : cases) {
+        d.scope = c.scope;
+        d.stepcounter = c.step;
+        EXPECT_EQ(d.rowmarks(), c.marks) << int(c.scope) << " " << c.step;
+    }
+}
+
 } // namespace
