@@ -12,7 +12,10 @@
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/host/winstyle.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/rules/condpictures.h"
+#include "runtime/rules/conditions.h"
 #include "runtime/text/msgtemplate.h"
+#include "runtime/text/tagtext.h"
 
 namespace {
 
@@ -152,4 +155,48 @@ int32_t CITEMMEMDIALOG::membercolour(int16_t member) const
         reachable = dialogseams.fielduse && dialogseams.fielduse(const_cast<CITEMMEMDIALOG *>(this), targets, true);
     }
     return reachable ? colour : int32_t(winstyle.blendcolour(uint32_t(colour)));
+}
+
+SCOND CITEMMEMDIALOG::reachedconds() const
+{
+    SCOND merged;
+    const SPARTY *party = currentpartyrecord();
+    int a = anchorslot();
+    for (int i = 0; party && i < party->formation.count(); i++) {
+        const CMEMBER *m = members.at(party->slotmember(i));
+        if (!m || !istargetslot(scope, a, i))
+            continue;
+        eachactivecond(effectiveconds(*m), [&](const SSRCSHORT &p, const SCONDINFO &) {
+            if (merged.get(p.key) < p.value)
+                merged.set(p.key, p.value);
+        });
+    }
+    return merged;
+}
+
+void CITEMMEMDIALOG::draw()
+{
+    CMEMSELECTDLG::draw();
+    if (child)
+        return;
+    SCOND conds = reachedconds();
+    bool any = false;
+    eachactivecond(conds, [&](const SSRCSHORT &, const SCONDINFO &) { any = true; });
+    if (!any)
+        return;
+    SSTR text;
+    condtext(conds, text);
+    SRECT list = ownerdialog ? partypanelrect(*ownerdialog, this) : rect;
+    int32_t gap = gamedb.base.margins[1];
+    TEXTWINDOWPARAMS w;
+    w.x = list.right + gap + 2 * winstyle.skin.border;
+    w.y = list.top + gap;
+    // The text starts with a line feed before its first condition.
+    const char *body = text.c_str();
+    w.body = *body == '\n' ? body + 1 : body;
+    w.colour = uint32_t(winstyle.head.colours[0]);
+    w.flags = TAG_SHADOW | TAG_ANIMATE;
+    w.margin = int8_t(margin);
+    w.gap = linegap;
+    drawtextwindow(w, winstyle, 1);
 }

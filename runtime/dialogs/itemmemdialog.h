@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/data/namedrecords.h"
+#include "core/data/tables.h"
 #include "runtime/dialogs/memselect.h"
 
 class SSKILLINFO0;
@@ -18,6 +19,10 @@ public:
 
     void decide() override;
     int32_t membercolour(int16_t member) const override;
+    // The list, then the conditions of the members a choice here reaches beside it.
+    void draw() override;
+    // Those conditions merged, the larger level of each.
+    SCOND reachedconds() const;
 
     // The help text and the target scope for the current user and holdings.
     void refresh();

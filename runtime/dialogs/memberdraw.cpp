@@ -67,18 +67,26 @@ SRECT intersect(const SRECT &a, const SRECT &b)
 
 } // namespace
 
+SRECT partypanelrect(const CSELECTBASE &dialog, const CMEMSELECTDLG *list)
+{
+    int16_t slots = slotcount(currentpartyrecord());
+    int32_t m = dialog.margin, b = dialog.winstyle.skin.border;
+    SRECT panel;
+    panel.left = dialog.rect.left - 3 * m - 2 * b - 344;
+    panel.right = dialog.rect.left - 2 * b;
+    panel.top = dialog.rect.top - (list ? list->helpheight() : 0);
+    panel.bottom = dialog.rect.top + std::min<int>(slots, ROWSPERPAGE) * (m + ROWHEIGHT) + m;
+    return panel;
+}
+
 SRECT drawpartypanel(const CSELECTBASE &dialog, const CMEMSELECTDLG *list, int page)
 {
     const SWINSTYLE &style = dialog.winstyle;
     const SPARTY *party = currentpartyrecord();
     int16_t slots = slotcount(party);
-    int32_t m = dialog.margin, b = style.skin.border;
+    int32_t m = dialog.margin;
     int32_t help = list ? list->helpheight() : 0;
-    SRECT panel;
-    panel.left = dialog.rect.left - 3 * m - 2 * b - 344;
-    panel.right = dialog.rect.left - 2 * b;
-    panel.top = dialog.rect.top - help;
-    panel.bottom = dialog.rect.top + std::min<int>(slots, ROWSPERPAGE) * (m + ROWHEIGHT) + m;
+    SRECT panel = partypanelrect(dialog, list);
     int animate = list ? !list->child : !dialog.child;
     if (!style.skin.drawopening(panel, animate, style.head.tiling, uint32_t(style.head.colours[5]),
                                 dialog.openingstep(), dialog.frames))

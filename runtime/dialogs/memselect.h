@@ -85,5 +85,6 @@ bool istargetslot(int scope, int from, int to);
 // The party status panel beside a dialog: one row of face, name, job, level and point values per
 // party slot, five to a page; the panel's rectangle.
 SRECT drawpartypanel(const CSELECTBASE &dialog, const CMEMSELECTDLG *members, int page);
+SRECT partypanelrect(const CSELECTBASE &dialog, const CMEMSELECTDLG *members);
 // The camp menu's way of opening a member selection.
 std::unique_ptr<CSELECTBASE> openmemberselect(CSELECTBASE *owner, int mode);

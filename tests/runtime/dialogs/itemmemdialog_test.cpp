@@ -176,4 +176,22 @@ TEST_F(ITEMMEM, TheSelfScopeStartsOnTheUserAndAimsAtIt)
     EXPECT_EQ(uses[0], std::vector<int16_t>{0}); // the cursor slot is handed on; the use aims
 }
 
+TEST_F(ITEMMEM, ConditionsOfTheReachedMembersAreMerged)
+{
+    gamedb.conds.atgrow(2);
+    members.at(0)->conds.set(1, 2);
+    members.at(1)->conds.set(1, 5);
+    members.at(1)->conds.set(2, 1);
+    sethead(SCOPE_ALL2, 1);
+    CITEMMEMDIALOG *d = open(members.at(0));
+    SCOND all = d->reachedconds();
+    EXPECT_EQ(all.get(1), 5);
+    EXPECT_EQ(all.get(2), 1);
+    sethead(0, 1);
+    d->refresh();
+    SCOND one = d->reachedconds();
+    EXPECT_EQ(one.get(1), 2);
+    EXPECT_EQ(one.get(2), 0);
+}
+
 } // namespace
