@@ -11,6 +11,7 @@
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
+#include "runtime/dialogs/memchange.h"
 #include "runtime/dialogs/memselect.h"
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/dialogs/slclist.h"
@@ -367,6 +368,25 @@ TEST_F(MEMBERFRAME, PartyPanelWithMarks)
     list->row = 1;
     tick();
     expectframe("party_panel.png");
+}
+
+// The party change: members of the party on a t3 band, the one that cannot be taken faded, the
+// cursor row marked.
+TEST_F(MEMBERFRAME, PartyChange)
+{
+    makeface();
+    makeparty({0, -1});
+    const uint8_t flags[] = {3, 3, 1};
+    for (int i = 0; i < 3; i++)
+        members.at(i)->memc.set8(SMEMVARIA_C::DEFVALUE, flags[i]);
+    SNMICEX title;
+    title.names.add("Party");
+    *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(13)) = title;
+    gamedb.base.margin5 = 0;
+    auto *d = adopt(root, new CMEMCHANGEDIALOG(&root, nullptr, 0, 0), CHILD_DIALOG);
+    d->row = d->listrow = 1;
+    tick();
+    expectframe("party_change.png");
 }
 
 } // namespace
