@@ -28,15 +28,6 @@ constexpr uint8_t CDP_ONPANEL = 0x02;
 
 int16_t slotcount(const SPARTY *party) { return party ? party->formation.count() : 0; }
 
-// The job a member holds in the slot of job type 0, or null.
-const SNMICEX *firstjob(const CMEMBER &m)
-{
-    for (const SSRCIND &e : m.jobs.items)
-        if (e.key == 0)
-            return gamedb.jobs.at(e.value);
-    return nullptr;
-}
-
 // Name, job and level, then a line per point value the panel shows.
 SSTR paneltext(const CMEMBER &m)
 {
@@ -44,7 +35,7 @@ SSTR paneltext(const CMEMBER &m)
     char line[96];
     text = text + "\n";
     if (gamedb.jobtypes.count() > 0) {
-        if (const SNMICEX *job = firstjob(m))
+        if (const SNMICEX *job = slotjob(m, 0))
             text = text + cutname(*job, 24).getname();
         text = text + " ";
     }
@@ -66,6 +57,14 @@ SRECT intersect(const SRECT &a, const SRECT &b)
 }
 
 } // namespace
+
+const SNMICEX *slotjob(const CMEMBER &m, int16_t jobtype)
+{
+    for (const SSRCIND &e : m.jobs.items)
+        if (e.key == jobtype)
+            return gamedb.jobs.at(e.value);
+    return nullptr;
+}
 
 SRECT partypanelrect(const CSELECTBASE &dialog, const CMEMSELECTDLG *list)
 {

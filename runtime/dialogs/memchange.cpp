@@ -8,6 +8,7 @@
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/memselect.h"
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/field/field.h"
 #include "runtime/host/drawing.h"
@@ -51,14 +52,6 @@ bool canact(int16_t m)
 {
     const CMEMBER *member = members.at(m);
     return member && testcondstate(*member, 3);
-}
-
-const SNMICEX *firstjob(const CMEMBER &m)
-{
-    for (const SSRCIND &e : m.jobs.items)
-        if (e.key == 0)
-            return gamedb.jobs.at(e.value);
-    return nullptr;
 }
 
 } // namespace
@@ -272,7 +265,7 @@ void CMEMCHANGEDIALOG::drawcontents(int32_t x, int32_t y)
         int32_t tx = x + margin + ROWHEIGHT;
         drawtext(tx, yi, member->getname().c_str(), colour, c[5], 8, 16, systemface, 1);
         if (gamedb.jobtypes.count() > 0)
-            if (const SNMICEX *job = firstjob(*member))
+            if (const SNMICEX *job = slotjob(*member, 0))
                 drawtext(tx, yi + 16, job->getname().c_str(), colour, c[5], 8, 16, systemface, 1);
         char level[48];
         std::snprintf(level, sizeof level, "%.25s%d", gamedb.base.labels[1], int(member->memc.get16(SMEMVARIA_C::LEVEL)));
