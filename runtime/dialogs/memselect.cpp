@@ -86,6 +86,9 @@ void CMEMSELECTDLG::setup(CESSENCE *parentdialog, CFIELD *fieldtask, CSELECTBASE
     user = who;
     if (parentdialog)
         winstyle.copy(parentdialog->winstyle);
+    // Opened from the battle command menu, its events see that battle.
+    if (const auto *menu = dynamic_cast<const CSELECTBASE *>(parentdialog))
+        battle = menu->battle;
     int16_t slots = slotcount(currentpartyrecord());
     // A party without slots still has one (empty) row to stand on.
     rows = int16_t(std::clamp<int>(slots, 1, ROWSPERPAGE));
