@@ -3,6 +3,7 @@
 
 #include "runtime/dialogs/campdialog.h"
 #include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/memselect.h"
 
 namespace {
 
@@ -171,6 +172,26 @@ TEST_F(CAMPINFO, MoneyAndPlayTimeLines)
     s = camp->infotext().c_str();
     EXPECT_NE(s.find("Time"), std::string::npos);
     EXPECT_LT(s.find("Money"), s.find("Time"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CAMPMENU, TheRealMemberSelectionBelongsToTheMenu)
+{
+    dialogseams.memberselect = SDIALOGSEAMS().memberselect;
+    CCAMPDIALOG *camp = open();
+    choose(camp, 1);
+    auto *select = dynamic_cast<CMEMSELECTDLG *>(camp->child.get());
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->mode, MEMSEL_LEADER);
+    EXPECT_EQ(select->ownerdialog, camp);
+    EXPECT_EQ(camp->childkind, CHILD_MEMBERSELECT);
+    tickwith(KEY_CANCEL);
+    tick();
+    EXPECT_EQ(camp->child.get(), nullptr);
+    EXPECT_EQ(camp->closeflag, 0);
 }
 
 } // namespace
