@@ -11,9 +11,12 @@
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
+#include "runtime/dialogs/campdialog.h"
+#include "runtime/dialogs/itemmemdialog.h"
 #include "runtime/dialogs/memchange.h"
 #include "runtime/dialogs/memselect.h"
 #include "runtime/dialogs/messagebox.h"
+#include "core/data/skillrecords.h"
 #include "runtime/dialogs/slclist.h"
 #include "runtime/dialogs/titledialog.h"
 #include "runtime/host/display.h"
@@ -387,6 +390,42 @@ TEST_F(MEMBERFRAME, PartyChange)
     d->row = d->listrow = 1;
     tick();
     expectframe("party_change.png");
+}
+
+// The camp menu draws the party panel to its left while no member selection is open.
+TEST_F(MEMBERFRAME, CampMenuWithItsPartyPanel)
+{
+    makeface();
+    makeparty({0, 1, 2});
+    SFAKEEVENTS events;
+    events.onstart = [](const SFAKEEVENTS::START &s) { s.box->cells.addtext("Items", -1, nullptr, nullptr, 3, COLOUR_T1, 0); };
+    events.install();
+    gamedb.fieldmenu.opened = SEVREF(0, 1);
+    gamedb.fieldmenu.margin = 8;
+    gamedb.fieldmenu.linegap = 4;
+    gamedb.fieldmenu.frames = 0;
+    adopt(root, new CCAMPDIALOG(&root, nullptr), CHILD_CAMP);
+    tick();
+    expectframe("camp_panel.png");
+}
+
+// The item member selection with the conditions of the member under the cursor beside it.
+TEST_F(MEMBERFRAME, ItemMembersWithConditions)
+{
+    makeparty({0, 1, 2});
+    SCONDINFO *poison = gamedb.conds.atgrow(0);
+    poison->names.add("Poison");
+    poison->condc.set8(SCONDINFO::FLAGS2, 0x10);
+    members.at(0)->conds.set(0, 3);
+    SSKILLINFO0 effect;
+    SNMIC herb;
+    herb.names.add("Herb");
+    auto *d = adopt(root, new CITEMMEMDIALOG(nullptr, &effect, herb, 0, members.at(2), nullptr), CHILD_SUBDIALOG);
+    d->winstyle.copy(root.winstyle);
+    d->frames = 0;
+    d->row = 0;
+    tick();
+    expectframe("item_members.png");
 }
 
 } // namespace
