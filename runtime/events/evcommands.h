@@ -38,3 +38,6 @@ class CFCHARA;
 class CBCHARA;
 int animcmd(SEVRUNNER &context, SANIPLAYER *player, int category, CFCHARA *character, CBCHARA *battler,
             uint32_t start, SJUDGE &judge);
+
+// The families of this folder put their handlers into the table.
+void installselectcommands();

@@ -16,6 +16,7 @@ class CESSENCE;
 class SINDEXARRAY;
 class SCODETABLE;
 class SLONGVECTOR;
+class SNMICEX;
 
 struct SEVWORLD {
     // The field task as a scene, and its current map: number, flag words, event code.
@@ -79,6 +80,11 @@ struct SEVWORLD {
     void (*playanimation)(CFCHARA *character, int64_t kind, int16_t loops) = nullptr;
     void (*setpose)(CBCHARA *battler, int64_t kind, int16_t loops) = nullptr;
     void (*setblink)(CFCHARA *character, CBCHARA *battler, int16_t interval) = nullptr;
+
+    // The enemies of an enemy group: how many entries it has, and the name record of the battler
+    // that entry i loads (false when the entry names no valid enemy).
+    int (*groupsize)(int16_t group) = nullptr;
+    bool (*groupenemy)(int16_t group, int i, SNMICEX *record) = nullptr;
 
     // The id of the select box's cell under the cursor when it can be chosen, else -1.
     int16_t (*selectboxcell)(CSELECTBOX *box) = nullptr;
