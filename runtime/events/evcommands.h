@@ -41,3 +41,9 @@ int animcmd(SEVRUNNER &context, SANIPLAYER *player, int category, CFCHARA *chara
 
 // The families of this folder put their handlers into the table.
 void installselectcommands();
+void installmessagecommands();
+
+// The face picture of a message by its face kind (-1 none): the face id itself, a member's, the
+// leader's, the selected member's, a field character's, a battler's, event flag word 1, or an
+// enemy's by the selected value.
+int16_t messageface(SEVRUNNER &context, int kind, int16_t faceid, int16_t picture);

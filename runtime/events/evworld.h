@@ -17,6 +17,19 @@ class SINDEXARRAY;
 class SCODETABLE;
 class SLONGVECTOR;
 class SNMICEX;
+class SPICSET;
+class SSLCLIST;
+
+// What the number-entry command passes to its dialog, in the order of the code.
+struct SNUMBERENTRY {
+    const char *prompt = "";
+    uint8_t digits = 0;
+    int32_t x = 0, y = 0;
+    int64_t rate = 0, minimum = 0, maximum = 0, initial = 0;
+    uint8_t mode = 0;
+    uint8_t cancelable = 1;
+    int16_t source = -1;
+};
 
 struct SEVWORLD {
     // The field task as a scene, and its current map: number, flag words, event code.
@@ -85,6 +98,29 @@ struct SEVWORLD {
     // that entry i loads (false when the entry names no valid enemy).
     int (*groupsize)(int16_t group) = nullptr;
     bool (*groupenemy)(int16_t group, int i, SNMICEX *record) = nullptr;
+
+    // Faces for messages: a member's battler, a battler of the battle, a field character's picture
+    // set, an enemy record's picture set (null when there is none); the player character's
+    // screen y when it exists and is visible.
+    const CBCHARA *(*memberchara)(int member) = nullptr;
+    const CBCHARA *(*battlerchara)(CBATTLE *battle, int i) = nullptr;
+    const SPICSET *(*charapictures)(CFIELD *field, int i) = nullptr;
+    const SPICSET *(*enemypictures)(int16_t enemy) = nullptr;
+    bool (*playerscreeny)(CFIELD *field, int32_t *y) = nullptr;
+
+    // Dialogs that events open, made by the dialogs' own code; null (or a null dialog) and the
+    // command passes. The event attaches what it gets to the owner as its child.
+    // Number entry (it stores the number itself; its result is 0 or more when one was entered).
+    std::unique_ptr<CESSENCE> (*numberdialog)(CESSENCE *owner, CFIELD *field, CBATTLE *battle,
+                                              const SNUMBERENTRY &entry) = nullptr;
+    // The item dialog over the current party in a mode (13 a shop: count is the shop id, param
+    // the shop operand) with the owner's window style.
+    std::unique_ptr<CESSENCE> (*itemdialog)(CESSENCE *owner, CFIELD *field, CBATTLE *battle, int32_t x, int32_t y,
+                                            int16_t count, int mode, int flag, int16_t param) = nullptr;
+    // A cell for a member with one attribute beside its name; whether a member is listed among
+    // all members (its first flag bit).
+    void (*memberinfocell)(SSLCLIST &list, int16_t member, int16_t attribute, int16_t index) = nullptr;
+    bool (*memberlisted)(int member) = nullptr;
 
     // The id of the select box's cell under the cursor when it can be chosen, else -1.
     int16_t (*selectboxcell)(CSELECTBOX *box) = nullptr;

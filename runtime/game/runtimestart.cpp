@@ -16,6 +16,7 @@ void installgamesources()
     usegamedatapictures();
     installeventinterpreter();
     installselectcommands();
+    installmessagecommands();
     installdialogs();
     installmembers();
 }

@@ -18,6 +18,7 @@ protected:
         installeventinterpreter();
         installdialogs();
         installselectcommands();
+        installmessagecommands();
         gamedb.base.screenwidth = 640;
         gamedb.base.screenheight = 480;
         savedrect = screenrect;
