@@ -18,6 +18,9 @@ class SCODETABLE;
 class SLONGVECTOR;
 class SNMICEX;
 class SPICSET;
+struct CFLDMAPINFO_C;
+struct SMUSICSET;
+struct SFADEMAP;
 class SSLCLIST;
 
 // What the number-entry command passes to its dialog, in the order of the code.
@@ -121,6 +124,26 @@ struct SEVWORLD {
     // all members (its first flag bit).
     void (*memberinfocell)(SSLCLIST &list, int16_t member, int16_t attribute, int16_t index) = nullptr;
     bool (*memberlisted)(int member) = nullptr;
+
+    // The field's screen state: the current map information's settings block (music, battle
+    // fades, main fade, spotlight, scroll bends) and the copy taken when the map was loaded
+    // (its defaults); the field's own music; the view let go of its character; the view put at
+    // a place; the map name shown for a count of steps; the transitions the map adds.
+    CFLDMAPINFO_C *(*mapsettings)(CFIELD *field) = nullptr;
+    const CFLDMAPINFO_C *(*maploaded)(CFIELD *field) = nullptr;
+    SMUSICSET *(*fieldmusic)(CFIELD *field) = nullptr;
+    void (*freecamera)(CFIELD *field) = nullptr;
+    void (*placeview)(CFIELD *field, int32_t x, int32_t y) = nullptr;
+    void (*showmapname)(CFIELD *field, int16_t count) = nullptr;
+    bool (*fademap)(CFIELD *field, SFADEMAP *map) = nullptr;
+    // A visual effect on the field over characters.
+    void (*fieldeffect)(CFIELD *field, int16_t effect, uint8_t side, const SINDEXARRAY &charas, int16_t last,
+                        uint8_t busy) = nullptr;
+    // The battle's music settings now (0 battle, 1 win, 2 lose) and as its parameter block gave
+    // them; its main fade from the parameter block (false when none).
+    SMUSICSET *(*battlemusic)(CBATTLE *battle, int which) = nullptr;
+    const SMUSICSET *(*battleparammusic)(CBATTLE *battle, int which) = nullptr;
+    bool (*battlemainfade)(CBATTLE *battle, int32_t *colour, int16_t *strength) = nullptr;
 
     // The id of the select box's cell under the cursor when it can be chosen, else -1.
     int16_t (*selectboxcell)(CSELECTBOX *box) = nullptr;

@@ -17,6 +17,7 @@ void installgamesources()
     installeventinterpreter();
     installselectcommands();
     installmessagecommands();
+    installscreencommands();
     installdialogs();
     installmembers();
 }

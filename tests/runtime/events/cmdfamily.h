@@ -19,6 +19,7 @@ protected:
         installdialogs();
         installselectcommands();
         installmessagecommands();
+        installscreencommands();
         gamedb.base.screenwidth = 640;
         gamedb.base.screenheight = 480;
         savedrect = screenrect;
