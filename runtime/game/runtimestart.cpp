@@ -8,6 +8,7 @@
 #include "runtime/host/host.h"
 #include "runtime/host/picturesource.h"
 #include "runtime/host/task.h"
+#include "runtime/members/fielduse.h"
 #include "runtime/members/partyworld.h"
 
 void installgamesources()
@@ -16,6 +17,7 @@ void installgamesources()
     installeventinterpreter();
     installdialogs();
     installmembers();
+    installfielduse();
 }
 
 bool startruntime()

@@ -20,6 +20,7 @@ class SSKILLINFO0;
 class SSRCSHORTARRAY;
 struct SRATEOPTS;
 class SEQUATION;
+class SEVREF;
 
 // Effect kinds (the kind byte of the effect's head).
 enum : uint8_t {
@@ -95,6 +96,8 @@ int8_t effecthitcount(const SKOUKA0 &effect);
 int32_t effectvalue(const SKOUKA0 &effect, EFFECTVALUE which);
 void seteffectvalue(SKOUKA0 &effect, EFFECTVALUE which, int32_t value);
 int32_t definitionrate(const SSKILLINFO0 &definition, EFFECTVALUE which);
+// The event an effect of kind "event" or "dlgev" starts.
+SEVREF effectevent(const SKOUKA0 &effect);
 // The definition's skill key (negative = none).
 int16_t definitionkey(const SSKILLINFO0 &definition);
 

@@ -82,6 +82,13 @@ int32_t definitionrate(const SSKILLINFO0 &definition, EFFECTVALUE which)
     return which >= 0 && which < 6 ? definition.sk0body.get32(size_t(4 * which)) : 0;
 }
 
+SEVREF effectevent(const SKOUKA0 &effect)
+{
+    SEVREF ev(effect.value1, effect.value2);
+    ev.args = effect.args;
+    return ev;
+}
+
 int16_t definitionkey(const SSKILLINFO0 &definition)
 {
     return definition.sk0head.get16(2);
