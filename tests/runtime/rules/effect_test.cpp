@@ -15,27 +15,7 @@
 
 namespace {
 
-struct SPEC {
-    const char *basic = "(,0,1,0,inf,1,1)"; // condition power, hit, critical, anti-block, penetration, precision
-    const char *set = "neut";
-    const char *elems = "";
-    int hitcount = 0;
-    const char *conds = "";
-    int stacking = 1;
-    const char *flags = "";
-    const char *maxrates = "";
-    const char *rates = "((hp:1),0,0,0,0,0,0)";
-    const char *kind = "attk";
-};
-
-// A skill specification whose effect attacks hit points with the attack equation at full rate.
-std::string spec(const SPEC &s)
-{
-    std::string effect = std::string("(") + s.basic + "," + s.maxrates + ",0,," + s.set + "," + s.conds + "," +
-                         std::to_string(s.stacking) + "," + s.elems + ",0,0," + std::to_string(s.hitcount) + "," +
-                         s.flags + ",)";
-    return std::string(s.kind) + ",,,,,,," + s.rates + "," + effect + ",al1,1,,,,,0";
-}
+using namespace effectgame;
 
 class Effect : public EFFECTGAME {
 protected:

@@ -68,6 +68,40 @@ inline std::string skillline(const char *key, const std::string &spec)
     return std::string(key) + "," + key + ",,,(" + spec + "),," + key + "\n";
 }
 
+// The fields of an effect definition that the tests vary.
+struct SPEC {
+    const char *basic = "(,0,1,0,inf,1,1)"; // condition power, hit, critical, anti-block, penetration, precision
+    const char *set = "neut";
+    const char *elems = "";
+    int hitcount = 0;
+    const char *conds = "";
+    int stacking = 1;
+    const char *flags = "";
+    const char *maxrates = "";
+    const char *rates = "((hp:1),0,0,0,0,0,0)";
+    const char *kind = "attk";
+    const char *ustime = "";
+    const char *scope = "al1";
+    const char *costs = "";
+    const char *costitems = "";
+};
+
+// A skill specification whose effect attacks hit points with the attack equation at full rate.
+inline std::string spec(const SPEC &s)
+{
+    std::string effect = std::string("(") + s.basic + "," + s.maxrates + ",0,," + s.set + "," + s.conds + "," +
+                         std::to_string(s.stacking) + "," + s.elems + ",0,0," + std::to_string(s.hitcount) + "," +
+                         s.flags + ",)";
+    return std::string(s.kind) + ",," + s.ustime + ",,,,," + s.rates + "," + effect + "," + s.scope + ",1,,," + s.costs +
+           "," + s.costitems + ",0";
+}
+
+// An item line whose use effect has the given specification: at most 99 held, price 10.
+inline std::string itemline(const char *key, const std::string &spec)
+{
+    return std::string(key) + "," + key + ",,,(" + spec + "),no_eq,99,0,10,," + key + "\n";
+}
+
 } // namespace effectgame
 
 class EFFECTGAME : public ::testing::Test {
