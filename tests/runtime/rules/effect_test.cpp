@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/base/numeric.h"
 #include "core/data/battler.h"
 #include "core/data/gamedb.h"
 #include "core/data/skillrecords.h"
 #include "effectgame.h"
+#include "runtime/rules/battlerset.h"
 #include "runtime/rules/effect.h"
 #include "runtime/rules/gamenumber.h"
 
@@ -185,4 +187,87 @@ TEST(EffectParts, AddClampedAndPowers)
     EXPECT_EQ(powi(2, 3), 8);
     EXPECT_EQ(powi(2, -2), 0.25);
     EXPECT_EQ(powi(3, 0), 1);
+}
+
+namespace {
+
+class SIDE : public SBATTLERSET {
+public:
+    std::vector<CBCHARA *> list;
+    int battlercount() const override { return (int)list.size(); }
+    CBCHARA *battlerat(int i) const override { return list[(size_t)i]; }
+};
+
+} // namespace
+
+TEST_F(Effect, PositionFactorAgainstTheMeanOfTheSide)
+{
+    convert("");
+    CBCHARA a, b, c, foe;
+    SIDE battle;
+    battle.list = {&a, &b, &c, &foe};
+    int16_t pos = 0;
+    for (CBCHARA *x : {&a, &b, &c}) {
+        x->battle = &battle;
+        x->standpos = pos++;
+    }
+    foe.battle = &battle;
+    foe.side = 1;
+    foe.standpos = 9;
+    // Outside a battle: 0.
+    CBCHARA alone;
+    EXPECT_EQ(positionfactor(alone, 3600, 3600), 0);
+    // The mean of 0, 1 and 2 is 1: the front battler stands 1 before it, the back one 1 behind.
+    EXPECT_DOUBLE_EQ(positionfactor(a, 3600, 1800), 0.5);
+    EXPECT_DOUBLE_EQ(positionfactor(c, 3600, 3600), -1);
+    // A knocked-out battler counts neither in the mean nor for itself.
+    const int16_t dead = (int16_t)findrecord(gamedb.conds, "戦闘不能");
+    c.conds.set(dead, 1);
+    EXPECT_DOUBLE_EQ(positionfactor(a, 3600, 3600), 0.5);
+    EXPECT_EQ(positionfactor(c, 3600, 3600), 0);
+}
+
+TEST_F(Effect, ElementFactorByGroups)
+{
+    convert("");
+    const int16_t ice = (int16_t)findrecord(gamedb.elements, "氷");
+    SSRCSHORTARRAY resist, attack;
+    attack.set(fire, 100);
+    // No resistance: 1; resistance 1 halves, -1 doubles.
+    EXPECT_EQ(elementfactor(resist, attack), 1);
+    resist.set(fire, 1);
+    EXPECT_EQ(elementfactor(resist, attack), 0.5);
+    resist.set(fire, -1);
+    EXPECT_EQ(elementfactor(resist, attack), 2);
+    // Ice is in group 0: it takes no part.
+    attack.set(ice, 100);
+    resist.set(ice, 10000);
+    EXPECT_EQ(elementfactor(resist, attack), 2);
+    // Within one group the parts are weighed: fire immune (weight 100, nothing) and another
+    // element of the group at 0 would give a half; with fire alone immune the factor is 0.
+    resist.set(fire, 10000);
+    EXPECT_EQ(elementgroupfactor(resist, attack, 1), 0);
+    EXPECT_EQ(elementgroupfactor(resist, attack, 0), 0);
+    resist.set(fire, -10000);
+    EXPECT_EQ(elementfactor(resist, attack), 100000000);
+}
+
+TEST_F(Effect, TouchesAndHasEffect)
+{
+    SPEC heal;
+    heal.kind = "recv";
+    heal.rates = "";
+    heal.basic = "((hp:-30),0,1,0,inf,1,1)";
+    heal.maxrates = "(mp:0.5)";
+    convert(skillline("heal", spec(heal)) + skillline("plain", spec(SPEC())));
+    SKOUKA2 e;
+    fromdef(skill("heal"), e, nullptr);
+    EXPECT_TRUE(touchescdp(e, hp, 0));
+    EXPECT_TRUE(touchescdp(e, hp, -1));
+    EXPECT_FALSE(touchescdp(e, hp, 1));
+    EXPECT_TRUE(touchescdp(e, mp, 1));
+    EXPECT_FALSE(touchescdp(e, def, 0));
+    // The heal depends on nothing of its user; the attack has an attack rate.
+    EXPECT_FALSE(haseffect(skill("heal")));
+    EXPECT_TRUE(haseffect(skill("plain")));
 }
