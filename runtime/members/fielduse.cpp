@@ -32,8 +32,13 @@ bool targetslot(uint8_t scope, int from, int to)
         return false;
     if (fielduseseams.istargetslot)
         return fielduseseams.istargetslot(scope, from, to);
-    if (scope & 0x3F)
+    if (scope & (SCOPEAL2 | SCOPEAL3 | SCOPERD2 | SCOPERD3))
         return true;
+    if (scope & (SCOPEAL1 | SCOPERD1)) {
+        const CBCHARA *a = members.at(party->slotmember(from));
+        const CBCHARA *b = members.at(party->slotmember(to));
+        return a && b && a->standpos == b->standpos;
+    }
     return from == to;
 }
 

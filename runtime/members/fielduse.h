@@ -28,7 +28,7 @@ struct SFIELDUSESEAMS {
     bool (*anymembercanuse)(CBCHARA *user, const SSKILLINFO0 &definition, SSTR *text) = nullptr;
     // Whether slot `to` of the current party's formation lies within the target scope seen from
     // slot `from`. Null: the plain rule of the scope bits (any member for the wide scopes, the
-    // slot itself otherwise).
+    // members of the same standing position for the row scopes, the slot itself otherwise).
     bool (*istargetslot)(uint8_t scope, int from, int to) = nullptr;
     // The member selection for a use (the item or skill record and its index), to become the
     // owner's child. Null: nothing opens.

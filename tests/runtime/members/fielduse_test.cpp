@@ -255,3 +255,15 @@ TEST_F(FieldUse, WithoutTargetsTheMemberSelectionOpensOnce)
     EXPECT_EQ(capture.texts()[0].find("SFLDKOUKAでgameを上書きしようとしました。"), 0u) << capture.texts()[0];
     fielduseseams = SFIELDUSESEAMS();
 }
+
+TEST_F(FieldUse, RowScopeReachesTheMembersOfTheSamePosition)
+{
+    start(itemline("potion", spec(healing(""))), "", 3);
+    for (int i = 0; i < 3; ++i)
+        member(i)->points.set(hp, 10);
+    member(2)->standpos = 1;
+    EXPECT_TRUE(useitem("potion", nullptr, member(0), 1));
+    EXPECT_EQ(member(0)->points.get(hp), 40);
+    EXPECT_EQ(member(1)->points.get(hp), 40);
+    EXPECT_EQ(member(2)->points.get(hp), 10);
+}
