@@ -160,9 +160,19 @@ TEST_F(Effect, PreviewsLeaveTheRandomSequence)
 
 TEST_F(Effect, ModeTwoShowsTheTopOfTheSpreadAndModeThreeNoLevels)
 {
-    SPEC crit;
+    SPEC crit, wide;
     crit.basic = "(,0,1,5,inf,1,1)";
-    convert(effectgame::skillline("crit", spec(crit)));
+    wide.spread = "0.5";
+    convert(effectgame::skillline("crit", spec(crit)) + effectgame::skillline("wide", spec(wide)));
+    // The best case: both critical levels (40 x 4 / 8 = 20) and the top of a spread of a half
+    // (20 + 20 x 1800 / 3600).
+    EXPECT_EQ(hit("wide", 40, 8, 2).points.get(hp), -30);
+    // The real application lands within the spread.
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        setrandseed(seed);
+        int32_t d = hit("wide", 40, 8, 0).points.get(hp);
+        EXPECT_TRUE(d <= -3 && d >= -7) << d;
+    }
     // Mode 2 takes the best case: both critical levels.
     EXPECT_EQ(hit("crit", 40, 8, 2).points.get(hp), -20);
     // Mode 3 rolls no level: the level factor is 1, and no level is stored.

@@ -84,13 +84,14 @@ struct SPEC {
     const char *scope = "al1";
     const char *costs = "";
     const char *costitems = "";
+    const char *spread = "0"; // a rate from 0 to 1
 };
 
 // A skill specification whose effect attacks hit points with the attack equation at full rate.
 inline std::string spec(const SPEC &s)
 {
     std::string effect = std::string("(") + s.basic + "," + s.maxrates + ",0,," + s.set + "," + s.conds + "," +
-                         std::to_string(s.stacking) + "," + s.elems + ",0,0," + std::to_string(s.hitcount) + "," +
+                         std::to_string(s.stacking) + "," + s.elems + ",0," + s.spread + "," + std::to_string(s.hitcount) + "," +
                          s.flags + ",)";
     return std::string(s.kind) + ",," + s.ustime + ",,,,," + s.rates + "," + effect + "," + s.scope + ",1,,," + s.costs +
            "," + s.costitems + ",0";
