@@ -8,6 +8,8 @@
 #include "core/data/skillrecords.h"
 #include "runtime/dialogs/dialog.h"
 #include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/itemmemdialog.h"
+#include "runtime/dialogs/memselect.h"
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/events/evworld.h"
 #include "runtime/events/expreval.h"
@@ -19,27 +21,13 @@
 #include "runtime/rules/effectuse.h"
 #include "runtime/text/msgtemplate.h"
 
-SFIELDUSESEAMS fielduseseams;
-
 namespace {
 
 constexpr uint8_t SKILLFLAGANYONE = 0x01; // "j": no test whether the user or the party may use it
 
 bool targetslot(uint8_t scope, int from, int to)
 {
-    const SPARTY *party = currentpartyrecord();
-    if (!party || party->slotmember(to) < 0)
-        return false;
-    if (fielduseseams.istargetslot)
-        return fielduseseams.istargetslot(scope, from, to);
-    if (scope & (SCOPEAL2 | SCOPEAL3 | SCOPERD2 | SCOPERD3))
-        return true;
-    if (scope & (SCOPEAL1 | SCOPERD1)) {
-        const CBCHARA *a = members.at(party->slotmember(from));
-        const CBCHARA *b = members.at(party->slotmember(to));
-        return a && b && a->standpos == b->standpos;
-    }
-    return from == to;
+    return istargetslot(scope, from, to);
 }
 
 CBCHARA *slotbattler(int slot)
@@ -111,16 +99,64 @@ void startuseevent(const SSKILLINFO0 &definition, CBCHARA *user, CESSENCE *task,
     eventinterpreter.startevent(&task->evchain, scene, effectevent(definition), -1, caller, &definition);
 }
 
+// The item member selection's use on the slots it collected, one per repetition.
+bool dialogfielduse(CITEMMEMDIALOG *dialog, const std::vector<int16_t> &slots, bool test)
+{
+    if (!dialog || !dialog->effect)
+        return false;
+    std::vector<CBCHARA *> targets;
+    for (int16_t slot : slots)
+        if (CBCHARA *t = slotbattler(slot))
+            targets.push_back(t);
+    if (targets.empty())
+        return false;
+    return SFLDKOUKA::use(*dialog->effect, dialog->user, &dialog->record, dialog->value, dialog, nullptr,
+                          dialog->field, &targets, test ? 0 : 1);
+}
+
 } // namespace
 
 void installfielduse()
 {
     dialogseams.useskill = [](CSELECTBASE *menu, int16_t skill) {
         if (const SSKILLINFO *record = gamedb.skills.at(skill))
-            SFLDKOUKA::use(record->skill, nullptr, record, skill, menu, nullptr, menu ? menu->field : nullptr, nullptr, 1);
+            SFLDKOUKA::use(record->skill, nullptr, record, int16_t(-1 - skill), menu, nullptr,
+                           menu ? menu->field : nullptr, nullptr, 1);
+    };
+    dialogseams.fielduse = dialogfielduse;
+    dialogseams.dependsonuser = [](const SSKILLINFO0 &effect) { return haseffect(effect); };
+    dialogseams.preparedscope = [](const SSKILLINFO0 &effect, const CBCHARA *user) {
+        if (!user)
+            return effectscope(effect);
+        SKOUKA2 prepared;
+        fromdef(effect, prepared, user);
+        return effectscope(prepared);
     };
     evworld.copycost = [](const SCOST *cost) { return cost ? new SCOST(*cost) : nullptr; };
     evworld.deletecost = [](SCOST *cost) { delete cost; };
+}
+
+bool anymembercanuse(CBCHARA *user, const SSKILLINFO0 &definition, int16_t value, SSTR *text)
+{
+    if (!dialogseams.canuse)
+        return true;
+    if (user)
+        return dialogseams.canuse(user, definition, value, text);
+    const SPARTY *party = currentpartyrecord();
+    const CBCHARA *first = nullptr;
+    for (int slot = 0; party && slot < party->formation.count(); ++slot) {
+        const CBCHARA *m = slotbattler(slot);
+        if (!m)
+            continue;
+        if (dialogseams.canuse(m, definition, value, nullptr))
+            return true;
+        if (!first)
+            first = m;
+    }
+    // Nobody may: the first member's refusal says why.
+    if (first && text)
+        dialogseams.canuse(first, definition, value, text);
+    return false;
 }
 
 int16_t memberindex(const CBCHARA *battler)
@@ -169,7 +205,7 @@ bool canuseat(const SSKILLINFO0 &definition, CFIELD *field, CBATTLE *battle, con
     return ok;
 }
 
-bool SFLDKOUKA::use(const SSKILLINFO0 &definition, CBCHARA *user, const SNMICEX *record, int16_t index, CSELECTBASE *owner,
+bool SFLDKOUKA::use(const SSKILLINFO0 &definition, CBCHARA *user, const SNMIC *record, int16_t value, CSELECTBASE *owner,
                     const SRECT *area, CFIELD *field, const std::vector<CBCHARA *> *targets, int mode)
 {
     SPARTY *party = currentpartyrecord();
@@ -179,8 +215,7 @@ bool SFLDKOUKA::use(const SSKILLINFO0 &definition, CBCHARA *user, const SNMICEX 
     bool ok = canuseat(definition, field, nullptr, bag, t);
     if (!ok && mode == 0)
         return false;
-    if (!(definition.sk0head.getu8(0) & SKILLFLAGANYONE) && fielduseseams.anymembercanuse &&
-        !fielduseseams.anymembercanuse(user, definition, t)) {
+    if (!(definition.sk0head.getu8(0) & SKILLFLAGANYONE) && !anymembercanuse(user, definition, value, t)) {
         if (mode == 0)
             return false;
         ok = false;
@@ -193,10 +228,10 @@ bool SFLDKOUKA::use(const SSKILLINFO0 &definition, CBCHARA *user, const SNMICEX 
                 if (mode != 0 && owner) {
                     if (owner->child)
                         report("SFLDKOUKAでgameを上書きしようとしました。", "本体の不具合");
-                    else if (fielduseseams.memberselect)
-                        if (std::unique_ptr<CESSENCE> select =
-                                fielduseseams.memberselect(owner, definition, record, index, user))
-                            owner->attachchild(std::move(select), owner->childkind);
+                    else if (record)
+                        owner->attachchild(std::make_unique<CITEMMEMDIALOG>(owner, &definition, *record, value, user,
+                                                                            owner->parent),
+                                           CHILD_SUBDIALOG);
                 }
                 return true;
             }
@@ -226,11 +261,11 @@ bool SFLDKOUKA::use(const SSKILLINFO0 &definition, CBCHARA *user, const SNMICEX 
     return happened;
 }
 
-bool SFLDKOUKA::usewith(const SSKILLINFO0 &definition, CBCHARA *user, const SNMICEX *record, int16_t index,
+bool SFLDKOUKA::usewith(const SSKILLINFO0 &definition, CBCHARA *user, const SNMIC *record, int16_t value,
                         CSELECTBASE *owner, const SRECT *area, CFIELD *field, CBCHARA *target, int mode)
 {
     std::vector<CBCHARA *> targets;
     if (target)
         targets.push_back(target);
-    return use(definition, user, record, index, owner, area, field, &targets, mode);
+    return use(definition, user, record, value, owner, area, field, &targets, mode);
 }

@@ -15,30 +15,17 @@ class CFIELD;
 class CSELECTBASE;
 class SINDEXARRAY;
 class SITEMBAG;
-class SNMICEX;
+class SNMIC;
 class SSKILLINFO0;
 class SSTR;
 struct SRECT;
 
-// What the field use takes from the member dialogs. Each is filled by the code that makes it;
-// tests put their own in.
-struct SFIELDUSESEAMS {
-    // Whether the user, or without one any member of the current party, may use the definition;
-    // refusal lines go to the text when there is one. Null: anyone may.
-    bool (*anymembercanuse)(CBCHARA *user, const SSKILLINFO0 &definition, SSTR *text) = nullptr;
-    // Whether slot `to` of the current party's formation lies within the target scope seen from
-    // slot `from`. Null: the plain rule of the scope bits (any member for the wide scopes, the
-    // members of the same standing position for the row scopes, the slot itself otherwise).
-    bool (*istargetslot)(uint8_t scope, int from, int to) = nullptr;
-    // The member selection for a use (the item or skill record and its index), to become the
-    // owner's child. Null: nothing opens.
-    std::unique_ptr<CESSENCE> (*memberselect)(CSELECTBASE *owner, const SSKILLINFO0 &definition, const SNMICEX *record,
-                                              int16_t index, CBCHARA *user) = nullptr;
-};
-extern SFIELDUSESEAMS fielduseseams;
+// Whether the user, or without one any member of the current party, may use the definition (the
+// dialogs' test of a member; everyone may while it is unset). Refusal lines go to the text.
+bool anymembercanuse(CBCHARA *user, const SSKILLINFO0 &definition, int16_t value, SSTR *text);
 
-// Lets events keep their own copy of the cost of the item or skill that started them, and lets
-// the camp menu use a skill with no user chosen yet.
+// Lets events keep their own copy of the cost of the item or skill that started them, the camp
+// menu use a skill with no user chosen yet, and the item member selection use its effect.
 void installfielduse();
 
 // The usable-when rules of the ids: each rule's expression evaluated with the field and the
@@ -56,9 +43,10 @@ public:
     // the kinds that select members or start events, whether it may be used); any other mode uses
     // it and returns whether something happened. The owner is the dialog the message box or the
     // member selection opens over; area is where the message box is centred (null: the screen).
-    static bool use(const SSKILLINFO0 &definition, CBCHARA *user, const SNMICEX *record, int16_t index, CSELECTBASE *owner,
+    // value is the item's id, or a negative value for a skill, as the member selection takes it.
+    static bool use(const SSKILLINFO0 &definition, CBCHARA *user, const SNMIC *record, int16_t value, CSELECTBASE *owner,
                     const SRECT *area, CFIELD *field, const std::vector<CBCHARA *> *targets, int mode);
     // The use on one target (none: an empty list).
-    static bool usewith(const SSKILLINFO0 &definition, CBCHARA *user, const SNMICEX *record, int16_t index,
+    static bool usewith(const SSKILLINFO0 &definition, CBCHARA *user, const SNMIC *record, int16_t value,
                         CSELECTBASE *owner, const SRECT *area, CFIELD *field, CBCHARA *target, int mode);
 };

@@ -11,10 +11,13 @@
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "runtime/dialogs/dialog.h"
+#include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/itemmemdialog.h"
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/members/fielduse.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/rules/effect.h"
 #include "runtime/rules/effectuse.h"
 #include "tests/runtime/rules/effectgame.h"
 
@@ -237,31 +240,46 @@ TEST_F(FieldUse, TestModeDrawsNothingAndOpensNothing)
 TEST_F(FieldUse, WithoutTargetsTheMemberSelectionOpensOnce)
 {
     start(itemline("potion", spec(healing(""))), "", 1);
-    static int opened = 0;
-    opened = 0;
-    fielduseseams.memberselect = [](CSELECTBASE *owner, const SSKILLINFO0 &, const SNMICEX *, int16_t,
-                                    CBCHARA *) -> std::unique_ptr<CESSENCE> {
-        ++opened;
-        return std::make_unique<CSELECTBASE>(owner, nullptr, nullptr, CDIALOG::DEFAULTBYTE, CDIALOG::DEFAULTBYTE,
-                                             CDIALOG::DEFAULTFRAMES);
-    };
     REPORTCAPTURE capture;
     EXPECT_TRUE(useitem("potion", nullptr, nullptr, 1));
-    EXPECT_EQ(opened, 1);
-    EXPECT_NE(owner->child, nullptr);
+    auto *select = dynamic_cast<CITEMMEMDIALOG *>(owner->child.get());
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->value, itemid("potion"));
     EXPECT_TRUE(useitem("potion", nullptr, nullptr, 1));
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(owner->child.get(), select);
     ASSERT_EQ(capture.texts().size(), 1u);
     EXPECT_EQ(capture.texts()[0].find("SFLDKOUKAでgameを上書きしようとしました。"), 0u) << capture.texts()[0];
-    fielduseseams = SFIELDUSESEAMS();
 }
 
-TEST_F(FieldUse, RowScopeReachesTheMembersOfTheSamePosition)
+TEST_F(FieldUse, TheItemMemberSelectionUsesTheEffectOnItsSlots)
+{
+    start(itemline("potion", spec(healing("(potion:1)"))), "", 2);
+    installfielduse();
+    bag().additem(itemid("potion"), 3);
+    member(1)->points.set(hp, 10);
+    const SITEMINFO *item = gamedb.items.at(itemid("potion"));
+    auto *select = owner->attachchild(
+        std::make_unique<CITEMMEMDIALOG>(owner, item->effect.get(), *item, itemid("potion"), nullptr, nullptr), 1);
+    // A test on the full member says nothing would change; on the hurt one it would.
+    EXPECT_FALSE(dialogseams.fielduse(select, {0}, true));
+    EXPECT_TRUE(dialogseams.fielduse(select, {1}, true));
+    EXPECT_EQ(member(1)->points.get(hp), 10);
+    // Two repetitions on the hurt member heal twice; the use costs one potion.
+    EXPECT_TRUE(dialogseams.fielduse(select, {1, 1}, false));
+    EXPECT_EQ(member(1)->points.get(hp), 70);
+    EXPECT_EQ(bag().get(itemid("potion")), 2);
+    // The scope as prepared for a user; an effect with cost items counts as depending on its user.
+    EXPECT_EQ(dialogseams.preparedscope(*item->effect, member(0)), SCOPEAL1);
+    EXPECT_TRUE(dialogseams.dependsonuser(*item->effect));
+    dialogseams = SDIALOGSEAMS();
+}
+
+TEST_F(FieldUse, RowScopeReachesTheMembersOfTheSameGroup)
 {
     start(itemline("potion", spec(healing(""))), "", 3);
     for (int i = 0; i < 3; ++i)
         member(i)->points.set(hp, 10);
-    member(2)->standpos = 1;
+    member(2)->group = 1;
     EXPECT_TRUE(useitem("potion", nullptr, member(0), 1));
     EXPECT_EQ(member(0)->points.get(hp), 40);
     EXPECT_EQ(member(1)->points.get(hp), 40);
