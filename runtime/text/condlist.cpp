@@ -4,7 +4,7 @@
 #include "runtime/rules/condpictures.h"
 #include "runtime/text/tagtext.h"
 
-SRECT drawcondlist(const SCOND &table, int32_t x, int32_t y, const SWINSTYLE &style, int draw)
+SRECT drawcondlist(const SCOND &table, const TEXTWINDOWPARAMS &window, const SWINSTYLE &style, int draw)
 {
     SSTR text;
     condtext(table, text);
@@ -13,9 +13,15 @@ SRECT drawcondlist(const SCOND &table, int32_t x, int32_t y, const SWINSTYLE &st
     const char *body = text.c_str();
     if (*body == '\n')
         ++body;
+    TEXTWINDOWPARAMS w = window;
+    w.body = body;
+    return drawtextwindow(w, style, draw);
+}
+
+SRECT drawcondlist(const SCOND &table, int32_t x, int32_t y, const SWINSTYLE &style, int draw)
+{
     TEXTWINDOWPARAMS w;
     w.x = x;
     w.y = y;
-    w.body = body;
-    return drawtextwindow(w, style, draw);
+    return drawcondlist(table, w, style, draw);
 }

@@ -7,8 +7,11 @@
 
 class SCOND;
 struct SWINSTYLE;
+struct TEXTWINDOWPARAMS;
 
-// A window whose top-left is x, y with one line per announced condition of the table and its
-// level, or the name of system message 42 when none is held. The window's rectangle; drawn only
-// with draw 1.
+// The window (placed, coloured and spaced as given) with one line per announced condition of the
+// table and its level, or the name of system message 42 when none is held. The window's
+// rectangle; drawn only with draw 1.
+SRECT drawcondlist(const SCOND &table, const TEXTWINDOWPARAMS &window, const SWINSTYLE &style, int draw);
+// The same with the window's defaults, its top-left at x, y.
 SRECT drawcondlist(const SCOND &table, int32_t x, int32_t y, const SWINSTYLE &style, int draw);
