@@ -6,12 +6,33 @@
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/gamenumber.h"
 
+// The members' stat-block merge and recalculation are built beside this; until their headers are
+// here, a TEMPORARY stand-in below does the part of them that results need.
+#if __has_include("runtime/rules/statmerge.h") && __has_include("runtime/rules/recalc.h")
+#include "runtime/rules/recalc.h"
+#include "runtime/rules/statmerge.h"
+#define OMRA_MEMBERSTATS 1
+#endif
+
 namespace {
 
-// TEMPORARY stand-in for the members' stat-block merge and recalculation until they are on
-// main: stats added, tables added within the resistance limit, conditions taken, skill-use
+#ifdef OMRA_MEMBERSTATS
+
+bool mergeblock(SJSKSTAT &block, const SJSKSTAT &other, bool apply)
+{
+    return mergestats(block, other, -1, apply);
+}
+
+void recalcmember(CBCHARA &battler)
+{
+    recalc(battler);
+}
+
+#else
+
+// TEMPORARY: stats added, tables added within the resistance limit, conditions taken, skill-use
 // entries added; the member's current block becomes its base block.
-bool standinmerge(SJSKSTAT &block, const SJSKSTAT &other, bool apply)
+bool mergeblock(SJSKSTAT &block, const SJSKSTAT &other, bool apply)
 {
     bool changed = false;
     SJSKSTAT copy = block;
@@ -33,24 +54,26 @@ bool standinmerge(SJSKSTAT &block, const SJSKSTAT &other, bool apply)
     return changed;
 }
 
-void standinrecalc(CBCHARA &battler)
+void recalcmember(CBCHARA &battler)
 {
     battler.current = battler.stats;
 }
+
+#endif
 
 } // namespace
 
 void mergegranted(SJSKSTAT &into, const SJSKSTAT &granted)
 {
-    standinmerge(into, granted, true);
+    mergeblock(into, granted, true);
 }
 
 bool grantmember(CBCHARA &battler, const SJSKSTAT &granted, int mode)
 {
     if (!battler.owner)
         return false;
-    bool changed = standinmerge(battler.stats, granted, mode == 1);
+    bool changed = mergeblock(battler.stats, granted, mode == 1);
     if (changed && mode == 1)
-        standinrecalc(battler);
+        recalcmember(battler);
     return changed;
 }
