@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/data/datatypes.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr int DATATYPE_ITEMS = 7;
-constexpr int DATATYPE_SKILLS = 8;
 constexpr int SYSMSG_CHOOSEUSER = 45;
 constexpr int SPREAD = SCOPE_ALL2 | SCOPE_ALL3 | SCOPE_ROW2 | SCOPE_ROW3;
 
@@ -46,7 +45,7 @@ CITEMMEMDIALOG::CITEMMEMDIALOG(CSELECTBASE *parentdialog, const SSKILLINFO0 *def
                                CBCHARA *who, CESSENCE *owner)
     : CMEMSELECTDLG(parentdialog), record(rec), value(valuearg), effect(def)
 {
-    basehelp = typename_(value >= 0 ? DATATYPE_ITEMS : DATATYPE_SKILLS) + "：" + displayname(record);
+    basehelp = typename_(value >= 0 ? DATATYPE_ITEM : DATATYPE_SKILL) + "：" + displayname(record);
     user = who;
     mode = uint8_t(!who && def && dialogseams.dependsonuser && dialogseams.dependsonuser(*def) ? 1 : 0);
     CSELECTBASE *camp = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/data/datatypes.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr int ROWSPERPAGE = 5;
-constexpr int DATATYPE_EQUIPSLOTS = 14;
-constexpr int DATATYPE_JOBSLOTS = 15;
 
 // The system message that names each mode (the standing position's by its display name).
 int titlemessage(int mode)
@@ -155,7 +154,7 @@ void CMEMSELECTDLG::decide()
         if (!child && mode == MEMSEL_SKILLS && dialogseams.skilllist)
             list = dialogseams.skilllist(this, member);
         else if (!child && mode != MEMSEL_SKILLS && dialogseams.slotlist)
-            list = dialogseams.slotlist(this, member, mode == MEMSEL_EQUIPMENT ? DATATYPE_EQUIPSLOTS : DATATYPE_JOBSLOTS);
+            list = dialogseams.slotlist(this, member, mode == MEMSEL_EQUIPMENT ? DATATYPE_EQTYPE : DATATYPE_JOBTYPE);
         if (!list) {
             playdialogsound(DLGSOUND_BUZZER);
             return;

@@ -1,6 +1,7 @@
 // Selection lists filled from the game data by data type.
 #include "runtime/dialogs/slclist.h"
 
+#include "core/data/datatypes.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
@@ -23,13 +24,6 @@ enum FILLFLAGS {
     FILL_SILENT = 0x20,
     FILL_COMMANDIDS = 0x40,
 };
-
-constexpr int DATATYPE_SYSMSG = 1;
-constexpr int KIND_MEMBERS = 3;
-constexpr int KIND_PARTIES = 4;
-constexpr int KIND_ENEMIES = 5;
-constexpr int KIND_ENEMYGROUPS = 6;
-constexpr int KIND_MOVEPOINTS = 32;
 
 bool listed(const SINDEXCOMBI *filter, int index) { return !filter || filter->contains(int16_t(index)); }
 
@@ -55,11 +49,11 @@ int listedsection(int kind)
 int recordsection(int kind)
 {
     switch (kind) {
-    case KIND_ENEMIES:
+    case DATATYPE_ENEMY:
         return SECTION_ENEMIES;
-    case KIND_ENEMYGROUPS:
+    case DATATYPE_ENEMYGROUP:
         return SECTION_ENEMYGROUPS;
-    case KIND_MOVEPOINTS:
+    case DATATYPE_WARP:
         return SECTION_MOVEPOINTS;
     default:
         return -1;
@@ -99,7 +93,7 @@ void SSLCLIST::addrecord(const SNMICEX &record, int index, int kind, int ff)
 
 void SSLCLIST::fill(const SINDEXCOMBI *filter, int kind, int ff, bool command, SEVRUNNER *context)
 {
-    if (kind == KIND_MEMBERS) {
+    if (kind == DATATYPE_MEMBER) {
         // Members can always be chosen, whatever the fill flags say.
         for (int i = 0; i < members.count(); i++) {
             int before = count();
@@ -108,7 +102,7 @@ void SSLCLIST::fill(const SINDEXCOMBI *filter, int kind, int ff, bool command, S
             if (count() > before)
                 at(count() - 1)->flags |= 1;
         }
-    } else if (kind == KIND_PARTIES) {
+    } else if (kind == DATATYPE_PARTY) {
         for (int i = 0; i < parties.count(); i++)
             if (listed(filter, i) && parties.at(i))
                 addrecord(*parties.at(i), i, kind, ff);
@@ -124,13 +118,13 @@ void SSLCLIST::fill(const SINDEXCOMBI *filter, int kind, int ff, bool command, S
             uint32_t at = 0;
             SWARPPOS point;
             SNMICEX named;
-            if (kind == KIND_MOVEPOINTS)
+            if (kind == DATATYPE_WARP)
                 point.read(one, at);
             else
                 named.read(one, at);
             int before = count();
-            addrecord(kind == KIND_MOVEPOINTS ? point : named, i, kind, ff);
-            if (kind == KIND_MOVEPOINTS && count() > before && !warpopen(point, context))
+            addrecord(kind == DATATYPE_WARP ? point : named, i, kind, ff);
+            if (kind == DATATYPE_WARP && count() > before && !warpopen(point, context))
                 this->at(count() - 1)->flags = 0;
         }
     } else if (databasekind(kind)) {
@@ -165,7 +159,7 @@ void SSLCLIST::fill(const SINDEXCOMBI *filter, int kind, int ff, bool command, S
     }
     if (!command)
         return;
-    if (kind == KIND_ENEMIES)
+    if (kind == DATATYPE_ENEMY)
         addcommand(gamestate.flags.count() > 4 && (gamestate.flags.get(4) & 0x40000) ? 40 : 39);
     else if (kind == DATATYPE_MUSIC)
         addcommand(37);

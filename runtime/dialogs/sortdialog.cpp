@@ -1,5 +1,6 @@
 #include "runtime/dialogs/sortdialog.h"
 
+#include "core/data/datatypes.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/tables.h"
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr int SORTORDERS = 8;
-constexpr int DATATYPE_ITEM = 7;
 
 const char *const sortlines = "リスト順↑\nリスト順↓\n名前順↑\n名前順↓\n値段順↑\n値段順↓\n装備箇所順↑\n装備箇所順↓\n"
                               "常時自動整理ON/OFF";
