@@ -134,6 +134,24 @@ TEST_F(MemberStats, RecalcMarksTheFormationsMembersAsSeen)
     EXPECT_TRUE(known->contains(0));
 }
 
+TEST_F(MemberStats, RegenerationAtEachRefresh)
+{
+    recalc(*hero);
+    recoverall(*hero);
+    ASSERT_EQ(hero->points.get(0), 70);
+    hero->points.set(0, 10);
+    hero->points.set(1, 0);
+    gamedb.cdps.at(0)->cdpc.set8(SCDPINFO::REGEN, 100);  // 100/3600 of the maximum
+    hero->current.main.set(1, 0);                         // MP has no maximum now
+    gamedb.cdps.at(1)->cdpc.set8(SCDPINFO::REGEN, 100);
+    refreshmembers(parties.at(0)->formation);
+    EXPECT_EQ(hero->points.get(0), 12);  // ceil(70 x 100 / 3600)
+    EXPECT_EQ(hero->points.get(1), 0);
+    hero->points.set(0, 69);
+    refreshlimits(*hero);
+    EXPECT_EQ(hero->points.get(0), 70);
+}
+
 TEST_F(MemberStats, EquipFromTheBag)
 {
     SITEMBAG &bag = parties.at(0)->bag;
