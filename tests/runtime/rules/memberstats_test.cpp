@@ -35,6 +35,22 @@ TEST_F(MemberStats, RecalculationMergesJobEquipmentAndMix)
     EXPECT_EQ(lastmatching(*members.at(1)), -1);
 }
 
+TEST_F(MemberStats, MergeWithoutApplyOnlyTests)
+{
+    SJSKSTAT block;
+    block.main.set(0, 5);
+    SJSKSTAT other;
+    other.main.set(0, 3);
+    other.skills.add(HEAL);
+    EXPECT_TRUE(mergestats(block, other, -1, false));
+    EXPECT_EQ(block.main.get(0), 5);
+    EXPECT_EQ(block.skills.count(), 0);
+    EXPECT_TRUE(mergestats(block, other, -1, true));
+    EXPECT_EQ(block.main.get(0), 8);
+    EXPECT_TRUE(block.skills.contains(HEAL));
+    EXPECT_FALSE(mergestats(block, SJSKSTAT(), -1, true));
+}
+
 TEST_F(MemberStats, DisabledSlotTypeAddsNothing)
 {
     hero->stats.eqtflags.setvalue(1, SLOTDISABLED);  // the armor slot
