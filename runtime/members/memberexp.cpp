@@ -20,6 +20,7 @@ enum : int {
     NEWSKILL = 9,
     STATRAISED = 10,
     NEEDSJOB = 14,
+    SKILLNEEDSJOB = 15,
     WRONGSLOT = 16,
 };
 // System messages.
@@ -87,5 +88,15 @@ bool canequip(const CMEMBER &member, int slot, int16_t id, int kind, SSTR *text)
         return true;
     if (text)
         addline(*text, NEEDSJOB, &member, gamedb.jobtypes.at(failing), 0);
+    return false;
+}
+
+bool canuseskill(const CMEMBER &member, const SSKILLINFO0 &definition, SSTR *text)
+{
+    int failing = matchcondset(definition.skillsets, member.jobs);
+    if (failing < 0)
+        return true;
+    if (text)
+        addline(*text, SKILLNEEDSJOB, &member, gamedb.jobtypes.at(failing), 0);
     return false;
 }

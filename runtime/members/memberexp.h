@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class CMEMBER;
+class SSKILLINFO0;
 class SSTR;
 
 // Scales the amount by the member's conditions (the low byte of mode is the rate, see scaleexp), adds it and
@@ -13,4 +14,7 @@ class SSTR;
 int64_t gainexp(CMEMBER &member, int64_t amount, int mode, SSTR *text);
 // Whether the member may take the item (kind 7) or job (kind 9) in the slot; a refused item
 // appends its reason to the text when one is given.
+// Whether the member's jobs meet the skill's job requirements; a refusal appends its reason
+// to the text when one is given.
+bool canuseskill(const CMEMBER &member, const SSKILLINFO0 &definition, SSTR *text);
 bool canequip(const CMEMBER &member, int slot, int16_t id, int kind, SSTR *text);

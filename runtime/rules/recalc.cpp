@@ -1,6 +1,7 @@
 #include "runtime/rules/recalc.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/data/battler.h"
 #include "core/data/gamedb.h"
@@ -225,4 +226,28 @@ bool loadinitial(CMEMBER &member, int n)
     recalc(member);
     recoverall(member);
     return true;
+}
+
+void refreshlimits(CBCHARA &battler)
+{
+    SDMG result;
+    result.clear();
+    decayconds(battler.conds, result.conds);
+    for (int16_t cdp = 0; cdp < gamedb.cdps.count(); cdp++) {
+        const SCDPINFO *info = gamedb.cdps.at(cdp);
+        int32_t rate = info ? int8_t(info->cdpc.get8(SCDPINFO::REGEN)) : 0;
+        if (rate <= 0)
+            continue;
+        double gain = std::ceil(double(cdpmax(battler, cdp)) * rate / 3600.0);
+        if (gain > 0)
+            result.points.set(cdp, int32_t(std::min(gain, 99999999.0)));
+    }
+    applyresult(battler, result, 1);
+}
+
+void refreshmembers(const SFORMATION &formation)
+{
+    for (const SFORMSLOT &slot : std::vector<SFORMSLOT>(formation.items))
+        if (CMEMBER *m = members.at(slot.member))
+            refreshlimits(*m);
 }

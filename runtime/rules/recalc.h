@@ -6,6 +6,7 @@
 class CBCHARA;
 class CMEMBER;
 class SEQUATION;
+class SFORMATION;
 
 // The member's full recalculation: experience kept in its bounds, the level following the
 // experience when the member says so, then the base block grown to the level merged with its
@@ -22,6 +23,11 @@ void setexp(CMEMBER &member, int64_t amount, int op);
 
 // Full recovery: the own conditions cleared, every point value at its maximum.
 void recoverall(CBCHARA &battler);
+// Regeneration and condition decay, applied as a result: the own conditions' decay, and for
+// every point value whose record regenerates, the ceiling of its maximum x rate / 3600.
+void refreshlimits(CBCHARA &battler);
+// refreshlimits for every member of the formation, in slot order.
+void refreshmembers(const SFORMATION &formation);
 // A member as first defined in the data file, recalculated and fully recovered; false when
 // there is no member n.
 bool loadinitial(CMEMBER &member, int n);

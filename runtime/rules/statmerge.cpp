@@ -70,22 +70,27 @@ bool addallskills(SJSKILLLIST &list, const SJSKILLLIST &other, int level, bool a
 
 bool mergestats(SJSKSTAT &block, const SJSKSTAT &other, int level, bool apply)
 {
+    // A test works on a copy: the block stays as it is.
+    SJSKSTAT copy;
+    if (!apply)
+        copy = block;
+    SJSKSTAT &into = apply ? block : copy;
     bool changed = false;
     SMAINSTATUS grown = mainstatus(other, level);
     for (int i = 0; i < grown.count(); i++) {
-        int32_t now = block.main.get(i);
+        int32_t now = into.main.get(i);
         int32_t sum = roundaway(clampreal(satadd(now, grown.get(i), GAMELOW), GAMEMAX, GAMELOW));
         if (sum != now) {
             changed = true;
-            block.main.set(i, sum);
+            into.main.set(i, sum);
         }
     }
     const int16_t limit = gamedb.base.resistlimit;
-    changed |= block.condtable.addtable(other.condtable, limit, int16_t(-limit), true);
-    changed |= block.elemtable.addtable(other.elemtable, limit, int16_t(-limit), true);
-    changed |= block.elemtable2.addtable(other.elemtable2, limit, int16_t(-limit), true);
-    changed |= addconds(block.conds, other.conds, 1);
-    changed |= addallskills(block.skilluse, other.skilluse, level, apply);
+    changed |= into.condtable.addtable(other.condtable, limit, int16_t(-limit), true);
+    changed |= into.elemtable.addtable(other.elemtable, limit, int16_t(-limit), true);
+    changed |= into.elemtable2.addtable(other.elemtable2, limit, int16_t(-limit), true);
+    changed |= addconds(into.conds, other.conds, 1);
+    changed |= addallskills(into.skilluse, other.skilluse, level, apply);
     if (apply) {
         block.skills.addset(other.skills);
         block.events1.addset(other.events1);

@@ -31,8 +31,9 @@ enum : int { SLOTITEM = 7, SLOTJOB = 9 };
 // away from zero. A curve of 0 at the reference level gives no growth.
 SMAINSTATUS mainstatus(const SJSKSTAT &block, int level);
 // Merges the other block, grown to the level, into this one: stats, resistance tables and
-// conditions, and the skill-use entries the level reaches; with apply also the id lists, the
-// type flags, the key-to-skill table and the pictures. Whether the block changes.
+// conditions, and the skill-use entries the level reaches, then the id lists, the type flags,
+// the key-to-skill table and the pictures. Without apply nothing changes. Whether the stats,
+// tables, conditions or skill-use entries change (or would).
 bool mergestats(SJSKSTAT &block, const SJSKSTAT &other, int level, bool apply);
 // Adds the entries of the other list the level reaches (every entry for a negative level);
 // without apply only tests. Whether the list changes.

@@ -51,6 +51,7 @@ inline std::string systemtexts()
         case 9: out += "%[m]は%[s]を覚えた"; break;
         case 10: out += "%[m]の%[s]が%[n]上がった"; break;
         case 14: out += "%[m]は%[s]が合わない"; break;
+        case 15: out += "%[m]は%[s]が違う"; break;
         case 16: out += "%[m]は%[s]に装備できない"; break;
         default: out += "text" + std::to_string(i);
         }

@@ -91,4 +91,16 @@ TEST_F(MemberExp, RefusalTexts)
     EXPECT_STREQ(text.c_str(), "");
 }
 
+TEST_F(MemberExp, SkillOfAnotherJob)
+{
+    SSKILLINFO0 fire;
+    fire.skillsets.atgrow(0)->add(WIZARD);
+    SSTR text;
+    EXPECT_TRUE(canuseskill(*members.at(1), fire, &text));
+    EXPECT_FALSE(canuseskill(*hero, fire, &text));
+    EXPECT_STREQ(text.c_str(), "ユウは職業が違う");
+    SSKILLINFO0 any;
+    EXPECT_TRUE(canuseskill(*hero, any, nullptr));
+}
+
 } // namespace

@@ -35,6 +35,22 @@ TEST_F(MemberStats, RecalculationMergesJobEquipmentAndMix)
     EXPECT_EQ(lastmatching(*members.at(1)), -1);
 }
 
+TEST_F(MemberStats, MergeWithoutApplyOnlyTests)
+{
+    SJSKSTAT block;
+    block.main.set(0, 5);
+    SJSKSTAT other;
+    other.main.set(0, 3);
+    other.skills.add(HEAL);
+    EXPECT_TRUE(mergestats(block, other, -1, false));
+    EXPECT_EQ(block.main.get(0), 5);
+    EXPECT_EQ(block.skills.count(), 0);
+    EXPECT_TRUE(mergestats(block, other, -1, true));
+    EXPECT_EQ(block.main.get(0), 8);
+    EXPECT_TRUE(block.skills.contains(HEAL));
+    EXPECT_FALSE(mergestats(block, SJSKSTAT(), -1, true));
+}
+
 TEST_F(MemberStats, DisabledSlotTypeAddsNothing)
 {
     hero->stats.eqtflags.setvalue(1, SLOTDISABLED);  // the armor slot
@@ -132,6 +148,24 @@ TEST_F(MemberStats, RecalcMarksTheFormationsMembersAsSeen)
     const SINDEXARRAY *known = gamestate.zukset(3);
     ASSERT_NE(known, nullptr);
     EXPECT_TRUE(known->contains(0));
+}
+
+TEST_F(MemberStats, RegenerationAtEachRefresh)
+{
+    recalc(*hero);
+    recoverall(*hero);
+    ASSERT_EQ(hero->points.get(0), 70);
+    hero->points.set(0, 10);
+    hero->points.set(1, 0);
+    gamedb.cdps.at(0)->cdpc.set8(SCDPINFO::REGEN, 100);  // 100/3600 of the maximum
+    hero->current.main.set(1, 0);                         // MP has no maximum now
+    gamedb.cdps.at(1)->cdpc.set8(SCDPINFO::REGEN, 100);
+    refreshmembers(parties.at(0)->formation);
+    EXPECT_EQ(hero->points.get(0), 12);  // ceil(70 x 100 / 3600)
+    EXPECT_EQ(hero->points.get(1), 0);
+    hero->points.set(0, 69);
+    refreshlimits(*hero);
+    EXPECT_EQ(hero->points.get(0), 70);
 }
 
 TEST_F(MemberStats, EquipFromTheBag)
