@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include "core/base/numeric.h"
+#include "core/data/partyrecords.h"
+#include "runtime/battle/enemyaction.h"
+#include "runtime/battle/gauge.h"
+#include "battlefixture.h"
+
+namespace {
+
+class Battle : public BATTLEGAME {
+protected:
+    // Steps the acting battler's turn until it hands the battle back (at most a few steps).
+    void runturn(int i)
+    {
+        battle->acting = int16_t(i);
+        for (int k = 0; k < 20 && battle->acting >= 0; ++k)
+            battle->stepaction(i);
+        EXPECT_EQ(battle->acting, -1);
+    }
+};
+
+} // namespace
+
+TEST_F(Battle, FindMatchingSearchesRoundTheListOnce)
+{
+    add(0);
+    add(1);
+    add(1);
+    add(0);
+    struct { int start, direction; uint8_t filter; int found; } cases[] = {
+        {3, 1, SAMESIDE, 0},    // forward from start + 1 wraps to the front
+        {3, 0, SAMESIDE, 3},    // any other direction starts at start itself
+        {0, -1, SAMESIDE, 3},   // backward from start - 1 wraps to the back
+        {-5, 0, SAMESIDE, 0},   // a negative start counts as 0
+        {0, 1, OTHERSIDES, 1},
+        {2, -1, OTHERSIDES, 1},
+        {1, 1, OTHERSIDES, 2},
+        {2, 1, OTHERSIDES, 1},  // past the end, round to index 1
+    };
+    for (auto c : cases)
+        EXPECT_EQ(battle->findmatching(c.start, c.direction, 0, ANYGROUP, 1, c.filter), c.found)
+            << c.start << " " << c.direction;
+    EXPECT_EQ(battle->findmatching(0, 1, 1, ANYGROUP, 1, OTHERSIDES), 3);
+    EXPECT_EQ(battle->countmatching(0, ANYGROUP, 1, SAMESIDE), 2);
+    // The start itself comes last when it is the only match.
+    battle->battlers[3]->present = 0;
+    EXPECT_EQ(battle->findmatching(0, 1, 1, ANYGROUP, 1, OTHERSIDES), 0);
+    EXPECT_EQ(battle->findmatching(0, -1, 1, ANYGROUP, 1, OTHERSIDES), 0);
+    battle->battlers[3]->present = 1;
+    EXPECT_EQ(battle->countmatching(0, ANYGROUP, 1, OTHERSIDES), 2);
+    battle->battlers[1]->present = 0;
+    EXPECT_EQ(battle->countmatching(0, ANYGROUP, 1, OTHERSIDES), 1);
+}
+
+TEST_F(Battle, FindMatchingOnAnEmptyBattle)
+{
+    EXPECT_EQ(battle->findmatching(0, 1, 0, ANYGROUP, 1, SAMESIDE), -1);
+    EXPECT_EQ(battle->countmatching(0, ANYGROUP, 1, SAMESIDE), 0);
+    EXPECT_EQ(battle->soleenemy(), nullptr);
+}
+
+TEST_F(Battle, RuleTestsTurnsAloneOrGroupAndBlocks)
+{
+    gamedb.base.turncdp = 0;
+    CBCHARA &e = add(1);
+    int16_t a = addskill(0), b = addskill(0);
+    auto usable = [&](const SSKILLUSE &r) {
+        SJSKILLLIST c;
+        int P = 0;
+        return ruleusable(*battle, 0, c, r, P, false, 0);
+    };
+    // "turn" 3 with offset 1: turn counters 1, 4, 7.
+    SSKILLUSE periodic = rule(a);
+    periodic.turn1 = 3;
+    periodic.turn2 = 1;
+    for (int t = 0; t < 8; ++t) {
+        e.points.set(0, t);
+        EXPECT_EQ(usable(periodic), t % 3 == 1) << t;
+    }
+    e.points.set(0, 0);
+    SSKILLUSE never = rule(a);
+    never.turn1 = 0;
+    EXPECT_FALSE(usable(never));
+    SSKILLUSE late = rule(a);
+    late.turnrange1 = 2;
+    EXPECT_FALSE(usable(late));
+    SSKILLUSE rare = rule(a);
+    rare.frequency = 0;
+    EXPECT_FALSE(usable(rare));
+
+    // Alone the rule needs "alone"; with an able ally, "group".
+    SSKILLUSE alone = rule(a), group = rule(a);
+    alone.flags = RULEALONE;
+    group.flags = RULEGROUP;
+    EXPECT_TRUE(usable(alone));
+    EXPECT_FALSE(usable(group));
+    add(1);
+    EXPECT_FALSE(usable(alone));
+    EXPECT_TRUE(usable(group));
+
+    // A negative count removes the first earlier candidate of its skill; a later rule of the
+    // skill is appended again.
+    SJSKILLLIST c;
+    int P = 0;
+    SSKILLUSE block = rule(a);
+    block.count = -1;
+    ruleusable(*battle, 0, c, rule(a), P, false, 0);
+    ruleusable(*battle, 0, c, rule(b), P, false, 0);
+    ruleusable(*battle, 0, c, block, P, false, 0);
+    ASSERT_EQ(c.count(), 1);
+    EXPECT_EQ(c[0].skill, b);
+    ruleusable(*battle, 0, c, rule(a), P, false, 0);
+    EXPECT_EQ(c.count(), 2);
+}
+
+TEST_F(Battle, PriorityReachKeepsLowerRulesInTheDraw)
+{
+    CBCHARA &e = add(1);
+    int16_t high = addskill(0), low = addskill(0);
+    gamedb.skills.at(high)->skill.sethead({high, 0, 0, 0, 0, 1});
+    gamedb.skills.at(low)->skill.sethead({low, 0, 0, 0, 0, 1});
+    SSKILLUSE a = rule(high), b = rule(low);
+    a.priority1 = 5;
+    b.priority1 = 3;
+    b.frequency = 250;
+    for (uint8_t reach : {uint8_t(2), uint8_t(1)}) {
+        b.priority2 = reach;
+        e.current.skilluse.clear();
+        e.current.skilluse.add(a);
+        e.current.skilluse.add(b);
+        int lowchosen = 0;
+        for (int k = 0; k < 20; ++k) {
+            battle->state(0).actionstate = 1;
+            choosecommand(*battle, 0);
+            ASSERT_EQ(battle->state(0).actionstate, 3);
+            lowchosen += battle->state(0).action->visual() == low;
+        }
+        // 3 + 2 >= 5 keeps the low rule (and its weight wins nearly every draw); 3 + 1 drops it.
+        if (reach == 2)
+            EXPECT_GT(lowchosen, 15);
+        else
+            EXPECT_EQ(lowchosen, 0);
+    }
+}
+
+TEST_F(Battle, ARuleWhoseSkillNeverStartsEndsTheTurn)
+{
+    gamedb.base.turncdp = 0;
+    CBCHARA &e = add(1);
+    e.current.skilluse.add(rule(addskill(0)));
+    battleseams.startskill = [](CBCHARA &, const SSKILLINFO &, int mode) { return mode == 0; };
+    runturn(0);
+    // The turn still counts.
+    EXPECT_EQ(e.points.get(0), 1);
+}
+
+TEST_F(Battle, ABattlerWithoutRulesLosesItsTurn)
+{
+    gamedb.base.turncdp = 0;
+    CBCHARA &e = add(1);
+    runturn(0);
+    EXPECT_EQ(e.points.get(0), 1);
+}
+
+TEST_F(Battle, ExtraActionsDoNotCountAsTurns)
+{
+    gamedb.base.turncdp = 0;
+    gamedb.base.gaugecdp = 1;
+    CBCHARA &e = add(1);
+    int16_t wait = addskill(3);
+    for (uint8_t extra : {uint8_t(1), uint8_t(0)}) {
+        e.points.set(0, 7);
+        e.points.set(1, 99999999);
+        SBTLSTATE &s = battle->state(0);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(wait), gamedb.skills.at(wait)->skill, &e);
+        s.actionstate = 3;
+        s.extra = extra;
+        runturn(0);
+        EXPECT_EQ(e.points.get(0), extra ? 7 : 8);
+        EXPECT_EQ(e.points.get(1), extra ? 99999999 : 0);
+        EXPECT_EQ(s.action, nullptr);
+    }
+}
+
+TEST_F(Battle, EscapeChance)
+{
+    add(0);
+    CBCHARA &e = add(1);
+    setstats(e, {0, 0, 0, 10, 0});
+    gamedb.dmgeqsets.sets.resize(1);
+    static_cast<SEQUATION &>(gamedb.dmgeqsets.sets[0].antiattack[0]) = compile("atk");
+    SESCRATE &T = gamedb.base.escaperate;
+    T.combine = 1;
+    T.value4 = 1; // p
+    T.value8 = 1; // H
+    SBTLKOUKA escape;
+    escape.k0c.set16(SKOUKA0_C::KEY, 0);
+    escape.basic[0] = 20;
+    // b / A = 2, so the chance is H - (H - L) / 2 = 0.5.
+    EXPECT_EQ(battle->escapechance(escape, 1), 5000);
+    escape.basic[0] = 0;
+    EXPECT_EQ(battle->escapechance(escape, 1), 0);
+    EXPECT_EQ(battle->escapechance(escape, 0), 0);
+    battle->flags.set(1, BATTLESUREESCAPE);
+    EXPECT_EQ(battle->escapechance(escape, 1), 100000000);
+    EXPECT_EQ(battle->escapechance(escape, 0), 2);
+    battle->flags.set(1, BATTLENOESCAPE | BATTLESUREESCAPE);
+    EXPECT_EQ(battle->escapechance(escape, 1), 0);
+}
+
+TEST_F(Battle, AllyUsefulnessWithAMaximumOfZero)
+{
+    // mp's maximum is str, 0 here: no value counts as low, and nothing divides by it.
+    gamedb.cdps.at(0)->cdpc.set16(SCDPINFO::MAXSTAT, 0);
+    CBCHARA &a = add(1);
+    a.bchc.set8(SBCHLOAD_C::PATTERNVALUE2, 0);
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(0, 5); };
+    SBTLKOUKA heal;
+    EXPECT_FALSE(allyuseful(a, a, heal));
+    gamedb.cdps.at(0)->cdpc.set16(SCDPINFO::MAXSTAT, -1);
+    EXPECT_TRUE(allyuseful(a, a, heal));
+}
+
+TEST_F(Battle, CheckEndOutcomes)
+{
+    CBCHARA &p = add(0);
+    CBCHARA &e = add(1);
+    EXPECT_EQ(battle->checkend(), 0);
+    e.present = 0;
+    EXPECT_EQ(battle->checkend(), 1);
+    battle->outcome = 0;
+    e.present = 1;
+    p.present = 0;
+    EXPECT_EQ(battle->checkend(), 2);
+    battle->outcome = 0;
+    p.present = 1;
+    battle->escaped = 1;
+    EXPECT_EQ(battle->checkend(), 3);
+    battle->outcome = 0;
+    battle->escaped = 0;
+    battle->menustate = 2;
+    EXPECT_EQ(battle->checkend(), 2);
+    // Enemy-only: one side left ends it with 4.
+    battle->outcome = 0;
+    battle->menustate = 0;
+    battle->flags.set(1, BATTLEENEMYONLY);
+    p.side = 1;
+    e.side = 1;
+    EXPECT_EQ(battle->checkend(), 4);
+}
+
+TEST_F(Battle, QueuedActionsWithAFallenTargetAreDropped)
+{
+    CBCHARA &u = add(1);
+    add(0).present = 0;
+    int16_t skill = addskill(0);
+    battle->queueaction(0, skill, 1, 0, 0);
+    battle->queueaction(0, skill, -1, 1, 1);
+    battle->step();
+    EXPECT_EQ(battle->acting, 0);
+    EXPECT_TRUE(battle->queue.empty());
+    EXPECT_EQ(battle->state(0).extra, 1);
+    EXPECT_EQ(battle->state(0).presettarget, -1);
+    EXPECT_TRUE(battle->state(0).action->effectflags() & EFFECTNOCOUNTER);
+    (void)u;
+}
+
+namespace {
+
+class WATCHER : public CESSENCE {
+public:
+    explicit WATCHER(CBATTLE *b, bool *seen) : battle(b), seen(seen) {}
+    ~WATCHER() override { *seen = battle->battlercount() >= 0; }
+    int step() override { return 1; }
+    void draw() override {}
+    CBATTLE *battle;
+    bool *seen;
+};
+
+} // namespace
+
+TEST_F(Battle, AChildStillOpenEndsBeforeTheBattleGoes)
+{
+    bool seen = false;
+    battle->attachchild(std::make_unique<WATCHER>(battle.get(), &seen), CHILD_DIALOG);
+    battle.reset();
+    EXPECT_TRUE(seen);
+}
