@@ -1,0 +1,189 @@
+// Whole battles of a game converted from text, run headless one step per pass: the demo game
+// with a lone test enemy and its group added, and the hero's stats set for the fight.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "converter/members.h"
+#include "core/base/numeric.h"
+#include "core/base/report.h"
+#include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
+#include "core/data/sections.h"
+#include "runtime/battle/battle.h"
+#include "runtime/battle/battleseams.h"
+#include "runtime/battle/enemyaction.h"
+#include "runtime/host/keys.h"
+#include "runtime/members/partyworld.h"
+#include "runtime/rules/conditions.h"
+#include "runtime/rules/pointvalues.h"
+#include "tests/support/files.h"
+#include "tests/support/fixturegame.h"
+
+namespace {
+
+int findrecord(const SNMICEXARRAY &list, const char *name)
+{
+    for (int i = 0; i < list.count(); ++i)
+        if (list.at(i)->getname() == name)
+            return i;
+    return -1;
+}
+
+std::string demofile(const char *name) { return readfile(demogamepath() + "/t_info/" + name); }
+
+// The hero's line with the stats of the fight: MHP 50, ATK 40, DEF 8, SPD 10.
+std::string members()
+{
+    std::string text = demofile("member.txt");
+    std::string from = "((40,5,8,6,2,5)";
+    size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), "((50,0,40,8,0,10)");
+    return text;
+}
+
+// Stat indices of the demo game.
+enum { MAXHP = 0, ATK = 2, DEF = 3 };
+
+// The effect stand-in of these battles: an attack takes ATK - 2 DEF (at least 0) hit points.
+int16_t hitpoints = -1;
+void plainattack(const SBTLKOUKA &action, CBCHARA &target, SDMG &result, int)
+{
+    if (action.targetkind() != 2 || !action.caster)
+        return;
+    double damage = statvalue(*action.caster, ATK) - 2 * statvalue(target, DEF);
+    addclamped(result.points, hitpoints, 99999999, -99999999, -int32_t(std::max(0.0, damage)), true);
+}
+
+class BattleScenario : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        game = std::make_unique<FIXTUREGAME>(std::initializer_list<std::pair<std::string, std::string>>{
+            {"t_info/enemy.txt",
+             demofile("enemy.txt") + "tslime,Slime,,,,,,(stand=bslime),,,,,,,((5,0,16,8,0,1),,,,),,,,,,(bite),100,30,"
+                                     "(herb(600)),,x\n"},
+            {"t_info/enemygroup.txt", demofile("enemygroup.txt") + "solo,Solo,,,,,(tslime(x=200,y=240)),,x\n"},
+            {"t_info/member.txt", members()},
+        });
+        ASSERT_TRUE(game->convert()) << game->reporttext();
+        prepare();
+    }
+    // The game state, the party (the hero alone) and the members as at the start of a battle.
+    void prepare()
+    {
+        gamestate.reset();
+        ASSERT_TRUE(parties.load());
+        gamestate.party = 0;
+        SPARTY &party = *parties.at(0);
+        // The hero alone.
+        for (int s = 1; s < party.formation.count(); ++s)
+            party.formation[s].member = -1;
+        party.bag.clear();
+        // The member table as the data file holds it; the stand-in for the stat recalculation
+        // takes each member's own stat block.
+        SBUFFER section;
+        loadsection(&section, SECTION_MEMBERS, -1);
+        SMEMBERDEFS defs;
+        uint32_t cursor = 0;
+        defs.read(section, cursor);
+        ASSERT_GE(defs.count(), 2);
+        ::members.resize(defs.count());
+        for (int m = 0; m < defs.count(); ++m) {
+            SBUFFER bytes;
+            defs.at(m)->write(bytes);
+            uint32_t at = 0;
+            ::members.at(m)->read(bytes, at);
+            ::members.at(m)->current = ::members.at(m)->stats;
+        }
+        hitpoints = int16_t(findrecord(gamedb.cdps, "ＨＰ"));
+        ASSERT_GE(hitpoints, 0);
+        CMEMBER &hero = *::members.at(0);
+        hero.points.set(hitpoints, cdpmax(hero, hitpoints));
+        hero.memc.set64(SMEMVARIA_C::EXP, 10);
+        hero.current.skilluse.clear();
+        SSKILLUSE attack;
+        attack.skill = int16_t(findrecord(gamedb.skills, "攻撃"));
+        attack.priority1 = attack.frequency = attack.target1 = 1;
+        attack.flags = 0x03;
+        attack.turn1 = 1;
+        attack.turnrange2 = 12252240;
+        attack.count = 1;
+        hero.current.skilluse.add(attack);
+        battleseams = defaultbattleseams();
+        battleseams.apply = plainattack;
+        // The demo counts turns on the gauge itself; these fights keep no turn counter, so the
+        // rules' turn ranges hold on every turn.
+        gamedb.base.turncdp = -1;
+        gamedb.base.expgain.rate = gamedb.base.moneygain.rate = 6000;
+        gamedb.base.expgain.rate2 = gamedb.base.moneygain.rate2 = 6000;
+        keystate.clear();
+    }
+    void TearDown() override
+    {
+        battleseams = defaultbattleseams();
+        ::members.clear();
+        parties.clear();
+        gamestate.reset();
+        game.reset();
+    }
+
+    std::unique_ptr<CBATTLE> start(int group)
+    {
+        SBTLPARAM param;
+        param.block.set16(SBTLPARAM_C::GROUP, group);
+        param.backlayers = SINDEXCOMBI{};
+        param.frontlayers = SINDEXCOMBI{};
+        return std::make_unique<CBATTLE>(nullptr, nullptr, param);
+    }
+    // Steps the battle until it has an outcome; the passes taken.
+    static int run(CBATTLE &battle, int limit = 5000)
+    {
+        int k = 0;
+        while (battle.outcome == 0 && k++ < limit) {
+            battle.tick();
+        }
+        return k;
+    }
+
+    std::unique_ptr<FIXTUREGAME> game;
+};
+
+} // namespace
+
+TEST_F(BattleScenario, TheHeroBeatsALoneSlimeWhateverTheSeed)
+{
+    for (uint32_t seed : {1u, 77u, 31337u}) {
+        prepare();
+        setrandseed(seed);
+        REPORTCAPTURE capture;
+        std::unique_ptr<CBATTLE> battle = start(2);
+        ASSERT_EQ(battle->battlercount(), 3) << seed;
+        run(*battle);
+        EXPECT_EQ(battle->outcome, 1) << seed;
+        CMEMBER &hero = *::members.at(0);
+        EXPECT_EQ(hero.points.get(hitpoints), 50) << seed;
+        SSTR text;
+        SREWARD granted;
+        battlerewards(&text, battle->outcome, *battle, battle->escaped, &granted);
+        EXPECT_EQ(granted.exp, 100);
+        EXPECT_EQ(granted.money, 30);
+        EXPECT_EQ(hero.memc.get64(SMEMVARIA_C::EXP), 110) << seed;
+        SPARTY &party = *parties.at(0);
+        const int herb = findrecord(gamedb.items, "薬草");
+        ASSERT_GE(herb, 0);
+        EXPECT_EQ(party.bag.get(int16_t(herb)), 1) << seed;
+        // The defeat count of the enemy record (the fourth enemy) and the group met.
+        ASSERT_NE(gamestate.bags.at(0), nullptr);
+        EXPECT_EQ(gamestate.bags.at(0)->get(3), 1) << seed;
+        // (when the game keeps a dictionary of groups)
+        EXPECT_EQ(gamestate.inzuk(6, 2), SEVVARIA::zukslot(6) >= 0) << seed;
+        EXPECT_TRUE(capture.reports.empty()) << seed;
+        battle.reset();
+        // The members leave the battle present again.
+        EXPECT_EQ(hero.battle, nullptr);
+        EXPECT_EQ(hero.present, 1);
+    }
+}
