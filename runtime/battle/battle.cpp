@@ -44,6 +44,7 @@ CBATTLE::CBATTLE(CESSENCE *parentTask, CFIELD *fieldTask, const SBTLPARAM &block
 {
     parent = parentTask;
     coverparents = 1;
+    installbattleworld();
     construct();
 }
 

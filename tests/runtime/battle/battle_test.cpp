@@ -4,6 +4,7 @@
 #include "core/data/partyrecords.h"
 #include "runtime/battle/enemyaction.h"
 #include "runtime/battle/gauge.h"
+#include "runtime/events/evworld.h"
 #include "battlefixture.h"
 
 namespace {
@@ -286,4 +287,34 @@ TEST_F(Battle, AChildStillOpenEndsBeforeTheBattleGoes)
     battle->attachchild(std::make_unique<WATCHER>(battle.get(), &seen), CHILD_DIALOG);
     battle.reset();
     EXPECT_TRUE(seen);
+}
+
+TEST_F(Battle, EventsSeeTheBattle)
+{
+    add(0);
+    CBCHARA &e = add(1);
+    battle->state(1).sourcekind = 0;
+    battle->state(1).sourceid = 4;
+    battle->state(1).lasttarget = 0;
+    CBATTLE *b = battle.get();
+    ASSERT_NE(evworld.battlercount, nullptr);
+    EXPECT_EQ(evworld.battlercount(b), 2);
+    uint8_t side = 9;
+    int16_t kind = -9, id = -9;
+    EXPECT_TRUE(evworld.battler(b, 1, &side, &kind, &id));
+    EXPECT_EQ(side, 1);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(id, 4);
+    EXPECT_FALSE(evworld.battler(b, 2, &side, &kind, &id));
+    EXPECT_EQ(evworld.actiontarget(b, 1), 0);
+    EXPECT_TRUE(evworld.teststate(b, 1, 2));
+    e.present = 0;
+    EXPECT_FALSE(evworld.teststate(b, 1, 1));
+    EXPECT_EQ(evworld.battletask(b), b);
+    EXPECT_EQ(evworld.battleflags(b), &battle->flags);
+    battle->outcome = 3;
+    EXPECT_EQ(*evworld.battleresult(b), 3);
+    EXPECT_EQ(battle->soleenemy(), nullptr);
+    e.present = 1;
+    EXPECT_EQ(battle->soleenemy(), static_cast<const SNMIC *>(static_cast<SBCHLOAD *>(&e)));
 }
