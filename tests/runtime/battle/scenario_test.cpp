@@ -67,6 +67,7 @@ protected:
                                      "(herb(600)),,x\n"},
             {"t_info/enemygroup.txt", demofile("enemygroup.txt") + "solo,Solo,,,,,(tslime(x=200,y=240)),,x\n"},
             {"t_info/member.txt", members()},
+            {"t_info/skill.txt", demofile("skill.txt") + "flee,Flee,,,(escp,,,,,,,,(,,1,,std,,1,,0,0,0,,),,1,,,,,0),,x\n"},
         });
         ASSERT_TRUE(game->convert()) << game->reporttext();
         prepare();
@@ -130,9 +131,11 @@ protected:
         game.reset();
     }
 
-    std::unique_ptr<CBATTLE> start(int group)
+    std::unique_ptr<CBATTLE> start(int group, int32_t flags = 0, int8_t strike = 0)
     {
         SBTLPARAM param;
+        param.battleflags.set(1, flags);
+        param.block.set8(20, strike);
         param.block.set16(SBTLPARAM_C::GROUP, group);
         param.backlayers = SINDEXCOMBI{};
         param.frontlayers = SINDEXCOMBI{};
@@ -151,7 +154,55 @@ protected:
     std::unique_ptr<FIXTUREGAME> game;
 };
 
+// A command dialog that picks one skill for its battler at once.
+class PICKSKILL : public CESSENCE {
+public:
+    PICKSKILL(CBATTLE &battle, int battler, int16_t skill) : battle(battle), battler(battler), skill(skill) {}
+    int step() override
+    {
+        const SSKILLINFO *record = gamedb.skills.at(skill);
+        battle.state(battler).action = std::make_unique<SBTLKOUKA>(*record, record->skill, battle.battlerat(battler));
+        battle.state(battler).actionstate = 3;
+        ++opened;
+        finish();
+        return 1;
+    }
+    void draw() override {}
+    CBATTLE &battle;
+    int battler;
+    int16_t skill;
+    static inline int opened = 0;
+    static inline int16_t pick = -1;
+};
+
 } // namespace
+
+TEST_F(BattleScenario, ThePartyEscapesWithHalfTheExperience)
+{
+    PICKSKILL::pick = int16_t(findrecord(gamedb.skills, "Flee"));
+    ASSERT_GE(PICKSKILL::pick, 0);
+    ASSERT_EQ(gamedb.skills.at(PICKSKILL::pick)->skill.head().kind, 4);
+    PICKSKILL::opened = 0;
+    battleseams.commanddialog = [](CBATTLE &battle, int i) -> std::unique_ptr<CESSENCE> {
+        return std::make_unique<PICKSKILL>(battle, i, PICKSKILL::pick);
+    };
+    gamedb.base.expgain.rate2 = 3000;
+    // The party strikes first, so the hero's command comes before the slime can act.
+    setrandseed(3);
+    std::unique_ptr<CBATTLE> battle = start(2, BATTLESUREESCAPE, 1);
+    // Every enemy gauge starts a full turn behind.
+    EXPECT_LT(CBATTLE::gaugeof(*battle->battlerat(2)), 0);
+    run(*battle);
+    EXPECT_EQ(battle->outcome, 3);
+    EXPECT_EQ(battle->escaped, 3);
+    EXPECT_GE(PICKSKILL::opened, 1);
+    SREWARD granted;
+    battlerewards(nullptr, battle->outcome, *battle, battle->escaped | 8, &granted);
+    EXPECT_EQ(granted.exp, 50);
+    EXPECT_EQ(granted.money, 30);
+    EXPECT_EQ(granted.items.count(), 0);
+    EXPECT_EQ(::members.at(0)->memc.get64(SMEMVARIA_C::EXP), 60);
+}
 
 TEST_F(BattleScenario, TheHeroBeatsALoneSlimeWhateverTheSeed)
 {
