@@ -55,6 +55,10 @@ void plainattack(const SBTLKOUKA &action, CBCHARA &target, SDMG &result, int)
         return;
     double damage = statvalue(*action.caster, ATK) - 2 * statvalue(target, DEF);
     addclamped(result.points, hitpoints, 99999999, -99999999, -int32_t(std::max(0.0, damage)), true);
+    // The effect's conditions land as they are written.
+    for (const SSRCSHORT &c : action.condchanges.slots())
+        if (c.key >= 0)
+            result.conds.set(c.key, c.value);
 }
 
 class BattleScenario : public ::testing::Test {
@@ -237,4 +241,60 @@ TEST_F(BattleScenario, TheHeroBeatsALoneSlimeWhateverTheSeed)
         EXPECT_EQ(hero.battle, nullptr);
         EXPECT_EQ(hero.present, 1);
     }
+}
+
+namespace {
+
+// One line per finished turn: who acted, then every battler's hit points and its conditions.
+std::string turnline(const CBATTLE &battle, int actor)
+{
+    std::string line = "actor " + std::to_string(actor) + ":";
+    for (int i = 0; i < battle.battlercount(); ++i) {
+        const CBCHARA &b = *battle.battlerat(i);
+        if (b.side != 0 || b.present) {
+            line += " " + std::to_string(b.points.get(hitpoints));
+            for (const SSRCSHORT &c : b.conds.slots())
+                if (c.value > 0)
+                    line += "+c" + std::to_string(c.key);
+        }
+    }
+    return line;
+}
+
+} // namespace
+
+TEST_F(BattleScenario, TwoAgainstTwoRepeatsItselfTurnForTurn)
+{
+    std::vector<std::string> traces[2];
+    uint64_t draws[2] = {};
+    for (int run = 0; run < 2; ++run) {
+        prepare();
+        // The mage joins the hero.
+        parties.at(0)->formation[1].member = 1;
+        CMEMBER &mage = *::members.at(1);
+        mage.points.set(hitpoints, cdpmax(mage, hitpoints));
+        mage.current.skilluse = ::members.at(0)->current.skilluse;
+        setrandseed(4242);
+        uint64_t before = randdrawcount();
+        std::unique_ptr<CBATTLE> battle = start(0);
+        ASSERT_EQ(battle->battlercount(), 4);
+        int16_t wasacting = -1;
+        for (int k = 0; k < 20000 && battle->outcome == 0; ++k) {
+            battle->tick();
+            if (wasacting >= 0 && battle->acting < 0)
+                traces[run].push_back(turnline(*battle, wasacting));
+            wasacting = battle->acting;
+            for (int i = 0; i < battle->battlercount(); ++i) {
+                const CBCHARA &b = *battle->battlerat(i);
+                int32_t hp = b.points.get(hitpoints);
+                ASSERT_GE(hp, 0);
+                ASSERT_LE(hp, cdpmax(b, hitpoints));
+            }
+        }
+        EXPECT_NE(battle->outcome, 0);
+        draws[run] = randdrawcount() - before;
+    }
+    EXPECT_GE(traces[0].size(), 2u);
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_EQ(draws[0], draws[1]);
 }
