@@ -39,6 +39,8 @@ enum : uint8_t {
 // Result flags the sequence sets.
 constexpr uint16_t RESULTIDLE = 0x100;
 constexpr uint16_t RESULTESCAPEFAILED = 0x01;
+// The command dialog's child kind: it leaves no pending result, its choice is in the battler.
+constexpr int32_t BATTLECOMMANDCHILD = CHILD_NONE;
 // How often one step draws a new command when the drawn one does not start: a rule whose skill
 // never starts would otherwise draw without end.
 constexpr int COMMANDTRIES = 64;
@@ -151,7 +153,7 @@ void CBATTLE::stepaction(int i)
             if (playercontrolled(i) && battleseams.commanddialog) {
                 if (!child)
                     if (auto dialog = battleseams.commanddialog(*this, i))
-                        attachchild(std::move(dialog), CHILD_DIALOG);
+                        attachchild(std::move(dialog), BATTLECOMMANDCHILD);
                 hintdelay = 10;
                 if (child)
                     return;

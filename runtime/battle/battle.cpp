@@ -413,12 +413,12 @@ void CBATTLE::animate()
 
 void CBATTLE::childended()
 {
+    // Message boxes, dialogs and the target selection leave a result for whoever waits; the
+    // battle menu may end the battle; the command dialog leaves its choice in the battler.
     if (childkind == CHILD_ASK || childkind == CHILD_DIALOG)
         resultpending = 1;
     else if (childkind == CHILD_PARTYCOMMAND)
         menustate = childresult == 0 ? 2 : 0;
-    else
-        resultpending = 1;
 }
 
 void CBATTLE::draw()

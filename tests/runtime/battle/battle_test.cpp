@@ -5,6 +5,7 @@
 #include "runtime/battle/enemyaction.h"
 #include "runtime/battle/gauge.h"
 #include "runtime/events/evworld.h"
+#include "runtime/host/keys.h"
 #include "battlefixture.h"
 
 namespace {
@@ -317,4 +318,127 @@ TEST_F(Battle, EventsSeeTheBattle)
     EXPECT_EQ(battle->soleenemy(), nullptr);
     e.present = 1;
     EXPECT_EQ(battle->soleenemy(), static_cast<const SNMIC *>(static_cast<SBCHLOAD *>(&e)));
+}
+
+namespace {
+
+// Stand-ins for the command dialog and the target selection: the dialog picks the skill, the
+// selection cancels first and then picks battler 2.
+struct SCRIPT {
+    int16_t skill = -1;
+    int commands = 0;
+    int selections = 0;
+    std::vector<int> hits;
+};
+SCRIPT script;
+
+class PICK : public CESSENCE {
+public:
+    PICK(CBATTLE &b, int i) : battle(b), battler(i) {}
+    int step() override
+    {
+        ++script.commands;
+        const SSKILLINFO &r = *gamedb.skills.at(script.skill);
+        battle.state(battler).action = std::make_unique<SBTLKOUKA>(r, r.skill, battle.battlerat(battler));
+        battle.state(battler).actionstate = 3;
+        finish();
+        return 1;
+    }
+    void draw() override {}
+    CBATTLE &battle;
+    int battler;
+};
+
+class SELECT : public CESSENCE {
+public:
+    explicit SELECT(CBATTLE &b) : battle(b) {}
+    int step() override
+    {
+        if (++script.selections == 1) {
+            finish(-1);
+            return 1;
+        }
+        battle.chosentargets = SINDEXCOMBI{2};
+        finish(1);
+        return 1;
+    }
+    void draw() override {}
+    CBATTLE &battle;
+};
+
+class MENU : public CESSENCE {
+public:
+    int step() override
+    {
+        finish(0);
+        return 1;
+    }
+    void draw() override {}
+};
+
+} // namespace
+
+TEST_F(Battle, PlayerCommandsGoThroughTheDialogAndTheSelection)
+{
+    script = SCRIPT{};
+    script.skill = addskill(2);
+    addmember();
+    add(1);
+    add(1);
+    battleseams.commanddialog = [](CBATTLE &b, int i) -> std::unique_ptr<CESSENCE> { return std::make_unique<PICK>(b, i); };
+    battleseams.selecttarget = [](CBATTLE &b, int, int, uint8_t, int, int, bool) -> std::unique_ptr<CESSENCE> {
+        return std::make_unique<SELECT>(b);
+    };
+    battleseams.apply = [](const SBTLKOUKA &a, CBCHARA &t, SDMG &, int mode) {
+        if (mode == 0)
+            if (CBATTLE *b = dynamic_cast<CBATTLE *>(a.caster->battle))
+                script.hits.push_back(b->indexof(&t));
+    };
+    battle->acting = 0;
+    for (int k = 0; k < 30 && battle->acting >= 0; ++k)
+        battle->tick();
+    EXPECT_EQ(battle->acting, -1);
+    // The cancelled selection went back to the command dialog.
+    EXPECT_EQ(script.commands, 2);
+    EXPECT_EQ(script.selections, 2);
+    EXPECT_EQ(script.hits, std::vector<int>{2});
+    EXPECT_EQ(battle->state(0).lasttarget, 2);
+    EXPECT_EQ(battle->hintdelay, 10);
+}
+
+TEST_F(Battle, TheBattleMenuEndsTheBattle)
+{
+    addmember();
+    add(1);
+    battleseams.battlemenu = [](CBATTLE &) -> std::unique_ptr<CESSENCE> { return std::make_unique<MENU>(); };
+    keystate.clear();
+    keystate[KEY_EXTRA5] = 0x80;
+    battle->tick();
+    // Not before an action has been seen.
+    EXPECT_EQ(battle->menustate, 0);
+    battle->actionseen = 1;
+    battle->acting = -1;
+    battle->tick();
+    // The request opened the menu, whose first entry ends the battle.
+    EXPECT_EQ(battle->menustate, 2);
+    keystate.clear();
+    for (int k = 0; k < 5 && battle->outcome == 0; ++k)
+        battle->tick();
+    EXPECT_EQ(battle->outcome, 2);
+    EXPECT_EQ(battle->menustate, 2);
+}
+
+TEST_F(Battle, TheAutoBattleKeyTogglesTheSwitch)
+{
+    addmember();
+    keystate.clear();
+    keystate[KEY_EXTRA1] = 0x80;
+    keystate[KEY_FIRSTPRESS] = 1;
+    battle->step();
+    EXPECT_TRUE(gamestate.flags.get(4) & AUTOBATTLEBIT);
+    EXPECT_FALSE(battle->playercontrolled(0));
+    battle->step();
+    EXPECT_FALSE(gamestate.flags.get(4) & AUTOBATTLEBIT);
+    EXPECT_TRUE(battle->playercontrolled(0));
+    keystate.clear();
 }

@@ -47,6 +47,19 @@ protected:
         battle->states.emplace_back();
         return b;
     }
+    // A party member under the player's control, appended to the battle.
+    CMEMBER &addmember()
+    {
+        auto m = std::make_unique<CMEMBER>();
+        CMEMBER &b = *m;
+        own.push_back(std::move(m));
+        b.side = 0;
+        b.present = 1;
+        b.battle = battle.get();
+        battle->battlers.push_back(&b);
+        battle->states.emplace_back();
+        return b;
+    }
     // A skill record with a head (target kind, flags, count) appended to the database.
     static int16_t addskill(uint8_t kind, uint8_t flags = 0, uint8_t count = 1)
     {
