@@ -11,7 +11,9 @@
 #include "runtime/battle/applyaction.h"
 #include "runtime/battle/enemyaction.h"
 #include "runtime/battle/gauge.h"
+#include "runtime/dialogs/messagebox.h"
 #include "runtime/events/evrunner.h"
+#include "runtime/host/screengeometry.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/condpassives.h"
 #include "runtime/rules/conditions.h"
@@ -39,6 +41,11 @@ enum : uint8_t {
 // Result flags the sequence sets.
 constexpr uint16_t RESULTIDLE = 0x100;
 constexpr uint16_t RESULTESCAPEFAILED = 0x01;
+// The game-database text shown when an escape fails, and the switch that shows it.
+constexpr int ESCAPEFAILTEXT = 2;
+constexpr int32_t ESCAPETEXTBIT = 0x4000;
+// Event flag 4: no pose pictures.
+constexpr int32_t NOPOSEBIT = 0x8000;
 // The command dialog's child kind: it leaves no pending result, its choice is in the battler.
 constexpr int32_t BATTLECOMMANDCHILD = CHILD_NONE;
 // How often one step draws a new command when the drawn one does not start: a rule whose skill
@@ -283,11 +290,20 @@ void CBATTLE::stepaction(int i)
             }
             if (a.showname())
                 s.topslot = uint8_t(addtopdsp(a));
+            if (battleseams.playpose && !hascondflag(b.conds2, CONDNOPOSE) && !(gamestate.flags.get(4) & NOPOSEBIT))
+                battleseams.playpose(*this, b, a.posekind());
             s.actionstate = POSEWAIT;
             break;
         }
         case POSEWAIT:
-            // The pose itself is the battler display's; nothing here plays one.
+            if (battleseams.posebusy && battleseams.posebusy(b)) {
+                // The action's name stays fully open while the pose plays.
+                STOPLINE &line = topdsp[s.topslot & 3];
+                const int16_t opening = gamedb.base.namedisplay[1];
+                if (s.action->showname() && line.life <= opening + 1)
+                    line.life = int16_t(opening + 2);
+                return;
+            }
             s.actionstate = VISUAL;
             break;
         case VISUAL:
@@ -323,6 +339,7 @@ void CBATTLE::stepaction(int i)
                     if (!s.extra)
                         s.lasttarget = int16_t(t);
                 }
+                removebyelements(b.conds, b.result, a.elements);
             } else if (kind == 4) {
                 if (b.side != 0)
                     b.result.dmgc.set8(SDMG::ESCAPE, 1);
@@ -334,6 +351,14 @@ void CBATTLE::stepaction(int i)
                         for (CBCHARA *x : battlers)
                             if (x && x->present && x->side == 0)
                                 x->result.dmgc.set8(SDMG::ESCAPE, e);
+                    } else if (gamedb.systexts[ESCAPEFAILTEXT].notempty() && (gamestate.flags.get(4) & ESCAPETEXTBIT)) {
+                        if (!child) {
+                            SMESSAGEOPTS opts;
+                            opts.x = screenrect.left;
+                            opts.y = screenrect.top;
+                            attachchild(std::make_unique<CMESSAGEBOX>(this, field, this, gamedb.systexts[ESCAPEFAILTEXT].c_str(), opts),
+                                        CHILD_ASK);
+                        }
                     } else
                         setresultflag(b, RESULTESCAPEFAILED);
                 }
@@ -345,9 +370,14 @@ void CBATTLE::stepaction(int i)
                 starteventex(&evchain, SEVSCENE{this, field, this, nullptr}, ref, &caller, false, -1, nullptr);
             }
             s.actionstate = SPRITEWAIT;
+            // A message box opened here is read before the turn goes on.
+            if (child)
+                return;
             break;
         }
         case SPRITEWAIT:
+            if (battleseams.posebusy && battleseams.posebusy(b))
+                return;
             s.actionstate = RESULTS;
             break;
         case RESULTS:

@@ -1,5 +1,6 @@
 #include "runtime/battle/battle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/base/numeric.h"
@@ -13,6 +14,8 @@
 #include "runtime/battle/gauge.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/host/keys.h"
+#include "runtime/host/screengeometry.h"
+#include "runtime/text/tagtext.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/pointvalues.h"
@@ -394,6 +397,10 @@ void CBATTLE::pretick() { ticktimers(); }
 
 void CBATTLE::animate()
 {
+    if (battleseams.tickdisplay)
+        for (size_t i = 0; i < battlers.size(); ++i)
+            if (battlers[i] && (battlers[i]->present || states[i].shown))
+                battleseams.tickdisplay(*this, *battlers[i]);
     battlephase = int16_t((battlephase + 6) % 512);
     CFLBTBASE::animate();
     ticktopdsp();
@@ -421,10 +428,69 @@ void CBATTLE::childended()
         menustate = childresult == 0 ? 2 : 0;
 }
 
+bool CBATTLE::animating() const
+{
+    if (!battleseams.posebusy)
+        return false;
+    for (size_t i = 0; i < battlers.size(); ++i)
+        if (battlers[i] && (battlers[i]->present || states[i].shown) && battleseams.posebusy(*battlers[i]))
+            return true;
+    return false;
+}
+
 void CBATTLE::draw()
 {
-    // The scene's common parts; the battlers, balloons and hint are the presentation's.
+    backlayers.draw(view.viewx - screenrect.width() / 2, view.viewy - screenrect.height() / 2);
+    if (battleseams.drawbattler) {
+        // Farther battlers first: by half the picture height plus the scene y, ties in list order.
+        std::vector<std::pair<int32_t, size_t>> order;
+        for (size_t i = 0; i < battlers.size(); ++i)
+            if (battlers[i]) {
+                int32_t h = battleseams.picheight ? battleseams.picheight(*battlers[i]) : 0;
+                int32_t y = battleseams.sceney ? battleseams.sceney(*battlers[i]) : battlers[i]->y;
+                order.emplace_back(h / 2 + y, i);
+            }
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (auto &o : order)
+            battleseams.drawbattler(*this, *battlers[o.second]);
+    }
     drawscene(nullptr);
+    drawtopdsp();
+    drawhint();
+}
+
+void CBATTLE::drawtopdsp()
+{
+    const int16_t L = gamedb.base.namedisplay[0], C = gamedb.base.namedisplay[1];
+    for (const STOPLINE &t : topdsp)
+        if (t.life != 0)
+            drawballoon(screenrect.left + screenrect.width() / 2, screenrect.top + t.y, t.name, t.life, L, C, 1);
+}
+
+void CBATTLE::drawhint()
+{
+    if (outcome || child || !actionseen)
+        return;
+    // The texts of the battle's navigation lines.
+    enum { HINT = 45, HINTENEMYONLY = 44, HINTMENU = 46, HINTAUTO = 47 };
+    SSTR hint;
+    if (!(battleflags() & BATTLENOMENU) && hintdelay == 0) {
+        appendline(hint, gamedb.systexts[enemyonly() ? HINTENEMYONLY : HINT]);
+        if (menustate == 1)
+            appendline(hint, gamedb.systexts[HINTMENU]);
+    }
+    if (!enemyonly() && (gamestate.flags.get(4) & AUTOBATTLEBIT))
+        appendline(hint, gamedb.systexts[HINTAUTO]);
+    if (!hint.notempty())
+        return;
+    TEXTWINDOWPARAMS w;
+    w.x = screenrect.left;
+    w.y = screenrect.bottom;
+    w.body = hint.c_str();
+    w.hanchor = 0;
+    w.vanchor = 3;
+    drawtextwindow(w, winstyle, 1);
 }
 
 int CBATTLE::step()
@@ -446,6 +512,8 @@ int CBATTLE::step()
         actionseen = 1;
         return 1;
     }
+    if (animating())
+        return 1;
     if (reflected) {
         runreflected();
         return 1;

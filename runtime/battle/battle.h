@@ -101,6 +101,9 @@ public:
     // Top display.
     int addtopdsp(const SNMIC &record);
     void ticktopdsp();
+    void drawtopdsp();
+    // True while a present or shown battler still plays a one-shot pose.
+    bool animating() const;
 
     // One step of the acting battler's turn (runs its states until one waits).
     void stepaction(int i);
@@ -142,6 +145,7 @@ private:
     void runqueue();
     void runreflected();
     void startendevent();
+    void drawhint();
     SEVSCENE scene();
 };
 

@@ -13,6 +13,9 @@ SBTLKOUKA::SBTLKOUKA(const SNMIC &record, const SSKILLINFO0 &definition, CBCHARA
     pairs = definition.pairs;
     costitems = definition.costitems;
     costs = definition.costs;
+    // The event of the effect and its arguments follow the action up.
+    followup = SEVREF(definition.value1, definition.value2);
+    followupargs = definition.args;
     if (battleseams.prepare)
         battleseams.prepare(*this);
     int16_t self = -1;

@@ -48,6 +48,17 @@ struct SBATTLESEAMS {
     void (*showresult)(CBATTLE &battle, CBCHARA &battler, const SDMG &result) = nullptr;
     // A visual effect of the action added to the battle's back objects.
     void (*starteffect)(CBATTLE &battle, const SBTLKOUKA &action, int mode) = nullptr;
+    // The battler's sprite: plays the action's pose kind once (false when it has no such
+    // picture); whether a one-shot pose still plays or waits to play.
+    bool (*playpose)(CBATTLE &battle, CBCHARA &battler, int16_t posekind) = nullptr;
+    bool (*posebusy)(const CBCHARA &battler) = nullptr;
+    // One animation step of a present or shown battler, and its drawing.
+    void (*tickdisplay)(CBATTLE &battle, CBCHARA &battler) = nullptr;
+    void (*drawbattler)(CBATTLE &battle, CBCHARA &battler) = nullptr;
+    // Where a battler stands on the screen: its scene y and its picture's height, which order
+    // the battlers' drawing.
+    int32_t (*sceney)(const CBCHARA &battler) = nullptr;
+    int32_t (*picheight)(const CBCHARA &battler) = nullptr;
 };
 extern SBATTLESEAMS battleseams;
 

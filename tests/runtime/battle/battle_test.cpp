@@ -442,3 +442,66 @@ TEST_F(Battle, TheAutoBattleKeyTogglesTheSwitch)
     EXPECT_TRUE(battle->playercontrolled(0));
     keystate.clear();
 }
+
+TEST_F(Battle, AFailedEscapeMarksTheResultOrShowsTheText)
+{
+    CMEMBER &m = addmember();
+    add(1);
+    int16_t flee = addskill(4);
+    battle->flags.set(1, BATTLENOESCAPE);
+    // The result is settled at the turn end: the pop-up sees its flags.
+    static uint16_t shownflags;
+    battleseams.showresult = [](CBATTLE &, CBCHARA &b, const SDMG &r) {
+        if (b.side == 0)
+            shownflags = r.dmgc.getu16(SDMG::FLAGS);
+    };
+    auto escape = [&] {
+        shownflags = 0;
+        SBTLSTATE &s = battle->state(0);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(flee), gamedb.skills.at(flee)->skill, &m);
+        s.actionstate = 3;
+        battle->acting = 0;
+        for (int k = 0; k < 3 && battle->acting >= 0 && !battle->child; ++k)
+            battle->stepaction(0);
+    };
+    escape();
+    EXPECT_EQ(shownflags & 0x01, 0x01);
+    EXPECT_EQ(battle->child, nullptr);
+    // With the text set and its switch on, a message box says it instead.
+    m.result.clear();
+    gamedb.systexts[2] = SSTR("no way out");
+    gamestate.flags.set(4, 0x4000);
+    escape();
+    EXPECT_EQ(shownflags & 0x01, 0);
+    EXPECT_NE(battle->child, nullptr);
+    EXPECT_EQ(battle->childkind, CHILD_ASK);
+    EXPECT_EQ(battle->escaped, 0);
+}
+
+TEST_F(Battle, ThePoseHoldsTheTurnAndTheName)
+{
+    static int posesteps;
+    posesteps = 3;
+    battleseams.playpose = [](CBATTLE &, CBCHARA &, int16_t) { return true; };
+    battleseams.posebusy = [](const CBCHARA &) { return posesteps > 0 && posesteps--; };
+    CBCHARA &e = add(1);
+    int16_t wait = addskill(3);
+    gamedb.skills.at(wait)->skill.sethead({-1, 5, 1, 3, 0, 1});
+    gamedb.base.namedisplay[0] = 4; // line length
+    gamedb.base.namedisplay[1] = 2; // opening length
+    SBTLSTATE &s = battle->state(0);
+    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(wait), gamedb.skills.at(wait)->skill, &e);
+    s.actionstate = 3;
+    battle->acting = 0;
+    battle->stepaction(0);
+    EXPECT_EQ(s.actionstate, 6);
+    EXPECT_EQ(battle->topdsp[0].life, 4);
+    battle->ticktopdsp();
+    battle->ticktopdsp();
+    battle->stepaction(0);
+    // About to close: held open at C + 2.
+    EXPECT_EQ(battle->topdsp[0].life, 4);
+    for (int k = 0; k < 6 && battle->acting >= 0; ++k)
+        battle->stepaction(0);
+    EXPECT_EQ(battle->acting, -1);
+}
