@@ -33,6 +33,10 @@ struct SBATTLESEAMS {
     void (*settle)(CBCHARA &battler) = nullptr;
     // A side has just been beaten: each of its battlers.
     void (*sidedefeated)(CBCHARA &battler) = nullptr;
+    // Adds to a trial result of the actor what the triggered entries of the conditions would do
+    // when its action hits the target (the target's as the one hit, then the actor's as the
+    // attacker), without queuing anything.
+    void (*simulatetriggers)(const CBCHARA &actor, const CBCHARA &target, const SBTLKOUKA &effect, SDMG &trial) = nullptr;
     // Grants experience to the current party (its members' shares, level lines into text).
     void (*grantexp)(int64_t amount, SSTR *text) = nullptr;
 

@@ -88,9 +88,81 @@ bool cdpinrange(const CBCHARA &battler, const SSKILLUSE &rule)
     return true;
 }
 
+bool simulatetriggers(const CBCHARA &actor, SDMG &trial, const CBCHARA &target, const SBTLKOUKA &effect)
+{
+    if (battleseams.simulatetriggers)
+        battleseams.simulatetriggers(actor, target, effect, trial);
+    return controlloss(effectiveconds(target)) >= 600;
+}
+
+int triggerrisk(const CBCHARA &actor, const SDMG &trial, bool flag)
+{
+    const int answer = flag ? 2 : 1;
+    for (int c = 0; c < gamedb.cdps.count(); ++c) {
+        const SCDPINFO *info = gamedb.cdps.at(c);
+        const SCONDINFO *zero = info ? condinfo(info->cdpc.get16(SCDPINFO::ZEROCOND)) : nullptr;
+        if (!zero || !(zero->condc.get32(SCONDINFO::FLAGS) & CONDKNOCKOUT))
+            continue;
+        int64_t v = actor.points.get(c);
+        bool entry = c < trial.points.count();
+        if (entry ? v + trial.points.get(c) < 1 : v <= 0)
+            return answer;
+    }
+    for (const SSRCSHORT &p : trial.conds.slots())
+        if (p.key >= 0 && p.value > 0)
+            if (const SCONDINFO *info = condinfo(p.key))
+                if (info->condc.get32(SCONDINFO::FLAGS) & (CONDKNOCKOUT | CONDOUT2))
+                    return answer;
+    return 0;
+}
+
+int targetrisk(const CBCHARA &actor, const CBCHARA &target, const SBTLKOUKA &effect)
+{
+    SDMG trial;
+    bool flag = simulatetriggers(actor, trial, target, effect);
+    return triggerrisk(actor, trial, flag);
+}
+
+int actionrisk(CBATTLE &battle, int i, const SBTLKOUKA &effect, bool controlled)
+{
+    const CBCHARA &actor = *battle.battlerat(i);
+    uint8_t f3 = controlled ? SAMESIDE : OTHERSIDES;
+    uint8_t side = (effect.targetflags() & 0x24) ? ANYSIDE : actor.side;
+    if (effect.targetflags() & 0x07) {
+        SDMG trial;
+        bool flag = false;
+        for (CBCHARA *x : battle.battlers)
+            if (x && matches(*x, side, ANYGROUP, 1, f3))
+                flag = simulatetriggers(actor, trial, *x, effect) || flag;
+        return triggerrisk(actor, trial, flag);
+    }
+    if (effect.targetflags() & 0x38) {
+        int worst = 0;
+        for (CBCHARA *x : battle.battlers)
+            if (x && matches(*x, side, ANYGROUP, 1, f3)) {
+                worst = std::max(worst, targetrisk(actor, *x, effect));
+                if (worst == 2)
+                    break;
+            }
+        return worst;
+    }
+    if (battle.battlercount() == 0)
+        return 2;
+    int best = 2;
+    for (CBCHARA *x : battle.battlers)
+        if (x && matches(*x, actor.side, ANYGROUP, 1, f3)) {
+            best = std::min(best, targetrisk(actor, *x, effect));
+            if (best == 0)
+                break;
+        }
+    return best;
+}
+
 bool foeuseful(const CBCHARA &actor, CBCHARA &target, const SBTLKOUKA &effect)
 {
     if (elementimmune(actor, target, effect))
+        return false;
+    if ((actionflags(actor) & ACTCOUNTERRISK) && targetrisk(actor, target, effect) == 2)
         return false;
     SDMG r = trial(effect, target);
     for (int c = 0; c < gamedb.cdps.count(); ++c)
@@ -180,16 +252,20 @@ bool ruleusable(CBATTLE &battle, int i, SJSKILLLIST &candidates, const SSKILLUSE
     } else {
         if ((rule.flags & RULECONTROLRISK) && anycontrolrisk(battle, actor, controlled))
             return false;
-        if (kind == 2 && !countfoes(battle, i, *effect, controlled, rule))
-            return false;
-        // The counter risks of the trial results are not weighed (no trigger simulation yet):
-        // modes 1 and 2 accept what mode 0 accepts.
+        if (kind == 2) {
+            if (!countfoes(battle, i, *effect, controlled, rule))
+                return false;
+            if (mode == 1 || mode == 2) {
+                int r = actionrisk(battle, i, *effect, controlled);
+                if (r == 2 || (mode == 2 && r != 0))
+                    return false;
+            }
+        }
         if (kind == 1 && !countallies(battle, i, *effect, controlled, rule))
             return false;
         if (kind == 7)
             return false;
     }
-    (void)mode;
     if (rule.count < 0)
         candidates.removeskill(rule.skill, 1);
     else
@@ -287,6 +363,8 @@ void choosetargets(CBATTLE &battle, int i)
         }
         B.push_back(int16_t(k));
         if (kind == 2) {
+            if ((actionflags(actor) & ACTSAFEFIRST) && targetrisk(actor, *x, a) != 0)
+                continue;
             SCOND xc = effectiveconds(*x);
             if (controlloss(xc) >= 600 || hascondflag(xc, CONDOUT2) ||
                 (!battle.enemyonly() && hascondflag(xc, CONDSKIPTURN)))

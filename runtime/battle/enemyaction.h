@@ -9,6 +9,7 @@
 class CBATTLE;
 class CBCHARA;
 class SBTLKOUKA;
+class SDMG;
 
 // Draws and starts an action for battler i (its state becomes 3), or ends its turn (state 10
 // with the no-action flag) when no rule can be used.
@@ -25,6 +26,13 @@ bool countfoes(CBATTLE &battle, int i, const SBTLKOUKA &effect, bool controlled,
 bool countallies(CBATTLE &battle, int i, const SBTLKOUKA &effect, bool controlled, const SSKILLUSE &rule);
 bool foeuseful(const CBCHARA &actor, CBCHARA &target, const SBTLKOUKA &effect);
 bool allyuseful(const CBCHARA &actor, CBCHARA &target, const SBTLKOUKA &effect);
+// Counter risks: what the triggered conditions would do to the actor when its action hits.
+// simulatetriggers adds it to a trial result and says whether the target's control level is
+// 600 or more; the risks are 0 none, 1 a knock-out, 2 a knock-out by a controlled target.
+bool simulatetriggers(const CBCHARA &actor, SDMG &trial, const CBCHARA &target, const SBTLKOUKA &effect);
+int triggerrisk(const CBCHARA &actor, const SDMG &trial, bool flag);
+int targetrisk(const CBCHARA &actor, const CBCHARA &target, const SBTLKOUKA &effect);
+int actionrisk(CBATTLE &battle, int i, const SBTLKOUKA &effect, bool controlled);
 // Whether the effect lifts a knocked-out condition.
 bool effectrevives(const SBTLKOUKA &action);
 
