@@ -547,3 +547,101 @@ TEST_F(Battle, CounterRisksKeepCarefulEnemiesAway)
     EXPECT_EQ(actionrisk(*battle, 1, attack, false), 0);
     EXPECT_TRUE(usable(2));
 }
+
+namespace {
+
+std::vector<int> hitlist;
+void recordhits(const SBTLKOUKA &a, CBCHARA &t, SDMG &, int mode)
+{
+    if (mode == 0)
+        hitlist.push_back(static_cast<CBATTLE *>(a.caster->battle)->indexof(&t));
+}
+
+} // namespace
+
+TEST_F(Battle, AreaAndRepeatedTargets)
+{
+    hitlist.clear();
+    battleseams.apply = recordhits;
+    CBCHARA &u = add(0);
+    add(1, 2);
+    add(1, 1);
+    add(1, 2).present = 0;
+    add(1, 2);
+    // Aimed at battler 4 of group 2: every present enemy of group 2 from there, wrapping round.
+    int16_t area = addskill(2, 0x01, 1);
+    SBTLSTATE &s = battle->state(0);
+    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(area), gamedb.skills.at(area)->skill, &u);
+    s.presettarget = 4;
+    s.actionstate = 3;
+    battle->acting = 0;
+    for (int k = 0; k < 5 && battle->acting >= 0; ++k)
+        battle->stepaction(0);
+    EXPECT_EQ(hitlist, (std::vector<int>{4, 1}));
+    // Three hits with flag 0x80 all land on the first chosen target.
+    hitlist.clear();
+    int16_t triple = addskill(2, 0x80, 3);
+    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(triple), gamedb.skills.at(triple)->skill, &u);
+    s.action->targets = SINDEXCOMBI{2, 1, 4};
+    s.actionstate = 5;
+    battle->acting = 0;
+    for (int k = 0; k < 5 && battle->acting >= 0; ++k)
+        battle->stepaction(0);
+    EXPECT_EQ(hitlist, (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(s.lasttarget, 2);
+}
+
+TEST_F(Battle, FollowingAnAllyAndControlledTargets)
+{
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
+    for (int i = 0; i < 3; ++i)
+        add(0).points.set(2, 10);
+    add(1);
+    CBCHARA &e = add(1);
+    int16_t hit = addskill(2);
+    // "conc" with a keep chance of 100: the first able battler of its own side from index 1 on
+    // (battler 3, before the actor itself) gives its last target.
+    e.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, ACTFOLLOW);
+    e.bchc.set16(SBCHLOAD_C::PATTERNVALUE, 100);
+    battle->state(3).lasttarget = 2;
+    battle->state(4).lasttarget = 1;
+    SBTLSTATE &s = battle->state(4);
+    for (int k = 0; k < 10; ++k) {
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+        choosetargets(*battle, 4);
+        ASSERT_EQ(s.actionstate, 5);
+        EXPECT_EQ(s.action->targets[0], 2);
+    }
+    // Under full control loss the enemy turns on its own side.
+    cond(3).condc.set16(SCONDINFO::CONTROLLOSS, 600);
+    e.conds.set(3, 1);
+    e.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, 0);
+    battle->battlerat(3)->points.set(2, 10);
+    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+    choosetargets(*battle, 4);
+    int16_t t = s.action->targets[0];
+    EXPECT_TRUE(t == 3 || t == 4) << t;
+}
+
+TEST_F(Battle, AReflectedActionComesBackOnItsUser)
+{
+    hitlist.clear();
+    battleseams.apply = recordhits;
+    CBCHARA &u = add(0);
+    CBCHARA &r = add(1);
+    int16_t hit = addskill(2);
+    battle->state(0).action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &u);
+    // The rules repeat the action of battler 0 that hit battler 1.
+    static_cast<SBATTLERSET &>(*battle).queuerepeat(u, r);
+    ASSERT_NE(battle->reflected, nullptr);
+    EXPECT_EQ(battle->reflected->targets, SINDEXCOMBI{0});
+    EXPECT_EQ(battle->reflected->sources, SINDEXCOMBI{1});
+    battle->state(0).action.reset();
+    battle->step();
+    EXPECT_EQ(battle->reflected, nullptr);
+    EXPECT_EQ(battle->acting, 0);
+    EXPECT_EQ(battle->state(0).extra, 1);
+    for (int k = 0; k < 5 && battle->acting >= 0; ++k)
+        battle->stepaction(0);
+    EXPECT_EQ(hitlist, std::vector<int>{0});
+}
