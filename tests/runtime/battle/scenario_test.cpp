@@ -298,3 +298,44 @@ TEST_F(BattleScenario, TwoAgainstTwoRepeatsItselfTurnForTurn)
     EXPECT_EQ(traces[0], traces[1]);
     EXPECT_EQ(draws[0], draws[1]);
 }
+
+TEST_F(BattleScenario, TheBattleIsBuiltFromItsGroup)
+{
+    setrandseed(9);
+    std::unique_ptr<CBATTLE> battle = start(0, 0, 2);
+    // Both members of the table take places; only the formation's hero is present.
+    ASSERT_EQ(battle->battlercount(), 4);
+    EXPECT_EQ(battle->battlerat(0), ::members.at(0));
+    EXPECT_EQ(battle->battlerat(0)->present, 1);
+    EXPECT_EQ(battle->battlerat(1)->present, 0);
+    EXPECT_EQ(battle->state(0).shown, 1);
+    for (int i : {2, 3}) {
+        const CBCHARA &e = *battle->battlerat(i);
+        EXPECT_EQ(e.side, 1);
+        EXPECT_EQ(e.present, 1);
+        EXPECT_EQ(battle->state(i).sourceid, 0); // the demo's slime
+        EXPECT_EQ(e.points.get(hitpoints), 20);
+        EXPECT_GE(e.standpos, 0);
+    }
+    EXPECT_EQ(battle->battlerat(2)->x, 200);
+    EXPECT_EQ(battle->battlerat(3)->y, 260);
+    // A surprise: the party's gauges start a full turn behind.
+    EXPECT_LT(CBATTLE::gaugeof(*battle->battlerat(0)), 0);
+    EXPECT_GE(CBATTLE::gaugeof(*battle->battlerat(2)), 0);
+    EXPECT_EQ(battle->hintdelay, 10);
+    EXPECT_EQ(::members.at(0)->battle, battle.get());
+}
+
+TEST_F(BattleScenario, EnemyOnlyBattlesHaveASidePerEnemy)
+{
+    setrandseed(9);
+    std::unique_ptr<CBATTLE> battle = start(0, BATTLEENEMYONLY);
+    ASSERT_EQ(battle->battlercount(), 4);
+    EXPECT_EQ(battle->battlerat(0)->present, 0);
+    EXPECT_EQ(battle->battlerat(2)->side, 1);
+    EXPECT_EQ(battle->battlerat(3)->side, 2);
+    EXPECT_EQ(battle->hintdelay, 0);
+    // The slimes fight each other until one is left.
+    run(*battle);
+    EXPECT_EQ(battle->outcome, 4);
+}
