@@ -12,6 +12,7 @@
 #include "core/data/sections.h"
 #include "runtime/battle/battleseams.h"
 #include "runtime/battle/gauge.h"
+#include "runtime/dialogs/selectbox.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/screengeometry.h"
@@ -617,6 +618,21 @@ void CBATTLE::rungauge()
         acting = int16_t(next);
         states[size_t(next)].actionstate = 0;
     }
+}
+
+std::unique_ptr<CESSENCE> openbattlemenu(CBATTLE &battle)
+{
+    if (battle.child)
+        return nullptr;
+    // The game-database texts of the two entries; the enemy-only battle has its own.
+    const int first = battle.enemyonly() ? 41 : 39;
+    SSTR lines = SSTR(gamedb.systexts[first].c_str()) + "\n" + gamedb.systexts[first + 1].c_str();
+    SSELECTOPTS o;
+    o.anchorx = screenrect.left + screenrect.width() / 2 - 80;
+    o.anchory = screenrect.top + screenrect.height() / 2 - 16;
+    o.style = &battle.winstyle;
+    o.clearonrebuild = 0;
+    return std::make_unique<CSELECTBOX>(&battle, battle.field, &battle, lines.c_str(), 2, o);
 }
 
 CBATTLE *startbattle(CESSENCE *owner, CFIELD *field, const SBTLPARAM &param)

@@ -158,6 +158,10 @@ extern int16_t battlephase;
 struct SREWARD;
 void battlerewards(SSTR *text, int kind, const CBATTLE &battle, int escapeinfo, SREWARD *granted = nullptr);
 
+// The battle menu: a select box of two entries (end the battle, go on) at the screen's centre,
+// in the battle's window style; null while the battle has a child.
+std::unique_ptr<CESSENCE> openbattlemenu(CBATTLE &battle);
+
 // Starts a battle as the field's child; the battle task.
 CBATTLE *startbattle(CESSENCE *owner, CFIELD *field, const SBTLPARAM &param);
 // Puts the battle's entries into the event layer's scene table.

@@ -80,6 +80,7 @@ SBATTLESEAMS defaultbattleseams()
     s.settle = settleplain;
     s.sidedefeated = nodefeat;
     s.grantexp = grantexpplain;
+    s.battlemenu = openbattlemenu;
     return s;
 }
 

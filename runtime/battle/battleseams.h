@@ -68,5 +68,7 @@ extern SBATTLESEAMS battleseams;
 
 // The defaults: no effect preparation, an effect that changes nothing, every action allowed,
 // costs paid from the cost equations, enemies filled from their records at full points,
-// results applied by the point-value rules, experience added to the formation's members.
+// results applied by the point-value rules, experience added to the formation's members, the
+// battle menu's select box; no command dialog or target selection (the battlers' own rules
+// choose), nothing shown.
 SBATTLESEAMS defaultbattleseams();

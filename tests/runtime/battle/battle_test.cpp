@@ -645,3 +645,32 @@ TEST_F(Battle, AReflectedActionComesBackOnItsUser)
         battle->stepaction(0);
     EXPECT_EQ(hitlist, std::vector<int>{0});
 }
+
+TEST_F(Battle, TheBattleMenuIsASelectBoxOfTwoEntries)
+{
+    addmember();
+    add(1);
+    gamedb.systexts[39] = SSTR("Give up");
+    gamedb.systexts[40] = SSTR("Fight on");
+    SRECT saved = screenrect;
+    screenrect = SRECT{0, 0, 640, 480};
+    battle->actionseen = 1;
+    keystate.clear();
+    keystate[KEY_EXTRA5] = 0x80;
+    battle->tick();
+    ASSERT_NE(battle->child, nullptr);
+    EXPECT_EQ(battle->childkind, CHILD_PARTYCOMMAND);
+    // Decide on the first entry, pressing again until the box has opened and closed.
+    for (int k = 0; k < 60 && battle->outcome == 0; ++k) {
+        keystate.clear();
+        if (k % 2) {
+            keystate[KEY_DECIDE] = 0x80;
+            keystate[KEY_FIRE] = 1;
+            keystate[KEY_FIRSTPRESS] = 1;
+        }
+        battle->tick();
+    }
+    keystate.clear();
+    screenrect = saved;
+    EXPECT_EQ(battle->outcome, 2);
+}
