@@ -439,6 +439,16 @@ bool CBATTLE::animating() const
     return false;
 }
 
+bool CBATTLE::downpending() const
+{
+    if (!battleseams.downbusy)
+        return false;
+    for (size_t i = 0; i < battlers.size(); ++i)
+        if (battlers[i] && (battlers[i]->present || states[i].shown) && battleseams.downbusy(*battlers[i]))
+            return true;
+    return false;
+}
+
 void CBATTLE::draw()
 {
     backlayers.draw(view.viewx - screenrect.width() / 2, view.viewy - screenrect.height() / 2);

@@ -104,6 +104,8 @@ public:
     void drawtopdsp();
     // True while a present or shown battler still plays a one-shot pose.
     bool animating() const;
+    // True while a present or shown battler's down motion runs.
+    bool downpending() const;
 
     // One step of the acting battler's turn (runs its states until one waits).
     void stepaction(int i);

@@ -56,6 +56,8 @@ struct SBATTLESEAMS {
     // picture); whether a one-shot pose still plays or waits to play.
     bool (*playpose)(CBATTLE &battle, CBCHARA &battler, int16_t posekind) = nullptr;
     bool (*posebusy)(const CBCHARA &battler) = nullptr;
+    // Whether the battler's down motion still runs.
+    bool (*downbusy)(const CBCHARA &battler) = nullptr;
     // One animation step of a present or shown battler, and its drawing.
     void (*tickdisplay)(CBATTLE &battle, CBCHARA &battler) = nullptr;
     void (*drawbattler)(CBATTLE &battle, CBCHARA &battler) = nullptr;

@@ -674,3 +674,25 @@ TEST_F(Battle, TheBattleMenuIsASelectBoxOfTwoEntries)
     screenrect = saved;
     EXPECT_EQ(battle->outcome, 2);
 }
+
+TEST_F(Battle, WaitingForPosesAndDownMotions)
+{
+    CBCHARA &a = add(0);
+    CBCHARA &b = add(1);
+    EXPECT_FALSE(battle->animating());
+    EXPECT_FALSE(battle->downpending());
+    static const CBCHARA *busy;
+    busy = &b;
+    battleseams.posebusy = [](const CBCHARA &x) { return &x == busy; };
+    battleseams.downbusy = [](const CBCHARA &x) { return &x == busy; };
+    EXPECT_TRUE(battle->animating());
+    EXPECT_TRUE(battle->downpending());
+    // Nobody acts while a pose plays.
+    battle->step();
+    EXPECT_EQ(battle->acting, -1);
+    // Absent and not shown: it no longer counts.
+    b.present = 0;
+    EXPECT_FALSE(battle->animating());
+    EXPECT_FALSE(battle->downpending());
+    (void)a;
+}
