@@ -4,6 +4,7 @@
 #include "core/data/partyrecords.h"
 #include "runtime/battle/enemyaction.h"
 #include "runtime/battle/gauge.h"
+#include "runtime/events/evrunner.h"
 #include "runtime/events/evworld.h"
 #include "runtime/host/keys.h"
 #include "runtime/rules/conditions.h"
@@ -695,4 +696,21 @@ TEST_F(Battle, WaitingForPosesAndDownMotions)
     EXPECT_FALSE(battle->animating());
     EXPECT_FALSE(battle->downpending());
     (void)a;
+}
+
+TEST_F(Battle, ARuleDrawingADialogEventRunsItOnTheBattleAndEndsTheTurn)
+{
+    gamedb.base.turncdp = 0;
+    CBCHARA &e = add(1);
+    int16_t talk = addskill(6);
+    gamedb.skills.at(talk)->skill.value1 = 0;
+    gamedb.skills.at(talk)->skill.value2 = 3;
+    e.current.skilluse.add(rule(talk));
+    battle->acting = 0;
+    for (int k = 0; k < 5 && battle->acting >= 0; ++k)
+        battle->stepaction(0);
+    EXPECT_EQ(battle->acting, -1);
+    EXPECT_EQ(e.points.get(0), 1);
+    ASSERT_NE(battle->evchain, nullptr);
+    EXPECT_EQ(battle->evchain->caller.member, 0);
 }
