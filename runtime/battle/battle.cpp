@@ -27,6 +27,8 @@ namespace {
 
 // The strike byte of the parameter block: 1 the party strikes first, 2 surprise.
 constexpr size_t STRIKEBYTE = 20;
+// The system message that names a repeated action.
+constexpr int REPEATNAME = 44;
 // The height of a line of text in the top display.
 constexpr int LINEHEIGHT = 16;
 
@@ -213,11 +215,11 @@ void CBATTLE::queuerepeat(CBCHARA &caster, CBCHARA &target)
 {
     int at = indexof(&target);
     int from = indexof(&caster);
-    SBTLSTATE *s = at >= 0 ? &states[size_t(at)] : nullptr;
-    (void)s;
     if (from < 0 || at < 0 || !states[size_t(from)].action)
         return;
     if (!reflected) {
+        // A copy of the action under the repeat's own name, without pose, cost or caster, that
+        // triggers nothing further, aimed back at its user once.
         reflected = std::make_unique<SBTLKOUKA>(*states[size_t(from)].action);
         reflected->caster = nullptr;
         reflected->targets = SINDEXCOMBI{int16_t(from)};
@@ -225,11 +227,23 @@ void CBATTLE::queuerepeat(CBCHARA &caster, CBCHARA &target)
         reflected->k0c.set16(SKOUKA0_C::FLAGS, reflected->effectflags() | EFFECTNOCOUNTER);
         reflected->costitems.clear();
         reflected->costs.entries.clear();
+        SKOUKA1::HEAD h = reflected->head();
+        const SNMIC *name = getsysmsg(REPEATNAME);
+        reflected->names = name ? name->names : SSTRARRAY();
+        reflected->icon = name ? name->icon : int16_t(-1);
+        h.last = reflected->getname().notempty() ? 1 : 0;
+        h.action = -2;
+        h.targets = 0;
+        h.count = 1;
+        reflected->sethead(h);
         return;
     }
-    if (reflected->targets.count() < 127) {
+    SKOUKA1::HEAD h = reflected->head();
+    if (h.count < 127) {
         reflected->targets.add(int16_t(from));
         reflected->sources.add(int16_t(at));
+        ++h.count;
+        reflected->sethead(h);
     }
 }
 
@@ -571,7 +585,6 @@ void CBATTLE::runreflected()
     acting = int16_t(i);
     s.actionstate = 3;
     s.action = std::make_unique<SBTLKOUKA>(*pending);
-    s.action->caster = b;
     s.presettarget = int16_t(i);
     s.extra = 1;
 }

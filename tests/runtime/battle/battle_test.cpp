@@ -555,7 +555,8 @@ std::vector<int> hitlist;
 void recordhits(const SBTLKOUKA &a, CBCHARA &t, SDMG &, int mode)
 {
     if (mode == 0)
-        hitlist.push_back(static_cast<CBATTLE *>(a.caster->battle)->indexof(&t));
+        hitlist.push_back(static_cast<CBATTLE *>(t.battle)->indexof(&t));
+    (void)a;
 }
 
 } // namespace
@@ -637,6 +638,13 @@ TEST_F(Battle, AReflectedActionComesBackOnItsUser)
     ASSERT_NE(battle->reflected, nullptr);
     EXPECT_EQ(battle->reflected->targets, SINDEXCOMBI{0});
     EXPECT_EQ(battle->reflected->sources, SINDEXCOMBI{1});
+    EXPECT_EQ(battle->reflected->caster, nullptr);
+    EXPECT_EQ(battle->reflected->targetcount(), 1);
+    EXPECT_EQ(battle->reflected->posekind(), -2);
+    // A second repeat adds a hit.
+    static_cast<SBATTLERSET &>(*battle).queuerepeat(u, r);
+    EXPECT_EQ(battle->reflected->targets, (SINDEXCOMBI{0, 0}));
+    EXPECT_EQ(battle->reflected->targetcount(), 2);
     battle->state(0).action.reset();
     battle->step();
     EXPECT_EQ(battle->reflected, nullptr);
@@ -644,7 +652,7 @@ TEST_F(Battle, AReflectedActionComesBackOnItsUser)
     EXPECT_EQ(battle->state(0).extra, 1);
     for (int k = 0; k < 5 && battle->acting >= 0; ++k)
         battle->stepaction(0);
-    EXPECT_EQ(hitlist, std::vector<int>{0});
+    EXPECT_EQ(hitlist, (std::vector<int>{0, 0}));
 }
 
 TEST_F(Battle, TheBattleMenuIsASelectBoxOfTwoEntries)
