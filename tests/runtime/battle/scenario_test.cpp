@@ -2,6 +2,7 @@
 // with a lone test enemy and its group added, and the hero's stats set for the fight.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "converter/members.h"
@@ -19,6 +20,7 @@
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/pointvalues.h"
 #include "tests/support/files.h"
+#include "tests/support/goldenframe.h"
 #include "tests/support/fixturegame.h"
 
 namespace {
@@ -297,6 +299,113 @@ TEST_F(BattleScenario, TwoAgainstTwoRepeatsItselfTurnForTurn)
     EXPECT_GE(traces[0].size(), 2u);
     EXPECT_EQ(traces[0], traces[1]);
     EXPECT_EQ(draws[0], draws[1]);
+}
+
+namespace {
+
+// The trace of a battle: per turn the acting battler, its skill and targets, then each result
+// shown (battler, hit point change, flags, hits of tries, success level, counter marks), then
+// every battler's hit points and conditions after the turn.
+std::vector<std::string> *trace = nullptr;
+int headerfor = -1; // the acting battler whose line the trace has
+
+int skillof(const SBTLKOUKA &a)
+{
+    for (int i = 0; i < gamedb.skills.count(); ++i)
+        if (gamedb.skills.at(i)->getname() == a.getname())
+            return i;
+    return -1;
+}
+
+void traceresult(CBATTLE &battle, CBCHARA &b, const SDMG &r)
+{
+    if (!trace)
+        return;
+    if (battle.acting >= 0 && battle.acting != headerfor) {
+        headerfor = battle.acting;
+        std::string line = "actor " + std::to_string(battle.acting);
+        if (const SBTLKOUKA *a = battle.state(battle.acting).action.get()) {
+            line += " skill " + std::to_string(skillof(*a)) + " ->";
+            for (int16_t t : a->targets.ids())
+                line += " " + std::to_string(t);
+        }
+        trace->push_back(line);
+    }
+    trace->push_back("  b" + std::to_string(battle.indexof(&b)) + " d" + std::to_string(r.points.get(hitpoints)) +
+                     " f" + std::to_string(r.dmgc.getu16(SDMG::FLAGS)) + " h" + std::to_string(r.dmgc.get16(SDMG::HITS)) +
+                     "/" + std::to_string(r.dmgc.get16(SDMG::TRIES)) + " L" + std::to_string(r.dmgc.get8(SDMG::SUCCESSLEVEL)) +
+                     " c" + std::to_string(r.dmgc.getu8(SDMG::COUNTERMARKS)));
+}
+
+std::string afterturn(const CBATTLE &battle)
+{
+    std::string line = "  hp";
+    for (int i = 0; i < battle.battlercount(); ++i) {
+        const CBCHARA &b = *battle.battlerat(i);
+        if (b.side != 0 || b.present) {
+            line += " " + std::to_string(b.points.get(hitpoints));
+            for (const SSRCSHORT &c : b.conds.slots())
+                if (c.value > 0)
+                    line += "+c" + std::to_string(c.key);
+        }
+    }
+    return line;
+}
+
+std::string goldenpath() { return std::string(OMRA_SOURCE_DIR) + "/tests/runtime/battle/golden/twoagainsttwo.txt"; }
+
+} // namespace
+
+TEST_F(BattleScenario, TwoAgainstTwoFollowsItsTrace)
+{
+    std::vector<std::string> traces[2];
+    uint64_t draws[2] = {};
+    battleseams.showresult = traceresult;
+    for (int run = 0; run < 2; ++run) {
+        prepare();
+        battleseams.showresult = traceresult;
+        trace = &traces[run];
+        headerfor = -1;
+        // The mage joins the hero.
+        parties.at(0)->formation[1].member = 1;
+        CMEMBER &mage = *::members.at(1);
+        mage.points.set(hitpoints, cdpmax(mage, hitpoints));
+        mage.current.skilluse = ::members.at(0)->current.skilluse;
+        setrandseed(4242);
+        uint64_t before = randdrawcount();
+        std::unique_ptr<CBATTLE> battle = start(0);
+        ASSERT_EQ(battle->battlercount(), 4);
+        int16_t wasacting = -1;
+        for (int k = 0; k < 20000 && battle->outcome == 0; ++k) {
+            battle->tick();
+            if (wasacting >= 0 && battle->acting < 0) {
+                if (headerfor != wasacting)
+                    trace->push_back("actor " + std::to_string(wasacting) + " (nothing shown)");
+                trace->push_back(afterturn(*battle));
+                headerfor = -1;
+            }
+            wasacting = battle->acting;
+            for (int i = 0; i < battle->battlercount(); ++i) {
+                const CBCHARA &b = *battle->battlerat(i);
+                int32_t hp = b.points.get(hitpoints);
+                ASSERT_GE(hp, 0);
+                ASSERT_LE(hp, cdpmax(b, hitpoints));
+            }
+        }
+        trace->push_back("outcome " + std::to_string(battle->outcome));
+        draws[run] = randdrawcount() - before;
+        trace = nullptr;
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_EQ(draws[0], draws[1]);
+    std::string text;
+    for (const std::string &l : traces[0])
+        text += l + "\n";
+    if (writinggolden()) {
+        std::filesystem::create_directories(std::filesystem::path(goldenpath()).parent_path());
+        writefile(goldenpath(), text);
+    }
+    EXPECT_EQ(text, readfile(goldenpath())) << "OMRA_WRITE_GOLDEN=1 writes the trace anew";
 }
 
 TEST_F(BattleScenario, TheBattleIsBuiltFromItsGroup)
