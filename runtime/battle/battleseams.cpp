@@ -6,6 +6,7 @@
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/equation.h"
 #include "runtime/rules/pointvalues.h"
+#include "runtime/rules/recalc.h"
 
 namespace {
 
@@ -31,11 +32,8 @@ void setenemyplain(CBCHARA &battler, int16_t id, int16_t parameter)
     (void)parameter;
     SBCHLOAD record(id);
     battler.copyrecord(record);
-    battler.current = battler.stats;
-    battler.conds.clear();
-    battler.points.clear();
-    for (int c = 0; c < gamedb.cdps.count(); ++c)
-        battler.points.set(c, cdpmax(battler, int16_t(c)));
+    recalc(battler);
+    recoverall(battler);
     battler.points2 = battler.points;
     battler.side = 1;
 }
@@ -56,16 +54,6 @@ void settleplain(CBCHARA &battler)
 
 void nodefeat(CBCHARA &) {}
 
-void grantexpplain(int64_t amount, SSTR *)
-{
-    SPARTY *party = currentpartyrecord();
-    if (!party)
-        return;
-    for (int s = 0; s < party->formation.count(); ++s)
-        if (CMEMBER *m = members.at(party->formation[s].member))
-            m->memc.set64(SMEMVARIA_C::EXP, m->memc.get64(SMEMVARIA_C::EXP) + amount);
-}
-
 } // namespace
 
 SBATTLESEAMS defaultbattleseams()
@@ -79,7 +67,6 @@ SBATTLESEAMS defaultbattleseams()
     s.setenemy = setenemyplain;
     s.settle = settleplain;
     s.sidedefeated = nodefeat;
-    s.grantexp = grantexpplain;
     s.battlemenu = openbattlemenu;
     return s;
 }

@@ -37,8 +37,6 @@ struct SBATTLESEAMS {
     // when its action hits the target (the target's as the one hit, then the actor's as the
     // attacker), without queuing anything.
     void (*simulatetriggers)(const CBCHARA &actor, const CBCHARA &target, const SBTLKOUKA &effect, SDMG &trial) = nullptr;
-    // Grants experience to the current party (its members' shares, level lines into text).
-    void (*grantexp)(int64_t amount, SSTR *text) = nullptr;
 
     // Presentation. The command dialog for a battler under player control, and the target
     // selection: each a task that the battle attaches as its child (null: none, the battle
@@ -69,8 +67,7 @@ struct SBATTLESEAMS {
 extern SBATTLESEAMS battleseams;
 
 // The defaults: no effect preparation, an effect that changes nothing, every action allowed,
-// costs paid from the cost equations, enemies filled from their records at full points,
-// results applied by the point-value rules, experience added to the formation's members, the
-// battle menu's select box; no command dialog or target selection (the battlers' own rules
+// costs paid from the cost equations, enemies filled from their records and recovered,
+// results applied by the point-value rules, the battle menu's select box; no command dialog or target selection (the battlers' own rules
 // choose), nothing shown.
 SBATTLESEAMS defaultbattleseams();

@@ -74,8 +74,8 @@ void battlerewards(SSTR *text, int kind, const CBATTLE &battle, int escapeinfo, 
     }
     if (granted)
         *granted = reward;
-    if (reward.exp > 0 && battleseams.grantexp)
-        battleseams.grantexp(reward.exp, text);
+    // The party takes it all: the experience shared and gained with its level lines, then the
+    // money and the items.
     if (party)
-        rewardgoods(*party, reward.money, reward.items, text);
+        partyreward(*party, text, reward, -2);
 }

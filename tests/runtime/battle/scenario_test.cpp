@@ -228,6 +228,8 @@ TEST_F(BattleScenario, TheHeroBeatsALoneSlimeWhateverTheSeed)
         EXPECT_EQ(granted.exp, 100);
         EXPECT_EQ(granted.money, 30);
         EXPECT_EQ(hero.memc.get64(SMEMVARIA_C::EXP), 110) << seed;
+        // The party's reward lines.
+        EXPECT_TRUE(text.notempty()) << seed;
         SPARTY &party = *parties.at(0);
         const int herb = findrecord(gamedb.items, "薬草");
         ASSERT_GE(herb, 0);
