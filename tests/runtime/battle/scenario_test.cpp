@@ -89,8 +89,8 @@ protected:
         for (int s = 1; s < party.formation.count(); ++s)
             party.formation[s].member = -1;
         party.bag.clear();
-        // The member table as the data file holds it; the stand-in for the stat recalculation
-        // takes each member's own stat block.
+        // The member table as the data file holds it, each member fighting with its own stat
+        // block (no jobs or equipment), so the stats are those of its line.
         SBUFFER section;
         loadsection(&section, SECTION_MEMBERS, -1);
         SMEMBERDEFS defs;
