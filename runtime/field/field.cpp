@@ -8,6 +8,7 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/sections.h"
+#include "runtime/battle/battle.h"
 #include "runtime/field/charawalk.h"
 #include "runtime/field/fieldworld.h"
 #include "runtime/host/eventchain.h"
@@ -204,8 +205,13 @@ void CFIELD::posttick()
             if (CFCHARA *carrier = chara(p->chara.carrier))
                 take(carrier->chara.music);
         }
-    if (child && childkind == CHILD_BATTLE)
-        music = mapinfo.settings.music[1];
+    if (child && childkind == CHILD_BATTLE) {
+        // The battle plays its own music, taken like the player's.
+        if (const CBATTLE *battle = dynamic_cast<const CBATTLE *>(child.get()))
+            take(battle->music[0]);
+        else
+            music = mapinfo.settings.music[1];
+    }
     take(musicfield);
     take(musicoverride);
     if (!isdone())

@@ -6,6 +6,7 @@
 #include "runtime/events/evworld.h"
 #include "runtime/field/fieldworld.h"
 #include "runtime/host/eventchain.h"
+#include "runtime/battle/battle.h"
 #include "runtime/host/music.h"
 
 namespace {
@@ -253,4 +254,22 @@ TEST_F(FieldTaskTest, EventsReadTheFieldThroughTheWorldTable)
     EXPECT_EQ(evworld.charamap(field.get(), 7), -6);
     evworld.setblink(&chara(p), nullptr, 0);
     EXPECT_EQ(chara(p).chara.phasespeed, 0);
+}
+
+TEST_F(FieldTaskTest, ABattleChildPlaysItsOwnMusic)
+{
+    field->mapinfo.settings.music[0] = SMUSICSET{5, 0};
+    SBTLPARAM param;
+    param.block.set16(SBTLPARAM_C::GROUP, -1);
+    param.backlayers = SINDEXCOMBI{};
+    param.frontlayers = SINDEXCOMBI{};
+    CBATTLE *battle = field->attachchild(std::make_unique<CBATTLE>(field.get(), field.get(), param), CHILD_BATTLE);
+    battle->music[0] = SMUSICSET{12, 0};
+    field->posttick();
+    EXPECT_EQ(musicplayer.requested, 12);
+    // No music of its own (-2) leaves the field's.
+    battle->music[0] = SMUSICSET{-2, 0};
+    field->posttick();
+    EXPECT_EQ(musicplayer.requested, 5);
+    field->deletechildren();
 }

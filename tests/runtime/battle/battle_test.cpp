@@ -1,0 +1,724 @@
+#include <gtest/gtest.h>
+
+#include "core/base/numeric.h"
+#include "core/data/partyrecords.h"
+#include "runtime/battle/enemyaction.h"
+#include "runtime/battle/gauge.h"
+#include "runtime/events/evrunner.h"
+#include "runtime/events/evworld.h"
+#include "runtime/host/keys.h"
+#include "runtime/rules/conditions.h"
+#include "runtime/rules/pointvalues.h"
+#include "battlefixture.h"
+
+namespace {
+
+class Battle : public BATTLEGAME {
+protected:
+    // Steps the acting battler's turn until it hands the battle back (at most a few steps).
+    void runturn(int i)
+    {
+        battle->acting = int16_t(i);
+        for (int k = 0; k < 20 && battle->acting >= 0; ++k)
+            battle->stepaction(i);
+        EXPECT_EQ(battle->acting, -1);
+    }
+};
+
+} // namespace
+
+TEST_F(Battle, FindMatchingSearchesRoundTheListOnce)
+{
+    add(0);
+    add(1);
+    add(1);
+    add(0);
+    struct { int start, direction; uint8_t filter; int found; } cases[] = {
+        {3, 1, SAMESIDE, 0},    // forward from start + 1 wraps to the front
+        {3, 0, SAMESIDE, 3},    // any other direction starts at start itself
+        {0, -1, SAMESIDE, 3},   // backward from start - 1 wraps to the back
+        {-5, 0, SAMESIDE, 0},   // a negative start counts as 0
+        {0, 1, OTHERSIDES, 1},
+        {2, -1, OTHERSIDES, 1},
+        {1, 1, OTHERSIDES, 2},
+        {2, 1, OTHERSIDES, 1},  // past the end, round to index 1
+    };
+    for (auto c : cases)
+        EXPECT_EQ(battle->findmatching(c.start, c.direction, 0, ANYGROUP, 1, c.filter), c.found)
+            << c.start << " " << c.direction;
+    EXPECT_EQ(battle->findmatching(0, 1, 1, ANYGROUP, 1, OTHERSIDES), 3);
+    EXPECT_EQ(battle->countmatching(0, ANYGROUP, 1, SAMESIDE), 2);
+    // The start itself comes last when it is the only match.
+    battle->battlers[3]->present = 0;
+    EXPECT_EQ(battle->findmatching(0, 1, 1, ANYGROUP, 1, OTHERSIDES), 0);
+    EXPECT_EQ(battle->findmatching(0, -1, 1, ANYGROUP, 1, OTHERSIDES), 0);
+    battle->battlers[3]->present = 1;
+    EXPECT_EQ(battle->countmatching(0, ANYGROUP, 1, OTHERSIDES), 2);
+    battle->battlers[1]->present = 0;
+    EXPECT_EQ(battle->countmatching(0, ANYGROUP, 1, OTHERSIDES), 1);
+}
+
+TEST_F(Battle, FindMatchingOnAnEmptyBattle)
+{
+    EXPECT_EQ(battle->findmatching(0, 1, 0, ANYGROUP, 1, SAMESIDE), -1);
+    EXPECT_EQ(battle->countmatching(0, ANYGROUP, 1, SAMESIDE), 0);
+    EXPECT_EQ(battle->soleenemy(), nullptr);
+}
+
+TEST_F(Battle, RuleTestsTurnsAloneOrGroupAndBlocks)
+{
+    gamedb.base.turncdp = 0;
+    CBCHARA &e = add(1);
+    int16_t a = addskill(0), b = addskill(0);
+    auto usable = [&](const SSKILLUSE &r) {
+        SJSKILLLIST c;
+        int P = 0;
+        return ruleusable(*battle, 0, c, r, P, false, 0);
+    };
+    // "turn" 3 with offset 1: turn counters 1, 4, 7.
+    SSKILLUSE periodic = rule(a);
+    periodic.turn1 = 3;
+    periodic.turn2 = 1;
+    for (int t = 0; t < 8; ++t) {
+        e.points.set(0, t);
+        EXPECT_EQ(usable(periodic), t % 3 == 1) << t;
+    }
+    e.points.set(0, 0);
+    SSKILLUSE never = rule(a);
+    never.turn1 = 0;
+    EXPECT_FALSE(usable(never));
+    SSKILLUSE late = rule(a);
+    late.turnrange1 = 2;
+    EXPECT_FALSE(usable(late));
+    SSKILLUSE rare = rule(a);
+    rare.frequency = 0;
+    EXPECT_FALSE(usable(rare));
+
+    // Alone the rule needs "alone"; with an able ally, "group".
+    SSKILLUSE alone = rule(a), group = rule(a);
+    alone.flags = RULEALONE;
+    group.flags = RULEGROUP;
+    EXPECT_TRUE(usable(alone));
+    EXPECT_FALSE(usable(group));
+    add(1);
+    EXPECT_FALSE(usable(alone));
+    EXPECT_TRUE(usable(group));
+
+    // A negative count removes the first earlier candidate of its skill; a later rule of the
+    // skill is appended again.
+    SJSKILLLIST c;
+    int P = 0;
+    SSKILLUSE block = rule(a);
+    block.count = -1;
+    ruleusable(*battle, 0, c, rule(a), P, false, 0);
+    ruleusable(*battle, 0, c, rule(b), P, false, 0);
+    ruleusable(*battle, 0, c, block, P, false, 0);
+    ASSERT_EQ(c.count(), 1);
+    EXPECT_EQ(c[0].skill, b);
+    ruleusable(*battle, 0, c, rule(a), P, false, 0);
+    EXPECT_EQ(c.count(), 2);
+}
+
+TEST_F(Battle, PriorityReachKeepsLowerRulesInTheDraw)
+{
+    CBCHARA &e = add(1);
+    int16_t high = addskill(0), low = addskill(0);
+    gamedb.skills.at(high)->skill.sethead({high, 0, 0, 0, 0, 1});
+    gamedb.skills.at(low)->skill.sethead({low, 0, 0, 0, 0, 1});
+    SSKILLUSE a = rule(high), b = rule(low);
+    a.priority1 = 5;
+    b.priority1 = 3;
+    b.frequency = 250;
+    for (uint8_t reach : {uint8_t(2), uint8_t(1)}) {
+        b.priority2 = reach;
+        e.current.skilluse.clear();
+        e.current.skilluse.add(a);
+        e.current.skilluse.add(b);
+        int lowchosen = 0;
+        for (int k = 0; k < 20; ++k) {
+            battle->state(0).actionstate = 1;
+            choosecommand(*battle, 0);
+            ASSERT_EQ(battle->state(0).actionstate, 3);
+            lowchosen += battle->state(0).action->visual() == low;
+        }
+        // 3 + 2 >= 5 keeps the low rule (and its weight wins nearly every draw); 3 + 1 drops it.
+        if (reach == 2)
+            EXPECT_GT(lowchosen, 15);
+        else
+            EXPECT_EQ(lowchosen, 0);
+    }
+}
+
+TEST_F(Battle, ARuleWhoseSkillNeverStartsEndsTheTurn)
+{
+    gamedb.base.turncdp = 0;
+    CBCHARA &e = add(1);
+    e.current.skilluse.add(rule(addskill(0)));
+    battleseams.startskill = [](CBCHARA &, const SSKILLINFO &, int mode) { return mode == 0; };
+    runturn(0);
+    // The turn still counts.
+    EXPECT_EQ(e.points.get(0), 1);
+}
+
+TEST_F(Battle, ABattlerWithoutRulesLosesItsTurn)
+{
+    gamedb.base.turncdp = 0;
+    CBCHARA &e = add(1);
+    runturn(0);
+    EXPECT_EQ(e.points.get(0), 1);
+}
+
+TEST_F(Battle, ExtraActionsDoNotCountAsTurns)
+{
+    gamedb.base.turncdp = 0;
+    gamedb.base.gaugecdp = 1;
+    CBCHARA &e = add(1);
+    int16_t wait = addskill(3);
+    for (uint8_t extra : {uint8_t(1), uint8_t(0)}) {
+        e.points.set(0, 7);
+        e.points.set(1, 99999999);
+        SBTLSTATE &s = battle->state(0);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(wait), gamedb.skills.at(wait)->skill, &e);
+        s.actionstate = 3;
+        s.extra = extra;
+        runturn(0);
+        EXPECT_EQ(e.points.get(0), extra ? 7 : 8);
+        EXPECT_EQ(e.points.get(1), extra ? 99999999 : 0);
+        EXPECT_EQ(s.action, nullptr);
+    }
+}
+
+TEST_F(Battle, EscapeChance)
+{
+    add(0);
+    CBCHARA &e = add(1);
+    setstats(e, {0, 0, 0, 10, 0});
+    gamedb.dmgeqsets.sets.resize(1);
+    static_cast<SEQUATION &>(gamedb.dmgeqsets.sets[0].antiattack[0]) = compile("atk");
+    SESCRATE &T = gamedb.base.escaperate;
+    T.combine = 1;
+    T.value4 = 1; // p
+    T.value8 = 1; // H
+    SBTLKOUKA escape;
+    escape.k0c.set16(SKOUKA0_C::KEY, 0);
+    escape.basic[0] = 20;
+    // b / A = 2, so the chance is H - (H - L) / 2 = 0.5.
+    EXPECT_EQ(battle->escapechance(escape, 1), 5000);
+    escape.basic[0] = 0;
+    EXPECT_EQ(battle->escapechance(escape, 1), 0);
+    EXPECT_EQ(battle->escapechance(escape, 0), 0);
+    battle->flags.set(1, BATTLESUREESCAPE);
+    EXPECT_EQ(battle->escapechance(escape, 1), 100000000);
+    EXPECT_EQ(battle->escapechance(escape, 0), 2);
+    battle->flags.set(1, BATTLENOESCAPE | BATTLESUREESCAPE);
+    EXPECT_EQ(battle->escapechance(escape, 1), 0);
+}
+
+TEST_F(Battle, AllyUsefulnessWithAMaximumOfZero)
+{
+    // mp's maximum is str, 0 here: no value counts as low, and nothing divides by it.
+    gamedb.cdps.at(0)->cdpc.set16(SCDPINFO::MAXSTAT, 0);
+    CBCHARA &a = add(1);
+    a.bchc.set8(SBCHLOAD_C::PATTERNVALUE2, 0);
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(0, 5); };
+    SBTLKOUKA heal;
+    EXPECT_FALSE(allyuseful(a, a, heal));
+    gamedb.cdps.at(0)->cdpc.set16(SCDPINFO::MAXSTAT, -1);
+    EXPECT_TRUE(allyuseful(a, a, heal));
+}
+
+TEST_F(Battle, CheckEndOutcomes)
+{
+    CBCHARA &p = add(0);
+    CBCHARA &e = add(1);
+    EXPECT_EQ(battle->checkend(), 0);
+    e.present = 0;
+    EXPECT_EQ(battle->checkend(), 1);
+    battle->outcome = 0;
+    e.present = 1;
+    p.present = 0;
+    EXPECT_EQ(battle->checkend(), 2);
+    battle->outcome = 0;
+    p.present = 1;
+    battle->escaped = 1;
+    EXPECT_EQ(battle->checkend(), 3);
+    battle->outcome = 0;
+    battle->escaped = 0;
+    battle->menustate = 2;
+    EXPECT_EQ(battle->checkend(), 2);
+    // Enemy-only: one side left ends it with 4.
+    battle->outcome = 0;
+    battle->menustate = 0;
+    battle->flags.set(1, BATTLEENEMYONLY);
+    p.side = 1;
+    e.side = 1;
+    EXPECT_EQ(battle->checkend(), 4);
+}
+
+TEST_F(Battle, QueuedActionsWithAFallenTargetAreDropped)
+{
+    CBCHARA &u = add(1);
+    add(0).present = 0;
+    int16_t skill = addskill(0);
+    battle->queueaction(0, skill, 1, 0, 0);
+    battle->queueaction(0, skill, -1, 1, 1);
+    battle->step();
+    EXPECT_EQ(battle->acting, 0);
+    EXPECT_TRUE(battle->queue.empty());
+    EXPECT_EQ(battle->state(0).extra, 1);
+    EXPECT_EQ(battle->state(0).presettarget, -1);
+    EXPECT_TRUE(battle->state(0).action->effectflags() & EFFECTNOCOUNTER);
+    (void)u;
+}
+
+namespace {
+
+class WATCHER : public CESSENCE {
+public:
+    explicit WATCHER(CBATTLE *b, bool *seen) : battle(b), seen(seen) {}
+    ~WATCHER() override { *seen = battle->battlercount() >= 0; }
+    int step() override { return 1; }
+    void draw() override {}
+    CBATTLE *battle;
+    bool *seen;
+};
+
+} // namespace
+
+TEST_F(Battle, AChildStillOpenEndsBeforeTheBattleGoes)
+{
+    bool seen = false;
+    battle->attachchild(std::make_unique<WATCHER>(battle.get(), &seen), CHILD_DIALOG);
+    battle.reset();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(Battle, EventsSeeTheBattle)
+{
+    add(0);
+    CBCHARA &e = add(1);
+    battle->state(1).sourcekind = 0;
+    battle->state(1).sourceid = 4;
+    battle->state(1).lasttarget = 0;
+    CBATTLE *b = battle.get();
+    ASSERT_NE(evworld.battlercount, nullptr);
+    EXPECT_EQ(evworld.battlercount(b), 2);
+    uint8_t side = 9;
+    int16_t kind = -9, id = -9;
+    EXPECT_TRUE(evworld.battler(b, 1, &side, &kind, &id));
+    EXPECT_EQ(side, 1);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(id, 4);
+    EXPECT_FALSE(evworld.battler(b, 2, &side, &kind, &id));
+    EXPECT_EQ(evworld.actiontarget(b, 1), 0);
+    EXPECT_TRUE(evworld.teststate(b, 1, 2));
+    e.present = 0;
+    EXPECT_FALSE(evworld.teststate(b, 1, 1));
+    EXPECT_EQ(evworld.battletask(b), b);
+    EXPECT_EQ(evworld.battleflags(b), &battle->flags);
+    battle->outcome = 3;
+    EXPECT_EQ(*evworld.battleresult(b), 3);
+    EXPECT_EQ(battle->soleenemy(), nullptr);
+    e.present = 1;
+    EXPECT_EQ(battle->soleenemy(), static_cast<const SNMIC *>(static_cast<SBCHLOAD *>(&e)));
+}
+
+namespace {
+
+// Stand-ins for the command dialog and the target selection: the dialog picks the skill, the
+// selection cancels first and then picks battler 2.
+struct SCRIPT {
+    int16_t skill = -1;
+    int commands = 0;
+    int selections = 0;
+    std::vector<int> hits;
+};
+SCRIPT script;
+
+class PICK : public CESSENCE {
+public:
+    PICK(CBATTLE &b, int i) : battle(b), battler(i) {}
+    int step() override
+    {
+        ++script.commands;
+        const SSKILLINFO &r = *gamedb.skills.at(script.skill);
+        battle.state(battler).action = std::make_unique<SBTLKOUKA>(r, r.skill, battle.battlerat(battler));
+        battle.state(battler).actionstate = 3;
+        finish();
+        return 1;
+    }
+    void draw() override {}
+    CBATTLE &battle;
+    int battler;
+};
+
+class SELECT : public CESSENCE {
+public:
+    explicit SELECT(CBATTLE &b) : battle(b) {}
+    int step() override
+    {
+        if (++script.selections == 1) {
+            finish(-1);
+            return 1;
+        }
+        battle.chosentargets = SINDEXCOMBI{2};
+        finish(1);
+        return 1;
+    }
+    void draw() override {}
+    CBATTLE &battle;
+};
+
+class MENU : public CESSENCE {
+public:
+    int step() override
+    {
+        finish(0);
+        return 1;
+    }
+    void draw() override {}
+};
+
+} // namespace
+
+TEST_F(Battle, PlayerCommandsGoThroughTheDialogAndTheSelection)
+{
+    script = SCRIPT{};
+    script.skill = addskill(2);
+    addmember();
+    add(1);
+    add(1);
+    battleseams.commanddialog = [](CBATTLE &b, int i) -> std::unique_ptr<CESSENCE> { return std::make_unique<PICK>(b, i); };
+    battleseams.selecttarget = [](CBATTLE &b, int, int, uint8_t, int, int, bool) -> std::unique_ptr<CESSENCE> {
+        return std::make_unique<SELECT>(b);
+    };
+    battleseams.apply = [](const SBTLKOUKA &a, CBCHARA &t, SDMG &, int mode) {
+        if (mode == 0)
+            if (CBATTLE *b = dynamic_cast<CBATTLE *>(a.caster->battle))
+                script.hits.push_back(b->indexof(&t));
+    };
+    battle->acting = 0;
+    for (int k = 0; k < 30 && battle->acting >= 0; ++k)
+        battle->tick();
+    EXPECT_EQ(battle->acting, -1);
+    // The cancelled selection went back to the command dialog.
+    EXPECT_EQ(script.commands, 2);
+    EXPECT_EQ(script.selections, 2);
+    EXPECT_EQ(script.hits, std::vector<int>{2});
+    EXPECT_EQ(battle->state(0).lasttarget, 2);
+    EXPECT_EQ(battle->hintdelay, 10);
+}
+
+TEST_F(Battle, TheBattleMenuEndsTheBattle)
+{
+    addmember();
+    add(1);
+    battleseams.battlemenu = [](CBATTLE &) -> std::unique_ptr<CESSENCE> { return std::make_unique<MENU>(); };
+    keystate.clear();
+    keystate[KEY_EXTRA5] = 0x80;
+    battle->tick();
+    // Not before an action has been seen.
+    EXPECT_EQ(battle->menustate, 0);
+    battle->actionseen = 1;
+    battle->acting = -1;
+    battle->tick();
+    // The request opened the menu, whose first entry ends the battle.
+    EXPECT_EQ(battle->menustate, 2);
+    keystate.clear();
+    for (int k = 0; k < 5 && battle->outcome == 0; ++k)
+        battle->tick();
+    EXPECT_EQ(battle->outcome, 2);
+    EXPECT_EQ(battle->menustate, 2);
+}
+
+TEST_F(Battle, TheAutoBattleKeyTogglesTheSwitch)
+{
+    addmember();
+    keystate.clear();
+    keystate[KEY_EXTRA1] = 0x80;
+    keystate[KEY_FIRSTPRESS] = 1;
+    battle->step();
+    EXPECT_TRUE(gamestate.flags.get(4) & AUTOBATTLEBIT);
+    EXPECT_FALSE(battle->playercontrolled(0));
+    battle->step();
+    EXPECT_FALSE(gamestate.flags.get(4) & AUTOBATTLEBIT);
+    EXPECT_TRUE(battle->playercontrolled(0));
+    keystate.clear();
+}
+
+TEST_F(Battle, AFailedEscapeMarksTheResultOrShowsTheText)
+{
+    CMEMBER &m = addmember();
+    add(1);
+    int16_t flee = addskill(4);
+    battle->flags.set(1, BATTLENOESCAPE);
+    // The result is settled at the turn end: the pop-up sees its flags.
+    static uint16_t shownflags;
+    battleseams.showresult = [](CBATTLE &, CBCHARA &b, const SDMG &r) {
+        if (b.side == 0)
+            shownflags = r.dmgc.getu16(SDMG::FLAGS);
+    };
+    auto escape = [&] {
+        shownflags = 0;
+        SBTLSTATE &s = battle->state(0);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(flee), gamedb.skills.at(flee)->skill, &m);
+        s.actionstate = 3;
+        battle->acting = 0;
+        for (int k = 0; k < 3 && battle->acting >= 0 && !battle->child; ++k)
+            battle->stepaction(0);
+    };
+    escape();
+    EXPECT_EQ(shownflags & 0x01, 0x01);
+    EXPECT_EQ(battle->child, nullptr);
+    // With the text set and its switch on, a message box says it instead.
+    m.result.clear();
+    gamedb.systexts[2] = SSTR("no way out");
+    gamestate.flags.set(4, 0x4000);
+    escape();
+    EXPECT_EQ(shownflags & 0x01, 0);
+    EXPECT_NE(battle->child, nullptr);
+    EXPECT_EQ(battle->childkind, CHILD_ASK);
+    EXPECT_EQ(battle->escaped, 0);
+}
+
+TEST_F(Battle, ThePoseHoldsTheTurnAndTheName)
+{
+    static int posesteps;
+    posesteps = 3;
+    battleseams.playpose = [](CBATTLE &, CBCHARA &, int16_t) { return true; };
+    battleseams.posebusy = [](const CBCHARA &) { return posesteps > 0 && posesteps--; };
+    CBCHARA &e = add(1);
+    int16_t wait = addskill(3);
+    gamedb.skills.at(wait)->skill.sethead({-1, 5, 1, 3, 0, 1});
+    gamedb.base.namedisplay[0] = 4; // line length
+    gamedb.base.namedisplay[1] = 2; // opening length
+    SBTLSTATE &s = battle->state(0);
+    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(wait), gamedb.skills.at(wait)->skill, &e);
+    s.actionstate = 3;
+    battle->acting = 0;
+    battle->stepaction(0);
+    EXPECT_EQ(s.actionstate, 6);
+    EXPECT_EQ(battle->topdsp[0].life, 4);
+    battle->ticktopdsp();
+    battle->ticktopdsp();
+    battle->stepaction(0);
+    // About to close: held open at C + 2.
+    EXPECT_EQ(battle->topdsp[0].life, 4);
+    for (int k = 0; k < 6 && battle->acting >= 0; ++k)
+        battle->stepaction(0);
+    EXPECT_EQ(battle->acting, -1);
+}
+
+TEST_F(Battle, CounterRisksKeepCarefulEnemiesAway)
+{
+    // hp knocks out at zero (sleep holds the knock-out flag here); the player's battler
+    // counters every hit for 20.
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::ZEROCOND, 0);
+    battleseams.simulatetriggers = [](const CBCHARA &, const CBCHARA &target, const SBTLKOUKA &, SDMG &trial) {
+        if (target.side == 0)
+            addclamped(trial.points, 2, 99999999, -99999999, -20, true);
+    };
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
+    CBCHARA &foe = add(0);
+    foe.points.set(2, 50);
+    CBCHARA &e = add(1);
+    e.points.set(2, 10);
+    int16_t hit = addskill(2);
+    const SBTLKOUKA attack(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+    EXPECT_EQ(targetrisk(e, foe, attack), 1);
+    EXPECT_EQ(actionrisk(*battle, 1, attack, false), 1);
+    auto usable = [&](int mode) {
+        SJSKILLLIST c;
+        int P = 0;
+        return ruleusable(*battle, 1, c, rule(hit), P, false, mode);
+    };
+    EXPECT_TRUE(usable(0));
+    EXPECT_TRUE(usable(1));
+    EXPECT_FALSE(usable(2));
+    // A counter by a battler under control (level 600) is the worst risk.
+    cond(3).condc.set16(SCONDINFO::CONTROLLOSS, 600);
+    foe.conds.set(3, 1);
+    EXPECT_EQ(targetrisk(e, foe, attack), 2);
+    EXPECT_FALSE(usable(1));
+    EXPECT_TRUE(usable(0));
+    // With enough hit points there is no risk.
+    foe.conds.set(3, 0);
+    e.points.set(2, 30);
+    EXPECT_EQ(actionrisk(*battle, 1, attack, false), 0);
+    EXPECT_TRUE(usable(2));
+}
+
+namespace {
+
+std::vector<int> hitlist;
+void recordhits(const SBTLKOUKA &a, CBCHARA &t, SDMG &, int mode)
+{
+    if (mode == 0)
+        hitlist.push_back(static_cast<CBATTLE *>(t.battle)->indexof(&t));
+    (void)a;
+}
+
+} // namespace
+
+TEST_F(Battle, AreaAndRepeatedTargets)
+{
+    hitlist.clear();
+    battleseams.apply = recordhits;
+    CBCHARA &u = add(0);
+    add(1, 2);
+    add(1, 1);
+    add(1, 2).present = 0;
+    add(1, 2);
+    // Aimed at battler 4 of group 2: every present enemy of group 2 from there, wrapping round.
+    int16_t area = addskill(2, 0x01, 1);
+    SBTLSTATE &s = battle->state(0);
+    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(area), gamedb.skills.at(area)->skill, &u);
+    s.presettarget = 4;
+    s.actionstate = 3;
+    battle->acting = 0;
+    for (int k = 0; k < 5 && battle->acting >= 0; ++k)
+        battle->stepaction(0);
+    EXPECT_EQ(hitlist, (std::vector<int>{4, 1}));
+    // Three hits with flag 0x80 all land on the first chosen target.
+    hitlist.clear();
+    int16_t triple = addskill(2, 0x80, 3);
+    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(triple), gamedb.skills.at(triple)->skill, &u);
+    s.action->targets = SINDEXCOMBI{2, 1, 4};
+    s.actionstate = 5;
+    battle->acting = 0;
+    for (int k = 0; k < 5 && battle->acting >= 0; ++k)
+        battle->stepaction(0);
+    EXPECT_EQ(hitlist, (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(s.lasttarget, 2);
+}
+
+TEST_F(Battle, FollowingAnAllyAndControlledTargets)
+{
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
+    for (int i = 0; i < 3; ++i)
+        add(0).points.set(2, 10);
+    add(1);
+    CBCHARA &e = add(1);
+    int16_t hit = addskill(2);
+    // "conc" with a keep chance of 100: the first able battler of its own side from index 1 on
+    // (battler 3, before the actor itself) gives its last target.
+    e.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, ACTFOLLOW);
+    e.bchc.set16(SBCHLOAD_C::PATTERNVALUE, 100);
+    battle->state(3).lasttarget = 2;
+    battle->state(4).lasttarget = 1;
+    SBTLSTATE &s = battle->state(4);
+    for (int k = 0; k < 10; ++k) {
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+        choosetargets(*battle, 4);
+        ASSERT_EQ(s.actionstate, 5);
+        EXPECT_EQ(s.action->targets[0], 2);
+    }
+    // Under full control loss the enemy turns on its own side.
+    cond(3).condc.set16(SCONDINFO::CONTROLLOSS, 600);
+    e.conds.set(3, 1);
+    e.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, 0);
+    battle->battlerat(3)->points.set(2, 10);
+    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+    choosetargets(*battle, 4);
+    int16_t t = s.action->targets[0];
+    EXPECT_TRUE(t == 3 || t == 4) << t;
+}
+
+TEST_F(Battle, AReflectedActionComesBackOnItsUser)
+{
+    hitlist.clear();
+    battleseams.apply = recordhits;
+    CBCHARA &u = add(0);
+    CBCHARA &r = add(1);
+    int16_t hit = addskill(2);
+    battle->state(0).action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &u);
+    // The rules repeat the action of battler 0 that hit battler 1.
+    static_cast<SBATTLERSET &>(*battle).queuerepeat(u, r);
+    ASSERT_NE(battle->reflected, nullptr);
+    EXPECT_EQ(battle->reflected->targets, SINDEXCOMBI{0});
+    EXPECT_EQ(battle->reflected->sources, SINDEXCOMBI{1});
+    EXPECT_EQ(battle->reflected->caster, nullptr);
+    EXPECT_EQ(battle->reflected->targetcount(), 1);
+    EXPECT_EQ(battle->reflected->posekind(), -2);
+    // A second repeat adds a hit.
+    static_cast<SBATTLERSET &>(*battle).queuerepeat(u, r);
+    EXPECT_EQ(battle->reflected->targets, (SINDEXCOMBI{0, 0}));
+    EXPECT_EQ(battle->reflected->targetcount(), 2);
+    battle->state(0).action.reset();
+    battle->step();
+    EXPECT_EQ(battle->reflected, nullptr);
+    EXPECT_EQ(battle->acting, 0);
+    EXPECT_EQ(battle->state(0).extra, 1);
+    for (int k = 0; k < 5 && battle->acting >= 0; ++k)
+        battle->stepaction(0);
+    EXPECT_EQ(hitlist, (std::vector<int>{0, 0}));
+}
+
+TEST_F(Battle, TheBattleMenuIsASelectBoxOfTwoEntries)
+{
+    addmember();
+    add(1);
+    gamedb.systexts[39] = SSTR("Give up");
+    gamedb.systexts[40] = SSTR("Fight on");
+    SRECT saved = screenrect;
+    screenrect = SRECT{0, 0, 640, 480};
+    battle->actionseen = 1;
+    keystate.clear();
+    keystate[KEY_EXTRA5] = 0x80;
+    battle->tick();
+    ASSERT_NE(battle->child, nullptr);
+    EXPECT_EQ(battle->childkind, CHILD_PARTYCOMMAND);
+    // Decide on the first entry, pressing again until the box has opened and closed.
+    for (int k = 0; k < 60 && battle->outcome == 0; ++k) {
+        keystate.clear();
+        if (k % 2) {
+            keystate[KEY_DECIDE] = 0x80;
+            keystate[KEY_FIRE] = 1;
+            keystate[KEY_FIRSTPRESS] = 1;
+        }
+        battle->tick();
+    }
+    keystate.clear();
+    screenrect = saved;
+    EXPECT_EQ(battle->outcome, 2);
+}
+
+TEST_F(Battle, WaitingForPosesAndDownMotions)
+{
+    CBCHARA &a = add(0);
+    CBCHARA &b = add(1);
+    EXPECT_FALSE(battle->animating());
+    EXPECT_FALSE(battle->downpending());
+    static const CBCHARA *busy;
+    busy = &b;
+    battleseams.posebusy = [](const CBCHARA &x) { return &x == busy; };
+    battleseams.downbusy = [](const CBCHARA &x) { return &x == busy; };
+    EXPECT_TRUE(battle->animating());
+    EXPECT_TRUE(battle->downpending());
+    // Nobody acts while a pose plays.
+    battle->step();
+    EXPECT_EQ(battle->acting, -1);
+    // Absent and not shown: it no longer counts.
+    b.present = 0;
+    EXPECT_FALSE(battle->animating());
+    EXPECT_FALSE(battle->downpending());
+    (void)a;
+}
+
+TEST_F(Battle, ARuleDrawingADialogEventRunsItOnTheBattleAndEndsTheTurn)
+{
+    gamedb.base.turncdp = 0;
+    CBCHARA &e = add(1);
+    int16_t talk = addskill(6);
+    gamedb.skills.at(talk)->skill.value1 = 0;
+    gamedb.skills.at(talk)->skill.value2 = 3;
+    e.current.skilluse.add(rule(talk));
+    battle->acting = 0;
+    for (int k = 0; k < 5 && battle->acting >= 0; ++k)
+        battle->stepaction(0);
+    EXPECT_EQ(battle->acting, -1);
+    EXPECT_EQ(e.points.get(0), 1);
+    ASSERT_NE(battle->evchain, nullptr);
+    EXPECT_EQ(battle->evchain->caller.member, 0);
+}

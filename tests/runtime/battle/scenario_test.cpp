@@ -1,0 +1,452 @@
+// Whole battles of a game converted from text, run headless one step per pass: the demo game
+// with a lone test enemy and its group added, and the hero's stats set for the fight.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "converter/members.h"
+#include "core/base/numeric.h"
+#include "core/base/report.h"
+#include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
+#include "core/data/sections.h"
+#include "runtime/battle/battle.h"
+#include "runtime/battle/battleseams.h"
+#include "runtime/battle/enemyaction.h"
+#include "runtime/host/keys.h"
+#include "runtime/members/partyworld.h"
+#include "runtime/rules/conditions.h"
+#include "runtime/rules/pointvalues.h"
+#include "tests/support/files.h"
+#include "tests/support/goldenframe.h"
+#include "tests/support/fixturegame.h"
+
+namespace {
+
+int findrecord(const SNMICEXARRAY &list, const char *name)
+{
+    for (int i = 0; i < list.count(); ++i)
+        if (list.at(i)->getname() == name)
+            return i;
+    return -1;
+}
+
+std::string demofile(const char *name) { return readfile(demogamepath() + "/t_info/" + name); }
+
+// The hero's line with the stats of the fight: MHP 50, ATK 40, DEF 8, SPD 10.
+std::string members()
+{
+    std::string text = demofile("member.txt");
+    std::string from = "((40,5,8,6,2,5)";
+    size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), "((50,0,40,8,0,10)");
+    return text;
+}
+
+// Stat indices of the demo game.
+enum { MAXHP = 0, ATK = 2, DEF = 3 };
+
+// The effect stand-in of these battles: an attack takes ATK - 2 DEF (at least 0) hit points.
+int16_t hitpoints = -1;
+void plainattack(const SBTLKOUKA &action, CBCHARA &target, SDMG &result, int)
+{
+    if (action.targetkind() != 2 || !action.caster)
+        return;
+    double damage = statvalue(*action.caster, ATK) - 2 * statvalue(target, DEF);
+    addclamped(result.points, hitpoints, 99999999, -99999999, -int32_t(std::max(0.0, damage)), true);
+    // The effect's conditions land as they are written.
+    for (const SSRCSHORT &c : action.condchanges.slots())
+        if (c.key >= 0)
+            result.conds.set(c.key, c.value);
+}
+
+class BattleScenario : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        game = std::make_unique<FIXTUREGAME>(std::initializer_list<std::pair<std::string, std::string>>{
+            {"t_info/enemy.txt",
+             demofile("enemy.txt") + "tslime,Slime,,,,,,(stand=bslime),,,,,,,((5,0,16,8,0,1),,,,),,,,,,(bite),100,30,"
+                                     "(herb(600)),,x\n"},
+            {"t_info/enemygroup.txt", demofile("enemygroup.txt") + "solo,Solo,,,,,(tslime(x=200,y=240)),,x\n"},
+            {"t_info/member.txt", members()},
+            {"t_info/skill.txt", demofile("skill.txt") + "flee,Flee,,,(escp,,,,,,,,(,,1,,std,,1,,0,0,0,,),,1,,,,,0),,x\n"},
+        });
+        ASSERT_TRUE(game->convert()) << game->reporttext();
+        prepare();
+    }
+    // The game state, the party (the hero alone) and the members as at the start of a battle.
+    void prepare()
+    {
+        gamestate.reset();
+        ASSERT_TRUE(parties.load());
+        gamestate.party = 0;
+        SPARTY &party = *parties.at(0);
+        // The hero alone.
+        for (int s = 1; s < party.formation.count(); ++s)
+            party.formation[s].member = -1;
+        party.bag.clear();
+        // The member table as the data file holds it, each member fighting with its own stat
+        // block (no jobs or equipment), so the stats are those of its line.
+        SBUFFER section;
+        loadsection(&section, SECTION_MEMBERS, -1);
+        SMEMBERDEFS defs;
+        uint32_t cursor = 0;
+        defs.read(section, cursor);
+        ASSERT_GE(defs.count(), 2);
+        ::members.resize(defs.count());
+        for (int m = 0; m < defs.count(); ++m) {
+            SBUFFER bytes;
+            defs.at(m)->write(bytes);
+            uint32_t at = 0;
+            ::members.at(m)->read(bytes, at);
+            ::members.at(m)->current = ::members.at(m)->stats;
+        }
+        hitpoints = int16_t(findrecord(gamedb.cdps, "ＨＰ"));
+        ASSERT_GE(hitpoints, 0);
+        CMEMBER &hero = *::members.at(0);
+        hero.points.set(hitpoints, cdpmax(hero, hitpoints));
+        hero.memc.set64(SMEMVARIA_C::EXP, 10);
+        hero.current.skilluse.clear();
+        SSKILLUSE attack;
+        attack.skill = int16_t(findrecord(gamedb.skills, "攻撃"));
+        attack.priority1 = attack.frequency = attack.target1 = 1;
+        attack.flags = 0x03;
+        attack.turn1 = 1;
+        attack.turnrange2 = 12252240;
+        attack.count = 1;
+        hero.current.skilluse.add(attack);
+        battleseams = defaultbattleseams();
+        battleseams.apply = plainattack;
+        // The demo counts turns on the gauge itself; these fights keep no turn counter, so the
+        // rules' turn ranges hold on every turn.
+        gamedb.base.turncdp = -1;
+        gamedb.base.expgain.rate = gamedb.base.moneygain.rate = 6000;
+        gamedb.base.expgain.rate2 = gamedb.base.moneygain.rate2 = 6000;
+        keystate.clear();
+    }
+    void TearDown() override
+    {
+        battleseams = defaultbattleseams();
+        ::members.clear();
+        parties.clear();
+        gamestate.reset();
+        game.reset();
+    }
+
+    std::unique_ptr<CBATTLE> start(int group, int32_t flags = 0, int8_t strike = 0)
+    {
+        SBTLPARAM param;
+        param.battleflags.set(1, flags);
+        param.block.set8(20, strike);
+        param.block.set16(SBTLPARAM_C::GROUP, group);
+        param.backlayers = SINDEXCOMBI{};
+        param.frontlayers = SINDEXCOMBI{};
+        return std::make_unique<CBATTLE>(nullptr, nullptr, param);
+    }
+    // Steps the battle until it has an outcome; the passes taken.
+    static int run(CBATTLE &battle, int limit = 5000)
+    {
+        int k = 0;
+        while (battle.outcome == 0 && k++ < limit) {
+            battle.tick();
+        }
+        return k;
+    }
+
+    std::unique_ptr<FIXTUREGAME> game;
+};
+
+// A command dialog that picks one skill for its battler at once.
+class PICKSKILL : public CESSENCE {
+public:
+    PICKSKILL(CBATTLE &battle, int battler, int16_t skill) : battle(battle), battler(battler), skill(skill) {}
+    int step() override
+    {
+        const SSKILLINFO *record = gamedb.skills.at(skill);
+        battle.state(battler).action = std::make_unique<SBTLKOUKA>(*record, record->skill, battle.battlerat(battler));
+        battle.state(battler).actionstate = 3;
+        ++opened;
+        finish();
+        return 1;
+    }
+    void draw() override {}
+    CBATTLE &battle;
+    int battler;
+    int16_t skill;
+    static inline int opened = 0;
+    static inline int16_t pick = -1;
+};
+
+} // namespace
+
+TEST_F(BattleScenario, ThePartyEscapesWithHalfTheExperience)
+{
+    PICKSKILL::pick = int16_t(findrecord(gamedb.skills, "Flee"));
+    ASSERT_GE(PICKSKILL::pick, 0);
+    ASSERT_EQ(gamedb.skills.at(PICKSKILL::pick)->skill.head().kind, 4);
+    PICKSKILL::opened = 0;
+    battleseams.commanddialog = [](CBATTLE &battle, int i) -> std::unique_ptr<CESSENCE> {
+        return std::make_unique<PICKSKILL>(battle, i, PICKSKILL::pick);
+    };
+    gamedb.base.expgain.rate2 = 3000;
+    // The party strikes first, so the hero's command comes before the slime can act.
+    setrandseed(3);
+    std::unique_ptr<CBATTLE> battle = start(2, BATTLESUREESCAPE, 1);
+    // Every enemy gauge starts a full turn behind.
+    EXPECT_LT(CBATTLE::gaugeof(*battle->battlerat(2)), 0);
+    run(*battle);
+    EXPECT_EQ(battle->outcome, 3);
+    EXPECT_EQ(battle->escaped, 3);
+    EXPECT_GE(PICKSKILL::opened, 1);
+    SREWARD granted;
+    battlerewards(nullptr, battle->outcome, *battle, battle->escaped | 8, &granted);
+    EXPECT_EQ(granted.exp, 50);
+    EXPECT_EQ(granted.money, 30);
+    EXPECT_EQ(granted.items.count(), 0);
+    EXPECT_EQ(::members.at(0)->memc.get64(SMEMVARIA_C::EXP), 60);
+}
+
+TEST_F(BattleScenario, TheHeroBeatsALoneSlimeWhateverTheSeed)
+{
+    for (uint32_t seed : {1u, 77u, 31337u}) {
+        prepare();
+        setrandseed(seed);
+        REPORTCAPTURE capture;
+        std::unique_ptr<CBATTLE> battle = start(2);
+        ASSERT_EQ(battle->battlercount(), 3) << seed;
+        run(*battle);
+        EXPECT_EQ(battle->outcome, 1) << seed;
+        CMEMBER &hero = *::members.at(0);
+        EXPECT_EQ(hero.points.get(hitpoints), 50) << seed;
+        SSTR text;
+        SREWARD granted;
+        battlerewards(&text, battle->outcome, *battle, battle->escaped, &granted);
+        EXPECT_EQ(granted.exp, 100);
+        EXPECT_EQ(granted.money, 30);
+        EXPECT_EQ(hero.memc.get64(SMEMVARIA_C::EXP), 110) << seed;
+        // The party's reward lines.
+        EXPECT_TRUE(text.notempty()) << seed;
+        SPARTY &party = *parties.at(0);
+        const int herb = findrecord(gamedb.items, "薬草");
+        ASSERT_GE(herb, 0);
+        EXPECT_EQ(party.bag.get(int16_t(herb)), 1) << seed;
+        // The defeat count of the enemy record (the fourth enemy) and the group met.
+        ASSERT_NE(gamestate.bags.at(0), nullptr);
+        EXPECT_EQ(gamestate.bags.at(0)->get(3), 1) << seed;
+        // (when the game keeps a dictionary of groups)
+        EXPECT_EQ(gamestate.inzuk(6, 2), SEVVARIA::zukslot(6) >= 0) << seed;
+        EXPECT_TRUE(capture.reports.empty()) << seed;
+        battle.reset();
+        // The members leave the battle present again.
+        EXPECT_EQ(hero.battle, nullptr);
+        EXPECT_EQ(hero.present, 1);
+    }
+}
+
+namespace {
+
+// One line per finished turn: who acted, then every battler's hit points and its conditions.
+std::string turnline(const CBATTLE &battle, int actor)
+{
+    std::string line = "actor " + std::to_string(actor) + ":";
+    for (int i = 0; i < battle.battlercount(); ++i) {
+        const CBCHARA &b = *battle.battlerat(i);
+        if (b.side != 0 || b.present) {
+            line += " " + std::to_string(b.points.get(hitpoints));
+            for (const SSRCSHORT &c : b.conds.slots())
+                if (c.value > 0)
+                    line += "+c" + std::to_string(c.key);
+        }
+    }
+    return line;
+}
+
+} // namespace
+
+TEST_F(BattleScenario, TwoAgainstTwoRepeatsItselfTurnForTurn)
+{
+    std::vector<std::string> traces[2];
+    uint64_t draws[2] = {};
+    for (int run = 0; run < 2; ++run) {
+        prepare();
+        // The mage joins the hero.
+        parties.at(0)->formation[1].member = 1;
+        CMEMBER &mage = *::members.at(1);
+        mage.points.set(hitpoints, cdpmax(mage, hitpoints));
+        mage.current.skilluse = ::members.at(0)->current.skilluse;
+        setrandseed(4242);
+        uint64_t before = randdrawcount();
+        std::unique_ptr<CBATTLE> battle = start(0);
+        ASSERT_EQ(battle->battlercount(), 4);
+        int16_t wasacting = -1;
+        for (int k = 0; k < 20000 && battle->outcome == 0; ++k) {
+            battle->tick();
+            if (wasacting >= 0 && battle->acting < 0)
+                traces[run].push_back(turnline(*battle, wasacting));
+            wasacting = battle->acting;
+            for (int i = 0; i < battle->battlercount(); ++i) {
+                const CBCHARA &b = *battle->battlerat(i);
+                int32_t hp = b.points.get(hitpoints);
+                ASSERT_GE(hp, 0);
+                ASSERT_LE(hp, cdpmax(b, hitpoints));
+            }
+        }
+        EXPECT_NE(battle->outcome, 0);
+        draws[run] = randdrawcount() - before;
+    }
+    EXPECT_GE(traces[0].size(), 2u);
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_EQ(draws[0], draws[1]);
+}
+
+namespace {
+
+// The trace of a battle: per turn the acting battler, its skill and targets, then each result
+// shown (battler, hit point change, flags, hits of tries, success level, counter marks), then
+// every battler's hit points and conditions after the turn.
+std::vector<std::string> *trace = nullptr;
+int headerfor = -1; // the acting battler whose line the trace has
+
+int skillof(const SBTLKOUKA &a)
+{
+    for (int i = 0; i < gamedb.skills.count(); ++i)
+        if (gamedb.skills.at(i)->getname() == a.getname())
+            return i;
+    return -1;
+}
+
+void traceresult(CBATTLE &battle, CBCHARA &b, const SDMG &r)
+{
+    if (!trace)
+        return;
+    if (battle.acting >= 0 && battle.acting != headerfor) {
+        headerfor = battle.acting;
+        std::string line = "actor " + std::to_string(battle.acting);
+        if (const SBTLKOUKA *a = battle.state(battle.acting).action.get()) {
+            line += " skill " + std::to_string(skillof(*a)) + " ->";
+            for (int16_t t : a->targets.ids())
+                line += " " + std::to_string(t);
+        }
+        trace->push_back(line);
+    }
+    trace->push_back("  b" + std::to_string(battle.indexof(&b)) + " d" + std::to_string(r.points.get(hitpoints)) +
+                     " f" + std::to_string(r.dmgc.getu16(SDMG::FLAGS)) + " h" + std::to_string(r.dmgc.get16(SDMG::HITS)) +
+                     "/" + std::to_string(r.dmgc.get16(SDMG::TRIES)) + " L" + std::to_string(r.dmgc.get8(SDMG::SUCCESSLEVEL)) +
+                     " c" + std::to_string(r.dmgc.getu8(SDMG::COUNTERMARKS)));
+}
+
+std::string afterturn(const CBATTLE &battle)
+{
+    std::string line = "  hp";
+    for (int i = 0; i < battle.battlercount(); ++i) {
+        const CBCHARA &b = *battle.battlerat(i);
+        if (b.side != 0 || b.present) {
+            line += " " + std::to_string(b.points.get(hitpoints));
+            for (const SSRCSHORT &c : b.conds.slots())
+                if (c.value > 0)
+                    line += "+c" + std::to_string(c.key);
+        }
+    }
+    return line;
+}
+
+std::string goldenpath() { return std::string(OMRA_SOURCE_DIR) + "/tests/runtime/battle/golden/twoagainsttwo.txt"; }
+
+} // namespace
+
+TEST_F(BattleScenario, TwoAgainstTwoFollowsItsTrace)
+{
+    std::vector<std::string> traces[2];
+    uint64_t draws[2] = {};
+    battleseams.showresult = traceresult;
+    for (int run = 0; run < 2; ++run) {
+        prepare();
+        battleseams.showresult = traceresult;
+        trace = &traces[run];
+        headerfor = -1;
+        // The mage joins the hero.
+        parties.at(0)->formation[1].member = 1;
+        CMEMBER &mage = *::members.at(1);
+        mage.points.set(hitpoints, cdpmax(mage, hitpoints));
+        mage.current.skilluse = ::members.at(0)->current.skilluse;
+        setrandseed(4242);
+        uint64_t before = randdrawcount();
+        std::unique_ptr<CBATTLE> battle = start(0);
+        ASSERT_EQ(battle->battlercount(), 4);
+        int16_t wasacting = -1;
+        for (int k = 0; k < 20000 && battle->outcome == 0; ++k) {
+            battle->tick();
+            if (wasacting >= 0 && battle->acting < 0) {
+                if (headerfor != wasacting)
+                    trace->push_back("actor " + std::to_string(wasacting) + " (nothing shown)");
+                trace->push_back(afterturn(*battle));
+                headerfor = -1;
+            }
+            wasacting = battle->acting;
+            for (int i = 0; i < battle->battlercount(); ++i) {
+                const CBCHARA &b = *battle->battlerat(i);
+                int32_t hp = b.points.get(hitpoints);
+                ASSERT_GE(hp, 0);
+                ASSERT_LE(hp, cdpmax(b, hitpoints));
+            }
+        }
+        trace->push_back("outcome " + std::to_string(battle->outcome));
+        draws[run] = randdrawcount() - before;
+        trace = nullptr;
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_EQ(draws[0], draws[1]);
+    std::string text;
+    for (const std::string &l : traces[0])
+        text += l + "\n";
+    if (writinggolden()) {
+        std::filesystem::create_directories(std::filesystem::path(goldenpath()).parent_path());
+        writefile(goldenpath(), text);
+    }
+    EXPECT_EQ(text, readfile(goldenpath())) << "OMRA_WRITE_GOLDEN=1 writes the trace anew";
+}
+
+TEST_F(BattleScenario, TheBattleIsBuiltFromItsGroup)
+{
+    setrandseed(9);
+    std::unique_ptr<CBATTLE> battle = start(0, 0, 2);
+    // Both members of the table take places; only the formation's hero is present.
+    ASSERT_EQ(battle->battlercount(), 4);
+    EXPECT_EQ(battle->battlerat(0), ::members.at(0));
+    EXPECT_EQ(battle->battlerat(0)->present, 1);
+    EXPECT_EQ(battle->battlerat(1)->present, 0);
+    EXPECT_EQ(battle->state(0).shown, 1);
+    for (int i : {2, 3}) {
+        const CBCHARA &e = *battle->battlerat(i);
+        EXPECT_EQ(e.side, 1);
+        EXPECT_EQ(e.present, 1);
+        EXPECT_EQ(battle->state(i).sourceid, 0); // the demo's slime
+        EXPECT_EQ(e.points.get(hitpoints), 20);
+        EXPECT_GE(e.standpos, 0);
+    }
+    EXPECT_EQ(battle->battlerat(2)->x, 200);
+    EXPECT_EQ(battle->battlerat(3)->y, 260);
+    // A surprise: the party's gauges start a full turn behind.
+    EXPECT_LT(CBATTLE::gaugeof(*battle->battlerat(0)), 0);
+    EXPECT_GE(CBATTLE::gaugeof(*battle->battlerat(2)), 0);
+    EXPECT_EQ(battle->hintdelay, 10);
+    EXPECT_EQ(::members.at(0)->battle, battle.get());
+}
+
+TEST_F(BattleScenario, EnemyOnlyBattlesHaveASidePerEnemy)
+{
+    setrandseed(9);
+    std::unique_ptr<CBATTLE> battle = start(0, BATTLEENEMYONLY);
+    ASSERT_EQ(battle->battlercount(), 4);
+    EXPECT_EQ(battle->battlerat(0)->present, 0);
+    EXPECT_EQ(battle->battlerat(2)->side, 1);
+    EXPECT_EQ(battle->battlerat(3)->side, 2);
+    EXPECT_EQ(battle->hintdelay, 0);
+    // The slimes fight each other until one is left.
+    run(*battle);
+    EXPECT_EQ(battle->outcome, 4);
+}
