@@ -16,6 +16,7 @@
 #include "runtime/host/task.h"
 #include "runtime/host/winstyle.h"
 #include "tests/runtime/battle/efcrecorder.h"
+#include "tests/support/fixturegame.h"
 
 namespace {
 
@@ -426,4 +427,40 @@ TEST_F(EFFECTS, BusyEffectHoldsTheScene)
     list.stepall();
     EXPECT_FALSE(list.busy());
     EXPECT_EQ(list.count(), 0);
+}
+
+// The effect records as the converter writes them from definitions.
+TEST(EFFECTRECORDS, LayersFromConvertedDefinitions)
+{
+    std::string effects = "efslash,斬撃,,,bmp,nrm,pslash,0,1,24,,,,hit,0,0,,斬撃\n"
+                          "effire,炎,,,bmp,nrm,pfire,0,1,24,,,,fire,0,0,,炎\n"
+                          "efheal,回復,,,bmp,nrm,pheal,0,1,24,,,,heal,0,0,,回復\n"
+                          "efcombo,組,,,none,20,,,(efslash(10,-5,3),effire(0,0,l)),heal,2,5,,組\n";
+    FIXTUREGAME game({{"t_info/effect.txt", effects}});
+    ASSERT_TRUE(game.convert()) << game.reporttext();
+    soundqueue = SINDEXCOMBI();
+    CEFFECT e(SEFCREF{3, 2}, 1);
+    EXPECT_EQ(e.length(), 20);
+    EXPECT_EQ(e.kind(), 0);
+    ASSERT_EQ(e.sublayers.size(), 2u);
+    EXPECT_EQ(e.subeffects[0].effect, 0);
+    EXPECT_EQ(e.subeffects[0].start, 10); // x offset
+    EXPECT_EQ(e.subeffects[0].end, -5);   // y offset
+    EXPECT_EQ(e.subeffects[0].layer, 3);  // start frame
+    EXPECT_EQ(e.subeffects[1].layer, 20); // "l": the main layer's length
+    EXPECT_EQ(e.sublayers[0].kind(), 1);
+    EXPECT_EQ(e.sublayers[0].length(), 24);
+    EXPECT_EQ(e.sublayers[1].getname(), SSTR("炎"));
+    // Each target runs until the last sub-layer ends: frame 20 + 24.
+    std::vector<int> heal;
+    int steps = 0;
+    int16_t healid = e.sound() & 0x7FFF;
+    while (e.step()) {
+        if (soundqueue.contains(healid))
+            heal.push_back(steps);
+        soundqueue = SINDEXCOMBI();
+        steps++;
+    }
+    EXPECT_EQ(steps, 2 * 44 - 1);
+    EXPECT_EQ(heal, (std::vector<int>{0, 5, 10, 44, 49, 54}));
 }
