@@ -10,6 +10,7 @@
 #include "core/data/gamestate.h"
 #include "runtime/battle/battlerview.h"
 #include "runtime/battle/settlement.h"
+#include "runtime/host/pictureplayer.h"
 #include "runtime/rules/conditions.h"
 
 namespace {
@@ -119,4 +120,101 @@ TEST_F(SETTLEMENT, StartEventsAndBalloon)
     v.balloontime = 0;
     tickdisplay(b, v, s);
     EXPECT_EQ(v.balloontime, 0);
+}
+
+namespace {
+
+// Every motion lasts 4 steps.
+const int16_t *fourstepmotion(int index)
+{
+    static const int16_t block[20] = {4};
+    return index >= 0 ? block : nullptr;
+}
+
+class POSES : public SETTLEMENT {
+protected:
+    void SetUp() override
+    {
+        SETTLEMENT::SetUp();
+        old = actionblock;
+        actionblock = fourstepmotion;
+        gamedb.base.revivedowns[0] = 10; // appear
+        gamedb.base.revivedowns[1] = 11; // appear again
+        gamedb.base.revivedowns[2] = 12; // leave
+    }
+    void TearDown() override
+    {
+        actionblock = old;
+        SETTLEMENT::TearDown();
+    }
+    // Steps until the running motion has ended and the pose has settled.
+    void settlemotion(CBCHARA &c, SBCHARAVIEW &v, const SPOSESTATE &s)
+    {
+        for (int i = 0; i < 10; i++)
+            tickdisplay(c, v, s);
+    }
+    ACTIONBLOCK old = nullptr;
+};
+
+} // namespace
+
+TEST_F(POSES, AppearThenFallWithADownEffect)
+{
+    CBCHARA enemy;
+    enemy.side = 1;
+    SBCHARAVIEW v;
+    SPOSESTATE s;
+    updatepose(enemy, v, s);
+    EXPECT_EQ(v.sprite.action, 10);
+    EXPECT_EQ(v.sprite.actionmode, 2);
+    settlemotion(enemy, v, s);
+    EXPECT_EQ(v.sprite.action, -1);
+    EXPECT_EQ(v.shown, 1);
+    EXPECT_EQ(v.visible, 1);
+    // Knocked out without a down effect: it stays.
+    enemy.conds.set(0, 1);
+    updatepose(enemy, v, s);
+    EXPECT_EQ(v.visible, 1);
+    EXPECT_EQ(v.sprite.action, -1);
+    // With one: the down motion, then off the screen.
+    enemy.current.statc.set16(SJSKSTAT_C::DOWNEFC, 20);
+    updatepose(enemy, v, s);
+    EXPECT_EQ(v.sprite.action, 20);
+    EXPECT_EQ(v.sprite.actionmode, 1);
+    EXPECT_EQ(v.visible, 0);
+    settlemotion(enemy, v, s);
+    EXPECT_EQ(v.sprite.base, 0xFFFF);
+    EXPECT_EQ(v.sprite.action, -1);
+}
+
+TEST_F(POSES, PartyLeavesAfterAnEscape)
+{
+    CBCHARA member;
+    SBCHARAVIEW v;
+    SPOSESTATE s;
+    settlemotion(member, v, s);
+    ASSERT_EQ(v.shown, 1);
+    s.escape = 1;
+    updatepose(member, v, s);
+    EXPECT_EQ(v.sprite.action, 12);
+    EXPECT_EQ(v.sprite.actionmode, 1);
+    settlemotion(member, v, s);
+    EXPECT_EQ(v.shown, 0);
+    EXPECT_EQ(v.sprite.base, 0xFFFF);
+    // Back again (the escape failed): the appear-again motion.
+    s.escape = 0;
+    v.shown = 1;
+    updatepose(member, v, s);
+    EXPECT_EQ(v.sprite.action, 11);
+}
+
+TEST_F(POSES, HeldPoseChangesNothing)
+{
+    CBCHARA member;
+    SBCHARAVIEW v;
+    SPOSESTATE s;
+    s.poseheld = true;
+    updatepose(member, v, s);
+    EXPECT_EQ(v.sprite.action, -1);
+    EXPECT_EQ(v.visible, 0);
 }
