@@ -259,3 +259,53 @@ TEST_F(BATTLEFRAME, FlashOverTheScreen)
     EXPECT_NEAR(int((p >> 16) & 0xFF), (0xFF * alpha + 0x80 * (255 - alpha)) / 255, 2);
     EXPECT_NEAR(int(p & 0xFF), (0x20 * (255 - alpha)) / 255, 2);
 }
+
+#include "runtime/battle/targetselect.h"
+#include "tests/runtime/battle/testscene.h"
+
+TEST_F(BATTLEFRAME, TargetMarksWithAPreview)
+{
+    piccategories[PIC_BATTLE].setpictures({picture("enemy.png", 40, 40, solid(40, 40, 0xFFD03030u))});
+    std::vector<uint32_t> arrow(8 * 8, 0);
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x <= y && x < 8 - y; x++)
+            arrow[size_t(y * 8 + x)] = 0xFFFFFFFFu;
+    SPICTURE a = picture("arrow.png", 8, 8, arrow);
+    a.colourkey = 0;
+    piccategories[PIC_CURSOR].setpictures({a});
+    style.cursors[0].base = 0;
+    std::strcpy(gamedb.base.navtexts[0], "命中率");
+    gamedb.systexts[43] = "決定：選択";
+    gamedb.base.margins[0] = 4;
+    SCDPINFO *hp = gamedb.cdps.atgrow(0);
+    hp->names.add("HP");
+    hp->cdpc.set8(SCDPINFO::VALUE42, 1);
+    std::strcpy(gamedb.base.damagetexts[8], "変化");
+    gamestate.flags.set(4, 0x41);
+    checkerboard();
+    TESTSCENE scene;
+    for (int i = 0; i < 3; i++) {
+        CBCHARA &e = scene.add(i == 0 ? 30 : i == 1 ? 160 : 270, i < 2 ? 50 : 150, 1, i < 2 ? 0 : 1);
+        e.names.add(i == 0 ? "スライムA" : i == 1 ? "スライムB" : "コウモリ");
+        scene.views[size_t(i)].sprite.base = 0;
+    }
+    scene.add(260, 180, 0).names.add("勇者");
+    scene.acting = 3;
+    scene.action = "ファイア";
+    scene.haspreview = true;
+    scene.preview.points.set(0, -25);
+    scene.preview.dmgc.set32(SDMG::HITCHANCE, 9000);
+    for (int i = 0; i < 4; i++) {
+        SBATTLERDRAW d;
+        d.style = &style;
+        drawbattler(*scene.battlers[size_t(i)], scene.views[size_t(i)], d);
+    }
+    // A random pick of two in the cursor's group: both slimes marked with the count.
+    TESTBATTLETASK task;
+    task.winstyle.copy(style);
+    CSELECTTARGET select(scene, task, 1, 1, 0x08, 2, TARGETKEY_PICK | TARGETKEY_CANCEL, 0);
+    select.blink = 2; // the count shows
+    select.winstyle = style;
+    select.draw();
+    expectframe("targets.png");
+}
