@@ -6,12 +6,13 @@
 #include <memory>
 
 #include "core/base/sstr.h"
+#include "runtime/host/task.h"
 #include "runtime/rules/battlerset.h"
 
-class CESSENCE;
 class SDMG;
 class SINDEXCOMBI;
 struct SBCHARAVIEW;
+struct SWINSTYLE;
 
 // The preview of an action on one battler: its result in test mode and the value of the
 // condition-defence equation for that battler.
@@ -50,7 +51,29 @@ public:
     virtual void setviewtarget(int32_t x, int32_t y) { (void)x, (void)y; }
     // Whether the current map shows the values of every battler.
     virtual bool mapshowsvalues() const { return false; }
+    // The battle's escape flag and its phase counter (0..511) for the glow.
+    virtual uint8_t escapeflag() const { return 0; }
+    virtual int32_t phase() const { return 0; }
+    // Battler i is choosing a command or targets (action state 1 or 4, with no action or one
+    // with a caster); framed also in state 9 with no one-shot pose pending.
+    virtual bool choosing(int i) const
+    {
+        (void)i;
+        return false;
+    }
+    virtual bool framed(int i) const { return choosing(i); }
+    // An event holds the poses.
+    virtual bool poseheld() const { return false; }
+    virtual const SWINSTYLE *scenestyle() const { return nullptr; }
 };
+
+// Every battler that is present or still shown, in order of its picture's bottom edge (then
+// index), as the battle draws them.
+void drawbattlers(SBATTLESCENE &scene);
+// One animation step of the display of every present or shown battler.
+void animatebattlers(SBATTLESCENE &scene);
+// Whether some battler not of the party is still able to act.
+bool enemiesable(const SBATTLERSET &battlers);
 
 // The battler nearest beyond start in a direction (1 down, -1 up, 2 right, -2 left) among those
 // that pass the filter, by battle position and then index; wraps to the first or last. -1 when

@@ -148,3 +148,24 @@ TEST_F(BATTLERVIEW, GeometryFromTheBasePicture)
     EXPECT_EQ(screenx(b, v, 50) - scenex(b, v), 96 - 50);
     EXPECT_EQ(screeny(b, v, 10) - sceney(b, v), 136 - 10);
 }
+
+#include "tests/runtime/battle/efcrecorder.h"
+#include "tests/runtime/battle/testscene.h"
+
+TEST_F(BATTLERVIEW, SceneStepsPresentAndShownBattlers)
+{
+    TESTSCENE scene;
+    scene.add(0, 0, 0).points.set(0, 50);
+    scene.add(0, 0, 1).points.set(0, 50);
+    scene.add(0, 0, 1).points.set(0, 50);
+    scene.battlers[1]->present = 0;
+    scene.battlers[2]->present = 0;
+    scene.views[2].shown = 1;
+    animatebattlers(scene);
+    EXPECT_EQ(scene.battlers[0]->points2.get(0), 10);
+    EXPECT_EQ(scene.battlers[1]->points2.get(0), 0);
+    EXPECT_EQ(scene.battlers[2]->points2.get(0), 10);
+    EXPECT_FALSE(enemiesable(scene));
+    scene.battlers[1]->present = 1;
+    EXPECT_TRUE(enemiesable(scene));
+}
