@@ -464,3 +464,75 @@ TEST(EFFECTRECORDS, LayersFromConvertedDefinitions)
     EXPECT_EQ(steps, 2 * 44 - 1);
     EXPECT_EQ(heal, (std::vector<int>{0, 5, 10, 44, 49, 54}));
 }
+
+TEST_F(EFFECTS, TilesCoverTheScreenByTheirBits)
+{
+    SPICTURE p;
+    p.directions = 1;
+    p.framesperdir = 1;
+    SPICTUREFRAME fr;
+    fr.width = 16;
+    fr.height = 10;
+    fr.duration = 10;
+    p.frames.push_back(fr);
+    piccategories[PIC_EFFECT].setpictures({p});
+    // Element at (200, 250): X0 = 192, Y0 = 245 at frame 0; the first column 192 rem 16 = 0,
+    // the first row 245 rem 10 = 5, less 10: -5.
+    struct ROW {
+        int bits;
+        size_t frames;
+    };
+    for (ROW row : {ROW{0, 1}, ROW{1, (416 + 15) / 16}, ROW{2, (376 + 5 + 9) / 10}, ROW{3, 26 * 39}}) {
+        SEFCLOAD r = layer(1, 5, 10);
+        r.efcc.set16(0, 0);
+        r.efcc.set16(16 + 2 * 5, row.bits);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        EXPECT_EQ(recorder.count(EFCCALL::FRAME), row.frames) << row.bits;
+        if (row.bits == 0) {
+            ASSERT_EQ(recorder.calls.size(), 1u);
+            EXPECT_EQ(recorder.calls[0].a, 192 + 8);
+            EXPECT_EQ(recorder.calls[0].b, 245 + 5);
+            EXPECT_EQ(recorder.calls[0].alpha, 255);
+        }
+    }
+}
+
+TEST_F(EFFECTS, DriftStaysInItsBox)
+{
+    SPICTURE p;
+    p.directions = 1;
+    p.framesperdir = 1;
+    SPICTUREFRAME fr;
+    fr.width = 8;
+    fr.height = 8;
+    fr.pivotx = 4;
+    fr.pivoty = 4;
+    fr.duration = 10;
+    p.frames.push_back(fr);
+    piccategories[PIC_EFFECT].setpictures({p});
+    SEFCLOAD r = layer(1, 4, 40);
+    r.efcc.set16(0, 0);
+    r.efcc.set16(16 + 2 * 2, 3);  // speed
+    r.efcc.set16(16 + 2 * 3, 5);  // copies
+    r.efcc.set16(16 + 2 * 6, 30); // box width
+    r.efcc.set16(16 + 2 * 7, 20); // box height
+    records[1] = r;
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    e.targets[0] = target();
+    for (int f = 0; f < 30; f++) {
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        ASSERT_EQ(recorder.count(EFCCALL::PICTURE), 5u);
+        for (const EFCCALL &c : recorder.calls) {
+            EXPECT_GE(c.a, 200 - 19);
+            EXPECT_LT(c.a, 200 + 19);
+            EXPECT_GE(c.b, 250 - 14);
+            EXPECT_LT(c.b, 250 + 14);
+        }
+        e.step();
+    }
+}
