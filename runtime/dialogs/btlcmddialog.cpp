@@ -42,6 +42,14 @@ bool isskill(int16_t id) { return id >= 0 && id < gamedb.skills.count(); }
 
 } // namespace
 
+std::unique_ptr<CSELECTBASE> SBTLCMDHOST::slotlist(CSELECTBASE &menu, int index, int datatype)
+{
+    CBCHARA *b = battler(index);
+    if (!b || !b->ismember || !dialogseams.slotlist)
+        return nullptr;
+    return dialogseams.slotlist(&menu, static_cast<CMEMBER *>(b), datatype);
+}
+
 CBTLBASESLCDIALOG::CBTLBASESLCDIALOG(SBTLCMDHOST &h, int battler)
     : CSELECTBOX(&h.battletask(), h.fieldtask(), h.battle(), commandopts(h, battler)), host(h), battlerindex(battler)
 {

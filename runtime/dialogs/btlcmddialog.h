@@ -98,12 +98,8 @@ public:
         (void)menu, (void)battler;
         return nullptr;
     }
-    // The member's equipment (data type 14) or job (15) slot list.
-    virtual std::unique_ptr<CSELECTBASE> slotlist(CSELECTBASE &menu, int battler, int datatype)
-    {
-        (void)menu, (void)battler, (void)datatype;
-        return nullptr;
-    }
+    // The member's equipment (data type 14) or job (15) slot list; the dialogs' own by default.
+    virtual std::unique_ptr<CSELECTBASE> slotlist(CSELECTBASE &menu, int battler, int datatype);
 };
 
 class CBTLBASESLCDIALOG : public CSELECTBOX {

@@ -5,6 +5,7 @@
 #include "core/data/battler.h"
 #include "core/data/gamestate.h"
 #include "runtime/dialogs/btlcmddialog.h"
+#include "runtime/dialogs/dialogseams.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ protected:
     void TearDown() override
     {
         root.deletechildren();
+        dialogseams = SDIALOGSEAMS();
         gamestate.reset();
         DIALOGTEST::TearDown();
     }
@@ -259,4 +261,23 @@ TEST_F(BATTLEMENU, ChildStartingAnActionClosesTheMenu)
     tick();
     tick();
     EXPECT_EQ(root.ended, (std::vector<int>{0}));
+}
+
+TEST_F(BATTLEMENU, SlotListsOfTheMember)
+{
+    static std::vector<int> types;
+    types.clear();
+    dialogseams.slotlist = [](CSELECTBASE *owner, CMEMBER *, int datatype) -> std::unique_ptr<CSELECTBASE> {
+        types.push_back(datatype);
+        SSELECTOPTS o;
+        o.frames = 0;
+        o.clearonrebuild = 0;
+        return std::make_unique<CSELECTBOX>(owner, nullptr, nullptr, "slot", 1, o);
+    };
+    CBTLBASESLCDIALOG *menu = open();
+    menu->selected(-1, BTLCMD_JOBS);
+    EXPECT_EQ(menu->childkind, CHILD_SUBDIALOG);
+    EXPECT_EQ(types, (std::vector<int>{15}));
+    menu->selected(-1, BTLCMD_EQUIPMENT); // a child is open: nothing more
+    EXPECT_EQ(types.size(), 1u);
 }
