@@ -23,6 +23,7 @@
 #include "runtime/host/glyph.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/pictureskin.h"
+#include "runtime/host/task.h"
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
 #include "tests/support/goldenframe.h"
@@ -308,4 +309,37 @@ TEST_F(BATTLEFRAME, TargetMarksWithAPreview)
     select.winstyle = style;
     select.draw();
     expectframe("targets.png");
+}
+
+namespace {
+class SCENETASK : public CFLBTBASE {
+public:
+    int step() override { return 1; }
+    void draw() override {}
+};
+} // namespace
+
+TEST_F(BATTLEFRAME, TopDisplayBalloons)
+{
+    SGAMEDB_C &b = gamedb.base;
+    b.namedisplay[0] = 100;
+    b.namedisplay[1] = 10;
+    b.namedisplay3 = 4;
+    b.margins[0] = 4;
+    checkerboard();
+    SCENETASK scene;
+    scene.winstyle.copy(style);
+    STOPDSP top;
+    SNMIC fire, heal;
+    fire.names.add("ファイア");
+    heal.names.add("ヒール");
+    top.addtopdsp(fire);
+    for (int i = 0; i < 20; i++)
+        top.ticktopdsp();
+    top.addtopdsp(heal);
+    // The second line is still opening.
+    for (int i = 0; i < 5; i++)
+        top.ticktopdsp();
+    top.drawtopdsp(scene);
+    expectframe("topdisplay.png");
 }
