@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "runtime/battle/fieldeffect.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
@@ -20,6 +21,7 @@ void installgamesources()
     installscreencommands();
     installdialogs();
     installmembers();
+    installeffects();
 }
 
 bool startruntime()
