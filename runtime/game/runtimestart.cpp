@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "runtime/battle/fieldeffect.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
@@ -22,6 +23,7 @@ void installgamesources()
     installdialogs();
     installmembers();
     installfielduse();
+    installeffects();
 }
 
 bool startruntime()

@@ -1,0 +1,345 @@
+// Frames of the battle's presentation drawn by the headless renderer and compared with stored
+// frames: battlers with their lines, gauge, icon and glow, a pop-up, and one frame of each
+// effect drawing kind over a patterned screen. OMRA_WRITE_GOLDEN=1 writes them anew.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/data/battler.h"
+#include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
+#include "platform/gldevice.h"
+#include "platform/image.h"
+#include "runtime/battle/battlerview.h"
+#include "runtime/battle/popups.h"
+#include "runtime/battle/visualeffects.h"
+#include "runtime/host/display.h"
+#include "runtime/host/drawing.h"
+#include "runtime/host/glyph.h"
+#include "runtime/host/picture.h"
+#include "runtime/host/pictureskin.h"
+#include "runtime/host/task.h"
+#include "runtime/host/texture.h"
+#include "runtime/host/winstyle.h"
+#include "tests/support/goldenframe.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<int, SEFCLOAD> framerecords;
+bool framesource(int id, SEFCLOAD &record)
+{
+    auto it = framerecords.find(id);
+    if (it == framerecords.end())
+        return false;
+    record = it->second;
+    return true;
+}
+
+class BATTLEFRAME : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gamedb.clear();
+        gamestate.reset();
+        gamedb.base.screenwidth = 320;
+        gamedb.base.screenheight = 240;
+        if (!createheadlessdisplay(320, 240))
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+        displaydevice()->settarget(omra::TARGET_RENDER);
+        displaydevice()->clear(0xFF000000u, true);
+        std::string name = "omrat_battleframe";
+        folder = fs::path("image") / name;
+        fs::create_directories(folder);
+        for (int c = 0; c < PIC_CATEGORIES; c++) {
+            std::string f = name + "/";
+            std::memset(gamedb.base.picturefolders[c], 0, 41);
+            std::memcpy(gamedb.base.picturefolders[c], f.c_str(), f.size() + 1);
+        }
+        SWINSTYLEHEAD &h = style.head;
+        h.colours[0] = 0xFFFFFF;
+        h.colours[1] = 0x00FF00;
+        h.colours[2] = 0x00FFFF;
+        h.colours[3] = 0xFF8080;
+        h.colours[4] = 0x8080FF;
+        h.colours[5] = 0x000000;
+        oldsource = effectsource;
+        effectsource = framesource;
+        setefccanvas(nullptr);
+    }
+    void TearDown() override
+    {
+        effectsource = oldsource;
+        framerecords.clear();
+        gauge = SGAUGE();
+        piccategories.clear();
+        picturecache.clear();
+        glyphcache.clear();
+        releasedevice();
+        if (!folder.empty())
+            fs::remove_all(folder);
+        gamedb.clear();
+        gamestate.reset();
+    }
+    // A picture of one frame of w x h (pivot at its centre) from a file of the given pixels.
+    SPICTURE picture(const char *file, int w, int h, const std::vector<uint32_t> &px, int frameh = 0)
+    {
+        EXPECT_TRUE(omra::savepng((folder / file).string(), w, frameh ? frameh * 3 : h, px.data(), true));
+        SPICTURE p;
+        p.directions = 1;
+        p.framesperdir = 1;
+        p.file = file;
+        SPICTUREFRAME f;
+        f.width = int16_t(w);
+        f.height = int16_t(frameh ? frameh : h);
+        f.pivotx = int16_t(w / 2);
+        f.pivoty = int16_t((frameh ? frameh : h) / 2);
+        f.duration = 8;
+        p.frames.push_back(f);
+        return p;
+    }
+    static std::vector<uint32_t> solid(int w, int h, uint32_t argb)
+    {
+        return std::vector<uint32_t>(size_t(w) * size_t(h), argb);
+    }
+    // Squares of 8 pixels in four colours over the whole game area.
+    static void checkerboard()
+    {
+        const uint32_t colours[4] = {0x204080, 0x80C040, 0xC04020, 0x40A0A0};
+        const SRECT &s = screenrect;
+        for (int y = s.top; y < s.bottom; y += 8)
+            for (int x = s.left; x < s.right; x += 8)
+                fillrect(colours[((x - s.left) / 8 + 2 * ((y - s.top) / 8)) % 4], 255, SRECT{x, y, x + 8, y + 8}, 0);
+    }
+    void expectframe(const char *name)
+    {
+        const SRECT &a = screenrect;
+        int w = a.width(), h = a.height();
+        std::vector<uint32_t> px(size_t(w) * size_t(h));
+        ASSERT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, a.left, a.top, w, h, px.data()));
+        expectgolden(std::string(OMRA_SOURCE_DIR) + "/tests/runtime/battle/golden/" + name, w, h, px, 24);
+    }
+
+    fs::path folder;
+    SWINSTYLE style;
+    EFFECTSOURCE oldsource = nullptr;
+};
+
+} // namespace
+
+TEST_F(BATTLEFRAME, BattlersWithLinesGaugeIconAndPopup)
+{
+    piccategories[PIC_BATTLE].setpictures({picture("party.png", 32, 48, solid(32, 48, 0xFF3050D0u)),
+                                          picture("enemy.png", 40, 40, solid(40, 40, 0xFFD03030u))});
+    piccategories[PIC_ICON].setpictures({picture("icon.png", 12, 12, solid(12, 12, 0xFFF0E020u))});
+    // The gauge: full, empty and negative rows of 4 pixels.
+    std::vector<uint32_t> g;
+    for (uint32_t c : {0xFF20E020u, 0xFF404040u, 0xFFE02020u})
+        for (int i = 0; i < 48 * 4; i++)
+            g.push_back(c);
+    piccategories[PIC_PICTURE].setpictures({picture("gauge.png", 48, 12, g, 4)});
+    gamedb.base.gaugepicture = 0;
+    gauge.init();
+    gamedb.base.gaugecdp = 1;
+    gamedb.base.condiconmax = 3;
+    gamedb.base.condicons[0] = -1;
+    gamedb.base.condicons[1] = -1;
+    for (const char *n : {"HP", "GA"}) {
+        SCDPINFO *c = gamedb.cdps.atgrow(gamedb.cdps.count());
+        c->names.add(n);
+        c->cdpc.set16(SCDPINFO::MAXSTAT, -1);
+        c->cdpc.set16(SCDPINFO::ZEROCOND, -1);
+    }
+    gamedb.cdps.at(0)->cdpc.set8(SCDPINFO::FLAGS, CDPSHOW_BATTLELINE | CDPSHOW_NUMBERS);
+    SCONDINFO *cond = gamedb.conds.atgrow(0);
+    cond->names.add("毒");
+    cond->icon = 0;
+    cond->condc.set8(SCONDINFO::FLAGS2, CONDSHOW_ICON | CONDSHOW_POPUP);
+    gamedb.base.damagedisplay = 40;
+
+    checkerboard();
+    CBCHARA party, enemy;
+    party.x = 240;
+    party.y = 150;
+    party.points2.set(0, 123);
+    party.points2.set(1, 60000000);
+    party.conds2.set(0, 1);
+    enemy.x = 80;
+    enemy.y = 110;
+    enemy.side = 1;
+    SBCHARAVIEW pv, ev;
+    pv.sprite.base = 0;
+    ev.sprite.base = 1;
+    SBATTLERDRAW d;
+    d.style = &style;
+    drawbattler(enemy, ev, d);
+    // The party battler glows while it chooses.
+    d.choosing = true;
+    d.phase = 200;
+    drawbattler(party, pv, d);
+    SDMG result;
+    result.points.set(0, -57);
+    result.conds.set(0, 2);
+    result.dmgc.set16(SDMG::FLAGS, DMGFLAG_COMPUTED);
+    SDMGOBJ popup(result, enemy.x, enemy.y);
+    popup.offsety = -30;
+    popup.draw(-screenrect.left, -screenrect.top, style);
+    expectframe("battlers.png");
+}
+
+TEST_F(BATTLEFRAME, EachEffectDrawingKind)
+{
+    std::vector<uint32_t> star(16 * 16, 0);
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++)
+            if (std::abs(x - 8) + std::abs(y - 8) < 7)
+                star[size_t(y * 16 + x)] = 0xFFFFFF80u;
+    SPICTURE starpict = picture("star.png", 16, 16, star);
+    starpict.colourkey = 0;
+    piccategories[PIC_EFFECT].setpictures({starpict});
+    auto layer = [](int kind, int mode, std::initializer_list<std::pair<int, int>> params, int32_t a, int32_t b) {
+        SEFCLOAD r;
+        r.efcc.set16(0, 0);
+        r.efcc.set16(2, 8);
+        r.efcc.set8(4, kind);
+        r.efcc.set8(5, mode);
+        r.efcc.set16(8, 20);
+        for (auto [i, v] : params)
+            r.efcc.set16(size_t(16 + 2 * i), v);
+        r.efcc.set32(36, a);
+        r.efcc.set32(40, b);
+        return r;
+    };
+    framerecords[1] = layer(1, 1, {{3, 6}, {4, 4}}, 0, 0);             // scattered pictures
+    framerecords[2] = layer(2, 0, {{3, 6}}, 0, 0);                      // mosaic
+    framerecords[3] = layer(3, 0, {}, 0, 0);                            // inversion
+    framerecords[4] = layer(4, 8, {{3, 24}, {6, 60}, {7, 60}}, 0x00FFFF, 0xFF00FF); // chain in an ellipse
+    framerecords[5] = layer(5, 7, {{3, 12}, {4, 6}}, 0xFFFFFF, 0xFF0000); // graded vertical band
+    framerecords[6] = layer(6, 0, {{2, 1}, {3, 3}, {4, 9}}, 0x00FF00, 0x0000FF); // rings
+    checkerboard();
+    // Six cells of 106 x 120: kinds 1 to 3 above, 4 to 6 below. The band crosses the whole
+    // screen, so it goes first and the mosaic coarsens it too.
+    for (int k : {5, 1, 2, 3, 4, 6}) {
+        CEFFECT e(SEFCREF{uint16_t(k), 1}, 1);
+        SEFCRECT r{53 + 106 * ((k - 1) % 3), 60 + 120 * ((k - 1) / 3), 64, 64};
+        e.targets[0].area = r;
+        e.targets[0].elements.push_back(SEFCELEMENT{r, 1});
+        for (int f = 0; f < 10; f++)
+            e.step();
+        e.draw(-screenrect.left, -screenrect.top, style);
+    }
+    expectframe("effects.png");
+}
+
+TEST_F(BATTLEFRAME, FlashOverTheScreen)
+{
+    SEFCLOAD r;
+    r.efcc.set8(4, 0);
+    r.efcc.set16(8, 20);
+    r.efcc.set16(48, -1);
+    r.efcc.set16(50, 5);
+    r.efcc.set32(44, -1); // cycling: frame 4 is red
+    r.efcc.set8(52, 128);
+    framerecords[1] = r;
+    checkerboard();
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    for (int f = 0; f < 4; f++)
+        e.step();
+    e.draw(-screenrect.left, -screenrect.top, style);
+    // Frame 4 of a fade of 5: 204 of 255 of alpha 128, red.
+    uint32_t p = 0;
+    ASSERT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, screenrect.left + 1, screenrect.top + 1, 1, 1, &p));
+    int alpha = 128 * 204 / 255;
+    // The square there is 0x204080 (blue 0x20, red 0x80).
+    EXPECT_NEAR(int((p >> 16) & 0xFF), (0xFF * alpha + 0x80 * (255 - alpha)) / 255, 2);
+    EXPECT_NEAR(int(p & 0xFF), (0x20 * (255 - alpha)) / 255, 2);
+}
+
+#include "runtime/battle/targetselect.h"
+#include "tests/runtime/battle/testscene.h"
+
+TEST_F(BATTLEFRAME, TargetMarksWithAPreview)
+{
+    piccategories[PIC_BATTLE].setpictures({picture("enemy.png", 40, 40, solid(40, 40, 0xFFD03030u))});
+    std::vector<uint32_t> arrow(8 * 8, 0);
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x <= y && x < 8 - y; x++)
+            arrow[size_t(y * 8 + x)] = 0xFFFFFFFFu;
+    SPICTURE a = picture("arrow.png", 8, 8, arrow);
+    a.colourkey = 0;
+    piccategories[PIC_CURSOR].setpictures({a});
+    style.cursors[0].base = 0;
+    std::strcpy(gamedb.base.navtexts[0], "命中率");
+    gamedb.systexts[43] = "決定：選択";
+    gamedb.base.margins[0] = 4;
+    SCDPINFO *hp = gamedb.cdps.atgrow(0);
+    hp->names.add("HP");
+    hp->cdpc.set8(SCDPINFO::VALUE42, 1);
+    std::strcpy(gamedb.base.damagetexts[8], "変化");
+    gamestate.flags.set(4, 0x41);
+    checkerboard();
+    TESTSCENE scene;
+    for (int i = 0; i < 3; i++) {
+        CBCHARA &e = scene.add(i == 0 ? 30 : i == 1 ? 160 : 270, i < 2 ? 50 : 150, 1, i < 2 ? 0 : 1);
+        e.names.add(i == 0 ? "スライムA" : i == 1 ? "スライムB" : "コウモリ");
+        scene.views[size_t(i)].sprite.base = 0;
+    }
+    scene.add(260, 180, 0).names.add("勇者");
+    scene.acting = 3;
+    scene.action = "ファイア";
+    scene.haspreview = true;
+    scene.preview.points.set(0, -25);
+    scene.preview.dmgc.set32(SDMG::HITCHANCE, 9000);
+    for (int i = 0; i < 4; i++) {
+        SBATTLERDRAW d;
+        d.style = &style;
+        drawbattler(*scene.battlers[size_t(i)], scene.views[size_t(i)], d);
+    }
+    // A random pick of two in the cursor's group: both slimes marked with the count.
+    TESTBATTLETASK task;
+    task.winstyle.copy(style);
+    CSELECTTARGET select(scene, task, 1, 1, 0x08, 2, TARGETKEY_PICK | TARGETKEY_CANCEL, 0);
+    select.blink = 2; // the count shows
+    select.winstyle = style;
+    select.draw();
+    expectframe("targets.png");
+}
+
+namespace {
+class SCENETASK : public CFLBTBASE {
+public:
+    int step() override { return 1; }
+    void draw() override {}
+};
+} // namespace
+
+TEST_F(BATTLEFRAME, TopDisplayBalloons)
+{
+    SGAMEDB_C &b = gamedb.base;
+    b.namedisplay[0] = 100;
+    b.namedisplay[1] = 10;
+    b.namedisplay3 = 4;
+    b.margins[0] = 4;
+    checkerboard();
+    SCENETASK scene;
+    scene.winstyle.copy(style);
+    STOPDSP top;
+    SNMIC fire, heal;
+    fire.names.add("ファイア");
+    heal.names.add("ヒール");
+    top.addtopdsp(fire);
+    for (int i = 0; i < 20; i++)
+        top.ticktopdsp();
+    top.addtopdsp(heal);
+    // The second line is still opening.
+    for (int i = 0; i < 5; i++)
+        top.ticktopdsp();
+    top.drawtopdsp(scene);
+    expectframe("topdisplay.png");
+}

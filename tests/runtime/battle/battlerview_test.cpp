@@ -1,0 +1,171 @@
+// The battler display without a screen: displayed values stepping toward the real ones, the
+// condition icons' places, the geometry and the poses.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/data/battler.h"
+#include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
+#include "runtime/battle/battlerview.h"
+#include "runtime/battle/popups.h"
+#include "runtime/host/picture.h"
+
+namespace {
+
+class BATTLERVIEW : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gamedb.clear();
+        gamestate.reset();
+        gamedb.base.gaugecdp = -1;
+    }
+    void TearDown() override
+    {
+        piccategories.clear();
+        gamedb.clear();
+        gamestate.reset();
+    }
+    static void addcond(int icon, bool shown)
+    {
+        SCONDINFO *c = gamedb.conds.atgrow(gamedb.conds.count());
+        c->names.add("c");
+        c->icon = int16_t(icon);
+        c->condc.set8(SCONDINFO::FLAGS2, shown ? CONDSHOW_ICON : 0);
+    }
+};
+
+} // namespace
+
+TEST_F(BATTLERVIEW, ValueStepsByPowersOfTen)
+{
+    std::vector<int32_t> seen;
+    int32_t v = 0;
+    while (v != 345) {
+        v = steptoward(v, 345, false);
+        seen.push_back(v);
+    }
+    EXPECT_EQ(seen, (std::vector<int32_t>{100, 200, 300, 310, 320, 330, 340, 341, 342, 343, 344, 345}));
+    EXPECT_EQ(steptoward(345, 0, false), 245);
+    EXPECT_EQ(steptoward(-5, -7, false), -6);
+    EXPECT_EQ(steptoward(9, 9, false), 9);
+    EXPECT_EQ(steptoward(-99999999, 99999999, false), -99999999 + 100000000);
+}
+
+TEST_F(BATTLERVIEW, GaugeFallsInSeventeenSteps)
+{
+    int32_t v = 99999999;
+    int steps = 0;
+    std::vector<int32_t> tail;
+    while (v != 0 && steps < 100) {
+        v = steptoward(v, 0, true);
+        steps++;
+        if (steps >= 16)
+            tail.push_back(v);
+    }
+    EXPECT_EQ(steps, 17);
+    EXPECT_EQ(tail, (std::vector<int32_t>{15, 0}));
+    EXPECT_EQ(steptoward(0, 10, true), 10);
+}
+
+TEST_F(BATTLERVIEW, DisplayedValuesFollowTheRealOnes)
+{
+    gamedb.base.gaugecdp = 1;
+    CBCHARA b;
+    b.points.set(0, 345);
+    b.points.set(1, 99999999);
+    b.points2.set(2, 7);
+    stepdisplayedvalues(b);
+    EXPECT_EQ(b.points2.get(0), 100);
+    EXPECT_EQ(b.points2.get(1), 6249999);
+    EXPECT_EQ(b.points2.get(2), 6);
+}
+
+TEST_F(BATTLERVIEW, ConditionIconPlaces)
+{
+    for (int i = 0; i < 5; i++)
+        addcond(10 + i, i != 1);
+    gamedb.base.condicons[0] = 90; // more
+    gamedb.base.condicons[1] = 91; // infinity
+    SCOND conds;
+    conds.set(0, 1);
+    conds.set(1, 1); // no icon flag
+    conds.set(2, 10000);
+    conds.set(3, 0); // not held
+    conds.set(4, 2);
+    // Party battler at screen (200, 300) with a 40 x 60 picture: icons 16 apart from the left.
+    std::vector<SICONPLACE> all = conditionicons(conds, -1, 200, 300, 40, 60, true);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].icon, 10);
+    EXPECT_EQ(all[0].x, 200 + (0 - 20 + 4) - 4);
+    EXPECT_EQ(all[0].y, 300 - 30 - 16);
+    EXPECT_EQ(all[1].icon, 12);
+    EXPECT_EQ(all[1].x, 200 + (16 - 20 + 4) - 4);
+    EXPECT_TRUE(all[1].infinity);
+    EXPECT_FALSE(all[0].infinity);
+    EXPECT_EQ(all[2].x, 200 + (32 - 20 + 4) - 4);
+    // An enemy: mirrored.
+    std::vector<SICONPLACE> enemy = conditionicons(conds, -1, 200, 300, 40, 60, false);
+    EXPECT_EQ(enemy[1].x, 200 - (16 - 20 + 4) - 4);
+    // At most 2: the more-icon in the third place.
+    std::vector<SICONPLACE> two = conditionicons(conds, 2, 200, 300, 40, 60, true);
+    ASSERT_EQ(two.size(), 3u);
+    EXPECT_EQ(two[2].icon, 90);
+    EXPECT_FALSE(two[2].infinity);
+    EXPECT_EQ(two[2].x, all[2].x);
+    // Exactly as many as allowed: no more-icon.
+    EXPECT_EQ(conditionicons(conds, 3, 200, 300, 40, 60, true).size(), 3u);
+    EXPECT_TRUE(conditionicons(conds, 0, 200, 300, 40, 60, true).empty());
+    // No infinity marker set: none drawn.
+    gamedb.base.condicons[1] = -1;
+    EXPECT_FALSE(conditionicons(conds, -1, 200, 300, 40, 60, true)[1].infinity);
+}
+
+TEST_F(BATTLERVIEW, GeometryFromTheBasePicture)
+{
+    SPICTURE p;
+    p.directions = 1;
+    p.framesperdir = 1;
+    SPICTUREFRAME f;
+    f.width = 40;
+    f.height = 60;
+    f.pivotx = 20;
+    f.pivoty = 30;
+    p.frames.push_back(f);
+    piccategories[PIC_BATTLE].setpictures({p});
+    screenrect = SRECT{96, 136, 416, 376};
+    CBCHARA b;
+    b.x = 150;
+    b.y = 120;
+    SBCHARAVIEW v;
+    EXPECT_EQ(picrect(b, v), (SEFCRECT{150, 120, 0, 0}));
+    v.sprite.base = 0;
+    EXPECT_EQ(picwidth(v), 40);
+    EXPECT_EQ(picheight(v), 60);
+    SEFCRECT r = picrect(b, v);
+    EXPECT_EQ(r.width, 40);
+    EXPECT_EQ(screenx(b, v, 50) - scenex(b, v), 96 - 50);
+    EXPECT_EQ(screeny(b, v, 10) - sceney(b, v), 136 - 10);
+}
+
+#include "tests/runtime/battle/efcrecorder.h"
+#include "tests/runtime/battle/testscene.h"
+
+TEST_F(BATTLERVIEW, SceneStepsPresentAndShownBattlers)
+{
+    TESTSCENE scene;
+    scene.add(0, 0, 0).points.set(0, 50);
+    scene.add(0, 0, 1).points.set(0, 50);
+    scene.add(0, 0, 1).points.set(0, 50);
+    scene.battlers[1]->present = 0;
+    scene.battlers[2]->present = 0;
+    scene.views[2].shown = 1;
+    animatebattlers(scene);
+    EXPECT_EQ(scene.battlers[0]->points2.get(0), 10);
+    EXPECT_EQ(scene.battlers[1]->points2.get(0), 0);
+    EXPECT_EQ(scene.battlers[2]->points2.get(0), 10);
+    EXPECT_FALSE(enemiesable(scene));
+    scene.battlers[1]->present = 1;
+    EXPECT_TRUE(enemiesable(scene));
+}

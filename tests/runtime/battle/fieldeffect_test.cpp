@@ -1,0 +1,85 @@
+// Effects over field characters started as the event layer starts them.
+#include <map>
+
+#include "runtime/battle/fieldeffect.h"
+#include "runtime/battle/visualeffects.h"
+#include "runtime/events/evworld.h"
+#include "runtime/host/picture.h"
+#include "tests/runtime/field/fieldtest.h"
+
+namespace {
+
+bool onelayer(int id, SEFCLOAD &record)
+{
+    if (id != 2)
+        return false;
+    record.efcc.set8(4, 3);
+    record.efcc.set16(8, 5);
+    return true;
+}
+
+class FIELDEFFECT : public FIELDTEST {
+protected:
+    void SetUp() override
+    {
+        FIELDTEST::SetUp();
+        old = effectsource;
+        effectsource = onelayer;
+        installeffects();
+    }
+    void TearDown() override
+    {
+        effectsource = old;
+        evworld.fieldeffect = nullptr;
+        piccategories.clear();
+        FIELDTEST::TearDown();
+    }
+    EFFECTSOURCE old = nullptr;
+};
+
+} // namespace
+
+TEST_F(FIELDEFFECT, OverTheVisibleListedCharacters)
+{
+    int a = addchara(2, 3, 4, -1);
+    int b = addchara(5, 1, 4, -1);
+    int c = addchara(7, 7, 4, -1);
+    chara(b).chara.visible = 0;
+    chara(c).chara.subx = 64;
+    ASSERT_NE(evworld.fieldeffect, nullptr);
+    evworld.fieldeffect(field.get(), 2, 255, SINDEXARRAY{int16_t(a), int16_t(b), int16_t(c), 40}, int16_t(a), 1);
+    ASSERT_EQ(field->backobjects.count(), 1);
+    EXPECT_TRUE(field->busy());
+    CEFFECT *e = static_cast<CEFFECT *>(field->backobjects.get(0));
+    ASSERT_EQ(e->targets.size(), 1u);
+    ASSERT_EQ(e->targets[0].elements.size(), 2u);
+    EXPECT_EQ(e->targets[0].elements[0].rect, (SEFCRECT{64, 96, 0, 0}));
+    EXPECT_EQ(e->targets[0].elements[1].rect, (SEFCRECT{7 * 32 + 16, 7 * 32, 0, 0}));
+    EXPECT_EQ(e->targets[0].elements[1].side, 255);
+    EXPECT_EQ(e->targets[0].area, (SEFCRECT{64, 96, 0, 0}));
+    for (int i = 0; i < 5; i++)
+        field->backobjects.stepall();
+    EXPECT_EQ(field->backobjects.count(), 0);
+}
+
+TEST_F(FIELDEFFECT, PictureRectangleOfACharacter)
+{
+    SPICTURE p;
+    p.directions = 1;
+    p.framesperdir = 1;
+    SPICTUREFRAME f;
+    f.width = 32;
+    f.height = 48;
+    f.pivotx = 16;
+    f.pivoty = 40;
+    p.frames.push_back(f);
+    piccategories[PIC_WALK].setpictures({p});
+    int a = addchara(2, 3, 4, -1);
+    chara(a).chara.picture = 0;
+    chara(a).chara.z = 8;
+    SEFCRECT r = picturepos(chara(a));
+    EXPECT_EQ(r.width, 32);
+    EXPECT_EQ(r.height, 48);
+    EXPECT_EQ(r.x, 64);
+    EXPECT_EQ(r.y, 96 - 2 + (-40 + 8) / 2);
+}

@@ -1,0 +1,220 @@
+// Turn settlement: escapes, the pending result applied, defeat events once a battler falls, and
+// the battle-start events with the start pose.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "core/data/battler.h"
+#include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
+#include "runtime/battle/battlerview.h"
+#include "runtime/battle/settlement.h"
+#include "runtime/host/pictureplayer.h"
+#include "runtime/rules/conditions.h"
+
+namespace {
+
+class HOST : public SSETTLEHOST {
+public:
+    uint8_t escape = 0;
+    std::vector<std::pair<int16_t, int>> events;
+    void setescape(uint8_t v) override { escape = v; }
+    void runcommonevent(int16_t id, int battler) override { events.push_back({id, battler}); }
+};
+
+class SETTLEMENT : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gamedb.clear();
+        gamestate.reset();
+        gamedb.base.gaugecdp = -1;
+        // Condition 0 knocks out, condition 1 is the second out state.
+        for (int32_t f : {CONDKNOCKOUT, CONDOUT2}) {
+            SCONDINFO *c = gamedb.conds.atgrow(gamedb.conds.count());
+            c->names.add("c");
+            c->condc.set32(SCONDINFO::FLAGS, f);
+            c->condc.set16(SCONDINFO::REQCDP, -1);
+            c->condc.set32(SCONDINFO::REQUPPER, -1);
+            c->condc.set32(SCONDINFO::REQLOWER, -1);
+            c->condc.set16(SCONDINFO::COSTCDP, -1);
+            c->condc.set16(SCONDINFO::CONTROLLOSS, -1);
+            c->condc.set16(SCONDINFO::EXPFACTOR, 60);
+            c->condc.set16(SCONDINFO::MONEYFACTOR, 60);
+            c->condc.set16(SCONDINFO::DROPFACTOR, 60);
+            c->condc.set16(SCONDINFO::ENCOUNTER, 3600);
+        }
+        b.current.events2 = SINDEXCOMBI{7, 8};
+        b.current.events1 = SINDEXCOMBI{3};
+    }
+    void TearDown() override
+    {
+        gamedb.clear();
+        gamestate.reset();
+    }
+    CBCHARA b;
+    HOST host;
+};
+
+} // namespace
+
+TEST_F(SETTLEMENT, KnockedOutByItsResultRunsDefeatEvents)
+{
+    b.result.conds.set(0, 1);
+    settle(b, 4, host);
+    EXPECT_TRUE(hascondflag(b.conds, CONDKNOCKOUT));
+    EXPECT_EQ(b.result.conds.count(), 0);
+    EXPECT_EQ(host.events, (std::vector<std::pair<int16_t, int>>{{7, 4}, {8, 4}}));
+    // Already out: no second run.
+    host.events.clear();
+    b.result.conds.set(0, 1);
+    settle(b, 4, host);
+    EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(SETTLEMENT, EscapeBytes)
+{
+    b.result.dmgc.set8(SDMG::ESCAPE, 2);
+    settle(b, 0, host);
+    EXPECT_EQ(host.escape, 2);
+    EXPECT_EQ(b.present, 1);
+    CBCHARA enemy;
+    enemy.side = 1;
+    enemy.result.dmgc.set8(SDMG::ESCAPE, 1);
+    settle(enemy, 1, host);
+    EXPECT_EQ(enemy.present, 0);
+    EXPECT_EQ(host.escape, 2);
+    // An absent battler is not settled.
+    enemy.result.conds.set(0, 1);
+    settle(enemy, 1, host);
+    EXPECT_EQ(enemy.conds.count(), 0);
+}
+
+TEST_F(SETTLEMENT, SideDefeatedRunsForTheSecondOutStateOnly)
+{
+    sidedefeated(b, 2, host);
+    EXPECT_TRUE(host.events.empty());
+    b.conds.set(1, 1);
+    sidedefeated(b, 2, host);
+    EXPECT_EQ(host.events.size(), 2u);
+    host.events.clear();
+    b.conds.set(0, 1);
+    sidedefeated(b, 2, host);
+    EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(SETTLEMENT, StartEventsAndBalloon)
+{
+    gamedb.base.namedisplay[0] = 60;
+    SBCHARAVIEW v;
+    b.side = 1;
+    runstartevents(b, v, 5, -1, host);
+    EXPECT_EQ(host.events, (std::vector<std::pair<int16_t, int>>{{3, 5}}));
+    EXPECT_EQ(v.balloontime, 60);
+    // The balloon counts down once the battler is present.
+    SPOSESTATE s;
+    s.poseheld = true;
+    tickdisplay(b, v, s);
+    EXPECT_EQ(v.balloontime, 59);
+    v.balloontime = 0;
+    tickdisplay(b, v, s);
+    EXPECT_EQ(v.balloontime, 0);
+}
+
+namespace {
+
+// Every motion lasts 4 steps.
+const int16_t *fourstepmotion(int index)
+{
+    static const int16_t block[20] = {4};
+    return index >= 0 ? block : nullptr;
+}
+
+class POSES : public SETTLEMENT {
+protected:
+    void SetUp() override
+    {
+        SETTLEMENT::SetUp();
+        old = actionblock;
+        actionblock = fourstepmotion;
+        gamedb.base.revivedowns[0] = 10; // appear
+        gamedb.base.revivedowns[1] = 11; // appear again
+        gamedb.base.revivedowns[2] = 12; // leave
+    }
+    void TearDown() override
+    {
+        actionblock = old;
+        SETTLEMENT::TearDown();
+    }
+    // Steps until the running motion has ended and the pose has settled.
+    void settlemotion(CBCHARA &c, SBCHARAVIEW &v, const SPOSESTATE &s)
+    {
+        for (int i = 0; i < 10; i++)
+            tickdisplay(c, v, s);
+    }
+    ACTIONBLOCK old = nullptr;
+};
+
+} // namespace
+
+TEST_F(POSES, AppearThenFallWithADownEffect)
+{
+    CBCHARA enemy;
+    enemy.side = 1;
+    SBCHARAVIEW v;
+    SPOSESTATE s;
+    updatepose(enemy, v, s);
+    EXPECT_EQ(v.sprite.action, 10);
+    EXPECT_EQ(v.sprite.actionmode, 2);
+    settlemotion(enemy, v, s);
+    EXPECT_EQ(v.sprite.action, -1);
+    EXPECT_EQ(v.shown, 1);
+    EXPECT_EQ(v.visible, 1);
+    // Knocked out without a down effect: it stays.
+    enemy.conds.set(0, 1);
+    updatepose(enemy, v, s);
+    EXPECT_EQ(v.visible, 1);
+    EXPECT_EQ(v.sprite.action, -1);
+    // With one: the down motion, then off the screen.
+    enemy.current.statc.set16(SJSKSTAT_C::DOWNEFC, 20);
+    updatepose(enemy, v, s);
+    EXPECT_EQ(v.sprite.action, 20);
+    EXPECT_EQ(v.sprite.actionmode, 1);
+    EXPECT_EQ(v.visible, 0);
+    settlemotion(enemy, v, s);
+    EXPECT_EQ(v.sprite.base, 0xFFFF);
+    EXPECT_EQ(v.sprite.action, -1);
+}
+
+TEST_F(POSES, PartyLeavesAfterAnEscape)
+{
+    CBCHARA member;
+    SBCHARAVIEW v;
+    SPOSESTATE s;
+    settlemotion(member, v, s);
+    ASSERT_EQ(v.shown, 1);
+    s.escape = 1;
+    updatepose(member, v, s);
+    EXPECT_EQ(v.sprite.action, 12);
+    EXPECT_EQ(v.sprite.actionmode, 1);
+    settlemotion(member, v, s);
+    EXPECT_EQ(v.shown, 0);
+    EXPECT_EQ(v.sprite.base, 0xFFFF);
+    // Back again (the escape failed): the appear-again motion.
+    s.escape = 0;
+    v.shown = 1;
+    updatepose(member, v, s);
+    EXPECT_EQ(v.sprite.action, 11);
+}
+
+TEST_F(POSES, HeldPoseChangesNothing)
+{
+    CBCHARA member;
+    SBCHARAVIEW v;
+    SPOSESTATE s;
+    s.poseheld = true;
+    updatepose(member, v, s);
+    EXPECT_EQ(v.sprite.action, -1);
+    EXPECT_EQ(v.visible, 0);
+}

@@ -1,0 +1,538 @@
+// Visual effects without a display: the layers' timing, sounds and elements, and what each
+// drawing kind hands the canvas, through a canvas that records the calls.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/data/battler.h"
+#include "core/data/containers.h"
+#include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
+#include "runtime/battle/visualeffects.h"
+#include "runtime/host/picture.h"
+#include "runtime/host/sound.h"
+#include "runtime/host/task.h"
+#include "runtime/host/winstyle.h"
+#include "tests/runtime/battle/efcrecorder.h"
+#include "tests/support/fixturegame.h"
+
+namespace {
+
+std::map<int, SEFCLOAD> records;
+
+bool testsource(int id, SEFCLOAD &record)
+{
+    auto it = records.find(id);
+    if (it == records.end())
+        return false;
+    record = it->second;
+    return true;
+}
+
+class EFFECTS : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        records.clear();
+        old = effectsource;
+        effectsource = testsource;
+        previous = setefccanvas(&recorder);
+        soundqueue = SINDEXCOMBI();
+        gamestate.reset();
+        screenrect = SRECT{96, 136, 416, 376};
+    }
+    void TearDown() override
+    {
+        effectsource = old;
+        setefccanvas(previous);
+        soundqueue = SINDEXCOMBI();
+        piccategories.clear();
+        records.clear();
+    }
+    // A layer record: kind, mode, length, sound (-1 none).
+    static SEFCLOAD layer(int kind, int mode, int length, int sound = -1)
+    {
+        SEFCLOAD r;
+        r.efcc.set8(4, kind);
+        r.efcc.set8(5, mode);
+        r.efcc.set16(8, length);
+        r.efcc.set16(10, sound);
+        return r;
+    }
+    static void addsub(SEFCLOAD &r, int id, int x, int y, int start)
+    {
+        SSUBEFFECT s;
+        s.effect = int16_t(id);
+        s.start = int16_t(x);
+        s.end = int16_t(y);
+        s.layer = int16_t(start);
+        r.subeffects.add(s);
+    }
+    // Steps until the effect ends; the number of steps that returned 1.
+    static int run(CEFFECT &e, int limit = 1000)
+    {
+        int n = 0;
+        while (e.step() && n < limit)
+            n++;
+        return n;
+    }
+    // One element 40 x 40 at (200, 250), the area the same.
+    static SEFCTARGET target()
+    {
+        SEFCTARGET t;
+        t.area = SEFCRECT{200, 250, 40, 40};
+        t.elements.push_back(SEFCELEMENT{t.area, 1});
+        return t;
+    }
+
+    EFCRECORDER recorder;
+    SEFCCANVAS *previous = nullptr;
+    EFFECTSOURCE old = nullptr;
+    SWINSTYLE style;
+};
+
+} // namespace
+
+TEST_F(EFFECTS, CycleColourChangesEveryFourFrames)
+{
+    const uint32_t want[8] = {0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+    for (int f = 0; f < 64; f++)
+        EXPECT_EQ(cyclecolour(-1, f), want[(f / 4) % 8]) << f;
+    EXPECT_EQ(cyclecolour(0x123456, 5), 0x123456u);
+    EXPECT_EQ(cyclecolour(0, 5), 0u);
+}
+
+TEST_F(EFFECTS, FlashFadesInAndOut)
+{
+    const int want[20] = {0, 51, 102, 153, 204, 255, 255, 255, 255, 255,
+                          255, 255, 255, 255, 255, 204, 153, 102, 51, 0};
+    for (int f = 0; f < 20; f++)
+        EXPECT_EQ(flashstrength(f, 20, 5), want[f]) << f;
+    // No fade: full; a negative fade pulses with a period of twice its frames.
+    EXPECT_EQ(flashstrength(7, 20, 0), 255);
+    const int pulse[9] = {0, 85, 170, 255, 170, 85, 0, 85, 170};
+    for (int f = 0; f < 9; f++)
+        EXPECT_EQ(flashstrength(f, 20, -3), pulse[f]) << f;
+}
+
+TEST_F(EFFECTS, ThreeTargetsPlayTheLayerThreeTimesWithItsSound)
+{
+    records[4] = layer(0, 0, 3, 9);
+    CEFFECT e(SEFCREF{4, 3}, 1);
+    EXPECT_TRUE(e.busy());
+    int sounds = 0;
+    int steps = 0;
+    while (e.step()) {
+        steps++;
+        if (soundqueue.contains(9))
+            sounds++;
+        soundqueue = SINDEXCOMBI();
+    }
+    // The last target's last frame ends the effect in the same step.
+    EXPECT_EQ(steps, 8);
+    EXPECT_EQ(sounds, 3);
+}
+
+TEST_F(EFFECTS, SoundRepeatsByPeriod)
+{
+    SEFCLOAD r = layer(0, 0, 20, 2);
+    r.efcc.set8(12, 2);   // repeats
+    r.efcc.set16(14, 4);  // period
+    records[1] = r;
+    CEFFECT e(SEFCREF{1, 1}, 0);
+    std::vector<int> heard;
+    for (int f = 0; f < 20; f++) {
+        e.step();
+        if (soundqueue.contains(2))
+            heard.push_back(f);
+        soundqueue = SINDEXCOMBI();
+    }
+    EXPECT_EQ(heard, (std::vector<int>{0, 4, 8}));
+}
+
+TEST_F(EFFECTS, ZeroTargetsEndAtOnceAndDrawNothing)
+{
+    records[1] = layer(3, 0, 10);
+    CEFFECT e(SEFCREF{1, 0}, 1);
+    e.draw(0, 0, style);
+    EXPECT_EQ(e.step(), 0);
+    EXPECT_TRUE(recorder.calls.empty());
+    CEFFECT none(SEFCREF{0xFFFF, 2}, 1);
+    EXPECT_EQ(run(none), 1); // a default layer: each target ends at its first step
+}
+
+TEST_F(EFFECTS, SubLayerStartingLateKeepsTheTargetRunning)
+{
+    SEFCLOAD main = layer(0, 0, 2);
+    addsub(main, 7, 5, 6, 5);
+    records[1] = main;
+    records[7] = layer(3, 0, 3);
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    ASSERT_EQ(e.sublayers.size(), 1u);
+    // Frames 0..7: the sub-layer runs frames 5, 6, 7 of the target.
+    EXPECT_EQ(run(e), 7);
+}
+
+TEST_F(EFFECTS, SubLayerWithoutARecordHoldsNobody)
+{
+    SEFCLOAD main = layer(0, 0, 2);
+    addsub(main, -1, 0, 0, 10);
+    records[1] = main;
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    ASSERT_EQ(e.sublayers.size(), 1u);
+    EXPECT_EQ(run(e), 1);
+}
+
+TEST_F(EFFECTS, SubLayersDrawFromTheirStartFrameWithTheirOffsets)
+{
+    SEFCLOAD main = layer(3, 0, 6);
+    addsub(main, 7, 10, -20, 2);
+    records[1] = main;
+    records[7] = layer(3, 0, 6);
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    e.targets[0] = target();
+    e.draw(100, 200, style);
+    ASSERT_EQ(recorder.calls.size(), 1u); // frame 0: only the main layer
+    e.step();
+    e.step();
+    recorder.calls.clear();
+    e.draw(100, 200, style);
+    ASSERT_EQ(recorder.calls.size(), 2u);
+    // Main: element centre minus the view, 40 x 40 around (100, 50).
+    EXPECT_EQ(recorder.calls[0].rect, (SRECT{80, 30, 120, 70}));
+    EXPECT_EQ(recorder.calls[1].rect, (SRECT{90, 10, 130, 50}));
+}
+
+TEST_F(EFFECTS, PictureKindModeZeroSkipsTheLastTwoFrames)
+{
+    SPICTURE p;
+    p.directions = 1;
+    p.framesperdir = 1;
+    SPICTUREFRAME fr;
+    fr.width = 8;
+    fr.height = 8;
+    fr.duration = 10;
+    p.frames.push_back(fr);
+    piccategories[PIC_EFFECT].setpictures({p});
+    SEFCLOAD r = layer(1, 0, 6);
+    r.efcc.set16(0, 0);
+    r.efcc.set16(2, 10);
+    records[1] = r;
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    e.targets[0] = target();
+    std::vector<size_t> drawn;
+    for (int f = 0; f < 6; f++) {
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        drawn.push_back(recorder.count(EFCCALL::PICTURE));
+        e.step();
+    }
+    EXPECT_EQ(drawn, (std::vector<size_t>{1, 1, 1, 1, 0, 0}));
+}
+
+TEST_F(EFFECTS, FlashAndShakeFollowTheirLengths)
+{
+    SEFCLOAD r = layer(0, 0, 10);
+    r.efcc.set16(48, 3);           // flash length
+    r.efcc.set32(44, 0x0000FF);    // red
+    r.efcc.set8(52, 200);          // flash alpha
+    r.efcc.set16(64, -1);          // shake the whole layer
+    r.efcc.set16(56, 4);
+    r.efcc.set16(60, 3);
+    records[1] = r;
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    std::vector<size_t> flashes, shakes;
+    for (int f = 0; f < 10; f++) {
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        flashes.push_back(recorder.count(EFCCALL::FILL));
+        shakes.push_back(recorder.count(EFCCALL::SHAKE));
+        if (f == 1) {
+            ASSERT_EQ(recorder.count(EFCCALL::SHAKE), 1u);
+            EXPECT_EQ(recorder.find(EFCCALL::SHAKE)->a, 3);
+            EXPECT_EQ(recorder.find(EFCCALL::FILL)->alpha, 200);
+            EXPECT_EQ(recorder.find(EFCCALL::FILL)->colour, 0x0000FFu);
+        }
+        e.step();
+    }
+    EXPECT_EQ(flashes, (std::vector<size_t>{1, 1, 1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(shakes, std::vector<size_t>(10, 1));
+}
+
+// What each drawing kind hands the canvas for one frame over one element.
+TEST_F(EFFECTS, VertexCountsPerDrawingKind)
+{
+    struct ROW {
+        const char *name;
+        int kind, mode;
+        std::vector<std::pair<int, int>> params; // (index, value)
+        EFCCALL::KIND call;
+        size_t calls;
+        int vertices; // of the one list drawn, -1 when not a list
+    };
+    const std::vector<ROW> rows = {
+        {"mosaic", 2, 0, {{3, 2}}, EFCCALL::COPY, 1, -1},
+        {"inversion", 3, 0, {}, EFCCALL::NEGATE, 1, -1},
+        // A vertical chain of 5 points (step 5 over 20 rows) per colour: 1 + 3 x 2 + 1 each.
+        {"chain along y", 4, 0, {{3, 5}, {6, 20}, {7, 20}}, EFCCALL::LINES, 1, 16},
+        // 5 points in an ellipse per colour.
+        {"chain in an ellipse", 4, 8, {{3, 5}, {6, 20}, {7, 20}}, EFCCALL::LINES, 1, 16},
+        {"chain in a rectangle", 4, 9, {{3, 4}, {6, 20}, {7, 20}}, EFCCALL::LINES, 1, 12},
+        {"scattered lines", 5, 0, {{3, 3}, {6, 10}}, EFCCALL::LINES, 1, 6},
+        // Core 4 wide and two graded edges each side: 5 rectangles.
+        {"band", 5, 4, {{3, 4}, {4, 2}}, EFCCALL::TRIANGLES, 1, 30},
+        // Rings 4 apart: radii 4 and 1, 5 (the second pass one larger): 17, 5 and 21 points.
+        {"rings", 6, 0, {{3, 2}, {4, 4}}, EFCCALL::LINES, 1, 32 + 8 + 40},
+    };
+    for (const ROW &row : rows) {
+        SEFCLOAD r = layer(row.kind, row.mode, 10);
+        for (auto [i, v] : row.params)
+            r.efcc.set16(size_t(16 + 2 * i), v);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        EXPECT_EQ(recorder.calls.size(), row.calls) << row.name;
+        EXPECT_EQ(recorder.count(row.call), row.calls) << row.name;
+        if (row.vertices >= 0 && !recorder.calls.empty()) {
+            EXPECT_EQ(recorder.calls[0].vertices, row.vertices) << row.name;
+        }
+    }
+}
+
+TEST_F(EFFECTS, PictureScatterDrawsItsCopies)
+{
+    SPICTURE p;
+    p.directions = 1;
+    p.framesperdir = 2;
+    SPICTUREFRAME fr;
+    fr.width = 8;
+    fr.height = 8;
+    fr.duration = 4;
+    p.frames = {fr, fr};
+    piccategories[PIC_EFFECT].setpictures({p});
+    for (int mode : {1, 2, 3, 4, 6}) {
+        SEFCLOAD r = layer(1, mode, 10);
+        r.efcc.set16(0, 0);
+        r.efcc.set16(2, 1);
+        r.efcc.set16(16 + 2 * 3, 4); // P3: copies or particles
+        r.efcc.set16(16 + 2 * 4, 2); // P4: epoch or copies per particle
+        r.efcc.set16(16 + 2 * 5, 30);
+        r.efcc.set16(16 + 2 * 2, 1);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        for (int f = 0; f < 9; f++)
+            e.step();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        EXPECT_GT(recorder.count(EFCCALL::PICTURE), 0u) << mode;
+        if (mode == 1 || mode == 4) {
+            EXPECT_EQ(recorder.count(EFCCALL::PICTURE), 4u) << mode;
+        }
+    }
+}
+
+namespace {
+
+class TESTBATTLERS : public SEFCBATTLERS {
+public:
+    std::vector<std::unique_ptr<CBCHARA>> list;
+    int count() const override { return int(list.size()); }
+    const CBCHARA *battler(int i) const override { return list[size_t(i)].get(); }
+    SEFCRECT picrect(int i) const override { return SEFCRECT{100 * i, 50, 20, 30}; }
+    void add(uint8_t side, int16_t group)
+    {
+        auto b = std::make_unique<CBCHARA>();
+        b->side = side;
+        b->group = group;
+        list.push_back(std::move(b));
+    }
+};
+
+class TESTCHARAS : public SEFCCHARAS {
+public:
+    std::vector<int> shown; // -1 no character, 0 hidden, 1 visible
+    int count() const override { return int(shown.size()); }
+    bool exists(int i) const override { return shown[size_t(i)] >= 0; }
+    bool visible(int i) const override { return shown[size_t(i)] > 0; }
+    SEFCRECT picturepos(int i) const override { return SEFCRECT{10 * i, 20 * i, 32, 48}; }
+};
+
+} // namespace
+
+TEST_F(EFFECTS, BattleFormElementsByMode)
+{
+    records[1] = layer(3, 0, 4);
+    TESTBATTLERS B;
+    B.add(0, 0);
+    B.add(0, 0);
+    B.add(1, 1);
+    B.add(1, 1);
+    B.add(1, 2);
+    // Party battler 0 hits enemy 2 and then nobody.
+    SINDEXCOMBI S{2, -1}, T{0, 0};
+    CEFFECT single(SEFCREF{1, 2}, B, S, T, 0, 1, 1);
+    ASSERT_EQ(single.targets.size(), 2u);
+    ASSERT_EQ(single.targets[0].elements.size(), 1u);
+    EXPECT_EQ(single.targets[0].elements[0].rect, (SEFCRECT{200, 50, 20, 30}));
+    EXPECT_EQ(single.targets[0].elements[0].side, 1);
+    EXPECT_EQ(single.targets[0].area, (SEFCRECT{0, 50, 20, 30}));
+    EXPECT_TRUE(single.targets[1].elements.empty());
+    // Mode 3: every battler on the other side than the caster, any group.
+    CEFFECT group(SEFCREF{1, 1}, B, S, T, 3, 1, 1);
+    ASSERT_EQ(group.targets[0].elements.size(), 3u);
+    EXPECT_EQ(group.targets[0].elements[1].rect.x, 300);
+    EXPECT_EQ(group.targets[0].area, (SEFCRECT{0, 50, 20, 30}));
+    // Mode 1: the group of the element battler only.
+    CEFFECT one(SEFCREF{1, 1}, B, S, T, 1, 1, 1);
+    EXPECT_EQ(one.targets[0].elements.size(), 2u);
+    // Mode 7: any side and group.
+    CEFFECT all(SEFCREF{1, 1}, B, SINDEXCOMBI{0}, SINDEXCOMBI{0}, 7, 1, 1);
+    EXPECT_EQ(all.targets[0].elements.size(), 5u);
+    EXPECT_EQ(all.targets[0].elements[0].side, 255);
+    // An area battler outside the list: the screen.
+    CEFFECT screen(SEFCREF{1, 1}, B, SINDEXCOMBI{3}, SINDEXCOMBI{9}, 3, 1, 1);
+    EXPECT_EQ(screen.targets[0].area, screenefcrect());
+    EXPECT_EQ(screen.targets[0].elements.size(), 5u);
+}
+
+TEST_F(EFFECTS, FieldFormLeavesOutHiddenAndMissingCharacters)
+{
+    records[1] = layer(3, 0, 4);
+    TESTCHARAS C;
+    C.shown = {1, 0, -1, 1};
+    CEFFECT e(1, C, SINDEXCOMBI{0, 1, 2, 3, 7, -1}, 3, 255, 0);
+    ASSERT_EQ(e.targets.size(), 1u);
+    ASSERT_EQ(e.targets[0].elements.size(), 2u);
+    EXPECT_EQ(e.targets[0].elements[1].rect, (SEFCRECT{30, 60, 32, 48}));
+    EXPECT_EQ(e.targets[0].elements[1].side, 255);
+    EXPECT_EQ(e.targets[0].area, (SEFCRECT{30, 60, 32, 48}));
+    EXPECT_FALSE(e.busy());
+    CEFFECT nowhere(1, C, SINDEXCOMBI{0}, 2, 1, 0);
+    EXPECT_EQ(nowhere.targets[0].area, screenefcrect());
+}
+
+TEST_F(EFFECTS, BusyEffectHoldsTheScene)
+{
+    records[1] = layer(0, 0, 2);
+    SOBJARRAY list;
+    list.add(new CEFFECT(SEFCREF{1, 1}, 1));
+    EXPECT_TRUE(list.busy());
+    list.stepall();
+    EXPECT_TRUE(list.busy());
+    list.stepall();
+    EXPECT_FALSE(list.busy());
+    EXPECT_EQ(list.count(), 0);
+}
+
+// The effect records as the converter writes them from definitions.
+TEST(EFFECTRECORDS, LayersFromConvertedDefinitions)
+{
+    std::string effects = "efslash,斬撃,,,bmp,nrm,pslash,0,1,24,,,,hit,0,0,,斬撃\n"
+                          "effire,炎,,,bmp,nrm,pfire,0,1,24,,,,fire,0,0,,炎\n"
+                          "efheal,回復,,,bmp,nrm,pheal,0,1,24,,,,heal,0,0,,回復\n"
+                          "efcombo,組,,,none,20,,,(efslash(10,-5,3),effire(0,0,l)),heal,2,5,,組\n";
+    FIXTUREGAME game({{"t_info/effect.txt", effects}});
+    ASSERT_TRUE(game.convert()) << game.reporttext();
+    soundqueue = SINDEXCOMBI();
+    CEFFECT e(SEFCREF{3, 2}, 1);
+    EXPECT_EQ(e.length(), 20);
+    EXPECT_EQ(e.kind(), 0);
+    ASSERT_EQ(e.sublayers.size(), 2u);
+    EXPECT_EQ(e.subeffects[0].effect, 0);
+    EXPECT_EQ(e.subeffects[0].start, 10); // x offset
+    EXPECT_EQ(e.subeffects[0].end, -5);   // y offset
+    EXPECT_EQ(e.subeffects[0].layer, 3);  // start frame
+    EXPECT_EQ(e.subeffects[1].layer, 20); // "l": the main layer's length
+    EXPECT_EQ(e.sublayers[0].kind(), 1);
+    EXPECT_EQ(e.sublayers[0].length(), 24);
+    EXPECT_EQ(e.sublayers[1].getname(), SSTR("炎"));
+    // Each target runs until the last sub-layer ends: frame 20 + 24.
+    std::vector<int> heal;
+    int steps = 0;
+    int16_t healid = e.sound() & 0x7FFF;
+    while (e.step()) {
+        if (soundqueue.contains(healid))
+            heal.push_back(steps);
+        soundqueue = SINDEXCOMBI();
+        steps++;
+    }
+    EXPECT_EQ(steps, 2 * 44 - 1);
+    EXPECT_EQ(heal, (std::vector<int>{0, 5, 10, 44, 49, 54}));
+}
+
+TEST_F(EFFECTS, TilesCoverTheScreenByTheirBits)
+{
+    SPICTURE p;
+    p.directions = 1;
+    p.framesperdir = 1;
+    SPICTUREFRAME fr;
+    fr.width = 16;
+    fr.height = 10;
+    fr.duration = 10;
+    p.frames.push_back(fr);
+    piccategories[PIC_EFFECT].setpictures({p});
+    // Element at (200, 250): X0 = 192, Y0 = 245 at frame 0; the first column 192 rem 16 = 0,
+    // the first row 245 rem 10 = 5, less 10: -5.
+    struct ROW {
+        int bits;
+        size_t frames;
+    };
+    for (ROW row : {ROW{0, 1}, ROW{1, (416 + 15) / 16}, ROW{2, (376 + 5 + 9) / 10}, ROW{3, 26 * 39}}) {
+        SEFCLOAD r = layer(1, 5, 10);
+        r.efcc.set16(0, 0);
+        r.efcc.set16(16 + 2 * 5, row.bits);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        EXPECT_EQ(recorder.count(EFCCALL::FRAME), row.frames) << row.bits;
+        if (row.bits == 0) {
+            ASSERT_EQ(recorder.calls.size(), 1u);
+            EXPECT_EQ(recorder.calls[0].a, 192 + 8);
+            EXPECT_EQ(recorder.calls[0].b, 245 + 5);
+            EXPECT_EQ(recorder.calls[0].alpha, 255);
+        }
+    }
+}
+
+TEST_F(EFFECTS, DriftStaysInItsBox)
+{
+    SPICTURE p;
+    p.directions = 1;
+    p.framesperdir = 1;
+    SPICTUREFRAME fr;
+    fr.width = 8;
+    fr.height = 8;
+    fr.pivotx = 4;
+    fr.pivoty = 4;
+    fr.duration = 10;
+    p.frames.push_back(fr);
+    piccategories[PIC_EFFECT].setpictures({p});
+    SEFCLOAD r = layer(1, 4, 40);
+    r.efcc.set16(0, 0);
+    r.efcc.set16(16 + 2 * 2, 3);  // speed
+    r.efcc.set16(16 + 2 * 3, 5);  // copies
+    r.efcc.set16(16 + 2 * 6, 30); // box width
+    r.efcc.set16(16 + 2 * 7, 20); // box height
+    records[1] = r;
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    e.targets[0] = target();
+    for (int f = 0; f < 30; f++) {
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        ASSERT_EQ(recorder.count(EFCCALL::PICTURE), 5u);
+        for (const EFCCALL &c : recorder.calls) {
+            EXPECT_GE(c.a, 200 - 19);
+            EXPECT_LT(c.a, 200 + 19);
+            EXPECT_GE(c.b, 250 - 14);
+            EXPECT_LT(c.b, 250 + 14);
+        }
+        e.step();
+    }
+}

@@ -1,0 +1,283 @@
+// The battle command menu through scripted keys: its annotated skill cells, the commands that set
+// the battler's action state, the party command menu and the refusals.
+#include "dialogfixture.h"
+
+#include "core/data/battler.h"
+#include "core/data/gamestate.h"
+#include "runtime/dialogs/btlcmddialog.h"
+#include "runtime/dialogs/dialogseams.h"
+
+namespace {
+
+// A battle of one member with the actions and dialogs a test sets up.
+class FAKEBATTLE : public SBTLCMDHOST {
+public:
+    CESSENCE *task = nullptr;
+    CMEMBER member;
+    int16_t state = BTLSTATE_CHOOSING;
+    int32_t flags = 0;
+    int8_t menustate = 0;
+    int16_t last = -1;
+    std::vector<int16_t> known{0, 1, 2};
+    std::vector<int16_t> started;
+    bool startok = true;
+    int partyresult = -1;
+    int opened = 0;
+
+    CESSENCE &battletask() override { return *task; }
+    CBCHARA *battler(int i) override { return i == 0 ? &member : nullptr; }
+    int16_t actionstate(int) const override { return state; }
+    void setactionstate(int, int16_t s) override { state = s; }
+    int32_t battleflags() const override { return flags; }
+    void setmenustate(int8_t s) override { menustate = s; }
+    int16_t lastcommand(int) const override { return last; }
+    void setlastcommand(int, int16_t id) override { last = id; }
+    bool knowsskill(int, int16_t skill) override
+    {
+        return std::find(known.begin(), known.end(), skill) != known.end();
+    }
+    bool freeskill(int16_t skill) override { return skill == 3; }
+    int testskill(int, int16_t skill) override { return skill == 1 ? 0 : skill == 2 ? 2 : 1; }
+    SSTR escapetext(int, int16_t skill) override { return skill == 2 ? SSTR("\n逃走率：100%") : SSTR(); }
+    bool startskill(int, int16_t skill, bool, SSTR &refusal) override
+    {
+        started.push_back(skill);
+        if (!startok || testskill(0, skill) == 0)
+            refusal = "MPが足りない";
+        return startok && testskill(0, skill) != 0;
+    }
+    std::unique_ptr<CESSENCE> partymenu() override
+    {
+        opened++;
+        SSELECTOPTS o;
+        o.frames = 0;
+        o.clearonrebuild = 0;
+        return std::make_unique<CSELECTBOX>(task, nullptr, nullptr, "戦う\n逃げる", 2, o);
+    }
+};
+
+class BATTLEMENU : public DIALOGTEST {
+protected:
+    void SetUp() override
+    {
+        DIALOGTEST::SetUp();
+        gamestate.reset();
+        for (int i = 0; i < 22; i++) {
+            SNMICEX m;
+            m.names.add(("cmd" + std::to_string(i)).c_str());
+            *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(i)) = m;
+        }
+        for (int i = 0; i < 5; i++)
+            gamedb.skills.atgrow(i)->names.add(("skill" + std::to_string(i)).c_str());
+        gamedb.systexts[31] = "今は作戦を変えられない";
+        gamedb.systexts[37] = "%[m]は%[s]を使えない";
+        gamedb.battlemenu.opened = SEVREF(0, 5);
+        gamedb.battlemenu.margin = 8;
+        gamedb.battlemenu.linegap = 4;
+        gamedb.battlemenu.frames = 0;
+        battle.task = &root;
+        battle.member.names.add("アリス");
+        battle.member.ismember = 1;
+        // Cells: party menu, auto, pass, inspect, skill list, then skills 0 to 4 and an id
+        // past the skill table.
+        events.onstart = [](const SFAKEEVENTS::START &s) {
+            if (!s.box || !(s.ref == SEVREF(0, 5)))
+                return;
+            for (int n : {21, 20, 19, 18, 14})
+                s.box->cells.addcommand(n);
+            for (int id : {0, 1, 2, 3, 4, 9})
+                s.box->cells.addtext(("s" + std::to_string(id)).c_str(), -1, "help", nullptr, 3, COLOUR_T1,
+                                     int16_t(id));
+        };
+        events.install();
+    }
+    void TearDown() override
+    {
+        root.deletechildren();
+        dialogseams = SDIALOGSEAMS();
+        gamestate.reset();
+        DIALOGTEST::TearDown();
+    }
+    CBTLBASESLCDIALOG *open() { return adopt(root, new CBTLBASESLCDIALOG(battle, 0), CHILD_ASK); }
+    // Moves the cursor down to a cell and decides it.
+    void choose(CBTLBASESLCDIALOG *menu, int cell)
+    {
+        while (menu->cursorindex() != cell) {
+            int before = menu->cursorindex();
+            tickwith(KEY_DOWN);
+            ASSERT_NE(menu->cursorindex(), before);
+        }
+        soundqueue.clear();
+        tickwith(KEY_DECIDE);
+    }
+    SFAKEEVENTS events;
+    FAKEBATTLE battle;
+};
+
+} // namespace
+
+TEST_F(BATTLEMENU, SkillCellsCarryTheActionTest)
+{
+    CBTLBASESLCDIALOG *menu = open();
+    ASSERT_EQ(menu->cells.count(), 11);
+    EXPECT_EQ(events.starts.size(), 1u);
+    EXPECT_EQ(events.starts[0].actor, 0); // the battler is the caller's actor
+    const SSLCCELL *s0 = menu->cells.at(5), *s1 = menu->cells.at(6), *s2 = menu->cells.at(7),
+                   *s3 = menu->cells.at(8), *s4 = menu->cells.at(9), *s9 = menu->cells.at(10);
+    EXPECT_EQ(s0->flags, 3);
+    EXPECT_EQ(s0->colour, COLOUR_T1);
+    EXPECT_EQ(s1->flags, 1);  // unusable
+    EXPECT_EQ(s2->colour, COLOUR_T2); // a sure escape
+    EXPECT_STREQ(s2->text.c_str(), "help\n逃走率：100%");
+    EXPECT_EQ(s3->flags, 3);  // not listed but free to use
+    EXPECT_EQ(s4->flags, 3);  // neither: left as the event made it
+    EXPECT_STREQ(s4->text.c_str(), "help");
+    EXPECT_EQ(s9->flags, 3);  // past the skill table
+}
+
+TEST_F(BATTLEMENU, ChoosingASkillStartsItAndCloses)
+{
+    CBTLBASESLCDIALOG *menu = open();
+    choose(menu, 5);
+    EXPECT_EQ(battle.started, (std::vector<int16_t>{0}));
+    EXPECT_EQ(battle.last, 0);
+    tick();
+    ASSERT_EQ(root.ended.size(), 1u);
+    EXPECT_EQ(root.ended[0], 0);
+}
+
+TEST_F(BATTLEMENU, UnusableSkillIsTriedAndRefused)
+{
+    // Greyed, but still chosen: the battler's own start refuses it.
+    CBTLBASESLCDIALOG *menu = open();
+    choose(menu, 6);
+    EXPECT_EQ(battle.started, (std::vector<int16_t>{1}));
+    EXPECT_TRUE(std::find(sounds().begin(), sounds().end(), SOUND_BUZZER) != sounds().end());
+    tick();
+    EXPECT_FALSE(menu->isdone());
+    EXPECT_TRUE(root.ended.empty());
+}
+
+TEST_F(BATTLEMENU, RefusedSkillShowsItsText)
+{
+    battle.startok = false;
+    CBTLBASESLCDIALOG *menu = open();
+    choose(menu, 5);
+    EXPECT_EQ(battle.started, (std::vector<int16_t>{0}));
+    EXPECT_NE(menu->child, nullptr);
+    EXPECT_TRUE(std::find(sounds().begin(), sounds().end(), SOUND_BUZZER) != sounds().end());
+}
+
+TEST_F(BATTLEMENU, SkillNeitherListedNorFreeIsRefused)
+{
+    CBTLBASESLCDIALOG *menu = open();
+    choose(menu, 9);
+    EXPECT_TRUE(battle.started.empty());
+    EXPECT_NE(menu->child, nullptr);
+    EXPECT_TRUE(std::find(sounds().begin(), sounds().end(), SOUND_BUZZER) != sounds().end());
+}
+
+TEST_F(BATTLEMENU, PassAndInspectSetTheActionState)
+{
+    CBTLBASESLCDIALOG *menu = open();
+    choose(menu, 2);
+    EXPECT_EQ(battle.state, BTLSTATE_PASS);
+    EXPECT_EQ(battle.last, -21);
+    EXPECT_EQ(sounds(), (std::vector<int16_t>{SOUND_CURSOR}));
+    tick();
+    EXPECT_EQ(root.ended, (std::vector<int>{0}));
+    battle.state = BTLSTATE_CHOOSING;
+    menu = open();
+    choose(menu, 3);
+    EXPECT_EQ(battle.state, BTLSTATE_INSPECT);
+    EXPECT_EQ(sounds(), (std::vector<int16_t>{SOUND_DECIDE}));
+}
+
+TEST_F(BATTLEMENU, AutoBattleSetsItsSwitch)
+{
+    CBTLBASESLCDIALOG *menu = open();
+    choose(menu, 1);
+    EXPECT_EQ(gamestate.flags.get(4) & 0x80000, 0x80000);
+    tick();
+    EXPECT_EQ(root.ended, (std::vector<int>{0}));
+}
+
+TEST_F(BATTLEMENU, PartyMenuEndingTheTurn)
+{
+    CBTLBASESLCDIALOG *menu = open();
+    choose(menu, 0);
+    ASSERT_NE(menu->child, nullptr);
+    EXPECT_EQ(menu->childkind, CHILD_PARTYCOMMAND);
+    EXPECT_EQ(battle.opened, 1);
+    // The party menu's first cell gives 0: the whole party's turn is given up.
+    tickwith(KEY_DECIDE);
+    tick();
+    EXPECT_EQ(battle.menustate, 2);
+    EXPECT_EQ(battle.state, BTLSTATE_PASS);
+    tick();
+    EXPECT_EQ(root.ended, (std::vector<int>{0}));
+}
+
+TEST_F(BATTLEMENU, PartyMenuForbiddenByTheBattle)
+{
+    battle.flags = 0x40;
+    CBTLBASESLCDIALOG *menu = open();
+    choose(menu, 0);
+    EXPECT_EQ(battle.opened, 0);
+    ASSERT_NE(menu->child, nullptr); // the message box
+    EXPECT_EQ(sounds(), (std::vector<int16_t>{SOUND_CURSOR}));
+}
+
+TEST_F(BATTLEMENU, CursorStartsOnTheLastCommand)
+{
+    battle.last = 2;
+    EXPECT_EQ(open()->cursorindex(), 5); // the cell of id 0
+    root.deletechildren();
+    gamestate.flags.set(4, 0x1000);
+    EXPECT_EQ(open()->cursorindex(), 7);
+}
+
+TEST_F(BATTLEMENU, ButtonsRunTheirCommands)
+{
+    gamedb.base.keyskills[0] = -21;
+    gamedb.base.keyskills[2] = 0;
+    open();
+    tickwith(KEY_EXTRA3);
+    EXPECT_EQ(battle.started, (std::vector<int16_t>{0}));
+    tick();
+    EXPECT_EQ(root.ended, (std::vector<int>{0}));
+    open();
+    tickwith(KEY_EXTRA1);
+    EXPECT_EQ(battle.state, BTLSTATE_PASS);
+}
+
+TEST_F(BATTLEMENU, ChildStartingAnActionClosesTheMenu)
+{
+    CBTLBASESLCDIALOG *menu = open();
+    choose(menu, 0);
+    ASSERT_NE(menu->child, nullptr);
+    battle.state = 5; // the child started an action
+    tickwith(KEY_CANCEL);
+    tick();
+    tick();
+    EXPECT_EQ(root.ended, (std::vector<int>{0}));
+}
+
+TEST_F(BATTLEMENU, SlotListsOfTheMember)
+{
+    static std::vector<int> types;
+    types.clear();
+    dialogseams.slotlist = [](CSELECTBASE *owner, CMEMBER *, int datatype) -> std::unique_ptr<CSELECTBASE> {
+        types.push_back(datatype);
+        SSELECTOPTS o;
+        o.frames = 0;
+        o.clearonrebuild = 0;
+        return std::make_unique<CSELECTBOX>(owner, nullptr, nullptr, "slot", 1, o);
+    };
+    CBTLBASESLCDIALOG *menu = open();
+    menu->selected(-1, BTLCMD_JOBS);
+    EXPECT_EQ(menu->childkind, CHILD_SUBDIALOG);
+    EXPECT_EQ(types, (std::vector<int>{15}));
+    menu->selected(-1, BTLCMD_EQUIPMENT); // a child is open: nothing more
+    EXPECT_EQ(types.size(), 1u);
+}
