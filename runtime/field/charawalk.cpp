@@ -29,45 +29,6 @@ bool has(const SPOSINFO0 &p, uint8_t flag)
     return (p.pos.flags & flag) != 0;
 }
 
-// The character's picture state as an animation player, and back.
-SANIPLAYER playerof(const SFCHLOAD_C &k)
-{
-    SANIPLAYER p;
-    p.base = uint16_t(k.picture);
-    p.oneshot = uint16_t(k.oneshot);
-    p.basetime = k.basetime;
-    p.oneshottime = k.oneshottime;
-    p.loopcount = k.loopcount;
-    p.baseframe = k.baseframe;
-    p.oneshotframe = k.oneshotframe;
-    p.actionmode = k.actionmode;
-    p.actioncounter = k.actioncounter;
-    p.actionlength = k.actionlength;
-    p.action = k.action;
-    p.phase = k.blinkphase;
-    p.phasespeed = k.phasespeed;
-    p.zoom = k.zoom;
-    return p;
-}
-
-void takeplayer(SFCHLOAD_C &k, const SANIPLAYER &p)
-{
-    k.picture = int16_t(p.base);
-    k.oneshot = int16_t(p.oneshot);
-    k.basetime = p.basetime;
-    k.oneshottime = p.oneshottime;
-    k.loopcount = p.loopcount;
-    k.baseframe = p.baseframe;
-    k.oneshotframe = p.oneshotframe;
-    k.actionmode = p.actionmode;
-    k.actioncounter = p.actioncounter;
-    k.actionlength = p.actionlength;
-    k.action = p.action;
-    k.blinkphase = p.phase;
-    k.phasespeed = p.phasespeed;
-    k.zoom = p.zoom;
-}
-
 // Turns a character whose event was started towards the one that started it.
 void face(CFCHARA *target, const CFCHARA &other)
 {
@@ -179,6 +140,45 @@ void stepcomplete(CFCHARA &c)
 }
 
 } // namespace
+
+SANIPLAYER playerof(const SFCHLOAD_C &k)
+{
+    SANIPLAYER p;
+    p.base = uint16_t(k.picture);
+    p.oneshot = uint16_t(k.oneshot);
+    p.basetime = k.basetime;
+    p.oneshottime = k.oneshottime;
+    p.loopcount = k.loopcount;
+    p.baseframe = k.baseframe;
+    p.oneshotframe = k.oneshotframe;
+    p.actionmode = k.actionmode;
+    p.actioncounter = k.actioncounter;
+    p.actionlength = k.actionlength;
+    p.action = k.action;
+    p.phase = k.blinkphase;
+    p.phasespeed = k.phasespeed;
+    p.zoom = k.zoom;
+    return p;
+}
+
+void takeplayer(SFCHLOAD_C &k, const SANIPLAYER &p)
+{
+    k.picture = int16_t(p.base);
+    k.oneshot = int16_t(p.oneshot);
+    k.basetime = p.basetime;
+    k.oneshottime = p.oneshottime;
+    k.loopcount = p.loopcount;
+    k.baseframe = p.baseframe;
+    k.oneshotframe = p.oneshotframe;
+    k.actionmode = p.actionmode;
+    k.actioncounter = p.actioncounter;
+    k.actionlength = p.actionlength;
+    k.action = p.action;
+    k.blinkphase = p.phase;
+    k.phasespeed = p.phasespeed;
+    k.zoom = p.zoom;
+}
+
 
 const CFCHARA &mover(const CFCHARA &c)
 {

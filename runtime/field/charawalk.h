@@ -6,6 +6,8 @@
 
 #include "core/data/fieldchara.h"
 
+class SANIPLAYER;
+
 // Move request bits.
 enum : uint16_t {
     MOVE_RIGHT = 0x01,
@@ -40,6 +42,9 @@ int towardy(const CFCHARA &c, int y);
 int cameraviewx(const CFCHARA &c, int a, int b);
 int cameraviewy(const CFCHARA &c, int a, int b);
 bool isbusy(const CFCHARA &c);
+// The character's picture state as an animation player, and back.
+SANIPLAYER playerof(const SFCHLOAD_C &k);
+void takeplayer(SFCHLOAD_C &k, const SANIPLAYER &p);
 bool airborne(const CFCHARA &c);
 void animatechara(CFCHARA &c);
 void drawchara(const CFCHARA &c, int copy);

@@ -11,6 +11,7 @@
 
 class SBUFFER;
 class SSAVESTATE;
+class SWARPPOS;
 
 // The global field characters (data section 3), shared by every map.
 extern SFCHARALIST fieldcharas;
@@ -94,6 +95,10 @@ public:
     // Starts an event on the field's chain; true when it was started.
     bool startevent(const SEVREF &ref, int16_t character);
 
+    // Reads move-point list id of the game data and records it as met; false when there is
+    // no such list (out is then empty).
+    static bool loadwarp(int id, SWARPPOS &out);
+
     // The save file (savefile.cpp).
     void makestate(SSAVESTATE &state) const;
     void applystate(const SSAVESTATE &state);
@@ -106,11 +111,18 @@ public:
     int16_t playerkey = -1, camerakey = -1;
     int16_t balloon = 0;
     SMUSICSET musicfield{-2, 2};
+    // The current map's settings as its record had them when the map was loaded (the music
+    // command changes the map's own).
+    CFLDMAPINFO_C loadedsettings;
     std::vector<CFCHARA *> charas;
     int16_t playerindex = -1, cameraindex = -1;
     // Whether a key event took this step's first press (the player's check then waits).
     bool keytaken = false;
 };
+
+// The first entry of a move-point list meant for key; -1 when none is, or when that entry's
+// condition does not hold.
+int findentry(const SWARPPOS &list, int16_t key);
 
 // Reads "map/" + name into the grid; reports and keeps the old grid when it cannot.
 bool loadmapcells(CMAP &grid, const char *name);

@@ -3,6 +3,7 @@
 #include "runtime/events/evworld.h"
 #include "runtime/field/charawalk.h"
 #include "runtime/field/field.h"
+#include "core/data/pictrecords.h"
 
 namespace {
 
@@ -107,6 +108,16 @@ int64_t cellattribute(CFIELD *field, int i, int attr)
     }
 }
 
+// The map an entry of a move-point list leads to; -5 when there is none.
+int16_t warpmap(int64_t list, int16_t key)
+{
+    SWARPPOS warp;
+    if (list < 0 || list > INT16_MAX || !CFIELD::loadwarp(int(list), warp))
+        return -5;
+    int i = findentry(warp, key);
+    return i >= 0 ? warp.entries[size_t(i)].map : int16_t(-5);
+}
+
 } // namespace
 
 void installfieldworld()
@@ -122,6 +133,7 @@ void installfieldworld()
     evworld.carrier = carrier;
     evworld.charamap = charamap;
     evworld.cellunderplayer = cellunderplayer;
+    evworld.warpmap = warpmap;
     evworld.playanimation = play;
     evworld.setblink = blink;
     evworld.charattr = charattribute;

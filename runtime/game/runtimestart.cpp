@@ -4,6 +4,7 @@
 
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/events/evrunner.h"
+#include "runtime/events/fieldcmds.h"
 #include "runtime/game/game.h"
 #include "runtime/host/host.h"
 #include "runtime/host/picturesource.h"
@@ -14,6 +15,7 @@ void installgamesources()
 {
     usegamedatapictures();
     installeventinterpreter();
+    installfieldcommands();
     installdialogs();
     installmembers();
 }

@@ -1,0 +1,37 @@
+#pragma once
+// The event commands on the field and its characters, map cells, members, parties and items,
+// and the operand readers they share with other families.
+#include <cstdint>
+
+#include "core/base/sbuffer.h"
+#include "runtime/events/judge.h"
+
+class SEVRUNNER;
+class CFIELD;
+class CBATTLE;
+struct SMUSICSET;
+
+// Puts the handlers of these families into the command table.
+void installfieldcommands();
+
+// The field operator on a 16-bit value (null: no object): an operator byte and an expression;
+// a copy sets event flag word 1, a judgement folds into the judge (undefined without a value),
+// an assignment stores the low 16 bits and sets event flag word 1 to the new value.
+void fieldop(SEVRUNNER &context, int16_t *value, SJUDGE &judge);
+
+// The item command's bag sub-commands.
+int itemcmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
+
+// The field-character command; 1 when the event must wait.
+int fccmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
+
+// A music reference: 8 raw bytes and two expression blocks, resolved against the music of the
+// context's battle or field for the codes of the current scene. rectype is the data type the
+// reference stands for (-1 none).
+void readmusicref(SMUSICSET &out, const SBUFFER &code, uint32_t &cursor, int rectype, SEVRUNNER &context,
+                  SJUDGE *judge);
+// The music of the current scene a negative code names; false when there is none.
+bool scenemusic(SMUSICSET &out, int code, int rectype, CFIELD *field, CBATTLE *battle);
+
+// Steps over a picture-set operand until the picture-set command is available here.
+void picsetstandin(SEVRUNNER &context);

@@ -1,0 +1,92 @@
+#pragma once
+// Field commands on a real field task built by hand: a 10 x 8 map whose cell kind 1 needs
+// ability 5, and three map characters named hero (0), npc (1) and box (2) for the scripts.
+#include <gtest/gtest.h>
+
+#include "core/code/oplayout.h"
+#include "evfixture.h"
+#include "runtime/events/fieldcmds.h"
+#include "runtime/field/charawalk.h"
+#include "runtime/field/field.h"
+#include "runtime/field/fieldworld.h"
+#include "runtime/host/eventchain.h"
+
+class FIELDCMDTEST : public EVENTTEST {
+protected:
+    void SetUp() override
+    {
+        EVENTTEST::SetUp();
+        savedmvpat = keymvpat;
+        savedcharas = consttable.entries[37].keys;
+        consttable.entries[37].keys = "hero,npc,box,ghost,";
+        keymvpat = "still,loop,";
+        consttable.entries[28].keys = "m0,m1,m2,m3,";
+        consttable.entries[31].keys = "r0,r1,r2,r3,r4,r5,";
+        installfieldworld();
+        installfieldcommands();
+        gamedb.base.screenwidth = 640;
+        gamedb.base.screenheight = 480;
+        gamedb.mvpatterns.clear();
+        fieldcharas.clear();
+        fieldtask.grid = CMAP(10, 8, 1, 0);
+        fieldtask.mapinfo.cells.resize(2);
+        fieldtask.mapinfo.cells.get(1)->regions.add(5);
+        fieldtask.mapnumber = 0;
+        for (int i = 0; i < 3; i++) {
+            CFCHARA c;
+            c.chara.id = int16_t(i);
+            c.chara.x = int16_t(2 + i);
+            c.chara.y = 3;
+            c.chara.speed = 32;
+            c.chara.visible = 1;
+            c.chara.tmpmvpat = -1;
+            c.chara.mvpat = -1;
+            fieldtask.mapinfo.charas.charas.push_back(c);
+        }
+        fieldtask.buildcharalist();
+        fieldtask.playerindex = 0;
+    }
+    void TearDown() override
+    {
+        gamedb.mvpatterns.clear();
+        keymvpat = savedmvpat;
+        consttable.entries[37].keys = savedcharas;
+        EVENTTEST::TearDown();
+    }
+
+    // Runs a script on the field to its end or first yield; the judgement afterwards.
+    int8_t run(const char *script, const SEVCALLER *caller = nullptr)
+    {
+        SBUFFER code = ev(script);
+        SEVRUNNER *chain = new SEVRUNNER(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, caller, false, -1, nullptr);
+        SJUDGE judge;
+        chain->run(judge);
+        hostdeleteevents(chain);
+        return judge.value;
+    }
+    // Runs the first command of a script once and checks that it read exactly what the code
+    // layout says the command holds. The judgement.
+    int8_t once(const char *script, SEVRUNNER **keep = nullptr)
+    {
+        SBUFFER code = ev(script);
+        SEVRUNNER *context = new SEVRUNNER(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        int wait = context->command(judge);
+        SOPCURSOR walk(code);
+        EXPECT_TRUE(walkcommand(walk)) << script << ": " << walk.why();
+        if (!wait)
+            EXPECT_EQ(context->pc, walk.pos()) << script;
+        if (keep)
+            *keep = context;
+        else
+            delete context;
+        return judge.value;
+    }
+    CFCHARA &c(int i) { return *fieldtask.chara(i); }
+
+    CFIELD fieldtask;
+
+private:
+    decltype(keymvpat) savedmvpat;
+    decltype(SCONSTENTRY::keys) savedcharas;
+};
