@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/code/oplayout.h"
+#include "core/data/infoclasses.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
 #include "evfixture.h"
 #include "runtime/events/fieldcmds.h"
 #include "runtime/field/charawalk.h"
@@ -89,4 +92,51 @@ protected:
 private:
     decltype(keymvpat) savedmvpat;
     decltype(SCONSTENTRY::keys) savedcharas;
+};
+
+// Two parties over three members, items with stack limits: Herb 5, Potion 9, Key 1.
+class PARTYCMDTEST : public FIELDCMDTEST {
+protected:
+    void SetUp() override
+    {
+        FIELDCMDTEST::SetUp();
+        consttable.entries[3].keys = "A,B,C,";
+        consttable.entries[4].keys = "P0,P1,P2,";
+        consttable.entries[5].keys = "Slime,Bat,";
+        savedtimers = keytimerflag;
+        keytimerflag = "t0,t1,t2,";
+        int16_t limits[] = {5, 9, 1};
+        for (int i = 0; i < 3; i++)
+            gamedb.items.atgrow(i)->itemc.set16(SITEMINFO_C::STACKLIMIT, limits[i]);
+        members.resize(3);
+        parties.clear();
+        for (int p = 0; p < 2; p++) {
+            SPARTY *party = parties.atgrow(p);
+            for (int16_t m : p == 0 ? std::vector<int16_t>{0, 1, -1} : std::vector<int16_t>{2}) {
+                SFORMSLOT s;
+                s.member = m;
+                party->formation.add(s);
+            }
+        }
+        gamestate.party = 0;
+    }
+    void TearDown() override
+    {
+        keytimerflag = savedtimers;
+        parties.clear();
+        members.clear();
+        gamedb.items.clear();
+        FIELDCMDTEST::TearDown();
+    }
+    SPARTY &party(int p) { return *parties.at(p); }
+    void wear(int member, int16_t type, int16_t item)
+    {
+        SSRCIND e;
+        e.key = type;
+        e.value = item;
+        members.at(member)->equipment.add(e);
+    }
+
+private:
+    decltype(keytimerflag) savedtimers;
 };
