@@ -302,4 +302,6 @@ void installfieldcommands()
     evcommands[EV_RETPOS] = retpos;
     evcommands[EV_EXIWARP] = exiwarp;
     evcommands[EV_ITEM] = itemcmd;
+    evcommands[EV_PARTY] = partycmd;
+    evcommands[EV_MEMBER] = membercmd;
 }

@@ -22,6 +22,10 @@ void fieldop(SEVRUNNER &context, int16_t *value, SJUDGE &judge);
 // The item command's bag sub-commands.
 int itemcmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
 
+// The party and member commands.
+int partycmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
+int membercmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
+
 // The field-character command; 1 when the event must wait.
 int fccmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
 

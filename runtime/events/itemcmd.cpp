@@ -189,6 +189,7 @@ int itemcmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
             return itemdialogcommand(context, start, judge);
         }
         // Read whole and passed over while the dialogs are not here.
+        pc = start + 2;
         if (!skipcommand(code, start, pc))
             pc = code.len();
         return 0;
