@@ -303,5 +303,6 @@ void installfieldcommands()
     evcommands[EV_EXIWARP] = exiwarp;
     evcommands[EV_ITEM] = itemcmd;
     evcommands[EV_PARTY] = partycmd;
+    evcommands[EV_MC] = mccmd;
     evcommands[EV_MEMBER] = membercmd;
 }

@@ -22,6 +22,14 @@ void fieldop(SEVRUNNER &context, int16_t *value, SJUDGE &judge);
 // The item command's bag sub-commands.
 int itemcmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
 
+// The map-cell command.
+int mccmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
+// A battle-field list: an id list, where -3 first stands for the selected value and -5 first
+// for the current settings (for the map-cell command, source 42, the cell's own list in the map
+// data; which 0 the back list, 1 the front list).
+class SINDEXARRAY;
+void readbtflist(SINDEXARRAY &out, SEVRUNNER &context, int source, int which, int cell);
+
 // The party and member commands.
 int partycmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
 int membercmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
