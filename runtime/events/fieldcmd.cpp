@@ -277,6 +277,55 @@ int enedf(SEVRUNNER &context, uint32_t, SJUDGE &judge)
     return 0;
 }
 
+// The dictionary sets of the data types.
+int zukan(SEVRUNNER &context, uint32_t, SJUDGE &judge)
+{
+    const SBUFFER &code = context.code;
+    uint32_t &pc = context.pc;
+    int16_t type = codes16(code, pc);
+    int16_t selector = codes16(code, pc);
+    switch (selector) {
+    case -7: {
+        uint8_t op = codeu8(code, pc);
+        SINDEXARRAY ids;
+        codeidlist(code, pc, ids);
+        if (SINDEXARRAY *set = gamestate.zukset(type))
+            setop(*set, ids, op, &judge);
+        return 0;
+    }
+    case -6:
+        if (SINDEXARRAY *set = gamestate.zukset(type))
+            set->clear();
+        return 0;
+    case -4: {
+        // The dictionary list dialog comes with the item dialogs; its operands are read.
+        codetext(code, pc);
+        codeskip(code, pc, 2 * 8 + 2 * 4 + 2 + 1);
+        SBUFFER block;
+        for (int i = 0; i < 3; i++)
+            codeblock(code, pc, block);
+        return 0;
+    }
+    default:
+        break;
+    }
+    if (selector < 0 && selector != -8 && selector != -9)
+        return 0;
+    uint8_t op = codeu8(code, pc);
+    uint8_t value = codeu8(code, pc);
+    // The enemy behind the selected battler (-8) is the battle's to name; none on the field.
+    int16_t id = selector == -9 ? context.selected : selector == -8 ? int16_t(-1) : selector;
+    if (id < 0)
+        return 0;
+    if (op < 20)
+        judge.apply(judgeint(gamestate.inzuk(type, id) ? 1 : 0, value, op));
+    else if (op == 20 && value)
+        gamestate.addzuk(type, id);
+    else if (op == 20)
+        gamestate.subzuk(type, id);
+    return 0;
+}
+
 } // namespace
 
 void picsetstandin(SEVRUNNER &context)
@@ -304,5 +353,6 @@ void installfieldcommands()
     evcommands[EV_ITEM] = itemcmd;
     evcommands[EV_PARTY] = partycmd;
     evcommands[EV_MC] = mccmd;
+    evcommands[EV_ZUKAN] = zukan;
     evcommands[EV_MEMBER] = membercmd;
 }

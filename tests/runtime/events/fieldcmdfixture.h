@@ -119,9 +119,13 @@ protected:
             }
         }
         gamestate.party = 0;
+        // Items (7) and parties (4) keep dictionaries in id sets 5 and 6.
+        gamedb.datatypes.atgrow(7)->dictslot = 5;
+        gamedb.datatypes.atgrow(4)->dictslot = 6;
     }
     void TearDown() override
     {
+        gamedb.datatypes.clear();
         keytimerflag = savedtimers;
         parties.clear();
         members.clear();

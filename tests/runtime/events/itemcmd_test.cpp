@@ -8,7 +8,7 @@ TEST_F(PARTYCMDTEST, GainOverflowsIntoTheGlobalBag)
     EXPECT_EQ(once("item(get:bank, Herb, 5);"), 1);
     EXPECT_EQ(party(0).bag.get(0), 5);
     EXPECT_EQ(gamestate.items.get(0), 2);
-    EXPECT_TRUE(gamestate.inzuk(7, 0) || gamestate.zukset(7) == nullptr);
+    EXPECT_TRUE(gamestate.inzuk(7, 0));
     // Without the global bag what does not fit is lost; nothing fits: the judgement is false.
     EXPECT_EQ(once("item(get, Herb, 1);"), 0);
     EXPECT_EQ(gamestate.items.get(0), 2);
@@ -106,4 +106,22 @@ TEST_F(PARTYCMDTEST, NoCurrentPartyChangesNothing)
     EXPECT_EQ(gamestate.items.get(0), 0);
     once("item(mixotherpt, P1);");
     once("item(clear);");
+}
+
+TEST_F(PARTYCMDTEST, ItemDictionary)
+{
+    once("zukan(it:Potion, =, 1);");
+    EXPECT_TRUE(gamestate.inzuk(7, 1));
+    EXPECT_EQ(once("zukan(it:Potion, ==, 1);"), 1);
+    EXPECT_EQ(once("zukan(it:Key, ==, 1);"), 0);
+    once("zukan(it:Potion, =, 0);");
+    EXPECT_FALSE(gamestate.inzuk(7, 1));
+    once("zukan(it:*all, =, (Herb, Key));");
+    EXPECT_TRUE(gamestate.inzuk(7, 0));
+    EXPECT_TRUE(gamestate.inzuk(7, 2));
+    once("zukan(it:*clear);");
+    EXPECT_FALSE(gamestate.inzuk(7, 0));
+    // A party made current is recorded as met.
+    once("enparty(=, P1);");
+    EXPECT_TRUE(gamestate.inzuk(4, 1));
 }
