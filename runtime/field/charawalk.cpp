@@ -5,12 +5,14 @@
 #include <cstdlib>
 
 #include "core/base/numeric.h"
+#include "core/data/battler.h"
 #include "core/data/gamestate.h"
 #include "core/data/sections.h"
 #include "runtime/field/direction.h"
 #include "runtime/field/field.h"
 #include "runtime/host/host.h"
 #include "runtime/host/pictureplayer.h"
+#include "runtime/host/sceneobjects.h"
 
 namespace {
 
@@ -629,4 +631,16 @@ int playanimation(CFCHARA &c, int kind, int loops)
     p.setpict(uint16_t(pict), int16_t(loops));
     takeplayer(c.chara, p);
     return 1;
+}
+
+void showdamage(CFCHARA &c, const SDMG &result)
+{
+    // The result's flag word bit that keeps a pop-up away.
+    constexpr uint16_t NOPOPUP = 0x200;
+    if (!c.field || (result.dmgc.getu16(SDMG::FLAGS) & NOPOPUP) || !fieldhooks.damagepopup)
+        return;
+    int32_t x = c.chara.x * 32 + c.chara.subx / 4;
+    int32_t y = c.chara.y * 32 + (c.chara.suby - c.chara.z) / 4;
+    if (SOBJECT *popup = fieldhooks.damagepopup(result, x, y))
+        c.field->frontobjects.add(popup);
 }

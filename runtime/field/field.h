@@ -12,6 +12,8 @@
 class SBUFFER;
 class SSAVESTATE;
 class SWARPPOS;
+class SDMG;
+class SOBJECT;
 
 // The global field characters (data section 3), shared by every map.
 extern SFCHARALIST fieldcharas;
@@ -47,6 +49,8 @@ struct SFIELDHOOKS {
     // The member a party position shows (SPARTY walker) and the party's record of where it stands.
     int16_t (*walker)(int position) = nullptr;
     void (*recordposition)(int16_t map, int16_t x, int16_t y, uint8_t dir) = nullptr;
+    // The pop-up object that shows an effect result at a point of the map (null: none).
+    SOBJECT *(*damagepopup)(const SDMG &result, int32_t x, int32_t y) = nullptr;
 };
 extern SFIELDHOOKS fieldhooks;
 
@@ -82,6 +86,8 @@ public:
     // The player's completed step on a cell of the map: encounters, the party's conditions and
     // the party-down test.
     void playerstep(const CFCHARA &player, int cellkind, bool charathere);
+    // A result's pop-up over every visible character that shows the member.
+    void showmemberdamage(const SDMG &result, int member);
     bool partydown();
     // A map event, or the game's default for it when the map leaves it unset.
     static const SEVREF &ordefault(const SEVREF &own, int general);

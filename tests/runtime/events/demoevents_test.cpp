@@ -32,7 +32,10 @@ const std::string DEMO = std::string(OMRA_SOURCE_DIR) + "/games/demo";
 
 // The demo's common events with one more at the end.
 const char *EXTRA = "<evcmds>\r\nfc(hero, dir, =, l);\r\nfc(hero, walk, 1, 0, 1, 0, -1);\r\nfcwait(hero);\r\n"
-                    "enparty(=, main);\r\nevflag(gold, =, fc(hero, x));\r\n";
+                    "enparty(=, main);\r\nevflag(gold, =, fc(hero, x));\r\n"
+                    "<warps>\r\nexiwarp(0, hero);\r\nevflag(gold, =, nowres);\r\n"
+                    "fc(hero, move, wp:0, 0, hero, wp:0, 0, hero, center);\r\nfc(hero, dir, =, wp:0, 0, hero);\r\n"
+                    "fc(hero, map, ==, *wp, 0, hero);\r\nevflag(gold, +=, nowres * 10);\r\n";
 
 class CDEMOROOT : public CFLBTBASE {
 public:
@@ -50,7 +53,7 @@ protected:
     {
         fs::copy(DEMO + "/image", "image", fs::copy_options::recursive);
         ASSERT_TRUE(demo.convert()) << demo.reporttext();
-        // The added event is named by no other: that is the one report.
+        // The added events are named by no other: that is the one report.
         EXPECT_EQ(demo.reports.size(), 1u) << demo.reporttext();
         // The demo names its game-over event as the default map-load event, which would end
         // the game on entering the cave; these tests are about the maps' own events.
@@ -136,10 +139,24 @@ TEST_F(DemoEvents, AScriptWalksTurnsAndChangesTheParty)
     play("30 -\n");
     int x = hero().chara.x;
     gamestate.party = -1;
-    ASSERT_TRUE(field->startevent(SEVREF(0, int16_t(gamedb.commonevents.count() - 1)), -1));
+    ASSERT_TRUE(field->startevent(SEVREF(0, int16_t(gamedb.commonevents.count() - 2)), -1));
     play("40 -\n");
     EXPECT_EQ(hero().chara.dir, 24);
     EXPECT_EQ(hero().chara.x, x - 1);
     EXPECT_EQ(gamestate.party, 0);
     EXPECT_EQ(gamestate.flags.get(2), x - 1); // "gold" is event flag word 2
+}
+
+TEST_F(DemoEvents, MovePointsOfTheDemo)
+{
+    play("30 -\n");
+    teleport(3, 4, 0);
+    ASSERT_TRUE(field->startevent(SEVREF(0, int16_t(gamedb.commonevents.count() - 1)), -1));
+    play("5 -\n");
+    // "home" leads the hero to the village at 10, 12, facing up.
+    // The list has an entry for the hero, on the hero's map.
+    EXPECT_EQ(gamestate.flags.get(2), 11);
+    EXPECT_EQ(hero().chara.x, 10);
+    EXPECT_EQ(hero().chara.y, 12);
+    EXPECT_EQ(hero().chara.dir, 36);
 }
