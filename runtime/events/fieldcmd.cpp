@@ -354,5 +354,6 @@ void installfieldcommands()
     evcommands[EV_PARTY] = partycmd;
     evcommands[EV_MC] = mccmd;
     evcommands[EV_ZUKAN] = zukan;
+    evcommands[EV_BC] = bccmd;
     evcommands[EV_MEMBER] = membercmd;
 }

@@ -34,6 +34,11 @@ void readbtflist(SINDEXARRAY &out, SEVRUNNER &context, int source, int which, in
 int partycmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
 int membercmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
 
+// The battler commands on a battler (null: none), and the battle's battler command.
+class CBCHARA;
+int battlercmd(SEVRUNNER &context, CBCHARA *battler, uint32_t start, SJUDGE &judge);
+int bccmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
+
 // The field-character command; 1 when the event must wait.
 int fccmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
 

@@ -16,6 +16,7 @@
 #include "runtime/events/expreval.h"
 #include "runtime/events/fieldcmds.h"
 #include "runtime/events/flagref.h"
+#include "runtime/events/memberstandins.h"
 #include "runtime/events/operators.h"
 #include "runtime/field/field.h"
 #include "runtime/members/partyworld.h"
@@ -23,27 +24,6 @@
 #include "runtime/rules/pointvalues.h"
 
 namespace {
-
-// Stand-ins for the member rules that are being written elsewhere: the recalculation, the
-// experience store and the slot changes keep their names' meaning at their simplest.
-void recalc(CMEMBER &) {}
-void setexp(CMEMBER &member, int64_t amount, int)
-{
-    member.memc.set64(SMEMVARIA_C::EXP, std::clamp<int64_t>(amount, 0, 9999999999999999LL));
-    recalc(member);
-}
-bool equip(CMEMBER &member, int slot, int16_t id, int flags, int kind)
-{
-    SSRCINDARRAY &table = kind == 9 ? member.jobs : member.equipment;
-    int16_t at = table.findoradd(int16_t(slot));
-    if (!table.valid(at))
-        return false;
-    table[at] = SSRCIND{int16_t(slot), id};
-    if (flags & 2)
-        recalc(member);
-    return true;
-}
-bool loadinitial(CMEMBER &, int) { return false; }
 
 enum : uint8_t {
     M_EXP, M_JOB, M_EQUIP, M_LEVEL, M_LVM, M_LVS, M_JBBASE, M_EQBASE, M_SUBFLG, M_RESETPIC, M_IS, M_RESET,
@@ -112,7 +92,7 @@ void expcmd(SEVRUNNER &context, CMEMBER *m, SJUDGE &judge)
     const SPARTY *party = currentpartyrecord();
     int64_t shared = party ? shareexp(party->formation, share, operand) : operand;
     int64_t total = scaleexp(*m, assignint(experience(*m), shared, op), int8_t(rate));
-    setexp(*m, total, OP_SET);
+    standin::setexp(*m, total, OP_SET);
     placemembers();
 }
 
@@ -143,7 +123,7 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
         for (int i = 0; i < rounds; i++) {
             int16_t id = readid(code, pc, context.selected);
             if (m && first + i < count)
-                equip(*m, first + i, id, mode == 0 ? 2 : 3, kind);
+                standin::equip(*m, first + i, id, mode == 0 ? 2 : 3, kind);
         }
         if (m)
             placemembers();
@@ -156,10 +136,10 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
                 continue;
             int16_t held = slotvalue(*table, first + i);
             if (held == a)
-                equip(*m, first + i, b, 0, kind);
+                standin::equip(*m, first + i, b, 0, kind);
             else if (held == b)
-                equip(*m, first + i, a, 0, kind);
-            recalc(*m);
+                standin::equip(*m, first + i, a, 0, kind);
+            standin::recalc(*m);
         }
         break;
     case 2:
@@ -175,7 +155,7 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
                 continue;
             found = true;
             if (mode != 3) {
-                equip(*m, s, -1, mode == 2 ? 3 : 2, kind);
+                standin::equip(*m, s, -1, mode == 2 ? 3 : 2, kind);
                 emptied = true;
             }
             if (k != -2)
@@ -189,12 +169,12 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
     case 6:
         if (m) {
             CMEMBER initial;
-            if (loadinitial(initial, index)) {
+            if (standin::loadinitial(initial, index)) {
                 const SSRCINDARRAY &from = kind == JOBKIND ? initial.jobs : initial.equipment;
                 if (k < 0)
                     *table = from;
                 else
-                    equip(*m, k, slotvalue(from, k), 0, kind);
+                    standin::equip(*m, k, slotvalue(from, k), 0, kind);
             }
         }
         break;
@@ -244,7 +224,7 @@ void levelcmd(SEVRUNNER &context, CMEMBER *m, size_t field, SJUDGE &judge)
         judge.apply(judgeint(value, v, op));
     } else if (op < 0x80) {
         m->memc.set16(field, int16_t(std::clamp<int64_t>(assignint(value, v, op), 0, INT16_MAX)));
-        recalc(*m);
+        standin::recalc(*m);
         placemembers();
     }
     gamestate.flags.set(1, m->memc.get16(field));
@@ -265,7 +245,7 @@ void basetablecmd(SEVRUNNER &context, CMEMBER *m, bool jobs, SJUDGE &judge)
         judge.apply(judgeint(value, v, op));
     } else if (op < 0x80) {
         table.setvalue(key, int32_t(assignint(value, v, op)));
-        recalc(*m);
+        standin::recalc(*m);
         placemembers();
     }
     gamestate.flags.set(1, table.valueof(key));
@@ -299,7 +279,7 @@ int membercmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
             judge.apply(judgeint(flags, value, op));
         } else if (op < 0x80) {
             m->memc.set8(SMEMVARIA_C::DEFVALUE, uint8_t(assignint(flags, value, op)));
-            recalc(*m);
+            standin::recalc(*m);
         }
         gamestate.flags.set(1, m->memc.getu8(SMEMVARIA_C::DEFVALUE));
         break;
@@ -315,17 +295,14 @@ int membercmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
         break;
     }
     case M_RESET:
-        if (m && loadinitial(*m, index)) {
-            recalc(*m);
+        if (m && standin::loadinitial(*m, index)) {
+            standin::recalc(*m);
             refreshfield(context);
         }
         break;
+    case M_BATTLER:
+        return battlercmd(context, m, start, judge);
     default:
-        // The battler part's commands come with the battler commands; until then they are
-        // read whole and passed over.
-        pc = start + 2;
-        if (!skipcommand(code, start, pc))
-            pc = code.len();
         break;
     }
     return 0;
