@@ -1,8 +1,11 @@
 // The party command: a party's formation, leader, money and names, and its counts.
+#include <memory>
+
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/memchange.h"
 #include "runtime/events/codereader.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
@@ -13,6 +16,7 @@
 #include "runtime/events/operators.h"
 #include "runtime/field/field.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/rules/conditions.h"
 #include "runtime/rules/partyrules.h"
 
 namespace {
@@ -26,12 +30,18 @@ constexpr uint8_t GOLD_RESET = 0xFE;
 
 bool validmember(int16_t m) { return m >= 0 && m < members.count(); }
 
-// The first member that no party holds; -1 when every member is placed.
-int16_t freemember()
+// The first member that may join the party: listed and movable, not out, and (unless flag)
+// held by no other party; -1 when there is none.
+int16_t findfreemember(int16_t party, uint8_t flag)
 {
-    for (int16_t m = 0; m < members.count(); m++)
-        if (parties.findparty(m) < 0)
+    for (int16_t m = 0; m < members.count(); m++) {
+        const CMEMBER &member = *members.at(m);
+        if ((memberflags(member) & 3) != 3 || !testcondstate(member, 3))
+            continue;
+        int16_t holder = parties.findparty(m);
+        if (flag || holder < 0 || holder == party)
             return m;
+    }
     return -1;
 }
 
@@ -131,6 +141,31 @@ void gold(SEVRUNNER &context, SPARTY *party, SJUDGE &judge)
         party->addmoney(assignint(money, v, op) - money);
 }
 
+// The member change dialog over the party: opened on the first run (the command runs again),
+// its result taken on the run after it has ended.
+int changedialog(SEVRUNNER &context, SPARTY *party, int16_t id, uint32_t start, SJUDGE &judge)
+{
+    uint8_t flags = codeu8(context.code, context.pc);
+    CESSENCE *owner = context.owner;
+    CFIELD *field = fieldscene(context.field) ? context.field : nullptr;
+    if (!owner || !field || !party)
+        return 0;
+    if (owner->resultpending) {
+        judge.apply(owner->childresult >= 0);
+        owner->resultpending = 0;
+        return 0;
+    }
+    if (alldown(party->formation) && findfreemember(id, flags) < 0) {
+        judge.apply(0);
+        return 0;
+    }
+    if (owner->child)
+        return 0;
+    owner->attachchild(std::make_unique<CMEMCHANGEDIALOG>(owner, field, id, flags), CHILD_ASK);
+    context.pc = start;
+    return 1;
+}
+
 } // namespace
 
 int partycmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
@@ -206,12 +241,11 @@ int partycmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
             judge.apply(alldown(party->formation));
         break;
     case P_CHANGEDLG:
+        return changedialog(context, party, id, start, judge);
     case P_ADDABLE: {
-        codeu8(code, pc);
-        bool offers = party && (!alldown(party->formation) || freemember() >= 0);
-        // The member change dialog is not here yet: only the case without candidates is judged.
-        if (party && (sub == P_ADDABLE || !offers))
-            judge.apply(offers);
+        uint8_t flag = codeu8(code, pc);
+        if (party)
+            judge.apply(!alldown(party->formation) || findfreemember(id, flag) >= 0);
         break;
     }
     case P_ADDPARTY: {

@@ -106,3 +106,22 @@ TEST_F(PARTYCMDTEST, NoMemberReadsEverything)
     for (int i = 0; i < 3; i++)
         EXPECT_EQ(members.at(i)->memc.get64(SMEMVARIA_C::EXP), 0);
 }
+
+TEST_F(PARTYCMDTEST, ChangeDialogOpensAndTakesItsResult)
+{
+    SEVRUNNER *context = nullptr;
+    once("party(P0, changedlg, 0);", &context);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->pc, 0u);
+    ASSERT_NE(fieldtask.child, nullptr);
+    EXPECT_EQ(fieldtask.childkind, CHILD_ASK);
+    // The dialog ended with a result: the command runs again and takes it.
+    fieldtask.child.reset();
+    fieldtask.resultpending = 1;
+    fieldtask.childresult = 0;
+    SJUDGE judge;
+    EXPECT_EQ(context->command(judge), 0);
+    EXPECT_EQ(judge.value, 1);
+    EXPECT_EQ(fieldtask.resultpending, 0);
+    delete context;
+}
