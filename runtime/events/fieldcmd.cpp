@@ -326,6 +326,38 @@ int zukan(SEVRUNNER &context, uint32_t, SJUDGE &judge)
     return 0;
 }
 
+// The reward command: money and items granted to the current party, the expanded message with
+// the reward lines in string variable 0.
+int getdlg(SEVRUNNER &context, uint32_t, SJUDGE &judge)
+{
+    const SBUFFER &code = context.code;
+    uint32_t &pc = context.pc;
+    const char *text = codetext(code, pc);
+    SSTR message;
+    context.expandmessage(message, text, 0);
+    readmemref(code, pc, &context, context.field, context.battle, &judge);
+    int64_t experience = readevalexpr(code, pc, &context, context.field, context.battle, &judge);
+    codeskip(code, pc, 2);
+    int64_t money = readevalexpr(code, pc, &context, context.field, context.battle, &judge);
+    SITEMBAG items;
+    uint16_t n = codeu16(code, pc);
+    for (uint16_t i = 0; i < n && pc < code.len(); i++) {
+        int16_t item = codes16(code, pc);
+        int16_t count = codes16(code, pc);
+        items.addvalue(item, count);
+    }
+    if (n > 0) {
+        int64_t factor = readevalexpr(code, pc, &context, context.field, context.battle, &judge);
+        items.scale(int16_t(factor), SSRCSHORTARRAY::LIMIT, 0);
+    }
+    (void)experience; // shared out by the member rules' reward, which is not here yet
+    *gamestate.firststr() = message;
+    SPARTY *party = currentpartyrecord();
+    if (context.owner && party)
+        rewardgoods(*party, money, items, gamestate.firststr());
+    return 0;
+}
+
 } // namespace
 
 void picsetstandin(SEVRUNNER &context)
@@ -355,5 +387,6 @@ void installfieldcommands()
     evcommands[EV_MC] = mccmd;
     evcommands[EV_ZUKAN] = zukan;
     evcommands[EV_BC] = bccmd;
+    evcommands[EV_GETDLG] = getdlg;
     evcommands[EV_MEMBER] = membercmd;
 }

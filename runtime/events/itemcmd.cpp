@@ -78,6 +78,7 @@ std::vector<SITEMBAG *> otherbags()
 void sortbags(SPARTY &party, uint8_t flags)
 {
     int8_t order = int8_t(gamestate.flags.get(3));
+    party.bag.normalize();
     party.bag.sort(order);
     if (flags & WITH_GLOBAL)
         gamestate.items.sort(0);

@@ -125,3 +125,13 @@ TEST_F(PARTYCMDTEST, ItemDictionary)
     once("enparty(=, P1);");
     EXPECT_TRUE(gamestate.inzuk(4, 1));
 }
+
+TEST_F(PARTYCMDTEST, RewardGrantsMoneyAndScaledItems)
+{
+    once("getdlg(found, head, 0, 0, 0, 30, (Herb:2, Key:3), 2);");
+    EXPECT_EQ(party(0).money(), 30);
+    EXPECT_EQ(party(0).bag.get(0), 4);
+    // Six keys are rewarded; one fits.
+    EXPECT_EQ(party(0).bag.get(2), 1);
+    EXPECT_EQ(std::string(gamestate.firststr()->c_str()).rfind("found", 0), 0u);
+}
