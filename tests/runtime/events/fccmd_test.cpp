@@ -3,6 +3,7 @@
 #include "fieldcmdfixture.h"
 
 #include "runtime/field/direction.h"
+#include "runtime/host/picture.h"
 
 TEST_F(FIELDCMDTEST, ExisFindsOnlyCharactersThatAreThere)
 {
@@ -211,4 +212,24 @@ TEST_F(FIELDCMDTEST, EveryOperandIsReadWithoutACharacter)
         once(s);
     }
     EXPECT_EQ(c(1).chara.x, 3);
+}
+
+TEST_F(FIELDCMDTEST, AnimationFrameWrapsOverThePicturesFrames)
+{
+    std::vector<SPICTURE> pictures(2);
+    pictures[0].framesperdir = 4;
+    pictures[1].framesperdir = 0;
+    piccategories[PIC_WALK].setpictures(std::move(pictures));
+    c(1).chara.picture = 0;
+    c(1).chara.baseframe = 3;
+    once("fc(npc, ani, +=, 2);");
+    EXPECT_EQ(c(1).chara.baseframe, 1);
+    once("fc(npc, ani, -=, 3);");
+    EXPECT_EQ(c(1).chara.baseframe, 2);
+    EXPECT_EQ(once("fc(npc, ani, ==, 2);"), 1);
+    // A picture without frames keeps frame 0 instead of dividing by nothing.
+    c(1).chara.picture = 1;
+    once("fc(npc, ani, =, 7);");
+    EXPECT_EQ(c(1).chara.baseframe, 0);
+    piccategories[PIC_WALK].clear();
 }
