@@ -233,3 +233,35 @@ TEST_F(FIELDCMDTEST, AnimationFrameWrapsOverThePicturesFrames)
     EXPECT_EQ(c(1).chara.baseframe, 0);
     piccategories[PIC_WALK].clear();
 }
+
+TEST_F(FIELDCMDTEST, CharacterMusicByReference)
+{
+    fieldtask.mapinfo.settings.music[2] = SMUSICSET{7, 0};
+    once("fc(npc, bgm, =, *win:nochange);");
+    EXPECT_EQ(c(1).chara.music, (SMUSICSET{7, 2}));
+    once("fc(npc, bgm, =, *sv/4+1:-3);");
+    EXPECT_EQ(c(1).chara.music, (SMUSICSET{5, -3}));
+    // Merging keeps the volume unless the new one is 0 or below.
+    once("fc(npc, bgm, +=, *nochange:1);");
+    EXPECT_EQ(c(1).chara.music, (SMUSICSET{5, -3}));
+}
+
+TEST_F(FIELDCMDTEST, SceneMusicByRecordType)
+{
+    for (int i = 0; i < 4; i++)
+        fieldtask.loadedsettings.music[i] = SMUSICSET{int16_t(10 + i), 0};
+    fieldtask.mapinfo.settings = fieldtask.loadedsettings;
+    // The music command changed the map's win music since the map was loaded.
+    fieldtask.mapinfo.settings.music[2] = SMUSICSET{30, 0};
+    SMUSICSET m;
+    ASSERT_TRUE(scenemusic(m, -5, 3, fieldptr(), nullptr));
+    EXPECT_EQ(m.music, 12);
+    ASSERT_TRUE(scenemusic(m, -5, 7, fieldptr(), nullptr));
+    EXPECT_EQ(m.music, 30);
+    ASSERT_TRUE(scenemusic(m, -5, 0, fieldptr(), nullptr));
+    EXPECT_EQ(m.music, 10);
+    ASSERT_TRUE(scenemusic(m, -13, -1, fieldptr(), nullptr));
+    EXPECT_EQ(m.music, 13);
+    EXPECT_FALSE(scenemusic(m, -5, 128, fieldptr(), nullptr));
+    EXPECT_FALSE(scenemusic(m, -5, -1, fieldptr(), nullptr));
+}

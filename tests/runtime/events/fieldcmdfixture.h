@@ -86,6 +86,7 @@ protected:
         return judge.value;
     }
     CFCHARA &c(int i) { return *fieldtask.chara(i); }
+    CFIELD *fieldptr() { return &fieldtask; }
 
     CFIELD fieldtask;
 

@@ -125,3 +125,11 @@ TEST_F(PARTYCMDTEST, ChangeDialogOpensAndTakesItsResult)
     EXPECT_EQ(fieldtask.resultpending, 0);
     delete context;
 }
+
+TEST_F(PARTYCMDTEST, ExperienceOfALevelBeyondTheLast)
+{
+    // Without a level curve there is no level 200: the needed experience is -1, so no
+    // judgement holds.
+    EXPECT_EQ(once("member(*A, exp, >=, L200);"), 0);
+    EXPECT_EQ(once("member(*A, exp, <, L200);"), 0);
+}
