@@ -105,3 +105,16 @@ TEST_F(PARTYCMDTEST, KeyValueBags)
     once("enedf(*reset);");
     EXPECT_EQ(gamestate.bags.count(), 0);
 }
+
+TEST_F(FIELDCMDTEST, MapCellsSetAndReplaced)
+{
+    once("setmapdat(cell, 3, 4, 0, 1);");
+    EXPECT_EQ(fieldtask.grid.getcell(3, 4, 0), 1);
+    // Outside the grid nothing is set.
+    once("setmapdat(cell, 30, 4, 0, 1);");
+    once("setmapdat(all, 0, 0, 1);");
+    EXPECT_EQ(fieldtask.grid.getcell(0, 0, 0), 1);
+    EXPECT_EQ(fieldtask.grid.getcell(3, 4, 0), 1);
+    once("setmapdat(all, 0, 1, 0);");
+    EXPECT_EQ(fieldtask.grid.getcell(3, 4, 0), 0);
+}
