@@ -429,6 +429,11 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
 int bccmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
 {
     int16_t index = readbattlerref(context);
-    CBCHARA *b = battlescene(context.battle) && evworld.battlerat ? evworld.battlerat(context.battle, index) : nullptr;
+    CBCHARA *b = nullptr;
+    if (battlescene(context.battle))
+        b = evworld.battlerat ? evworld.battlerat(context.battle, index) : nullptr;
+    else
+        // Outside a battle the fixed references name a member, whose battler part is meant.
+        b = members.at(index);
     return battlercmd(context, b, start, judge);
 }

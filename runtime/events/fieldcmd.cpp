@@ -3,6 +3,7 @@
 // position, the current party, the selected member and the key/value bags.
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
 #include "core/data/pictrecords.h"
 #include "core/data/timers.h"
 #include "core/code/evcode.h"
@@ -20,6 +21,7 @@
 #include "runtime/field/field.h"
 #include "runtime/host/task.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/rules/conditions.h"
 
 namespace {
 
@@ -369,6 +371,12 @@ void picsetstandin(SEVRUNNER &context)
 
 void installfieldcommands()
 {
+    // Outside a battle a battle reference tests the member's battler part.
+    if (!evworld.memberteststate)
+        evworld.memberteststate = [](int member, int level) {
+            const CMEMBER *m = members.at(member);
+            return m && teststate(*m, level);
+        };
     evcommands[EV_TIMER] = timercmd;
     evcommands[EV_FCSLC] = fcslc;
     evcommands[EV_FC] = fccmd;

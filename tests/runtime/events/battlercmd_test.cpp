@@ -59,3 +59,27 @@ TEST_F(BATTLERCMDTEST, SideOfTheBattler)
     // Outside a battle there are no sides to check.
     EXPECT_EQ(once("member(*A, checkfmt, <);"), -1);
 }
+
+TEST_F(BATTLERCMDTEST, BattleReferencesOutsideABattleNameMembers)
+{
+    SEVCALLER caller(-1, -1, 1, -1, -1);
+    EXPECT_EQ(run("bc(*slcmem, exi, exis);", &caller), 1);
+    EXPECT_EQ(run("bc(*self, exi, exis);", &caller), 0);
+    run("bc(*slcmem, exi, status, def, org, =, 9);", &caller);
+    EXPECT_EQ(members.at(1)->stats.main.get(1), 9);
+}
+
+TEST_F(PARTYCMDTEST, EquipmentSlots)
+{
+    gamedb.eqtypes.atgrow(1);
+    consttable.entries[14].keys = "weapon,armor,";
+    EXPECT_EQ(once("member(*A, equip, *all, ==, *some);"), 0);
+    once("member(*A, equip, armor, =, Key);");
+    EXPECT_EQ(once("member(*A, equip, *all, ==, *some);"), 1);
+    EXPECT_EQ(once("member(*A, equip, weapon, ==, Key);"), 0);
+    EXPECT_EQ(once("member(*A, equip, armor, ==, Key);"), 1);
+    once("member(*A, equip, armor, print);");
+    once("member(*A, equip, *all, lost, Key);");
+    EXPECT_EQ(once("member(*A, equip, *all, ==, *some);"), 0);
+    gamedb.eqtypes.clear();
+}
