@@ -401,8 +401,7 @@ void ride(SFCRUN &r)
 void music(SFCRUN &r)
 {
     uint8_t op = codeu8(r.code, r.pc);
-    SMUSICSET request;
-    readmusicref(request, r.code, r.pc, -1, r.cx, &r.judge);
+    SMUSICSET request = readmusicref(r.cx, -1, r.judge);
     if (!r.c)
         return;
     if (request.music == -5 || request.mode == 5) {

@@ -390,6 +390,9 @@ void installfieldcommands()
     evcommands[EV_ENEDF] = enedf;
     evcommands[EV_RETPOS] = retpos;
     evcommands[EV_EXIWARP] = exiwarp;
+    // The dialog commands may hold the item command already: they keep its dialog sub-commands.
+    if (evcommands[EV_ITEM] && evcommands[EV_ITEM] != itemcmd)
+        itemdialogcommand = evcommands[EV_ITEM];
     evcommands[EV_ITEM] = itemcmd;
     evcommands[EV_PARTY] = partycmd;
     evcommands[EV_MC] = mccmd;

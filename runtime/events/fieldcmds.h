@@ -9,7 +9,6 @@
 class SEVRUNNER;
 class CFIELD;
 class CBATTLE;
-struct SMUSICSET;
 
 // Puts the handlers of these families into the command table.
 void installfieldcommands();
@@ -41,14 +40,6 @@ int bccmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
 
 // The field-character command; 1 when the event must wait.
 int fccmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
-
-// A music reference: 8 raw bytes and two expression blocks, resolved against the music of the
-// context's battle or field for the codes of the current scene. rectype is the data type the
-// reference stands for (-1 none).
-void readmusicref(SMUSICSET &out, const SBUFFER &code, uint32_t &cursor, int rectype, SEVRUNNER &context,
-                  SJUDGE *judge);
-// The music of the current scene a negative code names; false when there is none.
-bool scenemusic(SMUSICSET &out, int code, int rectype, CFIELD *field, CBATTLE *battle);
 
 // Steps over a picture-set operand until the picture-set command is available here.
 void picsetstandin(SEVRUNNER &context);

@@ -185,7 +185,7 @@ int itemcmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
     uint32_t subat = pc;
     uint8_t sub = codeu8(code, pc);
     if (sub >= 10) {
-        if (itemdialogcommand) {
+        if (sub < 20 && itemdialogcommand) {
             pc = subat;
             return itemdialogcommand(context, start, judge);
         }

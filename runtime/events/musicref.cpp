@@ -1,77 +1,59 @@
-// Music references of event commands: a music number and a volume offset, either given or
-// taken from the music of the current scene by a code.
-#include "core/data/basesettings.h"
+// The music reference of event code: a music setting whose number and volume may come from
+// expressions or from the music of the scene the event runs in.
+#include "core/data/mapinfo.h"
 #include "runtime/events/codereader.h"
+#include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/events/evworld.h"
 #include "runtime/events/expreval.h"
-#include "runtime/events/fieldcmds.h"
-#include "runtime/field/field.h"
 
 namespace {
 
-// The codes of a music reference.
-enum : int { CODE_LOSE = -13, CODE_WIN = -12, CODE_EXPRESSION = -8, CODE_RECORD = -5 };
-// The volume code that takes the second expression.
-constexpr int32_t VOLUME_EXPRESSION = 8;
-
-bool fieldmusic(SMUSICSET &out, int code, int rectype, CFIELD *field)
+// The music of the scene a code names (-13 lose, -12 win, -5 by the record type); null when none.
+const SMUSICSET *scenemusic(SEVRUNNER &context, int code, int type)
 {
-    if (!fieldscene(field))
-        return false;
-    const SMUSICSET *map = field->mapinfo.settings.music;
-    const SMUSICSET *loaded = field->loadedsettings.music;
-    switch (code) {
-    case CODE_LOSE: out = map[3]; return true;
-    case CODE_WIN: out = map[2]; return true;
-    case CODE_RECORD:
-        if (rectype >= 2 && rectype <= 4)
-            out = loaded[rectype - 1];
-        else if (rectype >= 6 && rectype <= 8)
-            out = map[rectype - 5];
-        else if (rectype >= 0 && rectype < 128)
-            out = loaded[0];
-        else
-            return false;
-        return true;
-    default:
-        return false;
+    const CFLDMAPINFO_C *map = context.field && evworld.mapsettings ? evworld.mapsettings(context.field) : nullptr;
+    const CFLDMAPINFO_C *loaded = context.field && evworld.maploaded ? evworld.maploaded(context.field) : nullptr;
+    CBATTLE *battle = context.battle;
+    if (code == -13 || code == -12) {
+        int which = code == -13 ? 2 : 1;
+        if (battle)
+            return evworld.battlemusic ? evworld.battlemusic(battle, which) : nullptr;
+        return map ? &map->music[which + 1] : nullptr;
     }
+    if (code != -5 || type < 0 || type >= 128)
+        return nullptr;
+    if (type >= 6 && type <= 8)
+        return map ? &map->music[type - 5] : nullptr;
+    int which = type >= 2 && type <= 4 ? type - 1 : 0;
+    if (battle)
+        return evworld.battleparammusic ? evworld.battleparammusic(battle, which) : nullptr;
+    return loaded ? &loaded->music[which] : nullptr;
 }
 
 } // namespace
 
-bool scenemusic(SMUSICSET &out, int code, int rectype, CFIELD *field, CBATTLE *battle)
+SMUSICSET readmusicref(SEVRUNNER &context, int type, SJUDGE &judge)
 {
-    // A battle's own music settings come with the battle task; the map's records serve the
-    // field's record types in battle too.
-    if (battlescene(battle))
-        return code == CODE_RECORD && rectype >= 6 && rectype <= 8 && fieldmusic(out, code, rectype, field);
-    return fieldmusic(out, code, rectype, field);
-}
-
-void readmusicref(SMUSICSET &out, const SBUFFER &code, uint32_t &cursor, int rectype, SEVRUNNER &context,
-                  SJUDGE *judge)
-{
-    out = SMUSICSET{-2, 2};
-    int16_t number = codes16(code, cursor);
-    codeskip(code, cursor, 2);
-    int32_t volume = codes32(code, cursor);
-    SBUFFER first, second;
-    codeblock(code, cursor, first);
-    codeblock(code, cursor, second);
-    if (number == CODE_EXPRESSION)
-        number = int16_t(evalexpr(first, &context, context.field, context.battle, judge));
-    SMUSICSET found;
-    if (number < 0 && number != -1 && number != -2 &&
-        scenemusic(found, number, rectype, context.field, context.battle))
-        number = found.music;
-    if (volume > 0) {
-        if (volume == VOLUME_EXPRESSION)
-            volume = int32_t(evalexpr(second, &context, context.field, context.battle, judge));
-        if (volume != 1 && volume != 2 && scenemusic(found, -volume, rectype, context.field, context.battle))
-            volume = found.mode;
+    const SBUFFER &code = context.code;
+    uint32_t &pc = context.pc;
+    SMUSICSET request{-2, 2};
+    request.music = codes16(code, pc);
+    codeskip(code, pc, 2);
+    request.mode = codes32(code, pc);
+    int64_t number = readevalexpr(code, pc, &context, context.field, context.battle, &judge);
+    int64_t volume = readevalexpr(code, pc, &context, context.field, context.battle, &judge);
+    if (request.music == -8)
+        request.music = int16_t(number);
+    if (request.music < 0 && request.music != -1 && request.music != -2)
+        if (const SMUSICSET *found = scenemusic(context, request.music, type))
+            request.music = found->music;
+    if (request.mode > 0) {
+        if (request.mode == 8)
+            request.mode = int32_t(volume);
+        if (request.mode != 1 && request.mode != 2)
+            if (const SMUSICSET *found = scenemusic(context, -request.mode, type))
+                request.mode = found->mode;
     }
-    out.music = number;
-    out.mode = volume;
+    return request;
 }

@@ -117,8 +117,7 @@ public:
     int16_t playerkey = -1, camerakey = -1;
     int16_t balloon = 0;
     SMUSICSET musicfield{-2, 2};
-    // The current map's settings as its record had them when the map was loaded (the music
-    // command changes the map's own).
+    // The map's own settings block as it was loaded, the defaults that events go back to.
     CFLDMAPINFO_C loadedsettings;
     std::vector<CFCHARA *> charas;
     int16_t playerindex = -1, cameraindex = -1;

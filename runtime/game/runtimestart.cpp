@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "runtime/dialogs/selectbox.h"
+#include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/events/fieldcmds.h"
 #include "runtime/game/game.h"
@@ -16,6 +17,9 @@ void installgamesources()
     usegamedatapictures();
     installeventinterpreter();
     installfieldcommands();
+    installselectcommands();
+    installmessagecommands();
+    installscreencommands();
     installdialogs();
     installmembers();
 }

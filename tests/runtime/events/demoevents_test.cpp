@@ -8,6 +8,8 @@
 #include "core/base/numeric.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
+#include "runtime/events/evworld.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/events/fieldcmds.h"
 #include "runtime/field/charawalk.h"
@@ -60,6 +62,7 @@ protected:
         gamedb.generalevents[CFIELD::DEFAULT_MAPLOAD] = SEVREF();
         usegamedatapictures();
         piccategories.clear();
+        savedhooks = fieldhooks;
         installeventinterpreter();
         installfieldcommands();
         installmembers();
@@ -75,6 +78,12 @@ protected:
     void TearDown() override
     {
         resetruntime();
+        // What the interpreter and the member tables installed goes with the test.
+        fieldhooks = savedhooks;
+        evworld = SEVWORLD();
+        eventinterpreter = SEVENTINTERPRETER();
+        parties.clear();
+        members.clear();
         piccategories.clear();
         glyphcache.clear();
         picturecache.clear();
@@ -101,6 +110,7 @@ protected:
     }
 
     FIXTUREGAME demo;
+    SFIELDHOOKS savedhooks;
     CDEMOROOT *root = nullptr;
     CFIELD *field = nullptr;
 };

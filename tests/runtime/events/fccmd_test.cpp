@@ -3,6 +3,7 @@
 #include "fieldcmdfixture.h"
 
 #include "runtime/field/direction.h"
+#include "runtime/events/evcommands.h"
 #include "runtime/host/picture.h"
 
 TEST_F(FIELDCMDTEST, ExisFindsOnlyCharactersThatAreThere)
@@ -253,15 +254,22 @@ TEST_F(FIELDCMDTEST, SceneMusicByRecordType)
     fieldtask.mapinfo.settings = fieldtask.loadedsettings;
     // The music command changed the map's win music since the map was loaded.
     fieldtask.mapinfo.settings.music[2] = SMUSICSET{30, 0};
-    SMUSICSET m;
-    ASSERT_TRUE(scenemusic(m, -5, 3, fieldptr(), nullptr));
-    EXPECT_EQ(m.music, 12);
-    ASSERT_TRUE(scenemusic(m, -5, 7, fieldptr(), nullptr));
-    EXPECT_EQ(m.music, 30);
-    ASSERT_TRUE(scenemusic(m, -5, 0, fieldptr(), nullptr));
-    EXPECT_EQ(m.music, 10);
-    ASSERT_TRUE(scenemusic(m, -13, -1, fieldptr(), nullptr));
-    EXPECT_EQ(m.music, 13);
-    EXPECT_FALSE(scenemusic(m, -5, 128, fieldptr(), nullptr));
-    EXPECT_FALSE(scenemusic(m, -5, -1, fieldptr(), nullptr));
+    // A music reference as stored: number, two spare bytes, volume, two empty expressions.
+    auto music = [&](int16_t number, int type) {
+        SBUFFER code;
+        code.adddata(uint16_t(number), 2);
+        code.adddata(0, 2);
+        code.adddata(2, 4);
+        code.adddata(0, 4);
+        code.adddata(0, 4);
+        SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        return readmusicref(context, type, judge).music;
+    };
+    EXPECT_EQ(music(-5, 3), 12);
+    EXPECT_EQ(music(-5, 7), 30);
+    EXPECT_EQ(music(-5, 0), 10);
+    EXPECT_EQ(music(-13, -1), 13);
+    EXPECT_EQ(music(-5, 128), -5);
+    EXPECT_EQ(music(-5, -1), -5);
 }
