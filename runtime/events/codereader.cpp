@@ -1,6 +1,7 @@
 #include "runtime/events/codereader.h"
 
 #include "core/code/opcursor.h"
+#include "core/data/containers.h"
 #include "core/data/namedrecords.h"
 
 namespace {
@@ -63,4 +64,11 @@ void codeevref(const SBUFFER &code, uint32_t &cursor, SEVREF &ref)
     uint16_t n = codeu16(code, cursor);
     for (uint16_t i = 0; i < n && cursor < code.len(); i++)
         ref.args.set(i, codes64(code, cursor));
+}
+
+void codeidlist(const SBUFFER &code, uint32_t &cursor, SINDEXARRAY &list)
+{
+    uint16_t n = codeu16(code, cursor);
+    for (uint16_t i = 0; i < n && cursor < code.len(); i++)
+        list.add(codes16(code, cursor));
 }

@@ -20,5 +20,8 @@ void codeblock(const SBUFFER &code, uint32_t &cursor, SBUFFER &out);
 // An event reference as stored: kind and index, a 16-bit count and that many 64-bit arguments.
 class SEVREF;
 void codeevref(const SBUFFER &code, uint32_t &cursor, SEVREF &ref);
+// An id list as stored: a 16-bit count and that many ids (a count beyond the code stops at its end).
+class SINDEXARRAY;
+void codeidlist(const SBUFFER &code, uint32_t &cursor, SINDEXARRAY &list);
 // Skips n bytes (to the end at most).
 void codeskip(const SBUFFER &code, uint32_t &cursor, uint32_t n);

@@ -15,6 +15,9 @@ class SEVRUNNER;
 // run again at the next step).
 using EVCOMMAND = int (*)(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
 extern EVCOMMAND evcommands[256];
+// The item command's dialog sub-commands (10 to 19), with pc at the sub-command byte; while
+// none is set they are read whole and passed over.
+extern EVCOMMAND itemdialogcommand;
 
 // Shared sub-commands on a position (a character's or a map cell's): ability set, event,
 // trigger flags, ground height. Without a position the operands are read and nothing happens.

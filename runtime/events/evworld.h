@@ -76,6 +76,8 @@ struct SEVWORLD {
     bool (*memberteststate)(int member, int level) = nullptr;
     int16_t (*memberbattler)(CBATTLE *battle, int member) = nullptr;
     bool (*controllossdraw)(CBATTLE *battle, int actor) = nullptr;
+    // The battler at an index of the battle's list; null when there is none.
+    CBCHARA *(*battlerat)(CBATTLE *battle, int i) = nullptr;
 
     // Members and parties: an attribute by its expression code (initial: as the data file has
     // the record), the member count, the current party's members by formation slot (-1 empty).

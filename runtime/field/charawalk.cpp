@@ -5,12 +5,14 @@
 #include <cstdlib>
 
 #include "core/base/numeric.h"
+#include "core/data/battler.h"
 #include "core/data/gamestate.h"
 #include "core/data/sections.h"
 #include "runtime/field/direction.h"
 #include "runtime/field/field.h"
 #include "runtime/host/host.h"
 #include "runtime/host/pictureplayer.h"
+#include "runtime/host/sceneobjects.h"
 
 namespace {
 
@@ -27,45 +29,6 @@ bool riding(const CFCHARA &c)
 bool has(const SPOSINFO0 &p, uint8_t flag)
 {
     return (p.pos.flags & flag) != 0;
-}
-
-// The character's picture state as an animation player, and back.
-SANIPLAYER playerof(const SFCHLOAD_C &k)
-{
-    SANIPLAYER p;
-    p.base = uint16_t(k.picture);
-    p.oneshot = uint16_t(k.oneshot);
-    p.basetime = k.basetime;
-    p.oneshottime = k.oneshottime;
-    p.loopcount = k.loopcount;
-    p.baseframe = k.baseframe;
-    p.oneshotframe = k.oneshotframe;
-    p.actionmode = k.actionmode;
-    p.actioncounter = k.actioncounter;
-    p.actionlength = k.actionlength;
-    p.action = k.action;
-    p.phase = k.blinkphase;
-    p.phasespeed = k.phasespeed;
-    p.zoom = k.zoom;
-    return p;
-}
-
-void takeplayer(SFCHLOAD_C &k, const SANIPLAYER &p)
-{
-    k.picture = int16_t(p.base);
-    k.oneshot = int16_t(p.oneshot);
-    k.basetime = p.basetime;
-    k.oneshottime = p.oneshottime;
-    k.loopcount = p.loopcount;
-    k.baseframe = p.baseframe;
-    k.oneshotframe = p.oneshotframe;
-    k.actionmode = p.actionmode;
-    k.actioncounter = p.actioncounter;
-    k.actionlength = p.actionlength;
-    k.action = p.action;
-    k.blinkphase = p.phase;
-    k.phasespeed = p.phasespeed;
-    k.zoom = p.zoom;
 }
 
 // Turns a character whose event was started towards the one that started it.
@@ -179,6 +142,45 @@ void stepcomplete(CFCHARA &c)
 }
 
 } // namespace
+
+SANIPLAYER playerof(const SFCHLOAD_C &k)
+{
+    SANIPLAYER p;
+    p.base = uint16_t(k.picture);
+    p.oneshot = uint16_t(k.oneshot);
+    p.basetime = k.basetime;
+    p.oneshottime = k.oneshottime;
+    p.loopcount = k.loopcount;
+    p.baseframe = k.baseframe;
+    p.oneshotframe = k.oneshotframe;
+    p.actionmode = k.actionmode;
+    p.actioncounter = k.actioncounter;
+    p.actionlength = k.actionlength;
+    p.action = k.action;
+    p.phase = k.blinkphase;
+    p.phasespeed = k.phasespeed;
+    p.zoom = k.zoom;
+    return p;
+}
+
+void takeplayer(SFCHLOAD_C &k, const SANIPLAYER &p)
+{
+    k.picture = int16_t(p.base);
+    k.oneshot = int16_t(p.oneshot);
+    k.basetime = p.basetime;
+    k.oneshottime = p.oneshottime;
+    k.loopcount = p.loopcount;
+    k.baseframe = p.baseframe;
+    k.oneshotframe = p.oneshotframe;
+    k.actionmode = p.actionmode;
+    k.actioncounter = p.actioncounter;
+    k.actionlength = p.actionlength;
+    k.action = p.action;
+    k.blinkphase = p.phase;
+    k.phasespeed = p.phasespeed;
+    k.zoom = p.zoom;
+}
+
 
 const CFCHARA &mover(const CFCHARA &c)
 {
@@ -629,4 +631,16 @@ int playanimation(CFCHARA &c, int kind, int loops)
     p.setpict(uint16_t(pict), int16_t(loops));
     takeplayer(c.chara, p);
     return 1;
+}
+
+void showdamage(CFCHARA &c, const SDMG &result)
+{
+    // The result's flag word bit that keeps a pop-up away.
+    constexpr uint16_t NOPOPUP = 0x200;
+    if (!c.field || (result.dmgc.getu16(SDMG::FLAGS) & NOPOPUP) || !fieldhooks.damagepopup)
+        return;
+    int32_t x = c.chara.x * 32 + c.chara.subx / 4;
+    int32_t y = c.chara.y * 32 + (c.chara.suby - c.chara.z) / 4;
+    if (SOBJECT *popup = fieldhooks.damagepopup(result, x, y))
+        c.field->frontobjects.add(popup);
 }

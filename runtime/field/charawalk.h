@@ -6,6 +6,8 @@
 
 #include "core/data/fieldchara.h"
 
+class SANIPLAYER;
+
 // Move request bits.
 enum : uint16_t {
     MOVE_RIGHT = 0x01,
@@ -40,6 +42,13 @@ int towardy(const CFCHARA &c, int y);
 int cameraviewx(const CFCHARA &c, int a, int b);
 int cameraviewy(const CFCHARA &c, int a, int b);
 bool isbusy(const CFCHARA &c);
+// A result's pop-up at the character's place on the map, in the field's front objects; nothing
+// for a result marked as not to be shown (flag 0x200).
+class SDMG;
+void showdamage(CFCHARA &c, const SDMG &result);
+// The character's picture state as an animation player, and back.
+SANIPLAYER playerof(const SFCHLOAD_C &k);
+void takeplayer(SFCHLOAD_C &k, const SANIPLAYER &p);
 bool airborne(const CFCHARA &c);
 void animatechara(CFCHARA &c);
 void drawchara(const CFCHARA &c, int copy);

@@ -337,3 +337,10 @@ int32_t CFIELD::mapflags() const
         return 0;
     return mapinfo.flags.get(0) & gamestate.flags.get(0);
 }
+
+void CFIELD::showmemberdamage(const SDMG &result, int member)
+{
+    for (CFCHARA *c : charas)
+        if (c && c->chara.visible && c->chara.member == member)
+            showdamage(*c, result);
+}

@@ -11,6 +11,9 @@
 
 class SBUFFER;
 class SSAVESTATE;
+class SWARPPOS;
+class SDMG;
+class SOBJECT;
 
 // The global field characters (data section 3), shared by every map.
 extern SFCHARALIST fieldcharas;
@@ -46,6 +49,8 @@ struct SFIELDHOOKS {
     // The member a party position shows (SPARTY walker) and the party's record of where it stands.
     int16_t (*walker)(int position) = nullptr;
     void (*recordposition)(int16_t map, int16_t x, int16_t y, uint8_t dir) = nullptr;
+    // The pop-up object that shows an effect result at a point of the map (null: none).
+    SOBJECT *(*damagepopup)(const SDMG &result, int32_t x, int32_t y) = nullptr;
 };
 extern SFIELDHOOKS fieldhooks;
 
@@ -81,6 +86,8 @@ public:
     // The player's completed step on a cell of the map: encounters, the party's conditions and
     // the party-down test.
     void playerstep(const CFCHARA &player, int cellkind, bool charathere);
+    // A result's pop-up over every visible character that shows the member.
+    void showmemberdamage(const SDMG &result, int member);
     bool partydown();
     // A map event, or the game's default for it when the map leaves it unset.
     static const SEVREF &ordefault(const SEVREF &own, int general);
@@ -93,6 +100,10 @@ public:
     bool eventrunning() const { return evchain != nullptr; }
     // Starts an event on the field's chain; true when it was started.
     bool startevent(const SEVREF &ref, int16_t character);
+
+    // Reads move-point list id of the game data and records it as met; false when there is
+    // no such list (out is then empty).
+    static bool loadwarp(int id, SWARPPOS &out);
 
     // The save file (savefile.cpp).
     void makestate(SSAVESTATE &state) const;
@@ -113,6 +124,10 @@ public:
     // Whether a key event took this step's first press (the player's check then waits).
     bool keytaken = false;
 };
+
+// The first entry of a move-point list meant for key; -1 when none is, or when that entry's
+// condition does not hold.
+int findentry(const SWARPPOS &list, int16_t key);
 
 // Reads "map/" + name into the grid; reports and keeps the old grid when it cannot.
 bool loadmapcells(CMAP &grid, const char *name);

@@ -3,6 +3,12 @@
 #include "runtime/events/evworld.h"
 #include "runtime/field/charawalk.h"
 #include "runtime/field/field.h"
+#include "core/data/gamedb.h"
+#include "core/data/infoclasses.h"
+#include "core/data/pictrecords.h"
+#include "runtime/members/partyworld.h"
+#include "runtime/rules/conditions.h"
+#include "runtime/rules/partyrules.h"
 #include "runtime/host/screengeometry.h"
 
 namespace {
@@ -108,6 +114,49 @@ int64_t cellattribute(CFIELD *field, int i, int attr)
     }
 }
 
+// The condition flag that forbids saving.
+constexpr int32_t CONDFLAG_NOSAVE = 0x100;
+
+bool idsforbidsave(const SINDEXARRAY &ids)
+{
+    for (int16_t id : ids.ids())
+        if (const SCONDINFO *info = gamedb.conds.at(id))
+            if (info->condc.get32(SCONDINFO::FLAGS) & CONDFLAG_NOSAVE)
+                return true;
+    return false;
+}
+
+// A condition in force on the current party, on the map or under the player forbids saving.
+int savelocked(CFIELD *f)
+{
+    if (const SPARTY *party = currentpartyrecord())
+        if (hascondflag(partyconds(party->formation), CONDFLAG_NOSAVE))
+            return 1;
+    if (idsforbidsave(f->mapinfo.damageconds))
+        return 1;
+    const CFCHARA *p = f->player();
+    const SMAPCELL *cell = p ? f->cellkind(f->cellindexat(p->chara.x, p->chara.y)) : nullptr;
+    return cell && idsforbidsave(cell->conds) ? 1 : 0;
+}
+
+// The current party's stored return map; -3 when there is none.
+int16_t returnmap()
+{
+    const SPARTY *party = currentpartyrecord();
+    int16_t map = party ? party->partyc.get16(SPARTY_C::MAP) : int16_t(-1);
+    return map >= 0 ? map : int16_t(-3);
+}
+
+// The map an entry of a move-point list leads to; -5 when there is none.
+int16_t warpmap(int64_t list, int16_t key)
+{
+    SWARPPOS warp;
+    if (list < 0 || list > INT16_MAX || !CFIELD::loadwarp(int(list), warp))
+        return -5;
+    int i = findentry(warp, key);
+    return i >= 0 ? warp.entries[size_t(i)].map : int16_t(-5);
+}
+
 CFLDMAPINFO_C *mapsettings(CFIELD *f) { return &f->mapinfo.settings; }
 const CFLDMAPINFO_C *maploaded(CFIELD *f) { return &f->loadedsettings; }
 SMUSICSET *fieldmusic(CFIELD *f) { return &f->musicfield; }
@@ -157,6 +206,10 @@ void installfieldworld()
     evworld.carrier = carrier;
     evworld.charamap = charamap;
     evworld.cellunderplayer = cellunderplayer;
+    evworld.warpmap = warpmap;
+    evworld.savelocked = savelocked;
+    if (!evworld.returnmap)
+        evworld.returnmap = returnmap;
     evworld.playanimation = play;
     evworld.setblink = blink;
     evworld.charattr = charattribute;

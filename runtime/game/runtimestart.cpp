@@ -6,6 +6,7 @@
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
+#include "runtime/events/fieldcmds.h"
 #include "runtime/game/game.h"
 #include "runtime/host/host.h"
 #include "runtime/host/picturesource.h"
@@ -17,6 +18,7 @@ void installgamesources()
 {
     usegamedatapictures();
     installeventinterpreter();
+    installfieldcommands();
     installselectcommands();
     installmessagecommands();
     installscreencommands();

@@ -1,0 +1,439 @@
+// The battler commands: a battler's names, stats, resistance tables, skills, point values and
+// conditions, pictures, sides and state tests. The battle command runs them on a battler of the
+// battle, the member command on a member's battler part.
+#include <cmath>
+
+#include "core/code/evcode.h"
+#include "core/code/oplayout.h"
+#include "core/data/battler.h"
+#include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
+#include "runtime/events/battlerref.h"
+#include "runtime/events/codereader.h"
+#include "runtime/events/evcommands.h"
+#include "runtime/events/evrunner.h"
+#include "runtime/events/evworld.h"
+#include "runtime/events/expreval.h"
+#include "runtime/events/fieldcmds.h"
+#include "runtime/events/flagref.h"
+#include "runtime/events/memberstandins.h"
+#include "runtime/events/operators.h"
+#include "runtime/host/picture.h"
+#include "runtime/rules/conditions.h"
+#include "runtime/rules/pointvalues.h"
+
+namespace {
+
+enum : uint8_t {
+    B_EXIS, B_NAMES, B_STATUS, B_CUTCOND, B_CUTELEM, B_AMPELEM, B_AUTCOND, B_SKILL, B_PICSET, B_DOWNEFC,
+    B_RECOVER, B_ATTACK, B_PCOND, B_ENEKIND, B_BCHIND, B_DROPIT, B_APR, B_MOVE, B_ACTION, B_ANIM, B_FMT,
+    B_EXILEV, B_CDTP2, B_RANNRATE, B_SEALELEM, B_CHECKFMT,
+};
+// Stat block modes.
+enum : uint8_t { MODE_ORG = 0, MODE_ALL = 1, MODE_RESET = 3, MODE_CAPTURE = 4, MODE_ENCD = 5 };
+
+void setflag1(int64_t v) { gamestate.flags.set(1, int32_t(v)); }
+
+void readtable(const SBUFFER &code, uint32_t &pc, SSRCSHORTARRAY &table)
+{
+    uint16_t n = codeu16(code, pc);
+    for (uint16_t i = 0; i < n && pc < code.len(); i++) {
+        int16_t key = codes16(code, pc);
+        int16_t value = codes16(code, pc);
+        table.set(key, value);
+    }
+}
+
+int16_t memberof(const CBCHARA *b)
+{
+    for (int i = 0; b && i < members.count(); i++)
+        if (static_cast<const CBCHARA *>(members.at(i)) == b)
+            return int16_t(i);
+    return -1;
+}
+
+// The resistance table of a kind in a stat block.
+SSRCSHORTARRAY &kindtable(SEXSTATUS &block, uint8_t kind)
+{
+    return kind == B_CUTCOND ? block.condtable : kind == B_CUTELEM ? block.elemtable : block.elemtable2;
+}
+
+// The table under conditions (mode encd).
+SSRCSHORTARRAY condmods(const CBCHARA &b, uint8_t kind)
+{
+    SCOND conds = effectiveconds(b);
+    SSRCSHORTARRAY mods = kind == B_CUTCOND ? condresistmods(conds) : kind == B_CUTELEM ? elemresistmods(conds)
+                                                                                        : attackelemmods(conds);
+    SSRCSHORTARRAY out = kindtable(const_cast<CBCHARA &>(b).current, kind);
+    int16_t limit = gamedb.base.resistlimit > 0 ? gamedb.base.resistlimit : SSRCSHORTARRAY::LIMIT;
+    out.addtable(mods, limit, int16_t(-limit), true);
+    return out;
+}
+
+void statcmd(SEVRUNNER &context, CBCHARA *b, uint8_t kind, SJUDGE &judge)
+{
+    const SBUFFER &code = context.code;
+    uint32_t &pc = context.pc;
+    int16_t key = kind == B_AUTCOND ? int16_t(-1) : codes16(code, pc);
+    uint8_t mode = codeu8(code, pc);
+    if (mode == MODE_RESET || mode == MODE_CAPTURE) {
+        if (!b)
+            return;
+        SBCHLOAD source;
+        const SJSKSTAT &from = mode == MODE_CAPTURE ? b->current : standin::sourcestats(*b, source);
+        if (kind == B_STATUS)
+            b->stats.main.set(key, from.main.get(key));
+        else if (kind == B_AUTCOND)
+            b->stats.conds = from.conds;
+        else if (key < 0)
+            kindtable(b->stats, kind) = kindtable(const_cast<SJSKSTAT &>(from), kind);
+        else
+            kindtable(b->stats, kind).set(key, kindtable(const_cast<SJSKSTAT &>(from), kind).get(key));
+        standin::recalc(*b);
+        return;
+    }
+    uint8_t op = codeu8(code, pc);
+    bool copy = op & 0x80;
+    if (kind == B_STATUS) {
+        if (key < 0)
+            return;
+        int64_t v = copy ? 0 : int32_t(readevalexpr(code, pc, &context, context.field, context.battle, &judge));
+        if (!b)
+            return;
+        int64_t current = mode == MODE_ENCD ? int64_t(std::trunc(statvalue(*b, key)))
+                          : mode == MODE_ORG ? b->stats.main.get(key)
+                                             : b->current.main.get(key);
+        if (!copy && op >= 20) {
+            if (mode == MODE_ORG) {
+                b->stats.main.set(key, int32_t(assignint(current, v, op)));
+                standin::recalc(*b);
+            }
+            return;
+        }
+        if (!copy)
+            judge.apply(judgeint(current, v, op));
+        setflag1(current);
+        return;
+    }
+    if (kind == B_AUTCOND) {
+        SSRCSHORTARRAY table;
+        if (!copy)
+            readtable(code, pc, table);
+        if (!b || copy)
+            return;
+        SCOND &target = mode == MODE_ORG ? b->stats.conds : b->current.conds;
+        condop(target, table, op, &judge);
+        if (op >= 20)
+            standin::recalc(*b);
+        return;
+    }
+    if (key >= 0) {
+        int16_t v = copy ? int16_t(0) : codes16(code, pc);
+        if (!b)
+            return;
+        int16_t current = mode == MODE_ENCD ? condmods(*b, kind).get(key)
+                          : mode == MODE_ORG ? kindtable(b->stats, kind).get(key)
+                                             : kindtable(b->current, kind).get(key);
+        if (!copy && op >= 20) {
+            if (mode != MODE_ORG)
+                return;
+            int16_t limit = gamedb.base.resistlimit > 0 ? gamedb.base.resistlimit : SSRCSHORTARRAY::LIMIT;
+            if (op == 20)
+                kindtable(b->stats, kind).set(key, v);
+            else if (op == 21)
+                kindtable(b->stats, kind).addpair(SSRCSHORT{key, v}, limit, int16_t(-limit), true);
+            standin::recalc(*b);
+            return;
+        }
+        if (!copy)
+            judge.apply(judgeint(current, v, op));
+        setflag1(current);
+        return;
+    }
+    SSRCSHORTARRAY table;
+    if (!copy)
+        readtable(code, pc, table);
+    if (!b || copy)
+        return;
+    if (op < 20) {
+        tableop(kindtable(b->stats, kind), table, op, &judge);
+    } else if (mode == MODE_ORG) {
+        int16_t limit = gamedb.base.resistlimit > 0 ? gamedb.base.resistlimit : SSRCSHORTARRAY::LIMIT;
+        if (op == 20)
+            kindtable(b->stats, kind) = table;
+        else if (op == 21)
+            kindtable(b->stats, kind).addtable(table, limit, int16_t(-limit), true);
+        standin::recalc(*b);
+    }
+}
+
+void skillcmd(SEVRUNNER &context, CBCHARA *b, SJUDGE &judge)
+{
+    const SBUFFER &code = context.code;
+    uint32_t &pc = context.pc;
+    uint8_t sub = codeu8(code, pc);
+    switch (sub) {
+    case 0: {
+        SBUFFER raw;
+        for (uint32_t i = 0; i < SSKILLUSE::SIZE; i++)
+            raw.adddata(codeu8(code, pc), 1);
+        SSKILLUSE rule;
+        rule.get(raw.data());
+        if (rule.skill == -2)
+            rule.skill = context.selected;
+        if (b) {
+            b->stats.skilluse.addskill(rule, 1, false);
+            standin::recalc(*b);
+        }
+        break;
+    }
+    case 1:
+    case 2:
+    case 3: {
+        int16_t id = readid(code, pc, context.selected);
+        if (!b) {
+            if (sub != 1)
+                judge.apply(-1);
+            break;
+        }
+        if (sub == 1) {
+            b->stats.skilluse.removeskill(id, 1);
+            standin::recalc(*b);
+        } else {
+            judge.apply((sub == 2 ? b->stats.skilluse : b->current.skilluse).find(id) >= 0);
+        }
+        break;
+    }
+    case 5:
+        if (b) {
+            b->stats.skilluse.clear();
+            standin::recalc(*b);
+        }
+        break;
+    default:
+        // Reset, capture and the skill chooser come with the member rules and dialogs.
+        break;
+    }
+}
+
+void pointcmd(SEVRUNNER &context, CBCHARA *b, SJUDGE &judge)
+{
+    const SBUFFER &code = context.code;
+    uint32_t &pc = context.pc;
+    int16_t n = gamedb.cdps.count();
+    int16_t a = codes16(code, pc);
+    bool conds = a == n;
+    int16_t cond = conds ? codes16(code, pc) : int16_t(-1);
+    uint8_t op = codeu8(code, pc);
+    bool copy = op & 0x80;
+    int64_t operand = 0;
+    SSRCSHORTARRAY table;
+    if (!copy) {
+        if (!conds)
+            operand = int32_t(readevalexpr(code, pc, &context, context.field, context.battle, &judge));
+        else if (cond >= 0)
+            operand = codes16(code, pc);
+        else
+            readtable(code, pc, table);
+    }
+    if (!b)
+        return;
+    if (conds && cond < 0) {
+        if (copy)
+            return;
+        condop(b->conds, table, op, &judge);
+        if (op >= 20)
+            logknownids(10, b->conds);
+        return;
+    }
+    int64_t current = conds ? b->conds.get(cond) : b->points.get(a);
+    if (copy || op < 20) {
+        if (!copy)
+            judge.apply(judgeint(current, operand, op));
+        setflag1(current);
+        return;
+    }
+    if (!conds) {
+        if (op == 20)
+            b->points.set(a, int32_t(operand));
+        else if (op == 21)
+            addclamped(b->points, a, cdpmax(*b, a), 0, int32_t(operand), true);
+        return;
+    }
+    if (op == 20) {
+        b->conds.set(cond, int16_t(operand));
+        b->conds.sort(0);
+    } else if (op == 21) {
+        b->conds.addpair(SSRCSHORT{cond, int16_t(operand)}, SSRCSHORTARRAY::INFINITE, int16_t(-SSRCSHORTARRAY::INFINITE),
+                         true);
+    }
+    gamestate.addzuk(10, cond);
+}
+
+// Side judgements: 255 the actor's side, 254 any side.
+void sidecmd(SEVRUNNER &context, CBCHARA *b, SJUDGE &judge)
+{
+    uint8_t side = codeu8(context.code, context.pc);
+    uint8_t relation = codeu8(context.code, context.pc);
+    uint8_t flip = codeu8(context.code, context.pc);
+    (void)flip; // inverting by the actor's control loss needs the battle's actor
+    if (!b || !battlescene(context.battle)) {
+        judge.apply(-1);
+        return;
+    }
+    if (side == 255) {
+        judge.apply(-1);
+        return;
+    }
+    judge.apply(side == 254 || (relation == 0 ? b->side == side : b->side != side));
+}
+
+// Steps over the rest of a battler command whose kind byte stands at `at`.
+void skipkind(SEVRUNNER &context, uint32_t at)
+{
+    const SCMDLAYOUT *layout = cmdlayout(EV_BC);
+    SOPCURSOR c(context.code, at);
+    if (layout && layout->ops.size() > 1 && walkoperand(c, layout->ops[1]))
+        context.pc = c.pos();
+    else
+        context.pc = context.code.len();
+}
+
+} // namespace
+
+int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
+{
+    const SBUFFER &code = context.code;
+    uint32_t &pc = context.pc;
+    uint32_t kindat = pc;
+    uint8_t kind = codeu8(code, pc);
+    switch (kind) {
+    case B_EXIS:
+        judge.apply(b ? 1 : 0);
+        return 0;
+    case B_NAMES:
+        return namescmd(context, b, memberof(b), -1, start, judge);
+    case B_STATUS:
+    case B_CUTCOND:
+    case B_CUTELEM:
+    case B_AMPELEM:
+    case B_AUTCOND:
+        statcmd(context, b, kind, judge);
+        return 0;
+    case B_SKILL:
+        skillcmd(context, b, judge);
+        return 0;
+    case B_PICSET:
+        picsetstandin(context);
+        return 0;
+    case B_DOWNEFC: {
+        uint8_t op = codeu8(code, pc);
+        int16_t id = op & 0x80 ? int16_t(0) : readid(code, pc, context.selected);
+        if (!b) {
+            judge.apply(-1);
+            return 0;
+        }
+        int16_t current = b->stats.statc.get16(SJSKSTAT_C::DOWNEFC);
+        if (op & 0x80) {
+            setflag1(current);
+        } else if (op < 20) {
+            judge.apply(judgeint(current, id, op));
+        } else {
+            b->stats.statc.set16(SJSKSTAT_C::DOWNEFC, int16_t(assignint(current, id, op)));
+            standin::recalc(*b);
+        }
+        return 0;
+    }
+    case B_PCOND:
+        pointcmd(context, b, judge);
+        return 0;
+    case B_APR: {
+        uint8_t op = codeu8(code, pc);
+        uint8_t value = op & 0x80 ? 0 : codeu8(code, pc);
+        if (op >= 20 && op < 0x80)
+            codeu8(code, pc);
+        if (!b || b->ismember) {
+            judge.apply(-1);
+            return 0;
+        }
+        if (op & 0x80)
+            setflag1(int8_t(b->present));
+        else if (op < 20)
+            judge.apply(judgeint(int8_t(b->present), int8_t(value), op));
+        else
+            b->present = value;
+        return 0;
+    }
+    case B_ANIM:
+        return animcmd(context, nullptr, PIC_BATTLE, nullptr, b, start, judge);
+    case B_FMT: {
+        uint8_t op = codeu8(code, pc);
+        uint8_t side = op & 0x80 ? 0 : codeu8(code, pc);
+        if (!b) {
+            judge.apply(-1);
+            return 0;
+        }
+        if (op & 0x80)
+            setflag1(b->side);
+        else if (op < 20)
+            judge.apply(judgeint(b->side, side, op));
+        else
+            b->side = uint8_t(assignint(b->side, side, op));
+        return 0;
+    }
+    case B_EXILEV: {
+        uint8_t level = codeu8(code, pc);
+        judge.apply(b ? teststate(*b, int8_t(level)) : -1);
+        return 0;
+    }
+    case B_CDTP2: {
+        uint8_t op = codeu8(code, pc);
+        uint32_t v = op & 0x80 ? 0 : codeu32(code, pc);
+        if (!b) {
+            judge.apply(-1);
+            return 0;
+        }
+        uint32_t m = uint32_t(condflags(effectiveconds(*b)));
+        if (op & 0x80)
+            setflag1(int32_t(m));
+        else if (op < 20)
+            judge.apply(judgeint(m, v, op));
+        return 0;
+    }
+    case B_RANNRATE: {
+        uint8_t op = codeu8(code, pc);
+        int16_t v = op & 0x80 ? int16_t(0) : codes16(code, pc);
+        if (!b) {
+            judge.apply(-1);
+            return 0;
+        }
+        int16_t c = controlloss(effectiveconds(*b));
+        if (op & 0x80)
+            setflag1(c);
+        else if (op < 20)
+            judge.apply(judgeint(c, v, op));
+        return 0;
+    }
+    case B_CHECKFMT:
+        sidecmd(context, b, judge);
+        return 0;
+    default:
+        // Effects, the source record, the drop list, screen movement, queued actions and seals
+        // come with the effect computation and the battle; their operands are read.
+        skipkind(context, kindat);
+        return 0;
+    }
+}
+
+int bccmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
+{
+    int16_t index = readbattlerref(context);
+    CBCHARA *b = nullptr;
+    if (battlescene(context.battle))
+        b = evworld.battlerat ? evworld.battlerat(context.battle, index) : nullptr;
+    else
+        // Outside a battle the fixed references name a member, whose battler part is meant.
+        b = members.at(index);
+    return battlercmd(context, b, start, judge);
+}

@@ -1,0 +1,172 @@
+// The demo game's own events run by the interpreter on a new game: the stairs take the party
+// to the cave, the chest gives its key, and a script walks, turns and changes the party.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/base/numeric.h"
+#include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
+#include "runtime/events/evworld.h"
+#include "runtime/events/evrunner.h"
+#include "runtime/events/fieldcmds.h"
+#include "runtime/field/charawalk.h"
+#include "runtime/field/field.h"
+#include "runtime/host/eventchain.h"
+#include "runtime/host/host.h"
+#include "runtime/host/keys.h"
+#include "runtime/host/keyscript.h"
+#include "runtime/host/picture.h"
+#include "runtime/host/picturesource.h"
+#include "runtime/host/texture.h"
+#include "runtime/host/winstyle.h"
+#include "runtime/members/partyworld.h"
+#include "tests/support/files.h"
+#include "tests/support/fixturegame.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string DEMO = std::string(OMRA_SOURCE_DIR) + "/games/demo";
+
+// The demo's common events with one more at the end.
+const char *EXTRA = "<evcmds>\r\nfc(hero, dir, =, l);\r\nfc(hero, walk, 1, 0, 1, 0, -1);\r\nfcwait(hero);\r\n"
+                    "enparty(=, main);\r\nevflag(gold, =, fc(hero, x));\r\n"
+                    "<warps>\r\nexiwarp(0, hero);\r\nevflag(gold, =, nowres);\r\n"
+                    "fc(hero, move, wp:0, 0, hero, wp:0, 0, hero, center);\r\nfc(hero, dir, =, wp:0, 0, hero);\r\n"
+                    "fc(hero, map, ==, *wp, 0, hero);\r\nevflag(gold, +=, nowres * 10);\r\n";
+
+class CDEMOROOT : public CFLBTBASE {
+public:
+    CDEMOROOT() { winstyle = defaultwinstyle(); }
+    int step() override { return 1; }
+    void draw() override {}
+};
+
+} // namespace
+
+class DemoEvents : public ::testing::Test {
+protected:
+    DemoEvents() : demo({{"t_info/commonev.txt", readfile(DEMO + "/t_info/commonev.txt") + EXTRA}}) {}
+    void SetUp() override
+    {
+        fs::copy(DEMO + "/image", "image", fs::copy_options::recursive);
+        ASSERT_TRUE(demo.convert()) << demo.reporttext();
+        // The added events are named by no other: that is the one report.
+        EXPECT_EQ(demo.reports.size(), 1u) << demo.reporttext();
+        // The demo names its game-over event as the default map-load event, which would end
+        // the game on entering the cave; these tests are about the maps' own events.
+        gamedb.generalevents[CFIELD::DEFAULT_MAPLOAD] = SEVREF();
+        usegamedatapictures();
+        piccategories.clear();
+        savedhooks = fieldhooks;
+        installeventinterpreter();
+        installfieldcommands();
+        installmembers();
+        keystate.clear();
+        setrandseed(1);
+        root = new CDEMOROOT();
+        game = root;
+        field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+        // The party tables as the data file has them, unless the member rules loaded them.
+        if (parties.count() == 0)
+            parties.load();
+    }
+    void TearDown() override
+    {
+        resetruntime();
+        // What the interpreter and the member tables installed goes with the test.
+        fieldhooks = savedhooks;
+        evworld = SEVWORLD();
+        eventinterpreter = SEVENTINTERPRETER();
+        parties.clear();
+        members.clear();
+        piccategories.clear();
+        glyphcache.clear();
+        picturecache.clear();
+    }
+    void play(const std::string &text)
+    {
+        SKEYSCRIPT script;
+        std::string error;
+        ASSERT_TRUE(script.parse(text, error)) << error;
+        openinput(&script);
+        alwaysactive = true;
+        SHOSTLOOP loop;
+        while (!script.finished())
+            ASSERT_TRUE(loop.step());
+        closeinput();
+    }
+    CFCHARA &hero() { return *field->chara(0); }
+    void teleport(int x, int y, int dir)
+    {
+        hero().chara.x = int16_t(x);
+        hero().chara.y = int16_t(y);
+        hero().chara.dir = uint8_t(dir);
+        syncattached(hero());
+    }
+
+    FIXTUREGAME demo;
+    SFIELDHOOKS savedhooks;
+    CDEMOROOT *root = nullptr;
+    CFIELD *field = nullptr;
+};
+
+TEST_F(DemoEvents, StairsChangeTheMapToTheCave)
+{
+    play("30 -\n");
+    teleport(10, 2, 36);
+    play("8 up\n30 -\n");
+    EXPECT_EQ(field->mapnumber, 1);
+    EXPECT_EQ(hero().chara.map, 1);
+}
+
+TEST_F(DemoEvents, TheChestGivesItsKey)
+{
+    play("30 -\n");
+    field->changemap(1);
+    play("30 -\n");
+    SPARTY *party = currentpartyrecord();
+    ASSERT_NE(party, nullptr);
+    int before = 0;
+    for (const SSRCSHORT &p : party->bag.slots())
+        before += p.key >= 0 && p.value > 0;
+    CFCHARA *chest = field->chara(fieldcharas.count());
+    ASSERT_NE(chest, nullptr);
+    ASSERT_TRUE(field->startevent(chest->event, chest->index));
+    play("30 -\n");
+    int after = 0;
+    for (const SSRCSHORT &p : party->bag.slots())
+        after += p.key >= 0 && p.value > 0;
+    EXPECT_EQ(after, before + 1);
+}
+
+TEST_F(DemoEvents, AScriptWalksTurnsAndChangesTheParty)
+{
+    play("30 -\n");
+    int x = hero().chara.x;
+    gamestate.party = -1;
+    ASSERT_TRUE(field->startevent(SEVREF(0, int16_t(gamedb.commonevents.count() - 2)), -1));
+    play("40 -\n");
+    EXPECT_EQ(hero().chara.dir, 24);
+    EXPECT_EQ(hero().chara.x, x - 1);
+    EXPECT_EQ(gamestate.party, 0);
+    EXPECT_EQ(gamestate.flags.get(2), x - 1); // "gold" is event flag word 2
+}
+
+TEST_F(DemoEvents, MovePointsOfTheDemo)
+{
+    play("30 -\n");
+    teleport(3, 4, 0);
+    ASSERT_TRUE(field->startevent(SEVREF(0, int16_t(gamedb.commonevents.count() - 1)), -1));
+    play("5 -\n");
+    // "home" leads the hero to the village at 10, 12, facing up.
+    // The list has an entry for the hero, on the hero's map.
+    EXPECT_EQ(gamestate.flags.get(2), 11);
+    EXPECT_EQ(hero().chara.x, 10);
+    EXPECT_EQ(hero().chara.y, 12);
+    EXPECT_EQ(hero().chara.dir, 36);
+}

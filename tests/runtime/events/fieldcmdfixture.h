@@ -1,0 +1,147 @@
+#pragma once
+// Field commands on a real field task built by hand: a 10 x 8 map whose cell kind 1 needs
+// ability 5, and three map characters named hero (0), npc (1) and box (2) for the scripts.
+#include <gtest/gtest.h>
+
+#include "core/code/oplayout.h"
+#include "core/data/infoclasses.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
+#include "evfixture.h"
+#include "runtime/events/fieldcmds.h"
+#include "runtime/field/charawalk.h"
+#include "runtime/field/field.h"
+#include "runtime/field/fieldworld.h"
+#include "runtime/host/eventchain.h"
+
+class FIELDCMDTEST : public EVENTTEST {
+protected:
+    void SetUp() override
+    {
+        EVENTTEST::SetUp();
+        savedmvpat = keymvpat;
+        savedcharas = consttable.entries[37].keys;
+        consttable.entries[37].keys = "hero,npc,box,ghost,";
+        keymvpat = "still,loop,";
+        consttable.entries[28].keys = "m0,m1,m2,m3,";
+        consttable.entries[31].keys = "r0,r1,r2,r3,r4,r5,";
+        installfieldworld();
+        installfieldcommands();
+        gamedb.base.screenwidth = 640;
+        gamedb.base.screenheight = 480;
+        gamedb.mvpatterns.clear();
+        fieldcharas.clear();
+        fieldtask.grid = CMAP(10, 8, 1, 0);
+        fieldtask.mapinfo.cells.resize(2);
+        fieldtask.mapinfo.cells.get(1)->regions.add(5);
+        fieldtask.mapnumber = 0;
+        for (int i = 0; i < 3; i++) {
+            CFCHARA c;
+            c.chara.id = int16_t(i);
+            c.chara.x = int16_t(2 + i);
+            c.chara.y = 3;
+            c.chara.speed = 32;
+            c.chara.visible = 1;
+            c.chara.tmpmvpat = -1;
+            c.chara.mvpat = -1;
+            fieldtask.mapinfo.charas.charas.push_back(c);
+        }
+        fieldtask.buildcharalist();
+        fieldtask.playerindex = 0;
+    }
+    void TearDown() override
+    {
+        gamedb.mvpatterns.clear();
+        keymvpat = savedmvpat;
+        consttable.entries[37].keys = savedcharas;
+        EVENTTEST::TearDown();
+    }
+
+    // Runs a script on the field to its end or first yield; the judgement afterwards.
+    int8_t run(const char *script, const SEVCALLER *caller = nullptr)
+    {
+        SBUFFER code = ev(script);
+        SEVRUNNER *chain = new SEVRUNNER(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, caller, false, -1, nullptr);
+        SJUDGE judge;
+        chain->run(judge);
+        hostdeleteevents(chain);
+        return judge.value;
+    }
+    // Runs the first command of a script once and checks that it read exactly what the code
+    // layout says the command holds. The judgement.
+    int8_t once(const char *script, SEVRUNNER **keep = nullptr)
+    {
+        SBUFFER code = ev(script);
+        SEVRUNNER *context = new SEVRUNNER(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        int wait = context->command(judge);
+        SOPCURSOR walk(code);
+        EXPECT_TRUE(walkcommand(walk)) << script << ": " << walk.why();
+        if (!wait)
+            EXPECT_EQ(context->pc, walk.pos()) << script;
+        if (keep)
+            *keep = context;
+        else
+            delete context;
+        return judge.value;
+    }
+    CFCHARA &c(int i) { return *fieldtask.chara(i); }
+    CFIELD *fieldptr() { return &fieldtask; }
+
+    CFIELD fieldtask;
+
+private:
+    decltype(keymvpat) savedmvpat;
+    decltype(SCONSTENTRY::keys) savedcharas;
+};
+
+// Two parties over three members, items with stack limits: Herb 5, Potion 9, Key 1.
+class PARTYCMDTEST : public FIELDCMDTEST {
+protected:
+    void SetUp() override
+    {
+        FIELDCMDTEST::SetUp();
+        consttable.entries[3].keys = "A,B,C,";
+        consttable.entries[4].keys = "P0,P1,P2,";
+        consttable.entries[5].keys = "Slime,Bat,";
+        savedtimers = keytimerflag;
+        keytimerflag = "t0,t1,t2,";
+        int16_t limits[] = {5, 9, 1};
+        for (int i = 0; i < 3; i++)
+            gamedb.items.atgrow(i)->itemc.set16(SITEMINFO_C::STACKLIMIT, limits[i]);
+        members.resize(3);
+        parties.clear();
+        for (int p = 0; p < 2; p++) {
+            SPARTY *party = parties.atgrow(p);
+            for (int16_t m : p == 0 ? std::vector<int16_t>{0, 1, -1} : std::vector<int16_t>{2}) {
+                SFORMSLOT s;
+                s.member = m;
+                party->formation.add(s);
+            }
+        }
+        gamestate.party = 0;
+        // Items (7) and parties (4) keep dictionaries in id sets 5 and 6.
+        gamedb.datatypes.atgrow(7)->dictslot = 5;
+        gamedb.datatypes.atgrow(4)->dictslot = 6;
+    }
+    void TearDown() override
+    {
+        gamedb.datatypes.clear();
+        keytimerflag = savedtimers;
+        parties.clear();
+        members.clear();
+        gamedb.items.clear();
+        FIELDCMDTEST::TearDown();
+    }
+    SPARTY &party(int p) { return *parties.at(p); }
+    void wear(int member, int16_t type, int16_t item)
+    {
+        SSRCIND e;
+        e.key = type;
+        e.value = item;
+        members.at(member)->equipment.add(e);
+    }
+
+private:
+    decltype(keytimerflag) savedtimers;
+};

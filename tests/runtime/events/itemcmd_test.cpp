@@ -1,0 +1,137 @@
+// The item command's bag sub-commands over the current party, the members' equipment, the
+// global bag and the other parties.
+#include "fieldcmdfixture.h"
+
+TEST_F(PARTYCMDTEST, GainOverflowsIntoTheGlobalBag)
+{
+    party(0).bag.additem(0, 2);
+    EXPECT_EQ(once("item(get:bank, Herb, 5);"), 1);
+    EXPECT_EQ(party(0).bag.get(0), 5);
+    EXPECT_EQ(gamestate.items.get(0), 2);
+    EXPECT_TRUE(gamestate.inzuk(7, 0));
+    // Without the global bag what does not fit is lost; nothing fits: the judgement is false.
+    EXPECT_EQ(once("item(get, Herb, 1);"), 0);
+    EXPECT_EQ(gamestate.items.get(0), 2);
+}
+
+TEST_F(PARTYCMDTEST, GainSpillsIntoOtherParties)
+{
+    party(0).bag.additem(2, 1);
+    EXPECT_EQ(once("item(get:alpt, Key, 1);"), 1);
+    EXPECT_EQ(party(1).bag.get(2), 1);
+}
+
+TEST_F(PARTYCMDTEST, FullMeansTheStackLimit)
+{
+    once("item(get, Potion, full);");
+    EXPECT_EQ(party(0).bag.get(1), 9);
+}
+
+TEST_F(PARTYCMDTEST, LossTakesWornPiecesToo)
+{
+    party(0).bag.additem(0, 1);
+    wear(0, 0, 0);
+    EXPECT_EQ(once("item(lost:eq, Herb, 2);"), 1);
+    EXPECT_EQ(party(0).bag.get(0), 0);
+    EXPECT_EQ(members.at(0)->equipment[0].value, -1);
+}
+
+TEST_F(PARTYCMDTEST, LossWithoutEquipmentLeavesItWorn)
+{
+    wear(1, 0, 0);
+    EXPECT_EQ(once("item(lost, Herb, 1);"), 0);
+    EXPECT_EQ(members.at(1)->equipment[0].value, 0);
+}
+
+TEST_F(PARTYCMDTEST, CountingPutsTheTotalInTheResultRegister)
+{
+    party(0).bag.additem(0, 3);
+    wear(2, 0, 0);
+    gamestate.items.addvalue(0, 4);
+    party(1).bag.additem(0, 2);
+    // Printing leaves the judgement alone.
+    EXPECT_EQ(once("item(print, Herb);"), -1);
+    EXPECT_EQ(flag(1), 3);
+    EXPECT_EQ(once("item(check:aleq|bank|alpt, Herb, 10);"), 1);
+    EXPECT_EQ(flag(1), 10);
+    EXPECT_EQ(once("item(check:eq, Herb, 4);"), 0);
+    EXPECT_EQ(flag(1), 3);
+}
+
+TEST_F(PARTYCMDTEST, ExchangeNeedsRoomForTheNewItem)
+{
+    party(0).bag.additem(0, 3);
+    party(0).bag.additem(2, 0);
+    // Only one Key fits.
+    EXPECT_EQ(once("item(change, Herb, Key, 3);"), 1);
+    EXPECT_EQ(party(0).bag.get(0), 2);
+    EXPECT_EQ(party(0).bag.get(2), 1);
+    wear(0, 0, 0);
+    EXPECT_EQ(once("item(change:eq, Herb, Potion, 3);"), 1);
+    EXPECT_EQ(party(0).bag.get(1), 2);
+    EXPECT_EQ(members.at(0)->equipment[0].value, 1);
+}
+
+TEST_F(PARTYCMDTEST, ClearingBags)
+{
+    party(0).bag.additem(0, 3);
+    gamestate.items.addvalue(1, 3);
+    once("item(clear);");
+    EXPECT_EQ(party(0).bag.get(0), 0);
+    EXPECT_EQ(gamestate.items.get(1), 3);
+    once("item(clearbk);");
+    EXPECT_EQ(gamestate.items.get(1), 0);
+}
+
+TEST_F(PARTYCMDTEST, TakingAnotherPartysItems)
+{
+    party(1).bag.additem(0, 4);
+    party(1).bag.additem(2, 1);
+    party(0).bag.additem(0, 3);
+    EXPECT_EQ(once("item(mixableotherpt, P1);"), 1);
+    once("item(mixotherpt, P1);");
+    EXPECT_EQ(party(0).bag.get(0), 5);
+    EXPECT_EQ(party(0).bag.get(2), 1);
+    EXPECT_EQ(party(1).bag.get(0), 2);
+    EXPECT_EQ(party(1).bag.get(2), 0);
+    party(0).bag.additem(0, 5);
+    party(1).bag.removeitem(2, 1, true);
+    EXPECT_EQ(once("item(mixableotherpt, P1);"), 0);
+}
+
+TEST_F(PARTYCMDTEST, NoCurrentPartyChangesNothing)
+{
+    gamestate.party = 7;
+    EXPECT_EQ(once("item(get:bank, Herb, 5);"), -1);
+    EXPECT_EQ(gamestate.items.get(0), 0);
+    once("item(mixotherpt, P1);");
+    once("item(clear);");
+}
+
+TEST_F(PARTYCMDTEST, ItemDictionary)
+{
+    once("zukan(it:Potion, =, 1);");
+    EXPECT_TRUE(gamestate.inzuk(7, 1));
+    EXPECT_EQ(once("zukan(it:Potion, ==, 1);"), 1);
+    EXPECT_EQ(once("zukan(it:Key, ==, 1);"), 0);
+    once("zukan(it:Potion, =, 0);");
+    EXPECT_FALSE(gamestate.inzuk(7, 1));
+    once("zukan(it:*all, =, (Herb, Key));");
+    EXPECT_TRUE(gamestate.inzuk(7, 0));
+    EXPECT_TRUE(gamestate.inzuk(7, 2));
+    once("zukan(it:*clear);");
+    EXPECT_FALSE(gamestate.inzuk(7, 0));
+    // A party made current is recorded as met.
+    once("enparty(=, P1);");
+    EXPECT_TRUE(gamestate.inzuk(4, 1));
+}
+
+TEST_F(PARTYCMDTEST, RewardGrantsMoneyAndScaledItems)
+{
+    once("getdlg(found, head, 0, 0, 0, 30, (Herb:2, Key:3), 2);");
+    EXPECT_EQ(party(0).money(), 30);
+    EXPECT_EQ(party(0).bag.get(0), 4);
+    // Six keys are rewarded; one fits.
+    EXPECT_EQ(party(0).bag.get(2), 1);
+    EXPECT_EQ(std::string(gamestate.firststr()->c_str()).rfind("found", 0), 0u);
+}

@@ -1,0 +1,135 @@
+// The party and member commands on two parties of three members.
+#include "fieldcmdfixture.h"
+
+TEST_F(PARTYCMDTEST, FormationChanges)
+{
+    EXPECT_EQ(once("party(P0, check, B);"), 1);
+    EXPECT_EQ(once("party(P0, check, C);"), 0);
+    once("party(P0, off, B);");
+    EXPECT_EQ(party(0).formation.slotbyid(1), -1);
+    // The last member stays.
+    once("party(P0, off, A);");
+    EXPECT_EQ(party(0).formation.slotbyid(0), 0);
+    once("party(P0, on, hard, B);");
+    EXPECT_GE(party(0).formation.slotbyid(1), 0);
+    once("party(P0, change, hard, B, C);");
+    EXPECT_EQ(party(0).formation.slotbyid(1), -1);
+    EXPECT_GE(party(0).formation.slotbyid(2), 0);
+}
+
+TEST_F(PARTYCMDTEST, LeaderCommands)
+{
+    EXPECT_EQ(once("party(P0, headis, A);"), 1);
+    once("party(P0, headset, B);");
+    EXPECT_EQ(party(0).partyc.get16(SPARTY_C::LEADER), 1);
+    EXPECT_EQ(once("party(P0, headis, B);"), 1);
+    once("party(P0, headinc);");
+    EXPECT_EQ(party(0).partyc.get16(SPARTY_C::LEADER), 0);
+}
+
+TEST_F(PARTYCMDTEST, Counts)
+{
+    EXPECT_EQ(once("party(P0, count, ==, 2);"), 1);
+    EXPECT_EQ(flag(1), 2);
+    EXPECT_EQ(once("party(P0, mxcount, ==, max);"), 1);
+    EXPECT_EQ(flag(1), 3);
+    // The current party stands for a missing id.
+    gamestate.party = 1;
+    EXPECT_EQ(once("party(*none, count, >, 0);"), 1);
+    EXPECT_EQ(flag(1), 1);
+}
+
+TEST_F(PARTYCMDTEST, MoneyStaysWithinItsLimits)
+{
+    once("party(P0, gold, =, 50);");
+    EXPECT_EQ(party(0).money(), 50);
+    once("party(P0, gold, -=, 80);");
+    EXPECT_EQ(party(0).money(), 0);
+    once("party(P0, gold, +=, 9999999999999999);");
+    once("party(P0, gold, +=, 5);");
+    EXPECT_EQ(party(0).money(), SPARTY::MAXMONEY);
+    EXPECT_EQ(once("party(P0, gold, >=, 1);"), 1);
+}
+
+TEST_F(PARTYCMDTEST, PartyNames)
+{
+    party(1).names.atgrow(0);
+    once("party(P1, icon, =, 12);");
+    EXPECT_EQ(party(1).icon, 12);
+}
+
+TEST_F(PARTYCMDTEST, AllMembersAndResize)
+{
+    once("party(P0, all, (C, A), 0);");
+    // C belongs to the other party and is not taken without the flag.
+    EXPECT_EQ(party(0).formation[0].member, 0);
+    // A in a second slot is a duplicate, which the check empties.
+    EXPECT_EQ(party(0).formation[1].member, -1);
+    once("party(P0, all, (C, A), 1);");
+    EXPECT_EQ(party(0).formation[0].member, 2);
+    EXPECT_EQ(party(1).formation.slotbyid(2), -1);
+    once("party(P0, resize, ((0, 0, -1, -1), (1, 0, -1, -1)));");
+    EXPECT_EQ(party(0).formation.count(), 2);
+}
+
+TEST_F(PARTYCMDTEST, MemberLevelsAndFlags)
+{
+    once("member(*B, level, =, 7);");
+    EXPECT_EQ(members.at(1)->memc.get16(SMEMVARIA_C::LEVEL), 7);
+    EXPECT_EQ(flag(1), 7);
+    once("member(*B, level, -=, 20);");
+    EXPECT_EQ(members.at(1)->memc.get16(SMEMVARIA_C::LEVEL), 0);
+    EXPECT_EQ(once("member(*B, level, ==, 0);"), 1);
+    once("member(*C, subflg, =, 5);");
+    EXPECT_EQ(members.at(2)->memc.getu8(SMEMVARIA_C::DEFVALUE), 5);
+    EXPECT_EQ(once("member(*A, is, *A);"), 1);
+    EXPECT_EQ(once("member(*A, is, *B);"), 0);
+}
+
+TEST_F(PARTYCMDTEST, ExperienceSharedAmongThree)
+{
+    party(0).formation[2].member = 2;
+    party(1).formation[0].member = -1;
+    once("member(*A, exp, +=, 100, 60);");
+    EXPECT_EQ(members.at(0)->memc.get64(SMEMVARIA_C::EXP), 34);
+    once("member(*A, exp, =, 10);");
+    EXPECT_EQ(members.at(0)->memc.get64(SMEMVARIA_C::EXP), 10);
+    EXPECT_EQ(once("member(*A, exp, ==, *A);"), 1);
+    EXPECT_EQ(once("member(*A, exp, >, 10);"), 0);
+}
+
+TEST_F(PARTYCMDTEST, NoMemberReadsEverything)
+{
+    EXPECT_EQ(once("member(_7, level, ==, 7);"), -1);
+    once("member(_7, exp, +=, 100, 60);");
+    once("member(_7, subflg, =, 5);");
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(members.at(i)->memc.get64(SMEMVARIA_C::EXP), 0);
+}
+
+TEST_F(PARTYCMDTEST, ChangeDialogOpensAndTakesItsResult)
+{
+    SEVRUNNER *context = nullptr;
+    once("party(P0, changedlg, 0);", &context);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->pc, 0u);
+    ASSERT_NE(fieldtask.child, nullptr);
+    EXPECT_EQ(fieldtask.childkind, CHILD_ASK);
+    // The dialog ended with a result: the command runs again and takes it.
+    fieldtask.child.reset();
+    fieldtask.resultpending = 1;
+    fieldtask.childresult = 0;
+    SJUDGE judge;
+    EXPECT_EQ(context->command(judge), 0);
+    EXPECT_EQ(judge.value, 1);
+    EXPECT_EQ(fieldtask.resultpending, 0);
+    delete context;
+}
+
+TEST_F(PARTYCMDTEST, ExperienceOfALevelBeyondTheLast)
+{
+    // Without a level curve there is no level 200: the needed experience is -1, so no
+    // judgement holds.
+    EXPECT_EQ(once("member(*A, exp, >=, L200);"), 0);
+    EXPECT_EQ(once("member(*A, exp, <, L200);"), 0);
+}
