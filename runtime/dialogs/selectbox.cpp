@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/report.h"
+#include "runtime/dialogs/textinput.h"
 #include "runtime/events/evworld.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/keys.h"
@@ -270,4 +271,5 @@ int16_t cursorcellid(CSELECTBOX *box)
 void installdialogs()
 {
     evworld.selectboxcell = cursorcellid;
+    installtextinput();
 }
