@@ -1,0 +1,27 @@
+#pragma once
+// Description pages of records as the item dialog shows them: items, skills, jobs and the
+// effect sections items and skills share, with the cost section and the held-count text.
+#include <cstdint>
+
+#include "core/base/sstr.h"
+
+class SPARTY;
+class SITEMINFO;
+class SSKILLINFO;
+class SSKILLINFO0;
+class SJOBINFO;
+class SKOUKA2;
+class SNMICEX;
+
+// "held label：count", and for equipment " E：equipped count" over the party's members.
+SSTR helditemtext(const SPARTY &party, int16_t item);
+// The cost equation of a point kind as text; empty when the cost has none.
+SSTR costeqtext(const SKOUKA2 &cost, int16_t pointkind);
+// The cost section: point costs shown in lists, then consumed items ("－" without any). owner:
+// the item whose own use cost this is, named by the fixed word instead of its name.
+void costtext(const SKOUKA2 &cost, const SNMICEX *owner, SSTR &description);
+// The effect sections shared by items and skills.
+void describeeffect(const SSKILLINFO0 &effect, const SNMICEX *owner, SSTR &description);
+void describeitem(const SITEMINFO &item, int16_t id, SSTR *description, SSTR *title);
+void describeskill(const SSKILLINFO &skill, SSTR *description, SSTR *title);
+void describejob(const SJOBINFO &job, SSTR *description, SSTR *title);

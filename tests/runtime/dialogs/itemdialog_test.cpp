@@ -1,0 +1,251 @@
+// The item dialog on a converted game: a shop session with and without quantity entry, selling,
+// discarding, depositing and withdrawing, with money, bag and storage checked after each step.
+#include "runtime/dialogs/itemdialog.h"
+
+#include "runtime/dialogs/messagebox.h"
+#include "runtime/dialogs/numinput.h"
+#include "runtime/dialogs/shopentry.h"
+#include "runtime/host/music.h"
+#include "shopfixture.h"
+
+namespace {
+
+class ITEMDIALOG : public SHOPTEST {
+protected:
+    void SetUp() override
+    {
+        SHOPTEST::SetUp();
+        owner = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), 9);
+    }
+    CITEMDIALOG *openshop(int16_t shop = 1)
+    {
+        return owner->attachchild(makeshopdialog(owner, shop, 0), CHILD_DIALOG);
+    }
+    CITEMDIALOG *openitems(uint8_t mode)
+    {
+        return owner->attachchild(makeitemdialog(owner, mode, 0), CHILD_DIALOG);
+    }
+    // The index of the first cell with the id; -1 when none.
+    static int cellof(CITEMDIALOG *d, int16_t id)
+    {
+        for (int i = 0; i < d->cells.count(); i++)
+            if (d->cells.at(i)->id == id)
+                return i;
+        return -1;
+    }
+    // Puts the cursor on the cell with the id and decides.
+    void pick(CITEMDIALOG *d, int16_t id)
+    {
+        int i = cellof(d, id);
+        ASSERT_GE(i, 0) << "no cell " << id;
+        d->row = int16_t(i % d->rows);
+        d->column = int16_t(i / d->rows);
+        tickwith(KEY_DECIDE);
+    }
+    static int16_t command(int msg) { return int16_t(-msg - 2); }
+    int16_t stored(int16_t item) { return gamestate.items.get(item); }
+    int16_t held(int16_t item) { return party().bag.get(item); }
+
+    CSLCDLGBASE *owner = nullptr;
+};
+
+TEST_F(ITEMDIALOG, ShopCellsShowPricesAndWhatCanBeBought)
+{
+    party().bag.additem(ITEM_PEARL, 5);
+    CITEMDIALOG *d = openshop();
+    ASSERT_EQ(d->cells.count(), 7);
+    EXPECT_EQ(d->cells.at(0)->getname(), SSTR("宝石"));
+    EXPECT_EQ(d->cells.at(0)->sub.getname(), SSTR("120"));
+    EXPECT_EQ(d->cells.at(1)->sub.getname(), SSTR("157"));
+    EXPECT_EQ(d->cells.at(0)->flags, 7);
+    EXPECT_EQ(d->cells.at(2)->flags, 5); // materials missing: greyed but choosable
+    EXPECT_EQ(d->cells.at(3)->flags, 5); // a negative price
+    EXPECT_EQ(d->cells.at(4)->flags, 5); // no room for pearls
+    EXPECT_EQ(d->cells.at(5)->id, command(29));
+    EXPECT_EQ(d->cells.at(6)->id, command(27));
+    SSTR shopname = gamedb.sysmsgs.at(28)->getname();
+    EXPECT_STREQ(d->help.c_str(),
+                 (SSTR("［アイテム：宝石店：") + shopname + "］\n" + gamedb.sysmsgs.at(48)->getname() + "：1000").c_str());
+}
+
+TEST_F(ITEMDIALOG, ShopSession)
+{
+    party().bag.additem(ITEM_HERB, 1);
+    CITEMDIALOG *d = openshop();
+    // One gem without quantity entry.
+    pick(d, 0);
+    EXPECT_EQ(money(), 880);
+    EXPECT_EQ(held(ITEM_GEM), 1);
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+    EXPECT_EQ(d->child.get(), nullptr);
+    // Materials short: refused over the dialog, nothing changes.
+    pick(d, 2);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    EXPECT_NE(dynamic_cast<CMESSAGEBOX *>(d->child.get()), nullptr);
+    EXPECT_EQ(money(), 880);
+    EXPECT_EQ(held(ITEM_HERB), 1);
+    d->deletechildren();
+    // A negative price is refused.
+    pick(d, 3);
+    EXPECT_EQ(held(ITEM_CURSE), 0);
+    EXPECT_EQ(money(), 880);
+    // Quantity entry on: three gems through the number entry.
+    pick(d, command(29));
+    EXPECT_TRUE(CITEMDIALOG::quantityon());
+    EXPECT_EQ(d->cells.at(cellof(d, command(28)))->id, command(28));
+    pick(d, 0);
+    auto *n = dynamic_cast<CINPNUMDLG *>(d->child.get());
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->unitprice, 120);
+    for (int i = 0; i < 3; i++)
+        tickwith(KEY_UP);
+    EXPECT_EQ(n->value, 3);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(money(), 520);
+    EXPECT_EQ(held(ITEM_GEM), 4);
+    tickwith(KEY_EXTRA3); // as many as the money allows
+    EXPECT_EQ(n->value, 4);
+    tickwith(KEY_CANCEL);
+    tick();
+    EXPECT_EQ(d->child.get(), nullptr);
+    // Quantity off again, then to selling.
+    pick(d, command(28));
+    EXPECT_FALSE(CITEMDIALOG::quantityon());
+    pick(d, command(27));
+    EXPECT_EQ(d->mode, ITEMDLG_SELL);
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(money(), 640);
+    EXPECT_EQ(held(ITEM_GEM), 3);
+    // Back to the shop.
+    pick(d, command(26));
+    EXPECT_EQ(d->mode, ITEMDLG_SHOP);
+    EXPECT_EQ(d->cells.at(0)->id, 0);
+}
+
+TEST_F(ITEMDIALOG, SellingWithTheQuantityOptionOpensTheNumberEntry)
+{
+    party().bag.additem(ITEM_GEM, 2);
+    toggleswitch(SWITCH_QUANTITY);
+    CITEMDIALOG *d = openitems(ITEMDLG_SELL);
+    d->pricerate = 50;
+    pick(d, ITEM_GEM);
+    auto *n = dynamic_cast<CINPNUMDLG *>(d->child.get());
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->unitprice, 60);
+    EXPECT_EQ(n->kind, NUMINPUT_SELL);
+    EXPECT_EQ(held(ITEM_GEM), 2);
+    tickwith(KEY_EXTRA3);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(money(), 1120);
+    EXPECT_EQ(held(ITEM_GEM), 0);
+}
+
+TEST_F(ITEMDIALOG, ItemsThatCannotBeGivenAway)
+{
+    party().bag.additem(ITEM_CURSE, 1);
+    CITEMDIALOG *d = openitems(ITEMDLG_SELL);
+    EXPECT_EQ(d->cells.at(cellof(d, ITEM_CURSE))->flags & 2, 0);
+    d->cells.at(cellof(d, ITEM_CURSE))->flags |= 1;
+    pick(d, ITEM_CURSE);
+    EXPECT_EQ(held(ITEM_CURSE), 1);
+    EXPECT_NE(d->child.get(), nullptr);
+    owner->deletechildren();
+    setmoney(SPARTY::MAXMONEY);
+    party().bag.additem(ITEM_GEM, 1);
+    d = openitems(ITEMDLG_SELL);
+    d->cells.at(cellof(d, ITEM_GEM))->flags |= 1;
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(held(ITEM_GEM), 1); // the money is full
+    EXPECT_NE(d->child.get(), nullptr);
+}
+
+TEST_F(ITEMDIALOG, DiscardingLeavesTheMoney)
+{
+    party().bag.additem(ITEM_GEM, 2);
+    CITEMDIALOG *d = openitems(ITEMDLG_DISCARD);
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(held(ITEM_GEM), 1);
+    EXPECT_EQ(money(), 1000);
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(held(ITEM_GEM), 0);
+    EXPECT_EQ(cellof(d, ITEM_GEM), -1);
+    EXPECT_EQ(d->armed, 0); // the last one gone: a fresh press is needed
+}
+
+TEST_F(ITEMDIALOG, DepositAndWithdraw)
+{
+    party().bag.additem(ITEM_GEM, 2);
+    party().bag.additem(ITEM_CURSE, 1);
+    CITEMDIALOG *d = openitems(ITEMDLG_DEPOSIT);
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(held(ITEM_GEM), 1);
+    EXPECT_EQ(stored(ITEM_GEM), 1);
+    // Not storable: refused.
+    d->cells.at(cellof(d, ITEM_CURSE))->flags |= 1;
+    pick(d, ITEM_CURSE);
+    EXPECT_EQ(stored(ITEM_CURSE), 0);
+    EXPECT_NE(d->child.get(), nullptr);
+    d->deletechildren();
+    // To withdrawing, and one back.
+    pick(d, command(34));
+    EXPECT_EQ(d->mode, ITEMDLG_WITHDRAW);
+    ASSERT_GE(cellof(d, ITEM_GEM), 0);
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(held(ITEM_GEM), 2);
+    EXPECT_EQ(stored(ITEM_GEM), 0);
+    pick(d, command(33));
+    EXPECT_EQ(d->mode, ITEMDLG_DEPOSIT);
+}
+
+TEST_F(ITEMDIALOG, AFullStorageRefusesTheDeposit)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    gamestate.items.SSRCSHORTARRAY::addpair({ITEM_GEM, 9999}, 9999, 0, true);
+    CITEMDIALOG *d = openitems(ITEMDLG_DEPOSIT);
+    d->cells.at(cellof(d, ITEM_GEM))->flags |= 1;
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(held(ITEM_GEM), 1);
+    EXPECT_EQ(stored(ITEM_GEM), 9999);
+    EXPECT_NE(d->child.get(), nullptr);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+}
+
+TEST_F(ITEMDIALOG, DepositingWithQuantityUsesTheNumberEntry)
+{
+    party().bag.additem(ITEM_ORE, 12);
+    toggleswitch(SWITCH_QUANTITY);
+    CITEMDIALOG *d = openitems(ITEMDLG_DEPOSIT);
+    pick(d, ITEM_ORE);
+    auto *n = dynamic_cast<CINPNUMDLG *>(d->child.get());
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->kind, NUMINPUT_PUTIN);
+    tickwith(KEY_EXTRA3);
+    EXPECT_EQ(n->value, 12);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(held(ITEM_ORE), 0);
+    EXPECT_EQ(stored(ITEM_ORE), 12);
+}
+
+TEST_F(ITEMDIALOG, ArrangeSwapsTwoItems)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    party().bag.additem(ITEM_ORE, 1);
+    CITEMDIALOG *d = openitems(ITEMDLG_ARRANGE);
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(d->marked.count(), 1);
+    pick(d, ITEM_ORE);
+    EXPECT_EQ(d->marked.count(), 0);
+    EXPECT_EQ(party().bag[0].key, ITEM_ORE);
+    EXPECT_EQ(party().bag[1].key, ITEM_GEM);
+}
+
+TEST_F(ITEMDIALOG, ClosingClearsTheMusicOverride)
+{
+    musicoverride.music = 4;
+    openitems(ITEMDLG_USE);
+    owner->deletechildren();
+    EXPECT_EQ(musicoverride.music, -2);
+    EXPECT_EQ(musicoverride.mode, 2);
+}
+
+} // namespace
