@@ -452,7 +452,7 @@ void CITEMDIALOG::openquantity(const char *label, int64_t unit, const SSHOPENTRY
 {
     if (child)
         return;
-    SSTR prompt = bracketlabel(label, "");
+    SSTR prompt = bracketlabel(label, nullptr);
     attachchild(std::make_unique<CINPNUMDLG>(this, prompt.c_str(), 4, screenrect.left + 64, screenrect.top + 64, unit,
                                              entry, 0, -1, 0, kind, item, 1),
                 CHILD_SUBDIALOG);
