@@ -1,4 +1,5 @@
 // The help line and the detail page of the item dialog's cell under the cursor.
+#include "core/data/battler.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/partyrecords.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int DATATYPE_ITEM = 7;
+constexpr int DATATYPE_ENEMY = 5, DATATYPE_ITEM = 7, DATATYPE_SKILL = 8, DATATYPE_JOB = 9, DATATYPE_COND = 10;
 constexpr int MSG_PRICE = 65, MSG_CURRENCY = 55, MSG_PLACEHOLDER = 43;
 constexpr int TEXT_NOTFORSALE = 898, TEXT_STORED = 948;
 
@@ -26,6 +27,38 @@ SSTR msgdisplay(int n)
 {
     const SNMICEX *m = getsysmsg(n);
     return m ? displayname(*m) : SSTR("");
+}
+
+// The description page of a record of a data type other than items.
+void describerecord(int type, int16_t id, SSTR &text, SSTR &titletext)
+{
+    switch (type) {
+    case DATATYPE_ENEMY:
+        if (id >= 0) {
+            SBCHLOAD enemy(id);
+            describeenemy(enemy, id, &text, &titletext);
+        }
+        return;
+    case DATATYPE_SKILL:
+        if (const SSKILLINFO *r = id >= 0 ? gamedb.skills.at(id) : nullptr)
+            describeskill(*r, &text, &titletext);
+        return;
+    case DATATYPE_JOB:
+        if (const SJOBINFO *r = id >= 0 ? gamedb.jobs.at(id) : nullptr)
+            describejob(*r, &text, &titletext);
+        return;
+    case DATATYPE_COND:
+        if (const SCONDINFO *r = id >= 0 ? gamedb.conds.at(id) : nullptr)
+            describecond(*r, &text, &titletext);
+        return;
+    case 19: case 20: case 21: case 22:
+        return;
+    default:
+        if (const SVOIDARRAY *list = gamedb.infolist(type))
+            if (const auto *r = dynamic_cast<const SNMICEX *>(id >= 0 ? list->get(id) : nullptr))
+                ::describe(*r, &text, &titletext);
+        return;
+    }
 }
 
 } // namespace
@@ -75,8 +108,10 @@ void CITEMDIALOG::detailtext(SSTR &text, SSTR &titletext)
     const SSLCCELL *cell = cells.at(cursorindex());
     if (!cell || !(cell->flags & 4))
         return;
-    if (datatype != DATATYPE_ITEM)
+    if (datatype != DATATYPE_ITEM) {
+        describerecord(datatype, cell->id, text, titletext);
         return;
+    }
     if (mode != ITEMDLG_SHOP) {
         if (const SITEMINFO *r = cell->id >= 0 ? gamedb.items.at(cell->id) : nullptr)
             describeitem(*r, cell->id, &text, &titletext);

@@ -47,8 +47,6 @@ SSTR sysmsgname(int n)
     return m ? m->getname() : SSTR("");
 }
 
-int32_t signof(int64_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
-
 SSTR deltatext(int32_t sign, int64_t after) { return colourdelta(sign, groupednumber(after, groupsize()).c_str()); }
 
 } // namespace

@@ -1,10 +1,15 @@
 #include "runtime/text/recorddesc.h"
 
+#include <cinttypes>
+
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
+#include "runtime/rules/condpictures.h"
 #include "runtime/rules/equation.h"
+#include "runtime/rules/numbertext.h"
+#include "runtime/text/descrates.h"
 #include "runtime/text/descsections.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/textpieces.h"
@@ -118,8 +123,10 @@ void describeeffect(const SSKILLINFO0 &effect, const SNMICEX *owner, SSTR &descr
         description += "\n";
         description += target;
     }
-    if (effect.doping)
+    if (effect.doping) {
         addheading(description, msgdisplay(MSG_STATS).c_str());
+        stattext(description, nullptr, effect.doping.get(), -1, nullptr, 0);
+    }
     if ((gamestate.flags.count() > 4 ? gamestate.flags.get(4) : 0) & 0x100) {
         SSTR lines;
         for (const SSRCSHORT &e : effect.elements.slots())
@@ -146,8 +153,10 @@ void describeitem(const SITEMINFO &item, int16_t id, SSTR *description, SSTR *ti
     SSTR &d = *description;
     if (item.effect)
         describeeffect(*item.effect, &item, d);
-    if (item.equip)
+    if (item.equip) {
         idlisttext(d, gamedb.eqtypes, typedisplay(DATATYPE_EQTYPE).c_str(), item.equip->slots, DATATYPE_EQTYPE);
+        stattext(d, nullptr, &item.equip->stats, -1, nullptr, DESC_HEADING);
+    }
     addheading(d, msgdisplay(MSG_PRICE).c_str());
     int64_t price = item.itemc.get64(SITEMINFO_C::PRICE);
     d += "\n";
@@ -175,6 +184,208 @@ void describejob(const SJOBINFO &job, SSTR *description, SSTR *title)
     if (!description)
         return;
     idlisttext(*description, gamedb.jobtypes, typedisplay(DATATYPE_JOBTYPE).c_str(), job.ids, DATATYPE_JOBTYPE);
+    stattext(*description, nullptr, &job.stats, -1, nullptr, DESC_HEADING);
     adddescription(job, *description);
     endwithdash(*description);
+}
+
+namespace {
+
+constexpr int MSG_CONDHEADER = 80, MSG_CONDEFFECT = 81, MSG_CONDELEMENTS = 82, MSG_CONDCHANCES = 85;
+constexpr int MSG_EXP = 53, MSG_MONEY = 55, MSG_REWARDS = 67, MSG_DEFEATS = 68, MSG_DROPUNKNOWN = 43;
+constexpr int DATATYPE_COND = 10, DATATYPE_STAT = 12;
+constexpr int BRIEFBIT = 1 << 18;
+
+SSTR percent(double value) { return strformatreal("%.1f%%", value); }
+
+int32_t switchword4() { return gamestate.flags.count() > 4 ? gamestate.flags.get(4) : 0; }
+
+// Keywords of a flag byte: bit i names the base text at offsets[i].
+void flagwords(SSTR &words, int flags, const int (&offsets)[8])
+{
+    for (int b = 0; b < 8; b++)
+        if (flags & (1 << b))
+            addword(words, basetext(offsets[b]).c_str());
+}
+
+SSTR pointname(int16_t kind)
+{
+    const SCDPINFO *p = kind >= 0 ? gamedb.cdps.at(kind) : nullptr;
+    return p ? p->getname() : SSTR("");
+}
+
+} // namespace
+
+void describecond(const SCONDINFO &cond, SSTR *description, SSTR *title)
+{
+    describenames(cond, description, title);
+    if (!description)
+        return;
+    SSTR &d = *description;
+    const auto &c = cond.condc;
+
+    // Header lines.
+    static const int headerwords[8] = {1223, 1248, 1273, 1298, 1323, 1348, 1573, 1598};
+    SSTR words;
+    flagwords(words, c.get8(SCONDINFO::FLAGS), headerwords);
+    int16_t chance = c.get16(SCONDINFO::CONTROLLOSS);
+    if (chance >= 0)
+        addword(words, basetext(1623).c_str());
+    SSTR header = words;
+    int16_t costcdp = c.get16(SCONDINFO::COSTCDP);
+    if (costcdp >= 0)
+        addlabelvalue(header, basetext(1673).c_str(),
+                      (pointname(costcdp) + "＞" + SSTR(c.get32(SCONDINFO::COSTLIMIT))).c_str());
+    int16_t encounter = c.get16(SCONDINFO::ENCOUNTER);
+    if (encounter != 3600)
+        addlabelvalue(header, basetext(1648).c_str(), percent(encounter * 100.0 / 3600).c_str());
+    const int factors[3] = {SCONDINFO::EXPFACTOR, SCONDINFO::MONEYFACTOR, SCONDINFO::DROPFACTOR};
+    const int factorlabels[3] = {53, 55, 67};
+    for (int i = 0; i < 3; i++) {
+        int16_t f = c.get16(factors[i]);
+        if (f != 60)
+            addlabelvalue(header, msgdisplay(factorlabels[i]).c_str(), percent(f * 100.0 / 60).c_str());
+    }
+    if (chance >= 0)
+        addlabelvalue(header, basetext(1748).c_str(), percent(chance * 100.0 / 600).c_str());
+    int16_t reqcdp = c.get16(SCONDINFO::REQCDP);
+    if (reqcdp >= 0) {
+        SSTR v = pointname(reqcdp) + " ";
+        for (int at : {SCONDINFO::REQLOWER, SCONDINFO::REQUPPER}) {
+            int32_t r = c.get32(size_t(at));
+            if (r >= 0)
+                v += percent(r * 100.0 / 3600);
+            if (at == SCONDINFO::REQLOWER)
+                v += "～";
+        }
+        addlabelvalue(header, basetext(1923).c_str(), v.c_str());
+    }
+    if (header.notempty()) {
+        addheading(d, msgdisplay(MSG_CONDHEADER).c_str());
+        d += "\n";
+        d += header;
+    }
+
+    // The effect entries.
+    static const int entrywords[8] = {1373, 1548, 1398, 1423, 1448, 1473, 1498, 1523};
+    for (int i = 0; i < cond.passives.count(); i++) {
+        const SPASSIVE &e = cond.passives.entries[size_t(i)];
+        addheading(d, (msgdisplay(MSG_CONDEFFECT) + "(" + SSTR(int32_t(i + 1)) + ")").c_str());
+        SSTR lines;
+        flagwords(lines, e.passc.get8(SPASSIVE::TRIGGER), entrywords);
+        transfertext(e.recoil1, lines, 0);
+        transfertext(e.recoil2, lines, 1);
+        int16_t skill = e.passc.get16(SPASSIVE::SKILL);
+        if (const SSKILLINFO *s = skill >= 0 ? gamedb.skills.at(skill) : nullptr)
+            addlabelvalue(lines, basetext(1698).c_str(), displayname(*s).c_str());
+        int16_t ch = e.passc.get16(SPASSIVE::CHANCE);
+        if (ch != 0)
+            addlabelvalue(lines, basetext(1723).c_str(), percent(ch * 100.0 / 600).c_str());
+        uint8_t range = e.passc.get8(SPASSIVE::SCOPE);
+        if (range)
+            addlabelvalue(lines, basetext(1773).c_str(), targettext(range).c_str());
+        uint8_t count = e.passc.get8(SPASSIVE::REPEAT);
+        if (count)
+            addlabelvalue(lines, basetext(1798).c_str(), SSTR(int32_t(count)).c_str());
+        SSTR pieces;
+        for (const SSRCSHORT &el : e.elements.slots())
+            if (const SNMICEX *r = visiblerecord(el.key >= 0 ? gamedb.elements.at(el.key) : nullptr, 11, el.key)) {
+                int32_t v = el.value >= SSRCSHORTARRAY::INFINITE ? INFINITEPOINTS
+                            : el.value < -SSRCSHORTARRAY::LIMIT  ? -INFINITEPOINTS
+                                                                 : el.value;
+                addword(pieces, (displayname(*r) + "(" + numbertext(v) + ")").c_str());
+            }
+        if (pieces.notempty()) {
+            addlabelvalue(lines, msgdisplay(MSG_CONDELEMENTS).c_str(), "");
+            lines += "\n";
+            lines += pieces;
+        }
+        if (lines.notempty()) {
+            d += "\n";
+            d += lines;
+        }
+    }
+
+    // Per-stat rates.
+    SSTR rates;
+    for (int i = 0; i < gamedb.stats.count(); i++) {
+        int32_t r = i < cond.statmult.count() ? cond.statmult.get(i) : 0;
+        if (r == 3600)
+            continue;
+        if (const SNMICEX *s = visiblerecord(gamedb.stats.at(i), DATATYPE_STAT, i))
+            addlabelvalue(rates, displayname(*s).c_str(), percent(r * 100.0 / 3600).c_str());
+    }
+    if (rates.notempty()) {
+        addheading(d, typedisplay(DATATYPE_STAT).c_str());
+        d += "\n";
+        d += rates;
+    }
+
+    resisttext(d, &cond.t1, nullptr, nullptr, nullptr, DATATYPE_COND, DESC_HEADING, 0);
+    resisttext(d, &cond.t2, nullptr, nullptr, nullptr, DATATYPE_ELEMENT, DESC_HEADING, 0);
+    resisttext(d, &cond.t3, nullptr, nullptr, nullptr, DATATYPE_ELEMENT, DESC_HEADING, 1);
+
+    SSTR chances;
+    const int chancelabels[3] = {1823, 1848, 1873};
+    for (int i = 0; i < 3; i++) {
+        int16_t ch = c.get16(SCONDINFO::TICKCHANCE + 2 * size_t(i));
+        if (ch != 0)
+            addlabelvalue(chances, basetext(chancelabels[i]).c_str(),
+                          chancetext(ch, c.get16(SCONDINFO::TICKROLLS + 2 * size_t(i))).c_str());
+    }
+    int16_t decay = c.get16(SCONDINFO::DECAY);
+    if (decay != 0) {
+        SSTR v;
+        condlisttext(v, decay);
+        addlabelvalue(chances, basetext(1898).c_str(), v.c_str());
+    }
+    if (chances.notempty()) {
+        addheading(d, msgdisplay(MSG_CONDCHANCES).c_str());
+        d += "\n";
+        d += chances;
+    }
+    adddescription(cond, d);
+}
+
+void describeenemy(const SBCHLOAD &enemy, int16_t id, SSTR *description, SSTR *title)
+{
+    bool brief = switchword4() & BRIEFBIT;
+    describenames(enemy, brief ? nullptr : description, title);
+    if (!description)
+        return;
+    SSTR &d = *description;
+    if (!brief)
+        stattext(d, nullptr, &enemy.stats, -2, nullptr, DESC_VALUES | DESC_HEADING);
+    SSTR rewards;
+    const auto &b = enemy.bchc;
+    const size_t amounts[2][2] = {{SBCHLOAD_C::EXP, SBCHLOAD_C::EXPSPREAD}, {SBCHLOAD_C::MONEY, SBCHLOAD_C::MONEYSPREAD}};
+    const int labels[2] = {MSG_EXP, MSG_MONEY};
+    for (int i = 0; i < 2; i++) {
+        int64_t v = b.get64(amounts[i][0]), spread = b.get64(amounts[i][1]);
+        if (v != 0 || spread != 0)
+            addlabelvalue(rewards, msgdisplay(labels[i]).c_str(), strformat("%" PRId64 "±%" PRId64, v, spread).c_str());
+    }
+    for (int i = 0; i < enemy.drops.count(); i++) {
+        const SDROP &drop = enemy.drops[i];
+        const SITEMINFO *r = drop.item >= 0 ? gamedb.items.at(drop.item) : nullptr;
+        if (!r || drop.amount == 0)
+            continue;
+        SSTR label = gamestate.inzuk(7, drop.item) ? displayname(*r) : msgdisplay(MSG_DROPUNKNOWN);
+        addlabelvalue(rewards, label.c_str(),
+                      (SSTR(int32_t(drop.amount)) + "×" + percent(drop.chance * 100.0 / 600)).c_str());
+    }
+    if (rewards.notempty()) {
+        addheading(d, msgdisplay(MSG_REWARDS).c_str());
+        d += "\n";
+        d += rewards;
+    }
+    if (brief)
+        return;
+    if (id >= 0) {
+        addheading(d, msgdisplay(MSG_DEFEATS).c_str());
+        const SSRCSHORTARRAY *bag = gamestate.bags.count() > 0 ? gamestate.bags.at(0) : nullptr;
+        d += "\n";
+        d += SSTR(int32_t(bag ? bag->get(id) : 0));
+    }
+    adddescription(enemy, d);
 }

@@ -12,6 +12,8 @@ class SSKILLINFO0;
 class SJOBINFO;
 class SKOUKA2;
 class SNMICEX;
+class SCONDINFO;
+class SBCHLOAD;
 
 // "held label：count", and for equipment " E：equipped count" over the party's members.
 SSTR helditemtext(const SPARTY &party, int16_t item);
@@ -25,3 +27,8 @@ void describeeffect(const SSKILLINFO0 &effect, const SNMICEX *owner, SSTR &descr
 void describeitem(const SITEMINFO &item, int16_t id, SSTR *description, SSTR *title);
 void describeskill(const SSKILLINFO &skill, SSTR *description, SSTR *title);
 void describejob(const SJOBINFO &job, SSTR *description, SSTR *title);
+// A condition: header lines, its effect entries, stat rates, resistances and chances.
+void describecond(const SCONDINFO &cond, SSTR *description, SSTR *title);
+// An enemy record: names, stats, rewards and drops, the defeat count of the enemy id (bag 0).
+// With switch bit 18 (brief) only the title and the rewards.
+void describeenemy(const SBCHLOAD &enemy, int16_t id, SSTR *description, SSTR *title);
