@@ -40,8 +40,6 @@ enum {
     TEXT_STORAGEFULL = 24, TEXT_CANNOTUSE = 25,
 };
 
-int16_t commandid(int msg) { return int16_t(-msg - 2); }
-
 SSTR msgname(int n)
 {
     const SNMICEX *m = getsysmsg(n);
@@ -641,17 +639,16 @@ void CITEMDIALOG::drawcontents(int32_t x, int32_t y)
         drawdetailpanel(rect.right + 2 * winstyle.skin.border, rect.top);
 }
 
-std::unique_ptr<CITEMDIALOG> makeshopdialog(CSELECTBASE *parent, int16_t shopid, uint8_t listflags)
+std::unique_ptr<CITEMDIALOG> makeshopdialog(CESSENCE *owner, CFIELD *fieldtask, CBATTLE *battletask, int16_t shopid,
+                                            uint8_t listflags, int16_t rate)
 {
-    SSELECTOPTS o = itemdialogopts();
-    return std::make_unique<CITEMDIALOG>(parent, parent ? parent->field : nullptr, parent ? parent->battle : nullptr,
-                                         nullptr, nullptr, ITEMDLG_SHOP, listflags, DATATYPE_ITEM, "", shopid, o,
-                                         nullptr, 0, 100);
+    return std::make_unique<CITEMDIALOG>(owner, fieldtask, battletask, nullptr, nullptr, ITEMDLG_SHOP, listflags,
+                                         DATATYPE_ITEM, "", shopid, itemdialogopts(), nullptr, 0, rate);
 }
 
-std::unique_ptr<CITEMDIALOG> makeitemdialog(CSELECTBASE *parent, uint8_t mode, uint8_t listflags)
+std::unique_ptr<CITEMDIALOG> makeitemdialog(CESSENCE *owner, CFIELD *fieldtask, CBATTLE *battletask, uint8_t mode,
+                                            uint8_t listflags, int16_t rate)
 {
-    SSELECTOPTS o = itemdialogopts();
-    return std::make_unique<CITEMDIALOG>(parent, parent ? parent->field : nullptr, parent ? parent->battle : nullptr,
-                                         nullptr, nullptr, mode, listflags, DATATYPE_ITEM, "", -1, o, nullptr, 0, 100);
+    return std::make_unique<CITEMDIALOG>(owner, fieldtask, battletask, nullptr, nullptr, mode, listflags,
+                                         DATATYPE_ITEM, "", -1, itemdialogopts(), nullptr, 0, rate);
 }

@@ -113,10 +113,13 @@ private:
 // The options of the short forms: anchor at (screen left + 64, screen top + 48), the item
 // dialogs' line gap, no opening animation, help wrap and width 64.
 SSELECTOPTS itemdialogopts();
-// The shop of the game data with the current party.
-std::unique_ptr<CITEMDIALOG> makeshopdialog(CSELECTBASE *parent, int16_t shop, uint8_t listflags);
-// An item list of the current party in a mode.
-std::unique_ptr<CITEMDIALOG> makeitemdialog(CSELECTBASE *parent, uint8_t mode, uint8_t listflags);
+// The shop of the game data with the current party, in the short form's place and options; the
+// caller attaches it to the owner.
+std::unique_ptr<CITEMDIALOG> makeshopdialog(CESSENCE *owner, CFIELD *field, CBATTLE *battle, int16_t shop,
+                                            uint8_t listflags, int16_t pricerate = 100);
+// An item list of the current party in a mode, likewise.
+std::unique_ptr<CITEMDIALOG> makeitemdialog(CESSENCE *owner, CFIELD *field, CBATTLE *battle, uint8_t mode,
+                                            uint8_t listflags, int16_t pricerate = 100);
 
 // Flag word 4 of the game state (0 while there are fewer than 5 words) and a toggle of its bits
 // (the vector grows to 5 words first).

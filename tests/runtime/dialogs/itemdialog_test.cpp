@@ -6,6 +6,9 @@
 #include "runtime/dialogs/numinput.h"
 #include "runtime/dialogs/shopentry.h"
 #include "runtime/host/music.h"
+#include "runtime/text/descsections.h"
+#include "runtime/text/msgtemplate.h"
+#include "runtime/text/recorddesc.h"
 #include "shopfixture.h"
 
 namespace {
@@ -19,11 +22,21 @@ protected:
     }
     CITEMDIALOG *openshop(int16_t shop = 1)
     {
-        return owner->attachchild(makeshopdialog(owner, shop, 0), CHILD_DIALOG);
+        return owner->attachchild(makeshopdialog(owner, nullptr, nullptr, shop, 0), CHILD_DIALOG);
     }
-    CITEMDIALOG *openitems(uint8_t mode)
+    CITEMDIALOG *openitems(uint8_t mode, int16_t rate = 100)
     {
-        return owner->attachchild(makeitemdialog(owner, mode, 0), CHILD_DIALOG);
+        return owner->attachchild(makeitemdialog(owner, nullptr, nullptr, mode, 0, rate), CHILD_DIALOG);
+    }
+    // The help line of the cell with the id.
+    SSTR helpof(CITEMDIALOG *d, int16_t id)
+    {
+        int i = cellof(d, id);
+        EXPECT_GE(i, 0);
+        d->row = int16_t(i % d->rows);
+        d->column = int16_t(i / d->rows);
+        d->afterinput();
+        return d->description;
     }
     // The index of the first cell with the id; -1 when none.
     static int cellof(CITEMDIALOG *d, int16_t id)
@@ -237,6 +250,43 @@ TEST_F(ITEMDIALOG, ArrangeSwapsTwoItems)
     EXPECT_EQ(d->marked.count(), 0);
     EXPECT_EQ(party().bag[0].key, ITEM_ORE);
     EXPECT_EQ(party().bag[1].key, ITEM_GEM);
+}
+
+TEST_F(ITEMDIALOG, HelpLinesBySellingDepositingAndWithdrawing)
+{
+    party().bag.additem(ITEM_GEM, 2);
+    party().bag.additem(ITEM_CURSE, 1);
+    gamestate.items.SSRCSHORTARRAY::addpair({ITEM_ORE, 7}, 9999, 0, true);
+    SSTR price = displayname(*getsysmsg(65)) + "：";
+    SSTR currency = getsysmsg(55)->getname();
+    CITEMDIALOG *d = openitems(ITEMDLG_SELL);
+    EXPECT_STREQ(helpof(d, ITEM_GEM).c_str(), (price + "120" + currency).c_str());
+    EXPECT_STREQ(helpof(d, ITEM_CURSE).c_str(), basetext(898).c_str());
+    owner->deletechildren();
+    d = openitems(ITEMDLG_SELL, 50);
+    EXPECT_STREQ(helpof(d, ITEM_GEM).c_str(), (price + "60" + currency + "（基本：120" + currency + "）").c_str());
+    owner->deletechildren();
+    d = openitems(ITEMDLG_DEPOSIT);
+    gamestate.items.SSRCSHORTARRAY::addpair({ITEM_GEM, 3}, 9999, 0, true);
+    EXPECT_STREQ(helpof(d, ITEM_GEM).c_str(), (basetext(948) + "：3").c_str());
+    owner->deletechildren();
+    d = openitems(ITEMDLG_WITHDRAW);
+    EXPECT_STREQ(helpof(d, ITEM_ORE).c_str(), helditemtext(party(), ITEM_ORE).c_str());
+}
+
+TEST_F(ITEMDIALOG, ShopDetailPutsTheMaterialsPageFirst)
+{
+    party().bag.additem(ITEM_HERB, 1);
+    CITEMDIALOG *d = openshop();
+    helpof(d, 2);
+    SSTR body = d->detailbody;
+    std::string text(body.c_str());
+    SSTR line = SSTR("%cdw") + displayname(*gamedb.items.at(ITEM_HERB)) + "×2 (" + helditemtext(party(), ITEM_HERB) + ")%cd";
+    EXPECT_EQ(text.find((SSTR("%ct3《") + displayname(*getsysmsg(73)) + "》%ct1\n" + line + "\r").c_str()), 0u)
+        << text;
+    EXPECT_EQ(d->detailtitle, SSTR("［宝石］\n(") + helditemtext(party(), ITEM_GEM) + ")");
+    helpof(d, 0);
+    EXPECT_EQ(std::string(d->detailbody.c_str()).find('\r'), std::string::npos);
 }
 
 TEST_F(ITEMDIALOG, ClosingClearsTheMusicOverride)

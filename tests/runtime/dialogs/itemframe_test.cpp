@@ -74,7 +74,7 @@ protected:
 
 TEST_F(ITEMFRAME, Shop)
 {
-    owner->attachchild(makeshopdialog(owner, 1, 0), CHILD_DIALOG);
+    owner->attachchild(makeshopdialog(owner, nullptr, nullptr, 1, 0), CHILD_DIALOG);
     tickwith(KEY_DOWN);
     expectframe("shop.png");
 }
@@ -85,7 +85,7 @@ TEST_F(ITEMFRAME, ItemListWithItsNumberEntry)
     party().bag.additem(ITEM_GEM, 12);
     party().bag.additem(ITEM_ORE, 4);
     toggleswitch(SWITCH_QUANTITY);
-    CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, ITEMDLG_SELL, 0), CHILD_DIALOG);
+    CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_SELL, 0), CHILD_DIALOG);
     tickwith(KEY_DOWN);
     tickwith(KEY_DECIDE);
     ASSERT_NE(d->child.get(), nullptr);
