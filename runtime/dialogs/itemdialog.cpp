@@ -15,6 +15,7 @@
 #include "runtime/host/music.h"
 #include "runtime/host/winstyle.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/rules/condpictures.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/tagtext.h"
 #include "runtime/text/textpieces.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int DATATYPE_MEMBER = 3;
 constexpr int DATATYPE_ITEM = 7;
+constexpr int DATATYPE_COND = 10;
 constexpr int SWITCHWORD = 4;
 constexpr int SORTWORD = 3;
 constexpr int16_t STORAGELIMIT = 9999;
@@ -332,6 +334,8 @@ void CITEMDIALOG::buildlist()
                 if (const CMEMBER *mem = members.at(m))
                     cells.addcell(cutname(*mem, 24), nullptr, 7, COLOUR_T1, m);
             }
+    } else if (datatype == DATATYPE_COND) {
+        buildconditions();
     } else if (datatype == DATATYPE_ITEM) {
         if (mode == ITEMDLG_SHOP)
             buildshop();
@@ -343,6 +347,43 @@ void CITEMDIALOG::buildlist()
         cells.fill(nullptr, datatype, 4, false);
     }
     CSELECTBOX::buildlist();
+}
+
+void CITEMDIALOG::buildconditions()
+{
+    if (!battler)
+        return;
+    // Conditions its equipment and job grant first, then its own with their levels.
+    SNMICEX granted;
+    granted.names.add(" A");
+    for (const SSRCSHORT &p : battler->current.conds.slots())
+        if (p.key >= 0 && p.value != 0)
+            if (const SNMICEX *r = visiblerecord(gamedb.conds.at(p.key), DATATYPE_COND, p.key))
+                cells.addcell(*r, &granted, 6, COLOUR_T2, p.key);
+    for (const SSRCSHORT &p : battler->conds.slots())
+        if (p.key >= 0 && p.value != 0)
+            if (const SNMICEX *r = visiblerecord(gamedb.conds.at(p.key), DATATYPE_COND, p.key)) {
+                SNMICEX level;
+                SSTR text;
+                condlisttext(text, p.value);
+                level.names.add(text.c_str());
+                cells.addcell(*r, &level, 6, COLOUR_T1, p.key);
+            }
+}
+
+void CITEMDIALOG::openconditions(int16_t member)
+{
+    CMEMBER *m = members.at(member);
+    if (!m || child)
+        return;
+    SSELECTOPTS o = itemdialogopts();
+    o.maxrows = 16;
+    o.maxcolumns = 2;
+    o.mincolwidth = 32;
+    std::copy(caller, caller + 5, o.caller);
+    attachchild(std::make_unique<CITEMDIALOG>(this, field, battle, m, party, ITEMDLG_READONLY, 0, DATATYPE_COND, "",
+                                              -1, o, nullptr, 1, 100),
+                CHILD_SUBDIALOG);
 }
 
 void CITEMDIALOG::buildshop()
@@ -593,6 +634,9 @@ void CITEMDIALOG::selected(int index, int16_t id)
         chooseshop(id);
     } else if (datatype == DATATYPE_ITEM && mode != ITEMDLG_PLAIN) {
         chooseitem(id);
+    } else if (datatype == DATATYPE_MEMBER && !(mode == ITEMDLG_PLAIN && (listflags & 2))) {
+        openconditions(id);
+        playdialogsound(DLGSOUND_DECIDE);
     } else {
         CSELECTBOX::selected(index, id);
     }

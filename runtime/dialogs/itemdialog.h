@@ -104,6 +104,9 @@ public:
 private:
     bool command(int16_t id);
     void buildshop();
+    void buildconditions();
+    // The member's conditions as a read-only list over this one.
+    void openconditions(int16_t member);
     void chooseitem(int16_t id);
     void chooseshop(int16_t id);
     void openquantity(const char *label, int64_t unit, const SSHOPENTRY *entry, uint8_t kind, int16_t item);

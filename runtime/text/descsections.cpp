@@ -295,13 +295,13 @@ void stattext(SSTR &description, const SJSKSTAT *oldblock, const SJSKSTAT *newbl
             if (!newblock)
                 break;
             int32_t newv = newblock->main.get(i);
-            int32_t shown = battler ? battler->stats.main.get(i) : newv;
+            int32_t shown = battler ? battler->current.main.get(i) : newv;
             arrowtext(piece, newv, shown, true);
         } else {
             int32_t newv = blockstat(newblock, level, i), oldv = blockstat(oldblock, level, i);
             if (newv != oldv) {
                 if (battler)
-                    piece += numbertext(battler->stats.main.get(i));
+                    piece += numbertext(battler->current.main.get(i));
                 signeddelta(piece, newv - oldv);
             }
         }

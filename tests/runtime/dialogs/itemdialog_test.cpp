@@ -6,6 +6,8 @@
 #include "runtime/dialogs/numinput.h"
 #include "runtime/dialogs/shopentry.h"
 #include "runtime/host/music.h"
+#include "core/data/memberlist.h"
+#include "runtime/rules/condpictures.h"
 #include "runtime/text/descsections.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/recorddesc.h"
@@ -287,6 +289,43 @@ TEST_F(ITEMDIALOG, ShopDetailPutsTheMaterialsPageFirst)
     EXPECT_EQ(d->detailtitle, SSTR("［宝石］\n(") + helditemtext(party(), ITEM_GEM) + ")");
     helpof(d, 0);
     EXPECT_EQ(std::string(d->detailbody.c_str()).find('\r'), std::string::npos);
+}
+
+TEST_F(ITEMDIALOG, AMemberListOpensTheMembersConditions)
+{
+    DISPLAYCONDITION saved = displaycondition;
+    displaycondition = [](const SNMICEX &) -> int32_t { return 3; };
+    members.resize(2);
+    party().formation.resize(2);
+    party().formation[0].member = 1;
+    CMEMBER *m = members.at(1);
+    m->names.add("Mina");
+    m->conds.set(1, 3);
+    m->current.conds.set(2, 1);
+    SSELECTOPTS o = itemdialogopts();
+    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
+                                                               ITEMDLG_READONLY, 0, 3, "", -1, o, nullptr, 0, 100),
+                                 CHILD_DIALOG);
+    ASSERT_EQ(d->cells.count(), 1);
+    EXPECT_EQ(d->cells.at(0)->getname(), SSTR("Mina"));
+    pick(d, 1);
+    auto *c = dynamic_cast<CITEMDIALOG *>(d->child.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->datatype, 10);
+    EXPECT_EQ(c->detailon, 1);
+    ASSERT_EQ(c->cells.count(), 2);
+    EXPECT_EQ(c->cells.at(0)->id, 2);
+    EXPECT_EQ(c->cells.at(0)->sub.getname(), SSTR(" A"));
+    EXPECT_EQ(c->cells.at(0)->colour, COLOUR_T2);
+    EXPECT_EQ(c->cells.at(1)->id, 1);
+    EXPECT_EQ(c->cells.at(1)->flags, 6);
+    SSTR level;
+    condlisttext(level, 3);
+    EXPECT_EQ(c->cells.at(1)->sub.getname(), level);
+    EXPECT_EQ(c->detailtitle, SSTR("［") + displayname(*gamedb.conds.at(2)) + "］");
+    owner->deletechildren();
+    members.clear();
+    displaycondition = saved;
 }
 
 TEST_F(ITEMDIALOG, ClosingClearsTheMusicOverride)
