@@ -52,6 +52,89 @@ int32_t equippedcount(const SPARTY &party, int16_t item)
     return n;
 }
 
+SSTR pointname(int16_t kind)
+{
+    const SCDPINFO *p = kind >= 0 ? gamedb.cdps.at(kind) : nullptr;
+    return p ? p->getname() : SSTR("");
+}
+
+SSTR eqvalue(double rate)
+{
+    SSTR t;
+    eqvaluetext(t, rate);
+    return t;
+}
+
+void bonusline(SSTR &d, const SSTR &label, int32_t amount, int32_t rate1, int32_t rate2)
+{
+    SSTR text = bonustext(amount, rate1, rate2);
+    if (text.notempty())
+        addlabelvalue(d, label.c_str(), text.c_str());
+}
+
+// The damage-equation set's line.
+void eqsetline(SSTR &d, const SKOUKA0 &k)
+{
+    int16_t set = k.k0c.get16(SKOUKA0_C::KEY);
+    SSTR name = set >= 0 && set < gamedb.dmgeqsets.count() ? SSTR(gamedb.dmgeqsets.sets[size_t(set)].name, 24)
+                                                            : SSTR("－");
+    addlabelvalue(d, msgdisplay(75).c_str(), name.c_str());
+}
+
+// A bonus table is in use when it has rows.
+bool labelsenabled(const SDMGLABELS &l) { return l.rowcount() > 0; }
+
+// The amounts, rates and keywords of an attack, a recovery or an effect on conditions.
+void detailedamounts(SSTR &d, const SSKILLINFO0 &e)
+{
+    const auto &k = e.k0c;
+    const auto &r1 = e.sk0body;
+    addheading(d, msgdisplay(71).c_str());
+    eqsetline(d, e);
+    SSTR base = basetext(2664);
+    for (int p = 0; p < gamedb.cdps.count(); p++)
+        bonusline(d, base + "(" + pointname(int16_t(p)) + ")", e.basicpoints.get(p), e.skillpoints.get(p),
+                  e.points1.get(p));
+    const SDTPINFO *condtype = gamedb.datatype(10);
+    bonusline(d, base + "(" + (condtype ? condtype->getname() : SSTR("")) + ")", e.basic[0], r1.get32(0),
+              k.get32(SKOUKA0_C::AMOUNT1));
+    bonusline(d, basetext(2744), e.basic[1], r1.get32(4), 0);
+    bonusline(d, basetext(2824), e.basic[2], r1.get32(8), 0);
+    bonusline(d, basetext(2904), e.basic[3], r1.get32(12), 0);
+    if (labelsenabled(gamedb.critical))
+        bonusline(d, SSTR(gamedb.critical.name1, 24), e.basic[4], r1.get32(16), 0);
+    if (labelsenabled(gamedb.block))
+        bonusline(d, SSTR(gamedb.block.name1, 24), e.basic[5], r1.get32(20), 0);
+    addlabelvalue(d, msgdisplay(77).c_str(), eqvalue(k.get16(SKOUKA0_C::VALUE12)).c_str());
+    addlabelvalue(d, msgdisplay(78).c_str(), SSTR(int32_t(k.get8(SKOUKA0_C::VALUE14))).c_str());
+    if (gamedb.positions.count() > 0)
+        addlabelvalue(d, msgdisplay(76).c_str(), eqvalue(int16_t(k.get16(SKOUKA0_C::AMOUNT2))).c_str());
+    // The transfer entries: source and target point kinds in the first word, the rate in the second.
+    SFLATARRAY<SRECOIL> transfers;
+    for (int i = 0; i < e.pairs.count(); i++) {
+        SRECOIL t;
+        t.cdp1 = int16_t(e.pairs[i].a & 0xFFFF);
+        t.cdp2 = int16_t(uint32_t(e.pairs[i].a) >> 16);
+        t.value = e.pairs[i].b;
+        transfers.add(t);
+    }
+    transfertext(transfers, d, 0);
+    uint16_t flags = k.get16(SKOUKA0_C::FLAGS);
+    SSTR words;
+    const int keywordtexts[9] = {2689, 2769, -1, -2, 698, 723, 748, 773, 798};
+    for (int b = 0; b < 9; b++) {
+        if (!(flags & (1 << b)))
+            continue;
+        int t = keywordtexts[b];
+        SSTR word = t == -1 ? SSTR(gamedb.critical.name2, 24) : t == -2 ? SSTR(gamedb.block.name2, 24) : basetext(t);
+        addword(words, word.c_str());
+    }
+    if (words.notempty()) {
+        d += "\n";
+        d += words;
+    }
+}
+
 void endwithdash(SSTR &description)
 {
     if (!description.notempty())
@@ -123,11 +206,34 @@ void describeeffect(const SSKILLINFO0 &effect, const SNMICEX *owner, SSTR &descr
         description += "\n";
         description += target;
     }
+    int32_t switches = gamestate.flags.count() > 4 ? gamestate.flags.get(4) : 0;
+    if (h.kind >= 1 && h.kind <= 3) {
+        if (switches & 0x200)
+            detailedamounts(description, effect);
+        if ((switches & 0x80) && effect.condchanges.count() > 0) {
+            addheading(description, typedisplay(10).c_str());
+            for (const SSRCSHORT &c : effect.condchanges.slots())
+                if (const SNMICEX *r = visiblerecord(c.key >= 0 ? gamedb.conds.at(c.key) : nullptr, 10, c.key)) {
+                    SSTR level;
+                    condlisttext(level, c.value);
+                    description += "\n";
+                    description += displayname(*r) + level;
+                }
+            int16_t count = effect.k0c.get16(SKOUKA0_C::STACKING);
+            if (count >= 1)
+                addlabelvalue(description, msgdisplay(79).c_str(), SSTR(int32_t(count)).c_str());
+        }
+    } else if (h.kind == 4 && (switches & 0x200)) {
+        addheading(description, msgdisplay(71).c_str());
+        eqsetline(description, effect);
+        bonusline(description, basetext(2992), effect.basic[0], effect.sk0body.get32(0), 0);
+        bonusline(description, basetext(3088), effect.basic[1], effect.sk0body.get32(4), 0);
+    }
     if (effect.doping) {
         addheading(description, msgdisplay(MSG_STATS).c_str());
         stattext(description, nullptr, effect.doping.get(), -1, nullptr, 0);
     }
-    if ((gamestate.flags.count() > 4 ? gamestate.flags.get(4) : 0) & 0x100) {
+    if (switches & 0x100) {
         SSTR lines;
         for (const SSRCSHORT &e : effect.elements.slots())
             if (const SNMICEX *r = visiblerecord(e.key >= 0 ? gamedb.elements.at(e.key) : nullptr, DATATYPE_ELEMENT,
@@ -206,12 +312,6 @@ void flagwords(SSTR &words, int flags, const int (&offsets)[8])
     for (int b = 0; b < 8; b++)
         if (flags & (1 << b))
             addword(words, basetext(offsets[b]).c_str());
-}
-
-SSTR pointname(int16_t kind)
-{
-    const SCDPINFO *p = kind >= 0 ? gamedb.cdps.at(kind) : nullptr;
-    return p ? p->getname() : SSTR("");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/partyrecords.h"
+#include "runtime/rules/condpictures.h"
 #include "runtime/text/descsections.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/textpieces.h"
@@ -145,6 +146,29 @@ TEST_F(RECORDDESC, EnemyRewardsAndTheBriefForm)
     describeenemy(enemy, 0, &d, &t);
     EXPECT_STREQ(d.c_str(), ""); // the title alone
     EXPECT_EQ(t, SSTR("［") + displayname(enemy) + "］");
+}
+
+TEST_F(RECORDDESC, EffectDetailsAndConditionsBySwitch)
+{
+    const SITEMINFO &antidote = *gamedb.items.at(1);
+    ASSERT_NE(antidote.effect, nullptr);
+    ASSERT_GT(antidote.effect->condchanges.count(), 0);
+    SSTR plain;
+    describeitem(antidote, 1, &plain, nullptr);
+    EXPECT_FALSE(has(plain, heading(71)));
+    gamestate.flags.resize(5);
+    gamestate.flags.at(4) = 0x200 | 0x80;
+    SSTR d;
+    describeitem(antidote, 1, &d, nullptr);
+    int16_t set = antidote.effect->k0c.get16(SKOUKA0_C::KEY);
+    SSTR setname = set >= 0 ? SSTR(gamedb.dmgeqsets.sets[size_t(set)].name) : SSTR("－");
+    EXPECT_TRUE(has(d, heading(71) + "\n" + labelline(displayname(*getsysmsg(75)), setname))) << d.c_str();
+    SSRCSHORT c = antidote.effect->condchanges[0];
+    SSTR level;
+    condlisttext(level, c.value);
+    EXPECT_TRUE(has(d, SSTR("%ct3《") + displayname(*gamedb.datatype(10)) + "》%ct1\n" +
+                           displayname(*gamedb.conds.at(c.key)) + level))
+        << d.c_str();
 }
 
 TEST_F(RECORDDESC, CostSection)
