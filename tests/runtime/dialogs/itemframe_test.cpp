@@ -1,7 +1,8 @@
-// Frames of the shop and of an item list with its number entry, drawn by the headless renderer
+// Frames of the shop, of an item list with its number entry and of the text entry, drawn by the headless renderer
 // from a converted game and compared with stored frames. OMRA_WRITE_GOLDEN=1 writes them anew.
 #include "platform/gldevice.h"
 #include "runtime/dialogs/itemdialog.h"
+#include "runtime/dialogs/textinput.h"
 #include "runtime/host/display.h"
 #include "runtime/host/glyph.h"
 #include "runtime/host/picture.h"
@@ -92,6 +93,15 @@ TEST_F(ITEMFRAME, ItemListWithItsNumberEntry)
     tickwith(KEY_UP);
     tickwith(KEY_UP);
     expectframe("itemlist_sell.png");
+}
+
+TEST_F(ITEMFRAME, TextEntry)
+{
+    auto *d = adopt(*owner, new CINPUTDLG(owner, "なまえを　いれてください", "ユウ", SINDEXARRAY{}, 0, 8, 1), 10);
+    d->row = 0;
+    d->column = 2;
+    tick();
+    expectframe("textinput.png");
 }
 
 } // namespace
