@@ -25,6 +25,9 @@ protected:
         if (!createheadlessdisplay(640, 480))
             GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
         displayed = true;
+        // Glyphs and pictures cached by an earlier display would name textures of a device gone.
+        glyphcache.clear();
+        picturecache.clear();
         displaydevice()->settarget(omra::TARGET_RENDER);
         displaydevice()->clear(0xFF000000u, true);
         // White t1, yellow t3, a dark blue window without pictures; no icons.
