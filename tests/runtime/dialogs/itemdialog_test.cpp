@@ -328,6 +328,68 @@ TEST_F(ITEMDIALOG, AMemberListOpensTheMembersConditions)
     displaycondition = saved;
 }
 
+TEST_F(ITEMDIALOG, ShopConditionsAndUnknownItems)
+{
+    DISPLAYCONDITION saved = displaycondition;
+    displaycondition = [](const SNMICEX &) -> int32_t { return 1; }; // listed once met
+    CITEMDIALOG *d = openshop(2);
+    ASSERT_EQ(d->cells.count(), 4);
+    EXPECT_EQ(d->cells.at(0)->id, 1);
+    EXPECT_EQ(d->cells.at(0)->getname(), SSTR("鉱石"));
+    EXPECT_EQ(d->cells.at(1)->id, 2);
+    EXPECT_EQ(d->cells.at(1)->getname(), gamedb.sysmsgs.at(43)->getname());
+    EXPECT_EQ(d->cells.at(1)->text, SSTR(""));
+    // A shop without a name is labelled by its system message.
+    EXPECT_TRUE(std::string(d->help.c_str()).find(displayname(*getsysmsg(26)).c_str()) != std::string::npos);
+    owner->deletechildren();
+    gamestate.addzuk(7, ITEM_PEARL);
+    d = openshop(2);
+    EXPECT_EQ(d->cells.at(1)->getname(), SSTR("真珠"));
+    displaycondition = saved;
+}
+
+TEST_F(ITEMDIALOG, DetailPagesTurnAndWrap)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = openitems(ITEMDLG_USE);
+    d->detaillines = 2;
+    d->detailbody = "a\nb\nc\nd\ne";
+    EXPECT_EQ(d->detailpages(), 3);
+    d->extra3();
+    d->extra3();
+    EXPECT_EQ(d->detailpage, 2);
+    d->extra3();
+    EXPECT_EQ(d->detailpage, 0);
+    d->extra2();
+    EXPECT_EQ(d->detailpage, 2);
+    d->detailbody = "";
+    EXPECT_EQ(d->detailpages(), 1);
+    tickwith(KEY_EXTRA1);
+    EXPECT_EQ(d->detailon, 1);
+    EXPECT_EQ(d->maxcolumns, 1);
+    EXPECT_EQ(d->helpwrap, 32);
+}
+
+TEST_F(ITEMDIALOG, PlainListsFillByDataType)
+{
+    SSELECTOPTS o = itemdialogopts();
+    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, ITEMDLG_PLAIN,
+                                                               0, 7, "", -1, o, nullptr, 0, 100),
+                                 CHILD_DIALOG);
+    SSLCLIST expect;
+    expect.fill(nullptr, 7, 0, false);
+    ASSERT_EQ(d->cells.count(), expect.count());
+    for (int i = 0; i < expect.count(); i++)
+        EXPECT_EQ(d->cells.at(i)->id, expect.at(i)->id);
+    // Choosing closes with the id.
+    if (expect.count() > 0 && (expect.at(0)->flags & 1)) {
+        pick(d, expect.at(0)->id);
+        tick();
+        EXPECT_EQ(owner->child.get(), nullptr);
+        EXPECT_EQ(owner->childresult, expect.at(0)->id);
+    }
+}
+
 TEST_F(ITEMDIALOG, ClosingClearsTheMusicOverride)
 {
     musicoverride.music = 4;

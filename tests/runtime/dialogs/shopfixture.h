@@ -4,7 +4,8 @@
 //   5 gem   price 120, storable, stack 99      6 ore    price 101, storable, stack 20
 //   7 curse price -1, not storable             8 pearl  price 10, storable, stack 5
 // Shop 1 sells: 0 gem at 100%, 1 ore at 150% + 5, 2 gem at 100% for two herbs, 3 curse at a
-// negative price, 4 pearl at 100%.
+// negative price, 4 pearl at 100%. Shop 2 (no name) offers the gem never, the ore always and the
+// pearl only as a placeholder until it is met.
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -40,7 +41,8 @@ inline std::string shoptext()
     if (!shops.empty() && shops.back() != '\n')
         shops += "\n";
     return shops + "gemshop,宝石店,(gem,gdr=100),(ore,gdr=150,gdc=5),(gem,gdr=100,mat=(herb:2)),"
-                   "(curse,gdr=100,gdc=-10),(pearl,gdr=100)\n";
+                   "(curse,gdr=100,gdc=-10),(pearl,gdr=100)\n"
+                   "condshop,,(gem,gdr=100,req=0),(ore,gdr=100,req=1),(pearl,gdr=100,dspunknown=0)\n";
 }
 
 enum { ITEM_HERB = 0, ITEM_ANTIDOTE = 1, ITEM_GEM = 5, ITEM_ORE = 6, ITEM_CURSE = 7, ITEM_PEARL = 8 };
