@@ -3,6 +3,7 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/partyrecords.h"
+#include "core/data/sections.h"
 #include "runtime/dialogs/itemdialog.h"
 #include "runtime/dialogs/shopentry.h"
 #include "runtime/events/msgexpand.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int DATATYPE_ENEMY = 5, DATATYPE_ITEM = 7, DATATYPE_SKILL = 8, DATATYPE_JOB = 9, DATATYPE_COND = 10;
+constexpr int DATATYPE_PARTY = 4, DATATYPE_ENEMY = 5, DATATYPE_GROUP = 6, DATATYPE_ITEM = 7, DATATYPE_SKILL = 8, DATATYPE_JOB = 9, DATATYPE_COND = 10;
 constexpr int MSG_PRICE = 65, MSG_CURRENCY = 55, MSG_PLACEHOLDER = 43;
 constexpr int TEXT_NOTFORSALE = 898, TEXT_STORED = 948;
 
@@ -39,6 +40,16 @@ void describerecord(int type, int16_t id, SSTR &text, SSTR &titletext)
             describeenemy(enemy, id, &text, &titletext);
         }
         return;
+    case DATATYPE_PARTY:
+        if (const SPARTY *p = id >= 0 ? parties.at(id) : nullptr)
+            describeparty(*p, &text, &titletext);
+        return;
+    case DATATYPE_GROUP: {
+        SENEMYGROUP group;
+        if (loadrecord(group, SECTION_ENEMYGROUPS, id))
+            describeenemygroup(group, &text, &titletext, nullptr, id);
+        return;
+    }
     case DATATYPE_SKILL:
         if (const SSKILLINFO *r = id >= 0 ? gamedb.skills.at(id) : nullptr)
             describeskill(*r, &text, &titletext);

@@ -6,6 +6,7 @@
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
+#include "core/base/numeric.h"
 #include "runtime/rules/condpictures.h"
 #include "runtime/rules/equation.h"
 #include "runtime/rules/numbertext.h"
@@ -488,4 +489,69 @@ void describeenemy(const SBCHLOAD &enemy, int16_t id, SSTR *description, SSTR *t
         d += SSTR(int32_t(bag ? bag->get(id) : 0));
     }
     adddescription(enemy, d);
+}
+
+void describeparty(const SPARTY &party, SSTR *description, SSTR *title)
+{
+    describenames(party, description, title);
+    if (!description)
+        return;
+    SSTR &d = *description;
+    addheading(d, msgdisplay(86).c_str());
+    for (int i = 0; i < party.formation.count(); i++)
+        if (const CMEMBER *m = members.at(party.slotmember(i))) {
+            d += "\n";
+            d += displayname(*m);
+        }
+    addheading(d, msgdisplay(87).c_str());
+    addlabelvalue(d, msgdisplay(MSG_MONEY).c_str(), SSTR(party.money()).c_str());
+    for (const SSRCSHORT &p : party.bag.slots())
+        if (const SITEMINFO *r = p.key >= 0 && p.value > 0 ? gamedb.items.at(p.key) : nullptr)
+            addlabelvalue(d, displayname(*r).c_str(), SSTR(int32_t(p.value)).c_str());
+    adddescription(party, d);
+}
+
+void describeenemygroup(const SENEMYGROUP &group, SSTR *description, SSTR *title, const SSRCSHORTARRAY *weights,
+                        int16_t key)
+{
+    describenames(group, description, title);
+    if (!description)
+        return;
+    SSTR &d = *description;
+    SSRCSHORTARRAY counts[2];
+    for (int i = 0; i < group.enemies.count(); i++) {
+        const SENEMYENTRY &e = group.enemies[i];
+        if (e.kind >= 0 && e.kind <= 1 && e.id >= 0)
+            counts[e.kind].addpair({e.id, 1}, SSRCSHORTARRAY::LIMIT, 0, true);
+    }
+    int64_t exp = 0, money = 0;
+    for (int kind = 0; kind < 2; kind++) {
+        counts[kind].sort(0);
+        for (const SSRCSHORT &p : counts[kind].slots()) {
+            if (p.key < 0)
+                continue;
+            // Enemies come from the enemy records, members from the member table.
+            SBCHLOAD enemy;
+            const SBCHLOAD *who = nullptr;
+            if (kind == 0) {
+                enemy = SBCHLOAD(p.key);
+                who = &enemy;
+            } else {
+                who = members.at(p.key);
+            }
+            if (!who)
+                continue;
+            d.addwithsep("\n", (displayname(*who) + " " + SSTR(int32_t(p.value))).c_str());
+            exp = addsat64(exp, mulsat64(p.value, who->bchc.get64(SBCHLOAD_C::EXP)));
+            money = addsat64(money, mulsat64(p.value, who->bchc.get64(SBCHLOAD_C::MONEY)));
+        }
+    }
+    d.addwithsep("\n", (SSTR("ex: ") + SSTR(exp)).c_str());
+    d.addwithsep("\n", (SSTR("gd: ") + SSTR(money)).c_str());
+    if (weights) {
+        int32_t total = weights->positivesum();
+        d.addwithsep("\n", (SSTR("freq: ") + SSTR(int32_t(weights->get(key))) + "/" + SSTR(total)).c_str());
+    }
+    adddescription(group, d);
+    endwithdash(d);
 }

@@ -14,6 +14,8 @@ class SKOUKA2;
 class SNMICEX;
 class SCONDINFO;
 class SBCHLOAD;
+class SENEMYGROUP;
+class SSRCSHORTARRAY;
 
 // "held label：count", and for equipment " E：equipped count" over the party's members.
 SSTR helditemtext(const SPARTY &party, int16_t item);
@@ -32,3 +34,9 @@ void describecond(const SCONDINFO &cond, SSTR *description, SSTR *title);
 // An enemy record: names, stats, rewards and drops, the defeat count of the enemy id (bag 0).
 // With switch bit 18 (brief) only the title and the rewards.
 void describeenemy(const SBCHLOAD &enemy, int16_t id, SSTR *description, SSTR *title);
+// A party: its members, its money and its items.
+void describeparty(const SPARTY &party, SSTR *description, SSTR *title);
+// An enemy group: its enemies and members with their counts, the reward totals ("ex: ", "gd: ")
+// and, with a weight table, how often the group is met ("freq: " weight of key "/" total).
+void describeenemygroup(const SENEMYGROUP &group, SSTR *description, SSTR *title, const SSRCSHORTARRAY *weights,
+                        int16_t key);

@@ -171,6 +171,40 @@ TEST_F(RECORDDESC, EffectDetailsAndConditionsBySwitch)
         << d.c_str();
 }
 
+TEST_F(RECORDDESC, EnemyGroupCountsAndTotals)
+{
+    SENEMYGROUP group;
+    group.names.add("Pack");
+    SENEMYENTRY e;
+    e.kind = 0;
+    e.id = 0;
+    group.enemies.add(e);
+    group.enemies.add(e);
+    e.id = -1;
+    group.enemies.add(e);
+    SBCHLOAD enemy(0);
+    SSRCSHORTARRAY weights{{3, 2}, {5, 6}, {7, -1}};
+    SSTR d, t;
+    describeenemygroup(group, &d, &t, &weights, 5);
+    EXPECT_EQ(t, SSTR("［Pack］"));
+    SSTR expect = displayname(enemy) + " 2\nex: " + SSTR(2 * enemy.bchc.get64(SBCHLOAD_C::EXP)) +
+                  "\ngd: " + SSTR(2 * enemy.bchc.get64(SBCHLOAD_C::MONEY)) + "\nfreq: 6/8";
+    EXPECT_STREQ(d.c_str(), expect.c_str());
+}
+
+TEST_F(RECORDDESC, PartyMembersMoneyAndItems)
+{
+    SPARTY &p = *parties.at(0);
+    p.names.add("Crew");
+    p.partyc.set64(SPARTY_C::MONEY, 1234);
+    SSTR d, t;
+    describeparty(p, &d, &t);
+    EXPECT_EQ(t, SSTR("［Crew］"));
+    SSTR expect = heading(86) + "\n" + heading(87) + "\n" + labelline(displayname(*getsysmsg(55)), "1234") + "\n" +
+                  labelline(displayname(*gamedb.items.at(0)), "3");
+    EXPECT_STREQ(d.c_str(), expect.c_str());
+}
+
 TEST_F(RECORDDESC, CostSection)
 {
     SKOUKA2 cost;
