@@ -679,8 +679,9 @@ void CITEMDIALOG::drawcontents(int32_t x, int32_t y)
     CSELECTBOX::drawcontents(x, y);
     if (detailtitle.notempty())
         drawtab(rect.left, rect.top, detailon ? 49 : 48);
+    // The panel's window (not its text) starts beside the box.
     if (detailon)
-        drawdetailpanel(rect.right + 2 * winstyle.skin.border, rect.top);
+        drawdetailpanel(rect.right + 2 * winstyle.skin.border + margin, rect.top + margin);
 }
 
 std::unique_ptr<CITEMDIALOG> makeshopdialog(CESSENCE *owner, CFIELD *fieldtask, CBATTLE *battletask, int16_t shopid,

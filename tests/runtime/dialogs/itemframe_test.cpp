@@ -98,6 +98,15 @@ TEST_F(ITEMFRAME, ItemListWithItsNumberEntry)
     expectframe("itemlist_sell.png");
 }
 
+TEST_F(ITEMFRAME, ItemListWithTheDetailPanel)
+{
+    party().bag.additem(ITEM_HERB, 3);
+    party().bag.additem(ITEM_GEM, 12);
+    owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_DEPOSIT, 0), CHILD_DIALOG);
+    tickwith(KEY_EXTRA1);
+    expectframe("itemlist_detail.png");
+}
+
 TEST_F(ITEMFRAME, TextEntry)
 {
     auto *d = adopt(*owner, new CINPUTDLG(owner, "なまえを　いれてください", "ユウ", SINDEXARRAY{}, 0, 8, 1), 10);
