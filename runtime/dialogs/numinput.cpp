@@ -101,7 +101,8 @@ void CINPNUMDLG::layout()
 int CINPNUMDLG::digitat(int c) const
 {
     int64_t p = power10(columns - c - 1);
-    return int((value / p) % 10);
+    int d = int((value / p) % 10);
+    return d < 0 ? -d : d;
 }
 
 void CINPNUMDLG::setdigit(int digit)

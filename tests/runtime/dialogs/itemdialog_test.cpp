@@ -390,6 +390,29 @@ TEST_F(ITEMDIALOG, PlainListsFillByDataType)
     }
 }
 
+TEST_F(ITEMDIALOG, ACellOutsideTheItemTableIsNoRecord)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    SFAKEEVENTS events;
+    events.onstart = [](const SFAKEEVENTS::START &s) {
+        s.box->cells.addtext("odd", -1, "", nullptr, 7, COLOUR_T1, 999);
+    };
+    events.install();
+    SSELECTOPTS o = itemdialogopts();
+    o.buildevent = SEVREF(0, 1);
+    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, ITEMDLG_SELL,
+                                                               0, 7, "", -1, o, nullptr, 0, 100),
+                                 CHILD_DIALOG);
+    ASSERT_GE(cellof(d, 999), 0);
+    pick(d, 999);
+    EXPECT_EQ(money(), 1000);
+    EXPECT_EQ(held(ITEM_GEM), 1);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    EXPECT_EQ(d->child.get(), nullptr);
+    helpof(d, 999); // no help line, no detail page, no fault
+    EXPECT_FALSE(d->detailtitle.notempty());
+}
+
 TEST_F(ITEMDIALOG, ClosingClearsTheMusicOverride)
 {
     musicoverride.music = 4;

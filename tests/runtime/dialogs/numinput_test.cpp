@@ -192,6 +192,23 @@ TEST_F(NUMINPUT, HugeValuesSaturate)
     EXPECT_FALSE(d->valuetext().length() == 0);
 }
 
+TEST_F(NUMINPUT, OddLimitsAndValuesStayHarmless)
+{
+    auto *d = adopt(*owner, new CINPNUMDLG(owner, "", 3, 64, 64, 0, nullptr, 50, 10, -7, 0, NUMINPUT_PLAIN, 1), 13);
+    EXPECT_EQ(d->value, 50); // the minimum wins over a smaller maximum
+    d->value = INT64_MIN;
+    for (int c = 0; c < 3; c++) {
+        EXPECT_LE(d->digitat(c), 9);
+        EXPECT_GE(d->digitat(c), 0);
+    }
+    tickwith(KEY_DOWN);
+    tickwith(KEY_UP);
+    EXPECT_GE(d->value, 10);
+    auto *m = adopt(*owner, new CINPNUMDLG(owner, "", 4, 64, 64, -5, nullptr, 0, -1, 3, NUMINPUT_SELL, 999, 1), 13);
+    m->decide(); // an item outside the table: nothing happens
+    EXPECT_EQ(money(), 1000);
+}
+
 TEST_F(NUMINPUT, ValueTexts)
 {
     party().bag.additem(ITEM_GEM, 2);
