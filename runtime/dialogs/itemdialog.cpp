@@ -336,6 +336,10 @@ void CITEMDIALOG::buildlist()
             }
     } else if (datatype == DATATYPE_COND) {
         buildconditions();
+    } else if (datatype == 8) {
+        buildskills();
+    } else if (datatype == 14 || datatype == 15) {
+        buildslots();
     } else if (datatype == DATATYPE_ITEM) {
         if (mode == ITEMDLG_SHOP)
             buildshop();
@@ -582,6 +586,25 @@ void CITEMDIALOG::chooseitem(int16_t id)
     }
 }
 
+void CITEMDIALOG::chooseskill(int16_t id)
+{
+    const SSKILLINFO *r = gamedb.skills.at(id);
+    if (r && r->skill.head().kind == 7) {
+        // A folder: its element table chooses the skills listed.
+        filter.copy(r->skill.elements);
+        playdialogsound(DLGSOUND_DECIDE);
+        return;
+    }
+    if (mode == ITEMDLG_USE) {
+        if (CMEMBER *m = dynamic_cast<CMEMBER *>(battler))
+            m->memc.set16(SMEMVARIA_C::SKILL, id);
+        // The use itself comes with the field-use rules.
+        playdialogsound(DLGSOUND_BUZZER);
+        return;
+    }
+    CSELECTBOX::selected(cursorindex(), id);
+}
+
 void CITEMDIALOG::chooseshop(int16_t id)
 {
     SPARTY *p = itemparty();
@@ -617,6 +640,12 @@ void CITEMDIALOG::selected(int index, int16_t id)
     if (id < -1) {
         if (!command(id))
             CSELECTBOX::selected(index, id);
+        return;
+    }
+    if (datatype == 8 && id >= 0 && id < gamedb.skills.count()) {
+        chooseskill(id);
+        if (!closeflag)
+            layout();
         return;
     }
     if (datatype == DATATYPE_ITEM && mode == ITEMDLG_ARRANGE) {

@@ -11,6 +11,7 @@
 #include "runtime/host/pictureplayer.h"
 
 class CBCHARA;
+class CMEMBER;
 class SPARTY;
 
 enum ITEMDLGMODE : uint8_t {
@@ -105,9 +106,12 @@ private:
     bool command(int16_t id);
     void buildshop();
     void buildconditions();
+    void buildskills();
+    void buildslots();
     // The member's conditions as a read-only list over this one.
     void openconditions(int16_t member);
     void chooseitem(int16_t id);
+    void chooseskill(int16_t id);
     void chooseshop(int16_t id);
     void openquantity(const char *label, int64_t unit, const SSHOPENTRY *entry, uint8_t kind, int16_t item);
     void refuse(int text, int16_t item);
@@ -123,6 +127,13 @@ std::unique_ptr<CITEMDIALOG> makeshopdialog(CESSENCE *owner, CFIELD *field, CBAT
 // An item list of the current party in a mode, likewise.
 std::unique_ptr<CITEMDIALOG> makeitemdialog(CESSENCE *owner, CFIELD *field, CBATTLE *battle, uint8_t mode,
                                             uint8_t listflags, int16_t pricerate = 100);
+
+// A member's skills for use outside battle, and its equipment (data type 14) or job (15) slots:
+// what the member selection opens.
+std::unique_ptr<CSELECTBASE> makeskilllist(CSELECTBASE *owner, CMEMBER *member);
+std::unique_ptr<CSELECTBASE> makeslotlist(CSELECTBASE *owner, CMEMBER *member, int datatype);
+// Fills the dialog seams these serve.
+void installitemdialogs();
 
 // Flag word 4 of the game state (0 while there are fewer than 5 words) and a toggle of its bits
 // (the vector grows to 5 words first).

@@ -4,6 +4,7 @@
 
 #include "core/base/report.h"
 #include "core/data/gamedb.h"
+#include "runtime/dialogs/itemdialog.h"
 #include "runtime/dialogs/textinput.h"
 #include "runtime/events/evworld.h"
 #include "runtime/host/eventchain.h"
@@ -273,6 +274,7 @@ void installdialogs()
 {
     evworld.selectboxcell = cursorcellid;
     installtextinput();
+    installitemdialogs();
 }
 
 SSELECTOPTS menuopts(const SMENUDEF &m, const SMENUPLACE &place)

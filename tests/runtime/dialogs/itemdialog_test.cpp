@@ -2,6 +2,7 @@
 // discarding, depositing and withdrawing, with money, bag and storage checked after each step.
 #include "runtime/dialogs/itemdialog.h"
 
+#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/dialogs/numinput.h"
 #include "runtime/dialogs/shopentry.h"
@@ -411,6 +412,89 @@ TEST_F(ITEMDIALOG, ACellOutsideTheItemTableIsNoRecord)
     EXPECT_EQ(d->child.get(), nullptr);
     helpof(d, 999); // no help line, no detail page, no fault
     EXPECT_FALSE(d->detailtitle.notempty());
+}
+
+// A member of our own with three skills and a sword in its weapon slot.
+class MEMBERLISTS : public ITEMDIALOG {
+protected:
+    void SetUp() override
+    {
+        ITEMDIALOG::SetUp();
+        members.resize(1);
+        m = members.at(0);
+        m->names.add("Yu");
+        for (int16_t id : {0, 1, 2}) {
+            SSKILLUSE u;
+            u.skill = id;
+            m->stats.skilluse.add(u);
+        }
+        m->equipment.add(SSRCIND{0, ITEM_SWORD});
+        m->stats.eqtflags.setvalue(0, 1 | 4);
+        m->stats.eqtflags.setvalue(1, 1 | 64);
+        installdialogs();
+    }
+    void TearDown() override
+    {
+        owner->deletechildren();
+        members.clear();
+        dialogseams.skilllist = nullptr;
+        dialogseams.slotlist = nullptr;
+        ITEMDIALOG::TearDown();
+    }
+    static constexpr int16_t ITEM_SWORD = 2;
+    CMEMBER *m = nullptr;
+};
+
+TEST_F(MEMBERLISTS, SkillsInOrderAndFolders)
+{
+    ASSERT_NE(dialogseams.skilllist, nullptr);
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, m), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->mode, ITEMDLG_USE);
+    ASSERT_EQ(d->cells.count(), 3);
+    EXPECT_EQ(d->cells.at(1)->getname(), gamedb.skills.at(1)->getname());
+    EXPECT_EQ(d->cells.at(0)->colour, COLOUR_T1);
+    owner->deletechildren();
+    // Skill 0 becomes a folder of the fire element: it then lists only the fire skill.
+    SSKILLINFO &folder = *gamedb.skills.at(0);
+    SKOUKA1::HEAD h = folder.skill.head();
+    h.kind = 7;
+    folder.skill.sethead(h);
+    folder.skill.elements.set(0, 100);
+    d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, m), CHILD_SUBDIALOG));
+    EXPECT_EQ(d->cells.at(0)->colour, COLOUR_T3);
+    pick(d, 0);
+    EXPECT_EQ(d->child.get(), nullptr);
+    ASSERT_EQ(d->cells.count(), 2); // the folder and the fire skill
+    EXPECT_EQ(d->cells.at(1)->id, 1);
+    tickwith(KEY_CANCEL);
+    tick();
+    EXPECT_EQ(owner->child.get(), nullptr);
+}
+
+TEST_F(MEMBERLISTS, UsingASkillRemembersIt)
+{
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, m), CHILD_SUBDIALOG));
+    pick(d, 2);
+    EXPECT_EQ(m->memc.get16(SMEMVARIA_C::SKILL), 2);
+}
+
+TEST_F(MEMBERLISTS, EquipmentSlotsWithWhatTheyHold)
+{
+    ASSERT_NE(dialogseams.slotlist, nullptr);
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 14), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->mode, ITEMDLG_EQUIP);
+    ASSERT_EQ(d->cells.count(), 2);
+    EXPECT_EQ(d->cells.at(0)->getname(), gamedb.eqtypes.at(0)->getname());
+    EXPECT_EQ(d->cells.at(0)->sub.getname(), gamedb.items.at(ITEM_SWORD)->getname());
+    EXPECT_EQ(d->cells.at(0)->subcolour, COLOUR_T1);
+    EXPECT_EQ(d->cells.at(0)->flags, 7);
+    EXPECT_EQ(d->cells.at(1)->flags, 5);      // locked
+    EXPECT_EQ(d->cells.at(1)->subcolour, COLOUR_T3); // no entry for the type
+    EXPECT_EQ(d->detaillines, 16);
+    EXPECT_TRUE(std::string(d->help.c_str()).find(displayname(*getsysmsg(16)).c_str()) != std::string::npos);
+    EXPECT_EQ(dialogseams.slotlist(owner, m, 7), nullptr);
 }
 
 TEST_F(ITEMDIALOG, ClosingClearsTheMusicOverride)

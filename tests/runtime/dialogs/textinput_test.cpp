@@ -4,6 +4,7 @@
 #include "core/data/gamestate.h"
 #include "dialogfixture.h"
 #include "runtime/events/evworld.h"
+#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/selectbox.h"
 #include "tests/support/fixturegame.h"
 
@@ -160,6 +161,8 @@ TEST_F(TEXTINPUT, TheEventSeamMakesTheDialog)
     EXPECT_EQ(d->text, SSTR("ab"));
     EXPECT_EQ(d->page, 1);
     evworld.textinputdialog = nullptr;
+    dialogseams.skilllist = nullptr;
+    dialogseams.slotlist = nullptr;
 }
 
 } // namespace

@@ -1,0 +1,140 @@
+// The item dialog's lists of a member: its skills for use outside battle and its equipment and
+// job slots; and the short forms that the member selection opens them with.
+#include <algorithm>
+
+#include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
+#include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/itemdialog.h"
+#include "runtime/rules/equation.h"
+#include "runtime/text/msgtemplate.h"
+
+namespace {
+
+constexpr int DATATYPE_ITEM = 7, DATATYPE_SKILL = 8, DATATYPE_JOB = 9;
+constexpr int DATATYPE_EQUIPSLOTS = 14, DATATYPE_JOBSLOTS = 15;
+constexpr uint8_t KIND_FOLDER = 7;
+enum : int32_t { TYPE_HAS = 1, TYPE_HIDDEN = 16, TYPE_CHANGE = 4, TYPE_NOCHANGE = 64 };
+
+const SSKILLINFO *skillrecord(int16_t id) { return id >= 0 ? gamedb.skills.at(id) : nullptr; }
+
+// The battler's skill list: its computed one, or its record's while nothing was computed yet.
+const SJSKILLLIST &skilllistof(const CBCHARA &b)
+{
+    return b.current.skilluse.count() > 0 ? b.current.skilluse : b.stats.skilluse;
+}
+
+// The battler's flags for a slot type with the type's own. A stand-in of the member rules' own
+// test until they are on the main line.
+bool typeflags(const CBCHARA &b, int datatype, int type, int32_t required, int32_t forbidden)
+{
+    bool equip = datatype == DATATYPE_EQUIPSLOTS;
+    const SJTYPEARRAY &types = equip ? gamedb.eqtypes : gamedb.jobtypes;
+    const SJSKSTAT &block = b.current.eqtflags.count() + b.current.jbtflags.count() > 0 ? b.current : b.stats;
+    int32_t flags = (equip ? block.eqtflags : block.jbtflags).valueof(int16_t(type));
+    if (const SJTYPE *t = type >= 0 && type < types.count() ? types.at(type) : nullptr)
+        flags |= uint16_t(t->jtypec.get16(0));
+    return (flags & required) != 0 && (flags & forbidden) == 0;
+}
+
+// What a member holds in a slot type: {found, id}.
+int16_t slotcontent(const CMEMBER &m, int datatype, int type, bool *hasentry)
+{
+    const SSRCINDARRAY &table = datatype == DATATYPE_EQUIPSLOTS ? m.equipment : m.jobs;
+    for (int i = 0; i < table.count(); i++)
+        if (table[i].key == type) {
+            *hasentry = true;
+            return table[i].value;
+        }
+    *hasentry = false;
+    return -1;
+}
+
+} // namespace
+
+void CITEMDIALOG::buildskills()
+{
+    if (!battler)
+        return;
+    const SJSKILLLIST &list = skilllistof(*battler);
+    int16_t costcdp = gamedb.base.costcdp;
+    for (int i = 0; i < list.count(); i++) {
+        int16_t id = list[i].skill;
+        const SSKILLINFO *r = skillrecord(id);
+        if (!r)
+            continue;
+        bool folder = r->skill.head().kind == KIND_FOLDER;
+        // A folder's element table chooses its skills; the top list shows every skill.
+        if (!folder && filter.count() > 0 && !filter.sharesnonzero(r->skill.elements))
+            continue;
+        bool usable = folder || !dialogseams.canuse || dialogseams.canuse(battler, r->skill, int16_t(-id - 1), nullptr);
+        SNMICEX cost;
+        if (costcdp >= 0)
+            if (const SEQENTRY *e = r->skill.costs.find(costcdp))
+                cost.names.add(strformat("%+d", -int32_t(evalequation(e->equation, battler))).c_str());
+        cells.addcell(*r, cost.names.count() ? &cost : nullptr, usable ? 7 : 5, folder ? COLOUR_T3 : COLOUR_T1, id);
+    }
+}
+
+void CITEMDIALOG::buildslots()
+{
+    const CMEMBER *m = dynamic_cast<const CMEMBER *>(battler);
+    if (!m)
+        return;
+    bool equip = datatype == DATATYPE_EQUIPSLOTS;
+    int count = equip ? gamedb.eqtypes.count() : gamedb.jobtypes.count();
+    for (int type = 0; type < count; type++) {
+        bool hasentry = false;
+        int16_t held = slotcontent(*m, datatype, type, &hasentry);
+        if (!typeflags(*m, datatype, type, TYPE_HAS, TYPE_HIDDEN) && !(equip && held >= 0))
+            continue;
+        const SJTYPE *t = equip ? gamedb.eqtypes.at(type) : gamedb.jobtypes.at(type);
+        if (!t)
+            continue;
+        const SNMICEX *what = held < 0 ? nullptr
+                              : equip ? static_cast<const SNMICEX *>(gamedb.items.at(held))
+                                      : static_cast<const SNMICEX *>(gamedb.jobs.at(held));
+        SNMICEX sub = what ? cutname(*what, 24) : SNMICEX();
+        bool changeable = typeflags(*m, datatype, type, TYPE_CHANGE, TYPE_NOCHANGE);
+        cells.addcell(*t, &sub, changeable ? 7 : 5, COLOUR_T3, int16_t(type), CELLSOUND_DECIDE,
+                      hasentry ? COLOUR_T1 : COLOUR_T3, 0);
+    }
+    int32_t shown = std::min<int32_t>(cells.count(), maxrows);
+    detaillines = int16_t(shown > 16 ? 1 : 18 - shown);
+}
+
+std::unique_ptr<CSELECTBASE> makeskilllist(CSELECTBASE *owner, CMEMBER *member)
+{
+    if (!member)
+        return nullptr;
+    SSELECTOPTS o = itemdialogopts();
+    o.maxcolumns = 2;
+    o.mincolwidth = 32;
+    o.cursorid = member->memc.get16(SMEMVARIA_C::SKILL);
+    return std::make_unique<CITEMDIALOG>(owner, owner ? owner->field : nullptr, owner ? owner->battle : nullptr, member,
+                                         nullptr, ITEMDLG_USE, 0, DATATYPE_SKILL, "", -1, o, nullptr, 0, 100);
+}
+
+std::unique_ptr<CSELECTBASE> makeslotlist(CSELECTBASE *owner, CMEMBER *member, int datatype)
+{
+    if (!member || (datatype != DATATYPE_EQUIPSLOTS && datatype != DATATYPE_JOBSLOTS))
+        return nullptr;
+    SSELECTOPTS o = itemdialogopts();
+    o.maxrows = 8;
+    o.maxcolumns = 1;
+    o.mincolwidth = 32;
+    o.maxcolwidth = 64;
+    o.cursorid = 0;
+    const SNMICEX *t = getsysmsg(datatype == DATATYPE_EQUIPSLOTS ? 16 : 17);
+    SSTR title = t ? displayname(*t) : SSTR("");
+    return std::make_unique<CITEMDIALOG>(owner, owner ? owner->field : nullptr, owner ? owner->battle : nullptr, member,
+                                         nullptr, ITEMDLG_EQUIP, 0, int16_t(datatype), title.c_str(), -1, o, nullptr, 0,
+                                         100);
+}
+
+void installitemdialogs()
+{
+    dialogseams.skilllist = makeskilllist;
+    dialogseams.slotlist = makeslotlist;
+}
