@@ -340,6 +340,8 @@ void CITEMDIALOG::buildlist()
         buildskills();
     } else if (datatype == 14 || datatype == 15) {
         buildslots();
+    } else if (mode == ITEMDLG_EQUIP && (datatype == DATATYPE_ITEM || datatype == 9)) {
+        buildslotchoices();
     } else if (datatype == DATATYPE_ITEM) {
         if (mode == ITEMDLG_SHOP)
             buildshop();
@@ -421,6 +423,11 @@ bool CITEMDIALOG::command(int16_t id)
 {
     SPARTY *p = itemparty();
     bool disarm = true;
+    if (-id - 2 == MSG_EMPTYSLOT || -id - 2 == MSG_EMPTYJOB) {
+        // Emptying a slot belongs to the member rules' equipping.
+        playdialogsound(DLGSOUND_BUZZER);
+        return true;
+    }
     switch (-id - 2) {
     case MSG_USE:
         mode = ITEMDLG_USE;
@@ -472,7 +479,6 @@ bool CITEMDIALOG::command(int16_t id)
         disarm = false;
         break;
     default:
-        // Emptying a slot belongs to the equipment lists.
         return false;
     }
     if (disarm)
@@ -640,6 +646,17 @@ void CITEMDIALOG::selected(int index, int16_t id)
     if (id < -1) {
         if (!command(id))
             CSELECTBOX::selected(index, id);
+        return;
+    }
+    if (mode == ITEMDLG_EQUIP && (datatype == 14 || datatype == 15) && id >= 0) {
+        chooseslot(id);
+        if (!closeflag)
+            layout();
+        return;
+    }
+    if (mode == ITEMDLG_EQUIP) {
+        // Equipping belongs to the member rules.
+        playdialogsound(DLGSOUND_BUZZER);
         return;
     }
     if (datatype == 8 && id >= 0 && id < gamedb.skills.count()) {

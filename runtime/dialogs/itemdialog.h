@@ -108,6 +108,10 @@ private:
     void buildconditions();
     void buildskills();
     void buildslots();
+    // The items or jobs that may go into the slot type `slot` of the member.
+    void buildslotchoices();
+    // A slot type chosen: refused when locked, else its choices open over this list.
+    void chooseslot(int16_t type);
     // The member's conditions as a read-only list over this one.
     void openconditions(int16_t member);
     void chooseitem(int16_t id);

@@ -5,8 +5,10 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
 #include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/itemdialog.h"
+#include "runtime/dialogs/messagebox.h"
 #include "runtime/rules/equation.h"
 #include "runtime/text/msgtemplate.h"
 
@@ -51,7 +53,79 @@ int16_t slotcontent(const CMEMBER &m, int datatype, int type, bool *hasentry)
     return -1;
 }
 
+// Whether an item or job may go into a slot type by its own slot list (an empty list: any).
+bool fitsslot(const SINDEXCOMBI &slots, int16_t type)
+{
+    return type < 0 || slots.count() == 0 || slots.contains(type);
+}
+
 } // namespace
+
+void CITEMDIALOG::buildslotchoices()
+{
+    const CMEMBER *m = dynamic_cast<const CMEMBER *>(battler);
+    if (!m)
+        return;
+    int slottype = datatype == DATATYPE_ITEM ? DATATYPE_EQUIPSLOTS : DATATYPE_JOBSLOTS;
+    bool changeable = typeflags(*m, slottype, slot, TYPE_CHANGE, TYPE_NOCHANGE);
+    if (datatype == DATATYPE_JOB) {
+        for (int j = 0; j < gamedb.jobs.count(); j++)
+            if (const SJOBINFO *r = gamedb.jobs.at(j); r && fitsslot(r->ids, slot))
+                cells.addcell(*r, nullptr, 7, COLOUR_T1, int16_t(j));
+        if (changeable)
+            cells.addcommand(36);
+        return;
+    }
+    SPARTY *p = itemparty();
+    bool all = switchword() & SWITCH_EQUIPALL;
+    if (p)
+        for (const SSRCSHORT &pair : p->bag.slots()) {
+            const SITEMINFO *r = pair.key >= 0 ? gamedb.items.at(pair.key) : nullptr;
+            if (!r || !r->equip || (!all && !fitsslot(r->equip->slots, slot)))
+                continue;
+            SNMICEX count;
+            count.names.add(SSTR(int32_t(pair.value)).c_str());
+            cells.addcell(*r, &count, 7, COLOUR_T1, pair.key, CELLSOUND_DECIDE, COLOUR_LABEL, 2);
+        }
+    if (changeable)
+        cells.addcommand(30);
+    cells.addcommand(all ? 32 : 31);
+}
+
+void CITEMDIALOG::chooseslot(int16_t type)
+{
+    CMEMBER *m = dynamic_cast<CMEMBER *>(battler);
+    if (!m || child)
+        return;
+    const SJTYPE *t = datatype == DATATYPE_EQUIPSLOTS ? gamedb.eqtypes.at(type) : gamedb.jobtypes.at(type);
+    MSGTEMPLATE refusal;
+    refusal.actor = m;
+    refusal.second = t;
+    if (!typeflags(*m, datatype, type, TYPE_CHANGE, TYPE_NOCHANGE)) {
+        refusal.text = gamedb.systexts[17];
+        openmessage(this, refusal, rect);
+        playdialogsound(DLGSOUND_BUZZER);
+        return;
+    }
+    // In battle a slot changes only where the type allows it there.
+    if (battle && !typeflags(*m, datatype, type, 8, 128)) {
+        refusal.text = gamedb.systexts[18];
+        openmessage(this, refusal, rect);
+        playdialogsound(DLGSOUND_BUZZER);
+        return;
+    }
+    bool equip = datatype == DATATYPE_EQUIPSLOTS;
+    SSELECTOPTS o = itemdialogopts();
+    o.maxrows = 16;
+    o.maxcolumns = 1;
+    o.mincolwidth = 32;
+    const SNMICEX *title = getsysmsg(equip ? 16 : 17);
+    attachchild(std::make_unique<CITEMDIALOG>(this, field, battle, m, party, ITEMDLG_EQUIP, 0,
+                                              int16_t(equip ? DATATYPE_ITEM : DATATYPE_JOB),
+                                              title ? displayname(*title).c_str() : "", type, o, nullptr, 0, 100),
+                CHILD_SUBDIALOG);
+    playdialogsound(DLGSOUND_DECIDE);
+}
 
 void CITEMDIALOG::buildskills()
 {

@@ -497,6 +497,35 @@ TEST_F(MEMBERLISTS, EquipmentSlotsWithWhatTheyHold)
     EXPECT_EQ(dialogseams.slotlist(owner, m, 7), nullptr);
 }
 
+TEST_F(MEMBERLISTS, ASlotOpensWhatFitsItAndLockedSlotsRefuse)
+{
+    party().bag.additem(ITEM_SWORD, 1);
+    party().bag.additem(3, 1); // the robe: armour only
+    party().bag.additem(ITEM_GEM, 1);
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 14), CHILD_SUBDIALOG));
+    d->cells.at(1)->flags |= 1;
+    pick(d, 1); // the locked armour slot
+    EXPECT_NE(dynamic_cast<CMESSAGEBOX *>(d->child.get()), nullptr);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    d->deletechildren();
+    pick(d, 0);
+    auto *c = dynamic_cast<CITEMDIALOG *>(d->child.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->datatype, 7);
+    EXPECT_EQ(c->slot, 0);
+    ASSERT_GE(cellof(c, ITEM_SWORD), 0);
+    EXPECT_EQ(cellof(c, 3), -1);
+    EXPECT_EQ(cellof(c, ITEM_GEM), -1);
+    EXPECT_GE(cellof(c, command(30)), 0);
+    pick(c, command(31)); // every item with an equipment part
+    EXPECT_GE(cellof(c, 3), 0);
+    EXPECT_EQ(cellof(c, ITEM_GEM), -1);
+    soundqueue.clear();
+    pick(c, command(30));
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    EXPECT_NE(d->child.get(), nullptr);
+}
+
 TEST_F(ITEMDIALOG, ClosingClearsTheMusicOverride)
 {
     musicoverride.music = 4;
