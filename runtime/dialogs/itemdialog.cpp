@@ -71,8 +71,34 @@ bool itemenabled(int kind, int16_t item, int16_t rate, const SPARTY *party)
 
 // The bag's cells for a list kind and the kind's command cells. Equipment of members and the
 // use test of items come with the member and field-use rules.
+// A member's equipment as "E" cells, one per equipment type in type order.
+void fillequipped(SSLCLIST &list, const CMEMBER &m, int kind)
+{
+    SNMICEX mark;
+    mark.names.add("E");
+    for (int type = 0; type < gamedb.eqtypes.count(); type++)
+        for (int i = 0; i < m.equipment.count(); i++) {
+            if (m.equipment[i].key != type)
+                continue;
+            int16_t item = m.equipment[i].value;
+            if (const SITEMINFO *r = itemrecord(item))
+                list.addcell(*r, &mark, uint8_t(4 | (kind != ITEMDLG_STORAGE ? 1 : 0) | 2), COLOUR_T1, item,
+                             CELLSOUND_DECIDE, COLOUR_LABEL, 2);
+            break;
+        }
+}
+
 void fillitems(SSLCLIST &list, const SITEMBAG &bag, int kind, uint8_t listflags, int16_t rate, const SPARTY *party)
 {
+    // The members' equipment comes first: of the party's members, or of every member.
+    if (kind == ITEMDLG_PARTYITEMS && party) {
+        for (int i = 0; i < party->formation.count(); i++)
+            if (const CMEMBER *m = members.at(party->slotmember(i)))
+                fillequipped(list, *m, kind);
+    } else if (kind == ITEMDLG_ALLITEMS) {
+        for (int i = 0; i < members.count(); i++)
+            fillequipped(list, *members.at(i), kind);
+    }
     for (const SSRCSHORT &p : bag.slots()) {
         if (p.key < 0) {
             list.addtext("", -1, "", nullptr, kind != ITEMDLG_STORAGE ? 1 : 0, COLOUR_T1, -1, CELLSOUND_DECIDE,
@@ -312,6 +338,22 @@ SSTR CITEMDIALOG::helptext() const
     SSTR text = SSTR("［") + s + "］";
     if (mode == ITEMDLG_SELL || mode == ITEMDLG_SHOP)
         text += SSTR("\n") + moneyline();
+    const CMEMBER *m = dynamic_cast<const CMEMBER *>(battler);
+    bool equip = datatype == DATATYPE_ITEM;
+    const SJTYPE *type = !m || slot < 0 ? nullptr : equip ? gamedb.eqtypes.at(slot) : gamedb.jobtypes.at(slot);
+    if (mode == ITEMDLG_EQUIP && type && (equip || datatype == 9)) {
+        const SSRCINDARRAY &table = equip ? m->equipment : m->jobs;
+        SSTR held;
+        for (int i = 0; i < table.count(); i++)
+            if (table[i].key == slot) {
+                const SNMICEX *r = equip ? static_cast<const SNMICEX *>(itemrecord(table[i].value))
+                                         : static_cast<const SNMICEX *>(gamedb.jobs.at(table[i].value));
+                if (r)
+                    held = displayname(*r);
+                break;
+            }
+        text += SSTR("\n(") + type->getname() + "：" + held + ")";
+    }
     return text;
 }
 

@@ -517,6 +517,10 @@ TEST_F(MEMBERLISTS, ASlotOpensWhatFitsItAndLockedSlotsRefuse)
     EXPECT_EQ(cellof(c, 3), -1);
     EXPECT_EQ(cellof(c, ITEM_GEM), -1);
     EXPECT_GE(cellof(c, command(30)), 0);
+    EXPECT_TRUE(std::string(c->help.c_str()).find((SSTR("\n(") + gamedb.eqtypes.at(0)->getname() + "：" +
+                                                   displayname(*gamedb.items.at(ITEM_SWORD)) + ")").c_str()) !=
+                std::string::npos)
+        << c->help.c_str();
     pick(c, command(31)); // every item with an equipment part
     EXPECT_GE(cellof(c, 3), 0);
     EXPECT_EQ(cellof(c, ITEM_GEM), -1);
@@ -524,6 +528,22 @@ TEST_F(MEMBERLISTS, ASlotOpensWhatFitsItAndLockedSlotsRefuse)
     pick(c, command(30));
     EXPECT_EQ(sounds().back(), SOUND_BUZZER);
     EXPECT_NE(d->child.get(), nullptr);
+}
+
+TEST_F(MEMBERLISTS, PartyItemsListTheMembersEquipmentFirst)
+{
+    party().formation.resize(1);
+    party().formation[0].member = 0;
+    party().bag.additem(ITEM_GEM, 2);
+    auto *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_PARTYITEMS, 0), CHILD_DIALOG);
+    ASSERT_GE(d->cells.count(), 2);
+    EXPECT_EQ(d->cells.at(0)->id, ITEM_SWORD);
+    EXPECT_EQ(d->cells.at(0)->sub.getname(), SSTR("E"));
+    EXPECT_EQ(d->cells.at(1)->id, ITEM_GEM);
+    EXPECT_EQ(d->cells.at(1)->sub.getname(), SSTR("2"));
+    owner->deletechildren();
+    d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_ALLITEMS, 0), CHILD_DIALOG);
+    EXPECT_EQ(d->cells.at(0)->id, ITEM_SWORD);
 }
 
 TEST_F(ITEMDIALOG, ClosingClearsTheMusicOverride)
