@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "runtime/dialogs/selectbox.h"
+#include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/game/game.h"
 #include "runtime/host/host.h"
@@ -14,6 +15,9 @@ void installgamesources()
 {
     usegamedatapictures();
     installeventinterpreter();
+    installselectcommands();
+    installmessagecommands();
+    installscreencommands();
     installdialogs();
     installmembers();
 }
