@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/data/datatypes.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
@@ -14,6 +15,7 @@
 #include "runtime/host/glyph.h"
 #include "runtime/host/music.h"
 #include "runtime/host/winstyle.h"
+#include "runtime/members/itemlist.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/condpictures.h"
 #include "runtime/text/msgtemplate.h"
@@ -22,9 +24,6 @@
 
 namespace {
 
-constexpr int DATATYPE_MEMBER = 3;
-constexpr int DATATYPE_ITEM = 7;
-constexpr int DATATYPE_COND = 10;
 constexpr int SWITCHWORD = 4;
 constexpr int SORTWORD = 3;
 constexpr int16_t STORAGELIMIT = 9999;
@@ -49,111 +48,6 @@ SSTR msgname(int n)
 }
 
 const SITEMINFO *itemrecord(int16_t id) { return id >= 0 ? gamedb.items.at(id) : nullptr; }
-
-// Whether an item cell of a list kind can be chosen.
-bool itemenabled(int kind, int16_t item, int16_t rate, const SPARTY *party)
-{
-    const SITEMINFO *r = itemrecord(item);
-    if (!r)
-        return kind == ITEMDLG_STORAGE || (kind != ITEMDLG_USE && kind != ITEMDLG_DISCARD && kind != ITEMDLG_SELL &&
-                                           kind != ITEMDLG_DEPOSIT && kind != ITEMDLG_WITHDRAW);
-    int64_t price = r->itemc.get64(SITEMINFO_C::PRICE);
-    switch (kind) {
-    case ITEMDLG_USE: return r->effect != nullptr;
-    case ITEMDLG_DISCARD: return price >= 0;
-    case ITEMDLG_SELL: return price >= 0 && party && party->canaddmoney(itemprice(item, rate));
-    case ITEMDLG_DEPOSIT:
-        return r->itemc.get8(SITEMINFO_C::STORABLE) != 0 && gamestate.items.get(item) < STORAGELIMIT;
-    case ITEMDLG_WITHDRAW: return party && party->bag.room(item) > 0;
-    default: return true;
-    }
-}
-
-// The bag's cells for a list kind and the kind's command cells. Equipment of members and the
-// use test of items come with the member and field-use rules.
-// A member's equipment as "E" cells, one per equipment type in type order.
-void fillequipped(SSLCLIST &list, const CMEMBER &m, int kind)
-{
-    SNMICEX mark;
-    mark.names.add("E");
-    for (int type = 0; type < gamedb.eqtypes.count(); type++)
-        for (int i = 0; i < m.equipment.count(); i++) {
-            if (m.equipment[i].key != type)
-                continue;
-            int16_t item = m.equipment[i].value;
-            if (const SITEMINFO *r = itemrecord(item))
-                list.addcell(*r, &mark, uint8_t(4 | (kind != ITEMDLG_STORAGE ? 1 : 0) | 2), COLOUR_T1, item,
-                             CELLSOUND_DECIDE, COLOUR_LABEL, 2);
-            break;
-        }
-}
-
-void fillitems(SSLCLIST &list, const SITEMBAG &bag, int kind, uint8_t listflags, int16_t rate, const SPARTY *party)
-{
-    // The members' equipment comes first: of the party's members, or of every member.
-    if (kind == ITEMDLG_PARTYITEMS && party) {
-        for (int i = 0; i < party->formation.count(); i++)
-            if (const CMEMBER *m = members.at(party->slotmember(i)))
-                fillequipped(list, *m, kind);
-    } else if (kind == ITEMDLG_ALLITEMS) {
-        for (int i = 0; i < members.count(); i++)
-            fillequipped(list, *members.at(i), kind);
-    }
-    for (const SSRCSHORT &p : bag.slots()) {
-        if (p.key < 0) {
-            list.addtext("", -1, "", nullptr, kind != ITEMDLG_STORAGE ? 1 : 0, COLOUR_T1, -1, CELLSOUND_DECIDE,
-                         COLOUR_LABEL, 2);
-            continue;
-        }
-        const SITEMINFO *r = itemrecord(p.key);
-        SNMICEX count;
-        count.names.add(p.value ? SSTR(int32_t(p.value)).c_str() : "");
-        bool enabled = itemenabled(kind, p.key, rate, party);
-        uint8_t flags = uint8_t(4 | (kind != ITEMDLG_STORAGE ? 1 : 0) | (kind == ITEMDLG_STORAGE || enabled ? 2 : 0));
-        if (r)
-            list.addcell(*r, &count, flags, COLOUR_T1, p.key, CELLSOUND_DECIDE, COLOUR_LABEL, 2);
-        else
-            list.addtext("", -1, "", &count, flags, COLOUR_T1, p.key, CELLSOUND_DECIDE, COLOUR_LABEL, 2);
-    }
-    bool quantity = false;
-    switch (kind) {
-    case ITEMDLG_USE:
-        for (int m : {MSG_SORT, MSG_ARRANGE, MSG_DISCARD})
-            list.addcommand(m);
-        break;
-    case ITEMDLG_DISCARD:
-        for (int m : {MSG_SORT, MSG_ARRANGE, MSG_USE})
-            list.addcommand(m);
-        quantity = true;
-        break;
-    case ITEMDLG_ARRANGE:
-        for (int m : {MSG_SORT, MSG_USE, MSG_DISCARD})
-            list.addcommand(m);
-        break;
-    case ITEMDLG_SELL:
-        if (!(listflags & 1))
-            list.addcommand(MSG_SHOP);
-        quantity = true;
-        break;
-    case ITEMDLG_BATTLE:
-        list.addcommand(switchword() & SWITCH_BATTLEALL ? MSG_LISTALL : MSG_LISTSOME);
-        break;
-    case ITEMDLG_DEPOSIT:
-        if (!(listflags & 1))
-            list.addcommand(MSG_WITHDRAW);
-        quantity = true;
-        break;
-    case ITEMDLG_WITHDRAW:
-        if (!(listflags & 1))
-            list.addcommand(MSG_DEPOSIT);
-        quantity = true;
-        break;
-    default:
-        break;
-    }
-    if (quantity)
-        list.addcommand(CITEMDIALOG::quantityon() ? MSG_QUANTITYON : MSG_QUANTITYOFF);
-}
 
 } // namespace
 
@@ -388,9 +282,9 @@ void CITEMDIALOG::buildlist()
         if (mode == ITEMDLG_SHOP)
             buildshop();
         else if (mode == ITEMDLG_WITHDRAW || mode == ITEMDLG_STORAGE)
-            fillitems(cells, gamestate.items, mode, listflags, pricerate, p);
+            filllist(gamestate.items, cells, battler, p, mode, listflags, slot, pricerate);
         else if (p)
-            fillitems(cells, p->bag, mode, listflags, pricerate, p);
+            filllist(p->bag, cells, battler, p, mode, listflags, slot, pricerate);
     } else {
         cells.fill(nullptr, datatype, 4, false);
     }
@@ -466,8 +360,7 @@ bool CITEMDIALOG::command(int16_t id)
     SPARTY *p = itemparty();
     bool disarm = true;
     if (-id - 2 == MSG_EMPTYSLOT || -id - 2 == MSG_EMPTYJOB) {
-        // Emptying a slot belongs to the member rules' equipping.
-        playdialogsound(DLGSOUND_BUZZER);
+        equipselected(-1);
         return true;
     }
     switch (-id - 2) {
@@ -697,8 +590,7 @@ void CITEMDIALOG::selected(int index, int16_t id)
         return;
     }
     if (mode == ITEMDLG_EQUIP) {
-        // Equipping belongs to the member rules.
-        playdialogsound(DLGSOUND_BUZZER);
+        equipselected(id);
         return;
     }
     if (datatype == 8 && id >= 0 && id < gamedb.skills.count()) {

@@ -112,6 +112,8 @@ private:
     void buildslotchoices();
     // A slot type chosen: refused when locked, else its choices open over this list.
     void chooseslot(int16_t type);
+    // Puts the chosen item or job (-1: nothing) into the member's slot, or shows why not.
+    void equipselected(int16_t id);
     // The member's conditions as a read-only list over this one.
     void openconditions(int16_t member);
     void chooseitem(int16_t id);
@@ -136,7 +138,7 @@ std::unique_ptr<CITEMDIALOG> makeitemdialog(CESSENCE *owner, CFIELD *field, CBAT
 // what the member selection opens.
 std::unique_ptr<CSELECTBASE> makeskilllist(CSELECTBASE *owner, CMEMBER *member);
 std::unique_ptr<CSELECTBASE> makeslotlist(CSELECTBASE *owner, CMEMBER *member, int datatype);
-// Fills the dialog seams these serve.
+// Fills the dialog seams these serve, and the event world's number entry and item dialogs.
 void installitemdialogs();
 
 // Flag word 4 of the game state (0 while there are fewer than 5 words) and a toggle of its bits

@@ -1,4 +1,5 @@
 // The help line and the detail page of the item dialog's cell under the cursor.
+#include "core/data/datatypes.h"
 #include "core/data/battler.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int DATATYPE_PARTY = 4, DATATYPE_ENEMY = 5, DATATYPE_GROUP = 6, DATATYPE_ITEM = 7, DATATYPE_SKILL = 8, DATATYPE_JOB = 9, DATATYPE_COND = 10;
 constexpr int MSG_PRICE = 65, MSG_CURRENCY = 55, MSG_PLACEHOLDER = 43;
 constexpr int TEXT_NOTFORSALE = 898, TEXT_STORED = 948;
 
@@ -44,7 +44,7 @@ void describerecord(int type, int16_t id, SSTR &text, SSTR &titletext)
         if (const SPARTY *p = id >= 0 ? parties.at(id) : nullptr)
             describeparty(*p, &text, &titletext);
         return;
-    case DATATYPE_GROUP: {
+    case DATATYPE_ENEMYGROUP: {
         SENEMYGROUP group;
         if (loadrecord(group, SECTION_ENEMYGROUPS, id))
             describeenemygroup(group, &text, &titletext, nullptr, id);

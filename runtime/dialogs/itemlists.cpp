@@ -2,6 +2,7 @@
 // job slots; and the short forms that the member selection opens them with.
 #include <algorithm>
 
+#include "core/data/datatypes.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
@@ -9,13 +10,17 @@
 #include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/itemdialog.h"
 #include "runtime/dialogs/messagebox.h"
+#include "runtime/dialogs/numinput.h"
+#include "runtime/events/evworld.h"
+#include "runtime/members/itemlist.h"
+#include "runtime/members/memberexp.h"
 #include "runtime/rules/equation.h"
+#include "runtime/rules/equipment.h"
+#include "runtime/rules/statmerge.h"
 #include "runtime/text/msgtemplate.h"
 
 namespace {
 
-constexpr int DATATYPE_ITEM = 7, DATATYPE_SKILL = 8, DATATYPE_JOB = 9;
-constexpr int DATATYPE_EQUIPSLOTS = 14, DATATYPE_JOBSLOTS = 15;
 constexpr uint8_t KIND_FOLDER = 7;
 enum : int32_t { TYPE_HAS = 1, TYPE_HIDDEN = 16, TYPE_CHANGE = 4, TYPE_NOCHANGE = 64 };
 
@@ -27,23 +32,16 @@ const SJSKILLLIST &skilllistof(const CBCHARA &b)
     return b.current.skilluse.count() > 0 ? b.current.skilluse : b.stats.skilluse;
 }
 
-// The battler's flags for a slot type with the type's own. A stand-in of the member rules' own
-// test until they are on the main line.
+// The member rules' slot-type test by the list's data type.
 bool typeflags(const CBCHARA &b, int datatype, int type, int32_t required, int32_t forbidden)
 {
-    bool equip = datatype == DATATYPE_EQUIPSLOTS;
-    const SJTYPEARRAY &types = equip ? gamedb.eqtypes : gamedb.jobtypes;
-    const SJSKSTAT &block = b.current.eqtflags.count() + b.current.jbtflags.count() > 0 ? b.current : b.stats;
-    int32_t flags = (equip ? block.eqtflags : block.jbtflags).valueof(int16_t(type));
-    if (const SJTYPE *t = type >= 0 && type < types.count() ? types.at(type) : nullptr)
-        flags |= uint16_t(t->jtypec.get16(0));
-    return (flags & required) != 0 && (flags & forbidden) == 0;
+    return hastypeflags(b, datatype == DATATYPE_EQTYPE ? SLOTITEM : SLOTJOB, type, required, forbidden);
 }
 
 // What a member holds in a slot type: {found, id}.
 int16_t slotcontent(const CMEMBER &m, int datatype, int type, bool *hasentry)
 {
-    const SSRCINDARRAY &table = datatype == DATATYPE_EQUIPSLOTS ? m.equipment : m.jobs;
+    const SSRCINDARRAY &table = datatype == DATATYPE_EQTYPE ? m.equipment : m.jobs;
     for (int i = 0; i < table.count(); i++)
         if (table[i].key == type) {
             *hasentry = true;
@@ -53,12 +51,6 @@ int16_t slotcontent(const CMEMBER &m, int datatype, int type, bool *hasentry)
     return -1;
 }
 
-// Whether an item or job may go into a slot type by its own slot list (an empty list: any).
-bool fitsslot(const SINDEXCOMBI &slots, int16_t type)
-{
-    return type < 0 || slots.count() == 0 || slots.contains(type);
-}
-
 } // namespace
 
 void CITEMDIALOG::buildslotchoices()
@@ -66,30 +58,41 @@ void CITEMDIALOG::buildslotchoices()
     const CMEMBER *m = dynamic_cast<const CMEMBER *>(battler);
     if (!m)
         return;
-    int slottype = datatype == DATATYPE_ITEM ? DATATYPE_EQUIPSLOTS : DATATYPE_JOBSLOTS;
+    int slottype = datatype == DATATYPE_ITEM ? DATATYPE_EQTYPE : DATATYPE_JOBTYPE;
     bool changeable = typeflags(*m, slottype, slot, TYPE_CHANGE, TYPE_NOCHANGE);
     if (datatype == DATATYPE_JOB) {
         for (int j = 0; j < gamedb.jobs.count(); j++)
-            if (const SJOBINFO *r = gamedb.jobs.at(j); r && fitsslot(r->ids, slot))
+            if (const SJOBINFO *r = gamedb.jobs.at(j); r && canequipslot(slot, int16_t(j), SLOTJOB))
                 cells.addcell(*r, nullptr, 7, COLOUR_T1, int16_t(j));
         if (changeable)
             cells.addcommand(36);
         return;
     }
-    SPARTY *p = itemparty();
-    bool all = switchword() & SWITCH_EQUIPALL;
-    if (p)
-        for (const SSRCSHORT &pair : p->bag.slots()) {
-            const SITEMINFO *r = pair.key >= 0 ? gamedb.items.at(pair.key) : nullptr;
-            if (!r || !r->equip || (!all && !fitsslot(r->equip->slots, slot)))
-                continue;
-            SNMICEX count;
-            count.names.add(SSTR(int32_t(pair.value)).c_str());
-            cells.addcell(*r, &count, 7, COLOUR_T1, pair.key, CELLSOUND_DECIDE, COLOUR_LABEL, 2);
-        }
-    if (changeable)
-        cells.addcommand(30);
-    cells.addcommand(all ? 32 : 31);
+    if (SPARTY *p = itemparty())
+        filllist(p->bag, cells, battler, p, ITEMDLG_EQUIP, listflags, slot, pricerate);
+}
+
+void CITEMDIALOG::equipselected(int16_t id)
+{
+    CMEMBER *m = dynamic_cast<CMEMBER *>(battler);
+    int kind = datatype == DATATYPE_ITEM ? SLOTITEM : SLOTJOB;
+    if (!m || child) {
+        playdialogsound(DLGSOUND_BUZZER);
+        return;
+    }
+    SSTR refusal;
+    bool allowed = id == -1 ? typechangeable(*m, kind, slot, &refusal) : canequip(*m, slot, id, kind, &refusal);
+    if (allowed && equip(*m, slot, id, 0x01 | 0x02, kind)) {
+        armed = 0;
+        close(0);
+        if (dialogseams.placemembers)
+            dialogseams.placemembers();
+        playdialogsound(DLGSOUND_DECIDE);
+        return;
+    }
+    if (refusal.notempty())
+        openmessagebox(this, refusal.c_str(), rect);
+    playdialogsound(DLGSOUND_BUZZER);
 }
 
 void CITEMDIALOG::chooseslot(int16_t type)
@@ -97,7 +100,7 @@ void CITEMDIALOG::chooseslot(int16_t type)
     CMEMBER *m = dynamic_cast<CMEMBER *>(battler);
     if (!m || child)
         return;
-    const SJTYPE *t = datatype == DATATYPE_EQUIPSLOTS ? gamedb.eqtypes.at(type) : gamedb.jobtypes.at(type);
+    const SJTYPE *t = datatype == DATATYPE_EQTYPE ? gamedb.eqtypes.at(type) : gamedb.jobtypes.at(type);
     MSGTEMPLATE refusal;
     refusal.actor = m;
     refusal.second = t;
@@ -114,7 +117,7 @@ void CITEMDIALOG::chooseslot(int16_t type)
         playdialogsound(DLGSOUND_BUZZER);
         return;
     }
-    bool equip = datatype == DATATYPE_EQUIPSLOTS;
+    bool equip = datatype == DATATYPE_EQTYPE;
     SSELECTOPTS o = itemdialogopts();
     o.maxrows = 16;
     o.maxcolumns = 1;
@@ -156,7 +159,7 @@ void CITEMDIALOG::buildslots()
     const CMEMBER *m = dynamic_cast<const CMEMBER *>(battler);
     if (!m)
         return;
-    bool equip = datatype == DATATYPE_EQUIPSLOTS;
+    bool equip = datatype == DATATYPE_EQTYPE;
     int count = equip ? gamedb.eqtypes.count() : gamedb.jobtypes.count();
     for (int type = 0; type < count; type++) {
         bool hasentry = false;
@@ -192,7 +195,7 @@ std::unique_ptr<CSELECTBASE> makeskilllist(CSELECTBASE *owner, CMEMBER *member)
 
 std::unique_ptr<CSELECTBASE> makeslotlist(CSELECTBASE *owner, CMEMBER *member, int datatype)
 {
-    if (!member || (datatype != DATATYPE_EQUIPSLOTS && datatype != DATATYPE_JOBSLOTS))
+    if (!member || (datatype != DATATYPE_EQTYPE && datatype != DATATYPE_JOBTYPE))
         return nullptr;
     SSELECTOPTS o = itemdialogopts();
     o.maxrows = 8;
@@ -200,15 +203,37 @@ std::unique_ptr<CSELECTBASE> makeslotlist(CSELECTBASE *owner, CMEMBER *member, i
     o.mincolwidth = 32;
     o.maxcolwidth = 64;
     o.cursorid = 0;
-    const SNMICEX *t = getsysmsg(datatype == DATATYPE_EQUIPSLOTS ? 16 : 17);
+    const SNMICEX *t = getsysmsg(datatype == DATATYPE_EQTYPE ? 16 : 17);
     SSTR title = t ? displayname(*t) : SSTR("");
     return std::make_unique<CITEMDIALOG>(owner, owner ? owner->field : nullptr, owner ? owner->battle : nullptr, member,
                                          nullptr, ITEMDLG_EQUIP, 0, int16_t(datatype), title.c_str(), -1, o, nullptr, 0,
                                          100);
 }
 
+std::unique_ptr<CESSENCE> makeeventnumberdialog(CESSENCE *owner, CFIELD *, CBATTLE *, const SNUMBERENTRY &e)
+{
+    return std::make_unique<CINPNUMDLG>(owner, e.prompt, e.digits, e.x, e.y, e.rate, nullptr, e.minimum, e.maximum,
+                                        e.initial, e.mode, e.source, e.cancelable);
+}
+
+std::unique_ptr<CESSENCE> makeeventitemdialog(CESSENCE *owner, CFIELD *fieldtask, CBATTLE *battletask, int32_t x,
+                                              int32_t y, int16_t count, int mode, int flag, int16_t param)
+{
+    SSELECTOPTS o = itemdialogopts();
+    o.anchorx = x;
+    o.anchory = y;
+    bool shop = mode == ITEMDLG_SHOP;
+    // A shop's count names the shop and its operand is the price rate; other lists take the count
+    // as their price rate.
+    return std::make_unique<CITEMDIALOG>(owner, fieldtask, battletask, nullptr, nullptr, uint8_t(mode), uint8_t(flag),
+                                         int16_t(DATATYPE_ITEM), "", shop ? count : int16_t(-1), o, nullptr, 0,
+                                         shop ? param : count);
+}
+
 void installitemdialogs()
 {
     dialogseams.skilllist = makeskilllist;
     dialogseams.slotlist = makeslotlist;
+    evworld.numberdialog = makeeventnumberdialog;
+    evworld.itemdialog = makeeventitemdialog;
 }

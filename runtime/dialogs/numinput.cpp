@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 
+#include "core/data/datatypes.h"
 #include "core/base/numeric.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int DATATYPE_ITEM = 7;
 constexpr int BANKWORD = 5;
 constexpr int RESULTWORD = 1;
 constexpr int KEYHELPTEXT = 51;

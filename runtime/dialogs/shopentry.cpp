@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/data/datatypes.h"
 #include "core/base/numeric.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int DATATYPE_ITEM = 7;
 constexpr int TEXT_NOMONEY = 12;
 constexpr int TEXT_NOROOM = 20;
 constexpr int TEXT_NOMATERIAL = 36;
@@ -41,19 +41,6 @@ int16_t shortmaterial(const SITEMBAG &materials, int64_t n, const SITEMBAG &bag)
 }
 
 } // namespace
-
-int64_t baseprice(int16_t item)
-{
-    const SITEMINFO *r = item >= 0 ? gamedb.items.at(item) : nullptr;
-    return r ? r->itemc.get64(SITEMINFO_C::PRICE) : 0;
-}
-
-int64_t itemprice(int16_t item, int64_t rate)
-{
-    if (item < 0)
-        return 0;
-    return addsat64(mulsat64(baseprice(item), rate), 99) / 100;
-}
 
 int16_t shopitem(const SSHOPENTRY &entry)
 {

@@ -4,14 +4,10 @@
 #include <cstdint>
 
 #include "core/data/shoprecords.h"
+#include "runtime/members/itemlist.h"
 
 class SPARTY;
 class CSELECTBASE;
-
-// (price x rate + 99) / 100, truncated toward zero; 0 for an item outside the item list.
-int64_t itemprice(int16_t item, int64_t rate);
-// The base price of an item (0 outside the item list).
-int64_t baseprice(int16_t item);
 
 // The entry's item, -1 when it sells nothing.
 int16_t shopitem(const SSHOPENTRY &entry);

@@ -1,6 +1,7 @@
 // Selection lists filled from the game data by data type.
 #include "runtime/dialogs/slclist.h"
 
+#include "core/data/datatypes.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
@@ -24,7 +25,6 @@ enum FILLFLAGS {
     FILL_COMMANDIDS = 0x40,
 };
 
-constexpr int DATATYPE_SYSMSG = 1;
 constexpr int KIND_MEMBERS = 3;
 constexpr int KIND_PARTIES = 4;
 constexpr int KIND_ENEMIES = 5;

@@ -8,6 +8,7 @@
 #include "core/data/namedrecords.h"
 #include "core/data/statblock.h"
 #include "core/data/tables.h"
+#include "runtime/rules/statmerge.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/textpieces.h"
 
@@ -218,12 +219,10 @@ void condchangestext(SSTR &description, const SSRCSHORTARRAY *oldtable, const SS
 
 namespace {
 
-// A block's stats at a level. The growth with the level comes with the member rules; until
-// then every level shows the stored values, which is what a negative level asks for anyway.
+// A block's stat at a level (a negative level: as stored).
 int32_t blockstat(const SJSKSTAT *block, int level, int i)
 {
-    (void)level;
-    return block ? block->main.get(i) : 0;
+    return block ? mainstatus(*block, level).get(i) : 0;
 }
 
 SSTR typename0(int type)

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 
+#include "core/data/datatypes.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
@@ -21,7 +22,6 @@ constexpr int MSG_USABLEWHEN = 69, MSG_TARGET = 70, MSG_STATS = 72, MSG_COST = 7
 constexpr int MSG_EQUIPPERS = 64, MSG_PRICE = 65, MSG_STACK = 66, MSG_CURRENCY = 55;
 constexpr int TEXT_HELD = 923, TEXT_NOTFORSALE = 898, TEXT_OWNITEM = 823;
 constexpr int CDPFLAG_COSTSHOWN = 4;
-constexpr int DATATYPE_EQTYPE = 14, DATATYPE_JOBTYPE = 15, DATATYPE_ELEMENT = 11;
 
 SSTR msgdisplay(int n)
 {
@@ -237,11 +237,11 @@ void describeeffect(const SSKILLINFO0 &effect, const SNMICEX *owner, SSTR &descr
     if (switches & 0x100) {
         SSTR lines;
         for (const SSRCSHORT &e : effect.elements.slots())
-            if (const SNMICEX *r = visiblerecord(e.key >= 0 ? gamedb.elements.at(e.key) : nullptr, DATATYPE_ELEMENT,
+            if (const SNMICEX *r = visiblerecord(e.key >= 0 ? gamedb.elements.at(e.key) : nullptr, DATATYPE_ELEM,
                                                  e.key))
                 lines.addwithsep("\n", (displayname(*r) + " " + SSTR(int32_t(e.value))).c_str());
         if (lines.notempty()) {
-            addheading(description, typedisplay(DATATYPE_ELEMENT).c_str());
+            addheading(description, typedisplay(DATATYPE_ELEM).c_str());
             description += "\n";
             description += lines;
         }
@@ -300,7 +300,6 @@ namespace {
 
 constexpr int MSG_CONDHEADER = 80, MSG_CONDEFFECT = 81, MSG_CONDELEMENTS = 82, MSG_CONDCHANCES = 85;
 constexpr int MSG_EXP = 53, MSG_MONEY = 55, MSG_REWARDS = 67, MSG_DEFEATS = 68, MSG_DROPUNKNOWN = 43;
-constexpr int DATATYPE_COND = 10, DATATYPE_STAT = 12;
 constexpr int BRIEFBIT = 1 << 18;
 
 SSTR percent(double value) { return strformatreal("%.1f%%", value); }
@@ -423,8 +422,8 @@ void describecond(const SCONDINFO &cond, SSTR *description, SSTR *title)
     }
 
     resisttext(d, &cond.t1, nullptr, nullptr, nullptr, DATATYPE_COND, DESC_HEADING, 0);
-    resisttext(d, &cond.t2, nullptr, nullptr, nullptr, DATATYPE_ELEMENT, DESC_HEADING, 0);
-    resisttext(d, &cond.t3, nullptr, nullptr, nullptr, DATATYPE_ELEMENT, DESC_HEADING, 1);
+    resisttext(d, &cond.t2, nullptr, nullptr, nullptr, DATATYPE_ELEM, DESC_HEADING, 0);
+    resisttext(d, &cond.t3, nullptr, nullptr, nullptr, DATATYPE_ELEM, DESC_HEADING, 1);
 
     SSTR chances;
     const int chancelabels[3] = {1823, 1848, 1873};

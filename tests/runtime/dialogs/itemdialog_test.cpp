@@ -429,8 +429,9 @@ protected:
             m->stats.skilluse.add(u);
         }
         m->equipment.add(SSRCIND{0, ITEM_SWORD});
-        m->stats.eqtflags.setvalue(0, 1 | 4);
-        m->stats.eqtflags.setvalue(1, 1 | 64);
+        m->jobs.add(SSRCIND{0, 0}); // a fighter, whom the sword asks for
+        m->current.eqtflags.setvalue(0, 1 | 4);
+        m->current.eqtflags.setvalue(1, 1 | 64);
         installdialogs();
     }
     void TearDown() override
@@ -524,10 +525,18 @@ TEST_F(MEMBERLISTS, ASlotOpensWhatFitsItAndLockedSlotsRefuse)
     pick(c, command(31)); // every item with an equipment part
     EXPECT_GE(cellof(c, 3), 0);
     EXPECT_EQ(cellof(c, ITEM_GEM), -1);
+    // Emptying the slot puts the sword back into the bag (one fits) and closes the choices.
+    party().bag.removeitem(ITEM_SWORD, 1, true);
     soundqueue.clear();
     pick(c, command(30));
-    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
-    EXPECT_NE(d->child.get(), nullptr);
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+    tick();
+    EXPECT_EQ(d->child.get(), nullptr);
+    EXPECT_EQ(held(ITEM_SWORD), 1);
+    bool worn = false;
+    for (int i = 0; i < m->equipment.count(); i++)
+        worn = worn || m->equipment[i].value == ITEM_SWORD;
+    EXPECT_FALSE(worn);
 }
 
 TEST_F(MEMBERLISTS, PartyItemsListTheMembersEquipmentFirst)

@@ -28,8 +28,7 @@ TEST_F(SHOPENTRY, ItemPrices)
     };
     for (const CASE &c : cases)
         EXPECT_EQ(itemprice(c.item, c.rate), c.price) << c.item << " at " << c.rate;
-    // A rate that would overflow saturates instead of wrapping.
-    EXPECT_EQ(itemprice(ITEM_GEM, INT64_MAX), INT64_MAX / 100);
+    EXPECT_EQ(itemprice(ITEM_GEM, INT32_MAX), (120LL * INT32_MAX + 99) / 100);
 }
 
 TEST_F(SHOPENTRY, EntryPricesTakeRateAndAddend)
