@@ -4,6 +4,7 @@
 
 #include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/messagebox.h"
+#include "runtime/events/evworld.h"
 #include "runtime/dialogs/numinput.h"
 #include "runtime/dialogs/shopentry.h"
 #include "runtime/host/music.h"
@@ -440,6 +441,9 @@ protected:
         members.clear();
         dialogseams.skilllist = nullptr;
         dialogseams.slotlist = nullptr;
+        evworld.numberdialog = nullptr;
+        evworld.itemdialog = nullptr;
+        evworld.textinputdialog = nullptr;
         ITEMDIALOG::TearDown();
     }
     static constexpr int16_t ITEM_SWORD = 2;
@@ -553,6 +557,42 @@ TEST_F(MEMBERLISTS, PartyItemsListTheMembersEquipmentFirst)
     owner->deletechildren();
     d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_ALLITEMS, 0), CHILD_DIALOG);
     EXPECT_EQ(d->cells.at(0)->id, ITEM_SWORD);
+}
+
+TEST_F(ITEMDIALOG, EventsOpenNumberEntryItemListsAndShops)
+{
+    installdialogs();
+    ASSERT_NE(evworld.numberdialog, nullptr);
+    ASSERT_NE(evworld.itemdialog, nullptr);
+    SNUMBERENTRY e;
+    e.prompt = "How many?";
+    e.digits = 3;
+    e.x = 100;
+    e.y = 90;
+    e.maximum = 50;
+    e.initial = 70;
+    std::unique_ptr<CESSENCE> t = evworld.numberdialog(owner, nullptr, nullptr, e);
+    auto *n = dynamic_cast<CINPNUMDLG *>(t.get());
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->value, 50);
+    EXPECT_EQ(n->columns, 3);
+    EXPECT_EQ(n->item, NUMINPUT_PLAIN);
+    t = evworld.itemdialog(owner, nullptr, nullptr, 64, 48, 50, ITEMDLG_SELL, 1, 0);
+    auto *d = dynamic_cast<CITEMDIALOG *>(t.get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->mode, ITEMDLG_SELL);
+    EXPECT_EQ(d->pricerate, 50);
+    EXPECT_EQ(d->listflags, 1);
+    t = evworld.itemdialog(owner, nullptr, nullptr, 64, 48, 1, ITEMDLG_SHOP, 0, 80);
+    d = dynamic_cast<CITEMDIALOG *>(t.get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->shop.text, SSTR("宝石店"));
+    EXPECT_EQ(d->pricerate, 80);
+    evworld.numberdialog = nullptr;
+    evworld.itemdialog = nullptr;
+    evworld.textinputdialog = nullptr;
+    dialogseams.skilllist = nullptr;
+    dialogseams.slotlist = nullptr;
 }
 
 TEST_F(ITEMDIALOG, ClosingClearsTheMusicOverride)

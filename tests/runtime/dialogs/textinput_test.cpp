@@ -161,6 +161,8 @@ TEST_F(TEXTINPUT, TheEventSeamMakesTheDialog)
     EXPECT_EQ(d->text, SSTR("ab"));
     EXPECT_EQ(d->page, 1);
     evworld.textinputdialog = nullptr;
+    evworld.numberdialog = nullptr;
+    evworld.itemdialog = nullptr;
     dialogseams.skilllist = nullptr;
     dialogseams.slotlist = nullptr;
 }
