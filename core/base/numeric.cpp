@@ -189,6 +189,22 @@ int64_t abs64(int64_t a)
     return a < 0 ? -a : a;
 }
 
+int64_t mulsat64(int64_t a, int64_t b)
+{
+    int64_t r;
+    if (__builtin_mul_overflow(a, b, &r))
+        return (a < 0) != (b < 0) ? INT64_MIN : INT64_MAX;
+    return r;
+}
+
+int64_t addsat64(int64_t a, int64_t b)
+{
+    int64_t r;
+    if (__builtin_add_overflow(a, b, &r))
+        return a < 0 ? INT64_MIN : INT64_MAX;
+    return r;
+}
+
 double clampreal(double x, double upper, double lower)
 {
     double m = x > lower ? x : lower;

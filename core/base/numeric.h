@@ -45,6 +45,9 @@ int32_t minvalue(int32_t a, int32_t b);
 int64_t maxvalue64(int64_t a, int64_t b); // b on a tie
 int64_t minvalue64(int64_t a, int64_t b); // b on a tie
 int64_t abs64(int64_t a);                 // the most negative value saturates
+// Products and sums that saturate at the 64-bit limits instead of wrapping.
+int64_t mulsat64(int64_t a, int64_t b);
+int64_t addsat64(int64_t a, int64_t b);
 
 // Clamping; the upper bound comes first.
 double clampreal(double x, double upper, double lower);

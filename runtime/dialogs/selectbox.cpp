@@ -4,6 +4,8 @@
 
 #include "core/base/report.h"
 #include "core/data/gamedb.h"
+#include "runtime/dialogs/itemdialog.h"
+#include "runtime/dialogs/textinput.h"
 #include "runtime/events/evworld.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/keys.h"
@@ -271,6 +273,8 @@ int16_t cursorcellid(CSELECTBOX *box)
 void installdialogs()
 {
     evworld.selectboxcell = cursorcellid;
+    installtextinput();
+    installitemdialogs();
 }
 
 SSELECTOPTS menuopts(const SMENUDEF &m, const SMENUPLACE &place)

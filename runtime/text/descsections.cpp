@@ -4,8 +4,11 @@
 
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
+#include "core/data/battler.h"
 #include "core/data/namedrecords.h"
+#include "core/data/statblock.h"
 #include "core/data/tables.h"
+#include "runtime/rules/statmerge.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/textpieces.h"
 
@@ -212,6 +215,131 @@ void condchangestext(SSTR &description, const SSRCSHORTARRAY *oldtable, const SS
         return;
     addheading(description, sysmsgname(62).c_str());
     onnewline(description, lines);
+}
+
+namespace {
+
+// A block's stat at a level (a negative level: as stored).
+int32_t blockstat(const SJSKSTAT *block, int level, int i)
+{
+    return block ? mainstatus(*block, level).get(i) : 0;
+}
+
+SSTR typename0(int type)
+{
+    const SDTPINFO *t = gamedb.datatype(type);
+    return t ? t->getname() : SSTR("");
+}
+
+SSTR typedisplay(int type)
+{
+    const SDTPINFO *t = gamedb.datatype(type);
+    return t ? displayname(*t) : SSTR("");
+}
+
+void slotpermissions(SSTR &lines, const SSRCVALARRAY &flags, const SJTYPEARRAY &types)
+{
+    for (int id = 0; id < flags.count(); id++) {
+        int32_t f = flags.valueof(int16_t(id));
+        if ((f & 7) == 7)
+            if (const SJTYPE *t = types.at(id))
+                addlabelvalue(lines, displayname(*t).c_str(), basetext(TEXT_SLOTALLOWED).c_str());
+    }
+}
+
+} // namespace
+
+void skillchangestext(SSTR &description, const SJSKILLLIST *oldlist, const SJSKILLLIST *newlist, int mode,
+                      int flags)
+{
+    (void)mode;
+    SINDEXCOMBI ids;
+    for (const SJSKILLLIST *l : {oldlist, newlist})
+        if (l)
+            for (int i = 0; i < l->count(); i++)
+                if ((*l)[i].skill >= 0)
+                    ids.addunique((*l)[i].skill);
+    SSTR lines;
+    SSTR label = typename0(8);
+    for (int16_t id : ids.ids()) {
+        int32_t oldv = oldlist && oldlist->find(id) >= 0 ? 1 : 0;
+        int32_t newv = newlist && newlist->find(id) >= 0 ? 1 : 0;
+        const SNMICEX *r = gamedb.skills.at(id);
+        if (oldv == newv || !r)
+            continue;
+        SSTR text;
+        if (flags & DESC_VALUES)
+            text = displayname(*r);
+        else
+            text = colourdelta(newv - oldv, (SSTR(newv > oldv ? "+" : "-") + displayname(*r)).c_str());
+        if (flags & DESC_HEADING)
+            onnewline(lines, text);
+        else
+            addlabelvalue(description, label.c_str(), text.c_str());
+    }
+    if (!lines.notempty())
+        return;
+    addheading(description, typedisplay(8).c_str());
+    onnewline(description, lines);
+}
+
+void stattext(SSTR &description, const SJSKSTAT *oldblock, const SJSKSTAT *newblock, int level,
+              const CBCHARA *battler, int flags)
+{
+    bool values = flags & DESC_VALUES;
+    SSTR lines;
+    for (int i = 0; i < gamedb.stats.count(); i++) {
+        SSTR piece;
+        if (values) {
+            if (!newblock)
+                break;
+            int32_t newv = newblock->main.get(i);
+            int32_t shown = battler ? battler->current.main.get(i) : newv;
+            arrowtext(piece, newv, shown, true);
+        } else {
+            int32_t newv = blockstat(newblock, level, i), oldv = blockstat(oldblock, level, i);
+            if (newv != oldv) {
+                if (battler)
+                    piece += numbertext(battler->current.main.get(i));
+                signeddelta(piece, newv - oldv);
+            }
+        }
+        if (!piece.notempty())
+            continue;
+        if (const SNMICEX *r = visiblerecord(gamedb.stats.at(i), 12, i))
+            addlabelvalue(lines, displayname(*r).c_str(), piece.c_str());
+    }
+    if (lines.notempty()) {
+        if (flags & DESC_HEADING) {
+            SSTR heading = typedisplay(12);
+            // Without a level a growing block shows its values at its base level: say so.
+            if (!values && level < 0 && newblock && newblock->statc.getreal(SJSKSTAT_C::LEVELRATE) != 0)
+                heading += SSTR("(at ") + basetext(TEXT_LEVEL) +
+                           SSTR(int32_t(newblock->statc.get16(SJSKSTAT_C::LEVELA))) + ")";
+            addheading(description, heading.c_str());
+        }
+        onnewline(description, lines);
+    }
+    resisttext(description, newblock ? &newblock->condtable : nullptr, oldblock ? &oldblock->condtable : nullptr,
+               nullptr, nullptr, 10, flags, 0);
+    resisttext(description, newblock ? &newblock->elemtable : nullptr, oldblock ? &oldblock->elemtable : nullptr,
+               nullptr, nullptr, 11, flags, 0);
+    resisttext(description, newblock ? &newblock->elemtable2 : nullptr, oldblock ? &oldblock->elemtable2 : nullptr,
+               nullptr, nullptr, 11, flags, 1);
+    condchangestext(description, oldblock ? &oldblock->conds : nullptr, newblock ? &newblock->conds : nullptr, level,
+                    flags);
+    if (!values && newblock && !oldblock) {
+        SSTR slots;
+        slotpermissions(slots, newblock->eqtflags, gamedb.eqtypes);
+        slotpermissions(slots, newblock->jbtflags, gamedb.jobtypes);
+        if (slots.notempty()) {
+            if (flags & DESC_HEADING)
+                addheading(description, sysmsgname(63).c_str());
+            onnewline(description, slots);
+        }
+    }
+    skillchangestext(description, oldblock ? &oldblock->skilluse : nullptr, newblock ? &newblock->skilluse : nullptr,
+                     level, flags);
 }
 
 SSTR headingtext(const char *title, const char *body)

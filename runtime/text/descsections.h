@@ -9,6 +9,9 @@
 class SVOIDARRAY;
 class SINDEXARRAY;
 class SSRCSHORTARRAY;
+class SJSKILLLIST;
+class SJSKSTAT;
+class CBCHARA;
 
 // The text at a byte offset of the base settings block (the 25-byte labels from offset 548).
 SSTR basetext(int offset);
@@ -37,5 +40,13 @@ void resisttext(SSTR &description, const SSRCSHORTARRAY *newtable, const SSRCSHO
 // Conditions whose levels differ between the tables; mode -2 lists them as the dictionary allows.
 void condchangestext(SSTR &description, const SSRCSHORTARRAY *oldtable, const SSRCSHORTARRAY *newtable, int mode,
                      int flags);
+// Skills present in one list and not the other (by their entries in the lists): names in value
+// mode, "+name" or "-name" coloured by the change otherwise.
+void skillchangestext(SSTR &description, const SJSKILLLIST *oldlist, const SJSKILLLIST *newlist, int mode,
+                      int flags);
+// The stat block section: stats, resistances, condition changes, slot permissions and skill
+// changes, from an old block to a new one at a level (negative: the blocks' stored values).
+void stattext(SSTR &description, const SJSKSTAT *oldblock, const SJSKSTAT *newblock, int level,
+              const CBCHARA *battler, int flags);
 // "【title】" in t3 over the body.
 SSTR headingtext(const char *title, const char *body);

@@ -159,6 +159,18 @@ TEST(Numeric, DivisionAndSigns)
     EXPECT_EQ(abs64(INT64_MIN), INT64_MAX);
 }
 
+TEST(Numeric, SaturatingProductsAndSums)
+{
+    EXPECT_EQ(mulsat64(120, 33), 3960);
+    EXPECT_EQ(mulsat64(-7, 6), -42);
+    EXPECT_EQ(mulsat64(INT64_MAX / 2, 3), INT64_MAX);
+    EXPECT_EQ(mulsat64(INT64_MAX / 2, -3), INT64_MIN);
+    EXPECT_EQ(mulsat64(INT64_MIN, -1), INT64_MAX);
+    EXPECT_EQ(addsat64(INT64_MAX, 99), INT64_MAX);
+    EXPECT_EQ(addsat64(INT64_MIN, -1), INT64_MIN);
+    EXPECT_EQ(addsat64(5, -9), -4);
+}
+
 TEST(Numeric, Clamping)
 {
     EXPECT_EQ(clampreal(5, 3, 0), 3);

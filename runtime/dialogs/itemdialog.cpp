@@ -1,0 +1,679 @@
+#include "runtime/dialogs/itemdialog.h"
+
+#include <algorithm>
+
+#include "core/data/datatypes.h"
+#include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
+#include "runtime/dialogs/messagebox.h"
+#include "runtime/dialogs/numinput.h"
+#include "runtime/dialogs/shopentry.h"
+#include "runtime/dialogs/sortdialog.h"
+#include "runtime/events/expreval.h"
+#include "runtime/host/glyph.h"
+#include "runtime/host/music.h"
+#include "runtime/host/winstyle.h"
+#include "runtime/members/itemlist.h"
+#include "runtime/members/partyworld.h"
+#include "runtime/rules/condpictures.h"
+#include "runtime/text/msgtemplate.h"
+#include "runtime/text/tagtext.h"
+#include "runtime/text/textpieces.h"
+
+namespace {
+
+constexpr int SWITCHWORD = 4;
+constexpr int SORTWORD = 3;
+constexpr int16_t STORAGELIMIT = 9999;
+
+// System messages of the command cells and labels.
+enum {
+    MSG_USE = 22, MSG_SORT = 23, MSG_ARRANGE = 24, MSG_DISCARD = 25, MSG_SHOP = 26, MSG_SELL = 27,
+    MSG_QUANTITYON = 28, MSG_QUANTITYOFF = 29, MSG_EMPTYSLOT = 30, MSG_LISTSOME = 31, MSG_LISTALL = 32,
+    MSG_DEPOSIT = 33, MSG_WITHDRAW = 34, MSG_STORAGE = 35, MSG_EMPTYJOB = 36, MSG_DETAILA = 39, MSG_DETAILB = 40,
+    MSG_PLACEHOLDER = 43, MSG_MONEY = 48,
+};
+// System texts of the refusals.
+enum {
+    TEXT_MONEYFULL = 13, TEXT_NOROOM = 20, TEXT_KEEPSELL = 21, TEXT_KEEPDISCARD = 22, TEXT_NOTSTORABLE = 23,
+    TEXT_STORAGEFULL = 24, TEXT_CANNOTUSE = 25,
+};
+
+SSTR msgname(int n)
+{
+    const SNMICEX *m = getsysmsg(n);
+    return m ? displayname(*m) : SSTR("");
+}
+
+const SITEMINFO *itemrecord(int16_t id) { return id >= 0 ? gamedb.items.at(id) : nullptr; }
+
+} // namespace
+
+int32_t switchword() { return gamestate.flags.count() > SWITCHWORD ? gamestate.flags.get(SWITCHWORD) : 0; }
+
+void toggleswitch(int32_t bits)
+{
+    if (gamestate.flags.count() < SWITCHWORD + 1)
+        gamestate.flags.resize(SWITCHWORD + 1);
+    gamestate.flags.at(SWITCHWORD) ^= bits;
+}
+
+void sortpartyitems(SPARTY &p)
+{
+    p.bag.normalize();
+    int32_t order = gamestate.flags.count() > SORTWORD ? gamestate.flags.get(SORTWORD) : 0;
+    if (order >= 0)
+        p.bag.sort(int8_t(order));
+}
+
+SSELECTOPTS itemdialogopts()
+{
+    SSELECTOPTS o;
+    o.anchorx = screenrect.left + 64;
+    o.anchory = screenrect.top + 48;
+    o.linegap = gamedb.base.margins[2];
+    o.frames = 0;
+    o.helpwrap = 64;
+    o.helpwidth = 64;
+    o.maxcolumns = 2;
+    o.mincolwidth = 32;
+    return o;
+}
+
+// ---- CITEMDLGBASE ----
+
+CITEMDLGBASE::CITEMDLGBASE(CESSENCE *creator, CFIELD *fieldtask, CBATTLE *battletask, const SSELECTOPTS &opts)
+    : CSELECTBOX(creator, fieldtask, battletask, opts), detaillines(gamedb.base.boxheights[0])
+{
+    if (detaillines < 1)
+        detaillines = 16;
+}
+
+void CITEMDLGBASE::extra1()
+{
+    detailon = !detailon;
+    playdialogsound(DLGSOUND_CURSOR);
+}
+
+int32_t CITEMDLGBASE::detailpages() const
+{
+    int32_t pages = 0;
+    if (detailbody.notempty() && detaillines > 0) {
+        TAGLAYOUT l = layouttext(detailbody.c_str(), UINT32_MAX, 0, 0, 0, 0, winstyle);
+        pages = (l.lines + detaillines - 1) / detaillines;
+    }
+    if (detailpicture())
+        pages++;
+    return std::max(pages, 1);
+}
+
+void CITEMDLGBASE::drawtab(int32_t x, int32_t y, int text) const
+{
+    const SSTR &t = text >= 0 && text < SGAMEDB::systextcount ? gamedb.systexts[text] : SSTR();
+    if (!t.notempty())
+        return;
+    int32_t w = 8 * int32_t(t.length());
+    SRECT r{x, y - 16, x + w, y};
+    winstyle.skin.draw(r, !child, winstyle.head.tiling, uint32_t(winstyle.head.colours[5]));
+    drawtext(x, y - 16, t.c_str(), winstyle.head.colours[0], winstyle.head.colours[5], 8, 16, systemface, 1);
+}
+
+void CITEMDLGBASE::drawdetailpanel(int32_t x, int32_t y) const
+{
+    TEXTWINDOWPARAMS w;
+    w.x = x;
+    w.y = y;
+    w.title = detailtitle.c_str();
+    w.body = detailbody.c_str();
+    w.colour = uint32_t(winstyle.head.colours[0]);
+    w.wrap = std::max<int32_t>((screenrect.right - 2 * margin - x) / 8, 1);
+    w.pagelines = detaillines;
+    w.firstline = detailpage * detaillines;
+    w.flags = TAG_SHADOW | (child ? 0 : TAG_ANIMATE);
+    w.margin = int8_t(margin);
+    w.gap = linegap;
+    w.mincells = 24;
+    SRECT r = drawtextwindow(w, winstyle, 1);
+    int32_t pages = detailpages();
+    const auto &c = winstyle.head.colours;
+    if (detailpage + 1 < pages) {
+        winstyle.drawarrowright(r, !child);
+        drawtext(r.right - 4, r.top + r.height() / 2 - 16, "3", c[0], c[5], 4, 8, systemface, 1);
+        drawtext(r.right - 4, r.top + r.height() / 2 + 8, "S", c[0], c[5], 4, 8, systemface, 1);
+    }
+    if (detailpage > 0) {
+        winstyle.drawarrowleft(r, !child);
+        drawtext(r.left, r.top + r.height() / 2 - 16, "1", c[0], c[5], 4, 8, systemface, 1);
+        drawtext(r.left, r.top + r.height() / 2 + 8, "A", c[0], c[5], 4, 8, systemface, 1);
+    }
+    SSTR page = pagenumbertext(detailpage, pages);
+    if (page.notempty())
+        drawtext((r.left + r.right - 4 * int32_t(page.length())) / 2, r.bottom - 8, page.c_str(), c[0], c[5], 4, 8,
+                 systemface, 1);
+}
+
+// ---- CITEMDIALOG ----
+
+CITEMDIALOG::CITEMDIALOG(CESSENCE *parent, CFIELD *fieldtask, CBATTLE *battletask, CBCHARA *battlerarg,
+                         SPARTY *partyarg, uint8_t modearg, uint8_t listflagsarg, int16_t datatypearg,
+                         const char *titlearg, int16_t slotarg, const SSELECTOPTS &opts, const SITEMBAG *filterarg,
+                         uint8_t detail, int16_t rate)
+    : CITEMDLGBASE(parent, fieldtask, battletask, opts), battler(battlerarg), party(partyarg), mode(modearg),
+      listflags(listflagsarg), datatype(datatypearg), title(titlearg), slot(slotarg), pricerate(rate)
+{
+    if (parent && !opts.style)
+        winstyle.copy(parent->winstyle);
+    decidedisabled = 1;
+    detailon = detail;
+    if (filterarg)
+        filter.copy(*filterarg);
+    if (!title.notempty())
+        if (const SDTPINFO *t = gamedb.datatype(datatype))
+            title = displayname(*t);
+    SPARTY *p = itemparty();
+    if (datatype == DATATYPE_ITEM && p)
+        sortpartyitems(*p);
+    if (mode == ITEMDLG_WITHDRAW || mode == ITEMDLG_STORAGE)
+        gamestate.items.sort(0);
+    start(opts);
+    if (datatype == DATATYPE_ITEM && p)
+        p->bag.addzuk();
+    if (mode == ITEMDLG_WITHDRAW || mode == ITEMDLG_STORAGE)
+        gamestate.items.addzuk();
+}
+
+CITEMDIALOG::~CITEMDIALOG()
+{
+    SPARTY *p = itemparty();
+    if (datatype == DATATYPE_ITEM && p)
+        sortpartyitems(*p);
+    if (mode == ITEMDLG_DEPOSIT || mode == ITEMDLG_WITHDRAW)
+        gamestate.items.sort(0);
+    musicoverride.music = -2;
+    musicoverride.mode = 2;
+}
+
+SPARTY *CITEMDIALOG::itemparty() const { return party ? party : currentpartyrecord(); }
+
+bool CITEMDIALOG::quantityon() { return (switchword() & SWITCH_QUANTITY) != 0; }
+
+SSTR CITEMDIALOG::moneyline() const
+{
+    const SNMICEX *m = getsysmsg(MSG_MONEY);
+    SPARTY *p = itemparty();
+    return (m ? m->getname() : SSTR("")) + "：" + groupednumber(p ? p->money() : 0, groupsize());
+}
+
+SSTR CITEMDIALOG::helptext() const
+{
+    SSTR s = title;
+    if (battler)
+        s += SSTR("：") + displayname(*battler);
+    int label = -1;
+    switch (mode) {
+    case ITEMDLG_USE: label = MSG_USE; break;
+    case ITEMDLG_DISCARD: label = MSG_DISCARD; break;
+    case ITEMDLG_SELL: label = MSG_SELL; break;
+    case ITEMDLG_ARRANGE: label = MSG_ARRANGE; break;
+    case ITEMDLG_DEPOSIT: label = MSG_DEPOSIT; break;
+    case ITEMDLG_WITHDRAW: label = MSG_WITHDRAW; break;
+    case ITEMDLG_STORAGE: label = MSG_STORAGE; break;
+    default: break;
+    }
+    if (mode == ITEMDLG_SHOP)
+        s += SSTR("：") + (shop.text.notempty() ? shop.text : msgname(MSG_SHOP));
+    else if (label >= 0)
+        s += SSTR("：") + msgname(label);
+    if (mode == ITEMDLG_DISCARD || mode == ITEMDLG_SELL || mode == ITEMDLG_DEPOSIT || mode == ITEMDLG_WITHDRAW ||
+        mode == ITEMDLG_SHOP)
+        s += SSTR("：") + msgname(quantityon() ? MSG_QUANTITYOFF : MSG_QUANTITYON);
+    SSTR text = SSTR("［") + s + "］";
+    if (mode == ITEMDLG_SELL || mode == ITEMDLG_SHOP)
+        text += SSTR("\n") + moneyline();
+    const CMEMBER *m = dynamic_cast<const CMEMBER *>(battler);
+    bool equip = datatype == DATATYPE_ITEM;
+    const SJTYPE *type = !m || slot < 0 ? nullptr : equip ? gamedb.eqtypes.at(slot) : gamedb.jobtypes.at(slot);
+    if (mode == ITEMDLG_EQUIP && type && (equip || datatype == 9)) {
+        const SSRCINDARRAY &table = equip ? m->equipment : m->jobs;
+        SSTR held;
+        for (int i = 0; i < table.count(); i++)
+            if (table[i].key == slot) {
+                const SNMICEX *r = equip ? static_cast<const SNMICEX *>(itemrecord(table[i].value))
+                                         : static_cast<const SNMICEX *>(gamedb.jobs.at(table[i].value));
+                if (r)
+                    held = displayname(*r);
+                break;
+            }
+        text += SSTR("\n(") + type->getname() + "：" + held + ")";
+    }
+    return text;
+}
+
+void CITEMDIALOG::buildlist()
+{
+    if (mode == ITEMDLG_SHOP)
+        loadshop(shop, slot);
+    help = helptext();
+    if (mode != ITEMDLG_EQUIP) {
+        maxcolumns = detailon ? 1 : 2;
+        helpwrap = helpboxwidth = detailon ? 32 : 64;
+    }
+    SPARTY *p = itemparty();
+    if (mode == ITEMDLG_PLAIN) {
+        cells.fill(nullptr, datatype, (listflags >> 1) & 0x1E, datatype == 5 || datatype == 16);
+    } else if (datatype == DATATYPE_MEMBER) {
+        if (p)
+            for (int i = 0; i < p->formation.count(); i++) {
+                int16_t m = p->slotmember(i);
+                if (const CMEMBER *mem = members.at(m))
+                    cells.addcell(cutname(*mem, 24), nullptr, 7, COLOUR_T1, m);
+            }
+    } else if (datatype == DATATYPE_COND) {
+        buildconditions();
+    } else if (datatype == 8) {
+        buildskills();
+    } else if (datatype == 14 || datatype == 15) {
+        buildslots();
+    } else if (mode == ITEMDLG_EQUIP && (datatype == DATATYPE_ITEM || datatype == 9)) {
+        buildslotchoices();
+    } else if (datatype == DATATYPE_ITEM) {
+        if (mode == ITEMDLG_SHOP)
+            buildshop();
+        else if (mode == ITEMDLG_WITHDRAW || mode == ITEMDLG_STORAGE)
+            filllist(gamestate.items, cells, battler, p, mode, listflags, slot, pricerate);
+        else if (p)
+            filllist(p->bag, cells, battler, p, mode, listflags, slot, pricerate);
+    } else {
+        cells.fill(nullptr, datatype, 4, false);
+    }
+    CSELECTBOX::buildlist();
+}
+
+void CITEMDIALOG::buildconditions()
+{
+    if (!battler)
+        return;
+    // Conditions its equipment and job grant first, then its own with their levels.
+    SNMICEX granted;
+    granted.names.add(" A");
+    for (const SSRCSHORT &p : battler->current.conds.slots())
+        if (p.key >= 0 && p.value != 0)
+            if (const SNMICEX *r = visiblerecord(gamedb.conds.at(p.key), DATATYPE_COND, p.key))
+                cells.addcell(*r, &granted, 6, COLOUR_T2, p.key);
+    for (const SSRCSHORT &p : battler->conds.slots())
+        if (p.key >= 0 && p.value != 0)
+            if (const SNMICEX *r = visiblerecord(gamedb.conds.at(p.key), DATATYPE_COND, p.key)) {
+                SNMICEX level;
+                SSTR text;
+                condlisttext(text, p.value);
+                level.names.add(text.c_str());
+                cells.addcell(*r, &level, 6, COLOUR_T1, p.key);
+            }
+}
+
+void CITEMDIALOG::openconditions(int16_t member)
+{
+    CMEMBER *m = members.at(member);
+    if (!m || child)
+        return;
+    SSELECTOPTS o = itemdialogopts();
+    o.maxrows = 16;
+    o.maxcolumns = 2;
+    o.mincolwidth = 32;
+    std::copy(caller, caller + 5, o.caller);
+    attachchild(std::make_unique<CITEMDIALOG>(this, field, battle, m, party, ITEMDLG_READONLY, 0, DATATYPE_COND, "",
+                                              -1, o, nullptr, 1, 100),
+                CHILD_SUBDIALOG);
+}
+
+void CITEMDIALOG::buildshop()
+{
+    SPARTY *p = itemparty();
+    for (int i = 0; i < shop.count(); i++) {
+        const SSHOPENTRY &e = shop.entries[size_t(i)];
+        int16_t item = shopitem(e);
+        const SITEMINFO *r = itemrecord(item);
+        if (!r)
+            continue;
+        if (!e.requirement.empty() && !evalexpr(e.requirement, nullptr, field, battle, nullptr))
+            continue;
+        bool known = displaystate(*r, DATATYPE_ITEM, item) == 3 || e.entryc.get8(SSHOPENTRY_C::DSPUNKNOWN);
+        const SNMICEX *shown = known ? r : getsysmsg(MSG_PLACEHOLDER);
+        SNMICEX label;
+        if (shown)
+            label.assign(*shown);
+        label.text = known ? r->text : SSTR("");
+        SNMICEX price;
+        price.names.add(groupednumber(shopprice(e), groupsize()).c_str());
+        uint8_t flags = p && canbuy(e, nullptr, 1, *p) ? 7 : 5;
+        cells.addcell(label, &price, flags, COLOUR_T1, int16_t(i), e.entryc.get16(SSHOPENTRY_C::SOUND), COLOUR_LABEL, 2);
+    }
+    cells.addcommand(quantityon() ? MSG_QUANTITYON : MSG_QUANTITYOFF);
+    if (!(listflags & 1))
+        cells.addcommand(MSG_SELL);
+}
+
+bool CITEMDIALOG::command(int16_t id)
+{
+    SPARTY *p = itemparty();
+    bool disarm = true;
+    if (-id - 2 == MSG_EMPTYSLOT || -id - 2 == MSG_EMPTYJOB) {
+        equipselected(-1);
+        return true;
+    }
+    switch (-id - 2) {
+    case MSG_USE:
+        mode = ITEMDLG_USE;
+        marked.clear();
+        break;
+    case MSG_SORT:
+        if (!child && p)
+            attachchild(std::make_unique<CSORTDIALOG>(this, &p->bag), CHILD_SUBDIALOG);
+        disarm = false;
+        break;
+    case MSG_ARRANGE:
+        mode = ITEMDLG_ARRANGE;
+        marked.clear();
+        break;
+    case MSG_DISCARD:
+        mode = ITEMDLG_DISCARD;
+        marked.clear();
+        break;
+    case MSG_SHOP:
+        mode = ITEMDLG_SHOP;
+        disarm = false;
+        break;
+    case MSG_SELL:
+        mode = ITEMDLG_SELL;
+        if (p)
+            sortpartyitems(*p);
+        break;
+    case MSG_QUANTITYON:
+    case MSG_QUANTITYOFF:
+        toggleswitch(SWITCH_QUANTITY);
+        break;
+    case MSG_LISTSOME:
+    case MSG_LISTALL:
+        toggleswitch(mode == ITEMDLG_EQUIP ? SWITCH_EQUIPALL : SWITCH_BATTLEALL);
+        break;
+    case MSG_DEPOSIT:
+        mode = ITEMDLG_DEPOSIT;
+        if (p)
+            sortpartyitems(*p);
+        break;
+    case MSG_WITHDRAW:
+        mode = ITEMDLG_WITHDRAW;
+        gamestate.items.sort(0);
+        break;
+    case MSG_DETAILA:
+    case MSG_DETAILB:
+        toggleswitch(SWITCH_DETAILALT);
+        detailpage = 0;
+        disarm = false;
+        break;
+    default:
+        return false;
+    }
+    if (disarm)
+        armed = 0;
+    playdialogsound(DLGSOUND_DECIDE);
+    layout();
+    return true;
+}
+
+void CITEMDIALOG::refuse(int text, int16_t item)
+{
+    MSGTEMPLATE t;
+    t.text = gamedb.systexts[text];
+    t.actor = itemrecord(item);
+    t.second = itemrecord(item);
+    openmessage(this, t, rect);
+}
+
+void CITEMDIALOG::openquantity(const char *label, int64_t unit, const SSHOPENTRY *entry, uint8_t kind, int16_t item)
+{
+    if (child)
+        return;
+    SSTR prompt = bracketlabel(label, nullptr);
+    attachchild(std::make_unique<CINPNUMDLG>(this, prompt.c_str(), 4, screenrect.left + 64, screenrect.top + 64, unit,
+                                             entry, 0, -1, 0, kind, item, 1),
+                CHILD_SUBDIALOG);
+}
+
+void CITEMDIALOG::chooseitem(int16_t id)
+{
+    SPARTY *p = itemparty();
+    const SITEMINFO *r = itemrecord(id);
+    // Cells outside the item table (from a build event) are no record: nothing is done.
+    if (!r || !p) {
+        playdialogsound(DLGSOUND_BUZZER);
+        return;
+    }
+    int64_t price = r->itemc.get64(SITEMINFO_C::PRICE);
+    switch (mode) {
+    case ITEMDLG_DISCARD:
+    case ITEMDLG_SELL: {
+        bool sell = mode == ITEMDLG_SELL;
+        if (price < 0) {
+            refuse(sell ? TEXT_KEEPSELL : TEXT_KEEPDISCARD, id);
+            playdialogsound(DLGSOUND_BUZZER);
+            return;
+        }
+        int64_t amount = sell ? itemprice(id, pricerate) : 0;
+        if (!p->canaddmoney(amount)) {
+            refuse(TEXT_MONEYFULL, id);
+            playdialogsound(DLGSOUND_BUZZER);
+            return;
+        }
+        if (quantityon()) {
+            openquantity(msgname(sell ? MSG_SELL : MSG_DISCARD).c_str(), amount, nullptr, 2, id);
+        } else if (p->bag.get(id) > 0) {
+            p->addmoney(amount);
+            p->bag.removeone(id, false);
+            if (p->bag.get(id) <= 0)
+                armed = 0;
+        }
+        playdialogsound(DLGSOUND_DECIDE);
+        return;
+    }
+    case ITEMDLG_DEPOSIT:
+        if (!r->itemc.get8(SITEMINFO_C::STORABLE)) {
+            refuse(TEXT_NOTSTORABLE, id);
+        } else if (gamestate.items.get(id) > STORAGELIMIT - 1) {
+            refuse(TEXT_STORAGEFULL, id);
+        } else if (p->bag.get(id) > 0) {
+            if (quantityon()) {
+                openquantity(msgname(MSG_DEPOSIT).c_str(), 0, nullptr, 4, id);
+            } else {
+                p->bag.removeone(id, false);
+                gamestate.items.SSRCSHORTARRAY::addpair({id, 1}, STORAGELIMIT, 0, true);
+            }
+            playdialogsound(DLGSOUND_DECIDE);
+            return;
+        }
+        playdialogsound(DLGSOUND_BUZZER);
+        return;
+    case ITEMDLG_WITHDRAW:
+        if (gamestate.items.get(id) > 0) {
+            if (p->bag.room(id) <= 0) {
+                refuse(TEXT_NOROOM, id);
+                playdialogsound(DLGSOUND_BUZZER);
+                return;
+            }
+            if (quantityon()) {
+                openquantity(msgname(MSG_WITHDRAW).c_str(), 0, nullptr, 3, id);
+            } else {
+                p->bag.addone(id);
+                gamestate.items.removeone(id, false);
+                gamestate.addzuk(DATATYPE_ITEM, id);
+            }
+            playdialogsound(DLGSOUND_DECIDE);
+            return;
+        }
+        playdialogsound(DLGSOUND_BUZZER);
+        return;
+    case ITEMDLG_USE:
+        // Using an item outside battle belongs to the field-use rules; an item without a
+        // field use is refused here.
+        if (!r->effect)
+            refuse(TEXT_CANNOTUSE, id);
+        playdialogsound(DLGSOUND_BUZZER);
+        return;
+    default:
+        CSELECTBOX::selected(cursorindex(), id);
+        return;
+    }
+}
+
+void CITEMDIALOG::chooseskill(int16_t id)
+{
+    const SSKILLINFO *r = gamedb.skills.at(id);
+    if (r && r->skill.head().kind == 7) {
+        // A folder: its element table chooses the skills listed.
+        filter.copy(r->skill.elements);
+        playdialogsound(DLGSOUND_DECIDE);
+        return;
+    }
+    if (mode == ITEMDLG_USE) {
+        if (CMEMBER *m = dynamic_cast<CMEMBER *>(battler))
+            m->memc.set16(SMEMVARIA_C::SKILL, id);
+        // The use itself comes with the field-use rules.
+        playdialogsound(DLGSOUND_BUZZER);
+        return;
+    }
+    CSELECTBOX::selected(cursorindex(), id);
+}
+
+void CITEMDIALOG::chooseshop(int16_t id)
+{
+    SPARTY *p = itemparty();
+    if (id < 0 || id >= shop.count() || !p) {
+        playdialogsound(DLGSOUND_BUZZER);
+        return;
+    }
+    const SSHOPENTRY &e = shop.entries[size_t(id)];
+    if (shopitem(e) < 0) {
+        playdialogsound(DLGSOUND_BUZZER);
+        return;
+    }
+    if (!canbuy(e, this, 1, *p)) {
+        playdialogsound(DLGSOUND_BUZZER);
+        return;
+    }
+    if (quantityon()) {
+        SSTR name = shop.text.notempty() ? shop.text : msgname(MSG_SHOP);
+        openquantity(name.c_str(), shopprice(e), &e, 1, shopitem(e));
+        playdialogsound(DLGSOUND_DECIDE);
+        return;
+    }
+    buy(e, 1, *p);
+    int16_t sound = e.entryc.get16(SSHOPENTRY_C::SOUND);
+    if (sound < 0)
+        playdialogsound(DLGSOUND_DECIDE);
+    else
+        playsound(sound);
+}
+
+void CITEMDIALOG::selected(int index, int16_t id)
+{
+    if (id < -1) {
+        if (!command(id))
+            CSELECTBOX::selected(index, id);
+        return;
+    }
+    if (mode == ITEMDLG_EQUIP && (datatype == 14 || datatype == 15) && id >= 0) {
+        chooseslot(id);
+        if (!closeflag)
+            layout();
+        return;
+    }
+    if (mode == ITEMDLG_EQUIP) {
+        equipselected(id);
+        return;
+    }
+    if (datatype == 8 && id >= 0 && id < gamedb.skills.count()) {
+        chooseskill(id);
+        if (!closeflag)
+            layout();
+        return;
+    }
+    if (datatype == DATATYPE_ITEM && mode == ITEMDLG_ARRANGE) {
+        SPARTY *p = itemparty();
+        if (marked.count() > 0) {
+            const SSLCCELL *other = cells.at(marked[0]);
+            if (p && other)
+                p->bag.swapitems(other->id, id);
+            marked.clear();
+        } else {
+            marked.add(int16_t(index));
+        }
+        playdialogsound(DLGSOUND_DECIDE);
+    } else if (datatype == DATATYPE_ITEM && mode == ITEMDLG_SHOP) {
+        chooseshop(id);
+    } else if (datatype == DATATYPE_ITEM && mode != ITEMDLG_PLAIN) {
+        chooseitem(id);
+    } else if (datatype == DATATYPE_MEMBER && !(mode == ITEMDLG_PLAIN && (listflags & 2))) {
+        openconditions(id);
+        playdialogsound(DLGSOUND_DECIDE);
+    } else {
+        CSELECTBOX::selected(index, id);
+    }
+    if (!closeflag)
+        layout();
+}
+
+void CITEMDIALOG::afterinput()
+{
+    detailplayer.base = 0xFFFF;
+    detailtitle.clear();
+    detailbody.clear();
+    detailtext(detailbody, detailtitle);
+    CSELECTBOX::afterinput();
+}
+
+void CITEMDIALOG::extra1()
+{
+    detailon = !detailon;
+    playdialogsound(DLGSOUND_CURSOR);
+    layout();
+}
+
+void CITEMDIALOG::extra2()
+{
+    int32_t pages = detailpages();
+    detailpage = int16_t((detailpage + pages - 1) % pages);
+    playdialogsound(DLGSOUND_CURSOR);
+}
+
+void CITEMDIALOG::extra3()
+{
+    int32_t pages = detailpages();
+    detailpage = int16_t((detailpage + 1) % pages);
+    playdialogsound(DLGSOUND_CURSOR);
+}
+
+void CITEMDIALOG::drawcontents(int32_t x, int32_t y)
+{
+    CSELECTBOX::drawcontents(x, y);
+    if (detailtitle.notempty())
+        drawtab(rect.left, rect.top, detailon ? 49 : 48);
+    // The panel's window (not its text) starts beside the box.
+    if (detailon)
+        drawdetailpanel(rect.right + 2 * winstyle.skin.border + margin, rect.top + margin);
+}
+
+std::unique_ptr<CITEMDIALOG> makeshopdialog(CESSENCE *owner, CFIELD *fieldtask, CBATTLE *battletask, int16_t shopid,
+                                            uint8_t listflags, int16_t rate)
+{
+    return std::make_unique<CITEMDIALOG>(owner, fieldtask, battletask, nullptr, nullptr, ITEMDLG_SHOP, listflags,
+                                         DATATYPE_ITEM, "", shopid, itemdialogopts(), nullptr, 0, rate);
+}
+
+std::unique_ptr<CITEMDIALOG> makeitemdialog(CESSENCE *owner, CFIELD *fieldtask, CBATTLE *battletask, uint8_t mode,
+                                            uint8_t listflags, int16_t rate)
+{
+    return std::make_unique<CITEMDIALOG>(owner, fieldtask, battletask, nullptr, nullptr, mode, listflags,
+                                         DATATYPE_ITEM, "", -1, itemdialogopts(), nullptr, 0, rate);
+}

@@ -1,0 +1,150 @@
+#pragma once
+// The item dialog: every list of things a party owns or may get (items to use, sell, discard,
+// arrange, deposit and withdraw; shops; plain data lists), with a detail panel for the record
+// under the cursor. A mode chooses the behaviour and the data type what the cells show; command
+// cells switch the mode or toggle options without closing the dialog.
+#include <cstdint>
+
+#include "core/data/shoprecords.h"
+#include "core/data/tables.h"
+#include "runtime/dialogs/selectbox.h"
+#include "runtime/host/pictureplayer.h"
+
+class CBCHARA;
+class CMEMBER;
+class SPARTY;
+
+enum ITEMDLGMODE : uint8_t {
+    ITEMDLG_USE = 0,
+    ITEMDLG_DISCARD = 1,
+    ITEMDLG_SELL = 2,
+    ITEMDLG_BATTLE = 3,
+    ITEMDLG_EQUIP = 4,
+    ITEMDLG_ARRANGE = 5,
+    ITEMDLG_READONLY = 6,
+    ITEMDLG_PARTYITEMS = 7,
+    ITEMDLG_ALLITEMS = 8,
+    ITEMDLG_DEPOSIT = 9,
+    ITEMDLG_WITHDRAW = 10,
+    ITEMDLG_STORAGE = 11,
+    ITEMDLG_PLAIN = 12,
+    ITEMDLG_SHOP = 13,
+};
+
+// Switches of the item lists in event flag word 4.
+enum ITEMDLGSWITCH : int32_t {
+    SWITCH_BATTLEALL = 0x400,   // battle lists show every item
+    SWITCH_QUANTITY = 0x800,    // amounts are entered as numbers
+    SWITCH_EQUIPALL = 0x10000,  // slot lists show every item
+    SWITCH_DETAILALT = 0x40000, // the detail panel's alternative view
+};
+
+// The select box with a detail panel: a second window with a title, a paged text and a picture.
+class CITEMDLGBASE : public CSELECTBOX {
+public:
+    CITEMDLGBASE(CESSENCE *creator, CFIELD *field, CBATTLE *battle, const SSELECTOPTS &opts);
+
+    void extra1() override;
+    virtual void detailtext(SSTR &text, SSTR &title) { (void)text, (void)title; }
+    // Whether a detail picture is shown.
+    virtual bool detailpicture() const { return !(detailplayer.base & 0x8000); }
+    // The detail text's pages at the lines per page, one more with a picture, at least 1.
+    int32_t detailpages() const;
+    // The caption strip above the list.
+    void drawtab(int32_t x, int32_t y, int text) const;
+    void drawdetailpanel(int32_t x, int32_t y) const;
+
+    SANIPLAYER detailplayer;
+    uint8_t detaildirection = 0;
+    uint8_t detailon = 0;
+    int16_t detailpage = 0;
+    int16_t detaillines;
+    SSTR detailtitle;
+    SSTR detailbody;
+};
+
+class CITEMDIALOG : public CITEMDLGBASE {
+public:
+    // The full form. party: null for the current party. filter: skills the element factor
+    // against it lets through; items passed to the list builder.
+    CITEMDIALOG(CESSENCE *parent, CFIELD *field, CBATTLE *battle, CBCHARA *battler, SPARTY *party, uint8_t mode,
+                uint8_t listflags, int16_t datatype, const char *title, int16_t slot, const SSELECTOPTS &opts,
+                const SITEMBAG *filter, uint8_t detailon, int16_t pricerate);
+    ~CITEMDIALOG() override;
+
+    void buildlist() override;
+    void selected(int index, int16_t id) override;
+    void afterinput() override;
+    void describe(SSTR &text) override;
+    void detailtext(SSTR &text, SSTR &title) override;
+    void extra1() override;
+    void extra2() override;
+    void extra3() override;
+    void drawcontents(int32_t x, int32_t y) override;
+
+    // The party whose items and money are used.
+    SPARTY *itemparty() const;
+    // The help text: title, battler, mode label and quantity option in brackets, then the money.
+    SSTR helptext() const;
+    // "money label：amount" of the party.
+    SSTR moneyline() const;
+    // Whether amounts are entered with the number entry.
+    static bool quantityon();
+
+    CBCHARA *battler = nullptr;
+    SPARTY *party = nullptr;
+    uint8_t mode = 0;
+    uint8_t listflags = 0;
+    int16_t datatype = 7;
+    SSTR title;
+    int16_t slot = -1;
+    int16_t pricerate = 100;
+    SITEMBAG filter;
+    SSHOPLIST shop;
+
+private:
+    bool command(int16_t id);
+    void buildshop();
+    void buildconditions();
+    void buildskills();
+    void buildslots();
+    // The items or jobs that may go into the slot type `slot` of the member.
+    void buildslotchoices();
+    // A slot type chosen: refused when locked, else its choices open over this list.
+    void chooseslot(int16_t type);
+    // Puts the chosen item or job (-1: nothing) into the member's slot, or shows why not.
+    void equipselected(int16_t id);
+    // The member's conditions as a read-only list over this one.
+    void openconditions(int16_t member);
+    void chooseitem(int16_t id);
+    void chooseskill(int16_t id);
+    void chooseshop(int16_t id);
+    void openquantity(const char *label, int64_t unit, const SSHOPENTRY *entry, uint8_t kind, int16_t item);
+    void refuse(int text, int16_t item);
+};
+
+// The options of the short forms: anchor at (screen left + 64, screen top + 48), the item
+// dialogs' line gap, no opening animation, help wrap and width 64.
+SSELECTOPTS itemdialogopts();
+// The shop of the game data with the current party, in the short form's place and options; the
+// caller attaches it to the owner.
+std::unique_ptr<CITEMDIALOG> makeshopdialog(CESSENCE *owner, CFIELD *field, CBATTLE *battle, int16_t shop,
+                                            uint8_t listflags, int16_t pricerate = 100);
+// An item list of the current party in a mode, likewise.
+std::unique_ptr<CITEMDIALOG> makeitemdialog(CESSENCE *owner, CFIELD *field, CBATTLE *battle, uint8_t mode,
+                                            uint8_t listflags, int16_t pricerate = 100);
+
+// A member's skills for use outside battle, and its equipment (data type 14) or job (15) slots:
+// what the member selection opens.
+std::unique_ptr<CSELECTBASE> makeskilllist(CSELECTBASE *owner, CMEMBER *member);
+std::unique_ptr<CSELECTBASE> makeslotlist(CSELECTBASE *owner, CMEMBER *member, int datatype);
+// Fills the dialog seams these serve, and the event world's number entry and item dialogs.
+void installitemdialogs();
+
+// Flag word 4 of the game state (0 while there are fewer than 5 words) and a toggle of its bits
+// (the vector grows to 5 words first).
+int32_t switchword();
+void toggleswitch(int32_t bits);
+// The party's bag normalised and sorted in the order of flag word 3 (a negative order keeps
+// the order).
+void sortpartyitems(SPARTY &party);

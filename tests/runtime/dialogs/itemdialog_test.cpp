@@ -1,0 +1,607 @@
+// The item dialog on a converted game: a shop session with and without quantity entry, selling,
+// discarding, depositing and withdrawing, with money, bag and storage checked after each step.
+#include "runtime/dialogs/itemdialog.h"
+
+#include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/messagebox.h"
+#include "runtime/events/evworld.h"
+#include "runtime/dialogs/numinput.h"
+#include "runtime/dialogs/shopentry.h"
+#include "runtime/host/music.h"
+#include "core/data/memberlist.h"
+#include "runtime/rules/condpictures.h"
+#include "runtime/text/descsections.h"
+#include "runtime/text/msgtemplate.h"
+#include "runtime/text/recorddesc.h"
+#include "shopfixture.h"
+
+namespace {
+
+class ITEMDIALOG : public SHOPTEST {
+protected:
+    void SetUp() override
+    {
+        SHOPTEST::SetUp();
+        owner = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), 9);
+    }
+    CITEMDIALOG *openshop(int16_t shop = 1)
+    {
+        return owner->attachchild(makeshopdialog(owner, nullptr, nullptr, shop, 0), CHILD_DIALOG);
+    }
+    CITEMDIALOG *openitems(uint8_t mode, int16_t rate = 100)
+    {
+        return owner->attachchild(makeitemdialog(owner, nullptr, nullptr, mode, 0, rate), CHILD_DIALOG);
+    }
+    // The help line of the cell with the id.
+    SSTR helpof(CITEMDIALOG *d, int16_t id)
+    {
+        int i = cellof(d, id);
+        EXPECT_GE(i, 0);
+        d->row = int16_t(i % d->rows);
+        d->column = int16_t(i / d->rows);
+        d->afterinput();
+        return d->description;
+    }
+    // The index of the first cell with the id; -1 when none.
+    static int cellof(CITEMDIALOG *d, int16_t id)
+    {
+        for (int i = 0; i < d->cells.count(); i++)
+            if (d->cells.at(i)->id == id)
+                return i;
+        return -1;
+    }
+    // Puts the cursor on the cell with the id and decides.
+    void pick(CITEMDIALOG *d, int16_t id)
+    {
+        int i = cellof(d, id);
+        ASSERT_GE(i, 0) << "no cell " << id;
+        d->row = int16_t(i % d->rows);
+        d->column = int16_t(i / d->rows);
+        tickwith(KEY_DECIDE);
+    }
+    static int16_t command(int msg) { return int16_t(-msg - 2); }
+    int16_t stored(int16_t item) { return gamestate.items.get(item); }
+    int16_t held(int16_t item) { return party().bag.get(item); }
+
+    CSLCDLGBASE *owner = nullptr;
+};
+
+TEST_F(ITEMDIALOG, ShopCellsShowPricesAndWhatCanBeBought)
+{
+    party().bag.additem(ITEM_PEARL, 5);
+    CITEMDIALOG *d = openshop();
+    ASSERT_EQ(d->cells.count(), 7);
+    EXPECT_EQ(d->cells.at(0)->getname(), SSTR("宝石"));
+    EXPECT_EQ(d->cells.at(0)->sub.getname(), SSTR("120"));
+    EXPECT_EQ(d->cells.at(1)->sub.getname(), SSTR("157"));
+    EXPECT_EQ(d->cells.at(0)->flags, 7);
+    EXPECT_EQ(d->cells.at(2)->flags, 5); // materials missing: greyed but choosable
+    EXPECT_EQ(d->cells.at(3)->flags, 5); // a negative price
+    EXPECT_EQ(d->cells.at(4)->flags, 5); // no room for pearls
+    EXPECT_EQ(d->cells.at(5)->id, command(29));
+    EXPECT_EQ(d->cells.at(6)->id, command(27));
+    SSTR shopname = gamedb.sysmsgs.at(28)->getname();
+    EXPECT_STREQ(d->help.c_str(),
+                 (SSTR("［アイテム：宝石店：") + shopname + "］\n" + gamedb.sysmsgs.at(48)->getname() + "：1000").c_str());
+}
+
+TEST_F(ITEMDIALOG, ShopSession)
+{
+    party().bag.additem(ITEM_HERB, 1);
+    CITEMDIALOG *d = openshop();
+    // One gem without quantity entry.
+    pick(d, 0);
+    EXPECT_EQ(money(), 880);
+    EXPECT_EQ(held(ITEM_GEM), 1);
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+    EXPECT_EQ(d->child.get(), nullptr);
+    // Materials short: refused over the dialog, nothing changes.
+    pick(d, 2);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    EXPECT_NE(dynamic_cast<CMESSAGEBOX *>(d->child.get()), nullptr);
+    EXPECT_EQ(money(), 880);
+    EXPECT_EQ(held(ITEM_HERB), 1);
+    d->deletechildren();
+    // A negative price is refused.
+    pick(d, 3);
+    EXPECT_EQ(held(ITEM_CURSE), 0);
+    EXPECT_EQ(money(), 880);
+    // Quantity entry on: three gems through the number entry.
+    pick(d, command(29));
+    EXPECT_TRUE(CITEMDIALOG::quantityon());
+    EXPECT_EQ(d->cells.at(cellof(d, command(28)))->id, command(28));
+    pick(d, 0);
+    auto *n = dynamic_cast<CINPNUMDLG *>(d->child.get());
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->unitprice, 120);
+    for (int i = 0; i < 3; i++)
+        tickwith(KEY_UP);
+    EXPECT_EQ(n->value, 3);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(money(), 520);
+    EXPECT_EQ(held(ITEM_GEM), 4);
+    tickwith(KEY_EXTRA3); // as many as the money allows
+    EXPECT_EQ(n->value, 4);
+    tickwith(KEY_CANCEL);
+    tick();
+    EXPECT_EQ(d->child.get(), nullptr);
+    // Quantity off again, then to selling.
+    pick(d, command(28));
+    EXPECT_FALSE(CITEMDIALOG::quantityon());
+    pick(d, command(27));
+    EXPECT_EQ(d->mode, ITEMDLG_SELL);
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(money(), 640);
+    EXPECT_EQ(held(ITEM_GEM), 3);
+    // Back to the shop.
+    pick(d, command(26));
+    EXPECT_EQ(d->mode, ITEMDLG_SHOP);
+    EXPECT_EQ(d->cells.at(0)->id, 0);
+}
+
+TEST_F(ITEMDIALOG, SellingWithTheQuantityOptionOpensTheNumberEntry)
+{
+    party().bag.additem(ITEM_GEM, 2);
+    toggleswitch(SWITCH_QUANTITY);
+    CITEMDIALOG *d = openitems(ITEMDLG_SELL);
+    d->pricerate = 50;
+    pick(d, ITEM_GEM);
+    auto *n = dynamic_cast<CINPNUMDLG *>(d->child.get());
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->unitprice, 60);
+    EXPECT_EQ(n->kind, NUMINPUT_SELL);
+    EXPECT_EQ(held(ITEM_GEM), 2);
+    tickwith(KEY_EXTRA3);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(money(), 1120);
+    EXPECT_EQ(held(ITEM_GEM), 0);
+}
+
+TEST_F(ITEMDIALOG, ItemsThatCannotBeGivenAway)
+{
+    party().bag.additem(ITEM_CURSE, 1);
+    CITEMDIALOG *d = openitems(ITEMDLG_SELL);
+    EXPECT_EQ(d->cells.at(cellof(d, ITEM_CURSE))->flags & 2, 0);
+    d->cells.at(cellof(d, ITEM_CURSE))->flags |= 1;
+    pick(d, ITEM_CURSE);
+    EXPECT_EQ(held(ITEM_CURSE), 1);
+    EXPECT_NE(d->child.get(), nullptr);
+    owner->deletechildren();
+    setmoney(SPARTY::MAXMONEY);
+    party().bag.additem(ITEM_GEM, 1);
+    d = openitems(ITEMDLG_SELL);
+    d->cells.at(cellof(d, ITEM_GEM))->flags |= 1;
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(held(ITEM_GEM), 1); // the money is full
+    EXPECT_NE(d->child.get(), nullptr);
+}
+
+TEST_F(ITEMDIALOG, DiscardingLeavesTheMoney)
+{
+    party().bag.additem(ITEM_GEM, 2);
+    CITEMDIALOG *d = openitems(ITEMDLG_DISCARD);
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(held(ITEM_GEM), 1);
+    EXPECT_EQ(money(), 1000);
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(held(ITEM_GEM), 0);
+    EXPECT_EQ(cellof(d, ITEM_GEM), -1);
+    EXPECT_EQ(d->armed, 0); // the last one gone: a fresh press is needed
+}
+
+TEST_F(ITEMDIALOG, DepositAndWithdraw)
+{
+    party().bag.additem(ITEM_GEM, 2);
+    party().bag.additem(ITEM_CURSE, 1);
+    CITEMDIALOG *d = openitems(ITEMDLG_DEPOSIT);
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(held(ITEM_GEM), 1);
+    EXPECT_EQ(stored(ITEM_GEM), 1);
+    // Not storable: refused.
+    d->cells.at(cellof(d, ITEM_CURSE))->flags |= 1;
+    pick(d, ITEM_CURSE);
+    EXPECT_EQ(stored(ITEM_CURSE), 0);
+    EXPECT_NE(d->child.get(), nullptr);
+    d->deletechildren();
+    // To withdrawing, and one back.
+    pick(d, command(34));
+    EXPECT_EQ(d->mode, ITEMDLG_WITHDRAW);
+    ASSERT_GE(cellof(d, ITEM_GEM), 0);
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(held(ITEM_GEM), 2);
+    EXPECT_EQ(stored(ITEM_GEM), 0);
+    pick(d, command(33));
+    EXPECT_EQ(d->mode, ITEMDLG_DEPOSIT);
+}
+
+TEST_F(ITEMDIALOG, AFullStorageRefusesTheDeposit)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    gamestate.items.SSRCSHORTARRAY::addpair({ITEM_GEM, 9999}, 9999, 0, true);
+    CITEMDIALOG *d = openitems(ITEMDLG_DEPOSIT);
+    d->cells.at(cellof(d, ITEM_GEM))->flags |= 1;
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(held(ITEM_GEM), 1);
+    EXPECT_EQ(stored(ITEM_GEM), 9999);
+    EXPECT_NE(d->child.get(), nullptr);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+}
+
+TEST_F(ITEMDIALOG, DepositingWithQuantityUsesTheNumberEntry)
+{
+    party().bag.additem(ITEM_ORE, 12);
+    toggleswitch(SWITCH_QUANTITY);
+    CITEMDIALOG *d = openitems(ITEMDLG_DEPOSIT);
+    pick(d, ITEM_ORE);
+    auto *n = dynamic_cast<CINPNUMDLG *>(d->child.get());
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->kind, NUMINPUT_PUTIN);
+    tickwith(KEY_EXTRA3);
+    EXPECT_EQ(n->value, 12);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(held(ITEM_ORE), 0);
+    EXPECT_EQ(stored(ITEM_ORE), 12);
+}
+
+TEST_F(ITEMDIALOG, ArrangeSwapsTwoItems)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    party().bag.additem(ITEM_ORE, 1);
+    CITEMDIALOG *d = openitems(ITEMDLG_ARRANGE);
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(d->marked.count(), 1);
+    pick(d, ITEM_ORE);
+    EXPECT_EQ(d->marked.count(), 0);
+    EXPECT_EQ(party().bag[0].key, ITEM_ORE);
+    EXPECT_EQ(party().bag[1].key, ITEM_GEM);
+}
+
+TEST_F(ITEMDIALOG, HelpLinesBySellingDepositingAndWithdrawing)
+{
+    party().bag.additem(ITEM_GEM, 2);
+    party().bag.additem(ITEM_CURSE, 1);
+    gamestate.items.SSRCSHORTARRAY::addpair({ITEM_ORE, 7}, 9999, 0, true);
+    SSTR price = displayname(*getsysmsg(65)) + "：";
+    SSTR currency = getsysmsg(55)->getname();
+    CITEMDIALOG *d = openitems(ITEMDLG_SELL);
+    EXPECT_STREQ(helpof(d, ITEM_GEM).c_str(), (price + "120" + currency).c_str());
+    EXPECT_STREQ(helpof(d, ITEM_CURSE).c_str(), basetext(898).c_str());
+    owner->deletechildren();
+    d = openitems(ITEMDLG_SELL, 50);
+    EXPECT_STREQ(helpof(d, ITEM_GEM).c_str(), (price + "60" + currency + "（基本：120" + currency + "）").c_str());
+    owner->deletechildren();
+    d = openitems(ITEMDLG_DEPOSIT);
+    gamestate.items.SSRCSHORTARRAY::addpair({ITEM_GEM, 3}, 9999, 0, true);
+    EXPECT_STREQ(helpof(d, ITEM_GEM).c_str(), (basetext(948) + "：3").c_str());
+    owner->deletechildren();
+    d = openitems(ITEMDLG_WITHDRAW);
+    EXPECT_STREQ(helpof(d, ITEM_ORE).c_str(), helditemtext(party(), ITEM_ORE).c_str());
+}
+
+TEST_F(ITEMDIALOG, ShopDetailPutsTheMaterialsPageFirst)
+{
+    party().bag.additem(ITEM_HERB, 1);
+    CITEMDIALOG *d = openshop();
+    helpof(d, 2);
+    SSTR body = d->detailbody;
+    std::string text(body.c_str());
+    SSTR line = SSTR("%cdw") + displayname(*gamedb.items.at(ITEM_HERB)) + "×2 (" + helditemtext(party(), ITEM_HERB) + ")%cd";
+    EXPECT_EQ(text.find((SSTR("%ct3《") + displayname(*getsysmsg(73)) + "》%ct1\n" + line + "\r").c_str()), 0u)
+        << text;
+    EXPECT_EQ(d->detailtitle, SSTR("［宝石］\n(") + helditemtext(party(), ITEM_GEM) + ")");
+    helpof(d, 0);
+    EXPECT_EQ(std::string(d->detailbody.c_str()).find('\r'), std::string::npos);
+}
+
+TEST_F(ITEMDIALOG, AMemberListOpensTheMembersConditions)
+{
+    DISPLAYCONDITION saved = displaycondition;
+    displaycondition = [](const SNMICEX &) -> int32_t { return 3; };
+    members.resize(2);
+    party().formation.resize(2);
+    party().formation[0].member = 1;
+    CMEMBER *m = members.at(1);
+    m->names.add("Mina");
+    m->conds.set(1, 3);
+    m->current.conds.set(2, 1);
+    SSELECTOPTS o = itemdialogopts();
+    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
+                                                               ITEMDLG_READONLY, 0, 3, "", -1, o, nullptr, 0, 100),
+                                 CHILD_DIALOG);
+    ASSERT_EQ(d->cells.count(), 1);
+    EXPECT_EQ(d->cells.at(0)->getname(), SSTR("Mina"));
+    pick(d, 1);
+    auto *c = dynamic_cast<CITEMDIALOG *>(d->child.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->datatype, 10);
+    EXPECT_EQ(c->detailon, 1);
+    ASSERT_EQ(c->cells.count(), 2);
+    EXPECT_EQ(c->cells.at(0)->id, 2);
+    EXPECT_EQ(c->cells.at(0)->sub.getname(), SSTR(" A"));
+    EXPECT_EQ(c->cells.at(0)->colour, COLOUR_T2);
+    EXPECT_EQ(c->cells.at(1)->id, 1);
+    EXPECT_EQ(c->cells.at(1)->flags, 6);
+    SSTR level;
+    condlisttext(level, 3);
+    EXPECT_EQ(c->cells.at(1)->sub.getname(), level);
+    EXPECT_EQ(c->detailtitle, SSTR("［") + displayname(*gamedb.conds.at(2)) + "］");
+    owner->deletechildren();
+    members.clear();
+    displaycondition = saved;
+}
+
+TEST_F(ITEMDIALOG, ShopConditionsAndUnknownItems)
+{
+    DISPLAYCONDITION saved = displaycondition;
+    displaycondition = [](const SNMICEX &) -> int32_t { return 1; }; // listed once met
+    CITEMDIALOG *d = openshop(2);
+    ASSERT_EQ(d->cells.count(), 4);
+    EXPECT_EQ(d->cells.at(0)->id, 1);
+    EXPECT_EQ(d->cells.at(0)->getname(), SSTR("鉱石"));
+    EXPECT_EQ(d->cells.at(1)->id, 2);
+    EXPECT_EQ(d->cells.at(1)->getname(), gamedb.sysmsgs.at(43)->getname());
+    EXPECT_EQ(d->cells.at(1)->text, SSTR(""));
+    // A shop without a name is labelled by its system message.
+    EXPECT_TRUE(std::string(d->help.c_str()).find(displayname(*getsysmsg(26)).c_str()) != std::string::npos);
+    owner->deletechildren();
+    gamestate.addzuk(7, ITEM_PEARL);
+    d = openshop(2);
+    EXPECT_EQ(d->cells.at(1)->getname(), SSTR("真珠"));
+    displaycondition = saved;
+}
+
+TEST_F(ITEMDIALOG, DetailPagesTurnAndWrap)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = openitems(ITEMDLG_USE);
+    d->detaillines = 2;
+    d->detailbody = "a\nb\nc\nd\ne";
+    EXPECT_EQ(d->detailpages(), 3);
+    d->extra3();
+    d->extra3();
+    EXPECT_EQ(d->detailpage, 2);
+    d->extra3();
+    EXPECT_EQ(d->detailpage, 0);
+    d->extra2();
+    EXPECT_EQ(d->detailpage, 2);
+    d->detailbody = "";
+    EXPECT_EQ(d->detailpages(), 1);
+    tickwith(KEY_EXTRA1);
+    EXPECT_EQ(d->detailon, 1);
+    EXPECT_EQ(d->maxcolumns, 1);
+    EXPECT_EQ(d->helpwrap, 32);
+}
+
+TEST_F(ITEMDIALOG, PlainListsFillByDataType)
+{
+    SSELECTOPTS o = itemdialogopts();
+    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, ITEMDLG_PLAIN,
+                                                               0, 7, "", -1, o, nullptr, 0, 100),
+                                 CHILD_DIALOG);
+    SSLCLIST expect;
+    expect.fill(nullptr, 7, 0, false);
+    ASSERT_EQ(d->cells.count(), expect.count());
+    for (int i = 0; i < expect.count(); i++)
+        EXPECT_EQ(d->cells.at(i)->id, expect.at(i)->id);
+    // Choosing closes with the id.
+    if (expect.count() > 0 && (expect.at(0)->flags & 1)) {
+        pick(d, expect.at(0)->id);
+        tick();
+        EXPECT_EQ(owner->child.get(), nullptr);
+        EXPECT_EQ(owner->childresult, expect.at(0)->id);
+    }
+}
+
+TEST_F(ITEMDIALOG, ACellOutsideTheItemTableIsNoRecord)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    SFAKEEVENTS events;
+    events.onstart = [](const SFAKEEVENTS::START &s) {
+        s.box->cells.addtext("odd", -1, "", nullptr, 7, COLOUR_T1, 999);
+    };
+    events.install();
+    SSELECTOPTS o = itemdialogopts();
+    o.buildevent = SEVREF(0, 1);
+    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, ITEMDLG_SELL,
+                                                               0, 7, "", -1, o, nullptr, 0, 100),
+                                 CHILD_DIALOG);
+    ASSERT_GE(cellof(d, 999), 0);
+    pick(d, 999);
+    EXPECT_EQ(money(), 1000);
+    EXPECT_EQ(held(ITEM_GEM), 1);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    EXPECT_EQ(d->child.get(), nullptr);
+    helpof(d, 999); // no help line, no detail page, no fault
+    EXPECT_FALSE(d->detailtitle.notempty());
+}
+
+// A member of our own with three skills and a sword in its weapon slot.
+class MEMBERLISTS : public ITEMDIALOG {
+protected:
+    void SetUp() override
+    {
+        ITEMDIALOG::SetUp();
+        members.resize(1);
+        m = members.at(0);
+        m->names.add("Yu");
+        for (int16_t id : {0, 1, 2}) {
+            SSKILLUSE u;
+            u.skill = id;
+            m->stats.skilluse.add(u);
+        }
+        m->equipment.add(SSRCIND{0, ITEM_SWORD});
+        m->jobs.add(SSRCIND{0, 0}); // a fighter, whom the sword asks for
+        m->current.eqtflags.setvalue(0, 1 | 4);
+        m->current.eqtflags.setvalue(1, 1 | 64);
+        installdialogs();
+    }
+    void TearDown() override
+    {
+        owner->deletechildren();
+        members.clear();
+        dialogseams.skilllist = nullptr;
+        dialogseams.slotlist = nullptr;
+        evworld.numberdialog = nullptr;
+        evworld.itemdialog = nullptr;
+        evworld.textinputdialog = nullptr;
+        ITEMDIALOG::TearDown();
+    }
+    static constexpr int16_t ITEM_SWORD = 2;
+    CMEMBER *m = nullptr;
+};
+
+TEST_F(MEMBERLISTS, SkillsInOrderAndFolders)
+{
+    ASSERT_NE(dialogseams.skilllist, nullptr);
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, m), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->mode, ITEMDLG_USE);
+    ASSERT_EQ(d->cells.count(), 3);
+    EXPECT_EQ(d->cells.at(1)->getname(), gamedb.skills.at(1)->getname());
+    EXPECT_EQ(d->cells.at(0)->colour, COLOUR_T1);
+    owner->deletechildren();
+    // Skill 0 becomes a folder of the fire element: it then lists only the fire skill.
+    SSKILLINFO &folder = *gamedb.skills.at(0);
+    SKOUKA1::HEAD h = folder.skill.head();
+    h.kind = 7;
+    folder.skill.sethead(h);
+    folder.skill.elements.set(0, 100);
+    d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, m), CHILD_SUBDIALOG));
+    EXPECT_EQ(d->cells.at(0)->colour, COLOUR_T3);
+    pick(d, 0);
+    EXPECT_EQ(d->child.get(), nullptr);
+    ASSERT_EQ(d->cells.count(), 2); // the folder and the fire skill
+    EXPECT_EQ(d->cells.at(1)->id, 1);
+    tickwith(KEY_CANCEL);
+    tick();
+    EXPECT_EQ(owner->child.get(), nullptr);
+}
+
+TEST_F(MEMBERLISTS, UsingASkillRemembersIt)
+{
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, m), CHILD_SUBDIALOG));
+    pick(d, 2);
+    EXPECT_EQ(m->memc.get16(SMEMVARIA_C::SKILL), 2);
+}
+
+TEST_F(MEMBERLISTS, EquipmentSlotsWithWhatTheyHold)
+{
+    ASSERT_NE(dialogseams.slotlist, nullptr);
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 14), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->mode, ITEMDLG_EQUIP);
+    ASSERT_EQ(d->cells.count(), 2);
+    EXPECT_EQ(d->cells.at(0)->getname(), gamedb.eqtypes.at(0)->getname());
+    EXPECT_EQ(d->cells.at(0)->sub.getname(), gamedb.items.at(ITEM_SWORD)->getname());
+    EXPECT_EQ(d->cells.at(0)->subcolour, COLOUR_T1);
+    EXPECT_EQ(d->cells.at(0)->flags, 7);
+    EXPECT_EQ(d->cells.at(1)->flags, 5);      // locked
+    EXPECT_EQ(d->cells.at(1)->subcolour, COLOUR_T3); // no entry for the type
+    EXPECT_EQ(d->detaillines, 16);
+    EXPECT_TRUE(std::string(d->help.c_str()).find(displayname(*getsysmsg(16)).c_str()) != std::string::npos);
+    EXPECT_EQ(dialogseams.slotlist(owner, m, 7), nullptr);
+}
+
+TEST_F(MEMBERLISTS, ASlotOpensWhatFitsItAndLockedSlotsRefuse)
+{
+    party().bag.additem(ITEM_SWORD, 1);
+    party().bag.additem(3, 1); // the robe: armour only
+    party().bag.additem(ITEM_GEM, 1);
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 14), CHILD_SUBDIALOG));
+    d->cells.at(1)->flags |= 1;
+    pick(d, 1); // the locked armour slot
+    EXPECT_NE(dynamic_cast<CMESSAGEBOX *>(d->child.get()), nullptr);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    d->deletechildren();
+    pick(d, 0);
+    auto *c = dynamic_cast<CITEMDIALOG *>(d->child.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->datatype, 7);
+    EXPECT_EQ(c->slot, 0);
+    ASSERT_GE(cellof(c, ITEM_SWORD), 0);
+    EXPECT_EQ(cellof(c, 3), -1);
+    EXPECT_EQ(cellof(c, ITEM_GEM), -1);
+    EXPECT_GE(cellof(c, command(30)), 0);
+    EXPECT_TRUE(std::string(c->help.c_str()).find((SSTR("\n(") + gamedb.eqtypes.at(0)->getname() + "：" +
+                                                   displayname(*gamedb.items.at(ITEM_SWORD)) + ")").c_str()) !=
+                std::string::npos)
+        << c->help.c_str();
+    pick(c, command(31)); // every item with an equipment part
+    EXPECT_GE(cellof(c, 3), 0);
+    EXPECT_EQ(cellof(c, ITEM_GEM), -1);
+    // Emptying the slot puts the sword back into the bag (one fits) and closes the choices.
+    party().bag.removeitem(ITEM_SWORD, 1, true);
+    soundqueue.clear();
+    pick(c, command(30));
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+    tick();
+    EXPECT_EQ(d->child.get(), nullptr);
+    EXPECT_EQ(held(ITEM_SWORD), 1);
+    bool worn = false;
+    for (int i = 0; i < m->equipment.count(); i++)
+        worn = worn || m->equipment[i].value == ITEM_SWORD;
+    EXPECT_FALSE(worn);
+}
+
+TEST_F(MEMBERLISTS, PartyItemsListTheMembersEquipmentFirst)
+{
+    party().formation.resize(1);
+    party().formation[0].member = 0;
+    party().bag.additem(ITEM_GEM, 2);
+    auto *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_PARTYITEMS, 0), CHILD_DIALOG);
+    ASSERT_GE(d->cells.count(), 2);
+    EXPECT_EQ(d->cells.at(0)->id, ITEM_SWORD);
+    EXPECT_EQ(d->cells.at(0)->sub.getname(), SSTR("E"));
+    EXPECT_EQ(d->cells.at(1)->id, ITEM_GEM);
+    EXPECT_EQ(d->cells.at(1)->sub.getname(), SSTR("2"));
+    owner->deletechildren();
+    d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_ALLITEMS, 0), CHILD_DIALOG);
+    EXPECT_EQ(d->cells.at(0)->id, ITEM_SWORD);
+}
+
+TEST_F(ITEMDIALOG, EventsOpenNumberEntryItemListsAndShops)
+{
+    installdialogs();
+    ASSERT_NE(evworld.numberdialog, nullptr);
+    ASSERT_NE(evworld.itemdialog, nullptr);
+    SNUMBERENTRY e;
+    e.prompt = "How many?";
+    e.digits = 3;
+    e.x = 100;
+    e.y = 90;
+    e.maximum = 50;
+    e.initial = 70;
+    std::unique_ptr<CESSENCE> t = evworld.numberdialog(owner, nullptr, nullptr, e);
+    auto *n = dynamic_cast<CINPNUMDLG *>(t.get());
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->value, 50);
+    EXPECT_EQ(n->columns, 3);
+    EXPECT_EQ(n->item, NUMINPUT_PLAIN);
+    t = evworld.itemdialog(owner, nullptr, nullptr, 64, 48, 50, ITEMDLG_SELL, 1, 0);
+    auto *d = dynamic_cast<CITEMDIALOG *>(t.get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->mode, ITEMDLG_SELL);
+    EXPECT_EQ(d->pricerate, 50);
+    EXPECT_EQ(d->listflags, 1);
+    t = evworld.itemdialog(owner, nullptr, nullptr, 64, 48, 1, ITEMDLG_SHOP, 0, 80);
+    d = dynamic_cast<CITEMDIALOG *>(t.get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->shop.text, SSTR("宝石店"));
+    EXPECT_EQ(d->pricerate, 80);
+    evworld.numberdialog = nullptr;
+    evworld.itemdialog = nullptr;
+    evworld.textinputdialog = nullptr;
+    dialogseams.skilllist = nullptr;
+    dialogseams.slotlist = nullptr;
+}
+
+TEST_F(ITEMDIALOG, ClosingClearsTheMusicOverride)
+{
+    musicoverride.music = 4;
+    openitems(ITEMDLG_USE);
+    owner->deletechildren();
+    EXPECT_EQ(musicoverride.music, -2);
+    EXPECT_EQ(musicoverride.mode, 2);
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// Frames of the shop, of an item list with its number entry and of the text entry, drawn by the headless renderer
+// from a converted game and compared with stored frames. OMRA_WRITE_GOLDEN=1 writes them anew.
+#include "platform/gldevice.h"
+#include "runtime/dialogs/itemdialog.h"
+#include "runtime/dialogs/textinput.h"
+#include "runtime/host/display.h"
+#include "runtime/host/glyph.h"
+#include "runtime/host/picture.h"
+#include "runtime/host/texture.h"
+#include "runtime/host/winstyle.h"
+#include "shopfixture.h"
+#include "tests/support/goldenframe.h"
+
+namespace {
+
+class ITEMFRAME : public SHOPTEST {
+protected:
+    void SetUp() override
+    {
+        SHOPTEST::SetUp();
+        if (HasFatalFailure())
+            return;
+        gamedb.base.screenwidth = 640;
+        gamedb.base.screenheight = 480;
+        if (!createheadlessdisplay(640, 480))
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+        displayed = true;
+        // Glyphs and pictures cached by an earlier display would name textures of a device gone.
+        glyphcache.clear();
+        picturecache.clear();
+        displaydevice()->settarget(omra::TARGET_RENDER);
+        displaydevice()->clear(0xFF000000u, true);
+        // White t1, yellow t3, a dark blue window without pictures; no icons.
+        SWINSTYLEHEAD &h = gamedb.base.winstyle;
+        h.colours[0] = 0xFFFFFF;
+        h.colours[1] = 0x00FF00;
+        h.colours[2] = 0x00FFFF;
+        h.colours[3] = 0xFF8080;
+        h.colours[4] = 0x8080FF;
+        h.colours[5] = 0x602000;
+        h.greyalpha = -128;
+        h.tiling = 0;
+        for (auto &c : h.cursors)
+            c = -1;
+        h.frame = -1;
+        h.background = -1;
+        root.winstyle.copyhead(h);
+        for (int i = 0; i < gamedb.items.count(); i++)
+            gamedb.items.at(i)->icon = -1;
+        owner = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), 9);
+        owner->winstyle.copyhead(h);
+    }
+    void TearDown() override
+    {
+        if (displayed) {
+            root.deletechildren();
+            piccategories.clear();
+            picturecache.clear();
+            glyphcache.clear();
+            releasedevice();
+        }
+        SHOPTEST::TearDown();
+    }
+    void expectframe(const char *name)
+    {
+        displaydevice()->clear(0xFF000000u, true);
+        root.drawtree();
+        const SRECT &a = screenrect;
+        int w = a.width(), h = a.height();
+        std::vector<uint32_t> px(size_t(w) * size_t(h));
+        ASSERT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, a.left, a.top, w, h, px.data()));
+        expectgolden(std::string(OMRA_SOURCE_DIR) + "/tests/runtime/dialogs/golden/" + name, w, h, px, 24);
+    }
+
+    bool displayed = false;
+    CSLCDLGBASE *owner = nullptr;
+};
+
+TEST_F(ITEMFRAME, Shop)
+{
+    owner->attachchild(makeshopdialog(owner, nullptr, nullptr, 1, 0), CHILD_DIALOG);
+    tickwith(KEY_DOWN);
+    expectframe("shop.png");
+}
+
+TEST_F(ITEMFRAME, ItemListWithItsNumberEntry)
+{
+    party().bag.additem(ITEM_HERB, 3);
+    party().bag.additem(ITEM_GEM, 12);
+    party().bag.additem(ITEM_ORE, 4);
+    toggleswitch(SWITCH_QUANTITY);
+    CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_SELL, 0), CHILD_DIALOG);
+    tickwith(KEY_DOWN);
+    tickwith(KEY_DECIDE);
+    ASSERT_NE(d->child.get(), nullptr);
+    tickwith(KEY_UP);
+    tickwith(KEY_UP);
+    expectframe("itemlist_sell.png");
+}
+
+TEST_F(ITEMFRAME, ItemListWithTheDetailPanel)
+{
+    party().bag.additem(ITEM_HERB, 3);
+    party().bag.additem(ITEM_GEM, 12);
+    owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_DEPOSIT, 0), CHILD_DIALOG);
+    tickwith(KEY_EXTRA1);
+    expectframe("itemlist_detail.png");
+}
+
+TEST_F(ITEMFRAME, TextEntry)
+{
+    auto *d = adopt(*owner, new CINPUTDLG(owner, "なまえを　いれてください", "ユウ", SINDEXARRAY{}, 0, 8, 1), 10);
+    d->row = 0;
+    d->column = 2;
+    tick();
+    expectframe("textinput.png");
+}
+
+} // namespace

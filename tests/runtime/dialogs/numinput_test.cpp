@@ -1,0 +1,229 @@
+// The number entry dialog: digits, limits, and the transactions it carries out itself.
+#include "runtime/dialogs/numinput.h"
+
+#include "runtime/dialogs/shopentry.h"
+#include "shopfixture.h"
+
+namespace {
+
+class NUMINPUT : public SHOPTEST {
+protected:
+    void SetUp() override
+    {
+        SHOPTEST::SetUp();
+        owner = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), 9);
+        loadshop(shop, 1);
+    }
+    CINPNUMDLG *open(int digits, int64_t price, const SSHOPENTRY *entry, int64_t max, int64_t start, uint8_t kind,
+                     int16_t item, uint8_t cancelable = 1)
+    {
+        auto *d = new CINPNUMDLG(owner, "How many?", digits, 64, 64, price, entry, 0, max, start, kind, item,
+                                 cancelable);
+        return adopt(*owner, d, 13);
+    }
+    CSLCDLGBASE *owner = nullptr;
+    SSHOPLIST shop;
+};
+
+TEST_F(NUMINPUT, DigitsWrapWithoutCarry)
+{
+    CINPNUMDLG *d = open(3, 0, nullptr, -1, 5, 0, NUMINPUT_PLAIN);
+    EXPECT_EQ(d->columns, 3);
+    EXPECT_EQ(d->column, 2);
+    tickwith(KEY_LEFT);
+    EXPECT_EQ(d->column, 1);
+    tickwith(KEY_DOWN);
+    EXPECT_EQ(d->value, 95);
+    tickwith(KEY_UP);
+    EXPECT_EQ(d->value, 5);
+    tickwith(KEY_RIGHT);
+    tickwith(KEY_DOWN);
+    EXPECT_EQ(d->value, 4);
+    for (int i = 0; i < 6; i++)
+        tickwith(KEY_UP);
+    EXPECT_EQ(d->value, 0); // 9 wraps to 0
+    EXPECT_EQ(sounds().back(), SOUND_CURSOR);
+}
+
+TEST_F(NUMINPUT, DigitCountsAreHeldWithinOneAndEighteen)
+{
+    CINPNUMDLG *d = open(0, 0, nullptr, -1, 0, 0, NUMINPUT_PLAIN);
+    EXPECT_EQ(d->columns, 1);
+    d = open(40, 0, nullptr, -1, 0, 0, NUMINPUT_PLAIN);
+    EXPECT_EQ(d->columns, CINPNUMDLG::MAXDIGITS);
+    d->extra3();
+    EXPECT_EQ(d->value, 999999999999999999LL);
+}
+
+TEST_F(NUMINPUT, AllNinesAreClampedToTheMaximum)
+{
+    CINPNUMDLG *d = open(4, 0, nullptr, 250, 0, 0, NUMINPUT_PLAIN);
+    tickwith(KEY_EXTRA3);
+    EXPECT_EQ(d->value, 250);
+    tickwith(KEY_EXTRA2);
+    EXPECT_EQ(d->value, 0);
+}
+
+TEST_F(NUMINPUT, PlainNumberGoesToFlagWordsOneAndTwo)
+{
+    CINPNUMDLG *d = open(5, 0, nullptr, -1, 0, 0, NUMINPUT_PLAIN);
+    d->value = 12345;
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(gamestate.flags.getint64(1), 12345);
+    tick();
+    EXPECT_EQ(owner->child.get(), nullptr);
+    EXPECT_EQ(owner->childresult, 0);
+}
+
+TEST_F(NUMINPUT, CancelClosesOnlyWhenAllowed)
+{
+    open(2, 0, nullptr, -1, 0, 0, NUMINPUT_PLAIN, 0);
+    tickwith(KEY_CANCEL);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    ASSERT_NE(owner->child.get(), nullptr);
+    static_cast<CINPNUMDLG *>(owner->child.get())->cancelallowed = 1;
+    tickwith(KEY_CANCEL);
+    tick();
+    EXPECT_EQ(owner->child.get(), nullptr);
+    EXPECT_EQ(owner->childresult, -1);
+}
+
+TEST_F(NUMINPUT, BuyingIsCutToWhatCanBeBought)
+{
+    const SSHOPENTRY &gem = shop.entries[0];
+    CINPNUMDLG *d = open(4, shopprice(gem), &gem, -1, 0, NUMINPUT_BUY, ITEM_GEM);
+    tickwith(KEY_EXTRA3);
+    EXPECT_EQ(d->value, 8); // 1000 / 120
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(party().bag.get(ITEM_GEM), 8);
+    EXPECT_EQ(money(), 40);
+    EXPECT_EQ(d->value, 0);
+    EXPECT_NE(owner->child.get(), nullptr); // stays open for the next purchase
+    tickwith(KEY_UP);
+    EXPECT_EQ(d->value, 0); // nothing more is affordable
+}
+
+TEST_F(NUMINPUT, SellingAddsMoneyAndRemovesItems)
+{
+    party().bag.additem(ITEM_GEM, 3);
+    int64_t price = itemprice(ITEM_GEM, 50);
+    CINPNUMDLG *d = open(4, price, nullptr, -1, 0, NUMINPUT_SELL, ITEM_GEM);
+    tickwith(KEY_EXTRA3);
+    EXPECT_EQ(d->value, 3);
+    tickwith(KEY_DOWN);
+    EXPECT_EQ(d->value, 2);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(money(), 1120);
+    EXPECT_EQ(party().bag.get(ITEM_GEM), 1);
+    EXPECT_EQ(d->value, 0); // a completed sale starts again from 0
+}
+
+TEST_F(NUMINPUT, SellingAtPriceZeroLeavesTheMoney)
+{
+    party().bag.additem(ITEM_GEM, 3);
+    CINPNUMDLG *d = open(4, 0, nullptr, -1, 2, NUMINPUT_SELL, ITEM_GEM);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(money(), 1000);
+    EXPECT_EQ(party().bag.get(ITEM_GEM), 1);
+    EXPECT_EQ(d->value, 0);
+}
+
+TEST_F(NUMINPUT, StorageLimitsByBothBags)
+{
+    party().bag.additem(ITEM_ORE, 15);
+    gamestate.items.SSRCSHORTARRAY::addpair({ITEM_ORE, 9990}, 9999, 0, true);
+    CINPNUMDLG *d = open(4, 0, nullptr, -1, 0, NUMINPUT_PUTIN, ITEM_ORE);
+    tickwith(KEY_EXTRA3);
+    EXPECT_EQ(d->value, 9); // 9999 - 9990
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(party().bag.get(ITEM_ORE), 6);
+    EXPECT_EQ(gamestate.items.get(ITEM_ORE), 9999);
+    owner->deletechildren();
+    d = open(4, 0, nullptr, -1, 0, NUMINPUT_TAKEOUT, ITEM_ORE);
+    tickwith(KEY_EXTRA3);
+    EXPECT_EQ(d->value, 14); // the bag's room: 20 - 6
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(party().bag.get(ITEM_ORE), 20);
+    EXPECT_EQ(gamestate.items.get(ITEM_ORE), 9985);
+    EXPECT_TRUE(gamestate.inzuk(7, ITEM_ORE));
+}
+
+TEST_F(NUMINPUT, DepositsAreCutToTheMoneyUpAndToZeroDown)
+{
+    CINPNUMDLG *d = open(4, 1, nullptr, -1, 999, NUMINPUT_BUY, NUMINPUT_MONEY);
+    EXPECT_EQ(d->value, 999);
+    d->column = 0;
+    tickwith(KEY_UP); // 1999 is more than the money
+    EXPECT_EQ(d->value, 1000);
+    d->value = 999;
+    tickwith(KEY_DOWN); // 8999
+    EXPECT_EQ(d->value, 0);
+    d->value = 600;
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(money(), 400);
+    EXPECT_EQ(bankmoney(), 600);
+    owner->deletechildren();
+    d = open(4, 1, nullptr, -1, 0, NUMINPUT_SELL, NUMINPUT_MONEY);
+    tickwith(KEY_EXTRA3);
+    EXPECT_EQ(d->value, 600);
+    d->value = 250;
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(money(), 650);
+    EXPECT_EQ(bankmoney(), 350);
+}
+
+TEST_F(NUMINPUT, ADepositNeverGivesTheBankUnpaidMoney)
+{
+    CINPNUMDLG *d = open(6, 3, nullptr, -1, 0, NUMINPUT_BUY, NUMINPUT_MONEY);
+    d->value = 500; // 1500 is more than the money; set past the clamp
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(money(), 1000);
+    EXPECT_EQ(bankmoney(), 0);
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+}
+
+TEST_F(NUMINPUT, HugeValuesSaturate)
+{
+    setmoney(SPARTY::MAXMONEY);
+    CINPNUMDLG *d = open(18, INT64_MAX / 2, nullptr, -1, 0, NUMINPUT_SELL, ITEM_GEM);
+    party().bag.additem(ITEM_GEM, 5);
+    d->extra3();
+    EXPECT_EQ(d->value, 0); // no money can be added
+    EXPECT_FALSE(d->valuetext().length() == 0);
+}
+
+TEST_F(NUMINPUT, OddLimitsAndValuesStayHarmless)
+{
+    auto *d = adopt(*owner, new CINPNUMDLG(owner, "", 3, 64, 64, 0, nullptr, 50, 10, -7, 0, NUMINPUT_PLAIN, 1), 13);
+    EXPECT_EQ(d->value, 50); // the minimum wins over a smaller maximum
+    d->value = INT64_MIN;
+    for (int c = 0; c < 3; c++) {
+        EXPECT_LE(d->digitat(c), 9);
+        EXPECT_GE(d->digitat(c), 0);
+    }
+    tickwith(KEY_DOWN);
+    tickwith(KEY_UP);
+    EXPECT_GE(d->value, 10);
+    auto *m = adopt(*owner, new CINPNUMDLG(owner, "", 4, 64, 64, -5, nullptr, 0, -1, 3, NUMINPUT_SELL, 999, 1), 13);
+    m->decide(); // an item outside the table: nothing happens
+    EXPECT_EQ(money(), 1000);
+}
+
+TEST_F(NUMINPUT, ValueTexts)
+{
+    party().bag.additem(ITEM_GEM, 2);
+    CINPNUMDLG *d = open(4, 120, nullptr, -1, 0, NUMINPUT_SELL, ITEM_GEM);
+    SSTR money = gamedb.sysmsgs.at(48)->getname();
+    SSTR gem = SSTR("宝石");
+    SSTR held = gamedb.base.labels[(923 - 548) / 25];
+    EXPECT_STREQ(d->valuetext().c_str(), (money + " 1000%cd\n" + gem + "(" + held + " 2%cd)").c_str());
+    d->value = 1;
+    EXPECT_STREQ(d->valuetext().c_str(), (money + " %ctu1120%cd\n" + gem + "(" + held + " %ctd1%cd)").c_str());
+    owner->deletechildren();
+    setbankmoney(70);
+    d = open(4, 2, nullptr, -1, 5, NUMINPUT_BUY, NUMINPUT_MONEY);
+    EXPECT_STREQ(d->valuetext().c_str(),
+                 (money + " %ctd990%cd\n" + gamedb.sysmsgs.at(49)->getname() + " %ctu75%cd×2").c_str());
+}
+
+} // namespace

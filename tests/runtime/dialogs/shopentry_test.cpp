@@ -1,0 +1,121 @@
+// Prices of items and shop entries, and buying with money and materials.
+#include "runtime/dialogs/shopentry.h"
+
+#include "shopfixture.h"
+
+namespace {
+
+class SHOPENTRY : public SHOPTEST {
+protected:
+    void SetUp() override
+    {
+        SHOPTEST::SetUp();
+        loadshop(shop, 1);
+    }
+    const SSHOPENTRY &entry(int i) { return shop.entries.at(size_t(i)); }
+    SSHOPLIST shop;
+};
+
+TEST_F(SHOPENTRY, ItemPrices)
+{
+    struct CASE {
+        int16_t item;
+        int64_t rate, price;
+    } cases[] = {
+        {ITEM_GEM, 100, 120}, {ITEM_GEM, 50, 60}, {ITEM_GEM, 33, 40}, {ITEM_GEM, 0, 0},
+        {ITEM_ORE, 150, 152}, {ITEM_ORE, 1, 2},   {ITEM_CURSE, 100, 0}, {ITEM_CURSE, 1000, -9},
+        {-1, 100, 0},         {999, 100, 0},
+    };
+    for (const CASE &c : cases)
+        EXPECT_EQ(itemprice(c.item, c.rate), c.price) << c.item << " at " << c.rate;
+    EXPECT_EQ(itemprice(ITEM_GEM, INT32_MAX), (120LL * INT32_MAX + 99) / 100);
+}
+
+TEST_F(SHOPENTRY, EntryPricesTakeRateAndAddend)
+{
+    ASSERT_EQ(shop.count(), 5);
+    EXPECT_EQ(shop.text, SSTR("宝石店"));
+    EXPECT_EQ(shopprice(entry(0)), 120);
+    EXPECT_EQ(shopprice(entry(1)), 157); // (150 x 101 + 99) / 100 + 5
+    EXPECT_EQ(shopprice(entry(3)), -10);
+    SSHOPENTRY none;
+    none.entryc.set16(SSHOPENTRY_C::ITEM, -1);
+    none.entryc.set64(SSHOPENTRY_C::PRICE, 77);
+    EXPECT_EQ(shopprice(none), 77);
+    // A fresh entry: no rate, so the addend alone.
+    SSHOPENTRY fresh;
+    EXPECT_EQ(fresh.entryc.get16(SSHOPENTRY_C::SOUND), -1);
+    EXPECT_EQ(fresh.entryc.get8(SSHOPENTRY_C::DSPUNKNOWN), 1);
+    EXPECT_EQ(shopprice(fresh), 0);
+}
+
+TEST_F(SHOPENTRY, LoadAndResize)
+{
+    SSHOPLIST s;
+    loadshop(s, -1);
+    EXPECT_EQ(s.count(), 0);
+    loadshop(s, 0);
+    EXPECT_EQ(s.count(), 3);
+    resizeshop(s, 1);
+    EXPECT_EQ(s.count(), 1);
+    resizeshop(s, 2);
+    ASSERT_EQ(s.count(), 2);
+    EXPECT_EQ(s.entries[1].entryc.get16(SSHOPENTRY_C::SOUND), -1);
+}
+
+TEST_F(SHOPENTRY, CanBuyChecksMoneyMaterialsAndRoom)
+{
+    setmoney(240);
+    EXPECT_TRUE(canbuy(entry(0), nullptr, 2, party()));
+    EXPECT_FALSE(canbuy(entry(0), nullptr, 3, party()));
+    EXPECT_FALSE(canbuy(entry(2), nullptr, 1, party())); // two herbs needed
+    party().bag.additem(ITEM_HERB, 3);
+    EXPECT_TRUE(canbuy(entry(2), nullptr, 1, party()));
+    EXPECT_FALSE(canbuy(entry(2), nullptr, 2, party())); // four herbs for two
+    party().bag.additem(ITEM_PEARL, 5);
+    EXPECT_FALSE(canbuy(entry(4), nullptr, 1, party())); // no room
+    // A negative price is never bought: it would pay the player.
+    EXPECT_FALSE(canbuy(entry(3), nullptr, 1, party()));
+}
+
+TEST_F(SHOPENTRY, RefusalsAreShownOverTheDialog)
+{
+    auto *owner = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), 9);
+    setmoney(0);
+    EXPECT_FALSE(canbuy(entry(0), owner, 1, party()));
+    ASSERT_NE(owner->child.get(), nullptr);
+    owner->deletechildren();
+    setmoney(1000);
+    EXPECT_FALSE(canbuy(entry(2), owner, 1, party()));
+    EXPECT_NE(owner->child.get(), nullptr);
+}
+
+TEST_F(SHOPENTRY, BuyTakesMoneyAndMaterials)
+{
+    party().bag.additem(ITEM_HERB, 5);
+    EXPECT_EQ(buy(entry(2), 2, party()), 2);
+    EXPECT_EQ(money(), 1000 - 240);
+    EXPECT_EQ(party().bag.get(ITEM_GEM), 2);
+    EXPECT_EQ(party().bag.get(ITEM_HERB), 1);
+    EXPECT_TRUE(gamestate.inzuk(7, ITEM_GEM));
+    EXPECT_EQ(buy(entry(2), 1, party()), 0); // one herb is short
+    EXPECT_EQ(buy(entry(3), 1, party()), 0); // negative price
+    EXPECT_EQ(money(), 760);
+    EXPECT_EQ(buy(entry(1), 9, party()), 0); // 9 x 157 is more than the money
+    EXPECT_EQ(buy(entry(1), 4, party()), 4);
+    EXPECT_EQ(money(), 760 - 4 * 157);
+}
+
+TEST_F(SHOPENTRY, MaxBuyIsTheSmallestLimit)
+{
+    setmoney(1000);
+    EXPECT_EQ(maxbuy(entry(0), party()), 8);  // by money
+    EXPECT_EQ(maxbuy(entry(4), party()), 5);  // by room
+    EXPECT_EQ(maxbuy(entry(2), party()), 0);  // no herbs
+    party().bag.additem(ITEM_HERB, 7);
+    EXPECT_EQ(maxbuy(entry(2), party()), 3);  // three times two herbs
+    setmoney(SPARTY::MAXMONEY);
+    EXPECT_EQ(maxbuy(entry(3), party()), 0);  // negative price: nothing fits
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// The text entry dialog: typing to the maximum, deleting, restoring, pages and confirming.
+#include "runtime/dialogs/textinput.h"
+
+#include "core/data/gamestate.h"
+#include "dialogfixture.h"
+#include "runtime/events/evworld.h"
+#include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/selectbox.h"
+#include "tests/support/fixturegame.h"
+
+namespace {
+
+// Three pages of characters: full-width, half-width and a short one.
+const char *const inputtext = "アイウエオカキクケコサシスセソタチツテトナニヌネノ\n"
+                              "abcdefghij\n"
+                              "xyz\n"
+                              "なまえ\nけってい\nもどる\nけす\nおわり\n";
+
+class TEXTINPUT : public DIALOGTEST {
+protected:
+    void SetUp() override
+    {
+        DIALOGTEST::SetUp();
+        ASSERT_TRUE(game.convert()) << game.reporttext();
+        gamedb.base.systemsounds[0] = SOUND_CURSOR;
+        gamedb.base.systemsounds[1] = SOUND_DECIDE;
+        gamedb.base.systemsounds[2] = SOUND_BUZZER;
+        gamestate.reset();
+        owner = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), 9);
+    }
+    void TearDown() override
+    {
+        root.deletechildren();
+        gamestate.reset();
+        DIALOGTEST::TearDown();
+    }
+    CINPUTDLG *open(const char *initial, int16_t maxlength, SINDEXARRAY pages = {}, int32_t start = 0,
+                    uint8_t cancelable = 1)
+    {
+        return adopt(*owner, new CINPUTDLG(owner, "Name?", initial, pages, start, maxlength, cancelable), 13);
+    }
+    // Moves the cursor to a row and column and decides there.
+    void choose(CINPUTDLG *d, int row, int column, bool first = true)
+    {
+        d->row = int16_t(row);
+        d->column = int16_t(column);
+        tickwith(KEY_DECIDE, first);
+    }
+    FIXTUREGAME game{{{"t_info/input.txt", inputtext}}};
+    CSLCDLGBASE *owner = nullptr;
+};
+
+TEST_F(TEXTINPUT, PagesAndGrid)
+{
+    CINPUTDLG *d = open("", 8);
+    EXPECT_EQ(d->pagecount(), 3);
+    EXPECT_EQ(d->rows, 2 + 5); // 25 characters take two rows
+    EXPECT_EQ(d->columns, 23);
+    EXPECT_EQ(d->screen.texts[1], SSTR("けってい"));
+    EXPECT_EQ(d->pagechar(0), SSTR("ア"));
+    EXPECT_EQ(d->pagechar(24), SSTR("ノ"));
+    EXPECT_EQ(d->pagechar(25), SSTR(""));
+}
+
+TEST_F(TEXTINPUT, TypingToTheMaximumSoundsTheBuzzer)
+{
+    CINPUTDLG *d = open("", 4);
+    choose(d, 0, 0);
+    EXPECT_EQ(d->text, SSTR("ア"));
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+    choose(d, 0, 1);
+    EXPECT_EQ(d->text, SSTR("アイ")); // exactly 4 bytes: kept, with the buzzer
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    choose(d, 0, 2);
+    EXPECT_EQ(d->text, SSTR("アイ"));
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+}
+
+TEST_F(TEXTINPUT, DeleteRestoreAndTheCutInitialText)
+{
+    CINPUTDLG *d = open("ユウシャ", 6);
+    EXPECT_EQ(d->text, SSTR("ユウシ"));
+    tickwith(KEY_CANCEL);
+    EXPECT_EQ(d->text, SSTR("ユウ"));
+    EXPECT_EQ(sounds().back(), SOUND_CURSOR);
+    choose(d, d->rows - 3, 0); // delete row
+    EXPECT_EQ(d->text, SSTR("ユ"));
+    choose(d, d->rows - 2, 0); // restore
+    EXPECT_EQ(d->text, SSTR("ユウシ"));
+    d->text = "";
+    tickwith(KEY_CANCEL);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+}
+
+TEST_F(TEXTINPUT, NextPageWrapsAndSelectionsPickPages)
+{
+    CINPUTDLG *d = open("", 8, {}, 2);
+    EXPECT_EQ(d->page, 2);
+    tickwith(KEY_EXTRA1);
+    EXPECT_EQ(d->page, 0);
+    choose(d, d->rows - 5, 0);
+    EXPECT_EQ(d->page, 1);
+    choose(d, 0, 1);
+    EXPECT_EQ(d->text, SSTR("b"));
+    owner->deletechildren();
+    d = open("", 8, SINDEXARRAY{2, 7, 0});
+    EXPECT_EQ(d->pagecount(), 3);
+    EXPECT_EQ(d->screen.rows.getat(0), SSTR("xyz"));
+    EXPECT_EQ(d->screen.rows.getat(1), SSTR(""));
+    EXPECT_EQ(d->rows, 2 + 5);
+}
+
+TEST_F(TEXTINPUT, NoPagesOrANegativeStartPageStayInside)
+{
+    CINPUTDLG *d = open("", 8, SINDEXARRAY{}, -1);
+    EXPECT_EQ(d->page, 2);
+    owner->deletechildren();
+    d = open("", 8, SINDEXARRAY{9});
+    EXPECT_EQ(d->rows, 1 + 5);
+    choose(d, 0, 0);
+    EXPECT_EQ(d->text, SSTR(""));
+    d->screen.rows.clear();
+    tickwith(KEY_EXTRA1);
+    EXPECT_EQ(d->page, 0);
+    EXPECT_EQ(d->pagechar(0), SSTR(""));
+}
+
+TEST_F(TEXTINPUT, ConfirmStoresStringVariableZeroOnAFreshPress)
+{
+    CINPUTDLG *d = open("ミナ", 8);
+    choose(d, d->rows - 4, 0, false); // a repeat does nothing
+    EXPECT_EQ(owner->child.get(), d);
+    choose(d, d->rows - 4, 0);
+    tick();
+    EXPECT_EQ(owner->child.get(), nullptr);
+    EXPECT_EQ(owner->childresult, 0);
+    ASSERT_NE(gamestate.strings.at(0), nullptr);
+    EXPECT_EQ(*gamestate.strings.at(0), SSTR("ミナ"));
+}
+
+TEST_F(TEXTINPUT, QuitOnlyWhenCancelIsAllowed)
+{
+    CINPUTDLG *d = open("", 8, {}, 0, 0);
+    choose(d, d->rows - 1, 0);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    EXPECT_EQ(owner->child.get(), d);
+    d->cancelallowed = 1;
+    choose(d, d->rows - 1, 0);
+    tick();
+    EXPECT_EQ(owner->child.get(), nullptr);
+    EXPECT_EQ(owner->childresult, -1);
+}
+
+TEST_F(TEXTINPUT, TheEventSeamMakesTheDialog)
+{
+    installdialogs();
+    ASSERT_NE(evworld.textinputdialog, nullptr);
+    std::unique_ptr<CESSENCE> t = evworld.textinputdialog(owner, "Name?", "ab", SINDEXARRAY{}, 1, 4, 1);
+    auto *d = dynamic_cast<CINPUTDLG *>(t.get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->text, SSTR("ab"));
+    EXPECT_EQ(d->page, 1);
+    evworld.textinputdialog = nullptr;
+    evworld.numberdialog = nullptr;
+    evworld.itemdialog = nullptr;
+    dialogseams.skilllist = nullptr;
+    dialogseams.slotlist = nullptr;
+}
+
+} // namespace
