@@ -14,11 +14,14 @@
 #include "converter/cvreport.h"
 #include "converter/equation.h"
 #include "converter/fieldreaders.h"
+#include "converter/items.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
 #include "converter/scanner.h"
+#include "converter/script/mvpat.h"
+#include "converter/skilluse.h"
 #include "converter/tokenizer.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
@@ -221,8 +224,8 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
     // 34-42: skills, events, icons, global conditions.
     {
         char *&c = b.line("メンバー共通の技");
-        if (b.present && skilllistparser)
-            skilllistparser(db.commonskills, c, b.ctx());
+        if (b.present)
+            parseskilllist(db.commonskills, c, b.ctx());
     }
     {
         char *&c = b.line("：Ａ～Ｆキーで選択できる技");
@@ -556,11 +559,9 @@ bool loadbase(SGAMEDB &db)
 
     loadsysmsg(db);
     loadinfolists(db);
-    if (jobmixloader)
-        jobmixloader(db.jobmixer);
+    loadjobmixer(db.jobmixer);
     loadcommonevents(db);
-    if (mvpatloader)
-        mvpatloader(db);
+    loadmvpat(db);
     loaddmgeqsets(db.dmgeqsets);
     loadustimes(db.ustimes);
     return true;

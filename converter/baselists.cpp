@@ -9,12 +9,7 @@
 #include "converter/recordline.h"
 #include "converter/skills.h"
 #include "converter/skilluse.h"
-#include "converter/script/mvpat.h"
 #include "core/data/gamedb.h"
-
-JOBMIXLOADER jobmixloader = loadjobmixer; // job mixing entries
-MVPATLOADER mvpatloader = loadmvpat;      // movement-pattern compiler
-SKILLLISTPARSER skilllistparser = parseskilllist; // skill-use lists
 
 namespace {
 

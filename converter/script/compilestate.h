@@ -3,6 +3,7 @@
 // environment) and the fix-ups, labels, open blocks and member loop (the state).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/base/sbuffer.h"
 #include "core/base/sstr.h"
@@ -14,11 +15,24 @@ struct SCOMPILEENV {
     const char *evargs = nullptr;    // names declared by evarg, joined with ","; absent when none
 };
 
+// A label number and a place in the code: where a label stands, or the placeholder of a goto
+// that waits for it.
+struct SLABELPOS {
+    int16_t label;
+    uint32_t position;
+};
+
+// An open if: its jump placeholder, and whether an elif/else continued an earlier one.
+struct SOPENIF {
+    uint32_t placeholder;
+    uint8_t more;
+};
+
 struct SCOMPILESTATE {
-    SBUFFER fixups;   // per goto: label i16, placeholder position u32
-    SBUFFER labels;   // per label: label i16, position u32
-    SBUFFER ifstack;  // per open if: placeholder position u32, more u8
-    SBUFFER whilestack; // per open while: loop start u32
+    std::vector<SLABELPOS> fixups;  // per goto
+    std::vector<SLABELPOS> labels;  // per label
+    std::vector<SOPENIF> ifstack;   // per open if
+    std::vector<uint32_t> whilestack; // per open while: its loop start
     SSTR evargs;      // the evarg names
     int8_t macro = -1; // member-loop mode of an open formem, -1 none
     bool ended = false; // a statement ended the event: later statements are not compiled

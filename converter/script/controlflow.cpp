@@ -25,18 +25,18 @@ int32_t readint(SSTMTCTX &ctx, int32_t def)
 
 void pushif(SSTMTCTX &ctx, uint8_t more)
 {
-    ctx.state.ifstack.adddata(ctx.code.len(), 4);
-    ctx.state.ifstack.adddata(more, 1);
+    ctx.state.ifstack.push_back({ctx.code.len(), more});
     ctx.code.adddata(JUMPPLACEHOLDER, 4);
 }
 
 // Takes the top entry of the if stack; false when it is empty.
 bool popif(SSTMTCTX &ctx, uint32_t &position, uint8_t &more)
 {
-    if (ctx.state.ifstack.len() < 5)
+    if (ctx.state.ifstack.empty())
         return false;
-    more = uint8_t(popdata(ctx.state.ifstack, 1));
-    position = popdata(ctx.state.ifstack, 4);
+    position = ctx.state.ifstack.back().placeholder;
+    more = ctx.state.ifstack.back().more;
+    ctx.state.ifstack.pop_back();
     return true;
 }
 
@@ -89,8 +89,7 @@ void rulegoto(SSTMTCTX &ctx)
 void rulelabel(SSTMTCTX &ctx)
 {
     int32_t label = readint(ctx, 0);
-    ctx.state.labels.adddata(uint32_t(label) & 0xFFFF, 2);
-    ctx.state.labels.adddata(ctx.code.len(), 4);
+    ctx.state.labels.push_back({int16_t(label), ctx.code.len()});
 }
 
 void ruleevarg(SSTMTCTX &ctx)
@@ -149,27 +148,27 @@ void ruleendif(SSTMTCTX &ctx)
 
 void rulewhile(SSTMTCTX &ctx)
 {
-    ctx.state.whilestack.adddata(ctx.code.len(), 4);
+    ctx.state.whilestack.push_back(ctx.code.len());
 }
 
 void rulenext(SSTMTCTX &ctx)
 {
     addid(ctx, EV_GOTO);
-    if (ctx.state.whilestack.len() < 4) {
+    if (ctx.state.whilestack.empty()) {
         nowhile(ctx);
         ctx.code.adddata(0, 4);
         return;
     }
-    ctx.code.adddata(lastdata(ctx.state.whilestack, 4), 4);
+    ctx.code.adddata(ctx.state.whilestack.back(), 4);
 }
 
 void rulewend(SSTMTCTX &ctx)
 {
-    if (ctx.state.whilestack.len() < 4) {
+    if (ctx.state.whilestack.empty()) {
         nowhile(ctx);
         return;
     }
-    popdata(ctx.state.whilestack, 4);
+    ctx.state.whilestack.pop_back();
 }
 
 // Macro expansions compile under the event's context, with the same code and state.

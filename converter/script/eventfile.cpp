@@ -8,28 +8,6 @@
 #include "converter/script/statements.h"
 #include "converter/tokenizer.h"
 
-namespace {
-
-struct SLABELENTRY {
-    int16_t label;
-    uint32_t position;
-};
-
-std::vector<SLABELENTRY> entries(const SBUFFER &table)
-{
-    std::vector<SLABELENTRY> list;
-    uint32_t cursor = 0;
-    while (cursor + 6 <= table.len()) {
-        SLABELENTRY e;
-        e.label = int16_t(table.readdata(2, cursor));
-        e.position = table.readdata(4, cursor);
-        list.push_back(e);
-    }
-    return list;
-}
-
-} // namespace
-
 void compileevent(SBUFFER &code, const char *script, const char *mapevents, const char *mapflags,
                   const std::string &context)
 {
@@ -39,16 +17,16 @@ void compileevent(SBUFFER &code, const char *script, const char *mapevents, cons
     env.mapflags = mapflags;
     compilestatements(code, script, env, context, state);
 
-    std::vector<SLABELENTRY> labels = entries(state.labels);
+    const std::vector<SLABELPOS> &labels = state.labels;
     for (size_t i = 0; i < labels.size(); i++)
         for (size_t j = i + 1; j < labels.size(); j++)
             if (labels[j].label == labels[i].label) {
                 cvreport(context + "goto用フラグ〔" + std::to_string(labels[i].label) + "〕が被ってます", CAPTION_ERROR);
                 break;
             }
-    for (const SLABELENTRY &fix : entries(state.fixups)) {
+    for (const SLABELPOS &fix : state.fixups) {
         bool found = false;
-        for (const SLABELENTRY &label : labels)
+        for (const SLABELPOS &label : labels)
             if (label.label == fix.label) {
                 setdata(code, fix.position, label.position, 4);
                 found = true;

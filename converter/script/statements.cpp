@@ -56,12 +56,10 @@ void unregisterstatement(const char *word)
         }
 }
 
-void addgotofixup(SBUFFER &code, SBUFFER &fixups, int32_t label)
+void addgotofixup(SBUFFER &code, std::vector<SLABELPOS> &fixups, int32_t label)
 {
-    if (label >= 0) {
-        fixups.adddata(uint32_t(int16_t(label)) & 0xFFFF, 2);
-        fixups.adddata(code.len(), 4);
-    }
+    if (label >= 0)
+        fixups.push_back({int16_t(label), code.len()});
     code.adddata(JUMPPLACEHOLDER, 4);
 }
 

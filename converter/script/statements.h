@@ -47,7 +47,7 @@ void compilestatements(SBUFFER &code, const char *script, const SCOMPILEENV &env
                        SCOMPILESTATE &state);
 
 // Appends the fix-up {label, position} when label >= 0, then the 4-byte placeholder.
-void addgotofixup(SBUFFER &code, SBUFFER &fixups, int32_t label);
+void addgotofixup(SBUFFER &code, std::vector<SLABELPOS> &fixups, int32_t label);
 
 // The control-flow family (controlflow.cpp).
 extern const SSTMTCMD controlcommands[];
