@@ -18,6 +18,8 @@
 #include "runtime/events/fieldcmds.h"
 #include "runtime/events/flagref.h"
 #include "runtime/events/memberstandins.h"
+#include "runtime/rules/equipment.h"
+#include "runtime/rules/recalc.h"
 #include "runtime/events/operators.h"
 #include "runtime/host/picture.h"
 #include "runtime/rules/conditions.h"
@@ -90,7 +92,7 @@ void statcmd(SEVRUNNER &context, CBCHARA *b, uint8_t kind, SJUDGE &judge)
             kindtable(b->stats, kind) = kindtable(const_cast<SJSKSTAT &>(from), kind);
         else
             kindtable(b->stats, kind).set(key, kindtable(const_cast<SJSKSTAT &>(from), kind).get(key));
-        standin::recalc(*b);
+        recalc(*b);
         return;
     }
     uint8_t op = codeu8(code, pc);
@@ -107,7 +109,7 @@ void statcmd(SEVRUNNER &context, CBCHARA *b, uint8_t kind, SJUDGE &judge)
         if (!copy && op >= 20) {
             if (mode == MODE_ORG) {
                 b->stats.main.set(key, int32_t(assignint(current, v, op)));
-                standin::recalc(*b);
+                recalc(*b);
             }
             return;
         }
@@ -125,7 +127,7 @@ void statcmd(SEVRUNNER &context, CBCHARA *b, uint8_t kind, SJUDGE &judge)
         SCOND &target = mode == MODE_ORG ? b->stats.conds : b->current.conds;
         condop(target, table, op, &judge);
         if (op >= 20)
-            standin::recalc(*b);
+            recalc(*b);
         return;
     }
     if (key >= 0) {
@@ -143,7 +145,7 @@ void statcmd(SEVRUNNER &context, CBCHARA *b, uint8_t kind, SJUDGE &judge)
                 kindtable(b->stats, kind).set(key, v);
             else if (op == 21)
                 kindtable(b->stats, kind).addpair(SSRCSHORT{key, v}, limit, int16_t(-limit), true);
-            standin::recalc(*b);
+            recalc(*b);
             return;
         }
         if (!copy)
@@ -164,7 +166,7 @@ void statcmd(SEVRUNNER &context, CBCHARA *b, uint8_t kind, SJUDGE &judge)
             kindtable(b->stats, kind) = table;
         else if (op == 21)
             kindtable(b->stats, kind).addtable(table, limit, int16_t(-limit), true);
-        standin::recalc(*b);
+        recalc(*b);
     }
 }
 
@@ -184,7 +186,7 @@ void skillcmd(SEVRUNNER &context, CBCHARA *b, SJUDGE &judge)
             rule.skill = context.selected;
         if (b) {
             b->stats.skilluse.addskill(rule, 1, false);
-            standin::recalc(*b);
+            recalc(*b);
         }
         break;
     }
@@ -199,7 +201,7 @@ void skillcmd(SEVRUNNER &context, CBCHARA *b, SJUDGE &judge)
         }
         if (sub == 1) {
             b->stats.skilluse.removeskill(id, 1);
-            standin::recalc(*b);
+            recalc(*b);
         } else {
             judge.apply((sub == 2 ? b->stats.skilluse : b->current.skilluse).find(id) >= 0);
         }
@@ -208,7 +210,7 @@ void skillcmd(SEVRUNNER &context, CBCHARA *b, SJUDGE &judge)
     case 5:
         if (b) {
             b->stats.skilluse.clear();
-            standin::recalc(*b);
+            recalc(*b);
         }
         break;
     default:
@@ -341,7 +343,7 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
             judge.apply(judgeint(current, id, op));
         } else {
             b->stats.statc.set16(SJSKSTAT_C::DOWNEFC, int16_t(assignint(current, id, op)));
-            standin::recalc(*b);
+            recalc(*b);
         }
         return 0;
     }

@@ -17,6 +17,8 @@
 #include "runtime/events/fieldcmds.h"
 #include "runtime/events/flagref.h"
 #include "runtime/events/memberstandins.h"
+#include "runtime/rules/equipment.h"
+#include "runtime/rules/recalc.h"
 #include "runtime/events/operators.h"
 #include "runtime/field/field.h"
 #include "runtime/members/partyworld.h"
@@ -92,7 +94,7 @@ void expcmd(SEVRUNNER &context, CMEMBER *m, SJUDGE &judge)
     const SPARTY *party = currentpartyrecord();
     int64_t shared = party ? shareexp(party->formation, share, operand) : operand;
     int64_t total = scaleexp(*m, assignint(experience(*m), shared, op), int8_t(rate));
-    standin::setexp(*m, total, OP_SET);
+    setexp(*m, total, '=');
     placemembers();
 }
 
@@ -123,7 +125,7 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
         for (int i = 0; i < rounds; i++) {
             int16_t id = readid(code, pc, context.selected);
             if (m && first + i < count)
-                standin::equip(*m, first + i, id, mode == 0 ? 2 : 3, kind);
+                equip(*m, first + i, id, mode == 0 ? 2 : 3, kind);
         }
         if (m)
             placemembers();
@@ -136,10 +138,10 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
                 continue;
             int16_t held = slotvalue(*table, first + i);
             if (held == a)
-                standin::equip(*m, first + i, b, 0, kind);
+                equip(*m, first + i, b, 0, kind);
             else if (held == b)
-                standin::equip(*m, first + i, a, 0, kind);
-            standin::recalc(*m);
+                equip(*m, first + i, a, 0, kind);
+            recalc(*m);
         }
         break;
     case 2:
@@ -155,7 +157,7 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
                 continue;
             found = true;
             if (mode != 3) {
-                standin::equip(*m, s, -1, mode == 2 ? 3 : 2, kind);
+                equip(*m, s, -1, mode == 2 ? 3 : 2, kind);
                 emptied = true;
             }
             if (k != -2)
@@ -169,12 +171,12 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
     case 6:
         if (m) {
             CMEMBER initial;
-            if (standin::loadinitial(initial, index)) {
+            if (loadinitial(initial, index)) {
                 const SSRCINDARRAY &from = kind == JOBKIND ? initial.jobs : initial.equipment;
                 if (k < 0)
                     *table = from;
                 else
-                    standin::equip(*m, k, slotvalue(from, k), 0, kind);
+                    equip(*m, k, slotvalue(from, k), 0, kind);
             }
         }
         break;
@@ -224,7 +226,7 @@ void levelcmd(SEVRUNNER &context, CMEMBER *m, size_t field, SJUDGE &judge)
         judge.apply(judgeint(value, v, op));
     } else if (op < 0x80) {
         m->memc.set16(field, int16_t(std::clamp<int64_t>(assignint(value, v, op), 0, INT16_MAX)));
-        standin::recalc(*m);
+        recalc(*m);
         placemembers();
     }
     gamestate.flags.set(1, m->memc.get16(field));
@@ -245,7 +247,7 @@ void basetablecmd(SEVRUNNER &context, CMEMBER *m, bool jobs, SJUDGE &judge)
         judge.apply(judgeint(value, v, op));
     } else if (op < 0x80) {
         table.setvalue(key, int32_t(assignint(value, v, op)));
-        standin::recalc(*m);
+        recalc(*m);
         placemembers();
     }
     gamestate.flags.set(1, table.valueof(key));
@@ -279,7 +281,7 @@ int membercmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
             judge.apply(judgeint(flags, value, op));
         } else if (op < 0x80) {
             m->memc.set8(SMEMVARIA_C::DEFVALUE, uint8_t(assignint(flags, value, op)));
-            standin::recalc(*m);
+            recalc(*m);
         }
         gamestate.flags.set(1, m->memc.getu8(SMEMVARIA_C::DEFVALUE));
         break;
@@ -295,8 +297,8 @@ int membercmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
         break;
     }
     case M_RESET:
-        if (m && standin::loadinitial(*m, index)) {
-            standin::recalc(*m);
+        if (m && loadinitial(*m, index)) {
+            recalc(*m);
             refreshfield(context);
         }
         break;
