@@ -18,6 +18,7 @@ void installgamesources()
     installselectcommands();
     installmessagecommands();
     installscreencommands();
+    installbattlecommands();
     installdialogs();
     installmembers();
 }
