@@ -18,6 +18,7 @@
 #include "runtime/host/config.h"
 #include "runtime/host/eventchain.h"
 #include "tests/support/fixturegame.h"
+#include "walkall.h"
 
 namespace {
 
@@ -38,50 +39,12 @@ protected:
         settings = savedsettings;
         gamestate.reset();
     }
-    // Every command of every common event, alone; the number of commands read.
-    int readall()
-    {
-        int commands = 0;
-        for (int e = 0; e < gamedb.commonevents.count(); e++) {
-            const SBUFFER &code = *gamedb.commonevents.get(e);
-            SOPCURSOR walk(code);
-            while (!walk.atend()) {
-                uint32_t start = walk.pos();
-                EXPECT_TRUE(walkcommand(walk)) << "event " << e << " at " << start << ": " << walk.why();
-                if (!walk.ok())
-                    break;
-                uint32_t next = walk.pos();
-                SEVRUNNER context(SEVSCENE{}, &code, nullptr, nullptr, false, -1, nullptr);
-                context.pc = start;
-                SJUDGE judge;
-                context.command(judge);
-                int op = code.data()[start];
-                if (op == 0 || op == 9)
-                    EXPECT_EQ(context.pc, code.len()) << "event " << e << " command " << op << " at " << start;
-                else if (op == 2 || op == 3 || op == 4)
-                    EXPECT_TRUE(context.pc == next || context.pc < code.len()) << "event " << e << " at " << start;
-                else
-                    EXPECT_EQ(context.pc, next) << "event " << e << " command " << op << " at " << start;
-                hostdeleteevents(context.nested);
-                context.nested = nullptr;
-                commands++;
-            }
-        }
-        return commands;
-    }
+    // Without a task nothing opens and nothing waits.
+    int readall() { return walkeverycommand(SEVSCENE{}); }
 
     EVCOMMAND saved[256] = {};
     SCONFIG savedsettings;
 };
-
-std::string allcommands()
-{
-    std::ifstream in(std::string(OMRA_SOURCE_DIR) + "/tests/converter/script/fixtures/allcommands.txt",
-                     std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 } // namespace
 
