@@ -331,7 +331,7 @@ int16_t parsetypedref(const char *text, const char *context, bool resolve)
     }
     char empty[1] = {0};
     char *type = cursorsplit(cursor, ":", BLANKS, empty);
-    int32_t typeindex = findkey(consttable.entry(0).keys.get(), ",", type, resolve ? context : nullptr);
+    int32_t typeindex = findkey(consttable.entry(DATATYPE_DATATYPE).keys.get(), ",", type, resolve ? context : nullptr);
     if (typeindex < 0)
         return resolve ? -1 : 0;
     if (!resolve)

@@ -15,6 +15,7 @@
 #include "runtime/rules/condpictures.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/text/msgtemplate.h"
+#include "runtime/text/condlist.h"
 #include "runtime/text/tagtext.h"
 
 namespace {
@@ -184,19 +185,14 @@ void CITEMMEMDIALOG::draw()
     eachactivecond(conds, [&](const SSRCSHORT &, const SCONDINFO &) { any = true; });
     if (!any)
         return;
-    SSTR text;
-    condtext(conds, text);
     SRECT list = ownerdialog ? partypanelrect(*ownerdialog, this) : rect;
     int32_t gap = gamedb.base.margins[1];
     TEXTWINDOWPARAMS w;
     w.x = list.right + gap + 2 * winstyle.skin.border;
     w.y = list.top + gap;
-    // The text starts with a line feed before its first condition.
-    const char *body = text.c_str();
-    w.body = *body == '\n' ? body + 1 : body;
     w.colour = uint32_t(winstyle.head.colours[0]);
     w.flags = TAG_SHADOW | TAG_ANIMATE;
     w.margin = int8_t(margin);
     w.gap = linegap;
-    drawtextwindow(w, winstyle, 1);
+    drawcondlist(conds, w, winstyle, 1);
 }

@@ -9,6 +9,7 @@
 #include "runtime/host/host.h"
 #include "runtime/host/picturesource.h"
 #include "runtime/host/task.h"
+#include "runtime/members/fielduse.h"
 #include "runtime/members/partyworld.h"
 
 void installgamesources()
@@ -21,6 +22,7 @@ void installgamesources()
     installbattlecommands();
     installdialogs();
     installmembers();
+    installfielduse();
 }
 
 bool startruntime()
