@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/data/namedrecords.h"
-
 class CFIELD;
 class CBATTLE;
 class CSELECTBOX;
@@ -28,6 +26,7 @@ class SINDEXARRAY;
 class SNMIC;
 class SSTR;
 class SEVRUNNER;
+class SEVREF;
 struct CFLDMAPINFO_C;
 struct SMUSICSET;
 struct SFADEMAP;
