@@ -129,6 +129,7 @@ public:
         FADEVALUE = 48,   // i16
         FADECOLOUR = 52,  // i32
         DOWNEFC = 56,     // i16
+        STRIKE = 20,      // i8 inside the transition area: 1 the party strikes first, 2 surprise
     };
     void reset();
     void read(const SBUFFER& src, uint32_t& cursor);

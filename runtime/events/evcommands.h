@@ -46,6 +46,7 @@ int animcmd(SEVRUNNER &context, SANIPLAYER *player, int category, CFCHARA *chara
 void installselectcommands();
 void installmessagecommands();
 void installscreencommands();
+void installbattlecommands();
 
 // A music reference at the context's pc for a record type (the music command's slot, the
 // battle's 6 to 8, none -1): the setting, its number or volume taken from the code's

@@ -18,6 +18,15 @@ class SCODETABLE;
 class SLONGVECTOR;
 class SNMICEX;
 class SPICSET;
+class SBTLPARAM;
+class SMAPCELL;
+class SSRCSHORTARRAY;
+class SINDEXCOMBI;
+class SINDEXARRAY;
+class SNMIC;
+class SSTR;
+class SEVRUNNER;
+class SEVREF;
 struct CFLDMAPINFO_C;
 struct SMUSICSET;
 struct SFADEMAP;
@@ -146,6 +155,33 @@ struct SEVWORLD {
     SMUSICSET *(*battlemusic)(CBATTLE *battle, int which) = nullptr;
     const SMUSICSET *(*battleparammusic)(CBATTLE *battle, int which) = nullptr;
     bool (*battlemainfade)(CBATTLE *battle, int32_t *colour, int16_t *strength) = nullptr;
+
+    // Battles. Starts the battle for a parameter block as the field's child (kind 7); false when
+    // none started. The map's event for an outcome (1 won, 2 lost, 3 escaped) with the game's
+    // defaults; a map cell kind and its enemy groups with those it refers to; the map's
+    // conditions.
+    bool (*startbattle)(CFIELD *field, const SBTLPARAM &param) = nullptr;
+    SEVREF (*outcomeevent)(CFIELD *field, int outcome) = nullptr;
+    const SMAPCELL *(*mapcell)(CFIELD *field, int i) = nullptr;
+    SSRCSHORTARRAY (*cellgroups)(CFIELD *field, int i) = nullptr;
+    const SINDEXCOMBI *(*mapconditions)(CFIELD *field) = nullptr;
+    // The current map information's back (front) battle-field list.
+    SINDEXCOMBI *(*maplayers)(CFIELD *field, bool front) = nullptr;
+    // In a battle: the target selection for a battler (attached as the battle's child, kind 9;
+    // false when none) and the targets chosen; a battle-form visual effect; the id set of
+    // condition changes; the end with an outcome (negative: the battle's own result); a line of
+    // the top display; whether a down animation still runs; the rewards with their text; the
+    // battlers' start events put on a chain (true when one was started).
+    bool (*targetselect)(CBATTLE *battle, int16_t battler, uint8_t kind, int mode) = nullptr;
+    const SINDEXCOMBI *(*chosentargets)(CBATTLE *battle) = nullptr;
+    void (*battleeffect)(CBATTLE *battle, int16_t effect, uint8_t count, const SINDEXARRAY &elements,
+                         const SINDEXARRAY &area, uint8_t mode, uint8_t mask, uint8_t busy) = nullptr;
+    SINDEXCOMBI *(*condchanges)(CBATTLE *battle) = nullptr;
+    void (*endbattle)(CBATTLE *battle, int16_t outcome) = nullptr;
+    void (*topdisplay)(CBATTLE *battle, const SNMIC &record) = nullptr;
+    bool (*downpending)(CBATTLE *battle) = nullptr;
+    void (*battlerewards)(CBATTLE *battle, SSTR *text, uint8_t mode) = nullptr;
+    bool (*firstevents)(CBATTLE *battle, SEVRUNNER **chain) = nullptr;
 
     // The id of the select box's cell under the cursor when it can be chosen, else -1.
     int16_t (*selectboxcell)(CSELECTBOX *box) = nullptr;

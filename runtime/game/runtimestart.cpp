@@ -22,6 +22,7 @@ void installgamesources()
     installselectcommands();
     installmessagecommands();
     installscreencommands();
+    installbattlecommands();
     installdialogs();
     installmembers();
     installfielduse();

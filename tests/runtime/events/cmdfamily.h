@@ -20,6 +20,7 @@ protected:
         installselectcommands();
         installmessagecommands();
         installscreencommands();
+        installbattlecommands();
         gamedb.base.screenwidth = 640;
         gamedb.base.screenheight = 480;
         savedrect = screenrect;
