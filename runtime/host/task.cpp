@@ -264,9 +264,9 @@ void CFLBTBASE::drawscene(const SSCENEFOCUS *player)
         int32_t r = view.spotradius;
         fillaroundellipse(cx - r, cy - r, cx + r, cy + r, 0, 255, view.spotcolour, a);
     }
-    // Screen pictures and the transition draw with their own parts; their centre is the top-left
-    // corner of the player's cell, else the centre of the area.
+    scrpictures.draw();
     frontobjects.drawall(view.viewx - a.left, view.viewy - a.top, winstyle);
+    // The transition starts from the top-left corner of the player's cell, else the centre.
     int32_t fx = player ? player->screenx + a.left : (a.left + a.right) / 2;
     int32_t fy = player ? player->screeny + a.top : (a.top + a.bottom) / 2;
     SFADES::draw(fx, fy);

@@ -1,7 +1,9 @@
 // What the display draws, read back from the render texture on a headless OpenGL context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <filesystem>
 
 #include "core/base/report.h"
@@ -13,6 +15,7 @@
 #include "runtime/host/drawing.h"
 #include "runtime/host/glyph.h"
 #include "runtime/host/pictureskin.h"
+#include "runtime/host/scrpictures.h"
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
 
@@ -429,4 +432,50 @@ TEST_F(DISPLAYPIXELS, ScreenshotIsAPngOfTheGameArea)
     EXPECT_EQ(img.width, 320);
     EXPECT_EQ(img.height, 240);
     EXPECT_TRUE(fs::exists(dir / "screenshot0001.png"));
+}
+
+TEST_F(DISPLAYPIXELS, ScreenPicturesZoomAboutTheirCentreAndSkipUnusedSlots)
+{
+    // 8 x 4, all red.
+    image("red.png", 8, 4, std::vector<uint32_t>(32, 0xFFFF0000u));
+    piccategories[PIC_PICTURE].setpictures({picture("red.png", 8, 4)});
+    auto redbox = [&](SRECT &box) {
+        int n = 0;
+        box = SRECT{10000, 10000, -1, -1};
+        for (int y = screenrect.top; y < screenrect.top + 60; ++y)
+            for (int x = screenrect.left; x < screenrect.left + 60; ++x)
+                if (at(x, y) == 0xFF0000u) {
+                    ++n;
+                    box = SRECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                                std::max(box.bottom, y + 1)};
+                }
+        return n;
+    };
+    SSCRPICTURES list;
+    SSCRPICTURE *p = list.create(1);
+    p->category = PIC_PICTURE;
+    p->setbasepicture(0);
+    p->x = 20 * 16;
+    p->y = 30 * 16;
+    SSCRPICTURE *unused = list.create(0); // category -1 draws nothing
+    unused->setbasepicture(0);
+    unused->x = 0;
+    list.draw();
+    SRECT box;
+    EXPECT_EQ(redbox(box), 32);
+    EXPECT_EQ(box, (SRECT{screenrect.left + 20, screenrect.top + 30, screenrect.left + 28, screenrect.top + 34}));
+    // Twice as large about the same centre.
+    displaydevice()->clear(0xFF000000u, true);
+    p->zoomx = p->zoomy = 2000;
+    list.draw();
+    EXPECT_EQ(redbox(box), 128);
+    EXPECT_EQ(box, (SRECT{screenrect.left + 16, screenrect.top + 28, screenrect.left + 32, screenrect.top + 36}));
+    // Clear, or zoomed to nothing: not drawn.
+    for (auto [alpha, zoom] : {std::pair{0, 1000}, std::pair{255, 0}}) {
+        displaydevice()->clear(0xFF000000u, true);
+        p->alpha = int16_t(alpha);
+        p->zoomx = int16_t(zoom);
+        list.draw();
+        EXPECT_EQ(redbox(box), 0);
+    }
 }
