@@ -18,6 +18,7 @@
 #include "runtime/host/scrpictures.h"
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
+#include "tests/support/goldenframe.h"
 
 namespace fs = std::filesystem;
 
@@ -56,12 +57,7 @@ protected:
         if (!folder.empty())
             fs::remove_all(folder);
     }
-    uint32_t at(int x, int y)
-    {
-        uint32_t p = 0;
-        EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 1, 1, &p));
-        return p & 0xFFFFFFu;
-    }
+    static uint32_t at(int x, int y) { return framepixel(x, y); }
     // Writes an image under the test's folder and returns its file name.
     std::string image(const char *file, int w, int h, const std::vector<uint32_t> &px)
     {
@@ -175,11 +171,10 @@ TEST_F(DISPLAYPIXELS, GlyphsOfWideAndNarrowCharacters)
     EXPECT_GT(narrow, 8);
     EXPECT_EQ(beyond, 0);
     // "A" alone at x + 16 draws the same pixels as the second cell.
-    std::vector<uint32_t> first(8 * 16), second(8 * 16);
-    displaydevice()->readpixels(omra::TARGET_RENDER, x + 16, y, 8, 16, first.data());
+    std::vector<uint32_t> first = framearea(x + 16, y, 8, 16);
     displaydevice()->clear(0xFF000000u, true);
     drawtext(x + 16, y, "A", 0xFFFFFF, -1, 8, 16, gothic, 0);
-    displaydevice()->readpixels(omra::TARGET_RENDER, x + 16, y, 8, 16, second.data());
+    std::vector<uint32_t> second = framearea(x + 16, y, 8, 16);
     EXPECT_EQ(first, second);
     // One-bit glyphs: every pixel is either the text colour or untouched.
     for (uint32_t p : second)
@@ -193,13 +188,7 @@ TEST_F(DISPLAYPIXELS, TextStyles)
     drawtext(120, y, "I", 0xFFFFFF, 0x0000FF, 8, 16, gothic, 1); // shadow
     drawtext(140, y, "I", 0xFFFFFF, 0x0000FF, 8, 16, gothic, 2); // outline
     drawtext(160, y, "I", 0xFFFFFF, 0x0000FF, 8, 16, gothic, 3); // box
-    auto count = [&](int x0, uint32_t colour) {
-        int n = 0;
-        for (int j = -2; j < 18; j++)
-            for (int i = -2; i < 10; i++)
-                n += at(x0 + i, y + j) == colour;
-        return n;
-    };
+    auto count = [&](int x0, uint32_t colour) { return countcolour(x0 - 2, y - 2, 12, 20, colour); };
     int white = count(100, 0xFFFFFF);
     EXPECT_GT(white, 5);
     EXPECT_EQ(count(100, 0xFF0000), 0);
