@@ -92,7 +92,7 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
         readint16(c, base.screenheight, 0, b.ctx());
     }
     if ((f = b.first("：タイトル画像")))
-        parseidlist(db.titlepictures, f, consttable.entry(27).keys.c_str(), nullptr, b.ctx());
+        parseidlist(db.titlepictures, f, consttable.entry(DATATYPE_BATTLEFIELD).keys.c_str(), nullptr, b.ctx());
 
     // 4-9: warning switches and the unused-name reports.
     {
@@ -257,11 +257,11 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
         readname(c, base.condicons[1], 18, b.ctx());
     }
     if ((f = b.first("：ゲージピクチャ")))
-        base.gaugepicture = int16_t(findkey(consttable.entry(25).keys.c_str(), ",", f, b.ctx()));
+        base.gaugepicture = int16_t(findkey(consttable.entry(DATATYPE_PICTURE).keys.c_str(), ",", f, b.ctx()));
     {
         char *&c = b.line("：固定グローバル状態");
         if (b.present && c)
-            parseidlist(db.fixedconds, c, consttable.entry(10).keys.c_str(), keycondflag.c_str(), b.ctx());
+            parseidlist(db.fixedconds, c, consttable.entry(DATATYPE_COND).keys.c_str(), keycondflag.c_str(), b.ctx());
     }
 
     // 43-56: battle start, actions, damage display, gauge.
@@ -393,7 +393,7 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
     if ((f = b.first("：エンカウント率の安定度")))
         base.encounterstability = uint8_t(parseint(f, 0, b.ctx()));
     if ((f = b.first("：優先表示する消費ＣＤＰ")))
-        base.costcdp = int16_t(findkey(consttable.entry(13).keys.c_str(), ",", f, b.ctx()));
+        base.costcdp = int16_t(findkey(consttable.entry(DATATYPE_CDP).keys.c_str(), ",", f, b.ctx()));
     {
         char *&c = b.line("：デバッグモード");
         readbyte(c, base.debugmode, 0, b.ctx());
@@ -433,12 +433,12 @@ void readtrackerline(SUSAGETRACKER &tracker, SFGETSTK &reader, const char *conte
 
 int16_t parseskillref(const char *field, const char *context)
 {
-    int32_t i = findkey(consttable.entry(1).keys.c_str(), ",", field, nullptr);
+    int32_t i = findkey(consttable.entry(DATATYPE_SYSMSG).keys.c_str(), ",", field, nullptr);
     if (i >= 0)
         return int16_t(-2 - i);
-    i = findkey(consttable.entry(8).keys.c_str(), ",", field, context);
+    i = findkey(consttable.entry(DATATYPE_SKILL).keys.c_str(), ",", field, context);
     if (i >= 0)
-        markused(8, i);
+        markused(DATATYPE_SKILL, i);
     return int16_t(i);
 }
 

@@ -92,7 +92,7 @@ void loadcommonevents(SGAMEDB &db)
         if (openreport(reader, "t_info/evflagsw.txt"))
             readswitches(reader, keybtlflag.c_str(), initbtlflags, 4, "t_info/evflagsw.txt");
     }
-    const SCONSTENTRY &events = consttable.entry(33);
+    const SCONSTENTRY &events = consttable.entry(DATATYPE_COMMONEVENT);
     db.commonevents.clear();
     if (events.file.notempty())
         compileeventfile(events.file.c_str(), db.commonevents, nullptr, nullptr);

@@ -153,7 +153,7 @@ bool parsebattlefield(CBTFLOAD &b, char *&cursor)
     default:
         break;
     }
-    const char *layers = consttable.entry(27).keys.c_str();
+    const char *layers = consttable.entry(DATATYPE_BATTLEFIELD).keys.c_str();
     parseidlist(b.children, n(cursor, ","), layers, nullptr, context);
     return readrecordtail(b, cursor, context);
 }

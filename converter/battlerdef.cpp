@@ -25,10 +25,6 @@ std::string withlabel(const char *context, const char *label)
     return std::string(context ? context : "") + label;
 }
 
-const char *keysof(int type)
-{
-    return consttable.entry(type).keys.c_str();
-}
 
 // The context of lookups among the definitions of a type: the context and the type's file.
 std::string filecontext(const char *context, int type)
@@ -52,7 +48,7 @@ void parsetypeflags(SSRCVALARRAY &table, char *field, int type, const char *cont
 {
     char *cursor = skipparen(field);
     while (char *entry = nnull(cursor, ",)")) {
-        int32_t key = findkey(keysof(type), ",", n(entry, "="), context);
+        int32_t key = findkey(typekeys(type), ",", n(entry, "="), context);
         uint32_t flags = parseflags("dsp,enab,chab,bcab,undsp,unenab,unchab,unbcab,noblank,", n(entry, "="),
                                     "|", context);
         if (key < 0)
@@ -103,11 +99,11 @@ void parsestatblock(SJSKSTAT &stats, char *&cursor, const char *context)
     const char *c = ctx.c_str();
     parsepictureset(stats.pictures, cursor, c);
     char *down = s(cursor, ",");
-    stats.statc.set16(SJSKSTAT_C::DOWNEFC, findkey(keysof(30), ",", down, filecontext(c, 30).c_str()));
+    stats.statc.set16(SJSKSTAT_C::DOWNEFC, findkey(typekeys(DATATYPE_DOWN), ",", down, filecontext(c, 30).c_str()));
     const std::string eventctx = filecontext(c, 33);
-    parseidsused(stats.events1, keysof(33), n(cursor, ","), &usedevents, eventctx.c_str());
-    parseidsused(stats.events2, keysof(33), n(cursor, ","), &usedevents, eventctx.c_str());
-    parseidsused(stats.events3, keysof(33), n(cursor, ","), &usedevents, eventctx.c_str());
+    parseidsused(stats.events1, typekeys(DATATYPE_COMMONEVENT), n(cursor, ","), &usedevents, eventctx.c_str());
+    parseidsused(stats.events2, typekeys(DATATYPE_COMMONEVENT), n(cursor, ","), &usedevents, eventctx.c_str());
+    parseidsused(stats.events3, typekeys(DATATYPE_COMMONEVENT), n(cursor, ","), &usedevents, eventctx.c_str());
     char *status = n(cursor, ",)");
     if (*status)
         parsestatuspart(stats, status, c);
@@ -120,8 +116,8 @@ void parsestatblock(SJSKSTAT &stats, char *&cursor, const char *context)
     char *eqtypes = n(cursor, ",");
     if (*eqtypes)
         parsetypeflags(stats.eqtflags, eqtypes, 14, c);
-    parseidlist(stats.skills, n(cursor, ",)"), keysof(8), nullptr, c);
-    parsepairs(stats.skillpairs, n(cursor, ",)"), keydskflag.c_str(), keysof(8), &usedskills, c);
+    parseidlist(stats.skills, n(cursor, ",)"), typekeys(DATATYPE_SKILL), nullptr, c);
+    parsepairs(stats.skillpairs, n(cursor, ",)"), keydskflag.c_str(), typekeys(DATATYPE_SKILL), &usedskills, c);
     char *uses = n(cursor, ",)");
     if (*uses) {
         char *uc = skipparen(uses);
@@ -131,11 +127,11 @@ void parsestatblock(SJSKSTAT &stats, char *&cursor, const char *context)
 
 void parsepictureset(SPICSET &set, char *&cursor, const char *context)
 {
-    parseactions(set.walkpics, n(cursor, ",)"), keysof(20), withlabel(context, "：移動画像").c_str());
+    parseactions(set.walkpics, n(cursor, ",)"), typekeys(DATATYPE_WALKPIC), withlabel(context, "：移動画像").c_str());
     parsespeed(n(cursor, ",)"), set.walkspeed, withlabel(context, "：移動画像速度").c_str());
-    parseactions(set.battlepics, n(cursor, ",)"), keysof(21), withlabel(context, "：戦闘画像").c_str());
+    parseactions(set.battlepics, n(cursor, ",)"), typekeys(DATATYPE_BATTLEPIC), withlabel(context, "：戦闘画像").c_str());
     parsespeed(n(cursor, ",)"), set.battlespeed, withlabel(context, "：戦闘画像速度").c_str());
-    parseactions(set.facepics, n(cursor, ",)"), keysof(19), withlabel(context, "：顔画像").c_str());
+    parseactions(set.facepics, n(cursor, ",)"), typekeys(DATATYPE_FACE), withlabel(context, "：顔画像").c_str());
 }
 
 void parseactions(SSRCINDARRAY &table, const char *text, const char *keys, const char *context)
@@ -145,7 +141,7 @@ void parseactions(SSRCINDARRAY &table, const char *text, const char *keys, const
     std::string copy(text);
     char *cursor = skipparen(copy.data());
     while (char *entry = sn(cursor, ",)")) {
-        int32_t action = findkey(keysof(29), ",", s(entry, "="), context);
+        int32_t action = findkey(typekeys(DATATYPE_ACTION), ",", s(entry, "="), context);
         char *word = s(entry, "=");
         int32_t picture;
         if (!*word || !std::strcmp(word, "*nochange"))
@@ -216,7 +212,7 @@ void parsedroplist(SDROPLIST &list, char *&cursor, const char *context)
         char *head = s(field, "(");
         char *name = s(head, ":");
         SDROP drop;
-        drop.item = findkeyspecial(keysof(7), ",", name, &useditems, c);
+        drop.item = findkeyspecial(typekeys(DATATYPE_ITEM), ",", name, &useditems, c);
         drop.amount = int16_t(parselimit(s(head, ":"), 1, c));
         int32_t chance = parseint(sn(field, ",)"), 0, c);
         if (chance <= 0) {
@@ -265,7 +261,7 @@ void parsepointconds(SPCOND &target, char *&cursor, const char *context)
 {
     char *points = n(cursor, ",)");
     if (*points)
-        parsekeyedvector(target.points, points, keysof(13), 99999999, -99999999, 0, 1, context, true);
+        parsekeyedvector(target.points, points, typekeys(DATATYPE_CDP), 99999999, -99999999, 0, 1, context, true);
     parseconds(target.conds, n(cursor, ",)"), context);
 }
 

@@ -121,7 +121,7 @@ void parsedmglabelrow(SDMGLABELROW &row, char *&cursor, const char *context)
     SSTR label(c.c_str());
     copybounded(row.label, name, 24, &label);
     c += std::string("：") + name;
-    row.action = int16_t(findkey(consttable.entry(29).keys.c_str(), ",", next(), c.c_str()));
+    row.action = int16_t(findkey(consttable.entry(DATATYPE_ACTION).keys.c_str(), ",", next(), c.c_str()));
     row.loops = int16_t(parseint(next(), -1, c.c_str()));
     row.time = int16_t(parseint(next(), -1, c.c_str()));
     row.life = int16_t(parseint(next(), -1, c.c_str()));

@@ -18,10 +18,6 @@
 
 namespace {
 
-const char *keysof(int type)
-{
-    return consttable.entry(type).keys.c_str();
-}
 
 enum : int32_t {
     TRIGGERSKILL = 0x3E, // dok, ctr, rct, flw, rfl name a skill
@@ -57,11 +53,11 @@ void parsepassive(SPASSIVE &entry, const char *text, const char *context)
     parserecoil(entry.recoil1, f.next(), context);
     parserecoil(entry.recoil2, f.next(), context);
     if (trigger & TRIGGERSKILL)
-        b.set16(2, findkeyspecial(keysof(8), ",", f.next(), &usedskills, context));
+        b.set16(2, findkeyspecial(typekeys(DATATYPE_SKILL), ",", f.next(), &usedskills, context));
     if (trigger & TRIGGERCHANCE)
         b.set16(4, parseint(f.next(), 600, context));
     if (trigger & TRIGGERDOK) {
-        int16_t second = findkeyspecial(keysof(8), ",", f.next(), &usedskills, context);
+        int16_t second = findkeyspecial(typekeys(DATATYPE_SKILL), ",", f.next(), &usedskills, context);
         b.set16(6, second);
         if (second >= 0)
             b.set16(8, parseint(f.next(), 600, context));
@@ -109,7 +105,7 @@ bool loadcondition(SVOID &record, char *&cursor, const char *listcontext, int32_
     for (int i = 0; i < 3; i++) {
         char *fc = next();
         char *name = cursorsplit(fc, ":", BLANKS, empty);
-        int32_t action = findkey(keysof(29), ",", name, ctx);
+        int32_t action = findkey(typekeys(DATATYPE_ACTION), ",", name, ctx);
         b.set16(size_t(4 * i), action);
         b.set8(size_t(4 * i + 2), action >= 0 ? parseint(cursorsplit(fc, ":", BLANKS, empty), 0, ctx) : -1);
     }
@@ -119,7 +115,7 @@ bool loadcondition(SVOID &record, char *&cursor, const char *listcontext, int32_
     b.set16(28, parseint(next(), -1, ctx));
     {
         char *fc = next(",)");
-        b.set16(20, findkey(keysof(13), ",", cursorsplit(fc, ":", BLANKS, empty), ctx));
+        b.set16(20, findkey(typekeys(DATATYPE_CDP), ",", cursorsplit(fc, ":", BLANKS, empty), ctx));
         b.set32(24, parseint(cursorsplit(fc, ":", BLANKS, empty), 0, ctx));
     }
     char *field = next();
@@ -152,21 +148,21 @@ bool loadcondition(SVOID &record, char *&cursor, const char *listcontext, int32_
         parsecdprange(range, next(",)"), ctx);
         range.store(b, 40);
     }
-    parseidlist(r.ida, next(), keysof(10), keycondflag.c_str(), ctx);
+    parseidlist(r.ida, next(), typekeys(DATATYPE_COND), keycondflag.c_str(), ctx);
     field = next();
     if (*field) {
         char *fc = field;
         b.set16(52, parseint(cursorsplit(fc, "(", BLANKS, empty), -1, ctx));
         parseconds(r.condtable, cursornext(fc, ",)", BLANKS, nullptr, nullptr), ctx);
     }
-    parsepairs(r.pairs, next(), keysof(10), keysof(10), nullptr, ctx);
+    parsepairs(r.pairs, next(), typekeys(DATATYPE_COND), typekeys(DATATYPE_COND), nullptr, ctx);
     for (int i = 0; i < 3; i++) {
         char *fc = next();
         b.set16(size_t(54 + 2 * i), parseint(cursorsplit(fc, ":", BLANKS, empty), 600, ctx));
         b.set16(size_t(60 + 2 * i), parseint(cursorsplit(fc, ":", BLANKS, empty), 1, ctx));
     }
     b.set16(66, parselimit(next(), 0, ctx));
-    parseidlist(r.idb, next(), keysof(11), keyelemflag.c_str(), ctx);
+    parseidlist(r.idb, next(), typekeys(DATATYPE_ELEM), keyelemflag.c_str(), ctx);
     b.set8(68, parseint(next(), 0, ctx));
     return readrecordtail(r, cursor, ctx);
 }

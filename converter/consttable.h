@@ -7,6 +7,7 @@
 
 #include "core/base/sstr.h"
 #include "converter/keylist.h"
+#include "core/data/datatypes.h"
 
 class SFGETSTK;
 
@@ -31,6 +32,9 @@ public:
 };
 
 extern SCONSTTABLE consttable;
+
+// The key list of a data type ("" when the type has none).
+inline const char *typekeys(int32_t type) { return consttable.entry(type).keys.c_str(); }
 
 // Fills consttable from "t_info/dtype.txt" (reported and left empty when it cannot be opened).
 void loadconsttable();

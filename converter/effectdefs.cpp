@@ -15,10 +15,6 @@ using namespace defline;
 
 namespace {
 
-const char *typekeys(int type)
-{
-    return consttable.entry(type).keys.c_str();
-}
 
 // Start, end and layer of a sub-effect: plain decimals, no checks (anything else reads as 0).
 int16_t plaindecimal(const char *text)
@@ -38,7 +34,7 @@ void parsesubeffect(SSUBEFFECT &entry, const char *text, const char *context, co
     WORK w(text);
     w.skipopen();
     char *&c = w.cursor;
-    entry.effect = int16_t(findkey(typekeys(26), ",", s(c, "("), context));
+    entry.effect = int16_t(findkey(typekeys(DATATYPE_EFFECT), ",", s(c, "("), context));
     entry.start = plaindecimal(s(c, ",)"));
     entry.end = plaindecimal(s(c, ",)"));
     const char *layer = s(c, ",)");
@@ -66,7 +62,7 @@ void readbmp(SEFCLOAD_C &e, char *&cursor, const char *context)
     if (mode < 0)
         reportundefined("エフェクト：bmp：モード", word, "");
     e.set8(SEFCLOAD_C::MODE, mode < 0 ? 255 : mode);
-    e.set16(SEFCLOAD_C::PICTURE, findkey(typekeys(22), ",", s(cursor, ",)"), context));
+    e.set16(SEFCLOAD_C::PICTURE, findkey(typekeys(DATATYPE_EFFECTPIC), ",", s(cursor, ",)"), context));
     e.set16(SEFCLOAD_C::PICVALUE, parseint(s(cursor, ",)"), 0, context));
     switch (mode) {
     case 1:
@@ -199,7 +195,7 @@ bool parseeffect(SEFCLOAD &effect, char *&cursor)
 
     const char *sound = s(cursor, ",)");
     if (std::strcmp(sound, "none")) {
-        e.set16(SEFCLOAD_C::SOUND, findkey(typekeys(17), ",", sound, context));
+        e.set16(SEFCLOAD_C::SOUND, findkey(typekeys(DATATYPE_SOUND), ",", sound, context));
         e.set8(SEFCLOAD_C::SOUNDVALUE, parseint(s(cursor, ",)"), 0, context));
         e.set16(SEFCLOAD_C::SOUNDVALUE2, parseint(s(cursor, ",)"), 0, context));
     }

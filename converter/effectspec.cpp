@@ -22,7 +22,7 @@ constexpr int32_t VALUEINF = 100000000;
 
 const char *cdpkeys()
 {
-    return consttable.entry(13).keys.c_str();
+    return consttable.entry(DATATYPE_CDP).keys.c_str();
 }
 
 // V1 to V6 of a basic effect by their stored position.

@@ -114,12 +114,12 @@ void compileoperand(SBUFFER &target, const std::string &operand, double sign, co
         return;
     }
     const char *name = operand.c_str();
-    int32_t index = findkey(consttable.entry(12).keys.c_str(), ",", name, nullptr);
+    int32_t index = findkey(consttable.entry(DATATYPE_STAT).keys.c_str(), ",", name, nullptr);
     if (index >= 0) {
         addref(target, 0, index);
         return;
     }
-    index = findkey(consttable.entry(13).keys.c_str(), ",", name, nullptr);
+    index = findkey(consttable.entry(DATATYPE_CDP).keys.c_str(), ",", name, nullptr);
     if (index >= 0) {
         addref(target, 1, index);
         return;
@@ -168,11 +168,11 @@ bool parsetargetoperand(const char *text, uint8_t &group, int16_t &index, const 
     if (!std::strcmp(p, "count")) {
         index = 0;
     } else {
-        int32_t i = findkey(consttable.entry(12).keys.c_str(), ",", p, nullptr);
+        int32_t i = findkey(consttable.entry(DATATYPE_STAT).keys.c_str(), ",", p, nullptr);
         if (i >= 0) {
             g |= 1;
         } else {
-            i = findkey(consttable.entry(13).keys.c_str(), ",", p, context);
+            i = findkey(consttable.entry(DATATYPE_CDP).keys.c_str(), ",", p, context);
             if (i >= 0)
                 g |= 2;
         }

@@ -24,10 +24,6 @@ SLONGVECTOR defmapflags;
 
 namespace {
 
-const char *typekeys(int type)
-{
-    return consttable.entry(type).keys.c_str();
-}
 
 // The map's own definition file under "t_info/map/"; its result is not needed here.
 void readmapdefinition(CFLDMAPINFO &map, const char *file)
@@ -71,14 +67,14 @@ void parsefieldchara(SFCHLOAD &chara, char *&cursor, const char *mapevents, cons
     SFCHLOAD_C &c = chara.chara;
     char *name = sn(cursor, ",");
     std::string nametext = name ? name : "";
-    c.id = int16_t(findkey(typekeys(37), ",", name, context));
+    c.id = int16_t(findkey(typekeys(DATATYPE_CHARA), ",", name, context));
     c.partypos = int16_t(parseint(s(cursor, ","), -1, context));
     parsepictureset(chara.pictures, cursor, context);
     c.mvpat = int16_t(findkey(keymvpat.c_str(), ",", s(cursor, ","), context));
     c.leader = int16_t(parseint(s(cursor, ","), -1, context));
     c.carrier = -1;
     c.flags = uint16_t(parseflags("ah,ns,dg,am,nd,sd,hs,nomvz", s(cursor, ","), "|", context));
-    parseidlist(chara.moveregions, n(cursor, ","), typekeys(31), nullptr, context);
+    parseidlist(chara.moveregions, n(cursor, ","), typekeys(DATATYPE_REGION), nullptr, context);
     parseposinfo(chara, n(cursor, ","), mapevents, context);
     c.width = int8_t(parseint(s(cursor, ","), 0, context));
     c.height = int8_t(parseint(s(cursor, ","), 0, context));
@@ -87,7 +83,7 @@ void parsefieldchara(SFCHLOAD &chara, char *&cursor, const char *mapevents, cons
     c.gravity = int16_t(parseint(s(cursor, ","), 0, context));
     c.visible = uint8_t(parseint(s(cursor, ","), 0, context));
     if (!mapevents)
-        c.map = int16_t(findkey(typekeys(28), ",", s(cursor, ","), context));
+        c.map = int16_t(findkey(typekeys(DATATYPE_MAP), ",", s(cursor, ","), context));
     else
         c.map = -1;
     c.x = int16_t(parseint(s(cursor, ","), 0, context));
@@ -131,7 +127,7 @@ void parseposinfo(SPOSINFO0 &pos, const char *text, const char *mapevents, const
     WORK w(text);
     w.skipopen();
     char *&cursor = w.cursor;
-    parseidlist(pos.regions, n(cursor, ",)"), typekeys(31), nullptr, ctx);
+    parseidlist(pos.regions, n(cursor, ",)"), typekeys(DATATYPE_REGION), nullptr, ctx);
     parseevref(pos.event, mapevents, n(cursor, ",)"), ctx);
     pos.pos.flags = uint8_t(parseflags("tk,ht,sr,ov,hl,av,vc,", s(cursor, ",)"), "|", ctx));
     pos.pos.priority = uint8_t(parseint(s(cursor, ",)"), 0, ctx));
@@ -170,15 +166,15 @@ void parsemapcell(SMAPCELL &cell, char *&cursor, int16_t cellnumber, const char 
         } else if (!std::strcmp(key, "posinfo")) {
             parseposinfo(cell, n(ec, ","), mapevents, context);
         } else if (!std::strcmp(key, "chdmg")) {
-            parseidlist(cell.conds, n(ec, ","), typekeys(10), keycondflag.c_str(), context);
+            parseidlist(cell.conds, n(ec, ","), typekeys(DATATYPE_COND), keycondflag.c_str(), context);
         } else if (!std::strcmp(key, "btf")) {
-            parseidlist(cell.battlefields, n(ec, ","), typekeys(27), nullptr, context);
+            parseidlist(cell.battlefields, n(ec, ","), typekeys(DATATYPE_BATTLEFIELD), nullptr, context);
         } else if (!std::strcmp(key, "btfrefc")) {
-            parseidlist(cell.battlefieldref, n(ec, ","), typekeys(27), nullptr, context);
+            parseidlist(cell.battlefieldref, n(ec, ","), typekeys(DATATYPE_BATTLEFIELD), nullptr, context);
         } else if (!std::strcmp(key, "encount")) {
             c.encount = int16_t(parseint(s(ec, ","), 0, context));
         } else if (!std::strcmp(key, "enegr")) {
-            parsekeytable(cell.enemygroups, n(ec, ","), -1, typekeys(6), nullptr, &usedgroups, warnduplicates,
+            parsekeytable(cell.enemygroups, n(ec, ","), -1, typekeys(DATATYPE_ENEMYGROUP), nullptr, &usedgroups, warnduplicates,
                           context);
         } else if (!std::strcmp(key, "enegrref")) {
             parsenumberlist(cell.groupref, n(ec, ","), cellnumber, cellnumber, context);

@@ -18,10 +18,6 @@ using namespace defline;
 
 namespace {
 
-const char *keysof(int type)
-{
-    return consttable.entry(type).keys.c_str();
-}
 
 } // namespace
 
@@ -55,7 +51,7 @@ void parsegroupmember(SENEMYENTRY &entry, const char *text, const char *context)
     entry.kind = ref[0];
     entry.id = ref[1];
     if (entry.kind == 0)
-        markused(5, entry.id);
+        markused(DATATYPE_ENEMY, entry.id);
     const std::string ctx = std::string(context ? context : "") + "「" + (head ? head : "") + "」";
     const char *c = ctx.c_str();
     entry.x = 0;
@@ -82,8 +78,8 @@ void parsegroupmember(SENEMYENTRY &entry, const char *text, const char *context)
         else if (!std::strcmp(key, "q"))
             entry.q = uint8_t(parseint(value, 0, c));
         else if (!std::strcmp(key, "downefc"))
-            entry.downefc = findkeyspecial(keysof(30), ",", value, nullptr,
-                                           (ctx + consttable.entry(30).file.c_str()).c_str());
+            entry.downefc = findkeyspecial(typekeys(DATATYPE_DOWN), ",", value, nullptr,
+                                           (ctx + consttable.entry(DATATYPE_DOWN).file.c_str()).c_str());
         else
             reportundefined("指定子", key, c);
     }
@@ -105,7 +101,7 @@ bool parseparty(SPARTY &party, char *&cursor)
     parseformation(party.formation, n(cursor, ",)"), c);
     party.resetleader();
     party.partyc.set64(SPARTY_C::MONEY, parseint64(s(cursor, ",)"), 0, c));
-    parsekeytable(party.bag, n(cursor, ",)"), -1, keysof(7), nullptr, &useditems, warnduplicates, c);
+    parsekeytable(party.bag, n(cursor, ",)"), -1, typekeys(DATATYPE_ITEM), nullptr, &useditems, warnduplicates, c);
     return readrecordtail(party, cursor, c);
 }
 
@@ -119,7 +115,7 @@ void parseformation(SFORMATION &formation, const char *text, const char *context
         char *sc = skipparen(slottext);
         SFORMSLOT slot;
         char *name = sn(sc, ",)");
-        slot.member = int16_t(findkey(keysof(3), ",", name, context));
+        slot.member = int16_t(findkey(typekeys(DATATYPE_MEMBER), ",", name, context));
         slot.x = int16_t(parseint(s(sc, ",)"), 0, context));
         slot.y = int16_t(parseint(s(sc, ",)"), 0, context));
         slot.placea = int16_t(parseint(s(sc, ",)"), 0, context));

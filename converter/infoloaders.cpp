@@ -124,7 +124,7 @@ bool loadaction(SVOID &record, char *&cursor, const char *listcontext, int32_t i
     SSTR context;
     if (!head(r, cursor, listcontext, context))
         return true;
-    parseidlist(r.ids, field(cursor), consttable.entry(29).keys.c_str(), nullptr, context.c_str());
+    parseidlist(r.ids, field(cursor), consttable.entry(DATATYPE_ACTION).keys.c_str(), nullptr, context.c_str());
     return readrecordtail(r, cursor, context.c_str());
 }
 

@@ -20,10 +20,6 @@
 
 namespace {
 
-const char *keysof(int type)
-{
-    return consttable.entry(type).keys.c_str();
-}
 
 const char *JOBMIXFILE = "t_info/jobmix.txt";
 
@@ -33,8 +29,8 @@ void parseequipment(SITEMEQUIP &equip, const char *text, const char *context)
 {
     std::string c = context ? context : "";
     FIELDTEXT f(text);
-    parseidlist(equip.slots, f.next(), keysof(14), nullptr, (c + "：装備箇所指定").c_str());
-    parseidlists(equip.jobsets, f.next(), keysof(9), keyjobflag.c_str(), (c + "：可能者指定").c_str());
+    parseidlist(equip.slots, f.next(), typekeys(DATATYPE_EQTYPE), nullptr, (c + "：装備箇所指定").c_str());
+    parseidlists(equip.jobsets, f.next(), typekeys(DATATYPE_JOB), keyjobflag.c_str(), (c + "：可能者指定").c_str());
     parsestatblock(equip.stats, f.cursor, (c + "：性能").c_str());
     checkrest(f.cursor, c.c_str());
 }
@@ -78,7 +74,7 @@ bool loadjob(SVOID &record, char *&cursor, const char *listcontext, int32_t inde
         return true;
     const char *ctx = context.c_str();
     char empty[1] = {0};
-    parseidlist(r.ids, cursornext(cursor, ",", BLANKS, empty, nullptr), keysof(15), nullptr, ctx);
+    parseidlist(r.ids, cursornext(cursor, ",", BLANKS, empty, nullptr), typekeys(DATATYPE_JOBTYPE), nullptr, ctx);
     parsestatblock(r.stats, cursor, ctx);
     return readrecordtail(r, cursor, ctx);
 }
@@ -87,9 +83,9 @@ void parsejobmix(SJOBMIX &entry, char *&cursor, const char *context)
 {
     char empty[1] = {0};
     auto next = [&]() { return cursornext(cursor, ",", BLANKS, empty, nullptr); };
-    entry.mixvalue = int16_t(findkey(keysof(18), ",", next(), context));
-    parseidlists(entry.sets1, next(), keysof(9), keyjobflag.c_str(), context);
-    parseidlists(entry.sets2, next(), keysof(7), nullptr, context);
+    entry.mixvalue = int16_t(findkey(typekeys(DATATYPE_ICON), ",", next(), context));
+    parseidlists(entry.sets1, next(), typekeys(DATATYPE_JOB), keyjobflag.c_str(), context);
+    parseidlists(entry.sets2, next(), typekeys(DATATYPE_ITEM), nullptr, context);
     char *condition = next();
     entry.condition.clear();
     // Section 0 is built before any map, so the map's flag names are an empty list.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "converter/consttable.h"
@@ -54,7 +56,75 @@ std::string linekey(char *line)
     return std::string(p, end);
 }
 
+// The index of one held list: the first index of every key cut at ",", and the key count.
+struct KEYINDEX {
+    bool built = false;
+    int32_t count = 0;
+    std::unordered_map<std::string_view, int32_t> first;
+};
+
+// Held lists by the address of their text. Never freed, so lists destroyed at exit can still
+// let go of their entries.
+std::unordered_map<const char *, KEYINDEX> &heldlists()
+{
+    static auto *lists = new std::unordered_map<const char *, KEYINDEX>;
+    return *lists;
+}
+
+// The index of a held list, built on its first use; null for a text no KEYLIST holds.
+const KEYINDEX *indexof(const char *list)
+{
+    if (!list)
+        return nullptr;
+    auto it = heldlists().find(list);
+    if (it == heldlists().end())
+        return nullptr;
+    KEYINDEX &index = it->second;
+    if (!index.built) {
+        forkeys(list, ",", [&](int32_t i, const char *s, size_t n) {
+            index.first.try_emplace(std::string_view(s, n), i);
+            index.count = i + 1;
+            return false;
+        });
+        index.built = true;
+    }
+    return &index;
+}
+
+bool commaonly(const char *seps) { return seps && seps[0] == ',' && seps[1] == 0; }
+
 } // namespace
+
+KEYLIST::KEYLIST(const char *text) : text(text)
+{
+    if (this->text.get())
+        heldlists().try_emplace(this->text.get());
+}
+
+KEYLIST &KEYLIST::operator=(const KEYLIST &other)
+{
+    if (this != &other)
+        *this = KEYLIST(other);
+    return *this;
+}
+
+KEYLIST &KEYLIST::operator=(KEYLIST &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        text = std::move(other.text);
+    }
+    return *this;
+}
+
+KEYLIST::~KEYLIST() { release(); }
+
+void KEYLIST::release()
+{
+    if (text.get())
+        heldlists().erase(text.get());
+    text.clear();
+}
 
 KEYLIST filekeylist(const char *file)
 {
@@ -153,12 +223,18 @@ int32_t findkey(const char *list, const char *seps, const char *name, const char
     if (!std::strcmp(name, "*max"))
         return countkeys(list, ",");
     int32_t found = -1;
-    forkeys(list, seps, [&](int32_t index, const char *s, size_t n) {
-        if (!iskey(s, n, name))
-            return false;
-        found = index;
-        return true;
-    });
+    if (const KEYINDEX *index = commaonly(seps) ? indexof(list) : nullptr) {
+        auto it = index->first.find(std::string_view(name));
+        if (it != index->first.end())
+            found = it->second;
+    } else {
+        forkeys(list, seps, [&](int32_t index, const char *s, size_t n) {
+            if (!iskey(s, n, name))
+                return false;
+            found = index;
+            return true;
+        });
+    }
     if (found < 0 && context)
         cvreport(std::string(context) + "：キー「" + name + "」が見つかりません。", CAPTION_ERROR);
     return found;
@@ -166,6 +242,8 @@ int32_t findkey(const char *list, const char *seps, const char *name, const char
 
 int32_t countkeys(const char *list, const char *seps)
 {
+    if (const KEYINDEX *index = commaonly(seps) ? indexof(list) : nullptr)
+        return index->count;
     int32_t count = 0;
     forkeys(list, seps, [&](int32_t, const char *, size_t) {
         count++;
@@ -253,7 +331,7 @@ int16_t parsetypedref(const char *text, const char *context, bool resolve)
     }
     char empty[1] = {0};
     char *type = cursorsplit(cursor, ":", BLANKS, empty);
-    int32_t typeindex = findkey(consttable.entry(0).keys.get(), ",", type, resolve ? context : nullptr);
+    int32_t typeindex = findkey(consttable.entry(DATATYPE_DATATYPE).keys.get(), ",", type, resolve ? context : nullptr);
     if (typeindex < 0)
         return resolve ? -1 : 0;
     if (!resolve)

@@ -8,8 +8,31 @@
 
 #include "core/base/sstr.h"
 
-using KEYLIST = SSTR;
 struct SUSAGETRACKER;
+
+// A key list's text. Lookups in a list that a KEYLIST holds go through an index built on the
+// first lookup, found again by the text's address; the text never changes while it is held, so
+// the index stays right until the KEYLIST lets go of it. Lists passed as plain texts are scanned.
+class KEYLIST {
+public:
+    KEYLIST() = default;
+    KEYLIST(const char *text);
+    KEYLIST(const KEYLIST &other) : KEYLIST(other.get()) {}
+    KEYLIST(KEYLIST &&other) noexcept = default;
+    KEYLIST &operator=(const KEYLIST &other);
+    KEYLIST &operator=(KEYLIST &&other) noexcept;
+    ~KEYLIST();
+
+    char *get() const { return text.get(); }
+    const char *c_str() const { return text.c_str(); }
+    bool notempty() const { return text.notempty(); }
+    size_t length() const { return text.length(); }
+    bool operator==(const char *other) const { return text == other; }
+
+private:
+    void release();
+    SSTR text;
+};
 
 // Builders.
 KEYLIST filekeylist(const char *file);                                   // first field of every logical line

@@ -17,20 +17,16 @@ using namespace defline;
 
 namespace {
 
-const char *keysof(int type)
-{
-    return consttable.entry(type).keys.c_str();
-}
 
-// "(type=name, ...)": pairs of a type of typekeys and a name of namekeys; an unknown type
+// "(type=name, ...)": pairs of a type of the data type `types` and a name of `names`; an unknown type
 // drops the entry, an unknown name is kept as -1. Every name found is marked in tracker.
-void parsetypedpairs(SSRCINDARRAY &list, char *field, int typekeys, int namekeys, SUSAGETRACKER *tracker,
+void parsetypedpairs(SSRCINDARRAY &list, char *field, int types, int names, SUSAGETRACKER *tracker,
                      const char *context)
 {
     char *cursor = skipparen(field);
     while (char *entry = nnull(cursor, ",)")) {
-        int32_t type = findkey(keysof(typekeys), ",", n(entry, "="), context);
-        int32_t name = findkey(keysof(namekeys), ",", n(entry, "="), context);
+        int32_t type = findkey(typekeys(types), ",", n(entry, "="), context);
+        int32_t name = findkey(typekeys(names), ",", n(entry, "="), context);
         if (tracker && name >= 0)
             tracker->markused(int16_t(name));
         if (type < 0)

@@ -288,7 +288,7 @@ bool parsepicture(SANIPICT &p, char *&cursor, const char *listcontext)
 bool parsewindowframe(SANIPICT &p, char *&cursor)
 {
     SSTR name;
-    if (!readrecordhead(p, cursor, consttable.entry(24).typetext.c_str(), name))
+    if (!readrecordhead(p, cursor, consttable.entry(DATATYPE_FRAME).typetext.c_str(), name))
         return true;
     const char *context = name.c_str();
     p.file = n(cursor, ",)");

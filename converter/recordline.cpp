@@ -44,7 +44,7 @@ int16_t parserecordnames(SNMICEX &record, char *&cursor, const char *context)
     char *extra = cursornext(cursor, ",)", BLANKS, EMPTY, nullptr);
     if (*extra) {
         char *ec = skipparen(extra);
-        const char *kinds = consttable.entry(2).keys.c_str();
+        const char *kinds = consttable.entry(DATATYPE_NAMEKIND).keys.c_str();
         while (char *entry = cursornext(ec, ",)", BLANKS, nullptr, nullptr)) {
             char *en = entry;
             char *kind = cursorsplit(en, "=", BLANKS, EMPTY);
@@ -57,7 +57,7 @@ int16_t parserecordnames(SNMICEX &record, char *&cursor, const char *context)
         }
     }
     char *icon = cursorsplit(cursor, ",)", BLANKS, EMPTY);
-    record.icon = int16_t(findkey(consttable.entry(18).keys.c_str(), ",", icon, context));
+    record.icon = int16_t(findkey(consttable.entry(DATATYPE_ICON).keys.c_str(), ",", icon, context));
     return record.icon;
 }
 
@@ -81,7 +81,7 @@ bool readrecordtail(SNMICEX &record, char *&cursor, const char *context)
     if (value && *value == '*') {
         compilevalue(record.equation, value + 1, context);
     } else {
-        int32_t index = findkey(consttable.entry(39).keys.c_str(), ",", value, context);
+        int32_t index = findkey(consttable.entry(DATATYPE_NAMEDVALUE).keys.c_str(), ",", value, context);
         compilevalue(record.equation, std::to_string(index).c_str(), context);
     }
     char *text = cursorsplit(cursor, ",", BLANKS, nullptr);

@@ -99,14 +99,14 @@ void buildparties(SBUFFER &section, int32_t)
 void buildenemies(SBUFFER &section, int32_t)
 {
     setprogress("敵情報を解読中…");
-    recordlist<SBCHLOAD>(section, consttable.entry(5).file.c_str(),
+    recordlist<SBCHLOAD>(section, consttable.entry(DATATYPE_ENEMY).file.c_str(),
                          [](SBCHLOAD &r, char *&c) { return parseenemy(r, c); });
 }
 
 void buildenemygroups(SBUFFER &section, int32_t)
 {
     setprogress("敵グループ情報を解読中…");
-    recordlist<SENEMYGROUP>(section, consttable.entry(6).file.c_str(),
+    recordlist<SENEMYGROUP>(section, consttable.entry(DATATYPE_ENEMYGROUP).file.c_str(),
                             [](SENEMYGROUP &r, char *&c) { return parseenemygroup(r, c); });
 }
 
@@ -129,14 +129,14 @@ void buildinitstate(SBUFFER &section, int32_t)
 void buildeffects(SBUFFER &section, int32_t)
 {
     setprogress("エフェクト情報を解読中…");
-    recordlist<SEFCLOAD>(section, consttable.entry(26).file.c_str(),
+    recordlist<SEFCLOAD>(section, consttable.entry(DATATYPE_EFFECT).file.c_str(),
                          [](SEFCLOAD &r, char *&c) { return parseeffect(r, c); });
 }
 
 void buildbattlefields(SBUFFER &section, int32_t)
 {
     setprogress("バトルフィールド情報を解読中…");
-    recordlist<CBTFLOAD>(section, consttable.entry(27).file.c_str(),
+    recordlist<CBTFLOAD>(section, consttable.entry(DATATYPE_BATTLEFIELD).file.c_str(),
                          [](CBTFLOAD &r, char *&c) { return parsebattlefield(r, c); });
 }
 
@@ -153,7 +153,7 @@ void buildmaps(SBUFFER &section, int32_t)
     if (openreport(reader, SWITCHES))
         readswitches(reader, keydefmapflag.c_str(), defmapflags, 2, SWITCHES);
     reader.close();
-    recordlist<CFLDMAPINFO>(section, consttable.entry(28).file.c_str(),
+    recordlist<CFLDMAPINFO>(section, consttable.entry(DATATYPE_MAP).file.c_str(),
                             [](CFLDMAPINFO &r, char *&c) { return parsemapinfo(r, c); });
 }
 
@@ -203,7 +203,7 @@ void buildframes(SBUFFER &section, int32_t)
 {
     setprogress("フレーム情報を解読中…");
     SFGETSTK reader;
-    bool opened = openreport(reader, consttable.entry(24).file.c_str());
+    bool opened = openreport(reader, consttable.entry(DATATYPE_FRAME).file.c_str());
     countlist<SANIPICT>(section, reader, opened, [](SANIPICT &p, char *&c, int32_t) { parsewindowframe(p, c); });
 }
 
@@ -224,6 +224,6 @@ void buildinputscreen(SBUFFER &section, int32_t)
 void buildmovepoints(SBUFFER &section, int32_t)
 {
     setprogress("移動地点情報を解読中…");
-    recordlist<SWARPPOS>(section, consttable.entry(32).file.c_str(),
+    recordlist<SWARPPOS>(section, consttable.entry(DATATYPE_WARP).file.c_str(),
                          [](SWARPPOS &r, char *&c) { return parsewarppos(r, c); });
 }

@@ -19,10 +19,6 @@
 
 namespace {
 
-const char *keysof(int type)
-{
-    return consttable.entry(type).keys.c_str();
-}
 
 constexpr int32_t VALUEMAX = 99999999;
 constexpr int32_t VALUEINF = 100000000;
@@ -82,7 +78,7 @@ int32_t parsecosts(SEQLIST &list, const char *text, const char *context)
     list.entries.resize(size_t(n));
     for (SEQENTRY &entry : list.entries) {
         char *fc = f.next();
-        entry.kind = int16_t(findkey(keysof(13), ",", cursorsplit(fc, ":", BLANKS, nullptr), context));
+        entry.kind = int16_t(findkey(typekeys(DATATYPE_CDP), ",", cursorsplit(fc, ":", BLANKS, nullptr), context));
         char none[1] = {0};
         char *rest = cursorsplit(fc, "", BLANKS, none);
         if (*rest)
@@ -106,10 +102,10 @@ int32_t parseskillspec(SSKILLINFO0 &skill, const char *text, int16_t owner, cons
     if (f.more())
         skill.sk0head.set8(0, int32_t(parseflags("j,", f.next(), "|", context)));
     parseidlist(skill.skillids, f.next(), keyustime.c_str(), nullptr, context);
-    parseidlists(skill.skillsets, f.next(), keysof(9), keyjobflag.c_str(),
+    parseidlists(skill.skillsets, f.next(), typekeys(DATATYPE_JOB), keyjobflag.c_str(),
                  (std::string(context ? context : "") + "：使用可能ジョブ指定").c_str());
-    head.visual = int16_t(findkey(keysof(26), ",", f.next(), context));
-    head.action = int16_t(findkey(keysof(29), ",", f.next(), context));
+    head.visual = int16_t(findkey(typekeys(DATATYPE_EFFECT), ",", f.next(), context));
+    head.action = int16_t(findkey(typekeys(DATATYPE_ACTION), ",", f.next(), context));
     {
         SEVREF ev = eventof(skill);
         parseevref(ev, nullptr, f.next(), context);
@@ -177,7 +173,7 @@ int32_t parseskillspec(SSKILLINFO0 &skill, const char *text, int16_t owner, cons
             parsecosts(skill.costs, skipparen(field), context);
         field = f.next();
         if (*field)
-            parsekeytable(skill.costitems, field, owner, keysof(7), nullptr, &useditems, warnduplicates, context);
+            parsekeytable(skill.costitems, field, owner, typekeys(DATATYPE_ITEM), nullptr, &useditems, warnduplicates, context);
         head.last = uint8_t(parseint(f.next(), 0, context));
     }
     skill.sethead(head);

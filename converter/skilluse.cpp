@@ -29,7 +29,7 @@ void parsecdprange(SCDPRANGE &out, const char *text, const char *context)
     std::string copy(text ? text : "");
     char *cursor = text ? copy.data() : nullptr;
     char *kind = s(cursor, ":");
-    out.kind = int16_t(findkey(consttable.entry(13).keys.c_str(), ",", kind, context));
+    out.kind = int16_t(findkey(consttable.entry(DATATYPE_CDP).keys.c_str(), ",", kind, context));
     char *range = s(cursor, ":");
     char *first = s(range, "-");
     out.first = parsebounded(first, 3600, 0, -1, 3600, context);
@@ -43,7 +43,7 @@ void parseskilluse(SSKILLUSE &entry, char *&cursor, const char *context)
     const char *c = ctx.c_str();
     char *name = s(cursor, "(");
     entry = SSKILLUSE();
-    entry.skill = findkeyspecial(consttable.entry(8).keys.c_str(), ",", name, &usedskills, c);
+    entry.skill = findkeyspecial(consttable.entry(DATATYPE_SKILL).keys.c_str(), ",", name, &usedskills, c);
     if (!*name)
         cvreport(ctx + "：空白の技が指定されています。", CAPTION_ERROR);
     entry.priority1 = 1;

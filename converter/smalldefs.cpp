@@ -24,10 +24,6 @@ using namespace defline;
 
 namespace {
 
-const char *typekeys(int type)
-{
-    return consttable.entry(type).keys.c_str();
-}
 
 std::string indexed(const char *context, int32_t i)
 {
@@ -41,22 +37,22 @@ void readinitfile(SEVVARIA &state)
     if (!openreport(reader, FILE))
         return;
     if (char *party = firstfield(reader, ",;)"))
-        state.party = int16_t(findkey(typekeys(4), ",", party, FILE));
+        state.party = int16_t(findkey(typekeys(DATATYPE_PARTY), ",", party, FILE));
     else
         return;
     if (char *items = reader.nextline())
-        parsekeytable(state.items, items, -1, typekeys(7), nullptr, &useditems, warnduplicates, FILE);
+        parsekeytable(state.items, items, -1, typekeys(DATATYPE_ITEM), nullptr, &useditems, warnduplicates, FILE);
     else
         return;
     if (reader.nextline()) {
         char *c = reader.cursor;
-        parseidlist(state.globalids, n(c, ",)"), typekeys(10), keycondflag.c_str(), FILE);
+        parseidlist(state.globalids, n(c, ",)"), typekeys(DATATYPE_COND), keycondflag.c_str(), FILE);
     }
 }
 
 void readstringvariables(SEVVARIA &state)
 {
-    const char *file = consttable.entry(35).file.c_str();
+    const char *file = consttable.entry(DATATYPE_STRVAR).file.c_str();
     SFGETSTK reader;
     if (!openreport(reader, file))
         return;
@@ -74,7 +70,7 @@ void readstringvariables(SEVVARIA &state)
 bool loadinitstate(SEVVARIA &state)
 {
     readinitfile(state);
-    const SCONSTENTRY &flags = consttable.entry(34);
+    const SCONSTENTRY &flags = consttable.entry(DATATYPE_EVFLAG);
     SFGETS reader;
     if (openreport(reader, flags.file.c_str()))
         readflaglist(reader, state.flags, 0, flags.file.c_str());
@@ -123,7 +119,7 @@ bool parsemusicinfo(SMSCINFO &record, char *&cursor, const char *listfile)
 
 void parseitems(SSRCSHORTARRAY &table, const char *text, int16_t self, const char *context)
 {
-    parsekeytable(table, text, self, typekeys(7), nullptr, &useditems, warnduplicates, context);
+    parsekeytable(table, text, self, typekeys(DATATYPE_ITEM), nullptr, &useditems, warnduplicates, context);
 }
 
 bool parseshop(SSHOPLIST &shop, char *&cursor)
@@ -148,7 +144,7 @@ void parseshopentry(SSHOPENTRY &entry, const char *text, const char *context)
     w.skipopen();
     char *&c = w.cursor;
     SSHOPENTRY_C &e = entry.entryc;
-    e.set16(SSHOPENTRY_C::ITEM, findkeyspecial(typekeys(7), ",", sn(c, "(,"), &useditems, context));
+    e.set16(SSHOPENTRY_C::ITEM, findkeyspecial(typekeys(DATATYPE_ITEM), ",", sn(c, "(,"), &useditems, context));
     while (char *option = nnull(c, ",)")) {
         char *oc = option;
         const char *key = s(oc, "=");
@@ -159,7 +155,7 @@ void parseshopentry(SSHOPENTRY &entry, const char *text, const char *context)
         } else if (!std::strcmp(key, "mat")) {
             parseitems(entry.materials, n(oc, ",)"), e.get16(SSHOPENTRY_C::ITEM), context);
         } else if (!std::strcmp(key, "snd")) {
-            e.set16(SSHOPENTRY_C::SOUND, findkey(typekeys(17), ",", n(oc, ",)"), context));
+            e.set16(SSHOPENTRY_C::SOUND, findkey(typekeys(DATATYPE_SOUND), ",", n(oc, ",)"), context));
         } else if (!std::strcmp(key, "req")) {
             entry.requirement.clear();
             compileexpr(entry.requirement, n(oc, ",)"), keydefmapflag.c_str(), nullptr, context);
@@ -210,7 +206,7 @@ void parsemovepoint(SWARPENTRY &entry, const char *text, const char *context)
         entry.condition.clear();
         compileexpr(entry.condition, condition, keydefmapflag.c_str(), nullptr, context ? context : "");
     }
-    entry.map = int16_t(findkey(typekeys(28), ",", s(c, ","), context));
+    entry.map = int16_t(findkey(typekeys(DATATYPE_MAP), ",", s(c, ","), context));
     entry.x = int16_t(parseint(s(c, ",)"), 0, context));
     entry.y = int16_t(parseint(s(c, ",)"), 0, context));
     entry.dir = uint8_t(parsedirection(s(c, ",)"), context));

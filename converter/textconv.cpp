@@ -96,7 +96,7 @@ void replacecodewith(const char *code, KEYS keys, std::string &text, const char 
     const char *c = context ? ctx.c_str() : nullptr;
     replaceform(std::string(code) + "[*", std::string(code) + "[", keys, text, c);
     replaceform(std::string(code) + "[evf:*", std::string(code) + "[evf:",
-                [] { return consttable.entry(34).keys.get(); }, text, c);
+                [] { return consttable.entry(DATATYPE_EVFLAG).keys.get(); }, text, c);
 }
 
 } // namespace

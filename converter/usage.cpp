@@ -46,11 +46,11 @@ void markused(int32_t type, int32_t index)
     if (index < 0 || index > 0x7FFF)
         return;
     switch (type) {
-    case 5: usedenemies.markused(int16_t(index)); break;
-    case 6: usedgroups.markused(int16_t(index)); break;
-    case 7: useditems.markused(int16_t(index)); break;
-    case 8: usedskills.markused(int16_t(index)); break;
-    case 33: usedevents.markused(int16_t(index)); break;
+    case DATATYPE_ENEMY: usedenemies.markused(int16_t(index)); break;
+    case DATATYPE_ENEMYGROUP: usedgroups.markused(int16_t(index)); break;
+    case DATATYPE_ITEM: useditems.markused(int16_t(index)); break;
+    case DATATYPE_SKILL: usedskills.markused(int16_t(index)); break;
+    case DATATYPE_COMMONEVENT: usedevents.markused(int16_t(index)); break;
     default: break;
     }
 }

@@ -201,14 +201,14 @@ void parsekeytable(SSRCSHORTARRAY &out, const char *text, int16_t self, const ch
 
 void parseconds(SSRCSHORTARRAY &out, const char *text, const char *context)
 {
-    parsekeytable(out, text, -1, consttable.entry(10).keys.c_str(), keycondflag.c_str(), nullptr, warnduplicates,
+    parsekeytable(out, text, -1, consttable.entry(DATATYPE_COND).keys.c_str(), keycondflag.c_str(), nullptr, warnduplicates,
                   context);
     out.sort(0);
 }
 
 void parseelems(SSRCSHORTARRAY &out, const char *text, const char *context)
 {
-    parsekeytable(out, text, -1, consttable.entry(11).keys.c_str(), keyelemflag.c_str(), nullptr, warnduplicates,
+    parsekeytable(out, text, -1, consttable.entry(DATATYPE_ELEM).keys.c_str(), keyelemflag.c_str(), nullptr, warnduplicates,
                   context);
     out.sort(0);
 }
@@ -293,7 +293,7 @@ int16_t parsemusicref(const char *text, const char *context)
         return -12;
     if (!std::strcmp(text, "*lose"))
         return -13;
-    return int16_t(findkey(consttable.entry(16).keys.c_str(), ",", text, context));
+    return int16_t(findkey(consttable.entry(DATATYPE_MUSIC).keys.c_str(), ",", text, context));
 }
 
 int32_t parsemusicmode(const char *text, const char *context)
@@ -325,13 +325,13 @@ void parsebattlerref(int16_t out[2], const char *text, const char *context)
         out[0] = -2;
         return;
     }
-    int32_t i = findkey(consttable.entry(5).keys.c_str(), ",", text, nullptr);
+    int32_t i = findkey(consttable.entry(DATATYPE_ENEMY).keys.c_str(), ",", text, nullptr);
     if (i >= 0) {
         out[0] = 0;
         out[1] = int16_t(i);
         return;
     }
-    i = findkey(consttable.entry(3).keys.c_str(), ",", text, (ctx(context) + "敵or味方指定").c_str());
+    i = findkey(consttable.entry(DATATYPE_MEMBER).keys.c_str(), ",", text, (ctx(context) + "敵or味方指定").c_str());
     if (i >= 0) {
         out[0] = 1;
         out[1] = int16_t(i);
@@ -352,11 +352,11 @@ void parseevname(SEVREF &out, const char *events, const char *name, const char *
             cvreport(ctx(context) + (events ? "マップイベントファイルが指定されていません" : "マップイベントは指定できません"),
                      CAPTION_ERROR);
             if (out.kind == 0)
-                list = consttable.entry(33).keys.c_str();
+                list = consttable.entry(DATATYPE_COMMONEVENT).keys.c_str();
         }
     } else {
         out.kind = 0;
-        list = consttable.entry(33).keys.c_str();
+        list = consttable.entry(DATATYPE_COMMONEVENT).keys.c_str();
     }
     bool common = list && !maplist && out.kind == 0;
     out.index = findkeyspecial(list, ",", name, common ? &usedevents : nullptr, (ctx(context) + "：イベント").c_str());

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // A small constant table, so that names resolve and fail both.
         consttable.entries.resize(40);
         for (int t = 0; t < 40; t++)
-            consttable.entries[size_t(t)].keys = SSTR("Fire,Ice,(a,b),,Gold,");
+            consttable.entries[size_t(t)].keys = KEYLIST("Fire,Ice,(a,b),,Gold,");
         return true;
     }();
     (void)once;

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         setenv("OMRA_NO_BOXES", "1", 1);
         consttable.entries.resize(40);
         for (int t = 0; t < 40; t++)
-            consttable.entries[size_t(t)].keys = SSTR("hp,mp,fire,(a,b),,x,");
+            consttable.entries[size_t(t)].keys = KEYLIST("hp,mp,fire,(a,b),,x,");
         keycondflag = SSTR("g(hp,mp),");
         keyelemflag = SSTR("g(fire),");
         keyjobflag = SSTR("g(hp),");

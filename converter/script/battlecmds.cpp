@@ -21,10 +21,6 @@
 
 namespace {
 
-const char *typekeys(int32_t type)
-{
-    return consttable.entry(type).keys.c_str();
-}
 
 void add8(SBUFFER &code, int32_t value)
 {
@@ -74,9 +70,9 @@ void rulebeffect(SSTMTCTX &ctx)
     bool star = *first == '*';
     add8(ctx.code, star ? 1 : 0);
     if (star)
-        add16(ctx.code, findkey(typekeys(34), ",", first + 1, ctx.context.c_str()));
+        add16(ctx.code, findkey(typekeys(DATATYPE_EVFLAG), ",", first + 1, ctx.context.c_str()));
     else
-        add16(ctx.code, findkey(typekeys(26), ",", first, ctx.context.c_str()));
+        add16(ctx.code, findkey(typekeys(DATATYPE_EFFECT), ",", first, ctx.context.c_str()));
     // The count written is the number of selectors read: a count beyond the operands stops at
     // their end (reported as missing), so a mistyped count never fills the code with empty ones.
     int32_t count = integer(ctx, 0);
@@ -107,7 +103,7 @@ void battlefields(SSTMTCTX &ctx, uint16_t id)
     else if (!std::strcmp(text, "*def"))
         list.setsingle(-5);
     else
-        parseidlist(list, text, typekeys(27), nullptr, ctx.context.c_str());
+        parseidlist(list, text, typekeys(DATATYPE_BATTLEFIELD), nullptr, ctx.context.c_str());
     list.write(ctx.code);
 }
 
@@ -119,7 +115,7 @@ void rulebtchdmg(SSTMTCTX &ctx)
     ctx.code.adddata(EV_BTCHDMG, 2);
     add8(ctx.code, parseopmode(plain(ctx), ctx.context.c_str()));
     SINDEXARRAY list;
-    parseidlist(list, ctx.ops.whole(",)"), typekeys(10), keycondflag.c_str(), ctx.context.c_str());
+    parseidlist(list, ctx.ops.whole(",)"), typekeys(DATATYPE_COND), keycondflag.c_str(), ctx.context.c_str());
     list.write(ctx.code);
 }
 

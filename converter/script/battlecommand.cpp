@@ -62,7 +62,7 @@ void layer(SINDEXCOMBI &list, SBUFFER &expr, const char *value, const SCOMPILEEN
         list.setsingle(LAYER_EXPR);
         setexpr(expr, value + 1, env, context);
     } else {
-        parseidlist(list, value, keys(TYPE_BATTLEFIELD), nullptr, context.c_str());
+        parseidlist(list, value, typekeys(TYPE_BATTLEFIELD), nullptr, context.c_str());
     }
 }
 
@@ -90,9 +90,9 @@ void applyoption(SBATTLEOPTS &o, char *element, const SCOMPILEENV &env, const st
         } else if (*value == '(') {
             block.set16(SBTLPARAM_C::GROUP, GROUP_TABLE);
             o.groups.clear();
-            parsekeytable(o.groups, value, -1, keys(TYPE_GROUP), nullptr, &usedgroups, warnduplicates, c);
+            parsekeytable(o.groups, value, -1, typekeys(TYPE_GROUP), nullptr, &usedgroups, warnduplicates, c);
         } else {
-            block.set16(SBTLPARAM_C::GROUP, findkeyspecial(keys(TYPE_GROUP), ",", value, &usedgroups, c));
+            block.set16(SBTLPARAM_C::GROUP, findkeyspecial(typekeys(TYPE_GROUP), ",", value, &usedgroups, c));
         }
     } else if (!std::strcmp(name, "back")) {
         layer(o.param.backlayers, o.backexpr, value, env, context);
@@ -115,7 +115,7 @@ void applyoption(SBATTLEOPTS &o, char *element, const SCOMPILEENV &env, const st
         } else {
             o.keepdamage = 0;
         }
-        parseidlist(o.param.condlist, value, keys(TYPE_COND), keycondflag.c_str(), c);
+        parseidlist(o.param.condlist, value, typekeys(TYPE_COND), keycondflag.c_str(), c);
     } else if (!std::strcmp(name, "bgm")) {
         o.music[0] = value;
     } else if (!std::strcmp(name, "winbgm")) {
@@ -136,7 +136,7 @@ void applyoption(SBATTLEOPTS &o, char *element, const SCOMPILEENV &env, const st
     } else if (!std::strcmp(name, "downefc")) {
         std::string where = context + consttable.entry(TYPE_DOWNEFC).file.c_str();
         block.set16(SBTLPARAM_C::DOWNEFC,
-                    findkeyspecial(keys(TYPE_DOWNEFC), ",", plainvalue(value).c_str(), nullptr, where.c_str()));
+                    findkeyspecial(typekeys(TYPE_DOWNEFC), ",", plainvalue(value).c_str(), nullptr, where.c_str()));
     } else {
         reportundefined("キー", name, c);
     }

@@ -19,10 +19,6 @@ namespace {
 
 const char *const EXISTENCELEVELS = ",exi,alv,al2,mva,cta,mca,";
 
-const char *typekeys(int32_t type)
-{
-    return consttable.entry(type).keys.c_str();
-}
 
 void add8(SBUFFER &code, int32_t value)
 {
@@ -94,12 +90,12 @@ void statusvalue(SSUBCTX &s, uint8_t sub)
 {
     int16_t key = -1;
     if (sub == BSUB_STATUS) {
-        key = int16_t(findkey(typekeys(12), ",", s.plain(), s.ctx()));
+        key = int16_t(findkey(typekeys(DATATYPE_STAT), ",", s.plain(), s.ctx()));
         add16(s.code, key);
     } else if (sub != BSUB_AUTCOND) {
         const char *text = s.plain();
         if (*text)
-            key = int16_t(findkey(typekeys(sub == BSUB_CUTCOND ? 10 : 11), ",", text, s.ctx()));
+            key = int16_t(findkey(typekeys(sub == BSUB_CUTCOND ? DATATYPE_COND : DATATYPE_ELEM), ",", text, s.ctx()));
         add16(s.code, key);
     }
     static const char *const scopes[] = {"org", "all", "reset", "capture", "encd"};
@@ -137,13 +133,13 @@ void skill(SSUBCTX &s)
     if (mode == 0)
         battlerskilluse(s.code, s.whole(), s.context);
     else if (mode <= 3 || mode == 0xFF)
-        add16(s.code, findkeyspecial(typekeys(8), ",", s.plain(), nullptr, s.ctx()));
+        add16(s.code, findkeyspecial(typekeys(DATATYPE_SKILL), ",", s.plain(), nullptr, s.ctx()));
 }
 
 void pointcond(SSUBCTX &s)
 {
     const char *name = s.plain();
-    int32_t point = findkey(typekeys(13), ",", name, nullptr);
+    int32_t point = findkey(typekeys(DATATYPE_CDP), ",", name, nullptr);
     bool cond = false;
     if (point < 0) {
         if (std::strcmp(name, "cond")) {
@@ -160,7 +156,7 @@ void pointcond(SSUBCTX &s)
     add16(s.code, point);
     int16_t condkey = -1;
     if (cond) {
-        condkey = int16_t(findkey(typekeys(10), ",", s.plain(), s.ctx()));
+        condkey = int16_t(findkey(typekeys(DATATYPE_COND), ",", s.plain(), s.ctx()));
         add16(s.code, condkey);
     }
     uint8_t op = s.op(true);
@@ -207,8 +203,8 @@ void enemykind(SSUBCTX &s, bool source)
     add16(s.code, ref[0]);
     add16(s.code, ref[1]);
     if (isassign(op)) {
-        std::string downctx = s.context + keyat(typekeys(0), ",", 30).c_str();
-        add16(s.code, findkeyspecial(typekeys(30), ",", s.plain(), nullptr, downctx.c_str()));
+        std::string downctx = s.context + keyat(typekeys(DATATYPE_DATATYPE), ",", 30).c_str();
+        add16(s.code, findkeyspecial(typekeys(DATATYPE_DOWN), ",", s.plain(), nullptr, downctx.c_str()));
     }
 }
 
@@ -372,7 +368,7 @@ void compilebattlersub(SBUFFER &code, const char *word, SOPREADER &ops, const SC
         uint8_t op = s.op(true);
         add8(code, op);
         if (op < 0x80)
-            add16(code, findkeyspecial(typekeys(30), ",", s.plain(), nullptr, s.ctx()));
+            add16(code, findkeyspecial(typekeys(DATATYPE_DOWN), ",", s.plain(), nullptr, s.ctx()));
         break;
     }
     case BSUB_RECOVER:
@@ -420,7 +416,7 @@ void compilebattlersub(SBUFFER &code, const char *word, SOPREADER &ops, const SC
         add16(code, s.integer(0));
         break;
     case BSUB_ACTION:
-        add16(code, findkeyspecial(typekeys(8), ",", s.plain(), &usedskills, s.ctx()));
+        add16(code, findkeyspecial(typekeys(DATATYPE_SKILL), ",", s.plain(), &usedskills, s.ctx()));
         add8(code, s.integer(0));
         add8(code, s.integer(0));
         compilebattlerselect(code, ops, s.context);

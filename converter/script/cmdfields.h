@@ -17,7 +17,6 @@ inline void put8(SBUFFER &code, int32_t v) { code.adddata(uint32_t(v) & 0xFF, 1)
 inline void put16(SBUFFER &code, int32_t v) { code.adddata(uint32_t(v) & 0xFFFF, 2); }
 inline void put32(SBUFFER &code, int32_t v) { code.adddata(uint32_t(v), 4); }
 
-inline const char *keys(int32_t type) { return consttable.entry(type).keys.c_str(); }
 
 // The next plain field as an integer.
 inline int32_t integer(SOPREADER &ops, int32_t def, const std::string &context)
@@ -34,7 +33,7 @@ inline uint8_t opbyte(SOPREADER &ops, const std::string &context)
 // The index of name in a key list of the constant table.
 inline int16_t key(int32_t type, const char *name, const std::string &context)
 {
-    return int16_t(findkey(keys(type), ",", name, context.c_str()));
+    return int16_t(findkey(typekeys(type), ",", name, context.c_str()));
 }
 
 // The index of a word in a null-ended table of words; -1 when absent.

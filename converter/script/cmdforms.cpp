@@ -81,17 +81,17 @@ bool SOPTIONS::next()
 bool parsewinoption(SWINOPTS &opts, const char *key, const char *value, const std::string &context)
 {
     if (!std::strcmp(key, "frame")) {
-        opts.frame = findkeyspecial(consttable.entry(24).keys.c_str(), ",", value, nullptr, context.c_str());
+        opts.frame = findkeyspecial(consttable.entry(DATATYPE_FRAME).keys.c_str(), ",", value, nullptr, context.c_str());
         return true;
     }
     if (!std::strcmp(key, "cursor")) {
-        opts.cursors[0] = findkeyspecial(consttable.entry(23).keys.c_str(), ",", value, nullptr, context.c_str());
+        opts.cursors[0] = findkeyspecial(consttable.entry(DATATYPE_CURSOR).keys.c_str(), ",", value, nullptr, context.c_str());
         return true;
     }
     if (std::strcmp(key, "boxcol"))
         return false;
     SOPREADER fields(afteropen(value));
-    opts.background = findkeyspecial(consttable.entry(25).keys.c_str(), ",", fields.plain(",)"), nullptr,
+    opts.background = findkeyspecial(consttable.entry(DATATYPE_PICTURE).keys.c_str(), ",", fields.plain(",)"), nullptr,
                                      context.c_str());
     for (int32_t &colour : opts.colours) {
         const char *c = fields.plain(",)");

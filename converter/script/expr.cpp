@@ -119,7 +119,7 @@ bool compilefunction(SBUFFER &out, const std::string &name, SOPREADER &args, con
         compileflagref(out, args.whole(), env, ctx);
     } else if (!std::strcmp(n, "evc")) {
         add16(out, EX_EVC);
-        add16(out, findkey(consttable.entry(36).keys.c_str(), ",", args.plain(), ctx.c_str()));
+        add16(out, findkey(consttable.entry(DATATYPE_IDSET).keys.c_str(), ",", args.plain(), ctx.c_str()));
         compilenode(out, args.whole(), env.mapflags, env.evargs, ctx, true);
     } else if (!std::strcmp(n, "mc")) {
         add16(out, EX_MC);
@@ -139,7 +139,7 @@ bool compilefunction(SBUFFER &out, const std::string &name, SOPREADER &args, con
             add16(out, findkey(consttable.entry(mode == 1 ? 15 : 14).keys.c_str(), ",", args.whole(), ctx.c_str()));
     } else if (!std::strcmp(n, "party")) {
         add16(out, EX_PARTY);
-        add16(out, findkeyspecial(consttable.entry(4).keys.c_str(), ",", args.whole(), nullptr, ctx.c_str()));
+        add16(out, findkeyspecial(consttable.entry(DATATYPE_PARTY).keys.c_str(), ",", args.whole(), nullptr, ctx.c_str()));
         const char *word = initialflag(out, args.whole());
         out.adddata(MODEBYTE(partymodes, word, "partyモード：キー", ctx), 1);
     } else if (!std::strcmp(n, "enedf")) {

@@ -280,7 +280,7 @@ void compilefcsub(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
         break;
     case FC_MVRGN:
         put8(code, opbyte(ops, context));
-        idlistfield(code, ops.whole(), keys(TYPE_REGION), nullptr, context);
+        idlistfield(code, ops.whole(), typekeys(TYPE_REGION), nullptr, context);
         break;
     case FC_PIC:
         put8(code, opbyte(ops, context));
@@ -373,7 +373,7 @@ void compilepicset(SOPREADER &ops, SBUFFER &code, const std::string &context)
     else
         reportundefined("タイプ", typeword, context.c_str());
     put16(code, type);
-    const char *pictures = type < 0 ? "" : keys(type);
+    const char *pictures = type < 0 ? "" : typekeys(type);
 
     // Target: scope, action and, for a named action, its variant.
     SOPREADER target(ops.plain());
@@ -502,7 +502,7 @@ bool compileregionop(SBUFFER &code, SOPREADER &ops, const char *word, const SCOM
     switch (op) {
     case 0:
         put8(code, opbyte(ops, context));
-        idlistfield(code, ops.whole(), keys(TYPE_REGION), nullptr, context);
+        idlistfield(code, ops.whole(), typekeys(TYPE_REGION), nullptr, context);
         break;
     case 1: {
         SEVREF ref;

@@ -29,7 +29,7 @@ void setpicture(SSTMTCTX &ctx)
         size_t colon = picture.find(':');
         std::string typeword = picture.substr(0, colon);
         std::string name = colon == std::string::npos ? std::string() : picture.substr(colon + 1);
-        int32_t type = findkey(consttable.entry(0).keys.c_str(), ",", typeword.c_str(), ctx.context.c_str());
+        int32_t type = findkey(consttable.entry(DATATYPE_DATATYPE).keys.c_str(), ",", typeword.c_str(), ctx.context.c_str());
         rec.category = int16_t(picturecategory(type));
         const char *list = type >= 0 ? consttable.entry(type).keys.c_str() : "";
         rec.setbasepicture(int16_t(findkeyspecial(list, ",", name.c_str(), nullptr, ctx.context.c_str())));

@@ -25,7 +25,7 @@ enum : int32_t { TYPE_DATATYPE = 0, TYPE_NAMEKIND = 2, TYPE_MEMBER = 3, TYPE_PAR
 
 int16_t party(const char *name, const std::string &context)
 {
-    return findkeyspecial(keys(TYPE_PARTY), ",", name, nullptr, context.c_str());
+    return findkeyspecial(typekeys(TYPE_PARTY), ",", name, nullptr, context.c_str());
 }
 
 int16_t member(SOPREADER &ops, const std::string &context)
@@ -53,7 +53,7 @@ const char *const itemmodes[] = {
 
 int16_t itemfield(SOPREADER &ops, bool used, const std::string &context)
 {
-    return findkeyspecial(keys(TYPE_ITEM), ",", ops.plain(), used ? &useditems : nullptr, context.c_str());
+    return findkeyspecial(typekeys(TYPE_ITEM), ",", ops.plain(), used ? &useditems : nullptr, context.c_str());
 }
 
 int16_t countfield(SOPREADER &ops, const std::string &context)
@@ -109,7 +109,7 @@ void rulezukan(SSTMTCTX &ctx)
     code.adddata(EV_ZUKAN, 2);
     SOPREADER first(ctx.ops.plain());
     const char *typeword = first.plain(":");
-    int32_t type = findkey(keys(TYPE_DATATYPE), ",", typeword, ctx.context.c_str());
+    int32_t type = findkey(typekeys(TYPE_DATATYPE), ",", typeword, ctx.context.c_str());
     const char *entryword = first.plain(":");
     static const struct {
         const char *word;
@@ -124,7 +124,7 @@ void rulezukan(SSTMTCTX &ctx)
             special = true;
             break;
         }
-    const char *list = type >= 0 ? keys(type) : "";
+    const char *list = type >= 0 ? typekeys(type) : "";
     if (!special && type >= 0)
         entry = int16_t(findkey(list, ",", entryword, ctx.context.c_str()));
     put16(code, type);
@@ -243,7 +243,7 @@ void compileparty(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
         break;
     case PM_ALL: {
         SINDEXARRAY members;
-        parseidfixed(members, ops.whole(), keys(TYPE_MEMBER), nullptr, context.c_str());
+        parseidfixed(members, ops.whole(), typekeys(TYPE_MEMBER), nullptr, context.c_str());
         members.write(code);
         put8(code, integer(ops, 0, context));
         break;
@@ -301,7 +301,7 @@ bool compilenameop(SBUFFER &code, const char *word, SOPREADER &ops, const SCOMPI
         return true;
     }
     if (op == 1)
-        put16(code, findkeyspecial(keys(TYPE_NAMEKIND), ",", ops.plain(), nullptr, context.c_str()));
+        put16(code, findkeyspecial(typekeys(TYPE_NAMEKIND), ",", ops.plain(), nullptr, context.c_str()));
     compiletextvarop(code, ops, env, context);
     return true;
 }
@@ -316,7 +316,7 @@ void compileselectdialog(SBUFFER &code, SOPREADER &ops, int32_t type, const SCOM
     int32_t x = 64, y = 48, rows = 0, cols = 0, minrows = 0, mincols = 0, maxcolw = 32, mincolw = 32;
     int32_t commaxc = 64, comminw = 0, initid = -1, dspdetail = 1;
     SBUFFER udev, dnev, mode;
-    const char *list = type >= 0 ? keys(type) : "";
+    const char *list = type >= 0 ? typekeys(type) : "";
 
     std::string buf(ops.whole());
     char *cursor = skipparen(buf.data());

@@ -46,7 +46,7 @@ void battlefields(SBUFFER &code, const char *text, const std::string &context)
     else if (!std::strcmp(text, "*def"))
         list.setsingle(-5);
     else
-        parseidlist(list, text, keys(TYPE_BATTLEFIELD), nullptr, context.c_str());
+        parseidlist(list, text, typekeys(TYPE_BATTLEFIELD), nullptr, context.c_str());
     list.write(code);
 }
 
@@ -114,7 +114,7 @@ void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV
     case MC_DMG: {
         put8(code, opbyte(ops, context));
         SINDEXARRAY conds;
-        parseidlist(conds, ops.whole(), keys(TYPE_COND), keycondflag.c_str(), context.c_str());
+        parseidlist(conds, ops.whole(), typekeys(TYPE_COND), keycondflag.c_str(), context.c_str());
         conds.write(code);
         break;
     }
@@ -125,7 +125,7 @@ void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV
     case MC_ENEGR: {
         put8(code, parseopmode(ops.whole(), context.c_str()));
         SSRCSHORTARRAY groups;
-        parsekeytable(groups, ops.whole(), -1, keys(TYPE_GROUP), nullptr, &usedgroups, warnduplicates,
+        parsekeytable(groups, ops.whole(), -1, typekeys(TYPE_GROUP), nullptr, &usedgroups, warnduplicates,
                       context.c_str());
         groups.write(code);
         break;

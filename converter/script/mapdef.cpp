@@ -286,11 +286,11 @@ void SMAPREADER::readmode(char *entry)
             map.edges.setat(i++, mode, 0);
         }
     } else if (key == "back") {
-        parseidlist(map.backlayers, value, consttable.entry(27).keys.c_str(), nullptr, ctx());
+        parseidlist(map.backlayers, value, consttable.entry(DATATYPE_BATTLEFIELD).keys.c_str(), nullptr, ctx());
     } else if (key == "front") {
-        parseidlist(map.frontlayers, value, consttable.entry(27).keys.c_str(), nullptr, ctx());
+        parseidlist(map.frontlayers, value, consttable.entry(DATATYPE_BATTLEFIELD).keys.c_str(), nullptr, ctx());
     } else if (key == "chdmg") {
-        parseidlist(map.damageconds, value, consttable.entry(10).keys.c_str(), keycondflag.c_str(), ctx());
+        parseidlist(map.damageconds, value, consttable.entry(DATATYPE_COND).keys.c_str(), keycondflag.c_str(), ctx());
     } else if (key == "init") {
         single = &map.initevent;
     } else if (key == "frame") {

@@ -19,10 +19,6 @@
 
 namespace {
 
-const char *typekeys(int32_t type)
-{
-    return consttable.entry(type).keys.c_str();
-}
 
 void add8(SBUFFER &code, int32_t value)
 {
@@ -59,7 +55,7 @@ void experience(SMEMCTX &m)
     const char *text = m.whole();
     if (*text == '*') {
         add8(m.code, EXPV_MEMBER);
-        add16(m.code, findkey(typekeys(3), ",", text + 1, m.ctx()));
+        add16(m.code, findkey(typekeys(DATATYPE_MEMBER), ",", text + 1, m.ctx()));
     } else if (!std::strncmp(text, "L+", 2)) {
         add8(m.code, EXPV_LEVELADD);
         add16(m.code, parseint(text + 2, 0, m.ctx()));
@@ -84,7 +80,7 @@ void slotchange(SMEMCTX &m, bool job)
     else if (!std::strcmp(slottext, "*each"))
         slot = -3;
     else
-        slot = int16_t(findkey(typekeys(job ? 15 : 14), ",", slottext, m.ctx()));
+        slot = int16_t(findkey(typekeys(job ? DATATYPE_JOBTYPE : DATATYPE_EQTYPE), ",", slottext, m.ctx()));
     add16(m.code, slot);
 
     static const char *const modes[] = {"=", "change", "release", "==", "lost", "swap", "reset", "print", "manual", "exis"};
@@ -97,7 +93,7 @@ void slotchange(SMEMCTX &m, bool job)
         reportundefined("モード", modetext, m.ctx());
     add8(m.code, mode);
 
-    const char *values = typekeys(job ? 9 : 7);
+    const char *values = typekeys(job ? DATATYPE_JOB : DATATYPE_ITEM);
     SUSAGETRACKER *tracker = job ? nullptr : &useditems;
     auto value = [&](SUSAGETRACKER *t) { add16(m.code, findkeyspecial(values, ",", m.plain(), t, m.ctx())); };
     switch (mode) {
@@ -149,7 +145,7 @@ void basechange(SMEMCTX &m, bool job)
         value = 0xFF;
     }
     add8(m.code, value);
-    add16(m.code, findkey(typekeys(job ? 15 : 14), ",", m.plain(), m.ctx()));
+    add16(m.code, findkey(typekeys(job ? DATATYPE_JOBTYPE : DATATYPE_EQTYPE), ",", m.plain(), m.ctx()));
     m.op();
     m.expr();
 }
@@ -185,7 +181,7 @@ void ruleretpos(SSTMTCTX &ctx)
     add8(ctx.code, check ? 1 : 0);
     if (check)
         return;
-    add16(ctx.code, findkey(typekeys(28), ",", ctx.ops.plain(",)"), ctx.context.c_str()));
+    add16(ctx.code, findkey(typekeys(DATATYPE_MAP), ",", ctx.ops.plain(",)"), ctx.context.c_str()));
     add16(ctx.code, parseint(ctx.ops.plain(",)"), 0, ctx.context.c_str()));
     add16(ctx.code, parseint(ctx.ops.plain(",)"), 0, ctx.context.c_str()));
 }

@@ -42,7 +42,7 @@ void rulegetdlg(SSTMTCTX &ctx)
     put8(code, mode[1]);
     compileexprblock(code, ctx.ops.whole(), ctx.env, ctx.context);
     SSRCSHORTARRAY items;
-    parsekeytable(items, ctx.ops.whole(), -1, keys(TYPE_ITEM), nullptr, &useditems, warnduplicates,
+    parsekeytable(items, ctx.ops.whole(), -1, typekeys(TYPE_ITEM), nullptr, &useditems, warnduplicates,
                   ctx.context.c_str());
     items.write(code);
     // The interpreter learns from the table's count whether this block follows.

@@ -23,10 +23,6 @@ using namespace cmd;
 
 namespace {
 
-const char *keys(int32_t type)
-{
-    return consttable.entry(type).keys.c_str();
-}
 
 SSTR converted(SSTMTCTX &ctx, const char *text)
 {
@@ -95,17 +91,17 @@ void parseface(SSTMTCTX &ctx, STEXTFIELDS &t, const char *value)
         t.facekind = -1;
     } else if (first[0] == '*') {
         t.facekind = 1;
-        t.face = int16_t(findkey(keys(3), ",", first.c_str() + 1, ctx.context.c_str()));
+        t.face = int16_t(findkey(typekeys(DATATYPE_MEMBER), ",", first.c_str() + 1, ctx.context.c_str()));
     } else {
         t.facekind = 0;
         for (int i = 0; i < 8; i++)
             if (first == words[i])
                 t.facekind = int8_t(2 + i);
         if (t.facekind == 0)
-            t.face = int16_t(findkey(keys(19), ",", first.c_str(), ctx.context.c_str()));
+            t.face = int16_t(findkey(typekeys(DATATYPE_FACE), ",", first.c_str(), ctx.context.c_str()));
     }
     if (!action.empty())
-        t.faceaction = int16_t(findkey(keys(29), ",", action.c_str(), ctx.context.c_str()));
+        t.faceaction = int16_t(findkey(typekeys(DATATYPE_ACTION), ",", action.c_str(), ctx.context.c_str()));
 }
 
 void textoption(SSTMTCTX &ctx, STEXTFIELDS &t, const char *key, const char *value)
@@ -268,11 +264,11 @@ void addcell(SSTMTCTX &ctx, const char *field)
         const char *key = opts.key();
         const char *value = opts.value();
         if (!std::strcmp(key, "ic")) {
-            cell.icon = !std::strcmp(value, "pt") ? -2 : int16_t(findkey(keys(18), ",", value, context));
+            cell.icon = !std::strcmp(value, "pt") ? -2 : int16_t(findkey(typekeys(DATATYPE_ICON), ",", value, context));
         } else if (!std::strcmp(key, "id")) {
             cell.id = parsetypedref(value, context, true);
         } else if (!std::strcmp(key, "idic")) {
-            cell.id = cell.icon = int16_t(findkey(keys(18), ",", value, context));
+            cell.id = cell.icon = int16_t(findkey(typekeys(DATATYPE_ICON), ",", value, context));
         } else if (!std::strcmp(key, "col")) {
             cell.colour = parsetextcolour(value);
         } else if (!std::strcmp(key, "com")) {
@@ -422,18 +418,18 @@ void adddatatype(SSTMTCTX &ctx)
         flags = 0x40;
         typeword++;
     }
-    int32_t type = findkey(keys(0), ",", typeword, context);
+    int32_t type = findkey(typekeys(DATATYPE_DATATYPE), ",", typeword, context);
     add16(ctx.code, type);
     const char *filter = ctx.ops.whole(",)");
     int16_t set = -1;
     if (!std::strcmp(filter, "**prvsk"))
         set = -11;
     else if (filter[0] == '*')
-        set = int16_t(findkey(keys(36), ",", filter + 1, context));
+        set = int16_t(findkey(typekeys(DATATYPE_IDSET), ",", filter + 1, context));
     add16(ctx.code, set);
     if (set == -1) {
         SINDEXARRAY ids;
-        parseidlist(ids, filter, type >= 0 ? keys(type) : "", nullptr, context);
+        parseidlist(ids, filter, type >= 0 ? typekeys(type) : "", nullptr, context);
         for (int16_t id : ids.ids())
             markused(type, id);
         ids.write(ctx.code);

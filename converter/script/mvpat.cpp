@@ -125,7 +125,7 @@ void compileargs(SBUFFER &code, ARGFORM form, SMVARGS &args)
     }
     case A_SOUND: {
         const char *field = args.plain();
-        add16(code, field ? findkey(consttable.entry(17).keys.c_str(), ",", field, ctx) : -1);
+        add16(code, field ? findkey(consttable.entry(DATATYPE_SOUND).keys.c_str(), ",", field, ctx) : -1);
         break;
     }
     case A_EVENT: {
@@ -152,13 +152,13 @@ void compileargs(SBUFFER &code, ARGFORM form, SMVARGS &args)
         break;
     case A_BLRGN: {
         SINDEXARRAY list;
-        parseidlist(list, args.optional(), consttable.entry(31).keys.c_str(), nullptr, ctx);
+        parseidlist(list, args.optional(), consttable.entry(DATATYPE_REGION).keys.c_str(), nullptr, ctx);
         list.write(code);
         break;
     }
     case A_STARTAN: {
         const char *action = args.whole();
-        add16(code, action ? findkey(consttable.entry(29).keys.c_str(), ",", action, ctx) : -1);
+        add16(code, action ? findkey(consttable.entry(DATATYPE_ACTION).keys.c_str(), ",", action, ctx) : -1);
         add16(code, parseint(args.whole(), -1, ctx));
         break;
     }

@@ -13,10 +13,6 @@
 
 namespace {
 
-const char *typekeys(int32_t type)
-{
-    return consttable.entry(type).keys.c_str();
-}
 
 void add16(SBUFFER &code, int32_t value)
 {
@@ -149,7 +145,7 @@ void compileflagref(SBUFFER &code, const char *text, const SCOMPILEENV &env, con
     case FR_RESET: {
         if (!*operand)
             cvreport(context + "：イベントフラグ指定が空です。", CAPTION_ERROR);
-        const char *list = typekeys(34);
+        const char *list = typekeys(DATATYPE_EVFLAG);
         if (kind == FR_INMAP || kind == FR_INMAP64) {
             if (env.mapflags)
                 list = env.mapflags;
@@ -212,7 +208,7 @@ int16_t parsecharflagtarget(const char *text, const std::string &context)
     for (const auto &w : words)
         if (!std::strcmp(w.word, text))
             return w.code;
-    return int16_t(findkey(typekeys(37), ",", text, context.c_str()));
+    return int16_t(findkey(typekeys(DATATYPE_CHARA), ",", text, context.c_str()));
 }
 
 void compilecharflag(SBUFFER &code, const char *text, const SCOMPILEENV &env, const std::string &context)
@@ -248,7 +244,7 @@ void compilememberselect(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, 
     }
     if (text[0] == '*') {
         code.adddata(MS_NAME, 1);
-        add16(code, findkey(typekeys(3), ",", text + 1, ctx.c_str()));
+        add16(code, findkey(typekeys(DATATYPE_MEMBER), ",", text + 1, ctx.c_str()));
         return;
     }
     if (text[0] == '%') {

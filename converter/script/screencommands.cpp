@@ -20,10 +20,6 @@ using namespace cmd;
 
 namespace {
 
-const char *keys(int32_t type)
-{
-    return consttable.entry(type).keys.c_str();
-}
 
 // A screen transition from the next field over the parameter block's defaults; code (when not 0)
 // is the default code of the battle fades.
@@ -178,7 +174,7 @@ void ruleholcircle(SSTMTCTX &ctx)
 void rulefeffect(SSTMTCTX &ctx)
 {
     add16(ctx.code, EV_FEFFECT);
-    add16(ctx.code, findkeyspecial(keys(26), ",", ctx.ops.plain(",)"), nullptr, ctx.context.c_str()));
+    add16(ctx.code, findkeyspecial(typekeys(DATATYPE_EFFECT), ",", ctx.ops.plain(",)"), nullptr, ctx.context.c_str()));
     const char *mode = ctx.ops.plain(",)");
     add8(ctx.code, !*mode || mode[0] == '+' ? 1 : mode[0] == '-' ? 0 : parseint(mode, 0, ctx.context.c_str()));
     std::string list(ctx.ops.whole(",)"));
@@ -215,7 +211,7 @@ void ruleframe(SSTMTCTX &ctx)
 {
     add16(ctx.code, EV_FRAME);
     addstyletarget(ctx);
-    add16(ctx.code, findkeyspecial(keys(24), ",", ctx.ops.plain(",)"), nullptr, ctx.context.c_str()));
+    add16(ctx.code, findkeyspecial(typekeys(DATATYPE_FRAME), ",", ctx.ops.plain(",)"), nullptr, ctx.context.c_str()));
 }
 
 // "def" -5, "field" -6, empty -2; else none of them (the caller reads the value).
@@ -231,7 +227,7 @@ void ruleboxcol(SSTMTCTX &ctx)
     addstyletarget(ctx);
     SWINOPTS opts;
     const char *context = ctx.context.c_str();
-    opts.background = findkeyspecial(keys(25), ",", ctx.ops.plain(",)"), nullptr, context);
+    opts.background = findkeyspecial(typekeys(DATATYPE_PICTURE), ",", ctx.ops.plain(",)"), nullptr, context);
     int32_t code;
     for (int32_t &colour : opts.colours) {
         const char *field = ctx.ops.plain(",)");
@@ -254,7 +250,7 @@ void rulecursor(SSTMTCTX &ctx)
     if (kind < 0)
         reportundefined("キー", word, ctx.context.c_str());
     add8(ctx.code, kind);
-    add16(ctx.code, findkeyspecial(keys(23), ",", ctx.ops.plain(",)"), nullptr, ctx.context.c_str()));
+    add16(ctx.code, findkeyspecial(typekeys(DATATYPE_CURSOR), ",", ctx.ops.plain(",)"), nullptr, ctx.context.c_str()));
 }
 
 } // namespace

@@ -74,7 +74,7 @@ void ruleplaytime(SSTMTCTX &ctx)
 void rulesound(SSTMTCTX &ctx)
 {
     add16(ctx.code, EV_SOUND);
-    add16(ctx.code, findkeyspecial(consttable.entry(17).keys.c_str(), ",", ctx.ops.plain(",)"), nullptr,
+    add16(ctx.code, findkeyspecial(consttable.entry(DATATYPE_SOUND).keys.c_str(), ",", ctx.ops.plain(",)"), nullptr,
                                    ctx.context.c_str()));
 }
 

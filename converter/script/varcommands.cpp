@@ -25,10 +25,6 @@ using namespace cmd;
 
 namespace {
 
-const char *keys(int32_t type)
-{
-    return consttable.entry(type).keys.c_str();
-}
 
 // evcombi: empty the id set.
 constexpr uint8_t IDSET_CLEAR = 0xFE;
@@ -102,7 +98,7 @@ int16_t textvariable(SSTMTCTX &ctx, const char *name)
 {
     if (!*name || !std::strcmp(name, "*def"))
         return 0;
-    return int16_t(findkey(keys(35), ",", name, ctx.context.c_str()));
+    return int16_t(findkey(typekeys(DATATYPE_STRVAR), ",", name, ctx.context.c_str()));
 }
 
 void ruleevtext(SSTMTCTX &ctx)
@@ -115,7 +111,7 @@ void ruleevtext(SSTMTCTX &ctx)
 void ruleevcombi(SSTMTCTX &ctx)
 {
     add16(ctx.code, EV_EVCOMBI);
-    add16(ctx.code, findkey(keys(36), ",", ctx.ops.plain(",)"), ctx.context.c_str()));
+    add16(ctx.code, findkey(typekeys(DATATYPE_IDSET), ",", ctx.ops.plain(",)"), ctx.context.c_str()));
     bool missing = ctx.ops.isshort();
     const char *word = ctx.ops.plain(",)");
     uint8_t op = !std::strcmp(word, "*clear") ? IDSET_CLEAR
@@ -125,12 +121,12 @@ void ruleevcombi(SSTMTCTX &ctx)
     if (op == IDSET_CLEAR)
         return;
     const char *typeword = ctx.ops.plain(",)");
-    int32_t type = *typeword ? findkey(keys(0), ",", typeword, ctx.context.c_str()) : -1;
+    int32_t type = *typeword ? findkey(typekeys(DATATYPE_DATATYPE), ",", typeword, ctx.context.c_str()) : -1;
     add16(ctx.code, type);
     const char *values = ctx.ops.whole(",)");
     if (type >= 0) {
         SINDEXARRAY ids;
-        parseidlist(ids, values, keys(type), nullptr, ctx.context.c_str());
+        parseidlist(ids, values, typekeys(type), nullptr, ctx.context.c_str());
         ids.write(ctx.code);
         return;
     }
@@ -156,7 +152,7 @@ void ruleglcond(SSTMTCTX &ctx)
     add16(ctx.code, EV_GLCOND);
     add8(ctx.code, readopmode(ctx));
     SINDEXARRAY ids;
-    parseidlist(ids, ctx.ops.whole(",)"), keys(10), keycondflag.c_str(), ctx.context.c_str());
+    parseidlist(ids, ctx.ops.whole(",)"), typekeys(DATATYPE_COND), keycondflag.c_str(), ctx.context.c_str());
     ids.write(ctx.code);
 }
 

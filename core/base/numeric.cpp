@@ -77,6 +77,14 @@ uint64_t randdrawcount()
     return randdraws;
 }
 
+SRANDKEEP::SRANDKEEP() : seed(randseed), draws(randdraws) {}
+
+SRANDKEEP::~SRANDKEEP()
+{
+    randseed = seed;
+    randdraws = draws;
+}
+
 int32_t roundaway(double x)
 {
     if (x > 0)

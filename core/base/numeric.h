@@ -12,6 +12,20 @@ void setrandseed(uint32_t seed);
 uint32_t getrandseed();
 // Values drawn since the program started; tests read it to see that a step drew nothing.
 uint64_t randdrawcount();
+// Keeps the generator's state and its draw count while it lives and puts both back when it
+// ends: previews compute with the same rules as the real step but leave the game's course and
+// the count as they found them.
+class SRANDKEEP {
+public:
+    SRANDKEEP();
+    ~SRANDKEEP();
+    SRANDKEEP(const SRANDKEEP &) = delete;
+    SRANDKEEP &operator=(const SRANDKEEP &) = delete;
+
+private:
+    uint32_t seed;
+    uint64_t draws;
+};
 
 // Rounding to 32-bit integers; results outside the range saturate and NaN gives 0.
 int32_t roundaway(double x);                  // away from zero

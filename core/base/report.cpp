@@ -108,7 +108,16 @@ void writelog(const char *text)
         std::fprintf(file, "(log.txtオープン失敗×%d)", logfailcount);
         logfailcount = 0;
     }
-    std::fprintf(file, " %s\n", text ? text : "");
+    // The log is a text file of the game's platform: every line ends in CR LF, also the lines
+    // inside a report of several lines.
+    std::string line = " ";
+    for (const char *p = text ? text : ""; *p; p++) {
+        if (*p == '\n')
+            line += '\r';
+        line += *p;
+    }
+    line += "\r\n";
+    std::fputs(line.c_str(), file);
     std::fclose(file);
 }
 

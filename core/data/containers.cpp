@@ -347,6 +347,14 @@ void SSRCINDARRAY::cutpairs(int keymax, int keymin, int valmax, int valmin, int1
     }
 }
 
+int16_t SSRCINDARRAY::findvalue(int16_t key) const
+{
+    if (key < 0) return -1;
+    for (auto& e : items)
+        if (e.key == key) return e.value;
+    return -1;
+}
+
 int16_t SSRCINDARRAY::findoradd(int16_t key)
 {
     for (size_t i = 0; i < items.size(); i++)
@@ -390,4 +398,19 @@ bool SSRCVALARRAY::setvalue(int16_t key, int32_t value)
 void growintlist(std::vector<int32_t>& list, int n)
 {
     if (n > 0 && size_t(n) > list.size()) list.resize(size_t(n), 0);
+}
+
+int16_t SLONGVECTOR::maxindex() const
+{
+    int16_t best = -1;
+    for (size_t i = 0; i < items.size() && i < ser::MAXCOUNT; i++)
+        if (best < 0 || items[i] > items[size_t(best)]) best = int16_t(i);
+    return best;
+}
+
+void SSRCVALARRAY::ormerge(const SSRCVALARRAY& other)
+{
+    std::vector<SSRCVAL> entries = other.items;  // other may be this table
+    for (const SSRCVAL& e : entries)
+        if (e.key >= 0) setvalue(e.key, valueof(e.key) | e.value);
 }

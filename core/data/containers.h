@@ -137,6 +137,8 @@ public:
     void addat(int i, int32_t delta);
     void trim();
     int64_t getint64(int i) const;
+    // The index of the largest value, the first on ties; -1 when empty.
+    int16_t maxindex() const;
     void setint64(int i, int64_t value);
     void clear() { items.clear(); }
     bool operator==(const SLONGVECTOR& o) const { return items == o.items; }
@@ -238,6 +240,8 @@ public:
     // The slot of key: its entry, else the first free entry (key below 0), else a new entry
     // {-1, -1} at the end (the last entry when the list is full). The caller stores its pair.
     int16_t findoradd(int16_t key);
+    // The value of the first entry with the key; -1 when absent or for a negative key.
+    int16_t findvalue(int16_t key) const;
 };
 
 // 8-byte entry: a 16-bit key, 2 reserved bytes (written as 0) and a 32-bit value.
@@ -256,6 +260,8 @@ public:
     // Sets a key's value in its slot (a free or new one when missing); a negative key does
     // nothing. True when the value read for the key changed.
     bool setvalue(int16_t key, int32_t value);
+    // Every key of the other table found or added, its bits ORed in.
+    void ormerge(const SSRCVALARRAY& other);
 };
 
 // 8-byte pair of two 32-bit values (value-pair lists of effects, recoil lists, sub-effects).

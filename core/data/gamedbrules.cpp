@@ -35,10 +35,16 @@ int64_t SGAMEDB::expneeded(int16_t level, int16_t last, int16_t reference) const
 {
     if (last < level || base.expscale <= 0)
         return -1;
-    double e = level == reference ? 1.0 : expcurve(level) / expcurve(reference);
-    double g = reference == 0 ? 1.0 : expcurve(0) / expcurve(reference);
+    // Level 0 is where the curve starts: both ratios are the same and nothing is needed.
+    if (level == 0)
+        return 0;
+    // A curve of 0 at the reference level cannot be scaled to it: no amount reaches the level.
+    const double f = expcurve(reference);
+    if (!(f > 0))
+        return -1;
+    double e = level == reference ? 1.0 : expcurve(level) / f;
+    double g = reference == 0 ? 1.0 : expcurve(0) / f;
     double x = std::ceil((std::pow(e, base.expP) - std::pow(g, base.expP)) * (double)base.expscale);
-    // A curve of 0 at the reference level gives no finite amount: none is needed then.
     if (!std::isfinite(x) || x >= 1e16 || x <= -1e16)
         return -1;
     return (int64_t)x;

@@ -47,6 +47,8 @@ public:
     bool getmember(int16_t& out, int n) const;
     // The first slot holding the member; -1 when absent.
     int16_t slotbyid(int16_t member) const;
+    // Whether a slot holds the member; false for a negative member.
+    bool hasmember(int16_t member) const { return member >= 0 && slotbyid(member) >= 0; }
     // With flag 1 refused while the member stands in this formation and a party holds it; with
     // any other flag refused while any party holds it. Otherwise the first slot holding value
     // (-1: the first empty slot) takes the member and every other party gives it up; true then,

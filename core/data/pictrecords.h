@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/data/datatypes.h"
 #include "core/data/namedrecords.h"
 
 // The 36-byte plain part of a picture.
@@ -94,14 +95,6 @@ public:
     // Named part, count, then per entry raw 8, the condition as a block, the target.
     void write(SBUFFER &target) const override;
     void read(const SBUFFER &source, uint32_t &cursor) override;
-};
-
-// Data types whose records readas understands.
-enum : int {
-    DATATYPE_MUSIC = 16,
-    DATATYPE_SOUND = 17,
-    DATATYPE_PICTURE_FIRST = 18,
-    DATATYPE_PICTURE_LAST = 25,
 };
 
 // The named part (names, icon, text, value code) of a record of data type `kind` read from a

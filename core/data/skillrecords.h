@@ -76,11 +76,15 @@ public:
     void read(const SBUFFER& src, uint32_t& cursor);
 };
 
-// Adds the cost view: items consumed and an equation per point kind.
-class SKOUKA2 : public SKOUKA1 {
-public:
+// The cost of an effect: the items it consumes and an equation per point kind. Events that an
+// item or skill starts keep a copy of it.
+struct SCOST {
     SITEMBAG costitems;
     SEQLIST costs;
+};
+
+// Adds the cost view to an effect.
+class SKOUKA2 : public SKOUKA1, public SCOST {
 };
 
 class SSKILLINFO0 : public SKOUKA2 {

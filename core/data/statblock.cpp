@@ -70,6 +70,12 @@ bool SJSKILLLIST::addskill(const SSKILLUSE& entry, int mode, bool keepblocks)
     return true;
 }
 
+int16_t SJSKILLLIST::findskill(int16_t skill) const
+{
+    int16_t i = find(skill);
+    return i >= 0 ? items[size_t(i)].count : int16_t(0);
+}
+
 bool SJSKILLLIST::removeskill(int16_t skill, int mode)
 {
     for (size_t i = 0; i < items.size(); i++) {

@@ -74,6 +74,8 @@ public:
     bool removeskill(int16_t skill, int mode);
     // Position of the first entry of the skill; -1 when none or for a negative skill.
     int16_t find(int16_t skill) const;
+    // The "count" value of the skill's first entry; 0 when the skill is absent.
+    int16_t findskill(int16_t skill) const;
     // Ascending skill ids, empty entries (negative ids) last.
     void sort();
 };

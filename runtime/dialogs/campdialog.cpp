@@ -1,29 +1,41 @@
 #include "runtime/dialogs/campdialog.h"
 
 #include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
 #include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/memselect.h"
+#include "runtime/field/field.h"
+#include "runtime/host/winstyle.h"
+#include "runtime/members/partyworld.h"
+#include "runtime/text/descsections.h"
+#include "runtime/text/msgtemplate.h"
+#include "runtime/text/tagtext.h"
+#include "runtime/text/textpieces.h"
 
 namespace {
 SSELECTOPTS campopts()
 {
-    const SMENUDEF &m = gamedb.fieldmenu;
-    SSELECTOPTS o;
-    o.anchorx = screenrect.left + 424;
-    o.anchory = screenrect.top + 88;
-    o.margin = m.margin;
-    o.linegap = m.linegap;
-    o.frames = m.frames;
-    o.maxrows = 11;
-    o.mincolwidth = 0;
-    o.helpwrap = 68;
-    o.helpwidth = 68;
-    o.cursorid = 0;
-    o.cancelallowed = 1;
-    o.cancelvalue = -1;
-    o.buildevent = m.opened;
-    o.cellevent = m.closed;
-    o.clearonrebuild = 1;
-    return o;
+    SMENUPLACE p;
+    p.anchorx = screenrect.left + 424;
+    p.anchory = screenrect.top + 88;
+    p.maxrows = 11;
+    p.mincolwidth = 0;
+    p.helpwrap = 68;
+    p.helpwidth = 68;
+    return menuopts(gamedb.fieldmenu, p);
+}
+
+SSTR messagename(int n)
+{
+    const SNMICEX *m = getsysmsg(n);
+    return m ? m->getname() : SSTR();
+}
+
+void addinfoline(SSTR &text, const SSTR &line)
+{
+    if (text.notempty())
+        text = text + "\n";
+    text = text + line;
 }
 } // namespace
 
@@ -84,4 +96,42 @@ void CCAMPDIALOG::afterchild()
     if (childkind != CHILD_ASK && childresult == 0)
         close(0);
     layout();
+}
+
+SSTR CCAMPDIALOG::infotext() const
+{
+    SSTR text;
+    if (field && field->mapnumber >= 0)
+        addinfoline(text, headingtext(messagename(51).c_str(), displayname(field->mapinfo).c_str()));
+    const SPARTY *party = currentpartyrecord();
+    addinfoline(text, headingtext(messagename(48).c_str(), displayname(moneyname(party ? party->money() : 0)).c_str()));
+    if (gamedb.base.playtimemode)
+        addinfoline(text, headingtext(messagename(50).c_str(),
+                                      (icontag(gamedb.base.playtimeicon) + playtimetext()).c_str()));
+    return text;
+}
+
+void CCAMPDIALOG::drawcontents(int32_t x, int32_t y)
+{
+    CSELECTBOX::drawcontents(x, y);
+    if (!(child && childkind == CHILD_MEMBERSELECT))
+        drawpartypanel(*this, nullptr, 0);
+    SSTR body = infotext();
+    TEXTWINDOWPARAMS w;
+    w.x = rect.left + margin;
+    w.y = rect.bottom + 2 * winstyle.skin.border + margin;
+    w.body = body.c_str();
+    w.colour = uint32_t(winstyle.head.colours[0]);
+    w.align = 1;
+    w.flags = TAG_SHADOW | (child ? 0 : TAG_ANIMATE);
+    w.margin = int8_t(margin);
+    w.gap = linegap;
+    w.mincells = 21;
+    w.minlines = 2;
+    w.hanchor = 1;
+    w.vanchor = 1;
+    int32_t step = openingstep();
+    w.step = int16_t(step < 0 ? 0 : step);
+    w.steps = frames;
+    drawtextwindow(w, winstyle, 1);
 }

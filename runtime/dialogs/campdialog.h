@@ -17,6 +17,10 @@ public:
     CCAMPDIALOG(CESSENCE *owner, CFIELD *field);
     void selected(int index, int16_t id) override;
     void afterchild() override;
+    // The menu, the party panel (a member selection draws its own) and the information window.
+    void drawcontents(int32_t x, int32_t y) override;
+    // The lines of the information window: map, money and, when the game shows it, play time.
+    SSTR infotext() const;
 };
 
 // The member selection mode of a camp command; -1 for the other ids.

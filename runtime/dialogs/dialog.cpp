@@ -228,10 +228,10 @@ int32_t CSELECTBASE::helpheight() const
     return margin + l.lines * (linegap + 16) - linegap;
 }
 
-void CSELECTBASE::drawhelptext() const
+void CSELECTBASE::drawhelptextat(int32_t x, int32_t y) const
 {
     if (help.notempty())
-        drawtagtext(rect.left + margin, rect.top + margin, help.c_str(), UINT32_MAX, uint32_t(winstyle.head.colours[2]),
+        drawtagtext(x, y, help.c_str(), UINT32_MAX, uint32_t(winstyle.head.colours[2]),
                     0, 0, 0, 1, helpflags(linegap), linegap, nullptr, winstyle, 1);
 }
 

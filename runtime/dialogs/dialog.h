@@ -82,7 +82,8 @@ public:
     // The help text's block: width in half-width cells and height in pixels (0 x 0 without one).
     int32_t helpwidth() const;
     int32_t helpheight() const;
-    void drawhelptext() const;
+    void drawhelptext() const { drawhelptextat(rect.left + margin, rect.top + margin); }
+    void drawhelptextat(int32_t x, int32_t y) const;
 
     CFIELD *field;
     CBATTLE *battle;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/report.h"
+#include "core/data/gamedb.h"
 #include "runtime/events/evworld.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/keys.h"
@@ -270,4 +271,25 @@ int16_t cursorcellid(CSELECTBOX *box)
 void installdialogs()
 {
     evworld.selectboxcell = cursorcellid;
+}
+
+SSELECTOPTS menuopts(const SMENUDEF &m, const SMENUPLACE &place)
+{
+    SSELECTOPTS o;
+    o.anchorx = place.anchorx;
+    o.anchory = place.anchory;
+    o.margin = m.margin;
+    o.linegap = m.linegap;
+    o.frames = m.frames;
+    o.maxrows = place.maxrows;
+    o.mincolwidth = place.mincolwidth;
+    o.helpwrap = place.helpwrap;
+    o.helpwidth = place.helpwidth;
+    o.cancelallowed = place.cancelallowed;
+    o.cancelvalue = -1;
+    o.cursorid = place.cursorid;
+    o.buildevent = m.opened;
+    o.cellevent = m.closed;
+    o.clearonrebuild = 1;
+    return o;
 }

@@ -28,6 +28,21 @@ struct SSELECTOPTS {
     uint8_t clearonrebuild = 1;
 };
 
+struct SMENUDEF;
+
+// What the fixed menus set apart from their shared menu definition.
+struct SMENUPLACE {
+    int32_t anchorx = -1, anchory = -1;
+    int16_t maxrows = 0;
+    int16_t mincolwidth = 2;
+    int32_t helpwrap = 64, helpwidth = 0;
+    uint8_t cancelallowed = 1;
+    int16_t cursorid = 0;
+};
+// The options of a menu made from a database menu definition: its margin, line gap, frames and
+// its two events, rebuilt on every layout, placed as given.
+SSELECTOPTS menuopts(const SMENUDEF &menu, const SMENUPLACE &place);
+
 class CSELECTBOX : public CSLCDLGBASE {
 public:
     // The cells are the lines of a text, at most `count`.

@@ -3,8 +3,12 @@
 
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
 #include "core/data/pictrecords.h"
 #include "core/data/sections.h"
+#include "runtime/events/evrunner.h"
+#include "runtime/events/expreval.h"
 #include "runtime/host/music.h"
 #include "runtime/text/msgtemplate.h"
 
@@ -21,7 +25,11 @@ enum FILLFLAGS {
 };
 
 constexpr int DATATYPE_SYSMSG = 1;
+constexpr int KIND_MEMBERS = 3;
+constexpr int KIND_PARTIES = 4;
 constexpr int KIND_ENEMIES = 5;
+constexpr int KIND_ENEMYGROUPS = 6;
+constexpr int KIND_MOVEPOINTS = 32;
 
 bool listed(const SINDEXCOMBI *filter, int index) { return !filter || filter->contains(int16_t(index)); }
 
@@ -41,6 +49,30 @@ int listedsection(int kind)
     if (kind >= DATATYPE_PICTURE_FIRST && kind <= DATATYPE_PICTURE_LAST)
         return SECTION_PICTURES_FIRST + kind - DATATYPE_PICTURE_FIRST;
     return -1;
+}
+
+// Kinds kept as a record list of the data file.
+int recordsection(int kind)
+{
+    switch (kind) {
+    case KIND_ENEMIES:
+        return SECTION_ENEMIES;
+    case KIND_ENEMYGROUPS:
+        return SECTION_ENEMYGROUPS;
+    case KIND_MOVEPOINTS:
+        return SECTION_MOVEPOINTS;
+    default:
+        return -1;
+    }
+}
+
+// A move point is offered while it has a first entry whose condition holds.
+bool warpopen(const SWARPPOS &point, SEVRUNNER *context)
+{
+    if (point.entries.empty())
+        return false;
+    const SEQUATION &c = point.entries.front().condition;
+    return evalexpr(c, context, context ? context->field : nullptr, context ? context->battle : nullptr, nullptr) != 0;
 }
 
 } // namespace
@@ -65,9 +97,43 @@ void SSLCLIST::addrecord(const SNMICEX &record, int index, int kind, int ff)
     }
 }
 
-void SSLCLIST::fill(const SINDEXCOMBI *filter, int kind, int ff, bool command)
+void SSLCLIST::fill(const SINDEXCOMBI *filter, int kind, int ff, bool command, SEVRUNNER *context)
 {
-    if (databasekind(kind)) {
+    if (kind == KIND_MEMBERS) {
+        // Members can always be chosen, whatever the fill flags say.
+        for (int i = 0; i < members.count(); i++) {
+            int before = count();
+            if (listed(filter, i))
+                addrecord(*members.at(i), i, kind, ff);
+            if (count() > before)
+                at(count() - 1)->flags |= 1;
+        }
+    } else if (kind == KIND_PARTIES) {
+        for (int i = 0; i < parties.count(); i++)
+            if (listed(filter, i) && parties.at(i))
+                addrecord(*parties.at(i), i, kind, ff);
+    } else if (int records = recordsection(kind); records >= 0) {
+        SBUFFER section;
+        uint32_t cursor = 0;
+        section.loadrawsection(getdatafilepath(), records, cursor);
+        for (int i = 0; cursor < section.len() && i <= INT16_MAX; i++) {
+            SBUFFER one;
+            one.readrecord(section, cursor);
+            if (!listed(filter, i))
+                continue;
+            uint32_t at = 0;
+            SWARPPOS point;
+            SNMICEX named;
+            if (kind == KIND_MOVEPOINTS)
+                point.read(one, at);
+            else
+                named.read(one, at);
+            int before = count();
+            addrecord(kind == KIND_MOVEPOINTS ? point : named, i, kind, ff);
+            if (kind == KIND_MOVEPOINTS && count() > before && !warpopen(point, context))
+                this->at(count() - 1)->flags = 0;
+        }
+    } else if (databasekind(kind)) {
         const SVOIDARRAY *table = gamedb.infolist(kind);
         for (int i = 0; table && i < table->count(); i++) {
             const auto *r = dynamic_cast<const SNMICEX *>(table->get(i));

@@ -8,6 +8,7 @@
 #include "runtime/host/host.h"
 
 struct SWINSTYLE;
+class SEVRUNNER;
 
 // Label colours -1 .. -5 name the window style's text colours; -6 (second record) the label's.
 enum CELLCOLOUR { COLOUR_T1 = -1, COLOUR_T2 = -2, COLOUR_T3 = -3, COLOUR_TU = -4, COLOUR_TD = -5, COLOUR_LABEL = -6 };
@@ -44,8 +45,9 @@ public:
     // The records of a data type, in index order, limited to the filter's ids when there is one.
     // Fill flags: 1 colour t2, 2 colour t3, 4 enabled, 8 listed once met at all, 0x10 the
     // placeholder for any unknown record, 0x20 silent, 0x40 ids -index-2. With command, the
-    // kind's command cell follows.
-    void fill(const SINDEXCOMBI *filter, int kind, int fillflags, bool command);
+    // kind's command cell follows. Move points whose first condition fails in the context's
+    // scenes (none: no scenes) are listed disabled.
+    void fill(const SINDEXCOMBI *filter, int kind, int fillflags, bool command, SEVRUNNER *context = nullptr);
 };
 
 // Half-width cells a cell needs: label, second record with one cell between, and 2 more.

@@ -4,26 +4,17 @@
 #include "runtime/dialogs/dialogseams.h"
 #include "runtime/host/config.h"
 
-
 namespace {
 SSELECTOPTS titleopts()
 {
-    const SMENUDEF &m = gamedb.titlemenu;
-    SSELECTOPTS o;
-    o.anchorx = screenrect.left + 32;
-    o.anchory = screenrect.top + 32;
-    o.margin = m.margin;
-    o.linegap = m.linegap;
-    o.frames = m.frames;
-    o.maxrows = 12;
-    o.mincolwidth = 32;
-    o.helpwrap = 64;
-    o.cancelallowed = 0;
-    o.cursorid = settings.svfind >= 0 ? CMD_LOAD : 0;
-    o.buildevent = m.opened;
-    o.cellevent = m.closed;
-    o.clearonrebuild = 1;
-    return o;
+    SMENUPLACE p;
+    p.anchorx = screenrect.left + 32;
+    p.anchory = screenrect.top + 32;
+    p.maxrows = 12;
+    p.mincolwidth = 32;
+    p.cancelallowed = 0;
+    p.cursorid = settings.svfind >= 0 ? CMD_LOAD : 0;
+    return menuopts(gamedb.titlemenu, p);
 }
 } // namespace
 

@@ -38,3 +38,19 @@ class CFCHARA;
 class CBCHARA;
 int animcmd(SEVRUNNER &context, SANIPLAYER *player, int category, CFCHARA *character, CBCHARA *battler,
             uint32_t start, SJUDGE &judge);
+
+// The families of this folder put their handlers into the table.
+void installselectcommands();
+void installmessagecommands();
+void installscreencommands();
+
+// A music reference at the context's pc for a record type (the music command's slot, the
+// battle's 6 to 8, none -1): the setting, its number or volume taken from the code's
+// expressions or from the scene's music when the code asks.
+struct SMUSICSET;
+SMUSICSET readmusicref(SEVRUNNER &context, int type, SJUDGE &judge);
+
+// The face picture of a message by its face kind (-1 none): the face id itself, a member's, the
+// leader's, the selected member's, a field character's, a battler's, event flag word 1, or an
+// enemy's by the selected value.
+int16_t messageface(SEVRUNNER &context, int kind, int16_t faceid, int16_t picture);

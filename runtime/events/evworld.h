@@ -16,6 +16,23 @@ class CESSENCE;
 class SINDEXARRAY;
 class SCODETABLE;
 class SLONGVECTOR;
+class SNMICEX;
+class SPICSET;
+struct CFLDMAPINFO_C;
+struct SMUSICSET;
+struct SFADEMAP;
+class SSLCLIST;
+
+// What the number-entry command passes to its dialog, in the order of the code.
+struct SNUMBERENTRY {
+    const char *prompt = "";
+    uint8_t digits = 0;
+    int32_t x = 0, y = 0;
+    int64_t rate = 0, minimum = 0, maximum = 0, initial = 0;
+    uint8_t mode = 0;
+    uint8_t cancelable = 1;
+    int16_t source = -1;
+};
 
 struct SEVWORLD {
     // The field task as a scene, and its current map: number, flag words, event code.
@@ -79,6 +96,54 @@ struct SEVWORLD {
     void (*playanimation)(CFCHARA *character, int64_t kind, int16_t loops) = nullptr;
     void (*setpose)(CBCHARA *battler, int64_t kind, int16_t loops) = nullptr;
     void (*setblink)(CFCHARA *character, CBCHARA *battler, int16_t interval) = nullptr;
+
+    // The enemies of an enemy group: how many entries it has, and the name record of the battler
+    // that entry i loads (false when the entry names no valid enemy).
+    int (*groupsize)(int16_t group) = nullptr;
+    bool (*groupenemy)(int16_t group, int i, SNMICEX *record) = nullptr;
+
+    // Faces for messages: a member's battler, a battler of the battle, a field character's picture
+    // set, an enemy record's picture set (null when there is none); the player character's
+    // screen y when it exists and is visible.
+    const CBCHARA *(*memberchara)(int member) = nullptr;
+    const CBCHARA *(*battlerchara)(CBATTLE *battle, int i) = nullptr;
+    const SPICSET *(*charapictures)(CFIELD *field, int i) = nullptr;
+    const SPICSET *(*enemypictures)(int16_t enemy) = nullptr;
+    bool (*playerscreeny)(CFIELD *field, int32_t *y) = nullptr;
+
+    // Dialogs that events open, made by the dialogs' own code; null (or a null dialog) and the
+    // command passes. The event attaches what it gets to the owner as its child.
+    // Number entry (it stores the number itself; its result is 0 or more when one was entered).
+    std::unique_ptr<CESSENCE> (*numberdialog)(CESSENCE *owner, CFIELD *field, CBATTLE *battle,
+                                              const SNUMBERENTRY &entry) = nullptr;
+    // The item dialog over the current party in a mode (13 a shop: count is the shop id, param
+    // the shop operand) with the owner's window style.
+    std::unique_ptr<CESSENCE> (*itemdialog)(CESSENCE *owner, CFIELD *field, CBATTLE *battle, int32_t x, int32_t y,
+                                            int16_t count, int mode, int flag, int16_t param) = nullptr;
+    // A cell for a member with one attribute beside its name; whether a member is listed among
+    // all members (its first flag bit).
+    void (*memberinfocell)(SSLCLIST &list, int16_t member, int16_t attribute, int16_t index) = nullptr;
+    bool (*memberlisted)(int member) = nullptr;
+
+    // The field's screen state: the current map information's settings block (music, battle
+    // fades, main fade, spotlight, scroll bends) and the copy taken when the map was loaded
+    // (its defaults); the field's own music; the view let go of its character; the view put at
+    // a place; the map name shown for a count of steps; the transitions the map adds.
+    CFLDMAPINFO_C *(*mapsettings)(CFIELD *field) = nullptr;
+    const CFLDMAPINFO_C *(*maploaded)(CFIELD *field) = nullptr;
+    SMUSICSET *(*fieldmusic)(CFIELD *field) = nullptr;
+    void (*freecamera)(CFIELD *field) = nullptr;
+    void (*placeview)(CFIELD *field, int32_t x, int32_t y) = nullptr;
+    void (*showmapname)(CFIELD *field, int16_t count) = nullptr;
+    bool (*fademap)(CFIELD *field, SFADEMAP *map) = nullptr;
+    // A visual effect on the field over characters.
+    void (*fieldeffect)(CFIELD *field, int16_t effect, uint8_t side, const SINDEXARRAY &charas, int16_t last,
+                        uint8_t busy) = nullptr;
+    // The battle's music settings now (0 battle, 1 win, 2 lose) and as its parameter block gave
+    // them; its main fade from the parameter block (false when none).
+    SMUSICSET *(*battlemusic)(CBATTLE *battle, int which) = nullptr;
+    const SMUSICSET *(*battleparammusic)(CBATTLE *battle, int which) = nullptr;
+    bool (*battlemainfade)(CBATTLE *battle, int32_t *colour, int16_t *strength) = nullptr;
 
     // The id of the select box's cell under the cursor when it can be chosen, else -1.
     int16_t (*selectboxcell)(CSELECTBOX *box) = nullptr;

@@ -106,6 +106,8 @@ public:
     int16_t playerkey = -1, camerakey = -1;
     int16_t balloon = 0;
     SMUSICSET musicfield{-2, 2};
+    // The map's own settings block as it was loaded, the defaults that events go back to.
+    CFLDMAPINFO_C loadedsettings;
     std::vector<CFCHARA *> charas;
     int16_t playerindex = -1, cameraindex = -1;
     // Whether a key event took this step's first press (the player's check then waits).

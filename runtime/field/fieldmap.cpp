@@ -101,6 +101,7 @@ void CFIELD::loadmapinfo()
     if (mapnumber < 0)
         return;
     mapinfo.load(mapnumber);
+    loadedsettings = mapinfo.settings;
     for (CFCHARA &c : mapinfo.charas.charas) {
         c.chara.tmpmvpat = -1;
         c.chara.tmppc = 0;

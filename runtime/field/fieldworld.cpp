@@ -3,6 +3,7 @@
 #include "runtime/events/evworld.h"
 #include "runtime/field/charawalk.h"
 #include "runtime/field/field.h"
+#include "runtime/host/screengeometry.h"
 
 namespace {
 
@@ -107,11 +108,45 @@ int64_t cellattribute(CFIELD *field, int i, int attr)
     }
 }
 
+CFLDMAPINFO_C *mapsettings(CFIELD *f) { return &f->mapinfo.settings; }
+const CFLDMAPINFO_C *maploaded(CFIELD *f) { return &f->loadedsettings; }
+SMUSICSET *fieldmusic(CFIELD *f) { return &f->musicfield; }
+void freecamera(CFIELD *f) { f->cameraindex = -1; }
+
+void placeview(CFIELD *f, int32_t x, int32_t y)
+{
+    f->cameraindex = -1;
+    f->view.viewx = f->clampscrollx(x);
+    f->view.viewy = f->clampscrolly(y);
+}
+
+const SPICSET *charapictures(CFIELD *f, int i)
+{
+    CFCHARA *c = f->chara(i);
+    return c ? &c->pictures : nullptr;
+}
+
+bool playerscreeny(CFIELD *f, int32_t *y)
+{
+    CFCHARA *p = f->player();
+    if (!p || !p->chara.visible)
+        return false;
+    *y = p->chara.y * 32 + (p->chara.suby - p->chara.z) / 4 - f->view.viewy + screenrect.top;
+    return true;
+}
+
 } // namespace
 
 void installfieldworld()
 {
     evworld.fieldtask = fieldtask;
+    evworld.mapsettings = mapsettings;
+    evworld.maploaded = maploaded;
+    evworld.fieldmusic = fieldmusic;
+    evworld.freecamera = freecamera;
+    evworld.placeview = placeview;
+    evworld.charapictures = charapictures;
+    evworld.playerscreeny = playerscreeny;
     evworld.mapnumber = mapnumber;
     evworld.mapflags = mapflags;
     evworld.mapevents = mapevents;

@@ -26,6 +26,7 @@ struct SFADES {
     SFADES0 fadeset;
     uint8_t fadestate = FADE_NONE;
     uint8_t negative = 0;
+    int32_t negativeparam = 0; // what the event that switched the negative image on gave with it
     int16_t counter = 0; // counts down from the duration; negative waits for the advance key
 
     // a: kind, sub-parameter and parameter bytes; b: colour; c: strength (low 16 bits) and mode

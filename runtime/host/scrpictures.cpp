@@ -92,6 +92,8 @@ template <class SELF, class IO> void playerfields(SELF &a, IO &io)
     io(32, a.zoom);
 }
 
+} // namespace
+
 SANIPLAYER playerfrom(const uint8_t *p)
 {
     SANIPLAYER a;
@@ -105,6 +107,8 @@ void playerto(const SANIPLAYER &a, uint8_t *p)
     omra::FIELDWRITER io(p, SSCRPICTURE::ANIMSIZE);
     playerfields(a, io);
 }
+
+namespace {
 
 int16_t add16(int16_t a, int b) { return int16_t(a + b); }
 

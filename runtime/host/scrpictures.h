@@ -7,6 +7,11 @@
 #include "core/code/scrpicture.h"
 
 class SBUFFER;
+class SANIPLAYER;
+
+// The animation player of a record from its 40 stored bytes, and back.
+SANIPLAYER playerfrom(const uint8_t *anim);
+void playerto(const SANIPLAYER &player, uint8_t *anim);
 
 class SSCRPICTURES {
 public:

@@ -1,11 +1,18 @@
 #include "runtime/members/partyworld.h"
 
+#include <memory>
 #include <vector>
 
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
+#include "core/base/numeric.h"
+#include "runtime/dialogs/dialogseams.h"
 #include "runtime/events/evworld.h"
+#include "runtime/members/memberexp.h"
+#include "runtime/members/memberhooks.h"
+#include "runtime/rules/gamenumber.h"
+#include "runtime/rules/partyrules.h"
 #include "runtime/text/msgtemplate.h"
 
 namespace {
@@ -71,8 +78,83 @@ void rewardgoods(SPARTY &party, int64_t money, const SITEMBAG &items, SSTR *text
     }
 }
 
+int64_t scalereward(int64_t amount, int16_t rate)
+{
+    return rate == 6000 ? amount : scale64(amount, rate / 6000.0, true);
+}
+
+void formationgainexp(const SFORMATION &formation, int64_t amount, int mode, SSTR *text)
+{
+    for (const SFORMSLOT &slot : std::vector<SFORMSLOT>(formation.items))
+        if (CMEMBER *m = members.at(slot.member))
+            gainexp(*m, amount, mode, text);
+}
+
+void partyreward(SPARTY &party, SSTR *text, const SREWARD &reward, const uint8_t distribution[2], int member)
+{
+    int64_t share = shareexp(party.formation, int8_t(distribution[1]), reward.exp);
+    // The two bytes read as one 16-bit value: its low byte is the rate of the gain.
+    const int mode = distribution[0] | (distribution[1] << 8);
+    if (share != 0 && member != -1) {
+        if (member < 0)
+            formationgainexp(party.formation, share, mode, text);
+        else if (CMEMBER *m = members.at(member))
+            gainexp(*m, share, mode, text);
+    }
+    rewardgoods(party, reward.money, reward.items, text);
+    placemembers(party.formation);
+}
+
+void partyreward(SPARTY &party, SSTR *text, const SREWARD &reward, int member)
+{
+    partyreward(party, text, reward, gamedb.base.expshare, member);
+}
+
+int64_t memberattribute(const CMEMBER &m, int attr, int16_t key)
+{
+    switch (attr) {
+    case 0: return m.memc.get64(SMEMVARIA_C::EXP);
+    case 1: return m.jobs.findvalue(key);
+    case 2: return m.equipment.findvalue(key);
+    case 12: return m.icon;
+    default: return 0;
+    }
+}
+
+int64_t partyattribute(const SPARTY &p, int attr)
+{
+    switch (attr) {
+    case 5: return p.formation.membercount();
+    case 7: return p.formation.count();
+    case 13: return p.icon;
+    case 14: return p.money();
+    default: return 0;
+    }
+}
+
 void installmembers()
 {
+    installmemberhooks();
+    dialogseams.placemembers = [] {
+        if (const SPARTY *p = currentpartyrecord())
+            placemembers(p->formation);
+    };
+    evworld.memberattr = [](int member, int initial, int attr, int16_t key) -> int64_t {
+        if (!initial) {
+            const CMEMBER *m = members.at(member);
+            return m ? memberattribute(*m, attr, key) : 0;
+        }
+        auto m = std::make_unique<CMEMBER>();
+        return SMEMBERLIST::loadinitial(*m, member) ? memberattribute(*m, attr, key) : 0;
+    };
+    evworld.partyattr = [](int party, int initial, int attr) -> int64_t {
+        if (!initial) {
+            const SPARTY *p = parties.at(party);
+            return p ? partyattribute(*p, attr) : 0;
+        }
+        SPARTY p;
+        return p.load(party) ? partyattribute(p, attr) : 0;
+    };
     evworld.membercount = [] { return int(members.count()); };
     evworld.formationsize = [] {
         const SPARTY *p = currentpartyrecord();

@@ -1,9 +1,15 @@
 #include "runtime/rules/condpassives.h"
 
+#include <vector>
+
 #include "core/data/battler.h"
 #include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
+#include "core/data/skillrecords.h"
 #include "runtime/rules/battlerset.h"
 #include "runtime/rules/conditions.h"
+#include "runtime/rules/effect.h"
+#include "runtime/rules/pointvalues.h"
 
 int32_t triggerflags(const SCOND &table)
 {
@@ -85,6 +91,11 @@ SSRCSHORTARRAY sealtable(const SCOND &table)
     return sum;
 }
 
+bool sealsaction(const SCOND &table, const SSRCSHORTARRAY &attackelems)
+{
+    return elementfactor(sealtable(table), attackelems) == 0;
+}
+
 void turnpassives(CBCHARA &battler)
 {
     if (!battler.battle)
@@ -132,4 +143,64 @@ uint8_t queuecounters(const SCOND &holderconds, CBCHARA &target, CBCHARA &caster
         }
     });
     return added;
+}
+
+void estimatetriggers(SDMG &result, CBCHARA &target, CBCHARA &other, const SKOUKA2 &effect, int side)
+{
+    const uint16_t repeatbit = side == 0 ? 0x40 : 0x80;
+    const uint16_t counterbit = side == 0 ? 0x04 : 0x08;
+    const SCOND holder = effectiveconds(side == 0 ? target : other);
+    // The entries are gathered first: the applications below may change what the holder holds.
+    std::vector<SPASSIVE> entries;
+    eachactivecond(holder, [&](const SSRCSHORT &, const SCONDINFO &info) {
+        for (const SPASSIVE &e : info.passives.entries) {
+            uint16_t trigger = (uint16_t)e.passc.get16(SPASSIVE::TRIGGER);
+            if (e.elements.count() != 0 && (trigger & (repeatbit | counterbit)) &&
+                passiveelementtest(e, effect.elements))
+                entries.push_back(e);
+        }
+    });
+    for (const SPASSIVE &e : entries) {
+        const uint16_t trigger = (uint16_t)e.passc.get16(SPASSIVE::TRIGGER);
+        const int16_t skill = e.passc.get16(SPASSIVE::SKILL);
+        const int16_t chance = e.passc.get16(SPASSIVE::CHANCE);
+        if ((trigger & repeatbit) && chance > 0)
+            for (int32_t n = effectrepeat(effect); n > 0; --n)
+                apply(effect, result, target, 2);
+        const SSKILLINFO *record = gamedb.skills.at(skill);
+        if ((trigger & counterbit) && !(other.result.dmgc.getu8(SDMG::COUNTERMARKS) & 0x01) && skill >= 0 &&
+            chance > 0 && record) {
+            SKOUKA2 counter;
+            fromdef(record->skill, counter, &other);
+            for (int32_t n = effectrepeat(counter); n > 0; --n)
+                apply(counter, result, target, 2);
+        }
+    }
+}
+
+bool fieldcondeffects(CBCHARA &battler, const SINDEXARRAY &extraids, SFIELDRESULTVIEW &field)
+{
+    SCOND conds = effectiveconds(battler);
+    ensureall(conds, extraids);
+    bool changed = false;
+    // conds is a copy: what the applications change in the battler's own table does not alter
+    // the entries walked here.
+    eachactivecond(conds, [&](const SSRCSHORT &, const SCONDINFO &info) {
+        for (const SPASSIVE &e : info.passives.entries) {
+            int16_t skill = e.passc.get16(SPASSIVE::FIELDSKILL);
+            if (!(e.passc.get16(SPASSIVE::TRIGGER) & 0x02) || skill < 0 ||
+                !roll600(e.passc.get16(SPASSIVE::FIELDCHANCE)))
+                continue;
+            const SSKILLINFO *record = gamedb.skills.at(skill);
+            if (!record)
+                continue;
+            SKOUKA2 effect;
+            fromdef(record->skill, effect, &battler);
+            gamestate.addzuk(8, skill);
+            SDMG result;
+            apply(effect, result, battler, 0);
+            changed |= applyfieldresult(battler, result, field);
+        }
+    });
+    return changed;
 }

@@ -8,6 +8,10 @@
 #include "core/data/tables.h"
 
 class CBCHARA;
+class SDMG;
+class SFIELDRESULTVIEW;
+class SINDEXARRAY;
+class SKOUKA2;
 
 // The OR of the trigger words of the passive entries of the held conditions.
 int32_t triggerflags(const SCOND &table);
@@ -26,6 +30,7 @@ void addtargetdrains(const SCOND &table, const SSRCSHORTARRAY &attackelems, SFLA
 // value within +- the resistance limit. An action is sealed when the element factor of this
 // table against its attack elements is 0.
 SSRCSHORTARRAY sealtable(const SCOND &table);
+bool sealsaction(const SCOND &table, const SSRCSHORTARRAY &attackelems);
 
 // At the start of a battle turn: every passive entry of the effective conditions that acts each
 // turn ("dok") with a battle skill queues the battler using it on itself, at its chance.
@@ -37,3 +42,15 @@ void turnpassives(CBCHARA &battler);
 // the counter marks to add to the target's result.
 uint8_t queuecounters(const SCOND &holderconds, CBCHARA &target, CBCHARA &caster, const SSRCSHORTARRAY &attackelems,
                       int side);
+
+// The estimate of the same triggers for a preview: the target's own entries (side 0, bits "ctr"
+// and "ref") or the other battler's (side 1, "rct" and "rfc") that pass the element test of the
+// effect repeat it on the target, and counters by the other battler apply its skill to the
+// target, all in mode 2 into the result.
+void estimatetriggers(SDMG &result, CBCHARA &target, CBCHARA &other, const SKOUKA2 &effect, int side);
+
+// At a field step: every entry of the effective conditions (with the map cell's extra ids at
+// least level 1) that acts each step ("dok") with a field skill, at its field chance, applies
+// that skill to the battler itself and shows the result on the field. Whether any application
+// changed something.
+bool fieldcondeffects(CBCHARA &battler, const SINDEXARRAY &extraids, SFIELDRESULTVIEW &field);

@@ -1,7 +1,10 @@
 #include "runtime/rules/partyrules.h"
 
 #include "core/data/memberlist.h"
+#include "core/data/gamedb.h"
 #include "runtime/rules/conditions.h"
+#include "runtime/rules/pointvalues.h"
+#include "runtime/rules/recalc.h"
 
 namespace {
 
@@ -60,4 +63,35 @@ SCOND partyconds(const SFORMATION &formation)
         if (member) out.maxmerge(effectiveconds(*member));
     }
     return out;
+}
+
+void placemembers(const SFORMATION &formation)
+{
+    for (int i = 0; i < members.count(); i++)
+        members.at(i)->present = 0;
+    const SSTANDPOS &p = gamedb.positions;
+    const int32_t n = p.count();
+    for (const SFORMSLOT &slot : formation.items) {
+        CMEMBER *member = members.at(slot.member);
+        if (!member)
+            continue;
+        if (slot.placea >= 0)
+            member->standpos = slot.placea;
+        if (slot.placeb >= 0)
+            member->group = slot.placeb;
+        const int32_t a = member->standpos;
+        member->x = int16_t(slot.x + ((n - 1) * p.spacingx) / 2 - a * p.spacingx);
+        member->y = int16_t(slot.y + ((n - 1) * p.spacingy) / 2 - a * p.spacingy);
+        member->present = 1;
+        markseen(*member);
+    }
+}
+
+int16_t equippedcount(const SFORMATION &formation, int16_t item)
+{
+    int32_t n = 0;
+    for (const SFORMSLOT &slot : formation.items)
+        if (const CMEMBER *member = members.at(slot.member))
+            n += countequipped(*member, item);
+    return int16_t(n > INT16_MAX ? INT16_MAX : n);
 }

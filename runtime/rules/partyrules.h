@@ -15,3 +15,11 @@ int16_t countable(const SFORMATION &formation);
 bool alldown(const SFORMATION &formation);
 // The union of the members' effective conditions, the larger level per condition.
 SCOND partyconds(const SFORMATION &formation);
+
+// Sets every member of the formation on its place: the slot's placements, when not negative,
+// replace the member's standing position and battle group; its position is the slot's, moved
+// by the standing position along the spacing of the positions. Only the formation's members
+// stay present; each is recorded as seen.
+void placemembers(const SFORMATION &formation);
+// How many of the item the formation's members have equipped.
+int16_t equippedcount(const SFORMATION &formation, int16_t item);

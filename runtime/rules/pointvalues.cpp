@@ -8,6 +8,7 @@
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/equation.h"
 #include "runtime/rules/gamenumber.h"
+#include "runtime/rules/statgrant.h"
 
 namespace {
 
@@ -141,6 +142,8 @@ bool applyresult(CBCHARA &battler, const SDMG &result, int mode)
         battler.conds.sort(0);
         logknownids(10, battler.conds);
     }
+    if (battler.owner && grantmember(battler, result.stats, apply ? 1 : 0))
+        return true;
     return changed;
 }
 

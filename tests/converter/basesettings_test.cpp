@@ -14,29 +14,13 @@
 #include "converter/progress.h"
 #include "core/data/gamedb.h"
 #include "core/data/serial.h"
+#include "tests/support/logfile.h"
 
 namespace {
 
 using V = std::vector<std::string>;
 
-// The text of each line of log.txt behind its time stamp.
-V loglines(const TEMPGAME &game)
-{
-    V out;
-    std::string log = game.read("log.txt");
-    size_t pos = 0;
-    while (pos < log.size()) {
-        size_t end = log.find('\n', pos);
-        if (end == std::string::npos)
-            end = log.size();
-        std::string line = log.substr(pos, end - pos);
-        size_t first = line.find(' ');
-        size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
-        out.push_back(second == std::string::npos ? line : line.substr(second + 1));
-        pos = end + 1;
-    }
-    return out;
-}
+V loglines(const TEMPGAME &game) { return logmessages(game.read("log.txt")); }
 
 class BaseSettings : public ::testing::Test {
 protected:

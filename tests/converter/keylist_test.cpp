@@ -28,7 +28,28 @@ TEST_P(FindKey, Index)
 {
     REPORTCAPTURE capture;
     EXPECT_EQ(findkey(GetParam().list, ",", GetParam().name, nullptr), GetParam().expected) << GetParam().name;
+    // A held list is looked up through its index, with the same results.
+    KEYLIST held(GetParam().list);
+    EXPECT_EQ(findkey(held.get(), ",", GetParam().name, nullptr), GetParam().expected) << GetParam().name;
     EXPECT_TRUE(capture.reports.empty());
+}
+
+TEST(KeyList, AHeldListLooksUpItsCurrentKeys)
+{
+    KEYLIST list("a,b,");
+    EXPECT_EQ(findkey(list.get(), ",", "b", nullptr), 1);
+    EXPECT_EQ(findkey(list.get(), ",", "*max", nullptr), 2);
+    list = KEYLIST("b,c,d,");
+    EXPECT_EQ(findkey(list.get(), ",", "b", nullptr), 0);
+    EXPECT_EQ(findkey(list.get(), ",", "a", nullptr), -1);
+    EXPECT_EQ(findkey(list.get(), ",", "*max", nullptr), 3);
+    KEYLIST moved(std::move(list));
+    EXPECT_EQ(findkey(moved.get(), ",", "d", nullptr), 2);
+    KEYLIST copy;
+    copy = moved;
+    EXPECT_EQ(findkey(copy.get(), ",", "c", nullptr), 1);
+    // Other separators scan the text.
+    EXPECT_EQ(findkey(copy.get(), ",c", "d", nullptr), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/base/report.h"
+#include "tests/support/logfile.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
@@ -31,14 +32,8 @@ public:
         setlogpath(saved.c_str());
         std::remove(path.c_str());
     }
-    std::vector<std::string> lines() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<std::string> out;
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line);
-        return out;
-    }
+    std::string text() const { return readfile(path); }
+    std::vector<std::string> lines() const { return loglines(text()); }
     TEMPFOLDER folder;
     std::string dir, path, saved;
 };
@@ -76,6 +71,16 @@ TEST(Report, FiveBoxesThenTheNoticeThenOnlyTheLog)
 
     std::vector<std::string> lines = log.lines();
     ASSERT_EQ(lines.size(), 7u);
+    // Every line ends in CR LF, whatever the platform.
+    const std::string text = log.text();
+    size_t lf = 0, crlf = 0;
+    for (size_t i = 0; i < text.size(); i++)
+        if (text[i] == '\n') {
+            lf++;
+            crlf += i > 0 && text[i - 1] == '\r';
+        }
+    EXPECT_EQ(lf, 7u);
+    EXPECT_EQ(crlf, 7u);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(afterstamp(lines[i]), " report " + std::to_string(i + 1));
 }

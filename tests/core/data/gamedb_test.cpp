@@ -367,6 +367,41 @@ TEST(GameDatabaseRules, ExperienceNeeded)
     EXPECT_EQ(db->expneeded(99, 99, 10), -1); // 98 x 10^15 is too much
 }
 
+TEST(GameDatabaseRules, ExperienceTableAndDamping)
+{
+    auto db = std::make_unique<SGAMEDB>();
+    db->base.expA = 1;
+    db->base.expB = 2;
+    db->base.expP = 1;
+    db->base.expscale = 1000;
+    for (int16_t L : {0, 1, 2, 7, 10, 50})
+        EXPECT_EQ(db->expneeded(L, 99, 10), 10 * L * L) << L;
+    db->base.expD = 10;
+    EXPECT_NEAR(db->expcurve(2), 3.4483, 0.0001);
+    EXPECT_DOUBLE_EQ(db->expcurve(5), 12.5);
+}
+
+TEST(GameDatabaseRules, ExperienceOfACurveWithoutValueAtTheReference)
+{
+    auto db = std::make_unique<SGAMEDB>();
+    db->base.expA = 1;
+    db->base.expB = 2;
+    db->base.expP = 1;
+    db->base.expscale = 1000;
+    db->base.expD = 10;  // the curve is 0 from level 10 on
+    EXPECT_EQ(db->expneeded(0, 99, 10), 0);
+    EXPECT_EQ(db->expneeded(10, 99, 10), -1);
+    EXPECT_EQ(db->expneeded(5, 99, 10), -1);
+    // Reference 0 of a curve that is 0 at 0 has no scale either.
+    db->base.expD = 0;
+    EXPECT_EQ(db->expneeded(0, 99, 0), 0);
+    EXPECT_EQ(db->expneeded(4, 99, 0), -1);
+    // A flat curve needs nothing for any level.
+    db->base.expA = 0;
+    db->base.expC = 3;
+    EXPECT_EQ(db->expneeded(40, 99, 10), 0);
+}
+
 TEST(GameDatabaseRules, HitRolls)
 {
     auto db = std::make_unique<SGAMEDB>();

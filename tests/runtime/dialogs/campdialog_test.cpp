@@ -3,6 +3,7 @@
 
 #include "runtime/dialogs/campdialog.h"
 #include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/memselect.h"
 
 namespace {
 
@@ -146,6 +147,51 @@ TEST_F(CAMPMENU, WithoutMemberSelectionTheCommandBuzzes)
     choose(camp, 0);
     EXPECT_EQ(camp->child.get(), nullptr);
     EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+}
+
+} // namespace
+
+namespace {
+
+class CAMPINFO : public CAMPMENU {};
+
+TEST_F(CAMPINFO, MoneyAndPlayTimeLines)
+{
+    for (int n : {48, 50, 51}) {
+        SNMICEX m;
+        m.names.add(n == 48 ? "Money" : n == 50 ? "Time" : "Place");
+        *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(n)) = m;
+    }
+    CCAMPDIALOG *camp = open();
+    SSTR text = camp->infotext();
+    std::string s = text.c_str();
+    EXPECT_NE(s.find("Money"), std::string::npos);
+    EXPECT_EQ(s.find("Time"), std::string::npos);
+    EXPECT_EQ(s.find("Place"), std::string::npos); // no field
+    gamedb.base.playtimemode = 1;
+    s = camp->infotext().c_str();
+    EXPECT_NE(s.find("Time"), std::string::npos);
+    EXPECT_LT(s.find("Money"), s.find("Time"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CAMPMENU, TheRealMemberSelectionBelongsToTheMenu)
+{
+    dialogseams.memberselect = SDIALOGSEAMS().memberselect;
+    CCAMPDIALOG *camp = open();
+    choose(camp, 1);
+    auto *select = dynamic_cast<CMEMSELECTDLG *>(camp->child.get());
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->mode, MEMSEL_LEADER);
+    EXPECT_EQ(select->ownerdialog, camp);
+    EXPECT_EQ(camp->childkind, CHILD_MEMBERSELECT);
+    tickwith(KEY_CANCEL);
+    tick();
+    EXPECT_EQ(camp->child.get(), nullptr);
+    EXPECT_EQ(camp->closeflag, 0);
 }
 
 } // namespace

@@ -8,7 +8,15 @@
 
 #include "platform/gldevice.h"
 #include "platform/image.h"
+#include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
+#include "runtime/dialogs/campdialog.h"
+#include "runtime/dialogs/itemmemdialog.h"
+#include "runtime/dialogs/memchange.h"
+#include "runtime/dialogs/memselect.h"
 #include "runtime/dialogs/messagebox.h"
+#include "core/data/skillrecords.h"
 #include "runtime/dialogs/slclist.h"
 #include "runtime/dialogs/titledialog.h"
 #include "runtime/host/display.h"
@@ -270,6 +278,130 @@ TEST_F(DIALOGFRAME, PageArrowsPointWhereThereIsMore)
     draw();
     EXPECT_GT(whiteat(midx, r.top), 0);
     EXPECT_GT(whiteat(midx, r.bottom), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A party of the given members (-1 an empty slot), the leader in slot 2, the current party.
+void makeparty(std::initializer_list<int> slots)
+{
+    const char *names[] = {"Alia", "Bo", "Cid"};
+    members.resize(3);
+    for (int i = 0; i < 3; i++) {
+        *members.at(i)->names.atgrow(0) = SSTR(names[i]);
+        members.at(i)->memc.set16(SMEMVARIA_C::LEVEL, int16_t(i + 1));
+        members.at(i)->current.pictures.facepics.add(SSRCIND{0, 0});
+    }
+    parties.clear();
+    SPARTY *party = parties.atgrow(0);
+    party->formation.resize(int(slots.size()));
+    int i = 0;
+    for (int m : slots)
+        party->formation[i++].member = int16_t(m);
+    party->partyc.set16(SPARTY_C::LEADER, 2);
+    gamestate.party = 0;
+    SNMICEX title;
+    title.names.add("Order");
+    *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(10)) = title;
+    std::strcpy(gamedb.base.labels[1], "Lv");
+}
+
+class MEMBERFRAME : public DIALOGFRAME {
+protected:
+    void TearDown() override
+    {
+        root.deletechildren();
+        parties.clear();
+        members.clear();
+        DIALOGFRAME::TearDown();
+    }
+};
+
+// The compact list: an empty slot leaves its row empty, the leader's name is in t2.
+TEST_F(MEMBERFRAME, MemberNameList)
+{
+    makeparty({0, -1, 1});
+    auto *list = adopt(root, new CMEMSELECTDLG(&root, MEMSEL_SWAP, nullptr, nullptr), CHILD_MEMBERSELECT);
+    list->frames = 0;
+    tick();
+    expectframe("member_list.png");
+}
+
+// The status panel beside its menu, with the swap's mark on the first row and the cursor row.
+TEST_F(MEMBERFRAME, PartyPanelWithMarks)
+{
+    makeface();
+    makeparty({0, 1});
+    SCDPINFO *hp = gamedb.cdps.atgrow(0);
+    hp->names.add("HP");
+    hp->cdpc.set8(SCDPINFO::FLAGS, 2);
+    members.at(0)->points = SCDPOINT{30};
+    const SRECT &a = screenrect;
+    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
+    list->frames = 0;
+    list->marked.add(0);
+    list->row = 1;
+    tick();
+    expectframe("party_panel.png");
+}
+
+// The party change: members of the party on a t3 band, the one that cannot be taken faded, the
+// cursor row marked.
+TEST_F(MEMBERFRAME, PartyChange)
+{
+    makeface();
+    makeparty({0, -1});
+    const uint8_t flags[] = {3, 3, 1};
+    for (int i = 0; i < 3; i++)
+        members.at(i)->memc.set8(SMEMVARIA_C::DEFVALUE, flags[i]);
+    SNMICEX title;
+    title.names.add("Party");
+    *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(13)) = title;
+    gamedb.base.margin5 = 0;
+    auto *d = adopt(root, new CMEMCHANGEDIALOG(&root, nullptr, 0, 0), CHILD_DIALOG);
+    d->row = d->listrow = 1;
+    tick();
+    expectframe("party_change.png");
+}
+
+// The camp menu draws the party panel to its left while no member selection is open.
+TEST_F(MEMBERFRAME, CampMenuWithItsPartyPanel)
+{
+    makeface();
+    makeparty({0, 1, 2});
+    SFAKEEVENTS events;
+    events.onstart = [](const SFAKEEVENTS::START &s) { s.box->cells.addtext("Items", -1, nullptr, nullptr, 3, COLOUR_T1, 0); };
+    events.install();
+    gamedb.fieldmenu.opened = SEVREF(0, 1);
+    gamedb.fieldmenu.margin = 8;
+    gamedb.fieldmenu.linegap = 4;
+    gamedb.fieldmenu.frames = 0;
+    adopt(root, new CCAMPDIALOG(&root, nullptr), CHILD_CAMP);
+    tick();
+    expectframe("camp_panel.png");
+}
+
+// The item member selection with the conditions of the member under the cursor beside it.
+TEST_F(MEMBERFRAME, ItemMembersWithConditions)
+{
+    makeparty({0, 1, 2});
+    SCONDINFO *poison = gamedb.conds.atgrow(0);
+    poison->names.add("Poison");
+    poison->condc.set8(SCONDINFO::FLAGS2, 0x10);
+    members.at(0)->conds.set(0, 3);
+    SSKILLINFO0 effect;
+    SNMIC herb;
+    herb.names.add("Herb");
+    auto *d = adopt(root, new CITEMMEMDIALOG(nullptr, &effect, herb, 0, members.at(2), nullptr), CHILD_SUBDIALOG);
+    d->winstyle.copy(root.winstyle);
+    d->frames = 0;
+    d->row = 0;
+    tick();
+    expectframe("item_members.png");
 }
 
 } // namespace

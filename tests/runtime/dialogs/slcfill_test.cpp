@@ -2,6 +2,8 @@
 #include "dialogfixture.h"
 
 #include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
 #include "runtime/dialogs/slclist.h"
 #include "runtime/text/msgtemplate.h"
 #include "tests/support/fixturegame.h"
@@ -105,6 +107,82 @@ TEST_F(SLCFILL, SoundsFromTheirSectionAndTheEnemyCommand)
     list.clear();
     list.fill(nullptr, 99, 0, true);
     EXPECT_EQ(list.count(), 0);
+}
+
+TEST_F(SLCFILL, MembersAreAlwaysEnabledPartiesFollowTheFlags)
+{
+    members.resize(3);
+    for (int i = 0; i < 3; i++)
+        *members.at(i)->names.atgrow(0) = SSTR(("m" + std::to_string(i)).c_str());
+    displaycondition = [](const SNMICEX &r) -> int32_t { return r.getname() == "m1" ? 0 : 1; };
+    SSLCLIST list;
+    list.fill(nullptr, 3, 8, false);
+    ASSERT_EQ(list.count(), 2); // m1 is hidden
+    EXPECT_EQ(list.at(0)->id, 0);
+    EXPECT_EQ(list.at(1)->id, 2);
+    EXPECT_EQ(list.at(1)->flags, 7);
+    EXPECT_STREQ(list.at(1)->getname().c_str(), "m2");
+    members.clear();
+
+    ASSERT_TRUE(parties.load());
+    ASSERT_GE(parties.count(), 1);
+    list.clear();
+    list.fill(nullptr, 4, 8, false);
+    ASSERT_EQ(list.count(), parties.count());
+    EXPECT_EQ(list.at(0)->flags, 6);
+    EXPECT_EQ(list.at(0)->getname(), parties.at(0)->getname());
+    parties.clear();
+}
+
+TEST_F(SLCFILL, EnemiesAndGroupsFromTheirRecordLists)
+{
+    SSLCLIST list;
+    list.fill(nullptr, 5, 8 | 4, false);
+    ASSERT_EQ(list.count(), 3); // the demo's three enemies
+    SBCHLOAD first(0);
+    EXPECT_EQ(list.at(0)->getname(), first.getname());
+    EXPECT_EQ(list.at(2)->id, 2);
+    EXPECT_EQ(list.at(2)->flags, 7);
+    SINDEXCOMBI only;
+    only.add(1);
+    list.clear();
+    list.fill(&only, 6, 8, false);
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.at(0)->id, 1);
+}
+
+class MOVEPOINTFILL : public DIALOGTEST {
+protected:
+    void SetUp() override
+    {
+        DIALOGTEST::SetUp();
+        ASSERT_TRUE(game.convert()) << game.reporttext();
+        saved = displaycondition;
+        displaycondition = [](const SNMICEX &) -> int32_t { return 1; };
+    }
+    void TearDown() override
+    {
+        displaycondition = saved;
+        DIALOGTEST::TearDown();
+    }
+    FIXTUREGAME game{{{"t_info/warp.txt", "open,open,,,((hero,1,village,1,1,u,0)),,\n"
+                                          "shut,,,,((hero,0,village,1,1,u,0)),,\n"
+                                          "none,,,,,,\n"
+                                          "bare,,,,((hero,,village,1,1,u,0)),,\n"}}};
+    DISPLAYCONDITION saved = nullptr;
+};
+
+// A point is offered while its first entry's condition holds; an empty condition counts as 0.
+TEST_F(MOVEPOINTFILL, ClosedPointsAreDisabledAndGreyed)
+{
+    SSLCLIST list;
+    list.fill(nullptr, 32, 8 | 4, false);
+    ASSERT_EQ(list.count(), 4);
+    EXPECT_STREQ(list.at(0)->getname().c_str(), "open");
+    EXPECT_EQ(list.at(0)->flags, 7);
+    EXPECT_EQ(list.at(1)->flags, 0);
+    EXPECT_EQ(list.at(2)->flags, 0);
+    EXPECT_EQ(list.at(3)->flags, 0);
 }
 
 } // namespace

@@ -79,8 +79,8 @@ protected:
         }
         return root->child && root->childkind == kind;
     }
-    // Chooses a command of the title menu as deciding its cell does. (The demo's title build
-    // event shows a text and puts in no commands; the menu's keys are the dialog's own tests.)
+    // Chooses a command of the title menu as deciding its cell does (the menu's keys are the
+    // dialog's own tests).
     void choose(int16_t command)
     {
         auto *title = dynamic_cast<CTITLEDLG *>(root->child.get());
@@ -116,7 +116,13 @@ TEST_F(ROOTFLOW, OpeningThenTitleAfterTheWhiteFade)
     EXPECT_EQ(root->child, nullptr);
     run(1);
     ASSERT_EQ(root->childkind, CHILD_TITLE);
-    EXPECT_NE(dynamic_cast<CTITLEDLG *>(root->child.get()), nullptr);
+    auto *title = dynamic_cast<CTITLEDLG *>(root->child.get());
+    ASSERT_NE(title, nullptr);
+    // The demo's build event gives the menu its three commands: new game, continue, quit.
+    ASSERT_EQ(title->cells.count(), 3);
+    EXPECT_EQ(title->cells.at(0)->id, -2);
+    EXPECT_EQ(title->cells.at(1)->id, -3);
+    EXPECT_EQ(title->cells.at(2)->id, -9);
     EXPECT_EQ(musicplayer.requested, gamedb.base.systemmusic.music);
     EXPECT_EQ(musicplayer.requestedresume, 1);
 }

@@ -207,6 +207,7 @@ TEST(GameNumber, ShareExp)
     EXPECT_EQ(shareexp(f, '<', 10), 4);
     EXPECT_EQ(shareexp(f, '<', -10), -4);
     EXPECT_EQ(shareexp(f, '<', 9), 3);
+    EXPECT_EQ(shareexp(f, '<', 200), 67);
     EXPECT_EQ(shareexp(f, 0, 10), 10);
     EXPECT_EQ(shareexp(f, -5, 10), 10);
     // 60 is '<'; 120 scales by 3^-2, rounding up.

@@ -1,0 +1,197 @@
+// The member selection of an item used outside battle: repeated targets, effects on the whole
+// party, choosing the user first and the dialog staying for another use.
+#include "dialogfixture.h"
+
+#include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
+#include "core/data/skillrecords.h"
+#include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/itemmemdialog.h"
+
+namespace {
+
+std::vector<std::vector<int16_t>> uses;
+bool usesucceeds = true;
+
+class ITEMMEM : public DIALOGTEST {
+protected:
+    void SetUp() override
+    {
+        DIALOGTEST::SetUp();
+        uses.clear();
+        usesucceeds = true;
+        members.resize(4);
+        for (int i = 0; i < 4; i++)
+            *members.at(i)->names.atgrow(0) = SSTR(("m" + std::to_string(i)).c_str());
+        parties.clear();
+        SPARTY *p = parties.atgrow(0);
+        p->formation.resize(4);
+        for (int i = 0; i < 4; i++)
+            p->formation[i].member = int16_t(i);
+        p->bag.set(5, 3);
+        gamestate.party = 0;
+        SNMICEX who;
+        who.names.add("who?");
+        *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(45)) = who;
+        record.names.add("Herb");
+        dialogseams.fielduse = [](CITEMMEMDIALOG *, const std::vector<int16_t> &targets, bool test) {
+            if (!test)
+                uses.push_back(targets);
+            return usesucceeds;
+        };
+    }
+    void TearDown() override
+    {
+        root.deletechildren();
+        dialogseams = SDIALOGSEAMS();
+        parties.clear();
+        members.clear();
+        DIALOGTEST::TearDown();
+    }
+    void sethead(uint8_t targets, uint8_t count)
+    {
+        SKOUKA1::HEAD h = effect.head();
+        h.targets = targets;
+        h.count = count;
+        h.visual = -1;
+        effect.sethead(h);
+    }
+    CITEMMEMDIALOG *open(CBCHARA *user)
+    {
+        return adopt(root, new CITEMMEMDIALOG(nullptr, &effect, record, 5, user, nullptr), CHILD_SUBDIALOG);
+    }
+    void choose(CITEMMEMDIALOG *d, int slot)
+    {
+        d->row = int16_t(slot % d->rows);
+        d->column = int16_t(slot / d->rows);
+        soundqueue.clear();
+        tickwith(KEY_DECIDE);
+    }
+    SSKILLINFO0 effect;
+    SNMIC record;
+};
+
+TEST_F(ITEMMEM, ThreeRepetitionsMarkTwiceThenUseOnMarkedMarkedCursor)
+{
+    sethead(0, 3);
+    CITEMMEMDIALOG *d = open(members.at(0));
+    EXPECT_EQ(d->mode, 0);
+    choose(d, 1);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
+    choose(d, 1); // a slot may be marked again
+    EXPECT_EQ(d->marked.count(), 2);
+    EXPECT_TRUE(uses.empty());
+    choose(d, 3);
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(uses[0], (std::vector<int16_t>{1, 1, 3}));
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE});
+    EXPECT_EQ(d->marked.count(), 0);
+    EXPECT_EQ(d->closeflag, 0); // stays for another use
+}
+
+TEST_F(ITEMMEM, OnceScopeUsesAtOnce)
+{
+    sethead(SCOPE_ONCE, 3);
+    CITEMMEMDIALOG *d = open(members.at(0));
+    choose(d, 2);
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(uses[0], (std::vector<int16_t>{2, 2, 2}));
+}
+
+TEST_F(ITEMMEM, APartyEffectRunsFromAnEmptySlot)
+{
+    parties.at(0)->formation[2].member = -1;
+    sethead(SCOPE_ALL2, 1);
+    CITEMMEMDIALOG *d = open(members.at(0));
+    choose(d, 2);
+    EXPECT_EQ(uses.size(), 1u);
+    sethead(0, 1);
+    d->refresh();
+    choose(d, 2);
+    EXPECT_EQ(uses.size(), 1u);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+}
+
+TEST_F(ITEMMEM, AUseThatChangesNothingBuzzes)
+{
+    usesucceeds = false;
+    sethead(0, 1);
+    CITEMMEMDIALOG *d = open(members.at(0));
+    choose(d, 1);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+    EXPECT_EQ(d->closeflag, 0);
+}
+
+TEST_F(ITEMMEM, HelpNamesTheHeldCountAndTheUser)
+{
+    sethead(0, 1);
+    CITEMMEMDIALOG *d = open(members.at(1));
+    EXPECT_STREQ(d->help.c_str(), "：Herb(3)：m1");
+    parties.at(0)->bag.set(5, 2);
+    choose(d, 0);
+    EXPECT_STREQ(d->help.c_str(), "：Herb(2)：m1");
+}
+
+TEST_F(ITEMMEM, WithoutAUserTheUserIsChosenFirst)
+{
+    dialogseams.dependsonuser = [](const SSKILLINFO0 &) { return true; };
+    dialogseams.canuse = [](const CBCHARA *m, const SSKILLINFO0 &, int16_t, SSTR *refusal) {
+        if (m == members.at(2)) {
+            if (refusal)
+                *refusal = "cannot";
+            return false;
+        }
+        return true;
+    };
+    sethead(0, 1);
+    CITEMMEMDIALOG *d = open(nullptr);
+    EXPECT_EQ(d->mode, 1);
+    EXPECT_EQ(d->scope, 0);
+    EXPECT_STREQ(d->help.c_str(), "：Herb(3)：who?");
+    choose(d, 2);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+    ASSERT_NE(d->child.get(), nullptr); // the refusal
+    EXPECT_EQ(dynamic_cast<CITEMMEMDIALOG *>(d->child.get()), nullptr);
+    d->deletechildren();
+    choose(d, 1);
+    auto *second = dynamic_cast<CITEMMEMDIALOG *>(d->child.get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->user, members.at(1));
+    EXPECT_EQ(second->mode, 0);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE});
+    // Greyed rows: the member who cannot use it.
+    uint32_t t1 = uint32_t(d->winstyle.head.colours[0]);
+    EXPECT_EQ(uint32_t(d->membercolour(2)), d->winstyle.blendcolour(t1));
+    EXPECT_EQ(uint32_t(d->membercolour(1)), t1);
+}
+
+TEST_F(ITEMMEM, TheSelfScopeStartsOnTheUserAndAimsAtIt)
+{
+    sethead(SCOPE_SELF, 1);
+    CITEMMEMDIALOG *d = open(members.at(3));
+    EXPECT_EQ(d->cursorindex(), 3);
+    choose(d, 0);
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(uses[0], std::vector<int16_t>{0}); // the cursor slot is handed on; the use aims
+}
+
+TEST_F(ITEMMEM, ConditionsOfTheReachedMembersAreMerged)
+{
+    gamedb.conds.atgrow(2);
+    members.at(0)->conds.set(1, 2);
+    members.at(1)->conds.set(1, 5);
+    members.at(1)->conds.set(2, 1);
+    sethead(SCOPE_ALL2, 1);
+    CITEMMEMDIALOG *d = open(members.at(0));
+    SCOND all = d->reachedconds();
+    EXPECT_EQ(all.get(1), 5);
+    EXPECT_EQ(all.get(2), 1);
+    sethead(0, 1);
+    d->refresh();
+    SCOND one = d->reachedconds();
+    EXPECT_EQ(one.get(1), 2);
+    EXPECT_EQ(one.get(2), 0);
+}
+
+} // namespace

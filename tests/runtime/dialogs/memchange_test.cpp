@@ -1,0 +1,250 @@
+// The party change: what the player may move in and out of the edited slots, and what confirm,
+// reload, clear, abort and cancel do to the party.
+#include "dialogfixture.h"
+
+#include <string>
+
+#include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
+#include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/memchange.h"
+#include "runtime/dialogs/messagebox.h"
+
+namespace {
+
+int placed = 0;
+
+class MEMCHANGE : public DIALOGTEST {
+protected:
+    void SetUp() override
+    {
+        DIALOGTEST::SetUp();
+        placed = 0;
+        for (int n : {26, 27, 28, 29, 30})
+            gamedb.systexts[n] = SSTR(("text" + std::to_string(n) + " %[m] %[n]").c_str());
+        // 0 movable in the party, 1 fixed in the party, 2 movable in party 1, 3 fixed outside,
+        // 4 movable outside, 5 not listed.
+        const uint8_t flags[] = {3, 1, 3, 1, 3, 2};
+        members.resize(6);
+        for (int i = 0; i < 6; i++) {
+            *members.at(i)->names.atgrow(0) = SSTR(("m" + std::to_string(i)).c_str());
+            members.at(i)->memc.set8(SMEMVARIA_C::DEFVALUE, flags[i]);
+        }
+        parties.clear();
+        SPARTY *p = parties.atgrow(1);
+        p->formation.resize(1);
+        p->formation[0].member = 2;
+        p = parties.atgrow(0);
+        p->formation.resize(3);
+        p->formation[0].member = 0;
+        p->formation[1].member = 1;
+        p->formation[2].member = -1;
+        gamestate.party = 0;
+        dialogseams.placemembers = [] { placed++; };
+    }
+    void TearDown() override
+    {
+        root.deletechildren();
+        dialogseams = SDIALOGSEAMS();
+        parties.clear();
+        members.clear();
+        DIALOGTEST::TearDown();
+    }
+    CMEMCHANGEDIALOG *open(uint8_t flags = 0)
+    {
+        gamedb.base.margin5 = 0;
+        return adopt(root, new CMEMCHANGEDIALOG(&root, nullptr, 0, flags), CHILD_DIALOG);
+    }
+    // Decides the candidate in the list (column 0).
+    void pick(CMEMCHANGEDIALOG *d, int candidate)
+    {
+        d->row = d->listrow = int16_t(candidate);
+        soundqueue.clear();
+        tickwith(KEY_DECIDE);
+    }
+    void command(CMEMCHANGEDIALOG *d, int k)
+    {
+        if (d->column == 0)
+            tickwith(KEY_RIGHT);
+        d->row = d->commandrow = int16_t(k);
+        soundqueue.clear();
+        tickwith(KEY_DECIDE);
+    }
+    // The text of the message box the dialog shows, closing it; empty without one.
+    std::string message(CMEMCHANGEDIALOG *d)
+    {
+        auto *box = dynamic_cast<CMESSAGEBOX *>(d->child.get());
+        if (!box)
+            return "";
+        std::string text = box->text.c_str();
+        d->deletechildren();
+        return text;
+    }
+    std::vector<int16_t> formation(int n = 0) const
+    {
+        std::vector<int16_t> v;
+        for (int j = 0; j < parties.at(n)->formation.count(); j++)
+            v.push_back(parties.at(n)->slotmember(j));
+        return v;
+    }
+};
+
+TEST_F(MEMCHANGE, CandidatesAndWindow)
+{
+    CMEMCHANGEDIALOG *d = open();
+    EXPECT_EQ(d->candidates, (std::vector<int16_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(d->edited, (std::vector<int16_t>{0, 1}));
+    EXPECT_EQ(d->rows, 5);
+    EXPECT_EQ(d->rect.left, -8 + 32);
+    EXPECT_EQ(d->rect.top, -8 + 32);
+    EXPECT_EQ(d->rect.right, 16 + 288);
+}
+
+// Which candidates the player may move, and the text that names each refusal.
+TEST_F(MEMCHANGE, RefusalMatrix)
+{
+    struct CASE {
+        int member;
+        uint8_t flags;
+        const char *text; // null: accepted
+        std::vector<int16_t> edited;
+    } cases[] = {
+        {0, 0, nullptr, {-1, 1}},         // movable in the party: taken out
+        {1, 0, "text26 m1", {0, 1}},      // fixed in the party
+        {2, 0, "text28 m2", {0, 1}},      // in another party
+        {2, 1, nullptr, {0, 1, 2}},       // ... unless others may be taken
+        {3, 0, "text27 m3", {0, 1}},      // fixed outside
+        {4, 0, nullptr, {0, 1, 4}},       // free: into the first empty slot
+    };
+    for (const CASE &c : cases) {
+        CMEMCHANGEDIALOG *d = open(c.flags);
+        pick(d, c.member);
+        std::string text = message(d);
+        if (c.text) {
+            EXPECT_EQ(text.rfind(c.text, 0), 0u) << c.member << ": " << text;
+            EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER}) << c.member;
+        } else {
+            EXPECT_EQ(text, "") << c.member;
+            EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE}) << c.member;
+        }
+        EXPECT_EQ(d->edited, c.edited) << c.member;
+        root.deletechildren();
+    }
+    EXPECT_EQ(formation(), (std::vector<int16_t>{0, 1, -1}));
+}
+
+TEST_F(MEMCHANGE, AFullPartyNamesItsSlotCount)
+{
+    CMEMCHANGEDIALOG *d = open(MEMCHANGE_TAKEOTHERS);
+    pick(d, 4);
+    pick(d, 2);
+    EXPECT_EQ(message(d).rfind("text29  3", 0), 0u);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+    EXPECT_EQ(d->edited, (std::vector<int16_t>{0, 1, 4}));
+    // A slot freed is filled first.
+    pick(d, 0);
+    pick(d, 2);
+    EXPECT_EQ(d->edited, (std::vector<int16_t>{2, 1, 4}));
+}
+
+TEST_F(MEMCHANGE, ConfirmWritesThePartyAndTakesMembersFromOthers)
+{
+    parties.at(0)->partyc.set16(SPARTY_C::LEADER, 0);
+    CMEMCHANGEDIALOG *d = open(MEMCHANGE_TAKEOTHERS);
+    pick(d, 0);
+    pick(d, 2);
+    EXPECT_EQ(d->edited, (std::vector<int16_t>{2, 1}));
+    command(d, MEMCHANGE_CONFIRM);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{0});
+    EXPECT_EQ(formation(), (std::vector<int16_t>{2, 1, -1}));
+    EXPECT_EQ(formation(1), std::vector<int16_t>{-1}); // unshared
+    EXPECT_EQ(placed, 1);
+}
+
+TEST_F(MEMCHANGE, ConfirmNeedsAMemberUnlessAnyListGoes)
+{
+    CMEMCHANGEDIALOG *d = open();
+    command(d, MEMCHANGE_CLEAR);
+    EXPECT_EQ(d->edited, (std::vector<int16_t>{-1, 1})); // the fixed member stays
+    members.at(1)->memc.set8(SMEMVARIA_C::DEFVALUE, 3);
+    command(d, MEMCHANGE_CLEAR);
+    EXPECT_TRUE(d->edited.empty());
+    command(d, MEMCHANGE_CONFIRM);
+    EXPECT_EQ(message(d).rfind("text30  1", 0), 0u);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+    command(d, MEMCHANGE_RELOAD);
+    EXPECT_EQ(d->edited, (std::vector<int16_t>{0, 1}));
+    root.deletechildren();
+
+    d = open(MEMCHANGE_ANYLIST);
+    command(d, MEMCHANGE_CLEAR);
+    command(d, MEMCHANGE_CONFIRM);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{0});
+    EXPECT_EQ(formation(), (std::vector<int16_t>{-1, -1, -1}));
+}
+
+TEST_F(MEMCHANGE, AbortAndCancelLeaveThePartyAlone)
+{
+    CMEMCHANGEDIALOG *d = open();
+    pick(d, 0);
+    command(d, MEMCHANGE_ABORT);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
+    tick();
+    d = open();
+    pick(d, 4);
+    tickwith(KEY_CANCEL);
+    tick();
+    EXPECT_EQ(root.ended, (std::vector<int>{-1, -1}));
+    EXPECT_EQ(formation(), (std::vector<int16_t>{0, 1, -1}));
+}
+
+TEST_F(MEMCHANGE, CancelWithAnEmptyPartyIsRefused)
+{
+    for (int j = 0; j < 3; j++)
+        parties.at(0)->formation[j].member = -1;
+    CMEMCHANGEDIALOG *d = open();
+    tickwith(KEY_CANCEL);
+    EXPECT_EQ(d->closeflag, 0);
+    EXPECT_EQ(message(d).rfind("text30  1", 0), 0u);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+    root.deletechildren();
+    d = open(MEMCHANGE_ANYLIST);
+    tickwith(KEY_CANCEL);
+    EXPECT_EQ(d->closeflag, 1);
+}
+
+TEST_F(MEMCHANGE, ColumnsKeepTheirRowsAndTheListScrolls)
+{
+    members.resize(10);
+    for (int i = 6; i < 10; i++)
+        members.at(i)->memc.set8(SMEMVARIA_C::DEFVALUE, 3);
+    CMEMCHANGEDIALOG *d = open();
+    ASSERT_EQ(d->candidates.size(), 9u);
+    for (int i = 0; i < 7; i++)
+        tickwith(KEY_DOWN);
+    EXPECT_EQ(d->listrow, 7);
+    EXPECT_EQ(d->scrolltop, 2);
+    tickwith(KEY_RIGHT);
+    EXPECT_EQ(d->column, 1);
+    EXPECT_EQ(d->rows, 4);
+    EXPECT_EQ(d->row, 0);
+    tickwith(KEY_DOWN);
+    tickwith(KEY_LEFT);
+    EXPECT_EQ(d->row, 7);
+    EXPECT_EQ(d->commandrow, 1);
+    tickwith(KEY_UP);
+    tickwith(KEY_UP);
+    tickwith(KEY_UP);
+    EXPECT_EQ(d->scrolltop, 2);
+    tickwith(KEY_UP);
+    tickwith(KEY_UP);
+    EXPECT_EQ(d->listrow, 2);
+    EXPECT_EQ(d->scrolltop, 2);
+    tickwith(KEY_UP);
+    EXPECT_EQ(d->scrolltop, 1);
+}
+
+} // namespace

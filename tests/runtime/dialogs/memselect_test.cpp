@@ -1,0 +1,319 @@
+// The member selection: its pages over the current party, and what deciding does in each mode.
+#include "dialogfixture.h"
+
+#include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
+#include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/gdposdialog.h"
+#include "runtime/dialogs/memselect.h"
+
+namespace {
+
+std::vector<std::pair<int16_t, int>> opened;
+int placed = 0;
+
+std::unique_ptr<CSELECTBASE> fakelist(CSELECTBASE *owner, int what)
+{
+    opened.push_back({-1, what});
+    SSELECTOPTS o;
+    o.frames = 0;
+    o.clearonrebuild = 0;
+    return std::make_unique<CSELECTBOX>(owner, nullptr, nullptr, "a\nb", 2, o);
+}
+
+class MEMSELECT : public DIALOGTEST {
+protected:
+    void SetUp() override
+    {
+        DIALOGTEST::SetUp();
+        opened.clear();
+        placed = 0;
+        for (int i = 10; i <= 17; i++) {
+            SNMICEX m;
+            m.names.add(("title" + std::to_string(i)).c_str());
+            *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(i)) = m;
+        }
+        members.resize(7);
+        for (int i = 0; i < 7; i++)
+            *members.at(i)->names.atgrow(0) = SSTR(("m" + std::to_string(i)).c_str());
+        parties.clear();
+        party = parties.atgrow(0);
+        slots(7);
+        gamestate.party = 0;
+        dialogseams.slotlist = [](CSELECTBASE *owner, CMEMBER *, int type) { return fakelist(owner, type); };
+        dialogseams.skilllist = [](CSELECTBASE *owner, CMEMBER *) { return fakelist(owner, 8); };
+        dialogseams.placemembers = [] { placed++; };
+    }
+    void TearDown() override
+    {
+        root.deletechildren();
+        dialogseams = SDIALOGSEAMS();
+        parties.clear();
+        members.clear();
+        DIALOGTEST::TearDown();
+    }
+    // n slots holding members 0 .. n-1.
+    void slots(int n)
+    {
+        party->formation.resize(n);
+        for (int i = 0; i < n; i++)
+            party->formation[i].member = int16_t(i);
+    }
+    CMEMSELECTDLG *open(int mode)
+    {
+        return adopt(root, new CMEMSELECTDLG(nullptr, mode, nullptr, nullptr), CHILD_MEMBERSELECT);
+    }
+    void choose(CMEMSELECTDLG *d, int slot)
+    {
+        d->column = int16_t(slot / d->rows);
+        d->row = int16_t(slot % d->rows);
+        tickwith(KEY_DECIDE);
+    }
+    int16_t member(int slot) const { return party->slotmember(slot); }
+    int16_t leader() const { return party->partyc.get16(SPARTY_C::LEADER); }
+    SPARTY *party = nullptr;
+};
+
+TEST_F(MEMSELECT, SevenSlotsMakeTwoPagesOfFive)
+{
+    CMEMSELECTDLG *d = open(MEMSEL_SWAP);
+    EXPECT_EQ(d->rows, 5);
+    EXPECT_EQ(d->visiblerows, 5);
+    EXPECT_EQ(d->columns, 2);
+    EXPECT_STREQ(d->help.c_str(), "［title10］");
+    EXPECT_EQ(d->rect.left, 160);
+    EXPECT_EQ(d->rect.top, 144);
+    EXPECT_EQ(d->rect.right, 384);
+    EXPECT_EQ(d->rect.bottom, 144 + d->helpheight() + 5 * (4 + 16));
+    d->row = 2;
+    tickwith(KEY_RIGHT);
+    EXPECT_EQ(d->column, 1);
+    EXPECT_EQ(d->cursorindex(), 7); // past the last slot on the second page
+    tickwith(KEY_RIGHT);
+    EXPECT_EQ(d->column, 0);
+}
+
+TEST_F(MEMSELECT, TitlesByMode)
+{
+    const char *want[] = {"［title16］", "［title17］", "［title14］", "［title11］", "［title10］", "［title12］"};
+    for (int mode = 1; mode <= 6; mode++) {
+        CMEMSELECTDLG d(nullptr, mode, nullptr, nullptr);
+        EXPECT_STREQ(d.help.c_str(), want[mode - 1]) << mode;
+    }
+}
+
+TEST_F(MEMSELECT, ASmallPartyIsOnePage)
+{
+    slots(3);
+    CMEMSELECTDLG *d = open(MEMSEL_LEADER);
+    EXPECT_EQ(d->rows, 3);
+    EXPECT_EQ(d->columns, 1);
+    party->formation.resize(0);
+    CMEMSELECTDLG empty(nullptr, MEMSEL_LEADER, nullptr, nullptr);
+    EXPECT_EQ(empty.rows, 1);
+    EXPECT_EQ(empty.columns, 1);
+}
+
+TEST_F(MEMSELECT, SwappingTheLeaderMovesTheLeaderWithItsMember)
+{
+    party->partyc.set16(SPARTY_C::LEADER, 0);
+    CMEMSELECTDLG *d = open(MEMSEL_SWAP);
+    choose(d, 0);
+    ASSERT_EQ(d->marked.count(), 1);
+    EXPECT_EQ(d->marked[0], 0);
+    EXPECT_EQ(member(0), 0);
+    choose(d, 6);
+    EXPECT_EQ(member(0), 6);
+    EXPECT_EQ(member(6), 0);
+    EXPECT_EQ(leader(), 6);
+    EXPECT_EQ(d->marked.count(), 0);
+    EXPECT_EQ(placed, 1);
+    // A swap elsewhere leaves the leader where it is.
+    choose(d, 1);
+    choose(d, 2);
+    EXPECT_EQ(member(1), 2);
+    EXPECT_EQ(member(2), 1);
+    EXPECT_EQ(leader(), 6);
+    // Swapping with an empty slot moves the member there; the leader follows into it.
+    party->formation[3].member = -1;
+    choose(d, 6);
+    choose(d, 3);
+    EXPECT_EQ(member(3), 0);
+    EXPECT_EQ(member(6), -1);
+    EXPECT_EQ(leader(), 3);
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+    EXPECT_EQ(d->closeflag, 0);
+}
+
+TEST_F(MEMSELECT, LeaderChangeTakesFilledSlotsOnly)
+{
+    CMEMSELECTDLG *d = open(MEMSEL_LEADER);
+    choose(d, 3);
+    EXPECT_EQ(leader(), 3);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE});
+    soundqueue.clear();
+    party->formation[4].member = -1;
+    choose(d, 4);
+    EXPECT_EQ(leader(), 3);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
+    soundqueue.clear();
+    slots(3);
+    choose(d, 4); // beyond the formation
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
+}
+
+TEST_F(MEMSELECT, ListsOpenForAMemberAndAResultOfZeroEndsTheSelection)
+{
+    struct CASE {
+        int mode, type;
+    } cases[] = {{MEMSEL_EQUIPMENT, 14}, {MEMSEL_JOBS, 15}, {MEMSEL_SKILLS, 8}};
+    for (const CASE &c : cases) {
+        opened.clear();
+        root.ended.clear();
+        CMEMSELECTDLG *d = open(c.mode);
+        choose(d, 1);
+        ASSERT_NE(d->child.get(), nullptr) << c.mode;
+        EXPECT_EQ(d->childkind, CHILD_SUBDIALOG);
+        EXPECT_EQ(opened.at(0).second, c.type);
+        tickwith(KEY_CANCEL); // the list gives -1: the selection stays
+        tick();
+        EXPECT_EQ(d->child.get(), nullptr);
+        EXPECT_EQ(d->closeflag, 0);
+        choose(d, 1);
+        tickwith(KEY_DECIDE); // the list gives 0
+        tick();
+        tick();
+        EXPECT_EQ(root.ended, std::vector<int>{0}) << c.mode;
+    }
+}
+
+// In every mode that needs a member an empty slot opens nothing, the skills included.
+TEST_F(MEMSELECT, EmptySlotsOpenNothing)
+{
+    party->formation[2].member = -1;
+    for (int mode : {MEMSEL_EQUIPMENT, MEMSEL_JOBS, MEMSEL_SKILLS, MEMSEL_POSITION}) {
+        gamedb.positions.setname(0, "front");
+        soundqueue.clear();
+        CMEMSELECTDLG *d = open(mode);
+        choose(d, 2);
+        EXPECT_EQ(d->child.get(), nullptr) << mode;
+        EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR}) << mode;
+        root.deletechildren();
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(MEMSELECT, WithoutTheListsTheCommandBuzzes)
+{
+    dialogseams.skilllist = nullptr;
+    CMEMSELECTDLG *d = open(MEMSEL_SKILLS);
+    choose(d, 0);
+    EXPECT_EQ(d->child.get(), nullptr);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+}
+
+TEST_F(MEMSELECT, PositionOpensTheStandingPositionsOfTheMember)
+{
+    CMEMSELECTDLG *d = open(MEMSEL_POSITION);
+    choose(d, 1);
+    EXPECT_EQ(d->child.get(), nullptr); // no standing positions
+    gamedb.positions.setname(0, "front");
+    gamedb.positions.setname(1, "back");
+    choose(d, 1);
+    auto *pos = dynamic_cast<CGDPOSDIALOG *>(d->child.get());
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(pos->member, members.at(1));
+    EXPECT_EQ(sounds().back(), SOUND_CURSOR);
+    tickwith(KEY_DOWN);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(members.at(1)->standpos, 1);
+    EXPECT_EQ(placed, 1);
+}
+
+TEST_F(MEMSELECT, TargetSlotsByScope)
+{
+    members.at(0)->group = 0;
+    members.at(1)->group = 1;
+    members.at(2)->group = 0;
+    party->formation[3].member = -1;
+    EXPECT_TRUE(istargetslot(SCOPE_ALL2, 0, 1));
+    EXPECT_TRUE(istargetslot(SCOPE_ROW3, 0, 6));
+    EXPECT_FALSE(istargetslot(SCOPE_ALL2, 0, 3)); // empty
+    EXPECT_FALSE(istargetslot(SCOPE_ALL2, 0, 7)); // no slot
+    EXPECT_TRUE(istargetslot(SCOPE_ALL1, 0, 2));
+    EXPECT_FALSE(istargetslot(SCOPE_ROW1, 0, 1));
+    EXPECT_TRUE(istargetslot(0, 4, 4));
+    EXPECT_FALSE(istargetslot(SCOPE_SELF, 4, 5));
+}
+
+TEST_F(MEMSELECT, TheCampMenuOpensOneByDefault)
+{
+    std::unique_ptr<CSELECTBASE> d = SDIALOGSEAMS().memberselect(nullptr, MEMSEL_LEADER);
+    auto *m = dynamic_cast<CMEMSELECTDLG *>(d.get());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->mode, MEMSEL_LEADER);
+}
+
+using MARK = CMEMSELECTDLG::SROWMARK;
+
+TEST_F(MEMSELECT, PlainSelectionMarksTheCursorRow)
+{
+    CMEMSELECTDLG *d = open(MEMSEL_LEADER);
+    d->row = 2;
+    EXPECT_EQ(d->rowmarks(), (std::vector<MARK>{{2, MARKROW_CURSOR, 0}}));
+}
+
+// The swap's marked slot under the cursor: the normal cursor and the mark's 8 px to its left.
+TEST_F(MEMSELECT, AMarkedCellUnderTheCursorShowsTwoCursors)
+{
+    CMEMSELECTDLG *d = open(MEMSEL_SWAP);
+    choose(d, 1);
+    EXPECT_EQ(d->rowmarks(), (std::vector<MARK>{{1, MARKROW_CURSOR, 0}, {1, MARKROW_CURSOR, -8}}));
+    d->row = 3;
+    EXPECT_EQ(d->rowmarks(), (std::vector<MARK>{{3, MARKROW_CURSOR, 0}, {1, MARKROW_CURSOR, 0}}));
+}
+
+// Beside the camp menu the swap crosses the rows past the party's slots on the page.
+TEST_F(MEMSELECT, PanelSwapCrossesRowsPastTheParty)
+{
+    CSLCDLGBASE menu(&root, nullptr, nullptr, 8, 4, 0);
+    CMEMSELECTDLG d(&menu, MEMSEL_SWAP, nullptr, &menu);
+    d.column = 1;
+    d.row = 0;
+    EXPECT_EQ(d.rowmarks(), (std::vector<MARK>{{7, MARKROW_CROSSED, 0},
+                                                {8, MARKROW_CROSSED, 0},
+                                                {9, MARKROW_CROSSED, 0},
+                                                {5, MARKROW_CURSOR, 0}}));
+}
+
+TEST_F(MEMSELECT, ScopesMarkTheRowsTheyReach)
+{
+    members.at(0)->group = 1;
+    members.at(1)->group = 0;
+    members.at(2)->group = 1;
+    slots(3);
+    CMEMSELECTDLG d(nullptr, MEMSEL_LEADER, nullptr, nullptr);
+    struct CASE {
+        uint8_t scope;
+        int step;
+        std::vector<MARK> marks;
+    } cases[] = {
+        // Every member with a cursor of its own, none apart on the anchor.
+        {SCOPE_ALL2, 0, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
+        // A spread over rows blinks: plain marks in the phase that is on.
+        {SCOPE_ROW2, 0, {{0, 2, 0}, {1, 2, 0}, {2, 2, 0}}},
+        {SCOPE_ROW2, 2, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
+        // One row: its members marked plainly, the anchor with the cursor.
+        {SCOPE_ALL1, 0, {{0, 2, 0}, {2, 2, 0}, {0, 0, 0}}},
+        {SCOPE_ROW1, 0, {{0, 2, 0}, {2, 2, 0}, {0, 2, 0}}},
+        {SCOPE_ROW1, 2, {{0, 2, 0}, {2, 2, 0}, {0, 0, 0}}},
+    };
+    for (const CASE &c : cases) {
+        d.scope = c.scope;
+        d.stepcounter = c.step;
+        EXPECT_EQ(d.rowmarks(), c.marks) << int(c.scope) << " " << c.step;
+    }
+}
+
+} // namespace

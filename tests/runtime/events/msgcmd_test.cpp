@@ -1,0 +1,296 @@
+// The message command (face, placement, choice) and the dialogs that events open.
+#include <gtest/gtest.h>
+
+#include "cmdfamily.h"
+#include "converter/consttable.h"
+#include "core/data/battler.h"
+#include "runtime/dialogs/campdialog.h"
+#include "runtime/dialogs/filedialog.h"
+#include "runtime/dialogs/messagebox.h"
+#include "runtime/field/caproll.h"
+
+namespace {
+
+class MSGCMD : public CMDFAMILYTEST {
+protected:
+    void SetUp() override
+    {
+        CMDFAMILYTEST::SetUp();
+        consttable.entries[19].keys = "F0,F1,F2,F3,";
+        gamedb.base.margins[0] = 8;
+        gamedb.base.margins[1] = 4;
+    }
+    void TearDown() override
+    {
+        gamedb.base.margins[0] = 0;
+        gamedb.base.margins[1] = 0;
+        CMDFAMILYTEST::TearDown();
+    }
+    // The message box a one-command event opens.
+    CMESSAGEBOX *message(const std::string &script)
+    {
+        start(common(script.c_str()));
+        return childas<CMESSAGEBOX>();
+    }
+};
+
+// What the fake dialogs were asked for.
+struct SASKED {
+    int mode = -1, flag = -1;
+    int16_t count = 0, param = 0;
+    int32_t x = 0, y = 0;
+    SNUMBERENTRY entry;
+    std::string prompt;
+} asked;
+
+std::unique_ptr<CESSENCE> fakeitemdialog(CESSENCE *, CFIELD *, CBATTLE *, int32_t x, int32_t y, int16_t count,
+                                         int mode, int flag, int16_t param)
+{
+    asked.mode = mode;
+    asked.flag = flag;
+    asked.count = count;
+    asked.param = param;
+    asked.x = x;
+    asked.y = y;
+    return std::make_unique<CEVTESTTASK>();
+}
+
+std::unique_ptr<CESSENCE> fakenumberdialog(CESSENCE *, CFIELD *, CBATTLE *, const SNUMBERENTRY &entry)
+{
+    asked.entry = entry;
+    asked.prompt = entry.prompt;
+    return std::make_unique<CEVTESTTASK>();
+}
+
+} // namespace
+
+TEST_F(MSGCMD, AMessageWithAFaceAndAChoiceTakesTheChosenLine)
+{
+    CMESSAGEBOX *box = message("text(1, (xm=l, x=100, y=10, ym=t, w=20, face=F2, select=Yes), Hello);"
+                               "evflag(w2, =, evf(*selected));");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(task.childkind, CHILD_ASK);
+    EXPECT_EQ(box->face.base, 2);
+    EXPECT_STREQ(box->choice.c_str(), "Yes");
+    EXPECT_STREQ(box->text.c_str(), "Hello");
+    EXPECT_EQ(box->columns, 20);
+    EXPECT_EQ(box->linesperpage, 6); // the preset's minimum
+    // With a face the window moves left by half of the margin and the face.
+    EXPECT_EQ(box->rect.left, 100 - (8 + 64) / 2);
+    EXPECT_EQ(box->rect.top, 64 + 10);
+    closechild(0);
+    stepevent(&task.evchain);
+    EXPECT_EQ(task.evchain, nullptr);
+    EXPECT_EQ(flag(2), 0);
+}
+
+TEST_F(MSGCMD, AMessageWithoutAChoiceLeavesTheSelectedValue)
+{
+    CMESSAGEBOX *box = message("select2(/7); text(0, Hi); evflag(w2, =, evf(*selected));");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(task.childkind, CHILD_NONE);
+    EXPECT_EQ(box->face.base, uint16_t(0xFFFF));
+    task.child.reset();
+    stepevent(&task.evchain);
+    EXPECT_EQ(task.evchain, nullptr);
+    EXPECT_EQ(flag(2), 7);
+}
+
+TEST_F(MSGCMD, MessagePlacementByVerticalModeAndCentring)
+{
+    // "Hello" is 5 cells wide; one line of 16 pixels (line spacing 4 from the base settings).
+    // Messages are centred unless the script says otherwise.
+    struct CASE {
+        const char *options;
+        int32_t left, top, columns;
+    } cases[] = {
+        {"xm=l, w=0, h=1, ym=t, y=3", 0, 64 + 3, 5},
+        {"xm=l, w=0, h=1, ym=c, y=0", 0, 240 - 8, 5},
+        {"xm=l, w=0, h=1, ym=b, y=-2", 0, 480 - 16 - 64 - 2, 5},
+        {"xm=l, w=0, h=1, ym=a", 0, 480 - 16 - 64, 5},
+        {"w=0, h=1, xm=c, x=4, ym=t", 4 + 320 - 20, 64, 5},
+        {"w=10, h=1, xm=c, ym=t", 320 - 40, 64, 10},
+    };
+    for (const CASE &c : cases) {
+        CMESSAGEBOX *box = message(std::string("text(1, (") + c.options + "), Hello);");
+        ASSERT_NE(box, nullptr) << c.options;
+        EXPECT_EQ(box->rect.left, c.left) << c.options;
+        EXPECT_EQ(box->rect.top, c.top) << c.options;
+        EXPECT_EQ(box->columns, c.columns) << c.options;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+}
+
+TEST_F(MSGCMD, AutomaticPlacementGoesToTheTopWhenThePlayerStandsLow)
+{
+    usefield();
+    fieldarg = fieldptr();
+    static int32_t playery = 0;
+    evworld.playerscreeny = [](CFIELD *, int32_t *y) {
+        *y = playery;
+        return true;
+    };
+    // The limit: the larger of 480 - 16 - 8 - 64 = 392 and half the screen.
+    for (auto [y, top] : {std::pair{400, 64}, std::pair{100, 480 - 16 - 64}, std::pair{391, 480 - 16 - 64}, std::pair{392, 64}}) {
+        playery = y;
+        CMESSAGEBOX *box = message("text(1, (w=0, h=1, ym=a), Hello);");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->rect.top, top) << y;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+}
+
+TEST_F(MSGCMD, AnOwnerWithAChildMakesTheMessageWait)
+{
+    task.attachchild(std::make_unique<CEVTESTTASK>(), CHILD_NONE);
+    start(common("text(0, Hi); evflag(w2, =, 1);"));
+    ASSERT_NE(task.evchain, nullptr);
+    EXPECT_EQ(dynamic_cast<CMESSAGEBOX *>(task.child.get()), nullptr);
+    task.child.reset();
+    stepevent(&task.evchain);
+    EXPECT_NE(childas<CMESSAGEBOX>(), nullptr);
+    EXPECT_EQ(flag(2), 0);
+}
+
+TEST_F(MSGCMD, FacesByKind)
+{
+    SBUFFER none;
+    SEVRUNNER context(SEVSCENE{&task}, &none, nullptr, nullptr, false, -1, nullptr);
+    context.selected = 4;
+    static CBCHARA member;
+    member.current.pictures.facepics.items = {SSRCIND{0, 30}, SSRCIND{2, 32}};
+    static SPICSET enemy;
+    enemy.facepics.items = {SSRCIND{0, 50}};
+    evworld.memberchara = [](int m) -> const CBCHARA * { return m == 1 ? &member : nullptr; };
+    evworld.enemypictures = [](int16_t e) -> const SPICSET * { return e == 4 ? &enemy : nullptr; };
+    gamestate.flags.set(1, 0x10007);
+    context.caller.member = 1;
+    struct CASE {
+        int kind;
+        int16_t id, picture, face;
+    } cases[] = {
+        {0, 12, -1, 12},  // the id itself
+        {1, 1, 2, 32},    // member 1's entry 2
+        {1, 1, 5, -1},    // no such entry
+        {1, 9, 2, 9},     // no member 9: the id operand
+        {2, 0, 0, -1},    // the leader needs a field
+        {3, 0, 0, 30},    // the selected member
+        {4, 0, 0, -1},    // characters need a field
+        {6, 0, 0, -1},    // battlers need a battle
+        {8, 0, 0, 7},     // low half of flag word 1
+        {9, 0, 0, 50},    // the enemy named by the selected value
+        {10, 3, 3, -1},
+        {-1, 3, 3, -1},
+    };
+    for (const CASE &c : cases)
+        EXPECT_EQ(messageface(context, c.kind, c.id, c.picture), c.face) << c.kind << " " << c.id;
+}
+
+TEST_F(MSGCMD, ItemDialogsByModeAndTheirResults)
+{
+    evworld.itemdialog = fakeitemdialog;
+    struct CASE {
+        const char *script;
+        int mode, flag;
+        int16_t count;
+        bool returns;
+    } cases[] = {
+        {"item(sell, 30);", 2, 1, 30, false},
+        {"item(use);", 0, 0, 100, false},
+        {"item(slc2);", 7, 0, 100, true},
+        {"item(bankgetonly);", 10, 1, 100, false},
+        {"item(bankwatch);", 11, 0, 100, false},
+    };
+    for (const CASE &c : cases) {
+        asked = SASKED();
+        int n = common((std::string("select2(/3);") + c.script + "evflag(w2, =, evf(*selected));").c_str());
+        start(n);
+        ASSERT_NE(task.child, nullptr) << c.script;
+        EXPECT_EQ(asked.mode, c.mode) << c.script;
+        EXPECT_EQ(asked.flag, c.flag) << c.script;
+        EXPECT_EQ(asked.count, c.count) << c.script;
+        EXPECT_EQ(asked.x, 64);
+        EXPECT_EQ(asked.y, 48);
+        EXPECT_EQ(task.childkind, c.returns ? CHILD_ASK : CHILD_NONE) << c.script;
+        if (c.returns)
+            closechild(5);
+        else
+            task.child.reset();
+        stepevent(&task.evchain);
+        EXPECT_EQ(task.evchain, nullptr) << c.script;
+        EXPECT_EQ(flag(2), c.returns ? 5 : 3) << c.script;
+    }
+}
+
+TEST_F(MSGCMD, TheItemCommandsOtherModesStillPassOver)
+{
+    int n = common("item(clear); evflag(w2, =, 1);");
+    runcommon(n);
+    EXPECT_EQ(flag(2), 1);
+}
+
+TEST_F(MSGCMD, AShopOpensForItsIdAndOnlyYields)
+{
+    evworld.itemdialog = fakeitemdialog;
+    keyshop = "S0,S1,";
+    start(common("buy(S1, only); evflag(w2, =, 1);"));
+    ASSERT_NE(task.child, nullptr);
+    EXPECT_EQ(asked.mode, 13);
+    EXPECT_EQ(asked.count, 1);
+    EXPECT_EQ(asked.flag, 1);
+    EXPECT_EQ(asked.param, -1);
+    EXPECT_EQ(flag(2), 0);
+    stepevent(&task.evchain);
+    EXPECT_EQ(flag(2), 1);
+    keyshop = "";
+}
+
+TEST_F(MSGCMD, NumberEntryPassesItsOperandsAndJudgesTheResult)
+{
+    evworld.numberdialog = fakenumberdialog;
+    start(common("select2(/42); inpnum(How many?, 3, (x=5, y=6, min=1, max=99, init=*selected, mode=sell, cable=0));"
+                 "evflag(w2, =, nowres);"));
+    ASSERT_NE(task.child, nullptr);
+    EXPECT_EQ(task.childkind, CHILD_ASK);
+    EXPECT_EQ(asked.prompt, "How many?");
+    EXPECT_EQ(asked.entry.digits, 3);
+    EXPECT_EQ(asked.entry.x, 5);
+    EXPECT_EQ(asked.entry.y, 6);
+    EXPECT_EQ(asked.entry.minimum, 1);
+    EXPECT_EQ(asked.entry.maximum, 99);
+    EXPECT_EQ(asked.entry.initial, 42);
+    EXPECT_EQ(asked.entry.mode, 2);
+    EXPECT_EQ(asked.entry.cancelable, 0);
+    closechild(-1);
+    stepevent(&task.evchain);
+    EXPECT_EQ(task.evchain, nullptr);
+    EXPECT_EQ(flag(2), 0);
+}
+
+TEST_F(MSGCMD, SaveListAndCaptionRollOpenUnderTheOwner)
+{
+    start(common("savebox; caproll(The end, FFFFFF, 000000, 16, 0, 3, 2); evflag(w2, =, 1);"));
+    auto *files = childas<CFILEDIALOG>();
+    ASSERT_NE(files, nullptr);
+    task.child.reset();
+    stepevent(&task.evchain);
+    auto *roll = childas<CCAPROLL>();
+    ASSERT_NE(roll, nullptr);
+    EXPECT_EQ(roll->lines, 3);
+    EXPECT_EQ(roll->speed, 2);
+    task.child.reset();
+    stepevent(&task.evchain);
+    EXPECT_EQ(flag(2), 1);
+}
+
+TEST_F(MSGCMD, TheCampMenuNeedsAFieldWithoutABattle)
+{
+    start(common("campbox; evflag(w2, =, 1);"));
+    EXPECT_EQ(task.child, nullptr);
+    stepevent(&task.evchain);
+    EXPECT_EQ(flag(2), 1);
+}

@@ -1,0 +1,199 @@
+// The screen, sound and window commands on a test task: screen pictures, transitions, flash,
+// shake, music and sound requests, the player's settings and window styles.
+#include <gtest/gtest.h>
+
+#include "cmdfamily.h"
+#include "core/data/mapinfo.h"
+#include "runtime/host/config.h"
+#include "runtime/host/music.h"
+#include "runtime/host/pictureplayer.h"
+#include "runtime/host/sound.h"
+
+namespace {
+
+class SCREENCMD : public CMDFAMILYTEST {
+protected:
+    void SetUp() override
+    {
+        CMDFAMILYTEST::SetUp();
+        savedsettings = settings;
+        savedoverride = musicoverride;
+        soundqueue.clear();
+        consttable.entries[17].keys = "S0,S1,S2,";
+        consttable.entries[16].keys = "M0,M1,M2,M3,";
+        consttable.entries[25].keys = "P0,P1,P2,";
+        consttable.entries[24].keys = "F0,F1,F2,";
+        consttable.entries[23].keys = "C0,C1,C2,C3,C4,C5,";
+    }
+    void TearDown() override
+    {
+        settings = savedsettings;
+        musicoverride = savedoverride;
+        soundqueue.clear();
+        CMDFAMILYTEST::TearDown();
+    }
+    // Runs a one-off event to its end.
+    void run(const std::string &script, int steps = 100) { runcommon(common(script.c_str()), steps); }
+
+    SCONFIG savedsettings;
+    SMUSICSET savedoverride;
+};
+
+} // namespace
+
+TEST_F(SCREENCMD, ScreenPicturesAreSetMovedAndCleared)
+{
+    run("image(1, set, pict:P2, 0, 0, 10, 20, 255, 1000, 1000, 0, 8);"
+        "image(1, scl, 3, -2, -5, 1, 2, 7);"
+        "image(1, pos, 10, -20);"
+        "image(1, fade, 300);"
+        "image(1, zoom, 500, 1500);"
+        "image(1, anis, 4);"
+        "image(1, anii, 2);"
+        "image(3, pos, 1, 1);");  // no slot 3: nothing changes
+    ASSERT_EQ(task.scrpictures.count(), 2);
+    EXPECT_EQ(task.scrpictures.get(0), nullptr);
+    const SSCRPICTURE *p = task.scrpictures.get(1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->basepicture(), 2);
+    EXPECT_EQ(p->vx, 3);
+    EXPECT_EQ(p->vy, -2);
+    EXPECT_EQ(p->dalpha, -5);
+    EXPECT_EQ(p->dangle, 7);
+    EXPECT_EQ(p->x, 160);
+    EXPECT_EQ(p->y, -320);
+    EXPECT_EQ(p->alpha, 255);
+    EXPECT_EQ(p->zoomx, 500);
+    EXPECT_EQ(p->zoomy, 1500);
+    EXPECT_EQ(p->timeunits, 4);
+    EXPECT_EQ(playerfrom(p->anim).baseframe, 2);
+    run("image(reset);");
+    EXPECT_EQ(task.scrpictures.count(), 0);
+}
+
+TEST_F(SCREENCMD, ConfigCyclesAndToggles)
+{
+    struct CASE {
+        const char *word;
+        int32_t SCONFIGDATA::*wide;
+        int8_t SCONFIGDATA::*narrow;
+        int32_t before, after;
+    } cases[] = {
+        {"soundvol", &SCONFIGDATA::soundvol, nullptr, -1000, 0},
+        {"soundvol", &SCONFIGDATA::soundvol, nullptr, 0, -100},
+        {"soundvol", &SCONFIGDATA::soundvol, nullptr, -500, -600},
+        {"musicvol", &SCONFIGDATA::musicvol, nullptr, -100, -200},
+        {"soundrev", nullptr, &SCONFIGDATA::soundrev, 3, 0},
+        {"musicrev", nullptr, &SCONFIGDATA::musicrev, 1, 2},
+        {"soundmute", nullptr, &SCONFIGDATA::soundmute, 0, 1},
+        {"musicmute", nullptr, &SCONFIGDATA::musicmute, 1, 0},
+        {"autopause", nullptr, &SCONFIGDATA::autopause, 1, 0},
+        {"usesleep", nullptr, &SCONFIGDATA::usesleep, 0, 1},
+    };
+    for (const CASE &c : cases) {
+        if (c.wide)
+            settings.*c.wide = c.before;
+        else
+            settings.*c.narrow = int8_t(c.before);
+        int n = common((std::string("config(") + c.word + "); evflag(w2, =, 1);").c_str());
+        gamestate.flags.set(2, 0);
+        start(n);
+        // The command always yields once.
+        EXPECT_EQ(flag(2), 0) << c.word;
+        stepevent(&task.evchain);
+        EXPECT_EQ(flag(2), 1) << c.word;
+        EXPECT_EQ(c.wide ? settings.*c.wide : int32_t(settings.*c.narrow), c.after) << c.word;
+    }
+}
+
+TEST_F(SCREENCMD, SoundsAreQueuedOnce)
+{
+    run("sound(S1); sound(S1); sound(S2);");
+    ASSERT_EQ(soundqueue.count(), 2);
+    EXPECT_EQ(soundqueue[0], 1);
+    EXPECT_EQ(soundqueue[1], 2);
+}
+
+TEST_F(SCREENCMD, MusicSlotsReachTheOverrideTheMapAndTheBattle)
+{
+    musicoverride = SMUSICSET{-2, 2};
+    run("music(juke, =, M2);");
+    EXPECT_EQ(musicoverride.music, 2);
+    // Slots 2 to 4 are the map's second to fourth settings, or the battle's first.
+    static CFLDMAPINFO_C map;
+    static SMUSICSET battlemusic[3];
+    evworld.mapsettings = [](CFIELD *) { return &map; };
+    evworld.battlemusic = [](CBATTLE *, int which) { return &battlemusic[which]; };
+    usefield();
+    fieldarg = fieldptr();
+    SEVRUNNER *context = start(common("music(battle, =, M3); music(main, =, M1); return;"));
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(map.music[1].music, 3);
+    EXPECT_EQ(map.music[0].music, 1);
+    task.deletechildren();
+    delete task.evchain;
+    task.evchain = nullptr;
+    usebattle();
+    battlearg = battleptr();
+    start(common("music(battle, =, M3); return;"));
+    EXPECT_EQ(battlemusic[1].music, 3);
+}
+
+TEST_F(SCREENCMD, FadeModesAndTheWaitWhileFading)
+{
+    run("fade(out, (type=fade, wait=4)); evflag(w2, =, 1);", 1);
+    EXPECT_EQ(task.fadestate, FADE_OUT);
+    EXPECT_EQ(flag(2), 0); // yields while fading
+    // Mode 4 does nothing while a transition is active.
+    task.fadestate = FADE_IN;
+    delete task.evchain;
+    task.evchain = nullptr;
+    int16_t duration = task.fadeset.duration;
+    run("fade(out2, (type=fade, wait=9));", 1);
+    EXPECT_EQ(task.fadestate, FADE_IN);
+    EXPECT_EQ(task.fadeset.duration, duration);
+    delete task.evchain;
+    task.evchain = nullptr;
+    // Judgements of the state, and the end of a transition.
+    task.fadestate = FADE_HELD;
+    run("fade(isout); evflag(w2, =, nowres); fade(reset); fade(isin); evflag(w3, =, nowres);");
+    EXPECT_EQ(flag(2), 1);
+    EXPECT_EQ(flag(3), 1);
+    EXPECT_EQ(task.fadestate, FADE_NONE);
+}
+
+TEST_F(SCREENCMD, FlashAndShakeAndWait)
+{
+    run("flash(00FF00, 200, 5); evflag(w2, =, 1);", 1);
+    EXPECT_EQ(task.fadeset.kind, 6);
+    EXPECT_EQ(task.fadeset.colour, 0x00FF00);
+    EXPECT_EQ(task.fadeset.strength, 200);
+    EXPECT_EQ(task.counter, 5);
+    EXPECT_EQ(task.fadestate, FADE_IN);
+    EXPECT_EQ(flag(2), 0);
+    delete task.evchain;
+    task.evchain = nullptr;
+    // The scene is the field's task here.
+    usefield();
+    fieldarg = fieldptr();
+    start(common("shake(1, 4, 2, 3, 1, 30);"));
+    CEVTESTTASK &task = field.task;
+    EXPECT_EQ(task.view.shake.mode, 1);
+    EXPECT_EQ(task.view.shake.ampx, 4);
+    EXPECT_EQ(task.view.shake.speedy, 1);
+    EXPECT_EQ(task.counter, 30);
+}
+
+TEST_F(SCREENCMD, WindowFrameColoursAndCursorsOfTheOwner)
+{
+    gamedb.base.winstyle.cursors[1] = 7;
+    gamedb.base.winstyle.frame = 3;
+    task.winstyle.head.cursors[1] = 1;
+    run("frame(current, F2); cursor(current, ar, C5);");
+    EXPECT_EQ(task.winstyle.head.frame, 2);
+    EXPECT_EQ(task.winstyle.head.cursors[1], 5);
+    run("frame(current, *def); cursor(current, ar, *def);");
+    EXPECT_EQ(task.winstyle.head.frame, 3);
+    EXPECT_EQ(task.winstyle.head.cursors[1], 7);
+    gamedb.base.winstyle = SWINSTYLEHEAD();
+}

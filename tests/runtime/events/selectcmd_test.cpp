@@ -1,0 +1,177 @@
+// The choice commands: cells added to the event's own list or to the box the event builds,
+// addressed and changed, counted, and shown in a choice box whose result comes back.
+#include <gtest/gtest.h>
+
+#include "cmdfamily.h"
+
+namespace {
+
+using SELECTCMD = CMDFAMILYTEST;
+
+const SSLCCELL *cellat(const SSLCLIST &list, int i) { return list.at(i); }
+std::string label(const SSLCCELL *cell) { return cell ? cell->getname().c_str() : "(none)"; }
+
+} // namespace
+
+TEST_F(SELECTCMD, Select2ShowsItsOwnListAndTakesTheChoiceBack)
+{
+    int n = common("select2(reset, all);"
+                   "select2(+Yes(id=4));"
+                   "select2(+No(id=9, com=Leave now, col=t2));"
+                   "select2(/9);"
+                   "select2(*Pick(x=10, y=20, rows=4, cable=1));"
+                   "evflag(w2, =, evf(*selected));");
+    SEVRUNNER *context = start(n);
+    ASSERT_NE(context, nullptr);
+    auto *box = childas<CSELECTBOX>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(task.childkind, CHILD_ASK);
+    ASSERT_EQ(box->cells.count(), 2);
+    EXPECT_EQ(label(cellat(box->cells, 0)), "Yes");
+    EXPECT_EQ(cellat(box->cells, 1)->id, 9);
+    EXPECT_EQ(cellat(box->cells, 1)->colour, COLOUR_T2);
+    EXPECT_STREQ(cellat(box->cells, 1)->text.c_str(), "Leave now");
+    EXPECT_STREQ(box->help.c_str(), "Pick");
+    EXPECT_EQ(box->anchorx, 10);
+    EXPECT_EQ(box->anchory, 20);
+    EXPECT_EQ(box->maxrows, 4);
+    EXPECT_EQ(box->cancelallowed, 1);
+    // The cursor starts on the selected value's cell; the box keeps its list over layouts.
+    EXPECT_EQ(box->cursorindex(), 1);
+    EXPECT_EQ(box->clearonrebuild, 0);
+    // While the box is open the command waits; nothing runs after it.
+    stepevent(&task.evchain);
+    EXPECT_EQ(flag(2), 0);
+    closechild(4);
+    stepevent(&task.evchain);
+    EXPECT_EQ(task.evchain, nullptr);
+    EXPECT_EQ(flag(2), 4);
+    EXPECT_EQ(task.resultpending, 0);
+}
+
+TEST_F(SELECTCMD, SelectAddsCellsToTheBoxThatRunsItsBuildEvent)
+{
+    int n = common("select(+Start(id=-2));"
+                   "select(+Load(id=-3, en=*evf(w3) > 0));"
+                   "select(+Quit(id=-9, en=0));"
+                   "select(setcol, -9, t3);"
+                   "select(title, =, *Menu);");
+    SSELECTOPTS o;
+    o.buildevent = SEVREF(0, int16_t(n));
+    CSELECTBOX box(&task, nullptr, nullptr, SSLCLIST(), o);
+    ASSERT_EQ(box.cells.count(), 3);
+    EXPECT_EQ(label(cellat(box.cells, 0)), "Start");
+    EXPECT_EQ(cellat(box.cells, 0)->id, -2);
+    EXPECT_EQ(cellat(box.cells, 0)->flags, 3);
+    EXPECT_EQ(cellat(box.cells, 1)->flags, 0); // the condition is false
+    EXPECT_EQ(cellat(box.cells, 2)->flags, 0);
+    EXPECT_EQ(cellat(box.cells, 2)->colour, COLOUR_T3);
+    EXPECT_STREQ(box.help.c_str(), "Menu");
+    // Each layout builds the list again from nothing.
+    gamestate.flags.set(3, 1);
+    box.layout();
+    ASSERT_EQ(box.cells.count(), 3);
+    EXPECT_EQ(cellat(box.cells, 1)->flags, 3);
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+TEST_F(SELECTCMD, SelectWithoutABoxReadsItsOperandsAndGoesOn)
+{
+    int n = common("select(+A(id=1));"
+                   "select(setname, 1, =, *B);"
+                   "select(count, ==, 0);"
+                   "evflag(w2, =, 5);");
+    runcommon(n, 3);
+    EXPECT_EQ(task.evchain, nullptr);
+    EXPECT_EQ(flag(2), 5);
+    // Its box shows the event's own list, built again from nothing on each layout.
+    int shown = common("select(*Box);");
+    ASSERT_NE(start(shown), nullptr);
+    auto *box = childas<CSELECTBOX>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->clearonrebuild, 1);
+    EXPECT_EQ(box->cells.count(), 0);
+}
+
+TEST_F(SELECTCMD, TheLastCellOrTheGivenValueBecomesTheSelectedValue)
+{
+    struct CASE {
+        const char *script;
+        int32_t selected;
+    } cases[] = {
+        {"select2(/);", -1},                          // an empty list leaves it
+        {"select2(+A(id=7)); select2(/);", 7},        // the last cell's id
+        {"select2(+A(id=7)); select2(/2 * 3);", 6},   // the expression
+        {"select2(/5); select2(reset, pos);", -1},    // reset of the position
+        {"select2(/5); select2(reset, list);", 5},    // only the list
+    };
+    for (const CASE &c : cases) {
+        int n = common((std::string(c.script) + "evflag(w2, =, evf(*selected));").c_str());
+        gamestate.flags.set(2, 99);
+        runcommon(n);
+        EXPECT_EQ(flag(2), c.selected) << c.script;
+    }
+}
+
+TEST_F(SELECTCMD, CellsAreAddressedByIdOrAsTheLastOne)
+{
+    int n = common("select2(+A(id=1)); select2(+B(id=2)); select2(+C(id=2));"
+                   "select2(setname, 2, =, *X);"      // the first cell with id 2
+                   "select2(setcomment, 32768, =, *Last);"
+                   "select2(setid, 1, 5);"
+                   "select2(setfootcol, 5, 00FF00);"
+                   "select2(setevent, 77, E2);"       // no such cell
+                   "select2(setevent, 5, E3);"
+                   "select2(count, ==, 3);"
+                   "return;");
+    SEVRUNNER *context = start(n);
+    ASSERT_NE(context, nullptr);
+    const SSLCLIST &list = context->list;
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(label(cellat(list, 1)), "X");
+    EXPECT_EQ(label(cellat(list, 2)), "C");
+    EXPECT_STREQ(cellat(list, 2)->text.c_str(), "Last");
+    EXPECT_EQ(cellat(list, 0)->id, 5);
+    EXPECT_EQ(cellat(list, 0)->subcolour, 0x00FF00);
+    EXPECT_EQ(cellat(list, 0)->event.kind, 0);
+    EXPECT_EQ(cellat(list, 0)->event.index, 3);
+    EXPECT_EQ(cellat(list, 1)->event.kind, -1);
+}
+
+TEST_F(SELECTCMD, EnableFromTheJudgementDisablesAfterAFalseOneAndReportsAnUndefinedOne)
+{
+    int n = common("select2(+A(id=1)); select2(+B(id=2)); select2(+C(id=3));"
+                   "select2(count, ==, 3);"
+                   "select2(setenable, 1, nowres);"
+                   "select2(count, ==, 4);"
+                   "select2(setenable, 2, nowres);"
+                   "select2(setenable, 3, slcable);"
+                   "return;");
+    SEVRUNNER *context = start(n);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(cellat(context->list, 0)->flags, 3);
+    EXPECT_EQ(cellat(context->list, 1)->flags, 0);
+    EXPECT_EQ(cellat(context->list, 2)->flags, 1);
+    EXPECT_TRUE(capture.reports.empty());
+
+    int undefined = common("select2(+A(id=1)); select2(setenable, 1, nowres); return;");
+    context = nullptr;
+    task.deletechildren();
+    delete task.evchain;
+    task.evchain = nullptr;
+    context = start(undefined);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(cellat(context->list, 0)->flags, 0);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "不正な判定が行われました。");
+}
+
+TEST_F(SELECTCMD, AMessageTagInACellIsExpanded)
+{
+    *gamestate.strings.atgrow(1) = "Bob";
+    int n = common("select2(+Hi %str[1](id=1, foot=%str[1]!)); return;");
+    SEVRUNNER *context = start(n);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(label(cellat(context->list, 0)), "Hi Bob");
+    EXPECT_STREQ(cellat(context->list, 0)->sub.getname().c_str(), "Bob!");
+}

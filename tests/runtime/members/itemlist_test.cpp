@@ -1,0 +1,131 @@
+// The item dialog's lists on a small game converted by the converter: the filter of each kind,
+// the cells with counts and equipped marks, and the commands.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/dialogs/slclist.h"
+#include "runtime/members/itemlist.h"
+#include "runtime/rules/statmerge.h"
+#include "tests/support/membergame.h"
+
+namespace {
+
+class ItemList : public MEMBERGAME {
+protected:
+    void SetUp() override
+    {
+        MEMBERGAME::SetUp();
+        recalc(*hero);
+        bag.additem(HERB, 2);
+        bag.additem(SWORD, 1);
+        bag.additem(ROBE, 1);
+        bag.additem(OLDKEY, 1);
+    }
+    void TearDown() override
+    {
+        itemlisttests = SITEMLISTTESTS();
+        MEMBERGAME::TearDown();
+    }
+    // "id:text:flags" per cell.
+    std::vector<std::string> cells(const SSLCLIST &list)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < list.count(); i++) {
+            const SSLCCELL *c = list.at(i);
+            out.push_back(std::to_string(c->id) + ":" + c->sub.getname().c_str() + ":" + std::to_string(c->flags));
+        }
+        return out;
+    }
+    SITEMBAG bag;
+    static constexpr int16_t HERB = 0, OLDKEY = 4;
+};
+
+TEST_F(ItemList, EquipKindOffersWhatFitsTheSlot)
+{
+    EXPECT_FALSE(itemusable(4, 0, HERB, nullptr));
+    EXPECT_TRUE(itemusable(4, 0, SWORD, &hero->jobs));
+    EXPECT_FALSE(itemusable(4, 0, SWORD, &members.at(1)->jobs));
+    EXPECT_FALSE(itemusable(4, 0, ROBE, nullptr));
+    EXPECT_TRUE(itemusable(4, 0, -1, nullptr));
+    SSLCLIST list;
+    filllist(bag, list, hero, parties.at(0), 4, 0, 0, 100);
+    // The sword (enabled), then "take off" (30) and "cancel" (31) as commands.
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(cells(list)[0], "2:1:7");
+    EXPECT_EQ(list.at(1)->id, -30 - 2);
+    EXPECT_EQ(list.at(2)->id, -31 - 2);
+    // Any equipment goes with the switch, but an item without equipment part still does not.
+    gamestate.flags.set(4, 0x10000);
+    EXPECT_TRUE(itemusable(4, 0, ROBE, &hero->jobs));
+    EXPECT_FALSE(itemusable(4, 0, HERB, nullptr));
+}
+
+TEST_F(ItemList, SellKindDisablesWhatTheMoneyCannotTake)
+{
+    parties.at(0)->partyc.set64(SPARTY_C::MONEY, SPARTY::MAXMONEY - 50);
+    EXPECT_EQ(itemprice(SWORD, 50), 50);
+    EXPECT_EQ(itemprice(HERB, 15), 2);
+    EXPECT_EQ(itemprice(-1, 100), 0);
+    SSLCLIST list;
+    filllist(bag, list, hero, parties.at(0), 2, 0, -1, 100);
+    ASSERT_EQ(list.count(), 6);
+    EXPECT_EQ(cells(list)[0], "0:2:7");   // herb: 10
+    EXPECT_EQ(cells(list)[1], "2:1:5");   // sword: 100 is too much
+    EXPECT_EQ(cells(list)[2], "3:1:5");   // robe: 60
+    EXPECT_EQ(cells(list)[3], "4:1:7");   // old key: 0
+    EXPECT_EQ(list.at(4)->id, -26 - 2);
+    EXPECT_EQ(list.at(5)->id, -29 - 2);
+    SSLCLIST without;
+    filllist(bag, without, hero, parties.at(0), 2, 1, -1, 100);
+    EXPECT_EQ(without.count(), 5);
+}
+
+TEST_F(ItemList, EquipmentOfEveryMemberComesFirst)
+{
+    SITEMBAG small{{HERB, 1}, {-1, 0}};
+    SSLCLIST list;
+    filllist(small, list, nullptr, parties.at(0), 8, 0, -1, 100);
+    // Hero: sword and robe; mage: robe; then the herb and the empty place.
+    std::vector<std::string> c = cells(list);
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[0], "2:E:7");
+    EXPECT_EQ(c[1], "3:E:7");
+    EXPECT_EQ(c[2], "3:E:7");
+    EXPECT_EQ(c[3], "0:1:7");
+    EXPECT_EQ(list.at(4)->id, -1);
+    EXPECT_EQ(list.at(4)->flags, 1);
+}
+
+TEST_F(ItemList, BattleUseTakesTheInstalledTest)
+{
+    SSLCLIST list;
+    filllist(bag, list, hero, nullptr, 3, 0, -1, 100);
+    // Equipment first (no use effect: left out), then the herb; the cancel command.
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(cells(list)[0], "0:2:7");
+    EXPECT_EQ(list.at(1)->id, -31 - 2);
+    itemlisttests.canstartuse = [](CBCHARA &, int16_t) { return false; };
+    SSLCLIST refused;
+    filllist(bag, refused, hero, nullptr, 3, 0, -1, 100);
+    EXPECT_EQ(cells(refused)[0], "0:2:5");
+    // View only: every item shown, none chosen.
+    SSLCLIST view;
+    filllist(bag, view, hero, nullptr, 11, 0, -1, 100);
+    EXPECT_EQ(cells(view)[0], "0:2:6");
+    EXPECT_EQ(view.count(), 4);
+}
+
+TEST_F(ItemList, FixedSlotTypeCannotBeChanged)
+{
+    SSTR text;
+    EXPECT_TRUE(typechangeable(*hero, SLOTITEM, 0, &text));
+    EXPECT_FALSE(typechangeable(*hero, SLOTITEM, -1, &text));
+    EXPECT_TRUE(typechangeable(*hero, SLOTITEM, 9, &text));
+    hero->current.eqtflags.setvalue(0, SLOTNOBLANK);
+    EXPECT_FALSE(typechangeable(*hero, SLOTITEM, 0, &text));
+    EXPECT_STREQ(text.c_str(), "text19");
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// The member and party tables behind the field on the demo game converted by the converter: a
+// new game's party with its stats, and a save that loads back and writes the same bytes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/base/numeric.h"
+#include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
+#include "core/data/savestate.h"
+#include "runtime/field/field.h"
+#include "runtime/host/eventchain.h"
+#include "runtime/host/host.h"
+#include "runtime/host/picturesource.h"
+#include "runtime/members/memberhooks.h"
+#include "runtime/rules/recalc.h"
+#include "tests/support/fixturegame.h"
+
+namespace {
+
+bool samebytes(const SBUFFER &a, const SBUFFER &b)
+{
+    return a.len() == b.len() && (a.len() == 0 || std::memcmp(a.data(), b.data(), a.len()) == 0);
+}
+
+int startnothing(SEVRUNNER **, const SEVSCENE &, const SEVREF &, int16_t, int16_t, const SCOST *) { return 0; }
+
+class CHOOKROOT : public CFLBTBASE {
+public:
+    int step() override { return 1; }
+    void draw() override {}
+};
+
+class MemberHooks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::copy(demogamepath() + "/image", "image", std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(demo.convert()) << demo.reporttext();
+        usegamedatapictures();
+        eventinterpreter = SEVENTINTERPRETER();
+        eventinterpreter.startevent = startnothing;
+        setrandseed(1);
+        installmemberhooks();
+        root = new CHOOKROOT();
+        game = root;
+        field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    }
+    void TearDown() override
+    {
+        resetruntime();
+        fieldhooks = SFIELDHOOKS();
+        setjobmixtest(nullptr);
+        members.clear();
+        parties.clear();
+    }
+    static std::string filebytes(const char *name)
+    {
+        std::ifstream f(name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(f)), {});
+    }
+
+    FIXTUREGAME demo;
+    CHOOKROOT *root = nullptr;
+    CFIELD *field = nullptr;
+};
+
+TEST_F(MemberHooks, NewGamePartyHasItsStatsAndFullPoints)
+{
+    ASSERT_EQ(members.count(), 2);
+    ASSERT_GE(parties.count(), 1);
+    const CMEMBER &hero = *members.at(0);
+    // The demo's slot types enable nothing: the hero's stats are its own record's.
+    EXPECT_EQ(hero.current.main.values(), (std::vector<int32_t>{40, 5, 8, 6, 2, 5}));
+    EXPECT_EQ(hero.points.get(0), 40);
+    EXPECT_EQ(hero.points.get(1), 5);
+    EXPECT_EQ(hero.present, 1);
+    EXPECT_EQ(parties.at(0)->partyc.get16(SPARTY_C::LEADER), 0);
+    EXPECT_EQ(fieldhooks.walker(1), 1);
+    EXPECT_TRUE(fieldhooks.partycanact());
+    const char *name = nullptr;
+    int16_t level = 0;
+    ASSERT_TRUE(fieldhooks.leader(name, level));
+    EXPECT_STREQ(name, "ユウ");
+    EXPECT_EQ(level, 1);
+}
+
+TEST_F(MemberHooks, SaveLoadsBackWithTheSameMembersAndParties)
+{
+    members.at(0)->memc.set16(SMEMVARIA_C::SKILL, 0);
+    members.at(1)->memc.set64(SMEMVARIA_C::EXP, 77);
+    members.at(1)->points.set(0, 3);
+    const int64_t money = parties.at(0)->addmoney(1234);
+    parties.at(0)->bag.additem(1, 5);
+    SSAVESTATE before;
+    field->makestate(before);
+    ASSERT_TRUE(field->savegame("game01.dat"));
+
+    root->deletechildren();
+    members.clear();
+    parties.clear();
+    field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
+    EXPECT_EQ(members.at(1)->memc.get64(SMEMVARIA_C::EXP), 77);
+    EXPECT_EQ(members.at(1)->points.get(0), 3);
+    EXPECT_EQ(parties.at(0)->money(), money);
+    EXPECT_EQ(parties.at(0)->bag.get(1), 5);
+    SSAVESTATE after;
+    field->makestate(after);
+    ASSERT_EQ(after.members.size(), before.members.size());
+    for (size_t i = 0; i < before.members.size(); i++)
+        EXPECT_TRUE(samebytes(after.members[i], before.members[i])) << "member " << i;
+    ASSERT_EQ(after.parties.size(), before.parties.size());
+    for (size_t i = 0; i < before.parties.size(); i++)
+        EXPECT_TRUE(samebytes(after.parties[i], before.parties[i])) << "party " << i;
+
+    ASSERT_TRUE(field->savegame("game02.dat"));
+    std::string s1 = filebytes("game01.dat"), s2 = filebytes("game02.dat");
+    // The header holds the time of saving; the state matches byte for byte.
+    ASSERT_EQ(s1.size(), s2.size());
+    EXPECT_TRUE(s1.substr(8 + 64) == s2.substr(8 + 64));
+}
+
+} // namespace

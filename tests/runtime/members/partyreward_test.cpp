@@ -1,0 +1,122 @@
+// Rewards granted to a party and the placing of a formation, on a small game converted by the
+// converter.
+#include <gtest/gtest.h>
+
+#include "core/base/sstr.h"
+#include "core/data/gamedb.h"
+#include "runtime/dialogs/dialogseams.h"
+#include "runtime/events/evworld.h"
+#include "runtime/field/field.h"
+#include "runtime/members/partyworld.h"
+#include "runtime/rules/partyrules.h"
+#include "tests/support/membergame.h"
+
+namespace {
+
+class PartyReward : public MEMBERGAME {
+protected:
+    void SetUp() override
+    {
+        MEMBERGAME::SetUp();
+        for (int i = 0; i < members.count(); i++)
+            recalc(*members.at(i));
+        party = parties.at(0);
+    }
+    int64_t exp(int m) { return members.at(m)->memc.get64(SMEMVARIA_C::EXP); }
+    SPARTY *party = nullptr;
+};
+
+TEST_F(PartyReward, RateInSixThousandthsRoundsUp)
+{
+    EXPECT_EQ(scalereward(100, 9000), 150);
+    EXPECT_EQ(scalereward(101, 9000), 152);
+    EXPECT_EQ(scalereward(101, 6000), 101);
+    EXPECT_EQ(scalereward(101, 0), 0);
+}
+
+TEST_F(PartyReward, ExperienceSharedAmongTheFormation)
+{
+    const int64_t hero0 = exp(0), mage0 = exp(1);
+    const int64_t money0 = party->money();
+    SREWARD r;
+    r.exp = scalereward(133, 9000);  // 200
+    r.money = 30;
+    r.items.additem(0, 2);
+    const uint8_t share[2] = {0, '<'};
+    SSTR text;
+    partyreward(*party, &text, r, share, -2);
+    EXPECT_EQ(exp(0), hero0 + 100);
+    EXPECT_EQ(exp(1), mage0 + 100);
+    EXPECT_EQ(members.at(0)->memc.get16(SMEMVARIA_C::LEVEL), 3);
+    EXPECT_EQ(party->money(), money0 + 30);
+    EXPECT_TRUE(text.notempty());
+    // One member alone, then nobody.
+    partyreward(*party, nullptr, r, share, 1);
+    EXPECT_EQ(exp(0), hero0 + 100);
+    EXPECT_EQ(exp(1), mage0 + 200);
+    partyreward(*party, nullptr, r, share, -1);
+    EXPECT_EQ(exp(1), mage0 + 200);
+}
+
+TEST_F(PartyReward, PlaceMembersAlongTheSpacing)
+{
+    gamedb.positions.resize(3);
+    gamedb.positions.spacingx = 10;
+    gamedb.positions.spacingy = -4;
+    SFORMATION &f = party->formation;
+    ASSERT_GE(f.count(), 2);
+    f[0].x = 100;
+    f[0].y = 50;
+    f[0].placea = -1;
+    f[0].placeb = -1;
+    f[1].placea = 2;
+    f[1].placeb = 1;
+    members.at(0)->standpos = 0;
+    members.at(0)->group = 3;
+    members.at(0)->present = 0;
+    placemembers(f);
+    EXPECT_EQ(members.at(0)->x, 110);
+    EXPECT_EQ(members.at(0)->y, 46);
+    EXPECT_EQ(members.at(0)->group, 3);
+    EXPECT_EQ(members.at(0)->present, 1);
+    EXPECT_EQ(members.at(1)->standpos, 2);
+    EXPECT_EQ(members.at(1)->group, 1);
+    EXPECT_EQ(members.at(1)->x, f[1].x + 10 - 20);
+    // A member out of the formation is no longer present.
+    f[1].member = -1;
+    placemembers(f);
+    EXPECT_EQ(members.at(1)->present, 0);
+    EXPECT_EQ(equippedcount(f, 3), 1);  // the hero's robe
+}
+
+TEST_F(PartyReward, EventsReadMemberAndPartyAttributes)
+{
+    installmembers();
+    members.at(0)->memc.set64(SMEMVARIA_C::EXP, 4321);
+    members.at(0)->jobs[0].value = WIZARD;
+    party->addmoney(100);
+    EXPECT_EQ(evworld.memberattr(0, 0, 0, 0), 4321);
+    EXPECT_EQ(evworld.memberattr(0, 1, 0, 0), 10);  // as the data file has it: level 1
+    EXPECT_EQ(evworld.memberattr(0, 0, 1, 0), WIZARD);
+    EXPECT_EQ(evworld.memberattr(0, 1, 1, 0), FIGHTER);
+    EXPECT_EQ(evworld.memberattr(0, 0, 1, 5), -1);
+    EXPECT_EQ(evworld.memberattr(0, 0, 2, 1), ROBE);
+    EXPECT_EQ(evworld.memberattr(1, 0, 3, 0), 0);
+    EXPECT_EQ(evworld.memberattr(9, 0, 0, 0), 0);
+    EXPECT_EQ(evworld.memberattr(9, 1, 0, 0), 0);
+    EXPECT_EQ(evworld.partyattr(0, 0, 5), 2);
+    EXPECT_EQ(evworld.partyattr(0, 0, 14), party->money());
+    EXPECT_EQ(evworld.partyattr(0, 1, 14), 50);
+    EXPECT_EQ(evworld.partyattr(3, 0, 14), 0);
+    // What installmembers set goes again.
+    evworld.memberattr = nullptr;
+    evworld.partyattr = nullptr;
+    evworld.membercount = nullptr;
+    evworld.formationsize = nullptr;
+    evworld.formationmember = nullptr;
+    evworld.leaderslot = nullptr;
+    fieldhooks = SFIELDHOOKS();
+    dialogseams.placemembers = nullptr;
+}
+
+} // namespace

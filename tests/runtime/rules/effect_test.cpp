@@ -1,0 +1,283 @@
+// The effect computation on effects converted from skill lines, with neutral battle settings:
+// a damage table computed by hand, the hit roll, immunity and infinity, maximum-rate amounts,
+// condition tries, and previews that leave the random sequence alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/base/numeric.h"
+#include "core/data/battler.h"
+#include "core/data/gamedb.h"
+#include "core/data/skillrecords.h"
+#include "effectgame.h"
+#include "runtime/rules/battlerset.h"
+#include "runtime/rules/effect.h"
+#include "runtime/rules/gamenumber.h"
+
+namespace {
+
+using namespace effectgame;
+
+class Effect : public EFFECTGAME {
+protected:
+    // Prepares the skill for a user of the attack and applies it to a target of the defence.
+    SDMG hit(const char *key, int32_t attack, int32_t defence, int mode = 0)
+    {
+        CBCHARA user;
+        setstat(user, atk, attack);
+        target.current.main.set(def, defence);
+        SKOUKA2 effect;
+        fromdef(skill(key), effect, &user);
+        SDMG result;
+        apply(effect, result, target, mode);
+        return result;
+    }
+    CBCHARA target;
+};
+
+} // namespace
+
+TEST_F(Effect, DamageTableByHand)
+{
+    SPEC crit, block, burn, three, miss;
+    crit.basic = "(,0,1,5,inf,1,1)";
+    block.basic = "(,0,1,0,0,1,1)";
+    burn.elems = "(fire:100)";
+    three.hitcount = 3;
+    miss.basic = "(,0,0,0,inf,1,1)";
+    miss.hitcount = 1;
+    convert(effectgame::skillline("plain", spec(SPEC())) + effectgame::skillline("crit", spec(crit)) +
+            effectgame::skillline("block", spec(block)) + effectgame::skillline("burn", spec(burn)) +
+            effectgame::skillline("three", spec(three)) + effectgame::skillline("miss", spec(miss)));
+    target.current.elemtable.set(fire, 1);
+    setrandseed(1);
+
+    struct ROW {
+        const char *skill;
+        int32_t attack, defence;
+        int32_t delta;
+        int8_t level;
+        int16_t hits, tries;
+    };
+    const ROW rows[] = {
+        {"plain", 40, 8, -5, 0, 1, 0},  // 40 / 8
+        {"burn", 80, 8, -5, 0, 1, 0},   // resistance 1 halves: 80 x 0.5 / 8
+        {"crit", 40, 8, -20, 2, 1, 0},  // two critical levels: 40 x 4 / 8
+        {"block", 80, 8, -5, -1, 1, 0}, // one block level: 80 x 0.5 / 8
+        {"three", 40, 8, -5, 0, 3, 3},  // three hits of three tries: the factor stays 1
+        {"miss", 40, 8, 0, 0, 0, 1},    // no hit chance and no minimum: the application ends
+    };
+    for (const ROW &r : rows) {
+        SDMG t = hit(r.skill, r.attack, r.defence);
+        EXPECT_EQ(t.points.get(hp), r.delta) << r.skill << "\n" << game->reporttext();
+        EXPECT_EQ(t.dmgc.get8(SDMG::SUCCESSLEVEL), r.level) << r.skill;
+        EXPECT_EQ(t.dmgc.get16(SDMG::HITS), r.hits) << r.skill;
+        EXPECT_EQ(t.dmgc.get16(SDMG::TRIES), r.tries) << r.skill;
+        EXPECT_TRUE(t.dmgc.getu16(SDMG::FLAGS) & RESULTLEVELLED) << r.skill;
+    }
+    // Only a miss leaves no rates: the application ended before them.
+    EXPECT_EQ(hit("miss", 40, 8).points2.count(), 0);
+    EXPECT_EQ(hit("plain", 40, 8).points2.get(hp), 3600);
+    EXPECT_TRUE(hit("burn", 80, 8).dmgc.getu16(SDMG::FLAGS) & RESULTWEAK);
+    EXPECT_TRUE(hit("three", 40, 8).dmgc.getu16(SDMG::FLAGS) & RESULTROLLED);
+}
+
+TEST_F(Effect, ImmunityAndInfinity)
+{
+    SPEC burn;
+    burn.elems = "(fire:100)";
+    convert(effectgame::skillline("burn", spec(burn)));
+
+    // Immune: no amount, but the rates and the success level are still recorded.
+    target.current.elemtable.set(fire, 10000);
+    SDMG immune = hit("burn", 80, 8);
+    EXPECT_EQ(immune.points.get(hp), 0);
+    EXPECT_TRUE(immune.dmgc.getu16(SDMG::FLAGS) & RESULTIMMUNE);
+    EXPECT_TRUE(immune.dmgc.getu16(SDMG::FLAGS) & RESULTLEVELLED);
+    EXPECT_EQ(immune.points2.get(hp), 3600);
+
+    // A resistance of -10,000 makes the element factor infinite, and the damage with it.
+    target.current.elemtable.set(fire, -10000);
+    SDMG infinite = hit("burn", 80, 8);
+    EXPECT_TRUE(infinite.dmgc.getu16(SDMG::FLAGS) & RESULTINFINITE);
+    EXPECT_EQ(infinite.points.get(hp), -99999999);
+}
+
+TEST_F(Effect, MaximumRateAmounts)
+{
+    SPEC heal;
+    heal.kind = "recv";
+    heal.set = "flat";
+    heal.rates = "";
+    heal.maxrates = "(hp:-0.5)";
+    convert(effectgame::skillline("heal", spec(heal)));
+    target.current.main.set(maxhp, 120);
+    // Half of the maximum, as recovery.
+    EXPECT_EQ(hit("heal", 0, 0).points.get(hp), 60);
+    // A maximum of 0 gives only the base amount, which is none here.
+    target.current.main.set(maxhp, 0);
+    EXPECT_EQ(hit("heal", 0, 0).points.get(hp), 0);
+}
+
+TEST_F(Effect, ConditionTriesWithoutDefence)
+{
+    SPEC sting;
+    sting.basic = "(,1,1,0,inf,1,1)";
+    sting.rates = "";
+    sting.conds = "(poison:1)";
+    sting.stacking = 3;
+    convert(effectgame::skillline("sting", spec(sting)));
+    // A defence of 0 lets every try succeed: three tries of level 1 give level 3.
+    SDMG t = hit("sting", 10, 0);
+    EXPECT_EQ(t.conds.get(poison), 3);
+    EXPECT_TRUE(t.dmgc.getu16(SDMG::FLAGS) & RESULTCONDPART);
+}
+
+TEST_F(Effect, PreviewsLeaveTheRandomSequence)
+{
+    SPEC sting;
+    sting.basic = "(,1,1,0,0,1,1)";
+    sting.conds = "(poison:1)";
+    sting.stacking = 3;
+    sting.hitcount = 2;
+    sting.flags = "sk";
+    convert(effectgame::skillline("sting", spec(sting)));
+    target.conds.set(poison, 2);
+    for (int mode : {2, 3}) {
+        setrandseed(7);
+        const uint64_t draws = randdrawcount();
+        SDMG t = hit("sting", 40, 8, mode);
+        EXPECT_EQ(getrandseed(), 7u) << mode;
+        EXPECT_EQ(randdrawcount(), draws) << mode;
+        EXPECT_NE(t.points.get(hp), 0) << mode;
+    }
+    // The real application draws.
+    const uint64_t draws = randdrawcount();
+    hit("sting", 40, 8, 0);
+    EXPECT_GT(randdrawcount(), draws);
+}
+
+TEST_F(Effect, ModeTwoShowsTheTopOfTheSpreadAndModeThreeNoLevels)
+{
+    SPEC crit, wide;
+    crit.basic = "(,0,1,5,inf,1,1)";
+    wide.spread = "0.5";
+    convert(effectgame::skillline("crit", spec(crit)) + effectgame::skillline("wide", spec(wide)));
+    // The best case: both critical levels (40 x 4 / 8 = 20) and the top of a spread of a half
+    // (20 + 20 x 1800 / 3600).
+    EXPECT_EQ(hit("wide", 40, 8, 2).points.get(hp), -30);
+    // The real application lands within the spread.
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        setrandseed(seed);
+        int32_t d = hit("wide", 40, 8, 0).points.get(hp);
+        EXPECT_TRUE(d <= -3 && d >= -7) << d;
+    }
+    // Mode 2 takes the best case: both critical levels.
+    EXPECT_EQ(hit("crit", 40, 8, 2).points.get(hp), -20);
+    // Mode 3 rolls no level: the level factor is 1, and no level is stored.
+    SDMG expected = hit("crit", 40, 8, 3);
+    EXPECT_EQ(expected.points.get(hp), -5);
+    EXPECT_FALSE(expected.dmgc.getu16(SDMG::FLAGS) & RESULTLEVELLED);
+    EXPECT_EQ(expected.dmgc.get32(SDMG::HITCHANCE), 10000);
+}
+
+TEST(EffectParts, AddClampedAndPowers)
+{
+    int32_t v = 99999998;
+    EXPECT_TRUE(addclamped(&v, 5, true));
+    EXPECT_EQ(v, 99999999);
+    EXPECT_FALSE(addclamped(&v, 1, true));
+    v = 100000000;
+    EXPECT_FALSE(addclamped(&v, -5, true));
+    v = -3;
+    EXPECT_TRUE(addclamped(&v, -4, false));
+    EXPECT_EQ(v, -3);
+    EXPECT_FALSE(addclamped(&v, 0, true));
+    EXPECT_EQ(powi(2, 3), 8);
+    EXPECT_EQ(powi(2, -2), 0.25);
+    EXPECT_EQ(powi(3, 0), 1);
+}
+
+namespace {
+
+class SIDE : public SBATTLERSET {
+public:
+    std::vector<CBCHARA *> list;
+    int battlercount() const override { return (int)list.size(); }
+    CBCHARA *battlerat(int i) const override { return list[(size_t)i]; }
+};
+
+} // namespace
+
+TEST_F(Effect, PositionFactorAgainstTheMeanOfTheSide)
+{
+    convert("");
+    CBCHARA a, b, c, foe;
+    SIDE battle;
+    battle.list = {&a, &b, &c, &foe};
+    int16_t pos = 0;
+    for (CBCHARA *x : {&a, &b, &c}) {
+        x->battle = &battle;
+        x->standpos = pos++;
+    }
+    foe.battle = &battle;
+    foe.side = 1;
+    foe.standpos = 9;
+    // Outside a battle: 0.
+    CBCHARA alone;
+    EXPECT_EQ(positionfactor(alone, 3600, 3600), 0);
+    // The mean of 0, 1 and 2 is 1: the front battler stands 1 before it, the back one 1 behind.
+    EXPECT_DOUBLE_EQ(positionfactor(a, 3600, 1800), 0.5);
+    EXPECT_DOUBLE_EQ(positionfactor(c, 3600, 3600), -1);
+    // A knocked-out battler counts neither in the mean nor for itself.
+    const int16_t dead = (int16_t)findrecord(gamedb.conds, "戦闘不能");
+    c.conds.set(dead, 1);
+    EXPECT_DOUBLE_EQ(positionfactor(a, 3600, 3600), 0.5);
+    EXPECT_EQ(positionfactor(c, 3600, 3600), 0);
+}
+
+TEST_F(Effect, ElementFactorByGroups)
+{
+    convert("");
+    const int16_t ice = (int16_t)findrecord(gamedb.elements, "氷");
+    SSRCSHORTARRAY resist, attack;
+    attack.set(fire, 100);
+    // No resistance: 1; resistance 1 halves, -1 doubles.
+    EXPECT_EQ(elementfactor(resist, attack), 1);
+    resist.set(fire, 1);
+    EXPECT_EQ(elementfactor(resist, attack), 0.5);
+    resist.set(fire, -1);
+    EXPECT_EQ(elementfactor(resist, attack), 2);
+    // Ice is in group 0: it takes no part.
+    attack.set(ice, 100);
+    resist.set(ice, 10000);
+    EXPECT_EQ(elementfactor(resist, attack), 2);
+    // Within one group the parts are weighed: fire immune (weight 100, nothing) and another
+    // element of the group at 0 would give a half; with fire alone immune the factor is 0.
+    resist.set(fire, 10000);
+    EXPECT_EQ(elementgroupfactor(resist, attack, 1), 0);
+    EXPECT_EQ(elementgroupfactor(resist, attack, 0), 0);
+    resist.set(fire, -10000);
+    EXPECT_EQ(elementfactor(resist, attack), 100000000);
+}
+
+TEST_F(Effect, TouchesAndHasEffect)
+{
+    SPEC heal;
+    heal.kind = "recv";
+    heal.rates = "";
+    heal.basic = "((hp:-30),0,1,0,inf,1,1)";
+    heal.maxrates = "(mp:0.5)";
+    convert(skillline("heal", spec(heal)) + skillline("plain", spec(SPEC())));
+    SKOUKA2 e;
+    fromdef(skill("heal"), e, nullptr);
+    EXPECT_TRUE(touchescdp(e, hp, 0));
+    EXPECT_TRUE(touchescdp(e, hp, -1));
+    EXPECT_FALSE(touchescdp(e, hp, 1));
+    EXPECT_TRUE(touchescdp(e, mp, 1));
+    EXPECT_FALSE(touchescdp(e, def, 0));
+    // The heal depends on nothing of its user; the attack has an attack rate.
+    EXPECT_FALSE(haseffect(skill("heal")));
+    EXPECT_TRUE(haseffect(skill("plain")));
+}

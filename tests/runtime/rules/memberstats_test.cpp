@@ -1,0 +1,176 @@
+// Members' stats on a small game converted by the converter: the base block merged with jobs,
+// equipment, job mixes and the common skills, the level following the experience, and the
+// tests of the slots.
+#include <gtest/gtest.h>
+
+#include "runtime/rules/equipment.h"
+#include "runtime/rules/statmerge.h"
+#include "tests/support/membergame.h"
+
+namespace {
+
+class MemberStats : public MEMBERGAME {};
+
+TEST_F(MemberStats, ExperienceTableOfTheCurve)
+{
+    for (int16_t L : {0, 1, 5, 10, 30})
+        EXPECT_EQ(gamedb.expneeded(L, 99, 10), 10 * L * L) << L;
+    EXPECT_EQ(gamedb.expneeded(100, 99, 10), -1);
+}
+
+TEST_F(MemberStats, RecalculationMergesJobEquipmentAndMix)
+{
+    recalc(*hero);
+    // Base, the fighter's block, the sword and the robe; the mix of fighters adds 100 speed.
+    EXPECT_EQ(stats(*hero), (std::vector<int32_t>{70, 5, 17, 12, 2, 107}));
+    // The fighter's attack, the mix's heal, the common attack: sorted, each skill once.
+    ASSERT_EQ(hero->current.skilluse.count(), 2);
+    EXPECT_EQ(hero->current.skilluse[0].skill, ATTACK);
+    EXPECT_EQ(hero->current.skilluse[1].skill, HEAL);
+    EXPECT_EQ(hero->memc.get16(SMEMVARIA_C::SKILL), ATTACK);
+    EXPECT_EQ(lastmatching(*hero), 0);
+    // The mage is no fighter: no mix.
+    recalc(*members.at(1));
+    EXPECT_EQ(stats(*members.at(1)), (std::vector<int32_t>{43, 30, 4, 7, 14, 9}));
+    EXPECT_EQ(lastmatching(*members.at(1)), -1);
+}
+
+TEST_F(MemberStats, DisabledSlotTypeAddsNothing)
+{
+    hero->stats.eqtflags.setvalue(1, SLOTDISABLED);  // the armor slot
+    recalc(*hero);
+    EXPECT_EQ(stats(*hero), (std::vector<int32_t>{70, 5, 17, 9, 2, 107}));
+    EXPECT_TRUE(hastypeflags(*hero, SLOTITEM, 0, SLOTSHOWN, SLOTHIDDEN));
+    EXPECT_FALSE(hastypeflags(*hero, SLOTITEM, 1, SLOTSHOWN, SLOTHIDDEN));
+    EXPECT_FALSE(hastypeflags(*hero, SLOTITEM, 1, SLOTENABLED, SLOTDISABLED));
+}
+
+TEST_F(MemberStats, EquipmentOfAnotherJobGoesBackToTheBag)
+{
+    const int16_t before = bagcount(SWORD);
+    hero->jobs[0].value = WIZARD;
+    recalc(*hero);
+    EXPECT_EQ(hero->equipment.findvalue(0), -1);
+    EXPECT_EQ(hero->equipment.findvalue(1), ROBE);
+    EXPECT_EQ(bagcount(SWORD), before + 1);
+    // Wizard's block, the robe; no mix of fighters any more.
+    EXPECT_EQ(stats(*hero), (std::vector<int32_t>{55, 15, 9, 10, 7, 8}));
+}
+
+TEST_F(MemberStats, SlotTests)
+{
+    EXPECT_TRUE(canequipslot(0, SWORD, SLOTITEM));
+    EXPECT_FALSE(canequipslot(1, SWORD, SLOTITEM));
+    EXPECT_TRUE(canequipslot(-1, SWORD, SLOTITEM));
+    EXPECT_FALSE(canequipslot(0, 0, SLOTITEM));  // the herb has no equipment part
+    EXPECT_FALSE(canequipslot(0, -1, SLOTITEM));
+    EXPECT_FALSE(canequipslot(0, 999, SLOTITEM));
+    EXPECT_TRUE(canequipslot(0, FIGHTER, SLOTJOB));
+    EXPECT_FALSE(canequipslot(0, 999, SLOTJOB));
+    EXPECT_FALSE(canequipslot(0, FIGHTER, 3));
+    const SINDEXCOMBIARRAY &sets = gamedb.items.at(SWORD)->equip->jobsets;
+    EXPECT_EQ(matchcondset(sets, hero->jobs), -1);
+    SSRCINDARRAY nojob;
+    EXPECT_EQ(matchcondset(sets, nojob), 0);
+}
+
+TEST_F(MemberStats, LevelFollowsTheExperience)
+{
+    hero->memc.set64(SMEMVARIA_C::EXP, 90);
+    recalc(*hero);
+    EXPECT_EQ(level(*hero), 3);
+    EXPECT_EQ(nextlevelexp(*hero), 160);
+    setexp(*hero, 69, '+');
+    EXPECT_EQ(level(*hero), 3);
+    setexp(*hero, 1, '+');
+    EXPECT_EQ(level(*hero), 4);
+    // Down again: the level restarts from 0 and climbs to what the experience reaches.
+    setexp(*hero, 10, '=');
+    EXPECT_EQ(level(*hero), 1);
+    // Past the last level nothing more is reached; the experience saturates.
+    setexp(*hero, INT64_MAX, '+');
+    EXPECT_EQ(hero->memc.get64(SMEMVARIA_C::EXP), 9999999999999999LL);
+    EXPECT_EQ(level(*hero), 99);
+    setexp(*hero, -5, '=');
+    EXPECT_EQ(hero->memc.get64(SMEMVARIA_C::EXP), 0);
+    EXPECT_EQ(level(*hero), 0);
+}
+
+TEST_F(MemberStats, FlatCurveRisesToTheLastLevel)
+{
+    gamedb.base.expA = 0;
+    gamedb.base.expC = 5;
+    recalc(*hero);
+    EXPECT_EQ(level(*hero), 99);
+}
+
+TEST_F(MemberStats, MixConditionNeedsItsTest)
+{
+    gamedb.jobmixer.entries[0].condition = SEQUATION();
+    gamedb.jobmixer.entries[0].condition.adddata(1, 1);
+    recalc(*hero);
+    EXPECT_EQ(stats(*hero)[5], 7);
+    setjobmixtest([](const SEQUATION &, const CMEMBER &) { return true; });
+    recalc(*hero);
+    EXPECT_EQ(stats(*hero)[5], 107);
+}
+
+TEST_F(MemberStats, InitialMemberIsFullyRecovered)
+{
+    CMEMBER m;
+    ASSERT_TRUE(loadinitial(m, 1));
+    EXPECT_EQ(m.points.get(0), 43);  // HP at max HP
+    EXPECT_EQ(m.points.get(1), 30);
+    EXPECT_FALSE(loadinitial(m, 2));
+}
+
+TEST_F(MemberStats, RecalcMarksTheFormationsMembersAsSeen)
+{
+    // The demo keeps no dictionary of members; this one does in id set 0.
+    gamedb.datatypes.at(3)->dictslot = 0;
+    recalc(*hero);
+    const SINDEXARRAY *known = gamestate.zukset(3);
+    ASSERT_NE(known, nullptr);
+    EXPECT_TRUE(known->contains(0));
+}
+
+TEST_F(MemberStats, EquipFromTheBag)
+{
+    SITEMBAG &bag = parties.at(0)->bag;
+    bag.clear();
+    // Not in the bag: nothing changes.
+    EXPECT_FALSE(equip(*hero, 1, ROBE, 0x03, SLOTITEM));
+    EXPECT_EQ(hero->equipment.findvalue(1), ROBE);
+    // Taking the robe off returns it; putting it on again takes it back.
+    EXPECT_TRUE(equip(*hero, 1, -1, 0x03, SLOTITEM));
+    EXPECT_EQ(hero->equipment.findvalue(1), -1);
+    EXPECT_EQ(bag.get(ROBE), 1);
+    EXPECT_EQ(stats(*hero)[3], 9);
+    EXPECT_TRUE(equip(*hero, 1, ROBE, 0x03, SLOTITEM));
+    EXPECT_EQ(bag.get(ROBE), 0);
+    EXPECT_EQ(stats(*hero)[3], 12);
+    // What does not fit is refused; a job goes straight into its slot.
+    EXPECT_FALSE(equip(*hero, 0, ROBE, 0x00, SLOTITEM));
+    EXPECT_FALSE(equip(*members.at(1), 0, SWORD, 0x00, SLOTITEM));
+    EXPECT_TRUE(equip(*hero, 0, WIZARD, 0x02, SLOTJOB));
+    EXPECT_EQ(hero->jobs.findvalue(0), WIZARD);
+    EXPECT_EQ(hero->equipment.findvalue(0), -1);  // the sword went back at the recalculation
+    EXPECT_EQ(bag.get(SWORD), 1);
+}
+
+TEST_F(MemberStats, UnequipCountsEmptiesAndReplaces)
+{
+    SITEMBAG &bag = parties.at(0)->bag;
+    bag.clear();
+    EXPECT_EQ(unequipitem(*hero, ROBE, 0, 0, -1), 1);
+    EXPECT_EQ(hero->equipment.findvalue(1), ROBE);
+    // The sword cannot replace the robe: the slot empties and the sword goes to the bag.
+    EXPECT_EQ(unequipitem(*hero, ROBE, 2, 1, SWORD), 1);
+    EXPECT_EQ(hero->equipment.findvalue(1), -1);
+    EXPECT_EQ(bag.get(SWORD), 1);
+    EXPECT_EQ(unequipitem(*hero, SWORD, 1, 1, -1), 1);
+    EXPECT_EQ(hero->equipment.findvalue(0), -1);
+    EXPECT_EQ(unequipitem(*hero, SWORD, 1, 1, -1), 0);
+}
+
+} // namespace
