@@ -24,7 +24,6 @@ enum FILLFLAGS {
     FILL_COMMANDIDS = 0x40,
 };
 
-constexpr int DATATYPE_SYSMSG = 1;
 constexpr int KIND_MEMBERS = 3;
 constexpr int KIND_PARTIES = 4;
 constexpr int KIND_ENEMIES = 5;
