@@ -34,24 +34,46 @@ template <class REC> constexpr size_t blocksize()
         return REC::size;
 }
 
+// One number at an offset of a block of size bytes, little-endian: the step every field list
+// takes. A number that would not fit is never written, and reads as 0.
+template <class T> void putnumber(uint8_t *p, size_t size, size_t off, const T &v)
+{
+    static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "a field is a number");
+    if (off > size || sizeof(T) > size - off)
+        return;
+    uint64_t u = 0;
+    if constexpr (std::is_floating_point_v<T>) {
+        static_assert(sizeof(T) == 8, "doubles only");
+        std::memcpy(&u, &v, 8);
+    } else {
+        u = uint64_t(v);
+    }
+    for (size_t i = 0; i < sizeof(T); i++)
+        p[off + i] = uint8_t(u >> (8 * i));
+}
+
+template <class T> T getnumber(const uint8_t *p, size_t size, size_t off)
+{
+    static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "a field is a number");
+    if (off > size || sizeof(T) > size - off)
+        return T{};
+    uint64_t u = 0;
+    for (size_t i = 0; i < sizeof(T); i++)
+        u |= uint64_t(p[off + i]) << (8 * i);
+    if constexpr (std::is_floating_point_v<T>) {
+        static_assert(sizeof(T) == 8, "doubles only");
+        T v;
+        std::memcpy(&v, &u, 8);
+        return v;
+    } else {
+        return T(u);
+    }
+}
+
 class FIELDWRITER {
 public:
     FIELDWRITER(uint8_t *block, size_t size) : p(block), n(size) { std::memset(p, 0, n); }
-    template <class T> void operator()(size_t off, const T &v)
-    {
-        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "a field is a number");
-        if (!fits(off, sizeof(T)))
-            return;
-        uint64_t u = 0;
-        if constexpr (std::is_floating_point_v<T>) {
-            static_assert(sizeof(T) == 8, "doubles only");
-            std::memcpy(&u, &v, 8);
-        } else {
-            u = uint64_t(v);
-        }
-        for (size_t i = 0; i < sizeof(T); i++)
-            p[off + i] = uint8_t(u >> (8 * i));
-    }
+    template <class T> void operator()(size_t off, const T &v) { putnumber(p, n, off, v); }
     void bytes(size_t off, const uint8_t *v, size_t count)
     {
         if (fits(off, count))
@@ -101,20 +123,11 @@ private:
 class FIELDREADER {
 public:
     FIELDREADER(const uint8_t *block, size_t size) : p(block), n(size) {}
+    // A field that does not fit keeps its value.
     template <class T> void operator()(size_t off, T &v)
     {
-        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "a field is a number");
-        if (!fits(off, sizeof(T)))
-            return;
-        uint64_t u = 0;
-        for (size_t i = 0; i < sizeof(T); i++)
-            u |= uint64_t(p[off + i]) << (8 * i);
-        if constexpr (std::is_floating_point_v<T>) {
-            static_assert(sizeof(T) == 8, "doubles only");
-            std::memcpy(&v, &u, 8);
-        } else {
-            v = T(u);
-        }
+        if (fits(off, sizeof(T)))
+            v = getnumber<T>(p, n, off);
     }
     void bytes(size_t off, uint8_t *v, size_t count)
     {

@@ -9,30 +9,28 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/base/fieldlist.h"
 #include "core/base/sbuffer.h"
 
 namespace omra::ser {
 
-// Little-endian field access inside a byte block.
-inline void put8(uint8_t* p, uint32_t v) { p[0] = uint8_t(v); }
-inline void put16(uint8_t* p, uint32_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
-inline void put32(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
-}
-inline void put64(uint8_t* p, uint64_t v) { put32(p, uint32_t(v)); put32(p + 4, uint32_t(v >> 32)); }
-inline void putreal(uint8_t* p, double v) { uint64_t u; std::memcpy(&u, &v, 8); put64(p, u); }
+using omra::getnumber;
+using omra::putnumber;
+
+// Little-endian field access inside a byte block (the field lists' own number steps).
+inline void put8(uint8_t* p, uint32_t v) { putnumber(p, 1, 0, uint8_t(v)); }
+inline void put16(uint8_t* p, uint32_t v) { putnumber(p, 2, 0, uint16_t(v)); }
+inline void put32(uint8_t* p, uint32_t v) { putnumber(p, 4, 0, v); }
+inline void put64(uint8_t* p, uint64_t v) { putnumber(p, 8, 0, v); }
+inline void putreal(uint8_t* p, double v) { putnumber(p, 8, 0, v); }
 inline uint8_t getu8(const uint8_t* p) { return p[0]; }
 inline int8_t get8(const uint8_t* p) { return int8_t(p[0]); }
-inline uint16_t getu16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline int16_t get16(const uint8_t* p) { return int16_t(getu16(p)); }
-inline uint32_t getu32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-inline int32_t get32(const uint8_t* p) { return int32_t(getu32(p)); }
-inline int64_t get64(const uint8_t* p) { return int64_t(uint64_t(getu32(p)) | (uint64_t(getu32(p + 4)) << 32)); }
-inline double getreal(const uint8_t* p) { uint64_t u = uint64_t(get64(p)); double v; std::memcpy(&v, &u, 8); return v; }
+inline uint16_t getu16(const uint8_t* p) { return getnumber<uint16_t>(p, 2, 0); }
+inline int16_t get16(const uint8_t* p) { return getnumber<int16_t>(p, 2, 0); }
+inline uint32_t getu32(const uint8_t* p) { return getnumber<uint32_t>(p, 4, 0); }
+inline int32_t get32(const uint8_t* p) { return getnumber<int32_t>(p, 4, 0); }
+inline int64_t get64(const uint8_t* p) { return getnumber<int64_t>(p, 8, 0); }
+inline double getreal(const uint8_t* p) { return getnumber<double>(p, 8, 0); }
 
 // Bytes left in src after the cursor.
 uint32_t remaining(const SBUFFER& src, uint32_t cursor);
@@ -72,26 +70,28 @@ void writecount(SBUFFER& dst, size_t n);
 constexpr size_t MAXCOUNT = 32767;
 
 // A plain block of N bytes written and read as it stands. Fields live at explicit offsets in
-// little-endian order; reserved bytes are named by the owner and kept at 0.
+// little-endian order; reserved bytes are named by the owner and kept at 0. The accessors take
+// the field lists' number steps, so an offset past the block reads 0 and writes nothing; the
+// block is itself a record of the field lists (one run of N bytes), to nest in a larger one.
 template <size_t N>
 class SRAWBLOCK {
 public:
     static constexpr size_t SIZE = N;
     uint8_t bytes[N] = {};
 
-    int8_t get8(size_t off) const { return ser::get8(bytes + off); }
-    uint8_t getu8(size_t off) const { return bytes[off]; }
-    int16_t get16(size_t off) const { return ser::get16(bytes + off); }
-    uint16_t getu16(size_t off) const { return ser::getu16(bytes + off); }
-    int32_t get32(size_t off) const { return ser::get32(bytes + off); }
-    uint32_t getu32(size_t off) const { return ser::getu32(bytes + off); }
-    int64_t get64(size_t off) const { return ser::get64(bytes + off); }
-    double getreal(size_t off) const { return ser::getreal(bytes + off); }
-    void set8(size_t off, int32_t v) { ser::put8(bytes + off, uint32_t(v)); }
-    void set16(size_t off, int32_t v) { ser::put16(bytes + off, uint32_t(v)); }
-    void set32(size_t off, int32_t v) { ser::put32(bytes + off, uint32_t(v)); }
-    void set64(size_t off, int64_t v) { ser::put64(bytes + off, uint64_t(v)); }
-    void setreal(size_t off, double v) { ser::putreal(bytes + off, v); }
+    int8_t get8(size_t off) const { return getnumber<int8_t>(bytes, N, off); }
+    uint8_t getu8(size_t off) const { return getnumber<uint8_t>(bytes, N, off); }
+    int16_t get16(size_t off) const { return getnumber<int16_t>(bytes, N, off); }
+    uint16_t getu16(size_t off) const { return getnumber<uint16_t>(bytes, N, off); }
+    int32_t get32(size_t off) const { return getnumber<int32_t>(bytes, N, off); }
+    uint32_t getu32(size_t off) const { return getnumber<uint32_t>(bytes, N, off); }
+    int64_t get64(size_t off) const { return getnumber<int64_t>(bytes, N, off); }
+    double getreal(size_t off) const { return getnumber<double>(bytes, N, off); }
+    void set8(size_t off, int32_t v) { putnumber(bytes, N, off, uint8_t(v)); }
+    void set16(size_t off, int32_t v) { putnumber(bytes, N, off, uint16_t(v)); }
+    void set32(size_t off, int32_t v) { putnumber(bytes, N, off, uint32_t(v)); }
+    void set64(size_t off, int64_t v) { putnumber(bytes, N, off, uint64_t(v)); }
+    void setreal(size_t off, double v) { putnumber(bytes, N, off, v); }
     void zero() { std::memset(bytes, 0, N); }
     void zero(size_t off, size_t n) { std::memset(bytes + off, 0, n); }
 
@@ -103,6 +103,8 @@ public:
         for (auto& r : reserved) zero(r.first, r.second);
     }
     bool operator==(const SRAWBLOCK& o) const { return std::memcmp(bytes, o.bytes, N) == 0; }
+
+    template <class SELF, class IO> static void fields(SELF& r, IO& io) { io.bytes(0, r.bytes, N); }
 };
 
 }  // namespace omra::ser

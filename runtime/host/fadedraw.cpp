@@ -1,6 +1,10 @@
-// Drawing of the screen transitions: the fade, the veil, the zooms, the blinds and the circles.
+// Drawing of the screen transitions: the fade, the veil, the zooms, the spiral, the blinds and
+// the circles.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "core/base/numeric.h"
 #include "runtime/host/drawing.h"
@@ -22,6 +26,67 @@ void blindbars(SVERTEXLIST &list, double f, int a, int b, uint32_t colour, const
                      255, colour);
         list.addrect(float(area.left), float(area.top + (H * i + H * (1 - f / 2)) / b), float(area.right),
                      float(btm), 0, 255, colour);
+    }
+}
+
+namespace {
+
+// Where a ray from the centre at angle t (radians, y down) leaves the area.
+std::pair<int32_t, int32_t> borderpoint(double t, const SRECT &a, int32_t cx, int32_t cy, double wd)
+{
+    const int32_t W = a.right - a.left, H = a.bottom - a.top;
+    const double c = std::cos(t), s = std::sin(t);
+    if (c >= wd)
+        return {a.right, cy + int32_t(std::tan(t) * W / 2)};
+    if (c <= -wd)
+        return {a.left, cy - int32_t(std::tan(t) * W / 2)};
+    if (s < 0)
+        return {cx - int32_t(c / s * H / 2), a.top};
+    return {cx + int32_t(c / s * H / 2), a.bottom};
+}
+
+} // namespace
+
+void spiralwedges(SVERTEXLIST &list, double f, int n, double r, uint32_t colour, const SRECT &a)
+{
+    const int32_t W = a.right - a.left, H = a.bottom - a.top;
+    // No wedges, no growth or no area: nothing to cover (and no zero diagonal to divide by).
+    if (n <= 0 || f == 0 || W <= 0 || H <= 0)
+        return;
+    const double pi = 3.14159265358979323846;
+    const double wd = W / std::sqrt(double(W) * W + double(H) * H);
+    const int32_t cx = (a.left + a.right) / 2, cy = (a.top + a.bottom) / 2;
+    // The corners in the order a growing angle meets them, from bottom-right on.
+    const int32_t corner[4][2] = {{a.right, a.bottom}, {a.left, a.bottom}, {a.left, a.top}, {a.right, a.top}};
+    double cornerangle[4];
+    for (int i = 0; i < 4; ++i) {
+        cornerangle[i] = std::atan2(double(corner[i][1] - cy), double(corner[i][0] - cx));
+        if (cornerangle[i] < 0)
+            cornerangle[i] += 2 * pi;
+    }
+    const uint32_t argb = makeargb(255, colour);
+    for (int k = 0; k < n; ++k) {
+        const double t0 = pi * (0.5 + 2.0 * (k + r) / n);
+        const double t1 = t0 + 2 * pi * f / n;
+        const double first = std::min(t0, t1), second = std::max(t0, t1);
+        std::vector<std::pair<int32_t, int32_t>> rim{borderpoint(first, a, cx, cy, wd)};
+        // The corners between the two rays, counted from the first ray's angle in [0, 2 pi).
+        const double from = first - 2 * pi * std::floor(first / (2 * pi));
+        const double to = from + (second - first);
+        for (int turn = 0; turn < 2; ++turn)
+            for (int i = 0; i < 4; ++i) {
+                const double c = cornerangle[i] + 2 * pi * turn;
+                if (c > from && c < to)
+                    rim.push_back({corner[i][0], corner[i][1]});
+            }
+        rim.push_back(borderpoint(second, a, cx, cy, wd));
+        if (!list.room(int(rim.size() - 1) * 3))
+            return;
+        for (size_t i = 0; i + 1 < rim.size(); ++i) {
+            list.addvertex(float(cx), float(cy), 0, argb, 0, 0);
+            list.addvertex(float(rim[i].first), float(rim[i].second), 0, argb, 0, 0);
+            list.addvertex(float(rim[i + 1].first), float(rim[i + 1].second), 0, argb, 0, 0);
+        }
     }
 }
 
@@ -60,6 +125,17 @@ void SFADES::draw(int32_t cx, int32_t cy) const
         copyscreenrect(Z, T, fadeset.kind == 3 ? 1 : 0, double(p) * fadeset.rotation / N);
         break;
     }
+    case 4: {
+        // Fading out the wedges turn the other way; a sub-parameter of 0 or less turns them back.
+        const int sub = int8_t(fadeset.param1);
+        double g = fadestate == FADE_OUT ? -f : f;
+        if (sub <= 0)
+            g = -g;
+        SVERTEXLIST list;
+        spiralwedges(list, g, std::abs(sub), fadeset.param2 / 12.0, colour, a);
+        drawtriangles(list);
+        break;
+    }
     case 5: {
         SVERTEXLIST list;
         blindbars(list, f, int8_t(fadeset.param1), fadeset.param2, colour, a);
@@ -81,6 +157,6 @@ void SFADES::draw(int32_t cx, int32_t cy) const
         break;
     }
     default:
-        break; // the spiral wipe is not drawn yet
+        break;
     }
 }

@@ -44,6 +44,11 @@ struct SFADES {
 // b strips across the height, as triangles in the colour.
 void blindbars(SVERTEXLIST &list, double f, int a, int b, uint32_t colour, const SRECT &area);
 
+// The wedges of the spiral wipe at progress f (|f| = 1 covers the area; f > 0 grows them
+// clockwise on the screen, f < 0 the other way): n wedges, rotation offset r in wedges, each a
+// fan of triangles from the area's centre in the colour.
+void spiralwedges(SVERTEXLIST &list, double f, int n, double r, uint32_t colour, const SRECT &area);
+
 // The base settings' default transition and the fade-out and fade-in settings built from it.
 SFADES0 defaulttransition();
 SFADES0 fadeoutsettings(const SFADEMAP *map);

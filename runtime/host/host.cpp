@@ -10,6 +10,7 @@
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
 #include "core/base/datafile.h"
+#include "core/base/fieldlist.h"
 #include "core/base/numeric.h"
 #include "core/base/report.h"
 #include "runtime/host/keys.h"
@@ -38,6 +39,17 @@ static void storewindowsize(int32_t cw, int32_t ch)
     settings.windowh = ch;
 }
 
+// The head of the data file: the length of what follows and the size of its section table.
+struct DATAHEAD {
+    static constexpr size_t SIZE = 8;
+    uint32_t length = 0, tablesize = 0;
+    template <class SELF, class IO> static void fields(SELF &r, IO &io)
+    {
+        io(0, r.length);
+        io(4, r.tablesize);
+    }
+};
+
 // Reads the head of the data file: the file must hold the whole length it states and the table of
 // its sections. A file cut short is said to be so once, instead of one report per section read.
 static bool datafilewhole(const char *path)
@@ -45,16 +57,14 @@ static bool datafilewhole(const char *path)
     std::FILE *f = opensection(path, -1, -1);
     if (!f)
         return false;
-    uint8_t head[8];
-    bool ok = std::fread(head, 1, sizeof head, f) == sizeof head;
+    uint8_t raw[DATAHEAD::SIZE];
+    bool ok = std::fread(raw, 1, sizeof raw, f) == sizeof raw;
     std::fseek(f, 0, SEEK_END);
     long size = std::ftell(f);
     std::fclose(f);
-    auto u32 = [&](int at) {
-        return uint32_t(head[at]) | uint32_t(head[at + 1]) << 8 | uint32_t(head[at + 2]) << 16 |
-               uint32_t(head[at + 3]) << 24;
-    };
-    if (ok && u32(4) == 4 * DATAFILESECTIONS && uint64_t(u32(0)) + 4 <= uint64_t(size))
+    DATAHEAD head;
+    omra::readfields(head, raw);
+    if (ok && head.tablesize == 4 * DATAFILESECTIONS && uint64_t(head.length) + 4 <= uint64_t(size))
         return true;
     report3(path, "のデータが途中で切れています。", nullptr, "エラー");
     return false;

@@ -69,7 +69,9 @@ void CBTFIELD::tunnelvertices(SVERTEXLIST &list, int texw, int texh) const
     const int32_t frames = btfc.get8(CBTFLOAD_C::FRAMES), count = btfc.get16(CBTFLOAD_C::VALUEB);
     const int32_t gw = btfc.getu8(CBTFLOAD_C::COLUMNS), gh = btfc.getu8(CBTFLOAD_C::ROWS);
     const double factor = btfc.getreal(CBTFLOAD_C::REAL);
-    if (frames == 0 || tw <= 0 || th <= 0)
+    // A grid of no columns or rows has no tiles to take, and a tile wider than its image none to
+    // show.
+    if (frames == 0 || tw <= 0 || th <= 0 || gw == 0 || gh == 0 || tilesperrow() <= 0)
         return;
     const SRECT &a = screenrect;
     const int32_t hw = a.width() / 2, hh = a.height() / 2;
@@ -104,7 +106,7 @@ void CBTFIELD::tilesvertices(SVERTEXLIST &list, int texw, int texh) const
     const int32_t tw = tilewidth(), th = tileheight();
     const int32_t frames = btfc.get8(CBTFLOAD_C::FRAMES), count = btfc.get16(CBTFLOAD_C::VALUEC);
     const int32_t gw = btfc.getu8(CBTFLOAD_C::COLUMNS);
-    if (frames == 0 || tw <= 0 || th <= 0)
+    if (frames == 0 || tw <= 0 || th <= 0 || gw == 0 || tilesperrow() <= 0)
         return;
     const SRECT &a = screenrect;
     const int32_t W = a.width(), H = a.height(), hw = W / 2, hh = H / 2;

@@ -81,11 +81,12 @@ void CBTFIELD::load(int16_t id)
             btfc.set16(CBTFLOAD_C::TILEWIDTH, image->width);
         if (tileheight() <= 0)
             btfc.set16(CBTFLOAD_C::TILEHEIGHT, image->height);
-        if (tilesperrow() == 0)
+        // An image of no width or height leaves the tile size 0 and the layer without tiles.
+        if (tilesperrow() == 0 && tilewidth() > 0)
             btfc.set16(CBTFLOAD_C::TILESPERROW, image->width / tilewidth());
         if (kind() == MAPGRID) {
             btfc.set8(CBTFLOAD_C::COLUMNS, std::min<int>(tilesperrow(), 127));
-            btfc.set8(CBTFLOAD_C::ROWS, std::min<int>(image->height / tileheight(), 127));
+            btfc.set8(CBTFLOAD_C::ROWS, std::min<int>(tileheight() > 0 ? image->height / tileheight() : 0, 127));
             btfc.set8(CBTFLOAD_C::FRAMES, 1);
             SSTR path = SSTR("map/") + mapfile.c_str();
             if (!grid.load(path.c_str()))

@@ -149,3 +149,24 @@ void SSCRPICTURES::step()
         playerto(a, r.anim);
     }
 }
+
+void SSCRPICTURES::draw() const
+{
+    const SRECT &a = screenrect;
+    for (const auto &slot : slots) {
+        if (!slot)
+            continue;
+        const SSCRPICTURE &r = *slot;
+        const SPICTURE *p = shownpicture(r);
+        if (!p || r.alpha == 0 || r.zoomx == 0 || r.zoomy == 0)
+            continue;
+        // The zoom keeps the unscaled box centred where it was.
+        const int32_t w = p->frames[0].width, h = p->frames[0].height;
+        const int32_t sw = r.zoomx == 1000 ? w : ceildiv(w * r.zoomx, 1000);
+        const int32_t sh = r.zoomy == 1000 ? h : ceildiv(h * r.zoomy, 1000);
+        const SANIPLAYER an = playerfrom(r.anim);
+        p->draw(0, posmod(an.baseframe, p->framesperdir), r.x / 16 + a.left - (sw - w) / 2,
+                r.y / 16 + a.top - (sh - h) / 2, 0, 0, 0, r.zoomx / 1000.0, r.zoomy / 1000.0,
+                std::clamp(int(r.alpha), 0, 255), 0, r.angle, 0, &a);
+    }
+}

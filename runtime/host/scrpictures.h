@@ -1,6 +1,5 @@
 #pragma once
-// Free pictures shown over a task's scene, each an SSCRPICTURE record. Drawing joins with the
-// pictures.
+// Free pictures shown over a task's scene, each an SSCRPICTURE record.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +25,9 @@ public:
     // Once per step: each record in use whose picture exists moves, wraps, fades, zooms and turns
     // by its changes, and its animation runs on by its time units.
     void step();
+    // Each record in use whose picture exists, with alpha and both zooms nonzero, over the game
+    // area: its box at the position, grown by the zoom about its centre, clipped to the area.
+    void draw() const;
     // The save form: one block holding the count, a presence word per slot and the records.
     void write(SBUFFER &target) const;
     // Replaces the list by a saved one; a short or damaged block yields the records it holds whole.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/base/fieldlist.h"
 #include "core/base/report.h"
 #include "runtime/host/display.h"
 #include "runtime/host/drawing.h"
@@ -169,65 +170,9 @@ void SSHAKE::draw(int px, int py) const
     copyscreenrect(whole, offsetrectcopy(whole, offset(px, ampx), offset(py, ampy)), 0, 0);
 }
 
-namespace {
-void put16(uint8_t *p, int v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(static_cast<unsigned>(v) >> 8);
-}
-void put32(uint8_t *p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-int16_t get16(const uint8_t *p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
-uint32_t get32(const uint8_t *p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-} // namespace
+void CFLBTBASE_C::tobytes(uint8_t *p) const { omra::writefields(*this, p); }
 
-void CFLBTBASE_C::tobytes(uint8_t *p) const
-{
-    std::memset(p, 0, SIZE);
-    put32(p + 0, static_cast<uint32_t>(viewx));
-    put32(p + 4, static_cast<uint32_t>(viewy));
-    put16(p + 8, scrollx);
-    put16(p + 10, scrolly);
-    put16(p + 12, shake.ampx);
-    put16(p + 14, shake.ampy);
-    put16(p + 16, shake.speedx);
-    put16(p + 18, shake.speedy);
-    p[20] = shake.mode;
-    put16(p + 22, shake.phasex);
-    put16(p + 24, shake.phasey);
-    put16(p + 26, mainfade);
-    put32(p + 28, mainfadecolour);
-    put16(p + 32, spotradius);
-    put32(p + 36, spotcolour);
-    p[40] = redrawdialogs;
-}
-
-void CFLBTBASE_C::frombytes(const uint8_t *p)
-{
-    viewx = static_cast<int32_t>(get32(p + 0));
-    viewy = static_cast<int32_t>(get32(p + 4));
-    scrollx = get16(p + 8);
-    scrolly = get16(p + 10);
-    shake.ampx = get16(p + 12);
-    shake.ampy = get16(p + 14);
-    shake.speedx = get16(p + 16);
-    shake.speedy = get16(p + 18);
-    shake.mode = p[20];
-    shake.phasex = get16(p + 22);
-    shake.phasey = get16(p + 24);
-    mainfade = static_cast<uint16_t>(get16(p + 26));
-    mainfadecolour = get32(p + 28);
-    spotradius = get16(p + 32);
-    spotcolour = get32(p + 36);
-    redrawdialogs = p[40];
-}
+void CFLBTBASE_C::frombytes(const uint8_t *p) { omra::readfields(*this, p); }
 
 CFLBTBASE::~CFLBTBASE()
 {
@@ -264,9 +209,9 @@ void CFLBTBASE::drawscene(const SSCENEFOCUS *player)
         int32_t r = view.spotradius;
         fillaroundellipse(cx - r, cy - r, cx + r, cy + r, 0, 255, view.spotcolour, a);
     }
-    // Screen pictures and the transition draw with their own parts; their centre is the top-left
-    // corner of the player's cell, else the centre of the area.
+    scrpictures.draw();
     frontobjects.drawall(view.viewx - a.left, view.viewy - a.top, winstyle);
+    // The transition starts from the top-left corner of the player's cell, else the centre.
     int32_t fx = player ? player->screenx + a.left : (a.left + a.right) / 2;
     int32_t fy = player ? player->screeny + a.top : (a.top + a.bottom) / 2;
     SFADES::draw(fx, fy);

@@ -132,6 +132,26 @@ struct CFLBTBASE_C {
     static constexpr int SIZE = 44;
     void tobytes(uint8_t *p) const;
     void frombytes(const uint8_t *p);
+
+    template <class SELF, class IO> static void fields(SELF &r, IO &io)
+    {
+        io(0, r.viewx);
+        io(4, r.viewy);
+        io(8, r.scrollx);
+        io(10, r.scrolly);
+        io(12, r.shake.ampx);
+        io(14, r.shake.ampy);
+        io(16, r.shake.speedx);
+        io(18, r.shake.speedy);
+        io(20, r.shake.mode);
+        io(22, r.shake.phasex);
+        io(24, r.shake.phasey);
+        io(26, r.mainfade);
+        io(28, r.mainfadecolour);
+        io(32, r.spotradius);
+        io(36, r.spotcolour);
+        io(40, r.redrawdialogs);
+    }
 };
 
 // Where the player stands, for the spotlight and the transition of a field: its position on the

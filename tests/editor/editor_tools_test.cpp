@@ -330,7 +330,8 @@ TEST_F(EditorTools, ResizeGivesTheTileToNewCellsOnly)
 
 TEST_F(EditorTools, SavingAndOpening)
 {
-    std::string dir = edtest::scratch();
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
     ed.pushundo();
     ed.tile = 4;
     ed.plainstroke(0, 0);

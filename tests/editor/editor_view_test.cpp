@@ -279,7 +279,8 @@ TEST(EditorView, ScrollBars)
 
 TEST(EditorView, CanvasPicture)
 {
-    std::string dir = edtest::scratch();
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
     ASSERT_TRUE(edtest::writepng(dir + "/t.png", edtest::numberedsheet(4, 2)));
     edtest::writefile(dir + "/imagesrc.txt", "tiles,t.png\n");
     CEDITOR ed;
@@ -319,7 +320,8 @@ TEST(EditorView, CanvasPicture)
 
 TEST(EditorView, PaletteAndPenWindows)
 {
-    std::string dir = edtest::scratch();
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
     ASSERT_TRUE(edtest::writepng(dir + "/t.png", edtest::numberedsheet(4, 20)));
     edtest::writefile(dir + "/imagesrc.txt", "tiles,t.png,4,78\n");
     CEDITOR ed;
@@ -372,7 +374,8 @@ TEST(EditorView, HelpTextAsItStands)
 
 TEST(EditorView, APaletteOfHugeRowsStaysWithinTheWindowSystemsLimit)
 {
-    std::string dir = edtest::scratch();
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
     ASSERT_TRUE(edtest::writepng(dir + "/t.png", edtest::numberedsheet(4, 2)));
     edtest::writefile(dir + "/imagesrc.txt", "wide,t.png,1100,1000\nwidest,t.png,2147483647\n");
     for (int entry : {0, 1}) {

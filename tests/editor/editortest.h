@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the editor tests: a scratch folder per test, and files written into it.
+// Helpers of the editor tests: files written into the test's temporary folder.
 #include "editor/core/pixmap.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +12,9 @@
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/tempfolder.h"
 
 namespace edtest {
-
-// A fresh folder named after the running test, below the build folder.
-inline std::string scratch()
-{
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string dir = std::string(OMRA_BINARY_DIR) + "/scratch_editor/" + info->test_suite_name() + "." + info->name();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // Whole files, through the shared helpers.
 using ::readfile;

@@ -11,7 +11,8 @@
 
 TEST(EditorMapFile, TwentyByFifteenWithThreeLayers)
 {
-    std::string dir = edtest::scratch();
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
     CMAP m(20, 15, 3, 0);
     m.bytespercell = 4; // never written as anything but 2
     ASSERT_TRUE(savemapfile(m, dir + "/a.dat"));
@@ -22,7 +23,8 @@ TEST(EditorMapFile, TwentyByFifteenWithThreeLayers)
 
 TEST(EditorMapFile, MovedOriginIsWrittenAndCellsKeepTheirCoordinates)
 {
-    std::string dir = edtest::scratch();
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
     CMAP m(4, 3, 1, 0);
     m.setcell(2, 1, 0, 77);
     m.resize(-2, -1, 4, 3, 0, 5); // two columns and a row come in at the left and top
@@ -37,7 +39,8 @@ TEST(EditorMapFile, MovedOriginIsWrittenAndCellsKeepTheirCoordinates)
 
 TEST(EditorMapFile, WriteReadWriteIsByteIdentical)
 {
-    std::string dir = edtest::scratch();
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
     CMAP m(7, 5, 2, CMAP::EMPTY);
     for (int i = 0; i < 35; ++i)
         m.setcell(i % 7, i / 7, i % 2, uint16_t(i * 1031));
@@ -51,7 +54,8 @@ TEST(EditorMapFile, WriteReadWriteIsByteIdentical)
 
 TEST(EditorMapFile, UnsoundHeadersAreRefusedAndTheMapStays)
 {
-    std::string dir = edtest::scratch();
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
     auto header = [](int bpc, int layers, int w, int h) {
         std::string s = {char(bpc), char(layers), char(w & 0xFF), char(w >> 8 & 0xFF), char(h & 0xFF), char(h >> 8 & 0xFF), 0, 0, 0, 0};
         return s;
@@ -84,7 +88,8 @@ TEST(EditorMapFile, UnsoundHeadersAreRefusedAndTheMapStays)
 
 TEST(EditorMapFile, MissingFileIsNotReported)
 {
-    std::string dir = edtest::scratch();
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
     CMAP m(3, 3, 1, 4);
     REPORTCAPTURE capture;
     EXPECT_EQ(loadmapfile(m, dir + "/none.dat"), MAPLOAD::CANNOTOPEN);
@@ -94,7 +99,8 @@ TEST(EditorMapFile, MissingFileIsNotReported)
 
 TEST(EditorMapFile, FailedWriteIsReported)
 {
-    std::string dir = edtest::scratch();
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
     CMAP m(3, 3, 1, 4);
     REPORTCAPTURE capture;
     EXPECT_FALSE(savemapfile(m, dir + "/no/such/folder/a.dat"));
@@ -105,7 +111,8 @@ TEST(EditorMapFile, FailedWriteIsReported)
 TEST(EditorMapFile, BytesAfterTheCellsAreReadAsTheRuntimeReadsThem)
 {
     // The runtime loads such a file; the editor opens it the same way.
-    std::string dir = edtest::scratch();
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
     std::string file("\x02\x01\x02\x00\x01\x00\x00\x00\x00\x00\x05\x00\x06\x00\x99", 15);
     edtest::writefile(dir + "/long.dat", file);
     CMAP m(3, 3, 1, 4);
@@ -118,7 +125,10 @@ TEST(EditorMapFile, BytesAfterTheCellsAreReadAsTheRuntimeReadsThem)
 
 TEST(EditorMapFile, AFailedSaveKeepsTheOldMap)
 {
-    std::string dir = edtest::scratch();
+    // The map in a folder of its own: the report log goes to the working folder.
+    TEMPFOLDER temp;
+    std::string dir = temp.path() + "/maps";
+    std::filesystem::create_directories(dir);
     CMAP old(4, 4, 1, 9);
     ASSERT_TRUE(savemapfile(old, dir + "/a.dat"));
     const std::string before = edtest::readfile(dir + "/a.dat");
@@ -154,7 +164,8 @@ TEST(EditorMapFile, AFailedSaveKeepsTheOldMap)
 
 TEST(EditorMapFile, SavingOverAFolderIsRefused)
 {
-    std::string dir = edtest::scratch();
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
     std::filesystem::create_directory(dir + "/a.dat");
     CMAP m(2, 2, 1, 0);
     REPORTCAPTURE capture;

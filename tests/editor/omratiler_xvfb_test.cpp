@@ -22,7 +22,8 @@ TEST(OmratilerProgram, DrawsAndSavesUnderXvfb)
     std::string program = std::string(OMRA_BINARY_DIR) + "/omratiler";
     if (!std::filesystem::exists(program))
         GTEST_SKIP() << "omratiler was not built";
-    std::string dir = edtest::scratch();
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
     ASSERT_TRUE(edtest::writepng(dir + "/tiles.png", edtest::numberedsheet(8, 4)));
     edtest::writefile(dir + "/imagesrc.txt", "# tiles\r\n草原,tiles.png,8,32,20\r\n");
     std::string artefacts = std::string(OMRA_BINARY_DIR) + "/artefacts";
@@ -62,7 +63,8 @@ TEST(OmratilerProgram, EnterPressesOkInTheGridAndHelpDialogsAndPlayOpensAMap)
     std::string program = std::string(OMRA_BINARY_DIR) + "/omratiler";
     if (!std::filesystem::exists(program))
         GTEST_SKIP() << "omratiler was not built";
-    std::string dir = edtest::scratch();
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
     ASSERT_TRUE(edtest::writepng(dir + "/tiles.png", edtest::numberedsheet(8, 4)));
     edtest::writefile(dir + "/imagesrc.txt", "tiles,tiles.png\n");
     CMAP in(3, 2, 1, 5);
@@ -89,7 +91,8 @@ TEST(OmratilerProgram, StartsWithTilesPerRowBeyondWhatAWindowCanBe)
     if (!std::filesystem::exists(program))
         GTEST_SKIP() << "omratiler was not built";
     for (const char *perrow : {"1100", "2147483647"}) {
-        std::string dir = edtest::scratch();
+        TEMPFOLDER temp;
+        std::string dir = temp.path();
         ASSERT_TRUE(edtest::writepng(dir + "/tiles.png", edtest::numberedsheet(8, 4)));
         edtest::writefile(dir + "/imagesrc.txt", std::string("wide,tiles.png,") + perrow + "\n");
         // The palette window opens with the editor; drawing with the last tile shows it works.

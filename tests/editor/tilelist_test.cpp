@@ -11,10 +11,11 @@ const char *const NOIMAGE = "イメージファイルオープン失敗。\n同�
 
 struct TileListTest : ::testing::Test {
     std::string dir;
+    TEMPFOLDER temp;
     CTILELIST list;
     void SetUp() override
     {
-        dir = edtest::scratch();
+        dir = temp.path();
         list.setfolder(dir);
     }
     void imagesrc(const std::string &text) { edtest::writefile(dir + "/imagesrc.txt", text); }

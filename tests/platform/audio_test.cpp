@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
+#include "tests/support/tempfolder.h"
 
 using namespace omra;
 using namespace omratest;
@@ -47,11 +48,9 @@ protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0); // never a real sound card in a test
-        dir = std::filesystem::temp_directory_path() / ("omra_audio_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
+        dir = temp.path();
         ASSERT_EQ(device.open(false), CAUDIODEVICE::OPEN_OK);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string file(const char *name, const std::vector<uint8_t> &content)
     {
         std::string p = (dir / name).string();
@@ -62,6 +61,7 @@ protected:
     {
         return device.loadsegment(file(name, content));
     }
+    TEMPFOLDER temp;
     std::filesystem::path dir;
     CAUDIODEVICE device;
 };

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <vector>
+#include "tests/support/tempfolder.h"
 
 using namespace omra;
 
@@ -121,7 +122,8 @@ TEST_F(GLDEVICETEST, RenderTextureIsOpaqueWhenSampled)
 TEST_F(GLDEVICETEST, ColourKeyedPngDrawnAtKnownPlace)
 {
     namespace fs = std::filesystem;
-    fs::path file = fs::temp_directory_path() / "omra_gldevice_key.png";
+    TEMPFOLDER temp;
+    fs::path file = fs::path(temp.path()) / "key.png";
     // 3 x 2: magenta is the key (0x00FF00FF as 0x00BBGGRR).
     uint32_t px[6] = {0xFFFF00FFu, 0xFF00FF00u, 0xFFFF00FFu, 0xFF0000FFu, 0xFFFF0000u, 0xFFFFFFFFu};
     ASSERT_TRUE(savepng(file.string(), 3, 2, px, false));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include "tests/support/tempfolder.h"
 
 using namespace omra;
 
@@ -43,7 +44,8 @@ TEST(IMAGE, RejectsMissingAndBrokenFiles)
 TEST(IMAGE, PngRoundTrip)
 {
     namespace fs = std::filesystem;
-    fs::path file = fs::temp_directory_path() / "omra_image_rt.png";
+    TEMPFOLDER temp;
+    fs::path file = fs::path(temp.path()) / "rt.png";
     uint32_t px[4] = {0xFF102030u, 0x80405060u, 0x00000000u, 0xFFFFFFFFu};
     ASSERT_TRUE(savepng(file.string(), 2, 2, px, false));
     SIMAGE image;
@@ -52,7 +54,6 @@ TEST(IMAGE, PngRoundTrip)
     EXPECT_EQ(image.height, 2);
     EXPECT_EQ(image.pixels[0], px[0]);
     EXPECT_EQ(image.pixels[3], px[3]);
-    fs::remove(file);
 }
 
 TEST(FONT, GlyphOutlinesOfIpaGothic)

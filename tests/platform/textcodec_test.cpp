@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include "tests/support/tempfolder.h"
 
 using namespace omra;
 
@@ -23,8 +24,8 @@ TEST(TextCodec, BrokenInputIsReplaced)
 TEST(TextCodec, ResolvesWindowsNamesCaseInsensitively)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "omra_codec_test";
-    fs::remove_all(dir);
+    TEMPFOLDER temp;
+    fs::path dir = temp.path();
     fs::create_directories(dir / "Image");
     std::ofstream(dir / "Image" / "Hero.PNG") << "x";
     std::string asked = dir.string() + "\\image\\hero.png";
@@ -32,5 +33,4 @@ TEST(TextCodec, ResolvesWindowsNamesCaseInsensitively)
     std::FILE *f = openfile(asked, "rb");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
-    fs::remove_all(dir);
 }

@@ -43,3 +43,38 @@ inline void expectgolden(const std::string &path, int32_t w, int32_t h, const st
         }
     EXPECT_EQ(differ, 0) << path;
 }
+
+// Reading back what the headless renderer drew: one pixel, a rectangle, or how many pixels of a
+// rectangle have one colour (0x00RRGGBB; alpha ignored).
+#include "platform/gldevice.h"
+#include "runtime/host/display.h"
+#include "runtime/host/screengeometry.h"
+
+inline uint32_t framepixel(int x, int y)
+{
+    uint32_t p = 0;
+    EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 1, 1, &p));
+    return p & 0xFFFFFFu;
+}
+
+inline std::vector<uint32_t> framearea(int x, int y, int w, int h)
+{
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, x, y, w, h, px.data()));
+    return px;
+}
+
+inline int countcolour(int x, int y, int w, int h, uint32_t colour)
+{
+    int n = 0;
+    for (uint32_t p : framearea(x, y, w, h))
+        n += (p & 0xFFFFFFu) == (colour & 0xFFFFFFu);
+    return n;
+}
+
+// The game area as drawn, against the stored frame at path.
+inline void expectgoldenarea(const std::string &path, int tolerance = 0)
+{
+    const SRECT &a = screenrect;
+    expectgolden(path, a.width(), a.height(), framearea(a.left, a.top, a.width(), a.height()), tolerance);
+}

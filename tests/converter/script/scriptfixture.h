@@ -1,5 +1,6 @@
 #pragma once
-// Shared pieces of the script compiler tests: a constant table with small key lists, short
+// Shared pieces of the script compiler tests: a constant table with small key lists (over
+// tests/support's table fixture), short
 // names for pieces of expected code (over tests/support's builder), and compile shortcuts that
 // capture reports.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "converter/script/expr.h"
 #include "core/base/report.h"
 #include "core/base/sbuffer.h"
+#include "tests/support/consttablefixture.h"
 #include "tests/support/goldbytes.h"
 
 inline BYTES u8(uint64_t v) { return le(v, 1); }
@@ -29,33 +31,20 @@ class SCRIPTTEST : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedtable = consttable.entries;
-        savedbtl = keybtlflag;
-        savedsw = keyevflagsw;
-        consttable.entries.assign(40, SCONSTENTRY());
-        consttable.entries[0].keys = "dtp,sysm,nams,mem,pty,ene,eng,it,sk,job,cond,elem,stat,cdp,eqt,jbt,music,"
-                                     "sound,icon,face,fcp,bcp,efp,cur,frame,pict,efc,btf,map,act,t30,blrgn,warp,"
-                                     "cev,evf,str,t36,t37,t38,val,";
-        consttable.entries[3].keys = "Alice,Bob,Carol,";
-        consttable.entries[4].keys = "Main,Reserve,";
-        consttable.entries[5].keys = "Slime,Bat,";
-        consttable.entries[7].keys = "Herb,Potion,";
-        consttable.entries[14].keys = "Weapon,Armor,";
-        consttable.entries[15].keys = "Class,Rank,";
-        consttable.entries[16].keys = "Field,Battle,Town,";
-        consttable.entries[33].keys = "Open,Close,Shop,";
-        consttable.entries[34].keys = "f0,f1,f2,gold,";
-        consttable.entries[36].keys = "seen,met,";
-        consttable.entries[37].keys = "hero,guard,door,";
-        keybtlflag = "b0,b1,";
-        keyevflagsw = "sw1(*inmap:m1,3),sw2(gold,31),big(gold,32),neg(gold,-1),wide(gold,256),zero(gold,0),"
-                      "loop(*sw:loop,1),";
-    }
-    void TearDown() override
-    {
-        consttable.entries = savedtable;
-        keybtlflag = savedbtl;
-        keyevflagsw = savedsw;
+        consts.install({{3, "Alice,Bob,Carol,"},
+                        {4, "Main,Reserve,"},
+                        {5, "Slime,Bat,"},
+                        {7, "Herb,Potion,"},
+                        {14, "Weapon,Armor,"},
+                        {15, "Class,Rank,"},
+                        {16, "Field,Battle,Town,"},
+                        {33, "Open,Close,Shop,"},
+                        {34, "f0,f1,f2,gold,"},
+                        {36, "seen,met,"},
+                        {37, "hero,guard,door,"}},
+                       "sw1(*inmap:m1,3),sw2(gold,31),big(gold,32),neg(gold,-1),wide(gold,256),zero(gold,0),"
+                       "loop(*sw:loop,1),",
+                       "b0,b1,");
     }
 
     // One event's code under the context "EV".
@@ -76,6 +65,5 @@ protected:
     REPORTCAPTURE capture;
 
 private:
-    std::vector<SCONSTENTRY> savedtable;
-    KEYLIST savedbtl, savedsw;
+    CONSTTABLEFIXTURE consts;
 };

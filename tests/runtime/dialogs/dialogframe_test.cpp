@@ -82,11 +82,7 @@ protected:
     void expectframe(const char *name)
     {
         root.drawtree();
-        const SRECT &a = screenrect;
-        int w = a.width(), h = a.height();
-        std::vector<uint32_t> px(size_t(w) * size_t(h));
-        ASSERT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, a.left, a.top, w, h, px.data()));
-        expectgolden(std::string(OMRA_SOURCE_DIR) + "/tests/runtime/dialogs/golden/" + name, w, h, px, 24);
+        expectgoldenarea(std::string(OMRA_SOURCE_DIR) + "/tests/runtime/dialogs/golden/" + name, 24);
     }
     // A 48 x 48 face: a red square in a green frame.
     void makeface()
@@ -160,11 +156,7 @@ TEST_F(DIALOGFRAME, MarkBarsInsideTheRectangleAndCross)
     const SRECT &a = screenrect;
     SRECT r{a.left + 10, a.top + 10, a.left + 50, a.top + 30};
     markrect(r, false, root.winstyle);
-    uint32_t p = 0;
-    auto at = [&](int x, int y) {
-        EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 1, 1, &p));
-        return p & 0xFFFFFF;
-    };
+    auto at = framepixel;
     EXPECT_EQ(at(r.left, r.top), 0xFFFF00u); // t3 0x00FFFF is yellow
     EXPECT_EQ(at(r.left + 1, r.top + 5), 0xFFFF00u);
     EXPECT_EQ(at(r.right - 2, r.top + 5), 0xFFFF00u);
@@ -196,12 +188,10 @@ TEST_F(DIALOGFRAME, ParentWindowUnderAChildFollowsTheSettingAndTheScene)
     menu->rect = SRECT{a.left + 10, a.top + 10, a.left + 60, a.top + 40};
     auto *sub = adopt(*menu, new CSLCDLGBASE(menu, nullptr, nullptr, 8, 4, 0), CHILD_DIALOG);
     sub->rect = SRECT{a.left + 100, a.top + 10, a.left + 150, a.top + 40};
-    uint32_t p = 0;
     auto drawn = [&](int x, int y) {
         displaydevice()->clear(0xFF000000u, true);
         root.drawtree();
-        EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 1, 1, &p));
-        return (p & 0xFFFFFF) != 0;
+        return framepixel(x, y) != 0;
     };
     EXPECT_TRUE(drawn(a.left + 20, a.top + 20));
     EXPECT_TRUE(drawn(a.left + 120, a.top + 20));
@@ -227,23 +217,16 @@ TEST_F(DIALOGFRAME, PageNumberUnderTheContentsOnlyPastOnePage)
     o.clearonrebuild = 0;
     auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc\nd\ne", 5, o), CHILD_ASK);
     ASSERT_EQ(box->columns, 3);
-    std::vector<uint32_t> px(size_t(box->rect.width()) * 8);
     auto lit = [&]() {
         displaydevice()->clear(0xFF000000u, true);
         root.drawtree();
-        displaydevice()->readpixels(omra::TARGET_RENDER, box->rect.left, box->rect.bottom - 8, box->rect.width(), 8,
-                                    px.data());
-        int n = 0;
-        for (uint32_t c : px)
-            n += (c & 0xFFFFFF) == 0xFFFFFF; // t1
-        return n;
+        return countcolour(box->rect.left, box->rect.bottom - 8, box->rect.width(), 8, 0xFFFFFF); // t1
     };
     EXPECT_GT(lit(), 0);
     auto *one = new CSELECTBOX(&root, nullptr, nullptr, "a\nb", 2, o);
     root.deletechildren();
     adopt(root, one, CHILD_ASK);
     box = one;
-    px.assign(size_t(box->rect.width()) * 8, 0);
     EXPECT_EQ(lit(), 0);
 }
 
@@ -276,14 +259,7 @@ TEST_F(DIALOGFRAME, PageArrowsPointWhereThereIsMore)
     o.clearonrebuild = 0;
     auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc\nd", 4, o), CHILD_ASK);
     // White pixels of the 6 x 6 arrow picture placed at (x, y); the margin keeps text away.
-    auto whiteat = [&](int x, int y) {
-        std::vector<uint32_t> px(6 * 6);
-        displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 6, 6, px.data());
-        int n = 0;
-        for (uint32_t c : px)
-            n += (c & 0xFFFFFF) == 0xFFFFFF;
-        return n;
-    };
+    auto whiteat = [&](int x, int y) { return countcolour(x, y, 6, 6, 0xFFFFFF); };
     auto draw = [&]() {
         displaydevice()->clear(0xFF000000u, true);
         root.drawtree();

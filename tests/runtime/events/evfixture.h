@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "converter/consttable.h"
+#include "tests/support/consttablefixture.h"
 #include "converter/script/eventfile.h"
 #include "converter/script/expr.h"
 #include "core/base/numeric.h"
@@ -53,21 +54,13 @@ class EVENTTEST : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedtable = consttable.entries;
-        savedsw = keyevflagsw;
-        savedbtl = keybtlflag;
-        consttable.entries.assign(40, SCONSTENTRY());
-        consttable.entries[0].keys = "dtp,sysm,nams,mem,pty,ene,eng,it,sk,job,cond,elem,stat,cdp,eqt,jbt,music,"
-                                     "sound,icon,face,fcp,bcp,efp,cur,frame,pict,efc,btf,map,act,t30,blrgn,warp,"
-                                     "cev,evf,str,t36,t37,t38,val,";
-        consttable.entries[7].keys = "Herb,Potion,Key,";
-        consttable.entries[10].keys = "Poison,Stun,Sleep,";
-        consttable.entries[33].keys = "E0,E1,E2,E3,E4,E5,";
-        consttable.entries[34].keys = "w0,res,w2,w3,w4,w5,w6,w7,w8,w9,w10,w11,";
-        consttable.entries[35].keys = "s0,s1,s2,";
-        consttable.entries[36].keys = "seen,met,";
-        keyevflagsw = "low(w10,3),";
-        keybtlflag = "b0,b1,";
+        consts.install({{7, "Herb,Potion,Key,"},
+                        {10, "Poison,Stun,Sleep,"},
+                        {33, "E0,E1,E2,E3,E4,E5,"},
+                        {34, "w0,res,w2,w3,w4,w5,w6,w7,w8,w9,w10,w11,"},
+                        {35, "s0,s1,s2,"},
+                        {36, "seen,met,"}},
+                       "low(w10,3),", "b0,b1,");
         gamestate.reset();
         gamedb.commonevents.clear();
         evworld = SEVWORLD();
@@ -79,9 +72,6 @@ protected:
         eventinterpreter = SEVENTINTERPRETER();
         gamedb.commonevents.clear();
         gamestate.reset();
-        consttable.entries = savedtable;
-        keyevflagsw = savedsw;
-        keybtlflag = savedbtl;
     }
 
     // One event's code; the compiler must not report anything.
@@ -152,6 +142,5 @@ protected:
     SFAKEBATTLE battle;
 
 private:
-    std::vector<SCONSTENTRY> savedtable;
-    KEYLIST savedsw, savedbtl;
+    CONSTTABLEFIXTURE consts;
 };

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <unistd.h>
+#include "tests/support/tempfolder.h"
 
 using namespace omratest;
 
@@ -25,8 +26,7 @@ protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        dir = std::filesystem::temp_directory_path() / ("omra_musicdev_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
+        dir = temp.path();
         writefile((dir / "bar.mid").string(), onebarmidi());
         writefile((dir / "tone.wav").string(), sinewav(440, 2.0, 0.5));
         writefile((dir / "beep.wav").string(), sinewav(880, 0.3, 0.5));
@@ -48,7 +48,6 @@ protected:
         setaudiosource(nullptr);
         musicplayer = SMUSICPLAYER();
         soundqueue.clear();
-        std::filesystem::remove_all(dir);
     }
     std::vector<float> render(double seconds)
     {
@@ -66,6 +65,7 @@ protected:
         updatesounds();
     }
 
+    TEMPFOLDER temp;
     std::filesystem::path dir;
     omra::CAUDIODEVICE *device = nullptr;
     FAKESOURCE *source = nullptr;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include "tests/support/tempfolder.h"
 
 using namespace omratest;
 
@@ -23,8 +24,7 @@ protected:
     void SetUp() override
     {
         reset();
-        logfile = (std::filesystem::temp_directory_path() / ("omra_music_log_" + std::to_string(getpid()) + ".txt")).string();
-        std::filesystem::remove(logfile);
+        logfile = temp.path() + "/music_log.txt";
         savedlog = getlogpath();
         setlogpath(logfile.c_str());
     }
@@ -35,7 +35,6 @@ protected:
         musicplayer = SMUSICPLAYER();
         soundqueue.clear();
         setlogpath(savedlog.c_str());
-        std::filesystem::remove(logfile);
     }
     void reset()
     {
@@ -85,6 +84,7 @@ protected:
 
     FAKEBACKEND *backend = nullptr;
     FAKESOURCE *source = nullptr;
+    TEMPFOLDER temp;
     std::string logfile, savedlog;
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ class MusicSource : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() / ("omra_musicsrc_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
+        dir = temp.path();
         path = (dir / "b_info.dat").string();
         saved = getdatafilepath();
         setdatafilepath(path.c_str());
@@ -54,7 +54,6 @@ protected:
     void TearDown() override
     {
         setdatafilepath(saved.c_str());
-        std::filesystem::remove_all(dir);
     }
     // Every section scrambled whole; only 10 and 11 hold anything.
     void writedata(const Bytes &music, const Bytes &sound)
@@ -81,6 +80,7 @@ protected:
         return r;
     }
 
+    TEMPFOLDER temp;
     std::filesystem::path dir;
     std::string path, saved;
 };

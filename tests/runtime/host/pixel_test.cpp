@@ -1,7 +1,9 @@
 // What the display draws, read back from the render texture on a headless OpenGL context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <filesystem>
 
 #include "core/base/report.h"
@@ -13,8 +15,10 @@
 #include "runtime/host/drawing.h"
 #include "runtime/host/glyph.h"
 #include "runtime/host/pictureskin.h"
+#include "runtime/host/scrpictures.h"
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
+#include "tests/support/goldenframe.h"
 
 namespace fs = std::filesystem;
 
@@ -53,12 +57,7 @@ protected:
         if (!folder.empty())
             fs::remove_all(folder);
     }
-    uint32_t at(int x, int y)
-    {
-        uint32_t p = 0;
-        EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 1, 1, &p));
-        return p & 0xFFFFFFu;
-    }
+    static uint32_t at(int x, int y) { return framepixel(x, y); }
     // Writes an image under the test's folder and returns its file name.
     std::string image(const char *file, int w, int h, const std::vector<uint32_t> &px)
     {
@@ -172,11 +171,10 @@ TEST_F(DISPLAYPIXELS, GlyphsOfWideAndNarrowCharacters)
     EXPECT_GT(narrow, 8);
     EXPECT_EQ(beyond, 0);
     // "A" alone at x + 16 draws the same pixels as the second cell.
-    std::vector<uint32_t> first(8 * 16), second(8 * 16);
-    displaydevice()->readpixels(omra::TARGET_RENDER, x + 16, y, 8, 16, first.data());
+    std::vector<uint32_t> first = framearea(x + 16, y, 8, 16);
     displaydevice()->clear(0xFF000000u, true);
     drawtext(x + 16, y, "A", 0xFFFFFF, -1, 8, 16, gothic, 0);
-    displaydevice()->readpixels(omra::TARGET_RENDER, x + 16, y, 8, 16, second.data());
+    std::vector<uint32_t> second = framearea(x + 16, y, 8, 16);
     EXPECT_EQ(first, second);
     // One-bit glyphs: every pixel is either the text colour or untouched.
     for (uint32_t p : second)
@@ -190,13 +188,7 @@ TEST_F(DISPLAYPIXELS, TextStyles)
     drawtext(120, y, "I", 0xFFFFFF, 0x0000FF, 8, 16, gothic, 1); // shadow
     drawtext(140, y, "I", 0xFFFFFF, 0x0000FF, 8, 16, gothic, 2); // outline
     drawtext(160, y, "I", 0xFFFFFF, 0x0000FF, 8, 16, gothic, 3); // box
-    auto count = [&](int x0, uint32_t colour) {
-        int n = 0;
-        for (int j = -2; j < 18; j++)
-            for (int i = -2; i < 10; i++)
-                n += at(x0 + i, y + j) == colour;
-        return n;
-    };
+    auto count = [&](int x0, uint32_t colour) { return countcolour(x0 - 2, y - 2, 12, 20, colour); };
     int white = count(100, 0xFFFFFF);
     EXPECT_GT(white, 5);
     EXPECT_EQ(count(100, 0xFF0000), 0);
@@ -429,4 +421,50 @@ TEST_F(DISPLAYPIXELS, ScreenshotIsAPngOfTheGameArea)
     EXPECT_EQ(img.width, 320);
     EXPECT_EQ(img.height, 240);
     EXPECT_TRUE(fs::exists(dir / "screenshot0001.png"));
+}
+
+TEST_F(DISPLAYPIXELS, ScreenPicturesZoomAboutTheirCentreAndSkipUnusedSlots)
+{
+    // 8 x 4, all red.
+    image("red.png", 8, 4, std::vector<uint32_t>(32, 0xFFFF0000u));
+    piccategories[PIC_PICTURE].setpictures({picture("red.png", 8, 4)});
+    auto redbox = [&](SRECT &box) {
+        int n = 0;
+        box = SRECT{10000, 10000, -1, -1};
+        for (int y = screenrect.top; y < screenrect.top + 60; ++y)
+            for (int x = screenrect.left; x < screenrect.left + 60; ++x)
+                if (at(x, y) == 0xFF0000u) {
+                    ++n;
+                    box = SRECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                                std::max(box.bottom, y + 1)};
+                }
+        return n;
+    };
+    SSCRPICTURES list;
+    SSCRPICTURE *p = list.create(1);
+    p->category = PIC_PICTURE;
+    p->setbasepicture(0);
+    p->x = 20 * 16;
+    p->y = 30 * 16;
+    SSCRPICTURE *unused = list.create(0); // category -1 draws nothing
+    unused->setbasepicture(0);
+    unused->x = 0;
+    list.draw();
+    SRECT box;
+    EXPECT_EQ(redbox(box), 32);
+    EXPECT_EQ(box, (SRECT{screenrect.left + 20, screenrect.top + 30, screenrect.left + 28, screenrect.top + 34}));
+    // Twice as large about the same centre.
+    displaydevice()->clear(0xFF000000u, true);
+    p->zoomx = p->zoomy = 2000;
+    list.draw();
+    EXPECT_EQ(redbox(box), 128);
+    EXPECT_EQ(box, (SRECT{screenrect.left + 16, screenrect.top + 28, screenrect.left + 32, screenrect.top + 36}));
+    // Clear, or zoomed to nothing: not drawn.
+    for (auto [alpha, zoom] : {std::pair{0, 1000}, std::pair{255, 0}}) {
+        displaydevice()->clear(0xFF000000u, true);
+        p->alpha = int16_t(alpha);
+        p->zoomx = int16_t(zoom);
+        list.draw();
+        EXPECT_EQ(redbox(box), 0);
+    }
 }

@@ -14,6 +14,7 @@
 #include "tests/runtime/host/standinroot.h"
 #include "runtime/host/texture.h"
 #include "core/data/namedrecords.h"
+#include "tests/support/goldenframe.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ class SCENEPIXELS : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Fresh base settings: the window style of the timers and balloons comes from them.
+        gamedb.base.reset();
         gamedb.base.screenwidth = 320;
         gamedb.base.screenheight = 240;
         if (!createheadlessdisplay(320, 240))
@@ -49,12 +52,7 @@ protected:
         picturecache.clear();
         releasedevice();
     }
-    uint32_t at(int x, int y)
-    {
-        uint32_t p = 0;
-        EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 1, 1, &p));
-        return p & 0xFFFFFFu;
-    }
+    static uint32_t at(int x, int y) { return framepixel(x, y); }
     CHOSTROOT root;
 };
 

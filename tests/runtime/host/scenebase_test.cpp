@@ -423,6 +423,8 @@ void procedural(CBTFIELD &l, int8_t kind, int16_t count, double factor)
     l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
     l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
     l.btfc.set16(CBTFLOAD_C::TILESPERROW, 4);
+    l.btfc.set8(CBTFLOAD_C::COLUMNS, 1);
+    l.btfc.set8(CBTFLOAD_C::ROWS, 1);
 }
 
 class LAYERGEOMETRY : public ::testing::Test {
@@ -515,6 +517,48 @@ TEST_F(LAYERGEOMETRY, FlyingTilesTooSmallToShowAreSkippedAndDriftingTilesWrapFou
     // The four copies of an element lie one area width and height apart.
     EXPECT_EQ(list.at(0).x - list.at(12).x, 320);
     EXPECT_EQ(list.at(0).y - list.at(6).y, 240);
+}
+
+TEST_F(LAYERGEOMETRY, NoColumnsNoRowsOrATileWiderThanItsImageDrawNothing)
+{
+    struct CASE {
+        const char *what;
+        int columns, rows, perrow;
+    };
+    for (int8_t kind : {CBTFIELD::TUNNEL, CBTFIELD::FLYING, CBTFIELD::DRIFTING})
+        for (const CASE &c : {CASE{"no columns", 0, 1, 4}, CASE{"no rows", 1, 0, 4}, CASE{"wide tile", 1, 1, 0}}) {
+            // Rows count for the tunnel only: the scattered tiles take columns alone.
+            if (c.rows == 0 && kind != CBTFIELD::TUNNEL)
+                continue;
+            CBTFIELD l;
+            procedural(l, kind, 3, 1.0);
+            l.btfc.set8(CBTFLOAD_C::COLUMNS, c.columns);
+            l.btfc.set8(CBTFLOAD_C::ROWS, c.rows);
+            l.btfc.set16(CBTFLOAD_C::TILESPERROW, c.perrow);
+            l.tiles.add(0);
+            SVERTEXLIST list;
+            l.vertices(0, 0, list, 64, 64);
+            EXPECT_EQ(list.count(), 0) << int(kind) << " " << c.what;
+            l.tick(); // and the step divides by none of them
+        }
+    // The tile grid: no columns, no rows, no layers or a tile wider than its image.
+    for (const CASE &c : {CASE{"no columns", 0, 2, 4}, CASE{"no rows", 2, 0, 4}, CASE{"wide tile", 2, 2, 0}}) {
+        CBTFIELD l;
+        l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
+        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
+        l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
+        l.btfc.set16(CBTFLOAD_C::TILESPERROW, c.perrow);
+        l.btfc.set8(CBTFLOAD_C::COLUMNS, c.columns);
+        l.btfc.set8(CBTFLOAD_C::ROWS, c.rows);
+        l.btfc.set8(CBTFLOAD_C::FRAMES, 1);
+        l.btfc.set8(CBTFLOAD_C::LAYERBYTES + 2, 5); // scroll speeds
+        l.btfc.set8(CBTFLOAD_C::LAYERBYTES + 3, 5);
+        l.grid = CMAP(c.columns, c.rows, 1, 0);
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 64, 64);
+        EXPECT_EQ(list.count(), 0) << c.what;
+        l.tick();
+    }
 }
 
 } // namespace

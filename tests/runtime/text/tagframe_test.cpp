@@ -71,20 +71,8 @@ protected:
         if (!folder.empty())
             fs::remove_all(folder);
     }
-    uint32_t at(int x, int y)
-    {
-        uint32_t p = 0;
-        EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, x, y, 1, 1, &p));
-        return p & 0xFFFFFFu;
-    }
-    int count(int x0, int y0, int w, int h, uint32_t colour)
-    {
-        int n = 0;
-        for (int y = y0; y < y0 + h; y++)
-            for (int x = x0; x < x0 + w; x++)
-                n += at(x, y) == colour;
-        return n;
-    }
+    static uint32_t at(int x, int y) { return framepixel(x, y); }
+    static int count(int x0, int y0, int w, int h, uint32_t colour) { return countcolour(x0, y0, w, h, colour); }
 };
 
 } // namespace
@@ -113,8 +101,7 @@ TEST_F(TAGFRAME, ColoursRubyAndIconMatchTheGoldenFrame)
     EXPECT_GT(count(x + 48, y + 16, 8, 16, 0x7F7F9F), 5);
 
     const int gx = x - 8, gy = y - 8, gw = 72, gh = 48;
-    std::vector<uint32_t> px(size_t(gw * gh));
-    ASSERT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, gx, gy, gw, gh, px.data()));
+    std::vector<uint32_t> px = framearea(gx, gy, gw, gh);
     expectgolden(std::string(OMRA_SOURCE_DIR) + "/tests/runtime/text/data/tagframe.png", gw, gh, px);
 }
 
