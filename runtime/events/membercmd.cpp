@@ -125,7 +125,7 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
         for (int i = 0; i < rounds; i++) {
             int16_t id = readid(code, pc, context.selected);
             if (m && first + i < count)
-                equip(*m, first + i, id, mode == 0 ? 2 : 3, kind);
+                standin::equip(*m, first + i, id, mode == 0 ? 2 : 3, kind);
         }
         if (m)
             placemembers();
@@ -138,9 +138,9 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
                 continue;
             int16_t held = slotvalue(*table, first + i);
             if (held == a)
-                equip(*m, first + i, b, 0, kind);
+                standin::equip(*m, first + i, b, 0, kind);
             else if (held == b)
-                equip(*m, first + i, a, 0, kind);
+                standin::equip(*m, first + i, a, 0, kind);
             recalc(*m);
         }
         break;
@@ -157,7 +157,7 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
                 continue;
             found = true;
             if (mode != 3) {
-                equip(*m, s, -1, mode == 2 ? 3 : 2, kind);
+                standin::equip(*m, s, -1, mode == 2 ? 3 : 2, kind);
                 emptied = true;
             }
             if (k != -2)
@@ -176,7 +176,7 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
                 if (k < 0)
                     *table = from;
                 else
-                    equip(*m, k, slotvalue(from, k), 0, kind);
+                    standin::equip(*m, k, slotvalue(from, k), 0, kind);
             }
         }
         break;

@@ -2,11 +2,14 @@
 
 #include <memory>
 
+#include "runtime/battle/battle.h"
 #include "runtime/battle/fieldeffect.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
+#include "runtime/events/evworld.h"
 #include "runtime/events/fieldcmds.h"
+#include "runtime/field/field.h"
 #include "runtime/game/game.h"
 #include "runtime/host/host.h"
 #include "runtime/host/picturesource.h"
@@ -27,6 +30,10 @@ void installgamesources()
     installmembers();
     installfielduse();
     installeffects();
+    // The battle command starts its battle as the field's child.
+    evworld.startbattle = [](CFIELD *field, const SBTLPARAM &param) {
+        return field && startbattle(field, field, param) != nullptr;
+    };
 }
 
 bool startruntime()

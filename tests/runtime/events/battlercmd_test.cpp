@@ -73,6 +73,8 @@ TEST_F(PARTYCMDTEST, EquipmentSlots)
 {
     gamedb.eqtypes.atgrow(1);
     consttable.entries[14].keys = "weapon,armor,";
+    // Only equipment stays in a slot through the recalculation that follows.
+    gamedb.items.at(2)->equip = std::make_unique<SITEMEQUIP>();
     EXPECT_EQ(once("member(*A, equip, *all, ==, *some);"), 0);
     once("member(*A, equip, armor, =, Key);");
     EXPECT_EQ(once("member(*A, equip, *all, ==, *some);"), 1);
