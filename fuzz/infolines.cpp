@@ -50,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         consttable.entries.resize(40);
         for (int t = 0; t < 40; t++)
             consttable.entries[size_t(t)].keys = KEYLIST("hp,mp,fire,(a,b),,x,");
-        keycondflag = SSTR("g(hp,mp),");
-        keyelemflag = SSTR("g(fire),");
-        keyjobflag = SSTR("g(hp),");
-        keydmgeq = SSTR("phys,");
-        keydskflag = SSTR("first,");
-        keyustime = SSTR("field,");
+        keycondflag = KEYLIST("g(hp,mp),");
+        keyelemflag = KEYLIST("g(fire),");
+        keyjobflag = KEYLIST("g(hp),");
+        keydmgeq = KEYLIST("phys,");
+        keydskflag = KEYLIST("first,");
+        keyustime = KEYLIST("field,");
         recordexprcompiler = nullptr;
         return true;
     }();
