@@ -4,15 +4,36 @@
 #include "core/data/memberlist.h"
 #include "runtime/battle/battle.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/rules/condpassives.h"
+#include "runtime/rules/effect.h"
+#include "runtime/rules/effectuse.h"
 #include "runtime/rules/equation.h"
 #include "runtime/rules/pointvalues.h"
 #include "runtime/rules/recalc.h"
 
 namespace {
 
-void noprepare(SBTLKOUKA &) {}
-void noeffect(const SBTLKOUKA &, CBCHARA &, SDMG &, int) {}
-bool allowaction(CBCHARA &, const SBTLKOUKA &) { return true; }
+void prepareaction(SBTLKOUKA &action, const SSKILLINFO0 &definition)
+{
+    if (action.caster)
+        prepare(action, definition, *action.caster);
+}
+
+void applyeffect(const SBTLKOUKA &action, CBCHARA &target, SDMG &result, int mode)
+{
+    apply(action, result, target, mode);
+}
+
+bool mayact(CBCHARA &battler, const SBTLKOUKA &action) { return checkaction(battler, action, nullptr); }
+
+// Estimates only (best-case applications into the trial), so neither battler changes.
+void estimatebothsides(const CBCHARA &actor, const CBCHARA &target, const SBTLKOUKA &effect, SDMG &trial)
+{
+    CBCHARA &hit = const_cast<CBCHARA &>(target);
+    CBCHARA &attacker = const_cast<CBCHARA &>(actor);
+    estimatetriggers(trial, hit, attacker, effect, 0);
+    estimatetriggers(trial, hit, attacker, effect, 1);
+}
 bool allowskill(CBCHARA &, const SSKILLINFO &, int) { return true; }
 
 void paycostplain(CBCHARA &battler, const SBTLKOUKA &action, SITEMBAG *bag)
@@ -59,9 +80,10 @@ void nodefeat(CBCHARA &) {}
 SBATTLESEAMS defaultbattleseams()
 {
     SBATTLESEAMS s;
-    s.prepare = noprepare;
-    s.apply = noeffect;
-    s.checkaction = allowaction;
+    s.prepare = prepareaction;
+    s.apply = applyeffect;
+    s.checkaction = mayact;
+    s.simulatetriggers = estimatebothsides;
     s.startskill = allowskill;
     s.paycost = paycostplain;
     s.setenemy = setenemyplain;

@@ -46,22 +46,30 @@ std::string members()
     return text;
 }
 
-// Stat indices of the demo game.
-enum { MAXHP = 0, ATK = 2, DEF = 3 };
-
-// The effect stand-in of these battles: an attack takes ATK - 2 DEF (at least 0) hit points.
-int16_t hitpoints = -1;
-void plainattack(const SBTLKOUKA &action, CBCHARA &target, SDMG &result, int)
+// The demo's skills, their physical attacks taking hit points by the attack equation.
+std::string skills()
 {
-    if (action.targetkind() != 2 || !action.caster)
-        return;
-    double damage = statvalue(*action.caster, ATK) - 2 * statvalue(target, DEF);
-    addclamped(result.points, hitpoints, 99999999, -99999999, -int32_t(std::max(0.0, damage)), true);
-    // The effect's conditions land as they are written.
-    for (const SSRCSHORT &c : action.condchanges.slots())
-        if (c.key >= 0)
-            result.conds.set(c.key, c.value);
+    std::string text = demofile("skill.txt");
+    const std::string from = "efslash,attack,,,(", to = "efslash,attack,,(hp:1),(";
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
 }
+
+// The demo's conditions, poison without its cost limit (a negative limit forbids every action
+// while it holds, and these fights poison the party).
+std::string conditions()
+{
+    std::string text = demofile("cond.txt");
+    const std::string from = ",hp:-5,";
+    size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), ",,");
+    return text;
+}
+
+
+int16_t hitpoints = -1;
 
 class BattleScenario : public ::testing::Test {
 protected:
@@ -73,7 +81,8 @@ protected:
                                      "(herb(600)),,x\n"},
             {"t_info/enemygroup.txt", demofile("enemygroup.txt") + "solo,Solo,,,,,(tslime(x=200,y=240)),,x\n"},
             {"t_info/member.txt", members()},
-            {"t_info/skill.txt", demofile("skill.txt") + "flee,Flee,,,(escp,,,,,,,,(,,1,,std,,1,,0,0,0,,),,1,,,,,0),,x\n"},
+            {"t_info/cond.txt", conditions()},
+            {"t_info/skill.txt", skills() + "flee,Flee,,,(escp,,,,,,,,(,,1,,std,,1,,0,0,0,,),,1,,,,,0),,x\n"},
         });
         ASSERT_TRUE(game->convert()) << game->reporttext();
         prepare();
@@ -120,7 +129,6 @@ protected:
         attack.count = 1;
         hero.current.skilluse.add(attack);
         battleseams = defaultbattleseams();
-        battleseams.apply = plainattack;
         // The demo counts turns on the gauge itself; these fights keep no turn counter, so the
         // rules' turn ranges hold on every turn.
         gamedb.base.turncdp = -1;
@@ -221,7 +229,10 @@ TEST_F(BattleScenario, TheHeroBeatsALoneSlimeWhateverTheSeed)
         run(*battle);
         EXPECT_EQ(battle->outcome, 1) << seed;
         CMEMBER &hero = *::members.at(0);
-        EXPECT_EQ(hero.points.get(hitpoints), 50) << seed;
+        // The slime's bites graze (the attack equation against the hero's defence) but never
+        // beat the hero.
+        EXPECT_GT(hero.points.get(hitpoints), 0) << seed;
+        EXPECT_LE(hero.points.get(hitpoints), 50) << seed;
         SSTR text;
         SREWARD granted;
         battlerewards(&text, battle->outcome, *battle, battle->escaped, &granted);
