@@ -3,6 +3,8 @@
 #include "core/data/gamedb.h"
 #include "core/data/memberlist.h"
 #include "runtime/battle/battle.h"
+#include "runtime/battle/settlement.h"
+#include "runtime/events/evrunner.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/condpassives.h"
 #include "runtime/rules/effect.h"
@@ -59,21 +61,43 @@ void setenemyplain(CBCHARA &battler, int16_t id, int16_t parameter)
     battler.side = 1;
 }
 
-void settleplain(CBCHARA &battler)
-{
-    uint8_t escape = battler.result.dmgc.getu8(SDMG::ESCAPE);
-    if (escape) {
-        if (battler.side != 0)
-            battler.present = 0;
-        else if (CBATTLE *battle = dynamic_cast<CBATTLE *>(battler.battle))
-            battle->escaped = int8_t(escape);
+// The settlement's view of the battle that holds a battler: the party's escape ends the battle,
+// defeat events run on the battle's event chain with the battler as the caller's member.
+class SBATTLESETTLER : public SSETTLEHOST {
+public:
+    explicit SBATTLESETTLER(CBATTLE &b) : battle(b) {}
+    void setescape(uint8_t value) override { battle.escaped = int8_t(value); }
+    void runcommonevent(int16_t id, int battler) override
+    {
+        SEVCALLER caller(-1, -1, int16_t(battler), -1, -1);
+        starteventex(&battle.evchain, SEVSCENE{&battle, battle.field, &battle, nullptr}, SEVREF(0, id), &caller, false,
+                     -1, nullptr);
     }
-    applyresult(battler, battler.result, 1);
-    battler.result.clear();
+    CBATTLE &battle;
+};
+
+void settleinbattle(CBCHARA &battler)
+{
+    CBATTLE *battle = dynamic_cast<CBATTLE *>(battler.battle);
+    if (!battle) {
+        // Outside a battle: the result alone.
+        applyresult(battler, battler.result, 1);
+        battler.result.clear();
+        battler.points2 = battler.points;
+        return;
+    }
+    SBATTLESETTLER host(*battle);
+    settle(battler, battle->indexof(&battler), host);
     battler.points2 = battler.points;
 }
 
-void nodefeat(CBCHARA &) {}
+void defeatinbattle(CBCHARA &battler)
+{
+    if (CBATTLE *battle = dynamic_cast<CBATTLE *>(battler.battle)) {
+        SBATTLESETTLER host(*battle);
+        sidedefeated(battler, battle->indexof(&battler), host);
+    }
+}
 
 } // namespace
 
@@ -87,8 +111,8 @@ SBATTLESEAMS defaultbattleseams()
     s.startskill = allowskill;
     s.paycost = paycostplain;
     s.setenemy = setenemyplain;
-    s.settle = settleplain;
-    s.sidedefeated = nodefeat;
+    s.settle = settleinbattle;
+    s.sidedefeated = defeatinbattle;
     s.battlemenu = openbattlemenu;
     return s;
 }

@@ -69,6 +69,7 @@ extern SBATTLESEAMS battleseams;
 
 // The defaults: the game rules' effect preparation and application, action test and trigger
 // estimate, costs paid from the cost equations, enemies filled from their records and recovered,
-// results applied by the point-value rules, the battle menu's select box; no command dialog or target selection (the battlers' own rules
-// choose), nothing shown.
+// the turn settlement (escape, result, defeat events on the battle's chain), the battle menu's
+// select box; no command dialog or target selection (the battlers' own rules choose), nothing
+// shown.
 SBATTLESEAMS defaultbattleseams();

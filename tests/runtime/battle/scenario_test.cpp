@@ -15,6 +15,7 @@
 #include "runtime/battle/battle.h"
 #include "runtime/battle/battleseams.h"
 #include "runtime/battle/enemyaction.h"
+#include "runtime/events/evrunner.h"
 #include "runtime/host/keys.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/conditions.h"
@@ -460,4 +461,30 @@ TEST_F(BattleScenario, EnemyOnlyBattlesHaveASidePerEnemy)
     // The slimes fight each other until one is left.
     run(*battle);
     EXPECT_EQ(battle->outcome, 4);
+}
+
+TEST_F(BattleScenario, TheTurnSettlementRunsDefeatEventsAndEscapes)
+{
+    setrandseed(5);
+    std::unique_ptr<CBATTLE> battle = start(2);
+    ASSERT_EQ(battle->battlercount(), 3);
+    // The slime, knocked out by its pending result, runs its defeat event on the battle's chain.
+    CBCHARA &slime = *battle->battlerat(2);
+    // (the battle's own start event is dropped first)
+    delete battle->evchain;
+    battle->evchain = nullptr;
+    slime.current.events2.add(0);
+    slime.result.points.set(hitpoints, -999);
+    battleseams.settle(slime);
+    EXPECT_EQ(slime.points.get(hitpoints), 0);
+    EXPECT_TRUE(slime.result.points.values().empty() || slime.result.points.get(hitpoints) == 0);
+    EXPECT_NE(battle->evchain, nullptr);
+    // The hero's escape ends the battle instead of applying the result.
+    CBCHARA &hero = *battle->battlerat(0);
+    const int32_t before = hero.points.get(hitpoints);
+    hero.result.dmgc.set8(SDMG::ESCAPE, 2);
+    hero.result.points.set(hitpoints, -10);
+    battleseams.settle(hero);
+    EXPECT_EQ(battle->escaped, 2);
+    EXPECT_EQ(hero.points.get(hitpoints), before);
 }
