@@ -9,6 +9,7 @@
 
 #include "core/data/namedrecords.h"
 #include "runtime/battle/battleaction.h"
+#include "runtime/battle/battlerview.h"
 #include "core/data/battler.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/task.h"
@@ -48,6 +49,7 @@ struct SBTLSTATE {
     int16_t sourcekind = -1; // the record it was made from (kind, id), for the defeat counts
     int16_t sourceid = -1;
     std::unique_ptr<SBTLKOUKA> action;
+    SBCHARAVIEW view; // how it shows on the battle screen
 };
 
 // One line of the top display: an action's name while it shows.

@@ -15,6 +15,8 @@
 #include "runtime/battle/battle.h"
 #include "runtime/battle/battleseams.h"
 #include "runtime/battle/enemyaction.h"
+#include "runtime/battle/presentation.h"
+#include "runtime/battle/visualeffects.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/host/keys.h"
 #include "runtime/members/partyworld.h"
@@ -487,4 +489,28 @@ TEST_F(BattleScenario, TheTurnSettlementRunsDefeatEventsAndEscapes)
     battleseams.settle(hero);
     EXPECT_EQ(battle->escaped, 2);
     EXPECT_EQ(hero.points.get(hitpoints), before);
+}
+
+TEST_F(BattleScenario, ActionsPlayTheirVisualEffectOverTheirTarget)
+{
+    installbattlepresentation();
+    setrandseed(3);
+    std::unique_ptr<CBATTLE> battle = start(2);
+    ASSERT_EQ(battle->battlercount(), 3);
+    int seen = 0;
+    for (int k = 0; k < 50000 && battle->outcome == 0; ++k) {
+        battle->tick();
+        for (int o = 0; o < battle->backobjects.count(); ++o) {
+            const CEFFECT *e = dynamic_cast<const CEFFECT *>(battle->backobjects.get(o));
+            if (!e || e->frame != 0)
+                continue;
+            // A single-target attack: one target, drawn on the one battler it hits.
+            ++seen;
+            ASSERT_EQ(e->targets.size(), 1u);
+            EXPECT_EQ(e->targets[0].elements.size(), 1u);
+            EXPECT_TRUE(e->busy());
+        }
+    }
+    EXPECT_EQ(battle->outcome, 1);
+    EXPECT_GT(seen, 0);
 }
