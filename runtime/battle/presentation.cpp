@@ -3,6 +3,7 @@
 #include "runtime/battle/battle.h"
 #include "runtime/battle/battleseams.h"
 #include "runtime/battle/battlerview.h"
+#include "runtime/battle/popups.h"
 #include "runtime/battle/visualeffects.h"
 
 namespace {
@@ -37,6 +38,20 @@ void starteffectinbattle(CBATTLE &battle, const SBTLKOUKA &action, int statemask
         new CEFFECT(ref, view, action.targets, action.sources, action.targetflags(), uint8_t(statemask), 1));
 }
 
+// The result's pop-up, rising from the top centre of the battler's picture.
+void showresultinbattle(CBATTLE &battle, CBCHARA &battler, const SDMG &result)
+{
+    const int i = battle.indexof(&battler);
+    if (i < 0 || size_t(i) >= battle.states.size())
+        return;
+    const SBCHARAVIEW &v = battle.states[size_t(i)].view;
+    battle.frontobjects.add(new SDMGOBJ(result, scenex(battler, v), sceney(battler, v) - picheight(v) / 2));
+}
+
 } // namespace
 
-void installbattlepresentation() { battleseams.starteffect = starteffectinbattle; }
+void installbattlepresentation()
+{
+    battleseams.starteffect = starteffectinbattle;
+    battleseams.showresult = showresultinbattle;
+}

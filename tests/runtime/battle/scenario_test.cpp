@@ -15,6 +15,7 @@
 #include "runtime/battle/battle.h"
 #include "runtime/battle/battleseams.h"
 #include "runtime/battle/enemyaction.h"
+#include "runtime/battle/popups.h"
 #include "runtime/battle/presentation.h"
 #include "runtime/battle/visualeffects.h"
 #include "runtime/events/evrunner.h"
@@ -491,13 +492,13 @@ TEST_F(BattleScenario, TheTurnSettlementRunsDefeatEventsAndEscapes)
     EXPECT_EQ(hero.points.get(hitpoints), before);
 }
 
-TEST_F(BattleScenario, ActionsPlayTheirVisualEffectOverTheirTarget)
+TEST_F(BattleScenario, ActionsPlayTheirVisualEffectAndPopUpTheirResults)
 {
     installbattlepresentation();
     setrandseed(3);
     std::unique_ptr<CBATTLE> battle = start(2);
     ASSERT_EQ(battle->battlercount(), 3);
-    int seen = 0;
+    int seen = 0, popups = 0;
     for (int k = 0; k < 50000 && battle->outcome == 0; ++k) {
         battle->tick();
         for (int o = 0; o < battle->backobjects.count(); ++o) {
@@ -510,7 +511,12 @@ TEST_F(BattleScenario, ActionsPlayTheirVisualEffectOverTheirTarget)
             EXPECT_EQ(e->targets[0].elements.size(), 1u);
             EXPECT_TRUE(e->busy());
         }
+        for (int o = 0; o < battle->frontobjects.count(); ++o)
+            if (dynamic_cast<const SDMGOBJ *>(battle->frontobjects.get(o)))
+                ++popups;
     }
     EXPECT_EQ(battle->outcome, 1);
     EXPECT_GT(seen, 0);
+    // The results pop up over the battlers.
+    EXPECT_GT(popups, 0);
 }
