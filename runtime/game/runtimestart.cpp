@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "runtime/battle/fieldeffect.h"
+#include "runtime/battle/presentation.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
@@ -26,6 +27,7 @@ void installgamesources()
     installmembers();
     installfielduse();
     installeffects();
+    installbattlepresentation();
 }
 
 bool startruntime()
