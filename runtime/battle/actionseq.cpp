@@ -289,7 +289,7 @@ void CBATTLE::stepaction(int i)
                 a.targets = SINDEXCOMBI{int16_t(i)};
             }
             if (a.showname())
-                s.topslot = uint8_t(addtopdsp(a));
+                s.topslot = uint8_t(topdsp.addtopdsp(a));
             if (battleseams.playpose && !hascondflag(b.conds2, CONDNOPOSE) && !(gamestate.flags.get(4) & NOPOSEBIT))
                 battleseams.playpose(*this, b, a.posekind());
             s.actionstate = POSEWAIT;
@@ -298,7 +298,7 @@ void CBATTLE::stepaction(int i)
         case POSEWAIT:
             if (battleseams.posebusy && battleseams.posebusy(b)) {
                 // The action's name stays fully open while the pose plays.
-                STOPLINE &line = topdsp[s.topslot & 3];
+                STOPSLOT &line = topdsp.slot[s.topslot & 3];
                 const int16_t opening = gamedb.base.namedisplay[1];
                 if (s.action->showname() && line.life <= opening + 1)
                     line.life = int16_t(opening + 2);

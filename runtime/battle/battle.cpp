@@ -360,54 +360,6 @@ void CBATTLE::checksides()
     }
 }
 
-int CBATTLE::addtopdsp(const SNMIC &record)
-{
-    const int16_t L = gamedb.base.namedisplay[0];
-    int slot = 0;
-    int16_t least = L;
-    bool found = false;
-    for (int i = 0; i < 4; ++i)
-        if (topdsp[i].life < least) {
-            least = topdsp[i].life;
-            slot = i;
-            found = true;
-        }
-    if (!found)
-        slot = 0;
-    int16_t y = 32;
-    bool active = false;
-    for (const STOPLINE &t : topdsp)
-        if (t.life > 0) {
-            y = active ? std::max(y, t.y) : t.y;
-            active = true;
-        }
-    if (active)
-        y = int16_t(y + (LINEHEIGHT + gamedb.base.margins[1]) * 2 + 16);
-    else
-        y = 32;
-    topdsp[slot].name = record;
-    topdsp[slot].life = L;
-    topdsp[slot].y = y;
-    return slot;
-}
-
-void CBATTLE::ticktopdsp()
-{
-    int a = 320;
-    bool any = false;
-    for (const STOPLINE &t : topdsp)
-        if (t.life > 0) {
-            a = any ? std::min<int>(a, t.y) : t.y;
-            any = true;
-        }
-    for (STOPLINE &t : topdsp)
-        if (t.life != 0) {
-            t.life = int16_t(std::max(0, t.life - 1));
-            if (a > 32)
-                t.y = int16_t(t.y - std::min<int>(a - 32, gamedb.base.namedisplay3));
-        }
-}
-
 void CBATTLE::pretick() { ticktimers(); }
 
 void CBATTLE::animate()
@@ -418,7 +370,7 @@ void CBATTLE::animate()
                 battleseams.tickdisplay(*this, *battlers[i]);
     battlephase = int16_t((battlephase + 6) % 512);
     CFLBTBASE::animate();
-    ticktopdsp();
+    topdsp.ticktopdsp();
     if (fadestate == FADE_NONE && !evchain) {
         int32_t dx = viewtargetx - view.viewx, dy = viewtargety - view.viewy;
         double d = std::sqrt(double(dx) * dx + double(dy) * dy);
@@ -481,16 +433,8 @@ void CBATTLE::draw()
             battleseams.drawbattler(*this, *battlers[o.second]);
     }
     drawscene(nullptr);
-    drawtopdsp();
+    topdsp.drawtopdsp(*this);
     drawhint();
-}
-
-void CBATTLE::drawtopdsp()
-{
-    const int16_t L = gamedb.base.namedisplay[0], C = gamedb.base.namedisplay[1];
-    for (const STOPLINE &t : topdsp)
-        if (t.life != 0)
-            drawballoon(screenrect.left + screenrect.width() / 2, screenrect.top + t.y, t.name, t.life, L, C, 1);
 }
 
 void CBATTLE::drawhint()

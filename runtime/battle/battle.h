@@ -9,6 +9,8 @@
 
 #include "core/data/namedrecords.h"
 #include "runtime/battle/battleaction.h"
+#include "runtime/battle/battlerview.h"
+#include "runtime/battle/popups.h"
 #include "core/data/battler.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/task.h"
@@ -48,13 +50,7 @@ struct SBTLSTATE {
     int16_t sourcekind = -1; // the record it was made from (kind, id), for the defeat counts
     int16_t sourceid = -1;
     std::unique_ptr<SBTLKOUKA> action;
-};
-
-// One line of the top display: an action's name while it shows.
-struct STOPLINE {
-    SNMIC name;
-    int16_t life = 0;
-    int16_t y = 0;
+    SBCHARAVIEW view; // how it shows on the battle screen
 };
 
 class CBATTLE : public CFLBTBASE, public SBATTLERSET {
@@ -98,10 +94,6 @@ public:
     // are several; null when none.
     const SNMIC *soleenemy() const;
     void queueaction(int16_t battler, int16_t skill, int16_t target, uint8_t flaga, uint8_t flagb);
-    // Top display.
-    int addtopdsp(const SNMIC &record);
-    void ticktopdsp();
-    void drawtopdsp();
     // True while a present or shown battler still plays a one-shot pose.
     bool animating() const;
     // True while a present or shown battler's down motion runs.
@@ -131,7 +123,7 @@ public:
     SEVREF endevent;
     std::unique_ptr<SBTLKOUKA> reflected;
     std::vector<SBTLQUEUE> queue;
-    STOPLINE topdsp[4];
+    STOPDSP topdsp; // the action names at the top
     int8_t escaped = 0;
     int8_t outcome = 0;
     int8_t menustate = 0;

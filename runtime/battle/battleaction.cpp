@@ -17,7 +17,7 @@ SBTLKOUKA::SBTLKOUKA(const SNMIC &record, const SSKILLINFO0 &definition, CBCHARA
     followup = SEVREF(definition.value1, definition.value2);
     followupargs = definition.args;
     if (battleseams.prepare)
-        battleseams.prepare(*this);
+        battleseams.prepare(*this, definition);
     int16_t self = -1;
     if (actor)
         if (CBATTLE *battle = dynamic_cast<CBATTLE *>(actor->battle))

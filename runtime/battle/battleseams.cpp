@@ -3,16 +3,39 @@
 #include "core/data/gamedb.h"
 #include "core/data/memberlist.h"
 #include "runtime/battle/battle.h"
+#include "runtime/battle/settlement.h"
+#include "runtime/events/evrunner.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/rules/condpassives.h"
+#include "runtime/rules/effect.h"
+#include "runtime/rules/effectuse.h"
 #include "runtime/rules/equation.h"
 #include "runtime/rules/pointvalues.h"
 #include "runtime/rules/recalc.h"
 
 namespace {
 
-void noprepare(SBTLKOUKA &) {}
-void noeffect(const SBTLKOUKA &, CBCHARA &, SDMG &, int) {}
-bool allowaction(CBCHARA &, const SBTLKOUKA &) { return true; }
+void prepareaction(SBTLKOUKA &action, const SSKILLINFO0 &definition)
+{
+    if (action.caster)
+        prepare(action, definition, *action.caster);
+}
+
+void applyeffect(const SBTLKOUKA &action, CBCHARA &target, SDMG &result, int mode)
+{
+    apply(action, result, target, mode);
+}
+
+bool mayact(CBCHARA &battler, const SBTLKOUKA &action) { return checkaction(battler, action, nullptr); }
+
+// Estimates only (best-case applications into the trial), so neither battler changes.
+void estimatebothsides(const CBCHARA &actor, const CBCHARA &target, const SBTLKOUKA &effect, SDMG &trial)
+{
+    CBCHARA &hit = const_cast<CBCHARA &>(target);
+    CBCHARA &attacker = const_cast<CBCHARA &>(actor);
+    estimatetriggers(trial, hit, attacker, effect, 0);
+    estimatetriggers(trial, hit, attacker, effect, 1);
+}
 bool allowskill(CBCHARA &, const SSKILLINFO &, int) { return true; }
 
 void paycostplain(CBCHARA &battler, const SBTLKOUKA &action, SITEMBAG *bag)
@@ -38,35 +61,58 @@ void setenemyplain(CBCHARA &battler, int16_t id, int16_t parameter)
     battler.side = 1;
 }
 
-void settleplain(CBCHARA &battler)
-{
-    uint8_t escape = battler.result.dmgc.getu8(SDMG::ESCAPE);
-    if (escape) {
-        if (battler.side != 0)
-            battler.present = 0;
-        else if (CBATTLE *battle = dynamic_cast<CBATTLE *>(battler.battle))
-            battle->escaped = int8_t(escape);
+// The settlement's view of the battle that holds a battler: the party's escape ends the battle,
+// defeat events run on the battle's event chain with the battler as the caller's member.
+class SBATTLESETTLER : public SSETTLEHOST {
+public:
+    explicit SBATTLESETTLER(CBATTLE &b) : battle(b) {}
+    void setescape(uint8_t value) override { battle.escaped = int8_t(value); }
+    void runcommonevent(int16_t id, int battler) override
+    {
+        SEVCALLER caller(-1, -1, int16_t(battler), -1, -1);
+        starteventex(&battle.evchain, SEVSCENE{&battle, battle.field, &battle, nullptr}, SEVREF(0, id), &caller, false,
+                     -1, nullptr);
     }
-    applyresult(battler, battler.result, 1);
-    battler.result.clear();
+    CBATTLE &battle;
+};
+
+void settleinbattle(CBCHARA &battler)
+{
+    CBATTLE *battle = dynamic_cast<CBATTLE *>(battler.battle);
+    if (!battle) {
+        // Outside a battle: the result alone.
+        applyresult(battler, battler.result, 1);
+        battler.result.clear();
+        battler.points2 = battler.points;
+        return;
+    }
+    SBATTLESETTLER host(*battle);
+    settle(battler, battle->indexof(&battler), host);
     battler.points2 = battler.points;
 }
 
-void nodefeat(CBCHARA &) {}
+void defeatinbattle(CBCHARA &battler)
+{
+    if (CBATTLE *battle = dynamic_cast<CBATTLE *>(battler.battle)) {
+        SBATTLESETTLER host(*battle);
+        sidedefeated(battler, battle->indexof(&battler), host);
+    }
+}
 
 } // namespace
 
 SBATTLESEAMS defaultbattleseams()
 {
     SBATTLESEAMS s;
-    s.prepare = noprepare;
-    s.apply = noeffect;
-    s.checkaction = allowaction;
+    s.prepare = prepareaction;
+    s.apply = applyeffect;
+    s.checkaction = mayact;
+    s.simulatetriggers = estimatebothsides;
     s.startskill = allowskill;
     s.paycost = paycostplain;
     s.setenemy = setenemyplain;
-    s.settle = settleplain;
-    s.sidedefeated = nodefeat;
+    s.settle = settleinbattle;
+    s.sidedefeated = defeatinbattle;
     s.battlemenu = openbattlemenu;
     return s;
 }

@@ -13,11 +13,12 @@ class SBTLKOUKA;
 class SDMG;
 class SITEMBAG;
 class SSKILLINFO;
+class SSKILLINFO0;
 class SSTR;
 
 struct SBATTLESEAMS {
-    // Prepares the action's effect for its caster.
-    void (*prepare)(SBTLKOUKA &action) = nullptr;
+    // Prepares the action's effect, copied from the definition, for its caster.
+    void (*prepare)(SBTLKOUKA &action, const SSKILLINFO0 &definition) = nullptr;
     // Computes the action's effect on the target into result (mode 0 real, 2 best case, 3
     // expected).
     void (*apply)(const SBTLKOUKA &action, CBCHARA &target, SDMG &result, int mode) = nullptr;
@@ -66,8 +67,9 @@ struct SBATTLESEAMS {
 };
 extern SBATTLESEAMS battleseams;
 
-// The defaults: no effect preparation, an effect that changes nothing, every action allowed,
-// costs paid from the cost equations, enemies filled from their records and recovered,
-// results applied by the point-value rules, the battle menu's select box; no command dialog or target selection (the battlers' own rules
-// choose), nothing shown.
+// The defaults: the game rules' effect preparation and application, action test and trigger
+// estimate, costs paid from the cost equations, enemies filled from their records and recovered,
+// the turn settlement (escape, result, defeat events on the battle's chain), the battle menu's
+// select box; no command dialog or target selection (the battlers' own rules choose), nothing
+// shown.
 SBATTLESEAMS defaultbattleseams();

@@ -4,6 +4,7 @@
 
 #include "runtime/battle/battle.h"
 #include "runtime/battle/fieldeffect.h"
+#include "runtime/battle/presentation.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
@@ -34,6 +35,7 @@ void installgamesources()
     evworld.startbattle = [](CFIELD *field, const SBTLPARAM &param) {
         return field && startbattle(field, field, param) != nullptr;
     };
+    installbattlepresentation();
 }
 
 bool startruntime()

@@ -4,6 +4,8 @@
 #include "core/data/battler.h"
 #include "core/data/gamedb.h"
 #include "core/data/skillrecords.h"
+#include "runtime/rules/condpassives.h"
+#include "runtime/rules/conditions.h"
 #include "runtime/rules/effect.h"
 #include "runtime/rules/equation.h"
 #include "runtime/rules/pointvalues.h"
@@ -38,4 +40,47 @@ bool applyone(const SKOUKA2 &effect, CBCHARA &battler, int mode)
         applyresult(battler, result, 1);
     }
     return changed;
+}
+
+namespace {
+
+// Appends a system text line; whether the test goes on (only while lines are collected).
+bool refuse(SSTR *text, int line)
+{
+    if (text && line >= 0 && line < SGAMEDB::systextcount)
+        addline(text, gamedb.systexts[line].c_str());
+    return text != nullptr;
+}
+
+} // namespace
+
+bool checkaction(const CBCHARA &battler, const SKOUKA2 &effect, SSTR *text)
+{
+    bool ok = true;
+    const SCOND conds = effectiveconds(battler);
+    const int32_t flags = condflags(conds);
+    if (!battler.present || (flags & CONDKNOCKOUT) || ((flags & CONDSKIPTURN) && !(effectflags(effect) & EFFECTWHILESKIP))) {
+        ok = false;
+        if (!refuse(text, 33))
+            return false;
+    }
+    SLONGVECTOR costs;
+    for (int16_t i = 0; i < gamedb.cdps.count(); ++i) {
+        const int32_t c = cdpcost(effect, battler, i);
+        costs.set(i, c);
+        if (c <= 0)
+            continue;
+        const SCDPINFO *info = gamedb.cdps.at(i);
+        const int64_t lower = info ? info->cdpc.get32(SCDPINFO::LOWER) : 0;
+        if (int64_t(battler.points.get(i)) < int64_t(c) + lower) {
+            ok = false;
+            if (!refuse(text, 34))
+                return false;
+        }
+    }
+    if (costlimited(conds, costs) || sealsaction(conds, effect.elements)) {
+        ok = false;
+        refuse(text, 35);
+    }
+    return ok;
 }

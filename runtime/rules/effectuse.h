@@ -5,6 +5,7 @@
 
 class CBCHARA;
 class SITEMBAG;
+class SSTR;
 class SKOUKA2;
 struct SCOST;
 
@@ -19,3 +20,8 @@ void paycost(const SCOST &cost, CBCHARA *battler, SITEMBAG *bag);
 // would change it); with a mode other than 0 it is then applied for real and the result taken
 // by the battler. Returns the test's answer.
 bool applyone(const SKOUKA2 &effect, CBCHARA &battler, int mode);
+// Whether the battler may carry out the effect now: present, not knocked out, not skipping its
+// turn unless the effect allows it, every point-value cost covered above the value's lower bound,
+// no condition limiting the cost and none sealing the effect's elements. Refusal lines go to the
+// text; without one the test stops at the first refusal.
+bool checkaction(const CBCHARA &battler, const SKOUKA2 &effect, SSTR *text);

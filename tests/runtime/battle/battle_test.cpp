@@ -498,12 +498,12 @@ TEST_F(Battle, ThePoseHoldsTheTurnAndTheName)
     battle->acting = 0;
     battle->stepaction(0);
     EXPECT_EQ(s.actionstate, 6);
-    EXPECT_EQ(battle->topdsp[0].life, 4);
-    battle->ticktopdsp();
-    battle->ticktopdsp();
+    EXPECT_EQ(battle->topdsp.slot[0].life, 4);
+    battle->topdsp.ticktopdsp();
+    battle->topdsp.ticktopdsp();
     battle->stepaction(0);
     // About to close: held open at C + 2.
-    EXPECT_EQ(battle->topdsp[0].life, 4);
+    EXPECT_EQ(battle->topdsp.slot[0].life, 4);
     for (int k = 0; k < 6 && battle->acting >= 0; ++k)
         battle->stepaction(0);
     EXPECT_EQ(battle->acting, -1);

@@ -15,6 +15,10 @@
 #include "runtime/battle/battle.h"
 #include "runtime/battle/battleseams.h"
 #include "runtime/battle/enemyaction.h"
+#include "runtime/battle/popups.h"
+#include "runtime/battle/presentation.h"
+#include "runtime/battle/visualeffects.h"
+#include "runtime/events/evrunner.h"
 #include "runtime/host/keys.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/conditions.h"
@@ -46,22 +50,30 @@ std::string members()
     return text;
 }
 
-// Stat indices of the demo game.
-enum { MAXHP = 0, ATK = 2, DEF = 3 };
-
-// The effect stand-in of these battles: an attack takes ATK - 2 DEF (at least 0) hit points.
-int16_t hitpoints = -1;
-void plainattack(const SBTLKOUKA &action, CBCHARA &target, SDMG &result, int)
+// The demo's skills, their physical attacks taking hit points by the attack equation.
+std::string skills()
 {
-    if (action.targetkind() != 2 || !action.caster)
-        return;
-    double damage = statvalue(*action.caster, ATK) - 2 * statvalue(target, DEF);
-    addclamped(result.points, hitpoints, 99999999, -99999999, -int32_t(std::max(0.0, damage)), true);
-    // The effect's conditions land as they are written.
-    for (const SSRCSHORT &c : action.condchanges.slots())
-        if (c.key >= 0)
-            result.conds.set(c.key, c.value);
+    std::string text = demofile("skill.txt");
+    const std::string from = "efslash,attack,,,(", to = "efslash,attack,,(hp:1),(";
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
 }
+
+// The demo's conditions, poison without its cost limit (a negative limit forbids every action
+// while it holds, and these fights poison the party).
+std::string conditions()
+{
+    std::string text = demofile("cond.txt");
+    const std::string from = ",hp:-5,";
+    size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), ",,");
+    return text;
+}
+
+
+int16_t hitpoints = -1;
 
 class BattleScenario : public ::testing::Test {
 protected:
@@ -73,7 +85,8 @@ protected:
                                      "(herb(600)),,x\n"},
             {"t_info/enemygroup.txt", demofile("enemygroup.txt") + "solo,Solo,,,,,(tslime(x=200,y=240)),,x\n"},
             {"t_info/member.txt", members()},
-            {"t_info/skill.txt", demofile("skill.txt") + "flee,Flee,,,(escp,,,,,,,,(,,1,,std,,1,,0,0,0,,),,1,,,,,0),,x\n"},
+            {"t_info/cond.txt", conditions()},
+            {"t_info/skill.txt", skills() + "flee,Flee,,,(escp,,,,,,,,(,,1,,std,,1,,0,0,0,,),,1,,,,,0),,x\n"},
         });
         ASSERT_TRUE(game->convert()) << game->reporttext();
         prepare();
@@ -120,7 +133,6 @@ protected:
         attack.count = 1;
         hero.current.skilluse.add(attack);
         battleseams = defaultbattleseams();
-        battleseams.apply = plainattack;
         // The demo counts turns on the gauge itself; these fights keep no turn counter, so the
         // rules' turn ranges hold on every turn.
         gamedb.base.turncdp = -1;
@@ -221,7 +233,10 @@ TEST_F(BattleScenario, TheHeroBeatsALoneSlimeWhateverTheSeed)
         run(*battle);
         EXPECT_EQ(battle->outcome, 1) << seed;
         CMEMBER &hero = *::members.at(0);
-        EXPECT_EQ(hero.points.get(hitpoints), 50) << seed;
+        // The slime's bites graze (the attack equation against the hero's defence) but never
+        // beat the hero.
+        EXPECT_GT(hero.points.get(hitpoints), 0) << seed;
+        EXPECT_LE(hero.points.get(hitpoints), 50) << seed;
         SSTR text;
         SREWARD granted;
         battlerewards(&text, battle->outcome, *battle, battle->escaped, &granted);
@@ -449,4 +464,59 @@ TEST_F(BattleScenario, EnemyOnlyBattlesHaveASidePerEnemy)
     // The slimes fight each other until one is left.
     run(*battle);
     EXPECT_EQ(battle->outcome, 4);
+}
+
+TEST_F(BattleScenario, TheTurnSettlementRunsDefeatEventsAndEscapes)
+{
+    setrandseed(5);
+    std::unique_ptr<CBATTLE> battle = start(2);
+    ASSERT_EQ(battle->battlercount(), 3);
+    // The slime, knocked out by its pending result, runs its defeat event on the battle's chain.
+    CBCHARA &slime = *battle->battlerat(2);
+    // (the battle's own start event is dropped first)
+    delete battle->evchain;
+    battle->evchain = nullptr;
+    slime.current.events2.add(0);
+    slime.result.points.set(hitpoints, -999);
+    battleseams.settle(slime);
+    EXPECT_EQ(slime.points.get(hitpoints), 0);
+    EXPECT_TRUE(slime.result.points.values().empty() || slime.result.points.get(hitpoints) == 0);
+    EXPECT_NE(battle->evchain, nullptr);
+    // The hero's escape ends the battle instead of applying the result.
+    CBCHARA &hero = *battle->battlerat(0);
+    const int32_t before = hero.points.get(hitpoints);
+    hero.result.dmgc.set8(SDMG::ESCAPE, 2);
+    hero.result.points.set(hitpoints, -10);
+    battleseams.settle(hero);
+    EXPECT_EQ(battle->escaped, 2);
+    EXPECT_EQ(hero.points.get(hitpoints), before);
+}
+
+TEST_F(BattleScenario, ActionsPlayTheirVisualEffectAndPopUpTheirResults)
+{
+    installbattlepresentation();
+    setrandseed(3);
+    std::unique_ptr<CBATTLE> battle = start(2);
+    ASSERT_EQ(battle->battlercount(), 3);
+    int seen = 0, popups = 0;
+    for (int k = 0; k < 50000 && battle->outcome == 0; ++k) {
+        battle->tick();
+        for (int o = 0; o < battle->backobjects.count(); ++o) {
+            const CEFFECT *e = dynamic_cast<const CEFFECT *>(battle->backobjects.get(o));
+            if (!e || e->frame != 0)
+                continue;
+            // A single-target attack: one target, drawn on the one battler it hits.
+            ++seen;
+            ASSERT_EQ(e->targets.size(), 1u);
+            EXPECT_EQ(e->targets[0].elements.size(), 1u);
+            EXPECT_TRUE(e->busy());
+        }
+        for (int o = 0; o < battle->frontobjects.count(); ++o)
+            if (dynamic_cast<const SDMGOBJ *>(battle->frontobjects.get(o)))
+                ++popups;
+    }
+    EXPECT_EQ(battle->outcome, 1);
+    EXPECT_GT(seen, 0);
+    // The results pop up over the battlers.
+    EXPECT_GT(popups, 0);
 }

@@ -12,6 +12,7 @@
 #include "runtime/rules/condpassives.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/effect.h"
+#include "runtime/rules/effectuse.h"
 #include "runtime/rules/pointvalues.h"
 
 namespace {
@@ -141,4 +142,49 @@ TEST_F(Triggers, MembersTakeTheStatChangesOfAResult)
     CBCHARA enemy;
     EXPECT_FALSE(applyresult(enemy, r, 1));
     EXPECT_EQ(enemy.stats.main.get(atk), 0);
+}
+
+TEST_F(Triggers, ActionsAreRefusedWhenTheBattlerCannotCarryThemOut)
+{
+    // The demo's fire spell costs 4 MP and burns.
+    const SSKILLINFO0 &spell = skill("ファイア");
+    SKOUKA2 effect;
+    fromdef(spell, effect, nullptr);
+    CBCHARA b;
+    b.present = 1;
+    b.current.main.set(maxhp, 100);
+    b.points.set(hp, 50);
+    b.points.set(mp, 4);
+    EXPECT_TRUE(checkaction(b, effect, nullptr));
+    // The demo's poison limits the HP cost of an action below any cost.
+    const char *cases[] = {"absent", "short of MP", "sealed", "cost limited"};
+    for (int k = 0; k < 4; ++k) {
+        const char *what = cases[k];
+        CBCHARA x;
+        x.present = 1;
+        x.current.main.set(maxhp, 100);
+        x.points.set(hp, 50);
+        x.points.set(mp, 4);
+        if (k == 0)
+            x.present = 0;
+        else if (k == 1)
+            x.points.set(mp, 3);
+        else if (k == 2)
+            x.conds.set(seal, 1);
+        else
+            x.conds.set(poison, 1);
+        EXPECT_FALSE(checkaction(x, effect, nullptr)) << what;
+        // Every refusal gives its line.
+        SSTR text;
+        EXPECT_FALSE(checkaction(x, effect, &text)) << what;
+        EXPECT_TRUE(text.notempty() || !gamedb.systexts[33].notempty()) << what;
+    }
+    // Two refusals at once give two lines.
+    CBCHARA y;
+    y.present = 0;
+    y.points.set(mp, 0);
+    SSTR two;
+    EXPECT_FALSE(checkaction(y, effect, &two));
+    if (gamedb.systexts[33].notempty() && gamedb.systexts[34].notempty())
+        EXPECT_NE(std::string(two.c_str()).find('\n'), std::string::npos);
 }
