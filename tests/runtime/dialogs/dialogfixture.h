@@ -21,8 +21,27 @@
 #include "runtime/host/keys.h"
 #include "runtime/host/sound.h"
 #include "runtime/host/task.h"
+#include "runtime/host/winstyle.h"
 
 enum { SOUND_CURSOR = 11, SOUND_DECIDE = 12, SOUND_BUZZER = 13 };
+
+// A window style that frame tests can read pixel by pixel: white t1, yellow t3, a dark blue
+// window, no cursor, frame or background pictures.
+inline void plainwinstyle(SWINSTYLEHEAD &h)
+{
+    h.colours[0] = 0xFFFFFF;
+    h.colours[1] = 0x00FF00;
+    h.colours[2] = 0x00FFFF;
+    h.colours[3] = 0xFF8080;
+    h.colours[4] = 0x8080FF;
+    h.colours[5] = 0x602000;
+    h.greyalpha = -128;
+    h.tiling = 0;
+    for (auto &c : h.cursors)
+        c = -1;
+    h.frame = -1;
+    h.background = -1;
+}
 
 // Makes a task the child of another, as the parents of the game do.
 template <class T> T *adopt(CESSENCE &parent, T *task, int32_t kind)

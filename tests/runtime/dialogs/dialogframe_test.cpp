@@ -48,20 +48,9 @@ protected:
         fs::create_directories("image/f");
         for (int c = 0; c < PIC_CATEGORIES; c++)
             std::strcpy(gamedb.base.picturefolders[c], "f/");
-        // White t1, yellow t3, a dark blue window without pictures.
+        // Colours the frame checks can read.
         SWINSTYLEHEAD &h = gamedb.base.winstyle;
-        h.colours[0] = 0xFFFFFF;
-        h.colours[1] = 0x00FF00;
-        h.colours[2] = 0x00FFFF;
-        h.colours[3] = 0xFF8080;
-        h.colours[4] = 0x8080FF;
-        h.colours[5] = 0x602000;
-        h.greyalpha = -128;
-        h.tiling = 0;
-        for (auto &c : h.cursors)
-            c = -1;
-        h.frame = -1;
-        h.background = -1;
+        plainwinstyle(h);
         root.winstyle.copyhead(h);
     }
     void TearDown() override

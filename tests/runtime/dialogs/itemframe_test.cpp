@@ -1,5 +1,6 @@
 // Frames of the shop, of an item list with its number entry and of the text entry, drawn by the headless renderer
 // from a converted game and compared with stored frames. OMRA_WRITE_GOLDEN=1 writes them anew.
+#include "dialogfixture.h"
 #include "platform/gldevice.h"
 #include "runtime/dialogs/itemdialog.h"
 #include "runtime/dialogs/textinput.h"
@@ -30,20 +31,9 @@ protected:
         picturecache.clear();
         displaydevice()->settarget(omra::TARGET_RENDER);
         displaydevice()->clear(0xFF000000u, true);
-        // White t1, yellow t3, a dark blue window without pictures; no icons.
+        // Colours the frame checks can read; no icons.
         SWINSTYLEHEAD &h = gamedb.base.winstyle;
-        h.colours[0] = 0xFFFFFF;
-        h.colours[1] = 0x00FF00;
-        h.colours[2] = 0x00FFFF;
-        h.colours[3] = 0xFF8080;
-        h.colours[4] = 0x8080FF;
-        h.colours[5] = 0x602000;
-        h.greyalpha = -128;
-        h.tiling = 0;
-        for (auto &c : h.cursors)
-            c = -1;
-        h.frame = -1;
-        h.background = -1;
+        plainwinstyle(h);
         root.winstyle.copyhead(h);
         for (int i = 0; i < gamedb.items.count(); i++)
             gamedb.items.at(i)->icon = -1;

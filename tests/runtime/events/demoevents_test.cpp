@@ -23,6 +23,7 @@
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
 #include "runtime/members/partyworld.h"
+#include "tests/support/keyplay.h"
 #include "tests/support/files.h"
 #include "tests/support/fixturegame.h"
 
@@ -88,18 +89,7 @@ protected:
         glyphcache.clear();
         picturecache.clear();
     }
-    void play(const std::string &text)
-    {
-        SKEYSCRIPT script;
-        std::string error;
-        ASSERT_TRUE(script.parse(text, error)) << error;
-        openinput(&script);
-        alwaysactive = true;
-        SHOSTLOOP loop;
-        while (!script.finished())
-            ASSERT_TRUE(loop.step());
-        closeinput();
-    }
+    void play(const std::string &text) { playkeys(text); }
     CFCHARA &hero() { return *field->chara(0); }
     void teleport(int x, int y, int dir)
     {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/keyplay.h"
 #include "tests/support/goldenframe.h"
 #include "tests/support/fixturegame.h"
 #include "core/base/datafile.h"
@@ -86,18 +87,7 @@ protected:
         picturecache.clear();
     }
     // Plays a key script through the host's own step: keys, first presses, the task tree.
-    void play(const std::string &text)
-    {
-        SKEYSCRIPT script;
-        std::string error;
-        ASSERT_TRUE(script.parse(text, error)) << error;
-        openinput(&script);
-        alwaysactive = true;
-        SHOSTLOOP loop;
-        while (!script.finished())
-            ASSERT_TRUE(loop.step());
-        closeinput();
-    }
+    void play(const std::string &text) { playkeys(text); }
     CFCHARA &hero() { return *field->chara(0); }
     CFCHARA &mage() { return *field->chara(1); }
     // The map character with an id (its place in the map's list).
