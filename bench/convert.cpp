@@ -11,6 +11,7 @@
 
 #include "converter/consttable.h"
 #include "converter/driver.h"
+#include "converter/lines/linecursor.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/textconv.h"
@@ -69,10 +70,9 @@ void BM_TokeniseLine(benchmark::State &state)
     const std::string line = "Fire Lance, 100, 0x1F, (a,b,c), 2*3^2, %sk[*x]\\+text\\n, *none, 1.5";
     for (auto _ : state) {
         std::string copy = line;
-        SSCTOK tok;
-        toksetpos(tok, copy.data());
+        char *cursor = copy.data();
         int64_t sum = 0;
-        while (char *f = toknext(tok, ","))
+        while (char *f = nextfield(cursor, ","))
             sum += parseint(f, 0, nullptr);
         benchmark::DoNotOptimize(sum);
     }

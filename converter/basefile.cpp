@@ -10,7 +10,7 @@
 #include "converter/baseloaders.h"
 #include "converter/battlerules.h"
 #include "converter/consttable.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/equation.h"
 #include "converter/fieldreaders.h"
@@ -489,9 +489,9 @@ void exemptnames(SUSAGETRACKER &tracker, const char *text, const char *context)
 {
     if (!text)
         return;
-    std::string copy(text);
-    char *cursor = skipparen(skipchars(copy.data(), BLANKS));
-    while (char *name = cursornext(cursor, ",)", BLANKS, nullptr, nullptr)) {
+    LINECOPY line(text);
+    line.skipopen();
+    while (char *name = nextfield(line.cursor, ",)")) {
         int32_t i = findkey(tracker.keys, ",", name, context);
         if (i >= 0)
             tracker.markused(int16_t(i));

@@ -4,7 +4,7 @@
 
 #include "converter/basefile.h"
 #include "converter/consttable.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/scanner.h"
 #include "converter/fieldreaders.h"
@@ -30,7 +30,7 @@ void loadsysmsg(SGAMEDB &db)
             cvreport(std::string(file) + "：指定が不足しています。", CAPTION_ERROR);
             return;
         }
-        char *f = cursorsplit(reader.cursor, ",", BLANKS, nullptr);
+        char *f = splitfield(reader.cursor, ",");
         db.systexts[i] = converttext(f ? f : "", nullptr, nullptr, file);
     }
     if (reader.nextline())

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/tokenizer.h"
 #include "converter/scanner.h"
@@ -15,12 +15,11 @@ KEYLIST keybtlflag, keycondflag, keydefmapflag, keydmgeq, keydskflag, keyelemfla
 
 void SCONSTENTRY::parse(char *&cursor)
 {
-    char empty[1] = {0};
-    cursorsplit(cursor, ",)", BLANKS, empty);
-    typetext = cursorsplit(cursor, ",)", BLANKS, empty);
-    cursornext(cursor, ",)", BLANKS, empty, nullptr);
-    cursorsplit(cursor, ",)", BLANKS, empty);
-    const char *source = cursornext(cursor, ",)", BLANKS, empty, nullptr);
+    splitorempty(cursor, ",)");
+    typetext = splitorempty(cursor, ",)");
+    nextorempty(cursor, ",)");
+    splitorempty(cursor, ",)");
+    const char *source = nextorempty(cursor, ",)");
     if (source[0] == '*') {
         const char *list = skipparen(source + 1);
         const char *close = std::strchr(list, ')');

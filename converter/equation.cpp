@@ -4,7 +4,7 @@
 #include <string>
 
 #include "converter/consttable.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
@@ -192,8 +192,8 @@ void compileequation(SBUFFER &target, const char *text, const char *context)
 int32_t parsedmgeqset(SDMGEQSET &set, char *&cursor)
 {
     std::string context = "ダメージ等の計算方式";
-    cursornext(cursor, ",", BLANKS, nullptr, nullptr);
-    char *name = cursornext(cursor, ",", BLANKS, nullptr, nullptr);
+    nextfield(cursor, ",");
+    char *name = nextfield(cursor, ",");
     if (name) {
         SSTR label(context.c_str());
         copybounded(set.name, name, SDMGEQSET::NAMELEN, &label);
@@ -213,7 +213,7 @@ int32_t parsedmgeqset(SDMGEQSET &set, char *&cursor)
         {&set.conddefence, "：状態防御パラメータ"},
     };
     for (const SLOT &slot : slots) {
-        char *field = cursornext(cursor, ",", BLANKS, nullptr, nullptr);
+        char *field = nextfield(cursor, ",");
         slot.equation->clear();
         compileequation(*slot.equation, field ? field : "", (context + slot.label).c_str());
     }

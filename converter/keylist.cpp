@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "converter/consttable.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/tokenizer.h"
 #include "converter/numbers.h"
@@ -329,14 +329,13 @@ int16_t parsetypedref(const char *text, const char *context, bool resolve)
         negative = true;
         cursor++;
     }
-    char empty[1] = {0};
-    char *type = cursorsplit(cursor, ":", BLANKS, empty);
+    char *type = splitorempty(cursor, ":");
     int32_t typeindex = findkey(consttable.entry(DATATYPE_DATATYPE).keys.get(), ",", type, resolve ? context : nullptr);
     if (typeindex < 0)
         return resolve ? -1 : 0;
     if (!resolve)
         return 1;
-    char *name = cursorsplit(cursor, ":", BLANKS, empty);
+    char *name = splitorempty(cursor, ":");
     int32_t index = findkey(consttable.entry(typeindex).keys.get(), ",", name, context);
     markused(typeindex, index);
     return int16_t(negative ? -2 - index : index);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "converter/consttable.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/script/expr.h"
@@ -24,8 +24,6 @@ void defaultexprcompiler(SEQUATION &code, const char *text, const char *context)
     compileexpr(code, text, nullptr, nullptr, context ? context : "");
 }
 
-char EMPTY[] = "";
-
 void compilevalue(SEQUATION &code, const char *text, const char *context)
 {
     if (recordexprcompiler)
@@ -40,30 +38,30 @@ int16_t parserecordnames(SNMICEX &record, char *&cursor, const char *context)
 {
     SSTR *main = record.names.atgrow(0);
     if (main)
-        *main = cursornext(cursor, ",)", BLANKS, EMPTY, nullptr);
-    char *extra = cursornext(cursor, ",)", BLANKS, EMPTY, nullptr);
+        *main = nextorempty(cursor, ",)");
+    char *extra = nextorempty(cursor, ",)");
     if (*extra) {
         char *ec = skipparen(extra);
         const char *kinds = consttable.entry(DATATYPE_NAMEKIND).keys.c_str();
-        while (char *entry = cursornext(ec, ",)", BLANKS, nullptr, nullptr)) {
+        while (char *entry = nextfield(ec, ",)")) {
             char *en = entry;
-            char *kind = cursorsplit(en, "=", BLANKS, EMPTY);
+            char *kind = splitorempty(en, "=");
             int32_t k = findkey(kinds, ",", kind, context);
             if (k < 0)
                 continue;
             SSTR *name = record.names.atgrow(k);
             if (name)
-                *name = cursorsplit(en, "=", BLANKS, EMPTY);
+                *name = splitorempty(en, "=");
         }
     }
-    char *icon = cursorsplit(cursor, ",)", BLANKS, EMPTY);
+    char *icon = splitorempty(cursor, ",)");
     record.icon = int16_t(findkey(consttable.entry(DATATYPE_ICON).keys.c_str(), ",", icon, context));
     return record.icon;
 }
 
 bool readrecordhead(SNMICEX &record, char *&cursor, const char *listcontext, SSTR &recordcontext)
 {
-    char *id = cursorsplit(cursor, ",", BLANKS, EMPTY);
+    char *id = splitorempty(cursor, ",");
     if (!*id)
         return false;
     recordcontext += listcontext ? listcontext : "";
@@ -76,7 +74,7 @@ bool readrecordhead(SNMICEX &record, char *&cursor, const char *listcontext, SST
 
 bool readrecordtail(SNMICEX &record, char *&cursor, const char *context)
 {
-    char *value = cursornext(cursor, ",", BLANKS, nullptr, nullptr);
+    char *value = nextfield(cursor, ",");
     record.equation.clear();
     if (value && *value == '*') {
         compilevalue(record.equation, value + 1, context);
@@ -84,7 +82,7 @@ bool readrecordtail(SNMICEX &record, char *&cursor, const char *context)
         int32_t index = findkey(consttable.entry(DATATYPE_NAMEDVALUE).keys.c_str(), ",", value, context);
         compilevalue(record.equation, std::to_string(index).c_str(), context);
     }
-    char *text = cursorsplit(cursor, ",", BLANKS, nullptr);
+    char *text = splitfield(cursor, ",");
     record.text = converttext(text ? text : "", nullptr, nullptr, context);
     return checkrest(cursor, context) >= 0;
 }
@@ -128,8 +126,8 @@ void readflaglist(SFGETS &reader, SLONGVECTOR &vector, int32_t start, const char
         char *cursor = reader.line.get();
         if (!cursor)
             continue;
-        cursornext(cursor, ",", BLANKS, nullptr, nullptr);
-        char *field = cursorsplit(cursor, ",", BLANKS, EMPTY);
+        nextfield(cursor, ",");
+        char *field = splitorempty(cursor, ",");
         int32_t value;
         if (!*field || checknumber(field, nullptr))
             value = parseint(field, 0, context);
@@ -145,9 +143,9 @@ void readswitches(SFGETS &reader, const char *keys, SLONGVECTOR &vector, int32_t
         char *cursor = reader.line.get();
         if (!cursor)
             continue;
-        char *name = cursorsplit(cursor, ",)", BLANKS, EMPTY);
+        char *name = splitorempty(cursor, ",)");
         std::string linecontext = std::string(context ? context : "") + "：スイッチ「" + name + "」";
-        char *flag = cursorsplit(cursor, ",)", BLANKS, EMPTY);
+        char *flag = splitorempty(cursor, ",)");
         int32_t linescope = 0;
         if (!std::strncmp(flag, "*inmap:", 7)) {
             linescope = 2;
@@ -162,12 +160,12 @@ void readswitches(SFGETS &reader, const char *keys, SLONGVECTOR &vector, int32_t
         if (index < 0)
             continue;
         // The whole number is checked: cut to a byte first, 256 would pass as bit 0.
-        int32_t bit = parseint(cursorsplit(cursor, ",)", BLANKS, nullptr), 0, linecontext.c_str());
+        int32_t bit = parseint(splitfield(cursor, ",)"), 0, linecontext.c_str());
         if (bit < 0 || bit > 31) {
             cvreport(linecontext + "：ビット番号には0～31を外れる値は指定できません。", CAPTION_ERROR);
             continue;
         }
-        char *value = cursorsplit(cursor, ",)", BLANKS, nullptr);
+        char *value = splitfield(cursor, ",)");
         if (!value || !*value)
             continue;
         int32_t old = vector.get(index);

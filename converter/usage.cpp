@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "converter/consttable.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/scanner.h"
@@ -84,9 +84,8 @@ SWITCHENTRY switchentry(const char *start, size_t n)
     e.name = key.substr(0, open);
     std::string inside = open == std::string::npos ? std::string() : key.substr(open + 1);
     char *cursor = inside.data();
-    char empty[1] = {0};
-    std::string first = cursorsplit(cursor, ",)", BLANKS, empty);
-    std::string second = cursorsplit(cursor, ",)", BLANKS, empty);
+    std::string first = splitorempty(cursor, ",)");
+    std::string second = splitorempty(cursor, ",)");
     e.content = first + "," + second;
     if (first.compare(0, 4, "*sw:") == 0)
         e.target = first.substr(4);
