@@ -6,21 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "converter/baselists.h"
-#include "converter/baseloaders.h"
 #include "converter/battlerules.h"
 #include "converter/consttable.h"
 #include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/equation.h"
 #include "converter/fieldreaders.h"
-#include "converter/items.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
 #include "converter/scanner.h"
-#include "converter/script/mvpat.h"
 #include "converter/skilluse.h"
 #include "converter/tokenizer.h"
 #include "converter/usage.h"
@@ -624,20 +620,11 @@ void writehittable(const SGAMEDB &db, int32_t trials, int32_t tries)
     }
 }
 
-bool loadbase(SGAMEDB &db)
+bool readbasefile(SGAMEDB &db)
 {
     BASEREADER b;
     if (!openreport(b.reader, BASEFILE))
         return false;
     readsettings(db, b);
-    b.reader.close();
-
-    loadsysmsg(db);
-    loadinfolists(db);
-    loadjobmixer(db.jobmixer);
-    loadcommonevents(db);
-    loadmvpat(db);
-    loaddmgeqsets(db.dmgeqsets);
-    loadustimes(db.ustimes);
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "converter/basefile.h"
 #include "converter/consttable.h"
 #include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
@@ -96,13 +95,4 @@ void loadcommonevents(SGAMEDB &db)
     db.commonevents.clear();
     if (events.file.notempty())
         compileeventfile(events.file.c_str(), db.commonevents, nullptr, nullptr);
-}
-
-void buildgamedb(SBUFFER &section, int32_t number)
-{
-    (void)number;
-    setprogress("基本情報を解読中…");
-    gamedb.clear();
-    if (loadbase(gamedb))
-        gamedb.write(section);
 }

@@ -11,39 +11,13 @@
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
-#include "converter/script/mapdef.h"
 #include "converter/tokenizer.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/fieldchara.h"
 #include "core/data/mapinfo.h"
 
-
 SLONGVECTOR defmapflags;
-
-namespace {
-
-
-// The map's own definition file under "t_info/map/"; its result is not needed here.
-void readmapdefinition(CFLDMAPINFO &map, const char *file)
-{
-    loadmapfile(map, file);
-}
-
-} // namespace
-
-bool parsemapinfo(CFLDMAPINFO &map, char *&cursor)
-{
-    SSTR context;
-    if (!readrecordhead(map, cursor, "マップ情報", context))
-        return true;
-    setprogress((std::string(context.c_str()) + "を解読中…").c_str());
-    char *file = splitorempty(cursor, ",");
-    if (*file)
-        readmapdefinition(map, file);
-    readrecordtail(map, cursor, context.c_str());
-    return true;
-}
 
 bool loadfixedcharas(SFCHARALIST &list)
 {

@@ -10,6 +10,7 @@
 #include "converter/effectdefs.h"
 #include "converter/fielddefs.h"
 #include "converter/groups.h"
+#include "converter/maplist.h"
 #include "converter/members.h"
 #include "converter/picturedefs.h"
 #include "converter/progress.h"

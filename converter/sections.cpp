@@ -2,7 +2,7 @@
 // replacing buildplaceholder in its row with its builder.
 #include "converter/driver.h"
 
-#include "converter/baseloaders.h"
+#include "converter/gamedbsection.h"
 #include "converter/progress.h"
 #include "converter/sectionbuilders.h"
 
