@@ -1,3 +1,4 @@
+#include "converter/lines/loadlines.h"
 #include "converter/baseloaders.h"
 
 #include <string>
@@ -59,17 +60,9 @@ bool loadustimes(SUSTIMEARRAY &records)
     SFGETSTK reader;
     if (!openreport(reader, file))
         return false;
-    int32_t lines = countlines(reader);
-    if (lines > 0x7FFF)
-        lines = 0x7FFF;
-    records.records.clear();
-    records.records.resize(size_t(lines));
-    int32_t parsed = 0;
-    while (parsed < lines && reader.nextline()) {
-        parseustime(records.records[size_t(parsed)], reader.cursor);
-        parsed++;
-    }
-    if (parsed != lines) {
+    int32_t parsed = loadlines(reader, records.records, MAXRECORDS, nullptr,
+                               [&](int32_t k, char *&cursor) { parseustime(records.records[size_t(k)], cursor); });
+    if (size_t(parsed) != records.records.size()) {
         cvreport(std::string(file) + "の読出しがなぜか正常に行われませんでした。", CAPTION_ERROR);
         return false;
     }

@@ -1,3 +1,4 @@
+#include "converter/lines/loadlines.h"
 #include "converter/consttable.h"
 
 #include <algorithm>
@@ -59,12 +60,8 @@ void loadconsttable()
     SFGETSTK reader;
     if (!openreport(reader, "t_info/dtype.txt"))
         return;
-    int32_t lines = countlines(reader);
-    if (lines > 0x7FFF)
-        lines = 0x7FFF;
-    consttable.entries.resize(size_t(lines));
-    for (int32_t i = 0; i < lines && reader.nextline(); i++)
-        consttable.entries[size_t(i)].parse(reader.cursor);
+    loadlines(reader, consttable.entries, MAXRECORDS, nullptr,
+              [](int32_t k, char *&cursor) { consttable.entries[size_t(k)].parse(cursor); });
 }
 
 int32_t picturecategory(int32_t type)

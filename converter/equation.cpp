@@ -1,3 +1,4 @@
+#include "converter/lines/loadlines.h"
 #include "converter/equation.h"
 
 #include <cstring>
@@ -226,17 +227,9 @@ bool loaddmgeqsets(SDMGEQSETARRAY &sets)
     SFGETSTK reader;
     if (!openreport(reader, file))
         return false;
-    int32_t lines = countlines(reader);
-    if (lines > 0x7FFF)
-        lines = 0x7FFF;
-    sets.sets.clear();
-    sets.sets.resize(size_t(lines));
-    int32_t parsed = 0;
-    while (parsed < lines && reader.nextline()) {
-        parsedmgeqset(sets.sets[size_t(parsed)], reader.cursor);
-        parsed++;
-    }
-    if (parsed != lines) {
+    int32_t parsed = loadlines(reader, sets.sets, MAXRECORDS, nullptr,
+                               [&](int32_t k, char *&cursor) { parsedmgeqset(sets.sets[size_t(k)], cursor); });
+    if (size_t(parsed) != sets.sets.size()) {
         cvreport(std::string(file) + "の読出しがなぜか正常に行われませんでした。", CAPTION_ERROR);
         return false;
     }

@@ -1,3 +1,4 @@
+#include "converter/lines/loadlines.h"
 #include "converter/fielddefs.h"
 
 #include <cstring>
@@ -25,13 +26,8 @@ bool loadfixedcharas(SFCHARALIST &list)
     SFGETSTK reader;
     if (!openreport(reader, FILE))
         return false;
-    int32_t lines = countlines(reader);
-    list.clear();
-    list.resize(lines);
-    for (int32_t i = 0; i < list.count() && reader.nextline(); i++) {
-        char *cursor = reader.cursor;
-        parsefieldchara(*list.get(i), cursor, nullptr, FILE);
-    }
+    loadlines(reader, list, MAXRECORDS, nullptr,
+              [&](int32_t k, char *&cursor) { parsefieldchara(*list.get(k), cursor, nullptr, FILE); });
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include "converter/baseloaders.h"
 #include "converter/equation.h"
 #include "converter/items.h"
-#include "converter/progress.h"
 #include "converter/script/mvpat.h"
 #include "core/data/gamedb.h"
 
@@ -26,7 +25,6 @@ bool loadbase(SGAMEDB &db)
 void buildgamedb(SBUFFER &section, int32_t number)
 {
     (void)number;
-    setprogress("基本情報を解読中…");
     gamedb.clear();
     if (loadbase(gamedb))
         gamedb.write(section);

@@ -1,3 +1,4 @@
+#include "converter/lines/loadlines.h"
 #include "converter/items.h"
 
 #include <cstring>
@@ -99,17 +100,10 @@ bool loadjobmixer(CJOBMIXER &mixer)
     SFGETSTK reader;
     if (!openreport(reader, JOBMIXFILE))
         return false;
-    int32_t lines = countlines(reader);
-    if (lines > int32_t(omra::ser::MAXCOUNT))
-        lines = int32_t(omra::ser::MAXCOUNT);
-    mixer.entries.assign(size_t(lines), SJOBMIX());
-    int32_t parsed = 0;
-    while (parsed < lines && reader.nextline()) {
-        char *cursor = reader.cursor;
-        parsejobmix(mixer.entries[size_t(parsed)], cursor, JOBMIXFILE);
-        parsed++;
-    }
-    if (parsed == lines)
+    int32_t parsed = loadlines(reader, mixer.entries, MAXRECORDS, nullptr, [&](int32_t k, char *&cursor) {
+        parsejobmix(mixer.entries[size_t(k)], cursor, JOBMIXFILE);
+    });
+    if (size_t(parsed) == mixer.entries.size())
         return true;
     cvreport(std::string(JOBMIXFILE) + "の読出しがなぜか正常に行われませんでした。", CAPTION_ERROR);
     return false;

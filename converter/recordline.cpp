@@ -1,3 +1,4 @@
+#include "converter/lines/loadlines.h"
 #include "converter/recordline.h"
 
 #include <cstring>
@@ -102,21 +103,16 @@ bool loadlist(SVOIDARRAY &array, const char *file, int32_t minimum, const RECORD
     SFGETSTK reader;
     if (!openreport(reader, file))
         return false;
-    int32_t lines = countlines(reader);
-    array.clear();
-    for (int32_t i = 0; i < lines; i++)
-        if (!array.atgrow(i))
-            break;
-    if (lines < minimum)
+    // The shortage is reported before any line's own reports.
+    if (countlines(reader) < minimum)
         cvreport(std::string(file) + "：指定が不足しています。", CAPTION_ERROR);
-    for (int32_t i = 0; i < array.count() && reader.nextline(); i++) {
-        SVOID *record = array.get(i);
-        char *cursor = reader.cursor;
+    loadlines(reader, array, MAXRECORDS, nullptr, [&](int32_t k, char *&cursor) {
+        SVOID *record = array.get(k);
         if (loader)
-            loader(*record, cursor, file, i);
+            loader(*record, cursor, file, k);
         else
-            loadrecord(*static_cast<SNMICEX *>(record), cursor, file, i);
-    }
+            loadrecord(*static_cast<SNMICEX *>(record), cursor, file, k);
+    });
     return true;
 }
 
