@@ -126,11 +126,11 @@ void compileoperand(SBUFFER &target, const std::string &operand, double sign, co
         return;
     }
     if (beginswith(name, "@cond[")) {
-        addref(target, 4, bracketedname(operand, 6, 10, context));
+        addref(target, 4, bracketedname(operand, 6, DATATYPE_COND, context));
         return;
     }
     if (beginswith(name, "@evf[")) {
-        addref(target, 2, bracketedname(operand, 5, 34, context));
+        addref(target, 2, bracketedname(operand, 5, DATATYPE_EVFLAG, context));
         return;
     }
     uint8_t group = 0;

@@ -53,7 +53,7 @@ int64_t memberexp(const char *field, int16_t level, int16_t maxlevel, int16_t re
 
 bool loadmemberdefs(SMEMBERDEFS &members)
 {
-    return loadtypelist(members, 3, [](SVOID &record, char *&cursor) {
+    return loadtypelist(members, DATATYPE_MEMBER, [](SVOID &record, char *&cursor) {
         parsemember(static_cast<CMEMBER &>(record), cursor);
     });
 }
