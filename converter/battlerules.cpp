@@ -11,7 +11,7 @@
 #include "converter/fieldreaders.h"
 #include "converter/lines/linecursor.h"
 #include "converter/numbers.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "converter/valueparsers.h"
 #include "core/data/basesettings.h"
 #include "core/data/battletables.h"

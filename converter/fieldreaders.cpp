@@ -4,7 +4,7 @@
 #include "converter/lines/linecursor.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "core/base/report.h"
 
 bool readint16(char *&cursor, int16_t &member, int32_t def, const char *context, const char *seps)

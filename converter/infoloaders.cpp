@@ -11,7 +11,7 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "converter/valueparsers.h"
 #include "core/data/infoclasses.h"
 

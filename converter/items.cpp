@@ -14,7 +14,7 @@
 #include "converter/recordline.h"
 #include "converter/script/expr.h"
 #include "converter/skills.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "converter/valueparsers.h"
 #include "core/data/dbrecords.h"
 #include "core/data/infoclasses.h"

@@ -5,7 +5,7 @@
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "converter/lines/linecursor.h"
 
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "converter/cvreport.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "core/base/sfgets.h"
 #include "core/data/serial.h"
 
