@@ -223,15 +223,6 @@ int32_t parsedmgeqset(SDMGEQSET &set, char *&cursor)
 
 bool loaddmgeqsets(SDMGEQSETARRAY &sets)
 {
-    const char *file = "t_info/dmgeq.txt";
-    SFGETSTK reader;
-    if (!openreport(reader, file))
-        return false;
-    int32_t parsed = loadlines(reader, sets.sets, MAXRECORDS, nullptr,
-                               [&](int32_t k, char *&cursor) { parsedmgeqset(sets.sets[size_t(k)], cursor); });
-    if (size_t(parsed) != sets.sets.size()) {
-        cvreport(std::string(file) + "の読出しがなぜか正常に行われませんでした。", CAPTION_ERROR);
-        return false;
-    }
-    return true;
+    return loadlinefile("t_info/dmgeq.txt", sets.sets,
+                        [&](int32_t k, char *&cursor) { parsedmgeqset(sets.sets[size_t(k)], cursor); });
 }

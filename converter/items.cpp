@@ -95,14 +95,7 @@ void parsejobmix(SJOBMIX &entry, char *&cursor, const char *context)
 bool loadjobmixer(CJOBMIXER &mixer)
 {
     setprogress("ジョブ合成情報を解読中…");
-    SFGETSTK reader;
-    if (!openreport(reader, JOBMIXFILE))
-        return false;
-    int32_t parsed = loadlines(reader, mixer.entries, MAXRECORDS, nullptr, [&](int32_t k, char *&cursor) {
+    return loadlinefile(JOBMIXFILE, mixer.entries, [&](int32_t k, char *&cursor) {
         parsejobmix(mixer.entries[size_t(k)], cursor, JOBMIXFILE);
     });
-    if (size_t(parsed) == mixer.entries.size())
-        return true;
-    cvreport(std::string(JOBMIXFILE) + "の読出しがなぜか正常に行われませんでした。", CAPTION_ERROR);
-    return false;
 }
