@@ -16,7 +16,7 @@
 #include "runtime/events/expreval.h"
 #include "runtime/events/fieldcmds.h"
 #include "runtime/events/flagref.h"
-#include "runtime/events/memberstandins.h"
+#include "runtime/events/listdlgcmd.h"
 #include "runtime/rules/equipment.h"
 #include "runtime/rules/recalc.h"
 #include "runtime/events/operators.h"
@@ -107,7 +107,7 @@ int16_t slotvalue(const SSRCINDARRAY &table, int slot)
     return -1;
 }
 
-void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &judge)
+int slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, uint32_t start, SJUDGE &judge)
 {
     const SBUFFER &code = context.code;
     uint32_t &pc = context.pc;
@@ -125,7 +125,7 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
         for (int i = 0; i < rounds; i++) {
             int16_t id = readid(code, pc, context.selected);
             if (m && first + i < count)
-                standin::equip(*m, first + i, id, mode == 0 ? 2 : 3, kind);
+                equip(*m, first + i, id, mode == 0 ? 2 : 3, kind);
         }
         if (m)
             placemembers();
@@ -138,9 +138,9 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
                 continue;
             int16_t held = slotvalue(*table, first + i);
             if (held == a)
-                standin::equip(*m, first + i, b, 0, kind);
+                equip(*m, first + i, b, 0, kind);
             else if (held == b)
-                standin::equip(*m, first + i, a, 0, kind);
+                equip(*m, first + i, a, 0, kind);
             recalc(*m);
         }
         break;
@@ -157,7 +157,7 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
                 continue;
             found = true;
             if (mode != 3) {
-                standin::equip(*m, s, -1, mode == 2 ? 3 : 2, kind);
+                equip(*m, s, -1, mode == 2 ? 3 : 2, kind);
                 emptied = true;
             }
             if (k != -2)
@@ -176,7 +176,7 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
                 if (k < 0)
                     *table = from;
                 else
-                    standin::equip(*m, k, slotvalue(from, k), 0, kind);
+                    equip(*m, k, slotvalue(from, k), 0, kind);
             }
         }
         break;
@@ -209,9 +209,12 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
             context.selected = hit;
         break;
     }
+    case 8:
+        return m ? memberslotdialog(context, start, m, kind, k) : 0;
     default:
         break;
     }
+    return 0;
 }
 
 // A judgement or assignment on a 16-bit level value (assignments keep it at 0 or more).
@@ -264,8 +267,8 @@ int membercmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
     uint8_t sub = codeu8(code, pc);
     switch (sub) {
     case M_EXP: expcmd(context, m, judge); break;
-    case M_JOB: slotcmd(context, m, index, JOBKIND, judge); break;
-    case M_EQUIP: slotcmd(context, m, index, ITEMKIND, judge); break;
+    case M_JOB: return slotcmd(context, m, index, JOBKIND, start, judge);
+    case M_EQUIP: return slotcmd(context, m, index, ITEMKIND, start, judge);
     case M_LEVEL: levelcmd(context, m, SMEMVARIA_C::LEVEL, judge); break;
     case M_LVM: levelcmd(context, m, SMEMVARIA_C::MAXLEVEL, judge); break;
     case M_LVS: levelcmd(context, m, SMEMVARIA_C::REFLEVEL, judge); break;
