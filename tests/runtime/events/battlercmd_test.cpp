@@ -183,3 +183,38 @@ TEST_F(BATTLERACTTEST, SkillsBackToTheInitialRecordOrKeptFromNow)
     once("member(*A, skill, reset);");
     EXPECT_GE(a().stats.skilluse.find(3), 0);
 }
+
+TEST_F(BATTLERACTTEST, AnAttackReadsItsWholeEffect)
+{
+    // Every operand is read with and without a battler; on the field the result is applied.
+    once("member(_7, attack, 2, (((hp:10),1,2,3,4,5,6),(hp:5),1,,,,1,,,,,,));");
+    once("member(*A, attack, 8, (,,,,,,1,,,,,,));");
+    EXPECT_EQ(a().points.get(0), 5);
+}
+
+TEST_F(PARTYCMDTEST, SlotsTakeOnlyWhatFits)
+{
+    gamedb.eqtypes.atgrow(1);
+    consttable.entries[14].keys = "weapon,armor,";
+    gamedb.items.at(2)->equip = std::make_unique<SITEMEQUIP>();
+    CMEMBER &m = *members.at(0);
+    // An item that is no equipment stays out of the slot.
+    once("member(*A, equip, armor, =, Herb);");
+    EXPECT_EQ(m.equipment.findvalue(1), -1);
+    // A change takes the piece from the party's bag: none there, nothing changes.
+    once("member(*A, equip, armor, change, Key);");
+    EXPECT_EQ(m.equipment.findvalue(1), -1);
+    party(0).bag.additem(2, 1);
+    once("member(*A, equip, armor, change, Key);");
+    EXPECT_EQ(m.equipment.findvalue(1), 2);
+    EXPECT_EQ(party(0).bag.get(2), 0);
+    // Released, the piece goes back to the bag; lost, it is gone.
+    once("member(*A, equip, armor, release, Key);");
+    EXPECT_EQ(m.equipment.findvalue(1), -1);
+    EXPECT_EQ(party(0).bag.get(2), 1);
+    once("member(*A, equip, armor, =, Key);");
+    once("member(*A, equip, armor, lost, Key);");
+    EXPECT_EQ(m.equipment.findvalue(1), -1);
+    EXPECT_EQ(party(0).bag.get(2), 1);
+    gamedb.eqtypes.clear();
+}
