@@ -34,6 +34,8 @@ enum : uint8_t {
     B_RECOVER, B_ATTACK, B_PCOND, B_ENEKIND, B_BCHIND, B_DROPIT, B_APR, B_MOVE, B_ACTION, B_ANIM, B_FMT,
     B_EXILEV, B_CDTP2, B_RANNRATE, B_SEALELEM, B_CHECKFMT,
 };
+// The down-effect operand that names the source record's.
+constexpr int16_t SOURCEDOWN = -4;
 // Stat block modes.
 enum : uint8_t { MODE_ORG = 0, MODE_ALL = 1, MODE_RESET = 3, MODE_CAPTURE = 4, MODE_ENCD = 5 };
 
@@ -385,10 +387,19 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
         uint8_t op = codeu8(code, pc);
         int16_t id = op & 0x80 ? int16_t(0) : readid(code, pc, context.selected);
         if (!b) {
-            judge.apply(-1);
+            if (op < 20)
+                judge.apply(-1);
             return 0;
         }
         int16_t current = b->stats.statc.get16(SJSKSTAT_C::DOWNEFC);
+        if (id == SOURCEDOWN && !(op & 0x80)) {
+            // The down effect the battler's source record gives it.
+            CMEMBER holder;
+            int16_t kind = -1, record = -1;
+            battlersource(context, *b, kind, record);
+            const SJSKSTAT *source = sourcestats(*b, kind, record, holder);
+            id = source ? source->statc.get16(SJSKSTAT_C::DOWNEFC) : int16_t(-1);
+        }
         if (op & 0x80) {
             setflag1(current);
         } else if (op < 20) {
@@ -407,7 +418,8 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
         uint8_t value = op & 0x80 ? 0 : codeu8(code, pc);
         uint8_t mode = op >= 20 && op < 0x80 ? codeu8(code, pc) : 0;
         if (!b || b->ismember) {
-            judge.apply(-1);
+            if (b && op < 20)
+                judge.apply(-1);
             return 0;
         }
         if (op & 0x80)
@@ -424,7 +436,8 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
         uint8_t op = codeu8(code, pc);
         uint8_t side = op & 0x80 ? 0 : codeu8(code, pc);
         if (!b) {
-            judge.apply(-1);
+            if (op < 20)
+                judge.apply(-1);
             return 0;
         }
         if (op & 0x80)
@@ -444,7 +457,8 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
         uint8_t op = codeu8(code, pc);
         uint32_t v = op & 0x80 ? 0 : codeu32(code, pc);
         if (!b) {
-            judge.apply(-1);
+            if (op < 20)
+                judge.apply(-1);
             return 0;
         }
         uint32_t m = uint32_t(condflags(effectiveconds(*b)));
@@ -458,7 +472,8 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
         uint8_t op = codeu8(code, pc);
         int16_t v = op & 0x80 ? int16_t(0) : codes16(code, pc);
         if (!b) {
-            judge.apply(-1);
+            if (op < 20)
+                judge.apply(-1);
             return 0;
         }
         int16_t c = controlloss(effectiveconds(*b));

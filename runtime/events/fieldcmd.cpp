@@ -12,6 +12,7 @@
 #include "core/code/oplayout.h"
 #include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/itemdialog.h"
+#include "runtime/events/battleract.h"
 #include "runtime/events/codereader.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
@@ -284,6 +285,20 @@ int enedf(SEVRUNNER &context, uint32_t, SJUDGE &judge)
     return 0;
 }
 
+// The enemy record behind the context's selected battler; -1 outside a battle, for a party
+// member or for an enemy made from anything but an enemy record.
+int16_t selectedenemy(SEVRUNNER &context)
+{
+    if (!battlescene(context.battle) || !evworld.battlerat)
+        return -1;
+    const CBCHARA *b = evworld.battlerat(context.battle, context.caller.battler);
+    if (!b || b->ismember)
+        return -1;
+    int16_t kind = -1, id = -1;
+    battlersource(context, *b, kind, id);
+    return kind == 0 ? id : int16_t(-1);
+}
+
 // The dictionary sets of the data types.
 int zukan(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
 {
@@ -314,8 +329,7 @@ int zukan(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
         return 0;
     uint8_t op = codeu8(code, pc);
     uint8_t value = codeu8(code, pc);
-    // The enemy behind the selected battler (-8) is the battle's to name; none on the field.
-    int16_t id = selector == -9 ? context.selected : selector == -8 ? int16_t(-1) : selector;
+    int16_t id = selector == -9 ? context.selected : selector == -8 ? selectedenemy(context) : selector;
     if (id < 0)
         return 0;
     if (op < 20)

@@ -19,6 +19,7 @@
 #include "runtime/events/listdlgcmd.h"
 #include "runtime/rules/equipment.h"
 #include "runtime/rules/recalc.h"
+#include "runtime/rules/statmerge.h"
 #include "runtime/events/operators.h"
 #include "runtime/field/field.h"
 #include "runtime/members/partyworld.h"
@@ -198,9 +199,13 @@ int slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, uint32_t st
         codeidlist(code, pc, ids);
         if (!m)
             break;
+        // Flag bit 1: only slots that may be changed now count.
+        bool inbattle = battlescene(context.battle) != nullptr;
         int16_t hit = -1;
         for (int s = first; s < last && s < count && hit < 0; s++) {
             int16_t held = slotvalue(*table, s);
+            if ((flags & 2) && !(inbattle ? hastypeflags(*m, kind, s, 8, 0x80) : hastypeflags(*m, kind, s, 4, 0x40)))
+                continue;
             if (held >= 0 && ids.contains(held))
                 hit = held;
         }
@@ -291,8 +296,10 @@ int membercmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
     }
     case M_RESETPIC:
         codeu8(code, pc);
-        if (m)
+        if (m) {
+            recalc(*m);
             refreshfield(context);
+        }
         break;
     case M_IS: {
         int16_t other = readmemref(code, pc, &context, context.field, context.battle, &judge);

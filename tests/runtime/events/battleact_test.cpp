@@ -18,6 +18,7 @@ protected:
         consttable.entries[8].keys = "Fire,Heal,";
         consttable.entries[13].keys = "hp,";
         consttable.entries[30].keys = "fall,";
+        consttable.entries[0].keys = "dtype,sysmsg,namekind,member,party,enemy,";
         SCDPINFO *hp = gamedb.cdps.atgrow(0);
         hp->cdpc.set16(SCDPINFO::MAXSTAT, -1);
         hp->cdpc.set16(SCDPINFO::ZEROCOND, -1);
@@ -180,4 +181,32 @@ TEST_F(BATTLEACTTEST, AnEnemyThatAppearsStartsFromNoPicture)
     inbattle("bc(3, , apr, =, 0, 0);", -1);
     EXPECT_EQ(enemy.present, 0);
     EXPECT_EQ(battle->state(enemyindex).shown, 0);
+}
+
+TEST_F(BATTLEACTTEST, DownEffectOfTheSourceRecord)
+{
+    battle->state(enemyindex).sourcekind = 1;
+    battle->state(enemyindex).sourceid = 1;
+    members.at(1)->current.statc.set16(SJSKSTAT_C::DOWNEFC, 7);
+    enemy.stats.statc.set16(SJSKSTAT_C::DOWNEFC, 2);
+    inbattle("bc(*self, exi, downefc, =, *reset);", enemyindex);
+    EXPECT_EQ(enemy.stats.statc.get16(SJSKSTAT_C::DOWNEFC), 7);
+    EXPECT_EQ(inbattle("bc(*self, exi, downefc, ==, fall);", enemyindex), 0);
+}
+
+TEST_F(BATTLEACTTEST, TheSelectedEnemysRecordInTheDictionary)
+{
+    gamedb.datatypes.atgrow(5)->dictslot = 8;
+    SBUFFER code = ev("zukan(enemy:*slcbcheneid, =, 1);");
+    SEVCALLER caller(-1, -1, -1, -1, enemyindex);
+    SEVRUNNER context(SEVSCENE{battle.get(), nullptr, battle.get()}, &code, nullptr, &caller, false, -1, nullptr);
+    SJUDGE judge;
+    context.run(judge);
+    EXPECT_TRUE(gamestate.inzuk(5, 1));
+    // A member names no enemy record.
+    caller.battler = 0;
+    gamestate.subzuk(5, 1);
+    SEVRUNNER again(SEVSCENE{battle.get(), nullptr, battle.get()}, &code, nullptr, &caller, false, -1, nullptr);
+    again.run(judge);
+    EXPECT_FALSE(gamestate.inzuk(5, 1));
 }

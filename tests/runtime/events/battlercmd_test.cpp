@@ -218,3 +218,20 @@ TEST_F(PARTYCMDTEST, SlotsTakeOnlyWhatFits)
     EXPECT_EQ(party(0).bag.get(2), 1);
     gamedb.eqtypes.clear();
 }
+
+TEST_F(PARTYCMDTEST, SlotsHoldingOneOfASet)
+{
+    gamedb.eqtypes.atgrow(1);
+    consttable.entries[14].keys = "weapon,armor,";
+    wear(0, 1, 2);
+    EXPECT_EQ(once("member(*A, equip, *all, exis, , (Herb, Key));"), 1);
+    EXPECT_EQ(once("member(*A, equip, *all, exis, , (Herb));"), 0);
+    // Only slots that may be changed outside a battle count.
+    EXPECT_EQ(once("member(*A, equip, *all, exis, chab, (Key));"), 0);
+    gamedb.eqtypes.at(1)->jtypec.set16(0, 4);
+    SEVRUNNER *context = nullptr;
+    EXPECT_EQ(once("member(*A, equip, *all, exis, slc|chab, (Key));", &context), 1);
+    EXPECT_EQ(context->selected, 2);
+    delete context;
+    gamedb.eqtypes.clear();
+}
