@@ -360,7 +360,7 @@ put("map/village_ev.txt", [
     "<enter>", "evflag(*inmap:visited, =, 1);",
     "<talkelder>",
     "text(1, , 長老「北の洞窟に　魔物が住みついた。」);",
-    "select(reset, all);", "select(+はい);", "select(+いいえ);", "select(/);",
+    "select2(reset, all);", "select2(+はい);", "select2(+いいえ);", "select2(/);",
     "if(nowres);", "text(0, 長老「たのんだぞ。」);", "else;", "text(0, 長老「そうか……。」);", "endif;",
     "<talkvillager>", "text(0, 村人「いい天気だね。」);",
     "<shop>", "buy(itemshop, 100);",
@@ -375,7 +375,7 @@ put("map/cave_ev.txt", [
 ])
 
 put("commonev.txt", [
-    "<opening>", "text(0, ルミナ村の冒険が　はじまる。);",
+    "<opening>", "select(+はじめから(id=-2));", "select(+つづきから(id=-3));", "select(+やめる(id=-9));",
     "<ending>", "text(0, おしまい);",
     "<gameover>", "gameover;",
     "<menuopen>", "end;",
@@ -420,9 +420,9 @@ BASE = [
     "attack",                                           # 34 common skills
     "attack,fire,heal,,",                               # 35
     "0",                                                # 36
-    "opening,opening,opening,opening,opening,opening,opening",  # 37 key events
-    "opening,ending,gameover,opening,opening,opening,opening,opening",  # 38
-    "opening,ending",                                   # 39
+    ",".join(["*none"] * 7),                            # 37 key events: none
+    "opening,*none,*none,*none,gameover,*none,*none,*none",  # 38 new game and party down only
+    "*none,*none",                                      # 39 battle start and end: none
     "3,ipoison,isleep",                                 # 40
     "gauge",                                            # 41
     "()",                                               # 42
