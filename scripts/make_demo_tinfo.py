@@ -105,16 +105,18 @@ put("cdp.txt", [
     row("hp", "ＨＰ", "", "", "ＨＰ", "maxhp", "dead", 0, 0, 0, "", "", 1, "", "体力"),
     row("mp", "ＭＰ", "", "", "ＭＰ", "maxmp", "", 0, 0, 0, "", "", 1, "", "魔力"),
     row("gauge", "ゲージ", "", "", "行動", "spd", "", 0, 0, 0, "", "", 0, "", "行動ゲージ"),
+    row("turn", "ターン", "", "", "ターン", "", "", 0, 0, 0, "", "", 0, "", "経過ターン数"),
 ])
-put("jobtype.txt", [row("main", "職業", "", "", 0, "職業", "", "", "", "主な職業")])
-put("eqtype.txt", [row("weapon", "武器", "", "", 0, "武器", "", "", "", "手に持つもの"),
-                   row("armor", "防具", "", "", 0, "防具", "", "", "", "身に着けるもの")])
+SLOTSHOWN, SLOTENABLED, SLOTCHANGE, SLOTBATTLE = 1, 2, 4, 8
+put("jobtype.txt", [row("main", "職業", "", "", SLOTSHOWN | SLOTENABLED | SLOTCHANGE, "職業", "", "", "", "主な職業")])
+put("eqtype.txt", [row("weapon", "武器", "", "", SLOTSHOWN | SLOTENABLED | SLOTCHANGE | SLOTBATTLE, "武器", "", "", "", "手に持つもの"),
+                   row("armor", "防具", "", "", SLOTSHOWN | SLOTENABLED | SLOTCHANGE | SLOTBATTLE, "防具", "", "", "", "身に着けるもの")])
 put("action.txt", [row(a, n, "", "", "", "", d) for a, n, d in [
     ("stand", "待機", "立っている"), ("walk", "歩く", "歩いている"), ("attack", "攻撃", "攻撃する"),
     ("magic", "魔法", "魔法を唱える"), ("damage", "被弾", "攻撃を受ける"), ("down", "ダウン", "倒れている")]])
 put("down.txt", [row("fade", "消える", "", "", *([0] * 10), 1, 1, *([0] * 6), "", "", "", "静かに消える"),
                  row("fall", "崩れる", "", "", *([0] * 10), 1, 1, *([0] * 6), "hit", "", "", "崩れ落ちる")])
-put("elem.txt", [row("fire", "炎", "", "", 0, "", "炎の力"), row("ice", "氷", "", "", 0, "", "氷の力")])
+put("elem.txt", [row("fire", "炎", "", "", 1, "", "炎の力"), row("ice", "氷", "", "", 1, "", "氷の力")])
 
 
 def cond(key, name, desc, fields):
@@ -125,35 +127,55 @@ def cond(key, name, desc, fields):
 
 
 put("cond.txt", [
-    cond("dead", "戦闘不能", "倒れて動けない", {5: "snf1"}),
-    cond("poison", "毒", "少しずつ体力が減る", {8: "hp:-5", 13: "1"}),
+    # Knocked out: stops the gauge and loses the turn.
+    cond("dead", "戦闘不能", "倒れて動けない", {5: "snf1|mah|stp"}),
+    # Poison hurts its holder by 5 at each battle turn through a skill used on itself.
+    cond("poison", "毒", "少しずつ体力が減る", {6: "((dok,,0,,,poisonhurt,600,))", 13: "1"}),
     cond("sleep", "睡眠", "眠っていて動けない", {5: "stp", 15: "3"}),
 ])
 
 # ------------------------------------------------------------------ skills, items, jobs
 
 
-def effect(cdp="", value_a="", dmgeq="", conds="", elems="", flags=""):
-    return "(" + row("", cdp, value_a, "", dmgeq, conds, 1, elems, 0, 0, 0, flags, "") + ")"
+# The values of a first basic effect: condition power, hit, critical, anti-block, penetration,
+# precision. Hits always land (the demo's hit and penetration equations are even) and no block.
+BASIC = "0,1,0,inf,1,1"
 
 
-def spec(kind, visual, action, eff, target, costs=""):
-    return "(" + row(kind, "", "", "", visual, action, "", "", eff, target, 1, "", "", costs, "", 0) + ")"
+def effect(amounts="", value_a="", dmgeq="", conds="", elems="", flags="", power=0):
+    """An effect specification: fixed amounts per point value (negative heals) in its first basic
+    effect, a share of the maximum left empty."""
+    basic = "(%s,%d,%s)" % (amounts, power, BASIC.split(",", 1)[1])
+    return "(" + row(basic, "", value_a, "", dmgeq, conds, 1, elems, 0, 0, 0, flags, "") + ")"
+
+
+def spec(kind, visual, action, eff, target, costs="", rates=""):
+    """A skill specification; rates: the user's equations' shares per point value (the attack
+    equation's share of hit points for an attack), in the second basic effect."""
+    return "(" + row(kind, "", "", "", visual, action, "", rates, eff, target, 1, "", "", costs, "", 0) + ")"
+
+
+def hprate(share):
+    return "((hp:%s),0,0,0,0,0,0)" % share
 
 
 put("skill.txt", [
-    row("attack", "攻撃", "", "", spec("attk", "efslash", "attack", effect(value_a=1, dmgeq="std"), "rd1"),
+    row("attack", "攻撃", "", "", spec("attk", "efslash", "attack", effect(value_a=1, dmgeq="std"), "rd1",
+                                     rates=hprate(1)),
         "", "武器で攻撃する"),
     row("fire", "ファイア", "", "", spec("attk", "effire", "magic",
                                          effect(value_a=1.5, dmgeq="magic", elems="(fire:100)"), "rd1",
-                                         "(mp:4)"), "", "炎で敵を焼く"),
-    row("heal", "ヒール", "", "", spec("recv", "efheal", "magic", effect(cdp="(hp:30)"), "al1", "(mp:3)"),
+                                         "(mp:4)", rates=hprate(1.5)), "", "炎で敵を焼く"),
+    row("heal", "ヒール", "", "", spec("recv", "efheal", "magic", effect(amounts="(hp:-30)", dmgeq="fixed"), "al1", "(mp:3)"),
         "", "味方の体力を回復する"),
     row("bite", "かみつき", "", "", spec("attk", "efslash", "attack",
-                                         effect(value_a=1, dmgeq="std", conds="(poison:30)"), "rd1"),
+                                         effect(value_a=1, dmgeq="std", conds="(poison:30)", power=1), "rd1",
+                                         rates=hprate(1)),
         "", "かみついて毒を与える"),
-    row("rockfall", "落石", "", "", spec("attk", "efslash", "attack", effect(value_a=1.2, dmgeq="std"), "rd2"),
-        "", "岩を落として全体を攻撃する"),
+    row("rockfall", "落石", "", "", spec("attk", "efslash", "attack", effect(value_a=1.2, dmgeq="std"), "rd2",
+                                         rates=hprate(1.2)), "", "岩を落として全体を攻撃する"),
+    row("poisonhurt", "毒のダメージ", "", "", spec("attk", "", "", effect(amounts="(hp:5)", dmgeq="fixed"), "slf"),
+        "", "毒で体力が減る"),
 ])
 
 
@@ -168,9 +190,9 @@ def itemline(key, name, use, equip, stack, price, desc):
 
 NOSTATS = ",".join(stats())
 put("item.txt", [
-    itemline("herb", "薬草", spec("recv", "efheal", "magic", effect(cdp="(hp:40)"), "al1"), "no_eq", 99, 10,
+    itemline("herb", "薬草", spec("recv", "efheal", "magic", effect(amounts="(hp:-40)", dmgeq="fixed"), "al1"), "no_eq", 99, 10,
              "体力を４０回復する"),
-    itemline("antidote", "毒消し草", spec("recv", "efheal", "magic", effect(conds="(poison:-100)"), "al1"),
+    itemline("antidote", "毒消し草", spec("recv", "efheal", "magic", effect(dmgeq="fixed", conds="(poison:-100)", power=1), "al1"),
              "no_eq", 99, 15, "毒を治す"),
     itemline("sword", "銅の剣", "no_use", "(" + row("(weapon)", "(fighter)", *stats(main="(0,0,5,0,0,0)")) + ")",
              1, 100, "攻撃力＋５"),
@@ -191,10 +213,11 @@ put("btlflag.txt", ["escape,1", "boss,0"])
 put("evflagsw.txt", ["gateopen,*inmap:gate,0,1", "talked,chat,1,1"])
 put("condflag.txt", ["bad,poison,sleep"])
 put("defmapflag.txt", ["visited,0", "gate,0"])
-put("dmgeq.txt", [row("std", "物理", "atk", "def", "spd", "spd", "atk", "def", "spd", "spd", "spd", "spd", "def",
-                      "def", "def"),
-                  row("magic", "魔法", "mag", "mag/2", "spd", "spd", "mag", "def", "spd", "spd", "spd", "spd", "def",
-                      "def", "mag")])
+# Fields: attack, anti-attack, hit, anti-hit, penetration, anti-penetration, precision,
+# anti-precision, critical, anti-critical, anti-block, block, condition defence.
+put("dmgeq.txt", [row("std", "物理", "atk", "def", 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, "def"),
+                  row("magic", "魔法", "mag", "mag/2", 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, "mag"),
+                  row("fixed", "固定", 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1)])
 put("dskflag.txt", ["magic"])
 put("elemflag.txt", ["allelem,fire,ice"])
 put("jobflag.txt", ["all,fighter,wizard"])
@@ -378,7 +401,11 @@ put("commonev.txt", [
     "<opening>", "select(+はじめから(id=-2));", "select(+つづきから(id=-3));", "select(+やめる(id=-9));",
     "<ending>", "text(0, おしまい);",
     "<gameover>", "gameover;",
-    "<menuopen>", "end;",
+    "<menuopen>",
+    "select(+アイテム(id=-100, event=campitem));",
+    "select(+ステータス(id=-12));",
+    "select(+装備(id=-18));",
+    "<campitem>", "item(use);",
 ])
 
 # ------------------------------------------------------------------ base settings
@@ -439,14 +466,16 @@ BASE = [
     "0,0,0",                                            # 53
     "10",                                               # 54
     "spd,gauge",                                        # 55
-    "gauge",                                            # 56
+    "turn",                                             # 56 turn counter
     "0.05",                                             # 57
     "0.05,1,0,0,4",                                     # 58
     ",".join("ナビ%d" % i for i in range(7)),           # 59
-    "攻撃,防御,0,1,0,0,inf,0",                          # 60
-    "命中,回避,0,1,0,0,inf,0",                          # 61
-    "貫通,0,1,0.5,1,0,0,0,inf,0,0,0,0",                 # 62
-    "守備,0,1,0.5,1,0,0,0,inf,0,0,0,0",                 # 63
+    # name, name, fixed anti value, multiplier; element power a, limit, level power b, rate
+    "攻撃,防御,0,1,8,inf,8,0",                          # 60
+    "命中,回避,0,1,0,inf,0,0",                          # 61
+    # name, curve mode, p, q, scale, selector; a, limit, b, rate; three test fields
+    "貫通,5,1,1,1,0,0,inf,0,0,0,0,0",                   # 62
+    "守備,5,1,1,1,0,0,inf,0,0,0,0,0",                   # 63
     "8",                                                # 64
     "max",                                              # 65
     "会心,阻止,0,0,0,1.5,1,1",                          # 66
