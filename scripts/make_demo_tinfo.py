@@ -65,7 +65,7 @@ DTYPES = [
     ("イベントフラグ", "t_info/evflag.txt"),       # 34
     ("文字列変数", "t_info/strvar.txt"),           # 35
     ("ID集合変数", "*(seenitem,seenenemy)"),       # 36
-    ("キャラ", "*(hero,mage,elder,merchant,villager,chest)"),  # 37
+    ("キャラ", "*(hero,mage,sora,elder,merchant,villager,chest)"),  # 37
     ("予備", "*()"),                               # 38
     ("名前付き値", "*(zero,one)"),                 # 39
 ]
@@ -226,7 +226,7 @@ put("mvpat.txt", ["stay,no,wait(60)",
                   "pace,l,wait(30),r,wait(30)",
                   "follow,follow",
                   "player,key"])
-put("shop.txt", [row("itemshop", "いらっしゃい！", "herb", "antidote", "(robe, gdc=60)")])
+put("shop.txt", [row("itemshop", "いらっしゃい！", "(herb, gdc=10)", "(antidote, gdc=15)", "(robe, gdc=60)")])
 put("timerflag.txt", ["cavetimer"])
 put("ustime.txt", [row("always", "いつでも", "1", "今は使えません。", 0),
                    row("field", "移動中", "1", "移動中しか使えません。", 0)])
@@ -234,7 +234,7 @@ put("ustime.txt", [row("always", "いつでも", "1", "今は使えません。"
 # ------------------------------------------------------------------ system texts, flags, strings
 
 put("sysmsg.txt", ["システムテキスト%d" % i for i in range(52)])
-put("evflag.txt", ["chat,0", "story,0", "gold,0"])
+put("evflag.txt", ["chat,4", "story,0", "gold,0", "quest,0"])
 put("strvar.txt", ["heroname,ユウ", "place,ルミナ村"])
 put("init.txt", ["main", "(herb:3,antidote:1)", "()"])
 put("input.txt", ["アイウエオカキクケコ", "サシスセソタチツテト", "ナニヌネノハヒフヘホ",
@@ -257,12 +257,12 @@ def pic(key, name, fname, w, h, frames, extra="", desc=""):
 put("icon.txt", [pic(k, n, "icons.png", 24, 24, 1, ",icols=8,ifst=%d" % i) for i, (k, n) in enumerate([
     ("iherb", "薬草"), ("isword", "剣"), ("irobe", "服"), ("ikey", "鍵"), ("ifire", "炎"), ("iheal", "回復"),
     ("ipoison", "毒"), ("isleep", "睡眠")])])
-put("face.txt", [pic("f" + k, k, "face_%s.png" % k, 96, 96, 1) for k in
+put("face.txt", [pic("f" + k, k, "face_%s.png" % k, 96, 96, 1, ",icols=1") for k in
                  ["hero", "mage", "villager", "elder", "merchant"]])
 put("walkpic.txt", [pic("w" + k, k, "walk_%s.png" % k, 32, 48, 3, ",icols=3,direc=4,wait=12") for k in
                     ["hero", "mage", "villager", "elder", "merchant"]])
 put("btlpic.txt", [pic("b" + k, k, "btl_%s.png" % k, 64, 64, 1, ",icols=4") for k in ["hero", "mage"]] +
-    [pic("b" + k, k, "enemy_%s.png" % k, 96, 96, 1) for k in ["slime", "bat", "golem"]])
+    [pic("b" + k, k, "enemy_%s.png" % k, 96, 96, 1, ",icols=1") for k in ["slime", "bat", "golem"]])
 put("efcpic.txt", [pic("p" + k, k, "efc_%s.png" % k, 64, 64, 6, ",icols=6,wait=4") for k in
                    ["slash", "fire", "heal"]])
 put("cursor.txt", [pic("cur", "カーソル", "cursor.png", 16, 16, 4, ",icols=4,wait=8")])
@@ -299,8 +299,11 @@ put("member.txt", [
     row("mage", "ミナ", "", "", 0, 0, 0, "(main=wizard)", "(armor=robe)", 1, 20, 1, "",
         *battler("(stand=wmage)", "(stand=fmage)", "(stand=bmage)", "(28,20,3,3,9,6)", "", 0, 0), "",
         "見習いの魔法使い"),
+    row("sora", "ソラ", "", "", 0, 0, 0, "(main=fighter)", "(armor=robe)", 1, 20, 1, "",
+        *battler("(stand=wvillager)", "(stand=fvillager)", "(stand=bhero)", "(34,0,7,5,0,4)", "", 0, 0), "",
+        "長老の孫"),
 ])
-put("party.txt", [row("main", "ユウの一行", "", "", "((hero,0,0,0,0),(mage,1,0,0,0))", 50, "(herb:2)", "",
+put("party.txt", [row("main", "ユウの一行", "", "", "((hero,0,0,0,0),(mage,1,0,0,0),(,2,0,0,0))", 50, "(herb:2)", "",
                       "旅の一行")])
 put("enemy.txt", [
     row("slime", "スライム", "", "", *battler("", "", "(stand=bslime)", "(20,0,6,2,0,3)", "(bite)", "6+2", "4+1",
@@ -328,8 +331,11 @@ def party_chara(name, position, walk, pattern, value, x, y):
 
 
 put("solidfch.txt", [party_chara("hero", 0, "whero", "player", "", 10, 12),
-                     party_chara("mage", 1, "wmage", "", 0, 10, 13)])
-put("warp.txt", [row("home", "村の入口", "", "", "((hero,,village,10,12,u,0))", "", "村へ戻る")])
+                     party_chara("mage", 1, "wmage", "", 0, 10, 13),
+                     party_chara("sora", 2, "wvillager", "", 0, 10, 14)])
+put("warp.txt", [row("home", "村の入口", "", "", "((hero,,village,10,12,u,0))", "", "村へ戻る"),
+                  row("cavein", "洞窟の入口", "", "", "((hero,,cave,10,12,u,0))", "", "洞窟へ入る"),
+                  row("caveout", "村の北", "", "", "((hero,,village,10,2,d,0))", "", "洞窟から出る")])
 
 
 def chara(name, walk, pattern, event, trigger, speed, visible, x, y, direction):
@@ -355,7 +361,7 @@ put("map/village.txt", [
     "<mappicture>", "mapchip.png,,0",
     "<fieldchara>",
     chara("elder", "welder", "stay", "@talkelder", "tk", 0, 1, 6, 5, "d"),
-    chara("merchant", "wmerchant", "stay", "@shop", "tk", 0, 0, 13, 5, "d"),
+    chara("merchant", "wmerchant", "stay", "@shop", "tk", 0, 1, 13, 5, "d"),
     chara("villager", "wvillager", "pace", "@talkvillager", "tk", 8, 1, 9, 9, "d"),
     "<mapcell>",
     *cells({11: "11,posinfo=(,@tocave,ov)", 15: "15,encount=20,enegr=(slimes:1)"}),
@@ -368,10 +374,12 @@ put("map/cave.txt", [
     "<map>", "cave.dat",
     "<event>", "cave_ev.txt",
     "<mappicture>", "mapchip.png,,0",
+    # monsters meet the party in the cave
+    "<defflag>", "visited,4",
     "<fieldchara>",
-    chara("chest", "", "stay", "@chest", "tk", 0, 0, 10, 3, "d"),
+    chara("chest", "", "stay", "@chest", "tk", 0, 1, 10, 3, "d"),
     "<mapcell>",
-    *cells({9: "9,encount=30,enegr=(cave:1)", 12: "12,posinfo=(,@tovillage,ov)"}),
+    *cells({9: "9,encount=8,enegr=(cave:1)", 12: "12,posinfo=(,@tovillage,ov)"}),
     "<mapmode>",
     "bgm=(cave:0,cave:0,battle:0,cave:0),",
     "back=(bcave),",
@@ -382,30 +390,50 @@ put("map/cave.txt", [
 put("map/village_ev.txt", [
     "<enter>", "evflag(*inmap:visited, =, 1);",
     "<talkelder>",
-    "text(1, , 長老「北の洞窟に　魔物が住みついた。」);",
-    "select2(reset, all);", "select2(+はい);", "select2(+いいえ);", "select2(/);",
-    "if(nowres);", "text(0, 長老「たのんだぞ。」);", "else;", "text(0, 長老「そうか……。」);", "endif;",
+    "if(evf(quest) == 0);",
+    # The question and its answers in one message box; the answer is the chosen line.
+    "text(1, (face=felder, select=はい\\nいいえ), 長老「北の洞窟に　魔物が住みついた。　孫の　ソラを　連れて行ってくれ。」);",
+    "if(evf(*selected) == 0);",
+    "text(1, (face=felder), 長老「たのんだぞ。」);",
+    "party(main, on, , sora);",
+    "evflag(quest, =, 1);",
+    "text(1, (face=fvillager), ソラが　仲間に　加わった！);",
+    "else;", "text(1, (face=felder), 長老「そうか……。」);", "endif;",
+    "else;", "text(1, (face=felder), 長老「洞窟の奥の　宝箱を　たのむ。」);", "endif;",
     "<talkvillager>", "text(0, 村人「いい天気だね。」);",
     "<shop>", "buy(itemshop, 100);",
     "<tocave>", "changemap(cave);",
+
 ])
 put("map/cave_ev.txt", [
     "<tovillage>", "changemap(village);",
+
     "<chest>",
+    "if(evf(quest) >= 2);",
+    "subevent(ending);",
+    "else;",
+    "text(1, (face=fmage), ミナ「ゴーレムが　宝箱を　守っているわ！」);",
     "battle((enegr=cave));",
     "item(get, oldkey, 1);",
+    "evflag(quest, =, 2);",
     "text(0, 古い鍵を　手に入れた！);",
+    "endif;",
 ])
 
 put("commonev.txt", [
     "<opening>", "select(+はじめから(id=-2));", "select(+つづきから(id=-3));", "select(+やめる(id=-9));",
-    "<ending>", "text(0, おしまい);",
+    "<ending>",
+    "caproll(ルミナ村の冒険\\n\\n洞窟の魔物は　去った。\\n\\nおしまい, FFFFFF, 000000, 16, 0, 8, 1);",
     "<gameover>", "gameover;",
+    "<encounter>", "battle((enegr=*def));",
+    "<camp>", "campbox;",
     "<menuopen>",
     "select(+アイテム(id=-100, event=campitem));",
     "select(+ステータス(id=-12));",
     "select(+装備(id=-18));",
+    "select(+セーブ(id=-101, event=campsave));",
     "<campitem>", "item(use);",
+    "<campsave>", "savebox;",
 ])
 
 # ------------------------------------------------------------------ base settings
@@ -436,8 +464,8 @@ BASE = [
     ",".join("無視%d" % i for i in range(12)),          # 23
     ",".join("範囲%d" % i for i in range(9)),           # 24
     ",".join("状態%d" % i for i in range(29)),          # 25
-    "opening,ending,0,0,0",                             # 26 title menu
-    "menuopen,ending,0,0,0",                            # 27 field menu
+    "opening,*none,0,0,0",                              # 26 title menu: build event only
+    "menuopen,*none,0,0,0",                             # 27 camp menu: build event only
     ",,0,0,0",                                          # 28 battle menu
     "16,16",                                            # 29 box heights
     "0,0",                                              # 30
@@ -447,8 +475,8 @@ BASE = [
     "attack",                                           # 34 common skills
     "attack,fire,heal,,",                               # 35
     "0",                                                # 36
-    ",".join(["*none"] * 7),                            # 37 key events: none
-    "opening,*none,*none,*none,gameover,*none,*none,*none",  # 38 new game and party down only
+    "*none,camp,*none,*none,*none,*none,*none",         # 37 key events: cancel opens the camp menu
+    "opening,*none,*none,encounter,gameover,*none,*none,*none",  # 38 new game, encounter, party down
     "*none,*none",                                      # 39 battle start and end: none
     "3,ipoison,isleep",                                 # 40
     "gauge",                                            # 41

@@ -73,7 +73,8 @@ protected:
 
 TEST_F(MemberHooks, NewGamePartyHasItsStatsAndFullPoints)
 {
-    ASSERT_EQ(members.count(), 2);
+    // The hero, Mina and Sora, who joins later.
+    ASSERT_EQ(members.count(), 3);
     ASSERT_GE(parties.count(), 1);
     const CMEMBER &hero = *members.at(0);
     // The hero's own stats (40, 5, 8, 6, 2, 5), the fighter's (30, 0, 4, 3, 0, 2), the sword's
