@@ -11,7 +11,7 @@
 #include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/equation.h"
-#include "converter/fieldreaders.h"
+#include "converter/positionalreaders.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"

@@ -7,7 +7,7 @@
 #include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/lines/scanner.h"
-#include "converter/fieldreaders.h"
+#include "converter/positionalreaders.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
 #include "converter/script/eventfile.h"

@@ -8,7 +8,7 @@
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
-#include "converter/fieldreaders.h"
+#include "converter/positionalreaders.h"
 #include "converter/lines/linecursor.h"
 #include "converter/numbers.h"
 #include "converter/lines/scanner.h"

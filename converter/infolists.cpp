@@ -1,4 +1,4 @@
-#include "converter/baselists.h"
+#include "converter/infolists.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "converter/fieldreaders.h"
+#include "converter/positionalreaders.h"
 
 #include "converter/consttable.h"
 #include "converter/lines/linecursor.h"
