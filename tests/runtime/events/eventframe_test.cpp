@@ -24,6 +24,9 @@
 #include "runtime/host/picture.h"
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
+#include "runtime/field/field.h"
+#include "runtime/members/partyworld.h"
+#include "core/data/memberlist.h"
 #include "tests/runtime/dialogs/dialogfixture.h"
 #include "tests/support/consttablefixture.h"
 #include "tests/support/goldenframe.h"
@@ -60,6 +63,7 @@ protected:
         installdialogs();
         installselectcommands();
         installmessagecommands();
+        installscreencommands();
         gamestate.reset();
     }
     void TearDown() override
@@ -161,4 +165,37 @@ TEST_F(EVENTFRAME, NumberEntry)
     ASSERT_NE(root.child, nullptr);
     ticks(30);
     expectframe("number_entry.png");
+}
+
+TEST_F(EVENTFRAME, WindowColoursChangedByTheEvent)
+{
+    // Green text in a dark red window for the windows the root opens from now on.
+    run("boxcol(current, *def, 00FF00, nochange, nochange, nochange, nochange, 000060, -128, 0);"
+        "text(1, (x=40, y=20, ym=t, w=20, h=2), Colours changed.);");
+    EXPECT_EQ(root.winstyle.head.colours[0], 0x00FF00);
+    EXPECT_EQ(root.winstyle.head.colours[1], gamedb.base.winstyle.colours[1]);
+    ASSERT_NE(dynamic_cast<CMESSAGEBOX *>(root.child.get()), nullptr);
+    ticks(120);
+    expectframe("window_colours.png");
+}
+
+TEST_F(EVENTFRAME, MemberChoiceWithExperience)
+{
+    SFIELDHOOKS savedhooks = fieldhooks;
+    installmembers();
+    members.resize(3);
+    const char *names[3] = {"Ann", "Bob", "Cid"};
+    for (int i = 0; i < 3; i++) {
+        members.at(i)->names.add(names[i]);
+        members.at(i)->memc.set8(SMEMVARIA_C::DEFVALUE, i == 1 ? 0 : 1);
+        members.at(i)->memc.set64(SMEMVARIA_C::EXP, 1500 * (i + 1));
+    }
+    gamestate.flags.set(7, 3);
+    run("memslcbox(all:exp, Who goes?, 60, 40, 1);");
+    ASSERT_NE(dynamic_cast<CSELECTBOX *>(root.child.get()), nullptr);
+    ticks(30);
+    expectframe("member_choice.png");
+    root.deletechildren();
+    members.clear();
+    fieldhooks = savedhooks;
 }
