@@ -11,6 +11,7 @@
 #include "runtime/rules/condpictures.h"
 #include "runtime/rules/equation.h"
 #include "runtime/rules/numbertext.h"
+#include "runtime/text/battlerdesc.h"
 #include "runtime/text/descrates.h"
 #include "runtime/text/descsections.h"
 #include "runtime/text/msgtemplate.h"
@@ -299,12 +300,9 @@ void describejob(const SJOBINFO &job, SSTR *description, SSTR *title)
 namespace {
 
 constexpr int MSG_CONDHEADER = 80, MSG_CONDEFFECT = 81, MSG_CONDELEMENTS = 82, MSG_CONDCHANCES = 85;
-constexpr int MSG_EXP = 53, MSG_MONEY = 55, MSG_REWARDS = 67, MSG_DEFEATS = 68, MSG_DROPUNKNOWN = 43;
-constexpr int BRIEFBIT = 1 << 18;
+constexpr int MSG_MONEY = 55;
 
 SSTR percent(double value) { return strformatreal("%.1f%%", value); }
-
-int32_t switchword4() { return gamestate.flags.count() > 4 ? gamestate.flags.get(4) : 0; }
 
 // Keywords of a flag byte: bit i names the base text at offsets[i].
 void flagwords(SSTR &words, int flags, const int (&offsets)[8])
@@ -449,45 +447,7 @@ void describecond(const SCONDINFO &cond, SSTR *description, SSTR *title)
 
 void describeenemy(const SBCHLOAD &enemy, int16_t id, SSTR *description, SSTR *title)
 {
-    bool brief = switchword4() & BRIEFBIT;
-    describenames(enemy, brief ? nullptr : description, title);
-    if (!description)
-        return;
-    SSTR &d = *description;
-    if (!brief)
-        stattext(d, nullptr, &enemy.stats, -2, nullptr, DESC_VALUES | DESC_HEADING);
-    SSTR rewards;
-    const auto &b = enemy.bchc;
-    const size_t amounts[2][2] = {{SBCHLOAD_C::EXP, SBCHLOAD_C::EXPSPREAD}, {SBCHLOAD_C::MONEY, SBCHLOAD_C::MONEYSPREAD}};
-    const int labels[2] = {MSG_EXP, MSG_MONEY};
-    for (int i = 0; i < 2; i++) {
-        int64_t v = b.get64(amounts[i][0]), spread = b.get64(amounts[i][1]);
-        if (v != 0 || spread != 0)
-            addlabelvalue(rewards, msgdisplay(labels[i]).c_str(), strformat("%" PRId64 "±%" PRId64, v, spread).c_str());
-    }
-    for (int i = 0; i < enemy.drops.count(); i++) {
-        const SDROP &drop = enemy.drops[i];
-        const SITEMINFO *r = drop.item >= 0 ? gamedb.items.at(drop.item) : nullptr;
-        if (!r || drop.amount == 0)
-            continue;
-        SSTR label = gamestate.inzuk(7, drop.item) ? displayname(*r) : msgdisplay(MSG_DROPUNKNOWN);
-        addlabelvalue(rewards, label.c_str(),
-                      (SSTR(int32_t(drop.amount)) + "×" + percent(drop.chance * 100.0 / 600)).c_str());
-    }
-    if (rewards.notempty()) {
-        addheading(d, msgdisplay(MSG_REWARDS).c_str());
-        d += "\n";
-        d += rewards;
-    }
-    if (brief)
-        return;
-    if (id >= 0) {
-        addheading(d, msgdisplay(MSG_DEFEATS).c_str());
-        const SSRCSHORTARRAY *bag = gamestate.bags.count() > 0 ? gamestate.bags.at(0) : nullptr;
-        d += "\n";
-        d += SSTR(int32_t(bag ? bag->get(id) : 0));
-    }
-    adddescription(enemy, d);
+    describebattler(description, title, nullptr, &enemy, id);
 }
 
 void describeparty(const SPARTY &party, SSTR *description, SSTR *title)
