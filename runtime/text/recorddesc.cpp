@@ -1,5 +1,6 @@
 #include "runtime/text/recorddesc.h"
 
+#include <algorithm>
 #include <cinttypes>
 
 #include "core/data/datatypes.h"
@@ -10,7 +11,11 @@
 #include "core/base/numeric.h"
 #include "runtime/rules/condpictures.h"
 #include "runtime/rules/equation.h"
+#include "runtime/members/memberexp.h"
+#include "runtime/members/partyworld.h"
 #include "runtime/rules/numbertext.h"
+#include "runtime/rules/pointvalues.h"
+#include "runtime/rules/statmerge.h"
 #include "runtime/text/battlerdesc.h"
 #include "runtime/text/descrates.h"
 #include "runtime/text/descsections.h"
@@ -250,6 +255,72 @@ void describeeffect(const SSKILLINFO0 &effect, const SNMICEX *owner, SSTR &descr
     costtext(effect, owner, description);
 }
 
+namespace {
+
+// The notes of one member who may wear the equipment: the change of its main stat over every
+// slot the member may change now, smallest to largest, and "E" when it is worn.
+SSTR equipnotes(const CMEMBER &m, const SITEMEQUIP &equip, int16_t id)
+{
+    SSTR notes;
+    int16_t k = equip.stats.main.maxindex();
+    if (k >= 0) {
+        int level = m.memc.get16(SMEMVARIA_C::LEVEL);
+        int32_t mine = mainstatus(equip.stats, level).get(k);
+        int32_t lo = INFINITEPOINTS, hi = -INFINITEPOINTS;
+        for (int t = 0; t < gamedb.eqtypes.count(); t++) {
+            if (!hastypeflags(m, SLOTITEM, t, SLOTCHANGE, SLOTNOCHANGE) ||
+                !hastypeflags(m, SLOTITEM, t, SLOTENABLED, SLOTDISABLED))
+                continue;
+            int32_t other = 0;
+            for (const SSRCIND &e : m.equipment.items)
+                if (e.key == t) {
+                    const SITEMINFO *r = e.value >= 0 ? gamedb.items.at(e.value) : nullptr;
+                    if (r && r->equip)
+                        other = mainstatus(r->equip->stats, level).get(k);
+                    break;
+                }
+            lo = std::min(lo, mine - other);
+            hi = std::max(hi, mine - other);
+        }
+        // No slot found leaves no note.
+        if (lo <= hi && (lo != 0 || hi != 0)) {
+            signeddelta(notes, lo);
+            if (hi != lo) {
+                notes += "～";
+                signeddelta(notes, hi);
+            }
+        }
+    }
+    if (countequipped(m, id) > 0) {
+        if (notes.notempty())
+            notes += ",";
+        notes += "E";
+    }
+    return notes;
+}
+
+// The members of the current party who may wear the equipment, with their notes.
+void equipperstext(SSTR &d, const SITEMEQUIP &equip, int16_t id)
+{
+    addheading(d, msgdisplay(MSG_EQUIPPERS).c_str());
+    SSTR words;
+    const SPARTY *party = currentpartyrecord();
+    for (int i = 0; party && i < party->formation.count(); i++) {
+        const CMEMBER *m = members.at(party->slotmember(i));
+        if (!m || !canequip(*m, -1, id, SLOTITEM, nullptr))
+            continue;
+        SSTR word = m->getname();
+        SSTR notes = equipnotes(*m, equip, id);
+        if (notes.notempty())
+            word += SSTR("(") + notes + ")";
+        addword(words, word.c_str());
+    }
+    d += "\n";
+    d += words.notempty() ? words : SSTR("－");
+}
+
+} // namespace
+
 void describeitem(const SITEMINFO &item, int16_t id, SSTR *description, SSTR *title)
 {
     describenames(item, description, title);
@@ -262,6 +333,7 @@ void describeitem(const SITEMINFO &item, int16_t id, SSTR *description, SSTR *ti
     if (item.effect)
         describeeffect(*item.effect, &item, d);
     if (item.equip) {
+        equipperstext(d, *item.equip, id);
         idlisttext(d, gamedb.eqtypes, typedisplay(DATATYPE_EQTYPE).c_str(), item.equip->slots, DATATYPE_EQTYPE);
         stattext(d, nullptr, &item.equip->stats, -1, nullptr, DESC_HEADING);
     }

@@ -51,9 +51,10 @@ protected:
     static SSTR item(int i) { return displayname(*gamedb.items.at(i)); }
     static SSTR job(int i) { return displayname(*gamedb.jobs.at(i)); }
 
-    // Weapons and jobs show; armour is kept from view; an empty weapon slot says "素手".
+    // Weapons (which may be changed) and jobs show; armour is kept from view; an empty weapon
+    // slot says "素手".
     FIXTUREGAME game{{
-        {"t_info/eqtype.txt", std::string("weapon,武器,,,3,素手,,,,手に持つもの\narmor,防具,,,2,なし,,,,身に着けるもの\n")},
+        {"t_info/eqtype.txt", std::string("weapon,武器,,,7,素手,,,,手に持つもの\narmor,防具,,,2,なし,,,,身に着けるもの\n")},
         {"t_info/jobtype.txt", std::string("main,職業,,,3,無職,,,,主な職業\n")},
     }};
     CMEMBER *hero = nullptr, *mage = nullptr;
@@ -145,6 +146,31 @@ TEST_F(BATTLERDESC, AnEnemyRecordKeepsItsDescription)
     EXPECT_FALSE(has(d, heading(58)));
     EXPECT_FALSE(has(d, heading(57)));
     EXPECT_TRUE(has(d, heading(68) + "\n0")) << d.c_str();
+}
+
+TEST_F(BATTLERDESC, EquipmentNamesWhoMayWearItWithTheChangeOfItsMainStat)
+{
+    const SITEMINFO &sword = *gamedb.items.at(SWORD);
+    ASSERT_TRUE(sword.equip);
+    SSTR d, t;
+    describeitem(sword, SWORD, &d, &t);
+    // The hero wears it: no change, worn. The mage is no fighter.
+    EXPECT_TRUE(has(d, heading(64) + "\n" + hero->getname() + "(E)")) << d.c_str();
+    EXPECT_FALSE(has(d, mage->getname())) << d.c_str();
+    // With the weapon slot empty the sword adds its attack.
+    hero->equipment.clear();
+    int16_t k = sword.equip->stats.main.maxindex();
+    ASSERT_GE(k, 0);
+    SSTR delta;
+    signeddelta(delta, mainstatus(sword.equip->stats, hero->memc.get16(SMEMVARIA_C::LEVEL)).get(k));
+    d = t = SSTR();
+    describeitem(sword, SWORD, &d, &t);
+    EXPECT_TRUE(has(d, heading(64) + "\n" + hero->getname() + "(" + delta + ")")) << d.c_str();
+    // Nobody in the party may wear it.
+    parties.at(0)->formation.clear();
+    d = t = SSTR();
+    describeitem(sword, SWORD, &d, &t);
+    EXPECT_TRUE(has(d, heading(64) + "\n－")) << d.c_str();
 }
 
 } // namespace
