@@ -42,10 +42,13 @@ int CITEMDIALOG::battletest(int16_t skill)
     return menu ? menu->host.testskill(menu->battlerindex, skill) : 1;
 }
 
-SSTR CITEMDIALOG::battleescapetext(int16_t skill)
+SSTR CITEMDIALOG::battleescapetext(int16_t id)
 {
     CBTLBASESLCDIALOG *menu = battlemenu(parent ? parent : creator);
-    return menu ? menu->host.escapetext(menu->battlerindex, skill) : SSTR();
+    if (!menu)
+        return SSTR();
+    return datatype == DATATYPE_SKILL ? menu->host.escapetext(menu->battlerindex, id)
+                                      : menu->host.itemescapetext(menu->battlerindex, id);
 }
 
 void CITEMDIALOG::choosebattle(int16_t id)

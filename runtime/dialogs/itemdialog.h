@@ -130,8 +130,9 @@ private:
     // Battle lists: the menu's action test of a skill (0 unusable, 1 usable, 2 a sure escape),
     // and a choice started as the battler's action.
     int battletest(int16_t skill);
-    // The menu's escape-chance line of a skill for the battler (empty without a menu).
-    SSTR battleescapetext(int16_t skill);
+    // The menu's escape-chance line of a skill or item of the list for the battler (empty
+    // without a menu).
+    SSTR battleescapetext(int16_t id);
     void choosebattle(int16_t id);
     // Picture lists and member lists: the detail picture of the cursor cell, and the live
     // preview of a window frame or cursor list.

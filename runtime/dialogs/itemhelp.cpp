@@ -137,7 +137,7 @@ void CITEMDIALOG::describe(SSTR &text)
         }
         return;
     }
-    if (mode == ITEMDLG_BATTLE && datatype == DATATYPE_SKILL) {
+    if (mode == ITEMDLG_BATTLE && (datatype == DATATYPE_SKILL || datatype == DATATYPE_ITEM)) {
         text.addwithsep("\n", battleescapetext(cell->id).c_str());
         return;
     }

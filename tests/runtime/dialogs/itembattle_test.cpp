@@ -25,6 +25,7 @@ public:
     void setactionstate(int, int16_t) override {}
     int testskill(int, int16_t skill) override { return skill == 1 ? 0 : skill == 2 ? 2 : 1; }
     SSTR escapetext(int, int16_t skill) override { return skill == 2 ? SSTR("逃走率：100%") : SSTR(); }
+    SSTR itemescapetext(int, int16_t item) override { return item == 1 ? SSTR("逃走率：50%") : SSTR(); }
     bool startskill(int, int16_t skill, bool, SSTR &refusal) override
     {
         skills.push_back(skill);
@@ -96,6 +97,21 @@ TEST_F(ITEMBATTLE, ARefusedItemSaysWhyAndStays)
     EXPECT_STREQ(box->text.c_str(), "使えない");
     EXPECT_EQ(sounds().back(), SOUND_BUZZER);
     EXPECT_EQ(host.member.memc.get16(LASTBATTLEITEM), -1);
+}
+
+TEST_F(ITEMBATTLE, AnEscapeItemsHelpEndsWithItsChance)
+{
+    party().bag.additem(ITEM_ANTIDOTE, 1);
+    CITEMDIALOG *d = menu->attachchild(makebattleitemlist(menu, &host.member, 16), CHILD_SUBDIALOG);
+    int i = cellindex(*d, ITEM_ANTIDOTE);
+    ASSERT_GE(i, 0);
+    putcursor(*d, i);
+    d->afterinput();
+    std::string help = d->description.c_str();
+    EXPECT_EQ(help.size() - help.rfind("逃走率：50%"), std::string("逃走率：50%").size()) << help;
+    putcursor(*d, cellindex(*d, ITEM_HERB));
+    d->afterinput();
+    EXPECT_EQ(std::string(d->description.c_str()).find("逃走率"), std::string::npos);
 }
 
 TEST_F(ITEMBATTLE, TheCursorStartsOnTheLastItem)
