@@ -50,6 +50,7 @@ protected:
             glyphcache.clear();
             releasedevice();
         }
+        members.clear();
         SHOPTEST::TearDown();
     }
     void expectframe(const char *name)
@@ -109,7 +110,6 @@ TEST_F(ITEMFRAME, SlotViewWithItsDetailPanelUnderTheList)
     tickwith(KEY_EXTRA1);
     ASSERT_TRUE(d->detailon);
     expectframe("slotview_detail.png");
-    members.clear();
 }
 
 TEST_F(ITEMFRAME, TextEntry)
