@@ -176,6 +176,10 @@ std::unique_ptr<CITEMDIALOG> makebattleitemlist(CSELECTBASE *owner, CBCHARA *bat
 constexpr size_t LASTBATTLESKILL = 18, LASTBATTLEITEM = 20;
 int16_t lastbattlechoice(const CBCHARA *battler, int datatype);
 void setlastbattlechoice(CBCHARA *battler, int datatype, int16_t id);
+// A member's slot list (data type 14 or 15) for any owner; with a slot of 0 or more, the items
+// (14) or jobs (15) that may go into that slot. party: null for the current party.
+std::unique_ptr<CITEMDIALOG> makememberslots(CESSENCE *owner, CFIELD *field, CBATTLE *battle, CMEMBER *member,
+                                             SPARTY *party, int datatype, int16_t slot);
 // Fills the dialog seams these serve, and the event world's number entry and item dialogs.
 void installitemdialogs();
 
