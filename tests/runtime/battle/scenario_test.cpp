@@ -19,6 +19,7 @@
 #include "runtime/battle/presentation.h"
 #include "runtime/battle/visualeffects.h"
 #include "runtime/events/evrunner.h"
+#include "runtime/events/evworld.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/sound.h"
 #include "runtime/members/partyworld.h"
@@ -494,6 +495,31 @@ TEST_F(BattleScenario, TheBattleIsBuiltFromItsGroup)
     EXPECT_GE(CBATTLE::gaugeof(*battle->battlerat(2)), 0);
     EXPECT_EQ(battle->hintdelay, 10);
     EXPECT_EQ(::members.at(0)->battle, battle.get());
+}
+
+TEST_F(BattleScenario, EventsReadTheEnemiesOfAGroup)
+{
+    REPORTCAPTURE capture;
+    std::unique_ptr<CBATTLE> battle = start(2);
+    ASSERT_NE(evworld.groupsize, nullptr);
+    EXPECT_EQ(evworld.groupsize(2), 1);
+    EXPECT_EQ(evworld.groupsize(0), 2);
+    EXPECT_EQ(evworld.groupsize(-1), 0);
+    SNMICEX record;
+    ASSERT_TRUE(evworld.groupenemy(2, 0, &record));
+    EXPECT_STREQ(record.getname().c_str(), "Slime");
+    EXPECT_FALSE(evworld.groupenemy(2, 1, &record));
+    EXPECT_FALSE(evworld.groupenemy(2, -1, &record));
+    // The slime's pictures: its battle stand.
+    const SPICSET *pictures = evworld.enemypictures(3);
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_GT(pictures->battlepics.count(), 0);
+    EXPECT_EQ(evworld.enemypictures(-1), nullptr);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts().front();
+    // Records beyond the data file: nothing (the data file's reader tells of the search number).
+    EXPECT_EQ(evworld.groupsize(999), 0);
+    EXPECT_FALSE(evworld.groupenemy(999, 0, &record));
+    EXPECT_EQ(evworld.enemypictures(999), nullptr);
 }
 
 TEST_F(BattleScenario, EnemyOnlyBattlesHaveASidePerEnemy)
