@@ -165,6 +165,7 @@ const SPICSET *enemypictures(int16_t enemy)
 
 void installbattleworld()
 {
+    installbattlerworld();
     evworld.battletask = battletask;
     evworld.battleflags = battleflagwords;
     evworld.battleresult = battleresult;

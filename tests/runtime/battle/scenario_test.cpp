@@ -80,15 +80,13 @@ std::string skills()
     return text;
 }
 
-// The demo's conditions, poison without its cost limit (a negative limit forbids every action
-// while it holds, and these fights poison the party), and the knocked-out condition stopping the
-// gauge: without that a knocked-out battler still takes turns, and at the start of each its
-// one-level condition ticks away and its hit points come back to 1.
+// The demo's conditions. Its knocked-out condition must stop the gauge: without that a
+// knocked-out battler still takes turns, and at the start of each its one-level condition ticks
+// away and its hit points come back to 1.
 std::string conditions()
 {
     std::string text = demofile("cond.txt");
-    replacefirst(text, ",hp:-5,", ",,");
-    replacefirst(text, ",snf1,", ",snf1|stp,");
+    EXPECT_NE(text.find(",snf1|mah|stp,"), std::string::npos);
     return text;
 }
 
@@ -130,9 +128,11 @@ protected:
         SMEMBERDEFS defs;
         uint32_t cursor = 0;
         defs.read(section, cursor);
+        // The hero and Mina, the two members these fights were written for; members who join
+        // later in the demo stay out of them.
         ASSERT_GE(defs.count(), 2);
-        ::members.resize(defs.count());
-        for (int m = 0; m < defs.count(); ++m) {
+        ::members.resize(2);
+        for (int m = 0; m < 2; ++m) {
             SBUFFER bytes;
             defs.at(m)->write(bytes);
             uint32_t at = 0;
