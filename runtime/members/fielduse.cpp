@@ -17,6 +17,7 @@
 #include "runtime/host/eventchain.h"
 #include "runtime/host/screengeometry.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/members/usetests.h"
 #include "runtime/rules/effect.h"
 #include "runtime/rules/effectuse.h"
 #include "runtime/text/msgtemplate.h"
@@ -118,6 +119,7 @@ bool dialogfielduse(CITEMMEMDIALOG *dialog, const std::vector<int16_t> &slots, b
 
 void installfielduse()
 {
+    installusetests();
     dialogseams.useskill = [](CSELECTBASE *menu, int16_t skill) {
         if (const SSKILLINFO *record = gamedb.skills.at(skill))
             SFLDKOUKA::use(record->skill, nullptr, record, int16_t(-1 - skill), menu, nullptr,
