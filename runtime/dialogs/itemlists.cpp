@@ -136,12 +136,19 @@ void CITEMDIALOG::buildskills()
         // A folder's element table chooses its skills; the top list shows every skill.
         if (!folder && filter.count() > 0 && !filter.sharesnonzero(r->skill.elements))
             continue;
-        bool usable = folder || !dialogseams.canuse || dialogseams.canuse(battler, r->skill, int16_t(-id - 1), nullptr);
+        // Outside battle the field use is tested, in battle the battle's start test.
+        int test = 1;
+        if (!folder && mode == ITEMDLG_USE)
+            test = useskill(battler, id, this, &rect, field, nullptr, 0) ? 1 : 0;
+        else if (!folder && mode == ITEMDLG_BATTLE)
+            test = battletest(id);
+        bool usable = test != 0;
         SNMICEX cost;
         if (costcdp >= 0)
             if (const SEQENTRY *e = r->skill.costs.find(costcdp))
                 cost.names.add(strformat("%+d", -int32_t(evalequation(e->equation, battler))).c_str());
-        cells.addcell(*r, cost.names.count() ? &cost : nullptr, usable ? 7 : 5, folder ? COLOUR_T3 : COLOUR_T1, id);
+        int32_t colour = folder ? COLOUR_T3 : test == 2 ? COLOUR_T2 : COLOUR_T1;
+        cells.addcell(*r, cost.names.count() ? &cost : nullptr, usable ? 7 : 5, colour, id);
     }
 }
 
@@ -170,6 +177,28 @@ void CITEMDIALOG::buildslots()
     }
     int32_t shown = std::min<int32_t>(cells.count(), maxrows);
     detaillines = int16_t(shown > 16 ? 1 : 18 - shown);
+}
+
+void CITEMDIALOG::switchmember(int step)
+{
+    const SPARTY *p = itemparty();
+    const CMEMBER *now = dynamic_cast<const CMEMBER *>(battler);
+    int slots = p ? p->formation.count() : 0;
+    if (slots <= 0 || !now)
+        return;
+    int from = 0;
+    for (int i = 0; i < slots; i++)
+        if (members.at(p->slotmember(i)) == now)
+            from = i;
+    for (int n = 1; n <= slots; n++) {
+        int slot = ((from + step * n) % slots + slots) % slots;
+        if (CMEMBER *m = members.at(p->slotmember(slot))) {
+            battler = m;
+            break;
+        }
+    }
+    playdialogsound(DLGSOUND_CURSOR);
+    layout();
 }
 
 std::unique_ptr<CSELECTBASE> makeskilllist(CSELECTBASE *owner, CMEMBER *member)

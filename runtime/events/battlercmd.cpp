@@ -381,8 +381,7 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
     case B_SKILL:
         return skillcmd(context, b, start, judge);
     case B_PICSET:
-        picsetstandin(context);
-        return 0;
+        return picsetcmd(context, b, nullptr, judge);
     case B_DOWNEFC: {
         uint8_t op = codeu8(code, pc);
         int16_t id = op & 0x80 ? int16_t(0) : readid(code, pc, context.selected);

@@ -394,13 +394,6 @@ int consume(SEVRUNNER &context, uint32_t, SJUDGE &)
 
 } // namespace
 
-void picsetstandin(SEVRUNNER &context)
-{
-    SOPCURSOR c(context.code, context.pc);
-    walkoperand(c, SOPERAND{OPF_PICSET});
-    context.pc = c.ok() ? c.pos() : context.code.len();
-}
-
 void installfieldcommands()
 {
     // Outside a battle a battle reference tests the member's battler part.
