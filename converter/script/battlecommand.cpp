@@ -9,7 +9,11 @@
 #include "converter/cursor.h"
 #include "converter/progress.h"
 #include "converter/scanner.h"
-#include "converter/script/cmdfields.h"
+#include "converter/script/cmdforms.h"
+#include "converter/consttable.h"
+#include "converter/keylist.h"
+#include "converter/numbers.h"
+#include "converter/script/operands.h"
 #include "core/code/evcode.h"
 #include "converter/script/expr.h"
 #include "converter/usage.h"
@@ -18,7 +22,7 @@
 #include "core/data/namedrecords.h"
 #include "core/data/tables.h"
 
-using namespace cmdfield;
+using namespace cmd;
 
 namespace {
 
@@ -144,7 +148,7 @@ void applyoption(SBATTLEOPTS &o, char *element, const SCOMPILEENV &env, const st
 
 void rulebattle(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_BATTLE, 2);
+    addid(ctx.code, EV_BATTLE);
     SBATTLEOPTS o;
     o.param.battleflags = initbtlflags;
 
@@ -163,7 +167,7 @@ void rulebattle(SSTMTCTX &ctx)
 
     SBUFFER &code = ctx.code;
     o.param.write(code);
-    put8(code, o.keepdamage);
+    add8(code, o.keepdamage);
     if (o.param.block.get16(SBTLPARAM_C::GROUP) == GROUP_TABLE)
         o.groups.write(code);
     o.groupexpr.write(code);

@@ -8,6 +8,7 @@
 #include "converter/numbers.h"
 #include "converter/scanner.h"
 #include "converter/script/battlerparts.h"
+#include "converter/script/cmdforms.h"
 #include "core/code/evcode.h"
 #include "converter/script/operands.h"
 #include "converter/usage.h"
@@ -15,33 +16,16 @@
 #include "core/data/gamedb.h"
 #include "core/data/tables.h"
 
+using namespace cmd;
+
 namespace {
 
 const char *const EXISTENCELEVELS = ",exi,alv,al2,mva,cta,mca,";
 
 
-void add8(SBUFFER &code, int32_t value)
-{
-    code.adddata(uint32_t(value) & 0xFF, 1);
-}
-
-void add16(SBUFFER &code, int32_t value)
-{
-    code.adddata(uint32_t(value) & 0xFFFF, 2);
-}
-
 bool isassign(uint8_t op)
 {
     return op >= OP_SET && op < 0x80;
-}
-
-// The index of word in words (",a,b," style lists); -1 when absent.
-int32_t wordindex(const char *const *words, int32_t count, const char *word)
-{
-    for (int32_t i = 0; i < count; i++)
-        if (!std::strcmp(words[i], word))
-            return i;
-    return -1;
 }
 
 struct SSUBCTX {
@@ -54,7 +38,7 @@ struct SSUBCTX {
     const char *ctx() const { return context.c_str(); }
     const char *plain() { return ops.plain(",)"); }
     const char *whole() { return ops.whole(",)"); }
-    int32_t integer(int32_t def) { return parseint(plain(), def, ctx()); }
+    int32_t integer(int32_t def) { return readint(ops, def, context); }
     // An operator word; an empty field gives 0xFF without a report when emptyok.
     uint8_t op(bool emptyok)
     {
@@ -64,10 +48,10 @@ struct SSUBCTX {
         return parseopmode(text, ctx());
     }
     void expr() { compileexprblock(code, whole(), env, context); }
-    uint8_t modeword(const char *const *words, const uint8_t *values, int32_t count)
+    uint8_t modeword(const char *const *words, const uint8_t *values)
     {
         const char *text = plain();
-        int32_t i = wordindex(words, count, text);
+        int32_t i = wordindex(words, text);
         if (i < 0) {
             reportundefined("モード", text, ctx());
             return 0xFF;
@@ -98,9 +82,9 @@ void statusvalue(SSUBCTX &s, uint8_t sub)
             key = int16_t(findkey(typekeys(sub == BSUB_CUTCOND ? DATATYPE_COND : DATATYPE_ELEM), ",", text, s.ctx()));
         add16(s.code, key);
     }
-    static const char *const scopes[] = {"org", "all", "reset", "capture", "encd"};
+    static const char *const scopes[] = {"org", "all", "reset", "capture", "encd", nullptr};
     static const uint8_t scopevalues[] = {0, 1, 3, 4, 5};
-    uint8_t scope = s.modeword(scopes, scopevalues, 5);
+    uint8_t scope = s.modeword(scopes, scopevalues);
     add8(s.code, scope);
     if (scope == 3 || scope == 4)
         return;
@@ -126,9 +110,10 @@ void statusvalue(SSUBCTX &s, uint8_t sub)
 
 void skill(SSUBCTX &s)
 {
-    static const char *const modes[] = {"get", "lost", "checkadd", "checkall", "reset", "clear", "capture", "select"};
+    static const char *const modes[] = {"get", "lost", "checkadd", "checkall", "reset", "clear", "capture", "select",
+                                        nullptr};
     static const uint8_t values[] = {0, 1, 2, 3, 4, 5, 6, 7};
-    uint8_t mode = s.modeword(modes, values, 8);
+    uint8_t mode = s.modeword(modes, values);
     add8(s.code, mode);
     if (mode == 0)
         battlerskilluse(s.code, s.whole(), s.context);
@@ -271,10 +256,10 @@ void compilepositionprefix(SBUFFER &code, const char *&text)
 
 void compilebattlerselect(SBUFFER &code, SOPREADER &ops, const std::string &context)
 {
-    static const char *const words[] = {"*auto", "*self", "*select", "*slcmem", "*target"};
+    static const char *const words[] = {"*auto", "*self", "*select", "*slcmem", "*target", nullptr};
     const char *field = ops.plain(",)");
     int8_t kind = BS_POSITION;
-    int32_t i = wordindex(words, 5, field);
+    int32_t i = wordindex(words, field);
     if (i >= 0)
         kind = int8_t(BS_AUTO - i);
     add8(code, kind);
@@ -441,7 +426,7 @@ void compilebattlersub(SBUFFER &code, const char *word, SOPREADER &ops, const SC
         uint8_t op = parsecompareop(s.plain(), s.context);
         add8(code, op);
         if (op < 0x80)
-            code.adddata(parsecondflags(s.plain(), s.ctx()), 4);
+            add32(code, int32_t(parsecondflags(s.plain(), s.ctx())));
         break;
     }
     case BSUB_RANNRATE: {

@@ -32,15 +32,20 @@ std::string trimmed(const std::string &text)
 
 } // namespace
 
-int32_t readint(SSTMTCTX &ctx, int32_t def)
+int32_t readint(SOPREADER &ops, int32_t def, const std::string &context)
 {
-    return parseint(ctx.ops.plain(",)"), def, ctx.context.c_str());
+    return parseint(ops.plain(",)"), def, context.c_str());
 }
 
 int32_t putint(SSTMTCTX &ctx, int size, int32_t def)
 {
     int32_t v = readint(ctx, def);
-    ctx.code.adddata(uint32_t(v), uint8_t(size));
+    if (size == 1)
+        add8(ctx.code, v);
+    else if (size == 2)
+        add16(ctx.code, v);
+    else
+        add32(ctx.code, v);
     return v;
 }
 
@@ -53,10 +58,28 @@ uint8_t readopmode(SSTMTCTX &ctx)
     return parseopmode(missing ? nullptr : word, ctx.context.c_str());
 }
 
-void addtext(SSTMTCTX &ctx, const char *text)
+uint8_t opbyte(SOPREADER &ops, const std::string &context)
 {
-    SSTR converted = converttext(text ? text : "", ctx.env.mapflags, ctx.env.evargs, ctx.context.c_str());
-    ctx.code.addstring(converted.c_str());
+    return parseopmode(ops.plain(",)"), context.c_str());
+}
+
+int16_t key(int32_t type, const char *name, const std::string &context)
+{
+    return int16_t(findkey(typekeys(type), ",", name, context.c_str()));
+}
+
+int32_t wordindex(const char *const *words, const char *word)
+{
+    for (int32_t i = 0; words[i]; i++)
+        if (!std::strcmp(words[i], word))
+            return i;
+    return -1;
+}
+
+void addtext(SBUFFER &code, const char *text, const SCOMPILEENV &env, const std::string &context)
+{
+    SSTR converted = converttext(text ? text : "", env.mapflags, env.evargs, context.c_str());
+    code.addstring(converted.c_str());
 }
 
 SOPTIONS::SOPTIONS(const char *field) : reader(afteropen(field)) {}

@@ -1,10 +1,11 @@
 #pragma once
-// Small pieces the command families share: integer fields of a fixed width, operator fields,
-// displayed texts, bracketed option lists of key=value entries, the window options of message
-// and choice windows.
+// Small pieces the command families share: integer fields, operator fields, key lookups, word
+// tables, displayed texts, bracketed option lists of key=value entries, the window options of
+// message and choice windows. The bytes themselves go through the emitter.
 #include <cstdint>
 #include <string>
 
+#include "converter/script/emitter.h"
 #include "converter/script/opreader.h"
 #include "converter/script/statements.h"
 
@@ -12,26 +13,29 @@ struct SWINOPTS;
 
 namespace cmd {
 
-inline void add8(SBUFFER &code, int32_t v) { code.adddata(uint32_t(v) & 0xFF, 1); }
-inline void add16(SBUFFER &code, int32_t v) { code.adddata(uint32_t(v) & 0xFFFF, 2); }
-inline void add32(SBUFFER &code, int32_t v) { code.adddata(uint32_t(v), 4); }
-inline void add64(SBUFFER &code, int64_t v)
-{
-    code.adddata(uint32_t(uint64_t(v)), 4);
-    code.adddata(uint32_t(uint64_t(v) >> 32), 4);
-}
-
-// The next plain field as an integer (def when empty), under the command context.
-int32_t readint(SSTMTCTX &ctx, int32_t def);
-// The same, written in size bytes; returns the value.
+// The next plain field as an integer (def when empty).
+int32_t readint(SOPREADER &ops, int32_t def, const std::string &context);
+// The same under the command context.
+inline int32_t readint(SSTMTCTX &ctx, int32_t def) { return readint(ctx.ops, def, ctx.context); }
+// The same, written in size bytes (1, 2 or 4); returns the value.
 int32_t putint(SSTMTCTX &ctx, int size, int32_t def);
 
 // The operator byte of the next plain field. A field that is missing altogether gives 0xFF
 // without a report of its own (the missing field is reported after the statement).
 uint8_t readopmode(SSTMTCTX &ctx);
+// The operator byte of the next plain field; an empty or missing field is an unknown word.
+uint8_t opbyte(SOPREADER &ops, const std::string &context);
 
-// The text converted for display, with the command's flag and argument names, and its NUL.
-void addtext(SSTMTCTX &ctx, const char *text);
+// The index of name in the key list of a data type.
+int16_t key(int32_t type, const char *name, const std::string &context);
+
+// The index of word in a null-ended table of words; -1 when absent.
+int32_t wordindex(const char *const *words, const char *word);
+
+// The text converted for display, with the flag and argument names of env, and its NUL.
+void addtext(SBUFFER &code, const char *text, const SCOMPILEENV &env, const std::string &context);
+// The same under the command's names and context.
+inline void addtext(SSTMTCTX &ctx, const char *text) { addtext(ctx.code, text, ctx.env, ctx.context); }
 
 // Option entries of one bracketed field: "(key=value,...)". Entries are cut bracket-aware at ","
 // and ")"; the key is the text before "=", the value the rest, both without surrounding blanks.

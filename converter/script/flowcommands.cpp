@@ -49,7 +49,7 @@ void setpicture(SSTMTCTX &ctx)
 
 void ruleimage(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_IMAGE);
+    addid(ctx.code, EV_IMAGE);
     const char *layerword = ctx.ops.plain(",)");
     int32_t layer = !std::strcmp(layerword, "reset") ? -1 : parseint(layerword, 0, ctx.context.c_str());
     add8(ctx.code, layer);
@@ -102,12 +102,12 @@ void ruleimage(SSTMTCTX &ctx)
 
 void rulegameover(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_GAMEOVER);
+    addid(ctx.code, EV_GAMEOVER);
 }
 
 void rulesubevent(SSTMTCTX &ctx)
 {
-    add16(ctx.code, ctx.word[0] == 's' ? EV_SUBEVENT : EV_RESEVENT);
+    addid(ctx.code, ctx.word[0] == 's' ? EV_SUBEVENT : EV_RESEVENT);
     compileeventcall(ctx.code, ctx.ops.whole(",)"), ctx.env, ctx.context);
     // The character is optional: without it the event runs for the command's target.
     const char *target = ctx.ops.more() ? ctx.ops.whole(",)") : "";

@@ -8,7 +8,11 @@
 #include "converter/cvreport.h"
 #include "converter/progress.h"
 #include "converter/scanner.h"
-#include "converter/script/cmdfields.h"
+#include "converter/script/cmdforms.h"
+#include "converter/consttable.h"
+#include "converter/keylist.h"
+#include "converter/numbers.h"
+#include "converter/script/operands.h"
 #include "core/code/evcode.h"
 #include "converter/script/expr.h"
 #include "converter/script/textvarop.h"
@@ -17,7 +21,7 @@
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
 
-using namespace cmdfield;
+using namespace cmd;
 
 namespace {
 
@@ -65,7 +69,7 @@ int16_t countfield(SOPREADER &ops, const std::string &context)
 void ruleitem(SSTMTCTX &ctx)
 {
     SBUFFER &code = ctx.code;
-    code.adddata(EV_ITEM, 2);
+    addid(code, EV_ITEM);
     SOPREADER first(ctx.ops.plain());
     const char *modeword = first.plain(":");
     int32_t mode = wordindex(itemmodes, modeword);
@@ -75,26 +79,26 @@ void ruleitem(SSTMTCTX &ctx)
         ctx.state.ended = true;
         return;
     }
-    put8(code, mode);
+    add8(code, mode);
     switch (mode) {
     case IM_GET:
     case IM_LOST:
     case IM_CHECK:
     case IM_PRINT:
     case IM_CHANGE:
-        put8(code, int32_t(parseflags("eq,aleq,bank,alpt,", first.plain(":"), "|", ctx.context.c_str())));
-        put16(code, itemfield(ctx.ops, mode == IM_GET, ctx.context));
+        add8(code, int32_t(parseflags("eq,aleq,bank,alpt,", first.plain(":"), "|", ctx.context.c_str())));
+        add16(code, itemfield(ctx.ops, mode == IM_GET, ctx.context));
         if (mode == IM_CHANGE)
-            put16(code, itemfield(ctx.ops, true, ctx.context));
+            add16(code, itemfield(ctx.ops, true, ctx.context));
         if (mode != IM_PRINT)
-            put16(code, countfield(ctx.ops, ctx.context));
+            add16(code, countfield(ctx.ops, ctx.context));
         break;
     case IM_MIXOTHERPT:
     case IM_MIXABLEOTHERPT:
-        put16(code, party(ctx.ops.plain(), ctx.context));
+        add16(code, party(ctx.ops.plain(), ctx.context));
         break;
     case IM_SELL:
-        put16(code, integer(ctx.ops, 100, ctx.context));
+        add16(code, readint(ctx.ops, 100, ctx.context));
         break;
     default:
         break;
@@ -106,7 +110,7 @@ void ruleitem(SSTMTCTX &ctx)
 void rulezukan(SSTMTCTX &ctx)
 {
     SBUFFER &code = ctx.code;
-    code.adddata(EV_ZUKAN, 2);
+    addid(code, EV_ZUKAN);
     SOPREADER first(ctx.ops.plain());
     const char *typeword = first.plain(":");
     int32_t type = findkey(typekeys(TYPE_DATATYPE), ",", typeword, ctx.context.c_str());
@@ -127,8 +131,8 @@ void rulezukan(SSTMTCTX &ctx)
     const char *list = type >= 0 ? typekeys(type) : "";
     if (!special && type >= 0)
         entry = int16_t(findkey(list, ",", entryword, ctx.context.c_str()));
-    put16(code, type);
-    put16(code, entry);
+    add16(code, type);
+    add16(code, entry);
     switch (entry) {
     case -4:
         compileselectdialog(code, ctx.ops, type, ctx.env, ctx.context);
@@ -136,15 +140,15 @@ void rulezukan(SSTMTCTX &ctx)
     case -6:
         break;
     case -7: {
-        put8(code, opbyte(ctx.ops, ctx.context));
+        add8(code, opbyte(ctx.ops, ctx.context));
         SINDEXARRAY ids;
         parseidlist(ids, ctx.ops.whole(), list, nullptr, ctx.context.c_str());
         ids.write(code);
         break;
     }
     default:
-        put8(code, opbyte(ctx.ops, ctx.context));
-        put8(code, integer(ctx.ops, 0, ctx.context));
+        add8(code, opbyte(ctx.ops, ctx.context));
+        add8(code, readint(ctx.ops, 0, ctx.context));
         break;
     }
 }
@@ -153,23 +157,23 @@ void rulezukan(SSTMTCTX &ctx)
 
 void rulebuy(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_BUY, 2);
-    put16(ctx.code, findkey(keyshop.c_str(), ",", ctx.ops.plain(), ctx.context.c_str()));
+    addid(ctx.code, EV_BUY);
+    add16(ctx.code, findkey(keyshop.c_str(), ",", ctx.ops.plain(), ctx.context.c_str()));
     const char *rate = ctx.ops.plain();
-    put16(ctx.code, !std::strcmp(rate, "only") ? -1 : parseint(rate, 100, ctx.context.c_str()));
+    add16(ctx.code, !std::strcmp(rate, "only") ? -1 : parseint(rate, 100, ctx.context.c_str()));
 }
 
 void ruleparty(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_PARTY, 2);
+    addid(ctx.code, EV_PARTY);
     compileparty(ctx.code, ctx.ops, ctx.env, ctx.context);
 }
 
 void ruleenparty(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_ENPARTY, 2);
-    put8(ctx.code, opbyte(ctx.ops, ctx.context));
-    put16(ctx.code, party(ctx.ops.plain(), ctx.context));
+    addid(ctx.code, EV_ENPARTY);
+    add8(ctx.code, opbyte(ctx.ops, ctx.context));
+    add16(ctx.code, party(ctx.ops.plain(), ctx.context));
 }
 
 // ---- party
@@ -199,13 +203,13 @@ void cellist(SBUFFER &code, const char *text, const std::string &outer)
             break;
         char *ec = skipparen(entry);
         for (int i = 0; i < 4; i++)
-            put16(cells, parseint(cursorsplit(ec, ",)", BLANKS, nullptr), 0, context.c_str()));
+            add16(cells, parseint(cursorsplit(ec, ",)", BLANKS, nullptr), 0, context.c_str()));
         checkrest(ec, context.c_str());
-        put16(cells, -1);
+        add16(cells, -1);
         if (++count == 0x7FFF)
             break;
     }
-    put16(code, count);
+    add16(code, count);
     if (cells.len())
         code.addbytes(cells.data(), cells.len());
 }
@@ -214,16 +218,16 @@ void cellist(SBUFFER &code, const char *text, const std::string &outer)
 
 void compileparty(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &outer)
 {
-    put16(code, party(ops.plain(), outer));
+    add16(code, party(ops.plain(), outer));
     const char *word = ops.plain();
     int32_t mode = *word ? wordindex(partymodes, word) : -1;
     if (mode < 0 && wordindex(namewords, word) >= 0)
         mode = PM_NAME;
     if (mode < 0) {
         reportundefined("モード", word, outer.c_str());
-        put8(code, 0xFF);
+        add8(code, 0xFF);
     } else {
-        put8(code, mode);
+        add8(code, mode);
     }
     std::string context = outer + "：サブコマンド「" + word + "」";
     switch (mode) {
@@ -232,20 +236,20 @@ void compileparty(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
     case PM_CHECK:
     case PM_HEADIS:
     case PM_HEADSET:
-        put16(code, member(ops, context));
+        add16(code, member(ops, context));
         break;
     case PM_ON:
     case PM_CHANGE:
-        put8(code, !std::strcmp(ops.plain(), "hard") ? 1 : 0);
-        put16(code, member(ops, context));
+        add8(code, !std::strcmp(ops.plain(), "hard") ? 1 : 0);
+        add16(code, member(ops, context));
         if (mode == PM_CHANGE)
-            put16(code, member(ops, context));
+            add16(code, member(ops, context));
         break;
     case PM_ALL: {
         SINDEXARRAY members;
         parseidfixed(members, ops.whole(), typekeys(TYPE_MEMBER), nullptr, context.c_str());
         members.write(code);
-        put8(code, integer(ops, 0, context));
+        add8(code, readint(ops, 0, context));
         break;
     }
     case PM_COUNT:
@@ -253,10 +257,10 @@ void compileparty(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
     case PM_MXCOUNT: {
         const char *opword = ops.plain();
         uint8_t op = *opword ? parsecompareop(opword, context) : 0xFF;
-        put8(code, op);
+        add8(code, op);
         if (op < 0x80) {
             const char *value = ops.plain();
-            put16(code, !std::strcmp(value, "max") ? -1 : parseint(value, 0, context.c_str()));
+            add16(code, !std::strcmp(value, "max") ? -1 : parseint(value, 0, context.c_str()));
         }
         break;
     }
@@ -269,17 +273,17 @@ void compileparty(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
     case PM_GOLD: {
         const char *opword = ops.plain();
         uint8_t op = !std::strcmp(opword, "reset") ? 0xFE : parseopmode(opword, context.c_str());
-        put8(code, op);
+        add8(code, op);
         if (op < 0x80)
             compileexprblock(code, ops.whole(), env, context);
         break;
     }
     case PM_CHANGEDLG:
     case PM_ADDABLE:
-        put8(code, integer(ops, 0, context));
+        add8(code, readint(ops, 0, context));
         break;
     case PM_ADDPARTY:
-        put16(code, party(ops.plain(), context));
+        add16(code, party(ops.plain(), context));
         break;
     default:
         break;
@@ -292,16 +296,16 @@ bool compilenameop(SBUFFER &code, const char *word, SOPREADER &ops, const SCOMPI
     int32_t op = wordindex(namewords, word);
     if (op < 0)
         return false;
-    put8(code, op);
+    add8(code, op);
     if (op == 2) {
         uint8_t mode = opbyte(ops, context);
-        put8(code, mode);
+        add8(code, mode);
         if (mode < 0x80)
             compileexprblock(code, ops.whole(), env, context);
         return true;
     }
     if (op == 1)
-        put16(code, findkeyspecial(typekeys(TYPE_NAMEKIND), ",", ops.plain(), nullptr, context.c_str()));
+        add16(code, findkeyspecial(typekeys(TYPE_NAMEKIND), ",", ops.plain(), nullptr, context.c_str()));
     compiletextvarop(code, ops, env, context);
     return true;
 }
@@ -309,8 +313,7 @@ bool compilenameop(SBUFFER &code, const char *word, SOPREADER &ops, const SCOMPI
 void compileselectdialog(SBUFFER &code, SOPREADER &ops, int32_t type, const SCOMPILEENV &env,
                          const std::string &context)
 {
-    SSTR title = converttext(ops.whole(), env.mapflags, env.evargs, context.c_str());
-    code.addstring(title.c_str());
+    addtext(code, ops.whole(), env, context);
 
     // Fixed fields with their defaults, in the order they are written.
     int32_t x = 64, y = 48, rows = 0, cols = 0, minrows = 0, mincols = 0, maxcolw = 32, mincolw = 32;
@@ -368,11 +371,11 @@ void compileselectdialog(SBUFFER &code, SOPREADER &ops, int32_t type, const SCOM
         }
     }
     for (int32_t v : {x, y, rows, cols, minrows, mincols, maxcolw, mincolw})
-        put16(code, v);
-    put32(code, commaxc);
-    put32(code, comminw);
-    put16(code, initid);
-    put8(code, dspdetail);
+        add16(code, v);
+    add32(code, commaxc);
+    add32(code, comminw);
+    add16(code, initid);
+    add8(code, dspdetail);
     udev.write(code);
     dnev.write(code);
     mode.write(code);

@@ -5,7 +5,11 @@
 #include <cstring>
 
 #include "converter/progress.h"
-#include "converter/script/cmdfields.h"
+#include "converter/script/cmdforms.h"
+#include "converter/consttable.h"
+#include "converter/keylist.h"
+#include "converter/numbers.h"
+#include "converter/script/operands.h"
 #include "core/code/evcode.h"
 #include "converter/script/fccommands.h"
 #include "converter/script/itemcommands.h"
@@ -14,7 +18,7 @@
 #include "core/data/containers.h"
 #include "core/data/tables.h"
 
-using namespace cmdfield;
+using namespace cmd;
 
 namespace {
 
@@ -52,13 +56,13 @@ void battlefields(SBUFFER &code, const char *text, const std::string &context)
 
 void rulechangemap(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_CHANGEMAP, 2);
+    addid(ctx.code, EV_CHANGEMAP);
     compilemapref(ctx.code, ctx.ops, ctx.env, ctx.context);
 }
 
 void rulemc(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_MC, 2);
+    addid(ctx.code, EV_MC);
     int16_t cell = compileshort(ctx.code, ctx.ops, ",)", ctx.context);
     compilemcsub(ctx.code, ctx.ops, cell, ctx.env, ctx.context);
 }
@@ -69,20 +73,20 @@ void compilemapref(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const 
 {
     const char *text = ops.plain();
     if (!std::strcmp(text, "*this")) {
-        put16(code, -2);
+        add16(code, -2);
     } else if (!std::strcmp(text, "*ret")) {
-        put16(code, -3);
+        add16(code, -3);
     } else if (*text == '/') {
-        put16(code, -4);
+        add16(code, -4);
         compileexprblock(code, ops.whole(), env, context);
     } else if (!std::strcmp(text, "*wp")) {
-        put16(code, -5);
+        add16(code, -5);
         compileexprblock(code, ops.whole(), env, context);
-        put16(code, parsecharflagtarget(ops.plain(), context));
+        add16(code, parsecharflagtarget(ops.plain(), context));
     } else if (!std::strcmp(text, "*reset")) {
-        put16(code, -6);
+        add16(code, -6);
     } else {
-        put16(code, key(TYPE_MAP, text, context));
+        add16(code, key(TYPE_MAP, text, context));
     }
 }
 
@@ -96,10 +100,10 @@ void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV
     if (sub < 0) {
         // 0xFF with no data keeps the next instruction where the interpreter looks for it.
         reportundefinedhere(context.c_str());
-        put8(code, 0xFF);
+        add8(code, 0xFF);
         return;
     }
-    put8(code, sub);
+    add8(code, sub);
     switch (sub) {
     case MC_PIC:
         numberlist(code, ops.whole(), cell, context);
@@ -108,11 +112,11 @@ void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV
     case MC_ANS:
     case MC_ANW:
     case MC_ENCOUNT:
-        put8(code, opbyte(ops, context));
-        put16(code, integer(ops, 0, context));
+        add8(code, opbyte(ops, context));
+        add16(code, readint(ops, 0, context));
         break;
     case MC_DMG: {
-        put8(code, opbyte(ops, context));
+        add8(code, opbyte(ops, context));
         SINDEXARRAY conds;
         parseidlist(conds, ops.whole(), typekeys(TYPE_COND), keycondflag.c_str(), context.c_str());
         conds.write(code);
@@ -123,7 +127,7 @@ void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV
         battlefields(code, ops.whole(), context);
         break;
     case MC_ENEGR: {
-        put8(code, parseopmode(ops.whole(), context.c_str()));
+        add8(code, parseopmode(ops.whole(), context.c_str()));
         SSRCSHORTARRAY groups;
         parsekeytable(groups, ops.whole(), -1, typekeys(TYPE_GROUP), nullptr, &usedgroups, warnduplicates,
                       context.c_str());
@@ -131,7 +135,7 @@ void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV
         break;
     }
     case MC_ENEGREF:
-        put8(code, parseopmode(ops.whole(), context.c_str()));
+        add8(code, parseopmode(ops.whole(), context.c_str()));
         numberlist(code, ops.whole(), cell, context);
         break;
     case MC_ENESELECT:

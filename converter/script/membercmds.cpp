@@ -10,6 +10,7 @@
 #include "converter/numbers.h"
 #include "converter/script/battlerparts.h"
 #include "converter/script/battlersub.h"
+#include "converter/script/emitter.h"
 #include "core/code/evcode.h"
 #include "converter/script/operands.h"
 #include "converter/usage.h"
@@ -19,16 +20,6 @@
 
 namespace {
 
-
-void add8(SBUFFER &code, int32_t value)
-{
-    code.adddata(uint32_t(value) & 0xFF, 1);
-}
-
-void add16(SBUFFER &code, int32_t value)
-{
-    code.adddata(uint32_t(value) & 0xFFFF, 2);
-}
 
 struct SMEMCTX {
     SBUFFER &code;
@@ -152,13 +143,13 @@ void basechange(SMEMCTX &m, bool job)
 
 void rulemember(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_MEMBER, 2);
+    addid(ctx.code, EV_MEMBER);
     compilemembercmd(ctx.code, ctx.ops, ctx.env, ctx.context);
 }
 
 void ruleenedf(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_ENEDF, 2);
+    addid(ctx.code, EV_ENEDF);
     int16_t ref[2];
     parsebattlerref(ref, ctx.ops.plain(",)"), ctx.context.c_str());
     add16(ctx.code, ref[0]);
@@ -171,12 +162,12 @@ void ruleenedf(SSTMTCTX &ctx)
 
 void ruleconsume(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_CONSUME, 2);
+    addid(ctx.code, EV_CONSUME);
 }
 
 void ruleretpos(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_RETPOS, 2);
+    addid(ctx.code, EV_RETPOS);
     bool check = !std::strcmp(ctx.ops.plain(",)"), "check");
     add8(ctx.code, check ? 1 : 0);
     if (check)

@@ -159,7 +159,7 @@ void textoption(SSTMTCTX &ctx, STEXTFIELDS &t, const char *key, const char *valu
 
 void ruletext(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_TEXT);
+    addid(ctx.code, EV_TEXT);
     STEXTFIELDS t;
     int32_t mode = readint(ctx, 0);
     t.preset(mode);
@@ -444,7 +444,7 @@ void adddatatype(SSTMTCTX &ctx)
 
 void ruleselect(SSTMTCTX &ctx)
 {
-    add16(ctx.code, ctx.word[6] == '2' ? EV_SELECT2 : EV_SELECT);
+    addid(ctx.code, ctx.word[6] == '2' ? EV_SELECT2 : EV_SELECT);
     const char *field = ctx.ops.whole(",)");
     int8_t sub = subcommand(field);
     add8(ctx.code, sub);
@@ -536,7 +536,7 @@ int64_t boundvalue(SSTMTCTX &ctx, const char *value)
 
 void ruleinpnum(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_INPNUM);
+    addid(ctx.code, EV_INPNUM);
     addtext(ctx, ctx.ops.whole(",)"));
     int32_t digits = readint(ctx, 2);
     if (digits <= 0)

@@ -8,16 +8,11 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "core/code/evcode.h"
+#include "converter/script/emitter.h"
 #include "converter/script/expr.h"
 #include "converter/valueparsers.h"
 
 namespace {
-
-
-void add16(SBUFFER &code, int32_t value)
-{
-    code.adddata(uint32_t(value) & 0xFFFF, 2);
-}
 
 // Switch entries may name other switches; a chain longer than this is a loop.
 constexpr int MAXSWITCHDEPTH = 16;
@@ -52,7 +47,7 @@ void compileeventcall(SBUFFER &code, const char *text, const SCOMPILEENV &env, c
             count++;
         } while (ops.lastsep() == ',' && count < 0xFFFF);
     }
-    code.adddata(count, 2);
+    add16(code, int32_t(count));
     args.write(code);
 }
 
@@ -134,7 +129,7 @@ void compileflagref(SBUFFER &code, const char *text, const SCOMPILEENV &env, con
             break;
         }
     }
-    code.adddata(kind, 1);
+    add8(code, kind);
     switch (kind) {
     case FR_FLAG:
     case FR_VAR64:
@@ -164,7 +159,7 @@ void compileflagref(SBUFFER &code, const char *text, const SCOMPILEENV &env, con
         const char *flag = fields.plain(",)");
         if (switchdepth >= MAXSWITCHDEPTH) {
             cvreport(context + "：*sw:の参照が循環しています。", CAPTION_ERROR);
-            code.adddata(FR_FLAG, 1);
+            add8(code, FR_FLAG);
             add16(code, -1);
         } else {
             switchdepth++;
@@ -177,11 +172,11 @@ void compileflagref(SBUFFER &code, const char *text, const SCOMPILEENV &env, con
             cvreport(bitcontext + "：ビット番号には0～31を外れる値は指定できません。", CAPTION_ERROR);
             bit = 0;
         }
-        code.adddata(uint32_t(bit), 1);
+        add8(code, bit);
         break;
     }
     case FR_CONFIG:
-        code.adddata(parsesettingname(operand, context), 1);
+        add8(code, parsesettingname(operand, context));
         break;
     case FR_SRC:
         compileexprblock(code, operand, env, context);
@@ -224,8 +219,8 @@ void compilecharflag(SBUFFER &code, const char *text, const SCOMPILEENV &env, co
         ride = 1;
         field = parts.plain(":");
     }
-    code.adddata(ride, 1);
-    code.adddata(uint32_t(parseint(field, 0, context.c_str())), 1);
+    add8(code, ride);
+    add8(code, parseint(field, 0, context.c_str()));
 }
 
 void compilememberselect(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context)
@@ -234,31 +229,31 @@ void compilememberselect(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, 
     std::string ctx = context + "：メンバー指定";
     const char *text = ops.whole(",)");
     if (!std::strcmp(text, "head")) {
-        code.adddata(MS_HEAD, 1);
+        add8(code, MS_HEAD);
         return;
     }
     if (text[0] == '_') {
-        code.adddata(MS_POSITION, 1);
+        add8(code, MS_POSITION);
         add16(code, parseint(text + 1, 0, ctx.c_str()));
         return;
     }
     if (text[0] == '*') {
-        code.adddata(MS_NAME, 1);
+        add8(code, MS_NAME);
         add16(code, findkey(typekeys(DATATYPE_MEMBER), ",", text + 1, ctx.c_str()));
         return;
     }
     if (text[0] == '%') {
-        code.adddata(MS_EXPR, 1);
+        add8(code, MS_EXPR);
         compileexprblock(code, text + 1, env, ctx);
         return;
     }
     for (uint8_t i = 0; i < 8; i++)
         if (!std::strcmp(words[i], text)) {
-            code.adddata(MS_BCSLC + i, 1);
+            add8(code, MS_BCSLC + i);
             return;
         }
     reportundefined("モード", text, ctx.c_str());
-    code.adddata(MS_UNKNOWN, 1);
+    add8(code, MS_UNKNOWN);
 }
 
 int16_t compileshort(SBUFFER &code, SOPREADER &ops, const char *seps, const std::string &context)
@@ -299,8 +294,8 @@ void compilemusicsetting(SBUFFER &code, const char *text, const SCOMPILEENV &env
         modevalue = parsemusicmode(mode, context.c_str());
     }
     add16(code, musicvalue);
-    code.adddata(0, 2);
-    code.adddata(uint32_t(modevalue), 4);
+    add16(code, 0);
+    add32(code, modevalue);
     blocka.write(code);
     blockb.write(code);
 }

@@ -3,11 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "converter/bufferops.h"
 #include "converter/cursor.h"
 #include "converter/cvreport.h"
 #include "converter/scanner.h"
-#include "core/code/evcode.h"
+#include "converter/script/emitter.h"
 
 namespace {
 
@@ -58,9 +57,9 @@ void unregisterstatement(const char *word)
 
 void addgotofixup(SBUFFER &code, std::vector<SLABELPOS> &fixups, int32_t label)
 {
+    uint32_t position = addjump(code);
     if (label >= 0)
-        fixups.push_back({int16_t(label), code.len()});
-    code.adddata(JUMPPLACEHOLDER, 4);
+        fixups.push_back({int16_t(label), position});
 }
 
 void compilestatements(SBUFFER &code, const char *script, const SCOMPILEENV &env, const std::string &context,

@@ -38,7 +38,7 @@ int32_t tensofms(int64_t seconds)
 
 void ruleevflag(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_EVFLAG);
+    addid(ctx.code, EV_EVFLAG);
     compileflagref(ctx.code, ctx.ops.whole(",)"), ctx.env, ctx.context);
     // The reference alone is a test of the flag: no operator, no value.
     const char *word = ctx.ops.more() ? ctx.ops.plain(",)") : "";
@@ -50,7 +50,7 @@ void ruleevflag(SSTMTCTX &ctx)
 
 void ruleevflagsw(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_EVFLAG);
+    addid(ctx.code, EV_EVFLAG);
     const char *name = ctx.ops.plain(",)");
     std::string swcontext = ctx.context + "：t_info/evflagsw.txt：スイッチ「" + name + "」";
     SSTR entry = switchentrytext(name, ctx.context.c_str());
@@ -103,14 +103,14 @@ int16_t textvariable(SSTMTCTX &ctx, const char *name)
 
 void ruleevtext(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_EVTEXT);
+    addid(ctx.code, EV_EVTEXT);
     add16(ctx.code, textvariable(ctx, ctx.ops.plain(",)")));
     compiletextvarop(ctx.code, ctx.ops, ctx.env, ctx.context);
 }
 
 void ruleevcombi(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_EVCOMBI);
+    addid(ctx.code, EV_EVCOMBI);
     add16(ctx.code, findkey(typekeys(DATATYPE_IDSET), ",", ctx.ops.plain(",)"), ctx.context.c_str()));
     bool missing = ctx.ops.isshort();
     const char *word = ctx.ops.plain(",)");
@@ -149,7 +149,7 @@ void ruleevcombi(SSTMTCTX &ctx)
 
 void ruleglcond(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_GLCOND);
+    addid(ctx.code, EV_GLCOND);
     add8(ctx.code, readopmode(ctx));
     SINDEXARRAY ids;
     parseidlist(ids, ctx.ops.whole(",)"), typekeys(DATATYPE_COND), keycondflag.c_str(), ctx.context.c_str());
@@ -158,7 +158,7 @@ void ruleglcond(SSTMTCTX &ctx)
 
 void rulerand(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_RAND);
+    addid(ctx.code, EV_RAND);
     compilevaluepair(ctx.code, ctx.ops, ctx.env, ctx.context);
 }
 
@@ -166,7 +166,7 @@ enum TIMERMODE : uint8_t { TM_START = 0, TM_STOP = 1, TM_COUNT = 2, TM_EXIS = 3,
 
 void ruletimer(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_TIMER);
+    addid(ctx.code, EV_TIMER);
     int16_t id = int16_t(findkey(keytimerflag.c_str(), ",", ctx.ops.plain(",)"), ctx.context.c_str()));
     // Read whole, so that the arguments of an event to start stay together.
     const char *modeword = ctx.ops.whole(",)");
