@@ -1,8 +1,6 @@
 // Battle-scene commands: battler selection, battler sub-commands, battle effects, battlefield
 // pictures, the condition-damage list, the outcome, the top display, the result text, the
 // first events and sending characters off the field.
-#include "converter/script/battlecmds.h"
-
 #include <cstring>
 
 #include "converter/consttable.h"
@@ -10,16 +8,12 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
-#include "converter/script/battlersub.h"
-#include "converter/script/cmdforms.h"
-#include "core/code/evcode.h"
 #include "converter/script/operands.h"
+#include "core/code/evcode.h"
 #include "converter/textconv.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
 #include "core/data/namedrecords.h"
-
-using namespace cmd;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "converter/script/battlersub.h"
+#include "converter/script/operands.h"
 
 #include <cstring>
 
@@ -7,16 +7,11 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/scanner.h"
-#include "converter/script/battlerparts.h"
-#include "converter/script/cmdforms.h"
 #include "core/code/evcode.h"
-#include "converter/script/operands.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/gamedb.h"
 #include "core/data/tables.h"
-
-using namespace cmd;
 
 namespace {
 
@@ -334,7 +329,7 @@ void compilebattlersub(SBUFFER &code, const char *word, SOPREADER &ops, const SC
     case BSUB_EXIS:
         break;
     case BSUB_NAME:
-        battlernameop(code, name, ops, env, s.context);
+        compilenameop(code, name, ops, env, s.context);
         break;
     case BSUB_STATUS:
     case BSUB_CUTCOND:
@@ -347,7 +342,7 @@ void compilebattlersub(SBUFFER &code, const char *word, SOPREADER &ops, const SC
         skill(s);
         break;
     case BSUB_PICSET:
-        battlerpicset(code, ops, s.context);
+        compilepicset(code, ops, s.context);
         break;
     case BSUB_DOWNEFC: {
         uint8_t op = s.op(true);
@@ -407,7 +402,7 @@ void compilebattlersub(SBUFFER &code, const char *word, SOPREADER &ops, const SC
         compilebattlerselect(code, ops, s.context);
         break;
     case BSUB_ANIM:
-        battleranimop(code, ops, name, env, s.context);
+        compileanimop(code, ops, name, env, s.context);
         break;
     case BSUB_FMT:
         formation(s);

@@ -6,12 +6,9 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "core/code/evcode.h"
-#include "converter/script/cmdforms.h"
 #include "converter/script/operands.h"
 #include "converter/script/statements.h"
 #include "converter/tokenizer.h"
-
-using namespace cmd;
 
 namespace {
 

@@ -1,46 +1,35 @@
 // Item, collection, shop and party commands, and the selection-dialog options and name changes
 // that other commands share with them.
-#include "converter/script/itemcommands.h"
-
 #include <cstring>
 
 #include "converter/cursor.h"
 #include "converter/cvreport.h"
 #include "converter/progress.h"
 #include "converter/scanner.h"
-#include "converter/script/cmdforms.h"
+#include "converter/script/operands.h"
 #include "converter/consttable.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "converter/script/operands.h"
 #include "core/code/evcode.h"
 #include "converter/script/expr.h"
-#include "converter/script/textvarop.h"
 #include "converter/textconv.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
 
-using namespace cmd;
-
 namespace {
 
-enum : int32_t { TYPE_DATATYPE = 0, TYPE_NAMEKIND = 2, TYPE_MEMBER = 3, TYPE_PARTY = 4, TYPE_ITEM = 7 };
+// Party, mode word and the mode's data of the party command.
+void compileparty(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context);
 
 int16_t party(const char *name, const std::string &context)
 {
-    return findkeyspecial(typekeys(TYPE_PARTY), ",", name, nullptr, context.c_str());
+    return findkeyspecial(typekeys(DATATYPE_PARTY), ",", name, nullptr, context.c_str());
 }
 
 int16_t member(SOPREADER &ops, const std::string &context)
 {
-    return key(TYPE_MEMBER, ops.plain(), context);
-}
-
-// An option value of the selection dialog: "def" stands for the given number.
-int32_t orfixed(const char *value, int32_t fixed, const std::string &context)
-{
-    return !std::strcmp(value, "def") ? fixed : parseint(value, 0, context.c_str());
+    return typekey(DATATYPE_MEMBER, ops.plain(), context);
 }
 
 // ---- item
@@ -57,7 +46,7 @@ const char *const itemmodes[] = {
 
 int16_t itemfield(SOPREADER &ops, bool used, const std::string &context)
 {
-    return findkeyspecial(typekeys(TYPE_ITEM), ",", ops.plain(), used ? &useditems : nullptr, context.c_str());
+    return findkeyspecial(typekeys(DATATYPE_ITEM), ",", ops.plain(), used ? &useditems : nullptr, context.c_str());
 }
 
 int16_t countfield(SOPREADER &ops, const std::string &context)
@@ -113,7 +102,7 @@ void rulezukan(SSTMTCTX &ctx)
     addid(code, EV_ZUKAN);
     SOPREADER first(ctx.ops.plain());
     const char *typeword = first.plain(":");
-    int32_t type = findkey(typekeys(TYPE_DATATYPE), ",", typeword, ctx.context.c_str());
+    int32_t type = findkey(typekeys(DATATYPE_DATATYPE), ",", typeword, ctx.context.c_str());
     const char *entryword = first.plain(":");
     static const struct {
         const char *word;
@@ -188,8 +177,6 @@ const char *const partymodes[] = {
     "off", "on", "check", "change", "all", "count", "alvcount", "mxcount", "headis", "headset", "headinc",
     "resize", "resetpos", "", "gold", "iszenmetsu", "changedlg", "addable", "addparty", "stcd", nullptr,
 };
-const char *const namewords[] = {"name", "subnames", "icon", "comment", nullptr};
-
 // "resize": a bracket of cells, each a bracket of four numbers, written with a closing -1.
 void cellist(SBUFFER &code, const char *text, const std::string &outer)
 {
@@ -214,14 +201,12 @@ void cellist(SBUFFER &code, const char *text, const std::string &outer)
         code.addbytes(cells.data(), cells.len());
 }
 
-} // namespace
-
 void compileparty(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &outer)
 {
     add16(code, party(ops.plain(), outer));
     const char *word = ops.plain();
     int32_t mode = *word ? wordindex(partymodes, word) : -1;
-    if (mode < 0 && wordindex(namewords, word) >= 0)
+    if (mode < 0 && isnameword(word))
         mode = PM_NAME;
     if (mode < 0) {
         reportundefined("モード", word, outer.c_str());
@@ -247,7 +232,7 @@ void compileparty(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
         break;
     case PM_ALL: {
         SINDEXARRAY members;
-        parseidfixed(members, ops.whole(), typekeys(TYPE_MEMBER), nullptr, context.c_str());
+        parseidfixed(members, ops.whole(), typekeys(DATATYPE_MEMBER), nullptr, context.c_str());
         members.write(code);
         add8(code, readint(ops, 0, context));
         break;
@@ -290,96 +275,7 @@ void compileparty(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
     }
 }
 
-bool compilenameop(SBUFFER &code, const char *word, SOPREADER &ops, const SCOMPILEENV &env,
-                   const std::string &context)
-{
-    int32_t op = wordindex(namewords, word);
-    if (op < 0)
-        return false;
-    add8(code, op);
-    if (op == 2) {
-        uint8_t mode = opbyte(ops, context);
-        add8(code, mode);
-        if (mode < 0x80)
-            compileexprblock(code, ops.whole(), env, context);
-        return true;
-    }
-    if (op == 1)
-        add16(code, findkeyspecial(typekeys(TYPE_NAMEKIND), ",", ops.plain(), nullptr, context.c_str()));
-    compiletextvarop(code, ops, env, context);
-    return true;
-}
-
-void compileselectdialog(SBUFFER &code, SOPREADER &ops, int32_t type, const SCOMPILEENV &env,
-                         const std::string &context)
-{
-    addtext(code, ops.whole(), env, context);
-
-    // Fixed fields with their defaults, in the order they are written.
-    int32_t x = 64, y = 48, rows = 0, cols = 0, minrows = 0, mincols = 0, maxcolw = 32, mincolw = 32;
-    int32_t commaxc = 64, comminw = 0, initid = -1, dspdetail = 1;
-    SBUFFER udev, dnev, mode;
-    const char *list = type >= 0 ? typekeys(type) : "";
-
-    std::string buf(ops.whole());
-    char *cursor = skipparen(buf.data());
-    while (char *entry = cursornext(cursor, ",)", BLANKS, nullptr, nullptr)) {
-        if (!*entry)
-            continue;
-        char *eq = std::strchr(entry, '=');
-        const char *value = eq ? eq + 1 : "";
-        if (eq)
-            *eq = 0;
-        const char *c = context.c_str();
-        if (!std::strcmp(entry, "x"))
-            x = parseint(value, -1, c);
-        else if (!std::strcmp(entry, "y"))
-            y = parseint(value, -1, c);
-        else if (!std::strcmp(entry, "rows"))
-            rows = parseint(value, 0, c);
-        else if (!std::strcmp(entry, "cols"))
-            cols = parseint(value, 0, c);
-        else if (!std::strcmp(entry, "minrows"))
-            minrows = parseint(value, 0, c);
-        else if (!std::strcmp(entry, "mincols"))
-            mincols = parseint(value, 0, c);
-        else if (!std::strcmp(entry, "maxcolw"))
-            maxcolw = orfixed(value, 32, context);
-        else if (!std::strcmp(entry, "mincolw"))
-            mincolw = orfixed(value, 32, context);
-        else if (!std::strcmp(entry, "commaxc"))
-            commaxc = orfixed(value, 64, context);
-        else if (!std::strcmp(entry, "comminw"))
-            comminw = orfixed(value, 64, context);
-        else if (!std::strcmp(entry, "initid"))
-            initid = findkeyspecial(list, ",", value, nullptr, c);
-        else if (!std::strcmp(entry, "dspdetail"))
-            dspdetail = parseint(value, 0, c);
-        else if (!std::strcmp(entry, "udev"))
-            (udev.clear(), compileeventcall(udev, value, env, context));
-        else if (!std::strcmp(entry, "dnev"))
-            (dnev.clear(), compileeventcall(dnev, value, env, context));
-        else if (!std::strcmp(entry, "mode")) {
-            mode.clear();
-            if (*value == '*')
-                compileexpr(mode, value + 1, env.mapflags, env.evargs, context);
-            else
-                compileexpr(mode, std::to_string(parseflags("only,slcable,dspall,dspunk,nosound,", value, "|", c)).c_str(),
-                            env.mapflags, env.evargs, context);
-        } else {
-            reportundefined("指定子", entry, c);
-        }
-    }
-    for (int32_t v : {x, y, rows, cols, minrows, mincols, maxcolw, mincolw})
-        add16(code, v);
-    add32(code, commaxc);
-    add32(code, comminw);
-    add16(code, initid);
-    add8(code, dspdetail);
-    udev.write(code);
-    dnev.write(code);
-    mode.write(code);
-}
+} // namespace
 
 const SSTMTCMD itemcommands[] = {
     {"item", ruleitem},   {"zukan", rulezukan},     {"buy", rulebuy},

@@ -1,28 +1,22 @@
 // Map commands: moving the party to another map, and reading or changing one kind of map cell
 // (pictures, animation, damage, battlefields, encounters, regions and events).
-#include "converter/script/mapcommands.h"
-
 #include <cstring>
 
 #include "converter/progress.h"
-#include "converter/script/cmdforms.h"
+#include "converter/script/operands.h"
 #include "converter/consttable.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "converter/script/operands.h"
 #include "core/code/evcode.h"
-#include "converter/script/fccommands.h"
-#include "converter/script/itemcommands.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
 #include "core/data/tables.h"
 
-using namespace cmd;
-
 namespace {
 
-enum : int32_t { TYPE_GROUP = 6, TYPE_COND = 10, TYPE_BATTLEFIELD = 27, TYPE_MAP = 28 };
+// One map-cell sub-command of the cell: its word from the next whole field, code byte and data.
+void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV &env, const std::string &context);
 
 enum MCSUB : uint8_t {
     MC_PIC, MC_ANI, MC_ANS, MC_ANW, MC_DMG, MC_BTF, MC_BTFREFC, MC_ENCOUNT, MC_ENEGR, MC_ENEGREF, MC_ENEEXIS,
@@ -33,8 +27,6 @@ const char *const mcwords[] = {
     "pic", "ani", "ans", "anw", "dmg", "btf", "btfrefc", "encount", "enegr", "enegref", "eneexis", "eneselect",
     "", "reset", nullptr,
 };
-const char *const regionwords[] = {"blrgn", "event", "evtime", "height", nullptr};
-
 void numberlist(SBUFFER &code, const char *text, int16_t cell, const std::string &context)
 {
     SINDEXCOMBI list;
@@ -50,7 +42,7 @@ void battlefields(SBUFFER &code, const char *text, const std::string &context)
     else if (!std::strcmp(text, "*def"))
         list.setsingle(-5);
     else
-        parseidlist(list, text, typekeys(TYPE_BATTLEFIELD), nullptr, context.c_str());
+        parseidlist(list, text, typekeys(DATATYPE_BATTLEFIELD), nullptr, context.c_str());
     list.write(code);
 }
 
@@ -67,35 +59,12 @@ void rulemc(SSTMTCTX &ctx)
     compilemcsub(ctx.code, ctx.ops, cell, ctx.env, ctx.context);
 }
 
-} // namespace
-
-void compilemapref(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context)
-{
-    const char *text = ops.plain();
-    if (!std::strcmp(text, "*this")) {
-        add16(code, -2);
-    } else if (!std::strcmp(text, "*ret")) {
-        add16(code, -3);
-    } else if (*text == '/') {
-        add16(code, -4);
-        compileexprblock(code, ops.whole(), env, context);
-    } else if (!std::strcmp(text, "*wp")) {
-        add16(code, -5);
-        compileexprblock(code, ops.whole(), env, context);
-        add16(code, parsecharflagtarget(ops.plain(), context));
-    } else if (!std::strcmp(text, "*reset")) {
-        add16(code, -6);
-    } else {
-        add16(code, key(TYPE_MAP, text, context));
-    }
-}
-
 void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV &env, const std::string &outer)
 {
     const char *word = ops.whole();
     std::string context = outer + "：サブコマンド「" + word + "」";
     int32_t sub = *word ? wordindex(mcwords, word) : -1;
-    if (sub < 0 && wordindex(regionwords, word) >= 0)
+    if (sub < 0 && isregionword(word))
         sub = MC_REGION;
     if (sub < 0) {
         // 0xFF with no data keeps the next instruction where the interpreter looks for it.
@@ -118,7 +87,7 @@ void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV
     case MC_DMG: {
         add8(code, opbyte(ops, context));
         SINDEXARRAY conds;
-        parseidlist(conds, ops.whole(), typekeys(TYPE_COND), keycondflag.c_str(), context.c_str());
+        parseidlist(conds, ops.whole(), typekeys(DATATYPE_COND), keycondflag.c_str(), context.c_str());
         conds.write(code);
         break;
     }
@@ -129,7 +98,7 @@ void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV
     case MC_ENEGR: {
         add8(code, parseopmode(ops.whole(), context.c_str()));
         SSRCSHORTARRAY groups;
-        parsekeytable(groups, ops.whole(), -1, typekeys(TYPE_GROUP), nullptr, &usedgroups, warnduplicates,
+        parsekeytable(groups, ops.whole(), -1, typekeys(DATATYPE_ENEMYGROUP), nullptr, &usedgroups, warnduplicates,
                       context.c_str());
         groups.write(code);
         break;
@@ -139,7 +108,7 @@ void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV
         numberlist(code, ops.whole(), cell, context);
         break;
     case MC_ENESELECT:
-        compileselectdialog(code, ops, TYPE_GROUP, env, context);
+        compileselectdialog(code, ops, DATATYPE_ENEMYGROUP, env, context);
         break;
     case MC_REGION:
         compileregionop(code, ops, word, env, context);
@@ -148,6 +117,8 @@ void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV
         break;
     }
 }
+
+} // namespace
 
 const SSTMTCMD mapcommands[] = {
     {"changemap", rulechangemap},

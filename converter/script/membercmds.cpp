@@ -1,24 +1,33 @@
 // Member commands: member (a member selector and one member sub-command), enedf (a tally per
 // battler), consume and retpos.
-#include "converter/script/membercmds.h"
-
 #include <cstring>
 
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "converter/script/battlerparts.h"
-#include "converter/script/battlersub.h"
+#include "converter/script/operands.h"
 #include "converter/script/emitter.h"
 #include "core/code/evcode.h"
-#include "converter/script/operands.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
 #include "core/data/gamedb.h"
 
 namespace {
+
+// Member sub-command codes; MSUB_BATTLER is followed by a battler sub-command.
+enum MEMBERSUB : uint8_t {
+    MSUB_EXP = 0, MSUB_JOB = 1, MSUB_EQUIP = 2, MSUB_LEVEL = 3, MSUB_LVM = 4, MSUB_LVS = 5, MSUB_JBBASE = 6,
+    MSUB_EQBASE = 7, MSUB_SUBFLG = 8, MSUB_RESETPIC = 9, MSUB_IS = 10, MSUB_RESET = 11, MSUB_BATTLER = 12,
+};
+
+// Value forms of "exp": an expression block, a level (i16), levels to add (i16), a member's
+// experience (member key i16).
+enum MEMBEREXPVALUE : uint8_t { EXPV_EXPR = 0, EXPV_MEMBER = 1, EXPV_LEVEL = 2, EXPV_LEVELADD = 3 };
+
+// A member selector, then one member sub-command with its operands.
+void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context);
 
 
 struct SMEMCTX {
@@ -177,8 +186,6 @@ void ruleretpos(SSTMTCTX &ctx)
     add16(ctx.code, parseint(ctx.ops.plain(",)"), 0, ctx.context.c_str()));
 }
 
-} // namespace
-
 void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context)
 {
     compilememberselect(code, ops, env, context);
@@ -230,6 +237,8 @@ void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, con
         break;
     }
 }
+
+} // namespace
 
 const SSTMTCMD membercommands[] = {
     {"member", rulemember}, {"enedf", ruleenedf}, {"consume", ruleconsume}, {"retpos", ruleretpos},

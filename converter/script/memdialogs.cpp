@@ -1,27 +1,20 @@
 // Member selection and acquisition dialogs: choosing the member later commands act on, a list
 // box of members with a chosen detail, and the dialog that hands a member experience and items.
-#include "converter/script/memdialogs.h"
-
 #include <cstring>
 
 #include "converter/battlerdef.h"
 #include "converter/progress.h"
-#include "converter/script/cmdforms.h"
+#include "converter/script/operands.h"
 #include "converter/consttable.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "converter/script/operands.h"
 #include "core/code/evcode.h"
 #include "converter/textconv.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/tables.h"
 
-using namespace cmd;
-
 namespace {
-
-enum : int32_t { TYPE_NAMEKIND = 2, TYPE_ITEM = 7, TYPE_EQUIPTYPE = 14, TYPE_JOBTYPE = 15 };
 
 void rulegetdlg(SSTMTCTX &ctx)
 {
@@ -40,7 +33,7 @@ void rulegetdlg(SSTMTCTX &ctx)
     add8(code, mode[1]);
     compileexprblock(code, ctx.ops.whole(), ctx.env, ctx.context);
     SSRCSHORTARRAY items;
-    parsekeytable(items, ctx.ops.whole(), -1, typekeys(TYPE_ITEM), nullptr, &useditems, warnduplicates,
+    parsekeytable(items, ctx.ops.whole(), -1, typekeys(DATATYPE_ITEM), nullptr, &useditems, warnduplicates,
                   ctx.context.c_str());
     items.write(code);
     // The interpreter learns from the table's count whether this block follows.
@@ -79,9 +72,9 @@ void rulememslcbox(SSTMTCTX &ctx)
     if (kind < 0)
         reportundefined("モード", kindword, c);
     add16(code, kind < 0 ? 0xFFFF : kind);
-    static const int32_t types[] = {0, TYPE_EQUIPTYPE, TYPE_JOBTYPE, TYPE_NAMEKIND};
+    static const int32_t types[] = {0, DATATYPE_EQTYPE, DATATYPE_JOBTYPE, DATATYPE_NAMEKIND};
     if (kind >= 1 && kind <= 3)
-        add16(code, key(types[kind], first.plain(":"), ctx.context));
+        add16(code, typekey(types[kind], first.plain(":"), ctx.context));
 
     addtext(ctx, ctx.ops.whole());
     add16(code, readint(ctx.ops, -1, ctx.context));

@@ -8,18 +8,14 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/scanner.h"
-#include "converter/script/cmdforms.h"
-#include "core/code/evcode.h"
 #include "converter/script/operands.h"
+#include "core/code/evcode.h"
 #include "converter/script/statements.h"
-#include "converter/script/textvarop.h"
 #include "converter/textconv.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/basesettings.h"
 #include "core/data/slccell.h"
-
-using namespace cmd;
 
 namespace {
 

@@ -8,15 +8,12 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/scanner.h"
-#include "converter/script/cmdforms.h"
-#include "core/code/evcode.h"
 #include "converter/script/operands.h"
+#include "core/code/evcode.h"
 #include "converter/script/statements.h"
 #include "converter/valueparsers.h"
 #include "core/data/basesettings.h"
 #include "core/data/namedrecords.h"
-
-using namespace cmd;
 
 namespace {
 

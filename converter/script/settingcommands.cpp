@@ -6,13 +6,10 @@
 #include "converter/consttable.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "converter/script/cmdforms.h"
-#include "core/code/evcode.h"
 #include "converter/script/operands.h"
+#include "core/code/evcode.h"
 #include "converter/script/statements.h"
 #include "converter/valueparsers.h"
-
-using namespace cmd;
 
 namespace {
 

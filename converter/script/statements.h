@@ -61,3 +61,17 @@ extern const SSTMTCMD variablecommands[];
 extern const SSTMTCMD settingcommands[];
 // Screen effects, view and window styles (screencommands.cpp).
 extern const SSTMTCMD screencommands[];
+// Field characters: fcslc, fc, fcactor, fcwait, fcscroll (fccommands.cpp).
+extern const SSTMTCMD fccommands[];
+// The map commands changemap and mc (mapcommands.cpp).
+extern const SSTMTCMD mapcommands[];
+// The battle command (battlecommand.cpp).
+extern const SSTMTCMD battlecommands[];
+// Item, collection, shop and party commands: item, zukan, buy, party, enparty (itemcommands.cpp).
+extern const SSTMTCMD itemcommands[];
+// Member selection and acquisition dialogs: memslc, memslcbox, getdlg (memdialogs.cpp).
+extern const SSTMTCMD memdialogcommands[];
+// The member commands: member, enedf, consume, retpos (membercmds.cpp).
+extern const SSTMTCMD membercommands[];
+// The battle-scene commands, ids 100 to 112 (battlecmds.cpp).
+extern const SSTMTCMD battlescenecommands[];

@@ -1,23 +1,17 @@
-#include "converter/script/textvarop.h"
+#include "converter/script/operands.h"
 
 #include <cstring>
 
 #include "converter/cursor.h"
 #include "converter/scanner.h"
-#include "converter/script/cmdforms.h"
 #include "converter/consttable.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "converter/script/operands.h"
 #include "converter/textconv.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
 
-using namespace cmd;
-
 namespace {
-
-enum : int32_t { TYPE_TEXTVAR = 35 };
 
 // The input dialog: options name=value in brackets, written in a fixed order with their
 // defaults; names it does not know are ignored.
@@ -84,6 +78,6 @@ void compiletextvarop(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, con
     } else if (!*value) {
         add16(code, 0);
     } else {
-        add16(code, key(TYPE_TEXTVAR, value, context));
+        add16(code, typekey(DATATYPE_STRVAR, value, context));
     }
 }

@@ -9,19 +9,15 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/scanner.h"
-#include "converter/script/cmdforms.h"
+#include "converter/script/operands.h"
 #include "core/code/evcode.h"
 #include "core/data/timers.h"
-#include "converter/script/operands.h"
 #include "converter/script/statements.h"
-#include "converter/script/textvarop.h"
 #include "converter/textconv.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
 #include "core/data/namedrecords.h"
-
-using namespace cmd;
 
 namespace {
 

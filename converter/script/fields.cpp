@@ -1,4 +1,5 @@
-#include "converter/script/cmdforms.h"
+// The fields of a statement: integers, operators, keys, word tables, texts and option lists.
+#include "converter/script/operands.h"
 
 #include <cstring>
 
@@ -6,12 +7,9 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/scanner.h"
-#include "converter/script/operands.h"
 #include "converter/textconv.h"
 #include "converter/valueparsers.h"
 #include "core/data/basesettings.h"
-
-namespace cmd {
 
 namespace {
 
@@ -63,7 +61,7 @@ uint8_t opbyte(SOPREADER &ops, const std::string &context)
     return parseopmode(ops.plain(",)"), context.c_str());
 }
 
-int16_t key(int32_t type, const char *name, const std::string &context)
+int16_t typekey(int32_t type, const char *name, const std::string &context)
 {
     return int16_t(findkey(typekeys(type), ",", name, context.c_str()));
 }
@@ -136,4 +134,3 @@ void addwinopts(SBUFFER &code, const SWINOPTS &opts)
     code.addbytes(raw, sizeof raw);
 }
 
-} // namespace cmd
