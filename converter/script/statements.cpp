@@ -6,7 +6,6 @@
 #include "converter/cursor.h"
 #include "converter/cvreport.h"
 #include "converter/scanner.h"
-#include "converter/script/emitter.h"
 
 namespace {
 
@@ -53,13 +52,6 @@ void unregisterstatement(const char *word)
             list.erase(list.begin() + long(i));
             return;
         }
-}
-
-void addgotofixup(SBUFFER &code, std::vector<SLABELPOS> &fixups, int32_t label)
-{
-    uint32_t position = addjump(code);
-    if (label >= 0)
-        fixups.push_back({int16_t(label), position});
 }
 
 void compilestatements(SBUFFER &code, const char *script, const SCOMPILEENV &env, const std::string &context,

@@ -12,6 +12,14 @@
 
 namespace {
 
+// A goto's placeholder, with its fix-up {label, position} when label >= 0.
+void addgotofixup(SBUFFER &code, std::vector<SLABELPOS> &fixups, int32_t label)
+{
+    uint32_t position = addjump(code);
+    if (label >= 0)
+        fixups.push_back({int16_t(label), position});
+}
+
 void pushif(SSTMTCTX &ctx, uint8_t more)
 {
     ctx.state.ifstack.push_back({addjump(ctx.code), more});
