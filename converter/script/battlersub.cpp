@@ -224,6 +224,135 @@ void formation(SSUBCTX &s)
     add8(s.code, value);
 }
 
+// The code of a sub-command word; -1 for a word that names none.
+int32_t subcode(const char *word)
+{
+    static const struct {
+        const char *word;
+        uint8_t code;
+    } words[] = {
+        {"exis", BSUB_EXIS},         {"name", BSUB_NAME},         {"subnames", BSUB_NAME},
+        {"comment", BSUB_NAME},      {"icon", BSUB_NAME},         {"status", BSUB_STATUS},
+        {"cutcond", BSUB_CUTCOND},   {"cutelem", BSUB_CUTELEM},   {"ampelem", BSUB_AMPELEM},
+        {"autcond", BSUB_AUTCOND},   {"skill", BSUB_SKILL},       {"picset", BSUB_PICSET},
+        {"downefc", BSUB_DOWNEFC},   {"recover", BSUB_RECOVER},   {"attack", BSUB_ATTACK},
+        {"pcond", BSUB_PCOND},       {"cdtp2", BSUB_CDTP2},       {"rannrate", BSUB_RANNRATE},
+        {"sealelem", BSUB_SEALELEM}, {"exilev", BSUB_EXILEV},     {"enekind", BSUB_ENEKIND},
+        {"enekind:src", BSUB_ENEKIND}, {"bchind", BSUB_BCHIND},   {"dropit", BSUB_DROPIT},
+        {"apr", BSUB_APR},           {"move", BSUB_MOVE},         {"fmt", BSUB_FMT},
+        {"checkfmt", BSUB_CHECKFMT}, {"action", BSUB_ACTION},     {"startan", BSUB_ANIM},
+        {"waitstan", BSUB_ANIM},     {"endan", BSUB_ANIM},        {"waitedan", BSUB_ANIM},
+        {"setdown", BSUB_ANIM},      {"waitdown", BSUB_ANIM},     {"blink", BSUB_ANIM},
+    };
+    for (const auto &w : words)
+        if (!std::strcmp(w.word, word))
+            return w.code;
+    return -1;
+}
+
+// "downefc": operator, then for an operation the down effect.
+void downeffect(SSUBCTX &s)
+{
+    uint8_t op = s.op(true);
+    add8(s.code, op);
+    if (op < 0x80)
+        add16(s.code, findkeyspecial(typekeys(DATATYPE_DOWN), ",", s.plain(), nullptr, s.ctx()));
+}
+
+// "recover": a byte, then the point values and conditions.
+void recovery(SSUBCTX &s)
+{
+    add8(s.code, s.integer(0));
+    battlerpcond(s.code, s.ops, s.context);
+}
+
+// "attack": a byte, then the effect.
+void attack(SSUBCTX &s)
+{
+    add8(s.code, s.integer(0));
+    battlereffect(s.code, s.whole(), s.context);
+}
+
+// "bchind": operator, then for an operation the expression.
+void standin(SSUBCTX &s)
+{
+    uint8_t op = s.op(true);
+    add8(s.code, op);
+    if (op < 0x80)
+        s.expr();
+}
+
+// "dropit": "=" or "+=", then the drop list.
+void drops(SSUBCTX &s)
+{
+    uint8_t op = s.op(false);
+    if (op != OP_SET && op != OP_ADD)
+        cvreport(s.context + "演算子は=と+=のみ指定できます。", CAPTION_ERROR);
+    add8(s.code, op);
+    battlerdrops(s.code, skipparen(s.whole()), s.context);
+}
+
+// "apr": operator, the value and, for an assignment, a second value.
+void appearance(SSUBCTX &s)
+{
+    uint8_t op = s.op(false);
+    add8(s.code, op);
+    if (op >= 0x80)
+        return;
+    add8(s.code, s.integer(0));
+    if (isassign(op))
+        add8(s.code, s.integer(-1));
+}
+
+// "move": two coordinates and a time.
+void movement(SSUBCTX &s)
+{
+    moveposition(s);
+    moveposition(s);
+    add16(s.code, s.integer(0));
+}
+
+// "action": a skill, two bytes and the battler it is aimed at.
+void action(SSUBCTX &s)
+{
+    add16(s.code, findkeyspecial(typekeys(DATATYPE_SKILL), ",", s.plain(), &usedskills, s.ctx()));
+    add8(s.code, s.integer(0));
+    add8(s.code, s.integer(0));
+    compilebattlerselect(s.code, s.ops, s.context);
+}
+
+// "exilev": an existence level other than none, -1 after the report.
+void existencelevel(SSUBCTX &s)
+{
+    const char *text = s.plain();
+    int32_t level = *text ? findkey(EXISTENCELEVELS, ",", text, nullptr) : -1;
+    if (level <= 0) {
+        cvreport(s.context + "：exilevが指定されていません", CAPTION_ERROR);
+        level = -1;
+    }
+    add8(s.code, level);
+}
+
+// "cdtp2" and "rannrate": a comparison, then condition flags (4 bytes) or a number (2 bytes).
+void comparison(SSUBCTX &s, bool flags)
+{
+    uint8_t op = parsecompareop(s.plain(), s.context);
+    add8(s.code, op);
+    if (op >= 0x80)
+        return;
+    if (flags)
+        add32(s.code, int32_t(parsecondflags(s.plain(), s.ctx())));
+    else
+        add16(s.code, s.integer(0));
+}
+
+// "checkfmt": a position prefix alone.
+void checkformation(SSUBCTX &s)
+{
+    const char *text = s.plain();
+    compilepositionprefix(s.code, text);
+}
+
 } // namespace
 
 void compilepositionprefix(SBUFFER &code, const char *&text)
@@ -293,31 +422,9 @@ void compilebattlerselect(SBUFFER &code, SOPREADER &ops, const std::string &cont
 void compilebattlersub(SBUFFER &code, const char *word, SOPREADER &ops, const SCOMPILEENV &env,
                        const std::string &context)
 {
-    static const struct {
-        const char *word;
-        uint8_t code;
-    } words[] = {
-        {"exis", BSUB_EXIS},         {"name", BSUB_NAME},         {"subnames", BSUB_NAME},
-        {"comment", BSUB_NAME},      {"icon", BSUB_NAME},         {"status", BSUB_STATUS},
-        {"cutcond", BSUB_CUTCOND},   {"cutelem", BSUB_CUTELEM},   {"ampelem", BSUB_AMPELEM},
-        {"autcond", BSUB_AUTCOND},   {"skill", BSUB_SKILL},       {"picset", BSUB_PICSET},
-        {"downefc", BSUB_DOWNEFC},   {"recover", BSUB_RECOVER},   {"attack", BSUB_ATTACK},
-        {"pcond", BSUB_PCOND},       {"cdtp2", BSUB_CDTP2},       {"rannrate", BSUB_RANNRATE},
-        {"sealelem", BSUB_SEALELEM}, {"exilev", BSUB_EXILEV},     {"enekind", BSUB_ENEKIND},
-        {"enekind:src", BSUB_ENEKIND}, {"bchind", BSUB_BCHIND},   {"dropit", BSUB_DROPIT},
-        {"apr", BSUB_APR},           {"move", BSUB_MOVE},         {"fmt", BSUB_FMT},
-        {"checkfmt", BSUB_CHECKFMT}, {"action", BSUB_ACTION},     {"startan", BSUB_ANIM},
-        {"waitstan", BSUB_ANIM},     {"endan", BSUB_ANIM},        {"waitedan", BSUB_ANIM},
-        {"setdown", BSUB_ANIM},      {"waitdown", BSUB_ANIM},     {"blink", BSUB_ANIM},
-    };
     const char *name = word ? word : "";
     SSUBCTX s{code, ops, env, context + "：サブコマンド「" + name + "」", name};
-    int32_t sub = -1;
-    for (const auto &w : words)
-        if (!std::strcmp(w.word, name)) {
-            sub = w.code;
-            break;
-        }
+    int32_t sub = subcode(name);
     if (sub < 0) {
         // The code byte still marks the sub-command, so the instructions behind it stay in step.
         cvreport(s.context + "は定義されていません。", CAPTION_ERROR);
@@ -344,20 +451,14 @@ void compilebattlersub(SBUFFER &code, const char *word, SOPREADER &ops, const SC
     case BSUB_PICSET:
         compilepicset(code, ops, s.context);
         break;
-    case BSUB_DOWNEFC: {
-        uint8_t op = s.op(true);
-        add8(code, op);
-        if (op < 0x80)
-            add16(code, findkeyspecial(typekeys(DATATYPE_DOWN), ",", s.plain(), nullptr, s.ctx()));
+    case BSUB_DOWNEFC:
+        downeffect(s);
         break;
-    }
     case BSUB_RECOVER:
-        add8(code, s.integer(0));
-        battlerpcond(code, ops, s.context);
+        recovery(s);
         break;
     case BSUB_ATTACK:
-        add8(code, s.integer(0));
-        battlereffect(code, s.whole(), s.context);
+        attack(s);
         break;
     case BSUB_PCOND:
         pointcond(s);
@@ -365,41 +466,20 @@ void compilebattlersub(SBUFFER &code, const char *word, SOPREADER &ops, const SC
     case BSUB_ENEKIND:
         enemykind(s, !std::strcmp(name, "enekind:src"));
         break;
-    case BSUB_BCHIND: {
-        uint8_t op = s.op(true);
-        add8(code, op);
-        if (op < 0x80)
-            s.expr();
+    case BSUB_BCHIND:
+        standin(s);
         break;
-    }
-    case BSUB_DROPIT: {
-        uint8_t op = s.op(false);
-        if (op != OP_SET && op != OP_ADD)
-            cvreport(s.context + "演算子は=と+=のみ指定できます。", CAPTION_ERROR);
-        add8(code, op);
-        battlerdrops(code, skipparen(s.whole()), s.context);
+    case BSUB_DROPIT:
+        drops(s);
         break;
-    }
-    case BSUB_APR: {
-        uint8_t op = s.op(false);
-        add8(code, op);
-        if (op < 0x80) {
-            add8(code, s.integer(0));
-            if (isassign(op))
-                add8(code, s.integer(-1));
-        }
+    case BSUB_APR:
+        appearance(s);
         break;
-    }
     case BSUB_MOVE:
-        moveposition(s);
-        moveposition(s);
-        add16(code, s.integer(0));
+        movement(s);
         break;
     case BSUB_ACTION:
-        add16(code, findkeyspecial(typekeys(DATATYPE_SKILL), ",", s.plain(), &usedskills, s.ctx()));
-        add8(code, s.integer(0));
-        add8(code, s.integer(0));
-        compilebattlerselect(code, ops, s.context);
+        action(s);
         break;
     case BSUB_ANIM:
         compileanimop(code, ops, name, env, s.context);
@@ -407,37 +487,18 @@ void compilebattlersub(SBUFFER &code, const char *word, SOPREADER &ops, const SC
     case BSUB_FMT:
         formation(s);
         break;
-    case BSUB_EXILEV: {
-        const char *text = s.plain();
-        int32_t level = *text ? findkey(EXISTENCELEVELS, ",", text, nullptr) : -1;
-        if (level <= 0) {
-            cvreport(s.context + "：exilevが指定されていません", CAPTION_ERROR);
-            level = -1;
-        }
-        add8(code, level);
+    case BSUB_EXILEV:
+        existencelevel(s);
         break;
-    }
-    case BSUB_CDTP2: {
-        uint8_t op = parsecompareop(s.plain(), s.context);
-        add8(code, op);
-        if (op < 0x80)
-            add32(code, int32_t(parsecondflags(s.plain(), s.ctx())));
+    case BSUB_CDTP2:
+    case BSUB_RANNRATE:
+        comparison(s, sub == BSUB_CDTP2);
         break;
-    }
-    case BSUB_RANNRATE: {
-        uint8_t op = parsecompareop(s.plain(), s.context);
-        add8(code, op);
-        if (op < 0x80)
-            add16(code, s.integer(0));
-        break;
-    }
     case BSUB_SEALELEM:
         s.table(s.whole(), true);
         break;
-    case BSUB_CHECKFMT: {
-        const char *text = s.plain();
-        compilepositionprefix(code, text);
+    case BSUB_CHECKFMT:
+        checkformation(s);
         break;
-    }
     }
 }
