@@ -75,15 +75,7 @@ void rulebeffect(SSTMTCTX &ctx)
 void battlefields(SSTMTCTX &ctx, uint16_t id)
 {
     addid(ctx.code, id);
-    const char *text = ctx.ops.whole(",)");
-    SINDEXARRAY list;
-    if (!std::strcmp(text, "*selected"))
-        list.setsingle(-3);
-    else if (!std::strcmp(text, "*def"))
-        list.setsingle(-5);
-    else
-        parseidlist(list, text, typekeys(DATATYPE_BATTLEFIELD), nullptr, ctx.context.c_str());
-    list.write(ctx.code);
+    compilebattlefields(ctx.code, ctx.ops.whole(",)"), ctx.context);
 }
 
 void rulebtfield(SSTMTCTX &ctx) { battlefields(ctx, EV_BTFIELD); }
@@ -93,9 +85,7 @@ void rulebtchdmg(SSTMTCTX &ctx)
 {
     addid(ctx.code, EV_BTCHDMG);
     add8(ctx.code, parseopmode(plain(ctx), ctx.context.c_str()));
-    SINDEXARRAY list;
-    parseidlist(list, ctx.ops.whole(",)"), typekeys(DATATYPE_COND), keycondflag.c_str(), ctx.context.c_str());
-    list.write(ctx.code);
+    compileidlist(ctx.code, ctx.ops.whole(",)"), typekeys(DATATYPE_COND), keycondflag.c_str(), ctx.context);
 }
 
 void rulebtover(SSTMTCTX &ctx)

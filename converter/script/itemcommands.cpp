@@ -130,9 +130,7 @@ void rulezukan(SSTMTCTX &ctx)
         break;
     case -7: {
         add8(code, opbyte(ctx.ops, ctx.context));
-        SINDEXARRAY ids;
-        parseidlist(ids, ctx.ops.whole(), list, nullptr, ctx.context.c_str());
-        ids.write(code);
+        compileidlist(code, ctx.ops.whole(), list, nullptr, ctx.context);
         break;
     }
     default:

@@ -27,22 +27,11 @@ const char *const mcwords[] = {
     "pic", "ani", "ans", "anw", "dmg", "btf", "btfrefc", "encount", "enegr", "enegref", "eneexis", "eneselect",
     "", "reset", nullptr,
 };
+
 void numberlist(SBUFFER &code, const char *text, int16_t cell, const std::string &context)
 {
     SINDEXCOMBI list;
     parsenumberlist(list, text, cell, cell, context.c_str());
-    list.write(code);
-}
-
-void battlefields(SBUFFER &code, const char *text, const std::string &context)
-{
-    SINDEXCOMBI list;
-    if (!std::strcmp(text, "*selected"))
-        list.setsingle(-3);
-    else if (!std::strcmp(text, "*def"))
-        list.setsingle(-5);
-    else
-        parseidlist(list, text, typekeys(DATATYPE_BATTLEFIELD), nullptr, context.c_str());
     list.write(code);
 }
 
@@ -86,14 +75,12 @@ void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV
         break;
     case MC_DMG: {
         add8(code, opbyte(ops, context));
-        SINDEXARRAY conds;
-        parseidlist(conds, ops.whole(), typekeys(DATATYPE_COND), keycondflag.c_str(), context.c_str());
-        conds.write(code);
+        compileidlist(code, ops.whole(), typekeys(DATATYPE_COND), keycondflag.c_str(), context);
         break;
     }
     case MC_BTF:
     case MC_BTFREFC:
-        battlefields(code, ops.whole(), context);
+        compilebattlefields(code, ops.whole(), context);
         break;
     case MC_ENEGR: {
         add8(code, parseopmode(ops.whole(), context.c_str()));

@@ -121,9 +121,7 @@ void slotchange(SMEMCTX &m, bool job)
     }
     case 9: {
         add8(m.code, int32_t(parseflags("slc,chab,", m.plain(), "|", m.ctx())));
-        SINDEXARRAY list;
-        parseidlist(list, m.whole(), values, job ? keyjobflag.c_str() : nullptr, m.ctx());
-        list.write(m.code);
+        compileidlist(m.code, m.whole(), values, job ? keyjobflag.c_str() : nullptr, m.context);
         break;
     }
     default:

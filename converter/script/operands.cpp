@@ -391,6 +391,18 @@ void compileidlist(SBUFFER &code, const char *text, const char *list, const char
     ids.write(code);
 }
 
+void compilebattlefields(SBUFFER &code, const char *text, const std::string &context)
+{
+    SINDEXARRAY list;
+    if (!std::strcmp(text, "*selected"))
+        list.setsingle(-3);
+    else if (!std::strcmp(text, "*def"))
+        list.setsingle(-5);
+    else
+        parseidlist(list, text, typekeys(DATATYPE_BATTLEFIELD), nullptr, context.c_str());
+    list.write(code);
+}
+
 void compilepicset(SBUFFER &code, SOPREADER &ops, const std::string &context)
 {
     // Picture type: the key list of the picture names below.

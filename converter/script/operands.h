@@ -108,6 +108,9 @@ void compilemapref(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const 
 // An id list of the keys in list (and groups) as one field.
 void compileidlist(SBUFFER &code, const char *text, const char *list, const char *groups, const std::string &context);
 
+// Battlefields: "*selected" -3, "*def" -5, or an id list of battlefield names.
+void compilebattlefields(SBUFFER &code, const char *text, const std::string &context);
+
 // Picture type, target, operator and value of a picture change (field and battle characters).
 void compilepicset(SBUFFER &code, SOPREADER &ops, const std::string &context);
 

@@ -121,9 +121,7 @@ void ruleevcombi(SSTMTCTX &ctx)
     add16(ctx.code, type);
     const char *values = ctx.ops.whole(",)");
     if (type >= 0) {
-        SINDEXARRAY ids;
-        parseidlist(ids, values, typekeys(type), nullptr, ctx.context.c_str());
-        ids.write(ctx.code);
+        compileidlist(ctx.code, values, typekeys(type), nullptr, ctx.context);
         return;
     }
     const char *inside = skipchars(values, BLANKS);
@@ -147,9 +145,7 @@ void ruleglcond(SSTMTCTX &ctx)
 {
     addid(ctx.code, EV_GLCOND);
     add8(ctx.code, readopmode(ctx));
-    SINDEXARRAY ids;
-    parseidlist(ids, ctx.ops.whole(",)"), typekeys(DATATYPE_COND), keycondflag.c_str(), ctx.context.c_str());
-    ids.write(ctx.code);
+    compileidlist(ctx.code, ctx.ops.whole(",)"), typekeys(DATATYPE_COND), keycondflag.c_str(), ctx.context);
 }
 
 void rulerand(SSTMTCTX &ctx)
