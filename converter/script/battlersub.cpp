@@ -425,13 +425,8 @@ void compilebattlersub(SBUFFER &code, const char *word, SOPREADER &ops, const SC
     const char *name = word ? word : "";
     SSUBCTX s{code, ops, env, context + "：サブコマンド「" + name + "」", name};
     int32_t sub = subcode(name);
-    if (sub < 0) {
-        // The code byte still marks the sub-command, so the instructions behind it stay in step.
-        cvreport(s.context + "は定義されていません。", CAPTION_ERROR);
-        add8(code, BSUB_UNKNOWN);
+    if (!addsubcode(code, sub, s.context))
         return;
-    }
-    add8(code, sub);
     switch (sub) {
     case BSUB_EXIS:
         break;

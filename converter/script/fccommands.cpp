@@ -181,13 +181,8 @@ void compilefcsub(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
     const char *word = ops.plain();
     std::string context = outer + "：サブコマンド「" + word + "」";
     int32_t sub = fcsubcode(word);
-    if (sub < 0) {
-        // 0xFF with no data keeps the next instruction where the interpreter looks for it.
-        reportundefinedhere(context.c_str());
-        add8(code, 0xFF);
+    if (!addsubcode(code, sub, context))
         return;
-    }
-    add8(code, sub);
     switch (sub) {
     case FC_EXIS:
     case FC_RESET:

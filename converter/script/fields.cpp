@@ -61,6 +61,17 @@ uint8_t opbyte(SOPREADER &ops, const std::string &context)
     return parseopmode(ops.plain(",)"), context.c_str());
 }
 
+bool addsubcode(SBUFFER &code, int32_t sub, const std::string &context)
+{
+    if (sub < 0) {
+        reportundefinedhere(context.c_str());
+        add8(code, 0xFF);
+        return false;
+    }
+    add8(code, sub);
+    return true;
+}
+
 int16_t typekey(int32_t type, const char *name, const std::string &context)
 {
     return int16_t(findkey(typekeys(type), ",", name, context.c_str()));

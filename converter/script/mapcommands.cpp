@@ -55,13 +55,8 @@ void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV
     int32_t sub = *word ? wordindex(mcwords, word) : -1;
     if (sub < 0 && isregionword(word))
         sub = MC_REGION;
-    if (sub < 0) {
-        // 0xFF with no data keeps the next instruction where the interpreter looks for it.
-        reportundefinedhere(context.c_str());
-        add8(code, 0xFF);
+    if (!addsubcode(code, sub, context))
         return;
-    }
-    add8(code, sub);
     switch (sub) {
     case MC_PIC:
         numberlist(code, ops.whole(), cell, context);

@@ -32,6 +32,10 @@ uint8_t readopmode(SSTMTCTX &ctx);
 // The operator byte of the next plain field; an empty or missing field is an unknown word.
 uint8_t opbyte(SOPREADER &ops, const std::string &context);
 
+// The code byte of a sub-command. An unknown one (sub < 0) is reported under context and
+// written as 0xFF with no data, so the instructions behind it stay in step; false for it.
+bool addsubcode(SBUFFER &code, int32_t sub, const std::string &context);
+
 // The index of name in the key list of a data type.
 int16_t typekey(int32_t type, const char *name, const std::string &context);
 
