@@ -23,46 +23,28 @@ bool isassign(uint8_t op)
     return op >= OP_SET && op < 0x80;
 }
 
-struct SSUBCTX {
-    SBUFFER &code;
-    SOPREADER &ops;
-    const SCOMPILEENV &env;
-    std::string context; // with the sub-command
-    const char *word;
+// The mode word of the next field as its value in values; 0xFF after the report of another.
+uint8_t modeword(SSUBCTX &s, const char *const *words, const uint8_t *values)
+{
+    const char *text = s.plain();
+    int32_t i = wordindex(words, text);
+    if (i < 0) {
+        reportundefined("モード", text, s.ctx());
+        return 0xFF;
+    }
+    return values[i];
+}
 
-    const char *ctx() const { return context.c_str(); }
-    const char *plain() { return ops.plain(",)"); }
-    const char *whole() { return ops.whole(",)"); }
-    int32_t integer(int32_t def) { return readint(ops, def, context); }
-    // An operator word; an empty field gives 0xFF without a report when emptyok.
-    uint8_t op(bool emptyok)
-    {
-        const char *text = plain();
-        if (emptyok && !*text)
-            return OP_UNKNOWN;
-        return parseopmode(text, ctx());
-    }
-    void expr() { compileexprblock(code, whole(), env, context); }
-    uint8_t modeword(const char *const *words, const uint8_t *values)
-    {
-        const char *text = plain();
-        int32_t i = wordindex(words, text);
-        if (i < 0) {
-            reportundefined("モード", text, ctx());
-            return 0xFF;
-        }
-        return values[i];
-    }
-    void table(const char *text, bool elements)
-    {
-        SSRCSHORTARRAY t;
-        if (elements)
-            parseelems(t, text, ctx());
-        else
-            parseconds(t, text, ctx());
-        t.write(code);
-    }
-};
+// An element table (elements) or a condition table from text.
+void table(SSUBCTX &s, const char *text, bool elements)
+{
+    SSRCSHORTARRAY t;
+    if (elements)
+        parseelems(t, text, s.ctx());
+    else
+        parseconds(t, text, s.ctx());
+    t.write(s.code);
+}
 
 // Codes 2 to 6: key, scope, operator, value.
 void statusvalue(SSUBCTX &s, uint8_t sub)
@@ -79,7 +61,7 @@ void statusvalue(SSUBCTX &s, uint8_t sub)
     }
     static const char *const scopes[] = {"org", "all", "reset", "capture", "encd", nullptr};
     static const uint8_t scopevalues[] = {0, 1, 3, 4, 5};
-    uint8_t scope = s.modeword(scopes, scopevalues);
+    uint8_t scope = modeword(s, scopes, scopevalues);
     add8(s.code, scope);
     if (scope == 3 || scope == 4)
         return;
@@ -95,11 +77,11 @@ void statusvalue(SSUBCTX &s, uint8_t sub)
         if (key >= 0)
             s.expr();
     } else if (sub == BSUB_AUTCOND) {
-        s.table(s.whole(), false);
+        table(s, s.whole(), false);
     } else if (key >= 0) {
         add16(s.code, parselimit(s.plain(), 0, s.ctx()));
     } else {
-        s.table(s.whole(), sub != BSUB_CUTCOND);
+        table(s, s.whole(), sub != BSUB_CUTCOND);
     }
 }
 
@@ -108,7 +90,7 @@ void skill(SSUBCTX &s)
     static const char *const modes[] = {"get", "lost", "checkadd", "checkall", "reset", "clear", "capture", "select",
                                         nullptr};
     static const uint8_t values[] = {0, 1, 2, 3, 4, 5, 6, 7};
-    uint8_t mode = s.modeword(modes, values);
+    uint8_t mode = modeword(s, modes, values);
     add8(s.code, mode);
     if (mode == 0)
         battlerskilluse(s.code, s.whole(), s.context);
@@ -152,7 +134,7 @@ void pointcond(SSUBCTX &s)
     else if (condkey >= 0)
         add16(s.code, parselimit(s.plain(), 0, s.ctx()));
     else
-        s.table(s.whole(), false);
+        table(s, s.whole(), false);
 }
 
 void enemykind(SSUBCTX &s, bool source)
@@ -423,7 +405,7 @@ void compilebattlersub(SBUFFER &code, const char *word, SOPREADER &ops, const SC
                        const std::string &context)
 {
     const char *name = word ? word : "";
-    SSUBCTX s{code, ops, env, context + "：サブコマンド「" + name + "」", name};
+    SSUBCTX s{code, ops, env, subcontext(context, name)};
     int32_t sub = subcode(name);
     if (!addsubcode(code, sub, s.context))
         return;
@@ -490,7 +472,7 @@ void compilebattlersub(SBUFFER &code, const char *word, SOPREADER &ops, const SC
         comparison(s, sub == BSUB_CDTP2);
         break;
     case BSUB_SEALELEM:
-        s.table(s.whole(), true);
+        table(s, s.whole(), true);
         break;
     case BSUB_CHECKFMT:
         checkformation(s);

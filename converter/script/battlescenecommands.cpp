@@ -40,7 +40,7 @@ void rulebc(SSTMTCTX &ctx)
     addid(ctx.code, EV_BC);
     compilebattlerselect(ctx.code, ctx.ops, ctx.context);
     const char *word = plain(ctx);
-    compilebattlersub(ctx.code, word, ctx.ops, ctx.env, ctx.context + "：サブコマンド「" + word + "」");
+    compilebattlersub(ctx.code, word, ctx.ops, ctx.env, subcontext(ctx.context, word));
 }
 
 void rulebeffect(SSTMTCTX &ctx)

@@ -179,7 +179,7 @@ void rulefcscroll(SSTMTCTX &ctx) { plainchar(ctx, EV_FCSCROLL); }
 void compilefcsub(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &outer)
 {
     const char *word = ops.plain();
-    std::string context = outer + "：サブコマンド「" + word + "」";
+    std::string context = subcontext(outer, word);
     int32_t sub = fcsubcode(word);
     if (!addsubcode(code, sub, context))
         return;

@@ -9,6 +9,7 @@
 #include "converter/scanner.h"
 #include "converter/textconv.h"
 #include "converter/valueparsers.h"
+#include "core/code/evcode.h"
 #include "core/data/basesettings.h"
 
 namespace {
@@ -61,6 +62,12 @@ uint8_t opbyte(SOPREADER &ops, const std::string &context)
     return parseopmode(ops.plain(",)"), context.c_str());
 }
 
+uint8_t optopbyte(SOPREADER &ops, const std::string &context)
+{
+    const char *word = ops.plain(",)");
+    return *word ? parseopmode(word, context.c_str()) : uint8_t(OP_UNKNOWN);
+}
+
 bool addsubcode(SBUFFER &code, int32_t sub, const std::string &context)
 {
     if (sub < 0) {
@@ -70,6 +77,28 @@ bool addsubcode(SBUFFER &code, int32_t sub, const std::string &context)
     }
     add8(code, sub);
     return true;
+}
+
+std::string subcontext(const std::string &context, const char *word)
+{
+    return context + "：サブコマンド「" + word + "」";
+}
+
+uint8_t SSUBCTX::op(bool emptyok)
+{
+    return emptyok ? optopbyte(ops, context) : opbyte(ops, context);
+}
+
+uint8_t SSUBCTX::addop()
+{
+    uint8_t value = op(false);
+    add8(code, value);
+    return value;
+}
+
+void SSUBCTX::expr()
+{
+    compileexprblock(code, whole(), env, context);
 }
 
 int16_t typekey(int32_t type, const char *name, const std::string &context)

@@ -212,7 +212,7 @@ void compileparty(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
     } else {
         add8(code, mode);
     }
-    std::string context = outer + "：サブコマンド「" + word + "」";
+    std::string context = subcontext(outer, word);
     switch (mode) {
     case -1:
     case PM_OFF:

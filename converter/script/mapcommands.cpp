@@ -51,7 +51,7 @@ void rulemc(SSTMTCTX &ctx)
 void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV &env, const std::string &outer)
 {
     const char *word = ops.whole();
-    std::string context = outer + "：サブコマンド「" + word + "」";
+    std::string context = subcontext(outer, word);
     int32_t sub = *word ? wordindex(mcwords, word) : -1;
     if (sub < 0 && isregionword(word))
         sub = MC_REGION;

@@ -30,28 +30,10 @@ enum MEMBEREXPVALUE : uint8_t { EXPV_EXPR = 0, EXPV_MEMBER = 1, EXPV_LEVEL = 2, 
 void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context);
 
 
-struct SMEMCTX {
-    SBUFFER &code;
-    SOPREADER &ops;
-    const SCOMPILEENV &env;
-    std::string context;
-
-    const char *ctx() const { return context.c_str(); }
-    const char *plain() { return ops.plain(",)"); }
-    const char *whole() { return ops.whole(",)"); }
-    uint8_t op()
-    {
-        uint8_t value = parseopmode(plain(), ctx());
-        add8(code, value);
-        return value;
-    }
-    void expr() { compileexprblock(code, whole(), env, context); }
-};
-
 // "exp": operator, value form and value, and for an assignment the experience distribution.
-void experience(SMEMCTX &m)
+void experience(SSUBCTX &m)
 {
-    uint8_t op = m.op();
+    uint8_t op = m.addop();
     const char *text = m.whole();
     if (*text == '*') {
         add8(m.code, EXPV_MEMBER);
@@ -71,7 +53,7 @@ void experience(SMEMCTX &m)
 }
 
 // "job" and "equip": slot, mode and the mode's values.
-void slotchange(SMEMCTX &m, bool job)
+void slotchange(SSUBCTX &m, bool job)
 {
     const char *slottext = m.plain();
     int16_t slot;
@@ -130,7 +112,7 @@ void slotchange(SMEMCTX &m, bool job)
 }
 
 // "jbbase" and "eqbase": scope, type key, operator, expression.
-void basechange(SMEMCTX &m, bool job)
+void basechange(SSUBCTX &m, bool job)
 {
     const char *scope = m.plain();
     uint8_t value;
@@ -144,7 +126,7 @@ void basechange(SMEMCTX &m, bool job)
     }
     add8(m.code, value);
     add16(m.code, findkey(typekeys(job ? DATATYPE_JOBTYPE : DATATYPE_EQTYPE), ",", m.plain(), m.ctx()));
-    m.op();
+    m.addop();
     m.expr();
 }
 
@@ -190,8 +172,7 @@ void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, con
     static const char *const words[] = {"exp", "job", "equip", "level", "lvm", "lvs", "jbbase",
                                         "eqbase", "subflg", "resetpic", "is", "reset"};
     const char *word = ops.plain(",)");
-    std::string subcontext = context + "：サブコマンド「" + word + "」";
-    SMEMCTX m{code, ops, env, subcontext};
+    SSUBCTX m{code, ops, env, subcontext(context, word)};
     uint8_t sub = MSUB_BATTLER;
     for (uint8_t i = 0; i < MSUB_BATTLER; i++)
         if (!std::strcmp(words[i], word)) {
@@ -210,7 +191,7 @@ void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, con
     case MSUB_LEVEL:
     case MSUB_LVM:
     case MSUB_LVS:
-        m.op();
+        m.addop();
         m.expr();
         break;
     case MSUB_JBBASE:
@@ -218,20 +199,20 @@ void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, con
         basechange(m, sub == MSUB_JBBASE);
         break;
     case MSUB_SUBFLG:
-        m.op();
+        m.addop();
         add8(code, parseint(m.plain(), 0, m.ctx()));
         break;
     case MSUB_RESETPIC:
         add8(code, parseint(m.plain(), 0, m.ctx()));
         break;
     case MSUB_IS:
-        compilememberselect(code, ops, env, subcontext);
+        compilememberselect(code, ops, env, m.context);
         break;
     case MSUB_RESET:
         break;
     default:
         // Any other word is a battler sub-command, which reports it when it is unknown there too.
-        compilebattlersub(code, word, ops, env, subcontext);
+        compilebattlersub(code, word, ops, env, m.context);
         break;
     }
 }

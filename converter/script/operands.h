@@ -31,10 +31,34 @@ int32_t putint(SSTMTCTX &ctx, int size, int32_t def);
 uint8_t readopmode(SSTMTCTX &ctx);
 // The operator byte of the next plain field; an empty or missing field is an unknown word.
 uint8_t opbyte(SOPREADER &ops, const std::string &context);
+// The same for an operator that may be left out: an empty field gives 0xFF without a report.
+uint8_t optopbyte(SOPREADER &ops, const std::string &context);
 
 // The code byte of a sub-command. An unknown one (sub < 0) is reported under context and
 // written as 0xFF with no data, so the instructions behind it stay in step; false for it.
 bool addsubcode(SBUFFER &code, int32_t sub, const std::string &context);
+
+// The context of a sub-command's reports: context, then "：サブコマンド「word」".
+std::string subcontext(const std::string &context, const char *word);
+
+// The operands of one sub-command: its fields, its code and the context of its reports.
+struct SSUBCTX {
+    SBUFFER &code;
+    SOPREADER &ops;
+    const SCOMPILEENV &env;
+    std::string context; // with the sub-command
+
+    const char *ctx() const { return context.c_str(); }
+    const char *plain() { return ops.plain(",)"); }
+    const char *whole() { return ops.whole(",)"); }
+    int32_t integer(int32_t def) { return readint(ops, def, context); }
+    // An operator word; an empty field gives 0xFF without a report when emptyok.
+    uint8_t op(bool emptyok);
+    // An operator word as op(false), written.
+    uint8_t addop();
+    // The next whole field as an expression block.
+    void expr();
+};
 
 // The index of name in the key list of a data type.
 int16_t typekey(int32_t type, const char *name, const std::string &context);

@@ -37,8 +37,7 @@ void ruleevflag(SSTMTCTX &ctx)
     addid(ctx.code, EV_EVFLAG);
     compileflagref(ctx.code, ctx.ops.whole(",)"), ctx.env, ctx.context);
     // The reference alone is a test of the flag: no operator, no value.
-    const char *word = ctx.ops.more() ? ctx.ops.plain(",)") : "";
-    uint8_t op = *word ? parseopmode(word, ctx.context.c_str()) : uint8_t(OP_UNKNOWN);
+    uint8_t op = ctx.ops.more() ? optopbyte(ctx.ops, ctx.context) : uint8_t(OP_UNKNOWN);
     add8(ctx.code, op);
     if (op < 0x80)
         compileexprblock(ctx.code, ctx.ops.whole(",)"), ctx.env, ctx.context);
@@ -192,8 +191,7 @@ void ruletimer(SSTMTCTX &ctx)
     case TM_COUNT: {
         add16(ctx.code, id);
         putint(ctx, 1, 0);
-        const char *word = ctx.ops.plain(",)");
-        uint8_t op = *word ? parseopmode(word, ctx.context.c_str()) : uint8_t(OP_UNKNOWN);
+        uint8_t op = optopbyte(ctx.ops, ctx.context);
         add8(ctx.code, op);
         if (op < 0x80)
             putint(ctx, 4, 0);
