@@ -122,14 +122,14 @@ void rulebtres(SSTMTCTX &ctx)
 {
     addid(ctx.code, EV_BTRES);
     addtext(ctx, ctx.ops.whole(",)"));
-    static const char *const results[] = {"win", "lose", "escape", "end"};
+    static const char *const results[] = {"win", "lose", "escape", "end", nullptr};
     const char *word = plain(ctx);
     uint8_t result = 0xFF;
     if (*word) {
-        for (uint8_t i = 0; i < 4; i++)
-            if (!std::strcmp(results[i], word))
-                result = uint8_t(i + 1);
-        if (result == 0xFF)
+        int32_t i = wordindex(results, word);
+        if (i >= 0)
+            result = uint8_t(i + 1);
+        else
             reportundefined("キー", word, ctx.context.c_str());
     }
     add8(ctx.code, result);

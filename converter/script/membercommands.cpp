@@ -65,13 +65,12 @@ void slotchange(SSUBCTX &m, bool job)
         slot = int16_t(findkey(typekeys(job ? DATATYPE_JOBTYPE : DATATYPE_EQTYPE), ",", slottext, m.ctx()));
     add16(m.code, slot);
 
-    static const char *const modes[] = {"=", "change", "release", "==", "lost", "swap", "reset", "print", "manual", "exis"};
+    static const char *const modes[] = {"=",    "change", "release", "==",     "lost",
+                                        "swap", "reset",  "print",   "manual", "exis", nullptr};
     const char *modetext = m.plain();
-    uint8_t mode = 0xFF;
-    for (uint8_t i = 0; i < 10; i++)
-        if (!std::strcmp(modes[i], modetext))
-            mode = i;
-    if (mode == 0xFF)
+    int32_t found = wordindex(modes, modetext);
+    uint8_t mode = found < 0 ? 0xFF : uint8_t(found);
+    if (found < 0)
         reportundefined("モード", modetext, m.ctx());
     add8(m.code, mode);
 
@@ -169,16 +168,12 @@ void ruleretpos(SSTMTCTX &ctx)
 void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context)
 {
     compilememberselect(code, ops, env, context);
-    static const char *const words[] = {"exp", "job", "equip", "level", "lvm", "lvs", "jbbase",
-                                        "eqbase", "subflg", "resetpic", "is", "reset"};
+    static const char *const words[] = {"exp",    "job",    "equip",    "level", "lvm",   "lvs", "jbbase",
+                                        "eqbase", "subflg", "resetpic", "is",    "reset", nullptr};
     const char *word = ops.plain(",)");
     SSUBCTX m{code, ops, env, subcontext(context, word)};
-    uint8_t sub = MSUB_BATTLER;
-    for (uint8_t i = 0; i < MSUB_BATTLER; i++)
-        if (!std::strcmp(words[i], word)) {
-            sub = i;
-            break;
-        }
+    int32_t found = wordindex(words, word);
+    uint8_t sub = found < 0 ? uint8_t(MSUB_BATTLER) : uint8_t(found);
     add8(code, sub);
     switch (sub) {
     case MSUB_EXP:

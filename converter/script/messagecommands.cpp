@@ -137,11 +137,8 @@ void textoption(SSTMTCTX &ctx, STEXTFIELDS &t, const char *key, const char *valu
     if (!std::strcmp(key, "xm")) {
         t.xm = !std::strcmp(value, "c") ? 1 : 0;
     } else if (!std::strcmp(key, "ym")) {
-        static const char *const words[] = {"a", "t", "c", "b"};
-        t.ym = 0;
-        for (int i = 0; i < 4; i++)
-            if (!std::strcmp(value, words[i]))
-                t.ym = int8_t(i + 1);
+        static const char *const words[] = {"a", "t", "c", "b", nullptr};
+        t.ym = int8_t(wordindex(words, value) + 1);
     } else if (!std::strcmp(key, "h")) {
         t.maxheight = t.minheight = int16_t(optint(ctx, value, 0));
     } else if (!std::strcmp(key, "face")) {
@@ -564,12 +561,10 @@ void ruleinpnum(SSTMTCTX &ctx)
                 init = !std::strcmp(value, "*selected") ? -3 : !std::strcmp(value, "*nowval") ? -7
                                                                                               : boundvalue(ctx, value);
             } else if (!std::strcmp(key, "mode")) {
-                static const char *const modes[] = {"buy", "sell", "bkget", "bkput"};
-                mode = -1;
-                for (int i = 0; i < 4; i++)
-                    if (!std::strcmp(value, modes[i]))
-                        mode = int8_t(i + 1);
-                if (mode < 0)
+                static const char *const modes[] = {"buy", "sell", "bkget", "bkput", nullptr};
+                int32_t found = wordindex(modes, value);
+                mode = found < 0 ? int8_t(-1) : int8_t(found + 1);
+                if (found < 0)
                     reportundefined("キー", value, context);
             } else if (!std::strcmp(key, "cable")) {
                 cable = uint8_t(parseint(value, 0, context));

@@ -228,7 +228,7 @@ void compilecharflag(SBUFFER &code, const char *text, const SCOMPILEENV &env, co
 
 void compilememberselect(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context)
 {
-    static const char *const words[] = {"bcslc", "rand", "select", "fstpt", "fstall", "nxtpt", "nxtall", "all"};
+    static const char *const words[] = {"bcslc", "rand", "select", "fstpt", "fstall", "nxtpt", "nxtall", "all", nullptr};
     std::string ctx = context + "：メンバー指定";
     const char *text = ops.whole(",)");
     if (!std::strcmp(text, "head")) {
@@ -250,11 +250,11 @@ void compilememberselect(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, 
         compileexprblock(code, text + 1, env, ctx);
         return;
     }
-    for (uint8_t i = 0; i < 8; i++)
-        if (!std::strcmp(words[i], text)) {
-            add8(code, MS_BCSLC + i);
-            return;
-        }
+    int32_t i = wordindex(words, text);
+    if (i >= 0) {
+        add8(code, MS_BCSLC + i);
+        return;
+    }
     reportundefined("モード", text, ctx.c_str());
     add8(code, MS_UNKNOWN);
 }

@@ -78,12 +78,9 @@ void rulesound(SSTMTCTX &ctx)
 void rulemusic(SSTMTCTX &ctx)
 {
     addid(ctx.code, EV_MUSIC);
-    static const char *const targets[] = {"main", "over", "battle", "win", "lose", "juke"};
+    static const char *const targets[] = {"main", "over", "battle", "win", "lose", "juke", nullptr};
     const char *word = ctx.ops.plain(",)");
-    int32_t target = -1;
-    for (int i = 0; i < 6; i++)
-        if (!std::strcmp(word, targets[i]))
-            target = i;
+    int32_t target = wordindex(targets, word);
     if (target < 0)
         reportundefined("対象モード", word, ctx.context.c_str());
     add8(ctx.code, target);

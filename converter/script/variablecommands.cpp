@@ -161,11 +161,8 @@ void ruletimer(SSTMTCTX &ctx)
     int16_t id = int16_t(findkey(keytimerflag.c_str(), ",", ctx.ops.plain(",)"), ctx.context.c_str()));
     // Read whole, so that the arguments of an event to start stay together.
     const char *modeword = ctx.ops.whole(",)");
-    static const char *const words[] = {"*stop", "*count", "*exis", "*reset"};
-    uint8_t mode = TM_START;
-    for (uint8_t i = 0; i < 4; i++)
-        if (!std::strcmp(modeword, words[i]))
-            mode = uint8_t(i + 1);
+    static const char *const words[] = {"*stop", "*count", "*exis", "*reset", nullptr};
+    uint8_t mode = uint8_t(wordindex(words, modeword) + 1); // TM_START when none
     add8(ctx.code, mode);
     switch (mode) {
     case TM_START: {
