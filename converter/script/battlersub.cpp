@@ -209,10 +209,7 @@ void formation(SSUBCTX &s)
 // The code of a sub-command word; -1 for a word that names none.
 int32_t subcode(const char *word)
 {
-    static const struct {
-        const char *word;
-        uint8_t code;
-    } words[] = {
+    static const SWORDVALUE words[] = {
         {"exis", BSUB_EXIS},         {"name", BSUB_NAME},         {"subnames", BSUB_NAME},
         {"comment", BSUB_NAME},      {"icon", BSUB_NAME},         {"status", BSUB_STATUS},
         {"cutcond", BSUB_CUTCOND},   {"cutelem", BSUB_CUTELEM},   {"ampelem", BSUB_AMPELEM},
@@ -226,10 +223,8 @@ int32_t subcode(const char *word)
         {"waitstan", BSUB_ANIM},     {"endan", BSUB_ANIM},        {"waitedan", BSUB_ANIM},
         {"setdown", BSUB_ANIM},      {"waitdown", BSUB_ANIM},     {"blink", BSUB_ANIM},
     };
-    for (const auto &w : words)
-        if (!std::strcmp(w.word, word))
-            return w.code;
-    return -1;
+    const SWORDVALUE *w = findword(words, word);
+    return w ? w->value : -1;
 }
 
 // "downefc": operator, then for an operation the down effect.

@@ -49,30 +49,23 @@ void addliteral(SBUFFER &out, int64_t value)
     add64(out, value);
 }
 
-struct SMODEWORD {
-    const char *word;
-    uint8_t code;
-};
-
-uint8_t modebyte(const SMODEWORD *words, size_t n, const char *word, const char *kindword, const std::string &ctx)
+template <size_t N>
+uint8_t modebyte(const SWORDVALUE (&words)[N], const char *word, const char *kindword, const std::string &ctx)
 {
-    for (size_t i = 0; i < n; i++)
-        if (!std::strcmp(words[i].word, word))
-            return words[i].code;
+    if (const SWORDVALUE *w = findword(words, word))
+        return uint8_t(w->value);
     reportundefined(kindword, word, ctx.c_str());
     return 0xFF;
 }
 
-#define MODEBYTE(table, word, kindword, ctx) modebyte(table, sizeof(table) / sizeof(table[0]), word, kindword, ctx)
-
-const SMODEWORD mcmodes[] = {{"ani", 1}, {"ans", 2}, {"anw", 3}, {"btf", 5}, {"btfrefc", 6}, {"enc", 7}, {"height", 12}};
-const SMODEWORD fcmodes[] = {{"apr", 1},  {"x", 2},    {"y", 3},    {"dir", 4},     {"map", 5},
-                             {"float", 6}, {"jump", 7}, {"g", 8},    {"spd", 9},     {"ans", 10},
-                             {"ani", 11},  {"anw", 12}, {"height", 26}, {"bgm", 28}};
-const SMODEWORD memmodes[] = {{"exp", 0}, {"job", 1}, {"equip", 2}, {"icon", 12}};
-const SMODEWORD partymodes[] = {{"count", 5}, {"mxcount", 7}, {"icon", 13}, {"gold", 14}};
-const SMODEWORD fademodes[] = {{"col", 0}, {"dep", 1}};
-const SMODEWORD circlemodes[] = {{"col", 0}, {"r", 1}};
+const SWORDVALUE mcmodes[] = {{"ani", 1}, {"ans", 2}, {"anw", 3}, {"btf", 5}, {"btfrefc", 6}, {"enc", 7}, {"height", 12}};
+const SWORDVALUE fcmodes[] = {{"apr", 1},  {"x", 2},    {"y", 3},    {"dir", 4},     {"map", 5},
+                              {"float", 6}, {"jump", 7}, {"g", 8},    {"spd", 9},     {"ans", 10},
+                              {"ani", 11},  {"anw", 12}, {"height", 26}, {"bgm", 28}};
+const SWORDVALUE memmodes[] = {{"exp", 0}, {"job", 1}, {"equip", 2}, {"icon", 12}};
+const SWORDVALUE partymodes[] = {{"count", 5}, {"mxcount", 7}, {"icon", 13}, {"gold", 14}};
+const SWORDVALUE fademodes[] = {{"col", 0}, {"dep", 1}};
+const SWORDVALUE circlemodes[] = {{"col", 0}, {"r", 1}};
 
 // The "ini:" prefix of a mem or party mode: the initial-flag byte, then the mode word.
 const char *initialflag(SBUFFER &out, const char *word)
@@ -119,16 +112,16 @@ bool compilefunction(SBUFFER &out, const std::string &name, SOPREADER &args, con
     } else if (!std::strcmp(n, "mc")) {
         addid(out, EX_MC);
         compileshort(out, args, ",)", ctx);
-        add8(out, MODEBYTE(mcmodes, args.whole(), "mcモード：キー", ctx));
+        add8(out, modebyte(mcmodes, args.whole(), "mcモード：キー", ctx));
     } else if (!std::strcmp(n, "fc")) {
         addid(out, EX_FC);
         compilecharflag(out, args.whole(), env, ctx);
-        add8(out, MODEBYTE(fcmodes, args.whole(), "fcモード：キー", ctx));
+        add8(out, modebyte(fcmodes, args.whole(), "fcモード：キー", ctx));
     } else if (!std::strcmp(n, "mem")) {
         addid(out, EX_MEM);
         compilememberselect(out, args, env, ctx);
         const char *word = initialflag(out, args.whole());
-        uint8_t mode = MODEBYTE(memmodes, word, "memモード：キー", ctx);
+        uint8_t mode = modebyte(memmodes, word, "memモード：キー", ctx);
         add8(out, mode);
         if (mode == 1 || mode == 2)
             add16(out, findkey(consttable.entry(mode == 1 ? 15 : 14).keys.c_str(), ",", args.whole(), ctx.c_str()));
@@ -136,7 +129,7 @@ bool compilefunction(SBUFFER &out, const std::string &name, SOPREADER &args, con
         addid(out, EX_PARTY);
         add16(out, findkeyspecial(consttable.entry(DATATYPE_PARTY).keys.c_str(), ",", args.whole(), nullptr, ctx.c_str()));
         const char *word = initialflag(out, args.whole());
-        add8(out, MODEBYTE(partymodes, word, "partyモード：キー", ctx));
+        add8(out, modebyte(partymodes, word, "partyモード：キー", ctx));
     } else if (!std::strcmp(n, "enedf")) {
         addid(out, EX_ENEDF);
         int16_t battler[2];
@@ -146,10 +139,10 @@ bool compilefunction(SBUFFER &out, const std::string &name, SOPREADER &args, con
     } else if (!std::strcmp(n, "mfade")) {
         addid(out, EX_MFADE);
         add8(out, parseint(args.plain(), 0, ctx.c_str()));
-        add8(out, MODEBYTE(fademodes, args.plain(), "mfadeモード：キー", ctx));
+        add8(out, modebyte(fademodes, args.plain(), "mfadeモード：キー", ctx));
     } else if (!std::strcmp(n, "holcircle")) {
         addid(out, EX_HOLCIRCLE);
-        add8(out, MODEBYTE(circlemodes, args.plain(), "holcircleモード：キー", ctx));
+        add8(out, modebyte(circlemodes, args.plain(), "holcircleモード：キー", ctx));
     } else if (!std::strcmp(n, "event")) {
         addid(out, EX_EVENT);
         SEVREF ref;

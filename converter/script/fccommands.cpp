@@ -221,16 +221,11 @@ void compilefcsub(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
         compilepicset(code, ops, context);
         break;
     case FC_MOVED: {
-        static const struct {
-            const char *word;
-            uint8_t value;
-        } moves[] = {{"x+", 1}, {"x-", 2}, {"x", 3}, {"y+", 4}, {"y-", 8}, {"y", 12}};
+        static const SWORDVALUE moves[] = {{"x+", 1}, {"x-", 2}, {"x", 3}, {"y+", 4}, {"y-", 8}, {"y", 12}};
         const char *text = ops.plain();
-        uint8_t value = 0xFF;
-        for (const auto &m : moves)
-            if (!std::strcmp(m.word, text))
-                value = m.value;
-        if (value == 0xFF)
+        const SWORDVALUE *m = findword(moves, text);
+        uint8_t value = m ? uint8_t(m->value) : 0xFF;
+        if (!m)
             reportundefined("モード", text, context.c_str());
         add8(code, value);
         break;

@@ -114,6 +114,14 @@ int32_t wordindex(const char *const *words, const char *word)
     return -1;
 }
 
+const SWORDVALUE *findword(const SWORDVALUE *table, size_t count, const char *word)
+{
+    for (size_t i = 0; i < count; i++)
+        if (!std::strcmp(table[i].word, word))
+            return &table[i];
+    return nullptr;
+}
+
 void addtext(SBUFFER &code, const char *text, const SCOMPILEENV &env, const std::string &context)
 {
     SSTR converted = converttext(text ? text : "", env.mapflags, env.evargs, context.c_str());

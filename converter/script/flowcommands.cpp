@@ -53,16 +53,11 @@ void ruleimage(SSTMTCTX &ctx)
     // A negative layer clears every picture of the task.
     if (int8_t(layer) < 0)
         return;
-    static const struct {
-        const char *word;
-        IMAGESUB code;
-    } words[] = {{"set", IM_SET},   {"scl", IM_SCL},   {"pos", IM_POS},   {"fade", IM_FADE},
-                 {"zoom", IM_ZOOM}, {"anis", IM_ANIS}, {"anii", IM_ANII}};
+    static const SWORDVALUE words[] = {{"set", IM_SET},   {"scl", IM_SCL},   {"pos", IM_POS},   {"fade", IM_FADE},
+                                       {"zoom", IM_ZOOM}, {"anis", IM_ANIS}, {"anii", IM_ANII}};
     const char *word = ctx.ops.whole(",)");
-    int8_t sub = IM_UNKNOWN;
-    for (const auto &w : words)
-        if (!std::strcmp(w.word, word))
-            sub = w.code;
+    const SWORDVALUE *w = findword(words, word);
+    int8_t sub = w ? int8_t(w->value) : int8_t(IM_UNKNOWN);
     add8(ctx.code, sub);
     switch (sub) {
     case IM_SET:

@@ -104,19 +104,11 @@ void rulezukan(SSTMTCTX &ctx)
     const char *typeword = first.plain(":");
     int32_t type = findkey(typekeys(DATATYPE_DATATYPE), ",", typeword, ctx.context.c_str());
     const char *entryword = first.plain(":");
-    static const struct {
-        const char *word;
-        int16_t value;
-    } specials[] = {{"", -4}, {"*select", -4}, {"*clear", -6}, {"*all", -7}, {"*slcbcheneid", -8},
-                    {"*slcselected", -9}};
-    int16_t entry = -1;
-    bool special = false;
-    for (const auto &s : specials)
-        if (!std::strcmp(s.word, entryword)) {
-            entry = s.value;
-            special = true;
-            break;
-        }
+    static const SWORDVALUE specials[] = {
+        {"", -4}, {"*select", -4}, {"*clear", -6}, {"*all", -7}, {"*slcbcheneid", -8}, {"*slcselected", -9},
+    };
+    const SWORDVALUE *special = findword(specials, entryword);
+    int16_t entry = special ? int16_t(special->value) : int16_t(-1);
     const char *list = type >= 0 ? typekeys(type) : "";
     if (!special && type >= 0)
         entry = int16_t(findkey(list, ",", entryword, ctx.context.c_str()));

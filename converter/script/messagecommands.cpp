@@ -204,10 +204,7 @@ const char *const CELLFLAGS = "slcable,light,dspdetail";
 
 int8_t subcommand(const char *word)
 {
-    static const struct {
-        const char *word;
-        SLCSUB code;
-    } words[] = {
+    static const SWORDVALUE words[] = {
         {"count", SLC_COUNT}, {"setenable", SLC_SETENABLE}, {"setname", SLC_SETNAME},
         {"setcomment", SLC_SETCOMMENT}, {"setfoot", SLC_SETFOOT}, {"setid", SLC_SETID},
         {"setevent", SLC_SETEVENT}, {"setcol", SLC_SETCOL}, {"setfootcol", SLC_SETFOOTCOL},
@@ -222,10 +219,8 @@ int8_t subcommand(const char *word)
         return SLC_COND;
     if (word[0] == '*')
         return SLC_OPEN;
-    for (const auto &w : words)
-        if (!std::strcmp(w.word, word))
-            return w.code;
-    return SLC_UNKNOWN;
+    const SWORDVALUE *w = findword(words, word);
+    return w ? int8_t(w->value) : int8_t(SLC_UNKNOWN);
 }
 
 // The text after the marker up to "(" (leading blanks skipped) and the options behind it.

@@ -56,10 +56,7 @@ void compileeventcall(SBUFFER &code, const char *text, const SCOMPILEENV &env, c
 
 uint8_t parseopmode(const char *word, const char *context)
 {
-    static const struct {
-        const char *word;
-        uint8_t code;
-    } table[] = {
+    static const SWORDVALUE table[] = {
         {"==", OP_EQ}, {"!=", OP_NE}, {">", OP_GT}, {"<", OP_LT}, {">=", OP_GE}, {"<=", OP_LE},
         {"%", OP_NOTDIV}, {"&", OP_ANDNZ}, {"|", OP_ORNZ}, {"!&", OP_ANDZ}, {"!|", OP_ORZ},
         {"^", OP_XORNZ}, {"⊇", OP_SUPERSET}, {"⊆", OP_SUBSET},
@@ -70,9 +67,8 @@ uint8_t parseopmode(const char *word, const char *context)
     };
     if (!word)
         return OP_UNKNOWN;
-    for (const auto &e : table)
-        if (!std::strcmp(e.word, word))
-            return e.code;
+    if (const SWORDVALUE *e = findword(table, word))
+        return uint8_t(e->value);
     if (context)
         reportundefined("演算モード", word, context);
     return OP_UNKNOWN;
@@ -191,10 +187,7 @@ void compileflagref(SBUFFER &code, const char *text, const SCOMPILEENV &env, con
 
 int16_t parsecharflagtarget(const char *text, const std::string &context)
 {
-    static const struct {
-        const char *word;
-        int16_t code;
-    } words[] = {
+    static const SWORDVALUE words[] = {
         {"*target", CT_TARGET}, {"*actor", CT_ACTOR}, {"*null", CT_NULL}, {"*select", CT_SELECT},
         {"*next", CT_NEXT}, {"*nextlabel", CT_NEXTLABEL}, {"*all", CT_ALL}, {"*slcmem", CT_SLCMEM},
         {"*evf", CT_EVF},
@@ -203,9 +196,8 @@ int16_t parsecharflagtarget(const char *text, const std::string &context)
         cvreport(context + "キャラフラグの指定がされていません。", CAPTION_ERROR);
         return -1;
     }
-    for (const auto &w : words)
-        if (!std::strcmp(w.word, text))
-            return w.code;
+    if (const SWORDVALUE *w = findword(words, text))
+        return int16_t(w->value);
     return int16_t(findkey(typekeys(DATATYPE_CHARA), ",", text, context.c_str()));
 }
 
@@ -484,17 +476,9 @@ void compilepicset(SBUFFER &code, SOPREADER &ops, const std::string &context)
 
     SOPREADER parts(ops.plain());
     const char *pictureword = parts.plain(":)");
-    static const struct {
-        const char *word;
-        int16_t value;
-    } specials[] = {{"*selected", -4}, {"*reset", -5}, {"*mem", -6}, {"*headmem", -7}, {"*slcmem", -8}, {"*none", -1}};
-    int16_t picture = 0;
-    bool special = false;
-    for (const auto &s : specials)
-        if (!std::strcmp(s.word, pictureword)) {
-            picture = s.value;
-            special = true;
-        }
+    static const SWORDVALUE specials[] = {{"*selected", -4}, {"*reset", -5}, {"*mem", -6}, {"*headmem", -7}, {"*slcmem", -8}, {"*none", -1}};
+    const SWORDVALUE *special = findword(specials, pictureword);
+    int16_t picture = special ? int16_t(special->value) : int16_t(0);
     if (!special)
         picture = action == -2 ? int16_t(parseint(pictureword, -1, context.c_str()))
                                : int16_t(findkey(pictures, ",", pictureword, context.c_str()));

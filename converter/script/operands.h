@@ -6,6 +6,7 @@
 // parts that commands borrow from the definition files. Every form always writes all of its
 // bytes, whatever was wrong with its text, so a command's layout never depends on the author's
 // mistakes. A family includes this and nothing of another family.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -65,6 +66,18 @@ int16_t typekey(int32_t type, const char *name, const std::string &context);
 
 // The index of word in a null-ended table of words; -1 when absent.
 int32_t wordindex(const char *const *words, const char *word);
+
+// A word and the value it stands for, in a table of words.
+struct SWORDVALUE {
+    const char *word;
+    int32_t value;
+};
+// The first entry of word in a table of count words; null when absent.
+const SWORDVALUE *findword(const SWORDVALUE *table, size_t count, const char *word);
+template <size_t N> const SWORDVALUE *findword(const SWORDVALUE (&table)[N], const char *word)
+{
+    return findword(table, N, word);
+}
 
 // The text converted for display, with the flag and argument names of env, and its NUL.
 void addtext(SBUFFER &code, const char *text, const SCOMPILEENV &env, const std::string &context);

@@ -54,19 +54,11 @@ void ruleshake(SSTMTCTX &ctx)
 void rulefade(SSTMTCTX &ctx)
 {
     addid(ctx.code, EV_FADE);
-    static const struct {
-        const char *word;
-        int8_t code;
-    } modes[] = {{"out", 1},  {"in", 2},       {"set", 3},    {"out2", 4},  {"in2", 5},
-                 {"reset", 0}, {"reverse", -2}, {"isout", -3}, {"isin", -4}};
+    static const SWORDVALUE modes[] = {{"out", 1},   {"in", 2},       {"set", 3},    {"out2", 4}, {"in2", 5},
+                                       {"reset", 0}, {"reverse", -2}, {"isout", -3}, {"isin", -4}};
     const char *word = ctx.ops.plain(",)");
-    int8_t mode = -1;
-    bool found = false;
-    for (const auto &m : modes)
-        if (!found && !std::strcmp(m.word, word)) {
-            mode = m.code;
-            found = true;
-        }
+    const SWORDVALUE *found = findword(modes, word);
+    int8_t mode = found ? int8_t(found->value) : int8_t(-1);
     if (!found)
         reportundefined("モード", word, ctx.context.c_str());
     add8(ctx.code, mode);
