@@ -138,6 +138,10 @@ std::unique_ptr<CITEMDIALOG> makeitemdialog(CESSENCE *owner, CFIELD *field, CBAT
 // what the member selection opens.
 std::unique_ptr<CSELECTBASE> makeskilllist(CSELECTBASE *owner, CMEMBER *member);
 std::unique_ptr<CSELECTBASE> makeslotlist(CSELECTBASE *owner, CMEMBER *member, int datatype);
+// A member's slot list (data type 14 or 15) for any owner; with a slot of 0 or more, the items
+// (14) or jobs (15) that may go into that slot. party: null for the current party.
+std::unique_ptr<CITEMDIALOG> makememberslots(CESSENCE *owner, CFIELD *field, CBATTLE *battle, CMEMBER *member,
+                                             SPARTY *party, int datatype, int16_t slot);
 // Fills the dialog seams these serve, and the event world's number entry and item dialogs.
 void installitemdialogs();
 

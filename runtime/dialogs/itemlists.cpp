@@ -117,16 +117,7 @@ void CITEMDIALOG::chooseslot(int16_t type)
         playdialogsound(DLGSOUND_BUZZER);
         return;
     }
-    bool equip = datatype == DATATYPE_EQTYPE;
-    SSELECTOPTS o = itemdialogopts();
-    o.maxrows = 16;
-    o.maxcolumns = 1;
-    o.mincolwidth = 32;
-    const SNMICEX *title = getsysmsg(equip ? 16 : 17);
-    attachchild(std::make_unique<CITEMDIALOG>(this, field, battle, m, party, ITEMDLG_EQUIP, 0,
-                                              int16_t(equip ? DATATYPE_ITEM : DATATYPE_JOB),
-                                              title ? displayname(*title).c_str() : "", type, o, nullptr, 0, 100),
-                CHILD_SUBDIALOG);
+    attachchild(makememberslots(this, field, battle, m, party, datatype, type), CHILD_SUBDIALOG);
     playdialogsound(DLGSOUND_DECIDE);
 }
 
@@ -193,21 +184,34 @@ std::unique_ptr<CSELECTBASE> makeskilllist(CSELECTBASE *owner, CMEMBER *member)
                                          nullptr, ITEMDLG_USE, 0, DATATYPE_SKILL, "", -1, o, nullptr, 0, 100);
 }
 
-std::unique_ptr<CSELECTBASE> makeslotlist(CSELECTBASE *owner, CMEMBER *member, int datatype)
+std::unique_ptr<CITEMDIALOG> makememberslots(CESSENCE *owner, CFIELD *field, CBATTLE *battle, CMEMBER *member,
+                                             SPARTY *party, int datatype, int16_t slot)
 {
     if (!member || (datatype != DATATYPE_EQTYPE && datatype != DATATYPE_JOBTYPE))
         return nullptr;
+    bool equip = datatype == DATATYPE_EQTYPE;
     SSELECTOPTS o = itemdialogopts();
-    o.maxrows = 8;
     o.maxcolumns = 1;
     o.mincolwidth = 32;
+    const SNMICEX *t = getsysmsg(equip ? 16 : 17);
+    SSTR title = t ? displayname(*t) : SSTR("");
+    if (slot >= 0) {
+        o.maxrows = 16;
+        return std::make_unique<CITEMDIALOG>(owner, field, battle, member, party, ITEMDLG_EQUIP, 0,
+                                             int16_t(equip ? DATATYPE_ITEM : DATATYPE_JOB), title.c_str(), slot, o,
+                                             nullptr, 0, 100);
+    }
+    o.maxrows = 8;
     o.maxcolwidth = 64;
     o.cursorid = 0;
-    const SNMICEX *t = getsysmsg(datatype == DATATYPE_EQTYPE ? 16 : 17);
-    SSTR title = t ? displayname(*t) : SSTR("");
-    return std::make_unique<CITEMDIALOG>(owner, owner ? owner->field : nullptr, owner ? owner->battle : nullptr, member,
-                                         nullptr, ITEMDLG_EQUIP, 0, int16_t(datatype), title.c_str(), -1, o, nullptr, 0,
-                                         100);
+    return std::make_unique<CITEMDIALOG>(owner, field, battle, member, party, ITEMDLG_EQUIP, 0, int16_t(datatype),
+                                         title.c_str(), -1, o, nullptr, 0, 100);
+}
+
+std::unique_ptr<CSELECTBASE> makeslotlist(CSELECTBASE *owner, CMEMBER *member, int datatype)
+{
+    return makememberslots(owner, owner ? owner->field : nullptr, owner ? owner->battle : nullptr, member, nullptr,
+                           datatype, -1);
 }
 
 std::unique_ptr<CESSENCE> makeeventnumberdialog(CESSENCE *owner, CFIELD *, CBATTLE *, const SNUMBERENTRY &e)
