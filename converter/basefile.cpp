@@ -8,17 +8,17 @@
 
 #include "converter/battlerules.h"
 #include "converter/consttable.h"
-#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/equation.h"
-#include "converter/positionalreaders.h"
 #include "converter/keylist.h"
+#include "converter/lines/linecursor.h"
+#include "converter/lines/linereader.h"
+#include "converter/lines/scanner.h"
 #include "converter/numbers.h"
+#include "converter/positionalreaders.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
-#include "converter/lines/scanner.h"
 #include "converter/skilluse.h"
-#include "converter/lines/linereader.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/gamedb.h"
@@ -191,8 +191,9 @@ void readlabels(SGAMEDB &db, BASEREADER &b)
 // Lines 26-28: menus.
 void readmenus(SGAMEDB &db, BASEREADER &b)
 {
-    for (auto [name, menu] : {std::pair{"：タイトルメニュー", &db.titlemenu}, std::pair{"：移動メニュー", &db.fieldmenu},
-                              std::pair{"：戦闘メニュー", &db.battlemenu}}) {
+    for (auto [name, menu] :
+         {std::pair{"：タイトルメニュー", &db.titlemenu}, std::pair{"：移動メニュー", &db.fieldmenu},
+          std::pair{"：戦闘メニュー", &db.battlemenu}}) {
         char *&c = b.line(name);
         if (b.present)
             parsemenudef(*menu, c, b.ctx());
@@ -384,7 +385,8 @@ void readhitrules(SGAMEDB &db, BASEREADER &b)
         checkrest(c, context.c_str());
         // A table is for looking at: beyond this many trials per rate it only costs time.
         if (trials > MAXHITTRIALS) {
-            cvreport(context + "：試行回数は" + std::to_string(MAXHITTRIALS) + "回までにしてください。", CAPTION_WARNING);
+            cvreport(context + "：試行回数は" + std::to_string(MAXHITTRIALS) + "回までにしてください。",
+                     CAPTION_WARNING);
             trials = MAXHITTRIALS;
         }
         writehittable(db, trials, tries);
@@ -586,8 +588,8 @@ void writeexptable(const SGAMEDB &db, int32_t last, int32_t reference, int32_t f
         }
         double ratio = L == r ? 1.0 : db.expcurve(L) / db.expcurve(r);
         char line[160];
-        std::snprintf(line, sizeof line, form == 0 ? "Lv:%-3d Ex:%-12s %-12s St:%.5f" : "%d\t%s\t%s\t%.5f", level, first,
-                      second, ratio);
+        std::snprintf(line, sizeof line, form == 0 ? "Lv:%-3d Ex:%-12s %-12s St:%.5f" : "%d\t%s\t%s\t%.5f", level,
+                      first, second, ratio);
         writelog(line);
     }
 }

@@ -1,11 +1,12 @@
-#include "converter/lines/loadlines.h"
 #include "converter/baseloaders.h"
+#include "converter/lines/loadlines.h"
 
 #include <string>
 
 #include "converter/consttable.h"
-#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
+#include "converter/lines/linecursor.h"
+#include "converter/lines/linereader.h"
 #include "converter/lines/scanner.h"
 #include "converter/positionalreaders.h"
 #include "converter/progress.h"
@@ -13,7 +14,6 @@
 #include "converter/script/eventfile.h"
 #include "converter/script/expr.h"
 #include "converter/textconv.h"
-#include "converter/lines/linereader.h"
 #include "converter/valueparsers.h"
 #include "core/data/gamedb.h"
 

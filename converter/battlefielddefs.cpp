@@ -5,23 +5,19 @@
 
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
-#include "converter/lines/linecursor.h"
 #include "converter/keylist.h"
+#include "converter/lines/linecursor.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
 #include "converter/valueparsers.h"
 #include "core/data/battlefieldrecord.h"
 #include "core/data/serial.h"
 
-
 namespace {
 
 enum MODE : int8_t { NONE, NORMAL, PICFRAME, VOLTEX, FALL, MAP, LINE };
 
-int32_t number(char *&cursor, const char *context)
-{
-    return parseint(splitfield(cursor, ","), 0, context);
-}
+int32_t number(char *&cursor, const char *context) { return parseint(splitfield(cursor, ","), 0, context); }
 
 double real(char *&cursor, const char *context)
 {
@@ -101,8 +97,7 @@ bool parsebattlefield(CBTFLOAD &b, char *&cursor)
         checkpositive(c.get8(CBTFLOAD_C::ROWS), "：行数に0以下が指定されています", context);
         c.set8(CBTFLOAD_C::FRAMES, number(cursor, context));
         checkpositive(c.get8(CBTFLOAD_C::FRAMES), "：コマ数に0以下が指定されています", context);
-        int64_t count =
-            int64_t(c.get8(CBTFLOAD_C::COLUMNS)) * c.get8(CBTFLOAD_C::ROWS) * c.get8(CBTFLOAD_C::FRAMES);
+        int64_t count = int64_t(c.get8(CBTFLOAD_C::COLUMNS)) * c.get8(CBTFLOAD_C::ROWS) * c.get8(CBTFLOAD_C::FRAMES);
         readtiles(b, cursor, count, context);
         c.set16(CBTFLOAD_C::VALUEA, number(cursor, context));
         if (mode == NORMAL) {
@@ -149,8 +144,7 @@ bool parsebattlefield(CBTFLOAD &b, char *&cursor)
         c.setreal(CBTFLOAD_C::REAL, real(cursor, context));
         c.set16(CBTFLOAD_C::VALUEB, number(cursor, context));
         break;
-    default:
-        break;
+    default: break;
     }
     const char *layers = consttable.entry(DATATYPE_BATTLEFIELD).keys.c_str();
     parseidlist(b.children, nextorempty(cursor, ","), layers, nullptr, context);

@@ -5,9 +5,9 @@
 
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
+#include "converter/keylist.h"
 #include "converter/lines/linecursor.h"
 #include "converter/lines/scanner.h"
-#include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/skilluse.h"
 #include "converter/usage.h"
@@ -16,15 +16,10 @@
 #include "core/data/gamedb.h"
 #include "core/data/statblock.h"
 
-
 namespace {
 
 // A report context extended by a label.
-std::string withlabel(const char *context, const char *label)
-{
-    return std::string(context ? context : "") + label;
-}
-
+std::string withlabel(const char *context, const char *label) { return std::string(context ? context : "") + label; }
 
 // The context of lookups among the definitions of a type: the context and the type's file.
 std::string filecontext(const char *context, int type)
@@ -49,8 +44,8 @@ void parsetypeflags(SSRCVALARRAY &table, char *field, int type, const char *cont
     char *cursor = skipparen(field);
     while (char *entry = nextfield(cursor, ",)")) {
         int32_t key = findkey(typekeys(type), ",", nextorempty(entry, "="), context);
-        uint32_t flags = parseflags("dsp,enab,chab,bcab,undsp,unenab,unchab,unbcab,noblank,", nextorempty(entry, "="),
-                                    "|", context);
+        uint32_t flags =
+            parseflags("dsp,enab,chab,bcab,undsp,unenab,unchab,unbcab,noblank,", nextorempty(entry, "="), "|", context);
         if (key < 0)
             continue;
         int16_t slot = table.slotfor(int16_t(key));
@@ -101,9 +96,12 @@ void parsestatblock(SJSKSTAT &stats, char *&cursor, const char *context)
     char *down = splitorempty(cursor, ",");
     stats.statc.set16(SJSKSTAT_C::DOWNEFC, findkey(typekeys(DATATYPE_DOWN), ",", down, filecontext(c, 30).c_str()));
     const std::string eventctx = filecontext(c, 33);
-    parseidsused(stats.events1, typekeys(DATATYPE_COMMONEVENT), nextorempty(cursor, ","), &usedevents, eventctx.c_str());
-    parseidsused(stats.events2, typekeys(DATATYPE_COMMONEVENT), nextorempty(cursor, ","), &usedevents, eventctx.c_str());
-    parseidsused(stats.events3, typekeys(DATATYPE_COMMONEVENT), nextorempty(cursor, ","), &usedevents, eventctx.c_str());
+    parseidsused(stats.events1, typekeys(DATATYPE_COMMONEVENT), nextorempty(cursor, ","), &usedevents,
+                 eventctx.c_str());
+    parseidsused(stats.events2, typekeys(DATATYPE_COMMONEVENT), nextorempty(cursor, ","), &usedevents,
+                 eventctx.c_str());
+    parseidsused(stats.events3, typekeys(DATATYPE_COMMONEVENT), nextorempty(cursor, ","), &usedevents,
+                 eventctx.c_str());
     char *status = nextorempty(cursor, ",)");
     if (*status)
         parsestatuspart(stats, status, c);
@@ -117,7 +115,8 @@ void parsestatblock(SJSKSTAT &stats, char *&cursor, const char *context)
     if (*eqtypes)
         parsetypeflags(stats.eqtflags, eqtypes, 14, c);
     parseidlist(stats.skills, nextorempty(cursor, ",)"), typekeys(DATATYPE_SKILL), nullptr, c);
-    parsepairs(stats.skillpairs, nextorempty(cursor, ",)"), keydskflag.c_str(), typekeys(DATATYPE_SKILL), &usedskills, c);
+    parsepairs(stats.skillpairs, nextorempty(cursor, ",)"), keydskflag.c_str(), typekeys(DATATYPE_SKILL), &usedskills,
+               c);
     char *uses = nextorempty(cursor, ",)");
     if (*uses) {
         char *uc = skipparen(uses);
@@ -127,11 +126,14 @@ void parsestatblock(SJSKSTAT &stats, char *&cursor, const char *context)
 
 void parsepictureset(SPICSET &set, char *&cursor, const char *context)
 {
-    parseactions(set.walkpics, nextorempty(cursor, ",)"), typekeys(DATATYPE_WALKPIC), withlabel(context, "：移動画像").c_str());
+    parseactions(set.walkpics, nextorempty(cursor, ",)"), typekeys(DATATYPE_WALKPIC),
+                 withlabel(context, "：移動画像").c_str());
     parsespeed(nextorempty(cursor, ",)"), set.walkspeed, withlabel(context, "：移動画像速度").c_str());
-    parseactions(set.battlepics, nextorempty(cursor, ",)"), typekeys(DATATYPE_BATTLEPIC), withlabel(context, "：戦闘画像").c_str());
+    parseactions(set.battlepics, nextorempty(cursor, ",)"), typekeys(DATATYPE_BATTLEPIC),
+                 withlabel(context, "：戦闘画像").c_str());
     parsespeed(nextorempty(cursor, ",)"), set.battlespeed, withlabel(context, "：戦闘画像速度").c_str());
-    parseactions(set.facepics, nextorempty(cursor, ",)"), typekeys(DATATYPE_FACE), withlabel(context, "：顔画像").c_str());
+    parseactions(set.facepics, nextorempty(cursor, ",)"), typekeys(DATATYPE_FACE),
+                 withlabel(context, "：顔画像").c_str());
 }
 
 void parseactions(SSRCINDARRAY &table, const char *text, const char *keys, const char *context)

@@ -64,8 +64,7 @@ void parsepairs(SSRCINDARRAY &list, const char *text, const char *keys, const ch
                 const char *context);
 
 // An id list over keys (replacing the list); every id found is marked used in tracker.
-void parseidsused(SINDEXARRAY &list, const char *keys, const char *text, SUSAGETRACKER *tracker,
-                  const char *context);
+void parseidsused(SINDEXARRAY &list, const char *keys, const char *text, SUSAGETRACKER *tracker, const char *context);
 
 // Point values "(kind:value, ...)" and then conditions, two fields from the cursor.
 void parsepointconds(SPCOND &target, char *&cursor, const char *context);

@@ -8,20 +8,17 @@
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
-#include "converter/positionalreaders.h"
 #include "converter/lines/linecursor.h"
-#include "converter/numbers.h"
 #include "converter/lines/scanner.h"
+#include "converter/numbers.h"
+#include "converter/positionalreaders.h"
 #include "converter/valueparsers.h"
 #include "core/data/basesettings.h"
 #include "core/data/battletables.h"
 
 namespace {
 
-std::string ctx(const char *context)
-{
-    return context ? context : "";
-}
+std::string ctx(const char *context) { return context ? context : ""; }
 
 // A real that may not be negative (0 for an empty field).
 bool readatleast0(char *&cursor, double &member, const char *context)
@@ -98,7 +95,8 @@ bool parsepenrate(SPENRATE &rate, char *&cursor, const char *context)
             if (!(v <= largest))
                 break;
             if (k >= MAXTESTROWS) {
-                cvreport(c + "：テスト表は" + std::to_string(MAXTESTROWS) + "行までしか出力しません。", CAPTION_WARNING);
+                cvreport(c + "：テスト表は" + std::to_string(MAXTESTROWS) + "行までしか出力しません。",
+                         CAPTION_WARNING);
                 break;
             }
             SSTR line = strformat(form == 0 ? "Base:%-10.5f Res(Pw):%-10.5f Res(Pt):%-10.5f" : "\t%.5f\t%.5f\t%.5f", v,
@@ -117,7 +115,8 @@ void parsedmglabelrow(SDMGLABELROW &row, char *&cursor, const char *context)
     SSTR label(c.c_str());
     copybounded(row.label, name, 24, &label);
     c += std::string("：") + name;
-    row.action = int16_t(findkey(consttable.entry(DATATYPE_ACTION).keys.c_str(), ",", nextorempty(cursor, ",)"), c.c_str()));
+    row.action =
+        int16_t(findkey(consttable.entry(DATATYPE_ACTION).keys.c_str(), ",", nextorempty(cursor, ",)"), c.c_str()));
     row.loops = int16_t(parseint(nextorempty(cursor, ",)"), -1, c.c_str()));
     row.time = int16_t(parseint(nextorempty(cursor, ",)"), -1, c.c_str()));
     row.life = int16_t(parseint(nextorempty(cursor, ",)"), -1, c.c_str()));

@@ -45,10 +45,7 @@ SBUFFER withoffsets(const SBUFFER &sequence)
     return result;
 }
 
-void wrapoffsets(SBUFFER &sequence)
-{
-    sequence = withoffsets(sequence);
-}
+void wrapoffsets(SBUFFER &sequence) { sequence = withoffsets(sequence); }
 
 bool writefile(const SBUFFER &buffer, int handle)
 {

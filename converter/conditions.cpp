@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "converter/battlerdef.h"
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
-#include "converter/battlerdef.h"
 #include "converter/effectspec.h"
-#include "converter/lines/linecursor.h"
 #include "converter/keylist.h"
+#include "converter/lines/linecursor.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
 #include "converter/skilluse.h"
@@ -18,9 +18,8 @@
 
 namespace {
 
-
 enum : int32_t {
-    TRIGGERSKILL = 0x3E, // dok, ctr, rct, flw, rfl name a skill
+    TRIGGERSKILL = 0x3E,  // dok, ctr, rct, flw, rfl name a skill
     TRIGGERCHANCE = 0xFE, // every trigger but sea has a chance
     TRIGGERDOK = 0x02,
 };
@@ -34,7 +33,8 @@ void parsepassive(SPASSIVE &entry, const char *text, const char *context)
     LINECOPY f(text);
     f.skipopen();
     auto &b = entry.passc;
-    int32_t trigger = int32_t(parseflags("sea,dok,ctr,rct,flw,rfl,ref,rfc,", nextorempty(f.cursor, ",)"), "|", context));
+    int32_t trigger =
+        int32_t(parseflags("sea,dok,ctr,rct,flw,rfl,ref,rfc,", nextorempty(f.cursor, ",)"), "|", context));
     b.set16(0, trigger);
     int32_t targets = int32_t(parsetargetflags(nextorempty(f.cursor, ",)"), context));
     b.set8(10, targets);
@@ -58,7 +58,8 @@ void parsepassive(SPASSIVE &entry, const char *text, const char *context)
     if (trigger & TRIGGERCHANCE)
         b.set16(4, parseint(nextorempty(f.cursor, ",)"), 600, context));
     if (trigger & TRIGGERDOK) {
-        int16_t second = findkeyspecial(typekeys(DATATYPE_SKILL), ",", nextorempty(f.cursor, ",)"), &usedskills, context);
+        int16_t second =
+            findkeyspecial(typekeys(DATATYPE_SKILL), ",", nextorempty(f.cursor, ",)"), &usedskills, context);
         b.set16(6, second);
         if (second >= 0)
             b.set16(8, parseint(nextorempty(f.cursor, ",)"), 600, context));

@@ -1,5 +1,5 @@
-#include "converter/lines/loadlines.h"
 #include "converter/consttable.h"
+#include "converter/lines/loadlines.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
+#include "converter/lines/linecursor.h"
 #include "converter/lines/linereader.h"
-#include "converter/numbers.h"
 #include "converter/lines/scanner.h"
+#include "converter/numbers.h"
 
 SCONSTTABLE consttable;
 
@@ -20,8 +20,8 @@ namespace {
 std::unordered_set<std::string> loopingswitches;
 } // namespace
 
-KEYLIST keybtlflag, keycondflag, keydefmapflag, keydmgeq, keydskflag, keyelemflag, keyevflagsw, keyjobflag,
-    keymvpat, keyshop, keytimerflag, keyustime;
+KEYLIST keybtlflag, keycondflag, keydefmapflag, keydmgeq, keydskflag, keyelemflag, keyevflagsw, keyjobflag, keymvpat,
+    keyshop, keytimerflag, keyustime;
 
 void SCONSTENTRY::parse(char *&cursor)
 {
@@ -200,14 +200,12 @@ void checkevflagsw()
             continue;
         loopingswitches.insert(entries[i].name);
         if (self)
-            cvreport("evflagsw.txt：識別子「" + entries[i].name + "」が*sw:で自分自身を参照しています。", CAPTION_ERROR);
+            cvreport("evflagsw.txt：識別子「" + entries[i].name + "」が*sw:で自分自身を参照しています。",
+                     CAPTION_ERROR);
     }
 }
 
-bool switchloops(const char *name)
-{
-    return name && loopingswitches.count(name) != 0;
-}
+bool switchloops(const char *name) { return name && loopingswitches.count(name) != 0; }
 
 SSTR switchentrytext(const char *name, const char *context)
 {

@@ -6,17 +6,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/base/sstr.h"
 #include "converter/keylist.h"
 #include "converter/usage.h"
+#include "core/base/sstr.h"
 #include "core/data/datatypes.h"
 
 class SFGETSTK;
 
 struct SCONSTENTRY {
-    KEYLIST keys;   // the type's entries
-    SSTR file;      // the definition file (fifth field); empty for an inline list
-    SSTR typetext;  // the second field: the picture builders' and frame reader's file
+    KEYLIST keys;  // the type's entries
+    SSTR file;     // the definition file (fifth field); empty for an inline list
+    SSTR typetext; // the second field: the picture builders' and frame reader's file
 
     // Fills the entry from one logical line held by the reader's cursor.
     void parse(char *&cursor);

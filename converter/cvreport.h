@@ -9,7 +9,4 @@ inline constexpr const char *CAPTION_ERROR = "エラー";
 inline constexpr const char *CAPTION_WARNING = "警告";
 inline constexpr const char *CAPTION_INTERNAL = "本体の不具合";
 
-inline void cvreport(const std::string &text, const char *caption)
-{
-    report(text.c_str(), caption);
-}
+inline void cvreport(const std::string &text, const char *caption) { report(text.c_str(), caption); }

@@ -38,10 +38,7 @@ SBUFFER buildsections()
 
 namespace {
 
-void reportopenfailure(const char *path)
-{
-    report3(path, "作成orオープン失敗", "", CAPTION_ERROR);
-}
+void reportopenfailure(const char *path) { report3(path, "作成orオープン失敗", "", CAPTION_ERROR); }
 
 } // namespace
 
@@ -49,13 +46,9 @@ bool writedatafile(const SBUFFER &sections, const char *path)
 {
     const SBUFFER file = withoffsets(sections);
     switch (replacefile(path, [&file](int fd) { return writefile(file, fd); })) {
-    case REPLACEFILE::WRITTEN:
-        return true;
-    case REPLACEFILE::CANNOTWRITE:
-        report3(path, "書き込み失敗", "", CAPTION_ERROR);
-        return false;
-    case REPLACEFILE::CANNOTCREATE:
-        break;
+    case REPLACEFILE::WRITTEN: return true;
+    case REPLACEFILE::CANNOTWRITE: report3(path, "書き込み失敗", "", CAPTION_ERROR); return false;
+    case REPLACEFILE::CANNOTCREATE: break;
     }
     reportopenfailure(path);
     return false;
@@ -75,10 +68,7 @@ bool infofolderusable()
     return false;
 }
 
-void initconverter()
-{
-    initkeylists();
-}
+void initconverter() { initkeylists(); }
 
 bool convert()
 {

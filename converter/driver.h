@@ -17,7 +17,7 @@ enum SECTIONFORM : uint8_t { SECTIONWHOLE, SECTIONRECORDS };
 using SECTIONBUILDER = void (*)(SBUFFER &section, int32_t number);
 
 struct SSECTIONDEF {
-    const char *progress;   // shown while the section is built
+    const char *progress; // shown while the section is built
     SECTIONBUILDER builder;
     SECTIONFORM form;
 };

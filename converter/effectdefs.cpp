@@ -4,17 +4,15 @@
 #include <string>
 
 #include "converter/consttable.h"
+#include "converter/keylist.h"
 #include "converter/lines/linecursor.h"
 #include "converter/lines/scanner.h"
-#include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
 #include "converter/valueparsers.h"
 #include "core/data/partyrecords.h"
 
-
 namespace {
-
 
 // Start, end and layer of a sub-effect: plain decimals, no checks (anything else reads as 0).
 int16_t plaindecimal(const char *text)
@@ -65,14 +63,10 @@ void readbmp(SEFCLOAD_C &e, char *&cursor, const char *context)
     e.set16(SEFCLOAD_C::PICTURE, findkey(typekeys(DATATYPE_EFFECTPIC), ",", splitorempty(cursor, ",)"), context));
     e.set16(SEFCLOAD_C::PICVALUE, parseint(splitorempty(cursor, ",)"), 0, context));
     switch (mode) {
-    case 1:
-        readparams(e, cursor, {P22, P24, P28}, context);
-        break;
+    case 1: readparams(e, cursor, {P22, P24, P28}, context); break;
     case 2:
     case 3:
-    case 6:
-        readparams(e, cursor, {P22, P24, P20, P18, P26, P16, P28, P30, P32, P34}, context);
-        break;
+    case 6: readparams(e, cursor, {P22, P24, P20, P18, P26, P16, P28, P30, P32, P34}, context); break;
     case 4:
         readparams(e, cursor, {P22, P20, P18, P16}, context);
         // The fifth number is only range-checked: the seventh and eighth land on the same fields.
@@ -80,11 +74,8 @@ void readbmp(SEFCLOAD_C &e, char *&cursor, const char *context)
         e.set16(P30, parseint(splitorempty(cursor, ",)"), 0, context));
         readparams(e, cursor, {P28, P30}, context);
         break;
-    case 5:
-        readparams(e, cursor, {P22, P24, P26, P28}, context);
-        break;
-    default:
-        break;
+    case 5: readparams(e, cursor, {P22, P24, P26, P28}, context); break;
+    default: break;
     }
     e.set8(SEFCLOAD_C::LASTVALUE, parseint(splitorempty(cursor, ",)"), 0, context));
 }
@@ -185,8 +176,8 @@ bool parseeffect(SEFCLOAD &effect, char *&cursor)
         e.set16(SEFCLOAD_C::SHAKE1, 0);
     } else {
         LINECOPY w(shake + 1);
-        for (size_t off : {SEFCLOAD_C::SHAKE1, SEFCLOAD_C::SHAKE2, SEFCLOAD_C::SHAKE3, SEFCLOAD_C::SHAKE4,
-                           SEFCLOAD_C::SHAKE5})
+        for (size_t off :
+             {SEFCLOAD_C::SHAKE1, SEFCLOAD_C::SHAKE2, SEFCLOAD_C::SHAKE3, SEFCLOAD_C::SHAKE4, SEFCLOAD_C::SHAKE5})
             e.set16(off, parseint(splitorempty(w.cursor, ",)"), 0, context));
         checkrest(w.cursor, (std::string(context) + "シェイク指定").c_str());
     }

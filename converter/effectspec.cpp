@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "converter/battlerdef.h"
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
-#include "converter/battlerdef.h"
+#include "converter/keylist.h"
 #include "converter/lines/linecursor.h"
 #include "converter/lines/scanner.h"
-#include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/valueparsers.h"
@@ -21,10 +21,7 @@ namespace {
 constexpr int32_t VALUEMAX = 99999999;
 constexpr int32_t VALUEINF = 100000000;
 
-const char *cdpkeys()
-{
-    return consttable.entry(DATATYPE_CDP).keys.c_str();
-}
+const char *cdpkeys() { return consttable.entry(DATATYPE_CDP).keys.c_str(); }
 
 // V1 to V6 of a basic effect by their stored position.
 constexpr int BASICORDER[6] = {0, 1, 4, 5, 2, 3};
@@ -90,7 +87,8 @@ void parseeffectspec(SKOUKA0 &effect, const char *text, const char *context)
     k.set16(SKOUKA0_C::VALUE12, parsebounded(nextorempty(f.cursor, ",)"), 3600, 0, 0, 3600, cc));
     // Only the leading digits count here; the rest of the field is ignored as before.
     k.set8(SKOUKA0_C::VALUE14, int32_t(std::strtol(nextorempty(f.cursor, ",)"), nullptr, 10)));
-    k.set16(SKOUKA0_C::FLAGS, int32_t(parseflags("ng,ne,nac,nbl,nc,sk,nsk,nmh,nsnf,nddm,nact,", nextorempty(f.cursor, ",)"), "|", cc)));
+    k.set16(SKOUKA0_C::FLAGS,
+            int32_t(parseflags("ng,ne,nac,nbl,nc,sk,nsk,nmh,nsnf,nddm,nact,", nextorempty(f.cursor, ",)"), "|", cc)));
     field = nextorempty(f.cursor, ",)");
     if (*field)
         parsedoping(effect, skipparen(field), (c + "ドーピング効果").c_str());

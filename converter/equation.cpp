@@ -1,16 +1,16 @@
-#include "converter/lines/loadlines.h"
 #include "converter/equation.h"
+#include "converter/lines/loadlines.h"
 
 #include <cstring>
 #include <string>
 
 #include "converter/consttable.h"
-#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
-#include "converter/numbers.h"
-#include "converter/lines/scanner.h"
+#include "converter/lines/linecursor.h"
 #include "converter/lines/linereader.h"
+#include "converter/lines/scanner.h"
+#include "converter/numbers.h"
 #include "converter/valueparsers.h"
 #include "core/base/sbuffer.h"
 #include "core/data/dbrecords.h"
@@ -205,12 +205,12 @@ int32_t parsedmgeqset(SDMGEQSET &set, char *&cursor)
         const char *label;
     };
     const SLOT slots[] = {
-        {&set.attack[0], "：攻撃パラメータ"},         {&set.antiattack[0], "：反攻撃パラメータ"},
-        {&set.attack[1], "：命中パラメータ"},         {&set.antiattack[1], "：反命中パラメータ"},
-        {&set.penetration[0], "：貫通パラメータ"},    {&set.antipenetration[0], "：反貫通パラメータ"},
-        {&set.penetration[1], "：正確パラメータ"},    {&set.antipenetration[1], "：反正確パラメータ"},
-        {&set.critical, "：会心パラメータ"},          {&set.anticritical, "：反会心パラメータ"},
-        {&set.antiblock, "：反阻止パラメータ"},       {&set.block, "：阻止パラメータ"},
+        {&set.attack[0], "：攻撃パラメータ"},       {&set.antiattack[0], "：反攻撃パラメータ"},
+        {&set.attack[1], "：命中パラメータ"},       {&set.antiattack[1], "：反命中パラメータ"},
+        {&set.penetration[0], "：貫通パラメータ"},  {&set.antipenetration[0], "：反貫通パラメータ"},
+        {&set.penetration[1], "：正確パラメータ"},  {&set.antipenetration[1], "：反正確パラメータ"},
+        {&set.critical, "：会心パラメータ"},        {&set.anticritical, "：反会心パラメータ"},
+        {&set.antiblock, "：反阻止パラメータ"},     {&set.block, "：阻止パラメータ"},
         {&set.conddefence, "：状態防御パラメータ"},
     };
     for (const SLOT &slot : slots) {

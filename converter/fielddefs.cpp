@@ -1,5 +1,5 @@
-#include "converter/lines/loadlines.h"
 #include "converter/fielddefs.h"
+#include "converter/lines/loadlines.h"
 
 #include <cstring>
 #include <string>
@@ -7,12 +7,12 @@
 #include "converter/battlerdef.h"
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
-#include "converter/lines/linecursor.h"
 #include "converter/keylist.h"
+#include "converter/lines/linecursor.h"
+#include "converter/lines/linereader.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
-#include "converter/lines/linereader.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/fieldchara.h"
@@ -143,8 +143,8 @@ void parsemapcell(SMAPCELL &cell, char *&cursor, int16_t cellnumber, const char 
         } else if (!std::strcmp(key, "encount")) {
             c.encount = int16_t(parseint(splitorempty(ec, ","), 0, context));
         } else if (!std::strcmp(key, "enegr")) {
-            parsekeytable(cell.enemygroups, nextorempty(ec, ","), -1, typekeys(DATATYPE_ENEMYGROUP), nullptr, &usedgroups, warnduplicates,
-                          context);
+            parsekeytable(cell.enemygroups, nextorempty(ec, ","), -1, typekeys(DATATYPE_ENEMYGROUP), nullptr,
+                          &usedgroups, warnduplicates, context);
         } else if (!std::strcmp(key, "enegrref")) {
             parsenumberlist(cell.groupref, nextorempty(ec, ","), cellnumber, cellnumber, context);
         } else {

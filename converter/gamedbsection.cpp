@@ -1,9 +1,9 @@
 #include "converter/gamedbsection.h"
 
 #include "converter/basefile.h"
-#include "converter/infolists.h"
 #include "converter/baseloaders.h"
 #include "converter/equation.h"
+#include "converter/infolists.h"
 #include "converter/items.h"
 #include "converter/script/mvpat.h"
 #include "core/data/gamedb.h"

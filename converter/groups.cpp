@@ -4,9 +4,9 @@
 #include <string>
 
 #include "converter/consttable.h"
+#include "converter/keylist.h"
 #include "converter/lines/linecursor.h"
 #include "converter/lines/scanner.h"
-#include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
@@ -15,9 +15,7 @@
 #include "converter/valueparsers.h"
 #include "core/base/sstr.h"
 
-
 namespace {
-
 
 } // namespace
 
@@ -87,9 +85,8 @@ void parsegroupmember(SENEMYENTRY &entry, const char *text, const char *context)
 
 bool loadpartydefs(SPARTYDEFS &parties)
 {
-    return loadtypelist(parties, DATATYPE_PARTY, [](SVOID &record, char *&cursor) {
-        parseparty(static_cast<SPARTY &>(record), cursor);
-    });
+    return loadtypelist(parties, DATATYPE_PARTY,
+                        [](SVOID &record, char *&cursor) { parseparty(static_cast<SPARTY &>(record), cursor); });
 }
 
 bool parseparty(SPARTY &party, char *&cursor)
@@ -101,7 +98,8 @@ bool parseparty(SPARTY &party, char *&cursor)
     parseformation(party.formation, nextorempty(cursor, ",)"), c);
     party.resetleader();
     party.partyc.set64(SPARTY_C::MONEY, parseint64(splitorempty(cursor, ",)"), 0, c));
-    parsekeytable(party.bag, nextorempty(cursor, ",)"), -1, typekeys(DATATYPE_ITEM), nullptr, &useditems, warnduplicates, c);
+    parsekeytable(party.bag, nextorempty(cursor, ",)"), -1, typekeys(DATATYPE_ITEM), nullptr, &useditems,
+                  warnduplicates, c);
     return readrecordtail(party, cursor, c);
 }
 

@@ -14,21 +14,11 @@
 namespace {
 
 const SINFOLISTDEF LISTS[] = {
-    {DATATYPE_DATATYPE, 0, loaddatatype},
-    {DATATYPE_SYSMSG, 89, nullptr},
-    {DATATYPE_NAMEKIND, 1, nullptr},
-    {DATATYPE_CDP, 0, loadcdp},
-    {DATATYPE_STAT, 0, loadstat},
-    {DATATYPE_JOBTYPE, 0, loadjtype},
-    {DATATYPE_EQTYPE, 0, loadjtype},
-    {DATATYPE_ACTION, 0, loadaction},
-    {DATATYPE_DOWN, 0, loaddowneffect},
-    {DATATYPE_REGION, 0, nullptr},
-    {DATATYPE_ELEM, 0, loadelement},
-    {DATATYPE_COND, 0, loadcondition},
-    {DATATYPE_SKILL, 0, loadskill},
-    {DATATYPE_ITEM, 0, loaditem},
-    {DATATYPE_JOB, 0, loadjob},
+    {DATATYPE_DATATYPE, 0, loaddatatype}, {DATATYPE_SYSMSG, 89, nullptr},   {DATATYPE_NAMEKIND, 1, nullptr},
+    {DATATYPE_CDP, 0, loadcdp},           {DATATYPE_STAT, 0, loadstat},     {DATATYPE_JOBTYPE, 0, loadjtype},
+    {DATATYPE_EQTYPE, 0, loadjtype},      {DATATYPE_ACTION, 0, loadaction}, {DATATYPE_DOWN, 0, loaddowneffect},
+    {DATATYPE_REGION, 0, nullptr},        {DATATYPE_ELEM, 0, loadelement},  {DATATYPE_COND, 0, loadcondition},
+    {DATATYPE_SKILL, 0, loadskill},       {DATATYPE_ITEM, 0, loaditem},     {DATATYPE_JOB, 0, loadjob},
 };
 
 } // namespace

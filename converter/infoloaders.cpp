@@ -5,13 +5,13 @@
 #include <string>
 
 #include "converter/consttable.h"
-#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
-#include "converter/positionalreaders.h"
 #include "converter/keylist.h"
-#include "converter/numbers.h"
-#include "converter/recordline.h"
+#include "converter/lines/linecursor.h"
 #include "converter/lines/scanner.h"
+#include "converter/numbers.h"
+#include "converter/positionalreaders.h"
+#include "converter/recordline.h"
 #include "converter/valueparsers.h"
 #include "core/data/infoclasses.h"
 

@@ -1,26 +1,25 @@
-#include "converter/lines/loadlines.h"
 #include "converter/items.h"
+#include "converter/lines/loadlines.h"
 
 #include <cstring>
 #include <string>
 
+#include "converter/battlerdef.h"
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
-#include "converter/battlerdef.h"
-#include "converter/lines/linecursor.h"
 #include "converter/keylist.h"
+#include "converter/lines/linecursor.h"
+#include "converter/lines/linereader.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
 #include "converter/script/expr.h"
 #include "converter/skills.h"
-#include "converter/lines/linereader.h"
 #include "converter/valueparsers.h"
 #include "core/data/dbrecords.h"
 #include "core/data/infoclasses.h"
 
 namespace {
-
 
 const char *JOBMIXFILE = "t_info/jobmix.txt";
 
@@ -31,8 +30,10 @@ void parseequipment(SITEMEQUIP &equip, const char *text, const char *context)
     std::string c = context ? context : "";
     LINECOPY f(text);
     f.skipopen();
-    parseidlist(equip.slots, nextorempty(f.cursor, ",)"), typekeys(DATATYPE_EQTYPE), nullptr, (c + "：装備箇所指定").c_str());
-    parseidlists(equip.jobsets, nextorempty(f.cursor, ",)"), typekeys(DATATYPE_JOB), keyjobflag.c_str(), (c + "：可能者指定").c_str());
+    parseidlist(equip.slots, nextorempty(f.cursor, ",)"), typekeys(DATATYPE_EQTYPE), nullptr,
+                (c + "：装備箇所指定").c_str());
+    parseidlists(equip.jobsets, nextorempty(f.cursor, ",)"), typekeys(DATATYPE_JOB), keyjobflag.c_str(),
+                 (c + "：可能者指定").c_str());
     parsestatblock(equip.stats, f.cursor, (c + "：性能").c_str());
     checkrest(f.cursor, c.c_str());
 }
@@ -95,7 +96,6 @@ void parsejobmix(SJOBMIX &entry, char *&cursor, const char *context)
 bool loadjobmixer(CJOBMIXER &mixer)
 {
     setprogress("ジョブ合成情報を解読中…");
-    return loadlinefile(JOBMIXFILE, mixer.entries, [&](int32_t k, char *&cursor) {
-        parsejobmix(mixer.entries[size_t(k)], cursor, JOBMIXFILE);
-    });
+    return loadlinefile(JOBMIXFILE, mixer.entries,
+                        [&](int32_t k, char *&cursor) { parsejobmix(mixer.entries[size_t(k)], cursor, JOBMIXFILE); });
 }

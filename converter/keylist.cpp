@@ -6,17 +6,16 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
+#include "converter/lines/linecursor.h"
 #include "converter/lines/linereader.h"
-#include "converter/numbers.h"
 #include "converter/lines/scanner.h"
+#include "converter/numbers.h"
 
 namespace {
 
 // Calls f(index, start, length) for every key of list; f returns true to stop.
-template <typename F>
-void forkeys(const char *list, const char *seps, F f)
+template <typename F> void forkeys(const char *list, const char *seps, F f)
 {
     if (!list)
         return;

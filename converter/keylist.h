@@ -33,10 +33,10 @@ private:
 };
 
 // Builders.
-KEYLIST filekeylist(const char *file);                                   // first field of every logical line
-KEYLIST namedlist(const char *file);                                     // name(content) per logical line
+KEYLIST filekeylist(const char *file);                                          // first field of every logical line
+KEYLIST namedlist(const char *file);                                            // name(content) per logical line
 KEYLIST blockkeylist(const char *file, const char *block, const char *initial); // lines of every "<block>"
-KEYLIST headerkeylist(const char *file);                                 // one key per line beginning "<"
+KEYLIST headerkeylist(const char *file);                                        // one key per line beginning "<"
 
 // Lookups. list may be null (an empty list). A context (null: no report) names the caller.
 // "*last" gives the key count - 1, "*max" the key count; an absent or empty name -1 silently.

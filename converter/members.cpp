@@ -4,9 +4,9 @@
 
 #include "converter/battlerdef.h"
 #include "converter/consttable.h"
+#include "converter/keylist.h"
 #include "converter/lines/linecursor.h"
 #include "converter/lines/scanner.h"
-#include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
 #include "converter/typelist.h"
@@ -14,14 +14,11 @@
 #include "core/base/sstr.h"
 #include "core/data/gamedb.h"
 
-
 namespace {
-
 
 // "(type=name, ...)": pairs of a type of the data type `types` and a name of `names`; an unknown type
 // drops the entry, an unknown name is kept as -1. Every name found is marked in tracker.
-void parsetypedpairs(SSRCINDARRAY &list, char *field, int types, int names, SUSAGETRACKER *tracker,
-                     const char *context)
+void parsetypedpairs(SSRCINDARRAY &list, char *field, int types, int names, SUSAGETRACKER *tracker, const char *context)
 {
     char *cursor = skipparen(field);
     while (char *entry = nextfield(cursor, ",)")) {
@@ -53,9 +50,8 @@ int64_t memberexp(const char *field, int16_t level, int16_t maxlevel, int16_t re
 
 bool loadmemberdefs(SMEMBERDEFS &members)
 {
-    return loadtypelist(members, DATATYPE_MEMBER, [](SVOID &record, char *&cursor) {
-        parsemember(static_cast<CMEMBER &>(record), cursor);
-    });
+    return loadtypelist(members, DATATYPE_MEMBER,
+                        [](SVOID &record, char *&cursor) { parsemember(static_cast<CMEMBER &>(record), cursor); });
 }
 
 bool parsemember(CMEMBER &member, char *&cursor)

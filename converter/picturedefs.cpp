@@ -5,21 +5,17 @@
 
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
+#include "converter/keylist.h"
 #include "converter/lines/linecursor.h"
 #include "converter/lines/scanner.h"
-#include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
 #include "converter/valueparsers.h"
 #include "core/data/pictrecords.h"
 
-
 namespace {
 
-std::string cat(const char *context, const char *text)
-{
-    return std::string(context ? context : "") + text;
-}
+std::string cat(const char *context, const char *text) { return std::string(context ? context : "") + text; }
 
 // Source position of frame number v. Only the low 16 bits are stored, so the products are
 // taken modulo 2^64 where they could overflow.

@@ -1,10 +1,10 @@
 #include "converter/positionalreaders.h"
 
 #include "converter/consttable.h"
-#include "converter/lines/linecursor.h"
 #include "converter/keylist.h"
-#include "converter/numbers.h"
+#include "converter/lines/linecursor.h"
 #include "converter/lines/scanner.h"
+#include "converter/numbers.h"
 #include "core/base/report.h"
 
 namespace {

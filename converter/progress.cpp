@@ -13,15 +13,9 @@ namespace {
 SPROGRESSSINK *progresssink;
 }
 
-void setprogresssink(SPROGRESSSINK *sink)
-{
-    progresssink = sink;
-}
+void setprogresssink(SPROGRESSSINK *sink) { progresssink = sink; }
 
-SPROGRESSSINK *getprogresssink()
-{
-    return progresssink;
-}
+SPROGRESSSINK *getprogresssink() { return progresssink; }
 
 void setprogress(const char *text)
 {

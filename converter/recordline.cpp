@@ -1,19 +1,19 @@
-#include "converter/lines/loadlines.h"
 #include "converter/recordline.h"
+#include "converter/lines/loadlines.h"
 
 #include <cstring>
 #include <string>
 
 #include "converter/consttable.h"
-#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
-#include "converter/script/expr.h"
+#include "converter/lines/linecursor.h"
+#include "converter/lines/linereader.h"
+#include "converter/lines/scanner.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
-#include "converter/lines/scanner.h"
+#include "converter/script/expr.h"
 #include "converter/textconv.h"
-#include "converter/lines/linereader.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
 #include "core/data/namedrecords.h"

@@ -1,5 +1,5 @@
-#include "converter/lines/loadlines.h"
 #include "converter/sectionbuilders.h"
+#include "converter/lines/loadlines.h"
 
 #include <string>
 #include <vector>
@@ -11,13 +11,13 @@
 #include "converter/effectdefs.h"
 #include "converter/fielddefs.h"
 #include "converter/groups.h"
+#include "converter/lines/linereader.h"
 #include "converter/maplist.h"
 #include "converter/members.h"
 #include "converter/picturedefs.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
 #include "converter/smalldefs.h"
-#include "converter/lines/linereader.h"
 #include "core/data/battlefieldrecord.h"
 #include "core/data/fieldchara.h"
 #include "core/data/gamestate.h"
@@ -51,7 +51,8 @@ template <class T, class PARSE> void countlist(SBUFFER &section, SFGETSTK &reade
 {
     std::vector<T> records;
     if (opened) {
-        const std::string toomany = std::string(progresstext) + "：定義が32767個を超えています。超えた分は無視されます。";
+        const std::string toomany =
+            std::string(progresstext) + "：定義が32767個を超えています。超えた分は無視されます。";
         loadlines(reader, records, MAXRECORDS, toomany.c_str(),
                   [&](int32_t k, char *&cursor) { parse(records[size_t(k)], cursor, k); });
     }

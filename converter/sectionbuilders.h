@@ -8,14 +8,14 @@
 #include "core/base/sbuffer.h"
 
 // Count form: a 16-bit count and the records in line order.
-void buildmembers(SBUFFER &section, int32_t number);      // 1
-void buildparties(SBUFFER &section, int32_t number);      // 2
-void buildfixedcharas(SBUFFER &section, int32_t number);  // 3
-void buildinitstate(SBUFFER &section, int32_t number);    // 4: one game state
-void buildmusic(SBUFFER &section, int32_t number);        // 10 music, 11 sounds
-void buildpictures(SBUFFER &section, int32_t number);     // 12 to 17 and 19
-void buildframes(SBUFFER &section, int32_t number);       // 18
-void buildinputscreen(SBUFFER &section, int32_t number);  // 21: one structure
+void buildmembers(SBUFFER &section, int32_t number);     // 1
+void buildparties(SBUFFER &section, int32_t number);     // 2
+void buildfixedcharas(SBUFFER &section, int32_t number); // 3
+void buildinitstate(SBUFFER &section, int32_t number);   // 4: one game state
+void buildmusic(SBUFFER &section, int32_t number);       // 10 music, 11 sounds
+void buildpictures(SBUFFER &section, int32_t number);    // 12 to 17 and 19
+void buildframes(SBUFFER &section, int32_t number);      // 18
+void buildinputscreen(SBUFFER &section, int32_t number); // 21: one structure
 
 // Record-list form: every record appended scrambled on its own.
 void buildenemies(SBUFFER &section, int32_t number);      // 5

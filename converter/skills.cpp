@@ -7,9 +7,9 @@
 #include "converter/cvreport.h"
 #include "converter/effectspec.h"
 #include "converter/equation.h"
+#include "converter/keylist.h"
 #include "converter/lines/linecursor.h"
 #include "converter/lines/scanner.h"
-#include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
@@ -19,7 +19,6 @@
 #include "core/data/skillrecords.h"
 
 namespace {
-
 
 constexpr int32_t VALUEMAX = 99999999;
 constexpr int32_t VALUEINF = 100000000;
@@ -163,8 +162,7 @@ int32_t parseskillspec(SSKILLINFO0 &skill, const char *text, int16_t owner, cons
         if (textleft(f.cursor))
             parseelems(skill.elements, nextorempty(f.cursor, ",)"), context);
         break;
-    default:
-        break;
+    default: break;
     }
 
     if (head.kind != 0) {
@@ -173,7 +171,8 @@ int32_t parseskillspec(SSKILLINFO0 &skill, const char *text, int16_t owner, cons
             parsecosts(skill.costs, skipparen(field), context);
         field = nextorempty(f.cursor, ",)");
         if (*field)
-            parsekeytable(skill.costitems, field, owner, typekeys(DATATYPE_ITEM), nullptr, &useditems, warnduplicates, context);
+            parsekeytable(skill.costitems, field, owner, typekeys(DATATYPE_ITEM), nullptr, &useditems, warnduplicates,
+                          context);
         head.last = uint8_t(parseint(nextorempty(f.cursor, ",)"), 0, context));
     }
     skill.sethead(head);

@@ -5,22 +5,18 @@
 
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
+#include "converter/keylist.h"
 #include "converter/lines/linecursor.h"
 #include "converter/lines/scanner.h"
-#include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/statblock.h"
 
-
 namespace {
 
 // A report context extended by a label.
-std::string withlabel(const char *context, const char *label)
-{
-    return std::string(context ? context : "") + label;
-}
+std::string withlabel(const char *context, const char *label) { return std::string(context ? context : "") + label; }
 
 } // namespace
 

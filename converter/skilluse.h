@@ -28,8 +28,7 @@ struct SCDPRANGE {
     int32_t second = -1; // the bound after "-"
 
     // Puts the 12 bytes into a raw block at offset.
-    template <size_t N>
-    void store(omra::ser::SRAWBLOCK<N> &block, size_t offset) const
+    template <size_t N> void store(omra::ser::SRAWBLOCK<N> &block, size_t offset) const
     {
         static_assert(N >= 12);
         block.set16(offset, kind);

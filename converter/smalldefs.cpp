@@ -5,24 +5,22 @@
 
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
-#include "converter/lines/linecursor.h"
 #include "converter/keylist.h"
+#include "converter/lines/linecursor.h"
+#include "converter/lines/linereader.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
 #include "converter/script/expr.h"
 #include "converter/script/operands.h"
 #include "converter/textconv.h"
-#include "converter/lines/linereader.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/gamestate.h"
 #include "core/data/pictrecords.h"
 #include "core/data/shoprecords.h"
 
-
 namespace {
-
 
 std::string indexed(const char *context, int32_t i)
 {

@@ -65,9 +65,8 @@ size_t findfrom(const std::string &text, const std::string &pattern, size_t from
 // One kind of reference: prefix (code "[*" or code "[evf:*") up to "]".
 // The key list is fetched only when a reference is found, so a text without references never
 // touches the constant table.
-template <typename KEYS>
-void replaceform(const std::string &prefix, const std::string &outprefix, KEYS keys, std::string &text,
-                 const char *context)
+template <typename KEYS> void replaceform(const std::string &prefix, const std::string &outprefix, KEYS keys,
+                                          std::string &text, const char *context)
 {
     for (;;) {
         size_t open = findfrom(text, prefix, 0);
@@ -87,23 +86,24 @@ void replaceform(const std::string &prefix, const std::string &outprefix, KEYS k
 
 namespace {
 
-template <typename KEYS>
-void replacecodewith(const char *code, KEYS keys, std::string &text, const char *context)
+template <typename KEYS> void replacecodewith(const char *code, KEYS keys, std::string &text, const char *context)
 {
     std::string ctx;
     if (context)
         ctx = std::string(context) + "：" + code;
     const char *c = context ? ctx.c_str() : nullptr;
     replaceform(std::string(code) + "[*", std::string(code) + "[", keys, text, c);
-    replaceform(std::string(code) + "[evf:*", std::string(code) + "[evf:",
-                [] { return consttable.entry(DATATYPE_EVFLAG).keys.get(); }, text, c);
+    replaceform(
+        std::string(code) + "[evf:*",
+        std::string(code) + "[evf:", [] { return consttable.entry(DATATYPE_EVFLAG).keys.get(); }, text, c);
 }
 
 } // namespace
 
 void replacecode(const char *code, const char *keys, std::string &text, const char *context)
 {
-    replacecodewith(code, [keys] { return keys; }, text, context);
+    replacecodewith(
+        code, [keys] { return keys; }, text, context);
 }
 
 SSTR converttext(const char *text, const char *first, const char *second, const char *context)

@@ -1,5 +1,5 @@
-#include "converter/lines/loadlines.h"
 #include "converter/typelist.h"
+#include "converter/lines/loadlines.h"
 
 #include <algorithm>
 

@@ -48,8 +48,8 @@ int16_t findkeyspecial(const char *list, const char *seps, const char *name, SUS
     static const struct {
         const char *word;
         int16_t value;
-    } specials[] = {{"*none", -1},  {"*nochange", -2}, {"*selected", -3}, {"*reset", -4},
-                    {"*def", -5},   {"*field", -6},    {"*nowval", -7}};
+    } specials[] = {{"*none", -1}, {"*nochange", -2}, {"*selected", -3}, {"*reset", -4},
+                    {"*def", -5},  {"*field", -6},    {"*nowval", -7}};
     if (name)
         for (const auto &s : specials)
             if (!std::strcmp(name, s.word))

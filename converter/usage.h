@@ -7,7 +7,7 @@
 #include "core/base/sstr.h"
 
 struct SUSAGETRACKER {
-    std::vector<int16_t> ids; // indexes not named yet, in key order
+    std::vector<int16_t> ids;   // indexes not named yet, in key order
     const char *keys = nullptr; // the key list of the type (owned by consttable)
     int16_t type = -1;
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "converter/consttable.h"
-#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
+#include "converter/lines/linecursor.h"
+#include "converter/lines/scanner.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
-#include "converter/lines/scanner.h"
 #include "converter/usage.h"
 #include "core/data/basesettings.h"
 #include "core/data/containers.h"
@@ -18,10 +18,7 @@
 
 namespace {
 
-std::string ctx(const char *context)
-{
-    return context ? context : "";
-}
+std::string ctx(const char *context) { return context ? context : ""; }
 
 } // namespace
 
@@ -148,7 +145,8 @@ void parsekeytable(SSRCSHORTARRAY &out, const char *text, int16_t self, const ch
             break;
         char *ec = entry;
         char *name = splitorempty(ec, "(:");
-        int16_t key = !std::strcmp(name, "*self") ? self : int16_t(findkey(keys, ",", name, groups ? nullptr : context));
+        int16_t key =
+            !std::strcmp(name, "*self") ? self : int16_t(findkey(keys, ",", name, groups ? nullptr : context));
         char *valuetext = splitfield(ec, ",)");
         int32_t value = isempty(valuetext) ? 1 : parselimit(valuetext, 1, context);
         if (ec && *skipchars(ec, BLANKS))
@@ -180,15 +178,15 @@ void parsekeytable(SSRCSHORTARRAY &out, const char *text, int16_t self, const ch
 
 void parseconds(SSRCSHORTARRAY &out, const char *text, const char *context)
 {
-    parsekeytable(out, text, -1, consttable.entry(DATATYPE_COND).keys.c_str(), keycondflag.c_str(), nullptr, warnduplicates,
-                  context);
+    parsekeytable(out, text, -1, consttable.entry(DATATYPE_COND).keys.c_str(), keycondflag.c_str(), nullptr,
+                  warnduplicates, context);
     out.sort(0);
 }
 
 void parseelems(SSRCSHORTARRAY &out, const char *text, const char *context)
 {
-    parsekeytable(out, text, -1, consttable.entry(DATATYPE_ELEM).keys.c_str(), keyelemflag.c_str(), nullptr, warnduplicates,
-                  context);
+    parsekeytable(out, text, -1, consttable.entry(DATATYPE_ELEM).keys.c_str(), keyelemflag.c_str(), nullptr,
+                  warnduplicates, context);
     out.sort(0);
 }
 
@@ -328,7 +326,8 @@ void parseevname(SEVREF &out, const char *events, const char *name, const char *
             list = events;
             maplist = true;
         } else {
-            cvreport(ctx(context) + (events ? "マップイベントファイルが指定されていません" : "マップイベントは指定できません"),
+            cvreport(ctx(context) +
+                         (events ? "マップイベントファイルが指定されていません" : "マップイベントは指定できません"),
                      CAPTION_ERROR);
             if (out.kind == 0)
                 list = consttable.entry(DATATYPE_COMMONEVENT).keys.c_str();

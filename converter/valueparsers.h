@@ -19,8 +19,7 @@ struct SUSAGETRACKER;
 // but a group of groups (name(content) entries) adds the group's ids.
 void parseidlist(SINDEXARRAY &out, const char *text, const char *keys, const char *groups, const char *context);
 // Id lists separated by ";".
-void parseidlists(SINDEXCOMBIARRAY &out, const char *text, const char *keys, const char *groups,
-                  const char *context);
+void parseidlists(SINDEXCOMBIARRAY &out, const char *text, const char *keys, const char *groups, const char *context);
 // One id per item, kept by position (-1 for unknown or empty); found ids are marked in tracker.
 void parseidfixed(SINDEXARRAY &out, const char *text, const char *keys, SUSAGETRACKER *tracker, const char *context);
 // Numbers; "*self" stands for self.

@@ -64,25 +64,13 @@ char *cutatfirst(char *&cursor, const char *seps, char *def)
 
 } // namespace
 
-char *nextfield(char *&cursor, const char *seps, char *found)
-{
-    return cutbracketaware(cursor, seps, nullptr, found);
-}
+char *nextfield(char *&cursor, const char *seps, char *found) { return cutbracketaware(cursor, seps, nullptr, found); }
 
-char *nextorempty(char *&cursor, const char *seps)
-{
-    return cutbracketaware(cursor, seps, emptyfield(), nullptr);
-}
+char *nextorempty(char *&cursor, const char *seps) { return cutbracketaware(cursor, seps, emptyfield(), nullptr); }
 
-char *splitfield(char *&cursor, const char *seps)
-{
-    return cutatfirst(cursor, seps, nullptr);
-}
+char *splitfield(char *&cursor, const char *seps) { return cutatfirst(cursor, seps, nullptr); }
 
-char *splitorempty(char *&cursor, const char *seps)
-{
-    return cutatfirst(cursor, seps, emptyfield());
-}
+char *splitorempty(char *&cursor, const char *seps) { return cutatfirst(cursor, seps, emptyfield()); }
 
 std::string copyfield(char *&cursor, const char *seps, int mode)
 {
@@ -94,10 +82,7 @@ std::string copyfield(char *&cursor, const char *seps, int mode)
     return std::string(start, end);
 }
 
-bool textleft(const char *cursor)
-{
-    return cursor && *skipchars(cursor, BLANKS);
-}
+bool textleft(const char *cursor) { return cursor && *skipchars(cursor, BLANKS); }
 
 LINECOPY &LINECOPY::skipopen()
 {

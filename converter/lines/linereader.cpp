@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "converter/cvreport.h"
 #include "converter/lines/linecursor.h"
 #include "converter/lines/scanner.h"
-#include "converter/cvreport.h"
 
 char *firstfield(SFGETSTK &reader, const char *seps)
 {
@@ -23,10 +23,7 @@ bool openctx(SFGETS &reader, const char *file, const char *context)
     return false;
 }
 
-bool openreport(SFGETS &reader, const char *file)
-{
-    return openctx(reader, file, file);
-}
+bool openreport(SFGETS &reader, const char *file) { return openctx(reader, file, file); }
 
 int readblockline(SFGETS &reader)
 {
@@ -96,10 +93,7 @@ uint16_t countheaders(const char *file)
     return n;
 }
 
-void writelogstr(const SSTR &text)
-{
-    writelog(text.c_str());
-}
+void writelogstr(const SSTR &text) { writelog(text.c_str()); }
 
 void writelog3(const char *first, const char *second, const char *third)
 {

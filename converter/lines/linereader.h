@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "converter/lines/scanner.h"
 #include "core/base/sfgets.h"
 #include "core/base/sstr.h"
-#include "converter/lines/scanner.h"
 
 // Reads the next logical line and returns its first field (splitfield); null at the end.
 char *firstfield(SFGETSTK &reader, const char *seps);

@@ -4,17 +4,17 @@
 #include <string>
 
 #include "converter/baseloaders.h"
-#include "converter/lines/linecursor.h"
-#include "converter/progress.h"
-#include "converter/lines/scanner.h"
-#include "converter/script/operands.h"
 #include "converter/consttable.h"
 #include "converter/keylist.h"
+#include "converter/lines/linecursor.h"
+#include "converter/lines/scanner.h"
 #include "converter/numbers.h"
-#include "core/code/evcode.h"
+#include "converter/progress.h"
 #include "converter/script/expr.h"
+#include "converter/script/operands.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
+#include "core/code/evcode.h"
 #include "core/data/basesettings.h"
 #include "core/data/namedrecords.h"
 #include "core/data/tables.h"
@@ -64,10 +64,7 @@ void layer(SINDEXCOMBI &list, SBUFFER &expr, const char *value, const SCOMPILEEN
 }
 
 // The value of an option read plain: cut at the first separator.
-std::string plainvalue(const char *value)
-{
-    return std::string(value, std::strcspn(value, ",)"));
-}
+std::string plainvalue(const char *value) { return std::string(value, std::strcspn(value, ",)")); }
 
 void applyoption(SBATTLEOPTS &o, char *element, const SCOMPILEENV &env, const std::string &context)
 {

@@ -5,11 +5,11 @@
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
-#include "converter/numbers.h"
 #include "converter/lines/scanner.h"
-#include "core/code/evcode.h"
+#include "converter/numbers.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
+#include "core/code/evcode.h"
 #include "core/data/gamedb.h"
 #include "core/data/tables.h"
 
@@ -17,11 +17,7 @@ namespace {
 
 const char *const EXISTENCELEVELS = ",exi,alv,al2,mva,cta,mca,";
 
-
-bool isassign(uint8_t op)
-{
-    return op >= OP_SET && op < 0x80;
-}
+bool isassign(uint8_t op) { return op >= OP_SET && op < 0x80; }
 
 // The mode word of the next field as its value in values; 0xFF after the report of another.
 uint8_t modeword(SSUBCTX &s, const char *const *words, const uint8_t *values)
@@ -87,8 +83,8 @@ void statusvalue(SSUBCTX &s, uint8_t sub)
 
 void skill(SSUBCTX &s)
 {
-    static const char *const modes[] = {"get", "lost", "checkadd", "checkall", "reset", "clear", "capture", "select",
-                                        nullptr};
+    static const char *const modes[] = {"get",   "lost",    "checkadd", "checkall", "reset",
+                                        "clear", "capture", "select",   nullptr};
     static const uint8_t values[] = {0, 1, 2, 3, 4, 5, 6, 7};
     uint8_t mode = modeword(s, modes, values);
     add8(s.code, mode);
@@ -210,18 +206,24 @@ void formation(SSUBCTX &s)
 int32_t subcode(const char *word)
 {
     static const SWORDVALUE words[] = {
-        {"exis", BSUB_EXIS},         {"name", BSUB_NAME},         {"subnames", BSUB_NAME},
-        {"comment", BSUB_NAME},      {"icon", BSUB_NAME},         {"status", BSUB_STATUS},
-        {"cutcond", BSUB_CUTCOND},   {"cutelem", BSUB_CUTELEM},   {"ampelem", BSUB_AMPELEM},
-        {"autcond", BSUB_AUTCOND},   {"skill", BSUB_SKILL},       {"picset", BSUB_PICSET},
-        {"downefc", BSUB_DOWNEFC},   {"recover", BSUB_RECOVER},   {"attack", BSUB_ATTACK},
-        {"pcond", BSUB_PCOND},       {"cdtp2", BSUB_CDTP2},       {"rannrate", BSUB_RANNRATE},
-        {"sealelem", BSUB_SEALELEM}, {"exilev", BSUB_EXILEV},     {"enekind", BSUB_ENEKIND},
-        {"enekind:src", BSUB_ENEKIND}, {"bchind", BSUB_BCHIND},   {"dropit", BSUB_DROPIT},
-        {"apr", BSUB_APR},           {"move", BSUB_MOVE},         {"fmt", BSUB_FMT},
-        {"checkfmt", BSUB_CHECKFMT}, {"action", BSUB_ACTION},     {"startan", BSUB_ANIM},
-        {"waitstan", BSUB_ANIM},     {"endan", BSUB_ANIM},        {"waitedan", BSUB_ANIM},
-        {"setdown", BSUB_ANIM},      {"waitdown", BSUB_ANIM},     {"blink", BSUB_ANIM},
+        {"exis", BSUB_EXIS},         {"name", BSUB_NAME},
+        {"subnames", BSUB_NAME},     {"comment", BSUB_NAME},
+        {"icon", BSUB_NAME},         {"status", BSUB_STATUS},
+        {"cutcond", BSUB_CUTCOND},   {"cutelem", BSUB_CUTELEM},
+        {"ampelem", BSUB_AMPELEM},   {"autcond", BSUB_AUTCOND},
+        {"skill", BSUB_SKILL},       {"picset", BSUB_PICSET},
+        {"downefc", BSUB_DOWNEFC},   {"recover", BSUB_RECOVER},
+        {"attack", BSUB_ATTACK},     {"pcond", BSUB_PCOND},
+        {"cdtp2", BSUB_CDTP2},       {"rannrate", BSUB_RANNRATE},
+        {"sealelem", BSUB_SEALELEM}, {"exilev", BSUB_EXILEV},
+        {"enekind", BSUB_ENEKIND},   {"enekind:src", BSUB_ENEKIND},
+        {"bchind", BSUB_BCHIND},     {"dropit", BSUB_DROPIT},
+        {"apr", BSUB_APR},           {"move", BSUB_MOVE},
+        {"fmt", BSUB_FMT},           {"checkfmt", BSUB_CHECKFMT},
+        {"action", BSUB_ACTION},     {"startan", BSUB_ANIM},
+        {"waitstan", BSUB_ANIM},     {"endan", BSUB_ANIM},
+        {"waitedan", BSUB_ANIM},     {"setdown", BSUB_ANIM},
+        {"waitdown", BSUB_ANIM},     {"blink", BSUB_ANIM},
     };
     const SWORDVALUE *w = findword(words, word);
     return w ? w->value : -1;
@@ -405,72 +407,31 @@ void compilebattlersub(SBUFFER &code, const char *word, SOPREADER &ops, const SC
     if (!addsubcode(code, sub, s.context))
         return;
     switch (sub) {
-    case BSUB_EXIS:
-        break;
-    case BSUB_NAME:
-        compilenameop(code, name, ops, env, s.context);
-        break;
+    case BSUB_EXIS: break;
+    case BSUB_NAME: compilenameop(code, name, ops, env, s.context); break;
     case BSUB_STATUS:
     case BSUB_CUTCOND:
     case BSUB_CUTELEM:
     case BSUB_AMPELEM:
-    case BSUB_AUTCOND:
-        statusvalue(s, uint8_t(sub));
-        break;
-    case BSUB_SKILL:
-        skill(s);
-        break;
-    case BSUB_PICSET:
-        compilepicset(code, ops, s.context);
-        break;
-    case BSUB_DOWNEFC:
-        downeffect(s);
-        break;
-    case BSUB_RECOVER:
-        recovery(s);
-        break;
-    case BSUB_ATTACK:
-        attack(s);
-        break;
-    case BSUB_PCOND:
-        pointcond(s);
-        break;
-    case BSUB_ENEKIND:
-        enemykind(s, !std::strcmp(name, "enekind:src"));
-        break;
-    case BSUB_BCHIND:
-        standin(s);
-        break;
-    case BSUB_DROPIT:
-        drops(s);
-        break;
-    case BSUB_APR:
-        appearance(s);
-        break;
-    case BSUB_MOVE:
-        movement(s);
-        break;
-    case BSUB_ACTION:
-        action(s);
-        break;
-    case BSUB_ANIM:
-        compileanimop(code, ops, name, env, s.context);
-        break;
-    case BSUB_FMT:
-        formation(s);
-        break;
-    case BSUB_EXILEV:
-        existencelevel(s);
-        break;
+    case BSUB_AUTCOND: statusvalue(s, uint8_t(sub)); break;
+    case BSUB_SKILL: skill(s); break;
+    case BSUB_PICSET: compilepicset(code, ops, s.context); break;
+    case BSUB_DOWNEFC: downeffect(s); break;
+    case BSUB_RECOVER: recovery(s); break;
+    case BSUB_ATTACK: attack(s); break;
+    case BSUB_PCOND: pointcond(s); break;
+    case BSUB_ENEKIND: enemykind(s, !std::strcmp(name, "enekind:src")); break;
+    case BSUB_BCHIND: standin(s); break;
+    case BSUB_DROPIT: drops(s); break;
+    case BSUB_APR: appearance(s); break;
+    case BSUB_MOVE: movement(s); break;
+    case BSUB_ACTION: action(s); break;
+    case BSUB_ANIM: compileanimop(code, ops, name, env, s.context); break;
+    case BSUB_FMT: formation(s); break;
+    case BSUB_EXILEV: existencelevel(s); break;
     case BSUB_CDTP2:
-    case BSUB_RANNRATE:
-        comparison(s, sub == BSUB_CDTP2);
-        break;
-    case BSUB_SEALELEM:
-        table(s, s.whole(), true);
-        break;
-    case BSUB_CHECKFMT:
-        checkformation(s);
-        break;
+    case BSUB_RANNRATE: comparison(s, sub == BSUB_CDTP2); break;
+    case BSUB_SEALELEM: table(s, s.whole(), true); break;
+    case BSUB_CHECKFMT: checkformation(s); break;
     }
 }

@@ -9,18 +9,15 @@
 #include "converter/numbers.h"
 #include "converter/recordline.h"
 #include "converter/script/operands.h"
-#include "core/code/evcode.h"
 #include "converter/textconv.h"
 #include "converter/valueparsers.h"
+#include "core/code/evcode.h"
 #include "core/data/containers.h"
 #include "core/data/namedrecords.h"
 
 namespace {
 
-const char *plain(SSTMTCTX &ctx)
-{
-    return ctx.ops.plain(",)");
-}
+const char *plain(SSTMTCTX &ctx) { return ctx.ops.plain(",)"); }
 
 void rulebcslc(SSTMTCTX &ctx)
 {
@@ -145,8 +142,9 @@ void ruleexiwarp(SSTMTCTX &ctx)
 } // namespace
 
 const SSTMTCMD battlescenecommands[] = {
-    {"bcslc", rulebcslc},       {"bcmslc", rulebcmslc},     {"bc", rulebc},           {"beffect", rulebeffect},
-    {"btfield", rulebtfield},   {"frontefc", rulefrontefc}, {"btchdmg", rulebtchdmg}, {"btover", rulebtover},
-    {"bttopdsp", rulebttopdsp}, {"btwaitdown", rulebtwaitdown}, {"btres", rulebtres}, {"btfstevs", rulebtfstevs},
-    {"exiwarp", ruleexiwarp},   {nullptr, nullptr},
+    {"bcslc", rulebcslc},           {"bcmslc", rulebcmslc},   {"bc", rulebc},
+    {"beffect", rulebeffect},       {"btfield", rulebtfield}, {"frontefc", rulefrontefc},
+    {"btchdmg", rulebtchdmg},       {"btover", rulebtover},   {"bttopdsp", rulebttopdsp},
+    {"btwaitdown", rulebtwaitdown}, {"btres", rulebtres},     {"btfstevs", rulebtfstevs},
+    {"exiwarp", ruleexiwarp},       {nullptr, nullptr},
 };

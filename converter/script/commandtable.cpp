@@ -5,20 +5,9 @@
 const SSTMTFAMILY *statementfamilies()
 {
     static const SSTMTFAMILY families[] = {
-        {controlcommands},
-        {messagecommands},
-        {flowcommands},
-        {variablecommands},
-        {settingcommands},
-        {screencommands},
-        {fccommands},
-        {mapcommands},
-        {battlecommands},
-        {itemcommands},
-        {memdialogcommands},
-        {membercommands},
-        {battlescenecommands},
-        {nullptr},
+        {controlcommands},   {messagecommands}, {flowcommands},        {variablecommands}, {settingcommands},
+        {screencommands},    {fccommands},      {mapcommands},         {battlecommands},   {itemcommands},
+        {memdialogcommands}, {membercommands},  {battlescenecommands}, {nullptr},
     };
     return families;
 }

@@ -29,13 +29,13 @@ struct SOPENIF {
 };
 
 struct SCOMPILESTATE {
-    std::vector<SLABELPOS> fixups;  // per goto
-    std::vector<SLABELPOS> labels;  // per label
-    std::vector<SOPENIF> ifstack;   // per open if
+    std::vector<SLABELPOS> fixups;    // per goto
+    std::vector<SLABELPOS> labels;    // per label
+    std::vector<SOPENIF> ifstack;     // per open if
     std::vector<uint32_t> whilestack; // per open while: its loop start
-    SSTR evargs;      // the evarg names
-    int8_t macro = -1; // member-loop mode of an open formem, -1 none
-    bool ended = false; // a statement ended the event: later statements are not compiled
+    SSTR evargs;                      // the evarg names
+    int8_t macro = -1;                // member-loop mode of an open formem, -1 none
+    bool ended = false;               // a statement ended the event: later statements are not compiled
 
     // The environment with this state's argument names (absent while there are none).
     SCOMPILEENV env(const SCOMPILEENV &outer) const

@@ -4,11 +4,11 @@
 
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
+#include "converter/lines/linereader.h"
 #include "converter/numbers.h"
-#include "core/code/evcode.h"
 #include "converter/script/operands.h"
 #include "converter/script/statements.h"
-#include "converter/lines/linereader.h"
+#include "core/code/evcode.h"
 
 namespace {
 
@@ -20,10 +20,7 @@ void addgotofixup(SBUFFER &code, std::vector<SLABELPOS> &fixups, int32_t label)
         fixups.push_back({int16_t(label), position});
 }
 
-void pushif(SSTMTCTX &ctx, uint8_t more)
-{
-    ctx.state.ifstack.push_back({addjump(ctx.code), more});
-}
+void pushif(SSTMTCTX &ctx, uint8_t more) { ctx.state.ifstack.push_back({addjump(ctx.code), more}); }
 
 // Takes the top entry of the if stack; false when it is empty.
 bool popif(SSTMTCTX &ctx, uint32_t &position, uint8_t &more)
@@ -37,20 +34,11 @@ bool popif(SSTMTCTX &ctx, uint32_t &position, uint8_t &more)
 }
 
 // Points an open jump here.
-void patch(SSTMTCTX &ctx, uint32_t position)
-{
-    patchjump(ctx.code, position, ctx.code.len());
-}
+void patch(SSTMTCTX &ctx, uint32_t position) { patchjump(ctx.code, position, ctx.code.len()); }
 
-void noif(SSTMTCTX &ctx)
-{
-    cvreport(ctx.context + "：対応するifコマンドが見つかりません", CAPTION_ERROR);
-}
+void noif(SSTMTCTX &ctx) { cvreport(ctx.context + "：対応するifコマンドが見つかりません", CAPTION_ERROR); }
 
-void nowhile(SSTMTCTX &ctx)
-{
-    cvreport(ctx.context + "：対応するwhileコマンドが見つかりません", CAPTION_ERROR);
-}
+void nowhile(SSTMTCTX &ctx) { cvreport(ctx.context + "：対応するwhileコマンドが見つかりません", CAPTION_ERROR); }
 
 void conditional(SSTMTCTX &ctx, uint16_t id, uint8_t more)
 {
@@ -143,10 +131,7 @@ void ruleendif(SSTMTCTX &ctx)
     }
 }
 
-void rulewhile(SSTMTCTX &ctx)
-{
-    ctx.state.whilestack.push_back(ctx.code.len());
-}
+void rulewhile(SSTMTCTX &ctx) { ctx.state.whilestack.push_back(ctx.code.len()); }
 
 void rulenext(SSTMTCTX &ctx)
 {
@@ -221,10 +206,9 @@ void rulenextmem(SSTMTCTX &ctx)
 } // namespace
 
 const SSTMTCMD controlcommands[] = {
-    {"end", ruleend},     {"return", rulereturn}, {"goto", rulegoto},     {"if", ruleif},
-    {"unif", ruleunif},   {"and", ruleand},       {"or", ruleor},         {"not", rulenot},
-    {"true", ruletrue},   {"false", rulefalse},   {"label", rulelabel},   {"evarg", ruleevarg},
-    {"elif", ruleelif},   {"else", ruleelse},     {"endif", ruleendif},   {"while", rulewhile},
-    {"next", rulenext},   {"wend", rulewend},     {"formem", ruleformem}, {"nextmem", rulenextmem},
+    {"end", ruleend},     {"return", rulereturn}, {"goto", rulegoto}, {"if", ruleif},         {"unif", ruleunif},
+    {"and", ruleand},     {"or", ruleor},         {"not", rulenot},   {"true", ruletrue},     {"false", rulefalse},
+    {"label", rulelabel}, {"evarg", ruleevarg},   {"elif", ruleelif}, {"else", ruleelse},     {"endif", ruleendif},
+    {"while", rulewhile}, {"next", rulenext},     {"wend", rulewend}, {"formem", ruleformem}, {"nextmem", rulenextmem},
     {nullptr, nullptr},
 };

@@ -10,10 +10,7 @@ uint32_t addjump(SBUFFER &code)
     return position;
 }
 
-void patchjump(SBUFFER &code, uint32_t position, uint32_t target)
-{
-    setdata(code, position, target, 4);
-}
+void patchjump(SBUFFER &code, uint32_t position, uint32_t target) { setdata(code, position, target, 4); }
 
 uint32_t addcount(SBUFFER &code)
 {

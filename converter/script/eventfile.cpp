@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "converter/cvreport.h"
+#include "converter/lines/linereader.h"
 #include "converter/script/emitter.h"
 #include "converter/script/statements.h"
-#include "converter/lines/linereader.h"
 
 void compileevent(SBUFFER &code, const char *script, const char *mapevents, const char *mapflags,
                   const std::string &context)
@@ -21,7 +21,8 @@ void compileevent(SBUFFER &code, const char *script, const char *mapevents, cons
     for (size_t i = 0; i < labels.size(); i++)
         for (size_t j = i + 1; j < labels.size(); j++)
             if (labels[j].label == labels[i].label) {
-                cvreport(context + "goto用フラグ〔" + std::to_string(labels[i].label) + "〕が被ってます", CAPTION_ERROR);
+                cvreport(context + "goto用フラグ〔" + std::to_string(labels[i].label) + "〕が被ってます",
+                         CAPTION_ERROR);
                 break;
             }
     for (const SLABELPOS &fix : state.fixups) {

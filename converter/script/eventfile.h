@@ -3,9 +3,9 @@
 // code buffer per event; and the compilation of one event's script.
 #include <string>
 
+#include "converter/script/compilestate.h"
 #include "core/base/sbuffer.h"
 #include "core/data/codetable.h"
-#include "converter/script/compilestate.h"
 
 // Compiles every event of the file into table. Common events pass no names.
 void compileeventfile(const char *file, SCODETABLE &table, const char *mapevents, const char *mapflags);

@@ -2,17 +2,17 @@
 
 #include <cstring>
 
-#include "core/data/namedrecords.h"
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
-#include "converter/numbers.h"
 #include "converter/lines/scanner.h"
+#include "converter/numbers.h"
 #include "converter/script/emitter.h"
 #include "converter/script/eventfile.h"
-#include "core/code/evcode.h"
 #include "converter/script/operands.h"
 #include "converter/valueparsers.h"
+#include "core/code/evcode.h"
+#include "core/data/namedrecords.h"
 
 namespace {
 
@@ -23,16 +23,15 @@ struct SBINOP {
 };
 
 const SBINOP binops[] = {
-    {"+", EX_ADD, 2},  {"-", EX_SUB, 2},  {"*", EX_MUL, 1},  {"/", EX_DIV, 1},  {"%", EX_MOD, 1},
-    {"&&", EX_LAND, 4}, {"||", EX_LOR, 4}, {"&", EX_BAND, 1}, {"|", EX_BOR, 1}, {"^", EX_BXOR, 1},
-    {"==", EX_EQ, 3},  {"!=", EX_NE, 3},  {">=", EX_GE, 3},  {"<=", EX_LE, 3},  {">", EX_GT, 3},
-    {"<", EX_LT, 3},
+    {"+", EX_ADD, 2},  {"-", EX_SUB, 2},  {"*", EX_MUL, 1}, {"/", EX_DIV, 1},  {"%", EX_MOD, 1}, {"&&", EX_LAND, 4},
+    {"||", EX_LOR, 4}, {"&", EX_BAND, 1}, {"|", EX_BOR, 1}, {"^", EX_BXOR, 1}, {"==", EX_EQ, 3}, {"!=", EX_NE, 3},
+    {">=", EX_GE, 3},  {"<=", EX_LE, 3},  {">", EX_GT, 3},  {"<", EX_LT, 3},
 };
 
 int exprdepth = 0;
 
-void compilenode(SBUFFER &out, const char *source, const char *mapflags, const char *evargs,
-                 const std::string &context, bool nested);
+void compilenode(SBUFFER &out, const char *source, const char *mapflags, const char *evargs, const std::string &context,
+                 bool nested);
 
 std::string trimmed(const char *begin, const char *end)
 {
@@ -58,9 +57,10 @@ uint8_t modebyte(const SWORDVALUE (&words)[N], const char *word, const char *kin
     return 0xFF;
 }
 
-const SWORDVALUE mcmodes[] = {{"ani", 1}, {"ans", 2}, {"anw", 3}, {"btf", 5}, {"btfrefc", 6}, {"enc", 7}, {"height", 12}};
-const SWORDVALUE fcmodes[] = {{"apr", 1},  {"x", 2},    {"y", 3},    {"dir", 4},     {"map", 5},
-                              {"float", 6}, {"jump", 7}, {"g", 8},    {"spd", 9},     {"ans", 10},
+const SWORDVALUE mcmodes[] = {{"ani", 1},     {"ans", 2}, {"anw", 3},    {"btf", 5},
+                              {"btfrefc", 6}, {"enc", 7}, {"height", 12}};
+const SWORDVALUE fcmodes[] = {{"apr", 1},   {"x", 2},    {"y", 3},       {"dir", 4}, {"map", 5},
+                              {"float", 6}, {"jump", 7}, {"g", 8},       {"spd", 9}, {"ans", 10},
                               {"ani", 11},  {"anw", 12}, {"height", 26}, {"bgm", 28}};
 const SWORDVALUE memmodes[] = {{"exp", 0}, {"job", 1}, {"equip", 2}, {"icon", 12}};
 const SWORDVALUE partymodes[] = {{"count", 5}, {"mxcount", 7}, {"icon", 13}, {"gold", 14}};
@@ -87,8 +87,8 @@ bool compilefunction(SBUFFER &out, const std::string &name, SOPREADER &args, con
     } else if (!std::strcmp(n, "col")) {
         addliteral(out, int64_t(uint32_t(parsecolourvalue(args.whole()))));
     } else if (!std::strcmp(n, "eqbase")) {
-        addliteral(out, parseflags("dsp,enab,chab,bcab,undsp,unenab,unchab,unbcab,noblank,", args.whole(), "|",
-                                    ctx.c_str()));
+        addliteral(
+            out, parseflags("dsp,enab,chab,bcab,undsp,unenab,unchab,unbcab,noblank,", args.whole(), "|", ctx.c_str()));
     } else if (!std::strcmp(n, "itdlgmode2")) {
         addliteral(out, parseflags("only,slcable,dspall,dspunk,nosound", args.whole(), "|", ctx.c_str()));
     } else if (!std::strcmp(n, "rand")) {
@@ -127,7 +127,8 @@ bool compilefunction(SBUFFER &out, const std::string &name, SOPREADER &args, con
             add16(out, findkey(consttable.entry(mode == 1 ? 15 : 14).keys.c_str(), ",", args.whole(), ctx.c_str()));
     } else if (!std::strcmp(n, "party")) {
         addid(out, EX_PARTY);
-        add16(out, findkeyspecial(consttable.entry(DATATYPE_PARTY).keys.c_str(), ",", args.whole(), nullptr, ctx.c_str()));
+        add16(out,
+              findkeyspecial(consttable.entry(DATATYPE_PARTY).keys.c_str(), ",", args.whole(), nullptr, ctx.c_str()));
         const char *word = initialflag(out, args.whole());
         add8(out, modebyte(partymodes, word, "partyモード：キー", ctx));
     } else if (!std::strcmp(n, "enedf")) {
@@ -220,8 +221,7 @@ bool splitbinary(const char *text, std::string &left, std::string &right, int16_
     return true;
 }
 
-bool compilebinary(SBUFFER &out, const char *text, const char *mapflags, const char *evargs,
-                   const std::string &context)
+bool compilebinary(SBUFFER &out, const char *text, const char *mapflags, const char *evargs, const std::string &context)
 {
     std::string left, right;
     int16_t kind;
@@ -243,8 +243,8 @@ namespace {
 // nested: the text is an operand of another node. An operand that cannot be compiled is then
 // written as the literal 0, so the nodes after it stay readable; a whole expression that
 // cannot be compiled stays empty, which reads as 0 too.
-void compilenode(SBUFFER &out, const char *source, const char *mapflags, const char *evargs,
-                 const std::string &context, bool nested)
+void compilenode(SBUFFER &out, const char *source, const char *mapflags, const char *evargs, const std::string &context,
+                 bool nested)
 {
     std::string ctx = context + "：計算式";
     const char *text = skipchars(source ? source : "", BLANKS);

@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "converter/battlerdef.h"
-#include "converter/cvreport.h"
-#include "converter/script/operands.h"
 #include "converter/consttable.h"
+#include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "core/code/evcode.h"
+#include "converter/script/operands.h"
 #include "converter/valueparsers.h"
+#include "core/code/evcode.h"
 #include "core/data/containers.h"
 #include "core/data/namedrecords.h"
 
@@ -127,15 +127,44 @@ void writechoice(SBUFFER &code, const char *word, const char *const *words, cons
 }
 
 enum FCSUB : uint8_t {
-    FC_EXIS, FC_APR, FC_X, FC_Y, FC_DIR, FC_MAP, FC_FLOAT, FC_JUMP, FC_G, FC_SPD, FC_ANS, FC_ANI, FC_ANW,
-    FC_MOVEFLAG, FC_MVRGN, FC_PIC, FC_PICSET, FC_MOVED, FC_WALK, FC_WALKTO, FC_MOVE, FC_MVABLE, FC_MVPAT,
-    FC_CHAIN, FC_RIDE, FC_LABEL, FC_REGION, FC_WAIT, FC_BGM, FC_RESET, FC_RESETCHAIN, FC_ANIM,
+    FC_EXIS,
+    FC_APR,
+    FC_X,
+    FC_Y,
+    FC_DIR,
+    FC_MAP,
+    FC_FLOAT,
+    FC_JUMP,
+    FC_G,
+    FC_SPD,
+    FC_ANS,
+    FC_ANI,
+    FC_ANW,
+    FC_MOVEFLAG,
+    FC_MVRGN,
+    FC_PIC,
+    FC_PICSET,
+    FC_MOVED,
+    FC_WALK,
+    FC_WALKTO,
+    FC_MOVE,
+    FC_MVABLE,
+    FC_MVPAT,
+    FC_CHAIN,
+    FC_RIDE,
+    FC_LABEL,
+    FC_REGION,
+    FC_WAIT,
+    FC_BGM,
+    FC_RESET,
+    FC_RESETCHAIN,
+    FC_ANIM,
 };
 
 const char *const fcwords[] = {
-    "exis", "apr", "x", "y", "dir", "map", "float", "jump", "g", "spd", "ans", "ani", "anw", "moveflag", "mvrgn",
-    "pic", "picset", "moved", "walk", "walkto", "move", "mvable", "mvpat", "chain", "ride", "label", nullptr,
-    "wait", "bgm", "reset", "resetchain", nullptr,
+    "exis",  "apr",   "x",        "y",     "dir",   "map",    "float", "jump",  "g",          "spd",   "ans",
+    "ani",   "anw",   "moveflag", "mvrgn", "pic",   "picset", "moved", "walk",  "walkto",     "move",  "mvable",
+    "mvpat", "chain", "ride",     "label", nullptr, "wait",   "bgm",   "reset", "resetchain", nullptr,
 };
 
 int32_t fcsubcode(const char *word)
@@ -186,13 +215,19 @@ void compilefcsub(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
     switch (sub) {
     case FC_EXIS:
     case FC_RESET:
-    case FC_RESETCHAIN:
-        break;
+    case FC_RESETCHAIN: break;
     case FC_APR:
         add8(code, opbyte(ops, context));
         add8(code, readint(ops, 0, context));
         break;
-    case FC_X: case FC_Y: case FC_FLOAT: case FC_JUMP: case FC_G: case FC_SPD: case FC_ANS: case FC_ANI:
+    case FC_X:
+    case FC_Y:
+    case FC_FLOAT:
+    case FC_JUMP:
+    case FC_G:
+    case FC_SPD:
+    case FC_ANS:
+    case FC_ANI:
     case FC_ANW:
         add8(code, opbyte(ops, context));
         compileexprblock(code, ops.whole(), env, context);
@@ -217,9 +252,7 @@ void compilefcsub(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
         add8(code, opbyte(ops, context));
         picturechoice(code, ops, context);
         break;
-    case FC_PICSET:
-        compilepicset(code, ops, context);
-        break;
+    case FC_PICSET: compilepicset(code, ops, context); break;
     case FC_MOVED: {
         static const SWORDVALUE moves[] = {{"x+", 1}, {"x-", 2}, {"x", 3}, {"y+", 4}, {"y-", 8}, {"y", 12}};
         const char *text = ops.plain();
@@ -255,9 +288,7 @@ void compilefcsub(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
         add16(code, findkey(keymvpat.c_str(), ",", ops.plain(), context.c_str()));
         add32(code, readint(ops, 0, context));
         break;
-    case FC_CHAIN:
-        compilecharflag(code, ops.whole(), env, context);
-        break;
+    case FC_CHAIN: compilecharflag(code, ops.whole(), env, context); break;
     case FC_RIDE: {
         static const char *const modes[] = {"set", "check", "offable", nullptr};
         writechoice(code, ops.plain(), modes, context);
@@ -268,9 +299,7 @@ void compilefcsub(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
         add8(code, opbyte(ops, context));
         compilecharflag(code, ops.plain(), env, context);
         break;
-    case FC_REGION:
-        compileregionop(code, ops, word, env, context);
-        break;
+    case FC_REGION: compileregionop(code, ops, word, env, context); break;
     case FC_WAIT:
         add8(code, opbyte(ops, context));
         add16(code, readint(ops, 0, context));
@@ -279,15 +308,13 @@ void compilefcsub(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
         add8(code, opbyte(ops, context));
         compilemusicsetting(code, ops.whole(), env, context);
         break;
-    case FC_ANIM:
-        compileanimop(code, ops, word, env, context);
-        break;
+    case FC_ANIM: compileanimop(code, ops, word, env, context); break;
     }
 }
 
 } // namespace
 
 const SSTMTCMD fccommands[] = {
-    {"fcslc", rulefcslc},     {"fc", rulefc},         {"fcactor", rulefcactor},
-    {"fcwait", rulefcwait},   {"fcscroll", rulefcscroll}, {nullptr, nullptr},
+    {"fcslc", rulefcslc},       {"fc", rulefc},     {"fcactor", rulefcactor}, {"fcwait", rulefcwait},
+    {"fcscroll", rulefcscroll}, {nullptr, nullptr},
 };

@@ -5,8 +5,8 @@
 
 #include "converter/consttable.h"
 #include "converter/keylist.h"
-#include "converter/numbers.h"
 #include "converter/lines/scanner.h"
+#include "converter/numbers.h"
 #include "converter/textconv.h"
 #include "converter/valueparsers.h"
 #include "core/code/evcode.h"
@@ -57,10 +57,7 @@ uint8_t readopmode(SSTMTCTX &ctx)
     return parseopmode(missing ? nullptr : word, ctx.context.c_str());
 }
 
-uint8_t opbyte(SOPREADER &ops, const std::string &context)
-{
-    return parseopmode(ops.plain(",)"), context.c_str());
-}
+uint8_t opbyte(SOPREADER &ops, const std::string &context) { return parseopmode(ops.plain(",)"), context.c_str()); }
 
 uint8_t optopbyte(SOPREADER &ops, const std::string &context)
 {
@@ -84,10 +81,7 @@ std::string subcontext(const std::string &context, const char *word)
     return context + "：サブコマンド「" + word + "」";
 }
 
-uint8_t SSUBCTX::op(bool emptyok)
-{
-    return emptyok ? optopbyte(ops, context) : opbyte(ops, context);
-}
+uint8_t SSUBCTX::op(bool emptyok) { return emptyok ? optopbyte(ops, context) : opbyte(ops, context); }
 
 uint8_t SSUBCTX::addop()
 {
@@ -96,10 +90,7 @@ uint8_t SSUBCTX::addop()
     return value;
 }
 
-void SSUBCTX::expr()
-{
-    compileexprblock(code, whole(), env, context);
-}
+void SSUBCTX::expr() { compileexprblock(code, whole(), env, context); }
 
 int16_t typekey(int32_t type, const char *name, const std::string &context)
 {
@@ -150,11 +141,13 @@ bool SOPTIONS::next()
 bool parsewinoption(SWINOPTS &opts, const char *key, const char *value, const std::string &context)
 {
     if (!std::strcmp(key, "frame")) {
-        opts.frame = findkeyspecial(consttable.entry(DATATYPE_FRAME).keys.c_str(), ",", value, nullptr, context.c_str());
+        opts.frame =
+            findkeyspecial(consttable.entry(DATATYPE_FRAME).keys.c_str(), ",", value, nullptr, context.c_str());
         return true;
     }
     if (!std::strcmp(key, "cursor")) {
-        opts.cursors[0] = findkeyspecial(consttable.entry(DATATYPE_CURSOR).keys.c_str(), ",", value, nullptr, context.c_str());
+        opts.cursors[0] =
+            findkeyspecial(consttable.entry(DATATYPE_CURSOR).keys.c_str(), ",", value, nullptr, context.c_str());
         return true;
     }
     if (std::strcmp(key, "boxcol"))
@@ -181,4 +174,3 @@ void addwinopts(SBUFFER &code, const SWINOPTS &opts)
     opts.toraw(raw);
     code.addbytes(raw, sizeof raw);
 }
-

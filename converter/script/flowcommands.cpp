@@ -7,14 +7,21 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/script/operands.h"
+#include "converter/script/statements.h"
 #include "core/code/evcode.h"
 #include "core/code/scrpicture.h"
-#include "converter/script/statements.h"
 
 namespace {
 
 enum IMAGESUB : int8_t {
-    IM_SET = 0, IM_SCL = 1, IM_POS = 2, IM_FADE = 3, IM_ZOOM = 4, IM_ANIS = 6, IM_ANII = 7, IM_UNKNOWN = -1,
+    IM_SET = 0,
+    IM_SCL = 1,
+    IM_POS = 2,
+    IM_FADE = 3,
+    IM_ZOOM = 4,
+    IM_ANIS = 6,
+    IM_ANII = 7,
+    IM_UNKNOWN = -1,
 };
 
 void setpicture(SSTMTCTX &ctx)
@@ -26,7 +33,8 @@ void setpicture(SSTMTCTX &ctx)
         size_t colon = picture.find(':');
         std::string typeword = picture.substr(0, colon);
         std::string name = colon == std::string::npos ? std::string() : picture.substr(colon + 1);
-        int32_t type = findkey(consttable.entry(DATATYPE_DATATYPE).keys.c_str(), ",", typeword.c_str(), ctx.context.c_str());
+        int32_t type =
+            findkey(consttable.entry(DATATYPE_DATATYPE).keys.c_str(), ",", typeword.c_str(), ctx.context.c_str());
         rec.category = int16_t(picturecategory(type));
         const char *list = type >= 0 ? consttable.entry(type).keys.c_str() : "";
         rec.setbasepicture(int16_t(findkeyspecial(list, ",", name.c_str(), nullptr, ctx.context.c_str())));
@@ -53,16 +61,14 @@ void ruleimage(SSTMTCTX &ctx)
     // A negative layer clears every picture of the task.
     if (int8_t(layer) < 0)
         return;
-    static const SWORDVALUE words[] = {{"set", IM_SET},   {"scl", IM_SCL},   {"pos", IM_POS},   {"fade", IM_FADE},
+    static const SWORDVALUE words[] = {{"set", IM_SET},   {"scl", IM_SCL},   {"pos", IM_POS},  {"fade", IM_FADE},
                                        {"zoom", IM_ZOOM}, {"anis", IM_ANIS}, {"anii", IM_ANII}};
     const char *word = ctx.ops.whole(",)");
     const SWORDVALUE *w = findword(words, word);
     int8_t sub = w ? int8_t(w->value) : int8_t(IM_UNKNOWN);
     add8(ctx.code, sub);
     switch (sub) {
-    case IM_SET:
-        setpicture(ctx);
-        break;
+    case IM_SET: setpicture(ctx); break;
     case IM_SCL:
         putint(ctx, 2, 0);
         putint(ctx, 2, 0);
@@ -75,27 +81,18 @@ void ruleimage(SSTMTCTX &ctx)
         putint(ctx, 4, 0);
         putint(ctx, 4, 0);
         break;
-    case IM_FADE:
-        putint(ctx, 2, 0);
-        break;
+    case IM_FADE: putint(ctx, 2, 0); break;
     case IM_ZOOM:
         putint(ctx, 2, 1000);
         putint(ctx, 2, 1000);
         break;
     case IM_ANIS:
-    case IM_ANII:
-        putint(ctx, 2, 8);
-        break;
-    default:
-        reportundefined("サブコマンド", word, ctx.context.c_str());
-        break;
+    case IM_ANII: putint(ctx, 2, 8); break;
+    default: reportundefined("サブコマンド", word, ctx.context.c_str()); break;
     }
 }
 
-void rulegameover(SSTMTCTX &ctx)
-{
-    addid(ctx.code, EV_GAMEOVER);
-}
+void rulegameover(SSTMTCTX &ctx) { addid(ctx.code, EV_GAMEOVER); }
 
 void rulesubevent(SSTMTCTX &ctx)
 {
@@ -109,9 +106,6 @@ void rulesubevent(SSTMTCTX &ctx)
 } // namespace
 
 const SSTMTCMD flowcommands[] = {
-    {"image", ruleimage},
-    {"gameover", rulegameover},
-    {"subevent", rulesubevent},
-    {"resevent", rulesubevent},
-    {nullptr, nullptr},
+    {"image", ruleimage},       {"gameover", rulegameover}, {"subevent", rulesubevent},
+    {"resevent", rulesubevent}, {nullptr, nullptr},
 };

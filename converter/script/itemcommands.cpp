@@ -2,19 +2,19 @@
 // that other commands share with them.
 #include <cstring>
 
-#include "converter/lines/linecursor.h"
-#include "converter/cvreport.h"
-#include "converter/progress.h"
-#include "converter/lines/scanner.h"
-#include "converter/script/operands.h"
 #include "converter/consttable.h"
+#include "converter/cvreport.h"
 #include "converter/keylist.h"
+#include "converter/lines/linecursor.h"
+#include "converter/lines/scanner.h"
 #include "converter/numbers.h"
-#include "core/code/evcode.h"
+#include "converter/progress.h"
 #include "converter/script/expr.h"
+#include "converter/script/operands.h"
 #include "converter/textconv.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
+#include "core/code/evcode.h"
 #include "core/data/containers.h"
 
 namespace {
@@ -27,21 +27,28 @@ int16_t party(const char *name, const std::string &context)
     return findkeyspecial(typekeys(DATATYPE_PARTY), ",", name, nullptr, context.c_str());
 }
 
-int16_t member(SOPREADER &ops, const std::string &context)
-{
-    return typekey(DATATYPE_MEMBER, ops.plain(), context);
-}
+int16_t member(SOPREADER &ops, const std::string &context) { return typekey(DATATYPE_MEMBER, ops.plain(), context); }
 
 // ---- item
 
 enum ITEMMODE : uint8_t {
-    IM_GET, IM_LOST, IM_CHECK, IM_PRINT, IM_CHANGE, IM_CLEAR, IM_RESET, IM_CLEARBK, IM_MIXOTHERPT,
-    IM_MIXABLEOTHERPT, IM_SELL,
+    IM_GET,
+    IM_LOST,
+    IM_CHECK,
+    IM_PRINT,
+    IM_CHANGE,
+    IM_CLEAR,
+    IM_RESET,
+    IM_CLEARBK,
+    IM_MIXOTHERPT,
+    IM_MIXABLEOTHERPT,
+    IM_SELL,
 };
 
 const char *const itemmodes[] = {
-    "get", "lost", "check", "print", "change", "clear", "reset", "clearbk", "mixotherpt", "mixableotherpt", "sell",
-    "use", "slc", "slc2", "slc3", "bankput", "bankputonly", "bankget", "bankgetonly", "bankwatch", nullptr,
+    "get",     "lost",       "check",          "print",   "change",      "clear",     "reset",
+    "clearbk", "mixotherpt", "mixableotherpt", "sell",    "use",         "slc",       "slc2",
+    "slc3",    "bankput",    "bankputonly",    "bankget", "bankgetonly", "bankwatch", nullptr,
 };
 
 int16_t itemfield(SOPREADER &ops, bool used, const std::string &context)
@@ -83,14 +90,9 @@ void ruleitem(SSTMTCTX &ctx)
             add16(code, countfield(ctx.ops, ctx.context));
         break;
     case IM_MIXOTHERPT:
-    case IM_MIXABLEOTHERPT:
-        add16(code, party(ctx.ops.plain(), ctx.context));
-        break;
-    case IM_SELL:
-        add16(code, readint(ctx.ops, 100, ctx.context));
-        break;
-    default:
-        break;
+    case IM_MIXABLEOTHERPT: add16(code, party(ctx.ops.plain(), ctx.context)); break;
+    case IM_SELL: add16(code, readint(ctx.ops, 100, ctx.context)); break;
+    default: break;
     }
 }
 
@@ -115,11 +117,8 @@ void rulezukan(SSTMTCTX &ctx)
     add16(code, type);
     add16(code, entry);
     switch (entry) {
-    case -4:
-        compileselectdialog(code, ctx.ops, type, ctx.env, ctx.context);
-        break;
-    case -6:
-        break;
+    case -4: compileselectdialog(code, ctx.ops, type, ctx.env, ctx.context); break;
+    case -6: break;
     case -7: {
         add8(code, opbyte(ctx.ops, ctx.context));
         compileidlist(code, ctx.ops.whole(), list, nullptr, ctx.context);
@@ -158,14 +157,32 @@ void ruleenparty(SSTMTCTX &ctx)
 // ---- party
 
 enum PARTYMODE : uint8_t {
-    PM_OFF, PM_ON, PM_CHECK, PM_CHANGE, PM_ALL, PM_COUNT, PM_ALVCOUNT, PM_MXCOUNT, PM_HEADIS, PM_HEADSET,
-    PM_HEADINC, PM_RESIZE, PM_RESETPOS, PM_NAME, PM_GOLD, PM_ISZENMETSU, PM_CHANGEDLG, PM_ADDABLE, PM_ADDPARTY,
+    PM_OFF,
+    PM_ON,
+    PM_CHECK,
+    PM_CHANGE,
+    PM_ALL,
+    PM_COUNT,
+    PM_ALVCOUNT,
+    PM_MXCOUNT,
+    PM_HEADIS,
+    PM_HEADSET,
+    PM_HEADINC,
+    PM_RESIZE,
+    PM_RESETPOS,
+    PM_NAME,
+    PM_GOLD,
+    PM_ISZENMETSU,
+    PM_CHANGEDLG,
+    PM_ADDABLE,
+    PM_ADDPARTY,
     PM_STCD,
 };
 
 const char *const partymodes[] = {
-    "off", "on", "check", "change", "all", "count", "alvcount", "mxcount", "headis", "headset", "headinc",
-    "resize", "resetpos", "", "gold", "iszenmetsu", "changedlg", "addable", "addparty", "stcd", nullptr,
+    "off",     "on",         "check",     "change",  "all",      "count",    "alvcount",
+    "mxcount", "headis",     "headset",   "headinc", "resize",   "resetpos", "",
+    "gold",    "iszenmetsu", "changedlg", "addable", "addparty", "stcd",     nullptr,
 };
 // "resize": a bracket of cells, each a bracket of four numbers, written with a closing -1.
 void cellist(SBUFFER &code, const char *text, const std::string &outer)
@@ -210,9 +227,7 @@ void compileparty(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
     case PM_OFF:
     case PM_CHECK:
     case PM_HEADIS:
-    case PM_HEADSET:
-        add16(code, member(ops, context));
-        break;
+    case PM_HEADSET: add16(code, member(ops, context)); break;
     case PM_ON:
     case PM_CHANGE:
         add8(code, !std::strcmp(ops.plain(), "hard") ? 1 : 0);
@@ -239,12 +254,8 @@ void compileparty(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
         }
         break;
     }
-    case PM_RESIZE:
-        cellist(code, ops.whole(), context);
-        break;
-    case PM_NAME:
-        compilenameop(code, word, ops, env, context);
-        break;
+    case PM_RESIZE: cellist(code, ops.whole(), context); break;
+    case PM_NAME: compilenameop(code, word, ops, env, context); break;
     case PM_GOLD: {
         const char *opword = ops.plain();
         uint8_t op = !std::strcmp(opword, "reset") ? 0xFE : parseopmode(opword, context.c_str());
@@ -254,14 +265,9 @@ void compileparty(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
         break;
     }
     case PM_CHANGEDLG:
-    case PM_ADDABLE:
-        add8(code, readint(ops, 0, context));
-        break;
-    case PM_ADDPARTY:
-        add16(code, party(ops.plain(), context));
-        break;
-    default:
-        break;
+    case PM_ADDABLE: add8(code, readint(ops, 0, context)); break;
+    case PM_ADDPARTY: add16(code, party(ops.plain(), context)); break;
+    default: break;
     }
 }
 

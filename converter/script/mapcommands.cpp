@@ -2,14 +2,14 @@
 // (pictures, animation, damage, battlefields, encounters, regions and events).
 #include <cstring>
 
-#include "converter/progress.h"
-#include "converter/script/operands.h"
 #include "converter/consttable.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "core/code/evcode.h"
+#include "converter/progress.h"
+#include "converter/script/operands.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
+#include "core/code/evcode.h"
 #include "core/data/containers.h"
 #include "core/data/tables.h"
 
@@ -19,13 +19,25 @@ namespace {
 void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV &env, const std::string &context);
 
 enum MCSUB : uint8_t {
-    MC_PIC, MC_ANI, MC_ANS, MC_ANW, MC_DMG, MC_BTF, MC_BTFREFC, MC_ENCOUNT, MC_ENEGR, MC_ENEGREF, MC_ENEEXIS,
-    MC_ENESELECT, MC_REGION, MC_RESET,
+    MC_PIC,
+    MC_ANI,
+    MC_ANS,
+    MC_ANW,
+    MC_DMG,
+    MC_BTF,
+    MC_BTFREFC,
+    MC_ENCOUNT,
+    MC_ENEGR,
+    MC_ENEGREF,
+    MC_ENEEXIS,
+    MC_ENESELECT,
+    MC_REGION,
+    MC_RESET,
 };
 
 const char *const mcwords[] = {
-    "pic", "ani", "ans", "anw", "dmg", "btf", "btfrefc", "encount", "enegr", "enegref", "eneexis", "eneselect",
-    "", "reset", nullptr,
+    "pic",   "ani",     "ans",     "anw",       "dmg", "btf",   "btfrefc", "encount",
+    "enegr", "enegref", "eneexis", "eneselect", "",    "reset", nullptr,
 };
 
 void numberlist(SBUFFER &code, const char *text, int16_t cell, const std::string &context)
@@ -58,9 +70,7 @@ void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV
     if (!addsubcode(code, sub, context))
         return;
     switch (sub) {
-    case MC_PIC:
-        numberlist(code, ops.whole(), cell, context);
-        break;
+    case MC_PIC: numberlist(code, ops.whole(), cell, context); break;
     case MC_ANI:
     case MC_ANS:
     case MC_ANW:
@@ -74,9 +84,7 @@ void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV
         break;
     }
     case MC_BTF:
-    case MC_BTFREFC:
-        compilebattlefields(code, ops.whole(), context);
-        break;
+    case MC_BTFREFC: compilebattlefields(code, ops.whole(), context); break;
     case MC_ENEGR: {
         add8(code, parseopmode(ops.whole(), context.c_str()));
         SSRCSHORTARRAY groups;
@@ -89,14 +97,9 @@ void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV
         add8(code, parseopmode(ops.whole(), context.c_str()));
         numberlist(code, ops.whole(), cell, context);
         break;
-    case MC_ENESELECT:
-        compileselectdialog(code, ops, DATATYPE_ENEMYGROUP, env, context);
-        break;
-    case MC_REGION:
-        compileregionop(code, ops, word, env, context);
-        break;
-    default:
-        break;
+    case MC_ENESELECT: compileselectdialog(code, ops, DATATYPE_ENEMYGROUP, env, context); break;
+    case MC_REGION: compileregionop(code, ops, word, env, context); break;
+    default: break;
     }
 }
 

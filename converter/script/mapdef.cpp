@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "converter/consttable.h"
-#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/fielddefs.h"
 #include "converter/keylist.h"
+#include "converter/lines/linecursor.h"
+#include "converter/lines/linereader.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
 #include "converter/script/eventfile.h"
-#include "converter/lines/linereader.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/mapinfo.h"
@@ -85,7 +85,8 @@ void SMAPREADER::readdefflag()
         if (index < 0)
             continue;
         const char *value = nextorempty(cursor);
-        int32_t v = !*value || checknumber(value, nullptr) ? parseint(value, 0, ctx()) : parsetypedref(value, ctx(), true);
+        int32_t v =
+            !*value || checknumber(value, nullptr) ? parseint(value, 0, ctx()) : parsetypedref(value, ctx(), true);
         map.flags.set(index, v);
     }
 }
@@ -153,7 +154,8 @@ void SMAPREADER::readcells()
         }
         if (n >= MAXCELLS) {
             // Guards the 16-bit cell count and the memory of a mistyped number.
-            cvreport(context + "マップセルの番号が大きすぎます。" + std::to_string(MAXCELLS - 1) + "までしか指定できません。",
+            cvreport(context + "マップセルの番号が大きすぎます。" + std::to_string(MAXCELLS - 1) +
+                         "までしか指定できません。",
                      CAPTION_ERROR);
             numbers.back() = -1;
             continue;

@@ -6,11 +6,11 @@
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "converter/script/operands.h"
 #include "converter/script/emitter.h"
-#include "core/code/evcode.h"
+#include "converter/script/operands.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
+#include "core/code/evcode.h"
 #include "core/data/containers.h"
 #include "core/data/gamedb.h"
 
@@ -18,8 +18,19 @@ namespace {
 
 // Member sub-command codes; MSUB_BATTLER is followed by a battler sub-command.
 enum MEMBERSUB : uint8_t {
-    MSUB_EXP = 0, MSUB_JOB = 1, MSUB_EQUIP = 2, MSUB_LEVEL = 3, MSUB_LVM = 4, MSUB_LVS = 5, MSUB_JBBASE = 6,
-    MSUB_EQBASE = 7, MSUB_SUBFLG = 8, MSUB_RESETPIC = 9, MSUB_IS = 10, MSUB_RESET = 11, MSUB_BATTLER = 12,
+    MSUB_EXP = 0,
+    MSUB_JOB = 1,
+    MSUB_EQUIP = 2,
+    MSUB_LEVEL = 3,
+    MSUB_LVM = 4,
+    MSUB_LVS = 5,
+    MSUB_JBBASE = 6,
+    MSUB_EQBASE = 7,
+    MSUB_SUBFLG = 8,
+    MSUB_RESETPIC = 9,
+    MSUB_IS = 10,
+    MSUB_RESET = 11,
+    MSUB_BATTLER = 12,
 };
 
 // Value forms of "exp": an expression block, a level (i16), levels to add (i16), a member's
@@ -28,7 +39,6 @@ enum MEMBEREXPVALUE : uint8_t { EXPV_EXPR = 0, EXPV_MEMBER = 1, EXPV_LEVEL = 2, 
 
 // A member selector, then one member sub-command with its operands.
 void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context);
-
 
 // "exp": operator, value form and value, and for an assignment the experience distribution.
 void experience(SSUBCTX &m)
@@ -65,8 +75,8 @@ void slotchange(SSUBCTX &m, bool job)
         slot = int16_t(findkey(typekeys(job ? DATATYPE_JOBTYPE : DATATYPE_EQTYPE), ",", slottext, m.ctx()));
     add16(m.code, slot);
 
-    static const char *const modes[] = {"=",    "change", "release", "==",     "lost",
-                                        "swap", "reset",  "print",   "manual", "exis", nullptr};
+    static const char *const modes[] = {"=",     "change", "release", "==",   "lost", "swap",
+                                        "reset", "print",  "manual",  "exis", nullptr};
     const char *modetext = m.plain();
     int32_t found = wordindex(modes, modetext);
     uint8_t mode = found < 0 ? 0xFF : uint8_t(found);
@@ -105,8 +115,7 @@ void slotchange(SSUBCTX &m, bool job)
         compileidlist(m.code, m.whole(), values, job ? keyjobflag.c_str() : nullptr, m.context);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -148,10 +157,7 @@ void ruleenedf(SSTMTCTX &ctx)
     add16(ctx.code, parseint(ctx.ops.plain(",)"), 0, ctx.context.c_str()));
 }
 
-void ruleconsume(SSTMTCTX &ctx)
-{
-    addid(ctx.code, EV_CONSUME);
-}
+void ruleconsume(SSTMTCTX &ctx) { addid(ctx.code, EV_CONSUME); }
 
 void ruleretpos(SSTMTCTX &ctx)
 {
@@ -168,7 +174,7 @@ void ruleretpos(SSTMTCTX &ctx)
 void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context)
 {
     compilememberselect(code, ops, env, context);
-    static const char *const words[] = {"exp",    "job",    "equip",    "level", "lvm",   "lvs", "jbbase",
+    static const char *const words[] = {"exp",    "job",    "equip",    "level", "lvm",   "lvs",  "jbbase",
                                         "eqbase", "subflg", "resetpic", "is",    "reset", nullptr};
     const char *word = ops.plain(",)");
     SSUBCTX m{code, ops, env, subcontext(context, word)};
@@ -176,13 +182,9 @@ void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, con
     uint8_t sub = found < 0 ? uint8_t(MSUB_BATTLER) : uint8_t(found);
     add8(code, sub);
     switch (sub) {
-    case MSUB_EXP:
-        experience(m);
-        break;
+    case MSUB_EXP: experience(m); break;
     case MSUB_JOB:
-    case MSUB_EQUIP:
-        slotchange(m, sub == MSUB_JOB);
-        break;
+    case MSUB_EQUIP: slotchange(m, sub == MSUB_JOB); break;
     case MSUB_LEVEL:
     case MSUB_LVM:
     case MSUB_LVS:
@@ -190,21 +192,14 @@ void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, con
         m.expr();
         break;
     case MSUB_JBBASE:
-    case MSUB_EQBASE:
-        basechange(m, sub == MSUB_JBBASE);
-        break;
+    case MSUB_EQBASE: basechange(m, sub == MSUB_JBBASE); break;
     case MSUB_SUBFLG:
         m.addop();
         add8(code, parseint(m.plain(), 0, m.ctx()));
         break;
-    case MSUB_RESETPIC:
-        add8(code, parseint(m.plain(), 0, m.ctx()));
-        break;
-    case MSUB_IS:
-        compilememberselect(code, ops, env, m.context);
-        break;
-    case MSUB_RESET:
-        break;
+    case MSUB_RESETPIC: add8(code, parseint(m.plain(), 0, m.ctx())); break;
+    case MSUB_IS: compilememberselect(code, ops, env, m.context); break;
+    case MSUB_RESET: break;
     default:
         // Any other word is a battler sub-command, which reports it when it is unknown there too.
         compilebattlersub(code, word, ops, env, m.context);
@@ -215,6 +210,5 @@ void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, con
 } // namespace
 
 const SSTMTCMD membercommands[] = {
-    {"member", rulemember}, {"enedf", ruleenedf}, {"consume", ruleconsume}, {"retpos", ruleretpos},
-    {nullptr, nullptr},
+    {"member", rulemember}, {"enedf", ruleenedf}, {"consume", ruleconsume}, {"retpos", ruleretpos}, {nullptr, nullptr},
 };

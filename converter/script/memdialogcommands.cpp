@@ -3,15 +3,15 @@
 #include <cstring>
 
 #include "converter/battlerdef.h"
-#include "converter/progress.h"
-#include "converter/script/operands.h"
 #include "converter/consttable.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "core/code/evcode.h"
+#include "converter/progress.h"
+#include "converter/script/operands.h"
 #include "converter/textconv.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
+#include "core/code/evcode.h"
 #include "core/data/tables.h"
 
 namespace {

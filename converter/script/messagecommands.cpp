@@ -6,29 +6,25 @@
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
-#include "converter/numbers.h"
 #include "converter/lines/scanner.h"
+#include "converter/numbers.h"
 #include "converter/script/operands.h"
-#include "core/code/evcode.h"
 #include "converter/script/statements.h"
 #include "converter/textconv.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
+#include "core/code/evcode.h"
 #include "core/data/basesettings.h"
 #include "core/data/slccell.h"
 
 namespace {
-
 
 SSTR converted(SSTMTCTX &ctx, const char *text)
 {
     return converttext(text ? text : "", ctx.env.mapflags, ctx.env.evargs, ctx.context.c_str());
 }
 
-int32_t optint(SSTMTCTX &ctx, const char *value, int32_t def)
-{
-    return parseint(value, def, ctx.context.c_str());
-}
+int32_t optint(SSTMTCTX &ctx, const char *value, int32_t def) { return parseint(value, def, ctx.context.c_str()); }
 
 // ---- text ----
 
@@ -75,8 +71,8 @@ struct STEXTFIELDS {
 
 void parseface(SSTMTCTX &ctx, STEXTFIELDS &t, const char *value)
 {
-    static const char *const words[] = {"+head", "+select", "+evfch", "+slcfch", "+evbch", "+slcbch", "+nowval",
-                                        "+slcenemy"};
+    static const char *const words[] = {"+head",  "+select", "+evfch",  "+slcfch",
+                                        "+evbch", "+slcbch", "+nowval", "+slcenemy"};
     std::string all(value);
     size_t colon = all.find(':');
     std::string first = all.substr(0, colon);
@@ -195,9 +191,25 @@ void ruletext(SSTMTCTX &ctx)
 // ---- select and select2 ----
 
 enum SLCSUB : int8_t {
-    SLC_RESET = 0, SLC_ADD = 1, SLC_COND = 2, SLC_OPEN = 3, SLC_COUNT = 4, SLC_SETENABLE = 5, SLC_SETNAME = 6,
-    SLC_SETCOMMENT = 7, SLC_SETFOOT = 8, SLC_SETID = 9, SLC_SETEVENT = 10, SLC_SETCOL = 11, SLC_SETFOOTCOL = 12,
-    SLC_ADDDTP = 13, SLC_ADDENEGRENEMY = 14, SLC_UPDATE = 15, SLC_CLOSE = 16, SLC_TITLE = 17, SLC_UNKNOWN = -1,
+    SLC_RESET = 0,
+    SLC_ADD = 1,
+    SLC_COND = 2,
+    SLC_OPEN = 3,
+    SLC_COUNT = 4,
+    SLC_SETENABLE = 5,
+    SLC_SETNAME = 6,
+    SLC_SETCOMMENT = 7,
+    SLC_SETFOOT = 8,
+    SLC_SETID = 9,
+    SLC_SETEVENT = 10,
+    SLC_SETCOL = 11,
+    SLC_SETFOOTCOL = 12,
+    SLC_ADDDTP = 13,
+    SLC_ADDENEGRENEMY = 14,
+    SLC_UPDATE = 15,
+    SLC_CLOSE = 16,
+    SLC_TITLE = 17,
+    SLC_UNKNOWN = -1,
 };
 
 const char *const CELLFLAGS = "slcable,light,dspdetail";
@@ -205,11 +217,20 @@ const char *const CELLFLAGS = "slcable,light,dspdetail";
 int8_t subcommand(const char *word)
 {
     static const SWORDVALUE words[] = {
-        {"count", SLC_COUNT}, {"setenable", SLC_SETENABLE}, {"setname", SLC_SETNAME},
-        {"setcomment", SLC_SETCOMMENT}, {"setfoot", SLC_SETFOOT}, {"setid", SLC_SETID},
-        {"setevent", SLC_SETEVENT}, {"setcol", SLC_SETCOL}, {"setfootcol", SLC_SETFOOTCOL},
-        {"adddtp", SLC_ADDDTP}, {"addenegrenemy", SLC_ADDENEGRENEMY}, {"update", SLC_UPDATE},
-        {"close", SLC_CLOSE}, {"title", SLC_TITLE},
+        {"count", SLC_COUNT},
+        {"setenable", SLC_SETENABLE},
+        {"setname", SLC_SETNAME},
+        {"setcomment", SLC_SETCOMMENT},
+        {"setfoot", SLC_SETFOOT},
+        {"setid", SLC_SETID},
+        {"setevent", SLC_SETEVENT},
+        {"setcol", SLC_SETCOL},
+        {"setfootcol", SLC_SETFOOTCOL},
+        {"adddtp", SLC_ADDDTP},
+        {"addenegrenemy", SLC_ADDENEGRENEMY},
+        {"update", SLC_UPDATE},
+        {"close", SLC_CLOSE},
+        {"title", SLC_TITLE},
     };
     if (!std::strcmp(word, "reset"))
         return SLC_RESET;
@@ -327,8 +348,8 @@ void openwindow(SSTMTCTX &ctx, const char *field)
             int32_t def;
         };
         static const SSHORTOPT shorts[] = {
-            {"swait", &SWINDOWFIELDS::swait, -1}, {"rows", &SWINDOWFIELDS::rows, 0},
-            {"cols", &SWINDOWFIELDS::cols, 0},    {"minrows", &SWINDOWFIELDS::minrows, 0},
+            {"swait", &SWINDOWFIELDS::swait, -1},    {"rows", &SWINDOWFIELDS::rows, 0},
+            {"cols", &SWINDOWFIELDS::cols, 0},       {"minrows", &SWINDOWFIELDS::minrows, 0},
             {"mincols", &SWINDOWFIELDS::mincols, 0},
         };
         bool done = false;
@@ -440,16 +461,16 @@ void ruleselect(SSTMTCTX &ctx)
     switch (sub) {
     case SLC_RESET: {
         const char *scope = ctx.ops.plain(",)");
-        int8_t code = !std::strcmp(scope, "all") ? 3 : !std::strcmp(scope, "pos") ? 2 : !std::strcmp(scope, "list") ? 1
-                                                                                                                : -1;
+        int8_t code = !std::strcmp(scope, "all")    ? 3
+                      : !std::strcmp(scope, "pos")  ? 2
+                      : !std::strcmp(scope, "list") ? 1
+                                                    : -1;
         if (code < 0)
             reportundefined("指定子", scope, context);
         add8(ctx.code, code);
         break;
     }
-    case SLC_ADD:
-        addcell(ctx, field);
-        break;
+    case SLC_ADD: addcell(ctx, field); break;
     case SLC_COND:
         if (field[1]) {
             add8(ctx.code, 1);
@@ -458,9 +479,7 @@ void ruleselect(SSTMTCTX &ctx)
             add8(ctx.code, 0);
         }
         break;
-    case SLC_OPEN:
-        openwindow(ctx, field);
-        break;
+    case SLC_OPEN: openwindow(ctx, field); break;
     case SLC_COUNT:
         add8(ctx.code, readopmode(ctx));
         putint(ctx, 2, 0);
@@ -468,8 +487,9 @@ void ruleselect(SSTMTCTX &ctx)
     case SLC_SETENABLE: {
         cellid(ctx);
         const char *words = ctx.ops.plain(",)");
-        int32_t v = !std::strcmp(words, "nowres") ? -1 : !std::strcmp(words, "0") ? 0
-                                                                                   : int32_t(parseflags(CELLFLAGS, words, "|", context));
+        int32_t v = !std::strcmp(words, "nowres") ? -1
+                    : !std::strcmp(words, "0")    ? 0
+                                                  : int32_t(parseflags(CELLFLAGS, words, "|", context));
         add8(ctx.code, v);
         break;
     }
@@ -495,21 +515,12 @@ void ruleselect(SSTMTCTX &ctx)
         cellid(ctx);
         add32(ctx.code, parsetextcolour(ctx.ops.plain(",)")));
         break;
-    case SLC_ADDDTP:
-        adddatatype(ctx);
-        break;
-    case SLC_ADDENEGRENEMY:
-        compileexprblock(ctx.code, ctx.ops.whole(",)"), ctx.env, ctx.context);
-        break;
+    case SLC_ADDDTP: adddatatype(ctx); break;
+    case SLC_ADDENEGRENEMY: compileexprblock(ctx.code, ctx.ops.whole(",)"), ctx.env, ctx.context); break;
     case SLC_UPDATE:
-    case SLC_CLOSE:
-        break;
-    case SLC_TITLE:
-        compiletextvarop(ctx.code, ctx.ops, ctx.env, ctx.context);
-        break;
-    default:
-        reportundefined("モード", field, context);
-        break;
+    case SLC_CLOSE: break;
+    case SLC_TITLE: compiletextvarop(ctx.code, ctx.ops, ctx.env, ctx.context); break;
+    default: reportundefined("モード", field, context); break;
     }
 }
 
@@ -553,8 +564,9 @@ void ruleinpnum(SSTMTCTX &ctx)
             } else if (!std::strcmp(key, "max")) {
                 max = boundvalue(ctx, value);
             } else if (!std::strcmp(key, "init")) {
-                init = !std::strcmp(value, "*selected") ? -3 : !std::strcmp(value, "*nowval") ? -7
-                                                                                              : boundvalue(ctx, value);
+                init = !std::strcmp(value, "*selected") ? -3
+                       : !std::strcmp(value, "*nowval") ? -7
+                                                        : boundvalue(ctx, value);
             } else if (!std::strcmp(key, "mode")) {
                 static const char *const modes[] = {"buy", "sell", "bkget", "bkput", nullptr};
                 int32_t found = wordindex(modes, value);
@@ -584,9 +596,5 @@ void ruleinpnum(SSTMTCTX &ctx)
 } // namespace
 
 const SSTMTCMD messagecommands[] = {
-    {"text", ruletext},
-    {"select", ruleselect},
-    {"select2", ruleselect},
-    {"inpnum", ruleinpnum},
-    {nullptr, nullptr},
+    {"text", ruletext}, {"select", ruleselect}, {"select2", ruleselect}, {"inpnum", ruleinpnum}, {nullptr, nullptr},
 };

@@ -7,11 +7,11 @@
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/lines/linecursor.h"
+#include "converter/lines/linereader.h"
 #include "converter/lines/loadlines.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/script/emitter.h"
-#include "converter/lines/linereader.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
 #include "core/data/gamedb.h"
@@ -40,19 +40,45 @@ struct SMVWORD {
 };
 
 const SMVWORD mvwords[] = {
-    {"key", MV_KEY, A_NONE},         {"unkey", MV_UNKEY, A_NONE},       {"waitkey", MV_WAITKEY, A_NONE},
-    {"waitnokey", MV_WAITNOKEY, A_NONE}, {"no", MV_NO, A_NONE},         {"rand", MV_RAND, A_NONE},
-    {"follow", MV_FOLLOW, A_NONE},   {"unfollow", MV_UNFOLLOW, A_NONE}, {"l", MV_L, A_NONE},
-    {"r", MV_R, A_NONE},             {"d", MV_D, A_NONE},               {"u", MV_U, A_NONE},
-    {"lu", MV_LU, A_NONE},           {"ru", MV_RU, A_NONE},             {"ld", MV_LD, A_NONE},
-    {"rd", MV_RD, A_NONE},           {"fr", MV_FR, A_NONE},             {"bk", MV_BK, A_NONE},
-    {"wait", MV_WAIT, A_I16},        {"spd", MV_SPD, A_I16},            {"ans", MV_ANS, A_ANS},
-    {"ani", MV_ANI, A_I8},           {"anw", MV_ANW, A_I16},            {"jump", MV_JUMP, A_I16},
-    {"float", MV_FLOAT, A_I16},      {"g", MV_G, A_I16},                {"dapr", MV_DAPR, A_NONE},
-    {"sound", MV_SOUND, A_SOUND},    {"nostop", MV_NOSTOP, A_I8},       {"diag", MV_DIAG, A_I8},
-    {"authit", MV_AUTHIT, A_I8},     {"event", MV_EVENT, A_EVENT},      {"dire", MV_DIRE, A_DIRE},
-    {"evtime", MV_EVTIME, A_EVTIME}, {"blrgn", MV_BLRGN, A_BLRGN},      {"startan", MV_STARTAN, A_STARTAN},
-    {"waitstan", MV_WAITSTAN, A_NONE}, {"endan", MV_ENDAN, A_NONE},     {"waitedan", MV_WAITEDAN, A_NONE},
+    {"key", MV_KEY, A_NONE},
+    {"unkey", MV_UNKEY, A_NONE},
+    {"waitkey", MV_WAITKEY, A_NONE},
+    {"waitnokey", MV_WAITNOKEY, A_NONE},
+    {"no", MV_NO, A_NONE},
+    {"rand", MV_RAND, A_NONE},
+    {"follow", MV_FOLLOW, A_NONE},
+    {"unfollow", MV_UNFOLLOW, A_NONE},
+    {"l", MV_L, A_NONE},
+    {"r", MV_R, A_NONE},
+    {"d", MV_D, A_NONE},
+    {"u", MV_U, A_NONE},
+    {"lu", MV_LU, A_NONE},
+    {"ru", MV_RU, A_NONE},
+    {"ld", MV_LD, A_NONE},
+    {"rd", MV_RD, A_NONE},
+    {"fr", MV_FR, A_NONE},
+    {"bk", MV_BK, A_NONE},
+    {"wait", MV_WAIT, A_I16},
+    {"spd", MV_SPD, A_I16},
+    {"ans", MV_ANS, A_ANS},
+    {"ani", MV_ANI, A_I8},
+    {"anw", MV_ANW, A_I16},
+    {"jump", MV_JUMP, A_I16},
+    {"float", MV_FLOAT, A_I16},
+    {"g", MV_G, A_I16},
+    {"dapr", MV_DAPR, A_NONE},
+    {"sound", MV_SOUND, A_SOUND},
+    {"nostop", MV_NOSTOP, A_I8},
+    {"diag", MV_DIAG, A_I8},
+    {"authit", MV_AUTHIT, A_I8},
+    {"event", MV_EVENT, A_EVENT},
+    {"dire", MV_DIRE, A_DIRE},
+    {"evtime", MV_EVTIME, A_EVTIME},
+    {"blrgn", MV_BLRGN, A_BLRGN},
+    {"startan", MV_STARTAN, A_STARTAN},
+    {"waitstan", MV_WAITSTAN, A_NONE},
+    {"endan", MV_ENDAN, A_NONE},
+    {"waitedan", MV_WAITEDAN, A_NONE},
     {"blink", MV_BLINK, A_I16},
 };
 
@@ -62,15 +88,9 @@ public:
     SMVARGS(char *args, const std::string &context) : context(context) { tok.cursor = args; }
 
     // The next argument cut at "," or ")"; null after the missing-argument report.
-    const char *plain()
-    {
-        return check(splitfield(tok.cursor, ",)"));
-    }
+    const char *plain() { return check(splitfield(tok.cursor, ",)")); }
     // The next argument, brackets kept.
-    const char *whole()
-    {
-        return check(nextfield(tok.cursor, ",)"));
-    }
+    const char *whole() { return check(nextfield(tok.cursor, ",)")); }
     // The next argument, "" when there is none (no report).
     const char *optional()
     {
@@ -97,14 +117,9 @@ void compileargs(SBUFFER &code, ARGFORM form, SMVARGS &args)
 {
     const char *ctx = args.context.c_str();
     switch (form) {
-    case A_NONE:
-        break;
-    case A_I16:
-        add16(code, parseint(args.plain(), 0, ctx));
-        break;
-    case A_I8:
-        add8(code, parseint(args.plain(), 0, ctx));
-        break;
+    case A_NONE: break;
+    case A_I16: add16(code, parseint(args.plain(), 0, ctx)); break;
+    case A_I8: add8(code, parseint(args.plain(), 0, ctx)); break;
     case A_ANS: {
         const char *field = args.plain();
         uint8_t star = 0;
@@ -140,9 +155,7 @@ void compileargs(SBUFFER &code, ARGFORM form, SMVARGS &args)
         add8(code, field ? parsedirection(field, ctx) : -1);
         break;
     }
-    case A_EVTIME:
-        add8(code, int32_t(parseflags("tk,ht,sr,ov,hl,av,vc,", args.optional(), "|", ctx)));
-        break;
+    case A_EVTIME: add8(code, int32_t(parseflags("tk,ht,sr,ov,hl,av,vc,", args.optional(), "|", ctx))); break;
     case A_BLRGN: {
         SINDEXARRAY list;
         parseidlist(list, args.optional(), consttable.entry(DATATYPE_REGION).keys.c_str(), nullptr, ctx);

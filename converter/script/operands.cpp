@@ -4,11 +4,11 @@
 
 #include "converter/battlerdef.h"
 #include "converter/consttable.h"
-#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
-#include "converter/numbers.h"
+#include "converter/lines/linecursor.h"
 #include "converter/lines/scanner.h"
+#include "converter/numbers.h"
 #include "converter/script/expr.h"
 #include "converter/valueparsers.h"
 #include "core/code/evcode.h"
@@ -57,13 +57,13 @@ void compileeventcall(SBUFFER &code, const char *text, const SCOMPILEENV &env, c
 uint8_t parseopmode(const char *word, const char *context)
 {
     static const SWORDVALUE table[] = {
-        {"==", OP_EQ}, {"!=", OP_NE}, {">", OP_GT}, {"<", OP_LT}, {">=", OP_GE}, {"<=", OP_LE},
-        {"%", OP_NOTDIV}, {"&", OP_ANDNZ}, {"|", OP_ORNZ}, {"!&", OP_ANDZ}, {"!|", OP_ORZ},
-        {"^", OP_XORNZ}, {"⊇", OP_SUPERSET}, {"⊆", OP_SUBSET},
-        {"=", OP_SET}, {"+=", OP_ADD}, {"-=", OP_SUB}, {"max=", OP_MAX}, {"min=", OP_MIN},
-        {"%=", OP_MOD}, {"*=", OP_MUL}, {"*f=", OP_MULFLOOR}, {"*c=", OP_MULCEIL}, {"/=", OP_DIV},
-        {"`=", OP_DIVCEIL}, {"&=", OP_BITAND}, {"|=", OP_BITOR}, {"&=~", OP_BITANDNOT},
-        {"|=~", OP_BITORNOT}, {"^=", OP_BITXOR}, {"pow=", OP_POW},
+        {"==", OP_EQ},     {"!=", OP_NE},        {">", OP_GT},          {"<", OP_LT},         {">=", OP_GE},
+        {"<=", OP_LE},     {"%", OP_NOTDIV},     {"&", OP_ANDNZ},       {"|", OP_ORNZ},       {"!&", OP_ANDZ},
+        {"!|", OP_ORZ},    {"^", OP_XORNZ},      {"⊇", OP_SUPERSET},    {"⊆", OP_SUBSET},     {"=", OP_SET},
+        {"+=", OP_ADD},    {"-=", OP_SUB},       {"max=", OP_MAX},      {"min=", OP_MIN},     {"%=", OP_MOD},
+        {"*=", OP_MUL},    {"*f=", OP_MULFLOOR}, {"*c=", OP_MULCEIL},   {"/=", OP_DIV},       {"`=", OP_DIVCEIL},
+        {"&=", OP_BITAND}, {"|=", OP_BITOR},     {"&=~", OP_BITANDNOT}, {"|=~", OP_BITORNOT}, {"^=", OP_BITXOR},
+        {"pow=", OP_POW},
     };
     if (!word)
         return OP_UNKNOWN;
@@ -85,8 +85,8 @@ uint8_t parsecompareop(const char *text, const std::string &context)
 int32_t findsetting(const char *name)
 {
     static const char *const names[] = {
-        "soundmute", "soundvol", "soundrev", "musicmute", "musicvol", "musicrev", "automute", "autopause",
-        "redrawparent", "usesleep", "scshomode", "dspdrewtime", "default", "defwnd", "winmode",
+        "soundmute",    "soundvol", "soundrev",  "musicmute",   "musicvol", "musicrev", "automute", "autopause",
+        "redrawparent", "usesleep", "scshomode", "dspdrewtime", "default",  "defwnd",   "winmode",
     };
     for (int32_t i = 0; i < int32_t(sizeof(names) / sizeof(names[0])); i++)
         if (!std::strcmp(names[i], name))
@@ -111,12 +111,24 @@ void compileflagref(SBUFFER &code, const char *text, const SCOMPILEENV &env, con
         int form;
         uint8_t kind;
     } forms[] = {
-        {"*64:", PREFIX, FR_VAR64}, {"*inmap:", PREFIX, FR_INMAP}, {"*inmap64:", PREFIX, FR_INMAP64},
-        {"*inbtl:", PREFIX, FR_INBTL}, {"*evarg:", PREFIX, FR_EVARG}, {"*dgtype", WORD, FR_DGTYPE},
-        {"*phase", WORD, FR_PHASE}, {"*riding", WORD, FR_RIDING}, {"*sysflag", WORD, FR_SYSFLAG},
-        {"*saveable", WORD, FR_SAVEABLE}, {"*sw:", PREFIX, FR_SWITCH}, {"*selected", WORD, FR_SELECTED},
-        {"*slcmem", WORD, FR_SLCMEM}, {"*btres", WORD, FR_BTRES}, {"*reset:", PREFIX, FR_RESET},
-        {"*config:", PREFIX, FR_CONFIG}, {"*redrawiadlg", WORD, FR_REDRAWIADLG}, {"*src:", PREFIX, FR_SRC},
+        {"*64:", PREFIX, FR_VAR64},
+        {"*inmap:", PREFIX, FR_INMAP},
+        {"*inmap64:", PREFIX, FR_INMAP64},
+        {"*inbtl:", PREFIX, FR_INBTL},
+        {"*evarg:", PREFIX, FR_EVARG},
+        {"*dgtype", WORD, FR_DGTYPE},
+        {"*phase", WORD, FR_PHASE},
+        {"*riding", WORD, FR_RIDING},
+        {"*sysflag", WORD, FR_SYSFLAG},
+        {"*saveable", WORD, FR_SAVEABLE},
+        {"*sw:", PREFIX, FR_SWITCH},
+        {"*selected", WORD, FR_SELECTED},
+        {"*slcmem", WORD, FR_SLCMEM},
+        {"*btres", WORD, FR_BTRES},
+        {"*reset:", PREFIX, FR_RESET},
+        {"*config:", PREFIX, FR_CONFIG},
+        {"*redrawiadlg", WORD, FR_REDRAWIADLG},
+        {"*src:", PREFIX, FR_SRC},
     };
     const char *operand = text ? text : "";
     uint8_t kind = FR_FLAG;
@@ -174,23 +186,18 @@ void compileflagref(SBUFFER &code, const char *text, const SCOMPILEENV &env, con
         add8(code, bit);
         break;
     }
-    case FR_CONFIG:
-        add8(code, parsesettingname(operand, context));
-        break;
-    case FR_SRC:
-        compileexprblock(code, operand, env, context);
-        break;
-    default:
-        break;
+    case FR_CONFIG: add8(code, parsesettingname(operand, context)); break;
+    case FR_SRC: compileexprblock(code, operand, env, context); break;
+    default: break;
     }
 }
 
 int16_t parsecharflagtarget(const char *text, const std::string &context)
 {
     static const SWORDVALUE words[] = {
-        {"*target", CT_TARGET}, {"*actor", CT_ACTOR}, {"*null", CT_NULL}, {"*select", CT_SELECT},
-        {"*next", CT_NEXT}, {"*nextlabel", CT_NEXTLABEL}, {"*all", CT_ALL}, {"*slcmem", CT_SLCMEM},
-        {"*evf", CT_EVF},
+        {"*target", CT_TARGET}, {"*actor", CT_ACTOR},   {"*null", CT_NULL},
+        {"*select", CT_SELECT}, {"*next", CT_NEXT},     {"*nextlabel", CT_NEXTLABEL},
+        {"*all", CT_ALL},       {"*slcmem", CT_SLCMEM}, {"*evf", CT_EVF},
     };
     if (!text || !*text) {
         cvreport(context + "キャラフラグの指定がされていません。", CAPTION_ERROR);
@@ -220,7 +227,8 @@ void compilecharflag(SBUFFER &code, const char *text, const SCOMPILEENV &env, co
 
 void compilememberselect(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context)
 {
-    static const char *const words[] = {"bcslc", "rand", "select", "fstpt", "fstall", "nxtpt", "nxtall", "all", nullptr};
+    static const char *const words[] = {"bcslc", "rand",   "select", "fstpt", "fstall",
+                                        "nxtpt", "nxtall", "all",    nullptr};
     std::string ctx = context + "：メンバー指定";
     const char *text = ops.whole(",)");
     if (!std::strcmp(text, "head")) {
@@ -476,7 +484,8 @@ void compilepicset(SBUFFER &code, SOPREADER &ops, const std::string &context)
 
     SOPREADER parts(ops.plain());
     const char *pictureword = parts.plain(":)");
-    static const SWORDVALUE specials[] = {{"*selected", -4}, {"*reset", -5}, {"*mem", -6}, {"*headmem", -7}, {"*slcmem", -8}, {"*none", -1}};
+    static const SWORDVALUE specials[] = {{"*selected", -4}, {"*reset", -5},  {"*mem", -6},
+                                          {"*headmem", -7},  {"*slcmem", -8}, {"*none", -1}};
     const SWORDVALUE *special = findword(specials, pictureword);
     int16_t picture = special ? int16_t(special->value) : int16_t(0);
     if (!special)
@@ -495,13 +504,9 @@ void compilepicset(SBUFFER &code, SOPREADER &ops, const std::string &context)
     }
 }
 
-bool isanimword(const char *word)
-{
-    return wordindex(animwords, word) >= 0;
-}
+bool isanimword(const char *word) { return wordindex(animwords, word) >= 0; }
 
-bool compileanimop(SBUFFER &code, SOPREADER &ops, const char *word, const SCOMPILEENV &env,
-                   const std::string &context)
+bool compileanimop(SBUFFER &code, SOPREADER &ops, const char *word, const SCOMPILEENV &env, const std::string &context)
 {
     int32_t op = wordindex(animwords, word);
     if (op < 0)
@@ -516,19 +521,13 @@ bool compileanimop(SBUFFER &code, SOPREADER &ops, const char *word, const SCOMPI
         animexpr(code, ops, DATATYPE_DOWN, env, context);
         add8(code, readint(ops, 1, context));
         break;
-    case 6:
-        add16(code, readint(ops, 1, context));
-        break;
-    default:
-        break;
+    case 6: add16(code, readint(ops, 1, context)); break;
+    default: break;
     }
     return true;
 }
 
-bool isregionword(const char *word)
-{
-    return wordindex(regionwords, word) >= 0;
-}
+bool isregionword(const char *word) { return wordindex(regionwords, word) >= 0; }
 
 bool compileregionop(SBUFFER &code, SOPREADER &ops, const char *word, const SCOMPILEENV &env,
                      const std::string &context)
@@ -548,9 +547,7 @@ bool compileregionop(SBUFFER &code, SOPREADER &ops, const char *word, const SCOM
         ref.write(code);
         break;
     }
-    case 2:
-        add8(code, int32_t(parseflags("tk,ht,sr,ov,hl,av,vc,", ops.plain(), "|", context.c_str())));
-        break;
+    case 2: add8(code, int32_t(parseflags("tk,ht,sr,ov,hl,av,vc,", ops.plain(), "|", context.c_str()))); break;
     case 3:
         add8(code, opbyte(ops, context));
         add16(code, readint(ops, 0, context));
@@ -559,13 +556,9 @@ bool compileregionop(SBUFFER &code, SOPREADER &ops, const char *word, const SCOM
     return true;
 }
 
-bool isnameword(const char *word)
-{
-    return wordindex(namewords, word) >= 0;
-}
+bool isnameword(const char *word) { return wordindex(namewords, word) >= 0; }
 
-bool compilenameop(SBUFFER &code, const char *word, SOPREADER &ops, const SCOMPILEENV &env,
-                   const std::string &context)
+bool compilenameop(SBUFFER &code, const char *word, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context)
 {
     int32_t op = wordindex(namewords, word);
     if (op < 0)
@@ -638,7 +631,8 @@ void compileselectdialog(SBUFFER &code, SOPREADER &ops, int32_t type, const SCOM
             if (*value == '*')
                 compileexpr(mode, value + 1, env.mapflags, env.evargs, context);
             else
-                compileexpr(mode, std::to_string(parseflags("only,slcable,dspall,dspunk,nosound,", value, "|", c)).c_str(),
+                compileexpr(mode,
+                            std::to_string(parseflags("only,slcable,dspall,dspunk,nosound,", value, "|", c)).c_str(),
                             env.mapflags, env.evargs, context);
         } else {
             reportundefined("指定子", entry, c);

@@ -158,8 +158,7 @@ void compilepicset(SBUFFER &code, SOPREADER &ops, const std::string &context);
 // The animation words "startan", "waitstan", "endan", "waitedan", "setdown", "waitdown" and
 // "blink": the word's code byte and its data. False (nothing written) for any other word.
 bool isanimword(const char *word);
-bool compileanimop(SBUFFER &code, SOPREADER &ops, const char *word, const SCOMPILEENV &env,
-                   const std::string &context);
+bool compileanimop(SBUFFER &code, SOPREADER &ops, const char *word, const SCOMPILEENV &env, const std::string &context);
 
 // The region words "blrgn", "event", "evtime" and "height": code byte and data. False
 // (nothing written) for any other word.
@@ -170,8 +169,7 @@ bool compileregionop(SBUFFER &code, SOPREADER &ops, const char *word, const SCOM
 // "name", "subnames", "icon" or "comment": the code byte and the change. False (nothing
 // written) for any other word.
 bool isnameword(const char *word);
-bool compilenameop(SBUFFER &code, const char *word, SOPREADER &ops, const SCOMPILEENV &env,
-                   const std::string &context);
+bool compilenameop(SBUFFER &code, const char *word, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context);
 
 // Title, options, the fixed option fields and the event-call and mode blocks of a selection
 // dialog over the entries of one data type (-1: a type without entries).
@@ -191,15 +189,41 @@ void compiletextvarop(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, con
 
 // Selector kinds; BS_POSITION is followed by a described battler.
 enum BATTLERSELKIND : int8_t {
-    BS_POSITION = -1, BS_AUTO = -2, BS_SELF = -3, BS_SELECT = -4, BS_SLCMEM = -5, BS_TARGET = -6,
+    BS_POSITION = -1,
+    BS_AUTO = -2,
+    BS_SELF = -3,
+    BS_SELECT = -4,
+    BS_SLCMEM = -5,
+    BS_TARGET = -6,
 };
 
 enum BATTLERSUB : uint8_t {
-    BSUB_EXIS = 0, BSUB_NAME = 1, BSUB_STATUS = 2, BSUB_CUTCOND = 3, BSUB_CUTELEM = 4, BSUB_AMPELEM = 5,
-    BSUB_AUTCOND = 6, BSUB_SKILL = 7, BSUB_PICSET = 8, BSUB_DOWNEFC = 9, BSUB_RECOVER = 10, BSUB_ATTACK = 11,
-    BSUB_PCOND = 12, BSUB_ENEKIND = 13, BSUB_BCHIND = 14, BSUB_DROPIT = 15, BSUB_APR = 16, BSUB_MOVE = 17,
-    BSUB_ACTION = 18, BSUB_ANIM = 19, BSUB_FMT = 20, BSUB_EXILEV = 21, BSUB_CDTP2 = 22, BSUB_RANNRATE = 23,
-    BSUB_SEALELEM = 24, BSUB_CHECKFMT = 25,
+    BSUB_EXIS = 0,
+    BSUB_NAME = 1,
+    BSUB_STATUS = 2,
+    BSUB_CUTCOND = 3,
+    BSUB_CUTELEM = 4,
+    BSUB_AMPELEM = 5,
+    BSUB_AUTCOND = 6,
+    BSUB_SKILL = 7,
+    BSUB_PICSET = 8,
+    BSUB_DOWNEFC = 9,
+    BSUB_RECOVER = 10,
+    BSUB_ATTACK = 11,
+    BSUB_PCOND = 12,
+    BSUB_ENEKIND = 13,
+    BSUB_BCHIND = 14,
+    BSUB_DROPIT = 15,
+    BSUB_APR = 16,
+    BSUB_MOVE = 17,
+    BSUB_ACTION = 18,
+    BSUB_ANIM = 19,
+    BSUB_FMT = 20,
+    BSUB_EXILEV = 21,
+    BSUB_CDTP2 = 22,
+    BSUB_RANNRATE = 23,
+    BSUB_SEALELEM = 24,
+    BSUB_CHECKFMT = 25,
     BSUB_UNKNOWN = 0xFF, // a word that names no sub-command; nothing follows
 };
 

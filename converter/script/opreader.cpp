@@ -3,10 +3,7 @@
 #include "converter/lines/linecursor.h"
 #include "converter/lines/linereader.h"
 
-SOPREADER::SOPREADER(const char *source) : text(source ? source : "")
-{
-    tok.cursor = text.data();
-}
+SOPREADER::SOPREADER(const char *source) : text(source ? source : "") { tok.cursor = text.data(); }
 
 char *SOPREADER::take(char *field)
 {
@@ -19,10 +16,7 @@ char *SOPREADER::take(char *field)
     return field;
 }
 
-char *SOPREADER::whole(const char *seps)
-{
-    return take(nextfield(tok.cursor, seps, &sep));
-}
+char *SOPREADER::whole(const char *seps) { return take(nextfield(tok.cursor, seps, &sep)); }
 
 char *SOPREADER::plain(const char *seps)
 {
@@ -37,7 +31,4 @@ char *SOPREADER::plain(const char *seps)
     return take(splitfield(tok.cursor, seps));
 }
 
-bool SOPREADER::more() const
-{
-    return tok.cursor && *skipchars(tok.cursor, BLANKS);
-}
+bool SOPREADER::more() const { return tok.cursor && *skipchars(tok.cursor, BLANKS); }

@@ -6,17 +6,16 @@
 
 #include "converter/consttable.h"
 #include "converter/keylist.h"
-#include "converter/numbers.h"
 #include "converter/lines/scanner.h"
+#include "converter/numbers.h"
 #include "converter/script/operands.h"
-#include "core/code/evcode.h"
 #include "converter/script/statements.h"
 #include "converter/valueparsers.h"
+#include "core/code/evcode.h"
 #include "core/data/basesettings.h"
 #include "core/data/namedrecords.h"
 
 namespace {
-
 
 // A screen transition from the next field over the parameter block's defaults; code (when not 0)
 // is the default code of the battle fades.
@@ -234,8 +233,10 @@ void rulecursor(SSTMTCTX &ctx)
     addid(ctx.code, EV_CURSOR);
     addstyletarget(ctx);
     const char *word = ctx.ops.plain(",)");
-    int32_t kind = !*word || !std::strcmp(word, "c") ? 0 : !std::strcmp(word, "ar") ? 1 : !std::strcmp(word, "ps") ? 2
-                                                                                                                   : -1;
+    int32_t kind = !*word || !std::strcmp(word, "c") ? 0
+                   : !std::strcmp(word, "ar")        ? 1
+                   : !std::strcmp(word, "ps")        ? 2
+                                                     : -1;
     if (kind < 0)
         reportundefined("キー", word, ctx.context.c_str());
     add8(ctx.code, kind);
@@ -245,11 +246,11 @@ void rulecursor(SSTMTCTX &ctx)
 } // namespace
 
 const SSTMTCMD screencommands[] = {
-    {"flash", ruleflash},           {"shake", ruleshake},         {"fade", rulefade},
-    {"setbtfade", rulesetbtfade},   {"rasop", rulerasop},         {"wait", rulewait},
-    {"scroll", rulescroll},         {"scrbend", rulescrbend},     {"scrpos", rulescrpos},
-    {"mapname", rulemapname},       {"mfade", rulemfade},         {"holcircle", ruleholcircle},
-    {"feffect", rulefeffect},       {"waiteffect", rulewaiteffect}, {"cleareffect", rulecleareffect},
-    {"frame", ruleframe},           {"boxcol", ruleboxcol},       {"cursor", rulecursor},
+    {"flash", ruleflash},         {"shake", ruleshake},           {"fade", rulefade},
+    {"setbtfade", rulesetbtfade}, {"rasop", rulerasop},           {"wait", rulewait},
+    {"scroll", rulescroll},       {"scrbend", rulescrbend},       {"scrpos", rulescrpos},
+    {"mapname", rulemapname},     {"mfade", rulemfade},           {"holcircle", ruleholcircle},
+    {"feffect", rulefeffect},     {"waiteffect", rulewaiteffect}, {"cleareffect", rulecleareffect},
+    {"frame", ruleframe},         {"boxcol", ruleboxcol},         {"cursor", rulecursor},
     {nullptr, nullptr},
 };

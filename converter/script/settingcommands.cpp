@@ -7,9 +7,9 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/script/operands.h"
-#include "core/code/evcode.h"
 #include "converter/script/statements.h"
 #include "converter/valueparsers.h"
+#include "core/code/evcode.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
+#include "converter/lines/linecursor.h"
 #include "converter/lines/scanner.h"
 
 namespace {

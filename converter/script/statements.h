@@ -11,12 +11,12 @@
 // What a command's rule works with.
 struct SSTMTCTX {
     SBUFFER &code;
-    SOPREADER &ops;          // the statement's operand fields
-    SCOMPILEENV env;         // names, with the event's current evarg names
+    SOPREADER &ops;  // the statement's operand fields
+    SCOMPILEENV env; // names, with the event's current evarg names
     SCOMPILESTATE &state;
-    const SCOMPILEENV &outer; // the environment handed to the event (for macro expansions)
+    const SCOMPILEENV &outer;     // the environment handed to the event (for macro expansions)
     const std::string &evcontext; // the event's message context
-    std::string context;     // the command context: event context, word and "コマンド"
+    std::string context;          // the command context: event context, word and "コマンド"
     const char *word;
 };
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "converter/lines/linecursor.h"
-#include "converter/lines/scanner.h"
 #include "converter/consttable.h"
 #include "converter/keylist.h"
+#include "converter/lines/linecursor.h"
+#include "converter/lines/scanner.h"
 #include "converter/numbers.h"
 #include "converter/textconv.h"
 #include "converter/valueparsers.h"

@@ -7,20 +7,19 @@
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
-#include "converter/numbers.h"
 #include "converter/lines/scanner.h"
+#include "converter/numbers.h"
 #include "converter/script/operands.h"
-#include "core/code/evcode.h"
-#include "core/data/timers.h"
 #include "converter/script/statements.h"
 #include "converter/textconv.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
+#include "core/code/evcode.h"
 #include "core/data/containers.h"
 #include "core/data/namedrecords.h"
+#include "core/data/timers.h"
 
 namespace {
-
 
 // evcombi: empty the id set.
 constexpr uint8_t IDSET_CLEAR = 0xFE;
@@ -76,11 +75,8 @@ void ruleevflagsw(SSTMTCTX &ctx)
     case OP_XORNZ:
     case OP_BITOR:
     case OP_BITANDNOT:
-    case OP_BITXOR:
-        break;
-    default:
-        reportundefined("演算モード", word, ctx.context.c_str());
-        break;
+    case OP_BITXOR: break;
+    default: reportundefined("演算モード", word, ctx.context.c_str()); break;
     }
     add8(ctx.code, op);
     // The interpreter runs this as evflag, which reads a value only after a known operator; an
@@ -109,9 +105,9 @@ void ruleevcombi(SSTMTCTX &ctx)
     add16(ctx.code, findkey(typekeys(DATATYPE_IDSET), ",", ctx.ops.plain(",)"), ctx.context.c_str()));
     bool missing = ctx.ops.isshort();
     const char *word = ctx.ops.plain(",)");
-    uint8_t op = !std::strcmp(word, "*clear") ? IDSET_CLEAR
-                                              : parseopmode(missing || ctx.ops.isshort() ? nullptr : word,
-                                                            ctx.context.c_str());
+    uint8_t op = !std::strcmp(word, "*clear")
+                     ? IDSET_CLEAR
+                     : parseopmode(missing || ctx.ops.isshort() ? nullptr : word, ctx.context.c_str());
     add8(ctx.code, op);
     if (op == IDSET_CLEAR)
         return;
@@ -194,9 +190,7 @@ void ruletimer(SSTMTCTX &ctx)
             putint(ctx, 4, 0);
         break;
     }
-    default:
-        add16(ctx.code, id);
-        break;
+    default: add16(ctx.code, id); break;
     }
 }
 

@@ -19,8 +19,7 @@ bool readu32(std::FILE *file, uint32_t &value)
     uint8_t bytes[4];
     if (std::fread(bytes, 1, 4, file) != 4)
         return false;
-    value = (uint32_t)bytes[0] | ((uint32_t)bytes[1] << 8) | ((uint32_t)bytes[2] << 16) |
-            ((uint32_t)bytes[3] << 24);
+    value = (uint32_t)bytes[0] | ((uint32_t)bytes[1] << 8) | ((uint32_t)bytes[2] << 16) | ((uint32_t)bytes[3] << 24);
     return true;
 }
 
@@ -51,8 +50,7 @@ bool readblock(std::FILE *file, SBUFFER &target)
 
 void writeu32(std::FILE *file, uint32_t value)
 {
-    uint8_t bytes[4] = {(uint8_t)value, (uint8_t)(value >> 8), (uint8_t)(value >> 16),
-                        (uint8_t)(value >> 24)};
+    uint8_t bytes[4] = {(uint8_t)value, (uint8_t)(value >> 8), (uint8_t)(value >> 16), (uint8_t)(value >> 24)};
     std::fwrite(bytes, 1, 4, file);
 }
 
@@ -153,12 +151,6 @@ int loadsection(SBUFFER *buffer, int section, int entry)
     return 1;
 }
 
-void setdatafilepath(const char *path)
-{
-    datafilepath() = path ? path : "b_info.dat";
-}
+void setdatafilepath(const char *path) { datafilepath() = path ? path : "b_info.dat"; }
 
-const char *getdatafilepath()
-{
-    return datafilepath().c_str();
-}
+const char *getdatafilepath() { return datafilepath().c_str(); }

@@ -34,15 +34,9 @@ int64_t toint64(double x)
     return (int64_t)x;
 }
 
-int32_t toint32(int64_t x)
-{
-    return x > INT32_MAX ? INT32_MAX : x < INT32_MIN ? INT32_MIN : (int32_t)x;
-}
+int32_t toint32(int64_t x) { return x > INT32_MAX ? INT32_MAX : x < INT32_MIN ? INT32_MIN : (int32_t)x; }
 
-double radians(double degrees)
-{
-    return degrees * PI / 180.0;
-}
+double radians(double degrees) { return degrees * PI / 180.0; }
 
 // The angle in [0, 360).
 double reduce(double degrees)
@@ -62,20 +56,11 @@ int randvalue()
     return (int)((randseed >> 16) & 0x7FFF);
 }
 
-void setrandseed(uint32_t seed)
-{
-    randseed = seed;
-}
+void setrandseed(uint32_t seed) { randseed = seed; }
 
-uint32_t getrandseed()
-{
-    return randseed;
-}
+uint32_t getrandseed() { return randseed; }
 
-uint64_t randdrawcount()
-{
-    return randdraws;
-}
+uint64_t randdrawcount() { return randdraws; }
 
 SRANDKEEP::SRANDKEEP() : seed(randseed), draws(randdraws) {}
 
@@ -103,10 +88,7 @@ int32_t roundtozero(double x)
     return 0;
 }
 
-int32_t roundtoward(double x, double target)
-{
-    return toint32(x < target ? std::ceil(x) : std::floor(x));
-}
+int32_t roundtoward(double x, double target) { return toint32(x < target ? std::ceil(x) : std::floor(x)); }
 
 int32_t randomround(double x)
 {
@@ -152,35 +134,17 @@ int32_t posmod(int32_t a, int32_t b)
     return (int32_t)r;
 }
 
-int32_t sign(int32_t a)
-{
-    return a > 0 ? 1 : a < 0 ? -1 : 0;
-}
+int32_t sign(int32_t a) { return a > 0 ? 1 : a < 0 ? -1 : 0; }
 
-int32_t signreal(double x)
-{
-    return x > 0 ? 1 : x < 0 ? -1 : 0;
-}
+int32_t signreal(double x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
 
-int32_t maxvalue(int32_t a, int32_t b)
-{
-    return b < a ? a : b;
-}
+int32_t maxvalue(int32_t a, int32_t b) { return b < a ? a : b; }
 
-int32_t minvalue(int32_t a, int32_t b)
-{
-    return a < b ? a : b;
-}
+int32_t minvalue(int32_t a, int32_t b) { return a < b ? a : b; }
 
-int64_t maxvalue64(int64_t a, int64_t b)
-{
-    return a > b ? a : b;
-}
+int64_t maxvalue64(int64_t a, int64_t b) { return a > b ? a : b; }
 
-int64_t minvalue64(int64_t a, int64_t b)
-{
-    return a < b ? a : b;
-}
+int64_t minvalue64(int64_t a, int64_t b) { return a < b ? a : b; }
 
 int64_t abs64(int64_t a)
 {
@@ -267,15 +231,9 @@ double cosdeg(double degrees)
     return std::cos(radians(a - 360));
 }
 
-double tanrad(double x)
-{
-    return std::sin(x) / std::cos(x);
-}
+double tanrad(double x) { return std::sin(x) / std::cos(x); }
 
-int32_t cosscaled(double x)
-{
-    return toint32((std::cos(x) + 1) * 1000000);
-}
+int32_t cosscaled(double x) { return toint32((std::cos(x) + 1) * 1000000); }
 
 int32_t random31()
 {
@@ -285,10 +243,7 @@ int32_t random31()
     return (int32_t)((high << 30) | (middle << 15) | low);
 }
 
-double random01()
-{
-    return random31() * (1.0 / 2147483648.0);
-}
+double random01() { return random31() * (1.0 / 2147483648.0); }
 
 int64_t random62()
 {

@@ -61,10 +61,10 @@ double tanrad(double radians);
 int32_t cosscaled(double radians); // (cos x + 1) * 1,000,000: 0 to 2,000,000
 
 // Random numbers, with the number of draws each makes.
-int32_t random31();  // 3 draws: 31 bits
-double random01();   // 3 draws: [0, 1)
-int64_t random62();  // 5 draws: 62 bits
-int32_t spread(int32_t a);  // 6 draws: -|a| to |a|, triangular
+int32_t random31();          // 3 draws: 31 bits
+double random01();           // 3 draws: [0, 1)
+int64_t random62();          // 5 draws: 62 bits
+int32_t spread(int32_t a);   // 6 draws: -|a| to |a|, triangular
 int64_t spread64(int64_t v); // 10 draws: the same over 64 bits
 // a + spread(|a| * num / den); a zero denominator means no spread (and no draws).
 int32_t spreadratio(int32_t a, int32_t num, int32_t den);

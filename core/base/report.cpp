@@ -29,8 +29,7 @@ int logfailcount = 0;
 REPORTBOX boxhook = nullptr;
 REPORTCAPTURE *capture = nullptr;
 
-const char *const NOTICETEXT =
-    "報告数が多くなりましたので報告を中断します。以後の報告はlog.txtを参照してください。";
+const char *const NOTICETEXT = "報告数が多くなりましたので報告を中断します。以後の報告はlog.txtを参照してください。";
 const char *const NOTICECAPTION = "通知";
 
 void showonstderr(const char *text, const char *caption)
@@ -86,10 +85,7 @@ void report3(const char *first, const char *second, const char *third, const cha
     report(text.c_str(), caption);
 }
 
-void reportstr(SSTR text, const char *caption)
-{
-    report(text.c_str(), caption);
-}
+void reportstr(SSTR text, const char *caption) { report(text.c_str(), caption); }
 
 void writelog(const char *text)
 {
@@ -102,8 +98,7 @@ void writelog(const char *text)
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::fprintf(file, "%d/%d %d:%d:%d", local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                 local.tm_min, local.tm_sec);
+    std::fprintf(file, "%d/%d %d:%d:%d", local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     if (logfailcount) {
         std::fprintf(file, "(log.txtオープン失敗×%d)", logfailcount);
         logfailcount = 0;
@@ -127,15 +122,9 @@ void setreportbox(REPORTBOX box)
     boxhook = box;
 }
 
-REPORTBOX getreportbox()
-{
-    return boxhook;
-}
+REPORTBOX getreportbox() { return boxhook; }
 
-int getreportcount()
-{
-    return reportcount;
-}
+int getreportcount() { return reportcount; }
 
 void resetreportcount()
 {
@@ -143,10 +132,7 @@ void resetreportcount()
     reportcount = 0;
 }
 
-int getlogfailcount()
-{
-    return logfailcount;
-}
+int getlogfailcount() { return logfailcount; }
 
 void setlogpath(const char *path)
 {
@@ -154,10 +140,7 @@ void setlogpath(const char *path)
     logpath() = path ? path : "log.txt";
 }
 
-const char *getlogpath()
-{
-    return logpath().c_str();
-}
+const char *getlogpath() { return logpath().c_str(); }
 
 REPORTCAPTURE::REPORTCAPTURE()
 {

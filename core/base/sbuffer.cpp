@@ -4,10 +4,7 @@
 
 #include "core/base/report.h"
 
-SBUFFER::SBUFFER(const SBUFFER &other)
-{
-    addbytes(other.data(), other.len());
-}
+SBUFFER::SBUFFER(const SBUFFER &other) { addbytes(other.data(), other.len()); }
 
 SBUFFER::SBUFFER(SBUFFER &&other) noexcept
     : store(std::move(other.store)), length(other.length), capacity(other.capacity)
@@ -126,8 +123,7 @@ uint32_t SBUFFER::readdata(uint8_t size, uint32_t &cursor) const
     }
     uint8_t bytes[4] = {0, 0, 0, 0};
     readdata2(bytes, size, cursor);
-    return (uint32_t)bytes[0] | ((uint32_t)bytes[1] << 8) | ((uint32_t)bytes[2] << 16) |
-           ((uint32_t)bytes[3] << 24);
+    return (uint32_t)bytes[0] | ((uint32_t)bytes[1] << 8) | ((uint32_t)bytes[2] << 16) | ((uint32_t)bytes[3] << 24);
 }
 
 void SBUFFER::read(const SBUFFER &source, uint32_t &cursor)

@@ -31,15 +31,15 @@ public:
     void resize(uint32_t n);
 
     // Writers: each appends at the end.
-    void adddata(uint32_t value, uint8_t size);      // the low size bytes, least significant first
+    void adddata(uint32_t value, uint8_t size); // the low size bytes, least significant first
     void addbytes(const void *source, uint32_t n);
-    void addstring(const char *text);                // bytes and NUL; null adds the empty text
-    void write(SBUFFER &target) const;               // appends this buffer to target as a block
+    void addstring(const char *text);  // bytes and NUL; null adds the empty text
+    void write(SBUFFER &target) const; // appends this buffer to target as a block
 
     // Readers: each moves the cursor past what it consumed and never reads past the end.
     void readdata2(void *destination, uint32_t n, uint32_t &cursor) const;
     uint32_t readdata(uint8_t size, uint32_t &cursor) const; // little-endian, zero-extended
-    void read(const SBUFFER &source, uint32_t &cursor);       // replaces the content by a block
+    void read(const SBUFFER &source, uint32_t &cursor);      // replaces the content by a block
     // The text at the cursor, inside this buffer (valid while it is unchanged). A text with no
     // NUL before the end runs to the end; at or past the end it is the empty text.
     const char *readstring(uint32_t &cursor) const;

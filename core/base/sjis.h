@@ -3,10 +3,7 @@
 #include <cstddef>
 
 // A byte that starts a two-byte character when a non-zero byte follows it.
-inline bool sjislead(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+inline bool sjislead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // Bytes of the character at p: 0 at the NUL, 2 for a lead byte followed by a non-zero byte, else 1.
 inline int sjischarlen(const char *p)

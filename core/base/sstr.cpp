@@ -69,10 +69,7 @@ SSTR &SSTR::operator=(const char *source)
     return *this;
 }
 
-void SSTR::clear()
-{
-    text.reset();
-}
+void SSTR::clear() { text.reset(); }
 
 bool SSTR::operator==(const char *other) const
 {
@@ -83,10 +80,7 @@ bool SSTR::operator==(const char *other) const
     return std::strcmp(text.get(), other) == 0;
 }
 
-size_t SSTR::length() const
-{
-    return text ? std::strlen(text.get()) : 0;
-}
+size_t SSTR::length() const { return text ? std::strlen(text.get()) : 0; }
 
 void SSTR::append(const char *more, size_t n)
 {
@@ -114,15 +108,9 @@ SSTR SSTR::operator+(const char *other) const
     return joined;
 }
 
-SSTR SSTR::operator+(int32_t value) const
-{
-    return *this + SSTR(value);
-}
+SSTR SSTR::operator+(int32_t value) const { return *this + SSTR(value); }
 
-SSTR SSTR::operator+(int64_t value) const
-{
-    return *this + SSTR(value);
-}
+SSTR SSTR::operator+(int64_t value) const { return *this + SSTR(value); }
 
 SSTR &SSTR::operator+=(const SSTR &other)
 {
@@ -140,15 +128,9 @@ SSTR &SSTR::operator+=(const char *other)
     return *this;
 }
 
-SSTR &SSTR::operator+=(int32_t value)
-{
-    return *this += SSTR(value);
-}
+SSTR &SSTR::operator+=(int32_t value) { return *this += SSTR(value); }
 
-void SSTR::addchar(char c)
-{
-    append(&c, 1);
-}
+void SSTR::addchar(char c) { append(&c, 1); }
 
 void SSTR::addmbchar(const char *source)
 {
@@ -250,10 +232,7 @@ void SSTR::copy(const SVOID &source)
         *this = *other;
 }
 
-void SSTR::write(SBUFFER &target) const
-{
-    target.addstring(text.get());
-}
+void SSTR::write(SBUFFER &target) const { target.addstring(text.get()); }
 
 void SSTR::read(const SBUFFER &source, uint32_t &cursor)
 {

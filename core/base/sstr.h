@@ -12,10 +12,10 @@ public:
     SSTR() = default;
     SSTR(const SSTR &other);
     SSTR(SSTR &&other) noexcept = default;
-    SSTR(const char *text);                 // null gives no text
-    SSTR(const char *text, size_t n);       // at most n bytes, stopping at a NUL; null gives no text
-    explicit SSTR(int32_t value);           // "%d"
-    explicit SSTR(int64_t value);           // decimal
+    SSTR(const char *text);           // null gives no text
+    SSTR(const char *text, size_t n); // at most n bytes, stopping at a NUL; null gives no text
+    explicit SSTR(int32_t value);     // "%d"
+    explicit SSTR(int64_t value);     // decimal
     ~SSTR() override = default;
 
     SSTR &operator=(const SSTR &other);
@@ -41,13 +41,13 @@ public:
     SSTR &operator+=(int32_t value);
 
     void addchar(char c);
-    void addmbchar(const char *text);                        // the first character of text
-    void addsep(const char *text);                           // text only when this is not empty
+    void addmbchar(const char *text); // the first character of text
+    void addsep(const char *text);    // text only when this is not empty
     void addwithsep(const char *separator, const char *text);
 
     // Keeps the longest run of whole characters of at most n bytes; an empty run is no text.
     void truncate(int n);
-    void chop();                                             // drops the last character
+    void chop(); // drops the last character
     SSTR left(int n) const;
 
     // Replaces occurrences on character boundaries: count 0 none, > 0 at most that many,

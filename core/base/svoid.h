@@ -14,5 +14,9 @@ public:
     // The base versions do nothing; each data class gives its own.
     virtual void copy(const SVOID &source) { (void)source; }
     virtual void write(SBUFFER &target) const { (void)target; }
-    virtual void read(const SBUFFER &source, uint32_t &cursor) { (void)source; (void)cursor; }
+    virtual void read(const SBUFFER &source, uint32_t &cursor)
+    {
+        (void)source;
+        (void)cursor;
+    }
 };

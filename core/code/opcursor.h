@@ -11,13 +11,13 @@ class SBUFFER;
 
 enum OPERROR : uint8_t {
     OPE_NONE,
-    OPE_SHORT,       // an operand runs past the end of the code (or its block)
-    OPE_OPENTEXT,    // a text has no NUL before the end
-    OPE_UNKNOWNCMD,  // a command id, expression kind or movement command with no layout
-    OPE_UNKNOWNSUB,  // a sub-command or mode byte with no layout
-    OPE_BADVALUE,    // an operand value that selects no form (a flag kind, a selector mode)
-    OPE_BLOCKLEFT,   // a block's content did not end where the block ends
-    OPE_TOODEEP,     // expressions or blocks nested beyond any compiled depth
+    OPE_SHORT,      // an operand runs past the end of the code (or its block)
+    OPE_OPENTEXT,   // a text has no NUL before the end
+    OPE_UNKNOWNCMD, // a command id, expression kind or movement command with no layout
+    OPE_UNKNOWNSUB, // a sub-command or mode byte with no layout
+    OPE_BADVALUE,   // an operand value that selects no form (a flag kind, a selector mode)
+    OPE_BLOCKLEFT,  // a block's content did not end where the block ends
+    OPE_TOODEEP,    // expressions or blocks nested beyond any compiled depth
 };
 
 class SOPCURSOR {

@@ -54,18 +54,26 @@ bool flagref(SOPCURSOR &c, int depth)
         return c.fail(OPE_TOODEEP, "too deep");
     uint8_t kind = c.u8();
     switch (kind) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 15:
-        return c.skip(2);
-    case 6: case 7: case 8: case 9: case 10: case 12: case 13: case 14: case 17:
-        return c.ok();
-    case 11:
-        return flagref(c, depth + 1) && c.skip(1);
-    case 16:
-        return c.skip(1);
-    case 18:
-        return exprblock(c, depth);
-    default:
-        return c.ok() && c.fail(OPE_BADVALUE, "flag kind " + std::to_string(kind));
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 15: return c.skip(2);
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 13:
+    case 14:
+    case 17: return c.ok();
+    case 11: return flagref(c, depth + 1) && c.skip(1);
+    case 16: return c.skip(1);
+    case 18: return exprblock(c, depth);
+    default: return c.ok() && c.fail(OPE_BADVALUE, "flag kind " + std::to_string(kind));
     }
 }
 
@@ -138,7 +146,8 @@ bool nameop(SOPCURSOR &c, int depth)
 {
     uint8_t op = c.u8();
     switch (op) {
-    case 0: case 3: return textvarop(c);
+    case 0:
+    case 3: return textvarop(c);
     case 1: return c.skip(2) && textvarop(c);
     case 2: return c.u8() < 0x80 ? exprblock(c, depth) : c.ok();
     default: return c.ok() && c.fail(OPE_UNKNOWNSUB, "name op");
@@ -150,7 +159,10 @@ bool animop(SOPCURSOR &c, int depth)
     uint8_t op = c.u8();
     switch (op) {
     case 0: return exprblock(c, depth) && c.skip(2);
-    case 1: case 2: case 3: case 5: return c.ok();
+    case 1:
+    case 2:
+    case 3:
+    case 5: return c.ok();
     case 4: return exprblock(c, depth) && c.skip(1);
     case 6: return c.skip(2);
     default: return c.ok() && c.fail(OPE_UNKNOWNSUB, "animation op");
@@ -171,7 +183,8 @@ bool picset(SOPCURSOR &c)
         case 0xFF: return counted(c, 4);
         case 0xFB: return c.ok();
         case 0xFA: return c.skip(3);
-        case 0xF9: case 0xF8: return c.skip(1);
+        case 0xF9:
+        case 0xF8: return c.skip(1);
         default: return c.ok() && c.fail(OPE_UNKNOWNSUB, "picture mode");
         }
     }
@@ -277,7 +290,8 @@ bool walkoperand(SOPCURSOR &c, const SOPERAND &op, int depth)
     switch (op.form) {
     case OPF_U8: return c.skip(1);
     case OPF_I16: return c.skip(2);
-    case OPF_I32: case OPF_JUMP: return c.skip(4);
+    case OPF_I32:
+    case OPF_JUMP: return c.skip(4);
     case OPF_I64: return c.skip(8);
     case OPF_BYTES: return c.skip(op.n);
     case OPF_TEXT: c.text(); return c.ok();

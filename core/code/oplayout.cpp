@@ -19,8 +19,8 @@ constexpr SOPERAND U8{OPF_U8}, I16{OPF_I16}, I64{OPF_I64}, TEXT{OPF_TEXT}, JUMP{
     NODE{OPF_NODE}, EVBLOCK{OPF_EVBLOCK}, OPEXPR{OPF_OPEXPR}, FLAGREF{OPF_FLAGREF}, CHARREF{OPF_CHARREF},
     MEMSEL{OPF_MEMSEL}, EVREF{OPF_EVREF}, EVCALL{OPF_EVCALL}, IDLIST{OPF_IDLIST}, KEYTABLE{OPF_KEYTABLE},
     MUSIC{OPF_MUSIC}, TEXTVAR{OPF_TEXTVAR}, NAMED{OPF_NAMED}, NAMEOP{OPF_NAMEOP}, ANIMOP{OPF_ANIMOP},
-    PICSET{OPF_PICSET}, REGIONOP{OPF_REGIONOP}, POSITION{OPF_POSITION}, MAPREF{OPF_MAPREF},
-    BATTLERSEL{OPF_BATTLERSEL}, SELECTDLG{OPF_SELECTDLG};
+    PICSET{OPF_PICSET}, REGIONOP{OPF_REGIONOP}, POSITION{OPF_POSITION}, MAPREF{OPF_MAPREF}, BATTLERSEL{OPF_BATTLERSEL},
+    SELECTDLG{OPF_SELECTDLG};
 constexpr SOPERAND B(uint32_t n) { return {OPF_BYTES, n}; }
 constexpr SOPERAND OPBYTES(uint32_t n) { return {OPF_OPBYTES, n}; }
 constexpr SOPERAND COUNTED(uint32_t n) { return {OPF_COUNTED, n}; }
@@ -194,9 +194,12 @@ template <int CODE> bool memberslots(SOPCURSOR &c, int)
     int32_t types = CODE == 1 ? gamedb.jobtypes.count() : gamedb.eqtypes.count();
     int32_t rounds = slot >= 0 ? 1 : (slot == -2 || slot == -3) ? types : 0;
     switch (mode) {
-    case 0: case 1: return c.skip(uint32_t(rounds) * 2);
+    case 0:
+    case 1: return c.skip(uint32_t(rounds) * 2);
     case 5: return c.skip(uint32_t(rounds) * 4);
-    case 2: case 3: case 4: return c.skip(2);
+    case 2:
+    case 3:
+    case 4: return c.skip(2);
     case 9: return c.skip(1) && c.skip(uint32_t(c.u16()) * 2);
     default: return c.ok();
     }
@@ -307,9 +310,9 @@ OPS(S_FLAG, RULE(selectflag, "flag byte; an expression when set"));
 OPS(S_BOX, RULE(selectdialogbox, "text, two expressions, 24 bytes, optional 16 bits, byte, two call blocks, 36 bytes"));
 OPS(S_SET, RULE(selectset, "16 bits, set id (-1: id list), byte"));
 constexpr SOPSUBROW SELECTROWS[] = {
-    {0, O_U8}, {1, S_CELL}, {2, S_FLAG}, {3, S_BOX}, {4, O_B3}, {5, O_B3}, {6, O_I16TEXTVAR}, {7, O_I16TEXTVAR},
-    {8, O_I16TEXTVAR}, {9, O_B4}, {10, O_I16EVREF}, {11, O_B6}, {12, O_B6}, {13, S_SET}, {14, O_EXPR},
-    {15, EMPTY}, {16, EMPTY}, {0xFF, EMPTY}, {17, O_TEXTVAR},
+    {0, O_U8},         {1, S_CELL},       {2, S_FLAG}, {3, S_BOX},       {4, O_B3},       {5, O_B3},  {6, O_I16TEXTVAR},
+    {7, O_I16TEXTVAR}, {8, O_I16TEXTVAR}, {9, O_B4},   {10, O_I16EVREF}, {11, O_B6},      {12, O_B6}, {13, S_SET},
+    {14, O_EXPR},      {15, EMPTY},       {16, EMPTY}, {0xFF, EMPTY},    {17, O_TEXTVAR},
 };
 constexpr SOPSUB SELECTSUB{"select", SELECTROWS};
 
@@ -344,9 +347,9 @@ constexpr SOPSUB RETPOSSUB{"retpos", RETPOSROWS, true};
 
 // item
 constexpr SOPSUBROW ITEMROWS[] = {
-    {0, O_B5}, {1, O_B5}, {2, O_B5}, {3, O_B3}, {4, O_B7}, {8, O_B2}, {9, O_B2}, {10, O_B2},
-    {5, EMPTY}, {6, EMPTY}, {7, EMPTY}, {11, EMPTY}, {12, EMPTY}, {13, EMPTY}, {14, EMPTY}, {15, EMPTY},
-    {16, EMPTY}, {17, EMPTY}, {18, EMPTY}, {19, EMPTY},
+    {0, O_B5},   {1, O_B5},   {2, O_B5},   {3, O_B3},   {4, O_B7},   {8, O_B2},   {9, O_B2},
+    {10, O_B2},  {5, EMPTY},  {6, EMPTY},  {7, EMPTY},  {11, EMPTY}, {12, EMPTY}, {13, EMPTY},
+    {14, EMPTY}, {15, EMPTY}, {16, EMPTY}, {17, EMPTY}, {18, EMPTY}, {19, EMPTY},
 };
 constexpr SOPSUB ITEMSUB{"item", ITEMROWS};
 
@@ -362,9 +365,9 @@ bool item(SOPCURSOR &c, int d)
 OPS(P_JOIN, IDLIST, U8);
 OPS(P_LIST, COUNTED(10));
 constexpr SOPSUBROW PARTYROWS[] = {
-    {0, O_I16}, {2, O_I16}, {8, O_I16}, {9, O_I16}, {18, O_I16}, {0xFF, O_I16}, {1, O_B3}, {3, O_B5},
-    {4, P_JOIN}, {5, O_OPB2}, {6, O_OPB2}, {7, O_OPB2}, {10, EMPTY}, {12, EMPTY}, {15, EMPTY}, {19, EMPTY},
-    {11, P_LIST}, {13, O_NAMEOP}, {14, O_OPEXPR}, {16, O_U8}, {17, O_U8},
+    {0, O_I16},  {2, O_I16},  {8, O_I16},   {9, O_I16},     {18, O_I16},    {0xFF, O_I16}, {1, O_B3},
+    {3, O_B5},   {4, P_JOIN}, {5, O_OPB2},  {6, O_OPB2},    {7, O_OPB2},    {10, EMPTY},   {12, EMPTY},
+    {15, EMPTY}, {19, EMPTY}, {11, P_LIST}, {13, O_NAMEOP}, {14, O_OPEXPR}, {16, O_U8},    {17, O_U8},
 };
 constexpr SOPSUB PARTYSUB{"party", PARTYROWS};
 
@@ -383,10 +386,10 @@ OPS(BT_DROPS, U8, RECORD(2));
 OPS(BT_OP, RULE(battlerop, "operator, value"));
 OPS(BT_TARGET, B(4), BATTLERSEL);
 constexpr SOPSUBROW BATTLERROWS[] = {
-    {0, EMPTY}, {0xFF, EMPTY}, {1, O_NAMEOP}, {2, BT_STAT2}, {3, BT_STAT3}, {4, BT_STAT4}, {5, BT_STAT5},
-    {6, BT_STAT6}, {7, BT_LEVEL}, {8, O_PICSET}, {9, O_OPB2}, {10, BT_COND}, {11, BT_EFFECT}, {12, BT_POINT},
-    {13, BT_FLAG}, {14, O_OPEXPR}, {15, BT_DROPS}, {16, BT_OP}, {17, O_B8}, {18, BT_TARGET}, {19, O_ANIMOP},
-    {20, O_OPB1}, {21, O_U8}, {22, O_OPB4}, {23, O_OPB2}, {24, O_KEYTABLE}, {25, O_B3},
+    {0, EMPTY},    {0xFF, EMPTY},  {1, O_NAMEOP},  {2, BT_STAT2}, {3, BT_STAT3},    {4, BT_STAT4},   {5, BT_STAT5},
+    {6, BT_STAT6}, {7, BT_LEVEL},  {8, O_PICSET},  {9, O_OPB2},   {10, BT_COND},    {11, BT_EFFECT}, {12, BT_POINT},
+    {13, BT_FLAG}, {14, O_OPEXPR}, {15, BT_DROPS}, {16, BT_OP},   {17, O_B8},       {18, BT_TARGET}, {19, O_ANIMOP},
+    {20, O_OPB1},  {21, O_U8},     {22, O_OPB4},   {23, O_OPB2},  {24, O_KEYTABLE}, {25, O_B3},
 };
 constexpr SOPSUB BATTLERSUB{"battler", BATTLERROWS};
 
@@ -397,8 +400,8 @@ OPS(M_EQUIP, RULE(memberslots<2>, "slot, mode, per equipment type"));
 OPS(M_B4EXPR, B(4), EXPR);
 OPS(M_BATTLER, SUB(BATTLERSUB));
 constexpr SOPSUBROW MEMBERROWS[] = {
-    {0, M_STAT}, {1, M_JOBS}, {2, M_EQUIP}, {3, O_U8EXPR}, {4, O_U8EXPR}, {5, O_U8EXPR}, {6, M_B4EXPR},
-    {7, M_B4EXPR}, {8, O_I16}, {9, O_U8}, {10, O_MEMSEL}, {11, EMPTY}, {12, M_BATTLER},
+    {0, M_STAT},   {1, M_JOBS}, {2, M_EQUIP}, {3, O_U8EXPR},  {4, O_U8EXPR}, {5, O_U8EXPR},   {6, M_B4EXPR},
+    {7, M_B4EXPR}, {8, O_I16},  {9, O_U8},    {10, O_MEMSEL}, {11, EMPTY},   {12, M_BATTLER},
 };
 constexpr SOPSUB MEMBERSUB{"member", MEMBERROWS};
 
@@ -411,11 +414,12 @@ OPS(F_WALK, POSITION, POSITION, U8);
 OPS(F_PATH, POSITION, POSITION);
 OPS(F_MUSIC, U8, MUSIC);
 constexpr SOPSUBROW FCROWS[] = {
-    {0, EMPTY}, {29, EMPTY}, {30, EMPTY}, {0xFF, EMPTY}, {1, O_I16}, {2, O_U8EXPR}, {3, O_U8EXPR},
-    {6, O_U8EXPR}, {7, O_U8EXPR}, {8, O_U8EXPR}, {9, O_U8EXPR}, {10, O_U8EXPR}, {11, O_U8EXPR},
-    {12, O_U8EXPR}, {4, F_MOVE}, {5, F_MAP}, {13, O_B3}, {14, O_U8IDLIST}, {15, F_SIZE}, {16, O_PICSET},
-    {17, O_U8}, {18, O_B8}, {19, F_TOUCH}, {20, F_WALK}, {21, F_PATH}, {22, O_B7}, {23, O_CHARREF},
-    {24, O_U8CHARREF}, {25, O_U8CHARREF}, {26, O_REGIONOP}, {27, O_B3}, {28, F_MUSIC}, {31, O_ANIMOP},
+    {0, EMPTY},     {29, EMPTY},    {30, EMPTY},     {0xFF, EMPTY},     {1, O_I16},        {2, O_U8EXPR},
+    {3, O_U8EXPR},  {6, O_U8EXPR},  {7, O_U8EXPR},   {8, O_U8EXPR},     {9, O_U8EXPR},     {10, O_U8EXPR},
+    {11, O_U8EXPR}, {12, O_U8EXPR}, {4, F_MOVE},     {5, F_MAP},        {13, O_B3},        {14, O_U8IDLIST},
+    {15, F_SIZE},   {16, O_PICSET}, {17, O_U8},      {18, O_B8},        {19, F_TOUCH},     {20, F_WALK},
+    {21, F_PATH},   {22, O_B7},     {23, O_CHARREF}, {24, O_U8CHARREF}, {25, O_U8CHARREF}, {26, O_REGIONOP},
+    {27, O_B3},     {28, F_MUSIC},  {31, O_ANIMOP},
 };
 constexpr SOPSUB FCSUB{"fc", FCROWS};
 
@@ -423,8 +427,9 @@ constexpr SOPSUB FCSUB{"fc", FCROWS};
 OPS(MC_PAIRS, U8, COUNTED(4));
 OPS(MC_DIALOG, SELECTDLG);
 constexpr SOPSUBROW MCROWS[] = {
-    {0, O_IDLIST}, {5, O_IDLIST}, {6, O_IDLIST}, {1, O_B3}, {2, O_B3}, {3, O_B3}, {7, O_B3}, {4, O_U8IDLIST},
-    {9, O_U8IDLIST}, {8, MC_PAIRS}, {10, EMPTY}, {13, EMPTY}, {0xFF, EMPTY}, {11, MC_DIALOG}, {12, O_REGIONOP},
+    {0, O_IDLIST}, {5, O_IDLIST}, {6, O_IDLIST},   {1, O_B3},       {2, O_B3},
+    {3, O_B3},     {7, O_B3},     {4, O_U8IDLIST}, {9, O_U8IDLIST}, {8, MC_PAIRS},
+    {10, EMPTY},   {13, EMPTY},   {0xFF, EMPTY},   {11, MC_DIALOG}, {12, O_REGIONOP},
 };
 constexpr SOPSUB MCSUB{"mc", MCROWS};
 
@@ -475,34 +480,87 @@ OPS(C_EXIWARP, EXPR, I16);
 OPS(C_BATTLERSEL, BATTLERSEL);
 
 constexpr SCMDLAYOUT COMMANDS[] = {
-    {EV_END, "end", EMPTY}, {EV_RETURN, "return", EMPTY}, {EV_GOTO, "goto", C_JUMP}, {EV_IF, "if", C_IF},
-    {EV_UNIF, "unif", C_IF}, {EV_AND, "and", EMPTY}, {EV_OR, "or", EMPTY}, {EV_NOT, "not", EMPTY},
-    {EV_TRUE, "true", O_U8}, {EV_GAMEOVER, "gameover", EMPTY}, {EV_SUBEVENT, "subevent", C_CALL},
-    {EV_RESEVENT, "resevent", C_CALL}, {EV_EVFLAG, "evflag", C_EVFLAG}, {EV_EVTEXT, "evtext", C_EVTEXT},
-    {EV_EVCOMBI, "evcombi", C_EVCOMBI}, {EV_GLCOND, "glcond", C_GLCOND},
-    {EV_TEXT, "text", C_TEXT}, {EV_SELECT, "select", C_SELECT}, {EV_SELECT2, "select2", C_SELECT},
-    {EV_INPNUM, "inpnum", C_INPNUM}, {EV_IMAGE, "image", C_IMAGE}, {EV_BATTLE, "battle", C_BATTLE},
-    {EV_RAND, "rand", C_RAND}, {EV_TIMER, "timer", C_TIMER},
-    {EV_FCSLC, "fcslc", O_CHARREF}, {EV_FC, "fc", C_FC}, {EV_FCACTOR, "fcactor", O_CHARREF},
-    {EV_FCWAIT, "fcwait", O_CHARREF}, {EV_FCSCROLL, "fcscroll", O_CHARREF},
-    {EV_CHANGEMAP, "changemap", C_MAPREF}, {EV_SETMAPDAT, "setmapdat", C_SETMAPDAT}, {EV_MC, "mc", C_MC},
-    {EV_ITEM, "item", C_ITEM}, {EV_ZUKAN, "zukan", C_ZUKAN}, {EV_BUY, "buy", O_B4}, {EV_PARTY, "party", C_PARTY},
-    {EV_ENPARTY, "enparty", O_B3}, {EV_GETDLG, "getdlg", C_GETDLG}, {EV_MEMSLC, "memslc", O_MEMSEL},
-    {EV_MEMSLCBOX, "memslcbox", C_MEMSLCBOX}, {EV_MEMBER, "member", C_MEMBER}, {EV_ENEDF, "enedf", C_ENEDF},
-    {EV_CONSUME, "consume", EMPTY}, {EV_RETPOS, "retpos", C_RETPOS}, {EV_SAVEBOX, "savebox", EMPTY},
-    {EV_CAMPBOX, "campbox", EMPTY}, {EV_CONFIG, "config", O_U8}, {EV_CAPROLL, "caproll", C_CAPROLL},
+    {EV_END, "end", EMPTY},
+    {EV_RETURN, "return", EMPTY},
+    {EV_GOTO, "goto", C_JUMP},
+    {EV_IF, "if", C_IF},
+    {EV_UNIF, "unif", C_IF},
+    {EV_AND, "and", EMPTY},
+    {EV_OR, "or", EMPTY},
+    {EV_NOT, "not", EMPTY},
+    {EV_TRUE, "true", O_U8},
+    {EV_GAMEOVER, "gameover", EMPTY},
+    {EV_SUBEVENT, "subevent", C_CALL},
+    {EV_RESEVENT, "resevent", C_CALL},
+    {EV_EVFLAG, "evflag", C_EVFLAG},
+    {EV_EVTEXT, "evtext", C_EVTEXT},
+    {EV_EVCOMBI, "evcombi", C_EVCOMBI},
+    {EV_GLCOND, "glcond", C_GLCOND},
+    {EV_TEXT, "text", C_TEXT},
+    {EV_SELECT, "select", C_SELECT},
+    {EV_SELECT2, "select2", C_SELECT},
+    {EV_INPNUM, "inpnum", C_INPNUM},
+    {EV_IMAGE, "image", C_IMAGE},
+    {EV_BATTLE, "battle", C_BATTLE},
+    {EV_RAND, "rand", C_RAND},
+    {EV_TIMER, "timer", C_TIMER},
+    {EV_FCSLC, "fcslc", O_CHARREF},
+    {EV_FC, "fc", C_FC},
+    {EV_FCACTOR, "fcactor", O_CHARREF},
+    {EV_FCWAIT, "fcwait", O_CHARREF},
+    {EV_FCSCROLL, "fcscroll", O_CHARREF},
+    {EV_CHANGEMAP, "changemap", C_MAPREF},
+    {EV_SETMAPDAT, "setmapdat", C_SETMAPDAT},
+    {EV_MC, "mc", C_MC},
+    {EV_ITEM, "item", C_ITEM},
+    {EV_ZUKAN, "zukan", C_ZUKAN},
+    {EV_BUY, "buy", O_B4},
+    {EV_PARTY, "party", C_PARTY},
+    {EV_ENPARTY, "enparty", O_B3},
+    {EV_GETDLG, "getdlg", C_GETDLG},
+    {EV_MEMSLC, "memslc", O_MEMSEL},
+    {EV_MEMSLCBOX, "memslcbox", C_MEMSLCBOX},
+    {EV_MEMBER, "member", C_MEMBER},
+    {EV_ENEDF, "enedf", C_ENEDF},
+    {EV_CONSUME, "consume", EMPTY},
+    {EV_RETPOS, "retpos", C_RETPOS},
+    {EV_SAVEBOX, "savebox", EMPTY},
+    {EV_CAMPBOX, "campbox", EMPTY},
+    {EV_CONFIG, "config", O_U8},
+    {EV_CAPROLL, "caproll", C_CAPROLL},
     {EV_PLAYTIME, "playtime", C_PLAYTIME},
-    {EV_SOUND, "sound", O_I16}, {EV_MUSIC, "music", C_MUSIC}, {EV_FLASH, "flash", O_B7},
-    {EV_SHAKE, "shake", C_SHAKE}, {EV_FADE, "fade", C_FADE}, {EV_SETBTFADE, "setbtfade", C_SETBTFADE},
-    {EV_RASOP, "rasop", C_RASOP}, {EV_WAIT, "wait", O_I16}, {EV_SCROLL, "scroll", O_B6},
-    {EV_SCRBEND, "scrbend", C_SCRBEND}, {EV_SCRPOS, "scrpos", O_B8}, {EV_MAPNAME, "mapname", O_I16},
-    {EV_MFADE, "mfade", O_B7}, {EV_HOLCIRCLE, "holcircle", O_B6}, {EV_FEFFECT, "feffect", C_FEFFECT},
-    {EV_WAITEFFECT, "waiteffect", EMPTY}, {EV_CLEAREFFECT, "cleareffect", EMPTY}, {EV_FRAME, "frame", O_B3},
-    {EV_BOXCOL, "boxcol", C_B37}, {EV_CURSOR, "cursor", O_B4},
-    {EV_BCSLC, "bcslc", C_BATTLERSEL}, {EV_BCMSLC, "bcmslc", O_I16}, {EV_BC, "bc", C_BC},
-    {EV_BEFFECT, "beffect", C_BEFFECT}, {EV_BTFIELD, "btfield", O_IDLIST}, {EV_FRONTEFC, "frontefc", O_IDLIST},
-    {EV_BTCHDMG, "btchdmg", C_BTCHDMG}, {EV_BTOVER, "btover", O_I16}, {EV_BTTOPDSP, "bttopdsp", C_BTTOPDSP},
-    {EV_BTWAITDOWN, "btwaitdown", EMPTY}, {EV_BTRES, "btres", C_BTRES}, {EV_BTFSTEVS, "btfstevs", EMPTY},
+    {EV_SOUND, "sound", O_I16},
+    {EV_MUSIC, "music", C_MUSIC},
+    {EV_FLASH, "flash", O_B7},
+    {EV_SHAKE, "shake", C_SHAKE},
+    {EV_FADE, "fade", C_FADE},
+    {EV_SETBTFADE, "setbtfade", C_SETBTFADE},
+    {EV_RASOP, "rasop", C_RASOP},
+    {EV_WAIT, "wait", O_I16},
+    {EV_SCROLL, "scroll", O_B6},
+    {EV_SCRBEND, "scrbend", C_SCRBEND},
+    {EV_SCRPOS, "scrpos", O_B8},
+    {EV_MAPNAME, "mapname", O_I16},
+    {EV_MFADE, "mfade", O_B7},
+    {EV_HOLCIRCLE, "holcircle", O_B6},
+    {EV_FEFFECT, "feffect", C_FEFFECT},
+    {EV_WAITEFFECT, "waiteffect", EMPTY},
+    {EV_CLEAREFFECT, "cleareffect", EMPTY},
+    {EV_FRAME, "frame", O_B3},
+    {EV_BOXCOL, "boxcol", C_B37},
+    {EV_CURSOR, "cursor", O_B4},
+    {EV_BCSLC, "bcslc", C_BATTLERSEL},
+    {EV_BCMSLC, "bcmslc", O_I16},
+    {EV_BC, "bc", C_BC},
+    {EV_BEFFECT, "beffect", C_BEFFECT},
+    {EV_BTFIELD, "btfield", O_IDLIST},
+    {EV_FRONTEFC, "frontefc", O_IDLIST},
+    {EV_BTCHDMG, "btchdmg", C_BTCHDMG},
+    {EV_BTOVER, "btover", O_I16},
+    {EV_BTTOPDSP, "bttopdsp", C_BTTOPDSP},
+    {EV_BTWAITDOWN, "btwaitdown", EMPTY},
+    {EV_BTRES, "btres", C_BTRES},
+    {EV_BTFSTEVS, "btfstevs", EMPTY},
     {EV_EXIWARP, "exiwarp", C_EXIWARP},
 };
 
@@ -521,16 +579,44 @@ OPS(X_EVREF, EVREF);
 OPS(X_EVBLOCK, EVBLOCK);
 
 constexpr SCMDLAYOUT KINDS[] = {
-    {EX_LITERAL, "literal", X_I64}, {EX_PAREN, "paren", X_ONE}, {EX_NEG, "neg", X_ONE}, {EX_NOT, "not", X_ONE},
-    {EX_ADD, "add", X_TWO}, {EX_SUB, "sub", X_TWO}, {EX_MUL, "mul", X_TWO}, {EX_DIV, "div", X_TWO},
-    {EX_MOD, "mod", X_TWO}, {EX_POW, "pow", X_TWO}, {EX_LAND, "land", X_TWO}, {EX_LOR, "lor", X_TWO},
-    {EX_BAND, "band", X_TWO}, {EX_BOR, "bor", X_TWO}, {EX_BXOR, "bxor", X_TWO}, {EX_EQ, "eq", X_TWO},
-    {EX_NE, "ne", X_TWO}, {EX_GT, "gt", X_TWO}, {EX_LT, "lt", X_TWO}, {EX_GE, "ge", X_TWO}, {EX_LE, "le", X_TWO},
-    {EX_MAX, "max", X_TWO}, {EX_MIN, "min", X_TWO}, {EX_RAND, "rand", X_RAND}, {EX_IF, "if", X_THREE},
-    {EX_EVF, "evf", X_FLAG}, {EX_EVC, "evc", X_EVC}, {EX_MC, "mc", O_B3}, {EX_FC, "fc", X_FC},
-    {EX_MEM, "mem", X_MEM}, {EX_PARTY, "party", O_B4}, {EX_ENEDF, "enedf", O_B4}, {EX_MFADE, "mfade", O_I16},
-    {EX_HOLCIRCLE, "holcircle", O_U8}, {EX_NOWRES, "nowres", EMPTY}, {EX_MAP, "map", EMPTY},
-    {EX_EVENT, "event", X_EVREF}, {EX_EVECOM, "evecom", X_EVBLOCK},
+    {EX_LITERAL, "literal", X_I64},
+    {EX_PAREN, "paren", X_ONE},
+    {EX_NEG, "neg", X_ONE},
+    {EX_NOT, "not", X_ONE},
+    {EX_ADD, "add", X_TWO},
+    {EX_SUB, "sub", X_TWO},
+    {EX_MUL, "mul", X_TWO},
+    {EX_DIV, "div", X_TWO},
+    {EX_MOD, "mod", X_TWO},
+    {EX_POW, "pow", X_TWO},
+    {EX_LAND, "land", X_TWO},
+    {EX_LOR, "lor", X_TWO},
+    {EX_BAND, "band", X_TWO},
+    {EX_BOR, "bor", X_TWO},
+    {EX_BXOR, "bxor", X_TWO},
+    {EX_EQ, "eq", X_TWO},
+    {EX_NE, "ne", X_TWO},
+    {EX_GT, "gt", X_TWO},
+    {EX_LT, "lt", X_TWO},
+    {EX_GE, "ge", X_TWO},
+    {EX_LE, "le", X_TWO},
+    {EX_MAX, "max", X_TWO},
+    {EX_MIN, "min", X_TWO},
+    {EX_RAND, "rand", X_RAND},
+    {EX_IF, "if", X_THREE},
+    {EX_EVF, "evf", X_FLAG},
+    {EX_EVC, "evc", X_EVC},
+    {EX_MC, "mc", O_B3},
+    {EX_FC, "fc", X_FC},
+    {EX_MEM, "mem", X_MEM},
+    {EX_PARTY, "party", O_B4},
+    {EX_ENEDF, "enedf", O_B4},
+    {EX_MFADE, "mfade", O_I16},
+    {EX_HOLCIRCLE, "holcircle", O_U8},
+    {EX_NOWRES, "nowres", EMPTY},
+    {EX_MAP, "map", EMPTY},
+    {EX_EVENT, "event", X_EVREF},
+    {EX_EVECOM, "evecom", X_EVBLOCK},
 };
 
 // ---- Movement-pattern commands.
@@ -539,18 +625,47 @@ OPS(V_ANS, I16, U8);
 OPS(V_TWOBYTES, U8, U8);
 OPS(V_TWO16, I16, I16);
 constexpr SCMDLAYOUT MVPATS[] = {
-    {MV_KEY, "key", EMPTY}, {MV_UNKEY, "unkey", EMPTY}, {MV_WAITKEY, "waitkey", EMPTY},
-    {MV_WAITNOKEY, "waitnokey", EMPTY}, {MV_NO, "no", EMPTY}, {MV_RAND, "rand", EMPTY},
-    {MV_FOLLOW, "follow", EMPTY}, {MV_UNFOLLOW, "unfollow", EMPTY}, {MV_L, "l", EMPTY}, {MV_R, "r", EMPTY},
-    {MV_D, "d", EMPTY}, {MV_U, "u", EMPTY}, {MV_LU, "lu", EMPTY}, {MV_RU, "ru", EMPTY}, {MV_LD, "ld", EMPTY},
-    {MV_RD, "rd", EMPTY}, {MV_FR, "fr", EMPTY}, {MV_BK, "bk", EMPTY}, {MV_WAIT, "wait", O_I16},
-    {MV_SPD, "spd", O_I16}, {MV_ANS, "ans", V_ANS}, {MV_ANI, "ani", O_U8}, {MV_ANW, "anw", O_I16},
-    {MV_JUMP, "jump", O_I16}, {MV_FLOAT, "float", O_I16}, {MV_G, "g", O_I16}, {MV_DAPR, "dapr", EMPTY},
-    {MV_SOUND, "sound", O_I16}, {MV_NOSTOP, "nostop", O_U8}, {MV_DIAG, "diag", O_U8},
-    {MV_AUTHIT, "authit", O_U8}, {MV_FLAG4, "flag4", O_I16}, {MV_EVENT, "event", X_EVREF},
-    {MV_DIRE, "dire", V_TWOBYTES}, {MV_EVTIME, "evtime", O_U8}, {MV_BLRGN, "blrgn", O_IDLIST},
-    {MV_STARTAN, "startan", V_TWO16}, {MV_WAITSTAN, "waitstan", EMPTY}, {MV_ENDAN, "endan", EMPTY},
-    {MV_WAITEDAN, "waitedan", EMPTY}, {MV_BLINK, "blink", O_I16},
+    {MV_KEY, "key", EMPTY},
+    {MV_UNKEY, "unkey", EMPTY},
+    {MV_WAITKEY, "waitkey", EMPTY},
+    {MV_WAITNOKEY, "waitnokey", EMPTY},
+    {MV_NO, "no", EMPTY},
+    {MV_RAND, "rand", EMPTY},
+    {MV_FOLLOW, "follow", EMPTY},
+    {MV_UNFOLLOW, "unfollow", EMPTY},
+    {MV_L, "l", EMPTY},
+    {MV_R, "r", EMPTY},
+    {MV_D, "d", EMPTY},
+    {MV_U, "u", EMPTY},
+    {MV_LU, "lu", EMPTY},
+    {MV_RU, "ru", EMPTY},
+    {MV_LD, "ld", EMPTY},
+    {MV_RD, "rd", EMPTY},
+    {MV_FR, "fr", EMPTY},
+    {MV_BK, "bk", EMPTY},
+    {MV_WAIT, "wait", O_I16},
+    {MV_SPD, "spd", O_I16},
+    {MV_ANS, "ans", V_ANS},
+    {MV_ANI, "ani", O_U8},
+    {MV_ANW, "anw", O_I16},
+    {MV_JUMP, "jump", O_I16},
+    {MV_FLOAT, "float", O_I16},
+    {MV_G, "g", O_I16},
+    {MV_DAPR, "dapr", EMPTY},
+    {MV_SOUND, "sound", O_I16},
+    {MV_NOSTOP, "nostop", O_U8},
+    {MV_DIAG, "diag", O_U8},
+    {MV_AUTHIT, "authit", O_U8},
+    {MV_FLAG4, "flag4", O_I16},
+    {MV_EVENT, "event", X_EVREF},
+    {MV_DIRE, "dire", V_TWOBYTES},
+    {MV_EVTIME, "evtime", O_U8},
+    {MV_BLRGN, "blrgn", O_IDLIST},
+    {MV_STARTAN, "startan", V_TWO16},
+    {MV_WAITSTAN, "waitstan", EMPTY},
+    {MV_ENDAN, "endan", EMPTY},
+    {MV_WAITEDAN, "waitedan", EMPTY},
+    {MV_BLINK, "blink", O_I16},
 };
 #undef OPS
 

@@ -27,40 +27,40 @@
 class SBUFFER;
 
 enum OPFORM : uint8_t {
-    OPF_U8,        // 8 bits
-    OPF_I16,       // 16 bits
-    OPF_I32,       // 32 bits
-    OPF_I64,       // 64 bits
-    OPF_BYTES,     // n bytes of fixed fields (a parameter block, a raw record)
-    OPF_TEXT,      // a NUL-terminated text
-    OPF_JUMP,      // a 32-bit position in the event's code
-    OPF_EXPR,      // an expression block: 32-bit length and one expression (or nothing)
-    OPF_NODE,      // one expression node, inline (inside expressions)
-    OPF_EVBLOCK,   // a block of nested event code
-    OPF_OPEXPR,    // an operator byte; an expression block only when it is below 0x80
-    OPF_OPBYTES,   // an operator byte; n bytes only when it is below 0x80
-    OPF_FLAGREF,   // a flag reference: kind byte and what the kind needs
-    OPF_CHARREF,   // a character reference: 16-bit target (-10: an expression block), 16-bit flag
-    OPF_MEMSEL,    // a member selector: mode byte and what the mode needs
-    OPF_EVREF,     // an event reference: kind and index, 16-bit count, 64-bit arguments
-    OPF_EVCALL,    // an event call: kind and index, 16-bit count, a block of argument expressions
-    OPF_IDLIST,    // 16-bit count and 16-bit ids
-    OPF_COUNTED,   // 16-bit count and n bytes each
-    OPF_KEYTABLE,  // 16-bit count and 16-bit key and value pairs
-    OPF_MUSIC,     // a music setting: 8 bytes and two expression blocks
-    OPF_TEXTVAR,   // a text-variable operation
-    OPF_NAMED,     // a named record: names, icon, text, value code
-    OPF_NAMEOP,    // a name operation
-    OPF_ANIMOP,    // an animation operation
-    OPF_PICSET,    // a picture setting of a character or battler
-    OPF_REGIONOP,  // a region operation
-    OPF_POSITION,  // a position: mode byte, 3 bytes, an expression and 16 bits for mode 6
-    OPF_MAPREF,    // a map reference: 16 bits (-4: an expression, -5: an expression and 16 bits)
-    OPF_BATTLERSEL,// a battler selector
-    OPF_SELECTDLG, // a selection dialog's settings
-    OPF_RECORD,    // a record read by its own class; n: 0 condition, 1 effect, 2 drops, 3 notice
-    OPF_SUB,       // a sub-command byte: the rest follows its row of the sub-table
-    OPF_RULE,      // the rest depends on operand values: the rule steps over it
+    OPF_U8,         // 8 bits
+    OPF_I16,        // 16 bits
+    OPF_I32,        // 32 bits
+    OPF_I64,        // 64 bits
+    OPF_BYTES,      // n bytes of fixed fields (a parameter block, a raw record)
+    OPF_TEXT,       // a NUL-terminated text
+    OPF_JUMP,       // a 32-bit position in the event's code
+    OPF_EXPR,       // an expression block: 32-bit length and one expression (or nothing)
+    OPF_NODE,       // one expression node, inline (inside expressions)
+    OPF_EVBLOCK,    // a block of nested event code
+    OPF_OPEXPR,     // an operator byte; an expression block only when it is below 0x80
+    OPF_OPBYTES,    // an operator byte; n bytes only when it is below 0x80
+    OPF_FLAGREF,    // a flag reference: kind byte and what the kind needs
+    OPF_CHARREF,    // a character reference: 16-bit target (-10: an expression block), 16-bit flag
+    OPF_MEMSEL,     // a member selector: mode byte and what the mode needs
+    OPF_EVREF,      // an event reference: kind and index, 16-bit count, 64-bit arguments
+    OPF_EVCALL,     // an event call: kind and index, 16-bit count, a block of argument expressions
+    OPF_IDLIST,     // 16-bit count and 16-bit ids
+    OPF_COUNTED,    // 16-bit count and n bytes each
+    OPF_KEYTABLE,   // 16-bit count and 16-bit key and value pairs
+    OPF_MUSIC,      // a music setting: 8 bytes and two expression blocks
+    OPF_TEXTVAR,    // a text-variable operation
+    OPF_NAMED,      // a named record: names, icon, text, value code
+    OPF_NAMEOP,     // a name operation
+    OPF_ANIMOP,     // an animation operation
+    OPF_PICSET,     // a picture setting of a character or battler
+    OPF_REGIONOP,   // a region operation
+    OPF_POSITION,   // a position: mode byte, 3 bytes, an expression and 16 bits for mode 6
+    OPF_MAPREF,     // a map reference: 16 bits (-4: an expression, -5: an expression and 16 bits)
+    OPF_BATTLERSEL, // a battler selector
+    OPF_SELECTDLG,  // a selection dialog's settings
+    OPF_RECORD,     // a record read by its own class; n: 0 condition, 1 effect, 2 drops, 3 notice
+    OPF_SUB,        // a sub-command byte: the rest follows its row of the sub-table
+    OPF_RULE,       // the rest depends on operand values: the rule steps over it
 };
 
 struct SOPSUB;
@@ -105,7 +105,10 @@ const SOPSUBROW *sublayout(const SOPSUB &sub, uint8_t code);
 // code is short or holds a value no form takes.
 bool walkoperand(SOPCURSOR &c, const SOPERAND &op, int depth = 0);
 bool walkoperands(SOPCURSOR &c, SOPERANDS ops, int depth = 0);
-inline bool walkoperands(SOPCURSOR &c, const SCMDLAYOUT &layout, int depth = 0) { return walkoperands(c, layout.ops, depth); }
+inline bool walkoperands(SOPCURSOR &c, const SCMDLAYOUT &layout, int depth = 0)
+{
+    return walkoperands(c, layout.ops, depth);
+}
 
 // Steps over one event command, its id included. An unknown id ends the walk (OPE_UNKNOWNCMD).
 bool walkcommand(SOPCURSOR &c, int depth = 0);

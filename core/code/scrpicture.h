@@ -21,8 +21,8 @@ struct SSCRPICTURE {
     int16_t dzoomx = 0, dzoomy = 0;
     int16_t angle = 0, dangle = 0; // degrees
     uint8_t wrapx = 0, wrapy = 0;
-    int16_t category = -1;       // negative: slot unused
-    uint8_t anim[ANIMSIZE];      // the animation player; its first 16 bits are the picture
+    int16_t category = -1;  // negative: slot unused
+    uint8_t anim[ANIMSIZE]; // the animation player; its first 16 bits are the picture
     uint16_t timeunits = 0;
 
     // An idle animation: no picture, no one-shot, no action, zoom 1.0.

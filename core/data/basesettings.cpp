@@ -7,8 +7,8 @@ namespace {
 constexpr size_t TEXT25 = 25;
 }
 
-#define RAWBOTH(REC)                                                                                          \
-    void REC::toraw(uint8_t *p) const { omra::writefields(*this, p); }                                      \
+#define RAWBOTH(REC)                                                                                                   \
+    void REC::toraw(uint8_t *p) const { omra::writefields(*this, p); }                                                 \
     void REC::fromraw(const uint8_t *p) { omra::readfields(*this, p); }
 
 RAWBOTH(SMUSICSET)

@@ -1,6 +1,6 @@
 #include "core/data/battlefieldrecord.h"
 
-void CBTFLOAD::write(SBUFFER& dst) const
+void CBTFLOAD::write(SBUFFER &dst) const
 {
     SNMICEX::write(dst);
     btfc.writeblock(dst);
@@ -10,7 +10,7 @@ void CBTFLOAD::write(SBUFFER& dst) const
     children.write(dst);
 }
 
-void CBTFLOAD::read(const SBUFFER& src, uint32_t& cursor)
+void CBTFLOAD::read(const SBUFFER &src, uint32_t &cursor)
 {
     SNMICEX::read(src, cursor);
     btfc.read(src, cursor);

@@ -27,19 +27,19 @@ public:
         LAYERBYTES = 44, // six i8
         TILESPERROW = 50 // i16
     };
-    void read(const SBUFFER& src, uint32_t& cursor) { readblock(src, cursor, {{6, 2}, {52, 4}}); }
+    void read(const SBUFFER &src, uint32_t &cursor) { readblock(src, cursor, {{6, 2}, {52, 4}}); }
 };
 
 class CBTFLOAD : public SNMICEX {
 public:
-    CBTFLOAD_C btfc;  // 0 in every byte when new
+    CBTFLOAD_C btfc; // 0 in every byte when new
     SSTR picture;
     SSTR mapfile;
     SINDEXVECTOR tiles;
     SINDEXCOMBI children;
 
     CBTFLOAD() = default;
-    CBTFLOAD(const CBTFLOAD&) = default;
-    void write(SBUFFER& dst) const override;
-    void read(const SBUFFER& src, uint32_t& cursor) override;
+    CBTFLOAD(const CBTFLOAD &) = default;
+    void write(SBUFFER &dst) const override;
+    void read(const SBUFFER &src, uint32_t &cursor) override;
 };

@@ -5,14 +5,14 @@
 
 using namespace omra;
 
-void SDROP::put(uint8_t* p) const
+void SDROP::put(uint8_t *p) const
 {
     ser::put16(p, uint16_t(item));
     ser::put16(p + 2, uint16_t(amount));
     ser::put16(p + 4, uint16_t(chance));
 }
 
-void SDROP::get(const uint8_t* p)
+void SDROP::get(const uint8_t *p)
 {
     item = ser::get16(p);
     amount = ser::get16(p + 2);
@@ -27,26 +27,29 @@ SBCHLOAD::SBCHLOAD()
 
 SBCHLOAD::SBCHLOAD(int id) : SBCHLOAD()
 {
-    if (id < 0) return;
+    if (id < 0)
+        return;
     SBUFFER buf;
     loadsection(&buf, 5, id);
     // A record that could not be loaded has been reported; it stays a new record instead of
     // reading zeros over its defaults.
-    if (buf.empty()) return;
+    if (buf.empty())
+        return;
     uint32_t cursor = 0;
     SBCHLOAD::read(buf, cursor);
 }
 
-void SBCHLOAD::copyrecord(const SBCHLOAD& o)
+void SBCHLOAD::copyrecord(const SBCHLOAD &o)
 {
-    if (this == &o) return;
+    if (this == &o)
+        return;
     assign(o);
     bchc = o.bchc;
     drops = o.drops;
     stats = o.stats;
 }
 
-void SBCHLOAD::write(SBUFFER& dst) const
+void SBCHLOAD::write(SBUFFER &dst) const
 {
     SNMICEX::write(dst);
     bchc.writeblock(dst);
@@ -54,7 +57,7 @@ void SBCHLOAD::write(SBUFFER& dst) const
     drops.write(dst);
 }
 
-void SBCHLOAD::read(const SBUFFER& src, uint32_t& cursor)
+void SBCHLOAD::read(const SBUFFER &src, uint32_t &cursor)
 {
     SNMICEX::read(src, cursor);
     bchc.read(src, cursor);
@@ -62,13 +65,13 @@ void SBCHLOAD::read(const SBUFFER& src, uint32_t& cursor)
     drops.read(src, cursor);
 }
 
-void SPCOND::write(SBUFFER& dst) const
+void SPCOND::write(SBUFFER &dst) const
 {
     points.write(dst);
     conds.write(dst);
 }
 
-void SPCOND::read(const SBUFFER& src, uint32_t& cursor)
+void SPCOND::read(const SBUFFER &src, uint32_t &cursor)
 {
     points.read(src, cursor);
     conds.read(src, cursor);
@@ -85,19 +88,19 @@ void SDMG::clear()
     stats.clear();
 }
 
-void SMEMVARIA::write(SBUFFER& dst) const
+void SMEMVARIA::write(SBUFFER &dst) const
 {
     memc.writeblock(dst);
     jobs.write(dst);
     equipment.write(dst);
 }
 
-void SMEMVARIA::read(const SBUFFER& src, uint32_t& cursor)
+void SMEMVARIA::read(const SBUFFER &src, uint32_t &cursor)
 {
     memc.read(src, cursor);
     jobs.read(src, cursor);
     equipment.read(src, cursor);
-    const SRECORDLIMITS& lim = recordlimits();
+    const SRECORDLIMITS &lim = recordlimits();
     auto upper = [](int n) { return n < 0 ? 32767 : n - 1; };
     jobs.cutpairs(upper(lim.jobtypes), -1, upper(lim.jobs), -1, -1);
     equipment.cutpairs(upper(lim.eqtypes), -1, upper(lim.items), -1, -1);
@@ -111,7 +114,7 @@ CMEMBER::CMEMBER()
     ismember = 1;
 }
 
-void CMEMBER::write(SBUFFER& dst) const
+void CMEMBER::write(SBUFFER &dst) const
 {
     points.write(dst);
     conds.write(dst);
@@ -121,7 +124,7 @@ void CMEMBER::write(SBUFFER& dst) const
     ser::write16(dst, membervalue2);
 }
 
-void CMEMBER::read(const SBUFFER& src, uint32_t& cursor)
+void CMEMBER::read(const SBUFFER &src, uint32_t &cursor)
 {
     SPCOND::read(src, cursor);
     SBCHLOAD::read(src, cursor);

@@ -22,8 +22,13 @@ public:
         PATTERNVALUE2 = 36 // u8
     };
     SBCHLOAD_C() { reset(); }
-    void reset() { zero(); set16(PATTERNVALUE, 75); set8(PATTERNVALUE2, 3); }
-    void read(const SBUFFER& src, uint32_t& cursor) { readblock(src, cursor, {{33, 1}, {37, 3}}); }
+    void reset()
+    {
+        zero();
+        set16(PATTERNVALUE, 75);
+        set8(PATTERNVALUE2, 3);
+    }
+    void read(const SBUFFER &src, uint32_t &cursor) { readblock(src, cursor, {{33, 1}, {37, 3}}); }
 };
 
 // An item an enemy may drop: id, amount, chance in 1/600.
@@ -32,14 +37,18 @@ struct SDROP {
     int16_t item = -1;
     int16_t amount = 0;
     int16_t chance = 0;
-    void put(uint8_t* p) const;
-    void get(const uint8_t* p);
-    bool operator==(const SDROP&) const = default;
+    void put(uint8_t *p) const;
+    void get(const uint8_t *p);
+    bool operator==(const SDROP &) const = default;
 };
 class SDROPLIST : public SFLATARRAY<SDROP> {
 public:
-    void copy(const SDROPLIST& o) { items = o.items; }
-    void append(const SDROPLIST& o) { for (const SDROP& d : std::vector<SDROP>(o.items)) add(d); }
+    void copy(const SDROPLIST &o) { items = o.items; }
+    void append(const SDROPLIST &o)
+    {
+        for (const SDROP &d : std::vector<SDROP>(o.items))
+            add(d);
+    }
 };
 
 // An enemy (section 5) or the stored part of a member.
@@ -50,14 +59,14 @@ public:
     SJSKSTAT stats;
 
     SBCHLOAD();
-    SBCHLOAD(const SBCHLOAD&) = default;
+    SBCHLOAD(const SBCHLOAD &) = default;
     // The default record, then enemy `id` of the data file (section 5).
     explicit SBCHLOAD(int id);
-    void copyrecord(const SBCHLOAD& o);
-    void write(SBUFFER& dst) const override;
-    void read(const SBUFFER& src, uint32_t& cursor) override;
-    void writebattler(SBUFFER& dst) const { SBCHLOAD::write(dst); }
-    void readbattler(const SBUFFER& src, uint32_t& cursor) { SBCHLOAD::read(src, cursor); }
+    void copyrecord(const SBCHLOAD &o);
+    void write(SBUFFER &dst) const override;
+    void read(const SBUFFER &src, uint32_t &cursor) override;
+    void writebattler(SBUFFER &dst) const { SBCHLOAD::write(dst); }
+    void readbattler(const SBUFFER &src, uint32_t &cursor) { SBCHLOAD::read(src, cursor); }
 };
 
 // Point values and conditions.
@@ -65,9 +74,9 @@ class SPCOND {
 public:
     SCDPOINT points;
     SCOND conds;
-    void write(SBUFFER& dst) const;
+    void write(SBUFFER &dst) const;
     // Conditions the loaded data no longer has are dropped.
-    void read(const SBUFFER& src, uint32_t& cursor);
+    void read(const SBUFFER &src, uint32_t &cursor);
 };
 
 // The result of one effect on one battler. Not serialised.
@@ -89,11 +98,11 @@ public:
         SUCCESSLEVEL = 26, // i8 critical levels minus block levels
     };
     omra::ser::SRAWBLOCK<28> dmgc;
-    SCDPOINT points2;       // per point value the largest result rate in 1/3600 (0 = 3600)
-    SJSKSTAT stats;         // stat changes granted by the effects
-    SCOND conds2;           // the condition changes to announce
+    SCDPOINT points2; // per point value the largest result rate in 1/3600 (0 = 3600)
+    SJSKSTAT stats;   // stat changes granted by the effects
+    SCOND conds2;     // the condition changes to announce
     void clear();
-    void copy(const SDMG& o) { *this = o; }
+    void copy(const SDMG &o) { *this = o; }
 };
 
 struct S_POINT {
@@ -112,8 +121,8 @@ public:
     int16_t membervalue1 = 0;
     int16_t membervalue2 = 0;
     // Battle state, in its order and with its construction defaults.
-    SBATTLERSET* battle = nullptr;  // the battle it fights in (the rules' view of it); null on the field
-    CMEMBER* owner = nullptr;
+    SBATTLERSET *battle = nullptr; // the battle it fights in (the rules' view of it); null on the field
+    CMEMBER *owner = nullptr;
     int16_t state1 = -1;
     int16_t state2 = -2;
     int16_t state3 = 0;
@@ -130,59 +139,59 @@ public:
     std::unique_ptr<SVOID> action;
     int16_t state14 = 0;
     SDMG result;
-    SCDPOINT points2;       // the point values on display
-    SCOND conds2;           // the conditions at the start of the turn, kept by the display
+    SCDPOINT points2; // the point values on display
+    SCOND conds2;     // the conditions at the start of the turn, kept by the display
     int32_t state15 = 0;
     SJSKSTAT current;
     // What the rules read of a battler's place in a fight. A battler counts as present until a
     // battle says otherwise, so members on the field pass the state tests.
     uint8_t present = 1;
-    uint8_t side = 0;       // 0 the party
-    int16_t standpos = 0;   // index into the standing positions
-    int16_t group = 0;      // the battle group that targeting and counting compare
+    uint8_t side = 0;     // 0 the party
+    int16_t standpos = 0; // index into the standing positions
+    int16_t group = 0;    // the battle group that targeting and counting compare
 
     CBCHARA() = default;
-    CBCHARA(const CBCHARA&) = delete;
-    CBCHARA& operator=(const CBCHARA&) = delete;
+    CBCHARA(const CBCHARA &) = delete;
+    CBCHARA &operator=(const CBCHARA &) = delete;
     ~CBCHARA() override = default;
-    void copy(const SVOID&) override {}
-    using SBCHLOAD::write;
+    void copy(const SVOID &) override {}
     using SBCHLOAD::read;
+    using SBCHLOAD::write;
 };
 
 // 24 plain bytes of a member: experience and levels.
 class SMEMVARIA_C : public omra::ser::SRAWBLOCK<24> {
 public:
     enum : size_t {
-        EXP = 0,        // i64
-        LEVEL = 8,      // i16
-        MAXLEVEL = 10,  // i16
-        REFLEVEL = 12,  // i16 reference level of the experience curve
-        DEFVALUE = 14,  // u8
-        SKILL = 16,     // i16 selected skill, -1 none
-        VALUE18 = 18,   // i16
-        VALUE20 = 20,   // i16
-        VALUE22 = 22,   // i16
+        EXP = 0,       // i64
+        LEVEL = 8,     // i16
+        MAXLEVEL = 10, // i16
+        REFLEVEL = 12, // i16 reference level of the experience curve
+        DEFVALUE = 14, // u8
+        SKILL = 16,    // i16 selected skill, -1 none
+        VALUE18 = 18,  // i16
+        VALUE20 = 20,  // i16
+        VALUE22 = 22,  // i16
     };
-    void read(const SBUFFER& src, uint32_t& cursor) { readblock(src, cursor, {{15, 1}}); }
+    void read(const SBUFFER &src, uint32_t &cursor) { readblock(src, cursor, {{15, 1}}); }
 };
 
 class SMEMVARIA {
 public:
     SMEMVARIA_C memc;
-    SSRCINDARRAY jobs;       // {job-type id, job id}
-    SSRCINDARRAY equipment;  // {equipment-type id, item id}
+    SSRCINDARRAY jobs;      // {job-type id, job id}
+    SSRCINDARRAY equipment; // {equipment-type id, item id}
 
     virtual ~SMEMVARIA() = default;
-    void write(SBUFFER& dst) const;
+    void write(SBUFFER &dst) const;
     // Ids the loaded data no longer has become -1.
-    void read(const SBUFFER& src, uint32_t& cursor);
+    void read(const SBUFFER &src, uint32_t &cursor);
 };
 
 // A party member (section 1 and the save files).
 class CMEMBER : public SMEMVARIA, public CBCHARA {
 public:
     CMEMBER();
-    void write(SBUFFER& dst) const override;
-    void read(const SBUFFER& src, uint32_t& cursor) override;
+    void write(SBUFFER &dst) const override;
+    void read(const SBUFFER &src, uint32_t &cursor) override;
 };

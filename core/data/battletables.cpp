@@ -1,18 +1,14 @@
 #include "core/data/battletables.h"
 
-#include "core/base/sbuffer.h"
 #include "core/base/fieldlist.h"
+#include "core/base/sbuffer.h"
 
 #include <algorithm>
 #include <cstring>
 
-
 namespace {
 
-uint32_t left(const SBUFFER &source, uint32_t cursor)
-{
-    return cursor < source.len() ? source.len() - cursor : 0;
-}
+uint32_t left(const SBUFFER &source, uint32_t cursor) { return cursor < source.len() ? source.len() - cursor : 0; }
 
 // Reads what is left of a block that the buffer cannot hold whole: the buffer reports the
 // short read once and the cursor ends at the end of the buffer.
@@ -44,10 +40,7 @@ const SDMGLABELROW *SDMGLABELS::row(int level) const
     return &rows[level - 1];
 }
 
-void SDMGLABELS::clear()
-{
-    *this = SDMGLABELS();
-}
+void SDMGLABELS::clear() { *this = SDMGLABELS(); }
 
 namespace {
 
@@ -119,15 +112,9 @@ void SSTANDPOS::setname(int i, const char *text)
         std::memcpy(n.data(), text, strnlen(text, 24));
 }
 
-void SSTANDPOS::resize(int n)
-{
-    names.resize(std::clamp(n, 0, 32767), NAME{});
-}
+void SSTANDPOS::resize(int n) { names.resize(std::clamp(n, 0, 32767), NAME{}); }
 
-void SSTANDPOS::clear()
-{
-    *this = SSTANDPOS();
-}
+void SSTANDPOS::clear() { *this = SSTANDPOS(); }
 
 void SSTANDPOS::write(SBUFFER &target) const
 {

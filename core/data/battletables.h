@@ -2,8 +2,8 @@
 // The battle-rule tables of the game database that sit outside the base settings block:
 // the critical and block tables (a head and one row per success level) and the standing
 // positions (a head and the position names).
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,11 +12,11 @@ class SBUFFER;
 // One row of a critical or block table: a label and the damage look of that level.
 struct SDMGLABELROW {
     static constexpr size_t size = 34;
-    char label[25] = {};   // 0
-    int16_t life = 0;      // 26: pop-up life, negative = the default
-    int16_t action = 0;    // 28: damaged pose (an action id)
-    int16_t loops = 0;     // 30
-    int16_t time = 0;      // 32
+    char label[25] = {}; // 0
+    int16_t life = 0;    // 26: pop-up life, negative = the default
+    int16_t action = 0;  // 28: damaged pose (an action id)
+    int16_t loops = 0;   // 30
+    int16_t time = 0;    // 32
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
@@ -31,11 +31,11 @@ public:
     static constexpr size_t headsize = 88;
     static constexpr size_t maxrows = 255; // the count is one byte
 
-    char name1[25] = {};     // 0
-    char name2[25] = {};     // 25
-    int32_t value = 0;       // 52
-    uint8_t levelbyte = 0;   // 57
-    double values[3] = {};   // 64, 72, 80
+    char name1[25] = {};   // 0
+    char name2[25] = {};   // 25
+    int32_t value = 0;     // 52
+    uint8_t levelbyte = 0; // 57
+    double values[3] = {}; // 64, 72, 80
     std::vector<SDMGLABELROW> rows;
 
     int rowcount() const { return (int)rows.size(); }
@@ -52,8 +52,8 @@ public:
 // The standing positions of battlers: a 10-byte head and one name per position.
 class SSTANDPOS {
 public:
-    int16_t rate1 = 0;      // 1/3600
-    int16_t rate2 = 0;      // 1/3600
+    int16_t rate1 = 0; // 1/3600
+    int16_t rate2 = 0; // 1/3600
     int16_t spacingx = 0;
     int16_t spacingy = 0;
     // Each name holds at most 24 bytes and its NUL.

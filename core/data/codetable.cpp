@@ -5,15 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-const SBUFFER *SCODETABLE::get(int i) const
-{
-    return i >= 0 && i < (int)codes.size() ? &codes[i] : nullptr;
-}
+const SBUFFER *SCODETABLE::get(int i) const { return i >= 0 && i < (int)codes.size() ? &codes[i] : nullptr; }
 
-SBUFFER *SCODETABLE::get(int i)
-{
-    return i >= 0 && i < (int)codes.size() ? &codes[i] : nullptr;
-}
+SBUFFER *SCODETABLE::get(int i) { return i >= 0 && i < (int)codes.size() ? &codes[i] : nullptr; }
 
 int SCODETABLE::add(const SBUFFER &code)
 {
@@ -23,10 +17,7 @@ int SCODETABLE::add(const SBUFFER &code)
     return (int)codes.size() - 1;
 }
 
-void SCODETABLE::resize(int n)
-{
-    codes.resize((size_t)std::clamp<int>(n, 0, (int)omra::ser::MAXCOUNT));
-}
+void SCODETABLE::resize(int n) { codes.resize((size_t)std::clamp<int>(n, 0, (int)omra::ser::MAXCOUNT)); }
 
 void SCODETABLE::write(SBUFFER &target) const
 {

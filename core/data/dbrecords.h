@@ -18,19 +18,19 @@ public:
     SEQUATION condition;
 
     SJOBMIX() = default;
-    SJOBMIX(const SJOBMIX&) = default;
-    SJOBMIX& operator=(const SJOBMIX&) = default;
-    void write(SBUFFER& dst) const;
-    void read(const SBUFFER& src, uint32_t& cursor);
+    SJOBMIX(const SJOBMIX &) = default;
+    SJOBMIX &operator=(const SJOBMIX &) = default;
+    void write(SBUFFER &dst) const;
+    void read(const SBUFFER &src, uint32_t &cursor);
 };
 
 class CJOBMIXER {
 public:
     std::vector<SJOBMIX> entries;
     int16_t count() const { return int16_t(entries.size()); }
-    void write(SBUFFER& dst) const;
+    void write(SBUFFER &dst) const;
     // The old entries go; the stored count of new entries is read.
-    void read(const SBUFFER& src, uint32_t& cursor);
+    void read(const SBUFFER &src, uint32_t &cursor);
 };
 
 // A damage-equation set: a name of at most 24 bytes and thirteen equations.
@@ -38,10 +38,10 @@ class SDMGEQSET {
 public:
     static constexpr int NAMELEN = 24;
     char name[NAMELEN + 1] = {};
-    SDMGEQ attack[2];           // attack, hit
-    SDMGEQ antiattack[2];       // anti-attack, anti-hit
-    SDMGEQ penetration[2];      // penetration, accuracy
-    SDMGEQ antipenetration[2];  // anti-penetration, anti-accuracy
+    SDMGEQ attack[2];          // attack, hit
+    SDMGEQ antiattack[2];      // anti-attack, anti-hit
+    SDMGEQ penetration[2];     // penetration, accuracy
+    SDMGEQ antipenetration[2]; // anti-penetration, anti-accuracy
     SDMGEQ critical;
     SDMGEQ anticritical;
     SDMGEQ antiblock;
@@ -51,19 +51,19 @@ public:
     // The equations by slot: 0 critical, 1 anti-critical, 2 anti-block, 3 block, 4 condition
     // defence, 5 attack, 6 hit, 7 anti-attack, 8 anti-hit, 9 penetration, 10 precision,
     // 11 anti-penetration, 12 anti-precision; null for another slot.
-    const SDMGEQ* slot(int n) const;
-    void setname(const char* text);
-    void write(SBUFFER& dst) const;
+    const SDMGEQ *slot(int n) const;
+    void setname(const char *text);
+    void write(SBUFFER &dst) const;
     // Keeps the first 24 bytes of the stored name.
-    void read(const SBUFFER& src, uint32_t& cursor);
+    void read(const SBUFFER &src, uint32_t &cursor);
 };
 
 class SDMGEQSETARRAY {
 public:
     std::vector<SDMGEQSET> sets;
     int16_t count() const { return int16_t(sets.size()); }
-    void write(SBUFFER& dst) const;
-    void read(const SBUFFER& src, uint32_t& cursor);
+    void write(SBUFFER &dst) const;
+    void read(const SBUFFER &src, uint32_t &cursor);
 };
 
 // A usable-when record: flags, a name, a condition (expression byte code) and a message.
@@ -73,15 +73,15 @@ public:
     SSTR name;
     SEQUATION condition;
     SSTR message;
-    void write(SBUFFER& dst) const;
-    void read(const SBUFFER& src, uint32_t& cursor);
+    void write(SBUFFER &dst) const;
+    void read(const SBUFFER &src, uint32_t &cursor);
 };
 
 class SUSTIMEARRAY {
 public:
     std::vector<SUSTIME> records;
     int16_t count() const { return int16_t(records.size()); }
-    void write(SBUFFER& dst) const;
+    void write(SBUFFER &dst) const;
     // The old records go; the stored count of new records is read.
-    void read(const SBUFFER& src, uint32_t& cursor);
+    void read(const SBUFFER &src, uint32_t &cursor);
 };

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 template <class SELF, class IO> void SFCHLOAD_C::fields(SELF &r, IO &io)
 {
     io(0, r.x);
@@ -86,10 +85,7 @@ bool SFCHLOAD::operator==(const SFCHLOAD &other) const
            pictures == other.pictures;
 }
 
-void SFCHARALIST::resize(int n)
-{
-    charas.resize((size_t)std::clamp<int>(n, 0, (int)omra::ser::MAXCOUNT));
-}
+void SFCHARALIST::resize(int n) { charas.resize((size_t)std::clamp<int>(n, 0, (int)omra::ser::MAXCOUNT)); }
 
 void SFCHARALIST::write(SBUFFER &target) const
 {

@@ -35,16 +35,13 @@ void SMENUDEF::read(const SBUFFER &source, uint32_t &cursor)
     closed.read(source, cursor);
 }
 
-SGAMEDB::SGAMEDB()
-{
-    base.reset();
-}
+SGAMEDB::SGAMEDB() { base.reset(); }
 
 void SGAMEDB::infolists(SVOIDARRAY *out[infolistcount])
 {
-    SVOIDARRAY *lists[infolistcount] = {&datatypes, &sysmsgs, &namelists, &cdps,          &stats,
-                                        &jobtypes,  &eqtypes, &actions,   &downeffects,   &battleregions,
-                                        &elements,  &conds,   &skills,    &items,         &jobs};
+    SVOIDARRAY *lists[infolistcount] = {&datatypes, &sysmsgs, &namelists, &cdps,        &stats,
+                                        &jobtypes,  &eqtypes, &actions,   &downeffects, &battleregions,
+                                        &elements,  &conds,   &skills,    &items,       &jobs};
     std::memcpy(out, lists, sizeof lists);
 }
 
@@ -58,15 +55,9 @@ SVOIDARRAY *SGAMEDB::infolist(int type)
     return nullptr;
 }
 
-const SVOIDARRAY *SGAMEDB::infolist(int type) const
-{
-    return const_cast<SGAMEDB *>(this)->infolist(type);
-}
+const SVOIDARRAY *SGAMEDB::infolist(int type) const { return const_cast<SGAMEDB *>(this)->infolist(type); }
 
-const SDTPINFO *SGAMEDB::datatype(int type) const
-{
-    return static_cast<const SDTPINFO *>(datatypes.get(type));
-}
+const SDTPINFO *SGAMEDB::datatype(int type) const { return static_cast<const SDTPINFO *>(datatypes.get(type)); }
 
 void SGAMEDB::settitle(const char *text)
 {
@@ -168,19 +159,14 @@ void SGAMEDB::write(SBUFFER &target) const
     gaugeequation.write(target);
 }
 
-bool SGAMEDB::read(const SBUFFER &source, uint32_t &cursor)
-{
-    return readparts(source, cursor, source.len());
-}
+bool SGAMEDB::read(const SBUFFER &source, uint32_t &cursor) { return readparts(source, cursor, source.len()); }
 
 bool SGAMEDB::readparts(const SBUFFER &source, uint32_t &cursor, uint32_t end)
 {
     SVOIDARRAY *lists[infolistcount];
     infolists(lists);
     const std::function<void()> parts[] = {
-        [&] {
-            settitle(source.readstring(cursor));
-        },
+        [&] { settitle(source.readstring(cursor)); },
         [&] { titlepictures.read(source, cursor); },
         [&] {
             uint8_t raw[SGAMEDB_C::size];

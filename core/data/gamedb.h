@@ -42,33 +42,33 @@ public:
     SMENUDEF titlemenu;
     SMENUDEF fieldmenu;
     SMENUDEF battlemenu;
-    SEVREF generalevents[8];     // general events 1 to 8
+    SEVREF generalevents[8]; // general events 1 to 8
     SEVREF keyevents[7];
-    SEVREF battlestartevent;     // default events of battles
+    SEVREF battlestartevent; // default events of battles
     SEVREF battleendevent;
     SJSKILLLIST commonskills;
-    SINDEXCOMBI fixedconds;      // fixed global conditions
-    SDMGEQ gaugeequation;        // fills the action gauge
+    SINDEXCOMBI fixedconds; // fixed global conditions
+    SDMGEQ gaugeequation;   // fills the action gauge
     SDMGLABELS critical;
     SDMGLABELS block;
     SSTANDPOS positions;
 
     // The info lists, each serving one data type (its number in the comment).
-    SDTPINFOARRAY datatypes;     // 0
-    SNMICEXARRAY sysmsgs;        // 1
-    SNMICEXARRAY namelists;      // 2
-    SCDPINFOARRAY cdps;          // 13
-    SSTATINFOARRAY stats;        // 12
-    SJTYPEARRAY jobtypes;        // 15
-    SJTYPEARRAY eqtypes;         // 14
-    SACTINFOARRAY actions;       // 29
-    SDOWNEFCARRAY downeffects;   // 30
-    SNMICEXARRAY battleregions;  // 31
-    SELEMINFOARRAY elements;     // 11
-    SCONDINFOARRAY conds;        // 10
-    SSKILLINFOARRAY skills;      // 8
-    SITEMINFOARRAY items;        // 7
-    SJOBINFOARRAY jobs;          // 9
+    SDTPINFOARRAY datatypes;    // 0
+    SNMICEXARRAY sysmsgs;       // 1
+    SNMICEXARRAY namelists;     // 2
+    SCDPINFOARRAY cdps;         // 13
+    SSTATINFOARRAY stats;       // 12
+    SJTYPEARRAY jobtypes;       // 15
+    SJTYPEARRAY eqtypes;        // 14
+    SACTINFOARRAY actions;      // 29
+    SDOWNEFCARRAY downeffects;  // 30
+    SNMICEXARRAY battleregions; // 31
+    SELEMINFOARRAY elements;    // 11
+    SCONDINFOARRAY conds;       // 10
+    SSKILLINFOARRAY skills;     // 8
+    SITEMINFOARRAY items;       // 7
+    SJOBINFOARRAY jobs;         // 9
 
     CJOBMIXER jobmixer;
     SCODETABLE commonevents;

@@ -91,12 +91,8 @@ double SPENRATE::curve(double x) const
     const double P = p, Q = q;
     double r;
     switch (mode) {
-    case 0:
-        r = 1 - (1 - Q) * std::pow(1 / x, P);
-        break;
-    case 1:
-        r = 1 / (1 + (1 / Q - 1) * std::pow(1 / x, P));
-        break;
+    case 0: r = 1 - (1 - Q) * std::pow(1 / x, P); break;
+    case 1: r = 1 / (1 + (1 / Q - 1) * std::pow(1 / x, P)); break;
     case 2:
         if (x < 1)
             r = Q * std::pow(x, P);
@@ -117,12 +113,8 @@ double SPENRATE::curve(double x) const
         r = x < t / (1 - k) ? k * std::pow((1 - k - t / x) / (P * k) + 1, P) : 1 - t / x;
         break;
     }
-    case 5:
-        r = x < 1 ? 0 : x == 1 ? Q : 1;
-        break;
-    default:
-        r = Q;
-        break;
+    case 5: r = x < 1 ? 0 : x == 1 ? Q : 1; break;
+    default: r = Q; break;
     }
     // A curve without a real value (0/0 and the like) counts as no chance.
     if (!(r > 0))

@@ -8,7 +8,7 @@ SEVVARIA gamestate;
 namespace {
 // The data type of the system messages.
 constexpr int DATATYPE_SYSMSG = 1;
-}
+} // namespace
 
 void SEVVARIA::write(SBUFFER &target) const
 {
@@ -49,15 +49,9 @@ bool SEVVARIA::loadinitial()
     return true;
 }
 
-void SEVVARIA::reset()
-{
-    *this = SEVVARIA();
-}
+void SEVVARIA::reset() { *this = SEVVARIA(); }
 
-SSTR *SEVVARIA::firststr()
-{
-    return strings.atgrow(0);
-}
+SSTR *SEVVARIA::firststr() { return strings.atgrow(0); }
 
 int SEVVARIA::zukslot(int type)
 {

@@ -14,17 +14,17 @@
 class SEVVARIA {
 public:
     // The first 8 bytes, written and read as one block.
-    uint32_t playtime = 0;        // 10 ms steps played
-    int16_t party = 0;            // current party
+    uint32_t playtime = 0; // 10 ms steps played
+    int16_t party = 0;     // current party
     uint8_t spare[2] = {};
 
     // Word 0 system flags, 1 the result register, 3 the item sort order, 4 system switches.
     SLONGVECTOR flags;
     SSTRARRAY strings;
-    SINDEXCOMBIARRAY idsets;      // the event script's id sets and the dictionary sets
-    SINDEXCOMBI globalids;        // the global conditions
+    SINDEXCOMBIARRAY idsets; // the event script's id sets and the dictionary sets
+    SINDEXCOMBI globalids;   // the global conditions
     SSRCSHORTARRAYARRAY bags;
-    SITEMBAG items;               // the bag shared by all parties
+    SITEMBAG items; // the bag shared by all parties
 
     SEVVARIA() = default;
     SEVVARIA(const SEVVARIA &) = default;

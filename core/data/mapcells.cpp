@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 template <class SELF, class IO> void SPOSINFO0_C::fields(SELF &r, IO &io)
 {
     io(0, r.flags);
@@ -80,10 +79,7 @@ void SMAPCELL::read(const SBUFFER &source, uint32_t &cursor)
     bdmodes.read(source, cursor);
 }
 
-void SMAPCELLLIST::resize(int n)
-{
-    cells.resize((size_t)std::clamp<int>(n, 0, (int)omra::ser::MAXCOUNT));
-}
+void SMAPCELLLIST::resize(int n) { cells.resize((size_t)std::clamp<int>(n, 0, (int)omra::ser::MAXCOUNT)); }
 
 void SMAPCELLLIST::write(SBUFFER &target) const
 {

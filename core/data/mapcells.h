@@ -24,9 +24,9 @@ enum : uint8_t {
 // The 4-byte plain part of a position: trigger flags, priority, ground height.
 struct SPOSINFO0_C {
     static constexpr size_t size = 4;
-    uint8_t flags = 0;     // 0
-    uint8_t priority = 0;  // 1
-    int16_t height = 0;    // 2
+    uint8_t flags = 0;    // 0
+    uint8_t priority = 0; // 1
+    int16_t height = 0;   // 2
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
@@ -59,12 +59,12 @@ public:
 // The 12-byte plain part of a map cell.
 struct SMAPCELL_C {
     static constexpr size_t size = 12;
-    int16_t encount = 0;   // 0: mean steps between encounters
-    int16_t ani = 0;       // 2: current animation frame, an index into the pictures
-    int16_t ans = 0;       // 4: frame speed
-    int16_t anw = 0;       // 6: phase
-    int16_t bdtype = 0;    // 8: boundary group
-    uint8_t blh = 0;       // 10: stack count
+    int16_t encount = 0; // 0: mean steps between encounters
+    int16_t ani = 0;     // 2: current animation frame, an index into the pictures
+    int16_t ans = 0;     // 4: frame speed
+    int16_t anw = 0;     // 6: phase
+    int16_t bdtype = 0;  // 8: boundary group
+    uint8_t blh = 0;     // 10: stack count
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);

@@ -1,11 +1,10 @@
 #include "core/data/mapinfo.h"
 
-#include "core/data/sections.h"
 #include "core/base/fieldlist.h"
+#include "core/data/sections.h"
 #include "core/data/serial.h"
 
 #include <cstring>
-
 
 CFLDMAPINFO_C::CFLDMAPINFO_C()
 {
@@ -46,10 +45,7 @@ void CFLDMAPINFO_C::toraw(uint8_t *p) const { omra::writefields(*this, p); }
 
 void CFLDMAPINFO_C::fromraw(const uint8_t *p) { omra::readfields(*this, p); }
 
-CFLDMAPINFO::CFLDMAPINFO()
-{
-    settings.setmapdefaults();
-}
+CFLDMAPINFO::CFLDMAPINFO() { settings.setmapdefaults(); }
 
 SEVREF *CFLDMAPINFO::eventref(int i)
 {

@@ -13,19 +13,19 @@
 struct CFLDMAPINFO_C {
     static constexpr size_t size = 116;
     // Field music, battle music, win music, lose music.
-    SMUSICSET music[4];              // 0, 8, 16, 24
-    STRANSITION battlefadeout;       // 32
-    STRANSITION battlefadein;        // 48
-    int16_t mainfadedepth = 0;       // 64
-    int32_t mainfadecolour = 0;      // 68
-    int16_t btlmainfadedepth = 0;    // 72
-    int32_t btlmainfadecolour = 0;   // 76
-    int16_t holcircleradius = 0;     // 80: -1 none
-    int32_t holcirclecolour = 0;     // 84
-    int32_t scrollbend[4] = {};      // 88..100
-    uint8_t displayout[4] = {};      // 104..107
-    int32_t picturecolour = 0;       // 108: colour key of the map picture
-    int16_t picturenumber = 0;       // 112
+    SMUSICSET music[4];            // 0, 8, 16, 24
+    STRANSITION battlefadeout;     // 32
+    STRANSITION battlefadein;      // 48
+    int16_t mainfadedepth = 0;     // 64
+    int32_t mainfadecolour = 0;    // 68
+    int16_t btlmainfadedepth = 0;  // 72
+    int32_t btlmainfadecolour = 0; // 76
+    int16_t holcircleradius = 0;   // 80: -1 none
+    int32_t holcirclecolour = 0;   // 84
+    int32_t scrollbend[4] = {};    // 88..100
+    uint8_t displayout[4] = {};    // 104..107
+    int32_t picturecolour = 0;     // 108: colour key of the map picture
+    int16_t picturenumber = 0;     // 112
 
     // The block standing by itself: the music defaults and two default transitions.
     CFLDMAPINFO_C();
@@ -47,18 +47,18 @@ public:
     SEVREF lostevent;
     SEVREF escevent;
     SEVREF encevent;
-    SEVREF flstevent;            // party down
+    SEVREF flstevent; // party down
     SEVREF keyevents[7];
     SEVREF loadevent;
     SEVREF frameevent;
-    SEVREF edgeevents[4];        // leaving the map over an edge
-    SSTR gridfile;               // the cell grid under "map/"
-    SSTR picturefile;            // the map picture
+    SEVREF edgeevents[4]; // leaving the map over an edge
+    SSTR gridfile;        // the cell grid under "map/"
+    SSTR picturefile;     // the map picture
     SINDEXCOMBI backlayers;
     SINDEXCOMBI frontlayers;
-    SLONGVECTOR flags;           // the map's flag words
+    SLONGVECTOR flags; // the map's flag words
     SINDEXCOMBI damageconds;
-    SINDEXVECTOR edges;          // one 16-bit value per entry: -1 border, -2 loop, -3 mirror
+    SINDEXVECTOR edges; // one 16-bit value per entry: -1 border, -2 loop, -3 mirror
     SFCHARALIST charas;
     SMAPCELLLIST cells;
     SCODETABLE events;

@@ -6,14 +6,14 @@
 
 using namespace omra;
 
-bool SEQUATION::operator==(const SEQUATION& o) const
+bool SEQUATION::operator==(const SEQUATION &o) const
 {
     return len() == o.len() && (len() == 0 || std::memcmp(data(), o.data(), len()) == 0);
 }
 
 // ---- SNMIC / SNMICEX ----
 
-SNMIC& SNMIC::operator=(const SNMIC& o)
+SNMIC &SNMIC::operator=(const SNMIC &o)
 {
     if (this != &o) {
         names = o.names;
@@ -22,54 +22,56 @@ SNMIC& SNMIC::operator=(const SNMIC& o)
     return *this;
 }
 
-void SNMIC::write(SBUFFER& dst) const
+void SNMIC::write(SBUFFER &dst) const
 {
     names.write(dst);
     ser::write16(dst, icon);
 }
 
-void SNMIC::read(const SBUFFER& src, uint32_t& cursor)
+void SNMIC::read(const SBUFFER &src, uint32_t &cursor)
 {
     names.read(src, cursor);
     icon = ser::read16(src, cursor);
 }
 
-SNMICEX& SNMICEX::operator=(const SNMICEX& o)
+SNMICEX &SNMICEX::operator=(const SNMICEX &o)
 {
-    if (this != &o) assign(o);
+    if (this != &o)
+        assign(o);
     return *this;
 }
 
-void SNMICEX::assign(const SNMICEX& source)
+void SNMICEX::assign(const SNMICEX &source)
 {
-    if (this == &source) return;
+    if (this == &source)
+        return;
     names = source.names;
     icon = source.icon;
     text = source.text;
     equation = source.equation;
 }
 
-void SNMICEX::write(SBUFFER& dst) const
+void SNMICEX::write(SBUFFER &dst) const
 {
     SNMIC::write(dst);
     text.write(dst);
     equation.write(dst);
 }
 
-void SNMICEX::read(const SBUFFER& src, uint32_t& cursor)
+void SNMICEX::read(const SBUFFER &src, uint32_t &cursor)
 {
     SNMIC::read(src, cursor);
     text.read(src, cursor);
     equation.read(src, cursor);
 }
 
-void SMSCINFO::write(SBUFFER& dst) const
+void SMSCINFO::write(SBUFFER &dst) const
 {
     SNMICEX::write(dst);
     file.write(dst);
 }
 
-void SMSCINFO::read(const SBUFFER& src, uint32_t& cursor)
+void SMSCINFO::read(const SBUFFER &src, uint32_t &cursor)
 {
     SNMICEX::read(src, cursor);
     file.read(src, cursor);
@@ -77,14 +79,14 @@ void SMSCINFO::read(const SBUFFER& src, uint32_t& cursor)
 
 // ---- SEVREF ----
 
-void SEVREF::write(SBUFFER& dst) const
+void SEVREF::write(SBUFFER &dst) const
 {
     ser::write16(dst, kind);
     ser::write16(dst, index);
     args.write(dst);
 }
 
-void SEVREF::read(const SBUFFER& src, uint32_t& cursor)
+void SEVREF::read(const SBUFFER &src, uint32_t &cursor)
 {
     kind = ser::read16(src, cursor);
     index = ser::read16(src, cursor);
@@ -93,14 +95,15 @@ void SEVREF::read(const SBUFFER& src, uint32_t& cursor)
 
 // ---- SEQLIST ----
 
-const SEQENTRY* SEQLIST::find(int16_t kind) const
+const SEQENTRY *SEQLIST::find(int16_t kind) const
 {
-    for (auto& e : entries)
-        if (e.kind == kind) return &e;
+    for (auto &e : entries)
+        if (e.kind == kind)
+            return &e;
     return nullptr;
 }
 
-void SEQLIST::write(SBUFFER& dst) const
+void SEQLIST::write(SBUFFER &dst) const
 {
     size_t n = std::min(entries.size(), ser::MAXCOUNT);
     ser::writecount(dst, n);
@@ -110,12 +113,12 @@ void SEQLIST::write(SBUFFER& dst) const
     }
 }
 
-void SEQLIST::read(const SBUFFER& src, uint32_t& cursor)
+void SEQLIST::read(const SBUFFER &src, uint32_t &cursor)
 {
     entries.clear();
     ser::COUNTREADER c(src, cursor, 6);
     entries.resize(size_t(c.count()));
-    for (auto& e : entries) {
+    for (auto &e : entries) {
         e.kind = ser::read16(src, cursor);
         e.equation.read(src, cursor);
     }
@@ -124,7 +127,7 @@ void SEQLIST::read(const SBUFFER& src, uint32_t& cursor)
 
 // ---- parameter blocks ----
 
-void resetcmdparams(uint8_t* block)
+void resetcmdparams(uint8_t *block)
 {
     ser::put16(block + 0, 255);
     ser::put8(block + 2, 0);
@@ -159,7 +162,7 @@ void SBTLPARAM_C::reset()
     set16(DOWNEFC, -2);
 }
 
-void SBTLPARAM_C::read(const SBUFFER& src, uint32_t& cursor)
+void SBTLPARAM_C::read(const SBUFFER &src, uint32_t &cursor)
 {
     readblock(src, cursor, {{2, 2}, {26, 2}, {34, 2}, {42, 2}, {50, 2}, {58, 2}});
 }
@@ -171,7 +174,7 @@ void SBTLPARAM::reset()
     frontlayers.setsingle(-5);
 }
 
-void SBTLPARAM::write(SBUFFER& dst) const
+void SBTLPARAM::write(SBUFFER &dst) const
 {
     block.writeblock(dst);
     backlayers.write(dst);
@@ -180,7 +183,7 @@ void SBTLPARAM::write(SBUFFER& dst) const
     battleflags.write(dst);
 }
 
-void SBTLPARAM::read(const SBUFFER& src, uint32_t& cursor)
+void SBTLPARAM::read(const SBUFFER &src, uint32_t &cursor)
 {
     block.read(src, cursor);
     backlayers.read(src, cursor);

@@ -14,7 +14,7 @@
 class SEQUATION : public SBUFFER {
 public:
     using SBUFFER::SBUFFER;
-    bool operator==(const SEQUATION& o) const;
+    bool operator==(const SEQUATION &o) const;
 };
 class SDMGEQ : public SEQUATION {
 public:
@@ -29,11 +29,11 @@ public:
     int16_t icon = -1;
 
     SNMIC() = default;
-    SNMIC(const SNMIC& o) : SVOID(), names(o.names), icon(o.icon) {}
-    SNMIC& operator=(const SNMIC& o);
+    SNMIC(const SNMIC &o) : SVOID(), names(o.names), icon(o.icon) {}
+    SNMIC &operator=(const SNMIC &o);
 
-    void write(SBUFFER& dst) const override;
-    void read(const SBUFFER& src, uint32_t& cursor) override;
+    void write(SBUFFER &dst) const override;
+    void read(const SBUFFER &src, uint32_t &cursor) override;
     SSTR getname() const { return names.getat(0); }
 };
 
@@ -44,23 +44,23 @@ public:
     SEQUATION equation;
 
     SNMICEX() = default;
-    SNMICEX(const SNMICEX& o) : SNMIC(o), text(o.text), equation(o.equation) {}
-    SNMICEX& operator=(const SNMICEX& o);
+    SNMICEX(const SNMICEX &o) : SNMIC(o), text(o.text), equation(o.equation) {}
+    SNMICEX &operator=(const SNMICEX &o);
 
-    void write(SBUFFER& dst) const override;
-    void read(const SBUFFER& src, uint32_t& cursor) override;
+    void write(SBUFFER &dst) const override;
+    void read(const SBUFFER &src, uint32_t &cursor) override;
     // Takes names, icon, text and value code of another record.
-    void assign(const SNMICEX& source);
-    void writenamed(SBUFFER& dst) const { SNMICEX::write(dst); }
-    void readnamed(const SBUFFER& src, uint32_t& cursor) { SNMICEX::read(src, cursor); }
+    void assign(const SNMICEX &source);
+    void writenamed(SBUFFER &dst) const { SNMICEX::write(dst); }
+    void readnamed(const SBUFFER &src, uint32_t &cursor) { SNMICEX::read(src, cursor); }
 };
 
 // Array of named records; the info arrays derive from it with their own element class.
 class SNMICEXARRAY : public SVOIDARRAY {
 public:
-    SVOID* newitem() const override { return new SNMICEX; }
-    uint32_t minitemsize() const override { return 9; }  // empty names, icon, text, code block
-    SNMICEX* at(int i) const { return static_cast<SNMICEX*>(get(i)); }
+    SVOID *newitem() const override { return new SNMICEX; }
+    uint32_t minitemsize() const override { return 9; } // empty names, icon, text, code block
+    SNMICEX *at(int i) const { return static_cast<SNMICEX *>(get(i)); }
 };
 
 // Music or sound-effect record: the named part and a file name.
@@ -68,9 +68,9 @@ class SMSCINFO : public SNMICEX {
 public:
     SSTR file;
     SMSCINFO() = default;
-    SMSCINFO(const SMSCINFO&) = default;
-    void write(SBUFFER& dst) const override;
-    void read(const SBUFFER& src, uint32_t& cursor) override;
+    SMSCINFO(const SMSCINFO &) = default;
+    void write(SBUFFER &dst) const override;
+    void read(const SBUFFER &src, uint32_t &cursor) override;
 };
 
 // Event reference: kind 0 a common event, 1 an event of the current map, -1 none.
@@ -83,9 +83,9 @@ public:
     SEVREF() = default;
     SEVREF(int16_t k, int16_t i) : kind(k), index(i) {}
     bool isset() const { return kind >= 0 && index >= 0; }
-    void write(SBUFFER& dst) const;
-    void read(const SBUFFER& src, uint32_t& cursor);
-    bool operator==(const SEVREF&) const = default;
+    void write(SBUFFER &dst) const;
+    void read(const SBUFFER &src, uint32_t &cursor);
+    bool operator==(const SEVREF &) const = default;
 };
 
 // Equations by point kind (the costs of an effect).
@@ -100,9 +100,9 @@ public:
     int16_t count() const { return int16_t(entries.size()); }
     // The first entry of a point kind; null when none. The cost of that kind is its
     // equation evaluated for the battler (0 without an entry).
-    const SEQENTRY* find(int16_t kind) const;
-    void write(SBUFFER& dst) const;
-    void read(const SBUFFER& src, uint32_t& cursor);
+    const SEQENTRY *find(int16_t kind) const;
+    void write(SBUFFER &dst) const;
+    void read(const SBUFFER &src, uint32_t &cursor);
 };
 
 // What a battle hands out. Not serialised.
@@ -114,25 +114,25 @@ struct SREWARD {
 
 // Stores the defaults of the 16-byte parameter block of event commands, over which a command's
 // optional operands are read; bytes 3 and 11 are left as they are.
-void resetcmdparams(uint8_t* block);
+void resetcmdparams(uint8_t *block);
 
 // Battle parameter block of the battle command: 60 bytes of scalars, the layer lists, the
 // condition list and the battle flags.
 class SBTLPARAM_C : public omra::ser::SRAWBLOCK<60> {
 public:
     enum : size_t {
-        GROUP = 0,        // i16 enemy group, -5 the default encounter
-        TRANSITION = 4,   // 20 bytes
-        MUSIC1 = 24,      // i16 music, 2 reserved, i32 mode; three of them
+        GROUP = 0,      // i16 enemy group, -5 the default encounter
+        TRANSITION = 4, // 20 bytes
+        MUSIC1 = 24,    // i16 music, 2 reserved, i32 mode; three of them
         MUSIC2 = 32,
         MUSIC3 = 40,
-        FADEVALUE = 48,   // i16
-        FADECOLOUR = 52,  // i32
-        DOWNEFC = 56,     // i16
-        STRIKE = 20,      // i8 inside the transition area: 1 the party strikes first, 2 surprise
+        FADEVALUE = 48,  // i16
+        FADECOLOUR = 52, // i32
+        DOWNEFC = 56,    // i16
+        STRIKE = 20,     // i8 inside the transition area: 1 the party strikes first, 2 surprise
     };
     void reset();
-    void read(const SBUFFER& src, uint32_t& cursor);
+    void read(const SBUFFER &src, uint32_t &cursor);
 };
 
 class SBTLPARAM {
@@ -145,7 +145,7 @@ public:
 
     SBTLPARAM() { block.reset(); }
     void reset();
-    void copy(const SBTLPARAM& o) { *this = o; }
-    void write(SBUFFER& dst) const;
-    void read(const SBUFFER& src, uint32_t& cursor);
+    void copy(const SBTLPARAM &o) { *this = o; }
+    void write(SBUFFER &dst) const;
+    void read(const SBUFFER &src, uint32_t &cursor);
 };

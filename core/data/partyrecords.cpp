@@ -2,7 +2,7 @@
 
 using namespace omra;
 
-void SFORMSLOT::put(uint8_t* p) const
+void SFORMSLOT::put(uint8_t *p) const
 {
     ser::put16(p, uint16_t(x));
     ser::put16(p + 2, uint16_t(y));
@@ -11,7 +11,7 @@ void SFORMSLOT::put(uint8_t* p) const
     ser::put16(p + 8, uint16_t(member));
 }
 
-void SFORMSLOT::get(const uint8_t* p)
+void SFORMSLOT::get(const uint8_t *p)
 {
     x = ser::get16(p);
     y = ser::get16(p + 2);
@@ -20,13 +20,14 @@ void SFORMSLOT::get(const uint8_t* p)
     member = ser::get16(p + 8);
 }
 
-void SFORMATION::read(const SBUFFER& src, uint32_t& cursor)
+void SFORMATION::read(const SBUFFER &src, uint32_t &cursor)
 {
     SFLATARRAY<SFORMSLOT>::read(src, cursor);
-    if (items.empty()) items.assign(1, SFORMSLOT{0, 0, 0, 0, 0});
+    if (items.empty())
+        items.assign(1, SFORMSLOT{0, 0, 0, 0, 0});
 }
 
-void SPARTY::write(SBUFFER& dst) const
+void SPARTY::write(SBUFFER &dst) const
 {
     SNMICEX::write(dst);
     partyc.writeblock(dst);
@@ -34,7 +35,7 @@ void SPARTY::write(SBUFFER& dst) const
     bag.write(dst);
 }
 
-void SPARTY::read(const SBUFFER& src, uint32_t& cursor)
+void SPARTY::read(const SBUFFER &src, uint32_t &cursor)
 {
     SNMICEX::read(src, cursor);
     partyc.readblock(src, cursor);
@@ -54,7 +55,7 @@ void SPARTY::resetleader()
     partyc.set16(SPARTY_C::LEADER, leader);
 }
 
-void SENEMYENTRY::put(uint8_t* p) const
+void SENEMYENTRY::put(uint8_t *p) const
 {
     ser::put16(p, uint16_t(x));
     ser::put16(p + 2, uint16_t(y));
@@ -66,7 +67,7 @@ void SENEMYENTRY::put(uint8_t* p) const
     ser::put16(p + 14, uint16_t(downefc));
 }
 
-void SENEMYENTRY::get(const uint8_t* p)
+void SENEMYENTRY::get(const uint8_t *p)
 {
     x = ser::get16(p);
     y = ser::get16(p + 2);
@@ -78,7 +79,7 @@ void SENEMYENTRY::get(const uint8_t* p)
     downefc = ser::get16(p + 14);
 }
 
-void SENEMYGROUP::write(SBUFFER& dst) const
+void SENEMYGROUP::write(SBUFFER &dst) const
 {
     SNMICEX::write(dst);
     enemies.write(dst);
@@ -86,7 +87,7 @@ void SENEMYGROUP::write(SBUFFER& dst) const
     event2.write(dst);
 }
 
-void SENEMYGROUP::read(const SBUFFER& src, uint32_t& cursor)
+void SENEMYGROUP::read(const SBUFFER &src, uint32_t &cursor)
 {
     SNMICEX::read(src, cursor);
     enemies.read(src, cursor);
@@ -94,7 +95,7 @@ void SENEMYGROUP::read(const SBUFFER& src, uint32_t& cursor)
     event2.read(src, cursor);
 }
 
-void SSUBEFFECT::put(uint8_t* p) const
+void SSUBEFFECT::put(uint8_t *p) const
 {
     ser::put16(p, uint16_t(effect));
     ser::put16(p + 2, uint16_t(start));
@@ -102,7 +103,7 @@ void SSUBEFFECT::put(uint8_t* p) const
     ser::put16(p + 6, uint16_t(layer));
 }
 
-void SSUBEFFECT::get(const uint8_t* p)
+void SSUBEFFECT::get(const uint8_t *p)
 {
     effect = ser::get16(p);
     start = ser::get16(p + 2);
@@ -110,14 +111,14 @@ void SSUBEFFECT::get(const uint8_t* p)
     layer = ser::get16(p + 6);
 }
 
-void SEFCLOAD::write(SBUFFER& dst) const
+void SEFCLOAD::write(SBUFFER &dst) const
 {
     SNMICEX::write(dst);
     efcc.writeblock(dst);
     subeffects.write(dst);
 }
 
-void SEFCLOAD::read(const SBUFFER& src, uint32_t& cursor)
+void SEFCLOAD::read(const SBUFFER &src, uint32_t &cursor)
 {
     SNMICEX::read(src, cursor);
     efcc.read(src, cursor);

@@ -18,7 +18,11 @@ public:
         ENCOUNTER = 24, // i16 encounter counter
     };
     SPARTY_C() { reset(); }
-    void reset() { zero(); set16(MAP, -1); }
+    void reset()
+    {
+        zero();
+        set16(MAP, -1);
+    }
 };
 
 // A formation slot (10 bytes): position, two placements (-1 keeps the member's own) and the
@@ -30,21 +34,21 @@ struct SFORMSLOT {
     int16_t placea = 0;
     int16_t placeb = 0;
     int16_t member = -1;
-    void put(uint8_t* p) const;
-    void get(const uint8_t* p);
-    bool operator==(const SFORMSLOT&) const = default;
+    void put(uint8_t *p) const;
+    void get(const uint8_t *p);
+    bool operator==(const SFORMSLOT &) const = default;
 };
 
 class SFORMATION : public SFLATARRAY<SFORMSLOT> {
 public:
     // A formation stored without slots reads as one slot of zeros (member 0 at 0, 0).
-    void read(const SBUFFER& src, uint32_t& cursor);
+    void read(const SBUFFER &src, uint32_t &cursor);
 
     // Slots holding a member.
     int16_t membercount() const;
     // The member of slot n, n taken modulo the slot count (never negative); false when that
     // slot is empty or there are no slots.
-    bool getmember(int16_t& out, int n) const;
+    bool getmember(int16_t &out, int n) const;
     // The first slot holding the member; -1 when absent.
     int16_t slotbyid(int16_t member) const;
     // Whether a slot holds the member; false for a negative member.
@@ -65,7 +69,7 @@ public:
     void validate();
     // Layout from the other formation; the members stay. When none is left, slot 0 takes the
     // member that slot keep held (when there is a slot 0 and keep was a slot).
-    void copyfrom(const SFORMATION& other, int keep);
+    void copyfrom(const SFORMATION &other, int keep);
 };
 
 class SPARTY : public SNMICEX {
@@ -75,9 +79,9 @@ public:
     SITEMBAG bag;
 
     SPARTY() = default;
-    SPARTY(const SPARTY&) = default;
-    void write(SBUFFER& dst) const override;
-    void read(const SBUFFER& src, uint32_t& cursor) override;
+    SPARTY(const SPARTY &) = default;
+    void write(SBUFFER &dst) const override;
+    void read(const SBUFFER &src, uint32_t &cursor) override;
     // The leader becomes the first slot holding a member, or 0.
     void resetleader();
 
@@ -94,7 +98,7 @@ public:
     void fixleader();
     // After loading: the formation and the leader checked, the bag normalised.
     void validate();
-    void copyformation(const SFORMATION& other) { formation.copyfrom(other, partyc.get16(SPARTY_C::LEADER)); }
+    void copyformation(const SFORMATION &other) { formation.copyfrom(other, partyc.get16(SPARTY_C::LEADER)); }
     // One step of the encounter counter at rate/1000 per round; true when an encounter starts.
     // stability is the game's encounter stability; below 1 it counts as 1.
     bool encounterstep(int rate, int stability);
@@ -109,9 +113,9 @@ public:
 // The game's parties; the current one is at the game state's party index.
 class SPARTYLIST : public SNMICEXARRAY {
 public:
-    SVOID* newitem() const override { return new SPARTY; }
-    SPARTY* at(int i) const { return static_cast<SPARTY*>(get(i)); }
-    SPARTY* atgrow(int i) { return static_cast<SPARTY*>(SVOIDARRAY::atgrow(i)); }
+    SVOID *newitem() const override { return new SPARTY; }
+    SPARTY *at(int i) const { return static_cast<SPARTY *>(get(i)); }
+    SPARTY *atgrow(int i) { return static_cast<SPARTY *>(SVOIDARRAY::atgrow(i)); }
     // Replaces the list by the parties of the game data; false when they could not be loaded.
     bool load();
     // The party whose formation holds the member; -1 when none.
@@ -127,13 +131,13 @@ struct SENEMYENTRY {
     int16_t y = 0;
     int16_t gdpos = 0;
     int16_t subgrp = 0;
-    int16_t kind = 0;  // 0 an enemy, 1 a party member
+    int16_t kind = 0; // 0 an enemy, 1 a party member
     int16_t id = -1;
     uint8_t q = 0;
     int16_t downefc = 0;
-    void put(uint8_t* p) const;
-    void get(const uint8_t* p);
-    bool operator==(const SENEMYENTRY&) const = default;
+    void put(uint8_t *p) const;
+    void get(const uint8_t *p);
+    bool operator==(const SENEMYENTRY &) const = default;
 };
 
 class SENEMYGROUP : public SNMICEX {
@@ -143,22 +147,22 @@ public:
     SEVREF event2;
 
     SENEMYGROUP() = default;
-    SENEMYGROUP(const SENEMYGROUP&) = default;
-    void write(SBUFFER& dst) const override;
-    void read(const SBUFFER& src, uint32_t& cursor) override;
+    SENEMYGROUP(const SENEMYGROUP &) = default;
+    void write(SBUFFER &dst) const override;
+    void read(const SBUFFER &src, uint32_t &cursor) override;
 };
 
 // 68 plain bytes of a visual effect (fields as the effect definitions fill them).
 class SEFCLOAD_C : public omra::ser::SRAWBLOCK<68> {
 public:
     enum : size_t {
-        PICTURE = 0,   // i16, -1 none
-        PICVALUE = 2,  // i16
-        KIND = 4,      // u8
-        MODE = 5,      // u8
-        LASTVALUE = 6, // u8
-        LENGTH = 8,    // i16
-        SOUND = 10,    // i16, -1 none
+        PICTURE = 0,      // i16, -1 none
+        PICVALUE = 2,     // i16
+        KIND = 4,         // u8
+        MODE = 5,         // u8
+        LASTVALUE = 6,    // u8
+        LENGTH = 8,       // i16
+        SOUND = 10,       // i16, -1 none
         SOUNDVALUE = 12,  // u8
         SOUNDVALUE2 = 14, // i16
         PARAMS = 16,      // ten i16
@@ -175,11 +179,13 @@ public:
         SHAKE1 = 64,
     };
     SEFCLOAD_C() { reset(); }
-    void reset() { zero(); set16(PICTURE, -1); set16(SOUND, -1); }
-    void read(const SBUFFER& src, uint32_t& cursor)
+    void reset()
     {
-        readblock(src, cursor, {{7, 1}, {13, 1}, {53, 3}, {66, 2}});
+        zero();
+        set16(PICTURE, -1);
+        set16(SOUND, -1);
     }
+    void read(const SBUFFER &src, uint32_t &cursor) { readblock(src, cursor, {{7, 1}, {13, 1}, {53, 3}, {66, 2}}); }
 };
 
 // A sub-effect that starts another effect (8 bytes).
@@ -189,9 +195,9 @@ struct SSUBEFFECT {
     int16_t start = 0;
     int16_t end = 0;
     int16_t layer = 0;
-    void put(uint8_t* p) const;
-    void get(const uint8_t* p);
-    bool operator==(const SSUBEFFECT&) const = default;
+    void put(uint8_t *p) const;
+    void get(const uint8_t *p);
+    bool operator==(const SSUBEFFECT &) const = default;
 };
 
 class SEFCLOAD : public SNMICEX {
@@ -200,7 +206,7 @@ public:
     SFLATARRAY<SSUBEFFECT> subeffects;
 
     SEFCLOAD() = default;
-    SEFCLOAD(const SEFCLOAD&) = default;
-    void write(SBUFFER& dst) const override;
-    void read(const SBUFFER& src, uint32_t& cursor) override;
+    SEFCLOAD(const SEFCLOAD &) = default;
+    void write(SBUFFER &dst) const override;
+    void read(const SBUFFER &src, uint32_t &cursor) override;
 };

@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-
 template <class SELF, class IO> void SANIPICT_C::fields(SELF &r, IO &io)
 {
     io(0, r.directions);

@@ -11,18 +11,18 @@
 // The 36-byte plain part of a picture.
 struct SANIPICT_C {
     static constexpr size_t size = 36;
-    uint8_t directions = 0;     // 0
-    uint8_t firstdir = 0;       // 1
-    int16_t framesperdir = 0;   // 2
-    uint8_t anim[3] = {};       // 4, 5, 6: animation control
-    int32_t rectx = 0;          // 8: effect rectangle, relative to the centre
-    int32_t recty = 0;          // 12
-    int32_t rectw = 0;          // 16
-    int32_t recth = 0;          // 20
-    int32_t colourkey = 0;      // 24
-    int16_t partwidth = 0;      // 28: window frames
-    int16_t partlength = 0;     // 30
-    int16_t partthird = 0;      // 32
+    uint8_t directions = 0;   // 0
+    uint8_t firstdir = 0;     // 1
+    int16_t framesperdir = 0; // 2
+    uint8_t anim[3] = {};     // 4, 5, 6: animation control
+    int32_t rectx = 0;        // 8: effect rectangle, relative to the centre
+    int32_t recty = 0;        // 12
+    int32_t rectw = 0;        // 16
+    int32_t recth = 0;        // 20
+    int32_t colourkey = 0;    // 24
+    int16_t partwidth = 0;    // 28: window frames
+    int16_t partlength = 0;   // 30
+    int16_t partthird = 0;    // 32
 
     void toraw(uint8_t *p) const;
     void fromraw(const uint8_t *p);
@@ -73,10 +73,10 @@ public:
 // character it is meant for.
 struct SWARPENTRY {
     static constexpr size_t possize = 8;
-    int16_t x = 0;             // 0
-    int16_t y = 0;             // 2
-    uint8_t dir = 0;           // 4
-    int16_t map = 0;           // 6
+    int16_t x = 0;   // 0
+    int16_t y = 0;   // 2
+    uint8_t dir = 0; // 4
+    int16_t map = 0; // 6
     SEQUATION condition;
     int16_t target = -1;
 

@@ -13,4 +13,4 @@ struct SRECORDLIMITS {
     int items = -1;
 };
 
-SRECORDLIMITS& recordlimits();
+SRECORDLIMITS &recordlimits();

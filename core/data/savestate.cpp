@@ -5,10 +5,10 @@
 
 #include <cstring>
 
+#include "core/base/fieldlist.h"
 #include "core/base/filewrite.h"
 #include "core/base/report.h"
 #include "core/base/sstr.h"
-#include "core/base/fieldlist.h"
 #include "core/data/serial.h"
 
 void SSAVEHEAD::settext(char *field, const char *text)
@@ -216,7 +216,8 @@ bool SSAVESTATE::read(const SBUFFER &source, uint32_t &cursor)
     source.readdata2(g, CMAP::HEADERSIZE, cursor);
     int layers = omra::ser::get8(g + 1), w = omra::ser::get16(g + 2), h = omra::ser::get16(g + 4);
     int64_t count = int64_t(layers) * w * h;
-    if (omra::ser::getu8(g) != 2 || layers < 0 || w < 0 || h < 0 || count > CMAP::MAXCELLS || !fits(uint64_t(count) * 2 + 4))
+    if (omra::ser::getu8(g) != 2 || layers < 0 || w < 0 || h < 0 || count > CMAP::MAXCELLS ||
+        !fits(uint64_t(count) * 2 + 4))
         return bad();
     CMAP newgrid(w, h, layers, CMAP::EMPTY);
     newgrid.originx = omra::ser::get16(g + 6);

@@ -18,35 +18,35 @@ using omra::getnumber;
 using omra::putnumber;
 
 // Little-endian field access inside a byte block (the field lists' own number steps).
-inline void put8(uint8_t* p, uint32_t v) { putnumber(p, 1, 0, uint8_t(v)); }
-inline void put16(uint8_t* p, uint32_t v) { putnumber(p, 2, 0, uint16_t(v)); }
-inline void put32(uint8_t* p, uint32_t v) { putnumber(p, 4, 0, v); }
-inline void put64(uint8_t* p, uint64_t v) { putnumber(p, 8, 0, v); }
-inline void putreal(uint8_t* p, double v) { putnumber(p, 8, 0, v); }
-inline uint8_t getu8(const uint8_t* p) { return p[0]; }
-inline int8_t get8(const uint8_t* p) { return int8_t(p[0]); }
-inline uint16_t getu16(const uint8_t* p) { return getnumber<uint16_t>(p, 2, 0); }
-inline int16_t get16(const uint8_t* p) { return getnumber<int16_t>(p, 2, 0); }
-inline uint32_t getu32(const uint8_t* p) { return getnumber<uint32_t>(p, 4, 0); }
-inline int32_t get32(const uint8_t* p) { return getnumber<int32_t>(p, 4, 0); }
-inline int64_t get64(const uint8_t* p) { return getnumber<int64_t>(p, 8, 0); }
-inline double getreal(const uint8_t* p) { return getnumber<double>(p, 8, 0); }
+inline void put8(uint8_t *p, uint32_t v) { putnumber(p, 1, 0, uint8_t(v)); }
+inline void put16(uint8_t *p, uint32_t v) { putnumber(p, 2, 0, uint16_t(v)); }
+inline void put32(uint8_t *p, uint32_t v) { putnumber(p, 4, 0, v); }
+inline void put64(uint8_t *p, uint64_t v) { putnumber(p, 8, 0, v); }
+inline void putreal(uint8_t *p, double v) { putnumber(p, 8, 0, v); }
+inline uint8_t getu8(const uint8_t *p) { return p[0]; }
+inline int8_t get8(const uint8_t *p) { return int8_t(p[0]); }
+inline uint16_t getu16(const uint8_t *p) { return getnumber<uint16_t>(p, 2, 0); }
+inline int16_t get16(const uint8_t *p) { return getnumber<int16_t>(p, 2, 0); }
+inline uint32_t getu32(const uint8_t *p) { return getnumber<uint32_t>(p, 4, 0); }
+inline int32_t get32(const uint8_t *p) { return getnumber<int32_t>(p, 4, 0); }
+inline int64_t get64(const uint8_t *p) { return getnumber<int64_t>(p, 8, 0); }
+inline double getreal(const uint8_t *p) { return getnumber<double>(p, 8, 0); }
 
 // Bytes left in src after the cursor.
-uint32_t remaining(const SBUFFER& src, uint32_t cursor);
+uint32_t remaining(const SBUFFER &src, uint32_t cursor);
 
 // Integer writers and readers of explicit width.
-void write16(SBUFFER& dst, int32_t v);
-void write32(SBUFFER& dst, int32_t v);
-void write64(SBUFFER& dst, int64_t v);
-void writebytes(SBUFFER& dst, const void* p, uint32_t n);
-int16_t read16(const SBUFFER& src, uint32_t& cursor);
-int32_t read32(const SBUFFER& src, uint32_t& cursor);
-int64_t read64(const SBUFFER& src, uint32_t& cursor);
-uint8_t read8(const SBUFFER& src, uint32_t& cursor);
+void write16(SBUFFER &dst, int32_t v);
+void write32(SBUFFER &dst, int32_t v);
+void write64(SBUFFER &dst, int64_t v);
+void writebytes(SBUFFER &dst, const void *p, uint32_t n);
+int16_t read16(const SBUFFER &src, uint32_t &cursor);
+int32_t read32(const SBUFFER &src, uint32_t &cursor);
+int64_t read64(const SBUFFER &src, uint32_t &cursor);
+uint8_t read8(const SBUFFER &src, uint32_t &cursor);
 // Copies n bytes at the cursor; a short buffer is reported by the buffer and the rest of
 // dst stays as it was.
-void readbytes(const SBUFFER& src, uint32_t& cursor, void* dst, uint32_t n);
+void readbytes(const SBUFFER &src, uint32_t &cursor, void *dst, uint32_t n);
 
 // Counts. A stored count is a signed 16-bit value; one with the sign bit set means no entries.
 // A count larger than the entries the rest of the buffer could hold (each at least minsize
@@ -54,17 +54,17 @@ void readbytes(const SBUFFER& src, uint32_t& cursor, void* dst, uint32_t n);
 // the buffer, as a plain short read would have left it.
 class COUNTREADER {
 public:
-    COUNTREADER(const SBUFFER& src, uint32_t& cursor, uint32_t minsize);
+    COUNTREADER(const SBUFFER &src, uint32_t &cursor, uint32_t minsize);
     int16_t count() const { return n; }
     void finish();
 
 private:
-    const SBUFFER& src;
-    uint32_t& cursor;
+    const SBUFFER &src;
+    uint32_t &cursor;
     int16_t n = 0;
     bool cut = false;
 };
-void writecount(SBUFFER& dst, size_t n);
+void writecount(SBUFFER &dst, size_t n);
 
 // Largest count a container may hold: it must serialise as a signed 16-bit count.
 constexpr size_t MAXCOUNT = 32767;
@@ -73,8 +73,7 @@ constexpr size_t MAXCOUNT = 32767;
 // little-endian order; reserved bytes are named by the owner and kept at 0. The accessors take
 // the field lists' number steps, so an offset past the block reads 0 and writes nothing; the
 // block is itself a record of the field lists (one run of N bytes), to nest in a larger one.
-template <size_t N>
-class SRAWBLOCK {
+template <size_t N> class SRAWBLOCK {
 public:
     static constexpr size_t SIZE = N;
     uint8_t bytes[N] = {};
@@ -95,16 +94,17 @@ public:
     void zero() { std::memset(bytes, 0, N); }
     void zero(size_t off, size_t n) { std::memset(bytes + off, 0, n); }
 
-    void writeblock(SBUFFER& dst) const { writebytes(dst, bytes, N); }
+    void writeblock(SBUFFER &dst) const { writebytes(dst, bytes, N); }
     // Reads the block; the reserved ranges given are cleared again, since they carry nothing.
-    void readblock(const SBUFFER& src, uint32_t& cursor, std::initializer_list<std::pair<size_t, size_t>> reserved = {})
+    void readblock(const SBUFFER &src, uint32_t &cursor, std::initializer_list<std::pair<size_t, size_t>> reserved = {})
     {
         readbytes(src, cursor, bytes, N);
-        for (auto& r : reserved) zero(r.first, r.second);
+        for (auto &r : reserved)
+            zero(r.first, r.second);
     }
-    bool operator==(const SRAWBLOCK& o) const { return std::memcmp(bytes, o.bytes, N) == 0; }
+    bool operator==(const SRAWBLOCK &o) const { return std::memcmp(bytes, o.bytes, N) == 0; }
 
-    template <class SELF, class IO> static void fields(SELF& r, IO& io) { io.bytes(0, r.bytes, N); }
+    template <class SELF, class IO> static void fields(SELF &r, IO &io) { io.bytes(0, r.bytes, N); }
 };
 
-}  // namespace omra::ser
+} // namespace omra::ser

@@ -4,9 +4,10 @@
 
 using namespace omra;
 
-void SKOUKA0::copy(const SKOUKA0& o)
+void SKOUKA0::copy(const SKOUKA0 &o)
 {
-    if (this == &o) return;
+    if (this == &o)
+        return;
     k0c = o.k0c;
     std::memcpy(basic, o.basic, sizeof basic);
     basicpoints = o.basicpoints;
@@ -20,29 +21,31 @@ void SKOUKA0::copy(const SKOUKA0& o)
     args = o.args;
 }
 
-void SKOUKA0::copybasic(const SKOUKA0& o)
+void SKOUKA0::copybasic(const SKOUKA0 &o)
 {
     std::memcpy(basic, o.basic, sizeof basic);
     basicpoints = o.basicpoints;
 }
 
-void SKOUKA0::write(SBUFFER& dst) const
+void SKOUKA0::write(SBUFFER &dst) const
 {
     k0c.writeblock(dst);
-    for (int32_t v : basic) ser::write32(dst, v);
+    for (int32_t v : basic)
+        ser::write32(dst, v);
     basicpoints.write(dst);
     points1.write(dst);
     points2.write(dst);
     condchanges.write(dst);
     elements.write(dst);
     dst.adddata(doping ? 1 : 0, 1);
-    if (doping) doping->write(dst);
+    if (doping)
+        doping->write(dst);
     ser::write16(dst, value1);
     ser::write16(dst, value2);
     args.write(dst);
 }
 
-void SKOUKA0::readstat(const SBUFFER& src, uint32_t& cursor)
+void SKOUKA0::readstat(const SBUFFER &src, uint32_t &cursor)
 {
     doping.reset();
     if (ser::read8(src, cursor) != 0) {
@@ -51,10 +54,11 @@ void SKOUKA0::readstat(const SBUFFER& src, uint32_t& cursor)
     }
 }
 
-void SKOUKA0::read(const SBUFFER& src, uint32_t& cursor)
+void SKOUKA0::read(const SBUFFER &src, uint32_t &cursor)
 {
     k0c.read(src, cursor);
-    for (int32_t& v : basic) v = ser::read32(src, cursor);
+    for (int32_t &v : basic)
+        v = ser::read32(src, cursor);
     basicpoints.read(src, cursor);
     points1.read(src, cursor);
     points2.read(src, cursor);
@@ -79,13 +83,13 @@ SKOUKA1::HEAD SKOUKA1::head() const
     return h;
 }
 
-void SKOUKA1::sethead(const HEAD& h)
+void SKOUKA1::sethead(const HEAD &h)
 {
     k1a = int32_t(uint32_t(uint16_t(h.visual)) | uint32_t(uint16_t(h.action)) << 16);
     k1b = int32_t(uint32_t(h.last) | uint32_t(h.kind) << 8 | uint32_t(h.targets) << 16 | uint32_t(h.count) << 24);
 }
 
-void SKOUKA1::write(SBUFFER& dst) const
+void SKOUKA1::write(SBUFFER &dst) const
 {
     SKOUKA0::write(dst);
     ser::write32(dst, k1a);
@@ -93,7 +97,7 @@ void SKOUKA1::write(SBUFFER& dst) const
     pairs.write(dst);
 }
 
-void SKOUKA1::read(const SBUFFER& src, uint32_t& cursor)
+void SKOUKA1::read(const SBUFFER &src, uint32_t &cursor)
 {
     SKOUKA0::read(src, cursor);
     k1a = ser::read32(src, cursor);
@@ -101,7 +105,7 @@ void SKOUKA1::read(const SBUFFER& src, uint32_t& cursor)
     pairs.read(src, cursor);
 }
 
-void SSKILLINFO0::write(SBUFFER& dst) const
+void SSKILLINFO0::write(SBUFFER &dst) const
 {
     SKOUKA1::write(dst);
     costs.write(dst);
@@ -113,7 +117,7 @@ void SSKILLINFO0::write(SBUFFER& dst) const
     skillsets.write(dst);
 }
 
-void SSKILLINFO0::read(const SBUFFER& src, uint32_t& cursor)
+void SSKILLINFO0::read(const SBUFFER &src, uint32_t &cursor)
 {
     SKOUKA1::read(src, cursor);
     costs.read(src, cursor);
@@ -125,13 +129,13 @@ void SSKILLINFO0::read(const SBUFFER& src, uint32_t& cursor)
     skillsets.read(src, cursor);
 }
 
-void SSKILLINFO::write(SBUFFER& dst) const
+void SSKILLINFO::write(SBUFFER &dst) const
 {
     SNMICEX::write(dst);
     skill.write(dst);
 }
 
-void SSKILLINFO::read(const SBUFFER& src, uint32_t& cursor)
+void SSKILLINFO::read(const SBUFFER &src, uint32_t &cursor)
 {
     SNMICEX::read(src, cursor);
     skill.read(src, cursor);

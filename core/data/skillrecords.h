@@ -21,34 +21,38 @@ public:
         FLAGS = 16,    // u16
         STACKING = 18, // i16 condition stacking degree
     };
-    void read(const SBUFFER& src, uint32_t& cursor) { readblock(src, cursor, {{2, 2}, {15, 1}}); }
+    void read(const SBUFFER &src, uint32_t &cursor) { readblock(src, cursor, {{2, 2}, {15, 1}}); }
 };
 
 class SKOUKA0 {
 public:
     SKOUKA0_C k0c;
-    int32_t basic[6] = {};  // the basic effect specification
+    int32_t basic[6] = {}; // the basic effect specification
     SCDPOINT basicpoints;
     SCDPOINT points1;
     SCOND condchanges;
     SSRCSHORTARRAY elements;
     SCDPOINT points2;
-    std::unique_ptr<SJSKSTAT> doping;  // permanent stat change, only when specified
+    std::unique_ptr<SJSKSTAT> doping; // permanent stat change, only when specified
     int16_t value1 = -1;
     int16_t value2 = -1;
     SINT64VECTOR args;
 
     SKOUKA0() = default;
-    SKOUKA0(const SKOUKA0& o) { copy(o); }
-    SKOUKA0& operator=(const SKOUKA0& o) { copy(o); return *this; }
+    SKOUKA0(const SKOUKA0 &o) { copy(o); }
+    SKOUKA0 &operator=(const SKOUKA0 &o)
+    {
+        copy(o);
+        return *this;
+    }
     virtual ~SKOUKA0() = default;
 
-    void copy(const SKOUKA0& o);
-    void copybasic(const SKOUKA0& o);
-    void write(SBUFFER& dst) const;
-    void read(const SBUFFER& src, uint32_t& cursor);
+    void copy(const SKOUKA0 &o);
+    void copybasic(const SKOUKA0 &o);
+    void write(SBUFFER &dst) const;
+    void read(const SBUFFER &src, uint32_t &cursor);
     // The presence byte and, when it is set, a new stat block; the old one always goes.
-    void readstat(const SBUFFER& src, uint32_t& cursor);
+    void readstat(const SBUFFER &src, uint32_t &cursor);
 };
 
 class SKOUKA1 : public SKOUKA0 {
@@ -67,13 +71,13 @@ public:
         uint8_t kind = 0;
         uint8_t targets = 0;
         uint8_t count = 1;
-        bool operator==(const HEAD&) const = default;
+        bool operator==(const HEAD &) const = default;
     };
     HEAD head() const;
-    void sethead(const HEAD& h);
+    void sethead(const HEAD &h);
 
-    void write(SBUFFER& dst) const;
-    void read(const SBUFFER& src, uint32_t& cursor);
+    void write(SBUFFER &dst) const;
+    void read(const SBUFFER &src, uint32_t &cursor);
 };
 
 // The cost of an effect: the items it consumes and an equation per point kind. Events that an
@@ -84,8 +88,7 @@ struct SCOST {
 };
 
 // Adds the cost view to an effect.
-class SKOUKA2 : public SKOUKA1, public SCOST {
-};
+class SKOUKA2 : public SKOUKA1, public SCOST {};
 
 class SSKILLINFO0 : public SKOUKA2 {
 public:
@@ -95,8 +98,8 @@ public:
     SINDEXCOMBI skillids;
     SINDEXCOMBIARRAY skillsets;
 
-    void write(SBUFFER& dst) const;
-    void read(const SBUFFER& src, uint32_t& cursor);
+    void write(SBUFFER &dst) const;
+    void read(const SBUFFER &src, uint32_t &cursor);
 };
 
 class SSKILLINFO : public SNMICEX {
@@ -104,7 +107,7 @@ public:
     SSKILLINFO0 skill;
 
     SSKILLINFO() = default;
-    SSKILLINFO(const SSKILLINFO&) = default;
-    void write(SBUFFER& dst) const override;
-    void read(const SBUFFER& src, uint32_t& cursor) override;
+    SSKILLINFO(const SSKILLINFO &) = default;
+    void write(SBUFFER &dst) const override;
+    void read(const SBUFFER &src, uint32_t &cursor) override;
 };

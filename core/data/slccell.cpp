@@ -58,8 +58,8 @@ void SSLCCELL::set(const SNMICEX &main, const SNMICEX *second, uint8_t cellflags
     subalign = secondalign;
 }
 
-void SSLCCELL::settext(const char *label, int16_t labelicon, const char *help, const SNMICEX *second,
-                       uint8_t cellflags, int32_t labelcolour, int16_t cellid, int16_t cellsound, int32_t secondcolour,
+void SSLCCELL::settext(const char *label, int16_t labelicon, const char *help, const SNMICEX *second, uint8_t cellflags,
+                       int32_t labelcolour, int16_t cellid, int16_t cellsound, int32_t secondcolour,
                        uint8_t secondalign)
 {
     SNMICEX main;

@@ -10,12 +10,12 @@
 class SSLCCELL : public SNMICEX {
 public:
     int16_t id = -1;
-    uint8_t flags = 3;     // bit 0 can be chosen, bit 1 normal colour, bit 2 shows a game-data record
-    uint8_t spare1 = 0;    // carried unchanged
-    int32_t colour = -1;   // -1 .. -5 the style's text colours, else a colour
-    int16_t sound = -1;    // -1 the decide sound, -2 none, else a sound
-    uint8_t subalign = 0;  // 2 the second record is right-aligned
-    uint8_t spare2 = 0;    // carried unchanged
+    uint8_t flags = 3;      // bit 0 can be chosen, bit 1 normal colour, bit 2 shows a game-data record
+    uint8_t spare1 = 0;     // carried unchanged
+    int32_t colour = -1;    // -1 .. -5 the style's text colours, else a colour
+    int16_t sound = -1;     // -1 the decide sound, -2 none, else a sound
+    uint8_t subalign = 0;   // 2 the second record is right-aligned
+    uint8_t spare2 = 0;     // carried unchanged
     int32_t subcolour = -6; // -6 the label's colour
     SNMICEX sub;
     SEVREF event;

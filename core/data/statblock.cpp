@@ -4,7 +4,7 @@
 
 using namespace omra;
 
-void SSKILLUSE::put(uint8_t* p) const
+void SSKILLUSE::put(uint8_t *p) const
 {
     ser::put16(p + 0, uint16_t(skill));
     ser::put8(p + 2, priority1);
@@ -24,7 +24,7 @@ void SSKILLUSE::put(uint8_t* p) const
     ser::put16(p + 40, uint16_t(level));
 }
 
-void SSKILLUSE::get(const uint8_t* p)
+void SSKILLUSE::get(const uint8_t *p)
 {
     skill = ser::get16(p + 0);
     priority1 = p[2];
@@ -47,25 +47,32 @@ void SSKILLUSE::get(const uint8_t* p)
 SINDEXCOMBI SJSKILLLIST::idset() const
 {
     SINDEXCOMBI out;
-    for (auto& e : items)
-        if (e.skill >= 0) out.addunique(e.skill);
+    for (auto &e : items)
+        if (e.skill >= 0)
+            out.addunique(e.skill);
     return out;
 }
 
-bool SJSKILLLIST::addskill(const SSKILLUSE& entry, int mode, bool keepblocks)
+bool SJSKILLLIST::addskill(const SSKILLUSE &entry, int mode, bool keepblocks)
 {
-    if (entry.skill < 0) return false;
-    if (!keepblocks && entry.count < 0) return removeskill(entry.skill, mode);
+    if (entry.skill < 0)
+        return false;
+    if (!keepblocks && entry.count < 0)
+        return removeskill(entry.skill, mode);
     if (mode == 0 || mode == 1) {
-        for (auto& e : items) {
-            if (e.skill != entry.skill) continue;
+        for (auto &e : items) {
+            if (e.skill != entry.skill)
+                continue;
             bool replaces = entry.level < e.level;
-            if (replaces && mode == 1) e = entry;
+            if (replaces && mode == 1)
+                e = entry;
             return replaces;
         }
     }
-    if (mode == 0) return true;
-    if (items.size() >= omra::ser::MAXCOUNT) return false;
+    if (mode == 0)
+        return true;
+    if (items.size() >= omra::ser::MAXCOUNT)
+        return false;
     items.push_back(entry);
     return true;
 }
@@ -79,8 +86,10 @@ int16_t SJSKILLLIST::findskill(int16_t skill) const
 bool SJSKILLLIST::removeskill(int16_t skill, int mode)
 {
     for (size_t i = 0; i < items.size(); i++) {
-        if (items[i].skill != skill) continue;
-        if (mode != 0) items.erase(items.begin() + long(i));
+        if (items[i].skill != skill)
+            continue;
+        if (mode != 0)
+            items.erase(items.begin() + long(i));
         return true;
     }
     return false;
@@ -88,9 +97,11 @@ bool SJSKILLLIST::removeskill(int16_t skill, int mode)
 
 int16_t SJSKILLLIST::find(int16_t skill) const
 {
-    if (skill < 0) return -1;
+    if (skill < 0)
+        return -1;
     for (size_t i = 0; i < items.size(); i++)
-        if (items[i].skill == skill) return int16_t(i);
+        if (items[i].skill == skill)
+            return int16_t(i);
     return -1;
 }
 
@@ -103,12 +114,13 @@ void SJSKILLLIST::sort()
                 std::swap(items[i], items[j]);
 }
 
-void SPICSET::merge(const SPICSET& o)
+void SPICSET::merge(const SPICSET &o)
 {
-    auto setall = [](SSRCINDARRAY& to, const SSRCINDARRAY& from) {
+    auto setall = [](SSRCINDARRAY &to, const SSRCINDARRAY &from) {
         std::vector<SSRCIND> pairs = from.items;
-        for (const SSRCIND& p : pairs) {
-            if (p.key < 0) continue;
+        for (const SSRCIND &p : pairs) {
+            if (p.key < 0)
+                continue;
             int16_t i = to.findoradd(p.key);
             to.items[size_t(i)] = p;
         }
@@ -116,8 +128,10 @@ void SPICSET::merge(const SPICSET& o)
     setall(walkpics, o.walkpics);
     setall(battlepics, o.battlepics);
     setall(facepics, o.facepics);
-    if (o.walkspeed >= 0) walkspeed = o.walkspeed;
-    if (o.battlespeed >= 0) battlespeed = o.battlespeed;
+    if (o.walkspeed >= 0)
+        walkspeed = o.walkspeed;
+    if (o.battlespeed >= 0)
+        battlespeed = o.battlespeed;
 }
 
 void SPICSET::clear()
@@ -129,7 +143,7 @@ void SPICSET::clear()
     facepics.clear();
 }
 
-void SPICSET::write(SBUFFER& dst) const
+void SPICSET::write(SBUFFER &dst) const
 {
     ser::write16(dst, walkspeed);
     ser::write16(dst, battlespeed);
@@ -138,7 +152,7 @@ void SPICSET::write(SBUFFER& dst) const
     facepics.write(dst);
 }
 
-void SPICSET::read(const SBUFFER& src, uint32_t& cursor)
+void SPICSET::read(const SBUFFER &src, uint32_t &cursor)
 {
     walkspeed = ser::read16(src, cursor);
     battlespeed = ser::read16(src, cursor);
@@ -147,18 +161,15 @@ void SPICSET::read(const SBUFFER& src, uint32_t& cursor)
     facepics.read(src, cursor);
 }
 
-bool SPICSET::operator==(const SPICSET& o) const
+bool SPICSET::operator==(const SPICSET &o) const
 {
     return walkspeed == o.walkspeed && battlespeed == o.battlespeed && walkpics == o.walkpics &&
            battlepics == o.battlepics && facepics == o.facepics;
 }
 
-void SJSKSTAT::clear()
-{
-    *this = SJSKSTAT();
-}
+void SJSKSTAT::clear() { *this = SJSKSTAT(); }
 
-void SJSKSTAT::write(SBUFFER& dst) const
+void SJSKSTAT::write(SBUFFER &dst) const
 {
     statc.writeblock(dst);
     main.write(dst);
@@ -177,7 +188,7 @@ void SJSKSTAT::write(SBUFFER& dst) const
     events3.write(dst);
 }
 
-void SJSKSTAT::read(const SBUFFER& src, uint32_t& cursor)
+void SJSKSTAT::read(const SBUFFER &src, uint32_t &cursor)
 {
     statc.read(src, cursor);
     main.read(src, cursor);

@@ -17,22 +17,26 @@ public:
     SSRCSHORTARRAY elemtable2;
     SCOND conds;
 
-    void copy(const SEXSTATUS& o) { *this = o; }
+    void copy(const SEXSTATUS &o) { *this = o; }
 };
 
 // 24 plain bytes: level influence and the down effect.
 class SJSKSTAT_C : public omra::ser::SRAWBLOCK<24> {
 public:
     enum : size_t {
-        LEVELA = 0,     // i16
-        LEVELB = 2,     // i16
-        LEVELC = 4,     // i16
-        LEVELRATE = 8,  // double
-        DOWNEFC = 16,   // i16, -1 none
+        LEVELA = 0,    // i16
+        LEVELB = 2,    // i16
+        LEVELC = 4,    // i16
+        LEVELRATE = 8, // double
+        DOWNEFC = 16,  // i16, -1 none
     };
     SJSKSTAT_C() { reset(); }
-    void reset() { zero(); set16(DOWNEFC, -1); }
-    void read(const SBUFFER& src, uint32_t& cursor) { readblock(src, cursor, {{6, 2}, {18, 6}}); }
+    void reset()
+    {
+        zero();
+        set16(DOWNEFC, -1);
+    }
+    void read(const SBUFFER &src, uint32_t &cursor) { readblock(src, cursor, {{6, 2}, {18, 6}}); }
 };
 
 // One skill-use rule for automatic actions (44 bytes).
@@ -55,21 +59,21 @@ struct SSKILLUSE {
     int32_t pointbound2 = 0;
     int16_t level = 0;
 
-    void put(uint8_t* p) const;
-    void get(const uint8_t* p);
-    bool operator==(const SSKILLUSE&) const = default;
+    void put(uint8_t *p) const;
+    void get(const uint8_t *p);
+    bool operator==(const SSKILLUSE &) const = default;
 };
 
 class SJSKILLLIST : public SFLATARRAY<SSKILLUSE> {
 public:
     virtual ~SJSKILLLIST() = default;
-    void copy(const SJSKILLLIST& o) { items = o.items; }
+    void copy(const SJSKILLLIST &o) { items = o.items; }
     // Distinct skill ids of at least 0, in entry order.
     SINDEXCOMBI idset() const;
     // Merges one entry (the required level is its rank): mode 0 tests, 1 replaces an entry of the
     // same skill only by one of lower rank, 2 always appends. Without keepblocks a negative count
     // removes the skill instead. Returns whether the list changes.
-    bool addskill(const SSKILLUSE& entry, int mode, bool keepblocks);
+    bool addskill(const SSKILLUSE &entry, int mode, bool keepblocks);
     // Removes the first entry of the skill (mode 0 only tests); false when there is none.
     bool removeskill(int16_t skill, int mode);
     // Position of the first entry of the skill; -1 when none or for a negative skill.
@@ -90,13 +94,13 @@ public:
     SSRCINDARRAY facepics;
 
     virtual ~SPICSET() = default;
-    void copy(const SPICSET& o) { *this = o; }
+    void copy(const SPICSET &o) { *this = o; }
     void clear();
     // Takes every picture of the other set's tables and each of its speeds of 0 or more.
-    void merge(const SPICSET& o);
-    void write(SBUFFER& dst) const;
-    void read(const SBUFFER& src, uint32_t& cursor);
-    bool operator==(const SPICSET& o) const;
+    void merge(const SPICSET &o);
+    void write(SBUFFER &dst) const;
+    void read(const SBUFFER &src, uint32_t &cursor);
+    bool operator==(const SPICSET &o) const;
 };
 
 class SJSKSTAT : public SEXSTATUS {
@@ -113,12 +117,12 @@ public:
     SPICSET pictures;
 
     SJSKSTAT() = default;
-    SJSKSTAT(const SJSKSTAT&) = default;
-    SJSKSTAT& operator=(const SJSKSTAT&) = default;
+    SJSKSTAT(const SJSKSTAT &) = default;
+    SJSKSTAT &operator=(const SJSKSTAT &) = default;
     virtual ~SJSKSTAT() = default;
 
-    void copy(const SJSKSTAT& o) { *this = o; }
+    void copy(const SJSKSTAT &o) { *this = o; }
     void clear();
-    void write(SBUFFER& dst) const;
-    void read(const SBUFFER& src, uint32_t& cursor);
+    void write(SBUFFER &dst) const;
+    void read(const SBUFFER &src, uint32_t &cursor);
 };

@@ -11,7 +11,7 @@
 struct SSRCSHORT {
     int16_t key = -1;
     int16_t value = 0;
-    bool operator==(const SSRCSHORT&) const = default;
+    bool operator==(const SSRCSHORT &) const = default;
 };
 
 class SSRCSHORTARRAY {
@@ -21,8 +21,8 @@ public:
 
     SSRCSHORTARRAY() = default;
     SSRCSHORTARRAY(std::initializer_list<SSRCSHORT> slots) : items(slots) {}
-    SSRCSHORTARRAY(const SSRCSHORTARRAY&) = default;
-    SSRCSHORTARRAY& operator=(const SSRCSHORTARRAY&) = default;
+    SSRCSHORTARRAY(const SSRCSHORTARRAY &) = default;
+    SSRCSHORTARRAY &operator=(const SSRCSHORTARRAY &) = default;
     virtual ~SSRCSHORTARRAY() = default;
     // Ordering of the sort modes other than 0 and 1: non-zero when key b sorts before key a.
     virtual double compare(int16_t a, int16_t b, int8_t mode) const;
@@ -33,9 +33,9 @@ public:
     static bool pairnonzero(SSRCSHORT p) { return p.key >= 0 && p.value != 0; }
 
     int16_t count() const { return int16_t(items.size()); }
-    const SSRCSHORT& operator[](int i) const { return items[size_t(i)]; }
-    SSRCSHORT& operator[](int i) { return items[size_t(i)]; }
-    const std::vector<SSRCSHORT>& slots() const { return items; }
+    const SSRCSHORT &operator[](int i) const { return items[size_t(i)]; }
+    SSRCSHORT &operator[](int i) { return items[size_t(i)]; }
+    const std::vector<SSRCSHORT> &slots() const { return items; }
 
     // Queries.
     int16_t get(int16_t key) const;
@@ -43,9 +43,9 @@ public:
     int16_t shortfall(int16_t key, int16_t amount) const;
     int16_t indexof(int16_t key) const;
     SINDEXCOMBI keys() const;
-    bool anykeyin(const SINDEXARRAY& list) const;
-    bool sharesnonzero(const SSRCSHORTARRAY& other) const;
-    int32_t firstshortfall(const SSRCSHORTARRAY& other) const;
+    bool anykeyin(const SINDEXARRAY &list) const;
+    bool sharesnonzero(const SSRCSHORTARRAY &other) const;
+    int32_t firstshortfall(const SSRCSHORTARRAY &other) const;
     int32_t positivesum() const;
     int16_t randomkey() const;
 
@@ -57,26 +57,26 @@ public:
     // Find-or-add the key and set its value; whether it changed. A negative key does nothing.
     bool setvalue(int16_t key, int16_t value);
     // Every pair of the other table with a key of 0 or more, found or added.
-    void setall(const SSRCSHORTARRAY& other);
+    void setall(const SSRCSHORTARRAY &other);
     int16_t addpair(SSRCSHORT p, int16_t max, int16_t min, bool apply);
     int16_t increment(int16_t key) { return addvalue(key, 1); }
     int16_t addvalue(int16_t key, int16_t n);
-    bool addtable(const SSRCSHORTARRAY& other, int16_t max, int16_t min, bool apply);
-    bool addtable(const SSRCSHORTARRAY& other) { return addtable(other, LIMIT, -LIMIT, true); }
+    bool addtable(const SSRCSHORTARRAY &other, int16_t max, int16_t min, bool apply);
+    bool addtable(const SSRCSHORTARRAY &other) { return addtable(other, LIMIT, -LIMIT, true); }
     void scale(int32_t factor, int16_t max, int16_t min);
     void negate();
     SSRCSHORTARRAY negated() const;
     void mergedups(int16_t max, int16_t min);
-    void maxmerge(const SSRCSHORTARRAY& other);
+    void maxmerge(const SSRCSHORTARRAY &other);
     void sort(int8_t mode);
     void compact();
     void clear() { items.clear(); }
-    void copy(const SSRCSHORTARRAY& o) { items = o.items; }
+    void copy(const SSRCSHORTARRAY &o) { items = o.items; }
 
-    void write(SBUFFER& dst) const;
-    void read(const SBUFFER& src, uint32_t& cursor);
+    void write(SBUFFER &dst) const;
+    void read(const SBUFFER &src, uint32_t &cursor);
 
-    bool operator==(const SSRCSHORTARRAY& o) const { return items == o.items; }
+    bool operator==(const SSRCSHORTARRAY &o) const { return items == o.items; }
 
 protected:
     std::vector<SSRCSHORT> items;
@@ -101,7 +101,7 @@ public:
     int16_t addone(int16_t item) { return additem(item, 1); }
     int16_t additem(int16_t item, int16_t n);
     // Normalises this bag first, then adds every pair of the other.
-    void addbag(const SITEMBAG& other);
+    void addbag(const SITEMBAG &other);
     // Every count multiplied by n (held in 16 bits), added with the cap into a new bag.
     SITEMBAG times(int32_t n) const;
     // Each returns the number removed; counts never drop below 0.
@@ -109,9 +109,9 @@ public:
     int16_t removeone(int16_t item, bool compactafter) { return removeitem(item, 1, compactafter); }
     int16_t removeitem(int16_t item, int16_t n, bool compactafter);
     // Removes every pair of the other, then compacts.
-    void removebag(const SITEMBAG& other);
+    void removebag(const SITEMBAG &other);
     // How many times the requirements fit into this bag; 9999 when they ask for nothing.
-    int16_t fitcount(const SSRCSHORTARRAY& requirements) const;
+    int16_t fitcount(const SSRCSHORTARRAY &requirements) const;
     // Exchanges the whole pairs of the first entries of a and b; nothing when either is absent.
     void swapitems(int16_t a, int16_t b);
     // Merges equal ids, caps each count at its stack limit, frees every other pair, compacts.
@@ -134,17 +134,21 @@ public:
 class SSRCSHORTARRAYARRAY {
 public:
     SSRCSHORTARRAYARRAY() = default;
-    SSRCSHORTARRAYARRAY(const SSRCSHORTARRAYARRAY& o);
-    SSRCSHORTARRAYARRAY& operator=(const SSRCSHORTARRAYARRAY& o);
+    SSRCSHORTARRAYARRAY(const SSRCSHORTARRAYARRAY &o);
+    SSRCSHORTARRAYARRAY &operator=(const SSRCSHORTARRAYARRAY &o);
     virtual ~SSRCSHORTARRAYARRAY() = default;
 
     int16_t count() const { return int16_t(tables.size()); }
     void resize(int n);
-    SSRCSHORTARRAY* at(int i);
+    SSRCSHORTARRAY *at(int i);
     SSRCSHORTARRAY getcopy(int i) const;
-    void clear() { tables.clear(); tables.shrink_to_fit(); }
-    void write(SBUFFER& dst) const;
-    void read(const SBUFFER& src, uint32_t& cursor);
+    void clear()
+    {
+        tables.clear();
+        tables.shrink_to_fit();
+    }
+    void write(SBUFFER &dst) const;
+    void read(const SBUFFER &src, uint32_t &cursor);
 
 private:
     std::vector<std::unique_ptr<SSRCSHORTARRAY>> tables;

@@ -4,10 +4,7 @@
 
 #include "core/data/serial.h"
 
-void STIMER::reset()
-{
-    *this = STIMER();
-}
+void STIMER::reset() { *this = STIMER(); }
 
 SEVREF STIMER::event() const
 {
@@ -87,10 +84,7 @@ void STIMERLIST::dropmapevents()
     compact();
 }
 
-void STIMERLIST::compact()
-{
-    timers.erase(std::remove(timers.begin(), timers.end(), nullptr), timers.end());
-}
+void STIMERLIST::compact() { timers.erase(std::remove(timers.begin(), timers.end(), nullptr), timers.end()); }
 
 void STIMERLIST::tick(int32_t transition, bool haschild, bool childcovers)
 {

@@ -21,9 +21,9 @@ struct STIMER {
         LASTDIGIT = 0x10,         // shown as its last digit; runs on from 100 instead of stopping
     };
     int16_t id = -1;
-    uint8_t flags = 0;   // bits 2-3: the unit shown (0 hidden, 1 steps, 2 ms, 3 seconds)
-    uint8_t stopped = 0; // nonzero: does not count
-    int32_t time = 0;    // 10 ms steps left
+    uint8_t flags = 0;      // bits 2-3: the unit shown (0 hidden, 1 steps, 2 ms, 3 seconds)
+    uint8_t stopped = 0;    // nonzero: does not count
+    int32_t time = 0;       // 10 ms steps left
     int16_t eventkind = -1; // 0 common event, 1 map event
     int16_t eventindex = -1;
     SINT64VECTOR args;
