@@ -10,6 +10,7 @@
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "core/data/sections.h"
+#include "runtime/battle/battlehost.h"
 #include "runtime/battle/battleseams.h"
 #include "runtime/battle/gauge.h"
 #include "runtime/dialogs/selectbox.h"
@@ -97,7 +98,7 @@ void CBATTLE::construct()
             int16_t m = party->formation[s].member;
             if (m >= 0 && m < members.count()) {
                 members.at(m)->present = 1;
-                states[size_t(m)].shown = 1;
+                showatstart(*members.at(m), states[size_t(m)].view, 1);
             }
         }
 
@@ -125,7 +126,7 @@ void CBATTLE::construct()
         }
         battlers.push_back(&b);
         SBTLSTATE st;
-        st.shown = e.q;
+        showatstart(b, st.view, e.q);
         st.sourcekind = e.kind;
         st.sourceid = e.id;
         states.push_back(std::move(st));
@@ -366,7 +367,7 @@ void CBATTLE::animate()
 {
     if (battleseams.tickdisplay)
         for (size_t i = 0; i < battlers.size(); ++i)
-            if (battlers[i] && (battlers[i]->present || states[i].shown))
+            if (battlers[i] && (battlers[i]->present || states[i].view.shown))
                 battleseams.tickdisplay(*this, *battlers[i]);
     battlephase = int16_t((battlephase + 6) % 512);
     CFLBTBASE::animate();
@@ -400,7 +401,7 @@ bool CBATTLE::animating() const
     if (!battleseams.posebusy)
         return false;
     for (size_t i = 0; i < battlers.size(); ++i)
-        if (battlers[i] && (battlers[i]->present || states[i].shown) && battleseams.posebusy(*battlers[i]))
+        if (battlers[i] && (battlers[i]->present || states[i].view.shown) && battleseams.posebusy(*battlers[i]))
             return true;
     return false;
 }
@@ -410,7 +411,7 @@ bool CBATTLE::downpending() const
     if (!battleseams.downbusy)
         return false;
     for (size_t i = 0; i < battlers.size(); ++i)
-        if (battlers[i] && (battlers[i]->present || states[i].shown) && battleseams.downbusy(*battlers[i]))
+        if (battlers[i] && (battlers[i]->present || states[i].view.shown) && battleseams.downbusy(*battlers[i]))
             return true;
     return false;
 }
@@ -434,6 +435,8 @@ void CBATTLE::draw()
     }
     drawscene(nullptr);
     topdsp.drawtopdsp(*this);
+    if (battleseams.drawballoons)
+        battleseams.drawballoons(*this);
     drawhint();
 }
 
@@ -591,6 +594,11 @@ std::unique_ptr<CESSENCE> openbattlemenu(CBATTLE &battle)
 {
     if (battle.child)
         return nullptr;
+    return makebattlemenu(battle, battle);
+}
+
+std::unique_ptr<CESSENCE> makebattlemenu(CBATTLE &battle, CESSENCE &parent)
+{
     // The game-database texts of the two entries; the enemy-only battle has its own.
     const int first = battle.enemyonly() ? 41 : 39;
     SSTR lines = SSTR(gamedb.systexts[first].c_str()) + "\n" + gamedb.systexts[first + 1].c_str();
@@ -599,7 +607,7 @@ std::unique_ptr<CESSENCE> openbattlemenu(CBATTLE &battle)
     o.anchory = screenrect.top + screenrect.height() / 2 - 16;
     o.style = &battle.winstyle;
     o.clearonrebuild = 0;
-    return std::make_unique<CSELECTBOX>(&battle, battle.field, &battle, lines.c_str(), 2, o);
+    return std::make_unique<CSELECTBOX>(&parent, battle.field, &battle, lines.c_str(), 2, o);
 }
 
 CBATTLE *startbattle(CESSENCE *owner, CFIELD *field, const SBTLPARAM &param)

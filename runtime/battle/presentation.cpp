@@ -1,10 +1,16 @@
 #include "runtime/battle/presentation.h"
 
+#include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
 #include "runtime/battle/battle.h"
+#include "runtime/battle/battlehost.h"
 #include "runtime/battle/battleseams.h"
 #include "runtime/battle/battlerview.h"
 #include "runtime/battle/popups.h"
+#include "runtime/battle/targetselect.h"
 #include "runtime/battle/visualeffects.h"
+#include "runtime/host/picture.h"
+#include "runtime/rules/conditions.h"
 
 namespace {
 
@@ -48,10 +54,126 @@ void showresultinbattle(CBATTLE &battle, CBCHARA &battler, const SDMG &result)
     battle.frontobjects.add(new SDMGOBJ(result, scenex(battler, v), sceney(battler, v) - picheight(v) / 2));
 }
 
+// The display state beside a battler of the battle; null for one not in it.
+SBCHARAVIEW *viewof(const CBCHARA &b)
+{
+    CBATTLE *battle = dynamic_cast<CBATTLE *>(b.battle);
+    const int i = battle ? battle->indexof(&b) : -1;
+    return i >= 0 && size_t(i) < battle->states.size() ? &battle->states[size_t(i)].view : nullptr;
+}
+
+std::unique_ptr<CESSENCE> commandmenu(CBATTLE &battle, int i)
+{
+    return std::make_unique<CBTLBASESLCDIALOG>(battlehost(battle), i);
+}
+
+std::unique_ptr<CESSENCE> targetselection(CBATTLE &battle, int start, int statefilter, uint8_t targetflags, int count,
+                                          int keymode, bool inspect)
+{
+    return std::make_unique<CSELECTTARGET>(battlehost(battle), battle, int16_t(start), uint8_t(statefilter),
+                                           targetflags, int8_t(count), uint8_t(keymode), uint8_t(inspect));
+}
+
+// The action's pose, played once.
+bool playpose(CBATTLE &, CBCHARA &b, int16_t kind) { return setpose(b, kind, 0); }
+
+// A one-shot pose still shows one of its frames.
+bool posebusy(const CBCHARA &b)
+{
+    const SBCHARAVIEW *v = viewof(b);
+    if (!v || v->sprite.oneshot == 0xFFFE)
+        return false;
+    const SPICTURE *p = piccategories[PIC_BATTLE].getpict(v->sprite.oneshot);
+    return p && v->sprite.oneshotframe < p->framesperdir;
+}
+
+// The leave or down motion (kind 1) still runs.
+bool downbusy(const CBCHARA &b)
+{
+    const SBCHARAVIEW *v = viewof(b);
+    return v && v->sprite.action >= 0 && v->sprite.actioncounter >= 1 && v->sprite.actionmode == 1;
+}
+
+void tickbattler(CBATTLE &battle, CBCHARA &b)
+{
+    SBCHARAVIEW *v = viewof(b);
+    if (!v)
+        return;
+    SBATTLEHOST &host = battlehost(battle);
+    SPOSESTATE s;
+    s.escape = host.escapeflag();
+    s.enemiesable = enemiesable(host);
+    s.poseheld = host.poseheld();
+    tickdisplay(b, *v, s);
+}
+
+void drawinbattle(CBATTLE &battle, CBCHARA &b)
+{
+    const int i = battle.indexof(&b);
+    SBCHARAVIEW *v = viewof(b);
+    if (i < 0 || !v)
+        return;
+    SBATTLEHOST &host = battlehost(battle);
+    SBATTLERDRAW d;
+    d.viewx = host.viewx();
+    d.viewy = host.viewy();
+    d.escape = host.escapeflag();
+    d.phase = host.phase();
+    d.choosing = host.choosing(i);
+    d.framed = host.framed(i);
+    d.enemiesable = enemiesable(host);
+    d.mapshows = host.mapshowsvalues();
+    d.style = host.scenestyle();
+    drawbattler(b, *v, d);
+}
+
+int32_t battlersceney(const CBCHARA &b)
+{
+    const SBCHARAVIEW *v = viewof(b);
+    return v ? sceney(b, *v) : b.y;
+}
+
+int32_t battlerheight(const CBCHARA &b)
+{
+    const SBCHARAVIEW *v = viewof(b);
+    return v ? picheight(*v) : 0;
+}
+
+// The name balloons of battlers whose balloon is counting down: present and not knocked out, or
+// still shown by their sprite.
+void drawballoons(CBATTLE &battle)
+{
+    const int16_t length = gamedb.base.namedisplay[0];
+    const bool withicon = (gamestate.flags.get(4) & 0x200000) != 0;
+    for (int i = 0; i < battle.battlercount(); ++i) {
+        const CBCHARA *b = battle.battlerat(i);
+        const SBCHARAVIEW &v = battle.state(i).view;
+        if (!b || v.balloontime <= 0 || v.balloontime >= length)
+            continue;
+        if (!((b->present && !hascondflag(b->conds, CONDKNOCKOUT)) || v.stillshown))
+            continue;
+        SNMIC name(static_cast<const SNMIC &>(*b));
+        if (!withicon)
+            name.icon = -1;
+        battle.drawballoon(screenx(*b, v, battle.view.viewx), screeny(*b, v, battle.view.viewy) + picheight(v) / 2,
+                           name, v.balloontime, length, gamedb.base.namedisplay[1], 1);
+    }
+}
+
 } // namespace
 
 void installbattlepresentation()
 {
     battleseams.starteffect = starteffectinbattle;
     battleseams.showresult = showresultinbattle;
+    battleseams.commanddialog = commandmenu;
+    battleseams.selecttarget = targetselection;
+    battleseams.playpose = playpose;
+    battleseams.posebusy = posebusy;
+    battleseams.downbusy = downbusy;
+    battleseams.tickdisplay = tickbattler;
+    battleseams.drawbattler = drawinbattle;
+    battleseams.sceney = battlersceney;
+    battleseams.picheight = battlerheight;
+    battleseams.drawballoons = drawballoons;
 }

@@ -17,9 +17,13 @@
 #include "runtime/battle/enemyaction.h"
 #include "runtime/battle/popups.h"
 #include "runtime/battle/presentation.h"
+#include "runtime/battle/targetselect.h"
+#include "runtime/dialogs/btlcmddialog.h"
 #include "runtime/battle/visualeffects.h"
+#include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/host/keys.h"
+#include "runtime/host/keyscript.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/pointvalues.h"
@@ -77,7 +81,9 @@ int16_t hitpoints = -1;
 
 class BattleScenario : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { makegame(); }
+    // The game of the fights, with further texts written over it.
+    void makegame(const std::vector<std::pair<std::string, std::string>> &more = {})
     {
         game = std::make_unique<FIXTUREGAME>(std::initializer_list<std::pair<std::string, std::string>>{
             {"t_info/enemy.txt",
@@ -88,6 +94,8 @@ protected:
             {"t_info/cond.txt", conditions()},
             {"t_info/skill.txt", skills() + "flee,Flee,,,(escp,,,,,,,,(,,1,,std,,1,,0,0,0,,),,1,,,,,0),,x\n"},
         });
+        for (const auto &[name, bytes] : more)
+            game->folder.write(name, bytes);
         ASSERT_TRUE(game->convert()) << game->reporttext();
         prepare();
     }
@@ -149,6 +157,29 @@ protected:
         game.reset();
     }
 
+    // A fight of the converted game: the enemy group, the battle flags, the strike byte (1 the
+    // party strikes first), the seed, and whether the mage joins the hero (at full hit points,
+    // with the hero's rules).
+    struct FIGHT {
+        int group = 2;
+        int32_t flags = 0;
+        int8_t strike = 0;
+        uint32_t seed = 1;
+        bool mage = false;
+    };
+    // The battle of a fight; drawsbefore holds the count of random draws just before it starts.
+    std::unique_ptr<CBATTLE> begin(const FIGHT &f)
+    {
+        if (f.mage) {
+            parties.at(0)->formation[1].member = 1;
+            CMEMBER &mage = *::members.at(1);
+            mage.points.set(hitpoints, cdpmax(mage, hitpoints));
+            mage.current.skilluse = ::members.at(0)->current.skilluse;
+        }
+        setrandseed(f.seed);
+        drawsbefore = randdrawcount();
+        return start(f.group, f.flags, f.strike);
+    }
     std::unique_ptr<CBATTLE> start(int group, int32_t flags = 0, int8_t strike = 0)
     {
         SBTLPARAM param;
@@ -170,6 +201,7 @@ protected:
     }
 
     std::unique_ptr<FIXTUREGAME> game;
+    uint64_t drawsbefore = 0;
 };
 
 // A command dialog that picks one skill for its battler at once.
@@ -206,8 +238,7 @@ TEST_F(BattleScenario, ThePartyEscapesWithHalfTheExperience)
     };
     gamedb.base.expgain.rate2 = 3000;
     // The party strikes first, so the hero's command comes before the slime can act.
-    setrandseed(3);
-    std::unique_ptr<CBATTLE> battle = start(2, BATTLESUREESCAPE, 1);
+    std::unique_ptr<CBATTLE> battle = begin({.flags = BATTLESUREESCAPE, .strike = 1, .seed = 3});
     // Every enemy gauge starts a full turn behind.
     EXPECT_LT(CBATTLE::gaugeof(*battle->battlerat(2)), 0);
     run(*battle);
@@ -226,9 +257,8 @@ TEST_F(BattleScenario, TheHeroBeatsALoneSlimeWhateverTheSeed)
 {
     for (uint32_t seed : {1u, 77u, 31337u}) {
         prepare();
-        setrandseed(seed);
         REPORTCAPTURE capture;
-        std::unique_ptr<CBATTLE> battle = start(2);
+        std::unique_ptr<CBATTLE> battle = begin({.seed = seed});
         ASSERT_EQ(battle->battlercount(), 3) << seed;
         run(*battle);
         EXPECT_EQ(battle->outcome, 1) << seed;
@@ -288,14 +318,7 @@ TEST_F(BattleScenario, TwoAgainstTwoRepeatsItselfTurnForTurn)
     uint64_t draws[2] = {};
     for (int run = 0; run < 2; ++run) {
         prepare();
-        // The mage joins the hero.
-        parties.at(0)->formation[1].member = 1;
-        CMEMBER &mage = *::members.at(1);
-        mage.points.set(hitpoints, cdpmax(mage, hitpoints));
-        mage.current.skilluse = ::members.at(0)->current.skilluse;
-        setrandseed(4242);
-        uint64_t before = randdrawcount();
-        std::unique_ptr<CBATTLE> battle = start(0);
+        std::unique_ptr<CBATTLE> battle = begin({.group = 0, .seed = 4242, .mage = true});
         ASSERT_EQ(battle->battlercount(), 4);
         int16_t wasacting = -1;
         for (int k = 0; k < 20000 && battle->outcome == 0; ++k) {
@@ -311,7 +334,7 @@ TEST_F(BattleScenario, TwoAgainstTwoRepeatsItselfTurnForTurn)
             }
         }
         EXPECT_NE(battle->outcome, 0);
-        draws[run] = randdrawcount() - before;
+        draws[run] = randdrawcount() - drawsbefore;
     }
     EXPECT_GE(traces[0].size(), 2u);
     EXPECT_EQ(traces[0], traces[1]);
@@ -383,14 +406,7 @@ TEST_F(BattleScenario, TwoAgainstTwoFollowsItsTrace)
         battleseams.showresult = traceresult;
         trace = &traces[run];
         headerfor = -1;
-        // The mage joins the hero.
-        parties.at(0)->formation[1].member = 1;
-        CMEMBER &mage = *::members.at(1);
-        mage.points.set(hitpoints, cdpmax(mage, hitpoints));
-        mage.current.skilluse = ::members.at(0)->current.skilluse;
-        setrandseed(4242);
-        uint64_t before = randdrawcount();
-        std::unique_ptr<CBATTLE> battle = start(0);
+        std::unique_ptr<CBATTLE> battle = begin({.group = 0, .seed = 4242, .mage = true});
         ASSERT_EQ(battle->battlercount(), 4);
         int16_t wasacting = -1;
         for (int k = 0; k < 20000 && battle->outcome == 0; ++k) {
@@ -410,7 +426,7 @@ TEST_F(BattleScenario, TwoAgainstTwoFollowsItsTrace)
             }
         }
         trace->push_back("outcome " + std::to_string(battle->outcome));
-        draws[run] = randdrawcount() - before;
+        draws[run] = randdrawcount() - drawsbefore;
         trace = nullptr;
     }
     EXPECT_EQ(traces[0], traces[1]);
@@ -427,14 +443,13 @@ TEST_F(BattleScenario, TwoAgainstTwoFollowsItsTrace)
 
 TEST_F(BattleScenario, TheBattleIsBuiltFromItsGroup)
 {
-    setrandseed(9);
-    std::unique_ptr<CBATTLE> battle = start(0, 0, 2);
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .strike = 2, .seed = 9});
     // Both members of the table take places; only the formation's hero is present.
     ASSERT_EQ(battle->battlercount(), 4);
     EXPECT_EQ(battle->battlerat(0), ::members.at(0));
     EXPECT_EQ(battle->battlerat(0)->present, 1);
     EXPECT_EQ(battle->battlerat(1)->present, 0);
-    EXPECT_EQ(battle->state(0).shown, 1);
+    EXPECT_EQ(battle->state(0).view.shown, 1);
     for (int i : {2, 3}) {
         const CBCHARA &e = *battle->battlerat(i);
         EXPECT_EQ(e.side, 1);
@@ -454,8 +469,7 @@ TEST_F(BattleScenario, TheBattleIsBuiltFromItsGroup)
 
 TEST_F(BattleScenario, EnemyOnlyBattlesHaveASidePerEnemy)
 {
-    setrandseed(9);
-    std::unique_ptr<CBATTLE> battle = start(0, BATTLEENEMYONLY);
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .flags = BATTLEENEMYONLY, .seed = 9});
     ASSERT_EQ(battle->battlercount(), 4);
     EXPECT_EQ(battle->battlerat(0)->present, 0);
     EXPECT_EQ(battle->battlerat(2)->side, 1);
@@ -468,8 +482,7 @@ TEST_F(BattleScenario, EnemyOnlyBattlesHaveASidePerEnemy)
 
 TEST_F(BattleScenario, TheTurnSettlementRunsDefeatEventsAndEscapes)
 {
-    setrandseed(5);
-    std::unique_ptr<CBATTLE> battle = start(2);
+    std::unique_ptr<CBATTLE> battle = begin({.seed = 5});
     ASSERT_EQ(battle->battlercount(), 3);
     // The slime, knocked out by its pending result, runs its defeat event on the battle's chain.
     CBCHARA &slime = *battle->battlerat(2);
@@ -495,8 +508,10 @@ TEST_F(BattleScenario, TheTurnSettlementRunsDefeatEventsAndEscapes)
 TEST_F(BattleScenario, ActionsPlayTheirVisualEffectAndPopUpTheirResults)
 {
     installbattlepresentation();
-    setrandseed(3);
-    std::unique_ptr<CBATTLE> battle = start(2);
+    // The hero acts by itself.
+    gamestate.flags.resize(5);
+    gamestate.flags.set(4, AUTOBATTLEBIT);
+    std::unique_ptr<CBATTLE> battle = begin({.seed = 3});
     ASSERT_EQ(battle->battlercount(), 3);
     int seen = 0, popups = 0;
     for (int k = 0; k < 50000 && battle->outcome == 0; ++k) {
@@ -519,4 +534,154 @@ TEST_F(BattleScenario, ActionsPlayTheirVisualEffectAndPopUpTheirResults)
     EXPECT_GT(seen, 0);
     // The results pop up over the battlers.
     EXPECT_GT(popups, 0);
+}
+
+namespace {
+
+// The demo's battle command menu, which has no cells of its own: the attack (skill 0) and the
+// party command.
+const char *COMMANDMENU = "<btlmenu>\nselect(+攻撃(id=0));\nselect(+作戦(id=-23));\n";
+
+// Plays a key script into the battle through the keyboard path (keys, first presses and repeats),
+// one battle step per scripted step.
+void playinto(CBATTLE &battle, const std::string &text)
+{
+    SKEYSCRIPT script;
+    std::string error;
+    ASSERT_TRUE(script.parse(text, error)) << error;
+    openinput(&script);
+    while (!script.finished()) {
+        pollkeyboard();
+        keystate.update();
+        battle.tick();
+    }
+    closeinput();
+    keystate.clear();
+}
+
+// Steps the battle without keys until the test holds; false when it never did.
+template <class TEST> bool until(CBATTLE &battle, TEST test, int limit = 3000)
+{
+    keystate.clear();
+    for (int k = 0; k < limit; ++k) {
+        if (test())
+            return true;
+        battle.tick();
+    }
+    return test();
+}
+
+} // namespace
+
+class PlayerCommands : public BattleScenario {
+protected:
+    void SetUp() override
+    {
+        makegame({{"t_info/base.txt", withmenu(demofile("base.txt"))},
+                 {"t_info/commonev.txt", demofile("commonev.txt") + COMMANDMENU}});
+        installeventinterpreter();
+        installselectcommands();
+        installbattlecommands();
+        installbattlepresentation();
+        presentationshowresult = battleseams.showresult;
+        battleseams.showresult = recordshown;
+        shown.clear();
+    }
+    void TearDown() override
+    {
+        eventinterpreter = SEVENTINTERPRETER();
+        BattleScenario::TearDown();
+    }
+    // The base settings with the battle menu's build event.
+    static std::string withmenu(std::string text)
+    {
+        const std::string from = "\n,,0,0,0";
+        size_t at = text.find(from);
+        if (at != std::string::npos)
+            text.replace(at, from.size(), "\nbtlmenu,,0,0,0");
+        return text;
+    }
+    // A dialog that reads keys: its opening done, its build event run, not closing.
+    template <class DIALOG> static DIALOG *ready(CESSENCE *task)
+    {
+        auto *d = dynamic_cast<DIALOG *>(task);
+        return d && !d->evchain && d->framecounter >= d->frames && !d->closeflag ? d : nullptr;
+    }
+    static CBTLBASESLCDIALOG *commandmenu(CBATTLE &battle) { return ready<CBTLBASESLCDIALOG>(battle.child.get()); }
+    // The battlers whose results were shown, in order.
+    static inline std::vector<int> shown;
+    static void recordshown(CBATTLE &battle, CBCHARA &b, const SDMG &r)
+    {
+        shown.push_back(battle.indexof(&b));
+        presentationshowresult(battle, b, r);
+    }
+    static inline void (*presentationshowresult)(CBATTLE &, CBCHARA &, const SDMG &) = nullptr;
+    static CSELECTTARGET *selection(CBATTLE &battle) { return dynamic_cast<CSELECTTARGET *>(battle.child.get()); }
+};
+
+TEST_F(PlayerCommands, AttackTheSecondEnemyAfterACancelThenEndThroughTheBattleMenu)
+{
+    // The two slimes of the village; the party strikes first.
+    // The hero knows the attack.
+    ::members.at(0)->current.skills.add(0);
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .strike = 1, .seed = 7});
+    ASSERT_EQ(battle->battlercount(), 4);
+    ASSERT_TRUE(battle->playercontrolled(0));
+    CBCHARA &first = *battle->battlerat(2), &second = *battle->battlerat(3);
+    ASSERT_LT(first.x, second.x);
+
+    // The hero's command menu opens as the battle's child, with the attack and the party command.
+    ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) != nullptr; }));
+    EXPECT_EQ(battle->acting, 0);
+    EXPECT_EQ(battle->state(0).actionstate, 1);
+    ASSERT_EQ(commandmenu(*battle)->cells.count(), 2);
+    EXPECT_EQ(commandmenu(*battle)->cells.at(0)->id, 0);
+    EXPECT_EQ(commandmenu(*battle)->cells.at(1)->id, -23);
+
+    // Attack: the target cursor starts on the first slime; right moves it to the second.
+    playinto(*battle, "1 decide\n1 -\n");
+    ASSERT_TRUE(until(*battle, [&] { return selection(*battle) != nullptr; }));
+    EXPECT_EQ(battle->state(0).actionstate, 4);
+    EXPECT_EQ(selection(*battle)->cursor, 2);
+    playinto(*battle, "1 right\n1 -\n");
+    ASSERT_NE(selection(*battle), nullptr);
+    EXPECT_EQ(selection(*battle)->cursor, 3);
+
+    // Cancel: back to the command menu, nobody hit.
+    playinto(*battle, "1 cancel\n1 -\n");
+    ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) != nullptr; }));
+    EXPECT_EQ(battle->state(0).actionstate, 1);
+    EXPECT_TRUE(shown.empty());
+
+    // Attack again, the second slime.
+    playinto(*battle, "1 decide\n1 -\n");
+    ASSERT_TRUE(until(*battle, [&] { return selection(*battle) != nullptr; }));
+    EXPECT_EQ(selection(*battle)->cursor, 2);
+    playinto(*battle, "1 right\n1 -\n1 decide\n1 -\n");
+    EXPECT_EQ(selection(*battle), nullptr);
+    ASSERT_EQ(battle->chosentargets.count(), 1);
+    EXPECT_EQ(battle->chosentargets[0], 3);
+    // The turn ends with the result shown on the second slime alone, its pop-up over it.
+    ASSERT_TRUE(until(*battle, [&] { return battle->acting != 0; }));
+    EXPECT_EQ(shown, std::vector<int>{3});
+    EXPECT_EQ(battle->state(0).lasttarget, 3);
+    bool overit = false;
+    for (int o = 0; o < battle->frontobjects.count(); ++o)
+        if (const auto *p = dynamic_cast<const SDMGOBJ *>(battle->frontobjects.get(o)))
+            overit = overit || p->anchorx == scenex(second, battle->state(3).view);
+    EXPECT_TRUE(overit);
+
+    // The hero's next command: the party command opens the battle menu under the command
+    // menu; its first entry ends the battle as lost.
+    ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) != nullptr || battle->outcome != 0; }));
+    ASSERT_EQ(battle->outcome, 0);
+    playinto(*battle, "1 down\n1 -\n1 decide\n1 -\n");
+    ASSERT_NE(commandmenu(*battle), nullptr);
+    EXPECT_EQ(commandmenu(*battle)->childkind, CHILD_PARTYCOMMAND);
+    ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) && ready<CSELECTBOX>(commandmenu(*battle)->child.get()); }));
+    playinto(*battle, "1 decide\n1 -\n");
+    ASSERT_TRUE(until(*battle, [&] { return battle->outcome != 0; }));
+    EXPECT_EQ(battle->menustate, 2);
+    EXPECT_EQ(battle->outcome, 2);
+    EXPECT_EQ(battle->child, nullptr);
 }

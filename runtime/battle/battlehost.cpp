@@ -1,0 +1,244 @@
+#include "runtime/battle/battlehost.h"
+
+#include "core/data/datatypes.h"
+#include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
+#include "runtime/battle/battle.h"
+#include "runtime/battle/battleseams.h"
+#include "runtime/battle/battlerview.h"
+#include "runtime/dialogs/itemdialog.h"
+#include "runtime/field/field.h"
+#include "runtime/rules/condpictures.h"
+#include "runtime/rules/conditions.h"
+#include "runtime/rules/effect.h"
+#include "runtime/rules/equation.h"
+#include "runtime/text/msgtemplate.h"
+
+namespace {
+
+// Event flag 4: every pose held; the pose of an action; an event's hold of the poses (battle
+// flag word 1).
+constexpr int32_t SWITCH_NOPOSE = 0x8000;
+constexpr int32_t BATTLE_HOLDPOSES = 0x80;
+// The definition's own flag bit 0: usable without being in the battler's list.
+constexpr uint8_t SKILL_FREE = 0x01;
+// Effect kind of a folder of skills.
+constexpr uint8_t KIND_FOLDER = 7;
+// Action states the presentation reads.
+enum : uint8_t { STATE_COMMAND = 1, STATE_TARGETS = 4, STATE_APPLY = 9 };
+
+const SSKILLINFO *skillrecord(int16_t id) { return id >= 0 ? gamedb.skills.at(id) : nullptr; }
+
+// The battle's lists in their short form, 16 rows, over the command menu.
+SSELECTOPTS listopts(int battler)
+{
+    SSELECTOPTS o = itemdialogopts();
+    o.maxrows = 16;
+    o.caller[1] = int16_t(battler);
+    return o;
+}
+
+} // namespace
+
+SBATTLEHOST &battlehost(CBATTLE &battle)
+{
+    if (!battle.host)
+        battle.host = std::make_unique<SBATTLEHOST>(battle);
+    return *battle.host;
+}
+
+bool setpose(CBCHARA &b, int16_t kind, int16_t loops)
+{
+    CBATTLE *battle = dynamic_cast<CBATTLE *>(b.battle);
+    const int i = battle ? battle->indexof(&b) : -1;
+    if (i < 0)
+        return false;
+    int16_t p = findpicture(b.current.pictures.battlepics, kind, false);
+    if (p < 0 || hascondflag(b.conds2, CONDNOPOSE) || (gamestate.flags.get(4) & SWITCH_NOPOSE))
+        return false;
+    SANIPLAYER &sprite = battle->state(i).view.sprite;
+    sprite.setpict(uint16_t(p), loops);
+    return true;
+}
+
+int SBATTLEHOST::battlercount() const { return owner.battlercount(); }
+CBCHARA *SBATTLEHOST::battlerat(int i) const { return owner.battlerat(i); }
+const SINDEXARRAY *SBATTLEHOST::globalconds() const { return owner.globalconds(); }
+
+SBCHARAVIEW *SBATTLEHOST::battlerview(int i)
+{
+    return i >= 0 && size_t(i) < owner.states.size() ? &owner.states[size_t(i)].view : nullptr;
+}
+
+SINDEXCOMBI &SBATTLEHOST::chosentargets() { return owner.chosentargets; }
+int16_t SBATTLEHOST::actingbattler() const { return owner.acting; }
+
+bool SBATTLEHOST::previewaction(int i, SDMG &result, SACTIONPREVIEW &preview)
+{
+    CBCHARA *target = owner.battlerat(i);
+    if (!target || !owner.battlerat(owner.acting) || !battleseams.apply)
+        return false;
+    const SBTLKOUKA *action = owner.state(owner.acting).action.get();
+    if (!action || (action->targetkind() != 1 && action->targetkind() != 2))
+        return false;
+    battleseams.apply(*action, *target, result, 3);
+    preview.result = &result;
+    preview.hitcount = effecthitcount(*action);
+    const int16_t type = action->damagetype();
+    preview.conddefence = type >= 0 && type < gamedb.dmgeqsets.count()
+                              ? evalequation(gamedb.dmgeqsets.sets[size_t(type)].conddefence, target)
+                              : 0;
+    return true;
+}
+
+SSTR SBATTLEHOST::actionname() const
+{
+    const CBCHARA *b = owner.battlerat(owner.acting);
+    const SBTLKOUKA *action = b ? owner.state(owner.acting).action.get() : nullptr;
+    return action ? displayname(*action) : SSTR();
+}
+
+std::unique_ptr<CESSENCE> SBATTLEHOST::descriptiondialog(int i)
+{
+    CBCHARA *b = owner.battlerat(i);
+    if (!b)
+        return nullptr;
+    // The battler's conditions as a read-only list.
+    SSELECTOPTS o = itemdialogopts();
+    o.maxrows = 16;
+    o.maxcolumns = 2;
+    o.mincolwidth = 32;
+    o.caller[1] = int16_t(i);
+    return std::make_unique<CITEMDIALOG>(&owner, owner.field, &owner, b, nullptr, ITEMDLG_READONLY, 0,
+                                         DATATYPE_COND, "", -1, o, nullptr, 1, 100);
+}
+
+int32_t SBATTLEHOST::viewx() const { return owner.view.viewx; }
+int32_t SBATTLEHOST::viewy() const { return owner.view.viewy; }
+
+void SBATTLEHOST::setviewtarget(int32_t x, int32_t y)
+{
+    owner.viewtargetx = x;
+    owner.viewtargety = y;
+}
+
+bool SBATTLEHOST::mapshowsvalues() const { return owner.field && (owner.field->mapflags() & 8); }
+uint8_t SBATTLEHOST::escapeflag() const { return uint8_t(owner.escaped); }
+int32_t SBATTLEHOST::phase() const { return battlephase; }
+
+bool SBATTLEHOST::choosing(int i) const
+{
+    if (!owner.battlerat(i))
+        return false;
+    const SBTLSTATE &s = owner.state(i);
+    return (s.actionstate == STATE_COMMAND || s.actionstate == STATE_TARGETS) && (!s.action || s.action->caster);
+}
+
+bool SBATTLEHOST::framed(int i) const
+{
+    if (choosing(i))
+        return true;
+    const SBTLSTATE *s = owner.battlerat(i) ? &owner.state(i) : nullptr;
+    return s && s->actionstate == STATE_APPLY && s->view.sprite.oneshot == 0xFFFE;
+}
+
+bool SBATTLEHOST::poseheld() const { return owner.evchain && (owner.battleflags() & BATTLE_HOLDPOSES); }
+const SWINSTYLE *SBATTLEHOST::scenestyle() const { return &owner.winstyle; }
+
+CESSENCE &SBATTLEHOST::battletask() { return owner; }
+CFIELD *SBATTLEHOST::fieldtask() { return owner.field; }
+
+int16_t SBATTLEHOST::actionstate(int i) const { return owner.battlerat(i) ? owner.state(i).actionstate : -1; }
+
+void SBATTLEHOST::setactionstate(int i, int16_t state)
+{
+    if (owner.battlerat(i))
+        owner.state(i).actionstate = uint8_t(state);
+}
+
+int32_t SBATTLEHOST::battleflags() const { return owner.battleflags(); }
+void SBATTLEHOST::setmenustate(int8_t state) { owner.menustate = state; }
+
+int16_t SBATTLEHOST::lastcommand(int i) const
+{
+    const CBCHARA *b = owner.battlerat(i);
+    return b && b->owner ? b->owner->memc.get16(SMEMVARIA_C::SKILL) : int16_t(-1);
+}
+
+void SBATTLEHOST::setlastcommand(int i, int16_t id)
+{
+    if (CBCHARA *b = owner.battlerat(i))
+        if (b->owner)
+            b->owner->memc.set16(SMEMVARIA_C::SKILL, id);
+}
+
+bool SBATTLEHOST::knowsskill(int i, int16_t skill)
+{
+    const CBCHARA *b = owner.battlerat(i);
+    if (!b)
+        return false;
+    for (int16_t id : b->current.skills.ids())
+        if (id == skill)
+            return true;
+    return false;
+}
+
+bool SBATTLEHOST::freeskill(int16_t skill)
+{
+    const SSKILLINFO *r = skillrecord(skill);
+    return r && (r->skill.sk0head.getu8(0) & SKILL_FREE);
+}
+
+const SSRCSHORTARRAY *SBATTLEHOST::skillfolder(int16_t skill)
+{
+    const SSKILLINFO *r = skillrecord(skill);
+    return r && r->skill.head().kind == KIND_FOLDER ? &r->skill.elements : nullptr;
+}
+
+int SBATTLEHOST::testskill(int i, int16_t skill)
+{
+    CBCHARA *b = owner.battlerat(i);
+    const SSKILLINFO *r = skillrecord(skill);
+    if (!b || !r || !battleseams.startskill || !battleseams.startskill(*b, *r, 0))
+        return 0;
+    // An escape in a battle whose escape is certain.
+    return r->skill.head().kind == 4 && (owner.battleflags() & BATTLESUREESCAPE) ? 2 : 1;
+}
+
+bool SBATTLEHOST::startskill(int i, int16_t skill, bool fromlist, SSTR &refusal)
+{
+    (void)fromlist, (void)refusal;
+    CBCHARA *b = owner.battlerat(i);
+    const SSKILLINFO *r = skillrecord(skill);
+    if (!b || !r || !battleseams.startskill || !battleseams.startskill(*b, *r, 1))
+        return false;
+    // The battler holds the new action, ready to be checked.
+    SBTLSTATE &s = owner.state(i);
+    s.action = std::make_unique<SBTLKOUKA>(*r, r->skill, b);
+    s.actionstate = 3;
+    gamestate.addzuk(8, skill);
+    return true;
+}
+
+std::unique_ptr<CESSENCE> SBATTLEHOST::partymenu(CESSENCE &menu) { return makebattlemenu(owner, menu); }
+
+std::unique_ptr<CSELECTBASE> SBATTLEHOST::skilllist(CSELECTBASE &menu, int i, const SSRCSHORTARRAY *filter)
+{
+    CBCHARA *b = owner.battlerat(i);
+    if (!b)
+        return nullptr;
+    SITEMBAG only;
+    if (filter)
+        only.copy(*filter);
+    return std::make_unique<CITEMDIALOG>(&menu, owner.field, &owner, b, nullptr, ITEMDLG_BATTLE, 0, DATATYPE_SKILL, "",
+                                         -1, listopts(i), filter ? &only : nullptr, 1, 100);
+}
+
+std::unique_ptr<CSELECTBASE> SBATTLEHOST::itemlist(CSELECTBASE &menu, int i)
+{
+    CBCHARA *b = owner.battlerat(i);
+    if (!b)
+        return nullptr;
+    return std::make_unique<CITEMDIALOG>(&menu, owner.field, &owner, b, nullptr, ITEMDLG_BATTLE, 0, DATATYPE_ITEM, "",
+                                         -1, listopts(i), nullptr, 1, 100);
+}
