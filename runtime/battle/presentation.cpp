@@ -9,6 +9,7 @@
 #include "runtime/battle/popups.h"
 #include "runtime/battle/targetselect.h"
 #include "runtime/battle/visualeffects.h"
+#include "runtime/events/evworld.h"
 #include "runtime/host/picture.h"
 #include "runtime/rules/conditions.h"
 
@@ -160,10 +161,61 @@ void drawballoons(CBATTLE &battle)
     }
 }
 
+// The event commands' view of the battle scene.
+bool selectforevent(CBATTLE *battle, int16_t battler, uint8_t kind, int mode)
+{
+    if (!battle || battle->child)
+        return false;
+    // One battler, picked from the selected one with the kind byte as the state filter.
+    battle->attachchild(std::make_unique<CSELECTTARGET>(battlehost(*battle), *battle, battler, kind, 0, 1,
+                                                        uint8_t(mode), 0),
+                        CHILD_ASK);
+    return true;
+}
+
+const SINDEXCOMBI *chosenforevent(CBATTLE *battle) { return battle ? &battle->chosentargets : nullptr; }
+
+void poseforevent(CBCHARA *battler, int64_t kind, int16_t loops)
+{
+    if (battler && kind >= INT16_MIN && kind <= INT16_MAX)
+        setpose(*battler, int16_t(kind), loops);
+}
+
+CBCHARA *battlerforevent(CBATTLE *battle, int i) { return battle ? battle->battlerat(i) : nullptr; }
+const CBCHARA *charaforevent(CBATTLE *battle, int i) { return battle ? battle->battlerat(i) : nullptr; }
+
+void topdisplayforevent(CBATTLE *battle, const SNMIC &record)
+{
+    if (battle)
+        battle->topdsp.addtopdsp(record);
+}
+
+void effectforevent(CBATTLE *battle, int16_t effect, uint8_t count, const SINDEXARRAY &elements,
+                    const SINDEXARRAY &area, uint8_t mode, uint8_t mask, uint8_t busy)
+{
+    if (!battle || effect < 0)
+        return;
+    SEFCREF ref;
+    ref.id = uint16_t(effect);
+    ref.count = int8_t(count);
+    SEFCBATTLEVIEW view(*battle);
+    SINDEXCOMBI e, a;
+    static_cast<SINDEXARRAY &>(e) = elements;
+    static_cast<SINDEXARRAY &>(a) = area;
+    battle->backobjects.add(new CEFFECT(ref, view, e, a, mode, mask, busy));
+}
+
 } // namespace
 
 void installbattlepresentation()
 {
+    evworld.targetselect = selectforevent;
+    evworld.chosentargets = chosenforevent;
+    evworld.setpose = poseforevent;
+    evworld.battlerat = battlerforevent;
+    evworld.battlerchara = charaforevent;
+    evworld.topdisplay = topdisplayforevent;
+    evworld.battleeffect = effectforevent;
     battleseams.starteffect = starteffectinbattle;
     battleseams.showresult = showresultinbattle;
     battleseams.commanddialog = commandmenu;

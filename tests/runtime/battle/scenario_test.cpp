@@ -22,9 +22,11 @@
 #include "runtime/battle/visualeffects.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
+#include "runtime/events/evworld.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/keyscript.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/rules/condpictures.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/pointvalues.h"
 #include "tests/support/files.h"
@@ -684,4 +686,55 @@ TEST_F(PlayerCommands, AttackTheSecondEnemyAfterACancelThenEndThroughTheBattleMe
     EXPECT_EQ(battle->menustate, 2);
     EXPECT_EQ(battle->outcome, 2);
     EXPECT_EQ(battle->child, nullptr);
+}
+
+TEST_F(PlayerCommands, EventCommandsReachTheBattleScene)
+{
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .seed = 3});
+    CBATTLE *b = battle.get();
+    EXPECT_EQ(evworld.battlerat(b, 2), battle->battlerat(2));
+    EXPECT_EQ(evworld.battlerchara(b, 3), battle->battlerat(3));
+    EXPECT_EQ(evworld.battlerat(b, 9), nullptr);
+    EXPECT_EQ(evworld.chosentargets(b), &battle->chosentargets);
+
+    // A selection for an event: one battler from the selected one, the kind as the state filter.
+    battle->chosentargets.add(2);
+    ASSERT_TRUE(evworld.targetselect(b, 3, 1, 5));
+    const auto *select = dynamic_cast<const CSELECTTARGET *>(battle->child.get());
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(battle->childkind, CHILD_ASK);
+    EXPECT_EQ(select->cursor, 3);
+    EXPECT_EQ(select->statefilter, 1);
+    EXPECT_EQ(select->count, 1);
+    EXPECT_EQ(select->keymode, 5);
+    EXPECT_EQ(select->inspection, 0);
+    EXPECT_EQ(battle->chosentargets.count(), 0);
+    // Only one child at a time.
+    EXPECT_FALSE(evworld.targetselect(b, 2, 1, 5));
+    battle->deletechildren();
+
+    // A pose: the battler's picture of the kind plays once; a kind it lacks plays nothing.
+    CBCHARA &hero = *battle->battlerat(0);
+    const int16_t stand = findpicture(hero.current.pictures.battlepics, gamedb.base.startaction[0], false);
+    evworld.setpose(&hero, gamedb.base.startaction[0], 2);
+    if (stand >= 0) {
+        EXPECT_EQ(battle->state(0).view.sprite.oneshot, uint16_t(stand));
+        EXPECT_EQ(battle->state(0).view.sprite.loopcount, 2);
+    } else {
+        EXPECT_EQ(battle->state(0).view.sprite.oneshot, 0xFFFE);
+    }
+    battle->state(0).view.sprite.oneshot = 0xFFFE;
+    evworld.setpose(&hero, 30000, 1);
+    EXPECT_EQ(battle->state(0).view.sprite.oneshot, 0xFFFE);
+
+    // A line of the top display, and a visual effect in the back objects.
+    SNMIC name;
+    name.names.add("Slime");
+    evworld.topdisplay(b, name);
+    EXPECT_EQ(battle->topdsp.slot[0].life, gamedb.base.namedisplay[0]);
+    const int before = battle->backobjects.count();
+    evworld.battleeffect(b, 0, 1, SINDEXARRAY{2}, SINDEXARRAY{2}, 0, 3, 1);
+    EXPECT_EQ(battle->backobjects.count(), before + 1);
+    evworld.battleeffect(b, -1, 1, SINDEXARRAY{2}, SINDEXARRAY{2}, 0, 3, 1);
+    EXPECT_EQ(battle->backobjects.count(), before + 1);
 }
