@@ -1,7 +1,10 @@
-// Conversion speed: the demo game copied 10, 100 and 1,000 times over, converted whole (time per
-// input byte); and the per-line work of the tokeniser and the text conversion (lines per second).
+// Conversion speed: the demo game, and copied 10, 100 and 1,000 times over, converted whole (time
+// per input byte, and the ratio to the floor: reading the same definitions and writing a file as
+// large as the data file); and the per-line work of the tokeniser and the text conversion (lines
+// per second).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,8 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/benchclock.h"
 #include "converter/consttable.h"
 #include "converter/driver.h"
+#include "converter/lines/linecursor.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/textconv.h"
@@ -41,6 +46,27 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
+    // Seconds to read every definition file and write as many bytes as "b_info.dat" holds: what
+    // any conversion must at least cost.
+    double floortime() const
+    {
+        double best = 1e9;
+        for (int round = 0; round < 3; round++) {
+            double t = monoseconds();
+            std::string all;
+            for (auto &e : std::filesystem::recursive_directory_iterator("t_info"))
+                if (e.is_regular_file()) {
+                    std::ifstream in(e.path(), std::ios::binary);
+                    all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                }
+            std::ifstream data("b_info.dat", std::ios::binary);
+            std::string out((std::istreambuf_iterator<char>(data)), std::istreambuf_iterator<char>());
+            std::ofstream("floor.dat", std::ios::binary).write(out.data(), std::streamsize(out.size()));
+            benchmark::DoNotOptimize(all.data());
+            best = std::min(best, monoseconds() - t);
+        }
+        return best;
+    }
     double bytes = 0;
 
 private:
@@ -54,25 +80,29 @@ void BM_ConvertCopiedDemo(benchmark::State &state)
     setenv("OMRA_NO_BOXES", "1", 1);
     COPIEDGAME game(int(state.range(0)));
     setlogpath("/dev/null");
+    double total = 0;
     for (auto _ : state) {
+        double t = monoseconds();
         initconverter();
         benchmark::DoNotOptimize(convert());
+        total += monoseconds() - t;
     }
+    double floor = game.floortime();
+    state.counters["ratio"] = floor > 0 ? total / double(state.iterations()) / floor : 0;
     state.counters["time/byte"] = benchmark::Counter(game.bytes, benchmark::Counter::kIsIterationInvariantRate |
                                                                           benchmark::Counter::kInvert);
     state.counters["bytes"] = game.bytes;
 }
-BENCHMARK(BM_ConvertCopiedDemo)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertCopiedDemo)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_TokeniseLine(benchmark::State &state)
 {
     const std::string line = "Fire Lance, 100, 0x1F, (a,b,c), 2*3^2, %sk[*x]\\+text\\n, *none, 1.5";
     for (auto _ : state) {
         std::string copy = line;
-        SSCTOK tok;
-        toksetpos(tok, copy.data());
+        char *cursor = copy.data();
         int64_t sum = 0;
-        while (char *f = toknext(tok, ","))
+        while (char *f = nextfield(cursor, ","))
             sum += parseint(f, 0, nullptr);
         benchmark::DoNotOptimize(sum);
     }

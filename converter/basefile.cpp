@@ -6,21 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "converter/baselists.h"
-#include "converter/baseloaders.h"
 #include "converter/battlerules.h"
 #include "converter/consttable.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/equation.h"
 #include "converter/fieldreaders.h"
-#include "converter/items.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
 #include "converter/scanner.h"
-#include "converter/script/mvpat.h"
 #include "converter/skilluse.h"
 #include "converter/tokenizer.h"
 #include "converter/usage.h"
@@ -76,12 +72,12 @@ void readtransition(BASEREADER &b, const char *name, STRANSITION &out)
         parsetransition(out, c, b.ctx());
 }
 
-void readsettings(SGAMEDB &db, BASEREADER &b)
+// Lines 1-3: title, screen, title pictures.
+void readtitle(SGAMEDB &db, BASEREADER &b)
 {
     SGAMEDB_C &base = db.base;
     char *f;
 
-    // 1-3: title, screen, title pictures.
     {
         char *&c = b.line("：タイトル");
         if ((f = nextfield(c))) {
@@ -96,8 +92,11 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
     }
     if ((f = b.first("：タイトル画像")))
         parseidlist(db.titlepictures, f, consttable.entry(DATATYPE_BATTLEFIELD).keys.c_str(), nullptr, b.ctx());
+}
 
-    // 4-9: warning switches and the unused-name reports.
+// Lines 4-9: warning switches and the unused-name reports.
+void readwarnings(SGAMEDB &, BASEREADER &b)
+{
     {
         char *&c = b.line("：警告レベル");
         int32_t v[4] = {};
@@ -109,8 +108,14 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
         for (SUSAGETRACKER *t : {&usedskills, &useditems, &usedenemies, &usedgroups, &usedevents})
             readtrackerline(*t, b.reader, context.c_str());
     }
+}
 
-    // 10-14: sounds, music, picture folders, caches.
+// Lines 10-14: sounds, music, picture folders, caches.
+void readmedia(SGAMEDB &db, BASEREADER &b)
+{
+    SGAMEDB_C &base = db.base;
+    char *f;
+
     {
         char *&c = b.line("：サウンドロード方式");
         readint16(c, base.soundloadmode, 0, b.ctx());
@@ -120,7 +125,7 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
     {
         char *&c = b.line("：システムサウンド");
         for (int16_t &s : base.systemsounds)
-            readname(c, s, 17, b.ctx());
+            readname(c, s, DATATYPE_SOUND, b.ctx());
         b.exact();
     }
     if ((f = b.first("：システム音楽"))) {
@@ -138,8 +143,13 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
         readint16(c, base.glyphcachekeep, 0, b.ctx());
         b.exact();
     }
+}
 
-    // 15-20: window style, margins, fade, play time.
+// Lines 15-20: window style, margins, fade, play time.
+void readwindows(SGAMEDB &db, BASEREADER &b)
+{
+    SGAMEDB_C &base = db.base;
+
     loadwinstyle(base.winstyle, b.reader);
     {
         char *&c = b.line("：デフォルトのマージン＆開閉ウェイト");
@@ -153,11 +163,16 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
     {
         char *&c = b.line("：プレイ時間表示の指定");
         readbyte(c, base.playtimemode, 0, b.ctx());
-        readname(c, base.playtimeicon, 18, b.ctx());
+        readname(c, base.playtimeicon, DATATYPE_ICON, b.ctx());
         b.exact();
     }
+}
 
-    // 21-25: label texts.
+// Lines 21-25: label texts.
+void readlabels(SGAMEDB &db, BASEREADER &b)
+{
+    SGAMEDB_C &base = db.base;
+
     struct LABELS {
         const char *name;
         int first, count;
@@ -171,16 +186,25 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
         readtexts(c, base.labels + l.first, l.count, b.ctx());
         b.exact();
     }
+}
 
-    // 26-28: menus.
+// Lines 26-28: menus.
+void readmenus(SGAMEDB &db, BASEREADER &b)
+{
     for (auto [name, menu] : {std::pair{"：タイトルメニュー", &db.titlemenu}, std::pair{"：移動メニュー", &db.fieldmenu},
                               std::pair{"：戦闘メニュー", &db.battlemenu}}) {
         char *&c = b.line(name);
         if (b.present)
             parsemenudef(*menu, c, b.ctx());
     }
+}
 
-    // 29-33: boxes, experience and money.
+// Lines 29-33: boxes, experience and money.
+void readgrowth(SGAMEDB &db, BASEREADER &b)
+{
+    SGAMEDB_C &base = db.base;
+    char *f;
+
     {
         char *&c = b.line("：ボックスの高さ");
         readint16(c, base.boxheights[0], 16, b.ctx());
@@ -220,8 +244,14 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
         b.exact();
         writeexptable(db, last, reference, form);
     }
+}
 
-    // 34-42: skills, events, icons, global conditions.
+// Lines 34-42: skills, events, icons, global conditions.
+void readfieldrefs(SGAMEDB &db, BASEREADER &b)
+{
+    SGAMEDB_C &base = db.base;
+    char *f;
+
     {
         char *&c = b.line("メンバー共通の技");
         if (b.present)
@@ -256,8 +286,8 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
     {
         char *&c = b.line("：頭上に表示する状態アイコンの最大数と省略アイコン");
         readint16(c, base.condiconmax, 0, b.ctx());
-        readname(c, base.condicons[0], 18, b.ctx());
-        readname(c, base.condicons[1], 18, b.ctx());
+        readname(c, base.condicons[0], DATATYPE_ICON, b.ctx());
+        readname(c, base.condicons[1], DATATYPE_ICON, b.ctx());
     }
     if ((f = b.first("：ゲージピクチャ")))
         base.gaugepicture = int16_t(findkey(consttable.entry(DATATYPE_PICTURE).keys.c_str(), ",", f, b.ctx()));
@@ -266,8 +296,14 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
         if (b.present && c)
             parseidlist(db.fixedconds, c, consttable.entry(DATATYPE_COND).keys.c_str(), keycondflag.c_str(), b.ctx());
     }
+}
 
-    // 43-56: battle start, actions, damage display, gauge.
+// Lines 43-56: battle start, actions, damage display, gauge.
+void readbattledisplay(SGAMEDB &db, BASEREADER &b)
+{
+    SGAMEDB_C &base = db.base;
+    char *f;
+
     readtransition(b, "：戦闘開始時フェードアウト効果", base.battlefades[0]);
     readtransition(b, "：戦闘開始時フェードイン効果", base.battlefades[1]);
     readtransition(b, "：戦闘開始時フェードアウト効果（ダンジョン）", base.battlefades[2]);
@@ -275,22 +311,22 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
     {
         char *&c = b.line("：再生時＆逃走時効果");
         for (int16_t &d : base.revivedowns)
-            readname(c, d, 30, b.ctx());
+            readname(c, d, DATATYPE_DOWN, b.ctx());
     }
     {
         char *&c = b.line("：ダメージアクション");
-        readname(c, base.damageaction[0], 29, b.ctx());
+        readname(c, base.damageaction[0], DATATYPE_ACTION, b.ctx());
         readint16(c, base.damageaction[1], 0, b.ctx());
         readint16(c, base.damageaction[2], 0, b.ctx());
     }
     {
         char *&c = b.line("：回復アクション");
-        readname(c, base.recoveraction[0], 29, b.ctx());
+        readname(c, base.recoveraction[0], DATATYPE_ACTION, b.ctx());
         readint16(c, base.recoveraction[1], 0, b.ctx());
     }
     {
         char *&c = b.line("：戦闘開始アクション");
-        readname(c, base.startaction[0], 29, b.ctx());
+        readname(c, base.startaction[0], DATATYPE_ACTION, b.ctx());
         readint16(c, base.startaction[1], 0, b.ctx());
     }
     {
@@ -320,14 +356,20 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
             db.gaugeequation.clear();
             compileequation(db.gaugeequation, f, b.ctx());
         }
-        readname(c, base.gaugecdp, 13, b.ctx());
+        readname(c, base.gaugecdp, DATATYPE_CDP, b.ctx());
     }
     {
         char *&c = b.line("：ターンとなるＣＤＰ");
-        readname(c, base.turncdp, 13, b.ctx());
+        readname(c, base.turncdp, DATATYPE_CDP, b.ctx());
     }
+}
 
-    // 57-59: damage and hit.
+// Lines 57-59: damage and hit.
+void readhitrules(SGAMEDB &db, BASEREADER &b)
+{
+    SGAMEDB_C &base = db.base;
+    char *f;
+
     if ((f = b.first("：最低ダメージ")))
         base.mindamage = int16_t(parsebounded(f, 3600, 0, 0, 3600, b.ctx()));
     {
@@ -352,8 +394,14 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
         readtexts(c, base.navtexts, 7, b.ctx());
         b.exact();
     }
+}
 
-    // 60-70: battle-rule records.
+// Lines 60-70: battle-rule records.
+void readbattlerules(SGAMEDB &db, BASEREADER &b)
+{
+    SGAMEDB_C &base = db.base;
+    char *f;
+
     for (SATKRATE &r : base.atkrates) {
         char *&c = b.line("：攻撃・防御系の情報");
         parseatkrate(r, c, b.ctx());
@@ -386,8 +434,14 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
         char *&c = b.line("守銭率指定");
         parseescrate(base.moneykeeprate, c, b.ctx());
     }
+}
 
-    // 71-74: map names, encounters, costs, debug.
+// Lines 71-74: map names, encounters, costs, debug.
+void readmisc(SGAMEDB &db, BASEREADER &b)
+{
+    SGAMEDB_C &base = db.base;
+    char *f;
+
     {
         char *&c = b.line("：マップ名表示時間");
         readint16(c, base.mapnametimes[0], 0, b.ctx());
@@ -408,15 +462,32 @@ void readsettings(SGAMEDB &db, BASEREADER &b)
     }
 }
 
+// The settings lines in their order, section by section.
+void readsettings(SGAMEDB &db, BASEREADER &b)
+{
+    readtitle(db, b);
+    readwarnings(db, b);
+    readmedia(db, b);
+    readwindows(db, b);
+    readlabels(db, b);
+    readmenus(db, b);
+    readgrowth(db, b);
+    readfieldrefs(db, b);
+    readbattledisplay(db, b);
+    readhitrules(db, b);
+    readbattlerules(db, b);
+    readmisc(db, b);
+}
+
 } // namespace
 
 void exemptnames(SUSAGETRACKER &tracker, const char *text, const char *context)
 {
     if (!text)
         return;
-    std::string copy(text);
-    char *cursor = skipparen(skipchars(copy.data(), BLANKS));
-    while (char *name = cursornext(cursor, ",)", BLANKS, nullptr, nullptr)) {
+    LINECOPY line(text);
+    line.skipopen();
+    while (char *name = nextfield(line.cursor, ",)")) {
         int32_t i = findkey(tracker.keys, ",", name, context);
         if (i >= 0)
             tracker.markused(int16_t(i));
@@ -456,7 +527,7 @@ void loadwinstyle(SWINSTYLEHEAD &style, SFGETSTK &reader)
     std::string context;
     {
         char *&c = line("：ボックス配色設定", context);
-        readname(c, style.background, 25, context.c_str(), ",)");
+        readname(c, style.background, DATATYPE_PICTURE, context.c_str(), ",)");
         for (int32_t &colour : style.colours)
             if (char *f = nextfield(c, ",)"))
                 colour = parsecolourvalue(f);
@@ -466,13 +537,13 @@ void loadwinstyle(SWINSTYLEHEAD &style, SFGETSTK &reader)
     }
     {
         char *&c = line("：フレーム設定", context);
-        readname(c, style.frame, 24, context.c_str());
+        readname(c, style.frame, DATATYPE_FRAME, context.c_str());
         checkrest(c, context.c_str());
     }
     {
         char *&c = line("：カーソル設定", context);
         for (int16_t &cursor : style.cursors)
-            readname(c, cursor, 23, context.c_str());
+            readname(c, cursor, DATATYPE_CURSOR, context.c_str());
         checkrest(c, context.c_str());
     }
 }
@@ -549,20 +620,11 @@ void writehittable(const SGAMEDB &db, int32_t trials, int32_t tries)
     }
 }
 
-bool loadbase(SGAMEDB &db)
+bool readbasefile(SGAMEDB &db)
 {
     BASEREADER b;
     if (!openreport(b.reader, BASEFILE))
         return false;
     readsettings(db, b);
-    b.reader.close();
-
-    loadsysmsg(db);
-    loadinfolists(db);
-    loadjobmixer(db.jobmixer);
-    loadcommonevents(db);
-    loadmvpat(db);
-    loaddmgeqsets(db.dmgeqsets);
-    loadustimes(db.ustimes);
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The base settings file "t_info/base.txt": one positional line per setting, read into the game
-// database, followed by the info lists and the further files of section 0.
+// database.
 #include <cstdint>
 
 class SGAMEDB;
@@ -10,9 +10,9 @@ struct SGAININFO;
 struct SWINSTYLEHEAD;
 struct SUSAGETRACKER;
 
-// Reads "t_info/base.txt" into db and then loads the rest of section 0. False only when the
-// file cannot be opened (reported); nothing is read then.
-bool loadbase(SGAMEDB &db);
+// Reads the settings of "t_info/base.txt" into db. False only when the file cannot be opened
+// (reported); nothing is read then.
+bool readbasefile(SGAMEDB &db);
 
 // A line "flag, names": a non-zero flag exempts the names from the unused report, 0 or no line
 // empties the tracker so that nothing of its kind is reported.

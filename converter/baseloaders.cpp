@@ -1,10 +1,10 @@
+#include "converter/lines/loadlines.h"
 #include "converter/baseloaders.h"
 
 #include <string>
 
-#include "converter/basefile.h"
 #include "converter/consttable.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/scanner.h"
 #include "converter/fieldreaders.h"
@@ -30,7 +30,7 @@ void loadsysmsg(SGAMEDB &db)
             cvreport(std::string(file) + "：指定が不足しています。", CAPTION_ERROR);
             return;
         }
-        char *f = cursorsplit(reader.cursor, ",", BLANKS, nullptr);
+        char *f = splitfield(reader.cursor, ",");
         db.systexts[i] = converttext(f ? f : "", nullptr, nullptr, file);
     }
     if (reader.nextline())
@@ -60,17 +60,9 @@ bool loadustimes(SUSTIMEARRAY &records)
     SFGETSTK reader;
     if (!openreport(reader, file))
         return false;
-    int32_t lines = countlines(reader);
-    if (lines > 0x7FFF)
-        lines = 0x7FFF;
-    records.records.clear();
-    records.records.resize(size_t(lines));
-    int32_t parsed = 0;
-    while (parsed < lines && reader.nextline()) {
-        parseustime(records.records[size_t(parsed)], reader.cursor);
-        parsed++;
-    }
-    if (parsed != lines) {
+    int32_t parsed = loadlines(reader, records.records, MAXRECORDS, nullptr,
+                               [&](int32_t k, char *&cursor) { parseustime(records.records[size_t(k)], cursor); });
+    if (size_t(parsed) != records.records.size()) {
         cvreport(std::string(file) + "の読出しがなぜか正常に行われませんでした。", CAPTION_ERROR);
         return false;
     }
@@ -96,13 +88,4 @@ void loadcommonevents(SGAMEDB &db)
     db.commonevents.clear();
     if (events.file.notempty())
         compileeventfile(events.file.c_str(), db.commonevents, nullptr, nullptr);
-}
-
-void buildgamedb(SBUFFER &section, int32_t number)
-{
-    (void)number;
-    setprogress("基本情報を解読中…");
-    gamedb.clear();
-    if (loadbase(gamedb))
-        gamedb.write(section);
 }

@@ -8,7 +8,6 @@
 class SGAMEDB;
 class SUSTIME;
 class SUSTIMEARRAY;
-class SBUFFER;
 
 // The battle flags every battle starts with: "t_info/btlflag.txt" and the battle switches
 // ("*inbtl:") of "t_info/evflagsw.txt". Filled by loadcommonevents.
@@ -22,7 +21,3 @@ bool parseustime(SUSTIME &record, char *&cursor);
 bool loadustimes(SUSTIMEARRAY &records);
 // Battle flags, their switches and the common events.
 void loadcommonevents(SGAMEDB &db);
-
-// Section 0 of "b_info.dat": the game database from the base settings, written only when
-// "t_info/base.txt" could be read.
-void buildgamedb(SBUFFER &section, int32_t number);

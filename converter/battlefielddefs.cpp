@@ -5,7 +5,7 @@
 
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
-#include "converter/defline.h"
+#include "converter/lines/linecursor.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
@@ -13,7 +13,6 @@
 #include "core/data/battlefieldrecord.h"
 #include "core/data/serial.h"
 
-using namespace defline;
 
 namespace {
 
@@ -21,12 +20,12 @@ enum MODE : int8_t { NONE, NORMAL, PICFRAME, VOLTEX, FALL, MAP, LINE };
 
 int32_t number(char *&cursor, const char *context)
 {
-    return parseint(sn(cursor, ","), 0, context);
+    return parseint(splitfield(cursor, ","), 0, context);
 }
 
 double real(char *&cursor, const char *context)
 {
-    const char *text = sn(cursor, ",");
+    const char *text = splitfield(cursor, ",");
     return evalarith(text ? text : "", context);
 }
 
@@ -74,7 +73,7 @@ bool parsebattlefield(CBTFLOAD &b, char *&cursor)
     c.set8(CBTFLOAD_C::FRAMES, 0);
 
     static const char *modes[] = {"none", "normal", "picframe", "voltex", "fall", "map", "line"};
-    const char *word = s(cursor, ",");
+    const char *word = splitorempty(cursor, ",");
     int mode = -1;
     for (int i = 0; i < 7; i++)
         if (!std::strcmp(word, modes[i]))
@@ -84,14 +83,14 @@ bool parsebattlefield(CBTFLOAD &b, char *&cursor)
     else
         c.set8(CBTFLOAD_C::MODE, mode);
 
-    b.picture = n(cursor, ",");
+    b.picture = nextorempty(cursor, ",");
     if (b.picture.c_str()[0]) {
         c.set16(CBTFLOAD_C::TILEWIDTH, number(cursor, context));
         c.set16(CBTFLOAD_C::TILEHEIGHT, number(cursor, context));
-        c.set32(CBTFLOAD_C::COLOURKEY, parsecolourvalue(sn(cursor, ",")));
+        c.set32(CBTFLOAD_C::COLOURKEY, parsecolourvalue(splitfield(cursor, ",")));
         c.set16(CBTFLOAD_C::TILESPERROW, number(cursor, context));
     }
-    c.set32(CBTFLOAD_C::COLOUR, parsecolourvalue(sn(cursor, ",")));
+    c.set32(CBTFLOAD_C::COLOUR, parsecolourvalue(splitfield(cursor, ",")));
 
     switch (mode) {
     case NORMAL:
@@ -139,12 +138,12 @@ bool parsebattlefield(CBTFLOAD &b, char *&cursor)
         break;
     }
     case MAP:
-        b.mapfile = n(cursor, ",");
+        b.mapfile = nextorempty(cursor, ",");
         c.set16(CBTFLOAD_C::VALUEA, number(cursor, context));
         readlayerbytes(c, cursor, {0, 1, 2, 3, 4, 5}, context);
         break;
     case LINE:
-        c.set32(CBTFLOAD_C::COLOURKEY, parsecolourvalue(sn(cursor, ",")));
+        c.set32(CBTFLOAD_C::COLOURKEY, parsecolourvalue(splitfield(cursor, ",")));
         c.set32(CBTFLOAD_C::VALUED, number(cursor, context));
         readlayerbytes(c, cursor, {2}, context);
         c.setreal(CBTFLOAD_C::REAL, real(cursor, context));
@@ -154,6 +153,6 @@ bool parsebattlefield(CBTFLOAD &b, char *&cursor)
         break;
     }
     const char *layers = consttable.entry(DATATYPE_BATTLEFIELD).keys.c_str();
-    parseidlist(b.children, n(cursor, ","), layers, nullptr, context);
+    parseidlist(b.children, nextorempty(cursor, ","), layers, nullptr, context);
     return readrecordtail(b, cursor, context);
 }

@@ -9,6 +9,7 @@
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/fieldreaders.h"
+#include "converter/lines/linecursor.h"
 #include "converter/numbers.h"
 #include "converter/scanner.h"
 #include "converter/valueparsers.h"

@@ -6,7 +6,7 @@
 #include "converter/cvreport.h"
 #include "converter/battlerdef.h"
 #include "converter/effectspec.h"
-#include "converter/fieldtext.h"
+#include "converter/lines/linecursor.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
@@ -31,13 +31,14 @@ void parsepassive(SPASSIVE &entry, const char *text, const char *context)
 {
     if (!text || !*text)
         return;
-    FIELDTEXT f(text);
+    LINECOPY f(text);
+    f.skipopen();
     auto &b = entry.passc;
-    int32_t trigger = int32_t(parseflags("sea,dok,ctr,rct,flw,rfl,ref,rfc,", f.next(), "|", context));
+    int32_t trigger = int32_t(parseflags("sea,dok,ctr,rct,flw,rfl,ref,rfc,", nextorempty(f.cursor, ",)"), "|", context));
     b.set16(0, trigger);
-    int32_t targets = int32_t(parsetargetflags(f.next(), context));
+    int32_t targets = int32_t(parsetargetflags(nextorempty(f.cursor, ",)"), context));
     b.set8(10, targets);
-    int32_t extra = parseint(f.next(), 0, context);
+    int32_t extra = parseint(nextorempty(f.cursor, ",)"), 0, context);
     if (extra < 0) {
         cvreport(std::string(context ? context : "") + "追加発動回数に負の値は指定できません", CAPTION_ERROR);
         extra = 0;
@@ -50,22 +51,22 @@ void parsepassive(SPASSIVE &entry, const char *text, const char *context)
         extra = 127;
     }
     b.set8(11, extra);
-    parserecoil(entry.recoil1, f.next(), context);
-    parserecoil(entry.recoil2, f.next(), context);
+    parserecoil(entry.recoil1, nextorempty(f.cursor, ",)"), context);
+    parserecoil(entry.recoil2, nextorempty(f.cursor, ",)"), context);
     if (trigger & TRIGGERSKILL)
-        b.set16(2, findkeyspecial(typekeys(DATATYPE_SKILL), ",", f.next(), &usedskills, context));
+        b.set16(2, findkeyspecial(typekeys(DATATYPE_SKILL), ",", nextorempty(f.cursor, ",)"), &usedskills, context));
     if (trigger & TRIGGERCHANCE)
-        b.set16(4, parseint(f.next(), 600, context));
+        b.set16(4, parseint(nextorempty(f.cursor, ",)"), 600, context));
     if (trigger & TRIGGERDOK) {
-        int16_t second = findkeyspecial(typekeys(DATATYPE_SKILL), ",", f.next(), &usedskills, context);
+        int16_t second = findkeyspecial(typekeys(DATATYPE_SKILL), ",", nextorempty(f.cursor, ",)"), &usedskills, context);
         b.set16(6, second);
         if (second >= 0)
-            b.set16(8, parseint(f.next(), 600, context));
+            b.set16(8, parseint(nextorempty(f.cursor, ",)"), 600, context));
     }
     // Every trigger but dok alone, and any entry that does something by itself, takes an
     // element table; sea among them.
     if ((trigger & ~TRIGGERDOK) || targets || extra || entry.recoil1.count() || entry.recoil2.count()) {
-        char *elems = f.next();
+        char *elems = nextorempty(f.cursor, ",)");
         if (*elems)
             parseelems(entry.elements, elems, context);
     }
@@ -78,9 +79,10 @@ void parsepassivelist(SPASSIVELIST &list, const char *text, const char *context)
     if (!text || !*text)
         return;
     std::string c = std::string(context ? context : "") + "：受動系効果";
-    FIELDTEXT f(text);
+    LINECOPY f(text);
+    f.skipopen();
     int k = 0;
-    while (char *field = cursornext(f.cursor, ",)", BLANKS, nullptr, nullptr)) {
+    while (char *field = nextfield(f.cursor, ",)")) {
         if (list.entries.size() >= omra::ser::MAXCOUNT)
             break;
         list.entries.emplace_back();
@@ -98,16 +100,15 @@ bool loadcondition(SVOID &record, char *&cursor, const char *listcontext, int32_
         return true;
     const char *ctx = context.c_str();
     auto &b = r.condc;
-    char empty[1] = {0};
-    auto next = [&](const char *seps = ",") { return cursornext(cursor, seps, BLANKS, empty, nullptr); };
+    auto next = [&](const char *seps = ",") { return nextorempty(cursor, seps); };
 
     // Fields 1 to 3: forced actions "action:value".
     for (int i = 0; i < 3; i++) {
         char *fc = next();
-        char *name = cursorsplit(fc, ":", BLANKS, empty);
+        char *name = splitorempty(fc, ":");
         int32_t action = findkey(typekeys(DATATYPE_ACTION), ",", name, ctx);
         b.set16(size_t(4 * i), action);
-        b.set8(size_t(4 * i + 2), action >= 0 ? parseint(cursorsplit(fc, ":", BLANKS, empty), 0, ctx) : -1);
+        b.set8(size_t(4 * i + 2), action >= 0 ? parseint(splitorempty(fc, ":"), 0, ctx) : -1);
     }
     b.set8(12, parseint(next(), 0, ctx));
     b.set32(16, int32_t(parsecondflags(next(), ctx)));
@@ -115,8 +116,8 @@ bool loadcondition(SVOID &record, char *&cursor, const char *listcontext, int32_
     b.set16(28, parseint(next(), -1, ctx));
     {
         char *fc = next(",)");
-        b.set16(20, findkey(typekeys(DATATYPE_CDP), ",", cursorsplit(fc, ":", BLANKS, empty), ctx));
-        b.set32(24, parseint(cursorsplit(fc, ":", BLANKS, empty), 0, ctx));
+        b.set16(20, findkey(typekeys(DATATYPE_CDP), ",", splitorempty(fc, ":"), ctx));
+        b.set32(24, parseint(splitorempty(fc, ":"), 0, ctx));
     }
     char *field = next();
     if (*field) {
@@ -152,14 +153,14 @@ bool loadcondition(SVOID &record, char *&cursor, const char *listcontext, int32_
     field = next();
     if (*field) {
         char *fc = field;
-        b.set16(52, parseint(cursorsplit(fc, "(", BLANKS, empty), -1, ctx));
-        parseconds(r.condtable, cursornext(fc, ",)", BLANKS, nullptr, nullptr), ctx);
+        b.set16(52, parseint(splitorempty(fc, "("), -1, ctx));
+        parseconds(r.condtable, nextfield(fc, ",)"), ctx);
     }
     parsepairs(r.pairs, next(), typekeys(DATATYPE_COND), typekeys(DATATYPE_COND), nullptr, ctx);
     for (int i = 0; i < 3; i++) {
         char *fc = next();
-        b.set16(size_t(54 + 2 * i), parseint(cursorsplit(fc, ":", BLANKS, empty), 600, ctx));
-        b.set16(size_t(60 + 2 * i), parseint(cursorsplit(fc, ":", BLANKS, empty), 1, ctx));
+        b.set16(size_t(54 + 2 * i), parseint(splitorempty(fc, ":"), 600, ctx));
+        b.set16(size_t(60 + 2 * i), parseint(splitorempty(fc, ":"), 1, ctx));
     }
     b.set16(66, parselimit(next(), 0, ctx));
     parseidlist(r.idb, next(), typekeys(DATATYPE_ELEM), keyelemflag.c_str(), ctx);

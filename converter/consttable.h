@@ -7,6 +7,7 @@
 
 #include "core/base/sstr.h"
 #include "converter/keylist.h"
+#include "converter/usage.h"
 #include "core/data/datatypes.h"
 
 class SFGETSTK;
@@ -58,3 +59,20 @@ extern KEYLIST keyustime;     // "t_info/ustime.txt"
 
 // Builds the fixed key lists from the files as they are now, in the order above.
 void initkeylists();
+
+// Fills a tracker with every index of the type's key list.
+void inittracker(SUSAGETRACKER &tracker, int16_t type);
+
+// A typed reference "type:name" (or "-type:name", giving -2 - index) or a plain number; the
+// index found is marked used. Without resolving: 1 for a typed reference of a known type, else 0.
+int16_t parsetypedref(const char *text, const char *context, bool resolve);
+
+// Warns about switches of "t_info/evflagsw.txt" whose two fields equal an earlier switch's, and
+// reports once each switch whose "*sw:" references lead back to itself.
+void checkevflagsw();
+
+// True for a switch whose "*sw:" references never end (found by checkevflagsw).
+bool switchloops(const char *name);
+// The text of a switch entry (keyentrytext over the switch list); the empty text for a switch
+// whose references never end, so that resolving it can never recurse without end.
+SSTR switchentrytext(const char *name, const char *context);

@@ -1,17 +1,16 @@
 #pragma once
-// Token cursor operations over a modifiable line. Each token is cut out in place: the
-// separator that ends it is overwritten with NUL and the cursor moves behind it.
-// The cursor is null once the text is used up.
-#include <string>
+// The older spellings of the line cursor, kept only while the command compiler moves over to
+// "converter/lines/linecursor.h". The blank set is always BLANKS.
+#include "converter/lines/linecursor.h"
 
-// Next field, bracket-aware. Skips the characters of skip first; returns def when nothing
-// is left. found (when given) receives the first byte of the separator that ended the field
-// (0 when the text ended).
-char *cursornext(char *&cursor, const char *seps, const char *skip, char *def, char *found);
+inline char *cursornext(char *&cursor, const char *seps, const char *, char *def, char *found)
+{
+    char *f = nextfield(cursor, seps, found);
+    return f ? f : def;
+}
 
-// Next field, cut at the first separator wherever it stands (brackets do not matter).
-char *cursorsplit(char *&cursor, const char *seps, const char *skip, char *def);
-
-// A copy of the next field that leaves the text unchanged; the cursor stops on the character
-// that ended the field (the separator stays in front of it). mode as for splitfields.
-std::string cursorcopy(char *&cursor, const char *seps, const char *skip, int mode);
+inline char *cursorsplit(char *&cursor, const char *seps, const char *, char *def)
+{
+    char *f = splitfield(cursor, seps);
+    return f ? f : def;
+}

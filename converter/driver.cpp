@@ -13,13 +13,20 @@
 #include "core/base/filewrite.h"
 #include "platform/codec/textcodec.h"
 
+void buildsection(SBUFFER &section, int32_t number)
+{
+    const SSECTIONDEF &def = sectiondef(number);
+    setprogress(def.progress);
+    def.builder(section, number);
+}
+
 SBUFFER buildsections()
 {
     SBUFFER file;
     for (int32_t s = 0; s < SECTIONCOUNT; s++) {
         SBUFFER section;
+        buildsection(section, s);
         const SSECTIONDEF &def = sectiondef(s);
-        def.builder(section, s);
         if (def.form == SECTIONWHOLE)
             section.scramble();
         else

@@ -12,22 +12,25 @@ inline constexpr int32_t SECTIONCOUNT = 23;
 enum SECTIONFORM : uint8_t { SECTIONWHOLE, SECTIONRECORDS };
 
 // A section builder fills the empty section buffer; the shared builders use the number.
-// It shows its own progress text, reports its own problems and never stops the conversion.
+// It reports its own problems and never stops the conversion; its row's progress text is shown
+// before it runs.
 using SECTIONBUILDER = void (*)(SBUFFER &section, int32_t number);
 
 struct SSECTIONDEF {
-    const char *progress;   // what a builder without a parser yet shows
+    const char *progress;   // shown while the section is built
     SECTIONBUILDER builder;
     SECTIONFORM form;
 };
 
 // The section table (sections.cpp). A section whose parser is not written yet has
-// buildplaceholder, which shows the section's progress text and leaves the section empty.
+// buildplaceholder, which leaves the section empty.
 SSECTIONDEF &sectiondef(int32_t number);
 // Puts another builder into a row (tests); null puts back the row's own builder.
 void setsectionbuilder(int32_t number, SECTIONBUILDER builder);
 void buildplaceholder(SBUFFER &section, int32_t number);
 
+// Shows the row's progress text and runs its builder into the empty section (left unfinished).
+void buildsection(SBUFFER &section, int32_t number);
 // Builds the 23 sections, each appended as a block, in order.
 SBUFFER buildsections();
 

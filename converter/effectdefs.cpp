@@ -4,14 +4,14 @@
 #include <string>
 
 #include "converter/consttable.h"
-#include "converter/defline.h"
+#include "converter/lines/linecursor.h"
+#include "converter/scanner.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
 #include "converter/valueparsers.h"
 #include "core/data/partyrecords.h"
 
-using namespace defline;
 
 namespace {
 
@@ -31,13 +31,13 @@ int16_t plaindecimal(const char *text)
 
 void parsesubeffect(SSUBEFFECT &entry, const char *text, const char *context, const SEFCLOAD &owner)
 {
-    WORK w(text);
+    LINECOPY w(text);
     w.skipopen();
     char *&c = w.cursor;
-    entry.effect = int16_t(findkey(typekeys(DATATYPE_EFFECT), ",", s(c, "("), context));
-    entry.start = plaindecimal(s(c, ",)"));
-    entry.end = plaindecimal(s(c, ",)"));
-    const char *layer = s(c, ",)");
+    entry.effect = int16_t(findkey(typekeys(DATATYPE_EFFECT), ",", splitorempty(c, "("), context));
+    entry.start = plaindecimal(splitorempty(c, ",)"));
+    entry.end = plaindecimal(splitorempty(c, ",)"));
+    const char *layer = splitorempty(c, ",)");
     entry.layer = *layer == 'l' ? owner.efcc.get16(SEFCLOAD_C::LENGTH) : plaindecimal(layer);
     checkrest(c, (std::string(context) + "：サブエフェクト指定").c_str());
 }
@@ -46,7 +46,7 @@ void parsesubeffect(SSUBEFFECT &entry, const char *text, const char *context, co
 void readparams(SEFCLOAD_C &e, char *&cursor, std::initializer_list<size_t> offsets, const char *context)
 {
     for (size_t off : offsets)
-        e.set16(off, parseint(s(cursor, ",)"), 0, context));
+        e.set16(off, parseint(splitorempty(cursor, ",)"), 0, context));
 }
 
 enum : size_t { P16 = 16, P18 = 18, P20 = 20, P22 = 22, P24 = 24, P26 = 26, P28 = 28, P30 = 30, P32 = 32, P34 = 34 };
@@ -54,7 +54,7 @@ enum : size_t { P16 = 16, P18 = 18, P20 = 20, P22 = 22, P24 = 24, P26 = 26, P28 
 void readbmp(SEFCLOAD_C &e, char *&cursor, const char *context)
 {
     static const char *modes[] = {"nrm", "rnd", "vol", "wav", "fal", "ren", "vl2"};
-    const char *word = s(cursor, ",)");
+    const char *word = splitorempty(cursor, ",)");
     int mode = -1;
     for (int i = 0; i < 7; i++)
         if (!std::strcmp(word, modes[i]))
@@ -62,8 +62,8 @@ void readbmp(SEFCLOAD_C &e, char *&cursor, const char *context)
     if (mode < 0)
         reportundefined("エフェクト：bmp：モード", word, "");
     e.set8(SEFCLOAD_C::MODE, mode < 0 ? 255 : mode);
-    e.set16(SEFCLOAD_C::PICTURE, findkey(typekeys(DATATYPE_EFFECTPIC), ",", s(cursor, ",)"), context));
-    e.set16(SEFCLOAD_C::PICVALUE, parseint(s(cursor, ",)"), 0, context));
+    e.set16(SEFCLOAD_C::PICTURE, findkey(typekeys(DATATYPE_EFFECTPIC), ",", splitorempty(cursor, ",)"), context));
+    e.set16(SEFCLOAD_C::PICVALUE, parseint(splitorempty(cursor, ",)"), 0, context));
     switch (mode) {
     case 1:
         readparams(e, cursor, {P22, P24, P28}, context);
@@ -76,8 +76,8 @@ void readbmp(SEFCLOAD_C &e, char *&cursor, const char *context)
     case 4:
         readparams(e, cursor, {P22, P20, P18, P16}, context);
         // The fifth number is only range-checked: the seventh and eighth land on the same fields.
-        e.set16(P28, parseboundedint(s(cursor, ",)"), 60, 0, 0, context));
-        e.set16(P30, parseint(s(cursor, ",)"), 0, context));
+        e.set16(P28, parseboundedint(splitorempty(cursor, ",)"), 60, 0, 0, context));
+        e.set16(P30, parseint(splitorempty(cursor, ",)"), 0, context));
         readparams(e, cursor, {P28, P30}, context);
         break;
     case 5:
@@ -86,14 +86,14 @@ void readbmp(SEFCLOAD_C &e, char *&cursor, const char *context)
     default:
         break;
     }
-    e.set8(SEFCLOAD_C::LASTVALUE, parseint(s(cursor, ",)"), 0, context));
+    e.set8(SEFCLOAD_C::LASTVALUE, parseint(splitorempty(cursor, ",)"), 0, context));
 }
 
 void readkind(SEFCLOAD_C &e, char *&cursor, const char *context)
 {
-    const char *word = s(cursor, ",)");
-    auto number = [&]() { return parseint(s(cursor, ",)"), 0, context); };
-    auto colour = [&]() { return parsecolourvalue(s(cursor, ",)")); };
+    const char *word = splitorempty(cursor, ",)");
+    auto number = [&]() { return parseint(splitorempty(cursor, ",)"), 0, context); };
+    auto colour = [&]() { return parsecolourvalue(splitorempty(cursor, ",)")); };
     if (!std::strcmp(word, "bmp")) {
         e.set8(SEFCLOAD_C::KIND, 1);
         readbmp(e, cursor, context);
@@ -144,12 +144,12 @@ void parsesubeffects(SEFCLOAD &owner, const char *text, const char *context)
     owner.subeffects.clear();
     if (isempty(text))
         return;
-    WORK w(text);
+    LINECOPY w(text);
     w.skipopen();
     int32_t count = countkeys(w.cursor, ",)");
     owner.subeffects.resize(count);
     for (int32_t i = 0; i < owner.subeffects.count(); i++) {
-        char *item = nnull(w.cursor, ",)");
+        char *item = nextfield(w.cursor, ",)");
         if (!item)
             break;
         std::string here = std::string(context ? context : "") + "(" + std::to_string(i) + ")";
@@ -165,39 +165,39 @@ bool parseeffect(SEFCLOAD &effect, char *&cursor)
     const char *context = name.c_str();
     SEFCLOAD_C &e = effect.efcc;
     readkind(e, cursor, context);
-    e.set16(SEFCLOAD_C::LENGTH, parseint(s(cursor, ",)"), 0, context));
+    e.set16(SEFCLOAD_C::LENGTH, parseint(splitorempty(cursor, ",)"), 0, context));
 
-    const char *flash = n(cursor, ",)");
+    const char *flash = nextorempty(cursor, ",)");
     if (!*flash) {
         e.set16(SEFCLOAD_C::FLASH1, 0);
     } else {
-        WORK w(flash + 1);
+        LINECOPY w(flash + 1);
         char *&c = w.cursor;
-        e.set16(SEFCLOAD_C::FLASH1, parseint(s(c, ",)"), 0, context));
-        e.set32(SEFCLOAD_C::FLASHCOLOUR, parsecolourvalue(s(c, ",)")));
-        e.set16(SEFCLOAD_C::FLASH3, parseint(s(c, ",)"), 0, context));
-        e.set8(SEFCLOAD_C::FLASH4, parseint(s(c, ",)"), 0, context));
+        e.set16(SEFCLOAD_C::FLASH1, parseint(splitorempty(c, ",)"), 0, context));
+        e.set32(SEFCLOAD_C::FLASHCOLOUR, parsecolourvalue(splitorempty(c, ",)")));
+        e.set16(SEFCLOAD_C::FLASH3, parseint(splitorempty(c, ",)"), 0, context));
+        e.set8(SEFCLOAD_C::FLASH4, parseint(splitorempty(c, ",)"), 0, context));
         checkrest(c, (std::string(context) + "フラッシュ指定").c_str());
     }
 
-    const char *shake = n(cursor, ",)");
+    const char *shake = nextorempty(cursor, ",)");
     if (!*shake) {
         e.set16(SEFCLOAD_C::SHAKE1, 0);
     } else {
-        WORK w(shake + 1);
+        LINECOPY w(shake + 1);
         for (size_t off : {SEFCLOAD_C::SHAKE1, SEFCLOAD_C::SHAKE2, SEFCLOAD_C::SHAKE3, SEFCLOAD_C::SHAKE4,
                            SEFCLOAD_C::SHAKE5})
-            e.set16(off, parseint(s(w.cursor, ",)"), 0, context));
+            e.set16(off, parseint(splitorempty(w.cursor, ",)"), 0, context));
         checkrest(w.cursor, (std::string(context) + "シェイク指定").c_str());
     }
 
-    parsesubeffects(effect, n(cursor, ",)"), context);
+    parsesubeffects(effect, nextorempty(cursor, ",)"), context);
 
-    const char *sound = s(cursor, ",)");
+    const char *sound = splitorempty(cursor, ",)");
     if (std::strcmp(sound, "none")) {
         e.set16(SEFCLOAD_C::SOUND, findkey(typekeys(DATATYPE_SOUND), ",", sound, context));
-        e.set8(SEFCLOAD_C::SOUNDVALUE, parseint(s(cursor, ",)"), 0, context));
-        e.set16(SEFCLOAD_C::SOUNDVALUE2, parseint(s(cursor, ",)"), 0, context));
+        e.set8(SEFCLOAD_C::SOUNDVALUE, parseint(splitorempty(cursor, ",)"), 0, context));
+        e.set16(SEFCLOAD_C::SOUNDVALUE2, parseint(splitorempty(cursor, ",)"), 0, context));
     }
     return readrecordtail(effect, cursor, context);
 }

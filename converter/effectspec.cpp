@@ -7,7 +7,8 @@
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/battlerdef.h"
-#include "converter/fieldtext.h"
+#include "converter/lines/linecursor.h"
+#include "converter/scanner.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
@@ -41,19 +42,20 @@ int32_t parsebasiceffect(int32_t block[6], SLONGVECTOR &points, const char *text
 {
     std::string c = std::string(context ? context : "") + "：基本効果指定";
     int32_t factor = scaled ? 3600 : 1;
-    FIELDTEXT f(text);
-    char *field = f.next();
+    LINECOPY f(text);
+    f.skipopen();
+    char *field = nextorempty(f.cursor, ",)");
     if (*field)
         parsekeyedvector(points, field, cdpkeys(), VALUEMAX, -VALUEMAX, 0, factor, c.c_str(), true);
     for (int i = 0; i < 6; i++)
-        block[BASICORDER[i]] = infvalue(f.next(), factor, c.c_str());
+        block[BASICORDER[i]] = infvalue(nextorempty(f.cursor, ",)"), factor, c.c_str());
     return checkrest(f.cursor, c.c_str());
 }
 
 void parsedoping(SKOUKA0 &effect, const char *text, const char *context)
 {
     effect.doping.reset(new SJSKSTAT);
-    FIELDTEXT f(text, false);
+    LINECOPY f(text);
     parsestatblock(*effect.doping, f.cursor, context);
     checkrest(f.cursor, context);
 }
@@ -63,32 +65,33 @@ void parseeffectspec(SKOUKA0 &effect, const char *text, const char *context)
     std::string c = std::string(context ? context : "") + "効果指定";
     const char *cc = c.c_str();
     SKOUKA0_C &k = effect.k0c;
-    FIELDTEXT f(text);
+    LINECOPY f(text);
+    f.skipopen();
 
-    char *field = f.next();
+    char *field = nextorempty(f.cursor, ",)");
     if (*field)
         parsebasiceffect(effect.basic, effect.basicpoints, field, cc, false);
-    field = f.next();
+    field = nextorempty(f.cursor, ",)");
     if (*field)
         parsekeyedvector(effect.points1, field, cdpkeys(), VALUEMAX, -VALUEMAX, 0, 3600, cc, true);
-    k.set32(SKOUKA0_C::AMOUNT1, parsebounded(f.next(), VALUEMAX, 0, 0, 3600, cc));
-    field = f.next();
+    k.set32(SKOUKA0_C::AMOUNT1, parsebounded(nextorempty(f.cursor, ",)"), VALUEMAX, 0, 0, 3600, cc));
+    field = nextorempty(f.cursor, ",)");
     if (*field)
         parsekeyedvector(effect.points2, field, cdpkeys(), VALUEMAX, -VALUEMAX, 3600, 3600, cc, true);
-    int32_t set = findkey(keydmgeq.c_str(), ",", f.next(), cc);
+    int32_t set = findkey(keydmgeq.c_str(), ",", nextorempty(f.cursor, ",)"), cc);
     k.set16(SKOUKA0_C::KEY, set < 0 ? 0 : set);
-    parseconds(effect.condchanges, f.next(), cc);
-    int32_t stacking = parseint(f.next(), 1, cc);
+    parseconds(effect.condchanges, nextorempty(f.cursor, ",)"), cc);
+    int32_t stacking = parseint(nextorempty(f.cursor, ",)"), 1, cc);
     if (stacking <= 0)
         cvreport(c + "：状態重複度に０以下が指定されています。", CAPTION_WARNING);
     k.set16(SKOUKA0_C::STACKING, stacking);
-    parseelems(effect.elements, f.next(), cc);
-    k.set32(SKOUKA0_C::AMOUNT2, parsebounded(f.next(), VALUEMAX, 0, 0, 3600, cc));
-    k.set16(SKOUKA0_C::VALUE12, parsebounded(f.next(), 3600, 0, 0, 3600, cc));
+    parseelems(effect.elements, nextorempty(f.cursor, ",)"), cc);
+    k.set32(SKOUKA0_C::AMOUNT2, parsebounded(nextorempty(f.cursor, ",)"), VALUEMAX, 0, 0, 3600, cc));
+    k.set16(SKOUKA0_C::VALUE12, parsebounded(nextorempty(f.cursor, ",)"), 3600, 0, 0, 3600, cc));
     // Only the leading digits count here; the rest of the field is ignored as before.
-    k.set8(SKOUKA0_C::VALUE14, int32_t(std::strtol(f.next(), nullptr, 10)));
-    k.set16(SKOUKA0_C::FLAGS, int32_t(parseflags("ng,ne,nac,nbl,nc,sk,nsk,nmh,nsnf,nddm,nact,", f.next(), "|", cc)));
-    field = f.next();
+    k.set8(SKOUKA0_C::VALUE14, int32_t(std::strtol(nextorempty(f.cursor, ",)"), nullptr, 10)));
+    k.set16(SKOUKA0_C::FLAGS, int32_t(parseflags("ng,ne,nac,nbl,nc,sk,nsk,nmh,nsnf,nddm,nact,", nextorempty(f.cursor, ",)"), "|", cc)));
+    field = nextorempty(f.cursor, ",)");
     if (*field)
         parsedoping(effect, skipparen(field), (c + "ドーピング効果").c_str());
     checkrest(f.cursor, cc);
@@ -101,15 +104,17 @@ void parserecoil(SFLATARRAY<SRECOIL> &list, const char *text, const char *contex
         return;
     std::string c = std::string(context ? context : "") + "：反動指定";
     const char *cc = c.c_str();
-    FIELDTEXT f(text);
-    while (char *entry = cursornext(f.cursor, ",)", BLANKS, nullptr, nullptr)) {
+    LINECOPY f(text);
+    f.skipopen();
+    while (char *entry = nextfield(f.cursor, ",)")) {
         if (list.count() >= int16_t(omra::ser::MAXCOUNT))
             break;
-        FIELDTEXT e(entry);
+        LINECOPY e(entry);
+        e.skipopen();
         SRECOIL r;
-        r.cdp1 = int16_t(findkey(cdpkeys(), ",", e.next(":)"), cc));
-        r.cdp2 = int16_t(findkey(cdpkeys(), ",", e.next(":)"), cc));
-        r.value = parsebounded(e.next(":)"), VALUEMAX, -VALUEMAX, 0, r.cdp1 >= 0 ? 3600 : 1, cc);
+        r.cdp1 = int16_t(findkey(cdpkeys(), ",", nextorempty(e.cursor, ":)"), cc));
+        r.cdp2 = int16_t(findkey(cdpkeys(), ",", nextorempty(e.cursor, ":)"), cc));
+        r.value = parsebounded(nextorempty(e.cursor, ":)"), VALUEMAX, -VALUEMAX, 0, r.cdp1 >= 0 ? 3600 : 1, cc);
         checkrest(e.cursor, cc);
         list.add(r);
     }

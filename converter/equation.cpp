@@ -1,10 +1,11 @@
+#include "converter/lines/loadlines.h"
 #include "converter/equation.h"
 
 #include <cstring>
 #include <string>
 
 #include "converter/consttable.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
@@ -192,8 +193,8 @@ void compileequation(SBUFFER &target, const char *text, const char *context)
 int32_t parsedmgeqset(SDMGEQSET &set, char *&cursor)
 {
     std::string context = "ダメージ等の計算方式";
-    cursornext(cursor, ",", BLANKS, nullptr, nullptr);
-    char *name = cursornext(cursor, ",", BLANKS, nullptr, nullptr);
+    nextfield(cursor, ",");
+    char *name = nextfield(cursor, ",");
     if (name) {
         SSTR label(context.c_str());
         copybounded(set.name, name, SDMGEQSET::NAMELEN, &label);
@@ -213,7 +214,7 @@ int32_t parsedmgeqset(SDMGEQSET &set, char *&cursor)
         {&set.conddefence, "：状態防御パラメータ"},
     };
     for (const SLOT &slot : slots) {
-        char *field = cursornext(cursor, ",", BLANKS, nullptr, nullptr);
+        char *field = nextfield(cursor, ",");
         slot.equation->clear();
         compileequation(*slot.equation, field ? field : "", (context + slot.label).c_str());
     }
@@ -226,17 +227,9 @@ bool loaddmgeqsets(SDMGEQSETARRAY &sets)
     SFGETSTK reader;
     if (!openreport(reader, file))
         return false;
-    int32_t lines = countlines(reader);
-    if (lines > 0x7FFF)
-        lines = 0x7FFF;
-    sets.sets.clear();
-    sets.sets.resize(size_t(lines));
-    int32_t parsed = 0;
-    while (parsed < lines && reader.nextline()) {
-        parsedmgeqset(sets.sets[size_t(parsed)], reader.cursor);
-        parsed++;
-    }
-    if (parsed != lines) {
+    int32_t parsed = loadlines(reader, sets.sets, MAXRECORDS, nullptr,
+                               [&](int32_t k, char *&cursor) { parsedmgeqset(sets.sets[size_t(k)], cursor); });
+    if (size_t(parsed) != sets.sets.size()) {
         cvreport(std::string(file) + "の読出しがなぜか正常に行われませんでした。", CAPTION_ERROR);
         return false;
     }

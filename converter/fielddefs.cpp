@@ -1,3 +1,4 @@
+#include "converter/lines/loadlines.h"
 #include "converter/fielddefs.h"
 
 #include <cstring>
@@ -6,45 +7,18 @@
 #include "converter/battlerdef.h"
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
-#include "converter/defline.h"
+#include "converter/lines/linecursor.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
-#include "converter/script/mapdef.h"
 #include "converter/tokenizer.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/fieldchara.h"
 #include "core/data/mapinfo.h"
 
-using namespace defline;
-
 SLONGVECTOR defmapflags;
-
-namespace {
-
-
-// The map's own definition file under "t_info/map/"; its result is not needed here.
-void readmapdefinition(CFLDMAPINFO &map, const char *file)
-{
-    loadmapfile(map, file);
-}
-
-} // namespace
-
-bool parsemapinfo(CFLDMAPINFO &map, char *&cursor)
-{
-    SSTR context;
-    if (!readrecordhead(map, cursor, "マップ情報", context))
-        return true;
-    setprogress((std::string(context.c_str()) + "を解読中…").c_str());
-    char *file = s(cursor, ",");
-    if (*file)
-        readmapdefinition(map, file);
-    readrecordtail(map, cursor, context.c_str());
-    return true;
-}
 
 bool loadfixedcharas(SFCHARALIST &list)
 {
@@ -52,46 +26,41 @@ bool loadfixedcharas(SFCHARALIST &list)
     SFGETSTK reader;
     if (!openreport(reader, FILE))
         return false;
-    int32_t lines = countlines(reader);
-    list.clear();
-    list.resize(lines);
-    for (int32_t i = 0; i < list.count() && reader.nextline(); i++) {
-        char *cursor = reader.cursor;
-        parsefieldchara(*list.get(i), cursor, nullptr, FILE);
-    }
+    loadlines(reader, list, MAXRECORDS, nullptr,
+              [&](int32_t k, char *&cursor) { parsefieldchara(*list.get(k), cursor, nullptr, FILE); });
     return true;
 }
 
 void parsefieldchara(SFCHLOAD &chara, char *&cursor, const char *mapevents, const char *context)
 {
     SFCHLOAD_C &c = chara.chara;
-    char *name = sn(cursor, ",");
+    char *name = splitfield(cursor, ",");
     std::string nametext = name ? name : "";
     c.id = int16_t(findkey(typekeys(DATATYPE_CHARA), ",", name, context));
-    c.partypos = int16_t(parseint(s(cursor, ","), -1, context));
+    c.partypos = int16_t(parseint(splitorempty(cursor, ","), -1, context));
     parsepictureset(chara.pictures, cursor, context);
-    c.mvpat = int16_t(findkey(keymvpat.c_str(), ",", s(cursor, ","), context));
-    c.leader = int16_t(parseint(s(cursor, ","), -1, context));
+    c.mvpat = int16_t(findkey(keymvpat.c_str(), ",", splitorempty(cursor, ","), context));
+    c.leader = int16_t(parseint(splitorempty(cursor, ","), -1, context));
     c.carrier = -1;
-    c.flags = uint16_t(parseflags("ah,ns,dg,am,nd,sd,hs,nomvz", s(cursor, ","), "|", context));
-    parseidlist(chara.moveregions, n(cursor, ","), typekeys(DATATYPE_REGION), nullptr, context);
-    parseposinfo(chara, n(cursor, ","), mapevents, context);
-    c.width = int8_t(parseint(s(cursor, ","), 0, context));
-    c.height = int8_t(parseint(s(cursor, ","), 0, context));
-    int32_t speed = parseint(s(cursor, ","), 0, context);
+    c.flags = uint16_t(parseflags("ah,ns,dg,am,nd,sd,hs,nomvz", splitorempty(cursor, ","), "|", context));
+    parseidlist(chara.moveregions, nextorempty(cursor, ","), typekeys(DATATYPE_REGION), nullptr, context);
+    parseposinfo(chara, nextorempty(cursor, ","), mapevents, context);
+    c.width = int8_t(parseint(splitorempty(cursor, ","), 0, context));
+    c.height = int8_t(parseint(splitorempty(cursor, ","), 0, context));
+    int32_t speed = parseint(splitorempty(cursor, ","), 0, context);
     c.speed = int16_t(speed < 0 ? 0 : speed);
-    c.gravity = int16_t(parseint(s(cursor, ","), 0, context));
-    c.visible = uint8_t(parseint(s(cursor, ","), 0, context));
+    c.gravity = int16_t(parseint(splitorempty(cursor, ","), 0, context));
+    c.visible = uint8_t(parseint(splitorempty(cursor, ","), 0, context));
     if (!mapevents)
-        c.map = int16_t(findkey(typekeys(DATATYPE_MAP), ",", s(cursor, ","), context));
+        c.map = int16_t(findkey(typekeys(DATATYPE_MAP), ",", splitorempty(cursor, ","), context));
     else
         c.map = -1;
-    c.x = int16_t(parseint(s(cursor, ","), 0, context));
-    c.y = int16_t(parseint(s(cursor, ","), 0, context));
-    c.dir = uint8_t(parsedirection(s(cursor, ","), context));
-    c.baseframe = int16_t(parseint(s(cursor, ","), 0, context));
-    c.basetime = int16_t(parseint(s(cursor, ","), 0, context));
-    c.z = int16_t(parseint(s(cursor, ","), 0, context));
+    c.x = int16_t(parseint(splitorempty(cursor, ","), 0, context));
+    c.y = int16_t(parseint(splitorempty(cursor, ","), 0, context));
+    c.dir = uint8_t(parsedirection(splitorempty(cursor, ","), context));
+    c.baseframe = int16_t(parseint(splitorempty(cursor, ","), 0, context));
+    c.basetime = int16_t(parseint(splitorempty(cursor, ","), 0, context));
+    c.z = int16_t(parseint(splitorempty(cursor, ","), 0, context));
     // The walking state always starts at rest.
     c.pc = 0;
     c.subx = 0;
@@ -104,9 +73,9 @@ void parsefieldchara(SFCHLOAD &chara, char *&cursor, const char *mapevents, cons
     c.tmpmvpat = -1;
     c.member = -1;
     if (textleft(cursor)) {
-        c.noencounter = uint8_t(parseint(s(cursor, ","), 0, context));
-        c.nostepeffects = uint8_t(parseint(s(cursor, ","), 0, context));
-        char *music = s(cursor, ",)");
+        c.noencounter = uint8_t(parseint(splitorempty(cursor, ","), 0, context));
+        c.nostepeffects = uint8_t(parseint(splitorempty(cursor, ","), 0, context));
+        char *music = splitorempty(cursor, ",)");
         char *mc = music;
         parsemusicset(c.music, mc, context);
     } else {
@@ -124,14 +93,14 @@ void parseposinfo(SPOSINFO0 &pos, const char *text, const char *mapevents, const
         return;
     std::string here = std::string(context ? context : "") + "：地点情報";
     const char *ctx = here.c_str();
-    WORK w(text);
+    LINECOPY w(text);
     w.skipopen();
     char *&cursor = w.cursor;
-    parseidlist(pos.regions, n(cursor, ",)"), typekeys(DATATYPE_REGION), nullptr, ctx);
-    parseevref(pos.event, mapevents, n(cursor, ",)"), ctx);
-    pos.pos.flags = uint8_t(parseflags("tk,ht,sr,ov,hl,av,vc,", s(cursor, ",)"), "|", ctx));
-    pos.pos.priority = uint8_t(parseint(s(cursor, ",)"), 0, ctx));
-    pos.pos.height = int16_t(parseint(sn(cursor, ",)"), 0, ctx));
+    parseidlist(pos.regions, nextorempty(cursor, ",)"), typekeys(DATATYPE_REGION), nullptr, ctx);
+    parseevref(pos.event, mapevents, nextorempty(cursor, ",)"), ctx);
+    pos.pos.flags = uint8_t(parseflags("tk,ht,sr,ov,hl,av,vc,", splitorempty(cursor, ",)"), "|", ctx));
+    pos.pos.priority = uint8_t(parseint(splitorempty(cursor, ",)"), 0, ctx));
+    pos.pos.height = int16_t(parseint(splitfield(cursor, ",)"), 0, ctx));
 }
 
 void parsemapcell(SMAPCELL &cell, char *&cursor, int16_t cellnumber, const char *mapevents, const char *context)
@@ -142,42 +111,42 @@ void parsemapcell(SMAPCELL &cell, char *&cursor, int16_t cellnumber, const char 
     c.ans = 8;
     c.bdtype = cellnumber;
     c.blh = 1;
-    while (char *entry = nnull(cursor, ",")) {
+    while (char *entry = nextfield(cursor, ",")) {
         char *ec = entry;
-        const char *key = s(ec, "=");
+        const char *key = splitorempty(ec, "=");
         if (!std::strcmp(key, "pic")) {
-            parsenumberlist(cell.pictures, n(ec, ","), cellnumber, cellnumber, context);
+            parsenumberlist(cell.pictures, nextorempty(ec, ","), cellnumber, cellnumber, context);
         } else if (!std::strcmp(key, "cans")) {
-            c.ans = int16_t(parseint(sn(ec, ","), 0, context));
+            c.ans = int16_t(parseint(splitfield(ec, ","), 0, context));
         } else if (!std::strcmp(key, "cani")) {
-            c.ani = int16_t(parseint(s(ec, ","), 0, context));
+            c.ani = int16_t(parseint(splitorempty(ec, ","), 0, context));
         } else if (!std::strcmp(key, "canw")) {
-            c.anw = int16_t(parseint(s(ec, ","), 0, context));
+            c.anw = int16_t(parseint(splitorempty(ec, ","), 0, context));
         } else if (!std::strcmp(key, "bdtype")) {
-            c.bdtype = int16_t(parseint(s(ec, ","), cellnumber, context));
+            c.bdtype = int16_t(parseint(splitorempty(ec, ","), cellnumber, context));
         } else if (!std::strcmp(key, "bdmode")) {
-            const char *value = n(ec, ",");
+            const char *value = nextorempty(ec, ",");
             if (!std::strcmp(value, "self"))
                 cell.bdmodes.setsingle(c.bdtype);
             else
                 parsenumberlist(cell.bdmodes, value, c.bdtype, c.bdtype, context);
         } else if (!std::strcmp(key, "blh")) {
-            c.blh = uint8_t(parseint(sn(ec, ","), 1, context));
+            c.blh = uint8_t(parseint(splitfield(ec, ","), 1, context));
         } else if (!std::strcmp(key, "posinfo")) {
-            parseposinfo(cell, n(ec, ","), mapevents, context);
+            parseposinfo(cell, nextorempty(ec, ","), mapevents, context);
         } else if (!std::strcmp(key, "chdmg")) {
-            parseidlist(cell.conds, n(ec, ","), typekeys(DATATYPE_COND), keycondflag.c_str(), context);
+            parseidlist(cell.conds, nextorempty(ec, ","), typekeys(DATATYPE_COND), keycondflag.c_str(), context);
         } else if (!std::strcmp(key, "btf")) {
-            parseidlist(cell.battlefields, n(ec, ","), typekeys(DATATYPE_BATTLEFIELD), nullptr, context);
+            parseidlist(cell.battlefields, nextorempty(ec, ","), typekeys(DATATYPE_BATTLEFIELD), nullptr, context);
         } else if (!std::strcmp(key, "btfrefc")) {
-            parseidlist(cell.battlefieldref, n(ec, ","), typekeys(DATATYPE_BATTLEFIELD), nullptr, context);
+            parseidlist(cell.battlefieldref, nextorempty(ec, ","), typekeys(DATATYPE_BATTLEFIELD), nullptr, context);
         } else if (!std::strcmp(key, "encount")) {
-            c.encount = int16_t(parseint(s(ec, ","), 0, context));
+            c.encount = int16_t(parseint(splitorempty(ec, ","), 0, context));
         } else if (!std::strcmp(key, "enegr")) {
-            parsekeytable(cell.enemygroups, n(ec, ","), -1, typekeys(DATATYPE_ENEMYGROUP), nullptr, &usedgroups, warnduplicates,
+            parsekeytable(cell.enemygroups, nextorempty(ec, ","), -1, typekeys(DATATYPE_ENEMYGROUP), nullptr, &usedgroups, warnduplicates,
                           context);
         } else if (!std::strcmp(key, "enegrref")) {
-            parsenumberlist(cell.groupref, n(ec, ","), cellnumber, cellnumber, context);
+            parsenumberlist(cell.groupref, nextorempty(ec, ","), cellnumber, cellnumber, context);
         } else {
             reportundefined("キー", key, context);
         }

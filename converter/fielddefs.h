@@ -1,10 +1,9 @@
 #pragma once
-// The map list (section 9), the field characters of "t_info/solidfch.txt" and of the maps'
+// The default map flags, the field characters of "t_info/solidfch.txt" and of the maps'
 // "<fieldchara>" blocks, the position part they share with map cells, and the map-cell
 // definitions of the maps' "<mapcell>" blocks.
 #include <cstdint>
 
-class CFLDMAPINFO;
 class SFCHARALIST;
 class SFCHLOAD;
 class SLONGVECTOR;
@@ -14,10 +13,6 @@ class SPOSINFO0;
 // The default map flags that every map definition starts from: filled by the map section
 // builder from "t_info/defmapflag.txt" and "t_info/evflagsw.txt" before the first map is read.
 extern SLONGVECTOR defmapflags;
-
-// One line of the map list: the record head, the map's definition file (read into the record),
-// the tail. Shows the map's name as progress while its file is read. Always true.
-bool parsemapinfo(CFLDMAPINFO &map, char *&cursor);
 
 // Fills list from "t_info/solidfch.txt", one character per logical line; false (list as it was)
 // when the file cannot be opened.

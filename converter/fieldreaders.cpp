@@ -1,16 +1,11 @@
 #include "converter/fieldreaders.h"
 
 #include "converter/consttable.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/scanner.h"
 #include "core/base/report.h"
-
-char *nextfield(char *&cursor, const char *seps)
-{
-    return cursornext(cursor, seps, BLANKS, nullptr, nullptr);
-}
 
 bool readint16(char *&cursor, int16_t &member, int32_t def, const char *context, const char *seps)
 {

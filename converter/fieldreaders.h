@@ -4,9 +4,6 @@
 // value, the default for an empty field, or the lookup's negative result for an unknown name.
 #include <cstdint>
 
-// The next field; null when the line has no more.
-char *nextfield(char *&cursor, const char *seps = ",");
-
 bool readint16(char *&cursor, int16_t &member, int32_t def, const char *context, const char *seps = ",");
 bool readint32(char *&cursor, int32_t &member, int32_t def, const char *context, const char *seps = ",");
 bool readbyte(char *&cursor, uint8_t &member, int32_t def, const char *context, const char *seps = ",");

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "converter/consttable.h"
-#include "converter/defline.h"
+#include "converter/lines/linecursor.h"
+#include "converter/scanner.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
@@ -14,7 +15,6 @@
 #include "converter/valueparsers.h"
 #include "core/base/sstr.h"
 
-using namespace defline;
 
 namespace {
 
@@ -27,12 +27,12 @@ bool parseenemygroup(SENEMYGROUP &group, char *&cursor)
     if (!readrecordhead(group, cursor, "敵グループ", context))
         return true;
     const char *c = context.c_str();
-    parseevref(group.event1, nullptr, n(cursor, ",;"), c);
-    parseevref(group.event2, nullptr, n(cursor, ",;"), c);
-    if (char *members = nnull(cursor, ",;")) {
+    parseevref(group.event1, nullptr, nextorempty(cursor, ",;"), c);
+    parseevref(group.event2, nullptr, nextorempty(cursor, ",;"), c);
+    if (char *members = nextfield(cursor, ",;")) {
         char *mc = skipparen(members);
         group.enemies.clear();
-        while (char *text = nnull(mc, ",;)")) {
+        while (char *text = nextfield(mc, ",;)")) {
             SENEMYENTRY entry;
             parsegroupmember(entry, text, c);
             group.enemies.add(entry);
@@ -45,7 +45,7 @@ void parsegroupmember(SENEMYENTRY &entry, const char *text, const char *context)
 {
     std::string copy(text ? text : "");
     char *cursor = text ? skipparen(copy.data()) : nullptr;
-    char *head = sn(cursor, "(");
+    char *head = splitfield(cursor, "(");
     int16_t ref[2];
     parsebattlerref(ref, head, context);
     entry.kind = ref[0];
@@ -60,13 +60,13 @@ void parsegroupmember(SENEMYENTRY &entry, const char *text, const char *context)
     entry.subgrp = -1;
     entry.q = 1;
     entry.downefc = -2;
-    while (char *option = nnull(cursor, ",)")) {
+    while (char *option = nextfield(cursor, ",)")) {
         // Nothing between two separators (an empty "()" or the closing bracket of an entry
         // written in brackets) names no option.
         if (!*option)
             continue;
-        char *key = s(option, "=");
-        char *value = s(option, "=");
+        char *key = splitorempty(option, "=");
+        char *value = splitorempty(option, "=");
         if (!std::strcmp(key, "x"))
             entry.x = int16_t(parseint(value, 0, c));
         else if (!std::strcmp(key, "y"))
@@ -98,10 +98,10 @@ bool parseparty(SPARTY &party, char *&cursor)
     if (!readrecordhead(party, cursor, "パーティ情報", context))
         return true;
     const char *c = context.c_str();
-    parseformation(party.formation, n(cursor, ",)"), c);
+    parseformation(party.formation, nextorempty(cursor, ",)"), c);
     party.resetleader();
-    party.partyc.set64(SPARTY_C::MONEY, parseint64(s(cursor, ",)"), 0, c));
-    parsekeytable(party.bag, n(cursor, ",)"), -1, typekeys(DATATYPE_ITEM), nullptr, &useditems, warnduplicates, c);
+    party.partyc.set64(SPARTY_C::MONEY, parseint64(splitorempty(cursor, ",)"), 0, c));
+    parsekeytable(party.bag, nextorempty(cursor, ",)"), -1, typekeys(DATATYPE_ITEM), nullptr, &useditems, warnduplicates, c);
     return readrecordtail(party, cursor, c);
 }
 
@@ -111,15 +111,15 @@ void parseformation(SFORMATION &formation, const char *text, const char *context
     char *cursor = text ? skipparen(copy.data()) : nullptr;
     const std::string cellctx = std::string(context ? context : "") + "：セル指定";
     formation.clear();
-    while (char *slottext = nnull(cursor, ",)")) {
+    while (char *slottext = nextfield(cursor, ",)")) {
         char *sc = skipparen(slottext);
         SFORMSLOT slot;
-        char *name = sn(sc, ",)");
+        char *name = splitfield(sc, ",)");
         slot.member = int16_t(findkey(typekeys(DATATYPE_MEMBER), ",", name, context));
-        slot.x = int16_t(parseint(s(sc, ",)"), 0, context));
-        slot.y = int16_t(parseint(s(sc, ",)"), 0, context));
-        slot.placea = int16_t(parseint(s(sc, ",)"), 0, context));
-        slot.placeb = int16_t(parseint(s(sc, ",)"), 0, context));
+        slot.x = int16_t(parseint(splitorempty(sc, ",)"), 0, context));
+        slot.y = int16_t(parseint(splitorempty(sc, ",)"), 0, context));
+        slot.placea = int16_t(parseint(splitorempty(sc, ",)"), 0, context));
+        slot.placeb = int16_t(parseint(splitorempty(sc, ",)"), 0, context));
         checkrest(sc, cellctx.c_str());
         if (slot.member >= 0)
             for (const SFORMSLOT &earlier : formation.items)

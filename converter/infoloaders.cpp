@@ -5,7 +5,7 @@
 #include <string>
 
 #include "converter/consttable.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/fieldreaders.h"
 #include "converter/keylist.h"

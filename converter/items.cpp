@@ -1,3 +1,4 @@
+#include "converter/lines/loadlines.h"
 #include "converter/items.h"
 
 #include <cstring>
@@ -6,7 +7,7 @@
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/battlerdef.h"
-#include "converter/fieldtext.h"
+#include "converter/lines/linecursor.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
@@ -28,9 +29,10 @@ const char *JOBMIXFILE = "t_info/jobmix.txt";
 void parseequipment(SITEMEQUIP &equip, const char *text, const char *context)
 {
     std::string c = context ? context : "";
-    FIELDTEXT f(text);
-    parseidlist(equip.slots, f.next(), typekeys(DATATYPE_EQTYPE), nullptr, (c + "：装備箇所指定").c_str());
-    parseidlists(equip.jobsets, f.next(), typekeys(DATATYPE_JOB), keyjobflag.c_str(), (c + "：可能者指定").c_str());
+    LINECOPY f(text);
+    f.skipopen();
+    parseidlist(equip.slots, nextorempty(f.cursor, ",)"), typekeys(DATATYPE_EQTYPE), nullptr, (c + "：装備箇所指定").c_str());
+    parseidlists(equip.jobsets, nextorempty(f.cursor, ",)"), typekeys(DATATYPE_JOB), keyjobflag.c_str(), (c + "：可能者指定").c_str());
     parsestatblock(equip.stats, f.cursor, (c + "：性能").c_str());
     checkrest(f.cursor, c.c_str());
 }
@@ -42,8 +44,7 @@ bool loaditem(SVOID &record, char *&cursor, const char *listcontext, int32_t ind
     if (!readrecordhead(r, cursor, listcontext, context))
         return true;
     const char *ctx = context.c_str();
-    char empty[1] = {0};
-    auto next = [&]() { return cursornext(cursor, ",", BLANKS, empty, nullptr); };
+    auto next = [&]() { return nextorempty(cursor, ","); };
 
     char *field = next();
     if (*field && std::strcmp(field, "no_use")) {
@@ -73,16 +74,14 @@ bool loadjob(SVOID &record, char *&cursor, const char *listcontext, int32_t inde
     if (!readrecordhead(r, cursor, listcontext, context))
         return true;
     const char *ctx = context.c_str();
-    char empty[1] = {0};
-    parseidlist(r.ids, cursornext(cursor, ",", BLANKS, empty, nullptr), typekeys(DATATYPE_JOBTYPE), nullptr, ctx);
+    parseidlist(r.ids, nextorempty(cursor, ","), typekeys(DATATYPE_JOBTYPE), nullptr, ctx);
     parsestatblock(r.stats, cursor, ctx);
     return readrecordtail(r, cursor, ctx);
 }
 
 void parsejobmix(SJOBMIX &entry, char *&cursor, const char *context)
 {
-    char empty[1] = {0};
-    auto next = [&]() { return cursornext(cursor, ",", BLANKS, empty, nullptr); };
+    auto next = [&]() { return nextorempty(cursor, ","); };
     entry.mixvalue = int16_t(findkey(typekeys(DATATYPE_ICON), ",", next(), context));
     parseidlists(entry.sets1, next(), typekeys(DATATYPE_JOB), keyjobflag.c_str(), context);
     parseidlists(entry.sets2, next(), typekeys(DATATYPE_ITEM), nullptr, context);
@@ -101,17 +100,10 @@ bool loadjobmixer(CJOBMIXER &mixer)
     SFGETSTK reader;
     if (!openreport(reader, JOBMIXFILE))
         return false;
-    int32_t lines = countlines(reader);
-    if (lines > int32_t(omra::ser::MAXCOUNT))
-        lines = int32_t(omra::ser::MAXCOUNT);
-    mixer.entries.assign(size_t(lines), SJOBMIX());
-    int32_t parsed = 0;
-    while (parsed < lines && reader.nextline()) {
-        char *cursor = reader.cursor;
-        parsejobmix(mixer.entries[size_t(parsed)], cursor, JOBMIXFILE);
-        parsed++;
-    }
-    if (parsed == lines)
+    int32_t parsed = loadlines(reader, mixer.entries, MAXRECORDS, nullptr, [&](int32_t k, char *&cursor) {
+        parsejobmix(mixer.entries[size_t(k)], cursor, JOBMIXFILE);
+    });
+    if (size_t(parsed) == mixer.entries.size())
         return true;
     cvreport(std::string(JOBMIXFILE) + "の読出しがなぜか正常に行われませんでした。", CAPTION_ERROR);
     return false;

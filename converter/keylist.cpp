@@ -6,13 +6,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "converter/consttable.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/tokenizer.h"
 #include "converter/numbers.h"
 #include "converter/scanner.h"
-#include "converter/usage.h"
 
 namespace {
 
@@ -296,50 +294,6 @@ SSTR keyentrytext(const char *list, const char *seps, const char *name, const ch
         return SSTR("");
     }
     return content;
-}
-
-int16_t findkeyspecial(const char *list, const char *seps, const char *name, SUSAGETRACKER *tracker,
-                       const char *context)
-{
-    static const struct {
-        const char *word;
-        int16_t value;
-    } specials[] = {{"*none", -1},  {"*nochange", -2}, {"*selected", -3}, {"*reset", -4},
-                    {"*def", -5},   {"*field", -6},    {"*nowval", -7}};
-    if (name)
-        for (const auto &s : specials)
-            if (!std::strcmp(name, s.word))
-                return s.value;
-    int32_t index = findkey(list, seps, name, context);
-    if (tracker && index >= 0)
-        tracker->markused(int16_t(index));
-    return int16_t(index);
-}
-
-int16_t parsetypedref(const char *text, const char *context, bool resolve)
-{
-    if (!text || !*text)
-        return resolve ? -1 : 0;
-    if (checknumber(text, nullptr))
-        return resolve ? int16_t(parseint(text, -1, context)) : 0;
-    std::string copy(text);
-    char *cursor = copy.data();
-    bool negative = false;
-    if (*cursor == '-') {
-        negative = true;
-        cursor++;
-    }
-    char empty[1] = {0};
-    char *type = cursorsplit(cursor, ":", BLANKS, empty);
-    int32_t typeindex = findkey(consttable.entry(DATATYPE_DATATYPE).keys.get(), ",", type, resolve ? context : nullptr);
-    if (typeindex < 0)
-        return resolve ? -1 : 0;
-    if (!resolve)
-        return 1;
-    char *name = cursorsplit(cursor, ":", BLANKS, empty);
-    int32_t index = findkey(consttable.entry(typeindex).keys.get(), ",", name, context);
-    markused(typeindex, index);
-    return int16_t(negative ? -2 - index : index);
 }
 
 void reportundefined(const char *kind, const char *word, const char *context)

@@ -8,8 +8,6 @@
 
 #include "core/base/sstr.h"
 
-struct SUSAGETRACKER;
-
 // A key list's text. Lookups in a list that a KEYLIST holds go through an index built on the
 // first lookup, found again by the text's address; the text never changes while it is held, so
 // the index stays right until the KEYLIST lets go of it. Lists passed as plain texts are scanned.
@@ -49,13 +47,6 @@ SSTR keyat(const char *list, const char *seps, int32_t index);
 std::vector<std::string> allkeys(const char *list, const char *seps);
 // The content of the entry called name, with its closing ")"; "-1" for an absent or empty name.
 SSTR keyentrytext(const char *list, const char *seps, const char *name, const char *context);
-// The special words *none -1, *nochange -2, *selected -3, *reset -4, *def -5, *field -6,
-// *nowval -7; other names through findkey, marked used in tracker when found.
-int16_t findkeyspecial(const char *list, const char *seps, const char *name, SUSAGETRACKER *tracker,
-                       const char *context);
-// A typed reference "type:name" (or "-type:name", giving -2 - index) or a plain number.
-// Without resolving: 1 for a typed reference of a known type, else 0.
-int16_t parsetypedref(const char *text, const char *context, bool resolve);
 
 // Shared reports of names that are not defined.
 void reportundefined(const char *kind, const char *word, const char *context);

@@ -4,7 +4,8 @@
 
 #include "converter/battlerdef.h"
 #include "converter/consttable.h"
-#include "converter/defline.h"
+#include "converter/lines/linecursor.h"
+#include "converter/scanner.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
@@ -13,7 +14,6 @@
 #include "core/base/sstr.h"
 #include "core/data/gamedb.h"
 
-using namespace defline;
 
 namespace {
 
@@ -24,9 +24,9 @@ void parsetypedpairs(SSRCINDARRAY &list, char *field, int types, int names, SUSA
                      const char *context)
 {
     char *cursor = skipparen(field);
-    while (char *entry = nnull(cursor, ",)")) {
-        int32_t type = findkey(typekeys(types), ",", n(entry, "="), context);
-        int32_t name = findkey(typekeys(names), ",", n(entry, "="), context);
+    while (char *entry = nextfield(cursor, ",)")) {
+        int32_t type = findkey(typekeys(types), ",", nextorempty(entry, "="), context);
+        int32_t name = findkey(typekeys(names), ",", nextorempty(entry, "="), context);
         if (tracker && name >= 0)
             tracker->markused(int16_t(name));
         if (type < 0)
@@ -65,22 +65,22 @@ bool parsemember(CMEMBER &member, char *&cursor)
         return true;
     const char *c = context.c_str();
     SMEMVARIA_C &memc = member.memc;
-    memc.set8(SMEMVARIA_C::DEFVALUE, parseint(s(cursor, ","), 0, c));
-    member.membervalue1 = int16_t(parseint(s(cursor, ",)"), 0, c));
-    member.membervalue2 = int16_t(parseint(s(cursor, ",)"), 0, c));
-    char *jobs = n(cursor, ",");
+    memc.set8(SMEMVARIA_C::DEFVALUE, parseint(splitorempty(cursor, ","), 0, c));
+    member.membervalue1 = int16_t(parseint(splitorempty(cursor, ",)"), 0, c));
+    member.membervalue2 = int16_t(parseint(splitorempty(cursor, ",)"), 0, c));
+    char *jobs = nextorempty(cursor, ",");
     if (*jobs)
         parsetypedpairs(member.jobs, jobs, 15, 9, nullptr, c);
-    char *equipment = n(cursor, ",");
+    char *equipment = nextorempty(cursor, ",");
     if (*equipment)
         parsetypedpairs(member.equipment, equipment, 14, 7, &useditems, c);
-    int16_t reflevel = int16_t(parseint(s(cursor, ","), 0, c));
-    int16_t maxlevel = int16_t(parseint(s(cursor, ","), 0, c));
-    int16_t level = int16_t(parseint(s(cursor, ","), 0, c));
+    int16_t reflevel = int16_t(parseint(splitorempty(cursor, ","), 0, c));
+    int16_t maxlevel = int16_t(parseint(splitorempty(cursor, ","), 0, c));
+    int16_t level = int16_t(parseint(splitorempty(cursor, ","), 0, c));
     memc.set16(SMEMVARIA_C::REFLEVEL, reflevel);
     memc.set16(SMEMVARIA_C::MAXLEVEL, maxlevel);
     memc.set16(SMEMVARIA_C::LEVEL, level);
-    memc.set64(SMEMVARIA_C::EXP, memberexp(s(cursor, ","), level, maxlevel, reflevel, c));
+    memc.set64(SMEMVARIA_C::EXP, memberexp(splitorempty(cursor, ","), level, maxlevel, reflevel, c));
     parsebattler(member, cursor, c);
     memc.set16(SMEMVARIA_C::SKILL, -1);
     memc.set16(SMEMVARIA_C::VALUE18, -1);

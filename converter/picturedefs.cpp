@@ -5,14 +5,14 @@
 
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
-#include "converter/defline.h"
+#include "converter/lines/linecursor.h"
+#include "converter/scanner.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
 #include "converter/valueparsers.h"
 #include "core/data/pictrecords.h"
 
-using namespace defline;
 
 namespace {
 
@@ -80,37 +80,37 @@ void readsettings(SANIPICT &p, SFRAMEGRID &g, char *text, const char *context)
     }
     char *cursor = skipparen(text);
     bool named = false;
-    while (char *item = nnull(cursor, ",)")) {
+    while (char *item = nextfield(cursor, ",)")) {
         char *ic = item;
-        const char *key = s(ic, "=");
+        const char *key = splitorempty(ic, "=");
         if (!std::strcmp(key, "fname")) {
-            p.file = n(ic, "=");
+            p.file = nextorempty(ic, "=");
             named = p.file.c_str()[0] != 0;
         } else if (!std::strcmp(key, "colkey")) {
-            p.pict.colourkey = parsecolourvalue(sn(ic, "="));
+            p.pict.colourkey = parsecolourvalue(splitfield(ic, "="));
         } else if (!std::strcmp(key, "w")) {
-            g.w = parseint(sn(ic, "="), 0, context);
+            g.w = parseint(splitfield(ic, "="), 0, context);
         } else if (!std::strcmp(key, "h")) {
-            g.h = parseint(sn(ic, "="), 0, context);
+            g.h = parseint(splitfield(ic, "="), 0, context);
         } else if (!std::strcmp(key, "icols")) {
-            g.icols = parseint(sn(ic, "="), 0, context);
+            g.icols = parseint(splitfield(ic, "="), 0, context);
             if (g.icols < 0)
                 cvreport(cat(context, "：負の列数は不正です。"), CAPTION_ERROR);
         } else if (!std::strcmp(key, "ifst")) {
-            g.ifst = parseint(sn(ic, "="), 0, context);
+            g.ifst = parseint(splitfield(ic, "="), 0, context);
         } else if (!std::strcmp(key, "istep")) {
-            g.istep = parseint(sn(ic, "="), 1, context);
+            g.istep = parseint(splitfield(ic, "="), 1, context);
         } else if (!std::strcmp(key, "wait")) {
-            g.wait = parseint(sn(ic, "="), 256, context);
+            g.wait = parseint(splitfield(ic, "="), 256, context);
         } else if (!std::strcmp(key, "direc")) {
-            int32_t d = parseint(sn(ic, "="), 1, context);
+            int32_t d = parseint(splitfield(ic, "="), 1, context);
             if (d < 1 || d > 48) {
                 cvreport(cat(context, "：方向数は1～48を指定してください。"), CAPTION_ERROR);
                 d = 1;
             }
             p.pict.directions = uint8_t(d);
         } else if (!std::strcmp(key, "direfst")) {
-            p.pict.firstdir = uint8_t(parseint(sn(ic, "="), 1, context));
+            p.pict.firstdir = uint8_t(parseint(splitfield(ic, "="), 1, context));
         } else {
             reportundefined("キー", key, context);
         }
@@ -131,7 +131,7 @@ void readframes(SANIPICT &p, const SFRAMEGRID &g, char *text, int32_t &cx, int32
     if (*text == '(') {
         std::string framecontext = cat(context, "：コマ指定");
         char *cursor = skipparen(text);
-        while (char *item = nnull(cursor, ",)")) {
+        while (char *item = nextfield(cursor, ",)")) {
             if ((int32_t)p.frames.size() >= MAXFRAMES) {
                 reporttoomanyframes(context);
                 break;
@@ -150,12 +150,12 @@ void readframes(SANIPICT &p, const SFRAMEGRID &g, char *text, int32_t &cx, int32
         return;
     }
     char *cursor = text;
-    int32_t perdir = parseint(s(cursor, "("), 1, context);
+    int32_t perdir = parseint(splitorempty(cursor, "("), 1, context);
     if (textleft(cursor)) {
         std::string centrecontext = cat(context, "：表示中心位置");
         const char *cc = centrecontext.c_str();
-        cx = anchor(s(cursor, ",)"), g.w, 'r', 'l', cc);
-        cy = anchor(s(cursor, ",)"), g.h, 'b', 't', cc);
+        cx = anchor(splitorempty(cursor, ",)"), g.w, 'r', 'l', cc);
+        cy = anchor(splitorempty(cursor, ",)"), g.h, 'b', 't', cc);
         checkrest(cursor, cc);
     }
     if (perdir > MAXFRAMES / directions) {
@@ -180,14 +180,14 @@ int32_t parsekeyframe(SANIFRAME &frame, char *&cursor, int32_t index, const SFRA
     int32_t dx = 0, dy = 0;
     const char *xb = nullptr;
     const char *yb = nullptr;
-    while (char *item = nnull(cursor, ",)")) {
+    while (char *item = nextfield(cursor, ",)")) {
         char *ic = item;
-        const char *key = s(ic, "=");
+        const char *key = splitorempty(ic, "=");
         if (!std::strcmp(key, "i")) {
-            v = int64_t(parseint(sn(ic, "="), -1, context)) * g.istep + g.ifst;
+            v = int64_t(parseint(splitfield(ic, "="), -1, context)) * g.istep + g.ifst;
             sourceposition(frame, v, g);
         } else if (!std::strcmp(key, "dx") || !std::strcmp(key, "dy")) {
-            const char *value = s(ic, "=");
+            const char *value = splitorempty(ic, "=");
             bool relative = *value == '+' || *value == '-';
             int32_t number = parseint(value, 0, context);
             if (key[1] == 'x') {
@@ -202,19 +202,19 @@ int32_t parsekeyframe(SANIFRAME &frame, char *&cursor, int32_t index, const SFRA
                     frame.srcy = int16_t(number);
             }
         } else if (!std::strcmp(key, "w")) {
-            width = parseint(sn(ic, "="), g.w, context);
+            width = parseint(splitfield(ic, "="), g.w, context);
         } else if (!std::strcmp(key, "h")) {
-            height = parseint(sn(ic, "="), g.h, context);
+            height = parseint(splitfield(ic, "="), g.h, context);
         } else if (!std::strcmp(key, "xb")) {
-            xb = s(ic, "=");
+            xb = splitorempty(ic, "=");
             frame.centrex = int16_t(anchor(xb, width, 'r', 'l', context));
         } else if (!std::strcmp(key, "yb")) {
-            yb = s(ic, "=");
+            yb = splitorempty(ic, "=");
             frame.centrey = int16_t(anchor(yb, height, 'b', 't', context));
         } else if (!std::strcmp(key, "deg")) {
-            frame.angle = int16_t(parseint(s(ic, "="), 0, context));
+            frame.angle = int16_t(parseint(splitorempty(ic, "="), 0, context));
         } else if (!std::strcmp(key, "wait")) {
-            frame.wait = int16_t(parseint(sn(ic, "="), frame.wait, context));
+            frame.wait = int16_t(parseint(splitfield(ic, "="), frame.wait, context));
         } else {
             reportundefined("キー", key, context);
         }
@@ -239,10 +239,10 @@ bool parsepicture(SANIPICT &p, char *&cursor, const char *listcontext)
     p.pict.colourkey = -5;
     p.pict.directions = 1;
     SFRAMEGRID g;
-    readsettings(p, g, n(cursor, ",)"), context);
+    readsettings(p, g, nextorempty(cursor, ",)"), context);
 
     int32_t cx = g.w / 2, cy = g.h / 2;
-    readframes(p, g, n(cursor, ",)"), cx, cy, context);
+    readframes(p, g, nextorempty(cursor, ",)"), cx, cy, context);
     if (p.pict.framesperdir < 1) {
         cvreport(cat(context, "コマ数0以下は不正です。"), CAPTION_ERROR);
         p.pict.framesperdir = 1;
@@ -253,17 +253,17 @@ bool parsepicture(SANIPICT &p, char *&cursor, const char *listcontext)
             p.frames.push_back(gridframe(int64_t(g.ifst) + int64_t(k) * g.istep, g, cx, cy));
     }
 
-    char *anim = n(cursor, ",)");
+    char *anim = nextorempty(cursor, ",)");
     for (uint8_t &a : p.pict.anim)
         a = 0;
     if (*anim) {
         char *ac = skipparen(anim);
         for (uint8_t &a : p.pict.anim)
-            a = uint8_t(parseint(s(ac, ",)"), 0, context));
+            a = uint8_t(parseint(splitorempty(ac, ",)"), 0, context));
         checkrest(ac, cat(context, "：アニメ制御").c_str());
     }
 
-    char *rect = n(cursor, ",)");
+    char *rect = nextorempty(cursor, ",)");
     if (!*rect) {
         p.pict.rectx = g.w / 2 - cx;
         p.pict.recty = g.h / 2 - cy;
@@ -274,12 +274,12 @@ bool parsepicture(SANIPICT &p, char *&cursor, const char *listcontext)
         const char *rc = rectcontext.c_str();
         char *c = skipparen(rect);
         bool number = false;
-        int32_t x = anchor(s(c, ",)"), g.w, 'r', 'l', rc, &number);
+        int32_t x = anchor(splitorempty(c, ",)"), g.w, 'r', 'l', rc, &number);
         p.pict.rectx = number ? x : x - cx;
-        int32_t y = anchor(s(c, ",)"), g.h, 'b', 't', rc, &number);
+        int32_t y = anchor(splitorempty(c, ",)"), g.h, 'b', 't', rc, &number);
         p.pict.recty = number ? y : y - cy;
-        p.pict.rectw = parseint(sn(c, ",)"), g.w, rc);
-        p.pict.recth = parseint(sn(c, ",)"), g.h, rc);
+        p.pict.rectw = parseint(splitfield(c, ",)"), g.w, rc);
+        p.pict.recth = parseint(splitfield(c, ",)"), g.h, rc);
         checkrest(c, rc);
     }
     return readrecordtail(p, cursor, context);
@@ -291,11 +291,11 @@ bool parsewindowframe(SANIPICT &p, char *&cursor)
     if (!readrecordhead(p, cursor, consttable.entry(DATATYPE_FRAME).typetext.c_str(), name))
         return true;
     const char *context = name.c_str();
-    p.file = n(cursor, ",)");
-    p.pict.colourkey = parsecolourvalue(sn(cursor, ",)"));
-    sn(cursor, ",)"); // read and not used: a window frame always has its eight parts
+    p.file = nextorempty(cursor, ",)");
+    p.pict.colourkey = parsecolourvalue(splitfield(cursor, ",)"));
+    splitfield(cursor, ",)"); // read and not used: a window frame always has its eight parts
     p.pict.directions = 8;
-    int32_t perdir = parseint(sn(cursor, ",)"), 1, context);
+    int32_t perdir = parseint(splitfield(cursor, ",)"), 1, context);
     if (perdir < 1)
         cvreport(cat(context, "：コマ数0以下は不正です。"), CAPTION_ERROR);
     if (perdir > MAXFRAMES / 8) {
@@ -303,20 +303,20 @@ bool parsewindowframe(SANIPICT &p, char *&cursor)
         perdir = MAXFRAMES / 8;
     }
     p.pict.framesperdir = int16_t(perdir);
-    int32_t wait = parseint(sn(cursor, ",)"), 256, context);
-    int32_t part = parseint(sn(cursor, ",)"), 0, context);
+    int32_t wait = parseint(splitfield(cursor, ",)"), 256, context);
+    int32_t part = parseint(splitfield(cursor, ",)"), 0, context);
     if (part < 1) {
         cvreport(cat(context, "フレーム幅に１未満が指定されています。"), CAPTION_ERROR);
         part = 4;
     }
-    int32_t length = parseint(sn(cursor, ",)"), 0, context);
+    int32_t length = parseint(splitfield(cursor, ",)"), 0, context);
     if (length < 1) {
         cvreport(cat(context, "フレーム長に１未満が指定されています。"), CAPTION_ERROR);
         length = 4;
     }
     p.pict.partwidth = int16_t(part);
     p.pict.partlength = int16_t(length);
-    p.pict.partthird = int16_t(parseint(sn(cursor, ",)"), 0, context));
+    p.pict.partthird = int16_t(parseint(splitfield(cursor, ",)"), 0, context));
     p.frames.clear();
     for (int32_t k = 0; k < 8 * perdir; k++) {
         SANIFRAME f;

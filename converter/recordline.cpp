@@ -1,10 +1,11 @@
+#include "converter/lines/loadlines.h"
 #include "converter/recordline.h"
 
 #include <cstring>
 #include <string>
 
 #include "converter/consttable.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/script/expr.h"
@@ -24,8 +25,6 @@ void defaultexprcompiler(SEQUATION &code, const char *text, const char *context)
     compileexpr(code, text, nullptr, nullptr, context ? context : "");
 }
 
-char EMPTY[] = "";
-
 void compilevalue(SEQUATION &code, const char *text, const char *context)
 {
     if (recordexprcompiler)
@@ -40,30 +39,30 @@ int16_t parserecordnames(SNMICEX &record, char *&cursor, const char *context)
 {
     SSTR *main = record.names.atgrow(0);
     if (main)
-        *main = cursornext(cursor, ",)", BLANKS, EMPTY, nullptr);
-    char *extra = cursornext(cursor, ",)", BLANKS, EMPTY, nullptr);
+        *main = nextorempty(cursor, ",)");
+    char *extra = nextorempty(cursor, ",)");
     if (*extra) {
         char *ec = skipparen(extra);
         const char *kinds = consttable.entry(DATATYPE_NAMEKIND).keys.c_str();
-        while (char *entry = cursornext(ec, ",)", BLANKS, nullptr, nullptr)) {
+        while (char *entry = nextfield(ec, ",)")) {
             char *en = entry;
-            char *kind = cursorsplit(en, "=", BLANKS, EMPTY);
+            char *kind = splitorempty(en, "=");
             int32_t k = findkey(kinds, ",", kind, context);
             if (k < 0)
                 continue;
             SSTR *name = record.names.atgrow(k);
             if (name)
-                *name = cursorsplit(en, "=", BLANKS, EMPTY);
+                *name = splitorempty(en, "=");
         }
     }
-    char *icon = cursorsplit(cursor, ",)", BLANKS, EMPTY);
+    char *icon = splitorempty(cursor, ",)");
     record.icon = int16_t(findkey(consttable.entry(DATATYPE_ICON).keys.c_str(), ",", icon, context));
     return record.icon;
 }
 
 bool readrecordhead(SNMICEX &record, char *&cursor, const char *listcontext, SSTR &recordcontext)
 {
-    char *id = cursorsplit(cursor, ",", BLANKS, EMPTY);
+    char *id = splitorempty(cursor, ",");
     if (!*id)
         return false;
     recordcontext += listcontext ? listcontext : "";
@@ -76,7 +75,7 @@ bool readrecordhead(SNMICEX &record, char *&cursor, const char *listcontext, SST
 
 bool readrecordtail(SNMICEX &record, char *&cursor, const char *context)
 {
-    char *value = cursornext(cursor, ",", BLANKS, nullptr, nullptr);
+    char *value = nextfield(cursor, ",");
     record.equation.clear();
     if (value && *value == '*') {
         compilevalue(record.equation, value + 1, context);
@@ -84,7 +83,7 @@ bool readrecordtail(SNMICEX &record, char *&cursor, const char *context)
         int32_t index = findkey(consttable.entry(DATATYPE_NAMEDVALUE).keys.c_str(), ",", value, context);
         compilevalue(record.equation, std::to_string(index).c_str(), context);
     }
-    char *text = cursorsplit(cursor, ",", BLANKS, nullptr);
+    char *text = splitfield(cursor, ",");
     record.text = converttext(text ? text : "", nullptr, nullptr, context);
     return checkrest(cursor, context) >= 0;
 }
@@ -104,21 +103,16 @@ bool loadlist(SVOIDARRAY &array, const char *file, int32_t minimum, const RECORD
     SFGETSTK reader;
     if (!openreport(reader, file))
         return false;
-    int32_t lines = countlines(reader);
-    array.clear();
-    for (int32_t i = 0; i < lines; i++)
-        if (!array.atgrow(i))
-            break;
-    if (lines < minimum)
+    // The shortage is reported before any line's own reports.
+    if (countlines(reader) < minimum)
         cvreport(std::string(file) + "：指定が不足しています。", CAPTION_ERROR);
-    for (int32_t i = 0; i < array.count() && reader.nextline(); i++) {
-        SVOID *record = array.get(i);
-        char *cursor = reader.cursor;
+    loadlines(reader, array, MAXRECORDS, nullptr, [&](int32_t k, char *&cursor) {
+        SVOID *record = array.get(k);
         if (loader)
-            loader(*record, cursor, file, i);
+            loader(*record, cursor, file, k);
         else
-            loadrecord(*static_cast<SNMICEX *>(record), cursor, file, i);
-    }
+            loadrecord(*static_cast<SNMICEX *>(record), cursor, file, k);
+    });
     return true;
 }
 
@@ -128,8 +122,8 @@ void readflaglist(SFGETS &reader, SLONGVECTOR &vector, int32_t start, const char
         char *cursor = reader.line.get();
         if (!cursor)
             continue;
-        cursornext(cursor, ",", BLANKS, nullptr, nullptr);
-        char *field = cursorsplit(cursor, ",", BLANKS, EMPTY);
+        nextfield(cursor, ",");
+        char *field = splitorempty(cursor, ",");
         int32_t value;
         if (!*field || checknumber(field, nullptr))
             value = parseint(field, 0, context);
@@ -145,9 +139,9 @@ void readswitches(SFGETS &reader, const char *keys, SLONGVECTOR &vector, int32_t
         char *cursor = reader.line.get();
         if (!cursor)
             continue;
-        char *name = cursorsplit(cursor, ",)", BLANKS, EMPTY);
+        char *name = splitorempty(cursor, ",)");
         std::string linecontext = std::string(context ? context : "") + "：スイッチ「" + name + "」";
-        char *flag = cursorsplit(cursor, ",)", BLANKS, EMPTY);
+        char *flag = splitorempty(cursor, ",)");
         int32_t linescope = 0;
         if (!std::strncmp(flag, "*inmap:", 7)) {
             linescope = 2;
@@ -162,12 +156,12 @@ void readswitches(SFGETS &reader, const char *keys, SLONGVECTOR &vector, int32_t
         if (index < 0)
             continue;
         // The whole number is checked: cut to a byte first, 256 would pass as bit 0.
-        int32_t bit = parseint(cursorsplit(cursor, ",)", BLANKS, nullptr), 0, linecontext.c_str());
+        int32_t bit = parseint(splitfield(cursor, ",)"), 0, linecontext.c_str());
         if (bit < 0 || bit > 31) {
             cvreport(linecontext + "：ビット番号には0～31を外れる値は指定できません。", CAPTION_ERROR);
             continue;
         }
-        char *value = cursorsplit(cursor, ",)", BLANKS, nullptr);
+        char *value = splitfield(cursor, ",)");
         if (!value || !*value)
             continue;
         int32_t old = vector.get(index);

@@ -1,3 +1,4 @@
+#include "converter/lines/loadlines.h"
 #include "converter/sectionbuilders.h"
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "converter/effectdefs.h"
 #include "converter/fielddefs.h"
 #include "converter/groups.h"
+#include "converter/maplist.h"
 #include "converter/members.h"
 #include "converter/picturedefs.h"
 #include "converter/progress.h"
@@ -49,40 +51,27 @@ template <class T, class PARSE> void countlist(SBUFFER &section, SFGETSTK &reade
 {
     std::vector<T> records;
     if (opened) {
-        int32_t lines = countlines(reader);
-        if (lines > int32_t(omra::ser::MAXCOUNT)) {
-            cvreport(std::string(progresstext) + "：定義が32767個を超えています。超えた分は無視されます。",
-                     CAPTION_ERROR);
-            lines = int32_t(omra::ser::MAXCOUNT);
-        }
-        records.resize(size_t(lines > 0 ? lines : 0));
-        for (size_t k = 0; k < records.size() && reader.nextline(); k++) {
-            char *cursor = reader.cursor;
-            parse(records[k], cursor, int32_t(k));
-        }
+        const std::string toomany = std::string(progresstext) + "：定義が32767個を超えています。超えた分は無視されます。";
+        loadlines(reader, records, MAXRECORDS, toomany.c_str(),
+                  [&](int32_t k, char *&cursor) { parse(records[size_t(k)], cursor, k); });
     }
     omra::ser::writecount(section, records.size());
     for (const T &r : records)
         r.write(section);
 }
 
-const char *picturetext(int32_t number, int32_t &type)
+// The picture type of sections 12 to 17 and 19 (icons to pictures); -1 for another section.
+int32_t picturetype(int32_t number)
 {
-    static const char *texts[] = {"アイコン情報を解読中…", "顔絵情報を解読中…", "歩行画像情報を解読中…",
-                                  "戦闘画像情報を解読中…", "効果画像情報を解読中…", "カーソル情報を解読中…",
-                                  nullptr, "ピクチャ情報を解読中…"};
-    type = -1;
     if (number < 12 || number > 19 || number == 18)
-        return nullptr;
-    type = number + 6;
-    return texts[number - 12];
+        return -1;
+    return DATATYPE_PICTURE_FIRST + (number - 12);
 }
 
 } // namespace
 
 void buildmembers(SBUFFER &section, int32_t)
 {
-    setprogress("メンバー情報を解読中…");
     SMEMBERDEFS members;
     loadmemberdefs(members);
     members.write(section);
@@ -90,7 +79,6 @@ void buildmembers(SBUFFER &section, int32_t)
 
 void buildparties(SBUFFER &section, int32_t)
 {
-    setprogress("パーティ情報を解読中…");
     SPARTYDEFS parties;
     loadpartydefs(parties);
     parties.write(section);
@@ -98,21 +86,18 @@ void buildparties(SBUFFER &section, int32_t)
 
 void buildenemies(SBUFFER &section, int32_t)
 {
-    setprogress("敵情報を解読中…");
     recordlist<SBCHLOAD>(section, consttable.entry(DATATYPE_ENEMY).file.c_str(),
                          [](SBCHLOAD &r, char *&c) { return parseenemy(r, c); });
 }
 
 void buildenemygroups(SBUFFER &section, int32_t)
 {
-    setprogress("敵グループ情報を解読中…");
     recordlist<SENEMYGROUP>(section, consttable.entry(DATATYPE_ENEMYGROUP).file.c_str(),
                             [](SENEMYGROUP &r, char *&c) { return parseenemygroup(r, c); });
 }
 
 void buildfixedcharas(SBUFFER &section, int32_t)
 {
-    setprogress("フィールド固定キャラ情報を解読中…");
     SFCHARALIST list;
     loadfixedcharas(list);
     list.write(section);
@@ -120,7 +105,6 @@ void buildfixedcharas(SBUFFER &section, int32_t)
 
 void buildinitstate(SBUFFER &section, int32_t)
 {
-    setprogress("初期化情報を解読中…");
     SEVVARIA state;
     loadinitstate(state);
     state.write(section);
@@ -128,21 +112,18 @@ void buildinitstate(SBUFFER &section, int32_t)
 
 void buildeffects(SBUFFER &section, int32_t)
 {
-    setprogress("エフェクト情報を解読中…");
     recordlist<SEFCLOAD>(section, consttable.entry(DATATYPE_EFFECT).file.c_str(),
                          [](SEFCLOAD &r, char *&c) { return parseeffect(r, c); });
 }
 
 void buildbattlefields(SBUFFER &section, int32_t)
 {
-    setprogress("バトルフィールド情報を解読中…");
     recordlist<CBTFLOAD>(section, consttable.entry(DATATYPE_BATTLEFIELD).file.c_str(),
                          [](CBTFLOAD &r, char *&c) { return parsebattlefield(r, c); });
 }
 
 void buildmaps(SBUFFER &section, int32_t)
 {
-    setprogress("マップ情報を解読中…");
     // The default map flags first: every map definition starts from them.
     defmapflags.clear();
     static const char *FLAGS = "t_info/defmapflag.txt";
@@ -159,34 +140,24 @@ void buildmaps(SBUFFER &section, int32_t)
 
 void buildmusic(SBUFFER &section, int32_t number)
 {
-    const bool sounds = number == 11;
-    setprogress(sounds ? "サウンド情報を解読中…" : "音楽情報を解読中…");
-    const char *file = consttable.entry(sounds ? 17 : 16).file.c_str();
+    const char *file = consttable.entry(number == 11 ? DATATYPE_SOUND : DATATYPE_MUSIC).file.c_str();
     // A game without music or sounds is normal: no report, and no count either.
     SFGETSTK reader;
     if (!reader.tryopen(file))
         return;
-    int32_t count = countlines(reader);
-    if (count > int32_t(omra::ser::MAXCOUNT))
-        count = int32_t(omra::ser::MAXCOUNT);
-    omra::ser::writecount(section, size_t(count));
-    for (int32_t k = 0; k < count; k++) {
-        SMSCINFO record;
-        if (reader.nextline()) {
-            char *cursor = reader.cursor;
-            parsemusicinfo(record, cursor, file);
-        }
+    std::vector<SMSCINFO> records;
+    loadlines(reader, records, MAXRECORDS, nullptr,
+              [&](int32_t k, char *&cursor) { parsemusicinfo(records[size_t(k)], cursor, file); });
+    omra::ser::writecount(section, records.size());
+    for (const SMSCINFO &record : records)
         record.write(section);
-    }
 }
 
 void buildpictures(SBUFFER &section, int32_t number)
 {
-    int32_t type = -1;
-    const char *text = picturetext(number, type);
-    if (!text)
+    const int32_t type = picturetype(number);
+    if (type < 0)
         return;
-    setprogress(text);
     const char *file = consttable.entry(type).typetext.c_str();
     SFGETSTK reader;
     bool opened = openreport(reader, file);
@@ -201,7 +172,6 @@ void buildpictures(SBUFFER &section, int32_t number)
 
 void buildframes(SBUFFER &section, int32_t)
 {
-    setprogress("フレーム情報を解読中…");
     SFGETSTK reader;
     bool opened = openreport(reader, consttable.entry(DATATYPE_FRAME).file.c_str());
     countlist<SANIPICT>(section, reader, opened, [](SANIPICT &p, char *&c, int32_t) { parsewindowframe(p, c); });
@@ -209,13 +179,11 @@ void buildframes(SBUFFER &section, int32_t)
 
 void buildshops(SBUFFER &section, int32_t)
 {
-    setprogress("ショップ情報を解読中…");
     recordlist<SSHOPLIST>(section, "t_info/shop.txt", [](SSHOPLIST &r, char *&c) { return parseshop(r, c); });
 }
 
 void buildinputscreen(SBUFFER &section, int32_t)
 {
-    setprogress("入力画面情報を解読中…");
     SINPDLG screen;
     loadinputscreen(screen);
     screen.write(section);
@@ -223,7 +191,6 @@ void buildinputscreen(SBUFFER &section, int32_t)
 
 void buildmovepoints(SBUFFER &section, int32_t)
 {
-    setprogress("移動地点情報を解読中…");
     recordlist<SWARPPOS>(section, consttable.entry(DATATYPE_WARP).file.c_str(),
                          [](SWARPPOS &r, char *&c) { return parsewarppos(r, c); });
 }

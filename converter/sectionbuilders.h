@@ -1,8 +1,8 @@
 #pragma once
-// The builders of sections 1 to 22 of "b_info.dat": each shows its progress text, reads its
-// definition file line by line, turns every logical line into one record (a line whose parse
-// failed still gives a record with its defaults, so record indexes match the key lists) and
-// serialises the records into the section buffer. convert then finishes the section.
+// The builders of sections 1 to 22 of "b_info.dat": each reads its definition file line by
+// line, turns every logical line into one record (a line whose parse failed still gives a record
+// with its defaults, so record indexes match the key lists) and serialises the records into the
+// section buffer. convert then finishes the section.
 #include <cstdint>
 
 #include "core/base/sbuffer.h"

@@ -2,8 +2,7 @@
 // replacing buildplaceholder in its row with its builder.
 #include "converter/driver.h"
 
-#include "converter/baseloaders.h"
-#include "converter/progress.h"
+#include "converter/gamedbsection.h"
 #include "converter/sectionbuilders.h"
 
 namespace {
@@ -56,8 +55,6 @@ void setsectionbuilder(int32_t number, SECTIONBUILDER builder)
         sections[number].builder = builder ? builder : defaults[number].builder;
 }
 
-void buildplaceholder(SBUFFER &section, int32_t number)
+void buildplaceholder(SBUFFER &, int32_t)
 {
-    (void)section;
-    setprogress(sectiondef(number).progress);
 }

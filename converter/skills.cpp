@@ -7,7 +7,8 @@
 #include "converter/cvreport.h"
 #include "converter/effectspec.h"
 #include "converter/equation.h"
-#include "converter/fieldtext.h"
+#include "converter/lines/linecursor.h"
+#include "converter/scanner.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
@@ -71,16 +72,15 @@ int32_t parseeffectkind(const char *word, const char *context)
 int32_t parsecosts(SEQLIST &list, const char *text, const char *context)
 {
     list.entries.clear();
-    FIELDTEXT f(text, false);
+    LINECOPY f(text);
     int32_t n = countkeys(f.cursor, ",)");
     if (n > int32_t(omra::ser::MAXCOUNT))
         n = int32_t(omra::ser::MAXCOUNT);
     list.entries.resize(size_t(n));
     for (SEQENTRY &entry : list.entries) {
-        char *fc = f.next();
-        entry.kind = int16_t(findkey(typekeys(DATATYPE_CDP), ",", cursorsplit(fc, ":", BLANKS, nullptr), context));
-        char none[1] = {0};
-        char *rest = cursorsplit(fc, "", BLANKS, none);
+        char *fc = nextorempty(f.cursor, ",)");
+        entry.kind = int16_t(findkey(typekeys(DATATYPE_CDP), ",", splitfield(fc, ":"), context));
+        char *rest = splitorempty(fc, "");
         if (*rest)
             compileequation(entry.equation, rest, context);
         checkrest(fc, context);
@@ -95,20 +95,20 @@ int32_t parseskillspec(SSKILLINFO0 &skill, const char *text, int16_t owner, cons
     head.count = 1;
     head.visual = -1;
     skill.sk0head.set16(2, -1);
-    FIELDTEXT f(text, false);
+    LINECOPY f(text);
 
-    if (f.more())
-        head.kind = uint8_t(parseeffectkind(f.next(), context));
-    if (f.more())
-        skill.sk0head.set8(0, int32_t(parseflags("j,", f.next(), "|", context)));
-    parseidlist(skill.skillids, f.next(), keyustime.c_str(), nullptr, context);
-    parseidlists(skill.skillsets, f.next(), typekeys(DATATYPE_JOB), keyjobflag.c_str(),
+    if (textleft(f.cursor))
+        head.kind = uint8_t(parseeffectkind(nextorempty(f.cursor, ",)"), context));
+    if (textleft(f.cursor))
+        skill.sk0head.set8(0, int32_t(parseflags("j,", nextorempty(f.cursor, ",)"), "|", context)));
+    parseidlist(skill.skillids, nextorempty(f.cursor, ",)"), keyustime.c_str(), nullptr, context);
+    parseidlists(skill.skillsets, nextorempty(f.cursor, ",)"), typekeys(DATATYPE_JOB), keyjobflag.c_str(),
                  (std::string(context ? context : "") + "：使用可能ジョブ指定").c_str());
-    head.visual = int16_t(findkey(typekeys(DATATYPE_EFFECT), ",", f.next(), context));
-    head.action = int16_t(findkey(typekeys(DATATYPE_ACTION), ",", f.next(), context));
+    head.visual = int16_t(findkey(typekeys(DATATYPE_EFFECT), ",", nextorempty(f.cursor, ",)"), context));
+    head.action = int16_t(findkey(typekeys(DATATYPE_ACTION), ",", nextorempty(f.cursor, ",)"), context));
     {
         SEVREF ev = eventof(skill);
-        parseevref(ev, nullptr, f.next(), context);
+        parseevref(ev, nullptr, nextorempty(f.cursor, ",)"), context);
         storeevent(skill, ev);
     }
 
@@ -116,19 +116,19 @@ int32_t parseskillspec(SSKILLINFO0 &skill, const char *text, int16_t owner, cons
     case 1:
     case 2:
     case 3: {
-        char *field = f.next();
+        char *field = nextorempty(f.cursor, ",)");
         if (*field) {
             int32_t block[6] = {};
             parsebasiceffect(block, skill.skillpoints, field, context, true);
             for (int i = 0; i < 6; i++)
                 skill.sk0body.set32(size_t(4 * i), block[i]);
         }
-        field = f.next();
+        field = nextorempty(f.cursor, ",)");
         if (*field)
             parseeffectspec(skill, field, context);
         warnzerostate(skill, false, context, skill.sk0body.get32(0));
-        head.targets = uint8_t(parsetargetflags(f.next(), context));
-        int32_t count = parseint(f.next(), 1, context);
+        head.targets = uint8_t(parsetargetflags(nextorempty(f.cursor, ",)"), context));
+        int32_t count = parseint(nextorempty(f.cursor, ",)"), 1, context);
         if (count < 1) {
             cvreport(std::string(context ? context : "") + "発動回数に０以下の値は指定できません", CAPTION_ERROR);
             count = 1;
@@ -142,39 +142,39 @@ int32_t parseskillspec(SSKILLINFO0 &skill, const char *text, int16_t owner, cons
         }
         head.count = uint8_t(count);
         SFLATARRAY<SRECOIL> recoil;
-        parserecoil(recoil, f.next(), context);
+        parserecoil(recoil, nextorempty(f.cursor, ",)"), context);
         storerecoil(skill.pairs, recoil);
-        skill.sk0head.set16(2, findkey(keydskflag.c_str(), ",", f.next(), context));
+        skill.sk0head.set16(2, findkey(keydskflag.c_str(), ",", nextorempty(f.cursor, ",)"), context));
         break;
     }
     case 4:
-        skill.sk0body.set32(0, infvalue(f.next(), 3600, context));
-        skill.sk0body.set32(4, infvalue(f.next(), 3600, context));
-        skill.basic[0] = infvalue(f.next(), 1, context);
-        skill.basic[1] = infvalue(f.next(), 1, context);
+        skill.sk0body.set32(0, infvalue(nextorempty(f.cursor, ",)"), 3600, context));
+        skill.sk0body.set32(4, infvalue(nextorempty(f.cursor, ",)"), 3600, context));
+        skill.basic[0] = infvalue(nextorempty(f.cursor, ",)"), 1, context);
+        skill.basic[1] = infvalue(nextorempty(f.cursor, ",)"), 1, context);
         {
-            int32_t set = findkey(keydmgeq.c_str(), ",", f.next(), context);
+            int32_t set = findkey(keydmgeq.c_str(), ",", nextorempty(f.cursor, ",)"), context);
             skill.k0c.set16(SKOUKA0_C::KEY, set < 0 ? 0 : set);
         }
         [[fallthrough]];
     case 5:
     case 6:
     case 7:
-        if (f.more())
-            parseelems(skill.elements, f.next(), context);
+        if (textleft(f.cursor))
+            parseelems(skill.elements, nextorempty(f.cursor, ",)"), context);
         break;
     default:
         break;
     }
 
     if (head.kind != 0) {
-        char *field = f.next();
+        char *field = nextorempty(f.cursor, ",)");
         if (*field)
             parsecosts(skill.costs, skipparen(field), context);
-        field = f.next();
+        field = nextorempty(f.cursor, ",)");
         if (*field)
             parsekeytable(skill.costitems, field, owner, typekeys(DATATYPE_ITEM), nullptr, &useditems, warnduplicates, context);
-        head.last = uint8_t(parseint(f.next(), 0, context));
+        head.last = uint8_t(parseint(nextorempty(f.cursor, ",)"), 0, context));
     }
     skill.sethead(head);
     checkrest(f.cursor, context);
@@ -188,8 +188,7 @@ bool loadskill(SVOID &record, char *&cursor, const char *listcontext, int32_t in
     SSTR context;
     if (!readrecordhead(r, cursor, listcontext, context))
         return true;
-    char empty[1] = {0};
-    char *spec = cursornext(cursor, ",", BLANKS, empty, nullptr);
+    char *spec = nextorempty(cursor, ",");
     parseskillspec(r.skill, *spec ? spec + 1 : spec, -1, context.c_str());
     return readrecordtail(r, cursor, context.c_str());
 }

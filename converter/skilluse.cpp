@@ -5,14 +5,14 @@
 
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
-#include "converter/defline.h"
+#include "converter/lines/linecursor.h"
+#include "converter/scanner.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/statblock.h"
 
-using namespace defline;
 
 namespace {
 
@@ -28,12 +28,12 @@ void parsecdprange(SCDPRANGE &out, const char *text, const char *context)
 {
     std::string copy(text ? text : "");
     char *cursor = text ? copy.data() : nullptr;
-    char *kind = s(cursor, ":");
+    char *kind = splitorempty(cursor, ":");
     out.kind = int16_t(findkey(consttable.entry(DATATYPE_CDP).keys.c_str(), ",", kind, context));
-    char *range = s(cursor, ":");
-    char *first = s(range, "-");
+    char *range = splitorempty(cursor, ":");
+    char *first = splitorempty(range, "-");
     out.first = parsebounded(first, 3600, 0, -1, 3600, context);
-    char *second = s(range, "-");
+    char *second = splitorempty(range, "-");
     out.second = parsebounded(second, 3600, 0, -1, 3600, context);
 }
 
@@ -41,7 +41,7 @@ void parseskilluse(SSKILLUSE &entry, char *&cursor, const char *context)
 {
     const std::string ctx = withlabel(context, "使用技指定");
     const char *c = ctx.c_str();
-    char *name = s(cursor, "(");
+    char *name = splitorempty(cursor, "(");
     entry = SSKILLUSE();
     entry.skill = findkeyspecial(consttable.entry(DATATYPE_SKILL).keys.c_str(), ",", name, &usedskills, c);
     if (!*name)
@@ -61,26 +61,26 @@ void parseskilluse(SSKILLUSE &entry, char *&cursor, const char *context)
     entry.pointbound1 = 0;
     entry.pointbound2 = 0;
     entry.level = 0;
-    while (char *option = sn(cursor, ",)")) {
+    while (char *option = splitfield(cursor, ",)")) {
         // An empty "()" names no option.
         if (!*option)
             continue;
-        char *key = s(option, "=");
-        char *value = s(option, "=");
+        char *key = splitorempty(option, "=");
+        char *value = splitorempty(option, "=");
         if (!std::strcmp(key, "pri")) {
-            entry.priority1 = uint8_t(parseint(s(value, "+"), 0, c));
-            entry.priority2 = uint8_t(parseint(s(value, "+"), 0, c));
+            entry.priority1 = uint8_t(parseint(splitorempty(value, "+"), 0, c));
+            entry.priority2 = uint8_t(parseint(splitorempty(value, "+"), 0, c));
         } else if (!std::strcmp(key, "freq")) {
-            entry.frequency = uint8_t(parseint(s(value, ","), 1, c));
+            entry.frequency = uint8_t(parseint(splitorempty(value, ","), 1, c));
         } else if (!std::strcmp(key, "tgn")) {
-            entry.target1 = uint8_t(parseint(s(value, "-"), 1, c));
-            entry.target2 = uint8_t(parseint(s(value, "-"), 0, c));
+            entry.target1 = uint8_t(parseint(splitorempty(value, "-"), 1, c));
+            entry.target2 = uint8_t(parseint(splitorempty(value, "-"), 0, c));
         } else if (!std::strcmp(key, "turn")) {
-            entry.turn1 = parseint(s(value, "+"), 1, c);
-            entry.turn2 = parseint(s(value, "+"), 0, c);
+            entry.turn1 = parseint(splitorempty(value, "+"), 1, c);
+            entry.turn2 = parseint(splitorempty(value, "+"), 0, c);
         } else if (!std::strcmp(key, "turnrg")) {
-            entry.turnrange1 = parseint(s(value, "-"), 0, c);
-            entry.turnrange2 = parseint(s(value, "-"), NOTURNLIMIT, c);
+            entry.turnrange1 = parseint(splitorempty(value, "-"), 0, c);
+            entry.turnrange2 = parseint(splitorempty(value, "-"), NOTURNLIMIT, c);
         } else if (!std::strcmp(key, "cdp")) {
             SCDPRANGE range;
             parsecdprange(range, value, c);
@@ -90,7 +90,7 @@ void parseskilluse(SSKILLUSE &entry, char *&cursor, const char *context)
         } else if (!std::strcmp(key, "flag")) {
             entry.flags = uint8_t(parseflags("alone,group,atenctr,noatenctr,nusatenctr", value, "|", c));
         } else if (!std::strcmp(key, "count")) {
-            entry.count = int16_t(parseint(s(value, ","), 1, c));
+            entry.count = int16_t(parseint(splitorempty(value, ","), 1, c));
         } else {
             reportundefined("技補助情報", key, c);
         }
@@ -99,14 +99,14 @@ void parseskilluse(SSKILLUSE &entry, char *&cursor, const char *context)
 
 void parseskillusewithvalue(SSKILLUSE &entry, char *&cursor, const char *context)
 {
-    char *use = n(cursor, ",)");
+    char *use = nextorempty(cursor, ",)");
     parseskilluse(entry, use, context);
-    entry.level = int16_t(parseint(s(cursor, ",)"), 0, context));
+    entry.level = int16_t(parseint(splitorempty(cursor, ",)"), 0, context));
 }
 
 void parseskilllist(SJSKILLLIST &list, char *&cursor, const char *context)
 {
-    while (char *field = nnull(cursor, ",;)")) {
+    while (char *field = nextfield(cursor, ",;)")) {
         char *entrycursor = skipparen(field);
         SSKILLUSE entry;
         parseskillusewithvalue(entry, entrycursor, context);

@@ -5,7 +5,7 @@
 
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
-#include "converter/defline.h"
+#include "converter/lines/linecursor.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
@@ -20,7 +20,6 @@
 #include "core/data/pictrecords.h"
 #include "core/data/shoprecords.h"
 
-using namespace defline;
 
 namespace {
 
@@ -46,7 +45,7 @@ void readinitfile(SEVVARIA &state)
         return;
     if (reader.nextline()) {
         char *c = reader.cursor;
-        parseidlist(state.globalids, n(c, ",)"), typekeys(DATATYPE_COND), keycondflag.c_str(), FILE);
+        parseidlist(state.globalids, nextorempty(c, ",)"), typekeys(DATATYPE_COND), keycondflag.c_str(), FILE);
     }
 }
 
@@ -58,8 +57,8 @@ void readstringvariables(SEVVARIA &state)
         return;
     for (int32_t k = 0; reader.nextline(); k++) {
         char *c = reader.cursor;
-        n(c, ",");
-        SSTR text = converttext(n(c, ","), nullptr, nullptr, file);
+        nextorempty(c, ",");
+        SSTR text = converttext(nextorempty(c, ","), nullptr, nullptr, file);
         if (SSTR *slot = state.strings.atgrow(k))
             *slot = text;
     }
@@ -94,7 +93,7 @@ bool loadinputscreen(SINPDLG &screen)
     }
     for (int32_t i = 0; reader.nextline() && i < rows + SINPDLG::TEXTCOUNT; i++) {
         char *c = reader.cursor;
-        char *field = nnull(c, ",");
+        char *field = nextfield(c, ",");
         if (!field)
             continue;
         SSTR text = converttext(field, nullptr, nullptr, FILE);
@@ -113,7 +112,7 @@ bool parsemusicinfo(SMSCINFO &record, char *&cursor, const char *listfile)
     SSTR name;
     if (!readrecordhead(record, cursor, listfile, name))
         return true;
-    record.file = n(cursor, ",");
+    record.file = nextorempty(cursor, ",");
     return readrecordtail(record, cursor, name.c_str());
 }
 
@@ -125,10 +124,10 @@ void parseitems(SSRCSHORTARRAY &table, const char *text, int16_t self, const cha
 bool parseshop(SSHOPLIST &shop, char *&cursor)
 {
     shop.entries.clear();
-    const char *name = sn(cursor, ",");
+    const char *name = splitfield(cursor, ",");
     std::string context = std::string("ショップ情報「") + (name ? name : "") + "」";
-    shop.text = n(cursor, ",)");
-    while (char *field = nnull(cursor, ",)")) {
+    shop.text = nextorempty(cursor, ",)");
+    while (char *field = nextfield(cursor, ",)")) {
         int32_t i = shop.count();
         SSHOPENTRY *entry = shop.addentry();
         if (!entry)
@@ -140,27 +139,27 @@ bool parseshop(SSHOPLIST &shop, char *&cursor)
 
 void parseshopentry(SSHOPENTRY &entry, const char *text, const char *context)
 {
-    WORK w(text);
+    LINECOPY w(text);
     w.skipopen();
     char *&c = w.cursor;
     SSHOPENTRY_C &e = entry.entryc;
-    e.set16(SSHOPENTRY_C::ITEM, findkeyspecial(typekeys(DATATYPE_ITEM), ",", sn(c, "(,"), &useditems, context));
-    while (char *option = nnull(c, ",)")) {
+    e.set16(SSHOPENTRY_C::ITEM, findkeyspecial(typekeys(DATATYPE_ITEM), ",", splitfield(c, "(,"), &useditems, context));
+    while (char *option = nextfield(c, ",)")) {
         char *oc = option;
-        const char *key = s(oc, "=");
+        const char *key = splitorempty(oc, "=");
         if (!std::strcmp(key, "gdc")) {
-            e.set64(SSHOPENTRY_C::PRICE, parseint64(sn(oc, ",)"), 0, context));
+            e.set64(SSHOPENTRY_C::PRICE, parseint64(splitfield(oc, ",)"), 0, context));
         } else if (!std::strcmp(key, "gdr")) {
-            e.set16(SSHOPENTRY_C::RATE, parseint(sn(oc, ",)"), 100, context));
+            e.set16(SSHOPENTRY_C::RATE, parseint(splitfield(oc, ",)"), 100, context));
         } else if (!std::strcmp(key, "mat")) {
-            parseitems(entry.materials, n(oc, ",)"), e.get16(SSHOPENTRY_C::ITEM), context);
+            parseitems(entry.materials, nextorempty(oc, ",)"), e.get16(SSHOPENTRY_C::ITEM), context);
         } else if (!std::strcmp(key, "snd")) {
-            e.set16(SSHOPENTRY_C::SOUND, findkey(typekeys(DATATYPE_SOUND), ",", n(oc, ",)"), context));
+            e.set16(SSHOPENTRY_C::SOUND, findkey(typekeys(DATATYPE_SOUND), ",", nextorempty(oc, ",)"), context));
         } else if (!std::strcmp(key, "req")) {
             entry.requirement.clear();
-            compileexpr(entry.requirement, n(oc, ",)"), keydefmapflag.c_str(), nullptr, context);
+            compileexpr(entry.requirement, nextorempty(oc, ",)"), keydefmapflag.c_str(), nullptr, context);
         } else if (!std::strcmp(key, "dspunknown")) {
-            e.set8(SSHOPENTRY_C::DSPUNKNOWN, parseint(sn(oc, ",)"), 100, context));
+            e.set8(SSHOPENTRY_C::DSPUNKNOWN, parseint(splitfield(oc, ",)"), 100, context));
         } else {
             reportundefined("キー", key, context);
         }
@@ -172,7 +171,7 @@ bool parsewarppos(SWARPPOS &record, char *&cursor)
     SSTR name;
     if (!readrecordhead(record, cursor, "移動地点情報", name))
         return true;
-    parsemovepoints(record, n(cursor, ","), name.c_str());
+    parsemovepoints(record, nextorempty(cursor, ","), name.c_str());
     return readrecordtail(record, cursor, name.c_str());
 }
 
@@ -181,14 +180,14 @@ void parsemovepoints(SWARPPOS &record, const char *text, const char *context)
     record.entries.clear();
     if (isempty(text))
         return;
-    WORK w(text);
+    LINECOPY w(text);
     w.skipopen();
     int32_t count = countkeys(w.cursor, ",)");
     if (count > MAXMOVEPOINTS)
         count = MAXMOVEPOINTS;
     record.entries.resize(size_t(count));
     for (int32_t i = 0; i < count; i++) {
-        char *field = nnull(w.cursor, ",)");
+        char *field = nextfield(w.cursor, ",)");
         if (!field)
             break;
         parsemovepoint(record.entries[size_t(i)], field, indexed(context, i).c_str());
@@ -197,19 +196,19 @@ void parsemovepoints(SWARPPOS &record, const char *text, const char *context)
 
 void parsemovepoint(SWARPENTRY &entry, const char *text, const char *context)
 {
-    WORK w(text);
+    LINECOPY w(text);
     w.skipopen();
     char *&c = w.cursor;
-    entry.target = parsecharflagtarget(s(c, ",)"), context ? context : "");
-    const char *condition = n(c, ",)");
+    entry.target = parsecharflagtarget(splitorempty(c, ",)"), context ? context : "");
+    const char *condition = nextorempty(c, ",)");
     if (*condition) {
         entry.condition.clear();
         compileexpr(entry.condition, condition, keydefmapflag.c_str(), nullptr, context ? context : "");
     }
-    entry.map = int16_t(findkey(typekeys(DATATYPE_MAP), ",", s(c, ","), context));
-    entry.x = int16_t(parseint(s(c, ",)"), 0, context));
-    entry.y = int16_t(parseint(s(c, ",)"), 0, context));
-    entry.dir = uint8_t(parsedirection(s(c, ",)"), context));
-    s(c, ",)"); // a seventh field, read and not stored
+    entry.map = int16_t(findkey(typekeys(DATATYPE_MAP), ",", splitorempty(c, ","), context));
+    entry.x = int16_t(parseint(splitorempty(c, ",)"), 0, context));
+    entry.y = int16_t(parseint(splitorempty(c, ",)"), 0, context));
+    entry.dir = uint8_t(parsedirection(splitorempty(c, ",)"), context));
+    splitorempty(c, ",)"); // a seventh field, read and not stored
     checkrest(c, context);
 }

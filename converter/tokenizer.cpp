@@ -3,46 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
+#include "converter/scanner.h"
 #include "converter/cvreport.h"
 
-void toksetpos(SSCTOK &tok, char *text)
-{
-    tok.cursor = text;
-}
-
-char *toknext(SSCTOK &tok, const char *seps, const char *skip, char *def, char *found)
-{
-    return cursornext(tok.cursor, seps, skip, def, found);
-}
-
-char *toksplit(SSCTOK &tok, const char *seps, const char *skip, char *def)
-{
-    return cursorsplit(tok.cursor, seps, skip, def);
-}
-
-char *toksplitornull(SSCTOK &tok, const char *seps, const char *skip)
-{
-    return cursorsplit(tok.cursor, seps, skip, nullptr);
-}
-
-char *toksplitorempty(SSCTOK &tok, const char *seps, const char *skip)
-{
-    static char empty[1];
-    empty[0] = 0;
-    return cursorsplit(tok.cursor, seps, skip, empty);
-}
-
-SSTR copytoken(SSCTOK &tok, const char *seps, const char *skip, int mode)
-{
-    return SSTR(cursorcopy(tok.cursor, seps, skip, mode).c_str());
-}
-
-char *firstfield(SFGETSTK &reader, const char *seps, const char *skip)
+char *firstfield(SFGETSTK &reader, const char *seps)
 {
     if (!reader.nextline())
         return nullptr;
-    return toksplitornull(reader, seps, skip);
+    return splitfield(reader.cursor, seps);
 }
 
 bool openctx(SFGETS &reader, const char *file, const char *context)

@@ -1,28 +1,30 @@
 #pragma once
-// The converter's side of the line reader: the token cursor over a definition line, blocks that
-// start with a header line "<name>", opening files with a report, and small text operations.
-// Every parser of the converter is built on these.
+// The converter's side of the line reader: blocks that start with a header line "<name>",
+// opening files with a report, and small text operations.
 #include <cstdint>
 #include <string>
 
 #include "core/base/sfgets.h"
 #include "core/base/sstr.h"
+#include "converter/lines/linecursor.h"
 #include "converter/scanner.h"
 
-// Token cursor. Skip sets are skipped first; none of them trims trailing blanks. Tokens are cut
-// out of the line in place and stay valid while the line lives.
-void toksetpos(SSCTOK &tok, char *text);
-// Next field, bracket-aware; def when the text is used up. found: the separator's first byte.
-char *toknext(SSCTOK &tok, const char *seps, const char *skip = BLANKS, char *def = nullptr,
-              char *found = nullptr);
-// Next field cut at the first separator, brackets not considered.
-char *toksplit(SSCTOK &tok, const char *seps, const char *skip, char *def);
-char *toksplitornull(SSCTOK &tok, const char *seps, const char *skip = BLANKS);
-char *toksplitorempty(SSCTOK &tok, const char *seps, const char *skip = BLANKS);
-// A copy of the next field; the text is left unchanged and the cursor stops on the separator.
-SSTR copytoken(SSCTOK &tok, const char *seps, const char *skip = BLANKS, int mode = 0);
-// Reads the next logical line and returns its first field (toksplitornull); null at the end.
-char *firstfield(SFGETSTK &reader, const char *seps, const char *skip = BLANKS);
+// The older spellings of the line cursor over a reader's token cursor, kept only while the
+// command compiler moves over to "converter/lines/linecursor.h".
+inline void toksetpos(SSCTOK &tok, char *text) { tok.cursor = text; }
+inline char *toknext(SSCTOK &tok, const char *seps, const char * = BLANKS, char *def = nullptr, char *found = nullptr)
+{
+    char *f = nextfield(tok.cursor, seps, found);
+    return f ? f : def;
+}
+inline char *toksplit(SSCTOK &tok, const char *seps, const char *, char *def)
+{
+    char *f = splitfield(tok.cursor, seps);
+    return f ? f : def;
+}
+
+// Reads the next logical line and returns its first field (splitfield); null at the end.
+char *firstfield(SFGETSTK &reader, const char *seps);
 
 // Opening with a report: context (or the file name) followed by "が開けません！".
 bool openctx(SFGETS &reader, const char *file, const char *context);

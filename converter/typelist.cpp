@@ -1,3 +1,4 @@
+#include "converter/lines/loadlines.h"
 #include "converter/typelist.h"
 
 #include <algorithm>
@@ -13,11 +14,6 @@ bool loadtypelist(SVOIDARRAY &array, int32_t type, const TYPELINEPARSER &parser)
     SFGETSTK reader;
     if (!openreport(reader, consttable.entry(type).file.c_str()))
         return false;
-    int32_t lines = countlines(reader);
-    array.resize(int(std::min<int32_t>(lines, int32_t(omra::ser::MAXCOUNT))));
-    for (int32_t i = 0; i < array.count() && reader.nextline(); i++) {
-        char *cursor = reader.cursor;
-        parser(*array.get(i), cursor);
-    }
+    loadlines(reader, array, MAXRECORDS, nullptr, [&](int32_t k, char *&cursor) { parser(*array.get(k), cursor); });
     return true;
 }

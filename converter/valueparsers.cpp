@@ -4,7 +4,7 @@
 #include <string>
 
 #include "converter/consttable.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
@@ -18,27 +18,6 @@
 
 namespace {
 
-// A modifiable copy of a definition text; the cursor functions cut it in place.
-struct WORKTEXT {
-    std::string buf;
-    char *cursor = nullptr;
-    explicit WORKTEXT(const char *text) : buf(text ? text : "")
-    {
-        cursor = text ? buf.data() : nullptr;
-    }
-    // Skips one leading "(" (after blanks).
-    void skipopen()
-    {
-        if (cursor)
-            cursor = skipparen(skipchars(cursor, BLANKS));
-    }
-};
-
-bool empty(const char *text)
-{
-    return !text || !*text;
-}
-
 std::string ctx(const char *context)
 {
     return context ? context : "";
@@ -49,11 +28,11 @@ std::string ctx(const char *context)
 void parseidlist(SINDEXARRAY &out, const char *text, const char *keys, const char *groups, const char *context)
 {
     out.clear();
-    if (empty(text))
+    if (isempty(text))
         return;
-    WORKTEXT w(text);
+    LINECOPY w(text);
     w.skipopen();
-    while (char *item = cursorsplit(w.cursor, ",)", BLANKS, nullptr)) {
+    while (char *item = splitfield(w.cursor, ",)")) {
         bool range = false;
         if (*item == '<') {
             range = true;
@@ -79,12 +58,12 @@ void parseidlist(SINDEXARRAY &out, const char *text, const char *keys, const cha
 void parseidlists(SINDEXCOMBIARRAY &out, const char *text, const char *keys, const char *groups, const char *context)
 {
     out.clear();
-    if (empty(text))
+    if (isempty(text))
         return;
-    WORKTEXT w(text);
+    LINECOPY w(text);
     w.skipopen();
     int i = 0;
-    while (char *part = cursorsplit(w.cursor, ";)", BLANKS, nullptr)) {
+    while (char *part = splitfield(w.cursor, ";)")) {
         SINDEXCOMBI *list = out.atgrow(i++);
         if (!list)
             break;
@@ -95,11 +74,11 @@ void parseidlists(SINDEXCOMBIARRAY &out, const char *text, const char *keys, con
 void parseidfixed(SINDEXARRAY &out, const char *text, const char *keys, SUSAGETRACKER *tracker, const char *context)
 {
     out.clear();
-    if (empty(text))
+    if (isempty(text))
         return;
-    WORKTEXT w(text);
+    LINECOPY w(text);
     w.skipopen();
-    while (char *item = cursorsplit(w.cursor, ",)", BLANKS, nullptr))
+    while (char *item = splitfield(w.cursor, ",)"))
         out.add(int16_t(findkey(keys, ",", item, context)));
     if (tracker)
         for (int16_t id : out.ids())
@@ -110,11 +89,11 @@ void parseidfixed(SINDEXARRAY &out, const char *text, const char *keys, SUSAGETR
 void parsenumberlist(SINDEXCOMBI &out, const char *text, int16_t self, int32_t def, const char *context)
 {
     out.clear();
-    if (empty(text))
+    if (isempty(text))
         return;
-    WORKTEXT w(text);
+    LINECOPY w(text);
     w.skipopen();
-    while (char *item = cursorsplit(w.cursor, ",)", BLANKS, nullptr))
+    while (char *item = splitfield(w.cursor, ",)"))
         out.add(!std::strcmp(item, "*self") ? self : int16_t(parseint(item, def, context)));
 }
 
@@ -123,10 +102,10 @@ void parsevaluevector(SLONGVECTOR &out, const char *text, int32_t max, int32_t m
 {
     out.clear();
     int32_t n = 0;
-    if (!empty(text)) {
-        WORKTEXT w(text);
+    if (!isempty(text)) {
+        LINECOPY w(text);
         w.skipopen();
-        while (char *item = cursorsplit(w.cursor, ",)", BLANKS, nullptr))
+        while (char *item = splitfield(w.cursor, ",)"))
             out.set(n++, parsebounded(item, max, min, def, scale, context));
     }
     if (count)
@@ -137,19 +116,19 @@ void parsekeyedvector(SLONGVECTOR &out, const char *text, const char *keys, int3
                       int32_t scale, const char *context, bool scaled)
 {
     out.clear();
-    if (empty(text))
+    if (isempty(text))
         return;
-    WORKTEXT w(text);
+    LINECOPY w(text);
     w.skipopen();
-    while (char *entry = cursornext(w.cursor, ",;)", BLANKS, nullptr, nullptr)) {
+    while (char *entry = nextfield(w.cursor, ",;)")) {
         char *ec = entry;
-        char *key = cursorsplit(ec, "(:", BLANKS, const_cast<char *>(""));
+        char *key = splitorempty(ec, "(:");
         if (!*key) {
             cvreport(ctx(context) + "：キーが指定されていません。", CAPTION_ERROR);
             continue;
         }
         int32_t index = findkey(keys, ",", key, context);
-        char *value = cursorsplit(ec, "(:", BLANKS, nullptr);
+        char *value = splitfield(ec, "(:");
         int32_t v = scaled ? parsebounded(value, max, min, def, scale, context)
                            : parseboundedint(value, max, min, def, context);
         if (index >= 0)
@@ -160,18 +139,18 @@ void parsekeyedvector(SLONGVECTOR &out, const char *text, const char *keys, int3
 void parsekeytable(SSRCSHORTARRAY &out, const char *text, int16_t self, const char *keys, const char *groups,
                    SUSAGETRACKER *tracker, int warn, const char *context)
 {
-    if (empty(text))
+    if (isempty(text))
         return;
-    WORKTEXT w(text);
+    LINECOPY w(text);
     w.skipopen();
-    while (char *entry = cursornext(w.cursor, ",;)", BLANKS, nullptr, nullptr)) {
+    while (char *entry = nextfield(w.cursor, ",;)")) {
         if (!*entry)
             break;
         char *ec = entry;
-        char *name = cursorsplit(ec, "(:", BLANKS, const_cast<char *>(""));
+        char *name = splitorempty(ec, "(:");
         int16_t key = !std::strcmp(name, "*self") ? self : int16_t(findkey(keys, ",", name, groups ? nullptr : context));
-        char *valuetext = cursorsplit(ec, ",)", BLANKS, nullptr);
-        int32_t value = empty(valuetext) ? 1 : parselimit(valuetext, 1, context);
+        char *valuetext = splitfield(ec, ",)");
+        int32_t value = isempty(valuetext) ? 1 : parselimit(valuetext, 1, context);
         if (ec && *skipchars(ec, BLANKS))
             cvreport(ctx(context) + "：項目「" + name + "」の指定が不正です。", CAPTION_WARNING);
         if (value > SSRCSHORTARRAY::INFINITE)
@@ -215,11 +194,11 @@ void parseelems(SSRCSHORTARRAY &out, const char *text, const char *context)
 
 uint32_t parseflags(const char *words, const char *text, const char *separators, const char *context)
 {
-    if (empty(text))
+    if (isempty(text))
         return 0;
     uint32_t mask = 0;
-    WORKTEXT w(text);
-    while (char *word = cursorsplit(w.cursor, separators, BLANKS, nullptr)) {
+    LINECOPY w(text);
+    while (char *word = splitfield(w.cursor, separators)) {
         int32_t i = findkey(words, ",", word, context);
         if (i >= 0)
             mask |= 1u << (i % 32);
@@ -248,7 +227,7 @@ int32_t parsecolour(const char *text)
 
 int32_t parsecolourvalue(const char *text)
 {
-    if (empty(text))
+    if (isempty(text))
         return -5;
     if (!std::strcmp(text, "def"))
         return -10;
@@ -263,7 +242,7 @@ int32_t parsetextcolour(const char *text)
         const char *word;
         int32_t value;
     } words[] = {{"t1", -1}, {"t2", -2}, {"t3", -3}, {"tu", -4}, {"td", -5}, {"same", -6}};
-    if (empty(text))
+    if (isempty(text))
         return -1;
     for (const auto &w : words)
         if (!std::strcmp(text, w.word))
@@ -283,7 +262,7 @@ int32_t parsedirection(const char *text, const char *context)
 
 int16_t parsemusicref(const char *text, const char *context)
 {
-    if (empty(text) || !std::strcmp(text, "*nochange"))
+    if (isempty(text) || !std::strcmp(text, "*nochange"))
         return -2;
     if (!std::strcmp(text, "*silent"))
         return -1;
@@ -298,7 +277,7 @@ int16_t parsemusicref(const char *text, const char *context)
 
 int32_t parsemusicmode(const char *text, const char *context)
 {
-    if (empty(text) || !std::strcmp(text, "nochange"))
+    if (isempty(text) || !std::strcmp(text, "nochange"))
         return 2;
     if (!std::strcmp(text, "def"))
         return 5;
@@ -311,15 +290,15 @@ int32_t parsemusicmode(const char *text, const char *context)
 
 void parsemusicset(SMUSICSET &out, char *&cursor, const char *context)
 {
-    out.music = parsemusicref(cursorsplit(cursor, ":", BLANKS, nullptr), context);
-    out.mode = parsemusicmode(cursorsplit(cursor, ":", BLANKS, nullptr), context);
+    out.music = parsemusicref(splitfield(cursor, ":"), context);
+    out.mode = parsemusicmode(splitfield(cursor, ":"), context);
 }
 
 void parsebattlerref(int16_t out[2], const char *text, const char *context)
 {
     out[0] = -1;
     out[1] = -1;
-    if (empty(text))
+    if (isempty(text))
         return;
     if (!std::strcmp(text, "*reset")) {
         out[0] = -2;
@@ -364,15 +343,15 @@ void parseevname(SEVREF &out, const char *events, const char *name, const char *
 
 void parseevref(SEVREF &out, const char *events, const char *text, const char *context)
 {
-    if (empty(text))
+    if (isempty(text))
         return;
-    WORKTEXT w(text);
-    char *name = cursorsplit(w.cursor, "(", BLANKS, const_cast<char *>(""));
+    LINECOPY w(text);
+    char *name = splitorempty(w.cursor, "(");
     parseevname(out, events, name, context);
     out.args.clear();
     int n = 0;
     while (w.cursor && *w.cursor) {
-        char *arg = cursornext(w.cursor, ",)", BLANKS, nullptr, nullptr);
+        char *arg = nextfield(w.cursor, ",)");
         if (!arg)
             break;
         int64_t v;
@@ -388,13 +367,13 @@ void parseevref(SEVREF &out, const char *events, const char *text, const char *c
 
 void parsetransition(STRANSITION &out, const char *text, const char *context)
 {
-    if (empty(text))
+    if (isempty(text))
         return;
-    WORKTEXT w(text);
+    LINECOPY w(text);
     w.skipopen();
     // Codes of the settings that take "def", "btdefo" and "btdefi".
     auto code = [](const char *v) -> int {
-        if (empty(v) || !std::strcmp(v, "def"))
+        if (isempty(v) || !std::strcmp(v, "def"))
             return -1;
         if (!std::strcmp(v, "btdefo"))
             return -2;
@@ -402,14 +381,14 @@ void parsetransition(STRANSITION &out, const char *text, const char *context)
             return -3;
         return 0;
     };
-    while (char *item = cursornext(w.cursor, ",)", BLANKS, nullptr, nullptr)) {
+    while (char *item = nextfield(w.cursor, ",)")) {
         if (!*item)
             continue;
         char *ic = item;
-        char *key = cursorsplit(ic, "=", BLANKS, const_cast<char *>(""));
+        char *key = splitorempty(ic, "=");
         if (!std::strcmp(key, "type")) {
             static const char *kinds[] = {"fade", "zoom", "mosaic", "voltex", "blind", "flash", "circle", "holcircle"};
-            char *kind = cursorsplit(ic, "(", BLANKS, const_cast<char *>(""));
+            char *kind = splitorempty(ic, "(");
             int value = -1;
             for (int i = 0; i < 8; i++)
                 if (!std::strcmp(kind, kinds[i]))
@@ -426,13 +405,13 @@ void parsetransition(STRANSITION &out, const char *text, const char *context)
             }
             out.kind = uint8_t(value);
             if (value == 4 || value == 5) {
-                out.param1 = uint8_t(parseint(cursorsplit(ic, ",)", BLANKS, nullptr), 0, context));
-                out.param2 = uint8_t(parseint(cursorsplit(ic, ",)", BLANKS, nullptr), 0, context));
+                out.param1 = uint8_t(parseint(splitfield(ic, ",)"), 0, context));
+                out.param2 = uint8_t(parseint(splitfield(ic, ",)"), 0, context));
                 checkrest(ic, (ctx(context) + (value == 4 ? "voltexモード" : "blindモード")).c_str());
             }
             continue;
         }
-        char *value = cursorsplit(ic, ",)", BLANKS, nullptr);
+        char *value = splitfield(ic, ",)");
         int c = code(value);
         if (!std::strcmp(key, "color")) {
             out.colour = c ? c : parsecolourvalue(value);

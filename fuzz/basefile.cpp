@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "converter/basefile.h"
+#include "converter/gamedbsection.h"
 #include "converter/consttable.h"
 #include "converter/equation.h"
 #include "core/base/report.h"

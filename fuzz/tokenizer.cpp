@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the token cursor, the key-list lookups and the number parsers:
+// Feeds arbitrary bytes to the line cursor, the key-list lookups and the number parsers:
 // they must end, never read past the line, and never convert with undefined behaviour.
 #include <cstddef>
 #include <cstdint>
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "converter/keylist.h"
+#include "converter/lines/linecursor.h"
 #include "converter/numbers.h"
 #include "converter/tokenizer.h"
 #include "core/base/report.h"
@@ -16,19 +17,18 @@ const char *const SEPARATORS[] = {",", ",)", "(:", ";", ",;)", "|", ":", "\x83\x
 
 void tokens(std::string line, const char *seps, int how)
 {
-    SSCTOK tok;
-    toksetpos(tok, line.data());
+    char *cursor = line.data();
     for (int guard = 0; guard < 10000; guard++) {
         char *field = nullptr;
         if (how == 0)
-            field = toknext(tok, seps);
+            field = nextfield(cursor, seps);
         else if (how == 1)
-            field = toksplitornull(tok, seps);
+            field = splitfield(cursor, seps);
         else {
-            SSTR copy = copytoken(tok, seps);
-            if (!tok.cursor || !*tok.cursor)
+            std::string copy = copyfield(cursor, seps);
+            if (!cursor || !*cursor)
                 break;
-            tok.cursor += cvcharlen(tok.cursor);
+            cursor += cvcharlen(cursor);
             continue;
         }
         if (!field)

@@ -8,6 +8,7 @@
 
 #include "basefixture.h"
 #include "converter/basefile.h"
+#include "converter/gamedbsection.h"
 #include "converter/baselists.h"
 #include "converter/baseloaders.h"
 #include "converter/driver.h"

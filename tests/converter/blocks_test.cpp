@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/lines/linecursor.h"
 #include "converter/tokenizer.h"
 #include "core/base/report.h"
 #include "cvfixture.h"
@@ -75,7 +76,7 @@ TEST(Blocks, OpenWithContextAndFirstField)
     ASSERT_EQ(capture.texts(), std::vector<std::string>{"敵情報が開けません！"});
     ASSERT_TRUE(openctx(reader, "t_info/f.txt", "x"));
     EXPECT_STREQ(firstfield(reader, ","), "name");
-    EXPECT_STREQ(toknext(reader, ","), "1");
+    EXPECT_STREQ(nextfield(reader.cursor, ","), "1");
     EXPECT_STREQ(firstfield(reader, ","), "second");
     EXPECT_EQ(firstfield(reader, ","), nullptr);
 }

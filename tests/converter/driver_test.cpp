@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "converter/bufferops.h"
-#include "converter/baseloaders.h"
+#include "converter/gamedbsection.h"
 #include "converter/consttable.h"
 #include "converter/driver.h"
 #include "converter/progress.h"

@@ -205,7 +205,8 @@ TEST_F(SectionBuilders, MapProgressNamesEachMapOnWholeCharacters)
     RECORDINGSINK sink;
     setprogresssink(&sink);
     REPORTCAPTURE capture;
-    build(buildmaps, 9);
+    SBUFFER section;
+    buildsection(section, 9); // the row's text, then each map's own
     ASSERT_EQ(sink.texts.size(), 3u);
     EXPECT_EQ(sink.texts[0], "マップ情報を解読中…");
     EXPECT_EQ(sink.texts[1], "マップ情報「town」を解読中…");

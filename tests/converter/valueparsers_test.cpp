@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "converter/consttable.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/progress.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
@@ -189,15 +189,15 @@ TEST(ValueParsers, CheckRestAndCountCheck)
     REPORTCAPTURE capture;
     std::string s = "a,b";
     char *cur = s.data();
-    cursorsplit(cur, ",", " ", nullptr);
-    cursorsplit(cur, ",", " ", nullptr);
+    splitfield(cur, ",");
+    splitfield(cur, ",");
     EXPECT_EQ(checkrest(cur, "ctx"), 0);
-    EXPECT_EQ(cursorsplit(cur, ",", " ", nullptr), nullptr);
+    EXPECT_EQ(splitfield(cur, ","), nullptr);
     EXPECT_EQ(checkrest(cur, "ctx"), -1);
     std::string t = "a,b,c";
     cur = t.data();
-    cursorsplit(cur, ",", " ", nullptr);
-    cursorsplit(cur, ",", " ", nullptr);
+    splitfield(cur, ",");
+    splitfield(cur, ",");
     EXPECT_EQ(checkrest(cur, "ctx"), 1);
     EXPECT_EQ(capture.texts(),
               (std::vector<std::string>{"ctxのデータが不足しています。", "ctxのデータが過剰です。不備が有る可能性が有ります。"}));

@@ -27,6 +27,7 @@
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
 #include "tests/support/goldenframe.h"
+#include "tests/support/pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -91,18 +92,8 @@ protected:
     SPICTURE picture(const char *file, int w, int h, const std::vector<uint32_t> &px, int frameh = 0)
     {
         EXPECT_TRUE(omra::savepng((folder / file).string(), w, frameh ? frameh * 3 : h, px.data(), true));
-        SPICTURE p;
-        p.directions = 1;
-        p.framesperdir = 1;
-        p.file = file;
-        SPICTUREFRAME f;
-        f.width = int16_t(w);
-        f.height = int16_t(frameh ? frameh : h);
-        f.pivotx = int16_t(w / 2);
-        f.pivoty = int16_t((frameh ? frameh : h) / 2);
-        f.duration = 8;
-        p.frames.push_back(f);
-        return p;
+        int fh = frameh ? frameh : h;
+        return oneframe({.width = w, .height = fh, .pivotx = w / 2, .pivoty = fh / 2, .duration = 8, .file = file});
     }
     static std::vector<uint32_t> solid(int w, int h, uint32_t argb)
     {

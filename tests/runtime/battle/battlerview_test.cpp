@@ -10,6 +10,7 @@
 #include "runtime/battle/battlerview.h"
 #include "runtime/battle/popups.h"
 #include "runtime/host/picture.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -124,16 +125,7 @@ TEST_F(BATTLERVIEW, ConditionIconPlaces)
 
 TEST_F(BATTLERVIEW, GeometryFromTheBasePicture)
 {
-    SPICTURE p;
-    p.directions = 1;
-    p.framesperdir = 1;
-    SPICTUREFRAME f;
-    f.width = 40;
-    f.height = 60;
-    f.pivotx = 20;
-    f.pivoty = 30;
-    p.frames.push_back(f);
-    piccategories[PIC_BATTLE].setpictures({p});
+    piccategories[PIC_BATTLE].setpictures({oneframe({.width = 40, .height = 60, .pivotx = 20, .pivoty = 30})});
     screenrect = SRECT{96, 136, 416, 376};
     CBCHARA b;
     b.x = 150;

@@ -6,6 +6,7 @@
 #include "runtime/events/evworld.h"
 #include "runtime/host/picture.h"
 #include "tests/runtime/field/fieldtest.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -64,16 +65,7 @@ TEST_F(FIELDEFFECT, OverTheVisibleListedCharacters)
 
 TEST_F(FIELDEFFECT, PictureRectangleOfACharacter)
 {
-    SPICTURE p;
-    p.directions = 1;
-    p.framesperdir = 1;
-    SPICTUREFRAME f;
-    f.width = 32;
-    f.height = 48;
-    f.pivotx = 16;
-    f.pivoty = 40;
-    p.frames.push_back(f);
-    piccategories[PIC_WALK].setpictures({p});
+    piccategories[PIC_WALK].setpictures({oneframe({.width = 32, .height = 48, .pivotx = 16, .pivoty = 40})});
     int a = addchara(2, 3, 4, -1);
     chara(a).chara.picture = 0;
     chara(a).chara.z = 8;

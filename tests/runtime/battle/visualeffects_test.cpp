@@ -17,6 +17,7 @@
 #include "runtime/host/winstyle.h"
 #include "tests/runtime/battle/efcrecorder.h"
 #include "tests/support/fixturegame.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -207,15 +208,7 @@ TEST_F(EFFECTS, SubLayersDrawFromTheirStartFrameWithTheirOffsets)
 
 TEST_F(EFFECTS, PictureKindModeZeroSkipsTheLastTwoFrames)
 {
-    SPICTURE p;
-    p.directions = 1;
-    p.framesperdir = 1;
-    SPICTUREFRAME fr;
-    fr.width = 8;
-    fr.height = 8;
-    fr.duration = 10;
-    p.frames.push_back(fr);
-    piccategories[PIC_EFFECT].setpictures({p});
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .duration = 10})});
     SEFCLOAD r = layer(1, 0, 6);
     r.efcc.set16(0, 0);
     r.efcc.set16(2, 10);
@@ -467,15 +460,7 @@ TEST(EFFECTRECORDS, LayersFromConvertedDefinitions)
 
 TEST_F(EFFECTS, TilesCoverTheScreenByTheirBits)
 {
-    SPICTURE p;
-    p.directions = 1;
-    p.framesperdir = 1;
-    SPICTUREFRAME fr;
-    fr.width = 16;
-    fr.height = 10;
-    fr.duration = 10;
-    p.frames.push_back(fr);
-    piccategories[PIC_EFFECT].setpictures({p});
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 16, .height = 10, .duration = 10})});
     // Element at (200, 250): X0 = 192, Y0 = 245 at frame 0; the first column 192 rem 16 = 0,
     // the first row 245 rem 10 = 5, less 10: -5.
     struct ROW {
@@ -503,17 +488,7 @@ TEST_F(EFFECTS, TilesCoverTheScreenByTheirBits)
 
 TEST_F(EFFECTS, DriftStaysInItsBox)
 {
-    SPICTURE p;
-    p.directions = 1;
-    p.framesperdir = 1;
-    SPICTUREFRAME fr;
-    fr.width = 8;
-    fr.height = 8;
-    fr.pivotx = 4;
-    fr.pivoty = 4;
-    fr.duration = 10;
-    p.frames.push_back(fr);
-    piccategories[PIC_EFFECT].setpictures({p});
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .pivotx = 4, .pivoty = 4, .duration = 10})});
     SEFCLOAD r = layer(1, 4, 40);
     r.efcc.set16(0, 0);
     r.efcc.set16(16 + 2 * 2, 3);  // speed

@@ -25,6 +25,7 @@
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
 #include "tests/support/goldenframe.h"
+#include "tests/support/pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -81,16 +82,7 @@ protected:
             for (int x = 8; x < 40; x++)
                 px[size_t(y * 48 + x)] = 0xFFE00000u;
         ASSERT_TRUE(omra::savepng("image/f/face.png", 48, 48, px.data(), true));
-        SPICTURE p;
-        p.directions = 1;
-        p.framesperdir = 1;
-        p.colourkey = -1;
-        p.file = "face.png";
-        SPICTUREFRAME f;
-        f.width = 48;
-        f.height = 48;
-        p.frames.push_back(f);
-        piccategories[PIC_FACE].setpictures({p});
+        piccategories[PIC_FACE].setpictures({oneframe({.width = 48, .height = 48, .file = "face.png"})});
     }
 
     bool displayed = false;
@@ -227,16 +219,7 @@ TEST_F(DIALOGFRAME, PageArrowsPointWhereThereIsMore)
 {
     std::vector<uint32_t> white(36, 0xFFFFFFFFu);
     ASSERT_TRUE(omra::savepng("image/f/arrow.png", 6, 6, white.data(), true));
-    SPICTURE p;
-    p.directions = 1;
-    p.framesperdir = 1;
-    p.colourkey = -1;
-    p.file = "arrow.png";
-    SPICTUREFRAME f;
-    f.width = 6;
-    f.height = 6;
-    p.frames.push_back(f);
-    piccategories[PIC_CURSOR].setpictures({p});
+    piccategories[PIC_CURSOR].setpictures({oneframe({.width = 6, .height = 6, .file = "arrow.png"})});
     root.winstyle.head.cursors[1] = 0;
     root.winstyle.loadcursors();
     const SRECT &a = screenrect;

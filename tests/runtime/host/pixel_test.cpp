@@ -19,6 +19,7 @@
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
 #include "tests/support/goldenframe.h"
+#include "tests/support/pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -66,16 +67,7 @@ protected:
     }
     static SPICTURE picture(const std::string &file, int w, int h, int32_t key = -1)
     {
-        SPICTURE p;
-        p.directions = 1;
-        p.framesperdir = 1;
-        p.colourkey = key;
-        p.file = file.c_str();
-        SPICTUREFRAME f;
-        f.width = int16_t(w);
-        f.height = int16_t(h);
-        p.frames.push_back(f);
-        return p;
+        return oneframe({.width = w, .height = h, .file = file, .colourkey = key});
     }
     bool lit(int x, int y) { return at(x, y) != 0; }
 };

@@ -18,6 +18,7 @@
 #include "runtime/host/winstyle.h"
 #include "runtime/text/tagtext.h"
 #include "tests/support/goldenframe.h"
+#include "tests/support/pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -46,15 +47,7 @@ protected:
         // An icon sheet of one solid 16 x 16 icon.
         std::vector<uint32_t> px(16 * 16, 0xFF20C040u);
         ASSERT_TRUE(omra::savepng((folder / "icon.png").string(), 16, 16, px.data(), false));
-        SPICTURE icon;
-        icon.directions = 1;
-        icon.framesperdir = 1;
-        icon.file = "icon.png";
-        SPICTUREFRAME f;
-        f.width = 16;
-        f.height = 16;
-        icon.frames.push_back(f);
-        piccategories[PIC_ICON].setpictures({icon});
+        piccategories[PIC_ICON].setpictures({oneframe({.width = 16, .height = 16, .file = "icon.png"})});
         // t1 white, t2 green, t3 yellow, tu blue, td red; colour 5 dark blue; grey alpha 128.
         int32_t colours[6] = {0xFFFFFF, 0x00FF00, 0x00FFFF, 0xFF0000, 0x0000FF, 0x400000};
         for (int i = 0; i < 6; i++)
@@ -139,15 +132,7 @@ TEST_F(TAGFRAME, TextWindowMakesRoomForItsPicture)
 {
     std::vector<uint32_t> px(24 * 40, 0xFFFF0000u);
     ASSERT_TRUE(omra::savepng((folder / "face.png").string(), 24, 40, px.data(), false));
-    SPICTURE face;
-    face.directions = 1;
-    face.framesperdir = 1;
-    face.file = "face.png";
-    SPICTUREFRAME f;
-    f.width = 24;
-    f.height = 40;
-    face.frames.push_back(f);
-    piccategories[PIC_FACE].setpictures({face});
+    piccategories[PIC_FACE].setpictures({oneframe({.width = 24, .height = 40, .file = "face.png"})});
     SANIPLAYER player;
     player.base = 0;
     TEXTWINDOWPARAMS w;
