@@ -11,7 +11,9 @@
 #include "runtime/battle/visualeffects.h"
 #include "runtime/events/evworld.h"
 #include "runtime/host/picture.h"
+#include "core/data/battletables.h"
 #include "runtime/rules/conditions.h"
+#include "runtime/rules/pointvalues.h"
 
 namespace {
 
@@ -45,14 +47,62 @@ void starteffectinbattle(CBATTLE &battle, const SBTLKOUKA &action, int statemask
         new CEFFECT(ref, view, action.targets, action.sources, action.targetflags(), uint8_t(statemask), 1));
 }
 
-// The result's pop-up, rising from the top centre of the battler's picture.
+// Second result flags: no pop-up, no damaged or healed pose.
+constexpr uint16_t RESULT_NOPOPUP = 0x200;
+constexpr uint16_t RESULT_NOPOSE = 0x400;
+// Result flags that count as damage and as healing without a point change.
+constexpr uint16_t RESULT_HURT = 0x0020;
+constexpr uint16_t RESULT_HEALED = 0x0010;
+
+// The damaged pose of a result: its success level's label row, each field that is negative
+// (and a level without a row) taking the base settings' own.
+struct SDAMAGELOOK {
+    int16_t pose, loops, hide;
+};
+SDAMAGELOOK damagelook(int8_t level)
+{
+    const int16_t *base = gamedb.base.damageaction;
+    SDAMAGELOOK look{base[0], base[1], base[2]};
+    if (const SDMGLABELROW *row = labelrow(level)) {
+        if (row->action >= 0)
+            look.pose = row->action;
+        if (row->loops >= 0)
+            look.loops = row->loops;
+        if (row->time >= 0)
+            look.hide = row->time;
+    }
+    return look;
+}
+
+// The result's pop-up at the foot of the battler's picture, and its damaged or healed pose; a
+// damaged battler whose pose does not play stays hidden for the look's hide time.
 void showresultinbattle(CBATTLE &battle, CBCHARA &battler, const SDMG &result)
 {
     const int i = battle.indexof(&battler);
     if (i < 0 || size_t(i) >= battle.states.size())
         return;
-    const SBCHARAVIEW &v = battle.states[size_t(i)].view;
-    battle.frontobjects.add(new SDMGOBJ(result, scenex(battler, v), sceney(battler, v) - picheight(v) / 2));
+    SBCHARAVIEW &v = battle.states[size_t(i)].view;
+    const uint16_t flags = result.dmgc.getu16(SDMG::FLAGS), flags2 = result.dmgc.getu16(SDMG::FLAGS2);
+    if (!(flags2 & RESULT_NOPOPUP))
+        battle.frontobjects.add(new SDMGOBJ(result, scenex(battler, v), sceney(battler, v) + picheight(v) / 2));
+    if (flags2 & RESULT_NOPOSE)
+        return;
+    SCOND after = battler.conds;
+    addconds(after, result.conds, 1);
+    const bool still = hascondflag(battler.conds, CONDNOPOSE) && hascondflag(after, CONDNOPOSE);
+    SANIPLAYER &sprite = v.sprite;
+    if (anyloss(result) || (flags & RESULT_HURT)) {
+        const SDAMAGELOOK look = damagelook(result.dmgc.get8(SDMG::SUCCESSLEVEL));
+        sprite.oneshot = 0xFFFE;
+        sprite.oneshottime = look.hide;
+        sprite.loopcount = look.loops;
+        if (!still && setpose(battler, look.pose, look.loops))
+            sprite.oneshottime = 0;
+    } else if (anygain(result) || (flags & RESULT_HEALED)) {
+        sprite.oneshot = 0xFFFE;
+        if (!still)
+            setpose(battler, gamedb.base.recoveraction[0], gamedb.base.recoveraction[1]);
+    }
 }
 
 // The display state beside a battler of the battle; null for one not in it.

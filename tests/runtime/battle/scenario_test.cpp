@@ -8,25 +8,36 @@
 #include "converter/members.h"
 #include "core/base/numeric.h"
 #include "core/base/report.h"
+#include "core/data/battletables.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "core/data/sections.h"
 #include "runtime/battle/battle.h"
+#include "runtime/battle/battlehost.h"
 #include "runtime/battle/battleseams.h"
 #include "runtime/battle/enemyaction.h"
 #include "runtime/battle/popups.h"
 #include "runtime/battle/presentation.h"
 #include "runtime/battle/targetselect.h"
 #include "runtime/dialogs/btlcmddialog.h"
+#include "runtime/dialogs/itemdialog.h"
 #include "runtime/battle/visualeffects.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/events/evworld.h"
+#include "runtime/host/display.h"
+#include "runtime/host/glyph.h"
 #include "runtime/host/keys.h"
+#include "runtime/host/picture.h"
+#include "runtime/host/picturesource.h"
+#include "runtime/host/texture.h"
+#include "runtime/host/winstyle.h"
+#include "platform/gldevice.h"
 #include "runtime/host/keyscript.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/condpictures.h"
+#include "runtime/rules/effect.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/pointvalues.h"
 #include "tests/support/files.h"
@@ -83,7 +94,11 @@ int16_t hitpoints = -1;
 
 class BattleScenario : public ::testing::Test {
 protected:
-    void SetUp() override { makegame(); }
+    void SetUp() override
+    {
+        savedworld = evworld;
+        makegame();
+    }
     // The game of the fights, with further texts written over it.
     void makegame(const std::vector<std::pair<std::string, std::string>> &more = {})
     {
@@ -152,6 +167,8 @@ protected:
     }
     void TearDown() override
     {
+        // The battles' and the presentation's entries of the scene table go with the game.
+        evworld = savedworld;
         battleseams = defaultbattleseams();
         ::members.clear();
         parties.clear();
@@ -168,8 +185,11 @@ protected:
         int8_t strike = 0;
         uint32_t seed = 1;
         bool mage = false;
+        SINDEXCOMBI backlayers{};   // the battle field's scene layers
+        CESSENCE *parent = nullptr; // whose window style the battle takes
     };
     // The battle of a fight; drawsbefore holds the count of random draws just before it starts.
+    // The battle has no field; the test steps it as the field would.
     std::unique_ptr<CBATTLE> begin(const FIGHT &f)
     {
         if (f.mage) {
@@ -180,17 +200,15 @@ protected:
         }
         setrandseed(f.seed);
         drawsbefore = randdrawcount();
-        return start(f.group, f.flags, f.strike);
-    }
-    std::unique_ptr<CBATTLE> start(int group, int32_t flags = 0, int8_t strike = 0)
-    {
         SBTLPARAM param;
-        param.battleflags.set(1, flags);
-        param.block.set8(20, strike);
-        param.block.set16(SBTLPARAM_C::GROUP, group);
-        param.backlayers = SINDEXCOMBI{};
+        param.battleflags.set(1, f.flags);
+        param.block.set8(SBTLPARAM_C::STRIKE, f.strike);
+        param.block.set16(SBTLPARAM_C::GROUP, int16_t(f.group));
+        // No main fade (the battle command takes it from the map).
+        param.block.set16(SBTLPARAM_C::FADEVALUE, 0);
+        param.backlayers = f.backlayers;
         param.frontlayers = SINDEXCOMBI{};
-        return std::make_unique<CBATTLE>(nullptr, nullptr, param);
+        return std::make_unique<CBATTLE>(f.parent, nullptr, param);
     }
     // Steps the battle until it has an outcome; the passes taken.
     static int run(CBATTLE &battle, int limit = 5000)
@@ -204,6 +222,7 @@ protected:
 
     std::unique_ptr<FIXTUREGAME> game;
     uint64_t drawsbefore = 0;
+    SEVWORLD savedworld;
 };
 
 // A command dialog that picks one skill for its battler at once.
@@ -540,9 +559,9 @@ TEST_F(BattleScenario, ActionsPlayTheirVisualEffectAndPopUpTheirResults)
 
 namespace {
 
-// The demo's battle command menu, which has no cells of its own: the attack (skill 0) and the
-// party command.
-const char *COMMANDMENU = "<btlmenu>\nselect(+攻撃(id=0));\nselect(+作戦(id=-23));\n";
+// The demo's battle command menu, which has no cells of its own: the attack (skill 0), the party
+// command and the inspection.
+const char *COMMANDMENU = "<btlmenu>\nselect(+攻撃(id=0));\nselect(+作戦(id=-23));\nselect(+調べる(id=-20));\n";
 
 // Plays a key script into the battle through the keyboard path (keys, first presses and repeats),
 // one battle step per scripted step.
@@ -579,6 +598,8 @@ class PlayerCommands : public BattleScenario {
 protected:
     void SetUp() override
     {
+        savedworld = evworld;
+        std::copy(std::begin(evcommands), std::end(evcommands), savedcommands);
         makegame({{"t_info/base.txt", withmenu(demofile("base.txt"))},
                  {"t_info/commonev.txt", demofile("commonev.txt") + COMMANDMENU}});
         installeventinterpreter();
@@ -592,7 +613,16 @@ protected:
     void TearDown() override
     {
         eventinterpreter = SEVENTINTERPRETER();
+        std::copy(std::begin(savedcommands), std::end(savedcommands), evcommands);
         BattleScenario::TearDown();
+        // What the frame test set up.
+        releasedevice();
+        picturesource = nullptr;
+        pictureseen = nullptr;
+        actionblock = nullptr;
+        piccategories.clear();
+        glyphcache.clear();
+        picturecache.clear();
     }
     // The base settings with the battle menu's build event.
     static std::string withmenu(std::string text)
@@ -619,6 +649,7 @@ protected:
     }
     static inline void (*presentationshowresult)(CBATTLE &, CBCHARA &, const SDMG &) = nullptr;
     static CSELECTTARGET *selection(CBATTLE &battle) { return dynamic_cast<CSELECTTARGET *>(battle.child.get()); }
+    EVCOMMAND savedcommands[256] = {};
 };
 
 TEST_F(PlayerCommands, AttackTheSecondEnemyAfterACancelThenEndThroughTheBattleMenu)
@@ -636,7 +667,7 @@ TEST_F(PlayerCommands, AttackTheSecondEnemyAfterACancelThenEndThroughTheBattleMe
     ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) != nullptr; }));
     EXPECT_EQ(battle->acting, 0);
     EXPECT_EQ(battle->state(0).actionstate, 1);
-    ASSERT_EQ(commandmenu(*battle)->cells.count(), 2);
+    ASSERT_EQ(commandmenu(*battle)->cells.count(), 3);
     EXPECT_EQ(commandmenu(*battle)->cells.at(0)->id, 0);
     EXPECT_EQ(commandmenu(*battle)->cells.at(1)->id, -23);
 
@@ -648,6 +679,15 @@ TEST_F(PlayerCommands, AttackTheSecondEnemyAfterACancelThenEndThroughTheBattleMe
     playinto(*battle, "1 right\n1 -\n");
     ASSERT_NE(selection(*battle), nullptr);
     EXPECT_EQ(selection(*battle)->cursor, 3);
+    // The preview of the attack on the slime under the cursor; none on an empty place.
+    SDMG preview;
+    SACTIONPREVIEW p;
+    EXPECT_TRUE(battlehost(*battle).previewaction(3, preview, p));
+    EXPECT_EQ(p.result, &preview);
+    EXPECT_EQ(p.hitcount, effecthitcount(*battle->state(0).action));
+    EXPECT_FALSE(battlehost(*battle).previewaction(9, preview, p));
+    EXPECT_TRUE(battlehost(*battle).choosing(0));
+    EXPECT_FALSE(battlehost(*battle).choosing(3));
 
     // Cancel: back to the command menu, nobody hit.
     playinto(*battle, "1 cancel\n1 -\n");
@@ -737,4 +777,156 @@ TEST_F(PlayerCommands, EventCommandsReachTheBattleScene)
     EXPECT_EQ(battle->backobjects.count(), before + 1);
     evworld.battleeffect(b, -1, 1, SINDEXARRAY{2}, SINDEXARRAY{2}, 0, 3, 1);
     EXPECT_EQ(battle->backobjects.count(), before + 1);
+}
+
+namespace {
+
+// The task above the battle in the frame test: it only lends the battle the game's window style.
+class CSTYLEROOT : public CESSENCE {
+public:
+    CSTYLEROOT() { winstyle = defaultwinstyle(); }
+    int step() override { return 1; }
+    void draw() override {}
+};
+
+const std::string BATTLEGOLDEN = std::string(OMRA_SOURCE_DIR) + "/tests/runtime/battle/golden";
+
+// The battle as the frame shows it, against a stored frame (OMRA_WRITE_GOLDEN=1 writes it).
+void expectbattleframe(CBATTLE &battle, const std::string &name)
+{
+    displaydevice()->settarget(omra::TARGET_RENDER);
+    displaydevice()->clear(0xFF000000u, true);
+    battle.drawtree();
+    std::vector<uint32_t> pixels;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(readgamearea(pixels, w, h));
+    expectgolden(BATTLEGOLDEN + "/" + name, w, h, pixels, 2);
+}
+
+} // namespace
+
+// The scene the battle task draws: the field behind, the slimes and the hero in their standing
+// pictures, the hero's values and gauge, the target cursor with its mark and the action's name;
+// then the attack's visual effect and its pop-up over the second slime.
+TEST_F(PlayerCommands, TheBattleDrawsItsScene)
+{
+    std::filesystem::copy(demogamepath() + "/image", "image", std::filesystem::copy_options::recursive);
+    if (!createheadlessdisplay(640, 480))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+    usegamedatapictures();
+    piccategories.clear();
+    CSTYLEROOT root;
+    ::members.at(0)->current.skills.add(0);
+    std::unique_ptr<CBATTLE> battle =
+        begin({.group = 0, .strike = 1, .seed = 7, .backlayers = SINDEXCOMBI{0}, .parent = &root});
+    ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) != nullptr; }));
+    expectbattleframe(*battle, "commandmenu.png");
+    playinto(*battle, "1 decide\n1 -\n");
+    ASSERT_TRUE(until(*battle, [&] { return selection(*battle) != nullptr; }));
+    playinto(*battle, "1 right\n1 -\n");
+    for (int k = 0; k < 8; ++k)
+        battle->tick();
+    expectbattleframe(*battle, "targetcursor.png");
+    playinto(*battle, "1 decide\n1 -\n");
+    // A few steps into the attack's effect, then into its pop-up.
+    ASSERT_TRUE(until(*battle, [&] { return battle->backobjects.count() > 0; }));
+    for (int k = 0; k < 6; ++k)
+        battle->tick();
+    expectbattleframe(*battle, "attackeffect.png");
+    ASSERT_TRUE(until(*battle, [&] { return battle->frontobjects.count() > 0; }));
+    for (int k = 0; k < 6; ++k)
+        battle->tick();
+    expectbattleframe(*battle, "attackpopup.png");
+}
+
+// A result shows its pop-up at the foot of the battler's picture and its damaged or healed pose;
+// the second result flags leave either out; a damage look without a picture hides the battler.
+TEST_F(PlayerCommands, ResultsShowTheirPopUpAndPose)
+{
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .seed = 3});
+    CBCHARA &slime = *battle->battlerat(2);
+    SANIPLAYER &sprite = battle->state(2).view.sprite;
+    // No pictures of these kinds: the looks hide, and the healed pose plays nothing.
+    gamedb.base.damageaction[0] = 30000;
+    gamedb.base.damageaction[1] = 2;
+    gamedb.base.damageaction[2] = 7;
+    gamedb.base.recoveraction[0] = 30001;
+    SDMGLABELROW row;
+    row.action = -1;
+    row.loops = -1;
+    row.time = 11;
+    gamedb.critical.rows.assign(1, row);
+    struct CASE {
+        const char *name;
+        int32_t change;
+        uint16_t flags, flags2;
+        int8_t level;
+        bool popup;
+        uint16_t oneshot;
+        int16_t hide, loops;
+    };
+    for (const CASE &c : {
+             CASE{"damage", -5, 0, 0, 0, true, 0xFFFE, 7, 2},
+             CASE{"critical damage takes its row's hide time", -5, 0, 0, 1, true, 0xFFFE, 11, 2},
+             CASE{"hurt without a change", 0, 0x20, 0, 0, true, 0xFFFE, 7, 2},
+             CASE{"no pop-up", -5, 0, 0x200, 0, false, 0xFFFE, 7, 2},
+             CASE{"no pose", -5, 0, 0x400, 0, true, 5, 3, 4},
+             CASE{"healing", 5, 0, 0, 0, true, 0xFFFE, 3, 4},
+         }) {
+        battle->frontobjects.clear();
+        sprite.oneshot = 5;
+        sprite.oneshottime = 3;
+        sprite.loopcount = 4;
+        SDMG r;
+        r.points.set(hitpoints, c.change);
+        r.dmgc.set16(SDMG::FLAGS, c.flags);
+        r.dmgc.set16(SDMG::FLAGS2, c.flags2);
+        r.dmgc.set8(SDMG::SUCCESSLEVEL, c.level);
+        presentationshowresult(*battle, slime, r);
+        ASSERT_EQ(battle->frontobjects.count(), c.popup ? 1 : 0) << c.name;
+        if (c.popup) {
+            const auto *p = dynamic_cast<const SDMGOBJ *>(battle->frontobjects.get(0));
+            ASSERT_NE(p, nullptr) << c.name;
+            const SBCHARAVIEW &v = battle->state(2).view;
+            EXPECT_EQ(p->anchorx, scenex(slime, v)) << c.name;
+            EXPECT_EQ(p->anchory, sceney(slime, v) + picheight(v) / 2) << c.name;
+        }
+        EXPECT_EQ(sprite.oneshot, c.oneshot) << c.name;
+        EXPECT_EQ(sprite.oneshottime, c.hide) << c.name;
+        EXPECT_EQ(sprite.loopcount, c.loops) << c.name;
+    }
+}
+
+// Inspecting: the cursor starts on the hero and moves over every battler on screen; the decide
+// key opens the battler's description, the cancel key ends the inspection back at the menu.
+TEST_F(PlayerCommands, InspectionDescribesTheBattlerUnderTheCursor)
+{
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .strike = 1, .seed = 7});
+    ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) != nullptr; }));
+    playinto(*battle, "1 up\n1 -\n1 decide\n1 -\n");
+    ASSERT_TRUE(until(*battle, [&] { return selection(*battle) != nullptr; }));
+    EXPECT_EQ(battle->state(0).actionstate, 2);
+    const CSELECTTARGET &inspect = *selection(*battle);
+    EXPECT_EQ(inspect.cursor, 0);
+    EXPECT_EQ(inspect.inspection, 1);
+    EXPECT_EQ(inspect.keymode, 6);
+    EXPECT_EQ(inspect.statefilter, 3);
+    // The switch key (extra 1) goes over to the enemies.
+    playinto(*battle, "1 extra1\n1 -\n");
+    ASSERT_NE(selection(*battle), nullptr);
+    EXPECT_EQ(selection(*battle)->cursor, 2);
+    playinto(*battle, "1 decide\n1 -\n");
+    ASSERT_NE(selection(*battle), nullptr);
+    const auto *description = dynamic_cast<const CITEMDIALOG *>(selection(*battle)->child.get());
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->battler, battle->battlerat(2));
+    EXPECT_EQ(description->mode, ITEMDLG_READONLY);
+    // Its cancel closes the description; the next ends the inspection.
+    ASSERT_TRUE(until(*battle, [&] { return selection(*battle) && ready<CITEMDIALOG>(selection(*battle)->child.get()); }));
+    playinto(*battle, "1 cancel\n1 -\n");
+    ASSERT_TRUE(until(*battle, [&] { return selection(*battle) && !selection(*battle)->child; }));
+    playinto(*battle, "1 cancel\n1 -\n");
+    ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) != nullptr; }));
+    EXPECT_EQ(battle->state(0).actionstate, 1);
+    EXPECT_EQ(battle->acting, 0);
 }
