@@ -19,7 +19,7 @@
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/textconv.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "core/base/report.h"
 #include "tests/support/gamecopies.h"
 

@@ -6,14 +6,14 @@
 #include "converter/consttable.h"
 #include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
-#include "converter/scanner.h"
-#include "converter/fieldreaders.h"
+#include "converter/lines/scanner.h"
+#include "converter/positionalreaders.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
 #include "converter/script/eventfile.h"
 #include "converter/script/expr.h"
 #include "converter/textconv.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "converter/valueparsers.h"
 #include "core/data/gamedb.h"
 
@@ -56,17 +56,8 @@ bool parseustime(SUSTIME &record, char *&cursor)
 
 bool loadustimes(SUSTIMEARRAY &records)
 {
-    const char *file = "t_info/ustime.txt";
-    SFGETSTK reader;
-    if (!openreport(reader, file))
-        return false;
-    int32_t parsed = loadlines(reader, records.records, MAXRECORDS, nullptr,
-                               [&](int32_t k, char *&cursor) { parseustime(records.records[size_t(k)], cursor); });
-    if (size_t(parsed) != records.records.size()) {
-        cvreport(std::string(file) + "の読出しがなぜか正常に行われませんでした。", CAPTION_ERROR);
-        return false;
-    }
-    return true;
+    return loadlinefile("t_info/ustime.txt", records.records,
+                        [&](int32_t k, char *&cursor) { parseustime(records.records[size_t(k)], cursor); });
 }
 
 void loadcommonevents(SGAMEDB &db)

@@ -8,10 +8,10 @@
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
-#include "converter/fieldreaders.h"
+#include "converter/positionalreaders.h"
 #include "converter/lines/linecursor.h"
 #include "converter/numbers.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "converter/valueparsers.h"
 #include "core/data/basesettings.h"
 #include "core/data/battletables.h"
@@ -112,20 +112,15 @@ bool parsepenrate(SPENRATE &rate, char *&cursor, const char *context)
 void parsedmglabelrow(SDMGLABELROW &row, char *&cursor, const char *context)
 {
     // Every field of a row is read, an absent one as empty, so a short row gets the defaults.
-    static char empty[1];
-    auto next = [&]() -> char * {
-        char *f = nextfield(cursor, ",)");
-        return f ? f : (empty[0] = 0, empty);
-    };
     std::string c = ctx(context);
-    char *name = next();
+    char *name = nextorempty(cursor, ",)");
     SSTR label(c.c_str());
     copybounded(row.label, name, 24, &label);
     c += std::string("：") + name;
-    row.action = int16_t(findkey(consttable.entry(DATATYPE_ACTION).keys.c_str(), ",", next(), c.c_str()));
-    row.loops = int16_t(parseint(next(), -1, c.c_str()));
-    row.time = int16_t(parseint(next(), -1, c.c_str()));
-    row.life = int16_t(parseint(next(), -1, c.c_str()));
+    row.action = int16_t(findkey(consttable.entry(DATATYPE_ACTION).keys.c_str(), ",", nextorempty(cursor, ",)"), c.c_str()));
+    row.loops = int16_t(parseint(nextorempty(cursor, ",)"), -1, c.c_str()));
+    row.time = int16_t(parseint(nextorempty(cursor, ",)"), -1, c.c_str()));
+    row.life = int16_t(parseint(nextorempty(cursor, ",)"), -1, c.c_str()));
     checkrest(cursor, c.c_str());
 }
 

@@ -100,38 +100,37 @@ bool loadcondition(SVOID &record, char *&cursor, const char *listcontext, int32_
         return true;
     const char *ctx = context.c_str();
     auto &b = r.condc;
-    auto next = [&](const char *seps = ",") { return nextorempty(cursor, seps); };
 
     // Fields 1 to 3: forced actions "action:value".
     for (int i = 0; i < 3; i++) {
-        char *fc = next();
+        char *fc = nextorempty(cursor);
         char *name = splitorempty(fc, ":");
         int32_t action = findkey(typekeys(DATATYPE_ACTION), ",", name, ctx);
         b.set16(size_t(4 * i), action);
         b.set8(size_t(4 * i + 2), action >= 0 ? parseint(splitorempty(fc, ":"), 0, ctx) : -1);
     }
-    b.set8(12, parseint(next(), 0, ctx));
-    b.set32(16, int32_t(parsecondflags(next(), ctx)));
-    parsepassivelist(r.passives, next(), ctx);
-    b.set16(28, parseint(next(), -1, ctx));
+    b.set8(12, parseint(nextorempty(cursor), 0, ctx));
+    b.set32(16, int32_t(parsecondflags(nextorempty(cursor), ctx)));
+    parsepassivelist(r.passives, nextorempty(cursor), ctx);
+    b.set16(28, parseint(nextorempty(cursor), -1, ctx));
     {
-        char *fc = next(",)");
+        char *fc = nextorempty(cursor, ",)");
         b.set16(20, findkey(typekeys(DATATYPE_CDP), ",", splitorempty(fc, ":"), ctx));
         b.set32(24, parseint(splitorempty(fc, ":"), 0, ctx));
     }
-    char *field = next();
+    char *field = nextorempty(cursor);
     if (*field) {
         int32_t given = 0;
         parsevaluevector(r.statmult, field, 99999999, -99999999, 3600, 3600, ctx, &given);
         countcheck(given, gamedb.stats.count(), "ステータスデータ", ctx);
     }
-    parseconds(r.t1, next(), ctx);
-    parseelems(r.t2, next(), ctx);
-    parseelems(r.t3, next(), ctx);
+    parseconds(r.t1, nextorempty(cursor), ctx);
+    parseelems(r.t2, nextorempty(cursor), ctx);
+    parseelems(r.t3, nextorempty(cursor), ctx);
     {
         // The rate is kept in 16 bits: larger rates are reported and held at the top instead
         // of wrapping round to a negative rate.
-        int32_t rate = parsebounded(next(), 99999999, 0, 3600, 3600, ctx);
+        int32_t rate = parsebounded(nextorempty(cursor), 99999999, 0, 3600, 3600, ctx);
         if (rate > 32767) {
             cvreport(std::string(ctx) + "：上限「32767」を超える値「" + std::to_string(rate) + "」が指定されています。",
                      CAPTION_ERROR);
@@ -139,31 +138,31 @@ bool loadcondition(SVOID &record, char *&cursor, const char *listcontext, int32_
         }
         b.set16(36, rate);
     }
-    parseevref(r.event, nullptr, next(), ctx);
+    parseevref(r.event, nullptr, nextorempty(cursor), ctx);
     for (int i = 0; i < 3; i++) {
-        int32_t v = parseint(next(), 60, ctx);
+        int32_t v = parseint(nextorempty(cursor), 60, ctx);
         b.set16(size_t(30 + 2 * i), v < 0 ? 0 : v);
     }
     {
         SCDPRANGE range;
-        parsecdprange(range, next(",)"), ctx);
+        parsecdprange(range, nextorempty(cursor, ",)"), ctx);
         range.store(b, 40);
     }
-    parseidlist(r.ida, next(), typekeys(DATATYPE_COND), keycondflag.c_str(), ctx);
-    field = next();
+    parseidlist(r.ida, nextorempty(cursor), typekeys(DATATYPE_COND), keycondflag.c_str(), ctx);
+    field = nextorempty(cursor);
     if (*field) {
         char *fc = field;
         b.set16(52, parseint(splitorempty(fc, "("), -1, ctx));
         parseconds(r.condtable, nextfield(fc, ",)"), ctx);
     }
-    parsepairs(r.pairs, next(), typekeys(DATATYPE_COND), typekeys(DATATYPE_COND), nullptr, ctx);
+    parsepairs(r.pairs, nextorempty(cursor), typekeys(DATATYPE_COND), typekeys(DATATYPE_COND), nullptr, ctx);
     for (int i = 0; i < 3; i++) {
-        char *fc = next();
+        char *fc = nextorempty(cursor);
         b.set16(size_t(54 + 2 * i), parseint(splitorempty(fc, ":"), 600, ctx));
         b.set16(size_t(60 + 2 * i), parseint(splitorempty(fc, ":"), 1, ctx));
     }
-    b.set16(66, parselimit(next(), 0, ctx));
-    parseidlist(r.idb, next(), typekeys(DATATYPE_ELEM), keyelemflag.c_str(), ctx);
-    b.set8(68, parseint(next(), 0, ctx));
+    b.set16(66, parselimit(nextorempty(cursor), 0, ctx));
+    parseidlist(r.idb, nextorempty(cursor), typekeys(DATATYPE_ELEM), keyelemflag.c_str(), ctx);
+    b.set8(68, parseint(nextorempty(cursor), 0, ctx));
     return readrecordtail(r, cursor, ctx);
 }

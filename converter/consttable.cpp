@@ -9,9 +9,9 @@
 
 #include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "converter/numbers.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 
 SCONSTTABLE consttable;
 
@@ -67,9 +67,9 @@ void loadconsttable()
 int32_t picturecategory(int32_t type)
 {
     static const int32_t categories[] = {7, 6, 3, 4, 5, 0, 1, 2};
-    if (type < 18 || type > 25)
+    if (type < DATATYPE_PICTURE_FIRST || type > DATATYPE_PICTURE_LAST)
         return -1;
-    return categories[type - 18];
+    return categories[type - DATATYPE_PICTURE_FIRST];
 }
 
 void initkeylists()

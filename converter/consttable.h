@@ -1,7 +1,8 @@
 #pragma once
 // The constant table: one entry per logical line of "t_info/dtype.txt". A data type is named
-// everywhere by its line number; its entry gives the key list of the type's definitions and
-// the file they come from.
+// everywhere by its line number (DATATYPE); its entry gives the key list of the type's
+// definitions and the file they come from. Beside it: the fixed key lists, the typed references
+// that name a type and a key, and the checks of the switch list.
 #include <cstdint>
 #include <vector>
 

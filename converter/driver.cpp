@@ -86,7 +86,7 @@ bool convert()
     setprogress("準備中…");
     loadconsttable();
     SUSAGETRACKER *trackers[] = {&usedskills, &useditems, &usedenemies, &usedgroups, &usedevents};
-    const int16_t types[] = {8, 7, 5, 6, 33};
+    const int16_t types[] = {DATATYPE_SKILL, DATATYPE_ITEM, DATATYPE_ENEMY, DATATYPE_ENEMYGROUP, DATATYPE_COMMONEVENT};
     for (int i = 0; i < 5; i++) {
         trackers[i]->ids.clear();
         inittracker(*trackers[i], types[i]);

@@ -8,7 +8,7 @@
 #include "converter/cvreport.h"
 #include "converter/battlerdef.h"
 #include "converter/lines/linecursor.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"

@@ -9,8 +9,8 @@
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "converter/scanner.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/scanner.h"
+#include "converter/lines/linereader.h"
 #include "converter/valueparsers.h"
 #include "core/base/sbuffer.h"
 #include "core/data/dbrecords.h"
@@ -126,11 +126,11 @@ void compileoperand(SBUFFER &target, const std::string &operand, double sign, co
         return;
     }
     if (beginswith(name, "@cond[")) {
-        addref(target, 4, bracketedname(operand, 6, 10, context));
+        addref(target, 4, bracketedname(operand, 6, DATATYPE_COND, context));
         return;
     }
     if (beginswith(name, "@evf[")) {
-        addref(target, 2, bracketedname(operand, 5, 34, context));
+        addref(target, 2, bracketedname(operand, 5, DATATYPE_EVFLAG, context));
         return;
     }
     uint8_t group = 0;
@@ -223,15 +223,6 @@ int32_t parsedmgeqset(SDMGEQSET &set, char *&cursor)
 
 bool loaddmgeqsets(SDMGEQSETARRAY &sets)
 {
-    const char *file = "t_info/dmgeq.txt";
-    SFGETSTK reader;
-    if (!openreport(reader, file))
-        return false;
-    int32_t parsed = loadlines(reader, sets.sets, MAXRECORDS, nullptr,
-                               [&](int32_t k, char *&cursor) { parsedmgeqset(sets.sets[size_t(k)], cursor); });
-    if (size_t(parsed) != sets.sets.size()) {
-        cvreport(std::string(file) + "の読出しがなぜか正常に行われませんでした。", CAPTION_ERROR);
-        return false;
-    }
-    return true;
+    return loadlinefile("t_info/dmgeq.txt", sets.sets,
+                        [&](int32_t k, char *&cursor) { parsedmgeqset(sets.sets[size_t(k)], cursor); });
 }

@@ -12,7 +12,7 @@
 #include "converter/numbers.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/fieldchara.h"

@@ -1,7 +1,7 @@
 #include "converter/gamedbsection.h"
 
 #include "converter/basefile.h"
-#include "converter/baselists.h"
+#include "converter/infolists.h"
 #include "converter/baseloaders.h"
 #include "converter/equation.h"
 #include "converter/items.h"

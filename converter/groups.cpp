@@ -5,7 +5,7 @@
 
 #include "converter/consttable.h"
 #include "converter/lines/linecursor.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
@@ -87,7 +87,7 @@ void parsegroupmember(SENEMYENTRY &entry, const char *text, const char *context)
 
 bool loadpartydefs(SPARTYDEFS &parties)
 {
-    return loadtypelist(parties, 4, [](SVOID &record, char *&cursor) {
+    return loadtypelist(parties, DATATYPE_PARTY, [](SVOID &record, char *&cursor) {
         parseparty(static_cast<SPARTY &>(record), cursor);
     });
 }

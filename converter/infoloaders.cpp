@@ -7,33 +7,24 @@
 #include "converter/consttable.h"
 #include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
-#include "converter/fieldreaders.h"
+#include "converter/positionalreaders.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "converter/valueparsers.h"
 #include "core/data/infoclasses.h"
 
 namespace {
 
-char EMPTY[] = "";
-
-// The next field; the empty text when the line has ended.
-char *field(char *&cursor)
-{
-    char *f = nextfield(cursor);
-    return f ? f : EMPTY;
-}
-
 int32_t intfield(char *&cursor, int32_t def, const SSTR &context)
 {
-    return parseint(field(cursor), def, context.c_str());
+    return parseint(nextorempty(cursor), def, context.c_str());
 }
 
 int16_t namefield(char *&cursor, int type, const SSTR &context)
 {
-    return int16_t(findkey(consttable.entry(type).keys.c_str(), ",", field(cursor), context.c_str()));
+    return int16_t(findkey(consttable.entry(type).keys.c_str(), ",", nextorempty(cursor), context.c_str()));
 }
 
 // The head; false for a line without identifier, which is reported here.
@@ -55,8 +46,8 @@ bool loaddatatype(SVOID &record, char *&cursor, const char *listcontext, int32_t
     SSTR context;
     if (!head(r, cursor, listcontext, context))
         return true;
-    field(cursor);
-    r.dictslot = namefield(cursor, 36, context);
+    nextorempty(cursor);
+    r.dictslot = namefield(cursor, DATATYPE_IDSET, context);
     return readrecordtail(r, cursor, context.c_str());
 }
 
@@ -69,20 +60,20 @@ bool loadcdp(SVOID &record, char *&cursor, const char *listcontext, int32_t inde
         return true;
     auto &b = r.cdpc;
     char label[25];
-    copybounded(label, field(cursor), 24, &context);
+    copybounded(label, nextorempty(cursor), 24, &context);
     std::memcpy(b.bytes, label, 25);
-    b.set16(26, namefield(cursor, 12, context));
-    b.set16(40, namefield(cursor, 10, context));
+    b.set16(26, namefield(cursor, DATATYPE_STAT, context));
+    b.set16(40, namefield(cursor, DATATYPE_COND, context));
     // The product is truncated and only its low byte kept, as the record stores it.
-    double rate = evalarith(field(cursor), context.c_str()) * 3600;
+    double rate = evalarith(nextorempty(cursor), context.c_str()) * 3600;
     int64_t product = 0;
     if (std::isfinite(rate) && rate < 9.2e18 && rate > -9.2e18)
         product = int64_t(rate);
     b.set8(32, int32_t(product & 0xFF));
     b.set32(36, intfield(cursor, 0, context));
     b.set8(42, intfield(cursor, 0, context));
-    b.set16(28, namefield(cursor, 12, context));
-    b.set16(30, namefield(cursor, 12, context));
+    b.set16(28, namefield(cursor, DATATYPE_STAT, context));
+    b.set16(30, namefield(cursor, DATATYPE_STAT, context));
     b.set8(43, intfield(cursor, 0, context));
     return readrecordtail(r, cursor, context.c_str());
 }
@@ -94,13 +85,13 @@ bool loadstat(SVOID &record, char *&cursor, const char *listcontext, int32_t ind
     SSTR context;
     if (!head(r, cursor, listcontext, context))
         return true;
-    const char *low = field(cursor);
+    const char *low = nextorempty(cursor);
     r.statinfoc.setreal(0, !std::strcmp(low, "-max") ? -99999999.0
                                                      : parseboundedreal(low, 99999999, -99999999, 0, context.c_str()));
-    const char *high = field(cursor);
+    const char *high = nextorempty(cursor);
     r.statinfoc.setreal(8, !std::strcmp(high, "max") ? 99999999.0
                                                      : parseboundedreal(high, 99999999, -99999999, 0, context.c_str()));
-    r.statinfoc.setreal(16, evalarith(field(cursor), context.c_str()));
+    r.statinfoc.setreal(16, evalarith(nextorempty(cursor), context.c_str()));
     return readrecordtail(r, cursor, context.c_str());
 }
 
@@ -124,7 +115,7 @@ bool loadaction(SVOID &record, char *&cursor, const char *listcontext, int32_t i
     SSTR context;
     if (!head(r, cursor, listcontext, context))
         return true;
-    parseidlist(r.ids, field(cursor), consttable.entry(DATATYPE_ACTION).keys.c_str(), nullptr, context.c_str());
+    parseidlist(r.ids, nextorempty(cursor), consttable.entry(DATATYPE_ACTION).keys.c_str(), nullptr, context.c_str());
     return readrecordtail(r, cursor, context.c_str());
 }
 
@@ -148,7 +139,7 @@ bool loaddowneffect(SVOID &record, char *&cursor, const char *listcontext, int32
         return true;
     for (int i = 0; i < 18; i++)
         r.downc.set16(size_t(2 * i), intfield(cursor, i == 10 || i == 11 ? 1 : 0, context));
-    r.downc.set16(36, namefield(cursor, 17, context));
-    r.downc.set16(38, namefield(cursor, 17, context));
+    r.downc.set16(36, namefield(cursor, DATATYPE_SOUND, context));
+    r.downc.set16(38, namefield(cursor, DATATYPE_SOUND, context));
     return readrecordtail(r, cursor, context.c_str());
 }

@@ -14,7 +14,7 @@
 #include "converter/recordline.h"
 #include "converter/script/expr.h"
 #include "converter/skills.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "converter/valueparsers.h"
 #include "core/data/dbrecords.h"
 #include "core/data/infoclasses.h"
@@ -44,25 +44,24 @@ bool loaditem(SVOID &record, char *&cursor, const char *listcontext, int32_t ind
     if (!readrecordhead(r, cursor, listcontext, context))
         return true;
     const char *ctx = context.c_str();
-    auto next = [&]() { return nextorempty(cursor, ","); };
 
-    char *field = next();
+    char *field = nextorempty(cursor);
     if (*field && std::strcmp(field, "no_use")) {
         r.effect.reset(new SSKILLINFO0);
         parseskillspec(*r.effect, field + 1, int16_t(index), (std::string(ctx) + "使用効果情報").c_str());
     } else {
         r.effect.reset();
     }
-    field = next();
+    field = nextorempty(cursor);
     if (*field && std::strcmp(field, "no_eq")) {
         r.equip.reset(new SITEMEQUIP);
         parseequipment(*r.equip, field, (std::string(ctx) + "：装備情報").c_str());
     } else {
         r.equip.reset();
     }
-    r.itemc.set16(SITEMINFO_C::STACKLIMIT, parseboundedint(next(), 9999, 1, 0, ctx));
-    r.itemc.set8(2, parseint(next(), 0, ctx));
-    r.itemc.set64(8, parseint64(next(), 0, ctx));
+    r.itemc.set16(SITEMINFO_C::STACKLIMIT, parseboundedint(nextorempty(cursor), 9999, 1, 0, ctx));
+    r.itemc.set8(2, parseint(nextorempty(cursor), 0, ctx));
+    r.itemc.set64(8, parseint64(nextorempty(cursor), 0, ctx));
     return readrecordtail(r, cursor, ctx);
 }
 
@@ -81,11 +80,10 @@ bool loadjob(SVOID &record, char *&cursor, const char *listcontext, int32_t inde
 
 void parsejobmix(SJOBMIX &entry, char *&cursor, const char *context)
 {
-    auto next = [&]() { return nextorempty(cursor, ","); };
-    entry.mixvalue = int16_t(findkey(typekeys(DATATYPE_ICON), ",", next(), context));
-    parseidlists(entry.sets1, next(), typekeys(DATATYPE_JOB), keyjobflag.c_str(), context);
-    parseidlists(entry.sets2, next(), typekeys(DATATYPE_ITEM), nullptr, context);
-    char *condition = next();
+    entry.mixvalue = int16_t(findkey(typekeys(DATATYPE_ICON), ",", nextorempty(cursor), context));
+    parseidlists(entry.sets1, nextorempty(cursor), typekeys(DATATYPE_JOB), keyjobflag.c_str(), context);
+    parseidlists(entry.sets2, nextorempty(cursor), typekeys(DATATYPE_ITEM), nullptr, context);
+    char *condition = nextorempty(cursor);
     entry.condition.clear();
     // Section 0 is built before any map, so the map's flag names are an empty list.
     if (*condition)
@@ -97,14 +95,7 @@ void parsejobmix(SJOBMIX &entry, char *&cursor, const char *context)
 bool loadjobmixer(CJOBMIXER &mixer)
 {
     setprogress("ジョブ合成情報を解読中…");
-    SFGETSTK reader;
-    if (!openreport(reader, JOBMIXFILE))
-        return false;
-    int32_t parsed = loadlines(reader, mixer.entries, MAXRECORDS, nullptr, [&](int32_t k, char *&cursor) {
+    return loadlinefile(JOBMIXFILE, mixer.entries, [&](int32_t k, char *&cursor) {
         parsejobmix(mixer.entries[size_t(k)], cursor, JOBMIXFILE);
     });
-    if (size_t(parsed) == mixer.entries.size())
-        return true;
-    cvreport(std::string(JOBMIXFILE) + "の読出しがなぜか正常に行われませんでした。", CAPTION_ERROR);
-    return false;
 }

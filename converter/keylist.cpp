@@ -8,9 +8,9 @@
 
 #include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "converter/numbers.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 
 namespace {
 

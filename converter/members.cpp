@@ -5,7 +5,7 @@
 #include "converter/battlerdef.h"
 #include "converter/consttable.h"
 #include "converter/lines/linecursor.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
@@ -53,7 +53,7 @@ int64_t memberexp(const char *field, int16_t level, int16_t maxlevel, int16_t re
 
 bool loadmemberdefs(SMEMBERDEFS &members)
 {
-    return loadtypelist(members, 3, [](SVOID &record, char *&cursor) {
+    return loadtypelist(members, DATATYPE_MEMBER, [](SVOID &record, char *&cursor) {
         parsemember(static_cast<CMEMBER &>(record), cursor);
     });
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "converter/cvreport.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/lines/linecursor.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"

@@ -17,7 +17,7 @@
 #include "converter/progress.h"
 #include "converter/recordline.h"
 #include "converter/smalldefs.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "core/data/battlefieldrecord.h"
 #include "core/data/fieldchara.h"
 #include "core/data/gamestate.h"

@@ -13,7 +13,7 @@
 #include "converter/script/expr.h"
 #include "converter/script/operands.h"
 #include "converter/textconv.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/gamestate.h"

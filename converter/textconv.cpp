@@ -5,7 +5,7 @@
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 
 namespace {
 
@@ -116,12 +116,41 @@ SSTR converttext(const char *text, const char *first, const char *second, const 
         int type; // constant type, or -1 first list, -2 battle flags, -3 second list
     };
     static const ROW rows[] = {
-        {"%o", 18},     {"%ev", 34},    {"%evm", -1},   {"%evb", -2},    {"%eva", -3},   {"%evh", 34},
-        {"%str", 35},   {"%sysm", 1},   {"%dtp", 0},    {"%nams", 2},    {"%mem", 3},    {"%pty", 4},
-        {"%ene", 5},    {"%eng", 6},    {"%it", 7},     {"%sk", 8},      {"%job", 9},    {"%cond", 10},
-        {"%elem", 11},  {"%stat", 12},  {"%cdp", 13},   {"%eqt", 14},    {"%jbt", 15},   {"%music", 16},
-        {"%sound", 17}, {"%face", 19},  {"%fcp", 20},   {"%bcp", 21},    {"%efp", 22},   {"%efc", 26},
-        {"%btf", 27},   {"%map", 28},   {"%act", 29},   {"%blrgn", 31},  {".sn", 2},
+        {"%o", DATATYPE_ICON},
+        {"%ev", DATATYPE_EVFLAG},
+        {"%evm", -1},
+        {"%evb", -2},
+        {"%eva", -3},
+        {"%evh", DATATYPE_EVFLAG},
+        {"%str", DATATYPE_STRVAR},
+        {"%sysm", DATATYPE_SYSMSG},
+        {"%dtp", DATATYPE_DATATYPE},
+        {"%nams", DATATYPE_NAMEKIND},
+        {"%mem", DATATYPE_MEMBER},
+        {"%pty", DATATYPE_PARTY},
+        {"%ene", DATATYPE_ENEMY},
+        {"%eng", DATATYPE_ENEMYGROUP},
+        {"%it", DATATYPE_ITEM},
+        {"%sk", DATATYPE_SKILL},
+        {"%job", DATATYPE_JOB},
+        {"%cond", DATATYPE_COND},
+        {"%elem", DATATYPE_ELEM},
+        {"%stat", DATATYPE_STAT},
+        {"%cdp", DATATYPE_CDP},
+        {"%eqt", DATATYPE_EQTYPE},
+        {"%jbt", DATATYPE_JOBTYPE},
+        {"%music", DATATYPE_MUSIC},
+        {"%sound", DATATYPE_SOUND},
+        {"%face", DATATYPE_FACE},
+        {"%fcp", DATATYPE_WALKPIC},
+        {"%bcp", DATATYPE_BATTLEPIC},
+        {"%efp", DATATYPE_EFFECTPIC},
+        {"%efc", DATATYPE_EFFECT},
+        {"%btf", DATATYPE_BATTLEFIELD},
+        {"%map", DATATYPE_MAP},
+        {"%act", DATATYPE_ACTION},
+        {"%blrgn", DATATYPE_REGION},
+        {".sn", DATATYPE_NAMEKIND},
     };
     for (const ROW &row : rows) {
         if (out.find(row.code) == std::string::npos)

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "converter/consttable.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "core/base/sfgets.h"
 #include "core/data/containers.h"
 

@@ -15,11 +15,11 @@ struct SUSAGETRACKER {
     void markused(int16_t index);
 };
 
-extern SUSAGETRACKER usedskills;  // type 8
-extern SUSAGETRACKER useditems;   // type 7
-extern SUSAGETRACKER usedenemies; // type 5
-extern SUSAGETRACKER usedgroups;  // type 6
-extern SUSAGETRACKER usedevents;  // type 33
+extern SUSAGETRACKER usedskills;  // DATATYPE_SKILL
+extern SUSAGETRACKER useditems;   // DATATYPE_ITEM
+extern SUSAGETRACKER usedenemies; // DATATYPE_ENEMY
+extern SUSAGETRACKER usedgroups;  // DATATYPE_ENEMYGROUP
+extern SUSAGETRACKER usedevents;  // DATATYPE_COMMONEVENT
 
 // Marks an index of a tracked type as used; other types and unknown indexes are ignored.
 void markused(int32_t type, int32_t index);

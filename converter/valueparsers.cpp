@@ -9,7 +9,7 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "converter/usage.h"
 #include "core/data/basesettings.h"
 #include "core/data/containers.h"

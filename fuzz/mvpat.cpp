@@ -8,7 +8,7 @@
 
 #include "converter/consttable.h"
 #include "converter/script/mvpat.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "core/base/report.h"
 #include "core/code/oplayout.h"
 
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::string text(reinterpret_cast<const char *>(data), size);
     text = text.c_str();
     SSCTOK tok;
-    toksetpos(tok, text.data());
+    tok.cursor = text.data();
     SBUFFER code;
     compilemvpat(tok, code);
     std::string why;

@@ -8,7 +8,7 @@
 #include "converter/keylist.h"
 #include "converter/lines/linecursor.h"
 #include "converter/numbers.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "core/base/report.h"
 
 namespace {

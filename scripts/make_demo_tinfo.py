@@ -65,7 +65,7 @@ DTYPES = [
     ("イベントフラグ", "t_info/evflag.txt"),       # 34
     ("文字列変数", "t_info/strvar.txt"),           # 35
     ("ID集合変数", "*(seenitem,seenenemy)"),       # 36
-    ("キャラ", "*(hero,mage,elder,merchant,villager,chest)"),  # 37
+    ("キャラ", "*(hero,mage,sora,elder,merchant,villager,chest)"),  # 37
     ("予備", "*()"),                               # 38
     ("名前付き値", "*(zero,one)"),                 # 39
 ]
@@ -105,16 +105,18 @@ put("cdp.txt", [
     row("hp", "ＨＰ", "", "", "ＨＰ", "maxhp", "dead", 0, 0, 0, "", "", 1, "", "体力"),
     row("mp", "ＭＰ", "", "", "ＭＰ", "maxmp", "", 0, 0, 0, "", "", 1, "", "魔力"),
     row("gauge", "ゲージ", "", "", "行動", "spd", "", 0, 0, 0, "", "", 0, "", "行動ゲージ"),
+    row("turn", "ターン", "", "", "ターン", "", "", 0, 0, 0, "", "", 0, "", "経過ターン数"),
 ])
-put("jobtype.txt", [row("main", "職業", "", "", 0, "職業", "", "", "", "主な職業")])
-put("eqtype.txt", [row("weapon", "武器", "", "", 0, "武器", "", "", "", "手に持つもの"),
-                   row("armor", "防具", "", "", 0, "防具", "", "", "", "身に着けるもの")])
+SLOTSHOWN, SLOTENABLED, SLOTCHANGE, SLOTBATTLE = 1, 2, 4, 8
+put("jobtype.txt", [row("main", "職業", "", "", SLOTSHOWN | SLOTENABLED | SLOTCHANGE, "職業", "", "", "", "主な職業")])
+put("eqtype.txt", [row("weapon", "武器", "", "", SLOTSHOWN | SLOTENABLED | SLOTCHANGE | SLOTBATTLE, "武器", "", "", "", "手に持つもの"),
+                   row("armor", "防具", "", "", SLOTSHOWN | SLOTENABLED | SLOTCHANGE | SLOTBATTLE, "防具", "", "", "", "身に着けるもの")])
 put("action.txt", [row(a, n, "", "", "", "", d) for a, n, d in [
     ("stand", "待機", "立っている"), ("walk", "歩く", "歩いている"), ("attack", "攻撃", "攻撃する"),
     ("magic", "魔法", "魔法を唱える"), ("damage", "被弾", "攻撃を受ける"), ("down", "ダウン", "倒れている")]])
 put("down.txt", [row("fade", "消える", "", "", *([0] * 10), 1, 1, *([0] * 6), "", "", "", "静かに消える"),
                  row("fall", "崩れる", "", "", *([0] * 10), 1, 1, *([0] * 6), "hit", "", "", "崩れ落ちる")])
-put("elem.txt", [row("fire", "炎", "", "", 0, "", "炎の力"), row("ice", "氷", "", "", 0, "", "氷の力")])
+put("elem.txt", [row("fire", "炎", "", "", 1, "", "炎の力"), row("ice", "氷", "", "", 1, "", "氷の力")])
 
 
 def cond(key, name, desc, fields):
@@ -125,35 +127,55 @@ def cond(key, name, desc, fields):
 
 
 put("cond.txt", [
-    cond("dead", "戦闘不能", "倒れて動けない", {5: "snf1"}),
-    cond("poison", "毒", "少しずつ体力が減る", {8: "hp:-5", 13: "1"}),
+    # Knocked out: stops the gauge and loses the turn.
+    cond("dead", "戦闘不能", "倒れて動けない", {5: "snf1|mah|stp"}),
+    # Poison hurts its holder by 5 at each battle turn through a skill used on itself.
+    cond("poison", "毒", "少しずつ体力が減る", {6: "((dok,,0,,,poisonhurt,600,))", 13: "1"}),
     cond("sleep", "睡眠", "眠っていて動けない", {5: "stp", 15: "3"}),
 ])
 
 # ------------------------------------------------------------------ skills, items, jobs
 
 
-def effect(cdp="", value_a="", dmgeq="", conds="", elems="", flags=""):
-    return "(" + row("", cdp, value_a, "", dmgeq, conds, 1, elems, 0, 0, 0, flags, "") + ")"
+# The values of a first basic effect: condition power, hit, critical, anti-block, penetration,
+# precision. Hits always land (the demo's hit and penetration equations are even) and no block.
+BASIC = "0,1,0,inf,1,1"
 
 
-def spec(kind, visual, action, eff, target, costs=""):
-    return "(" + row(kind, "", "", "", visual, action, "", "", eff, target, 1, "", "", costs, "", 0) + ")"
+def effect(amounts="", value_a="", dmgeq="", conds="", elems="", flags="", power=0):
+    """An effect specification: fixed amounts per point value (negative heals) in its first basic
+    effect, a share of the maximum left empty."""
+    basic = "(%s,%d,%s)" % (amounts, power, BASIC.split(",", 1)[1])
+    return "(" + row(basic, "", value_a, "", dmgeq, conds, 1, elems, 0, 0, 0, flags, "") + ")"
+
+
+def spec(kind, visual, action, eff, target, costs="", rates=""):
+    """A skill specification; rates: the user's equations' shares per point value (the attack
+    equation's share of hit points for an attack), in the second basic effect."""
+    return "(" + row(kind, "", "", "", visual, action, "", rates, eff, target, 1, "", "", costs, "", 0) + ")"
+
+
+def hprate(share):
+    return "((hp:%s),0,0,0,0,0,0)" % share
 
 
 put("skill.txt", [
-    row("attack", "攻撃", "", "", spec("attk", "efslash", "attack", effect(value_a=1, dmgeq="std"), "rd1"),
+    row("attack", "攻撃", "", "", spec("attk", "efslash", "attack", effect(value_a=1, dmgeq="std"), "rd1",
+                                     rates=hprate(1)),
         "", "武器で攻撃する"),
     row("fire", "ファイア", "", "", spec("attk", "effire", "magic",
                                          effect(value_a=1.5, dmgeq="magic", elems="(fire:100)"), "rd1",
-                                         "(mp:4)"), "", "炎で敵を焼く"),
-    row("heal", "ヒール", "", "", spec("recv", "efheal", "magic", effect(cdp="(hp:30)"), "al1", "(mp:3)"),
+                                         "(mp:4)", rates=hprate(1.5)), "", "炎で敵を焼く"),
+    row("heal", "ヒール", "", "", spec("recv", "efheal", "magic", effect(amounts="(hp:-30)", dmgeq="fixed"), "al1", "(mp:3)"),
         "", "味方の体力を回復する"),
     row("bite", "かみつき", "", "", spec("attk", "efslash", "attack",
-                                         effect(value_a=1, dmgeq="std", conds="(poison:30)"), "rd1"),
+                                         effect(value_a=1, dmgeq="std", conds="(poison:30)", power=1), "rd1",
+                                         rates=hprate(1)),
         "", "かみついて毒を与える"),
-    row("rockfall", "落石", "", "", spec("attk", "efslash", "attack", effect(value_a=1.2, dmgeq="std"), "rd2"),
-        "", "岩を落として全体を攻撃する"),
+    row("rockfall", "落石", "", "", spec("attk", "efslash", "attack", effect(value_a=1.2, dmgeq="std"), "rd2",
+                                         rates=hprate(1.2)), "", "岩を落として全体を攻撃する"),
+    row("poisonhurt", "毒のダメージ", "", "", spec("attk", "", "", effect(amounts="(hp:5)", dmgeq="fixed"), "slf"),
+        "", "毒で体力が減る"),
 ])
 
 
@@ -168,9 +190,9 @@ def itemline(key, name, use, equip, stack, price, desc):
 
 NOSTATS = ",".join(stats())
 put("item.txt", [
-    itemline("herb", "薬草", spec("recv", "efheal", "magic", effect(cdp="(hp:40)"), "al1"), "no_eq", 99, 10,
+    itemline("herb", "薬草", spec("recv", "efheal", "magic", effect(amounts="(hp:-40)", dmgeq="fixed"), "al1"), "no_eq", 99, 10,
              "体力を４０回復する"),
-    itemline("antidote", "毒消し草", spec("recv", "efheal", "magic", effect(conds="(poison:-100)"), "al1"),
+    itemline("antidote", "毒消し草", spec("recv", "efheal", "magic", effect(dmgeq="fixed", conds="(poison:-100)", power=1), "al1"),
              "no_eq", 99, 15, "毒を治す"),
     itemline("sword", "銅の剣", "no_use", "(" + row("(weapon)", "(fighter)", *stats(main="(0,0,5,0,0,0)")) + ")",
              1, 100, "攻撃力＋５"),
@@ -191,10 +213,11 @@ put("btlflag.txt", ["escape,1", "boss,0"])
 put("evflagsw.txt", ["gateopen,*inmap:gate,0,1", "talked,chat,1,1"])
 put("condflag.txt", ["bad,poison,sleep"])
 put("defmapflag.txt", ["visited,0", "gate,0"])
-put("dmgeq.txt", [row("std", "物理", "atk", "def", "spd", "spd", "atk", "def", "spd", "spd", "spd", "spd", "def",
-                      "def", "def"),
-                  row("magic", "魔法", "mag", "mag/2", "spd", "spd", "mag", "def", "spd", "spd", "spd", "spd", "def",
-                      "def", "mag")])
+# Fields: attack, anti-attack, hit, anti-hit, penetration, anti-penetration, precision,
+# anti-precision, critical, anti-critical, anti-block, block, condition defence.
+put("dmgeq.txt", [row("std", "物理", "atk", "def", 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, "def"),
+                  row("magic", "魔法", "mag", "mag/2", 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, "mag"),
+                  row("fixed", "固定", 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1)])
 put("dskflag.txt", ["magic"])
 put("elemflag.txt", ["allelem,fire,ice"])
 put("jobflag.txt", ["all,fighter,wizard"])
@@ -203,7 +226,7 @@ put("mvpat.txt", ["stay,no,wait(60)",
                   "pace,l,wait(30),r,wait(30)",
                   "follow,follow",
                   "player,key"])
-put("shop.txt", [row("itemshop", "いらっしゃい！", "herb", "antidote", "(robe, gdc=60)")])
+put("shop.txt", [row("itemshop", "いらっしゃい！", "(herb, gdc=10)", "(antidote, gdc=15)", "(robe, gdc=60)")])
 put("timerflag.txt", ["cavetimer"])
 put("ustime.txt", [row("always", "いつでも", "1", "今は使えません。", 0),
                    row("field", "移動中", "1", "移動中しか使えません。", 0)])
@@ -211,7 +234,7 @@ put("ustime.txt", [row("always", "いつでも", "1", "今は使えません。"
 # ------------------------------------------------------------------ system texts, flags, strings
 
 put("sysmsg.txt", ["システムテキスト%d" % i for i in range(52)])
-put("evflag.txt", ["chat,0", "story,0", "gold,0"])
+put("evflag.txt", ["chat,4", "story,0", "gold,0", "quest,0"])
 put("strvar.txt", ["heroname,ユウ", "place,ルミナ村"])
 put("init.txt", ["main", "(herb:3,antidote:1)", "()"])
 put("input.txt", ["アイウエオカキクケコ", "サシスセソタチツテト", "ナニヌネノハヒフヘホ",
@@ -234,12 +257,12 @@ def pic(key, name, fname, w, h, frames, extra="", desc=""):
 put("icon.txt", [pic(k, n, "icons.png", 24, 24, 1, ",icols=8,ifst=%d" % i) for i, (k, n) in enumerate([
     ("iherb", "薬草"), ("isword", "剣"), ("irobe", "服"), ("ikey", "鍵"), ("ifire", "炎"), ("iheal", "回復"),
     ("ipoison", "毒"), ("isleep", "睡眠")])])
-put("face.txt", [pic("f" + k, k, "face_%s.png" % k, 96, 96, 1) for k in
+put("face.txt", [pic("f" + k, k, "face_%s.png" % k, 96, 96, 1, ",icols=1") for k in
                  ["hero", "mage", "villager", "elder", "merchant"]])
 put("walkpic.txt", [pic("w" + k, k, "walk_%s.png" % k, 32, 48, 3, ",icols=3,direc=4,wait=12") for k in
                     ["hero", "mage", "villager", "elder", "merchant"]])
 put("btlpic.txt", [pic("b" + k, k, "btl_%s.png" % k, 64, 64, 1, ",icols=4") for k in ["hero", "mage"]] +
-    [pic("b" + k, k, "enemy_%s.png" % k, 96, 96, 1) for k in ["slime", "bat", "golem"]])
+    [pic("b" + k, k, "enemy_%s.png" % k, 96, 96, 1, ",icols=1") for k in ["slime", "bat", "golem"]])
 put("efcpic.txt", [pic("p" + k, k, "efc_%s.png" % k, 64, 64, 6, ",icols=6,wait=4") for k in
                    ["slash", "fire", "heal"]])
 put("cursor.txt", [pic("cur", "カーソル", "cursor.png", 16, 16, 4, ",icols=4,wait=8")])
@@ -276,8 +299,11 @@ put("member.txt", [
     row("mage", "ミナ", "", "", 0, 0, 0, "(main=wizard)", "(armor=robe)", 1, 20, 1, "",
         *battler("(stand=wmage)", "(stand=fmage)", "(stand=bmage)", "(28,20,3,3,9,6)", "", 0, 0), "",
         "見習いの魔法使い"),
+    row("sora", "ソラ", "", "", 0, 0, 0, "(main=fighter)", "(armor=robe)", 1, 20, 1, "",
+        *battler("(stand=wvillager)", "(stand=fvillager)", "(stand=bhero)", "(34,0,7,5,0,4)", "", 0, 0), "",
+        "長老の孫"),
 ])
-put("party.txt", [row("main", "ユウの一行", "", "", "((hero,0,0,0,0),(mage,1,0,0,0))", 50, "(herb:2)", "",
+put("party.txt", [row("main", "ユウの一行", "", "", "((hero,0,0,0,0),(mage,1,0,0,0),(,2,0,0,0))", 50, "(herb:2)", "",
                       "旅の一行")])
 put("enemy.txt", [
     row("slime", "スライム", "", "", *battler("", "", "(stand=bslime)", "(20,0,6,2,0,3)", "(bite)", "6+2", "4+1",
@@ -305,8 +331,11 @@ def party_chara(name, position, walk, pattern, value, x, y):
 
 
 put("solidfch.txt", [party_chara("hero", 0, "whero", "player", "", 10, 12),
-                     party_chara("mage", 1, "wmage", "", 0, 10, 13)])
-put("warp.txt", [row("home", "村の入口", "", "", "((hero,,village,10,12,u,0))", "", "村へ戻る")])
+                     party_chara("mage", 1, "wmage", "", 0, 10, 13),
+                     party_chara("sora", 2, "wvillager", "", 0, 10, 14)])
+put("warp.txt", [row("home", "村の入口", "", "", "((hero,,village,10,12,u,0))", "", "村へ戻る"),
+                  row("cavein", "洞窟の入口", "", "", "((hero,,cave,10,12,u,0))", "", "洞窟へ入る"),
+                  row("caveout", "村の北", "", "", "((hero,,village,10,2,d,0))", "", "洞窟から出る")])
 
 
 def chara(name, walk, pattern, event, trigger, speed, visible, x, y, direction):
@@ -332,7 +361,7 @@ put("map/village.txt", [
     "<mappicture>", "mapchip.png,,0",
     "<fieldchara>",
     chara("elder", "welder", "stay", "@talkelder", "tk", 0, 1, 6, 5, "d"),
-    chara("merchant", "wmerchant", "stay", "@shop", "tk", 0, 0, 13, 5, "d"),
+    chara("merchant", "wmerchant", "stay", "@shop", "tk", 0, 1, 13, 5, "d"),
     chara("villager", "wvillager", "pace", "@talkvillager", "tk", 8, 1, 9, 9, "d"),
     "<mapcell>",
     *cells({11: "11,posinfo=(,@tocave,ov)", 15: "15,encount=20,enegr=(slimes:1)"}),
@@ -345,10 +374,12 @@ put("map/cave.txt", [
     "<map>", "cave.dat",
     "<event>", "cave_ev.txt",
     "<mappicture>", "mapchip.png,,0",
+    # monsters meet the party in the cave
+    "<defflag>", "visited,4",
     "<fieldchara>",
-    chara("chest", "", "stay", "@chest", "tk", 0, 0, 10, 3, "d"),
+    chara("chest", "", "stay", "@chest", "tk", 0, 1, 10, 3, "d"),
     "<mapcell>",
-    *cells({9: "9,encount=30,enegr=(cave:1)", 12: "12,posinfo=(,@tovillage,ov)"}),
+    *cells({9: "9,encount=8,enegr=(cave:1)", 12: "12,posinfo=(,@tovillage,ov)"}),
     "<mapmode>",
     "bgm=(cave:0,cave:0,battle:0,cave:0),",
     "back=(bcave),",
@@ -359,26 +390,50 @@ put("map/cave.txt", [
 put("map/village_ev.txt", [
     "<enter>", "evflag(*inmap:visited, =, 1);",
     "<talkelder>",
-    "text(1, , 長老「北の洞窟に　魔物が住みついた。」);",
-    "select(reset, all);", "select(+はい);", "select(+いいえ);", "select(/);",
-    "if(nowres);", "text(0, 長老「たのんだぞ。」);", "else;", "text(0, 長老「そうか……。」);", "endif;",
+    "if(evf(quest) == 0);",
+    # The question and its answers in one message box; the answer is the chosen line.
+    "text(1, (face=felder, select=はい\\nいいえ), 長老「北の洞窟に　魔物が住みついた。　孫の　ソラを　連れて行ってくれ。」);",
+    "if(evf(*selected) == 0);",
+    "text(1, (face=felder), 長老「たのんだぞ。」);",
+    "party(main, on, , sora);",
+    "evflag(quest, =, 1);",
+    "text(1, (face=fvillager), ソラが　仲間に　加わった！);",
+    "else;", "text(1, (face=felder), 長老「そうか……。」);", "endif;",
+    "else;", "text(1, (face=felder), 長老「洞窟の奥の　宝箱を　たのむ。」);", "endif;",
     "<talkvillager>", "text(0, 村人「いい天気だね。」);",
     "<shop>", "buy(itemshop, 100);",
     "<tocave>", "changemap(cave);",
+
 ])
 put("map/cave_ev.txt", [
     "<tovillage>", "changemap(village);",
+
     "<chest>",
+    "if(evf(quest) >= 2);",
+    "subevent(ending);",
+    "else;",
+    "text(1, (face=fmage), ミナ「ゴーレムが　宝箱を　守っているわ！」);",
     "battle((enegr=cave));",
     "item(get, oldkey, 1);",
+    "evflag(quest, =, 2);",
     "text(0, 古い鍵を　手に入れた！);",
+    "endif;",
 ])
 
 put("commonev.txt", [
-    "<opening>", "text(0, ルミナ村の冒険が　はじまる。);",
-    "<ending>", "text(0, おしまい);",
+    "<opening>", "select(+はじめから(id=-2));", "select(+つづきから(id=-3));", "select(+やめる(id=-9));",
+    "<ending>",
+    "caproll(ルミナ村の冒険\\n\\n洞窟の魔物は　去った。\\n\\nおしまい, FFFFFF, 000000, 16, 0, 8, 1);",
     "<gameover>", "gameover;",
-    "<menuopen>", "end;",
+    "<encounter>", "battle((enegr=*def));",
+    "<camp>", "campbox;",
+    "<menuopen>",
+    "select(+アイテム(id=-100, event=campitem));",
+    "select(+ステータス(id=-12));",
+    "select(+装備(id=-18));",
+    "select(+セーブ(id=-101, event=campsave));",
+    "<campitem>", "item(use);",
+    "<campsave>", "savebox;",
 ])
 
 # ------------------------------------------------------------------ base settings
@@ -409,8 +464,8 @@ BASE = [
     ",".join("無視%d" % i for i in range(12)),          # 23
     ",".join("範囲%d" % i for i in range(9)),           # 24
     ",".join("状態%d" % i for i in range(29)),          # 25
-    "opening,ending,0,0,0",                             # 26 title menu
-    "menuopen,ending,0,0,0",                            # 27 field menu
+    "opening,*none,0,0,0",                              # 26 title menu: build event only
+    "menuopen,*none,0,0,0",                             # 27 camp menu: build event only
     ",,0,0,0",                                          # 28 battle menu
     "16,16",                                            # 29 box heights
     "0,0",                                              # 30
@@ -420,9 +475,9 @@ BASE = [
     "attack",                                           # 34 common skills
     "attack,fire,heal,,",                               # 35
     "0",                                                # 36
-    "opening,opening,opening,opening,opening,opening,opening",  # 37 key events
-    "opening,ending,gameover,opening,opening,opening,opening,opening",  # 38
-    "opening,ending",                                   # 39
+    "*none,camp,*none,*none,*none,*none,*none",         # 37 key events: cancel opens the camp menu
+    "opening,*none,*none,encounter,gameover,*none,*none,*none",  # 38 new game, encounter, party down
+    "*none,*none",                                      # 39 battle start and end: none
     "3,ipoison,isleep",                                 # 40
     "gauge",                                            # 41
     "()",                                               # 42
@@ -439,14 +494,16 @@ BASE = [
     "0,0,0",                                            # 53
     "10",                                               # 54
     "spd,gauge",                                        # 55
-    "gauge",                                            # 56
+    "turn",                                             # 56 turn counter
     "0.05",                                             # 57
     "0.05,1,0,0,4",                                     # 58
     ",".join("ナビ%d" % i for i in range(7)),           # 59
-    "攻撃,防御,0,1,0,0,inf,0",                          # 60
-    "命中,回避,0,1,0,0,inf,0",                          # 61
-    "貫通,0,1,0.5,1,0,0,0,inf,0,0,0,0",                 # 62
-    "守備,0,1,0.5,1,0,0,0,inf,0,0,0,0",                 # 63
+    # name, name, fixed anti value, multiplier; element power a, limit, level power b, rate
+    "攻撃,防御,0,1,8,inf,8,0",                          # 60
+    "命中,回避,0,1,0,inf,0,0",                          # 61
+    # name, curve mode, p, q, scale, selector; a, limit, b, rate; three test fields
+    "貫通,5,1,1,1,0,0,inf,0,0,0,0,0",                   # 62
+    "守備,5,1,1,1,0,0,inf,0,0,0,0,0",                   # 63
     "8",                                                # 64
     "max",                                              # 65
     "会心,阻止,0,0,0,1.5,1,1",                          # 66

@@ -8,7 +8,7 @@ packages=(
   libpng-dev libjpeg-dev zlib1g-dev
   libwxgtk3.2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   xvfb xauth x11-utils libgl1-mesa-dri libegl-mesa0
 )
 missing=()

@@ -1,6 +1,6 @@
 #include "converter/lines/linecursor.h"
 
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 
 namespace {
 
@@ -13,18 +13,23 @@ char *emptyfield()
     return none;
 }
 
-char *cutbracketaware(char *&cursor, const char *seps, char *def, char *found)
+// Where the next field starts, behind the blanks; null (and the cursor set to null) when the
+// text is used up.
+char *fieldstart(char *&cursor)
 {
-    if (found)
-        *found = 0;
     if (!cursor)
-        return def;
+        return nullptr;
     char *start = skipchars(cursor, BLANKS);
     if (!*start) {
         cursor = nullptr;
-        return def;
+        return nullptr;
     }
-    char *end = splitfields(start, seps, 0, found);
+    return start;
+}
+
+// Cuts the field from start to end out of the text and moves the cursor behind its separator.
+char *cut(char *&cursor, char *start, char *end)
+{
     if (*end) {
         // A two-byte separator is cut at its first byte; its second byte is skipped too.
         size_t n = cvcharlen(end);
@@ -36,26 +41,25 @@ char *cutbracketaware(char *&cursor, const char *seps, char *def, char *found)
     return start;
 }
 
+char *cutbracketaware(char *&cursor, const char *seps, char *def, char *found)
+{
+    if (found)
+        *found = 0;
+    char *start = fieldstart(cursor);
+    if (!start)
+        return def;
+    return cut(cursor, start, splitfields(start, seps, 0, found));
+}
+
 char *cutatfirst(char *&cursor, const char *seps, char *def)
 {
-    if (!cursor)
+    char *start = fieldstart(cursor);
+    if (!start)
         return def;
-    char *start = skipchars(cursor, BLANKS);
-    if (!*start) {
-        cursor = nullptr;
-        return def;
-    }
-    char *p = start;
-    while (*p && !cvcharin(p, seps))
-        p += cvcharlen(p);
-    if (*p) {
-        size_t n = cvcharlen(p);
-        *p = 0;
-        cursor = p + n;
-    } else {
-        cursor = p;
-    }
-    return start;
+    char *end = start;
+    while (*end && !cvcharin(end, seps))
+        end += cvcharlen(end);
+    return cut(cursor, start, end);
 }
 
 } // namespace
@@ -82,13 +86,9 @@ char *splitorempty(char *&cursor, const char *seps)
 
 std::string copyfield(char *&cursor, const char *seps, int mode)
 {
-    if (!cursor)
+    char *start = fieldstart(cursor);
+    if (!start)
         return std::string();
-    char *start = skipchars(cursor, BLANKS);
-    if (!*start) {
-        cursor = nullptr;
-        return std::string();
-    }
     char *end = splitfields(start, seps, mode, nullptr);
     cursor = end;
     return std::string(start, end);

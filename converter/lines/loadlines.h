@@ -2,9 +2,10 @@
 // The count-and-parse loop of the definition lists: one record per logical line, so that
 // record k is always the record of line k and record indexes match the key lists.
 #include <cstdint>
+#include <string>
 
 #include "converter/cvreport.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "core/base/sfgets.h"
 #include "core/data/serial.h"
 
@@ -32,4 +33,18 @@ int32_t loadlines(SFGETSTK &reader, RECORDS &records, int32_t most, const char *
         parse(k, cursor);
     }
     return k;
+}
+
+// A whole file of records: opened (reported when it cannot be), one record per line by
+// loadlines, and reported when it ended before its counted lines. True when every line was read.
+template <class RECORDS, class PARSE> bool loadlinefile(const char *file, RECORDS &records, PARSE parse)
+{
+    SFGETSTK reader;
+    if (!openreport(reader, file))
+        return false;
+    int32_t parsed = loadlines(reader, records, MAXRECORDS, nullptr, parse);
+    if (size_t(parsed) == size_t(records.size()))
+        return true;
+    cvreport(std::string(file) + "の読出しがなぜか正常に行われませんでした。", CAPTION_ERROR);
+    return false;
 }

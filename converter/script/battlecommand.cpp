@@ -6,9 +6,9 @@
 #include <string>
 
 #include "converter/baseloaders.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/progress.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "converter/script/cmdfields.h"
 #include "core/code/evcode.h"
 #include "converter/script/expr.h"
@@ -101,9 +101,9 @@ void applyoption(SBATTLEOPTS &o, char *element, const SCOMPILEENV &env, const st
     } else if (!std::strcmp(name, "mfade")) {
         std::string text(value);
         char *cursor = text.data();
-        const char *colour = cursorsplit(cursor, ":", BLANKS, const_cast<char *>(""));
+        const char *colour = splitorempty(cursor, ":");
         block.set32(SBTLPARAM_C::FADECOLOUR, parsecolourvalue(colour));
-        const char *second = cursorsplit(cursor, ":", BLANKS, const_cast<char *>(""));
+        const char *second = splitorempty(cursor, ":");
         int32_t v = !*second ? -5 : !std::strcmp(second, "def") ? -10 : parseint(second, 0, c);
         block.set16(SBTLPARAM_C::FADEVALUE, v);
     } else if (!std::strcmp(name, "chdmg")) {
@@ -153,7 +153,7 @@ void rulebattle(SSTMTCTX &ctx)
         char *cursor = skipparen(list.data());
         char sep = ',';
         while (sep == ',') {
-            char *element = cursornext(cursor, ",)", BLANKS, nullptr, &sep);
+            char *element = nextfield(cursor, ",)", &sep);
             if (!element)
                 break;
             if (*element)

@@ -6,7 +6,7 @@
 #include "converter/effectspec.h"
 #include "converter/script/fccommands.h"
 #include "converter/script/itemcommands.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "converter/skilluse.h"
 #include "core/data/battler.h"
 #include "core/data/skillrecords.h"

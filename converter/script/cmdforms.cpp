@@ -5,7 +5,7 @@
 #include "converter/consttable.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "converter/script/operands.h"
 #include "converter/textconv.h"
 #include "converter/valueparsers.h"

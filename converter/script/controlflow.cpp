@@ -9,7 +9,7 @@
 #include "core/code/evcode.h"
 #include "converter/script/operands.h"
 #include "converter/script/statements.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 
 namespace {
 

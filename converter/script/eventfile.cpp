@@ -6,7 +6,7 @@
 #include "converter/bufferops.h"
 #include "converter/cvreport.h"
 #include "converter/script/statements.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 
 void compileevent(SBUFFER &code, const char *script, const char *mapevents, const char *mapflags,
                   const std::string &context)

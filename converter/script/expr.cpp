@@ -7,7 +7,7 @@
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "converter/script/eventfile.h"
 #include "core/code/evcode.h"
 #include "converter/script/operands.h"

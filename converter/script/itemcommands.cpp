@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/progress.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "converter/script/cmdfields.h"
 #include "core/code/evcode.h"
 #include "converter/script/expr.h"
@@ -194,12 +194,12 @@ void cellist(SBUFFER &code, const char *text, const std::string &outer)
     char *cursor = skipparen(buf.data());
     SBUFFER cells;
     int32_t count = 0;
-    while (char *entry = cursornext(cursor, ",)", BLANKS, nullptr, nullptr)) {
+    while (char *entry = nextfield(cursor, ",)")) {
         if (!*entry)
             break;
         char *ec = skipparen(entry);
         for (int i = 0; i < 4; i++)
-            put16(cells, parseint(cursorsplit(ec, ",)", BLANKS, nullptr), 0, context.c_str()));
+            put16(cells, parseint(splitfield(ec, ",)"), 0, context.c_str()));
         checkrest(ec, context.c_str());
         put16(cells, -1);
         if (++count == 0x7FFF)
@@ -320,7 +320,7 @@ void compileselectdialog(SBUFFER &code, SOPREADER &ops, int32_t type, const SCOM
 
     std::string buf(ops.whole());
     char *cursor = skipparen(buf.data());
-    while (char *entry = cursornext(cursor, ",)", BLANKS, nullptr, nullptr)) {
+    while (char *entry = nextfield(cursor, ",)")) {
         if (!*entry)
             continue;
         char *eq = std::strchr(entry, '=');

@@ -7,21 +7,19 @@
 #include <vector>
 
 #include "converter/consttable.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/fielddefs.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
 #include "converter/script/eventfile.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/mapinfo.h"
 
 namespace {
-
-char EMPTYTEXT[1] = {0};
 
 // The most cells a map can hold: the cell count is stored in 16 bits.
 constexpr int32_t MAXCELLS = 0x7FFF;
@@ -60,16 +58,11 @@ struct SMAPREADER {
     void readmode(char *entry);
 };
 
-char *field(char *&cursor)
-{
-    return cursornext(cursor, ",", BLANKS, EMPTYTEXT, nullptr);
-}
-
 void SMAPREADER::readmap()
 {
     for (std::string &line : blocklines()) {
         char *cursor = line.data();
-        map.gridfile = field(cursor);
+        map.gridfile = nextorempty(cursor);
     }
 }
 
@@ -77,7 +70,7 @@ void SMAPREADER::readevent()
 {
     for (std::string &line : blocklines()) {
         char *cursor = line.data();
-        eventfile = std::string("t_info/map/") + field(cursor);
+        eventfile = std::string("t_info/map/") + nextorempty(cursor);
         mapevents = headerkeylist(eventfile.c_str());
         hasevents = true;
     }
@@ -87,11 +80,11 @@ void SMAPREADER::readdefflag()
 {
     for (std::string &line : blocklines()) {
         char *cursor = line.data();
-        const char *name = field(cursor);
+        const char *name = nextorempty(cursor);
         int32_t index = findkey(keydefmapflag.c_str(), ",", name, ctx());
         if (index < 0)
             continue;
-        const char *value = field(cursor);
+        const char *value = nextorempty(cursor);
         int32_t v = !*value || checknumber(value, nullptr) ? parseint(value, 0, ctx()) : parsetypedref(value, ctx(), true);
         map.flags.set(index, v);
     }
@@ -101,12 +94,12 @@ void SMAPREADER::readflagsw()
 {
     for (std::string &line : blocklines()) {
         char *cursor = line.data();
-        const char *name = field(cursor);
+        const char *name = nextorempty(cursor);
         std::string entryctx = context + "：t_info/evflagsw.txtの指定";
         SSTR entry = switchentrytext(name, ctx());
         std::string text(entry.c_str() ? entry.c_str() : "");
         char *entrycursor = text.data();
-        const char *flag = cursorsplit(entrycursor, ",)", BLANKS, EMPTYTEXT);
+        const char *flag = splitorempty(entrycursor, ",)");
         static const char prefix[] = "*inmap:";
         if (std::strncmp(flag, prefix, sizeof prefix - 1)) {
             cvreport(entryctx + "：マップフラグのみ指定可能です。", CAPTION_ERROR);
@@ -115,12 +108,12 @@ void SMAPREADER::readflagsw()
         int32_t index = findkey(mapflags.c_str(), ",", flag + sizeof prefix - 1, entryctx.c_str());
         if (index < 0)
             continue;
-        int32_t bit = parseint(cursorsplit(entrycursor, ",)", BLANKS, EMPTYTEXT), 0, entryctx.c_str());
+        int32_t bit = parseint(splitorempty(entrycursor, ",)"), 0, entryctx.c_str());
         if (bit < 0 || bit > 31) {
             cvreport(context + "：ビット番号には0～31を外れる値は指定できません。", CAPTION_ERROR);
             continue;
         }
-        const char *value = field(cursor);
+        const char *value = nextorempty(cursor);
         if (!*value)
             continue;
         uint32_t word = uint32_t(map.flags.get(index));
@@ -136,10 +129,10 @@ void SMAPREADER::readpicture()
 {
     for (std::string &line : blocklines()) {
         char *cursor = line.data();
-        map.picturefile = field(cursor);
-        const char *colour = field(cursor);
+        map.picturefile = nextorempty(cursor);
+        const char *colour = nextorempty(cursor);
         map.settings.picturecolour = *colour ? parsecolourvalue(colour) : -1;
-        map.settings.picturenumber = int16_t(parseint(field(cursor), 0, ctx()));
+        map.settings.picturenumber = int16_t(parseint(nextorempty(cursor), 0, ctx()));
     }
 }
 
@@ -152,7 +145,7 @@ void SMAPREADER::readcells()
     for (std::string &line : lines) {
         std::string copy = line;
         char *cursor = copy.data();
-        int32_t n = parseint(field(cursor), 0, ctx());
+        int32_t n = parseint(nextorempty(cursor), 0, ctx());
         numbers.push_back(n);
         if (n < 0) {
             cvreport(context + "マップセルの番号に負の数は指定できません。", CAPTION_ERROR);
@@ -176,7 +169,7 @@ void SMAPREADER::readcells()
     map.cells.resize(count);
     for (size_t i = 0; i < lines.size(); i++) {
         char *cursor = lines[i].data();
-        field(cursor);
+        nextorempty(cursor);
         int32_t n = numbers[i];
         if (n < 0)
             continue;
@@ -207,14 +200,14 @@ void SMAPREADER::readmodes()
     SSTR joined = readblocktext(reader, "");
     std::string text(joined.c_str() ? joined.c_str() : "");
     char *cursor = text.data();
-    while (char *entry = cursornext(cursor, ",;", BLANKS, nullptr, nullptr))
+    while (char *entry = nextfield(cursor, ",;"))
         readmode(entry);
 }
 
 // An event reference of a bracketed list; word (when given) stands for the index -2.
 void readevref(SEVREF &ref, char *&cursor, const char *events, const char *word, const char *context)
 {
-    const char *text = cursornext(cursor, ",)", BLANKS, nullptr, nullptr);
+    const char *text = nextfield(cursor, ",)");
     if (!text)
         return;
     if (word && !std::strcmp(text, word)) {
@@ -238,14 +231,14 @@ void SMAPREADER::readmode(char *entry)
     char *list = skipparen(value);
     CFLDMAPINFO_C &s = map.settings;
     auto colourdepth = [&](int32_t &colour, int16_t &depth) {
-        colour = parsecolourvalue(cursornext(list, ",)", BLANKS, EMPTYTEXT, nullptr));
-        depth = int16_t(parseint(cursornext(list, ",)", BLANKS, nullptr, nullptr), 0, ctx()));
+        colour = parsecolourvalue(nextorempty(list, ",)"));
+        depth = int16_t(parseint(nextfield(list, ",)"), 0, ctx()));
         checkrest(list, ctx());
     };
     SEVREF *single = nullptr;
     if (key == "bgm") {
         for (SMUSICSET &m : s.music) {
-            char *item = cursornext(list, ",)", BLANKS, nullptr, nullptr);
+            char *item = nextfield(list, ",)");
             if (!item)
                 break;
             parsemusicset(m, item, ctx());
@@ -263,15 +256,15 @@ void SMAPREADER::readmode(char *entry)
         colourdepth(s.holcirclecolour, s.holcircleradius);
     } else if (key == "sclbend") {
         for (int32_t &v : s.scrollbend)
-            v = parseint(cursornext(list, ",)", BLANKS, nullptr, nullptr), 0, ctx());
+            v = parseint(nextfield(list, ",)"), 0, ctx());
         checkrest(list, ctx());
     } else if (key == "dspout") {
         for (uint8_t &v : s.displayout)
-            v = uint8_t(parseint(cursornext(list, ",)", BLANKS, nullptr, nullptr), 0, ctx()));
+            v = uint8_t(parseint(nextfield(list, ",)"), 0, ctx()));
         checkrest(list, ctx());
     } else if (key == "defblock") {
         int i = 0;
-        while (const char *item = cursornext(list, ",)", BLANKS, nullptr, nullptr)) {
+        while (const char *item = nextfield(list, ",)")) {
             int16_t mode;
             if (!*item || !std::strcmp(item, "border"))
                 mode = -1;

@@ -6,9 +6,11 @@
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
+#include "converter/lines/linecursor.h"
+#include "converter/lines/loadlines.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
 #include "core/data/gamedb.h"
@@ -71,17 +73,17 @@ public:
     // The next argument cut at "," or ")"; null after the missing-argument report.
     const char *plain()
     {
-        return check(toksplit(tok, ",)", BLANKS, nullptr));
+        return check(splitfield(tok.cursor, ",)"));
     }
     // The next argument, brackets kept.
     const char *whole()
     {
-        return check(toknext(tok, ",)", BLANKS, nullptr, nullptr));
+        return check(nextfield(tok.cursor, ",)"));
     }
     // The next argument, "" when there is none (no report).
     const char *optional()
     {
-        const char *field = toknext(tok, ",)", BLANKS, nullptr, nullptr);
+        const char *field = nextfield(tok.cursor, ",)");
         return field ? field : "";
     }
 
@@ -169,10 +171,10 @@ void compileargs(SBUFFER &code, ARGFORM form, SMVARGS &args)
 
 void compilemvpat(SSCTOK &tok, SBUFFER &code)
 {
-    const char *name = toksplit(tok, ",", BLANKS, nullptr);
+    const char *name = splitfield(tok.cursor, ",");
     std::string context = std::string("移動パターン「") + (name ? name : "") + "」";
     bool yields = false;
-    while (char *field = toknext(tok, ",", BLANKS, nullptr, nullptr)) {
+    while (char *field = nextfield(tok.cursor, ",")) {
         char *open = field;
         while (*open && *open != '(')
             open += cvcharlen(open);
@@ -213,13 +215,10 @@ void loadmvpat(SGAMEDB &db)
     SFGETSTK reader;
     if (!openreport(reader, file))
         return;
-    int32_t count = countlines(reader);
-    if (count > 0x7FFF) {
-        cvreport(std::string(file) + "：移動パターンが多すぎます。32767番目より後は読み込みません。", CAPTION_ERROR);
-        count = 0x7FFF;
-    }
-    if (count > 0)
-        db.mvpatterns.resize(count);
-    for (int32_t i = 0; i < count && reader.nextline(); i++)
-        compilemvpat(reader, *db.mvpatterns.get(i));
+    const std::string toomany = std::string(file) + "：移動パターンが多すぎます。32767番目より後は読み込みません。";
+    loadlines(reader, db.mvpatterns, MAXRECORDS, toomany.c_str(), [&](int32_t k, char *&cursor) {
+        SSCTOK line;
+        line.cursor = cursor;
+        compilemvpat(line, *db.mvpatterns.get(k));
+    });
 }

@@ -1,10 +1,11 @@
 #include "converter/script/opreader.h"
 
-#include "converter/tokenizer.h"
+#include "converter/lines/linecursor.h"
+#include "converter/lines/linereader.h"
 
 SOPREADER::SOPREADER(const char *source) : text(source ? source : "")
 {
-    toksetpos(tok, text.data());
+    tok.cursor = text.data();
 }
 
 char *SOPREADER::take(char *field)
@@ -20,7 +21,7 @@ char *SOPREADER::take(char *field)
 
 char *SOPREADER::whole(const char *seps)
 {
-    return take(toknext(tok, seps, BLANKS, nullptr, &sep));
+    return take(nextfield(tok.cursor, seps, &sep));
 }
 
 char *SOPREADER::plain(const char *seps)
@@ -33,7 +34,7 @@ char *SOPREADER::plain(const char *seps)
             p += cvcharlen(p);
         sep = *p;
     }
-    return take(toksplit(tok, seps, BLANKS, nullptr));
+    return take(splitfield(tok.cursor, seps));
 }
 
 bool SOPREADER::more() const

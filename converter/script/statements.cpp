@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "converter/bufferops.h"
-#include "converter/cursor.h"
+#include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "core/code/evcode.h"
 
 namespace {
@@ -69,7 +69,7 @@ void compilestatements(SBUFFER &code, const char *script, const SCOMPILEENV &env
     std::string text(script ? script : "");
     char *cursor = text.data();
     while (!state.ended) {
-        char *statement = cursornext(cursor, ";", BLANKS, nullptr, nullptr);
+        char *statement = nextfield(cursor, ";");
         if (!statement)
             return;
         // The word runs to the first "(" wherever it stands; blanks before it stay part of it.

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "converter/cursor.h"
-#include "converter/scanner.h"
+#include "converter/lines/linecursor.h"
+#include "converter/lines/scanner.h"
 #include "converter/script/cmdfields.h"
 #include "converter/textconv.h"
 #include "converter/valueparsers.h"
@@ -30,7 +30,7 @@ void inputoptions(SBUFFER &code, const char *text, const SCOMPILEENV &env, const
     int32_t initpage = 0, maxlen = 24, cancelable = 1;
     std::string buf(text ? text : "");
     char *cursor = skipparen(buf.data());
-    while (char *entry = cursornext(cursor, ",)", BLANKS, nullptr, nullptr)) {
+    while (char *entry = nextfield(cursor, ",)")) {
         char *eq = std::strchr(entry, '=');
         const char *value = eq ? eq + 1 : "";
         if (eq)

@@ -162,5 +162,6 @@ std::unique_ptr<CESSENCE> makebattlemenu(CBATTLE &battle, CESSENCE &parent);
 
 // Starts a battle as the field's child; the battle task.
 CBATTLE *startbattle(CESSENCE *owner, CFIELD *field, const SBTLPARAM &param);
-// Puts the battle's entries into the event layer's scene table.
+// Puts the battle's entries into the event layer's scene table; the battler commands' part.
 void installbattleworld();
+void installbattlerworld();

@@ -69,6 +69,7 @@ const SNMIC *soleenemy(CBATTLE *battle) { return battle ? battle->soleenemy() : 
 
 void installbattleworld()
 {
+    installbattlerworld();
     evworld.battletask = battletask;
     evworld.battleflags = battleflagwords;
     evworld.battleresult = battleresult;

@@ -231,7 +231,6 @@ void poseforevent(CBCHARA *battler, int64_t kind, int16_t loops)
         setpose(*battler, int16_t(kind), loops);
 }
 
-CBCHARA *battlerforevent(CBATTLE *battle, int i) { return battle ? battle->battlerat(i) : nullptr; }
 const CBCHARA *charaforevent(CBATTLE *battle, int i) { return battle ? battle->battlerat(i) : nullptr; }
 
 void topdisplayforevent(CBATTLE *battle, const SNMIC &record)
@@ -262,7 +261,6 @@ void installbattlepresentation()
     evworld.targetselect = selectforevent;
     evworld.chosentargets = chosenforevent;
     evworld.setpose = poseforevent;
-    evworld.battlerat = battlerforevent;
     evworld.battlerchara = charaforevent;
     evworld.topdisplay = topdisplayforevent;
     evworld.battleeffect = effectforevent;

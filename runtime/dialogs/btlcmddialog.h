@@ -86,6 +86,19 @@ public:
         return false;
     }
 
+    // The escape-chance line of the item's use effect for the battler (empty without one).
+    virtual SSTR itemescapetext(int battler, int16_t item)
+    {
+        (void)battler, (void)item;
+        return SSTR();
+    }
+    // Starts using the item as the battler's action; false with the refusals appended.
+    virtual bool useitem(int battler, int16_t item, SSTR &refusal)
+    {
+        (void)battler, (void)item, (void)refusal;
+        return false;
+    }
+
     // The dialogs the commands open, as the menu's child.
     // The party command menu, as a child of the command menu.
     virtual std::unique_ptr<CESSENCE> partymenu(CESSENCE &menu)

@@ -38,7 +38,7 @@ enum {
 // System texts of the refusals.
 enum {
     TEXT_MONEYFULL = 13, TEXT_NOROOM = 20, TEXT_KEEPSELL = 21, TEXT_KEEPDISCARD = 22, TEXT_NOTSTORABLE = 23,
-    TEXT_STORAGEFULL = 24, TEXT_CANNOTUSE = 25,
+    TEXT_STORAGEFULL = 24,
 };
 
 SSTR msgname(int n)
@@ -135,6 +135,11 @@ void CITEMDLGBASE::drawdetailpanel(int32_t x, int32_t y) const
     w.margin = int8_t(margin);
     w.gap = linegap;
     w.mincells = 24;
+    if (detailpicture()) {
+        w.picturecategory = detailcategory();
+        w.picture = &detailplayer;
+        w.picturedirection = detaildirection;
+    }
     SRECT r = drawtextwindow(w, winstyle, 1);
     int32_t pages = detailpages();
     const auto &c = winstyle.head.colours;
@@ -161,7 +166,7 @@ CITEMDIALOG::CITEMDIALOG(CESSENCE *parent, CFIELD *fieldtask, CBATTLE *battletas
                          const char *titlearg, int16_t slotarg, const SSELECTOPTS &opts, const SITEMBAG *filterarg,
                          uint8_t detail, int16_t rate)
     : CITEMDLGBASE(parent, fieldtask, battletask, opts), battler(battlerarg), party(partyarg), mode(modearg),
-      listflags(listflagsarg), datatype(datatypearg), title(titlearg), slot(slotarg), pricerate(rate)
+      listflags(listflagsarg), datatype(datatypearg), title(titlearg), slot(slotarg), pricerate(rate), creator(parent)
 {
     if (parent && !opts.style)
         winstyle.copy(parent->winstyle);
@@ -285,10 +290,26 @@ void CITEMDIALOG::buildlist()
             filllist(gamestate.items, cells, battler, p, mode, listflags, slot, pricerate);
         else if (p)
             filllist(p->bag, cells, battler, p, mode, listflags, slot, pricerate);
+        if (mode == ITEMDLG_USE)
+            markusableitems();
     } else {
         cells.fill(nullptr, datatype, 4, false);
     }
     CSELECTBOX::buildlist();
+}
+
+void CITEMDIALOG::markusableitems()
+{
+    // An item is offered when its use would do something now, tested on this dialog's field.
+    for (int i = 0; i < cells.count(); i++) {
+        SSLCCELL *c = cells.at(i);
+        if (!c || !(c->flags & 4) || c->id < 0)
+            continue;
+        if (useitem(c->id, this, &rect, field, nullptr, 0))
+            c->flags |= 2;
+        else
+            c->flags &= uint8_t(~2);
+    }
 }
 
 void CITEMDIALOG::buildconditions()
@@ -515,11 +536,8 @@ void CITEMDIALOG::chooseitem(int16_t id)
         playdialogsound(DLGSOUND_BUZZER);
         return;
     case ITEMDLG_USE:
-        // Using an item outside battle belongs to the field-use rules; an item without a
-        // field use is refused here.
-        if (!r->effect)
-            refuse(TEXT_CANNOTUSE, id);
-        playdialogsound(DLGSOUND_BUZZER);
+        // The use opens the member selection over this list, or refuses an item without a use.
+        playdialogsound(useitem(id, this, &rect, field, nullptr, 1) ? DLGSOUND_DECIDE : DLGSOUND_BUZZER);
         return;
     default:
         CSELECTBOX::selected(cursorindex(), id);
@@ -539,8 +557,11 @@ void CITEMDIALOG::chooseskill(int16_t id)
     if (mode == ITEMDLG_USE) {
         if (CMEMBER *m = dynamic_cast<CMEMBER *>(battler))
             m->memc.set16(SMEMVARIA_C::SKILL, id);
-        // The use itself comes with the field-use rules.
-        playdialogsound(DLGSOUND_BUZZER);
+        playdialogsound(useskill(battler, id, this, &rect, field, nullptr, 1) ? DLGSOUND_DECIDE : DLGSOUND_BUZZER);
+        return;
+    }
+    if (mode == ITEMDLG_BATTLE) {
+        choosebattle(id);
         return;
     }
     CSELECTBOX::selected(cursorindex(), id);
@@ -612,6 +633,8 @@ void CITEMDIALOG::selected(int index, int16_t id)
         playdialogsound(DLGSOUND_DECIDE);
     } else if (datatype == DATATYPE_ITEM && mode == ITEMDLG_SHOP) {
         chooseshop(id);
+    } else if (datatype == DATATYPE_ITEM && mode == ITEMDLG_BATTLE) {
+        choosebattle(id);
     } else if (datatype == DATATYPE_ITEM && mode != ITEMDLG_PLAIN) {
         chooseitem(id);
     } else if (datatype == DATATYPE_MEMBER && !(mode == ITEMDLG_PLAIN && (listflags & 2))) {
@@ -626,7 +649,7 @@ void CITEMDIALOG::selected(int index, int16_t id)
 
 void CITEMDIALOG::afterinput()
 {
-    detailplayer.base = 0xFFFF;
+    setdetailpicture();
     detailtitle.clear();
     detailbody.clear();
     detailtext(detailbody, detailtitle);
@@ -642,6 +665,11 @@ void CITEMDIALOG::extra1()
 
 void CITEMDIALOG::extra2()
 {
+    if (mode == ITEMDLG_EQUIP && (datatype == DATATYPE_EQTYPE || datatype == DATATYPE_JOBTYPE) && !detailon &&
+        !battle && dynamic_cast<CMEMBER *>(battler)) {
+        switchmember(-1);
+        return;
+    }
     int32_t pages = detailpages();
     detailpage = int16_t((detailpage + pages - 1) % pages);
     playdialogsound(DLGSOUND_CURSOR);
@@ -649,6 +677,11 @@ void CITEMDIALOG::extra2()
 
 void CITEMDIALOG::extra3()
 {
+    if (mode == ITEMDLG_EQUIP && (datatype == DATATYPE_EQTYPE || datatype == DATATYPE_JOBTYPE) && !detailon &&
+        !battle && dynamic_cast<CMEMBER *>(battler)) {
+        switchmember(1);
+        return;
+    }
     int32_t pages = detailpages();
     detailpage = int16_t((detailpage + 1) % pages);
     playdialogsound(DLGSOUND_CURSOR);
@@ -656,11 +689,22 @@ void CITEMDIALOG::extra3()
 
 void CITEMDIALOG::drawcontents(int32_t x, int32_t y)
 {
+    bool slotview = mode == ITEMDLG_EQUIP && (datatype == DATATYPE_EQTYPE || datatype == DATATYPE_JOBTYPE);
+    // The slot view gives way to the choices of a slot.
+    if (slotview && child)
+        return;
     CSELECTBOX::drawcontents(x, y);
     if (detailtitle.notempty())
-        drawtab(rect.left, rect.top, detailon ? 49 : 48);
+        drawtab(rect.left, rect.top, detailon ? 49 : slotview && !battle ? 50 : 48);
+    if (slotview) {
+        if (detailon)
+            drawdetailpanel(rect.left + margin, rect.bottom + 2 * winstyle.skin.border + margin);
+        return;
+    }
+    // The choices of a slot show what they would change even with the panel off.
+    bool choices = mode == ITEMDLG_EQUIP && (detailtitle.notempty() || detailbody.notempty() || detailpicture());
     // The panel's window (not its text) starts beside the box.
-    if (detailon)
+    if (detailon || choices)
         drawdetailpanel(rect.right + 2 * winstyle.skin.border + margin, rect.top + margin);
 }
 

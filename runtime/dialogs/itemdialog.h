@@ -46,8 +46,9 @@ public:
 
     void extra1() override;
     virtual void detailtext(SSTR &text, SSTR &title) { (void)text, (void)title; }
-    // Whether a detail picture is shown.
+    // Whether a detail picture is shown, and the picture category it is drawn from.
     virtual bool detailpicture() const { return !(detailplayer.base & 0x8000); }
+    virtual int detailcategory() const { return -1; }
     // The detail text's pages at the lines per page, one more with a picture, at least 1.
     int32_t detailpages() const;
     // The caption strip above the list.
@@ -81,6 +82,8 @@ public:
     void extra2() override;
     void extra3() override;
     void drawcontents(int32_t x, int32_t y) override;
+    void readinput() override;
+    int detailcategory() const override;
 
     // The party whose items and money are used.
     SPARTY *itemparty() const;
@@ -101,11 +104,16 @@ public:
     int16_t pricerate = 100;
     SITEMBAG filter;
     SSHOPLIST shop;
+    // The task that made the dialog, which the list's first build sees before it becomes the
+    // parent.
+    CESSENCE *creator = nullptr;
 
 private:
     bool command(int16_t id);
     void buildshop();
     void buildconditions();
+    // Greys the items whose use would do nothing now.
+    void markusableitems();
     void buildskills();
     void buildslots();
     // The items or jobs that may go into the slot type `slot` of the member.
@@ -119,6 +127,19 @@ private:
     void chooseitem(int16_t id);
     void chooseskill(int16_t id);
     void chooseshop(int16_t id);
+    // Battle lists: the menu's action test of a skill (0 unusable, 1 usable, 2 a sure escape),
+    // and a choice started as the battler's action.
+    int battletest(int16_t skill);
+    // The menu's escape-chance line of a skill or item of the list for the battler (empty
+    // without a menu).
+    SSTR battleescapetext(int16_t id);
+    void choosebattle(int16_t id);
+    // Picture lists and member lists: the detail picture of the cursor cell, and the live
+    // preview of a window frame or cursor list.
+    void setdetailpicture();
+    void previewpicture();
+    // The slot view: the previous (-1) or next (1) party slot that holds a member.
+    void switchmember(int step);
     void openquantity(const char *label, int64_t unit, const SSHOPENTRY *entry, uint8_t kind, int16_t item);
     void refuse(int text, int16_t item);
 };
@@ -138,6 +159,27 @@ std::unique_ptr<CITEMDIALOG> makeitemdialog(CESSENCE *owner, CFIELD *field, CBAT
 // what the member selection opens.
 std::unique_ptr<CSELECTBASE> makeskilllist(CSELECTBASE *owner, CMEMBER *member);
 std::unique_ptr<CSELECTBASE> makeslotlist(CSELECTBASE *owner, CMEMBER *member, int datatype);
+// An item used outside battle with no user chosen: its use effect runs on the target, or opens
+// the member selection over the dialog when there is none. An item without a use effect cannot
+// be used; outside test mode (mode 0) the refusal shows over the area (null: the screen).
+// Whether something happened (test mode: whether it would).
+bool useitem(int16_t item, CSELECTBASE *dialog, const SRECT *area, CFIELD *field, CBCHARA *target, int mode);
+// The same with a skill's use effect and the battler as its user.
+bool useskill(CBCHARA *battler, int16_t skill, CSELECTBASE *dialog, const SRECT *area, CFIELD *field,
+              CBCHARA *target, int mode);
+// A battler's skills in battle (mode 3) or of a skill folder, and its battle items: what the
+// battle command menu opens, with the cursor on the member's last choice.
+std::unique_ptr<CITEMDIALOG> makebattleskilllist(CSELECTBASE *owner, CBCHARA *battler, uint8_t mode, int rows,
+                                                 const SITEMBAG *filter);
+std::unique_ptr<CITEMDIALOG> makebattleitemlist(CSELECTBASE *owner, CBCHARA *battler, int rows);
+// A member's last skill and item used in battle (-1 none, or a battler that is no member).
+constexpr size_t LASTBATTLESKILL = 18, LASTBATTLEITEM = 20;
+int16_t lastbattlechoice(const CBCHARA *battler, int datatype);
+void setlastbattlechoice(CBCHARA *battler, int datatype, int16_t id);
+// A member's slot list (data type 14 or 15) for any owner; with a slot of 0 or more, the items
+// (14) or jobs (15) that may go into that slot. party: null for the current party.
+std::unique_ptr<CITEMDIALOG> makememberslots(CESSENCE *owner, CFIELD *field, CBATTLE *battle, CMEMBER *member,
+                                             SPARTY *party, int datatype, int16_t slot);
 // Fills the dialog seams these serve, and the event world's number entry and item dialogs.
 void installitemdialogs();
 

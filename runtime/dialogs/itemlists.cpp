@@ -117,16 +117,7 @@ void CITEMDIALOG::chooseslot(int16_t type)
         playdialogsound(DLGSOUND_BUZZER);
         return;
     }
-    bool equip = datatype == DATATYPE_EQTYPE;
-    SSELECTOPTS o = itemdialogopts();
-    o.maxrows = 16;
-    o.maxcolumns = 1;
-    o.mincolwidth = 32;
-    const SNMICEX *title = getsysmsg(equip ? 16 : 17);
-    attachchild(std::make_unique<CITEMDIALOG>(this, field, battle, m, party, ITEMDLG_EQUIP, 0,
-                                              int16_t(equip ? DATATYPE_ITEM : DATATYPE_JOB),
-                                              title ? displayname(*title).c_str() : "", type, o, nullptr, 0, 100),
-                CHILD_SUBDIALOG);
+    attachchild(makememberslots(this, field, battle, m, party, datatype, type), CHILD_SUBDIALOG);
     playdialogsound(DLGSOUND_DECIDE);
 }
 
@@ -145,12 +136,19 @@ void CITEMDIALOG::buildskills()
         // A folder's element table chooses its skills; the top list shows every skill.
         if (!folder && filter.count() > 0 && !filter.sharesnonzero(r->skill.elements))
             continue;
-        bool usable = folder || !dialogseams.canuse || dialogseams.canuse(battler, r->skill, int16_t(-id - 1), nullptr);
+        // Outside battle the field use is tested, in battle the battle's start test.
+        int test = 1;
+        if (!folder && mode == ITEMDLG_USE)
+            test = useskill(battler, id, this, &rect, field, nullptr, 0) ? 1 : 0;
+        else if (!folder && mode == ITEMDLG_BATTLE)
+            test = battletest(id);
+        bool usable = test != 0;
         SNMICEX cost;
         if (costcdp >= 0)
             if (const SEQENTRY *e = r->skill.costs.find(costcdp))
                 cost.names.add(strformat("%+d", -int32_t(evalequation(e->equation, battler))).c_str());
-        cells.addcell(*r, cost.names.count() ? &cost : nullptr, usable ? 7 : 5, folder ? COLOUR_T3 : COLOUR_T1, id);
+        int32_t colour = folder ? COLOUR_T3 : test == 2 ? COLOUR_T2 : COLOUR_T1;
+        cells.addcell(*r, cost.names.count() ? &cost : nullptr, usable ? 7 : 5, colour, id);
     }
 }
 
@@ -181,6 +179,28 @@ void CITEMDIALOG::buildslots()
     detaillines = int16_t(shown > 16 ? 1 : 18 - shown);
 }
 
+void CITEMDIALOG::switchmember(int step)
+{
+    const SPARTY *p = itemparty();
+    const CMEMBER *now = dynamic_cast<const CMEMBER *>(battler);
+    int slots = p ? p->formation.count() : 0;
+    if (slots <= 0 || !now)
+        return;
+    int from = 0;
+    for (int i = 0; i < slots; i++)
+        if (members.at(p->slotmember(i)) == now)
+            from = i;
+    for (int n = 1; n <= slots; n++) {
+        int slot = ((from + step * n) % slots + slots) % slots;
+        if (CMEMBER *m = members.at(p->slotmember(slot))) {
+            battler = m;
+            break;
+        }
+    }
+    playdialogsound(DLGSOUND_CURSOR);
+    layout();
+}
+
 std::unique_ptr<CSELECTBASE> makeskilllist(CSELECTBASE *owner, CMEMBER *member)
 {
     if (!member)
@@ -193,21 +213,34 @@ std::unique_ptr<CSELECTBASE> makeskilllist(CSELECTBASE *owner, CMEMBER *member)
                                          nullptr, ITEMDLG_USE, 0, DATATYPE_SKILL, "", -1, o, nullptr, 0, 100);
 }
 
-std::unique_ptr<CSELECTBASE> makeslotlist(CSELECTBASE *owner, CMEMBER *member, int datatype)
+std::unique_ptr<CITEMDIALOG> makememberslots(CESSENCE *owner, CFIELD *field, CBATTLE *battle, CMEMBER *member,
+                                             SPARTY *party, int datatype, int16_t slot)
 {
     if (!member || (datatype != DATATYPE_EQTYPE && datatype != DATATYPE_JOBTYPE))
         return nullptr;
+    bool equip = datatype == DATATYPE_EQTYPE;
     SSELECTOPTS o = itemdialogopts();
-    o.maxrows = 8;
     o.maxcolumns = 1;
     o.mincolwidth = 32;
+    const SNMICEX *t = getsysmsg(equip ? 16 : 17);
+    SSTR title = t ? displayname(*t) : SSTR("");
+    if (slot >= 0) {
+        o.maxrows = 16;
+        return std::make_unique<CITEMDIALOG>(owner, field, battle, member, party, ITEMDLG_EQUIP, 0,
+                                             int16_t(equip ? DATATYPE_ITEM : DATATYPE_JOB), title.c_str(), slot, o,
+                                             nullptr, 0, 100);
+    }
+    o.maxrows = 8;
     o.maxcolwidth = 64;
     o.cursorid = 0;
-    const SNMICEX *t = getsysmsg(datatype == DATATYPE_EQTYPE ? 16 : 17);
-    SSTR title = t ? displayname(*t) : SSTR("");
-    return std::make_unique<CITEMDIALOG>(owner, owner ? owner->field : nullptr, owner ? owner->battle : nullptr, member,
-                                         nullptr, ITEMDLG_EQUIP, 0, int16_t(datatype), title.c_str(), -1, o, nullptr, 0,
-                                         100);
+    return std::make_unique<CITEMDIALOG>(owner, field, battle, member, party, ITEMDLG_EQUIP, 0, int16_t(datatype),
+                                         title.c_str(), -1, o, nullptr, 0, 100);
+}
+
+std::unique_ptr<CSELECTBASE> makeslotlist(CSELECTBASE *owner, CMEMBER *member, int datatype)
+{
+    return makememberslots(owner, owner ? owner->field : nullptr, owner ? owner->battle : nullptr, member, nullptr,
+                           datatype, -1);
 }
 
 std::unique_ptr<CESSENCE> makeeventnumberdialog(CESSENCE *owner, CFIELD *, CBATTLE *, const SNUMBERENTRY &e)

@@ -275,6 +275,7 @@ void installdialogs()
     evworld.selectboxcell = cursorcellid;
     installtextinput();
     installitemdialogs();
+    installmemberinfo();
 }
 
 SSELECTOPTS menuopts(const SMENUDEF &m, const SMENUPLACE &place)

@@ -48,7 +48,15 @@ public:
     // kind's command cell follows. Move points whose first condition fails in the context's
     // scenes (none: no scenes) are listed disabled.
     void fill(const SINDEXCOMBI *filter, int kind, int fillflags, bool command, SEVRUNNER *context = nullptr);
+    // A member's cell for the events' lists: its name, and beside it attribute 1 the item in
+    // equipment slot index, 2 the job in job slot index, 3 its name of name kind index, 4 and
+    // 5 "ON" or "OFF" for member flag 4 or 8, 6 its grouped experience (others: nothing). A
+    // member that does not exist adds no cell.
+    void addmemberinfo(int16_t member, int16_t attribute, int16_t index);
 };
+
+// Puts the member cells and the all-members test into the events' scene table.
+void installmemberinfo();
 
 // Half-width cells a cell needs: label, second record with one cell between, and 2 more.
 int32_t cellwidth(const SSLCCELL &cell);

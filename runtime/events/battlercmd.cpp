@@ -2,6 +2,7 @@
 // conditions, pictures, sides and state tests. The battle command runs them on a battler of the
 // battle, the member command on a member's battler part.
 #include <cmath>
+#include <vector>
 
 #include "core/code/evcode.h"
 #include "core/code/oplayout.h"
@@ -9,6 +10,7 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
+#include "runtime/events/battleract.h"
 #include "runtime/events/battlerref.h"
 #include "runtime/events/codereader.h"
 #include "runtime/events/evcommands.h"
@@ -17,7 +19,7 @@
 #include "runtime/events/expreval.h"
 #include "runtime/events/fieldcmds.h"
 #include "runtime/events/flagref.h"
-#include "runtime/events/memberstandins.h"
+#include "runtime/events/listdlgcmd.h"
 #include "runtime/rules/equipment.h"
 #include "runtime/rules/recalc.h"
 #include "runtime/events/operators.h"
@@ -32,6 +34,8 @@ enum : uint8_t {
     B_RECOVER, B_ATTACK, B_PCOND, B_ENEKIND, B_BCHIND, B_DROPIT, B_APR, B_MOVE, B_ACTION, B_ANIM, B_FMT,
     B_EXILEV, B_CDTP2, B_RANNRATE, B_SEALELEM, B_CHECKFMT,
 };
+// The down-effect operand that names the source record's.
+constexpr int16_t SOURCEDOWN = -4;
 // Stat block modes.
 enum : uint8_t { MODE_ORG = 0, MODE_ALL = 1, MODE_RESET = 3, MODE_CAPTURE = 4, MODE_ENCD = 5 };
 
@@ -82,8 +86,13 @@ void statcmd(SEVRUNNER &context, CBCHARA *b, uint8_t kind, SJUDGE &judge)
     if (mode == MODE_RESET || mode == MODE_CAPTURE) {
         if (!b)
             return;
-        SBCHLOAD source;
-        const SJSKSTAT &from = mode == MODE_CAPTURE ? b->current : standin::sourcestats(*b, source);
+        CMEMBER holder;
+        int16_t sourcekind = -1, sourceid = -1;
+        battlersource(context, *b, sourcekind, sourceid);
+        const SJSKSTAT *source = mode == MODE_CAPTURE ? &b->current : sourcestats(*b, sourcekind, sourceid, holder);
+        if (!source)
+            return;
+        const SJSKSTAT &from = *source;
         if (kind == B_STATUS)
             b->stats.main.set(key, from.main.get(key));
         else if (kind == B_AUTCOND)
@@ -170,7 +179,7 @@ void statcmd(SEVRUNNER &context, CBCHARA *b, uint8_t kind, SJUDGE &judge)
     }
 }
 
-void skillcmd(SEVRUNNER &context, CBCHARA *b, SJUDGE &judge)
+int skillcmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
 {
     const SBUFFER &code = context.code;
     uint32_t &pc = context.pc;
@@ -207,16 +216,38 @@ void skillcmd(SEVRUNNER &context, CBCHARA *b, SJUDGE &judge)
         }
         break;
     }
+    case 4:
+        // A member's skills as its initial record has them.
+        if (b && b->ismember) {
+            CMEMBER initial;
+            if (loadinitial(initial, memberof(b))) {
+                b->stats.skilluse = initial.stats.skilluse;
+                recalc(*b);
+            }
+        }
+        break;
     case 5:
         if (b) {
             b->stats.skilluse.clear();
             recalc(*b);
         }
         break;
+    case 6:
+        // The skills it has now become its own, whatever level they came with.
+        if (b) {
+            for (const SSKILLUSE &rule : std::vector<SSKILLUSE>(b->current.skilluse.items))
+                b->stats.skilluse.addskill(rule, 1, false);
+            for (SSKILLUSE &rule : b->stats.skilluse.items)
+                rule.level = 0;
+            recalc(*b);
+        }
+        break;
+    case 7:
+        return skillselectdialog(context, start, b, judge);
     default:
-        // Reset, capture and the skill chooser come with the member rules and dialogs.
         break;
     }
+    return 0;
 }
 
 void pointcmd(SEVRUNNER &context, CBCHARA *b, SJUDGE &judge)
@@ -279,16 +310,40 @@ void sidecmd(SEVRUNNER &context, CBCHARA *b, SJUDGE &judge)
     uint8_t side = codeu8(context.code, context.pc);
     uint8_t relation = codeu8(context.code, context.pc);
     uint8_t flip = codeu8(context.code, context.pc);
-    (void)flip; // inverting by the actor's control loss needs the battle's actor
     if (!b || !battlescene(context.battle)) {
         judge.apply(-1);
         return;
     }
+    int16_t actor = context.caller.actor;
+    const CBCHARA *a = evworld.battlerat ? evworld.battlerat(context.battle, actor) : nullptr;
     if (side == 255) {
-        judge.apply(-1);
-        return;
+        if (!a) {
+            judge.apply(-1);
+            return;
+        }
+        side = a->side;
     }
+    // A battler that has lost control may take friend for foe.
+    if (flip && a && evworld.controllossdraw && evworld.controllossdraw(context.battle, actor))
+        relation = relation ? 0 : 1;
     judge.apply(side == 254 || (relation == 0 ? b->side == side : b->side != side));
+}
+
+// An enemy made present or absent: mode 0 hides one that leaves, 1 one that comes, 2 lets one that
+// comes appear from no picture at all.
+void presence(SEVRUNNER &context, CBCHARA &b, uint8_t value, uint8_t mode)
+{
+    bool was = b.present != 0;
+    b.present = value;
+    bool now = b.present != 0;
+    CBATTLE *battle = battlescene(context.battle) ? context.battle : nullptr;
+    int16_t index = battlerindex(battle, &b);
+    if (index < 0)
+        return;
+    if (((was && !now && mode == 0) || (!was && now && mode == 1)) && evworld.battlerhidden)
+        evworld.battlerhidden(battle, index);
+    else if (!was && now && mode == 2 && evworld.battlerappears)
+        evworld.battlerappears(battle, index);
 }
 
 // Steps over the rest of a battler command whose kind byte stands at `at`.
@@ -324,19 +379,26 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
         statcmd(context, b, kind, judge);
         return 0;
     case B_SKILL:
-        skillcmd(context, b, judge);
-        return 0;
+        return skillcmd(context, b, start, judge);
     case B_PICSET:
-        picsetstandin(context);
-        return 0;
+        return picsetcmd(context, b, nullptr, judge);
     case B_DOWNEFC: {
         uint8_t op = codeu8(code, pc);
         int16_t id = op & 0x80 ? int16_t(0) : readid(code, pc, context.selected);
         if (!b) {
-            judge.apply(-1);
+            if (op < 20)
+                judge.apply(-1);
             return 0;
         }
         int16_t current = b->stats.statc.get16(SJSKSTAT_C::DOWNEFC);
+        if (id == SOURCEDOWN && !(op & 0x80)) {
+            // The down effect the battler's source record gives it.
+            CMEMBER holder;
+            int16_t kind = -1, record = -1;
+            battlersource(context, *b, kind, record);
+            const SJSKSTAT *source = sourcestats(*b, kind, record, holder);
+            id = source ? source->statc.get16(SJSKSTAT_C::DOWNEFC) : int16_t(-1);
+        }
         if (op & 0x80) {
             setflag1(current);
         } else if (op < 20) {
@@ -353,10 +415,10 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
     case B_APR: {
         uint8_t op = codeu8(code, pc);
         uint8_t value = op & 0x80 ? 0 : codeu8(code, pc);
-        if (op >= 20 && op < 0x80)
-            codeu8(code, pc);
+        uint8_t mode = op >= 20 && op < 0x80 ? codeu8(code, pc) : 0;
         if (!b || b->ismember) {
-            judge.apply(-1);
+            if (b && op < 20)
+                judge.apply(-1);
             return 0;
         }
         if (op & 0x80)
@@ -364,7 +426,7 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
         else if (op < 20)
             judge.apply(judgeint(int8_t(b->present), int8_t(value), op));
         else
-            b->present = value;
+            presence(context, *b, value, mode);
         return 0;
     }
     case B_ANIM:
@@ -373,7 +435,8 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
         uint8_t op = codeu8(code, pc);
         uint8_t side = op & 0x80 ? 0 : codeu8(code, pc);
         if (!b) {
-            judge.apply(-1);
+            if (op < 20)
+                judge.apply(-1);
             return 0;
         }
         if (op & 0x80)
@@ -393,7 +456,8 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
         uint8_t op = codeu8(code, pc);
         uint32_t v = op & 0x80 ? 0 : codeu32(code, pc);
         if (!b) {
-            judge.apply(-1);
+            if (op < 20)
+                judge.apply(-1);
             return 0;
         }
         uint32_t m = uint32_t(condflags(effectiveconds(*b)));
@@ -407,7 +471,8 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
         uint8_t op = codeu8(code, pc);
         int16_t v = op & 0x80 ? int16_t(0) : codes16(code, pc);
         if (!b) {
-            judge.apply(-1);
+            if (op < 20)
+                judge.apply(-1);
             return 0;
         }
         int16_t c = controlloss(effectiveconds(*b));
@@ -421,8 +486,9 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
         sidecmd(context, b, judge);
         return 0;
     default:
-        // Effects, the source record, the drop list, screen movement, queued actions and seals
-        // come with the effect computation and the battle; their operands are read.
+        if (battleractcmd(context, b, kind, judge))
+            return 0;
+        // Any other kind is stepped over as the code layout has it.
         skipkind(context, kindat);
         return 0;
     }

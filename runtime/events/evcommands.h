@@ -42,6 +42,20 @@ class CBCHARA;
 int animcmd(SEVRUNNER &context, SANIPLAYER *player, int category, CFCHARA *character, CBCHARA *battler,
             uint32_t start, SJUDGE &judge);
 
+// The picture-set command on a battler's picture set (base or current, as the code says) or a
+// character's. Without either the operands are read and nothing changes.
+class SEVRUNNER;
+int picsetcmd(SEVRUNNER &context, CBCHARA *battler, CFCHARA *character, SJUDGE &judge);
+// The pictures of another member or record for the picture-set command: selector -8 the
+// selected member, -7 the party's leader (on the field), -6 a member read from the code (each
+// then reads a byte: 0 the base picture set, else the current one), -5 the character's stored
+// record, else the battler's base record. The table of the type and its accompanying picture
+// are copied out (members also name the member); other selectors, or a member or record that is
+// not there, leave everything as it is and give false.
+class SSRCINDARRAY;
+class SBCHLOAD;
+bool readmembertable(SEVRUNNER &context, int selector, SSRCINDARRAY &table, int16_t &value, const SBCHLOAD *enemy,
+                     const CFCHARA *character, int16_t &member, int type);
 // The families of this folder put their handlers into the table.
 void installselectcommands();
 void installmessagecommands();

@@ -87,6 +87,17 @@ struct SEVWORLD {
     bool (*controllossdraw)(CBATTLE *battle, int actor) = nullptr;
     // The battler at an index of the battle's list; null when there is none.
     CBCHARA *(*battlerat)(CBATTLE *battle, int i) = nullptr;
+    // A battler's pending result shown and the battle's sides checked; battler i refilled from a
+    // source record (kind 0 an enemy record, 1 a party member; merge keeps its rewards and drops;
+    // false when nothing was loaded); an action queued for battler i at a target.
+    void (*showbattlerresult)(CBATTLE *battle, CBCHARA *battler) = nullptr;
+    bool (*setenemy)(CBATTLE *battle, int i, int16_t kind, int16_t id, bool merge, int16_t parameter) = nullptr;
+    void (*queueaction)(CBATTLE *battle, int16_t battler, int16_t skill, int16_t target, uint8_t flag1,
+                        uint8_t flag2) = nullptr;
+    // Battler i has been made absent or present by an event: shown no more (hide), or shown
+    // again from no picture at all (appear).
+    void (*battlerhidden)(CBATTLE *battle, int i) = nullptr;
+    void (*battlerappears)(CBATTLE *battle, int i) = nullptr;
 
     // Members and parties: an attribute by its expression code (initial: as the data file has
     // the record), the member count, the current party's members by formation slot (-1 empty).

@@ -557,7 +557,7 @@ int fccmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
         break;
     }
     case 15: picture(r); break;
-    case 16: picsetstandin(context); break;
+    case 16: picsetcmd(context, nullptr, r.c, judge); break;
     case 17: {
         uint8_t mask = codeu8(r.code, r.pc);
         judge.apply(r.c && (k->lastmove & mask) ? 1 : 0);

@@ -1,14 +1,18 @@
 // Event commands on the field and the party without windows: timers, the selected, player and
 // camera characters, waiting for characters, map changes and map cells, move points, the return
 // position, the current party, the selected member and the key/value bags.
+#include "core/data/battler.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/pictrecords.h"
+#include "core/data/skillrecords.h"
 #include "core/data/timers.h"
 #include "core/code/evcode.h"
 #include "core/code/oplayout.h"
 #include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/itemdialog.h"
+#include "runtime/events/battleract.h"
 #include "runtime/events/codereader.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
@@ -16,12 +20,14 @@
 #include "runtime/events/expreval.h"
 #include "runtime/events/fieldcmds.h"
 #include "runtime/events/flagref.h"
+#include "runtime/events/listdlgcmd.h"
 #include "runtime/events/operators.h"
 #include "runtime/field/charawalk.h"
 #include "runtime/field/field.h"
 #include "runtime/host/task.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/conditions.h"
+#include "runtime/rules/effectuse.h"
 
 namespace {
 
@@ -279,8 +285,22 @@ int enedf(SEVRUNNER &context, uint32_t, SJUDGE &judge)
     return 0;
 }
 
+// The enemy record behind the context's selected battler; -1 outside a battle, for a party
+// member or for an enemy made from anything but an enemy record.
+int16_t selectedenemy(SEVRUNNER &context)
+{
+    if (!battlescene(context.battle) || !evworld.battlerat)
+        return -1;
+    const CBCHARA *b = evworld.battlerat(context.battle, context.caller.battler);
+    if (!b || b->ismember)
+        return -1;
+    int16_t kind = -1, id = -1;
+    battlersource(context, *b, kind, id);
+    return kind == 0 ? id : int16_t(-1);
+}
+
 // The dictionary sets of the data types.
-int zukan(SEVRUNNER &context, uint32_t, SJUDGE &judge)
+int zukan(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
 {
     const SBUFFER &code = context.code;
     uint32_t &pc = context.pc;
@@ -299,15 +319,9 @@ int zukan(SEVRUNNER &context, uint32_t, SJUDGE &judge)
         if (SINDEXARRAY *set = gamestate.zukset(type))
             set->clear();
         return 0;
-    case -4: {
-        // The dictionary list dialog comes with the item dialogs; its operands are read.
-        codetext(code, pc);
-        codeskip(code, pc, 2 * 8 + 2 * 4 + 2 + 1);
-        SBUFFER block;
-        for (int i = 0; i < 3; i++)
-            codeblock(code, pc, block);
-        return 0;
-    }
+    case -4:
+        // The records of the data type as a plain list.
+        return listdialogcmd(context, start, judge, ITEMDLG_PLAIN, type, -1, false, true);
     default:
         break;
     }
@@ -315,8 +329,7 @@ int zukan(SEVRUNNER &context, uint32_t, SJUDGE &judge)
         return 0;
     uint8_t op = codeu8(code, pc);
     uint8_t value = codeu8(code, pc);
-    // The enemy behind the selected battler (-8) is the battle's to name; none on the field.
-    int16_t id = selector == -9 ? context.selected : selector == -8 ? int16_t(-1) : selector;
+    int16_t id = selector == -9 ? context.selected : selector == -8 ? selectedenemy(context) : selector;
     if (id < 0)
         return 0;
     if (op < 20)
@@ -328,8 +341,8 @@ int zukan(SEVRUNNER &context, uint32_t, SJUDGE &judge)
     return 0;
 }
 
-// The reward command: money and items granted to the current party, the expanded message with
-// the reward lines in string variable 0.
+// The reward command: experience, money and items granted to the current party, the expanded
+// message with the reward lines in string variable 0.
 int getdlg(SEVRUNNER &context, uint32_t, SJUDGE &judge)
 {
     const SBUFFER &code = context.code;
@@ -337,37 +350,49 @@ int getdlg(SEVRUNNER &context, uint32_t, SJUDGE &judge)
     const char *text = codetext(code, pc);
     SSTR message;
     context.expandmessage(message, text, 0);
-    readmemref(code, pc, &context, context.field, context.battle, &judge);
-    int64_t experience = readevalexpr(code, pc, &context, context.field, context.battle, &judge);
-    codeskip(code, pc, 2);
-    int64_t money = readevalexpr(code, pc, &context, context.field, context.battle, &judge);
-    SITEMBAG items;
+    int16_t member = readmemref(code, pc, &context, context.field, context.battle, &judge);
+    SREWARD reward;
+    reward.exp = readevalexpr(code, pc, &context, context.field, context.battle, &judge);
+    // The experience distribution as the base settings keep it: the rate, then the share.
+    uint8_t distribution[2] = {codeu8(code, pc), 0};
+    distribution[1] = codeu8(code, pc);
+    reward.money = readevalexpr(code, pc, &context, context.field, context.battle, &judge);
     uint16_t n = codeu16(code, pc);
     for (uint16_t i = 0; i < n && pc < code.len(); i++) {
         int16_t item = codes16(code, pc);
         int16_t count = codes16(code, pc);
-        items.addvalue(item, count);
+        reward.items.addvalue(item, count);
     }
     if (n > 0) {
         int64_t factor = readevalexpr(code, pc, &context, context.field, context.battle, &judge);
-        items.scale(int16_t(factor), SSRCSHORTARRAY::LIMIT, 0);
+        reward.items.scale(int16_t(factor), SSRCSHORTARRAY::LIMIT, 0);
     }
-    (void)experience; // shared out by the member rules' reward, which is not here yet
     *gamestate.firststr() = message;
     SPARTY *party = currentpartyrecord();
     if (context.owner && party)
-        rewardgoods(*party, money, items, gamestate.firststr());
+        partyreward(*party, gamestate.firststr(), reward, distribution, member);
+    return 0;
+}
+
+// Pays the cost of the item or skill that started the event: in a battle by the acting battler,
+// on the field by the acting member; only a member pays items, from the current party's bag.
+int consume(SEVRUNNER &context, uint32_t, SJUDGE &)
+{
+    if (!context.cost)
+        return 0;
+    CBCHARA *payer = nullptr;
+    if (battlescene(context.battle))
+        payer = evworld.battlerat ? evworld.battlerat(context.battle, context.caller.actor) : nullptr;
+    else
+        payer = members.at(context.caller.actor);
+    if (!payer)
+        return 0;
+    SPARTY *party = payer->ismember ? currentpartyrecord() : nullptr;
+    paycost(*context.cost, payer, party ? &party->bag : nullptr);
     return 0;
 }
 
 } // namespace
-
-void picsetstandin(SEVRUNNER &context)
-{
-    SOPCURSOR c(context.code, context.pc);
-    walkoperand(c, SOPERAND{OPF_PICSET});
-    context.pc = c.ok() ? c.pos() : context.code.len();
-}
 
 void installfieldcommands()
 {
@@ -399,5 +424,6 @@ void installfieldcommands()
     evcommands[EV_ZUKAN] = zukan;
     evcommands[EV_BC] = bccmd;
     evcommands[EV_GETDLG] = getdlg;
+    evcommands[EV_CONSUME] = consume;
     evcommands[EV_MEMBER] = membercmd;
 }

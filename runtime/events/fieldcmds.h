@@ -40,6 +40,3 @@ int bccmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
 
 // The field-character command; 1 when the event must wait.
 int fccmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge);
-
-// Steps over a picture-set operand until the picture-set command is available here.
-void picsetstandin(SEVRUNNER &context);

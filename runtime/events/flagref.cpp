@@ -390,6 +390,11 @@ int16_t slotof(int16_t member)
 
 } // namespace
 
+int16_t partyleader()
+{
+    return slotmember(evworld.leaderslot ? evworld.leaderslot() : -1);
+}
+
 int16_t readmemref(const SBUFFER &code, uint32_t &cursor, SEVRUNNER *context, CFIELD *field, CBATTLE *battle,
                    SJUDGE *judge)
 {
@@ -397,7 +402,7 @@ int16_t readmemref(const SBUFFER &code, uint32_t &cursor, SEVRUNNER *context, CF
     int16_t selected = context ? context->caller.member : int16_t(-1);
     int count = evworld.membercount ? evworld.membercount() : 0;
     switch (kind) {
-    case 0: return slotmember(evworld.leaderslot ? evworld.leaderslot() : -1);
+    case 0: return partyleader();
     case 1: return slotmember(codes16(code, cursor));
     case 2: return codes16(code, cursor);
     case 3: {

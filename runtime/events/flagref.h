@@ -32,6 +32,8 @@ int16_t readmapref(const SBUFFER &code, uint32_t &cursor, int16_t character, SEV
 int16_t readmapcellref(const SBUFFER &code, uint32_t &cursor, CFIELD *field);
 int16_t readmemref(const SBUFFER &code, uint32_t &cursor, SEVRUNNER *context, CFIELD *field, CBATTLE *battle,
                    SJUDGE *judge);
+// The current party's leader: the member in its leader slot; -1 when there is none.
+int16_t partyleader();
 
 // The character list of the field, by the entries the field gives.
 int16_t findcharabyid(CFIELD *field, int16_t id);

@@ -1,13 +1,16 @@
 // The map-cell command: the animation, damage, encounter and battle-field settings and the
 // position information of an event cell of the current map.
 #include "core/code/evcode.h"
+#include "core/data/datatypes.h"
 #include "core/data/mapinfo.h"
+#include "runtime/dialogs/itemdialog.h"
 #include "runtime/events/codereader.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/events/evworld.h"
 #include "runtime/events/fieldcmds.h"
 #include "runtime/events/flagref.h"
+#include "runtime/events/listdlgcmd.h"
 #include "runtime/events/operators.h"
 #include "runtime/field/field.h"
 
@@ -81,7 +84,7 @@ void readbtflist(SINDEXARRAY &out, SEVRUNNER &context, int source, int which, in
     }
 }
 
-int mccmd(SEVRUNNER &context, uint32_t, SJUDGE &judge)
+int mccmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
 {
     const SBUFFER &code = context.code;
     uint32_t &pc = context.pc;
@@ -143,15 +146,9 @@ int mccmd(SEVRUNNER &context, uint32_t, SJUDGE &judge)
         if (cell)
             judge.apply(enegrlist(*cell, field->mapinfo.cells).count() > 0);
         break;
-    case MC_ENESELECT: {
-        // The list dialog over the cell comes with the item dialogs; its operands are read.
-        codetext(code, pc);
-        codeskip(code, pc, 16 + 8 + 2 + 1);
-        SBUFFER block;
-        for (int i = 0; i < 3; i++)
-            codeblock(code, pc, block);
-        break;
-    }
+    case MC_ENESELECT:
+        // The enemy groups of the cell, its own and those it refers to.
+        return listdialogcmd(context, start, judge, ITEMDLG_READONLY, DATATYPE_ENEMYGROUP, index, true, cell != nullptr);
     case MC_REGION:
         posinfocmd(context, cell, judge);
         break;

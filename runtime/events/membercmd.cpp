@@ -16,9 +16,10 @@
 #include "runtime/events/expreval.h"
 #include "runtime/events/fieldcmds.h"
 #include "runtime/events/flagref.h"
-#include "runtime/events/memberstandins.h"
+#include "runtime/events/listdlgcmd.h"
 #include "runtime/rules/equipment.h"
 #include "runtime/rules/recalc.h"
+#include "runtime/rules/statmerge.h"
 #include "runtime/events/operators.h"
 #include "runtime/field/field.h"
 #include "runtime/members/partyworld.h"
@@ -107,7 +108,7 @@ int16_t slotvalue(const SSRCINDARRAY &table, int slot)
     return -1;
 }
 
-void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &judge)
+int slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, uint32_t start, SJUDGE &judge)
 {
     const SBUFFER &code = context.code;
     uint32_t &pc = context.pc;
@@ -125,7 +126,7 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
         for (int i = 0; i < rounds; i++) {
             int16_t id = readid(code, pc, context.selected);
             if (m && first + i < count)
-                standin::equip(*m, first + i, id, mode == 0 ? 2 : 3, kind);
+                equip(*m, first + i, id, mode == 0 ? 2 : 3, kind);
         }
         if (m)
             placemembers();
@@ -138,9 +139,9 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
                 continue;
             int16_t held = slotvalue(*table, first + i);
             if (held == a)
-                standin::equip(*m, first + i, b, 0, kind);
+                equip(*m, first + i, b, 0, kind);
             else if (held == b)
-                standin::equip(*m, first + i, a, 0, kind);
+                equip(*m, first + i, a, 0, kind);
             recalc(*m);
         }
         break;
@@ -157,7 +158,7 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
                 continue;
             found = true;
             if (mode != 3) {
-                standin::equip(*m, s, -1, mode == 2 ? 3 : 2, kind);
+                equip(*m, s, -1, mode == 2 ? 3 : 2, kind);
                 emptied = true;
             }
             if (k != -2)
@@ -176,7 +177,7 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
                 if (k < 0)
                     *table = from;
                 else
-                    standin::equip(*m, k, slotvalue(from, k), 0, kind);
+                    equip(*m, k, slotvalue(from, k), 0, kind);
             }
         }
         break;
@@ -198,9 +199,13 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
         codeidlist(code, pc, ids);
         if (!m)
             break;
+        // Flag bit 1: only slots that may be changed now count.
+        bool inbattle = battlescene(context.battle) != nullptr;
         int16_t hit = -1;
         for (int s = first; s < last && s < count && hit < 0; s++) {
             int16_t held = slotvalue(*table, s);
+            if ((flags & 2) && !(inbattle ? hastypeflags(*m, kind, s, 8, 0x80) : hastypeflags(*m, kind, s, 4, 0x40)))
+                continue;
             if (held >= 0 && ids.contains(held))
                 hit = held;
         }
@@ -209,9 +214,12 @@ void slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, SJUDGE &ju
             context.selected = hit;
         break;
     }
+    case 8:
+        return m ? memberslotdialog(context, start, m, kind, k) : 0;
     default:
         break;
     }
+    return 0;
 }
 
 // A judgement or assignment on a 16-bit level value (assignments keep it at 0 or more).
@@ -264,8 +272,8 @@ int membercmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
     uint8_t sub = codeu8(code, pc);
     switch (sub) {
     case M_EXP: expcmd(context, m, judge); break;
-    case M_JOB: slotcmd(context, m, index, JOBKIND, judge); break;
-    case M_EQUIP: slotcmd(context, m, index, ITEMKIND, judge); break;
+    case M_JOB: return slotcmd(context, m, index, JOBKIND, start, judge);
+    case M_EQUIP: return slotcmd(context, m, index, ITEMKIND, start, judge);
     case M_LEVEL: levelcmd(context, m, SMEMVARIA_C::LEVEL, judge); break;
     case M_LVM: levelcmd(context, m, SMEMVARIA_C::MAXLEVEL, judge); break;
     case M_LVS: levelcmd(context, m, SMEMVARIA_C::REFLEVEL, judge); break;
@@ -288,8 +296,10 @@ int membercmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
     }
     case M_RESETPIC:
         codeu8(code, pc);
-        if (m)
+        if (m) {
+            recalc(*m);
             refreshfield(context);
+        }
         break;
     case M_IS: {
         int16_t other = readmemref(code, pc, &context, context.field, context.battle, &judge);

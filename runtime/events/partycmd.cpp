@@ -13,6 +13,7 @@
 #include "runtime/events/expreval.h"
 #include "runtime/events/fieldcmds.h"
 #include "runtime/events/flagref.h"
+#include "runtime/events/listdlgcmd.h"
 #include "runtime/events/operators.h"
 #include "runtime/field/field.h"
 #include "runtime/members/partyworld.h"
@@ -254,6 +255,8 @@ int partycmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
             settle(context, *party);
         break;
     }
+    case P_STCD:
+        return party ? partylistdialog(context, party) : 0;
     default:
         break;
     }

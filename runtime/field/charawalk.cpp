@@ -599,11 +599,10 @@ void assignchara(CFCHARA &c, const SFCHLOAD &record)
     static_cast<SFCHLOAD &>(c) = record;
 }
 
-void reloadchara(CFCHARA &c, int index)
+bool storedchara(const CFIELD &field, int index, SFCHLOAD &out)
 {
-    CFIELD *f = c.field;
-    if (!f || index < 0)
-        return;
+    if (index < 0)
+        return false;
     int globals = fieldcharas.count();
     if (index < globals) {
         SBUFFER buffer;
@@ -612,14 +611,26 @@ void reloadchara(CFCHARA &c, int index)
         uint32_t cursor = 0;
         if (!buffer.empty())
             list.read(buffer, cursor);
-        if (const CFCHARA *stored = list.get(index))
-            assignchara(c, *stored);
-    } else if (f->mapnumber >= 0) {
+        if (const CFCHARA *stored = list.get(index)) {
+            out = *stored;
+            return true;
+        }
+    } else if (field.mapnumber >= 0) {
         CFLDMAPINFO fresh;
-        if (fresh.load(f->mapnumber))
-            if (const CFCHARA *stored = fresh.charas.get(index - globals))
-                assignchara(c, *stored);
+        if (fresh.load(field.mapnumber))
+            if (const CFCHARA *stored = fresh.charas.get(index - globals)) {
+                out = *stored;
+                return true;
+            }
     }
+    return false;
+}
+
+void reloadchara(CFCHARA &c, int index)
+{
+    SFCHLOAD stored;
+    if (c.field && storedchara(*c.field, index, stored))
+        assignchara(c, stored);
 }
 
 int playanimation(CFCHARA &c, int kind, int loops)

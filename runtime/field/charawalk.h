@@ -63,6 +63,9 @@ void assignchara(CFCHARA &c, const SFCHLOAD &record);
 // Restores the definition of the character at an index of the field's list: a global character
 // from the data file, a map character from the current map's record.
 void reloadchara(CFCHARA &c, int index);
+// The stored definition of the character at an index of the field's list; false when the
+// data has none.
+bool storedchara(const CFIELD &field, int index, SFCHLOAD &out);
 // The first picture of a kind in a picture list (-1 none).
 int16_t picturekind(const SPICSET &set, int kind);
 // The carrier when riding, else the character itself.

@@ -92,7 +92,16 @@ public:
     // A map event, or the game's default for it when the map leaves it unset.
     static const SEVREF &ordefault(const SEVREF &own, int general);
     // The general events that hold the defaults of map events.
-    enum { DEFAULT_NEWGAME = 0, DEFAULT_AFTERLOAD = 1, DEFAULT_ENCOUNTER = 2, DEFAULT_PARTYDOWN = 3, DEFAULT_MAPLOAD = 5 };
+    enum {
+        DEFAULT_NEWGAME = 0,
+        DEFAULT_AFTERLOAD = 1,
+        DEFAULT_ENCOUNTER = 2,
+        DEFAULT_PARTYDOWN = 3,
+        DEFAULT_WON = 4,
+        DEFAULT_MAPLOAD = 5,
+        DEFAULT_LOST = 6,
+        DEFAULT_ESCAPE = 7
+    };
 
     // The character at an index of the list, or null.
     CFCHARA *chara(int i) const { return i >= 0 && i < int(charas.size()) ? charas[size_t(i)] : nullptr; }

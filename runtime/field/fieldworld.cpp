@@ -9,6 +9,7 @@
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/partyrules.h"
+#include "runtime/host/fades.h"
 #include "runtime/host/screengeometry.h"
 
 namespace {
@@ -184,6 +185,41 @@ bool playerscreeny(CFIELD *f, int32_t *y)
     return true;
 }
 
+// The map name shows for the count of steps; a negative count takes the game's default.
+void showmapname(CFIELD *f, int16_t count) { f->balloon = count < 0 ? gamedb.base.mapnametimes[0] : count; }
+
+// What the map adds to transitions: its own fades, and the alternate blocks of the base
+// settings while its second flag word is set.
+bool fademap(CFIELD *f, SFADEMAP *map)
+{
+    map->alternate = f->mapinfo.flags.get(1) != 0;
+    map->fadeout = f->mapinfo.settings.battlefadeout;
+    map->fadein = f->mapinfo.settings.battlefadein;
+    return true;
+}
+
+// The map's won, lost and escape events, the game's defaults where the map leaves them unset.
+SEVREF outcomeevent(CFIELD *f, int outcome)
+{
+    switch (outcome) {
+    case 1: return CFIELD::ordefault(f->mapinfo.wonevent, CFIELD::DEFAULT_WON);
+    case 2: return CFIELD::ordefault(f->mapinfo.lostevent, CFIELD::DEFAULT_LOST);
+    case 3: return CFIELD::ordefault(f->mapinfo.escevent, CFIELD::DEFAULT_ESCAPE);
+    default: return SEVREF();
+    }
+}
+
+const SMAPCELL *mapcell(CFIELD *f, int i) { return f->cellkind(i); }
+
+SSRCSHORTARRAY cellgroups(CFIELD *f, int i)
+{
+    const SMAPCELL *kind = f->cellkind(i);
+    return kind ? enegrlist(*kind, f->mapinfo.cells) : SSRCSHORTARRAY();
+}
+
+const SINDEXCOMBI *mapconditions(CFIELD *f) { return &f->mapinfo.damageconds; }
+SINDEXCOMBI *maplayers(CFIELD *f, bool front) { return front ? &f->mapinfo.frontlayers : &f->mapinfo.backlayers; }
+
 } // namespace
 
 void installfieldworld()
@@ -214,4 +250,11 @@ void installfieldworld()
     evworld.setblink = blink;
     evworld.charattr = charattribute;
     evworld.cellattr = cellattribute;
+    evworld.showmapname = showmapname;
+    evworld.fademap = fademap;
+    evworld.outcomeevent = outcomeevent;
+    evworld.mapcell = mapcell;
+    evworld.cellgroups = cellgroups;
+    evworld.mapconditions = mapconditions;
+    evworld.maplayers = maplayers;
 }

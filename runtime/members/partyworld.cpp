@@ -156,6 +156,7 @@ void installmembers()
         return p.load(party) ? partyattribute(p, attr) : 0;
     };
     evworld.membercount = [] { return int(members.count()); };
+    evworld.memberchara = [](int member) -> const CBCHARA * { return members.at(member); };
     evworld.formationsize = [] {
         const SPARTY *p = currentpartyrecord();
         return p ? int(p->formation.count()) : 0;

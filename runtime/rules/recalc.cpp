@@ -78,6 +78,22 @@ int16_t memberindex(const CMEMBER &member)
     return -1;
 }
 
+const SJSKSTAT *sourcestats(const CBCHARA &battler, int16_t kind, int16_t id, CMEMBER &holder)
+{
+    if (battler.ismember) {
+        const CMEMBER *member = battler.owner ? battler.owner : static_cast<const CMEMBER *>(&battler);
+        return loadinitial(holder, memberindex(*member)) ? &holder.stats : nullptr;
+    }
+    if (kind == 1) {
+        const CMEMBER *member = members.at(id);
+        return member ? &member->current : nullptr;
+    }
+    if (kind != 0 || id < 0)
+        return nullptr;
+    holder.copyrecord(SBCHLOAD(id));
+    return &holder.stats;
+}
+
 int16_t lastmatching(const CMEMBER &member)
 {
     int16_t found = -1;

@@ -38,6 +38,12 @@ int16_t lastmatching(const CMEMBER &member);
 void markseen(const CMEMBER &member);
 // The member's place in the member table; -1 when it is not there.
 int16_t memberindex(const CMEMBER &member);
+// The base stat block of a battler's source: for a member, that of its freshly loaded initial
+// record; for an enemy made from a party member (source kind 1), that member's current block; for
+// one made from an enemy record (kind 0), the record's. holder keeps what had to be loaded. Null
+// when the source names nothing.
+class SJSKSTAT;
+const SJSKSTAT *sourcestats(const CBCHARA &battler, int16_t kind, int16_t id, CMEMBER &holder);
 
 // A job mix's condition is event code, which the event layer evaluates: it installs the test
 // at start-up. Until then a mix with a condition never takes effect.

@@ -1,5 +1,6 @@
 #include "runtime/text/recorddesc.h"
 
+#include <algorithm>
 #include <cinttypes>
 
 #include "core/data/datatypes.h"
@@ -10,7 +11,12 @@
 #include "core/base/numeric.h"
 #include "runtime/rules/condpictures.h"
 #include "runtime/rules/equation.h"
+#include "runtime/members/memberexp.h"
+#include "runtime/members/partyworld.h"
 #include "runtime/rules/numbertext.h"
+#include "runtime/rules/pointvalues.h"
+#include "runtime/rules/statmerge.h"
+#include "runtime/text/battlerdesc.h"
 #include "runtime/text/descrates.h"
 #include "runtime/text/descsections.h"
 #include "runtime/text/msgtemplate.h"
@@ -249,6 +255,72 @@ void describeeffect(const SSKILLINFO0 &effect, const SNMICEX *owner, SSTR &descr
     costtext(effect, owner, description);
 }
 
+namespace {
+
+// The notes of one member who may wear the equipment: the change of its main stat over every
+// slot the member may change now, smallest to largest, and "E" when it is worn.
+SSTR equipnotes(const CMEMBER &m, const SITEMEQUIP &equip, int16_t id)
+{
+    SSTR notes;
+    int16_t k = equip.stats.main.maxindex();
+    if (k >= 0) {
+        int level = m.memc.get16(SMEMVARIA_C::LEVEL);
+        int32_t mine = mainstatus(equip.stats, level).get(k);
+        int32_t lo = INFINITEPOINTS, hi = -INFINITEPOINTS;
+        for (int t = 0; t < gamedb.eqtypes.count(); t++) {
+            if (!hastypeflags(m, SLOTITEM, t, SLOTCHANGE, SLOTNOCHANGE) ||
+                !hastypeflags(m, SLOTITEM, t, SLOTENABLED, SLOTDISABLED))
+                continue;
+            int32_t other = 0;
+            for (const SSRCIND &e : m.equipment.items)
+                if (e.key == t) {
+                    const SITEMINFO *r = e.value >= 0 ? gamedb.items.at(e.value) : nullptr;
+                    if (r && r->equip)
+                        other = mainstatus(r->equip->stats, level).get(k);
+                    break;
+                }
+            lo = std::min(lo, mine - other);
+            hi = std::max(hi, mine - other);
+        }
+        // No slot found leaves no note.
+        if (lo <= hi && (lo != 0 || hi != 0)) {
+            signeddelta(notes, lo);
+            if (hi != lo) {
+                notes += "～";
+                signeddelta(notes, hi);
+            }
+        }
+    }
+    if (countequipped(m, id) > 0) {
+        if (notes.notempty())
+            notes += ",";
+        notes += "E";
+    }
+    return notes;
+}
+
+// The members of the current party who may wear the equipment, with their notes.
+void equipperstext(SSTR &d, const SITEMEQUIP &equip, int16_t id)
+{
+    addheading(d, msgdisplay(MSG_EQUIPPERS).c_str());
+    SSTR words;
+    const SPARTY *party = currentpartyrecord();
+    for (int i = 0; party && i < party->formation.count(); i++) {
+        const CMEMBER *m = members.at(party->slotmember(i));
+        if (!m || !canequip(*m, -1, id, SLOTITEM, nullptr))
+            continue;
+        SSTR word = m->getname();
+        SSTR notes = equipnotes(*m, equip, id);
+        if (notes.notempty())
+            word += SSTR("(") + notes + ")";
+        addword(words, word.c_str());
+    }
+    d += "\n";
+    d += words.notempty() ? words : SSTR("－");
+}
+
+} // namespace
+
 void describeitem(const SITEMINFO &item, int16_t id, SSTR *description, SSTR *title)
 {
     describenames(item, description, title);
@@ -261,6 +333,7 @@ void describeitem(const SITEMINFO &item, int16_t id, SSTR *description, SSTR *ti
     if (item.effect)
         describeeffect(*item.effect, &item, d);
     if (item.equip) {
+        equipperstext(d, *item.equip, id);
         idlisttext(d, gamedb.eqtypes, typedisplay(DATATYPE_EQTYPE).c_str(), item.equip->slots, DATATYPE_EQTYPE);
         stattext(d, nullptr, &item.equip->stats, -1, nullptr, DESC_HEADING);
     }
@@ -299,12 +372,9 @@ void describejob(const SJOBINFO &job, SSTR *description, SSTR *title)
 namespace {
 
 constexpr int MSG_CONDHEADER = 80, MSG_CONDEFFECT = 81, MSG_CONDELEMENTS = 82, MSG_CONDCHANCES = 85;
-constexpr int MSG_EXP = 53, MSG_MONEY = 55, MSG_REWARDS = 67, MSG_DEFEATS = 68, MSG_DROPUNKNOWN = 43;
-constexpr int BRIEFBIT = 1 << 18;
+constexpr int MSG_MONEY = 55;
 
 SSTR percent(double value) { return strformatreal("%.1f%%", value); }
-
-int32_t switchword4() { return gamestate.flags.count() > 4 ? gamestate.flags.get(4) : 0; }
 
 // Keywords of a flag byte: bit i names the base text at offsets[i].
 void flagwords(SSTR &words, int flags, const int (&offsets)[8])
@@ -449,45 +519,7 @@ void describecond(const SCONDINFO &cond, SSTR *description, SSTR *title)
 
 void describeenemy(const SBCHLOAD &enemy, int16_t id, SSTR *description, SSTR *title)
 {
-    bool brief = switchword4() & BRIEFBIT;
-    describenames(enemy, brief ? nullptr : description, title);
-    if (!description)
-        return;
-    SSTR &d = *description;
-    if (!brief)
-        stattext(d, nullptr, &enemy.stats, -2, nullptr, DESC_VALUES | DESC_HEADING);
-    SSTR rewards;
-    const auto &b = enemy.bchc;
-    const size_t amounts[2][2] = {{SBCHLOAD_C::EXP, SBCHLOAD_C::EXPSPREAD}, {SBCHLOAD_C::MONEY, SBCHLOAD_C::MONEYSPREAD}};
-    const int labels[2] = {MSG_EXP, MSG_MONEY};
-    for (int i = 0; i < 2; i++) {
-        int64_t v = b.get64(amounts[i][0]), spread = b.get64(amounts[i][1]);
-        if (v != 0 || spread != 0)
-            addlabelvalue(rewards, msgdisplay(labels[i]).c_str(), strformat("%" PRId64 "±%" PRId64, v, spread).c_str());
-    }
-    for (int i = 0; i < enemy.drops.count(); i++) {
-        const SDROP &drop = enemy.drops[i];
-        const SITEMINFO *r = drop.item >= 0 ? gamedb.items.at(drop.item) : nullptr;
-        if (!r || drop.amount == 0)
-            continue;
-        SSTR label = gamestate.inzuk(7, drop.item) ? displayname(*r) : msgdisplay(MSG_DROPUNKNOWN);
-        addlabelvalue(rewards, label.c_str(),
-                      (SSTR(int32_t(drop.amount)) + "×" + percent(drop.chance * 100.0 / 600)).c_str());
-    }
-    if (rewards.notempty()) {
-        addheading(d, msgdisplay(MSG_REWARDS).c_str());
-        d += "\n";
-        d += rewards;
-    }
-    if (brief)
-        return;
-    if (id >= 0) {
-        addheading(d, msgdisplay(MSG_DEFEATS).c_str());
-        const SSRCSHORTARRAY *bag = gamestate.bags.count() > 0 ? gamestate.bags.at(0) : nullptr;
-        d += "\n";
-        d += SSTR(int32_t(bag ? bag->get(id) : 0));
-    }
-    adddescription(enemy, d);
+    describebattler(description, title, nullptr, &enemy, id);
 }
 
 void describeparty(const SPARTY &party, SSTR *description, SSTR *title)

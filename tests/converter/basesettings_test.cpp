@@ -9,7 +9,7 @@
 #include "basefixture.h"
 #include "converter/basefile.h"
 #include "converter/gamedbsection.h"
-#include "converter/baselists.h"
+#include "converter/infolists.h"
 #include "converter/baseloaders.h"
 #include "converter/driver.h"
 #include "converter/progress.h"

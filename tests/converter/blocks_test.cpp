@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "converter/lines/linecursor.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "core/base/report.h"
 #include "cvfixture.h"
 

@@ -13,7 +13,8 @@ TEST(FixtureGame, DemoConvertsQuietlyAndLoads)
     ASSERT_TRUE(game.convert()) << game.reporttext();
     EXPECT_TRUE(game.reports.empty()) << game.reporttext();
     EXPECT_STREQ(gamedb.title, "ルミナ村の冒険");
-    EXPECT_EQ(gamedb.commonevents.count(), 4);
+    // The four named in the base settings, the encounter, the camp menu and its item and save commands.
+    EXPECT_EQ(gamedb.commonevents.count(), 8);
     EXPECT_TRUE(std::filesystem::is_regular_file(game.path() + "/b_info.dat"));
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/baselists.h"
+#include "converter/infolists.h"
 #include "converter/infoloaders.h"
 #include "core/data/gamedb.h"
 #include "core/data/infoclasses.h"

@@ -6,7 +6,7 @@
 
 #include "converter/consttable.h"
 #include "converter/keylist.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "converter/usage.h"
 #include "core/base/report.h"
 #include "cvdtype.h"

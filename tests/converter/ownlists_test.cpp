@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "converter/baselists.h"
+#include "converter/infolists.h"
 #include "converter/consttable.h"
 #include "converter/items.h"
 #include "converter/usage.h"

@@ -7,7 +7,7 @@
 
 #include "converter/consttable.h"
 #include "converter/recordline.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "core/base/report.h"
 #include "core/data/containers.h"
 #include "core/data/namedrecords.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "converter/lines/linecursor.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "core/base/report.h"
 
 namespace {

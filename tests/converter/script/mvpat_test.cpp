@@ -6,7 +6,7 @@
 
 #include "../cvfixture.h"
 #include "converter/script/mvpat.h"
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "core/data/gamedb.h"
 #include "core/code/oplayout.h"
 #include "scriptfixture.h"
@@ -27,7 +27,7 @@ protected:
     {
         std::string text(line);
         SSCTOK tok;
-        toksetpos(tok, text.data());
+        tok.cursor = text.data();
         SBUFFER code;
         compilemvpat(tok, code);
         std::string why;

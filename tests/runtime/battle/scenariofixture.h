@@ -115,9 +115,11 @@ protected:
         SMEMBERDEFS defs;
         uint32_t cursor = 0;
         defs.read(section, cursor);
+        // The hero and Mina, the two members these fights were written for; members who join
+        // later in the demo stay out of them.
         ASSERT_GE(defs.count(), 2);
-        ::members.resize(defs.count());
-        for (int m = 0; m < defs.count(); ++m) {
+        ::members.resize(2);
+        for (int m = 0; m < 2; ++m) {
             SBUFFER bytes;
             defs.at(m)->write(bytes);
             uint32_t at = 0;

@@ -15,6 +15,7 @@
 #include "core/base/report.h"
 #include "core/data/gamedb.h"
 #include "runtime/dialogs/dialog.h"
+#include "runtime/dialogs/selectbox.h"
 #include "runtime/host/config.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/host.h"
@@ -41,6 +42,21 @@ inline void plainwinstyle(SWINSTYLEHEAD &h)
         c = -1;
     h.frame = -1;
     h.background = -1;
+}
+
+// The index of the first cell with the id; -1 when none.
+inline int cellindex(const CSELECTBOX &box, int16_t id)
+{
+    for (int i = 0; i < box.cells.count(); i++)
+        if (box.cells.at(i)->id == id)
+            return i;
+    return -1;
+}
+// Puts the cursor on the cell with an index.
+inline void putcursor(CSELECTBOX &box, int index)
+{
+    box.row = int16_t(index % box.rows);
+    box.column = int16_t(index / box.rows);
 }
 
 // Makes a task the child of another, as the parents of the game do.
@@ -186,6 +202,15 @@ protected:
         tick();
     }
     std::vector<int16_t> sounds() const { return soundqueue.ids(); }
+    // Puts the cursor on the cell with the id and decides, with the sounds cleared before.
+    void pickid(CSELECTBOX &box, int16_t id)
+    {
+        int i = cellindex(box, id);
+        ASSERT_GE(i, 0) << "no cell " << id;
+        putcursor(box, i);
+        soundqueue.clear();
+        tickwith(KEY_DECIDE);
+    }
 
     std::string tempdir, savedlog, logfile;
     REPORTCAPTURE reports;

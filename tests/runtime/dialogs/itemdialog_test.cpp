@@ -42,21 +42,13 @@ protected:
         d->afterinput();
         return d->description;
     }
-    // The index of the first cell with the id; -1 when none.
-    static int cellof(CITEMDIALOG *d, int16_t id)
-    {
-        for (int i = 0; i < d->cells.count(); i++)
-            if (d->cells.at(i)->id == id)
-                return i;
-        return -1;
-    }
+    static int cellof(CITEMDIALOG *d, int16_t id) { return cellindex(*d, id); }
     // Puts the cursor on the cell with the id and decides.
     void pick(CITEMDIALOG *d, int16_t id)
     {
         int i = cellof(d, id);
         ASSERT_GE(i, 0) << "no cell " << id;
-        d->row = int16_t(i % d->rows);
-        d->column = int16_t(i / d->rows);
+        putcursor(*d, i);
         tickwith(KEY_DECIDE);
     }
     static int16_t command(int msg) { return int16_t(-msg - 2); }

@@ -1,7 +1,8 @@
-// Frames of the shop, of an item list with its number entry and of the text entry, drawn by the headless renderer
+// Frames of the shop, of an item list with its number entry, of a member's slot view and of the text entry, drawn by the headless renderer
 // from a converted game and compared with stored frames. OMRA_WRITE_GOLDEN=1 writes them anew.
 #include "dialogfixture.h"
 #include "platform/gldevice.h"
+#include "core/data/memberlist.h"
 #include "runtime/dialogs/itemdialog.h"
 #include "runtime/dialogs/textinput.h"
 #include "runtime/host/display.h"
@@ -49,6 +50,7 @@ protected:
             glyphcache.clear();
             releasedevice();
         }
+        members.clear();
         SHOPTEST::TearDown();
     }
     void expectframe(const char *name)
@@ -95,6 +97,19 @@ TEST_F(ITEMFRAME, ItemListWithTheDetailPanel)
     owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_DEPOSIT, 0), CHILD_DIALOG);
     tickwith(KEY_EXTRA1);
     expectframe("itemlist_detail.png");
+}
+
+TEST_F(ITEMFRAME, SlotViewWithItsDetailPanelUnderTheList)
+{
+    ASSERT_TRUE(members.load());
+    CMEMBER *hero = members.at(0);
+    hero->current.eqtflags.setvalue(0, 1 | 4);
+    hero->current.eqtflags.setvalue(1, 1 | 4);
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(makeslotlist(owner, hero, 14), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    tickwith(KEY_EXTRA1);
+    ASSERT_TRUE(d->detailon);
+    expectframe("slotview_detail.png");
 }
 
 TEST_F(ITEMFRAME, TextEntry)

@@ -85,3 +85,153 @@ TEST_F(PARTYCMDTEST, EquipmentSlots)
     EXPECT_EQ(once("member(*A, equip, *all, ==, *some);"), 0);
     gamedb.eqtypes.clear();
 }
+
+namespace {
+
+// One point value, hp, without a maximum.
+class BATTLERACTTEST : public BATTLERCMDTEST {
+protected:
+    void SetUp() override
+    {
+        BATTLERCMDTEST::SetUp();
+        consttable.entries[13].keys = "hp,";
+        SCDPINFO *hp = gamedb.cdps.atgrow(0);
+        hp->cdpc.set16(SCDPINFO::MAXSTAT, -1);
+        hp->cdpc.set16(SCDPINFO::ZEROCOND, -1);
+        a().points.set(0, 5);
+    }
+    void TearDown() override
+    {
+        gamedb.cdps.clear();
+        BATTLERCMDTEST::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(BATTLERACTTEST, RecoveryOnTheFieldIsAppliedAtOnce)
+{
+    once("member(*A, recover, 0, (hp:10));");
+    EXPECT_EQ(a().points.get(0), 15);
+    once("member(_7, recover, 0, (hp:10));");
+    EXPECT_EQ(a().points.get(0), 15);
+}
+
+TEST_F(BATTLERACTTEST, DropListsAppendOrReplace)
+{
+    once("member(*A, dropit, =, (Herb:2(60), Key(30)));");
+    ASSERT_EQ(a().drops.count(), 2);
+    EXPECT_EQ(a().drops[0].item, 0);
+    EXPECT_EQ(a().drops[0].amount, 2);
+    EXPECT_EQ(a().drops[0].chance, 60);
+    once("member(*A, dropit, +=, (Potion(10)));");
+    ASSERT_EQ(a().drops.count(), 3);
+    EXPECT_EQ(a().drops[2].item, 1);
+    once("member(*A, dropit, =, (Potion(10)));");
+    EXPECT_EQ(a().drops.count(), 1);
+}
+
+TEST_F(BATTLERACTTEST, EnemyOnlyKindsJudgeNothingForMembers)
+{
+    EXPECT_EQ(once("member(*A, bchind, ==, 0);"), -1);
+    EXPECT_EQ(once("member(*A, enekind:src, ==, ene);"), -1);
+    // Without a battler the judgement is left alone.
+    EXPECT_EQ(once("member(_7, bchind, ==, 0);"), -1);
+}
+
+TEST_F(BATTLERACTTEST, MovementStepsTowardTheTarget)
+{
+    a().x = 0;
+    a().y = 0;
+    EXPECT_EQ(once("member(*A, move, =100, =0, 10);"), 1);
+    EXPECT_EQ(a().x, 10);
+    EXPECT_EQ(a().y, 0);
+    // Relative to where it stands; a speed that covers the distance lands exactly.
+    EXPECT_EQ(once("member(*A, move, +3, +4, 5);"), 0);
+    EXPECT_EQ(a().x, 13);
+    EXPECT_EQ(a().y, 4);
+    EXPECT_EQ(once("member(_7, move, +3, +4, 5);"), -1);
+}
+
+TEST_F(BATTLERACTTEST, SealedElementsNeedAConditionThatSeals)
+{
+    EXPECT_EQ(once("member(*A, sealelem, (fire:100));"), 0);
+    EXPECT_EQ(once("member(_7, sealelem, (fire:100));"), -1);
+}
+
+TEST_F(BATTLERACTTEST, NoActionIsQueuedOutsideABattle)
+{
+    consttable.entries[8].keys = "Fire,";
+    bool queued = false;
+    static bool *seen = nullptr;
+    seen = &queued;
+    evworld.queueaction = [](CBATTLE *, int16_t, int16_t, int16_t, uint8_t, uint8_t) { *seen = true; };
+    once("member(*A, action, Fire, 0, 0, *self, exi);");
+    EXPECT_FALSE(queued);
+}
+
+TEST_F(BATTLERACTTEST, SkillsBackToTheInitialRecordOrKeptFromNow)
+{
+    SSKILLUSE rule;
+    rule.skill = 3;
+    rule.level = 7;
+    a().current.skilluse.add(rule);
+    once("member(*A, skill, capture);");
+    ASSERT_GE(a().stats.skilluse.find(3), 0);
+    EXPECT_EQ(a().stats.skilluse[a().stats.skilluse.find(3)].level, 0);
+    // Without a data file there is no initial record: the list stays.
+    once("member(*A, skill, reset);");
+    EXPECT_GE(a().stats.skilluse.find(3), 0);
+}
+
+TEST_F(BATTLERACTTEST, AnAttackReadsItsWholeEffect)
+{
+    // Every operand is read with and without a battler; on the field the result is applied.
+    once("member(_7, attack, 2, (((hp:10),1,2,3,4,5,6),(hp:5),1,,,,1,,,,,,));");
+    once("member(*A, attack, 8, (,,,,,,1,,,,,,));");
+    EXPECT_EQ(a().points.get(0), 5);
+}
+
+TEST_F(PARTYCMDTEST, SlotsTakeOnlyWhatFits)
+{
+    gamedb.eqtypes.atgrow(1);
+    consttable.entries[14].keys = "weapon,armor,";
+    gamedb.items.at(2)->equip = std::make_unique<SITEMEQUIP>();
+    CMEMBER &m = *members.at(0);
+    // An item that is no equipment stays out of the slot.
+    once("member(*A, equip, armor, =, Herb);");
+    EXPECT_EQ(m.equipment.findvalue(1), -1);
+    // A change takes the piece from the party's bag: none there, nothing changes.
+    once("member(*A, equip, armor, change, Key);");
+    EXPECT_EQ(m.equipment.findvalue(1), -1);
+    party(0).bag.additem(2, 1);
+    once("member(*A, equip, armor, change, Key);");
+    EXPECT_EQ(m.equipment.findvalue(1), 2);
+    EXPECT_EQ(party(0).bag.get(2), 0);
+    // Released, the piece goes back to the bag; lost, it is gone.
+    once("member(*A, equip, armor, release, Key);");
+    EXPECT_EQ(m.equipment.findvalue(1), -1);
+    EXPECT_EQ(party(0).bag.get(2), 1);
+    once("member(*A, equip, armor, =, Key);");
+    once("member(*A, equip, armor, lost, Key);");
+    EXPECT_EQ(m.equipment.findvalue(1), -1);
+    EXPECT_EQ(party(0).bag.get(2), 1);
+    gamedb.eqtypes.clear();
+}
+
+TEST_F(PARTYCMDTEST, SlotsHoldingOneOfASet)
+{
+    gamedb.eqtypes.atgrow(1);
+    consttable.entries[14].keys = "weapon,armor,";
+    wear(0, 1, 2);
+    EXPECT_EQ(once("member(*A, equip, *all, exis, , (Herb, Key));"), 1);
+    EXPECT_EQ(once("member(*A, equip, *all, exis, , (Herb));"), 0);
+    // Only slots that may be changed outside a battle count.
+    EXPECT_EQ(once("member(*A, equip, *all, exis, chab, (Key));"), 0);
+    gamedb.eqtypes.at(1)->jtypec.set16(0, 4);
+    SEVRUNNER *context = nullptr;
+    EXPECT_EQ(once("member(*A, equip, *all, exis, slc|chab, (Key));", &context), 1);
+    EXPECT_EQ(context->selected, 2);
+    delete context;
+    gamedb.eqtypes.clear();
+}

@@ -77,8 +77,9 @@ protected:
         int wait = context->command(judge);
         SOPCURSOR walk(code);
         EXPECT_TRUE(walkcommand(walk)) << script << ": " << walk.why();
-        if (!wait)
+        if (!wait) {
             EXPECT_EQ(context->pc, walk.pos()) << script;
+        }
         if (keep)
             *keep = context;
         else

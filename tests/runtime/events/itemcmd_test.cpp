@@ -1,5 +1,6 @@
 // The item command's bag sub-commands over the current party, the members' equipment, the
 // global bag and the other parties.
+#include "core/data/skillrecords.h"
 #include "fieldcmdfixture.h"
 
 TEST_F(PARTYCMDTEST, GainOverflowsIntoTheGlobalBag)
@@ -134,4 +135,61 @@ TEST_F(PARTYCMDTEST, RewardGrantsMoneyAndScaledItems)
     // Six keys are rewarded; one fits.
     EXPECT_EQ(party(0).bag.get(2), 1);
     EXPECT_EQ(std::string(gamestate.firststr()->c_str()).rfind("found", 0), 0u);
+}
+
+TEST_F(PARTYCMDTEST, RewardExperienceGoesToTheNamedMembers)
+{
+    auto exp = [](int m) { return members.at(m)->memc.get64(SMEMVARIA_C::EXP); };
+    // One member alone.
+    once("getdlg(found, *A, 100, 0, 0, 0, );");
+    EXPECT_EQ(exp(0), 100);
+    EXPECT_EQ(exp(1), 0);
+    // Every member of the formation, the amount shared with '<' between the two.
+    once("getdlg(found, all, 101, 60, 0, 0, );");
+    EXPECT_EQ(exp(0), 151);
+    EXPECT_EQ(exp(1), 51);
+    EXPECT_EQ(exp(2), 0);
+}
+
+namespace {
+
+// Events started by an item or skill carry a copy of its cost.
+class CONSUMETEST : public PARTYCMDTEST {
+protected:
+    void SetUp() override
+    {
+        PARTYCMDTEST::SetUp();
+        evworld.copycost = [](const SCOST *c) { return c ? new SCOST(*c) : nullptr; };
+        evworld.deletecost = [](SCOST *c) { delete c; };
+        cost.costitems.additem(0, 2);
+        party(0).bag.additem(0, 5);
+    }
+    // Runs the script as an event with the cost and an actor.
+    void consume(const char *script, int16_t actor, const SCOST *with)
+    {
+        SBUFFER code = ev(script);
+        SEVCALLER caller(-1, actor, -1, -1, -1);
+        SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, &caller, false, -1, with);
+        SJUDGE judge;
+        context.run(judge);
+    }
+    SCOST cost;
+};
+
+} // namespace
+
+TEST_F(CONSUMETEST, TheActingMemberPaysTheItems)
+{
+    consume("consume;", 1, &cost);
+    EXPECT_EQ(party(0).bag.get(0), 3);
+    consume("consume;", 0, &cost);
+    EXPECT_EQ(party(0).bag.get(0), 1);
+}
+
+TEST_F(CONSUMETEST, NothingToPayWithoutCostOrPayer)
+{
+    consume("consume;", 1, nullptr);
+    consume("consume;", -1, &cost);
+    consume("consume;", 7, &cost);
+    EXPECT_EQ(party(0).bag.get(0), 5);
 }

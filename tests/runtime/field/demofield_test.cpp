@@ -110,7 +110,8 @@ TEST_F(DemoFieldTest, NewGameShowsTheFirstMap)
     EXPECT_EQ(field->mapnumber, 0);
     EXPECT_EQ(field->grid.width, 20);
     EXPECT_EQ(field->grid.height, 15);
-    ASSERT_EQ(field->charas.size(), 2u + 3u);
+    // The party's three characters (the hero, Mina and Sora, who joins later) and the village's three.
+    ASSERT_EQ(field->charas.size(), 3u + 3u);
     EXPECT_EQ(field->playerindex, 0);
     EXPECT_EQ(field->cameraindex, 0);
     EXPECT_TRUE(hero().chara.visible);

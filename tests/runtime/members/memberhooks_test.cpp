@@ -73,12 +73,14 @@ protected:
 
 TEST_F(MemberHooks, NewGamePartyHasItsStatsAndFullPoints)
 {
-    ASSERT_EQ(members.count(), 2);
+    // The hero, Mina and Sora, who joins later.
+    ASSERT_EQ(members.count(), 3);
     ASSERT_GE(parties.count(), 1);
     const CMEMBER &hero = *members.at(0);
-    // The demo's slot types enable nothing: the hero's stats are its own record's.
-    EXPECT_EQ(hero.current.main.values(), (std::vector<int32_t>{40, 5, 8, 6, 2, 5}));
-    EXPECT_EQ(hero.points.get(0), 40);
+    // The hero's own stats (40, 5, 8, 6, 2, 5), the fighter's (30, 0, 4, 3, 0, 2), the sword's
+    // attack 5 and the robe's defence 3: the demo's job and equipment slots are enabled.
+    EXPECT_EQ(hero.current.main.values(), (std::vector<int32_t>{70, 5, 17, 12, 2, 7}));
+    EXPECT_EQ(hero.points.get(0), 70);
     EXPECT_EQ(hero.points.get(1), 5);
     EXPECT_EQ(hero.present, 1);
     EXPECT_EQ(parties.at(0)->partyc.get16(SPARTY_C::LEADER), 0);

@@ -27,25 +27,36 @@ inline void replace(std::string &text, const std::string &from, const std::strin
     text.replace(at, from.size(), to);
 }
 
+// Replaces the whole line that begins with the given text.
+inline void replaceline(std::string &text, const std::string &start, const std::string &to)
+{
+    size_t at = text.rfind("\n" + start);
+    ASSERT_NE(at, std::string::npos) << start;
+    ++at;
+    size_t end = text.find('\n', at);
+    text.replace(at, end == std::string::npos ? std::string::npos : end - at, to);
+}
+
 inline std::string neutralbase()
 {
     std::string base = readfile(demogamepath() + "/t_info/base.txt");
     replace(base, "\n0.05\n0.05,1,0,0,4\n", "\n0\n0,0,0,0,4\n");
-    replace(base, "攻撃,防御,0,1,0,0,inf,0", "攻撃,防御,0,1,8,inf,8,0");
-    replace(base, "命中,回避,0,1,0,0,inf,0", "命中,回避,0,1,0,inf,0,0");
-    replace(base, "貫通,0,1,0.5,1,0,0,0,inf,0,0,0,0", "貫通,5,1,1,1,0,0,inf,0,0,0,0,0");
-    replace(base, "守備,0,1,0.5,1,0,0,0,inf,0,0,0,0", "守備,5,1,1,1,0,0,inf,0,0,0,0,0");
-    replace(base, "会心,阻止,0,0,0,1.5,1,1", "会心,阻止,0,2,2,1,1,1,(c1,damage,0,0,0),(c2,damage,0,0,0)");
-    replace(base, "ブロック,防止,0,0,0,1,1,1", "ブロック,防止,0,1,1,1,1,1,(b1,damage,0,0,0)");
+    replaceline(base, "攻撃,防御,", "攻撃,防御,0,1,8,inf,8,0");
+    replaceline(base, "命中,回避,", "命中,回避,0,1,0,inf,0,0");
+    replaceline(base, "貫通,", "貫通,5,1,1,1,0,0,inf,0,0,0,0,0");
+    replaceline(base, "守備,", "守備,5,1,1,1,0,0,inf,0,0,0,0,0");
+    replaceline(base, "会心,阻止,", "会心,阻止,0,2,2,1,1,1,(c1,damage,0,0,0),(c2,damage,0,0,0)");
+    replaceline(base, "ブロック,防止,", "ブロック,防止,0,1,1,1,1,1,(b1,damage,0,0,0)");
     return base;
 }
 
-// Fire in element group 1, so that resistances to it count.
+// Fire in element group 1, so that resistances to it count; ice in group 0, which takes no part.
 inline std::string firstgroup()
 {
-    std::string elems = readfile(demogamepath() + "/t_info/elem.txt");
-    replace(elems, "fire,炎,,,0,", "fire,炎,,,1,");
-    return elems;
+    std::string elems = "\n" + readfile(demogamepath() + "/t_info/elem.txt");
+    replaceline(elems, "fire,", "fire,炎,,,1,,炎の力");
+    replaceline(elems, "ice,", "ice,氷,,,0,,氷の力");
+    return elems.substr(1);
 }
 
 // Extra lines for a definition file of the demo.

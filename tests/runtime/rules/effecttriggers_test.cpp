@@ -19,12 +19,12 @@ namespace {
 
 using namespace effectgame;
 
-// A condition line with its passive-effect list (field 6) and nothing else.
-std::string condline(const char *key, const char *passives)
+// A condition line with one field (by default the passive-effect list, field 6) and nothing else.
+std::string condline(const char *key, const char *value, int field = 6)
 {
     std::string line = std::string(key) + "," + key + ",,";
     for (int i = 1; i <= 27; ++i)
-        line += std::string(",") + (i == 6 ? passives : "");
+        line += std::string(",") + (i == field ? value : "");
     return line + ",," + key + "\n";
 }
 
@@ -57,15 +57,17 @@ protected:
         std::string conds = readfile(demogamepath() + "/t_info/cond.txt") +
                             condline("seal", "((sea,,0,,,(fire:10000)))") +
                             condline("regen", "((dok,,0,,,,0,mendself,600))") +
-                            condline("counter", "((ctr,,0,,,strike,600,(fire:1)))");
+                            condline("counter", "((ctr,,0,,,strike,600,(fire:1)))") +
+                            condline("limit", "hp:-5", 8);
         game->folder.write("t_info/cond.txt", conds);
         ASSERT_TRUE(game->convert()) << game->reporttext();
         seal = (int16_t)findrecord(gamedb.conds, "seal");
         regen = (int16_t)findrecord(gamedb.conds, "regen");
         counter = (int16_t)findrecord(gamedb.conds, "counter");
-        ASSERT_TRUE(seal >= 0 && regen >= 0 && counter >= 0) << game->reporttext();
+        limit = (int16_t)findrecord(gamedb.conds, "limit");
+        ASSERT_TRUE(seal >= 0 && regen >= 0 && counter >= 0 && limit >= 0) << game->reporttext();
     }
-    int16_t seal = -1, regen = -1, counter = -1;
+    int16_t seal = -1, regen = -1, counter = -1, limit = -1;
 };
 
 } // namespace
@@ -156,7 +158,7 @@ TEST_F(Triggers, ActionsAreRefusedWhenTheBattlerCannotCarryThemOut)
     b.points.set(hp, 50);
     b.points.set(mp, 4);
     EXPECT_TRUE(checkaction(b, effect, nullptr));
-    // The demo's poison limits the HP cost of an action below any cost.
+    // A condition whose point-value setting (HP -5) limits the HP cost of an action below any cost.
     const char *cases[] = {"absent", "short of MP", "sealed", "cost limited"};
     for (int k = 0; k < 4; ++k) {
         const char *what = cases[k];
@@ -172,7 +174,7 @@ TEST_F(Triggers, ActionsAreRefusedWhenTheBattlerCannotCarryThemOut)
         else if (k == 2)
             x.conds.set(seal, 1);
         else
-            x.conds.set(poison, 1);
+            x.conds.set(limit, 1);
         EXPECT_FALSE(checkaction(x, effect, nullptr)) << what;
         // Every refusal gives its line.
         SSTR text;

@@ -1,4 +1,4 @@
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 
 #include <string>
 

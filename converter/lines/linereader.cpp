@@ -1,10 +1,10 @@
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "converter/lines/linecursor.h"
-#include "converter/scanner.h"
+#include "converter/lines/scanner.h"
 #include "converter/cvreport.h"
 
 char *firstfield(SFGETSTK &reader, const char *seps)

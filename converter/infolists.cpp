@@ -1,4 +1,4 @@
-#include "converter/baselists.h"
+#include "converter/infolists.h"
 
 #include <string>
 
@@ -14,21 +14,21 @@
 namespace {
 
 const SINFOLISTDEF LISTS[] = {
-    {0, 0, loaddatatype},   // data types
-    {1, 89, nullptr},       // system messages
-    {2, 1, nullptr},        // name kinds
-    {13, 0, loadcdp},       // point values
-    {12, 0, loadstat},      // status values
-    {15, 0, loadjtype},     // job types
-    {14, 0, loadjtype},     // equipment types
-    {29, 0, loadaction},    // actions
-    {30, 0, loaddowneffect}, // down effects
-    {31, 0, nullptr},       // battle regions
-    {11, 0, loadelement},   // elements
-    {10, 0, loadcondition}, // conditions
-    {8, 0, loadskill},      // skills
-    {7, 0, loaditem},       // items
-    {9, 0, loadjob},        // jobs
+    {DATATYPE_DATATYPE, 0, loaddatatype},
+    {DATATYPE_SYSMSG, 89, nullptr},
+    {DATATYPE_NAMEKIND, 1, nullptr},
+    {DATATYPE_CDP, 0, loadcdp},
+    {DATATYPE_STAT, 0, loadstat},
+    {DATATYPE_JOBTYPE, 0, loadjtype},
+    {DATATYPE_EQTYPE, 0, loadjtype},
+    {DATATYPE_ACTION, 0, loadaction},
+    {DATATYPE_DOWN, 0, loaddowneffect},
+    {DATATYPE_REGION, 0, nullptr},
+    {DATATYPE_ELEM, 0, loadelement},
+    {DATATYPE_COND, 0, loadcondition},
+    {DATATYPE_SKILL, 0, loadskill},
+    {DATATYPE_ITEM, 0, loaditem},
+    {DATATYPE_JOB, 0, loadjob},
 };
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/tokenizer.h"
+#include "converter/lines/linereader.h"
 #include "core/base/report.h"
 
 namespace {

@@ -6,22 +6,7 @@
 
 #include "core/base/sfgets.h"
 #include "core/base/sstr.h"
-#include "converter/lines/linecursor.h"
-#include "converter/scanner.h"
-
-// The older spellings of the line cursor over a reader's token cursor, kept only while the
-// command compiler moves over to "converter/lines/linecursor.h".
-inline void toksetpos(SSCTOK &tok, char *text) { tok.cursor = text; }
-inline char *toknext(SSCTOK &tok, const char *seps, const char * = BLANKS, char *def = nullptr, char *found = nullptr)
-{
-    char *f = nextfield(tok.cursor, seps, found);
-    return f ? f : def;
-}
-inline char *toksplit(SSCTOK &tok, const char *seps, const char *, char *def)
-{
-    char *f = splitfield(tok.cursor, seps);
-    return f ? f : def;
-}
+#include "converter/lines/scanner.h"
 
 // Reads the next logical line and returns its first field (splitfield); null at the end.
 char *firstfield(SFGETSTK &reader, const char *seps);

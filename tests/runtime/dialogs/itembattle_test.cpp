@@ -1,0 +1,168 @@
+// The item dialog's battle lists under a battle command menu: items and skills started as the
+// battler's action, refusals, the action test's colours and the member's last choice.
+#include "runtime/dialogs/itemdialog.h"
+
+#include <algorithm>
+
+#include "core/data/battler.h"
+#include "runtime/dialogs/btlcmddialog.h"
+#include "runtime/dialogs/messagebox.h"
+#include "shopfixture.h"
+
+namespace {
+
+// A battle of one member; items and skills start as the test says.
+class ITEMBATTLEHOST : public SBTLCMDHOST {
+public:
+    CESSENCE *task = nullptr;
+    CMEMBER member;
+    std::vector<int16_t> items, skills;
+    bool startok = true;
+
+    CESSENCE &battletask() override { return *task; }
+    CBCHARA *battler(int i) override { return i == 0 ? &member : nullptr; }
+    int16_t actionstate(int) const override { return BTLSTATE_CHOOSING; }
+    void setactionstate(int, int16_t) override {}
+    int testskill(int, int16_t skill) override { return skill == 1 ? 0 : skill == 2 ? 2 : 1; }
+    SSTR escapetext(int, int16_t skill) override { return skill == 2 ? SSTR("逃走率：100%") : SSTR(); }
+    SSTR itemescapetext(int, int16_t item) override { return item == 1 ? SSTR("逃走率：50%") : SSTR(); }
+    bool startskill(int, int16_t skill, bool, SSTR &refusal) override
+    {
+        skills.push_back(skill);
+        if (!startok)
+            refusal = "MPが足りない";
+        return startok;
+    }
+    bool useitem(int, int16_t item, SSTR &refusal) override
+    {
+        items.push_back(item);
+        if (!startok)
+            refusal = "使えない";
+        return startok;
+    }
+};
+
+class ITEMBATTLE : public SHOPTEST {
+protected:
+    void SetUp() override
+    {
+        SHOPTEST::SetUp();
+        host.task = &root;
+        host.member.ismember = 1;
+        host.member.owner = &host.member;
+        host.member.memc.set16(LASTBATTLESKILL, -1);
+        host.member.memc.set16(LASTBATTLEITEM, -1);
+        for (int16_t id : {0, 1, 2}) {
+            SSKILLUSE u;
+            u.skill = id;
+            host.member.stats.skilluse.add(u);
+        }
+        menu = adopt(root, new CBTLBASESLCDIALOG(host, 0), 7);
+        party().bag.additem(ITEM_HERB, 3);
+        party().bag.additem(ITEM_GEM, 1);
+    }
+    void TearDown() override
+    {
+        root.deletechildren();
+        SHOPTEST::TearDown();
+    }
+    ITEMBATTLEHOST host;
+    CBTLBASESLCDIALOG *menu = nullptr;
+};
+
+TEST_F(ITEMBATTLE, AnItemStartsAsTheBattlersActionAndClosesTheList)
+{
+    CITEMDIALOG *d = menu->attachchild(makebattleitemlist(menu, &host.member, 16), CHILD_SUBDIALOG);
+    EXPECT_EQ(d->mode, ITEMDLG_BATTLE);
+    ASSERT_GE(cellindex(*d, ITEM_HERB), 0);
+    EXPECT_EQ(cellindex(*d, ITEM_GEM), -1); // no use in battle
+    pickid(*d, ITEM_HERB);
+    ASSERT_EQ(host.items.size(), 1u);
+    EXPECT_EQ(host.items[0], ITEM_HERB);
+    EXPECT_TRUE(d->closeflag);
+    EXPECT_EQ(host.member.memc.get16(LASTBATTLEITEM), ITEM_HERB);
+    EXPECT_EQ(lastbattlechoice(&host.member, 7), ITEM_HERB);
+    // Starting is silent: the battle goes on.
+    EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(ITEMBATTLE, ARefusedItemSaysWhyAndStays)
+{
+    host.startok = false;
+    CITEMDIALOG *d = menu->attachchild(makebattleitemlist(menu, &host.member, 16), CHILD_SUBDIALOG);
+    pickid(*d, ITEM_HERB);
+    EXPECT_FALSE(d->closeflag);
+    auto *box = dynamic_cast<CMESSAGEBOX *>(d->child.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->text.c_str(), "使えない");
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    EXPECT_EQ(host.member.memc.get16(LASTBATTLEITEM), -1);
+}
+
+TEST_F(ITEMBATTLE, AnEscapeItemsHelpEndsWithItsChance)
+{
+    party().bag.additem(ITEM_ANTIDOTE, 1);
+    CITEMDIALOG *d = menu->attachchild(makebattleitemlist(menu, &host.member, 16), CHILD_SUBDIALOG);
+    int i = cellindex(*d, ITEM_ANTIDOTE);
+    ASSERT_GE(i, 0);
+    putcursor(*d, i);
+    d->afterinput();
+    std::string help = d->description.c_str();
+    EXPECT_EQ(help.size() - help.rfind("逃走率：50%"), std::string("逃走率：50%").size()) << help;
+    putcursor(*d, cellindex(*d, ITEM_HERB));
+    d->afterinput();
+    EXPECT_EQ(std::string(d->description.c_str()).find("逃走率"), std::string::npos);
+}
+
+TEST_F(ITEMBATTLE, TheCursorStartsOnTheLastItem)
+{
+    host.member.memc.set16(LASTBATTLEITEM, ITEM_ANTIDOTE);
+    party().bag.additem(ITEM_ANTIDOTE, 1);
+    CITEMDIALOG *d = menu->attachchild(makebattleitemlist(menu, &host.member, 16), CHILD_SUBDIALOG);
+    ASSERT_GE(d->cursorindex(), 0);
+    EXPECT_EQ(d->cells.at(d->cursorindex())->id, ITEM_ANTIDOTE);
+}
+
+TEST_F(ITEMBATTLE, SkillsShowTheActionTestAndStart)
+{
+    CITEMDIALOG *d = menu->attachchild(makebattleskilllist(menu, &host.member, ITEMDLG_BATTLE, 16, nullptr),
+                                       CHILD_SUBDIALOG);
+    ASSERT_EQ(d->cells.count(), 3);
+    EXPECT_EQ(d->cells.at(0)->flags, 7);
+    EXPECT_EQ(d->cells.at(0)->colour, COLOUR_T1);
+    EXPECT_EQ(d->cells.at(1)->flags, 5); // refused by the test
+    EXPECT_EQ(d->cells.at(2)->colour, COLOUR_T2); // a sure escape
+    // The escape line follows the help of a sure escape.
+    putcursor(*d, 2);
+    d->afterinput();
+    EXPECT_NE(std::string(d->description.c_str()).find("逃走率：100%"), std::string::npos) << d->description.c_str();
+    pickid(*d, 0);
+    ASSERT_EQ(host.skills.size(), 1u);
+    EXPECT_EQ(host.skills[0], 0);
+    EXPECT_TRUE(d->closeflag);
+    EXPECT_EQ(host.member.memc.get16(LASTBATTLESKILL), 0);
+}
+
+TEST_F(ITEMBATTLE, ARefusedSkillSoundsTheBuzzer)
+{
+    host.startok = false;
+    CITEMDIALOG *d = menu->attachchild(makebattleskilllist(menu, &host.member, ITEMDLG_BATTLE, 16, nullptr),
+                                       CHILD_SUBDIALOG);
+    pickid(*d, 0);
+    EXPECT_FALSE(d->closeflag);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    EXPECT_NE(dynamic_cast<CMESSAGEBOX *>(d->child.get()), nullptr);
+}
+
+TEST_F(ITEMBATTLE, WithoutABattleMenuNothingStarts)
+{
+    root.deletechildren();
+    menu = nullptr;
+    CITEMDIALOG *d = adopt(root, makebattleitemlist(nullptr, &host.member, 16).release(), CHILD_SUBDIALOG);
+    pickid(*d, ITEM_HERB);
+    EXPECT_TRUE(host.items.empty());
+    EXPECT_FALSE(d->closeflag);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The item dialog's other views on a converted game: picture lists with their turning preview,
+// the slot view turning through the party's members, its help and detail pages, the comparison
+// of a slot's choices, and a member list's description.
+#include "runtime/dialogs/itemdialog.h"
+
+#include "core/data/datatypes.h"
+#include "core/data/memberlist.h"
+#include "runtime/dialogs/dialogseams.h"
+#include "runtime/events/evworld.h"
+#include "runtime/rules/recalc.h"
+#include "runtime/rules/statmerge.h"
+#include "runtime/text/battlerdesc.h"
+#include "runtime/text/descsections.h"
+#include "runtime/text/msgtemplate.h"
+#include "runtime/text/recorddesc.h"
+#include "shopfixture.h"
+
+namespace {
+
+class ITEMVIEWS : public SHOPTEST {
+protected:
+    void SetUp() override
+    {
+        SHOPTEST::SetUp();
+        owner = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), 9);
+        ASSERT_TRUE(members.load());
+        ASSERT_GE(members.count(), 2);
+        for (int i = 0; i < members.count(); i++) {
+            recalc(*members.at(i));
+            // Both slot kinds show and may be changed.
+            members.at(i)->current.eqtflags.setvalue(0, 1 | 4);
+            members.at(i)->current.jbtflags.setvalue(0, 1 | 4);
+        }
+        // A party of the hero, an empty slot and the mage.
+        party().formation.resize(3);
+        party().formation[0].member = 0;
+        party().formation[1].member = -1;
+        party().formation[2].member = 1;
+        installdialogs();
+    }
+    void TearDown() override
+    {
+        root.deletechildren();
+        dialogseams = SDIALOGSEAMS();
+        evworld.numberdialog = nullptr;
+        evworld.itemdialog = nullptr;
+        evworld.textinputdialog = nullptr;
+        members.clear();
+        SHOPTEST::TearDown();
+    }
+    CITEMDIALOG *slotview(int member)
+    {
+        return dynamic_cast<CITEMDIALOG *>(
+            owner->attachchild(dialogseams.slotlist(owner, members.at(member), DATATYPE_EQTYPE), CHILD_SUBDIALOG));
+    }
+    static void cursor(CITEMDIALOG *d, int index)
+    {
+        putcursor(*d, index);
+        d->afterinput();
+    }
+    CSLCDLGBASE *owner = nullptr;
+    static constexpr int16_t SWORD = 2, ROBE = 3;
+};
+
+TEST_F(ITEMVIEWS, TheSlotViewTurnsThroughThePartysMembers)
+{
+    CITEMDIALOG *d = slotview(0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->battler, members.at(0));
+    tickwith(KEY_EXTRA3);
+    EXPECT_EQ(d->battler, members.at(1)); // past the empty slot
+    EXPECT_EQ(sounds().back(), SOUND_CURSOR);
+    tickwith(KEY_EXTRA3);
+    EXPECT_EQ(d->battler, members.at(0)); // wrapping
+    tickwith(KEY_EXTRA2);
+    EXPECT_EQ(d->battler, members.at(1));
+    // The list shows the new member's slots.
+    EXPECT_EQ(d->cells.at(0)->sub.getname(), SSTR(""));
+    // With the detail panel on, the same buttons turn its pages instead.
+    tickwith(KEY_EXTRA1);
+    ASSERT_TRUE(d->detailon);
+    tickwith(KEY_EXTRA3);
+    EXPECT_EQ(d->battler, members.at(1));
+}
+
+TEST_F(ITEMVIEWS, TheSlotViewDescribesWhatTheSlotHolds)
+{
+    CITEMDIALOG *d = slotview(0);
+    const SITEMINFO &sword = *gamedb.items.at(SWORD);
+    cursor(d, 0);
+    // The help is the held sword's own text.
+    EXPECT_STREQ(d->description.c_str(), sword.text.c_str());
+    // The panel off: no page for a slot list; on: the sword's description.
+    EXPECT_FALSE(d->detailbody.notempty());
+    d->detailon = 1;
+    cursor(d, 0);
+    SSTR page, title;
+    describeitem(sword, SWORD, &page, &title);
+    EXPECT_EQ(d->detailbody, page);
+    EXPECT_EQ(d->detailtitle, title);
+}
+
+TEST_F(ITEMVIEWS, TheChoicesOfASlotCompareWithWhatItHolds)
+{
+    party().bag.additem(SWORD, 1);
+    CITEMDIALOG *d = slotview(0);
+    cursor(d, 0);
+    tickwith(KEY_DECIDE);
+    auto *c = dynamic_cast<CITEMDIALOG *>(d->child.get());
+    ASSERT_NE(c, nullptr);
+    int i = cellindex(*c, SWORD);
+    ASSERT_GE(i, 0);
+    cursor(c, i);
+    // The same sword against the sword worn changes nothing; an empty slot shows what it adds.
+    SSTR same;
+    const CMEMBER &hero = *members.at(0);
+    stattext(same, &gamedb.items.at(SWORD)->equip->stats, &gamedb.items.at(SWORD)->equip->stats,
+             hero.memc.get16(SMEMVARIA_C::LEVEL), &hero, 0);
+    EXPECT_EQ(c->detailbody, same);
+    members.at(0)->equipment.clear();
+    cursor(c, i);
+    SSTR added;
+    stattext(added, nullptr, &gamedb.items.at(SWORD)->equip->stats, hero.memc.get16(SMEMVARIA_C::LEVEL), &hero, 0);
+    EXPECT_EQ(c->detailbody, added);
+    EXPECT_TRUE(c->detailbody.notempty());
+}
+
+TEST_F(ITEMVIEWS, AMemberListDescribesTheMember)
+{
+    SSELECTOPTS o = itemdialogopts();
+    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
+                                                               ITEMDLG_PLAIN, 0, DATATYPE_MEMBER, "", -1, o, nullptr,
+                                                               1, 100),
+                                 CHILD_DIALOG);
+    ASSERT_GE(d->cells.count(), 2);
+    cursor(d, 0);
+    SSTR page, title;
+    describemember(*members.at(0), &page, &title);
+    EXPECT_EQ(d->detailbody, page);
+    EXPECT_EQ(d->detailtitle, title);
+}
+
+TEST_F(ITEMVIEWS, APictureListPreviewsTheFrameUnderTheCursor)
+{
+    SSELECTOPTS o = itemdialogopts();
+    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
+                                                               ITEMDLG_PLAIN, 0, int16_t(24), "", -1, o, nullptr, 1,
+                                                               100),
+                                 CHILD_DIALOG);
+    ASSERT_GE(d->cells.count(), 1);
+    cursor(d, 0);
+    int16_t frame = d->cells.at(0)->id;
+    EXPECT_EQ(d->detailplayer.base, uint16_t(frame));
+    EXPECT_EQ(d->detailplayer.loopcount, 64);
+    EXPECT_TRUE(d->detailpicture());
+    EXPECT_EQ(d->detailcategory(), 1);
+    d->winstyle.head.frame = -1;
+    tick();
+    EXPECT_EQ(d->winstyle.head.frame, frame);
+    // Lists of other pictures show their title only.
+    owner->deletechildren();
+    d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, ITEMDLG_PLAIN, 0,
+                                                         int16_t(21), "", -1, o, nullptr, 1, 100),
+                           CHILD_DIALOG);
+    if (d->cells.count() > 0) {
+        cursor(d, 0);
+        EXPECT_TRUE(d->detailtitle.notempty());
+        EXPECT_FALSE(d->detailbody.notempty());
+        EXPECT_EQ(d->detailcategory(), 4);
+    }
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+// The battler commands in a battle: effects given to a battler, its source record and index,
+// queued actions and sides, consumed costs, on a battle task with the party's members and one
+// enemy.
+#include <memory>
+
+#include "core/data/skillrecords.h"
+#include "fieldcmdfixture.h"
+#include "runtime/battle/battle.h"
+#include "runtime/battle/battleseams.h"
+
+namespace {
+
+class BATTLEACTTEST : public PARTYCMDTEST {
+protected:
+    void SetUp() override
+    {
+        PARTYCMDTEST::SetUp();
+        consttable.entries[8].keys = "Fire,Heal,";
+        consttable.entries[13].keys = "hp,";
+        consttable.entries[30].keys = "fall,";
+        consttable.entries[0].keys = "dtype,sysmsg,namekind,member,party,enemy,";
+        SCDPINFO *hp = gamedb.cdps.atgrow(0);
+        hp->cdpc.set16(SCDPINFO::MAXSTAT, -1);
+        hp->cdpc.set16(SCDPINFO::ZEROCOND, -1);
+        battleseams = defaultbattleseams();
+        installbattleworld();
+        SBTLPARAM param;
+        param.block.set16(SBTLPARAM_C::GROUP, -1);
+        battle = std::make_unique<CBATTLE>(nullptr, nullptr, param);
+        battle->fadestate = FADE_NONE;
+        battle->counter = 0;
+        enemy.side = 1;
+        enemy.present = 1;
+        enemy.battle = battle.get();
+        enemy.points.set(0, 5);
+        enemyindex = int16_t(battle->battlers.size());
+        battle->battlers.push_back(&enemy);
+        battle->states.emplace_back();
+        battle->state(enemyindex).sourcekind = 0;
+        battle->state(enemyindex).sourceid = 1;
+    }
+    void TearDown() override
+    {
+        battle.reset();
+        gamedb.cdps.clear();
+        battleseams = defaultbattleseams();
+        PARTYCMDTEST::TearDown();
+    }
+    // Runs a script in the battle with an acting battler; the judgement afterwards.
+    int8_t inbattle(const char *script, int16_t actor)
+    {
+        SBUFFER code = ev(script);
+        SEVCALLER caller(-1, actor, -1, -1, -1);
+        SEVRUNNER context(SEVSCENE{battle.get(), nullptr, battle.get()}, &code, nullptr, &caller, false, -1,
+                          nullptr);
+        SJUDGE judge;
+        context.run(judge);
+        EXPECT_EQ(context.pc, code.len()) << script;
+        return judge.value;
+    }
+
+    std::unique_ptr<CBATTLE> battle;
+    CBCHARA enemy;
+    int16_t enemyindex = -1;
+};
+
+} // namespace
+
+TEST_F(BATTLEACTTEST, TheBattlersOfTheBattle)
+{
+    // The three members come first.
+    ASSERT_EQ(enemyindex, 3);
+    EXPECT_EQ(inbattle("bc(*self, exi, exis);", enemyindex), 1);
+    EXPECT_EQ(inbattle("bc(*self, exi, bchind, ==, 3);", enemyindex), 1);
+    EXPECT_EQ(inbattle("bc(*self, exi, bchind, ==, 9);", enemyindex), 0);
+}
+
+TEST_F(BATTLEACTTEST, SourceRecordOfAnEnemy)
+{
+    EXPECT_EQ(inbattle("bc(*self, exi, enekind, ==, Bat);", enemyindex), 1);
+    EXPECT_EQ(inbattle("bc(*self, exi, enekind, ==, Slime);", enemyindex), 0);
+    EXPECT_EQ(inbattle("bc(*self, exi, enekind:src, ==, ene);", enemyindex), 1);
+    EXPECT_EQ(inbattle("bc(*self, exi, enekind:src, ==, mem);", enemyindex), 0);
+}
+
+TEST_F(BATTLEACTTEST, RefillingAnEnemyKeepsItsRewardsWhenMerging)
+{
+    REPORTCAPTURE loading; // no data file: the enemy record is the default one
+    enemy.bchc.set64(SBCHLOAD_C::MONEY, 30);
+    inbattle("bc(*self, exi, enekind, +=, Slime, fall);", enemyindex);
+    EXPECT_EQ(battle->state(enemyindex).sourceid, 0);
+    EXPECT_EQ(enemy.bchc.get64(SBCHLOAD_C::MONEY), 30);
+    // A party member as the source: a copy of it, its money not kept.
+    inbattle("bc(*self, exi, enekind, =, B, fall);", enemyindex);
+    EXPECT_EQ(battle->state(enemyindex).sourcekind, 1);
+    EXPECT_EQ(battle->state(enemyindex).sourceid, 1);
+    EXPECT_EQ(enemy.bchc.get64(SBCHLOAD_C::MONEY), 0);
+    EXPECT_EQ(enemy.side, 1);
+}
+
+TEST_F(BATTLEACTTEST, RecoveryInABattleIsShownAndSettled)
+{
+    inbattle("bc(*self, exi, recover, 2, (hp:10));", enemyindex);
+    EXPECT_EQ(enemy.points.get(0), 15);
+    EXPECT_EQ(enemy.result.points.get(0), 0);
+}
+
+TEST_F(BATTLEACTTEST, AnActionIsQueuedAtATarget)
+{
+    inbattle("bc(*self, exi, action, Heal, 1, 2, *self, exi);", enemyindex);
+    ASSERT_EQ(battle->queue.size(), 1u);
+    EXPECT_EQ(battle->queue[0].battler, enemyindex);
+    EXPECT_EQ(battle->queue[0].skill, 1);
+    EXPECT_EQ(battle->queue[0].target, enemyindex);
+    // A battler that does not pass the action's state test queues nothing.
+    enemy.present = 0;
+    inbattle("bc(*self, exi, action, Heal, 1, 2, *self, exi);", enemyindex);
+    EXPECT_EQ(battle->queue.size(), 1u);
+}
+
+TEST_F(BATTLEACTTEST, SidesOfTheActor)
+{
+    // The enemy stands on side 1: not the party's, its own (the actor's), any.
+    EXPECT_EQ(inbattle("bc(*self, exi, checkfmt, <);", enemyindex), 0);
+    EXPECT_EQ(inbattle("bc(*self, exi, checkfmt, >);", enemyindex), 1);
+    EXPECT_EQ(inbattle("bc(*self, exi, checkfmt, ++);", enemyindex), 1);
+    EXPECT_EQ(inbattle("bc(*self, exi, checkfmt, --);", enemyindex), 0);
+    EXPECT_EQ(inbattle("bc(*self, exi, checkfmt, );", enemyindex), 1);
+    // Without an actor its side is unknown.
+    EXPECT_EQ(inbattle("bc(3, exi, checkfmt, ++);", -1), -1);
+}
+
+TEST_F(BATTLEACTTEST, ScreenMovementRelativeToTheActor)
+{
+    enemy.x = 0;
+    enemy.y = 0;
+    members.at(0)->x = 50;
+    members.at(0)->y = 20;
+    EXPECT_EQ(inbattle("bc(*self, exi, move, ~0, ~0, 100);", 0), 0);
+    EXPECT_EQ(members.at(0)->x, 50);
+    inbattle("bc(*self, exi, move, =0, =0, 100);", 0);
+    EXPECT_EQ(members.at(0)->x, 0);
+    EXPECT_EQ(inbattle("bc(*self, exi, move, ~10, ~0, 100);", enemyindex), 0);
+    EXPECT_EQ(enemy.x, 10);
+}
+
+TEST_F(BATTLEACTTEST, TheActingEnemyPaysPointsButNoItems)
+{
+    evworld.copycost = [](const SCOST *c) { return c ? new SCOST(*c) : nullptr; };
+    evworld.deletecost = [](SCOST *c) { delete c; };
+    party(0).bag.additem(0, 5);
+    SCOST cost;
+    cost.costitems.additem(0, 2);
+    SBUFFER code = ev("consume;");
+    SEVCALLER caller(-1, enemyindex, -1, -1, -1);
+    {
+        SEVRUNNER context(SEVSCENE{battle.get(), nullptr, battle.get()}, &code, nullptr, &caller, false, -1, &cost);
+        SJUDGE judge;
+        context.run(judge);
+    }
+    EXPECT_EQ(party(0).bag.get(0), 5);
+    // A member acting in the battle pays from the party's bag.
+    caller.actor = 0;
+    SEVRUNNER context(SEVSCENE{battle.get(), nullptr, battle.get()}, &code, nullptr, &caller, false, -1, &cost);
+    SJUDGE judge;
+    context.run(judge);
+    EXPECT_EQ(party(0).bag.get(0), 3);
+}
+
+TEST_F(BATTLEACTTEST, AnEnemyThatAppearsStartsFromNoPicture)
+{
+    enemy.present = 0;
+    battle->state(enemyindex).view.shown = 1;
+    battle->state(enemyindex).view.sprite.base = 4;
+    inbattle("bc(3, , apr, =, 1, 2);", -1);
+    EXPECT_EQ(enemy.present, 1);
+    EXPECT_EQ(battle->state(enemyindex).view.shown, 0);
+    EXPECT_EQ(battle->state(enemyindex).view.sprite.base, 0xFFFF);
+    // Leaving with mode 0 hides it at once.
+    battle->state(enemyindex).view.shown = 1;
+    inbattle("bc(3, , apr, =, 0, 0);", -1);
+    EXPECT_EQ(enemy.present, 0);
+    EXPECT_EQ(battle->state(enemyindex).view.shown, 0);
+}
+
+TEST_F(BATTLEACTTEST, DownEffectOfTheSourceRecord)
+{
+    battle->state(enemyindex).sourcekind = 1;
+    battle->state(enemyindex).sourceid = 1;
+    members.at(1)->current.statc.set16(SJSKSTAT_C::DOWNEFC, 7);
+    enemy.stats.statc.set16(SJSKSTAT_C::DOWNEFC, 2);
+    inbattle("bc(*self, exi, downefc, =, *reset);", enemyindex);
+    EXPECT_EQ(enemy.stats.statc.get16(SJSKSTAT_C::DOWNEFC), 7);
+    EXPECT_EQ(inbattle("bc(*self, exi, downefc, ==, fall);", enemyindex), 0);
+}
+
+TEST_F(BATTLEACTTEST, TheSelectedEnemysRecordInTheDictionary)
+{
+    gamedb.datatypes.atgrow(5)->dictslot = 8;
+    SBUFFER code = ev("zukan(enemy:*slcbcheneid, =, 1);");
+    SEVCALLER caller(-1, -1, -1, -1, enemyindex);
+    SEVRUNNER context(SEVSCENE{battle.get(), nullptr, battle.get()}, &code, nullptr, &caller, false, -1, nullptr);
+    SJUDGE judge;
+    context.run(judge);
+    EXPECT_TRUE(gamestate.inzuk(5, 1));
+    // A member names no enemy record.
+    caller.battler = 0;
+    gamestate.subzuk(5, 1);
+    SEVRUNNER again(SEVSCENE{battle.get(), nullptr, battle.get()}, &code, nullptr, &caller, false, -1, nullptr);
+    again.run(judge);
+    EXPECT_FALSE(gamestate.inzuk(5, 1));
+}

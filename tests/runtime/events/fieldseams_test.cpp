@@ -1,0 +1,217 @@
+// What the event commands read from and write to a real field through the scene table: the map
+// name, the map's transitions, the battle's cell, groups, layers and conditions, its outcome
+// events with the game's defaults, the layer commands, member faces and member choices.
+#include "fieldcmdfixture.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+#include "core/data/namedrecords.h"
+#include "runtime/dialogs/selectbox.h"
+#include "runtime/dialogs/slclist.h"
+#include "runtime/events/evcommands.h"
+#include "runtime/dialogs/dialogseams.h"
+#include "runtime/members/partyworld.h"
+
+namespace {
+
+SBTLPARAM startedparam;
+int startedcount = 0;
+
+class FIELDSEAMSTEST : public PARTYCMDTEST {
+protected:
+    void SetUp() override
+    {
+        PARTYCMDTEST::SetUp();
+        std::copy(std::begin(evcommands), std::end(evcommands), savedcommands);
+        installeventinterpreter();
+        installdialogs();
+        installmessagecommands();
+        installscreencommands();
+        installbattlecommands();
+        // The member hooks go back to what they were: other tests run without them.
+        savedhooks = fieldhooks;
+        savedseams = dialogseams;
+        installmembers();
+        consttable.entries[27].keys = "b0,b1,b2,b3,b4,";
+        startedcount = 0;
+        startedparam = SBTLPARAM();
+        savedgeneral.assign(std::begin(gamedb.generalevents), std::end(gamedb.generalevents));
+        savedmapname = gamedb.base.mapnametimes[0];
+        evworld.startbattle = [](CFIELD *f, const SBTLPARAM &param) {
+            startedcount++;
+            startedparam = param;
+            f->attachchild(std::make_unique<CEVTESTTASK>(), CHILD_BATTLE);
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        fieldtask.deletechildren();
+        hostdeleteevents(fieldtask.evchain);
+        fieldtask.evchain = nullptr;
+        std::copy(std::begin(savedcommands), std::end(savedcommands), evcommands);
+        std::copy(savedgeneral.begin(), savedgeneral.end(), gamedb.generalevents);
+        gamedb.base.mapnametimes[0] = savedmapname;
+        fieldhooks = savedhooks;
+        dialogseams = savedseams;
+        PARTYCMDTEST::TearDown();
+    }
+    // Starts a script on the field's chain and steps it once.
+    void start(const char *script)
+    {
+        SBUFFER code = ev(script);
+        int n = gamedb.commonevents.add(code);
+        startevent(&fieldtask.evchain, SEVSCENE{&fieldtask, &fieldtask}, SEVREF(0, int16_t(n)), -1, -1, nullptr);
+        stepevent(&fieldtask.evchain);
+    }
+    // The battle ends with an outcome; the chain runs on to its end.
+    void finish(int16_t outcome)
+    {
+        fieldtask.childresult = outcome;
+        fieldtask.resultpending = 1;
+        fieldtask.child.reset();
+        for (int i = 0; i < 10 && fieldtask.evchain; i++)
+            stepevent(&fieldtask.evchain);
+        EXPECT_EQ(fieldtask.evchain, nullptr);
+    }
+    SMAPCELL &kind(int k) { return *fieldtask.mapinfo.cells.get(k); }
+
+    EVCOMMAND savedcommands[256] = {};
+    SFIELDHOOKS savedhooks;
+    SDIALOGSEAMS savedseams;
+    std::vector<SEVREF> savedgeneral;
+    int16_t savedmapname = 0;
+};
+
+} // namespace
+
+TEST_F(FIELDSEAMSTEST, MapNameShowsForTheCount)
+{
+    gamedb.base.mapnametimes[0] = 90;
+    run("mapname(60);");
+    EXPECT_EQ(fieldtask.balloon, 60);
+    run("mapname(-1);");
+    EXPECT_EQ(fieldtask.balloon, 90);
+}
+
+TEST_F(FIELDSEAMSTEST, FadesTakeTheMapsOwnTransition)
+{
+    SFADES0 own;
+    own.kind = 2;
+    own.colour = 0x123456;
+    own.duration = 17;
+    fieldtask.mapinfo.settings.battlefadeout = own;
+    // The battle fade-out settings are the game's with the map's own over them.
+    run("fade(out, (type=btdefo, color=btdefo, wait=btdefo));");
+    EXPECT_EQ(fieldtask.fadestate, FADE_OUT);
+    EXPECT_EQ(fieldtask.fadeset.kind, 2);
+    EXPECT_EQ(fieldtask.fadeset.colour, 0x123456);
+    EXPECT_EQ(fieldtask.fadeset.duration, 17);
+}
+
+TEST_F(FIELDSEAMSTEST, BattleTakesTheCellUnderThePlayer)
+{
+    kind(0).enemygroups.set(4, 1);
+    kind(0).battlefields.add(7);
+    kind(0).battlefieldref.add(8);
+    kind(0).conds.add(2);
+    fieldtask.mapinfo.damageconds.add(1);
+    start("battle();");
+    ASSERT_EQ(startedcount, 1);
+    EXPECT_EQ(startedparam.block.get16(SBTLPARAM_C::GROUP), 4);
+    EXPECT_EQ(startedparam.backlayers.ids(), (std::vector<int16_t>{7}));
+    EXPECT_EQ(startedparam.frontlayers.ids(), (std::vector<int16_t>{8}));
+    EXPECT_EQ(startedparam.condlist.ids(), (std::vector<int16_t>{1, 2}));
+    finish(4);
+}
+
+TEST_F(FIELDSEAMSTEST, CellGroupsIncludeTheCellsTheyReferTo)
+{
+    kind(0).groupref.add(1);
+    kind(1).enemygroups.set(6, 3);
+    start("battle();");
+    ASSERT_EQ(startedcount, 1);
+    EXPECT_EQ(startedparam.block.get16(SBTLPARAM_C::GROUP), 6);
+    finish(4);
+    // A cell without groups starts no battle.
+    kind(1).enemygroups.clear();
+    start("battle(); evflag(w3, =, 1);");
+    EXPECT_EQ(startedcount, 1);
+    EXPECT_EQ(flag(3), 1);
+}
+
+TEST_F(FIELDSEAMSTEST, OutcomeEventsOfTheMapOrTheGame)
+{
+    fieldtask.mapinfo.wonevent = SEVREF(0, int16_t(common("evflag(w5, =, 11);")));
+    gamedb.generalevents[CFIELD::DEFAULT_LOST] = SEVREF(0, int16_t(common("evflag(w5, =, 22);")));
+    gamedb.generalevents[CFIELD::DEFAULT_WON] = SEVREF(0, int16_t(common("evflag(w5, =, 99);")));
+    start("battle((enegr=*1)); evflag(w6, =, evf(*selected));");
+    finish(1);
+    EXPECT_EQ(flag(5), 11);
+    EXPECT_EQ(flag(6), 1);
+    start("battle((enegr=*1));");
+    finish(2);
+    EXPECT_EQ(flag(5), 22);
+    // No escape event anywhere: nothing runs.
+    gamestate.flags.set(5, 0);
+    start("battle((enegr=*1));");
+    finish(3);
+    EXPECT_EQ(flag(5), 0);
+    // The block's flag word 1 bit 0 keeps the won event away.
+    start("battle((enegr=*1, btm=ie|ns, dg=0));");
+    EXPECT_EQ(startedparam.battleflags.get(1) & 1, 0);
+}
+
+TEST_F(FIELDSEAMSTEST, LayerCommandsStoreTheMapsLists)
+{
+    run("btfield((b2, b3)); frontefc((b4));");
+    EXPECT_EQ(fieldtask.mapinfo.backlayers.ids(), (std::vector<int16_t>{2, 3}));
+    EXPECT_EQ(fieldtask.mapinfo.frontlayers.ids(), (std::vector<int16_t>{4}));
+}
+
+TEST_F(FIELDSEAMSTEST, MessageFacesOfMembers)
+{
+    members.at(1)->current.pictures.facepics.items = {SSRCIND{0, 30}, SSRCIND{2, 32}};
+    SBUFFER none;
+    SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &none, nullptr, nullptr, false, -1, nullptr);
+    EXPECT_EQ(messageface(context, 1, 1, 2), 32);
+    EXPECT_EQ(messageface(context, 1, 1, 0), 30);
+    EXPECT_EQ(messageface(context, 1, 7, 0), 7);
+}
+
+TEST_F(FIELDSEAMSTEST, MemberCellsShowOneAttribute)
+{
+    CMEMBER &a = *members.at(0);
+    a.names.add("Ann");
+    a.names.add("Annie");
+    a.memc.set8(SMEMVARIA_C::DEFVALUE, 1 | 4);
+    a.memc.set64(SMEMVARIA_C::EXP, 1234567);
+    gamestate.flags.set(7, 3);
+    SSLCLIST list;
+    for (int attribute = 0; attribute <= 6; attribute++)
+        list.addmemberinfo(0, int16_t(attribute), 1);
+    list.addmemberinfo(9, 4, 0);
+    ASSERT_EQ(list.count(), 7);
+    std::vector<std::string> subs;
+    for (int i = 0; i < 7; i++) {
+        const SSLCCELL *cell = list.at(i);
+        EXPECT_STREQ(cell->getname().c_str(), "Ann");
+        EXPECT_EQ(cell->id, 0);
+        subs.push_back(cell->sub.getname().c_str());
+    }
+    EXPECT_EQ(subs, (std::vector<std::string>{"", "", "", "Annie", "ON", "OFF", "1,234,567"}));
+}
+
+TEST_F(FIELDSEAMSTEST, AllMembersChoiceListsOnlyListedMembers)
+{
+    members.at(0)->memc.set8(SMEMVARIA_C::DEFVALUE, 1);
+    members.at(2)->memc.set8(SMEMVARIA_C::DEFVALUE, 3);
+    start("memslcbox(all, Who, , , );");
+    CSELECTBOX *box = dynamic_cast<CSELECTBOX *>(fieldtask.child.get());
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->cells.count(), 2);
+    EXPECT_EQ(box->cells.at(0)->id, 0);
+    EXPECT_EQ(box->cells.at(1)->id, 2);
+}

@@ -1,0 +1,176 @@
+// Member descriptions and slot lines on a game converted from the demo's definitions with slot
+// types that show: the hero wears a sword and is a fighter, the mage has no weapon.
+#include "runtime/text/battlerdesc.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
+#include "runtime/rules/recalc.h"
+#include "runtime/rules/statmerge.h"
+#include "runtime/text/msgtemplate.h"
+#include "runtime/text/recorddesc.h"
+#include "runtime/text/textpieces.h"
+#include "tests/support/fixturegame.h"
+
+namespace {
+
+SSTR heading(int msg) { return SSTR("%ct3《") + displayname(*getsysmsg(msg)) + "》%ct1"; }
+SSTR labelline(const SSTR &label, const SSTR &value) { return SSTR("%ct3") + label + "%ct1 " + value; }
+bool has(const SSTR &text, const SSTR &part) { return std::string(text.c_str()).find(part.c_str()) != std::string::npos; }
+
+class BATTLERDESC : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(game.convert()) << game.reporttext();
+        gamestate.reset();
+        ASSERT_TRUE(members.load());
+        ASSERT_TRUE(parties.load());
+        gamestate.party = 0;
+        for (int i = 0; i < members.count(); i++)
+            recalc(*members.at(i));
+        hero = members.at(0);
+        mage = members.at(1);
+    }
+    void TearDown() override
+    {
+        members.clear();
+        parties.clear();
+        gamestate.reset();
+    }
+    static SSTR type(int kind, int i)
+    {
+        const SJTYPE *t = kind == SLOTITEM ? gamedb.eqtypes.at(i) : gamedb.jobtypes.at(i);
+        return t ? displayname(*t) : SSTR("?");
+    }
+    static SSTR item(int i) { return displayname(*gamedb.items.at(i)); }
+    static SSTR job(int i) { return displayname(*gamedb.jobs.at(i)); }
+
+    // Weapons (which may be changed) and jobs show; armour is kept from view; an empty weapon
+    // slot says "素手".
+    FIXTUREGAME game{{
+        {"t_info/eqtype.txt", std::string("weapon,武器,,,7,素手,,,,手に持つもの\narmor,防具,,,2,なし,,,,身に着けるもの\n")},
+        {"t_info/jobtype.txt", std::string("main,職業,,,3,無職,,,,主な職業\n")},
+    }};
+    CMEMBER *hero = nullptr, *mage = nullptr;
+    static constexpr int SWORD = 2, FIGHTER = 0, WIZARD = 1;
+};
+
+TEST_F(BATTLERDESC, SlotLinesOfShownTypes)
+{
+    struct CASE {
+        int member, kind;
+        std::string expected;
+    };
+    const CASE cases[] = {
+        {0, SLOTITEM, std::string(labelline(type(SLOTITEM, 0), item(SWORD)).c_str())},
+        {1, SLOTITEM, std::string(labelline(type(SLOTITEM, 0), "素手").c_str())},
+        {0, SLOTJOB, std::string(labelline(type(SLOTJOB, 0), job(FIGHTER)).c_str())},
+        {1, SLOTJOB, std::string(labelline(type(SLOTJOB, 0), job(WIZARD)).c_str())},
+    };
+    for (const CASE &c : cases) {
+        SSTR d;
+        slotstext(d, *members.at(c.member), c.kind);
+        EXPECT_STREQ(d.c_str(), c.expected.c_str()) << c.member << " " << c.kind;
+    }
+}
+
+TEST_F(BATTLERDESC, SlotInfoGivesTheTypesWordForAnEmptySlot)
+{
+    EXPECT_EQ(slotinfo(*hero, 0, SLOTITEM), static_cast<const SNMICEX *>(gamedb.items.at(SWORD)));
+    ASSERT_NE(slotinfo(*mage, 0, SLOTITEM), nullptr);
+    EXPECT_EQ(slotinfo(*mage, 0, SLOTITEM)->getname(), SSTR("素手"));
+    EXPECT_EQ(slotinfo(*hero, 7, SLOTITEM), nullptr);
+    EXPECT_EQ(slotinfo(*hero, -1, SLOTJOB), nullptr);
+}
+
+TEST_F(BATTLERDESC, AMemberShowsLevelExperienceSlotsAndStats)
+{
+    SSTR d, t;
+    describemember(*hero, &d, &t);
+    EXPECT_EQ(t, SSTR("［") + displayname(*hero) + "］");
+    int64_t next = nextlevelexp(*hero);
+    SSTR exp = next < 0 ? SSTR("－")
+                        : groupednumber(hero->memc.get64(SMEMVARIA_C::EXP), 0) + "/" + groupednumber(next, 0);
+    EXPECT_TRUE(has(d, labelline(displayname(*getsysmsg(52)), SSTR(int32_t(hero->memc.get16(SMEMVARIA_C::LEVEL))))))
+        << d.c_str();
+    EXPECT_TRUE(has(d, SSTR("\n") + labelline(displayname(*getsysmsg(53)), exp))) << d.c_str();
+    EXPECT_TRUE(has(d, heading(58) + "\n" + labelline(type(SLOTJOB, 0), job(FIGHTER)))) << d.c_str();
+    EXPECT_TRUE(has(d, heading(57) + "\n" + labelline(type(SLOTITEM, 0), item(SWORD)))) << d.c_str();
+    // Jobs come before the equipment, the stats after.
+    std::string s = d.c_str();
+    EXPECT_LT(s.find(heading(58).c_str()), s.find(heading(57).c_str()));
+    EXPECT_NE(s.find(displayname(*gamedb.datatype(12)).c_str()), std::string::npos) << s;
+    // A member has no defeat count.
+    EXPECT_FALSE(has(d, heading(68)));
+}
+
+TEST_F(BATTLERDESC, TheBriefFormOfAMemberWithoutRewardsIsTheTitleAlone)
+{
+    gamestate.flags.resize(5);
+    gamestate.flags.at(4) = 1 << 18;
+    hero->bchc.set64(SBCHLOAD_C::EXP, 0);
+    hero->bchc.set64(SBCHLOAD_C::EXPSPREAD, 0);
+    hero->bchc.set64(SBCHLOAD_C::MONEY, 0);
+    hero->bchc.set64(SBCHLOAD_C::MONEYSPREAD, 0);
+    hero->drops.clear();
+    SSTR d, t;
+    describemember(*hero, &d, &t);
+    EXPECT_STREQ(d.c_str(), "");
+    EXPECT_EQ(t, SSTR("［") + displayname(*hero) + "］");
+}
+
+TEST_F(BATTLERDESC, TheNameTextListsNamedPointsAndConditions)
+{
+    SSTR plain;
+    battlernametext(plain, *hero, 0);
+    EXPECT_TRUE(has(plain, displayname(*hero))) << plain.c_str();
+    SSTR full;
+    battlernametext(full, *hero, 3);
+    EXPECT_FALSE(has(full, displayname(*hero))) << full.c_str();
+    EXPECT_TRUE(has(full, heading(13))) << full.c_str();
+    EXPECT_TRUE(has(full, heading(10))) << full.c_str();
+}
+
+TEST_F(BATTLERDESC, AnEnemyRecordKeepsItsDescription)
+{
+    // The enemy description goes the same way: no member lines, the defeat count.
+    SBCHLOAD enemy(0);
+    SSTR d, t;
+    describeenemy(enemy, 0, &d, &t);
+    EXPECT_FALSE(has(d, heading(58)));
+    EXPECT_FALSE(has(d, heading(57)));
+    EXPECT_TRUE(has(d, heading(68) + "\n0")) << d.c_str();
+}
+
+TEST_F(BATTLERDESC, EquipmentNamesWhoMayWearItWithTheChangeOfItsMainStat)
+{
+    const SITEMINFO &sword = *gamedb.items.at(SWORD);
+    ASSERT_TRUE(sword.equip);
+    SSTR d, t;
+    describeitem(sword, SWORD, &d, &t);
+    // The hero wears it: no change, worn. The mage is no fighter.
+    EXPECT_TRUE(has(d, heading(64) + "\n" + hero->getname() + "(E)")) << d.c_str();
+    EXPECT_FALSE(has(d, mage->getname())) << d.c_str();
+    // With the weapon slot empty the sword adds its attack.
+    hero->equipment.clear();
+    int16_t k = sword.equip->stats.main.maxindex();
+    ASSERT_GE(k, 0);
+    SSTR delta;
+    signeddelta(delta, mainstatus(sword.equip->stats, hero->memc.get16(SMEMVARIA_C::LEVEL)).get(k));
+    d = t = SSTR();
+    describeitem(sword, SWORD, &d, &t);
+    EXPECT_TRUE(has(d, heading(64) + "\n" + hero->getname() + "(" + delta + ")")) << d.c_str();
+    // Nobody in the party may wear it.
+    parties.at(0)->formation.clear();
+    d = t = SSTR();
+    describeitem(sword, SWORD, &d, &t);
+    EXPECT_TRUE(has(d, heading(64) + "\n－")) << d.c_str();
+}
+
+} // namespace
