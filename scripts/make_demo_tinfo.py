@@ -233,7 +233,12 @@ put("ustime.txt", [row("always", "いつでも", "1", "今は使えません。"
 
 # ------------------------------------------------------------------ system texts, flags, strings
 
-put("sysmsg.txt", ["システムテキスト%d" % i for i in range(52)])
+# The battle screen's own texts: its small menu (39-42: give up, fight on), the target help
+# (43) and the lines it shows at its bottom (44-47); the rest keep their placeholders.
+SYSTEXTS = ["システムテキスト%d" % i for i in range(52)]
+SYSTEXTS[39:48] = ["あきらめる", "戦い続ける", "あきらめる", "戦い続ける", "決定：選ぶ　取消：戻る",
+                   "魔物同士の戦い", "戦闘中", "メニューを開いています", "オートバトル中"]
+put("sysmsg.txt", SYSTEXTS)
 put("evflag.txt", ["chat,4", "story,0", "gold,0", "quest,0"])
 put("strvar.txt", ["heroname,ユウ", "place,ルミナ村"])
 put("init.txt", ["main", "(herb:3,antidote:1)", "()"])

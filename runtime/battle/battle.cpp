@@ -12,7 +12,9 @@
 #include "core/data/sections.h"
 #include "runtime/battle/battlehost.h"
 #include "runtime/battle/battleseams.h"
+#include "runtime/battle/enemyload.h"
 #include "runtime/battle/gauge.h"
+#include "runtime/battle/settlement.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/host/keys.h"
@@ -66,6 +68,7 @@ void CBATTLE::construct()
         size_t at = SBTLPARAM_C::MUSIC1 + 8 * size_t(k);
         music[k].music = param.block.get16(at);
         music[k].mode = param.block.get32(at + 4);
+        parammusic[k] = music[k];
     }
     globalcondlist = param.condlist;
     setfade(param.block.get32(4), param.block.get32(8), param.block.get32(12), param.block.get32(16), FADE_IN);
@@ -84,15 +87,15 @@ void CBATTLE::construct()
         CMEMBER *member = members.at(m);
         CBCHARA &b = *member;
         b.battle = this;
-        b.result.clear();
-        b.points2 = b.points;
-        b.conds2 = b.conds;
+        battlers.push_back(&b);
+        states.emplace_back();
+        resetbattle(b);
+        // Off the screen until the formation places it.
+        states.back().view = SBCHARAVIEW();
         b.present = 0;
         b.group = g;
-        battlers.push_back(&b);
         nextgroup(g, slots);
     }
-    states.resize(battlers.size());
     if (!enemyonly() && party)
         for (int s = 0; s < party->formation.count(); ++s) {
             int16_t m = party->formation[s].member;
@@ -109,8 +112,10 @@ void CBATTLE::construct()
         enemies.push_back(std::make_unique<CBCHARA>());
         CBCHARA &b = *enemies.back();
         b.battle = this;
+        battlers.push_back(&b);
+        states.emplace_back();
         int16_t parameter = e.downefc == -5 ? param.block.get16(SBTLPARAM_C::DOWNEFC) : e.downefc;
-        battleseams.setenemy(b, e.id, parameter);
+        battleseams.setenemy(b, e.kind, e.id, parameter);
         b.side = enemyonly() ? uint8_t(1 + k) : 1;
         b.x = e.x;
         b.y = e.y;
@@ -124,12 +129,10 @@ void CBATTLE::construct()
             b.group = g2;
             nextgroup(g2, enemycount);
         }
-        battlers.push_back(&b);
-        SBTLSTATE st;
+        SBTLSTATE &st = states.back();
         showatstart(b, st.view, e.q);
         st.sourcekind = e.kind;
         st.sourceid = e.id;
-        states.push_back(std::move(st));
     }
 
     int8_t strike = param.block.get8(STRIKEBYTE);
@@ -142,8 +145,6 @@ void CBATTLE::construct()
             gauge -= GAUGEFULL;
         if (gamedb.base.gaugecdp >= 0)
             b.points.set(gamedb.base.gaugecdp, gauge);
-        if (gamedb.base.turncdp >= 0)
-            b.points.set(gamedb.base.turncdp, 0);
         states[i].lasttarget = -1;
     }
 
@@ -288,21 +289,41 @@ const SNMIC *CBATTLE::soleenemy() const
     return found;
 }
 
-bool CBATTLE::runfirstevents()
-{
-    for (size_t i = 0; i < battlers.size() && !evchain; ++i) {
-        CBCHARA *b = battlers[i];
-        if (!b || states[i].startevents || !teststate(*b, 2))
-            continue;
-        states[i].startevents = 1;
-        for (int16_t id : b->current.events1.ids()) {
-            SEVREF ref(0, id);
-            starteventex(&evchain, scene(), ref, nullptr, false, -1, nullptr);
-            if (evchain && evchain->caller.actor < 0)
-                evchain->caller.actor = int16_t(i);
-        }
+namespace {
+
+// Battle-start events go on a chain of the battle with the battler as the actor.
+class SSTARTHOST : public SSETTLEHOST {
+public:
+    SSTARTHOST(CBATTLE &b, SEVRUNNER **c) : battle(b), chain(c) {}
+    void setescape(uint8_t) override {}
+    void runcommonevent(int16_t id, int battler) override
+    {
+        starteventex(chain, SEVSCENE{&battle, battle.field, &battle, nullptr}, SEVREF(0, id), nullptr, false, -1,
+                     nullptr);
+        if (*chain && (*chain)->caller.actor < 0)
+            (*chain)->caller.actor = int16_t(battler);
     }
-    return evchain != nullptr;
+    CBATTLE &battle;
+    SEVRUNNER **chain;
+};
+
+} // namespace
+
+bool CBATTLE::runfirstevents(SEVRUNNER **chain)
+{
+    if (!chain)
+        chain = &evchain;
+    SSTARTHOST host(*this, chain);
+    for (size_t i = 0; i < battlers.size() && !*chain; ++i) {
+        CBCHARA *b = battlers[i];
+        SBTLSTATE &s = states[i];
+        if (!b || s.startevents || !teststate(*b, 2))
+            continue;
+        s.startevents = 1;
+        const int16_t enemy = s.sourcekind == 0 ? s.sourceid : int16_t(-1);
+        runstartevents(*b, s.view, int(i), enemy, host);
+    }
+    return *chain != nullptr;
 }
 
 void CBATTLE::startendevent() { startevent(&evchain, scene(), endevent, -1, -1, nullptr); }
@@ -514,7 +535,7 @@ int CBATTLE::step()
         return 0;
     }
     if (child)
-        report(HOSTFAULT, CHILDLEFT);
+        report(CHILDLEFT, HOSTFAULT);
     rungauge();
     return 1;
 }
@@ -558,8 +579,10 @@ void CBATTLE::runqueue()
         if (!battleseams.startskill(*b, copy, 1))
             continue;
         SBTLSTATE &s = states[size_t(e.battler)];
-        s.action = std::make_unique<SBTLKOUKA>(copy, copy.skill, b);
-        s.actionstate = 3;
+        if (s.actionstate != 3 || !s.action) {
+            s.action = std::make_unique<SBTLKOUKA>(copy, copy.skill, b);
+            s.actionstate = 3;
+        }
         acting = e.battler;
         gamestate.addzuk(8, e.skill);
         s.presettarget = e.target;

@@ -80,8 +80,9 @@ public:
     bool enemyonly() const { return (flags.get(1) & BATTLEENEMYONLY) != 0; }
     int32_t battleflags() const { return flags.get(1); }
     // For each battler in order, while the chain is empty, a battler that is not knocked out
-    // runs its start events once. True when an event now runs.
-    bool runfirstevents();
+    // runs its start events once, on the given chain (the battle's own by default). True when an
+    // event now runs on it.
+    bool runfirstevents(SEVRUNNER **chain = nullptr);
     // Sets the outcome when one side is beaten, the menu ended the battle or the party escaped;
     // starts the end event then. The outcome (0 running).
     int8_t checkend();
@@ -115,7 +116,8 @@ public:
     std::vector<CBCHARA *> battlers;                // not owned: members, then the enemies
     std::vector<std::unique_ptr<CBCHARA>> enemies;  // owned
     std::vector<SBTLSTATE> states;                  // beside each battler
-    SMUSICSET music[3];
+    SMUSICSET music[3];      // now: the battle's, its win and its lose music
+    SMUSICSET parammusic[3]; // as the parameter block gave them
     int16_t acting = -1;
     SLONGVECTOR flags;
     SBTLPARAM param;

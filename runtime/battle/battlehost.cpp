@@ -16,9 +16,7 @@
 
 namespace {
 
-// Event flag 4: every pose held; the pose of an action; an event's hold of the poses (battle
-// flag word 1).
-constexpr int32_t SWITCH_NOPOSE = 0x8000;
+// An event's hold of the poses (battle flag word 1).
 constexpr int32_t BATTLE_HOLDPOSES = 0x80;
 // The definition's own flag bit 0: usable without being in the battler's list.
 constexpr uint8_t SKILL_FREE = 0x01;
@@ -45,20 +43,6 @@ SBATTLEHOST &battlehost(CBATTLE &battle)
     if (!battle.host)
         battle.host = std::make_unique<SBATTLEHOST>(battle);
     return *battle.host;
-}
-
-bool setpose(CBCHARA &b, int16_t kind, int16_t loops)
-{
-    CBATTLE *battle = dynamic_cast<CBATTLE *>(b.battle);
-    const int i = battle ? battle->indexof(&b) : -1;
-    if (i < 0)
-        return false;
-    int16_t p = findpicture(b.current.pictures.battlepics, kind, false);
-    if (p < 0 || hascondflag(b.conds2, CONDNOPOSE) || (gamestate.flags.get(4) & SWITCH_NOPOSE))
-        return false;
-    SANIPLAYER &sprite = battle->state(i).view.sprite;
-    sprite.setpict(uint16_t(p), loops);
-    return true;
 }
 
 int SBATTLEHOST::battlercount() const { return owner.battlercount(); }

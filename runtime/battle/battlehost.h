@@ -63,8 +63,3 @@ public:
 
 // The battle's host, made on first use.
 SBATTLEHOST &battlehost(CBATTLE &battle);
-
-// A battler takes the pose of a picture kind once (loops: its loop count): false when its
-// picture table has no such picture, its turn-start conditions forbid poses or the event
-// switch holds every pose.
-bool setpose(CBCHARA &battler, int16_t kind, int16_t loops);

@@ -4,9 +4,8 @@
 #include "core/data/memberlist.h"
 #include "runtime/battle/applyaction.h"
 #include "runtime/battle/battle.h"
-#include "runtime/battle/battleseams.h"
+#include "runtime/battle/enemyload.h"
 #include "runtime/events/evworld.h"
-#include "runtime/rules/recalc.h"
 
 namespace {
 
@@ -23,32 +22,12 @@ void showbattlerresult(CBATTLE *battle, CBCHARA *battler)
 bool setenemy(CBATTLE *battle, int i, int16_t kind, int16_t id, bool merge, int16_t parameter)
 {
     CBCHARA *b = battle ? battle->battlerat(i) : nullptr;
-    if (!b || b->ismember)
+    if (!b || b->ismember || b->owner)
         return false;
-    const int64_t exp = b->bchc.get64(SBCHLOAD_C::EXP);
-    const int64_t money = b->bchc.get64(SBCHLOAD_C::MONEY);
-    const SDROPLIST drops = b->drops;
-    if (kind == 0 && id >= 0 && battleseams.setenemy) {
-        battleseams.setenemy(*b, id, parameter);
-    } else if (kind == 1 && members.at(id)) {
-        // A copy of the party member as it stands now.
-        const CMEMBER &m = *members.at(id);
-        b->copyrecord(m);
-        b->stats = m.current;
-        recalc(*b);
-        recoverall(*b);
-        b->points2 = b->points;
-        b->side = 1;
-    } else {
+    if (!(kind == 0 && id >= 0) && !(kind == 1 && members.at(id)))
         return false;
-    }
-    if (merge) {
-        b->bchc.set64(SBCHLOAD_C::EXP, b->bchc.get64(SBCHLOAD_C::EXP) + exp);
-        b->bchc.set64(SBCHLOAD_C::MONEY, b->bchc.get64(SBCHLOAD_C::MONEY) + money);
-        SDROPLIST added = b->drops;
-        b->drops = drops;
-        b->drops.append(added);
-    }
+    // The enemy loading: merging over a present battler keeps what it would give.
+    ::setenemy(*b, kind, id, merge, parameter);
     battle->state(i).sourcekind = kind;
     battle->state(i).sourceid = id;
     return true;

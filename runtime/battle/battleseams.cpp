@@ -2,7 +2,9 @@
 
 #include "core/data/gamedb.h"
 #include "core/data/memberlist.h"
+#include "runtime/battle/actionstart.h"
 #include "runtime/battle/battle.h"
+#include "runtime/battle/enemyload.h"
 #include "runtime/battle/settlement.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/members/partyworld.h"
@@ -36,7 +38,10 @@ void estimatebothsides(const CBCHARA &actor, const CBCHARA &target, const SBTLKO
     estimatetriggers(trial, hit, attacker, effect, 0);
     estimatetriggers(trial, hit, attacker, effect, 1);
 }
-bool allowskill(CBCHARA &, const SSKILLINFO &, int) { return true; }
+bool beginskill(CBCHARA &battler, const SSKILLINFO &skill, int mode)
+{
+    return beginaction(battler, nullptr, skill, skill.skill, mode) != ACTIONNOTSTARTED;
+}
 
 void paycostplain(CBCHARA &battler, const SBTLKOUKA &action, SITEMBAG *bag)
 {
@@ -50,15 +55,9 @@ void paycostplain(CBCHARA &battler, const SBTLKOUKA &action, SITEMBAG *bag)
         bag->removebag(action.costitems);
 }
 
-void setenemyplain(CBCHARA &battler, int16_t id, int16_t parameter)
+void setenemyfresh(CBCHARA &battler, int16_t kind, int16_t id, int16_t downaction)
 {
-    (void)parameter;
-    SBCHLOAD record(id);
-    battler.copyrecord(record);
-    recalc(battler);
-    recoverall(battler);
-    battler.points2 = battler.points;
-    battler.side = 1;
+    setenemy(battler, kind, id, false, downaction);
 }
 
 // The settlement's view of the battle that holds a battler: the party's escape ends the battle,
@@ -108,9 +107,9 @@ SBATTLESEAMS defaultbattleseams()
     s.apply = applyeffect;
     s.checkaction = mayact;
     s.simulatetriggers = estimatebothsides;
-    s.startskill = allowskill;
+    s.startskill = beginskill;
     s.paycost = paycostplain;
-    s.setenemy = setenemyplain;
+    s.setenemy = setenemyfresh;
     s.settle = settleinbattle;
     s.sidedefeated = defeatinbattle;
     s.battlemenu = openbattlemenu;

@@ -24,12 +24,14 @@ struct SBATTLESEAMS {
     void (*apply)(const SBTLKOUKA &action, CBCHARA &target, SDMG &result, int mode) = nullptr;
     // Whether the battler may carry out the action now.
     bool (*checkaction)(CBCHARA &battler, const SBTLKOUKA &action) = nullptr;
-    // Whether the battler may use the skill now (test) or its action starts (mode 1).
+    // Whether the battler may use the skill now (mode 0, a test) or its action starts (mode 1:
+    // the battler then holds the action in state 3).
     bool (*startskill)(CBCHARA &battler, const SSKILLINFO &skill, int mode) = nullptr;
     // Pays the action's cost, from the bag when given.
     void (*paycost)(CBCHARA &battler, const SBTLKOUKA &action, SITEMBAG *bag) = nullptr;
-    // Fills an enemy battler from an enemy record with a parameter word.
-    void (*setenemy)(CBCHARA &battler, int16_t id, int16_t parameter) = nullptr;
+    // Fills an enemy battler from a source (kind 0 an enemy record, 1 a party member) with its
+    // down action (-2 keeps the source's).
+    void (*setenemy)(CBCHARA &battler, int16_t kind, int16_t id, int16_t downaction) = nullptr;
     // Applies and clears a battler's pending result at the turn end.
     void (*settle)(CBCHARA &battler) = nullptr;
     // A side has just been beaten: each of its battlers.

@@ -11,6 +11,7 @@
 #include "runtime/battle/battleseams.h"
 #include "runtime/rules/condpassives.h"
 #include "runtime/rules/conditions.h"
+#include "runtime/rules/effect.h"
 #include "runtime/rules/gamenumber.h"
 #include "runtime/rules/pointvalues.h"
 
@@ -317,8 +318,15 @@ void choosecommand(CBATTLE &battle, int i)
         const SSKILLINFO *record = gamedb.skills.at(rule.skill);
         gamestate.addzuk(8, rule.skill);
         if (record && battleseams.startskill(actor, *record, 1)) {
-            s.action = std::make_unique<SBTLKOUKA>(*record, record->skill, &actor);
-            s.actionstate = 3;
+            // (a start that left the battler without its action still gets one)
+            if (s.actionstate != 3 || !s.action) {
+                s.action = std::make_unique<SBTLKOUKA>(*record, record->skill, &actor);
+                s.actionstate = 3;
+            }
+        } else if (record && effectkind(record->skill) == EFFECTDLGEV) {
+            // Its event runs on the battle's chain instead of an action; drawing again would
+            // start it again, so the turn passes.
+            endturn(battle, i);
         }
         return;
     }

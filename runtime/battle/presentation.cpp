@@ -2,6 +2,7 @@
 
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
+#include "runtime/battle/actionstart.h"
 #include "runtime/battle/battle.h"
 #include "runtime/battle/battlehost.h"
 #include "runtime/battle/battleseams.h"

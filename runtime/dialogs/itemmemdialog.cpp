@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int SYSMSG_CHOOSEUSER = 45;
-constexpr int SPREAD = SCOPE_ALL2 | SCOPE_ALL3 | SCOPE_ROW2 | SCOPE_ROW3;
+constexpr int SPREAD = SCOPEAL2 | SCOPEAL3 | SCOPERD2 | SCOPERD3;
 
 SSTR typename_(int type)
 {
@@ -91,7 +91,7 @@ bool CITEMMEMDIALOG::canuse(const CBCHARA *member, SSTR *refusal) const
 void CITEMMEMDIALOG::decide()
 {
     const SPARTY *party = currentpartyrecord();
-    int slot = (user && (scope & SCOPE_SELF)) ? anchorslot() : cursorindex();
+    int slot = (user && (scope & SCOPESELF)) ? anchorslot() : cursorindex();
     CMEMBER *chosen = party ? members.at(party->slotmember(slot)) : nullptr;
     // An effect on the whole party needs only someone in it.
     bool valid = chosen || ((scope & SPREAD) && party && party->formation.membercount() > 0);
@@ -114,7 +114,7 @@ void CITEMMEMDIALOG::decide()
         return;
     }
     int repeats = repeatcount();
-    if (!(scope & SCOPE_ONCE) && marked.count() + 1 < repeats) {
+    if (!(scope & SCOPECNC) && marked.count() + 1 < repeats) {
         // The same slot may be chosen again for another repetition.
         marked.add(cursorindex());
         playdialogsound(DLGSOUND_CURSOR);

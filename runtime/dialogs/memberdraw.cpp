@@ -191,16 +191,16 @@ std::vector<CMEMSELECTDLG::SROWMARK> CMEMSELECTDLG::rowmarks() const
                 marks.push_back({i + rows * pagecolumn(), MARKROW_CROSSED, 0});
     int a = anchorslot();
     bool blink = (stepcounter / 2) % 4 == 0;
-    bool spread = scope & (SCOPE_ALL2 | SCOPE_ALL3 | SCOPE_ROW2 | SCOPE_ROW3);
+    bool spread = scope & (SCOPEAL2 | SCOPEAL3 | SCOPERD2 | SCOPERD3);
     // Effects on many members mark each of them with a cursor of its own; a row effect blinks.
     if (scope & 0x3F)
         for (int i = 0; i < slotcount(party); i++)
             if (istargetslot(scope, a, i)) {
-                bool plain = ((scope & (SCOPE_ROW2 | SCOPE_ROW3)) && blink) || !spread;
+                bool plain = ((scope & (SCOPERD2 | SCOPERD3)) && blink) || !spread;
                 marks.push_back({i, plain ? MARKROW_PLAIN : MARKROW_CURSOR, 0});
             }
     if (!spread && a >= 0)
-        marks.push_back({a, (scope & SCOPE_ROW1) && blink ? MARKROW_PLAIN : MARKROW_CURSOR, 0});
+        marks.push_back({a, (scope & SCOPERD1) && blink ? MARKROW_PLAIN : MARKROW_CURSOR, 0});
     // A marked cell under the cursor shows its mark cursor beside the normal one.
     for (int i = 0; i < marked.count(); i++)
         marks.push_back({marked[i], MARKROW_CURSOR, int8_t(marked[i] == cursorindex() ? -8 : 0)});

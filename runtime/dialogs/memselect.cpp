@@ -57,9 +57,9 @@ bool istargetslot(int scope, int from, int to)
     int16_t m = party ? party->slotmember(to) : -1;
     if (m < 0 || !members.at(m))
         return false;
-    if (scope & (SCOPE_ALL2 | SCOPE_ALL3 | SCOPE_ROW2 | SCOPE_ROW3))
+    if (scope & (SCOPEAL2 | SCOPEAL3 | SCOPERD2 | SCOPERD3))
         return true;
-    if (scope & (SCOPE_ALL1 | SCOPE_ROW1)) {
+    if (scope & (SCOPEAL1 | SCOPERD1)) {
         const CMEMBER *a = members.at(party->slotmember(from));
         return a && a->group == members.at(m)->group;
     }
@@ -99,7 +99,7 @@ void CMEMSELECTDLG::setup(CESSENCE *parentdialog, CFIELD *fieldtask, CSELECTBASE
     rect.top = screenrect.top + 144;
     rect.right = screenrect.left + 384;
     rect.bottom = rect.top + helpheight() + rows * (linegap + 16);
-    if (user && (scope & SCOPE_SELF)) {
+    if (user && (scope & SCOPESELF)) {
         int s = anchorslot();
         if (s >= 0) {
             column = int16_t(s / rows);
@@ -117,7 +117,7 @@ int CMEMSELECTDLG::step()
 
 int CMEMSELECTDLG::anchorslot() const
 {
-    if (user && (scope & SCOPE_SELF)) {
+    if (user && (scope & SCOPESELF)) {
         const SPARTY *party = currentpartyrecord();
         for (int s = 0; party && s < slotcount(party); s++) {
             int16_t m = party->slotmember(s);

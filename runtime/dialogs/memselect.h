@@ -8,6 +8,8 @@
 
 #include "core/base/sstr.h"
 #include "runtime/dialogs/dialog.h"
+// The member lists read an effect's target-scope bits (SCOPE*) as the effect computation names them.
+#include "runtime/rules/effect.h"
 
 class CBCHARA;
 class CMEMBER;
@@ -26,17 +28,6 @@ enum MEMSELECTMODE {
 // Row marks: a mark with its cursor, a crossed mark, the mark alone.
 enum MARKROWMODE { MARKROW_CURSOR = 0, MARKROW_CROSSED = 1, MARKROW_PLAIN = 2 };
 
-// Target-scope bits of an effect as the member lists read them.
-enum TARGETSCOPE {
-    SCOPE_ALL1 = 0x01,
-    SCOPE_ALL2 = 0x02,
-    SCOPE_ALL3 = 0x04,
-    SCOPE_ROW1 = 0x08,
-    SCOPE_ROW2 = 0x10,
-    SCOPE_ROW3 = 0x20,
-    SCOPE_SELF = 0x40,
-    SCOPE_ONCE = 0x80,
-};
 
 class CMEMSELECTDLG : public CSLCDLGBASE {
 public:

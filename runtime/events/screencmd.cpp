@@ -162,9 +162,12 @@ SMUSICSET *musictarget(SEVRUNNER &context, uint8_t slot)
         return &musicoverride;
     if (slot == 1)
         return context.field && evworld.fieldmusic ? evworld.fieldmusic(context.field) : nullptr;
-    int which = slot >= 2 && slot <= 4 ? slot - 1 : 0;
-    if (context.battle)
+    // Slots 2 to 4 are the battle's three settings, or the map's second to fourth.
+    if (context.battle) {
+        int which = slot >= 2 && slot <= 4 ? slot - 2 : 0;
         return evworld.battlemusic ? evworld.battlemusic(context.battle, which) : nullptr;
+    }
+    int which = slot >= 2 && slot <= 4 ? slot - 1 : 0;
     CFLDMAPINFO_C *map = mapsettings(context.field);
     return map ? &map->music[which] : nullptr;
 }

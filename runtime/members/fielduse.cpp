@@ -16,6 +16,7 @@
 #include "runtime/field/field.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/screengeometry.h"
+#include "runtime/members/actiontests.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/effect.h"
 #include "runtime/rules/effectuse.h"
@@ -118,6 +119,7 @@ bool dialogfielduse(CITEMMEMDIALOG *dialog, const std::vector<int16_t> &slots, b
 
 void installfielduse()
 {
+    installactiontests();
     dialogseams.useskill = [](CSELECTBASE *menu, int16_t skill) {
         if (const SSKILLINFO *record = gamedb.skills.at(skill))
             SFLDKOUKA::use(record->skill, nullptr, record, int16_t(-1 - skill), menu, nullptr,

@@ -9,7 +9,9 @@
 #include "core/data/partyrecords.h"
 #include "runtime/events/expreval.h"
 #include "runtime/field/field.h"
+#include "runtime/host/sound.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/rules/condpassives.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/partyrules.h"
 #include "runtime/rules/pointvalues.h"
@@ -117,11 +119,36 @@ bool encounterstep(int32_t chance)
     return party && party->encounterstep(chance, gamedb.base.encounterstability);
 }
 
-void conditionstep(CFIELD *, int, bool)
+// What a member's field effects show on the field: the field-damage sound (the fifth system
+// sound) and the pop-up over the member's characters.
+class SMEMBERSTEPVIEW : public SFIELDRESULTVIEW {
+public:
+    SMEMBERSTEPVIEW(CFIELD *f, int16_t m) : field(f), member(m) {}
+    void damagesound() override { soundqueue.addunique(gamedb.base.systemsounds[4]); }
+    void showmemberdamage(CBCHARA &, const SDMG &result) override
+    {
+        if (field)
+            field->showmemberdamage(result, member);
+    }
+    CFIELD *field;
+    int16_t member;
+};
+
+void conditionstep(CFIELD *field, int cellkind, bool effects)
 {
     const SPARTY *party = currentpartyrecord();
     if (!party)
         return;
+    // The conditions the map and the cell kind under the player add to the field effects.
+    SINDEXCOMBI extra;
+    if (effects && field) {
+        for (int16_t id : field->mapinfo.damageconds.ids())
+            extra.add(id);
+        if (const SMAPCELL *cell = field->mapinfo.cells.get(cellkind))
+            for (int16_t id : cell->conds.ids())
+                extra.add(id);
+    }
+    bool shown = false;
     for (const SFORMSLOT &slot : std::vector<SFORMSLOT>(party->formation.items)) {
         CMEMBER *m = members.at(slot.member);
         if (!m)
@@ -129,7 +156,13 @@ void conditionstep(CFIELD *, int, bool)
         SDMG result;
         tickconds(m->conds, result, 2, false);
         applyresult(*m, result, 1);
+        if (effects) {
+            SMEMBERSTEPVIEW view(field, slot.member);
+            shown |= fieldcondeffects(*m, extra, view);
+        }
     }
+    if (shown && field)
+        field->refreshcharas();
 }
 
 bool partycanact()

@@ -8,7 +8,9 @@
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
+#include "core/data/skillrecords.h"
 #include "runtime/rules/conditions.h"
+#include "runtime/rules/effect.h"
 #include "runtime/rules/pointvalues.h"
 #include "runtime/rules/statmerge.h"
 
@@ -223,9 +225,14 @@ void markseen(const CMEMBER &member)
     if (mix >= 0)
         gamestate.addzuk(KNOWNJOBMIX, mix);
     logknownids(KNOWNCOND, member.current.conds);
-    for (const SSKILLUSE &e : member.current.skilluse.items)
-        if (e.skill >= 0)
-            gamestate.addzuk(KNOWNSKILL, e.skill);
+    for (const SSKILLUSE &e : member.current.skilluse.items) {
+        if (e.skill < 0)
+            continue;
+        gamestate.addzuk(KNOWNSKILL, e.skill);
+        // What the skill does becomes known with it: its conditions and elements.
+        if (const SSKILLINFO *skill = gamedb.skills.at(e.skill))
+            logids(skill->skill);
+    }
 }
 
 void recoverall(CBCHARA &battler)

@@ -69,7 +69,8 @@ TEST_F(Battle, RuleTestsTurnsAloneOrGroupAndBlocks)
 {
     gamedb.base.turncdp = 0;
     CBCHARA &e = add(1);
-    int16_t a = addskill(0), b = addskill(0);
+    // (skills that wait: an effect of no kind is never usable)
+    int16_t a = addskill(3), b = addskill(3);
     auto usable = [&](const SSKILLUSE &r) {
         SJSKILLLIST c;
         int P = 0;
@@ -122,9 +123,9 @@ TEST_F(Battle, RuleTestsTurnsAloneOrGroupAndBlocks)
 TEST_F(Battle, PriorityReachKeepsLowerRulesInTheDraw)
 {
     CBCHARA &e = add(1);
-    int16_t high = addskill(0), low = addskill(0);
-    gamedb.skills.at(high)->skill.sethead({high, 0, 0, 0, 0, 1});
-    gamedb.skills.at(low)->skill.sethead({low, 0, 0, 0, 0, 1});
+    int16_t high = addskill(3), low = addskill(3);
+    gamedb.skills.at(high)->skill.sethead({high, 0, 0, 3, 0, 1});
+    gamedb.skills.at(low)->skill.sethead({low, 0, 0, 3, 0, 1});
     SSKILLUSE a = rule(high), b = rule(low);
     a.priority1 = 5;
     b.priority1 = 3;
@@ -259,7 +260,7 @@ TEST_F(Battle, QueuedActionsWithAFallenTargetAreDropped)
 {
     CBCHARA &u = add(1);
     add(0).present = 0;
-    int16_t skill = addskill(0);
+    int16_t skill = addskill(3);
     battle->queueaction(0, skill, 1, 0, 0);
     battle->queueaction(0, skill, -1, 1, 1);
     battle->step();
@@ -276,7 +277,13 @@ namespace {
 class WATCHER : public CESSENCE {
 public:
     explicit WATCHER(CBATTLE *b, bool *seen) : battle(b), seen(seen) {}
-    ~WATCHER() override { *seen = battle->battlercount() >= 0; }
+    // Reads the battle and its battlers while it goes.
+    ~WATCHER() override
+    {
+        *seen = battle->battlercount() >= 0;
+        for (int i = 0; i < battle->battlercount(); ++i)
+            *seen = *seen && battle->battlerat(i)->battle == battle && battle->state(i).actionstate < 12;
+    }
     int step() override { return 1; }
     void draw() override {}
     CBATTLE *battle;
@@ -291,6 +298,29 @@ TEST_F(Battle, AChildStillOpenEndsBeforeTheBattleGoes)
     battle->attachchild(std::make_unique<WATCHER>(battle.get(), &seen), CHILD_DIALOG);
     battle.reset();
     EXPECT_TRUE(seen);
+}
+
+TEST_F(Battle, AChildLeftAtTheGaugeIsReportedAndEndsBeforeTheBattle)
+{
+    add(0);
+    add(1);
+    delete battle->evchain;
+    battle->evchain = nullptr;
+    REPORTCAPTURE capture;
+    bool seen = false, deeper = false;
+    battle->attachchild(std::make_unique<WATCHER>(battle.get(), &seen), CHILD_DIALOG);
+    // The step that runs the gauge finds it still there: told once, and the battle goes on.
+    EXPECT_EQ(battle->step(), 1);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "戦闘中：child回避が不十分。");
+    EXPECT_EQ(capture.reports[0].caption, "本体の不具合");
+    // A child of that child as well: deleting the battle ends both first, while the battle they
+    // read is still whole, and leaves no child behind to be told of.
+    battle->child->attachchild(std::make_unique<WATCHER>(battle.get(), &deeper), CHILD_DIALOG);
+    battle.reset();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(deeper);
+    EXPECT_EQ(capture.reports.size(), 1u);
 }
 
 TEST_F(Battle, EventsSeeTheBattle)

@@ -35,11 +35,13 @@
 #include "runtime/host/winstyle.h"
 #include "platform/gldevice.h"
 #include "runtime/host/keyscript.h"
+#include "runtime/host/sound.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/condpictures.h"
 #include "runtime/rules/effect.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/pointvalues.h"
+#include "runtime/text/msgtemplate.h"
 #include "tests/support/files.h"
 #include "tests/support/goldenframe.h"
 #include "tests/support/fixturegame.h"
@@ -102,12 +104,20 @@ TEST_F(BattleScenario, TheHeroBeatsALoneSlimeWhateverTheSeed)
 {
     for (uint32_t seed : {1u, 77u, 31337u}) {
         prepare();
+        // The hero acts by itself and its level follows its experience.
+        CMEMBER &hero = *::members.at(0);
+        hero.memc.set8(SMEMVARIA_C::DEFVALUE, 0x0C);
+        ASSERT_EQ(hero.memc.get16(SMEMVARIA_C::LEVEL), 1);
+        // Dictionaries of enemies and enemy groups.
+        for (int type : {5, 6})
+            if (SEVVARIA::zukslot(type) < 0)
+                gamedb.datatypes.at(type)->dictslot = int16_t(40 + type);
+        soundqueue.clear();
         REPORTCAPTURE capture;
         std::unique_ptr<CBATTLE> battle = begin({.seed = seed});
         ASSERT_EQ(battle->battlercount(), 3) << seed;
         run(*battle);
         EXPECT_EQ(battle->outcome, 1) << seed;
-        CMEMBER &hero = *::members.at(0);
         // The slime's bites graze (the attack equation against the hero's defence) but never
         // beat the hero.
         EXPECT_GT(hero.points.get(hitpoints), 0) << seed;
@@ -118,6 +128,21 @@ TEST_F(BattleScenario, TheHeroBeatsALoneSlimeWhateverTheSeed)
         EXPECT_EQ(granted.exp, 100);
         EXPECT_EQ(granted.money, 30);
         EXPECT_EQ(hero.memc.get64(SMEMVARIA_C::EXP), 110) << seed;
+        // 110 lies between level 3 (90) and level 4 (160): one line tells of both levels.
+        EXPECT_EQ(hero.memc.get16(SMEMVARIA_C::LEVEL), 3) << seed;
+        MSGTEMPLATE levelline;
+        levelline.text = gamedb.systexts[3];
+        levelline.actor = &hero;
+        levelline.second = getsysmsg(52);
+        levelline.number = 2;
+        const std::string line = filltemplate(levelline).c_str();
+        ASSERT_FALSE(line.empty());
+        const std::string all = text.c_str();
+        size_t lines = 0;
+        for (size_t at = all.find(line); at != std::string::npos; at = all.find(line, at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << all;
+        EXPECT_TRUE(soundqueue.contains(gamedb.base.systemsounds[3])) << seed;
         // The party's reward lines.
         EXPECT_TRUE(text.notempty()) << seed;
         SPARTY &party = *parties.at(0);
@@ -127,8 +152,9 @@ TEST_F(BattleScenario, TheHeroBeatsALoneSlimeWhateverTheSeed)
         // The defeat count of the enemy record (the fourth enemy) and the group met.
         ASSERT_NE(gamestate.bags.at(0), nullptr);
         EXPECT_EQ(gamestate.bags.at(0)->get(3), 1) << seed;
-        // (when the game keeps a dictionary of groups)
-        EXPECT_EQ(gamestate.inzuk(6, 2), SEVVARIA::zukslot(6) >= 0) << seed;
+        // The group met and the enemy seen.
+        EXPECT_TRUE(gamestate.inzuk(6, 2)) << seed;
+        EXPECT_TRUE(gamestate.inzuk(5, 3)) << seed;
         EXPECT_TRUE(capture.reports.empty()) << seed;
         battle.reset();
         // The members leave the battle present again.
@@ -310,6 +336,31 @@ TEST_F(BattleScenario, TheBattleIsBuiltFromItsGroup)
     EXPECT_GE(CBATTLE::gaugeof(*battle->battlerat(2)), 0);
     EXPECT_EQ(battle->hintdelay, 10);
     EXPECT_EQ(::members.at(0)->battle, battle.get());
+}
+
+TEST_F(BattleScenario, EventsReadTheEnemiesOfAGroup)
+{
+    REPORTCAPTURE capture;
+    std::unique_ptr<CBATTLE> battle = begin({});
+    ASSERT_NE(evworld.groupsize, nullptr);
+    EXPECT_EQ(evworld.groupsize(2), 1);
+    EXPECT_EQ(evworld.groupsize(0), 2);
+    EXPECT_EQ(evworld.groupsize(-1), 0);
+    SNMICEX record;
+    ASSERT_TRUE(evworld.groupenemy(2, 0, &record));
+    EXPECT_STREQ(record.getname().c_str(), "Slime");
+    EXPECT_FALSE(evworld.groupenemy(2, 1, &record));
+    EXPECT_FALSE(evworld.groupenemy(2, -1, &record));
+    // The slime's pictures: its battle stand.
+    const SPICSET *pictures = evworld.enemypictures(3);
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_GT(pictures->battlepics.count(), 0);
+    EXPECT_EQ(evworld.enemypictures(-1), nullptr);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts().front();
+    // Records beyond the data file: nothing (the data file's reader tells of the search number).
+    EXPECT_EQ(evworld.groupsize(999), 0);
+    EXPECT_FALSE(evworld.groupenemy(999, 0, &record));
+    EXPECT_EQ(evworld.enemypictures(999), nullptr);
 }
 
 TEST_F(BattleScenario, EnemyOnlyBattlesHaveASidePerEnemy)

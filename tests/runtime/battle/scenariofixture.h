@@ -37,14 +37,31 @@ inline int findrecord(const SNMICEXARRAY &list, const char *name)
 
 inline std::string demofile(const char *name) { return readfile(demogamepath() + "/t_info/" + name); }
 
-// The hero's line with the stats of the fight: MHP 50, ATK 40, DEF 8, SPD 10.
+// Replaces the first occurrence of from; the fixture must hold it.
+inline void replacefirst(std::string &text, const std::string &from, const std::string &to)
+{
+    size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+}
+
+// The hero's line with the stats of the fight: MHP 50, ATK 40, DEF 8, SPD 10; its level follows
+// its experience on a curve normalised at level 10.
 inline std::string fightmembers()
 {
     std::string text = demofile("member.txt");
-    std::string from = "((40,5,8,6,2,5)";
-    size_t at = text.find(from);
-    if (at != std::string::npos)
-        text.replace(at, from.size(), "((50,0,40,8,0,10)");
+    replacefirst(text, "((40,5,8,6,2,5)", "((50,0,40,8,0,10)");
+    replacefirst(text, ",,,0,0,0,(main=fighter),(weapon=sword,armor=robe),1,20,1,",
+                 ",,,4,0,0,(main=fighter),(weapon=sword,armor=robe),10,20,1,");
+    return text;
+}
+
+// The experience curve of these fights: A = 1, B = 2, scale 1000, P = 1, so level L needs 10 L^2.
+inline std::string fightbase()
+{
+    std::string text = demofile("base.txt");
+    replacefirst(text, "\n10,0.1,20,2,0,0,2,9999999,1,-1,0", "\n0,0,1,2,0,0,1,1000,10,-1,0");
     return text;
 }
 
@@ -58,18 +75,15 @@ inline std::string fightskills()
     return text;
 }
 
-// The demo's conditions, poison without its cost limit (a negative limit forbids every action
-// while it holds, and these fights poison the party).
+// The demo's conditions. Its knocked-out condition must stop the gauge: without that a
+// knocked-out battler still takes turns, and at the start of each its one-level condition ticks
+// away and its hit points come back to 1.
 inline std::string fightconditions()
 {
     std::string text = demofile("cond.txt");
-    const std::string from = ",hp:-5,";
-    size_t at = text.find(from);
-    if (at != std::string::npos)
-        text.replace(at, from.size(), ",,");
+    EXPECT_NE(text.find(",snf1|mah|stp,"), std::string::npos);
     return text;
 }
-
 
 inline int16_t hitpoints = -1;
 
@@ -89,6 +103,7 @@ protected:
                                      "(herb(600)),,x\n"},
             {"t_info/enemygroup.txt", demofile("enemygroup.txt") + "solo,Solo,,,,,(tslime(x=200,y=240)),,x\n"},
             {"t_info/member.txt", fightmembers()},
+            {"t_info/base.txt", fightbase()},
             {"t_info/cond.txt", fightconditions()},
             {"t_info/skill.txt", fightskills() + "flee,Flee,,,(escp,,,,,,,,(,,1,,std,,1,,0,0,0,,),,1,,,,,0),,x\n"},
         });

@@ -92,7 +92,7 @@ TEST_F(ITEMMEM, ThreeRepetitionsMarkTwiceThenUseOnMarkedMarkedCursor)
 
 TEST_F(ITEMMEM, OnceScopeUsesAtOnce)
 {
-    sethead(SCOPE_ONCE, 3);
+    sethead(SCOPECNC, 3);
     CITEMMEMDIALOG *d = open(members.at(0));
     choose(d, 2);
     ASSERT_EQ(uses.size(), 1u);
@@ -102,7 +102,7 @@ TEST_F(ITEMMEM, OnceScopeUsesAtOnce)
 TEST_F(ITEMMEM, APartyEffectRunsFromAnEmptySlot)
 {
     parties.at(0)->formation[2].member = -1;
-    sethead(SCOPE_ALL2, 1);
+    sethead(SCOPEAL2, 1);
     CITEMMEMDIALOG *d = open(members.at(0));
     choose(d, 2);
     EXPECT_EQ(uses.size(), 1u);
@@ -168,7 +168,7 @@ TEST_F(ITEMMEM, WithoutAUserTheUserIsChosenFirst)
 
 TEST_F(ITEMMEM, TheSelfScopeStartsOnTheUserAndAimsAtIt)
 {
-    sethead(SCOPE_SELF, 1);
+    sethead(SCOPESELF, 1);
     CITEMMEMDIALOG *d = open(members.at(3));
     EXPECT_EQ(d->cursorindex(), 3);
     choose(d, 0);
@@ -182,7 +182,7 @@ TEST_F(ITEMMEM, ConditionsOfTheReachedMembersAreMerged)
     members.at(0)->conds.set(1, 2);
     members.at(1)->conds.set(1, 5);
     members.at(1)->conds.set(2, 1);
-    sethead(SCOPE_ALL2, 1);
+    sethead(SCOPEAL2, 1);
     CITEMMEMDIALOG *d = open(members.at(0));
     SCOND all = d->reachedconds();
     EXPECT_EQ(all.get(1), 5);

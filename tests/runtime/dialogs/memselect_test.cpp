@@ -237,14 +237,14 @@ TEST_F(MEMSELECT, TargetSlotsByScope)
     members.at(1)->group = 1;
     members.at(2)->group = 0;
     party->formation[3].member = -1;
-    EXPECT_TRUE(istargetslot(SCOPE_ALL2, 0, 1));
-    EXPECT_TRUE(istargetslot(SCOPE_ROW3, 0, 6));
-    EXPECT_FALSE(istargetslot(SCOPE_ALL2, 0, 3)); // empty
-    EXPECT_FALSE(istargetslot(SCOPE_ALL2, 0, 7)); // no slot
-    EXPECT_TRUE(istargetslot(SCOPE_ALL1, 0, 2));
-    EXPECT_FALSE(istargetslot(SCOPE_ROW1, 0, 1));
+    EXPECT_TRUE(istargetslot(SCOPEAL2, 0, 1));
+    EXPECT_TRUE(istargetslot(SCOPERD3, 0, 6));
+    EXPECT_FALSE(istargetslot(SCOPEAL2, 0, 3)); // empty
+    EXPECT_FALSE(istargetslot(SCOPEAL2, 0, 7)); // no slot
+    EXPECT_TRUE(istargetslot(SCOPEAL1, 0, 2));
+    EXPECT_FALSE(istargetslot(SCOPERD1, 0, 1));
     EXPECT_TRUE(istargetslot(0, 4, 4));
-    EXPECT_FALSE(istargetslot(SCOPE_SELF, 4, 5));
+    EXPECT_FALSE(istargetslot(SCOPESELF, 4, 5));
 }
 
 TEST_F(MEMSELECT, TheCampMenuOpensOneByDefault)
@@ -300,14 +300,14 @@ TEST_F(MEMSELECT, ScopesMarkTheRowsTheyReach)
         std::vector<MARK> marks;
     } cases[] = {
         // Every member with a cursor of its own, none apart on the anchor.
-        {SCOPE_ALL2, 0, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
+        {SCOPEAL2, 0, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
         // A spread over rows blinks: plain marks in the phase that is on.
-        {SCOPE_ROW2, 0, {{0, 2, 0}, {1, 2, 0}, {2, 2, 0}}},
-        {SCOPE_ROW2, 2, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
+        {SCOPERD2, 0, {{0, 2, 0}, {1, 2, 0}, {2, 2, 0}}},
+        {SCOPERD2, 2, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
         // One row: its members marked plainly, the anchor with the cursor.
-        {SCOPE_ALL1, 0, {{0, 2, 0}, {2, 2, 0}, {0, 0, 0}}},
-        {SCOPE_ROW1, 0, {{0, 2, 0}, {2, 2, 0}, {0, 2, 0}}},
-        {SCOPE_ROW1, 2, {{0, 2, 0}, {2, 2, 0}, {0, 0, 0}}},
+        {SCOPEAL1, 0, {{0, 2, 0}, {2, 2, 0}, {0, 0, 0}}},
+        {SCOPERD1, 0, {{0, 2, 0}, {2, 2, 0}, {0, 2, 0}}},
+        {SCOPERD1, 2, {{0, 2, 0}, {2, 2, 0}, {0, 0, 0}}},
     };
     for (const CASE &c : cases) {
         d.scope = c.scope;

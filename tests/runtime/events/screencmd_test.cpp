@@ -119,7 +119,7 @@ TEST_F(SCREENCMD, MusicSlotsReachTheOverrideTheMapAndTheBattle)
     musicoverride = SMUSICSET{-2, 2};
     run("music(juke, =, M2);");
     EXPECT_EQ(musicoverride.music, 2);
-    // Slots 2 to 4 are the map's second to fourth settings, or the battle's first.
+    // Slots 2 to 4 are the map's second to fourth settings, or the battle's first to third.
     static CFLDMAPINFO_C map;
     static SMUSICSET battlemusic[3];
     evworld.mapsettings = [](CFIELD *) { return &map; };
@@ -136,7 +136,7 @@ TEST_F(SCREENCMD, MusicSlotsReachTheOverrideTheMapAndTheBattle)
     usebattle();
     battlearg = battleptr();
     start(common("music(battle, =, M3); return;"));
-    EXPECT_EQ(battlemusic[1].music, 3);
+    EXPECT_EQ(battlemusic[0].music, 3);
 }
 
 TEST_F(SCREENCMD, FadeModesAndTheWaitWhileFading)

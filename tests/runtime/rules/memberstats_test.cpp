@@ -150,6 +150,22 @@ TEST_F(MemberStats, RecalcMarksTheFormationsMembersAsSeen)
     EXPECT_TRUE(known->contains(0));
 }
 
+TEST_F(MemberStats, RecalcMarksWhatTheSkillsDoAsSeen)
+{
+    // Dictionaries of skills, conditions and elements in id sets 1 to 3.
+    gamedb.datatypes.at(8)->dictslot = 1;
+    gamedb.datatypes.at(10)->dictslot = 2;
+    gamedb.datatypes.at(11)->dictslot = 3;
+    // The heal that the mix teaches lifts condition 1 and carries element 0.
+    SSKILLINFO0 &heal = gamedb.skills.at(HEAL)->skill;
+    heal.condchanges.setvalue(1, -1);
+    heal.elements.setvalue(0, 2);
+    recalc(*hero);
+    EXPECT_TRUE(gamestate.zukset(8)->contains(HEAL));
+    EXPECT_TRUE(gamestate.zukset(10)->contains(1));
+    EXPECT_TRUE(gamestate.zukset(11)->contains(0));
+}
+
 TEST_F(MemberStats, RegenerationAtEachRefresh)
 {
     recalc(*hero);

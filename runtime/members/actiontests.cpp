@@ -1,0 +1,69 @@
+#include "runtime/members/actiontests.h"
+
+#include <string>
+
+#include "core/base/sstr.h"
+#include "core/data/battler.h"
+#include "core/data/gamedb.h"
+#include "core/data/skillrecords.h"
+#include "runtime/dialogs/dialogseams.h"
+#include "runtime/members/fielduse.h"
+#include "runtime/members/memberexp.h"
+#include "runtime/members/partyworld.h"
+#include "runtime/rules/effect.h"
+#include "runtime/rules/effectuse.h"
+#include "runtime/text/msgtemplate.h"
+
+bool checkactionnamed(const CBCHARA &battler, const SSKILLINFO0 &definition, SSTR *text)
+{
+    if (!text)
+        return checkaction(battler, definition, nullptr);
+    SSTR lines;
+    const bool ok = checkaction(battler, definition, &lines);
+    // The refusal texts name the battler.
+    const std::string all(lines.c_str());
+    size_t from = 0;
+    while (from < all.size()) {
+        size_t end = all.find('\n', from);
+        if (end == std::string::npos)
+            end = all.size();
+        MSGTEMPLATE t;
+        t.text = SSTR(all.substr(from, end - from).c_str());
+        t.actor = &battler;
+        SSTR filled = filltemplate(t);
+        if (filled.notempty())
+            addline(text, filled.c_str());
+        from = end + 1;
+    }
+    return ok;
+}
+
+bool canuse(const CBCHARA &battler, const SSKILLINFO0 &definition, SSTR *text)
+{
+    bool ok = true;
+    if (battler.owner && !canuseskill(*battler.owner, definition, text)) {
+        ok = false;
+        if (!text)
+            return false;
+    }
+    return checkactionnamed(battler, definition, text) && ok;
+}
+
+bool canuseaction(const CBCHARA &battler, const SSKILLINFO0 &definition, CFIELD *field, CBATTLE *battle,
+                  SSTR *text)
+{
+    if (effectkind(definition) == EFFECTNONE)
+        return false;
+    SPARTY *party = battler.owner ? currentpartyrecord() : nullptr;
+    bool ok = canuseat(definition, field, battle, party ? &party->bag : nullptr, text);
+    if (!ok && !text)
+        return false;
+    return canuse(battler, definition, text) && ok;
+}
+
+void installactiontests()
+{
+    dialogseams.canuse = [](const CBCHARA *member, const SSKILLINFO0 &effect, int16_t, SSTR *refusal) {
+        return member && canuse(*member, effect, refusal);
+    };
+}

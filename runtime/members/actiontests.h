@@ -1,0 +1,21 @@
+#pragma once
+// Whether a battler may use an item's or skill's effect: the member's jobs, the action test of
+// the battler's state and costs, and before an action starts also the usable-when rules and the
+// required items. Refusals are lines of a text; without one a test stops at the first refusal.
+class CBATTLE;
+class CBCHARA;
+class CFIELD;
+class SSKILLINFO0;
+class SSTR;
+
+// The action test with each refusal line filled with the battler's names.
+bool checkactionnamed(const CBCHARA &battler, const SSKILLINFO0 &definition, SSTR *text);
+// For a member its jobs' permission, then the action test; for others the action test.
+bool canuse(const CBCHARA &battler, const SSKILLINFO0 &definition, SSTR *text);
+// The test before an action starts: an effect of kind "none" never; the usable-when rules and the
+// escape rule of the battle (with the current party's bag for the required items of a member),
+// then canuse. field and battle: where the rules are evaluated (either may be null).
+bool canuseaction(const CBCHARA &battler, const SSKILLINFO0 &definition, CFIELD *field, CBATTLE *battle,
+                  SSTR *text);
+// Lets the dialogs ask whether a member can use an effect.
+void installactiontests();

@@ -1,0 +1,226 @@
+// The start of a battler's action (tests, refusals, dialog events, list skills and items), the
+// pose a battler plays once, and battlers loaded for a battle.
+#include <gtest/gtest.h>
+
+#include "core/base/numeric.h"
+#include "core/data/infoclasses.h"
+#include "core/data/memberlist.h"
+#include "runtime/battle/actionstart.h"
+#include "runtime/battle/enemyaction.h"
+#include "runtime/battle/enemyload.h"
+#include "runtime/dialogs/messagebox.h"
+#include "runtime/events/evrunner.h"
+#include "runtime/members/actiontests.h"
+#include "runtime/rules/conditions.h"
+#include "battlefixture.h"
+
+namespace {
+
+class ActionStart : public BATTLEGAME {
+protected:
+    void SetUp() override
+    {
+        BATTLEGAME::SetUp();
+        gamedb.systexts[25] = "%[s] cannot be used.";
+        gamedb.systexts[33] = "%[m] cannot act.";
+        gamedb.base.turncdp = 0;
+        gamedb.base.gaugecdp = 1;
+    }
+    // A plain task a refusal can open over.
+    class OWNER : public CESSENCE {
+    public:
+        int step() override { return 1; }
+        void draw() override {}
+    };
+    // A text of the refusal shown over the task, empty without one.
+    static std::string shown(const CESSENCE &task)
+    {
+        const CMESSAGEBOX *box = dynamic_cast<const CMESSAGEBOX *>(task.child.get());
+        return box ? std::string(box->text.c_str()) : std::string();
+    }
+};
+
+} // namespace
+
+TEST_F(ActionStart, TheTestChangesNothingAndTheStartHoldsTheAction)
+{
+    CBCHARA &b = add(1);
+    int16_t hit = addskill(2);
+    EXPECT_EQ(startskill(b, nullptr, hit, 0), ACTIONSTARTED);
+    EXPECT_EQ(battle->state(0).action, nullptr);
+    EXPECT_EQ(battle->state(0).actionstate, 0);
+    EXPECT_EQ(startskill(b, nullptr, hit, 1), ACTIONSTARTED);
+    ASSERT_NE(battle->state(0).action, nullptr);
+    EXPECT_EQ(battle->state(0).actionstate, 3);
+    EXPECT_EQ(battle->state(0).action->caster, &b);
+    EXPECT_EQ(battle->state(0).action->targetkind(), 2);
+    // Skills outside the table start nothing.
+    EXPECT_EQ(startskill(b, nullptr, -1, 1), ACTIONNOTSTARTED);
+    EXPECT_EQ(startskill(b, nullptr, 99, 1), ACTIONNOTSTARTED);
+}
+
+TEST_F(ActionStart, RefusalsStartNothingAndShowTheirTextOverTheTask)
+{
+    CBCHARA &b = add(1);
+    int16_t hit = addskill(2), none = addskill(0);
+    // An effect of no kind is never usable.
+    EXPECT_EQ(startskill(b, nullptr, none, 1), ACTIONNOTSTARTED);
+    b.present = 0;
+    OWNER owner;
+    EXPECT_EQ(startskill(b, &owner, hit, 1), ACTIONNOTSTARTED);
+    EXPECT_EQ(owner.child, nullptr);
+    EXPECT_EQ(startskill(b, &owner, hit, 2), ACTIONNOTSTARTED);
+    EXPECT_EQ(battle->state(0).action, nullptr);
+    // The refusal names the battler.
+    b.names.add("Slime");
+    owner.deletechildren();
+    EXPECT_EQ(startskill(b, &owner, hit, 2), ACTIONNOTSTARTED);
+    EXPECT_NE(shown(owner).find("Slime cannot act."), std::string::npos) << shown(owner);
+    owner.deletechildren();
+    // A knocked-out battler cannot act either.
+    b.present = 1;
+    cond(3).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    b.conds.set(3, 1);
+    EXPECT_EQ(startskill(b, nullptr, hit, 0), ACTIONNOTSTARTED);
+    SSTR text;
+    EXPECT_FALSE(canuse(b, gamedb.skills.at(hit)->skill, &text));
+    EXPECT_STREQ(text.c_str(), "Slime cannot act.");
+}
+
+TEST_F(ActionStart, AnEscapeIsSureInABattleThatMakesItSo)
+{
+    CBCHARA &b = add(1);
+    int16_t flee = addskill(4);
+    EXPECT_EQ(startskill(b, nullptr, flee, 0), ACTIONSTARTED);
+    battle->flags.set(1, BATTLESUREESCAPE);
+    EXPECT_EQ(startskill(b, nullptr, flee, 0), ACTIONSUREESCAPE);
+    EXPECT_EQ(startskill(b, nullptr, flee, 1), ACTIONSUREESCAPE);
+    EXPECT_EQ(battle->state(0).actionstate, 3);
+}
+
+TEST_F(ActionStart, ADialogEventStartsOnTheTaskAndNoAction)
+{
+    add(0);
+    CBCHARA &b = add(1);
+    int16_t talk = addskill(6);
+    gamedb.skills.at(talk)->skill.value1 = 0;
+    gamedb.skills.at(talk)->skill.value2 = 3;
+    // The test only answers.
+    EXPECT_EQ(startskill(b, nullptr, talk, 0), ACTIONSTARTED);
+    EXPECT_EQ(battle->evchain, nullptr);
+    OWNER owner;
+    EXPECT_EQ(startskill(b, &owner, talk, 1), ACTIONNOTSTARTED);
+    EXPECT_EQ(battle->state(1).action, nullptr);
+    ASSERT_NE(owner.evchain, nullptr);
+    EXPECT_EQ(owner.evchain->caller.member, 1);
+    // Without a task it runs on the battle.
+    EXPECT_EQ(startskill(b, nullptr, talk, 1), ACTIONNOTSTARTED);
+    ASSERT_NE(battle->evchain, nullptr);
+    EXPECT_EQ(battle->evchain->caller.member, 1);
+}
+
+TEST_F(ActionStart, ListSkillsAndItems)
+{
+    CBCHARA &b = add(1);
+    int16_t hit = addskill(2);
+    b.current.skilluse.add(rule(hit));
+    EXPECT_EQ(startlistskill(b, nullptr, 1, 1), ACTIONNOTSTARTED);
+    EXPECT_EQ(startlistskill(b, nullptr, -1, 1), ACTIONNOTSTARTED);
+    EXPECT_EQ(startlistskill(b, nullptr, 0, 1), ACTIONSTARTED);
+    EXPECT_EQ(battle->state(0).actionstate, 3);
+
+    // An item without a use says so in mode 2 only.
+    SITEMINFO *stone = gamedb.items.atgrow(0);
+    stone->names.add("Stone");
+    battle->state(0).action.reset();
+    OWNER owner;
+    EXPECT_EQ(useitem(b, &owner, 0, 1), ACTIONNOTSTARTED);
+    EXPECT_EQ(owner.child, nullptr);
+    EXPECT_EQ(useitem(b, &owner, 0, 2), ACTIONNOTSTARTED);
+    EXPECT_NE(shown(owner).find("Stone cannot be used."), std::string::npos) << shown(owner);
+    EXPECT_EQ(useitem(b, &owner, 5, 2), ACTIONNOTSTARTED);
+    // An item with a use starts it under the item's name.
+    SITEMINFO *potion = gamedb.items.atgrow(1);
+    potion->names.add("Potion");
+    potion->effect = std::make_unique<SSKILLINFO0>();
+    SKOUKA1::HEAD h;
+    h.kind = 1;
+    potion->effect->sethead(h);
+    EXPECT_EQ(useitem(b, nullptr, 1, 1), ACTIONSTARTED);
+    ASSERT_NE(battle->state(0).action, nullptr);
+    EXPECT_STREQ(battle->state(0).action->getname().c_str(), "Potion");
+}
+
+TEST_F(ActionStart, APosePlaysOnceUnlessHeld)
+{
+    CBCHARA &b = add(1);
+    b.current.pictures.battlepics.add(SSRCIND{5, 12});
+    SANIPLAYER &sprite = battle->state(0).view.sprite;
+    EXPECT_FALSE(setpose(b, 4, 1));
+    EXPECT_EQ(sprite.oneshot, 0xFFFE);
+    EXPECT_TRUE(setpose(b, 5, 2));
+    EXPECT_EQ(sprite.oneshot, 12);
+    // Poses held by the turn-start conditions or by event switch 0x8000.
+    sprite.oneshot = 0xFFFE;
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDNOPOSE);
+    b.conds2.set(0, 1);
+    EXPECT_FALSE(setpose(b, 5, 2));
+    b.conds2.clear();
+    gamestate.flags.resize(5);
+    gamestate.flags.set(4, 0x8000);
+    EXPECT_FALSE(setpose(b, 5, 2));
+    EXPECT_EQ(sprite.oneshot, 0xFFFE);
+    // Outside a battle there is no sprite to play on.
+    CBCHARA alone;
+    alone.current.pictures.battlepics.add(SSRCIND{5, 12});
+    gamestate.flags.set(4, 0);
+    EXPECT_FALSE(setpose(alone, 5, 2));
+}
+
+TEST_F(ActionStart, AnEnemyCopiedFromAMemberKeepsWhatItWouldGiveWhenMerged)
+{
+    members.resize(1);
+    CMEMBER &hero = *members.at(0);
+    hero.names.add("Hero");
+    hero.current.main.set(0, 77);
+    hero.points.set(2, 5);
+    CBCHARA &b = add(1);
+    b.bchc.set64(SBCHLOAD_C::EXP, 100);
+    b.bchc.set64(SBCHLOAD_C::MONEY, 30);
+    b.drops.add(SDROP{4, 1, 600});
+    battle->state(0).action = std::make_unique<SBTLKOUKA>();
+    battle->state(0).actionstate = 7;
+    b.points.set(1, 555);
+    setenemy(b, 1, 0, true, 9);
+    EXPECT_STREQ(b.getname().c_str(), "Hero");
+    EXPECT_EQ(b.current.main.get(0), 77);
+    EXPECT_EQ(b.stats.statc.get16(SJSKSTAT_C::DOWNEFC), 9);
+    EXPECT_EQ(b.side, 1);
+    EXPECT_EQ(b.owner, nullptr);
+    // The rewards and drops it had stay, the member's (none) are added.
+    EXPECT_EQ(b.bchc.get64(SBCHLOAD_C::EXP), 100);
+    EXPECT_EQ(b.bchc.get64(SBCHLOAD_C::MONEY), 30);
+    ASSERT_EQ(b.drops.count(), 1);
+    // Prepared for battle: gauge and turn counter 0, no action, displayed values copied.
+    EXPECT_EQ(b.points.get(1), 0);
+    EXPECT_EQ(b.points.get(0), 0);
+    EXPECT_EQ(battle->state(0).action, nullptr);
+    EXPECT_EQ(battle->state(0).actionstate, 0);
+    EXPECT_EQ(b.points2.values(), b.points.values());
+    // Not merging starts from nothing.
+    setenemy(b, 1, 0, false, -2);
+    EXPECT_EQ(b.bchc.get64(SBCHLOAD_C::EXP), 0);
+    EXPECT_EQ(b.drops.count(), 0);
+    EXPECT_EQ(b.stats.statc.get16(SJSKSTAT_C::DOWNEFC), -1);
+    // A random turn start draws the turn counter within one cycle.
+    hero.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, ACTRANDOMTURN);
+    setrandseed(7);
+    setenemy(b, 1, 0, false, -2);
+    EXPECT_GE(b.points.get(0), 0);
+    EXPECT_LT(b.points.get(0), 12252240);
+    // A source of another kind, or a member that is not there, changes nothing.
+    loadref(b, 3, 0);
+    loadref(b, 1, 5);
+    EXPECT_STREQ(b.getname().c_str(), "Hero");
+    members.clear();
+}

@@ -1,0 +1,174 @@
+// The battle's entries of the event layer's scene table, reached through the event commands that
+// use them in a running battle.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "converter/consttable.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
+#include "runtime/battle/battle.h"
+#include "runtime/battle/battleseams.h"
+#include "runtime/members/partyworld.h"
+#include "tests/runtime/events/cmdfamily.h"
+
+namespace {
+
+class BattleWorld : public CMDFAMILYTEST {
+protected:
+    void SetUp() override
+    {
+        CMDFAMILYTEST::SetUp();
+        consttable.entries[16].keys = "M0,M1,M2,M3,";
+        battleseams = defaultbattleseams();
+        members.clear();
+        gamestate.party = -1;
+        gamedb.base.gaugecdp = -1;
+        gamedb.base.turncdp = -1;
+        SBTLPARAM param;
+        param.block.set16(SBTLPARAM_C::GROUP, -1);
+        param.block.set16(SBTLPARAM_C::MUSIC1, 7);
+        param.block.set16(SBTLPARAM_C::MUSIC1 + 8, 8);
+        param.block.set16(SBTLPARAM_C::MUSIC1 + 16, 9);
+        param.block.set16(SBTLPARAM_C::FADEVALUE, 120);
+        param.block.set32(SBTLPARAM_C::FADECOLOUR, 0x123456);
+        battle = std::make_unique<CBATTLE>(nullptr, nullptr, param);
+        battle->fadestate = FADE_NONE;
+        battle->counter = 0;
+        // The battle's own start event is not part of these tests.
+        delete battle->evchain;
+        battle->evchain = nullptr;
+        battlearg = battle.get();
+    }
+    void TearDown() override
+    {
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+        battle.reset();
+        own.clear();
+        members.clear();
+        parties.clear();
+        battleseams = defaultbattleseams();
+        CMDFAMILYTEST::TearDown();
+    }
+    CBCHARA &add(uint8_t side)
+    {
+        own.push_back(std::make_unique<CBCHARA>());
+        CBCHARA &b = *own.back();
+        b.side = side;
+        b.present = 1;
+        b.battle = battle.get();
+        battle->battlers.push_back(&b);
+        battle->states.emplace_back();
+        return b;
+    }
+    // Runs common event n on the task to its end.
+    void runall(int n)
+    {
+        start(n);
+        for (int k = 0; k < 50 && task.evchain; ++k)
+            stepevent(&task.evchain);
+    }
+
+    std::unique_ptr<CBATTLE> battle;
+    std::vector<std::unique_ptr<CBCHARA>> own;
+};
+
+} // namespace
+
+TEST_F(BattleWorld, MusicCommandsChangeTheBattlesMusicAndTheBlockKeepsItsOwn)
+{
+    EXPECT_EQ(battle->music[1].music, 8);
+    runall(common("music(battle, =, M3); music(win, =, M2); music(lose, =, M1); return;"));
+    EXPECT_EQ(battle->music[0].music, 3);
+    EXPECT_EQ(battle->music[1].music, 2);
+    EXPECT_EQ(battle->music[2].music, 1);
+    ASSERT_NE(evworld.battleparammusic, nullptr);
+    EXPECT_EQ(evworld.battleparammusic(battle.get(), 0)->music, 7);
+    EXPECT_EQ(evworld.battleparammusic(battle.get(), 2)->music, 9);
+    EXPECT_EQ(evworld.battleparammusic(battle.get(), 3), nullptr);
+    EXPECT_EQ(evworld.battlemusic(battle.get(), -1), nullptr);
+}
+
+TEST_F(BattleWorld, TheMainFadeDefaultIsTheBlocks)
+{
+    battle->view.mainfade = 0;
+    battle->view.mainfadecolour = 0;
+    runall(common("mfade(0, def, def); return;"));
+    EXPECT_EQ(battle->view.mainfade, 120);
+    EXPECT_EQ(battle->view.mainfadecolour, 0x123456u);
+}
+
+TEST_F(BattleWorld, ConditionChangesOfTheBattle)
+{
+    runall(common("btchdmg(=, Stun); return;"));
+    EXPECT_EQ(battle->globalcondlist.ids(), std::vector<int16_t>{1});
+    EXPECT_EQ(battle->globalconds()->ids(), std::vector<int16_t>{1});
+}
+
+TEST_F(BattleWorld, TheEndTakesTheBattlesOwnOutcome)
+{
+    battle->outcome = 3;
+    runall(common("btover(def); return;"));
+    EXPECT_TRUE(battle->isdone());
+    EXPECT_EQ(battle->result, 3);
+}
+
+TEST_F(BattleWorld, TheEndTakesTheGivenOutcome)
+{
+    battle->outcome = 3;
+    runall(common("btover(won); return;"));
+    EXPECT_TRUE(battle->isdone());
+    EXPECT_EQ(battle->result, 1);
+}
+
+TEST_F(BattleWorld, WaitingForDownMotions)
+{
+    add(1);
+    static bool downs = true;
+    battleseams.downbusy = [](const CBCHARA &) { return downs; };
+    start(common("btwaitdown; evflag(w2, =, 1); return;"));
+    EXPECT_EQ(flag(2), 0);
+    stepevent(&task.evchain);
+    EXPECT_EQ(flag(2), 0);
+    downs = false;
+    stepevent(&task.evchain);
+    EXPECT_EQ(flag(2), 1);
+}
+
+TEST_F(BattleWorld, RewardsGoToTheCurrentParty)
+{
+    parties.atgrow(0);
+    gamestate.party = 0;
+    CBCHARA &slime = add(1);
+    slime.bchc.set64(SBCHLOAD_C::MONEY, 30);
+    gamedb.base.moneygain.rate = gamedb.base.moneygain.rate2 = 6000;
+    gamedb.base.expgain.rate = gamedb.base.expgain.rate2 = 6000;
+    runall(common("btres(Won, win); return;"));
+    EXPECT_EQ(parties.at(0)->money(), 30);
+    // An escape in a battle whose escape is certain, with the money flag that then keeps none.
+    gamedb.base.moneygain.flags = 2;
+    battle->flags.set(1, BATTLESUREESCAPE);
+    battle->escaped = 3;
+    runall(common("btres(Fled, escape); return;"));
+    EXPECT_EQ(parties.at(0)->money(), 30);
+    gamedb.base.moneygain.flags = 0;
+    runall(common("btres(Fled, escape); return;"));
+    EXPECT_EQ(parties.at(0)->money(), 60);
+}
+
+TEST_F(BattleWorld, StartEventsRunNestedUntilNoneAreLeft)
+{
+    CBCHARA &a = add(1);
+    CBCHARA &b = add(1);
+    a.current.events1.add(int16_t(common("evflag(w3, =, evf(w3) + 1); return;")));
+    b.current.events1.add(int16_t(common("evflag(w3, =, evf(w3) + 10); return;")));
+    runall(common("btfstevs; evflag(w2, =, evf(w3)); return;"));
+    EXPECT_EQ(flag(2), 11);
+    EXPECT_EQ(battle->state(0).startevents, 1);
+    EXPECT_EQ(battle->state(1).startevents, 1);
+    // Nothing ran on the battle's own chain.
+    EXPECT_EQ(battle->evchain, nullptr);
+}

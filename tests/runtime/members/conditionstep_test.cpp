@@ -1,0 +1,101 @@
+// A player step for the party's conditions: they tick, and with the map's step effects on they
+// use their field skills, also those of the conditions the map and the cell kind add.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
+#include "runtime/field/field.h"
+#include "runtime/members/memberhooks.h"
+#include "runtime/rules/recalc.h"
+#include "tests/runtime/rules/effectgame.h"
+
+namespace {
+
+using namespace effectgame;
+
+// A condition line with its passive-effect list (field 6) and nothing else.
+std::string condline(const char *key, const char *passives)
+{
+    std::string line = std::string(key) + "," + key + ",,";
+    for (int i = 1; i <= 27; ++i)
+        line += std::string(",") + (i == 6 ? passives : "");
+    return line + ",," + key + "\n";
+}
+
+class ConditionStep : public EFFECTGAME {
+protected:
+    void SetUp() override
+    {
+        SPEC mend;
+        mend.kind = "recv";
+        mend.basic = "((hp:-30),0,1,0,inf,1,1)";
+        mend.set = "flat";
+        mend.rates = "";
+        convert(skillline("mendself", spec(mend)));
+        game->folder.write("t_info/cond.txt", readfile(demogamepath() + "/t_info/cond.txt") +
+                                                  condline("regen", "((dok,,0,,,,0,mendself,600))"));
+        ASSERT_TRUE(game->convert()) << game->reporttext();
+        regen = int16_t(findrecord(gamedb.conds, "regen"));
+        ASSERT_GE(regen, 0);
+        installmemberhooks();
+        members.clear();
+        members.resize(1);
+        hero = members.at(0);
+        hero->current.main.set(maxhp, 100);
+        hero->points.set(hp, 50);
+        SPARTY *party = parties.atgrow(0);
+        party->formation.clear();
+        SFORMSLOT slot;
+        slot.member = 0;
+        party->formation.add(slot);
+        gamestate.party = 0;
+    }
+    void TearDown() override
+    {
+        fieldhooks = SFIELDHOOKS();
+        setjobmixtest(nullptr);
+        members.clear();
+        parties.clear();
+        EFFECTGAME::TearDown();
+    }
+    int16_t regen = -1;
+    CMEMBER *hero = nullptr;
+};
+
+} // namespace
+
+TEST_F(ConditionStep, HeldConditionsUseTheirFieldSkillsWhenTheMapAllows)
+{
+    ASSERT_NE(fieldhooks.conditionstep, nullptr);
+    hero->conds.set(regen, 10);
+    // Without the map's step effects the conditions only tick.
+    fieldhooks.conditionstep(nullptr, -1, false);
+    EXPECT_EQ(hero->points.get(hp), 50);
+    fieldhooks.conditionstep(nullptr, -1, true);
+    EXPECT_EQ(hero->points.get(hp), 80);
+}
+
+TEST_F(ConditionStep, TheMapAndTheCellKindAddTheirConditions)
+{
+    CFIELD field;
+    field.mapinfo.cells.resize(2);
+    field.mapinfo.cells.get(1)->conds.add(regen);
+    // Not held, and the player stands on a cell kind that adds nothing.
+    fieldhooks.conditionstep(&field, 0, true);
+    EXPECT_EQ(hero->points.get(hp), 50);
+    // The cell kind under the player adds the condition for the step.
+    fieldhooks.conditionstep(&field, 1, true);
+    EXPECT_EQ(hero->points.get(hp), 80);
+    EXPECT_FALSE(hero->conds.get(regen) > 0);
+    // So does the map for every cell.
+    field.mapinfo.damageconds.add(regen);
+    fieldhooks.conditionstep(&field, 0, true);
+    EXPECT_EQ(hero->points.get(hp), 100);
+    // A cell kind outside the map's list adds nothing of its own.
+    field.mapinfo.damageconds.clear();
+    fieldhooks.conditionstep(&field, 7, true);
+    EXPECT_EQ(hero->points.get(hp), 100);
+}
