@@ -3,19 +3,26 @@
 #include "core/data/datatypes.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
+#include "runtime/battle/actionstart.h"
 #include "runtime/battle/battle.h"
 #include "runtime/battle/battleseams.h"
 #include "runtime/battle/battlerview.h"
 #include "runtime/dialogs/itemdialog.h"
 #include "runtime/field/field.h"
+#include "runtime/members/actiontests.h"
 #include "runtime/rules/condpictures.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/effect.h"
 #include "runtime/rules/equation.h"
+#include "runtime/rules/numbertext.h"
 #include "runtime/text/msgtemplate.h"
 
 namespace {
 
+// Event flag word 4: the escape chances shown in the lists' help.
+constexpr int32_t ESCAPESHOWN = 0x10, KEEPSHOWN = 0x20;
+// The system text of an item that has no use.
+constexpr int NOUSE = 25;
 // An event's hold of the poses (battle flag word 1).
 constexpr int32_t BATTLE_HOLDPOSES = 0x80;
 // The definition's own flag bit 0: usable without being in the battler's list.
@@ -27,14 +34,8 @@ enum : uint8_t { STATE_COMMAND = 1, STATE_TARGETS = 4, STATE_APPLY = 9 };
 
 const SSKILLINFO *skillrecord(int16_t id) { return id >= 0 ? gamedb.skills.at(id) : nullptr; }
 
-// The battle's lists in their short form, 16 rows, over the command menu.
-SSELECTOPTS listopts(int battler)
-{
-    SSELECTOPTS o = itemdialogopts();
-    o.maxrows = 16;
-    o.caller[1] = int16_t(battler);
-    return o;
-}
+// The rows of the battle's lists over the command menu.
+constexpr int LISTROWS = 16;
 
 } // namespace
 
@@ -191,17 +192,75 @@ int SBATTLEHOST::testskill(int i, int16_t skill)
 
 bool SBATTLEHOST::startskill(int i, int16_t skill, bool fromlist, SSTR &refusal)
 {
-    (void)fromlist, (void)refusal;
     CBCHARA *b = owner.battlerat(i);
     const SSKILLINFO *r = skillrecord(skill);
-    if (!b || !r || !battleseams.startskill || !battleseams.startskill(*b, *r, 1))
+    if (!b || !r)
         return false;
-    // The battler holds the new action, ready to be checked.
-    SBTLSTATE &s = owner.state(i);
-    s.action = std::make_unique<SBTLKOUKA>(*r, r->skill, b);
-    s.actionstate = 3;
-    gamestate.addzuk(8, skill);
-    return true;
+    // The refusal goes back to the menu, which shows it over itself.
+    if (!canuseaction(*b, r->skill, owner.field, &owner, &refusal))
+        return false;
+    // A skill of the battler's own list becomes known.
+    if (fromlist)
+        gamestate.addzuk(8, skill);
+    return ::startskill(*b, nullptr, skill, 1) != ACTIONNOTSTARTED;
+}
+
+bool SBATTLEHOST::useitem(int i, int16_t item, SSTR &refusal)
+{
+    CBCHARA *b = owner.battlerat(i);
+    const SITEMINFO *r = item >= 0 ? gamedb.items.at(item) : nullptr;
+    if (!b || !r)
+        return false;
+    if (!r->effect) {
+        MSGTEMPLATE t;
+        t.text = gamedb.systexts[NOUSE];
+        t.second = r;
+        t.actor = b;
+        refusal.addwithsep("\n", filltemplate(t).c_str());
+        return false;
+    }
+    if (!canuseaction(*b, *r->effect, owner.field, &owner, &refusal))
+        return false;
+    return ::useitem(*b, nullptr, item, 1) != ACTIONNOTSTARTED;
+}
+
+SSTR SBATTLEHOST::escapetext(int i, int16_t skill)
+{
+    CBCHARA *b = owner.battlerat(i);
+    const SSKILLINFO *r = skillrecord(skill);
+    return b && r ? escapeline(*b, *r, r->skill) : SSTR();
+}
+
+SSTR SBATTLEHOST::itemescapetext(int i, int16_t item)
+{
+    CBCHARA *b = owner.battlerat(i);
+    const SITEMINFO *r = item >= 0 ? gamedb.items.at(item) : nullptr;
+    return b && r && r->effect ? escapeline(*b, *r, *r->effect) : SSTR();
+}
+
+SSTR SBATTLEHOST::escapeline(CBCHARA &b, const SNMIC &record, const SSKILLINFO0 &definition) const
+{
+    SSTR line;
+    if (effectkind(definition) != EFFECTESCP)
+        return line;
+    const int32_t switches = gamestate.flags.get(4);
+    const SBTLKOUKA effect(record, definition, &b);
+    // The first test's chance, then the money-keeping test's, each behind its label.
+    const struct {
+        int32_t bit;
+        const char *label;
+        int mode;
+    } tests[] = {{ESCAPESHOWN, gamedb.base.navtexts[4], 1}, {KEEPSHOWN, gamedb.base.navtexts[5], 3}};
+    for (const auto &t : tests) {
+        if (!(switches & t.bit))
+            continue;
+        SSTR word(t.label), chance;
+        word += "：";
+        valuetext(chance, owner.escapechance(effect, t.mode));
+        word += chance;
+        line.addwithsep(" ", word.c_str());
+    }
+    return line;
 }
 
 std::unique_ptr<CESSENCE> SBATTLEHOST::partymenu(CESSENCE &menu) { return makebattlemenu(owner, menu); }
@@ -214,15 +273,11 @@ std::unique_ptr<CSELECTBASE> SBATTLEHOST::skilllist(CSELECTBASE &menu, int i, co
     SITEMBAG only;
     if (filter)
         only.copy(*filter);
-    return std::make_unique<CITEMDIALOG>(&menu, owner.field, &owner, b, nullptr, ITEMDLG_BATTLE, 0, DATATYPE_SKILL, "",
-                                         -1, listopts(i), filter ? &only : nullptr, 1, 100);
+    return makebattleskilllist(&menu, b, ITEMDLG_BATTLE, LISTROWS, filter ? &only : nullptr);
 }
 
 std::unique_ptr<CSELECTBASE> SBATTLEHOST::itemlist(CSELECTBASE &menu, int i)
 {
     CBCHARA *b = owner.battlerat(i);
-    if (!b)
-        return nullptr;
-    return std::make_unique<CITEMDIALOG>(&menu, owner.field, &owner, b, nullptr, ITEMDLG_BATTLE, 0, DATATYPE_ITEM, "",
-                                         -1, listopts(i), nullptr, 1, 100);
+    return b ? makebattleitemlist(&menu, b, LISTROWS) : nullptr;
 }

@@ -10,6 +10,8 @@
 #include "runtime/dialogs/btlcmddialog.h"
 
 class CBATTLE;
+class SNMIC;
+class SSKILLINFO0;
 
 class SBATTLEHOST final : public SBATTLESCENE, public SBTLCMDHOST {
 public:
@@ -54,11 +56,19 @@ public:
     const SSRCSHORTARRAY *skillfolder(int16_t skill) override;
     int testskill(int i, int16_t skill) override;
     bool startskill(int i, int16_t skill, bool fromlist, SSTR &refusal) override;
+    bool useitem(int i, int16_t item, SSTR &refusal) override;
+    SSTR escapetext(int i, int16_t skill) override;
+    SSTR itemescapetext(int i, int16_t item) override;
     std::unique_ptr<CESSENCE> partymenu(CESSENCE &menu) override;
     std::unique_ptr<CSELECTBASE> skilllist(CSELECTBASE &menu, int i, const SSRCSHORTARRAY *filter) override;
     std::unique_ptr<CSELECTBASE> itemlist(CSELECTBASE &menu, int i) override;
 
     CBATTLE &owner;
+
+private:
+    // The escape-chance line of an escape effect for the battler (empty for other effects or
+    // when event flag word 4 shows no chance).
+    SSTR escapeline(CBCHARA &b, const SNMIC &record, const SSKILLINFO0 &definition) const;
 };
 
 // The battle's host, made on first use.

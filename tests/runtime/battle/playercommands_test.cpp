@@ -23,6 +23,9 @@
 #include "runtime/battle/targetselect.h"
 #include "runtime/dialogs/btlcmddialog.h"
 #include "runtime/dialogs/itemdialog.h"
+#include "runtime/dialogs/messagebox.h"
+#include "runtime/text/msgtemplate.h"
+#include "core/data/datatypes.h"
 #include "runtime/battle/visualeffects.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
@@ -421,4 +424,171 @@ TEST_F(PlayerCommands, InspectionDescribesTheBattlerUnderTheCursor)
     ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) != nullptr; }));
     EXPECT_EQ(battle->state(0).actionstate, 1);
     EXPECT_EQ(battle->acting, 0);
+}
+
+// The demo's menu with the skill and item lists and the fire skill as its own cell.
+class PlayerLists : public PlayerCommands {
+protected:
+    void SetUp() override
+    {
+        savedworld = evworld;
+        std::copy(std::begin(evcommands), std::end(evcommands), savedcommands);
+        makegame({{"t_info/base.txt", withmenu(demofile("base.txt"))},
+                  {"t_info/commonev.txt",
+                   demofile("commonev.txt") +
+                       "<btlmenu>\nselect(+技(id=-16));\nselect(+道具(id=-17));\nselect(+炎(id=1));\n"}});
+        installeventinterpreter();
+        installselectcommands();
+        installbattlecommands();
+        installbattlepresentation();
+        presentationshowresult = battleseams.showresult;
+        battleseams.showresult = recordshown;
+        shown.clear();
+    }
+    // The list the command menu opened over itself, ready for keys.
+    static CITEMDIALOG *list(CBATTLE &battle)
+    {
+        CBTLBASESLCDIALOG *menu = commandmenu(battle);
+        return menu ? ready<CITEMDIALOG>(menu->child.get()) : nullptr;
+    }
+};
+
+TEST_F(PlayerLists, ASkillAndAnItemChosenFromTheListsAndAFireWithoutMagicRefused)
+{
+    const int16_t fire = int16_t(findrecord(gamedb.skills, "ファイア"));
+    const int16_t heal = int16_t(findrecord(gamedb.skills, "ヒール"));
+    const int16_t herb = int16_t(findrecord(gamedb.items, "薬草"));
+    const int16_t mp = int16_t(findrecord(gamedb.cdps, "ＭＰ"));
+    ASSERT_GE(fire, 0);
+    ASSERT_GE(heal, 0);
+    ASSERT_GE(herb, 0);
+    ASSERT_GE(mp, 0);
+    CMEMBER &hero = *::members.at(0);
+    // Both in the hero's skill-use list, after its attack.
+    for (int16_t skill : {fire, heal}) {
+        hero.current.skills.add(skill);
+        SSKILLUSE use = hero.current.skilluse[0];
+        use.skill = skill;
+        hero.current.skilluse.add(use);
+    }
+    hero.points.set(mp, 3);
+    // A dictionary of skills.
+    if (SEVVARIA::zukslot(8) < 0)
+        gamedb.datatypes.at(8)->dictslot = 48;
+    parties.at(0)->bag.additem(herb, 2);
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .strike = 1, .seed = 7});
+    ASSERT_TRUE(battle->playercontrolled(0));
+    ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) != nullptr; }));
+    ASSERT_EQ(commandmenu(*battle)->cells.count(), 3);
+
+    // The fire cell costs 4 and the hero has 3: greyed, and chosen it is refused with the
+    // test's text over the menu, the hero still choosing.
+    EXPECT_EQ(commandmenu(*battle)->cells.at(2)->flags, 1);
+    SSTR refusal;
+    EXPECT_FALSE(battlehost(*battle).startskill(0, fire, true, refusal));
+    EXPECT_TRUE(refusal.notempty());
+    EXPECT_EQ(battle->state(0).action, nullptr);
+    EXPECT_EQ(battle->state(0).actionstate, 1);
+    // Chosen with the keys it starts nothing and the menu stays.
+    playinto(*battle, "1 down\n1 -\n1 down\n1 -\n1 decide\n1 -\n");
+    ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) != nullptr; }));
+    EXPECT_EQ(battle->state(0).action, nullptr);
+    EXPECT_EQ(battle->state(0).actionstate, 1);
+    // The refusal shows in a message box over the menu; a key closes it.
+    EXPECT_NE(dynamic_cast<CMESSAGEBOX *>(commandmenu(*battle)->child.get()), nullptr);
+    for (int k = 0; k < 5 && commandmenu(*battle) && commandmenu(*battle)->child; ++k) {
+        until(*battle, [] { return false; }, 30);
+        playinto(*battle, "1 decide\n1 -\n");
+    }
+    ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) && !commandmenu(*battle)->child; }));
+    EXPECT_EQ(battle->state(0).action, nullptr);
+    playinto(*battle, "1 up\n1 -\n1 up\n1 -\n");
+    ASSERT_EQ(commandmenu(*battle)->cursorindex(), 0);
+
+    // The skill list: heal is usable, fire not.
+    playinto(*battle, "1 decide\n1 -\n");
+    ASSERT_TRUE(until(*battle, [&] { return list(*battle) != nullptr; }));
+    CITEMDIALOG &skills = *list(*battle);
+    int usable = 0;
+    for (int c = 0; c < skills.cells.count(); ++c) {
+        // Bit 1: the cell may be chosen.
+        if (skills.cells.at(c)->id == heal)
+            EXPECT_TRUE(skills.cells.at(c)->flags & 2);
+        if (skills.cells.at(c)->id == fire)
+            EXPECT_FALSE(skills.cells.at(c)->flags & 2);
+        usable += skills.cells.at(c)->id == heal || skills.cells.at(c)->id == fire;
+    }
+    EXPECT_EQ(usable, 2);
+    for (int k = 0; k < 4 && cursorcellid(&skills) != heal; ++k)
+        playinto(*battle, "1 down\n1 -\n");
+    ASSERT_EQ(cursorcellid(&skills), heal);
+    playinto(*battle, "1 decide\n1 -\n");
+    // The heal is the hero's action, remembered as its last skill, and known.
+    ASSERT_NE(battle->state(0).action, nullptr);
+    EXPECT_EQ(battle->state(0).action->getname(), gamedb.skills.at(heal)->getname());
+    EXPECT_EQ(lastbattlechoice(&hero, DATATYPE_SKILL), heal);
+    EXPECT_TRUE(gamestate.inzuk(8, heal));
+
+    // Back out of the target choice to the menu, then the item list: the herb.
+    ASSERT_TRUE(until(*battle, [&] { return selection(*battle) != nullptr; }));
+    playinto(*battle, "1 cancel\n1 -\n");
+    ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) != nullptr; }));
+    playinto(*battle, "1 down\n1 -\n1 decide\n1 -\n");
+    ASSERT_TRUE(until(*battle, [&] { return list(*battle) != nullptr; }));
+    ASSERT_EQ(cursorcellid(list(*battle)), herb);
+    playinto(*battle, "1 decide\n1 -\n");
+    ASSERT_NE(battle->state(0).action, nullptr);
+    EXPECT_EQ(battle->state(0).action->getname(), gamedb.items.at(herb)->getname());
+    EXPECT_EQ(lastbattlechoice(&hero, DATATYPE_ITEM), herb);
+    ASSERT_TRUE(until(*battle, [&] { return selection(*battle) != nullptr; }));
+}
+
+TEST_F(PlayerLists, AnItemWithoutAUseIsRefusedWithItsLine)
+{
+    const int16_t herb = int16_t(findrecord(gamedb.items, "薬草"));
+    int16_t useless = -1;
+    for (int i = 0; i < gamedb.items.count() && useless < 0; ++i)
+        if (gamedb.items.at(i) && !gamedb.items.at(i)->effect)
+            useless = int16_t(i);
+    ASSERT_GE(useless, 0);
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .strike = 1, .seed = 7});
+    SSTR refusal;
+    EXPECT_FALSE(battlehost(*battle).useitem(0, useless, refusal));
+    MSGTEMPLATE t;
+    t.text = gamedb.systexts[25];
+    t.second = gamedb.items.at(useless);
+    t.actor = battle->battlerat(0);
+    EXPECT_STREQ(refusal.c_str(), filltemplate(t).c_str());
+    EXPECT_EQ(battle->state(0).action, nullptr);
+    // Ids outside the table start nothing.
+    EXPECT_FALSE(battlehost(*battle).useitem(0, -1, refusal));
+    EXPECT_FALSE(battlehost(*battle).useitem(0, 999, refusal));
+    EXPECT_FALSE(battlehost(*battle).useitem(9, herb, refusal));
+    EXPECT_FALSE(battlehost(*battle).itemescapetext(0, herb).notempty());
+}
+
+TEST_F(PlayerLists, AnEscapeShowsItsChancesWhenTheSwitchesAskForThem)
+{
+    const int16_t flee = int16_t(findrecord(gamedb.skills, "Flee"));
+    const int16_t heal = int16_t(findrecord(gamedb.skills, "ヒール"));
+    ASSERT_GE(flee, 0);
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .seed = 7});
+    SBATTLEHOST &host = battlehost(*battle);
+    EXPECT_FALSE(host.escapetext(0, flee).notempty());
+    // Each chance behind its label, the two words apart by a space.
+    const std::string first = std::string(gamedb.base.navtexts[4]) + "：";
+    const std::string second = std::string(gamedb.base.navtexts[5]) + "：";
+    gamestate.flags.set(4, 0x10);
+    const std::string one = host.escapetext(0, flee).c_str();
+    EXPECT_EQ(one.rfind(first, 0), 0u) << one;
+    EXPECT_GT(one.size(), first.size());
+    EXPECT_EQ(one.find(second), std::string::npos) << one;
+    gamestate.flags.set(4, 0x30);
+    const std::string both = host.escapetext(0, flee).c_str();
+    EXPECT_EQ(both.rfind(one + " " + second, 0), 0u) << both;
+    EXPECT_GT(both.size(), one.size() + 1 + second.size());
+    // Other effects and unknown ids show none.
+    EXPECT_FALSE(host.escapetext(0, heal).notempty());
+    EXPECT_FALSE(host.escapetext(0, -1).notempty());
+    EXPECT_FALSE(host.escapetext(9, flee).notempty());
 }
