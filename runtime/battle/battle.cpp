@@ -22,6 +22,7 @@
 #include "runtime/text/tagtext.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/conditions.h"
+#include "runtime/rules/partyrules.h"
 #include "runtime/rules/pointvalues.h"
 
 int16_t battlephase = 0;
@@ -96,14 +97,15 @@ void CBATTLE::construct()
         b.group = g;
         nextgroup(g, slots);
     }
-    if (!enemyonly() && party)
+    if (!enemyonly() && party) {
+        // The formation puts the members on their standing positions and makes them present.
+        placemembers(party->formation);
         for (int s = 0; s < party->formation.count(); ++s) {
             int16_t m = party->formation[s].member;
-            if (m >= 0 && m < members.count()) {
-                members.at(m)->present = 1;
+            if (m >= 0 && m < members.count())
                 showatstart(*members.at(m), states[size_t(m)].view, 1);
-            }
         }
+    }
 
     int16_t g2 = 0;
     int positions = gamedb.positions.count();

@@ -431,3 +431,27 @@ TEST_F(BattleScenario, ActionsPlayTheirVisualEffectAndPopUpTheirResults)
     // The results pop up over the battlers.
     EXPECT_GT(popups, 0);
 }
+
+TEST_F(BattleScenario, ThePartyStandsOnItsFormationAtTheStart)
+{
+    SFORMATION &formation = parties.at(0)->formation;
+    // The hero's slot names its standing position and group.
+    formation[0].x = 500;
+    formation[0].y = 300;
+    formation[0].placea = 0;
+    formation[0].placeb = 3;
+    ::members.at(0)->x = ::members.at(0)->y = 0;
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .seed = 9});
+    CMEMBER &hero = *::members.at(0);
+    const SSTANDPOS &p = gamedb.positions;
+    const int32_t n = p.count();
+    EXPECT_EQ(hero.standpos, 0);
+    EXPECT_EQ(hero.group, 3);
+    EXPECT_EQ(hero.x, int16_t(500 + ((n - 1) * p.spacingx) / 2));
+    EXPECT_EQ(hero.y, int16_t(300 + ((n - 1) * p.spacingy) / 2));
+    EXPECT_TRUE(hero.present);
+    EXPECT_TRUE(battle->state(0).view.shown);
+    // Mina is outside the formation: absent and not shown.
+    EXPECT_FALSE(::members.at(1)->present);
+    EXPECT_FALSE(battle->state(1).view.shown);
+}
