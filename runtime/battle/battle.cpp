@@ -7,6 +7,7 @@
 #include "core/base/report.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
+#include "core/data/mapinfo.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "core/data/sections.h"
@@ -17,6 +18,7 @@
 #include "runtime/battle/settlement.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/events/evrunner.h"
+#include "runtime/events/evworld.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/screengeometry.h"
 #include "runtime/text/tagtext.h"
@@ -63,6 +65,10 @@ void CBATTLE::construct()
     flags = param.battleflags;
     backlayers.load(param.backlayers);
     frontlayers.load(param.frontlayers);
+    // Markers left by a start other than the battle command: the map's values, or without a map
+    // the defaults (no main fade).
+    const CFLDMAPINFO_C *map = field && evworld.mapsettings ? evworld.mapsettings(field) : nullptr;
+    param.resolvemainfade(map ? *map : CFLDMAPINFO_C());
     view.mainfade = uint16_t(param.block.get16(SBTLPARAM_C::FADEVALUE));
     view.mainfadecolour = uint32_t(param.block.get32(SBTLPARAM_C::FADECOLOUR));
     for (int k = 0; k < 3; ++k) {

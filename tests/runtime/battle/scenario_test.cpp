@@ -10,6 +10,7 @@
 #include "core/base/report.h"
 #include "core/data/battletables.h"
 #include "core/data/gamestate.h"
+#include "core/data/mapinfo.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "core/data/sections.h"
@@ -454,4 +455,37 @@ TEST_F(BattleScenario, ThePartyStandsOnItsFormationAtTheStart)
     // Mina is outside the formation: absent and not shown.
     EXPECT_FALSE(::members.at(1)->present);
     EXPECT_FALSE(battle->state(1).view.shown);
+}
+
+TEST_F(BattleScenario, MainFadeMarkersResolveWithoutTheBattleCommand)
+{
+    // A block as it comes new: both main-fade words hold the marker of the map's battle fade.
+    SBTLPARAM param;
+    param.block.set16(SBTLPARAM_C::GROUP, 2);
+    param.backlayers = SINDEXCOMBI{};
+    param.frontlayers = SINDEXCOMBI{};
+    ASSERT_EQ(param.block.get16(SBTLPARAM_C::FADEVALUE), -10);
+    CBATTLE battle(nullptr, nullptr, param);
+    // No map: the defaults, no main fade at all (the raw marker would be a full fade).
+    EXPECT_EQ(battle.view.mainfade, 0);
+    EXPECT_EQ(battle.view.mainfadecolour, 0u);
+    EXPECT_EQ(battle.param.block.get16(SBTLPARAM_C::FADEVALUE), 0);
+
+    // With a map the markers take its values, as the battle command does.
+    CFLDMAPINFO_C map;
+    map.btlmainfadedepth = 120;
+    map.btlmainfadecolour = 0x00112233;
+    map.mainfadedepth = 40;
+    map.mainfadecolour = 0x00445566;
+    SBTLPARAM marked;
+    marked.block.set16(SBTLPARAM_C::FADEVALUE, -5);
+    marked.resolvemainfade(map);
+    EXPECT_EQ(marked.block.get16(SBTLPARAM_C::FADEVALUE), 40);
+    EXPECT_EQ(marked.block.get32(SBTLPARAM_C::FADECOLOUR), 0x00112233);
+    // Other values stay as they are.
+    marked.block.set16(SBTLPARAM_C::FADEVALUE, 7);
+    marked.block.set32(SBTLPARAM_C::FADECOLOUR, -2);
+    marked.resolvemainfade(map);
+    EXPECT_EQ(marked.block.get16(SBTLPARAM_C::FADEVALUE), 7);
+    EXPECT_EQ(marked.block.get32(SBTLPARAM_C::FADECOLOUR), -2);
 }
