@@ -1,33 +1,15 @@
-#include "converter/script/battlerparts.h"
+// Record parts that the battler and member sub-commands borrow from the definition files.
+#include "converter/script/operands.h"
 
 #include <string>
 
 #include "converter/battlerdef.h"
 #include "converter/effectspec.h"
-#include "converter/script/fccommands.h"
-#include "converter/script/itemcommands.h"
 #include "converter/lines/scanner.h"
 #include "converter/skilluse.h"
 #include "core/data/battler.h"
 #include "core/data/skillrecords.h"
 #include "core/data/statblock.h"
-
-bool battlernameop(SBUFFER &code, const char *word, SOPREADER &ops, const SCOMPILEENV &env,
-                   const std::string &context)
-{
-    return compilenameop(code, word, ops, env, context);
-}
-
-void battlerpicset(SBUFFER &code, SOPREADER &ops, const std::string &context)
-{
-    compilepicset(ops, code, context);
-}
-
-bool battleranimop(SBUFFER &code, SOPREADER &ops, const char *word, const SCOMPILEENV &env,
-                   const std::string &context)
-{
-    return compileanimop(code, ops, word, env, context);
-}
 
 void battlerskilluse(SBUFFER &code, const char *text, const std::string &context)
 {

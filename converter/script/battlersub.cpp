@@ -1,4 +1,4 @@
-#include "converter/script/battlersub.h"
+#include "converter/script/operands.h"
 
 #include <cstring>
 
@@ -7,9 +7,7 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/lines/scanner.h"
-#include "converter/script/battlerparts.h"
 #include "core/code/evcode.h"
-#include "converter/script/operands.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/gamedb.h"
@@ -20,70 +18,33 @@ namespace {
 const char *const EXISTENCELEVELS = ",exi,alv,al2,mva,cta,mca,";
 
 
-void add8(SBUFFER &code, int32_t value)
-{
-    code.adddata(uint32_t(value) & 0xFF, 1);
-}
-
-void add16(SBUFFER &code, int32_t value)
-{
-    code.adddata(uint32_t(value) & 0xFFFF, 2);
-}
-
 bool isassign(uint8_t op)
 {
     return op >= OP_SET && op < 0x80;
 }
 
-// The index of word in words (",a,b," style lists); -1 when absent.
-int32_t wordindex(const char *const *words, int32_t count, const char *word)
+// The mode word of the next field as its value in values; 0xFF after the report of another.
+uint8_t modeword(SSUBCTX &s, const char *const *words, const uint8_t *values)
 {
-    for (int32_t i = 0; i < count; i++)
-        if (!std::strcmp(words[i], word))
-            return i;
-    return -1;
+    const char *text = s.plain();
+    int32_t i = wordindex(words, text);
+    if (i < 0) {
+        reportundefined("モード", text, s.ctx());
+        return 0xFF;
+    }
+    return values[i];
 }
 
-struct SSUBCTX {
-    SBUFFER &code;
-    SOPREADER &ops;
-    const SCOMPILEENV &env;
-    std::string context; // with the sub-command
-    const char *word;
-
-    const char *ctx() const { return context.c_str(); }
-    const char *plain() { return ops.plain(",)"); }
-    const char *whole() { return ops.whole(",)"); }
-    int32_t integer(int32_t def) { return parseint(plain(), def, ctx()); }
-    // An operator word; an empty field gives 0xFF without a report when emptyok.
-    uint8_t op(bool emptyok)
-    {
-        const char *text = plain();
-        if (emptyok && !*text)
-            return OP_UNKNOWN;
-        return parseopmode(text, ctx());
-    }
-    void expr() { compileexprblock(code, whole(), env, context); }
-    uint8_t modeword(const char *const *words, const uint8_t *values, int32_t count)
-    {
-        const char *text = plain();
-        int32_t i = wordindex(words, count, text);
-        if (i < 0) {
-            reportundefined("モード", text, ctx());
-            return 0xFF;
-        }
-        return values[i];
-    }
-    void table(const char *text, bool elements)
-    {
-        SSRCSHORTARRAY t;
-        if (elements)
-            parseelems(t, text, ctx());
-        else
-            parseconds(t, text, ctx());
-        t.write(code);
-    }
-};
+// An element table (elements) or a condition table from text.
+void table(SSUBCTX &s, const char *text, bool elements)
+{
+    SSRCSHORTARRAY t;
+    if (elements)
+        parseelems(t, text, s.ctx());
+    else
+        parseconds(t, text, s.ctx());
+    t.write(s.code);
+}
 
 // Codes 2 to 6: key, scope, operator, value.
 void statusvalue(SSUBCTX &s, uint8_t sub)
@@ -98,9 +59,9 @@ void statusvalue(SSUBCTX &s, uint8_t sub)
             key = int16_t(findkey(typekeys(sub == BSUB_CUTCOND ? DATATYPE_COND : DATATYPE_ELEM), ",", text, s.ctx()));
         add16(s.code, key);
     }
-    static const char *const scopes[] = {"org", "all", "reset", "capture", "encd"};
+    static const char *const scopes[] = {"org", "all", "reset", "capture", "encd", nullptr};
     static const uint8_t scopevalues[] = {0, 1, 3, 4, 5};
-    uint8_t scope = s.modeword(scopes, scopevalues, 5);
+    uint8_t scope = modeword(s, scopes, scopevalues);
     add8(s.code, scope);
     if (scope == 3 || scope == 4)
         return;
@@ -116,19 +77,20 @@ void statusvalue(SSUBCTX &s, uint8_t sub)
         if (key >= 0)
             s.expr();
     } else if (sub == BSUB_AUTCOND) {
-        s.table(s.whole(), false);
+        table(s, s.whole(), false);
     } else if (key >= 0) {
         add16(s.code, parselimit(s.plain(), 0, s.ctx()));
     } else {
-        s.table(s.whole(), sub != BSUB_CUTCOND);
+        table(s, s.whole(), sub != BSUB_CUTCOND);
     }
 }
 
 void skill(SSUBCTX &s)
 {
-    static const char *const modes[] = {"get", "lost", "checkadd", "checkall", "reset", "clear", "capture", "select"};
+    static const char *const modes[] = {"get", "lost", "checkadd", "checkall", "reset", "clear", "capture", "select",
+                                        nullptr};
     static const uint8_t values[] = {0, 1, 2, 3, 4, 5, 6, 7};
-    uint8_t mode = s.modeword(modes, values, 8);
+    uint8_t mode = modeword(s, modes, values);
     add8(s.code, mode);
     if (mode == 0)
         battlerskilluse(s.code, s.whole(), s.context);
@@ -172,7 +134,7 @@ void pointcond(SSUBCTX &s)
     else if (condkey >= 0)
         add16(s.code, parselimit(s.plain(), 0, s.ctx()));
     else
-        s.table(s.whole(), false);
+        table(s, s.whole(), false);
 }
 
 void enemykind(SSUBCTX &s, bool source)
@@ -244,6 +206,130 @@ void formation(SSUBCTX &s)
     add8(s.code, value);
 }
 
+// The code of a sub-command word; -1 for a word that names none.
+int32_t subcode(const char *word)
+{
+    static const SWORDVALUE words[] = {
+        {"exis", BSUB_EXIS},         {"name", BSUB_NAME},         {"subnames", BSUB_NAME},
+        {"comment", BSUB_NAME},      {"icon", BSUB_NAME},         {"status", BSUB_STATUS},
+        {"cutcond", BSUB_CUTCOND},   {"cutelem", BSUB_CUTELEM},   {"ampelem", BSUB_AMPELEM},
+        {"autcond", BSUB_AUTCOND},   {"skill", BSUB_SKILL},       {"picset", BSUB_PICSET},
+        {"downefc", BSUB_DOWNEFC},   {"recover", BSUB_RECOVER},   {"attack", BSUB_ATTACK},
+        {"pcond", BSUB_PCOND},       {"cdtp2", BSUB_CDTP2},       {"rannrate", BSUB_RANNRATE},
+        {"sealelem", BSUB_SEALELEM}, {"exilev", BSUB_EXILEV},     {"enekind", BSUB_ENEKIND},
+        {"enekind:src", BSUB_ENEKIND}, {"bchind", BSUB_BCHIND},   {"dropit", BSUB_DROPIT},
+        {"apr", BSUB_APR},           {"move", BSUB_MOVE},         {"fmt", BSUB_FMT},
+        {"checkfmt", BSUB_CHECKFMT}, {"action", BSUB_ACTION},     {"startan", BSUB_ANIM},
+        {"waitstan", BSUB_ANIM},     {"endan", BSUB_ANIM},        {"waitedan", BSUB_ANIM},
+        {"setdown", BSUB_ANIM},      {"waitdown", BSUB_ANIM},     {"blink", BSUB_ANIM},
+    };
+    const SWORDVALUE *w = findword(words, word);
+    return w ? w->value : -1;
+}
+
+// "downefc": operator, then for an operation the down effect.
+void downeffect(SSUBCTX &s)
+{
+    uint8_t op = s.op(true);
+    add8(s.code, op);
+    if (op < 0x80)
+        add16(s.code, findkeyspecial(typekeys(DATATYPE_DOWN), ",", s.plain(), nullptr, s.ctx()));
+}
+
+// "recover": a byte, then the point values and conditions.
+void recovery(SSUBCTX &s)
+{
+    add8(s.code, s.integer(0));
+    battlerpcond(s.code, s.ops, s.context);
+}
+
+// "attack": a byte, then the effect.
+void attack(SSUBCTX &s)
+{
+    add8(s.code, s.integer(0));
+    battlereffect(s.code, s.whole(), s.context);
+}
+
+// "bchind": operator, then for an operation the expression.
+void standin(SSUBCTX &s)
+{
+    uint8_t op = s.op(true);
+    add8(s.code, op);
+    if (op < 0x80)
+        s.expr();
+}
+
+// "dropit": "=" or "+=", then the drop list.
+void drops(SSUBCTX &s)
+{
+    uint8_t op = s.op(false);
+    if (op != OP_SET && op != OP_ADD)
+        cvreport(s.context + "演算子は=と+=のみ指定できます。", CAPTION_ERROR);
+    add8(s.code, op);
+    battlerdrops(s.code, skipparen(s.whole()), s.context);
+}
+
+// "apr": operator, the value and, for an assignment, a second value.
+void appearance(SSUBCTX &s)
+{
+    uint8_t op = s.op(false);
+    add8(s.code, op);
+    if (op >= 0x80)
+        return;
+    add8(s.code, s.integer(0));
+    if (isassign(op))
+        add8(s.code, s.integer(-1));
+}
+
+// "move": two coordinates and a time.
+void movement(SSUBCTX &s)
+{
+    moveposition(s);
+    moveposition(s);
+    add16(s.code, s.integer(0));
+}
+
+// "action": a skill, two bytes and the battler it is aimed at.
+void action(SSUBCTX &s)
+{
+    add16(s.code, findkeyspecial(typekeys(DATATYPE_SKILL), ",", s.plain(), &usedskills, s.ctx()));
+    add8(s.code, s.integer(0));
+    add8(s.code, s.integer(0));
+    compilebattlerselect(s.code, s.ops, s.context);
+}
+
+// "exilev": an existence level other than none, -1 after the report.
+void existencelevel(SSUBCTX &s)
+{
+    const char *text = s.plain();
+    int32_t level = *text ? findkey(EXISTENCELEVELS, ",", text, nullptr) : -1;
+    if (level <= 0) {
+        cvreport(s.context + "：exilevが指定されていません", CAPTION_ERROR);
+        level = -1;
+    }
+    add8(s.code, level);
+}
+
+// "cdtp2" and "rannrate": a comparison, then condition flags (4 bytes) or a number (2 bytes).
+void comparison(SSUBCTX &s, bool flags)
+{
+    uint8_t op = parsecompareop(s.plain(), s.context);
+    add8(s.code, op);
+    if (op >= 0x80)
+        return;
+    if (flags)
+        add32(s.code, int32_t(parsecondflags(s.plain(), s.ctx())));
+    else
+        add16(s.code, s.integer(0));
+}
+
+// "checkfmt": a position prefix alone.
+void checkformation(SSUBCTX &s)
+{
+    const char *text = s.plain();
+    compilepositionprefix(s.code, text);
+}
+
 } // namespace
 
 void compilepositionprefix(SBUFFER &code, const char *&text)
@@ -271,10 +357,10 @@ void compilepositionprefix(SBUFFER &code, const char *&text)
 
 void compilebattlerselect(SBUFFER &code, SOPREADER &ops, const std::string &context)
 {
-    static const char *const words[] = {"*auto", "*self", "*select", "*slcmem", "*target"};
+    static const char *const words[] = {"*auto", "*self", "*select", "*slcmem", "*target", nullptr};
     const char *field = ops.plain(",)");
     int8_t kind = BS_POSITION;
-    int32_t i = wordindex(words, 5, field);
+    int32_t i = wordindex(words, field);
     if (i >= 0)
         kind = int8_t(BS_AUTO - i);
     add8(code, kind);
@@ -313,43 +399,16 @@ void compilebattlerselect(SBUFFER &code, SOPREADER &ops, const std::string &cont
 void compilebattlersub(SBUFFER &code, const char *word, SOPREADER &ops, const SCOMPILEENV &env,
                        const std::string &context)
 {
-    static const struct {
-        const char *word;
-        uint8_t code;
-    } words[] = {
-        {"exis", BSUB_EXIS},         {"name", BSUB_NAME},         {"subnames", BSUB_NAME},
-        {"comment", BSUB_NAME},      {"icon", BSUB_NAME},         {"status", BSUB_STATUS},
-        {"cutcond", BSUB_CUTCOND},   {"cutelem", BSUB_CUTELEM},   {"ampelem", BSUB_AMPELEM},
-        {"autcond", BSUB_AUTCOND},   {"skill", BSUB_SKILL},       {"picset", BSUB_PICSET},
-        {"downefc", BSUB_DOWNEFC},   {"recover", BSUB_RECOVER},   {"attack", BSUB_ATTACK},
-        {"pcond", BSUB_PCOND},       {"cdtp2", BSUB_CDTP2},       {"rannrate", BSUB_RANNRATE},
-        {"sealelem", BSUB_SEALELEM}, {"exilev", BSUB_EXILEV},     {"enekind", BSUB_ENEKIND},
-        {"enekind:src", BSUB_ENEKIND}, {"bchind", BSUB_BCHIND},   {"dropit", BSUB_DROPIT},
-        {"apr", BSUB_APR},           {"move", BSUB_MOVE},         {"fmt", BSUB_FMT},
-        {"checkfmt", BSUB_CHECKFMT}, {"action", BSUB_ACTION},     {"startan", BSUB_ANIM},
-        {"waitstan", BSUB_ANIM},     {"endan", BSUB_ANIM},        {"waitedan", BSUB_ANIM},
-        {"setdown", BSUB_ANIM},      {"waitdown", BSUB_ANIM},     {"blink", BSUB_ANIM},
-    };
     const char *name = word ? word : "";
-    SSUBCTX s{code, ops, env, context + "：サブコマンド「" + name + "」", name};
-    int32_t sub = -1;
-    for (const auto &w : words)
-        if (!std::strcmp(w.word, name)) {
-            sub = w.code;
-            break;
-        }
-    if (sub < 0) {
-        // The code byte still marks the sub-command, so the instructions behind it stay in step.
-        cvreport(s.context + "は定義されていません。", CAPTION_ERROR);
-        add8(code, BSUB_UNKNOWN);
+    SSUBCTX s{code, ops, env, subcontext(context, name)};
+    int32_t sub = subcode(name);
+    if (!addsubcode(code, sub, s.context))
         return;
-    }
-    add8(code, sub);
     switch (sub) {
     case BSUB_EXIS:
         break;
     case BSUB_NAME:
-        battlernameop(code, name, ops, env, s.context);
+        compilenameop(code, name, ops, env, s.context);
         break;
     case BSUB_STATUS:
     case BSUB_CUTCOND:
@@ -362,22 +421,16 @@ void compilebattlersub(SBUFFER &code, const char *word, SOPREADER &ops, const SC
         skill(s);
         break;
     case BSUB_PICSET:
-        battlerpicset(code, ops, s.context);
+        compilepicset(code, ops, s.context);
         break;
-    case BSUB_DOWNEFC: {
-        uint8_t op = s.op(true);
-        add8(code, op);
-        if (op < 0x80)
-            add16(code, findkeyspecial(typekeys(DATATYPE_DOWN), ",", s.plain(), nullptr, s.ctx()));
+    case BSUB_DOWNEFC:
+        downeffect(s);
         break;
-    }
     case BSUB_RECOVER:
-        add8(code, s.integer(0));
-        battlerpcond(code, ops, s.context);
+        recovery(s);
         break;
     case BSUB_ATTACK:
-        add8(code, s.integer(0));
-        battlereffect(code, s.whole(), s.context);
+        attack(s);
         break;
     case BSUB_PCOND:
         pointcond(s);
@@ -385,79 +438,39 @@ void compilebattlersub(SBUFFER &code, const char *word, SOPREADER &ops, const SC
     case BSUB_ENEKIND:
         enemykind(s, !std::strcmp(name, "enekind:src"));
         break;
-    case BSUB_BCHIND: {
-        uint8_t op = s.op(true);
-        add8(code, op);
-        if (op < 0x80)
-            s.expr();
+    case BSUB_BCHIND:
+        standin(s);
         break;
-    }
-    case BSUB_DROPIT: {
-        uint8_t op = s.op(false);
-        if (op != OP_SET && op != OP_ADD)
-            cvreport(s.context + "演算子は=と+=のみ指定できます。", CAPTION_ERROR);
-        add8(code, op);
-        battlerdrops(code, skipparen(s.whole()), s.context);
+    case BSUB_DROPIT:
+        drops(s);
         break;
-    }
-    case BSUB_APR: {
-        uint8_t op = s.op(false);
-        add8(code, op);
-        if (op < 0x80) {
-            add8(code, s.integer(0));
-            if (isassign(op))
-                add8(code, s.integer(-1));
-        }
+    case BSUB_APR:
+        appearance(s);
         break;
-    }
     case BSUB_MOVE:
-        moveposition(s);
-        moveposition(s);
-        add16(code, s.integer(0));
+        movement(s);
         break;
     case BSUB_ACTION:
-        add16(code, findkeyspecial(typekeys(DATATYPE_SKILL), ",", s.plain(), &usedskills, s.ctx()));
-        add8(code, s.integer(0));
-        add8(code, s.integer(0));
-        compilebattlerselect(code, ops, s.context);
+        action(s);
         break;
     case BSUB_ANIM:
-        battleranimop(code, ops, name, env, s.context);
+        compileanimop(code, ops, name, env, s.context);
         break;
     case BSUB_FMT:
         formation(s);
         break;
-    case BSUB_EXILEV: {
-        const char *text = s.plain();
-        int32_t level = *text ? findkey(EXISTENCELEVELS, ",", text, nullptr) : -1;
-        if (level <= 0) {
-            cvreport(s.context + "：exilevが指定されていません", CAPTION_ERROR);
-            level = -1;
-        }
-        add8(code, level);
+    case BSUB_EXILEV:
+        existencelevel(s);
         break;
-    }
-    case BSUB_CDTP2: {
-        uint8_t op = parsecompareop(s.plain(), s.context);
-        add8(code, op);
-        if (op < 0x80)
-            code.adddata(parsecondflags(s.plain(), s.ctx()), 4);
+    case BSUB_CDTP2:
+    case BSUB_RANNRATE:
+        comparison(s, sub == BSUB_CDTP2);
         break;
-    }
-    case BSUB_RANNRATE: {
-        uint8_t op = parsecompareop(s.plain(), s.context);
-        add8(code, op);
-        if (op < 0x80)
-            add16(code, s.integer(0));
-        break;
-    }
     case BSUB_SEALELEM:
-        s.table(s.whole(), true);
+        table(s, s.whole(), true);
         break;
-    case BSUB_CHECKFMT: {
-        const char *text = s.plain();
-        compilepositionprefix(code, text);
+    case BSUB_CHECKFMT:
+        checkformation(s);
         break;
-    }
     }
 }

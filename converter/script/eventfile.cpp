@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "converter/bufferops.h"
 #include "converter/cvreport.h"
+#include "converter/script/emitter.h"
 #include "converter/script/statements.h"
 #include "converter/lines/linereader.h"
 
@@ -28,7 +28,7 @@ void compileevent(SBUFFER &code, const char *script, const char *mapevents, cons
         bool found = false;
         for (const SLABELPOS &label : labels)
             if (label.label == fix.label) {
-                setdata(code, fix.position, label.position, 4);
+                patchjump(code, fix.position, label.position);
                 found = true;
                 break;
             }

@@ -8,6 +8,7 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/lines/scanner.h"
+#include "converter/script/emitter.h"
 #include "converter/script/eventfile.h"
 #include "core/code/evcode.h"
 #include "converter/script/operands.h"
@@ -42,48 +43,35 @@ std::string trimmed(const char *begin, const char *end)
     return std::string(begin, end);
 }
 
-void add16(SBUFFER &out, int32_t value)
-{
-    out.adddata(uint32_t(value) & 0xFFFF, 2);
-}
-
 void addliteral(SBUFFER &out, int64_t value)
 {
-    add16(out, EX_LITERAL);
-    out.adddata(uint32_t(uint64_t(value)), 4);
-    out.adddata(uint32_t(uint64_t(value) >> 32), 4);
+    addid(out, EX_LITERAL);
+    add64(out, value);
 }
 
-struct SMODEWORD {
-    const char *word;
-    uint8_t code;
-};
-
-uint8_t modebyte(const SMODEWORD *words, size_t n, const char *word, const char *kindword, const std::string &ctx)
+template <size_t N>
+uint8_t modebyte(const SWORDVALUE (&words)[N], const char *word, const char *kindword, const std::string &ctx)
 {
-    for (size_t i = 0; i < n; i++)
-        if (!std::strcmp(words[i].word, word))
-            return words[i].code;
+    if (const SWORDVALUE *w = findword(words, word))
+        return uint8_t(w->value);
     reportundefined(kindword, word, ctx.c_str());
     return 0xFF;
 }
 
-#define MODEBYTE(table, word, kindword, ctx) modebyte(table, sizeof(table) / sizeof(table[0]), word, kindword, ctx)
-
-const SMODEWORD mcmodes[] = {{"ani", 1}, {"ans", 2}, {"anw", 3}, {"btf", 5}, {"btfrefc", 6}, {"enc", 7}, {"height", 12}};
-const SMODEWORD fcmodes[] = {{"apr", 1},  {"x", 2},    {"y", 3},    {"dir", 4},     {"map", 5},
-                             {"float", 6}, {"jump", 7}, {"g", 8},    {"spd", 9},     {"ans", 10},
-                             {"ani", 11},  {"anw", 12}, {"height", 26}, {"bgm", 28}};
-const SMODEWORD memmodes[] = {{"exp", 0}, {"job", 1}, {"equip", 2}, {"icon", 12}};
-const SMODEWORD partymodes[] = {{"count", 5}, {"mxcount", 7}, {"icon", 13}, {"gold", 14}};
-const SMODEWORD fademodes[] = {{"col", 0}, {"dep", 1}};
-const SMODEWORD circlemodes[] = {{"col", 0}, {"r", 1}};
+const SWORDVALUE mcmodes[] = {{"ani", 1}, {"ans", 2}, {"anw", 3}, {"btf", 5}, {"btfrefc", 6}, {"enc", 7}, {"height", 12}};
+const SWORDVALUE fcmodes[] = {{"apr", 1},  {"x", 2},    {"y", 3},    {"dir", 4},     {"map", 5},
+                              {"float", 6}, {"jump", 7}, {"g", 8},    {"spd", 9},     {"ans", 10},
+                              {"ani", 11},  {"anw", 12}, {"height", 26}, {"bgm", 28}};
+const SWORDVALUE memmodes[] = {{"exp", 0}, {"job", 1}, {"equip", 2}, {"icon", 12}};
+const SWORDVALUE partymodes[] = {{"count", 5}, {"mxcount", 7}, {"icon", 13}, {"gold", 14}};
+const SWORDVALUE fademodes[] = {{"col", 0}, {"dep", 1}};
+const SWORDVALUE circlemodes[] = {{"col", 0}, {"r", 1}};
 
 // The "ini:" prefix of a mem or party mode: the initial-flag byte, then the mode word.
 const char *initialflag(SBUFFER &out, const char *word)
 {
     bool ini = !std::strncmp(word, "ini:", 4);
-    out.adddata(ini ? 1 : 0, 1);
+    add8(out, ini ? 1 : 0);
     return ini ? word + 4 : word;
 }
 
@@ -104,64 +92,64 @@ bool compilefunction(SBUFFER &out, const std::string &name, SOPREADER &args, con
     } else if (!std::strcmp(n, "itdlgmode2")) {
         addliteral(out, parseflags("only,slcable,dspall,dspunk,nosound", args.whole(), "|", ctx.c_str()));
     } else if (!std::strcmp(n, "rand")) {
-        add16(out, EX_RAND);
+        addid(out, EX_RAND);
         compilevaluepair(out, args, env, ctx);
     } else if (!std::strcmp(n, "max") || !std::strcmp(n, "min") || !std::strcmp(n, "pow")) {
-        add16(out, n[1] == 'a' ? EX_MAX : n[1] == 'i' ? EX_MIN : EX_POW);
+        addid(out, n[1] == 'a' ? EX_MAX : n[1] == 'i' ? EX_MIN : EX_POW);
         compilenode(out, args.whole(), env.mapflags, env.evargs, ctx, true);
         compilenode(out, args.whole(), env.mapflags, env.evargs, ctx, true);
     } else if (!std::strcmp(n, "if")) {
-        add16(out, EX_IF);
+        addid(out, EX_IF);
         for (int i = 0; i < 3; i++)
             compilenode(out, args.whole(), env.mapflags, env.evargs, ctx, true);
     } else if (!std::strcmp(n, "evf")) {
-        add16(out, EX_EVF);
+        addid(out, EX_EVF);
         compileflagref(out, args.whole(), env, ctx);
     } else if (!std::strcmp(n, "evc")) {
-        add16(out, EX_EVC);
+        addid(out, EX_EVC);
         add16(out, findkey(consttable.entry(DATATYPE_IDSET).keys.c_str(), ",", args.plain(), ctx.c_str()));
         compilenode(out, args.whole(), env.mapflags, env.evargs, ctx, true);
     } else if (!std::strcmp(n, "mc")) {
-        add16(out, EX_MC);
+        addid(out, EX_MC);
         compileshort(out, args, ",)", ctx);
-        out.adddata(MODEBYTE(mcmodes, args.whole(), "mcモード：キー", ctx), 1);
+        add8(out, modebyte(mcmodes, args.whole(), "mcモード：キー", ctx));
     } else if (!std::strcmp(n, "fc")) {
-        add16(out, EX_FC);
+        addid(out, EX_FC);
         compilecharflag(out, args.whole(), env, ctx);
-        out.adddata(MODEBYTE(fcmodes, args.whole(), "fcモード：キー", ctx), 1);
+        add8(out, modebyte(fcmodes, args.whole(), "fcモード：キー", ctx));
     } else if (!std::strcmp(n, "mem")) {
-        add16(out, EX_MEM);
+        addid(out, EX_MEM);
         compilememberselect(out, args, env, ctx);
         const char *word = initialflag(out, args.whole());
-        uint8_t mode = MODEBYTE(memmodes, word, "memモード：キー", ctx);
-        out.adddata(mode, 1);
+        uint8_t mode = modebyte(memmodes, word, "memモード：キー", ctx);
+        add8(out, mode);
         if (mode == 1 || mode == 2)
             add16(out, findkey(consttable.entry(mode == 1 ? 15 : 14).keys.c_str(), ",", args.whole(), ctx.c_str()));
     } else if (!std::strcmp(n, "party")) {
-        add16(out, EX_PARTY);
+        addid(out, EX_PARTY);
         add16(out, findkeyspecial(consttable.entry(DATATYPE_PARTY).keys.c_str(), ",", args.whole(), nullptr, ctx.c_str()));
         const char *word = initialflag(out, args.whole());
-        out.adddata(MODEBYTE(partymodes, word, "partyモード：キー", ctx), 1);
+        add8(out, modebyte(partymodes, word, "partyモード：キー", ctx));
     } else if (!std::strcmp(n, "enedf")) {
-        add16(out, EX_ENEDF);
+        addid(out, EX_ENEDF);
         int16_t battler[2];
         parsebattlerref(battler, args.whole(), ctx.c_str());
         add16(out, battler[0]);
         add16(out, battler[1]);
     } else if (!std::strcmp(n, "mfade")) {
-        add16(out, EX_MFADE);
-        out.adddata(uint32_t(parseint(args.plain(), 0, ctx.c_str())), 1);
-        out.adddata(MODEBYTE(fademodes, args.plain(), "mfadeモード：キー", ctx), 1);
+        addid(out, EX_MFADE);
+        add8(out, parseint(args.plain(), 0, ctx.c_str()));
+        add8(out, modebyte(fademodes, args.plain(), "mfadeモード：キー", ctx));
     } else if (!std::strcmp(n, "holcircle")) {
-        add16(out, EX_HOLCIRCLE);
-        out.adddata(MODEBYTE(circlemodes, args.plain(), "holcircleモード：キー", ctx), 1);
+        addid(out, EX_HOLCIRCLE);
+        add8(out, modebyte(circlemodes, args.plain(), "holcircleモード：キー", ctx));
     } else if (!std::strcmp(n, "event")) {
-        add16(out, EX_EVENT);
+        addid(out, EX_EVENT);
         SEVREF ref;
         parseevref(ref, nullptr, args.whole(), ctx.c_str());
         ref.write(out);
     } else if (!std::strcmp(n, "evecom")) {
-        add16(out, EX_EVECOM);
+        addid(out, EX_EVECOM);
         SBUFFER code;
         compileevent(code, args.whole(), nullptr, nullptr, ctx);
         code.write(out);
@@ -239,7 +227,7 @@ bool compilebinary(SBUFFER &out, const char *text, const char *mapflags, const c
     int16_t kind;
     if (!splitbinary(text, left, right, kind, context))
         return false;
-    add16(out, kind);
+    addid(out, kind);
     compilenode(out, left.c_str(), mapflags, evargs, context, true);
     compilenode(out, right.c_str(), mapflags, evargs, context, true);
     return true;
@@ -278,21 +266,21 @@ void compilenode(SBUFFER &out, const char *source, const char *mapflags, const c
     env.evargs = evargs;
     if (compilebinary(out, text, mapflags, evargs, ctx)) {
     } else if (*text == '(') {
-        add16(out, EX_PAREN);
+        addid(out, EX_PAREN);
         SOPREADER inner(text + 1);
         compilenode(out, inner.whole(",)"), mapflags, evargs, ctx, true);
     } else if (*text == '-') {
-        add16(out, EX_NEG);
+        addid(out, EX_NEG);
         compilenode(out, text + 1, mapflags, evargs, ctx, true);
     } else if (*text == '!') {
-        add16(out, EX_NOT);
+        addid(out, EX_NOT);
         compilenode(out, text + 1, mapflags, evargs, ctx, true);
     } else if (checknumber(text, nullptr)) {
         addliteral(out, parseint64(text, 0, ctx.c_str()));
     } else if (!std::strcmp(text, "nowres")) {
-        add16(out, EX_NOWRES);
+        addid(out, EX_NOWRES);
     } else if (!std::strcmp(text, "map")) {
-        add16(out, EX_MAP);
+        addid(out, EX_MAP);
     } else {
         const char *open = std::strchr(text, '(');
         std::string name = open ? std::string(text, open) : std::string(text);

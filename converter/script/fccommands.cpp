@@ -1,57 +1,22 @@
 // Field-character commands: selecting, acting, waiting for and scrolling to a field character,
 // and the sub-commands of fc that change its position, pictures, movement and bindings.
-#include "converter/script/fccommands.h"
-
 #include <cstring>
 
 #include "converter/battlerdef.h"
 #include "converter/cvreport.h"
-#include "converter/script/cmdfields.h"
+#include "converter/script/operands.h"
+#include "converter/consttable.h"
+#include "converter/keylist.h"
+#include "converter/numbers.h"
 #include "core/code/evcode.h"
-#include "converter/script/mapcommands.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
 #include "core/data/namedrecords.h"
 
-using namespace cmdfield;
-
 namespace {
 
-// Constant types of the names the sub-commands look up.
-enum : int32_t {
-    TYPE_MEMBER = 3, TYPE_FACE = 19, TYPE_FCHPIC = 20, TYPE_BCHPIC = 21, TYPE_ACTION = 29, TYPE_DOWNEFC = 30,
-    TYPE_REGION = 31,
-};
-
-// "org" 0, "all" 1, anything else 0xFF after the report.
-uint8_t scopebyte(const char *word, const std::string &context)
-{
-    if (!std::strcmp(word, "org"))
-        return 0;
-    if (!std::strcmp(word, "all"))
-        return 1;
-    reportundefined("モード", word, context.c_str());
-    return 0xFF;
-}
-
-// Empty 0, "alt" 1, anything else 0xFF after the report.
-uint8_t variantbyte(const char *word, const std::string &context)
-{
-    if (!*word)
-        return 0;
-    if (!std::strcmp(word, "alt"))
-        return 1;
-    reportundefined("モード", word, context.c_str());
-    return 0xFF;
-}
-
-// An action name, or "*cd" -3.
-int16_t sourceaction(const char *word, const std::string &context)
-{
-    if (!std::strcmp(word, "*cd"))
-        return -3;
-    return key(TYPE_ACTION, word, context);
-}
+// One sub-command of fc: its word from the next plain field, the code byte and the data.
+void compilefcsub(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context);
 
 // The prefix of a position field: "+" 1, "~" 2, "*" 3, "ret:" 4, "i" 5, "wp:" 6, none 0; at
 // most one is removed.
@@ -72,7 +37,7 @@ uint8_t positionmode(const char *&text)
 void waypoint(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context)
 {
     compileexprblock(code, ops.whole(), env, context);
-    put16(code, parsecharflagtarget(ops.plain(), context));
+    add16(code, parsecharflagtarget(ops.plain(), context));
 }
 
 void position(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context)
@@ -92,13 +57,13 @@ void position(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::
         edge = 3;
         text++;
     }
-    put8(code, mode);
-    put8(code, edge);
+    add8(code, mode);
+    add8(code, edge);
     if (!checknumber(text, nullptr)) {
         cvreport(context + "非数値の位置「" + text + "」が指定されてます。", CAPTION_ERROR);
-        put16(code, parseint(text, 0, nullptr));
+        add16(code, parseint(text, 0, nullptr));
     } else {
-        put16(code, parseint(text, 0, context.c_str()));
+        add16(code, parseint(text, 0, context.c_str()));
     }
     if (mode == 6)
         waypoint(code, ops, env, context);
@@ -109,8 +74,8 @@ void direction(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std:
 {
     const char *text = ops.plain();
     uint8_t mode = positionmode(text);
-    put8(code, mode);
-    put8(code, parsedirection(text, context.c_str()));
+    add8(code, mode);
+    add8(code, parsedirection(text, context.c_str()));
     if (mode == 6)
         waypoint(code, ops, env, context);
 }
@@ -120,13 +85,13 @@ void goal(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::stri
 {
     const char *text = ops.whole();
     if (*text == '(') {
-        put8(code, 0);
+        add8(code, 0);
         SOPREADER inner(text + 1);
-        put16(code, parseint(inner.plain(), 0, context.c_str()));
-        put16(code, parseint(inner.plain(), 0, context.c_str()));
+        add16(code, parseint(inner.plain(), 0, context.c_str()));
+        add16(code, parseint(inner.plain(), 0, context.c_str()));
         return;
     }
-    put8(code, 1);
+    add8(code, 1);
     compilecharflag(code, text, env, context);
 }
 
@@ -136,28 +101,21 @@ void picturechoice(SBUFFER &code, SOPREADER &ops, const std::string &context)
     SOPREADER parts(ops.plain());
     const char *first = parts.plain(":");
     if (*first == '*') {
-        put8(code, 1);
-        put16(code, key(TYPE_MEMBER, first + 1, context));
-        put16(code, key(TYPE_ACTION, parts.plain(":"), context));
+        add8(code, 1);
+        add16(code, typekey(DATATYPE_MEMBER, first + 1, context));
+        add16(code, typekey(DATATYPE_ACTION, parts.plain(":"), context));
         return;
     }
     static const char *const words[] = {"+head", "+select", "+reset", nullptr};
     int32_t w = wordindex(words, first);
     if (w >= 0) {
-        put8(code, w + 2);
+        add8(code, w + 2);
         if (w < 2)
-            put16(code, key(TYPE_ACTION, parts.plain(":"), context));
+            add16(code, typekey(DATATYPE_ACTION, parts.plain(":"), context));
         return;
     }
-    put8(code, 0);
-    put16(code, key(TYPE_FCHPIC, first, context));
-}
-
-void idlistfield(SBUFFER &code, const char *text, const char *list, const char *groups, const std::string &context)
-{
-    SINDEXARRAY ids;
-    parseidlist(ids, text, list, groups, context.c_str());
-    ids.write(code);
+    add8(code, 0);
+    add16(code, typekey(DATATYPE_WALKPIC, first, context));
 }
 
 void writechoice(SBUFFER &code, const char *word, const char *const *words, const std::string &context)
@@ -165,19 +123,7 @@ void writechoice(SBUFFER &code, const char *word, const char *const *words, cons
     int32_t i = wordindex(words, word);
     if (i < 0)
         reportundefined("モード", word, context.c_str());
-    put8(code, i < 0 ? 0xFF : i);
-}
-
-// "startan" and "setdown": a name becomes the decimal text of its index, so the block always
-// holds an expression.
-void animexpr(SBUFFER &code, SOPREADER &ops, int32_t type, const SCOMPILEENV &env, const std::string &context)
-{
-    const char *text = ops.whole();
-    if (*text == '*') {
-        compileexprblock(code, text + 1, env, context);
-        return;
-    }
-    compileexprblock(code, std::to_string(key(type, text, context)).c_str(), env, context);
+    add8(code, i < 0 ? 0xFF : i);
 }
 
 enum FCSUB : uint8_t {
@@ -192,9 +138,6 @@ const char *const fcwords[] = {
     "wait", "bgm", "reset", "resetchain", nullptr,
 };
 
-const char *const animwords[] = {"startan", "waitstan", "endan", "waitedan", "setdown", "waitdown", "blink", nullptr};
-const char *const regionwords[] = {"blrgn", "event", "evtime", "height", nullptr};
-
 int32_t fcsubcode(const char *word)
 {
     for (int32_t i = 0; i < FC_REGION; i++)
@@ -203,34 +146,29 @@ int32_t fcsubcode(const char *word)
     for (int32_t i = FC_WAIT; i < FC_ANIM; i++)
         if (!std::strcmp(fcwords[i], word))
             return i;
-    if (wordindex(regionwords, word) >= 0)
+    if (isregionword(word))
         return FC_REGION;
-    if (wordindex(animwords, word) >= 0)
+    if (isanimword(word))
         return FC_ANIM;
     return -1;
 }
 
-void addid(SSTMTCTX &ctx, uint16_t id)
-{
-    ctx.code.adddata(id, 2);
-}
-
 void rulefcslc(SSTMTCTX &ctx)
 {
-    addid(ctx, EV_FCSLC);
+    addid(ctx.code, EV_FCSLC);
     compilecharflag(ctx.code, ctx.ops.whole(), ctx.env, ctx.context);
 }
 
 void rulefc(SSTMTCTX &ctx)
 {
-    addid(ctx, EV_FC);
+    addid(ctx.code, EV_FC);
     compilecharflag(ctx.code, ctx.ops.whole(), ctx.env, ctx.context);
     compilefcsub(ctx.code, ctx.ops, ctx.env, ctx.context);
 }
 
 void plainchar(SSTMTCTX &ctx, uint16_t id)
 {
-    addid(ctx, id);
+    addid(ctx.code, id);
     compilecharflag(ctx.code, ctx.ops.plain(), ctx.env, ctx.context);
 }
 
@@ -238,81 +176,69 @@ void rulefcactor(SSTMTCTX &ctx) { plainchar(ctx, EV_FCACTOR); }
 void rulefcwait(SSTMTCTX &ctx) { plainchar(ctx, EV_FCWAIT); }
 void rulefcscroll(SSTMTCTX &ctx) { plainchar(ctx, EV_FCSCROLL); }
 
-} // namespace
-
 void compilefcsub(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &outer)
 {
     const char *word = ops.plain();
-    std::string context = outer + "：サブコマンド「" + word + "」";
+    std::string context = subcontext(outer, word);
     int32_t sub = fcsubcode(word);
-    if (sub < 0) {
-        // 0xFF with no data keeps the next instruction where the interpreter looks for it.
-        reportundefinedhere(context.c_str());
-        put8(code, 0xFF);
+    if (!addsubcode(code, sub, context))
         return;
-    }
-    put8(code, sub);
     switch (sub) {
     case FC_EXIS:
     case FC_RESET:
     case FC_RESETCHAIN:
         break;
     case FC_APR:
-        put8(code, opbyte(ops, context));
-        put8(code, integer(ops, 0, context));
+        add8(code, opbyte(ops, context));
+        add8(code, readint(ops, 0, context));
         break;
     case FC_X: case FC_Y: case FC_FLOAT: case FC_JUMP: case FC_G: case FC_SPD: case FC_ANS: case FC_ANI:
     case FC_ANW:
-        put8(code, opbyte(ops, context));
+        add8(code, opbyte(ops, context));
         compileexprblock(code, ops.whole(), env, context);
         break;
     case FC_DIR:
-        put8(code, opbyte(ops, context));
+        add8(code, opbyte(ops, context));
         direction(code, ops, env, context);
         break;
     case FC_MAP:
-        put8(code, opbyte(ops, context));
+        add8(code, opbyte(ops, context));
         compilemapref(code, ops, env, context);
         break;
     case FC_MOVEFLAG:
-        put8(code, opbyte(ops, context));
-        put16(code, int32_t(parseflags("ah,ns,dg,am,nd,sd,hs,nomvz,", ops.plain(), "|", context.c_str())));
+        add8(code, opbyte(ops, context));
+        add16(code, int32_t(parseflags("ah,ns,dg,am,nd,sd,hs,nomvz,", ops.plain(), "|", context.c_str())));
         break;
     case FC_MVRGN:
-        put8(code, opbyte(ops, context));
-        idlistfield(code, ops.whole(), typekeys(TYPE_REGION), nullptr, context);
+        add8(code, opbyte(ops, context));
+        compileidlist(code, ops.whole(), typekeys(DATATYPE_REGION), nullptr, context);
         break;
     case FC_PIC:
-        put8(code, opbyte(ops, context));
+        add8(code, opbyte(ops, context));
         picturechoice(code, ops, context);
         break;
     case FC_PICSET:
-        compilepicset(ops, code, context);
+        compilepicset(code, ops, context);
         break;
     case FC_MOVED: {
-        static const struct {
-            const char *word;
-            uint8_t value;
-        } moves[] = {{"x+", 1}, {"x-", 2}, {"x", 3}, {"y+", 4}, {"y-", 8}, {"y", 12}};
+        static const SWORDVALUE moves[] = {{"x+", 1}, {"x-", 2}, {"x", 3}, {"y+", 4}, {"y-", 8}, {"y", 12}};
         const char *text = ops.plain();
-        uint8_t value = 0xFF;
-        for (const auto &m : moves)
-            if (!std::strcmp(m.word, text))
-                value = m.value;
-        if (value == 0xFF)
+        const SWORDVALUE *m = findword(moves, text);
+        uint8_t value = m ? uint8_t(m->value) : 0xFF;
+        if (!m)
             reportundefined("モード", text, context.c_str());
-        put8(code, value);
+        add8(code, value);
         break;
     }
     case FC_WALK:
-        put8(code, integer(ops, 0, context));
+        add8(code, readint(ops, 0, context));
         for (int i = 0; i < 3; i++)
-            put16(code, integer(ops, 0, context));
-        put8(code, parsedirection(ops.plain(), context.c_str()));
+            add16(code, readint(ops, 0, context));
+        add8(code, parsedirection(ops.plain(), context.c_str()));
         break;
     case FC_WALKTO:
-        put8(code, integer(ops, 0, context));
-        put16(code, integer(ops, 0, context));
+        add8(code, readint(ops, 0, context));
+        add16(code, readint(ops, 0, context));
         goal(code, ops, env, context);
         break;
     case FC_MOVE:
@@ -325,9 +251,9 @@ void compilefcsub(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
         }
         break;
     case FC_MVPAT:
-        put8(code, integer(ops, 0, context));
-        put16(code, findkey(keymvpat.c_str(), ",", ops.plain(), context.c_str()));
-        put32(code, integer(ops, 0, context));
+        add8(code, readint(ops, 0, context));
+        add16(code, findkey(keymvpat.c_str(), ",", ops.plain(), context.c_str()));
+        add32(code, readint(ops, 0, context));
         break;
     case FC_CHAIN:
         compilecharflag(code, ops.whole(), env, context);
@@ -339,18 +265,18 @@ void compilefcsub(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
         break;
     }
     case FC_LABEL:
-        put8(code, opbyte(ops, context));
+        add8(code, opbyte(ops, context));
         compilecharflag(code, ops.plain(), env, context);
         break;
     case FC_REGION:
         compileregionop(code, ops, word, env, context);
         break;
     case FC_WAIT:
-        put8(code, opbyte(ops, context));
-        put16(code, integer(ops, 0, context));
+        add8(code, opbyte(ops, context));
+        add16(code, readint(ops, 0, context));
         break;
     case FC_BGM:
-        put8(code, opbyte(ops, context));
+        add8(code, opbyte(ops, context));
         compilemusicsetting(code, ops.whole(), env, context);
         break;
     case FC_ANIM:
@@ -359,167 +285,7 @@ void compilefcsub(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const s
     }
 }
 
-void compilepicset(SOPREADER &ops, SBUFFER &code, const std::string &context)
-{
-    // Picture type: the key list of the picture names below.
-    const char *typeword = ops.plain();
-    int32_t type = -1;
-    if (!std::strcmp(typeword, "fch"))
-        type = TYPE_FCHPIC;
-    else if (!std::strcmp(typeword, "bch"))
-        type = TYPE_BCHPIC;
-    else if (!std::strcmp(typeword, "face"))
-        type = TYPE_FACE;
-    else
-        reportundefined("タイプ", typeword, context.c_str());
-    put16(code, type);
-    const char *pictures = type < 0 ? "" : typekeys(type);
-
-    // Target: scope, action and, for a named action, its variant.
-    SOPREADER target(ops.plain());
-    uint8_t scope = scopebyte(target.plain(":)"), context);
-    put8(code, scope);
-    const char *actionword = target.plain(":)");
-    int16_t action;
-    if (!std::strcmp(actionword, "*ans"))
-        action = -2;
-    else if (!std::strcmp(actionword, "*cd"))
-        action = -3;
-    else
-        action = key(TYPE_ACTION, actionword, context);
-    put16(code, action);
-    if (action >= 0)
-        put8(code, variantbyte(target.plain(":)"), context));
-
-    // Operator: a byte of 0x80 or more ends the operation.
-    const char *opword = ops.plain();
-    uint8_t op;
-    if (!*opword)
-        op = 0xFF;
-    else if (!std::strcmp(opword, "inzuk"))
-        op = 0xFE;
-    else if (!std::strcmp(opword, "addzuk"))
-        op = 0xFD;
-    else if (!std::strcmp(opword, "subzuk"))
-        op = 0xFC;
-    else
-        op = parseopmode(opword, context.c_str());
-    if (op >= OP_SET && op < 0x80 && scope != 0)
-        cvreport(context + "代入系演算はorgの場合のみ可能です。", CAPTION_ERROR);
-    put8(code, op);
-    if (op >= 0x80)
-        return;
-
-    if (action == -1) {
-        const char *text = ops.whole();
-        if (*text != '*') {
-            put8(code, 0xFF);
-            SSRCINDARRAY table;
-            parseactions(table, text, pictures, context.c_str());
-            table.write(code);
-            return;
-        }
-        SOPREADER parts(text);
-        const char *modeword = parts.plain(":)");
-        static const char *const modes[] = {"*reset", "*mem", "*headmem", "*slcmem", nullptr};
-        int32_t m = wordindex(modes, modeword);
-        if (m < 0) {
-            // 0xFF announces a table, so an unknown mode is followed by an empty one.
-            reportundefined("モード", modeword, context.c_str());
-            put8(code, 0xFF);
-            SSRCINDARRAY().write(code);
-            return;
-        }
-        put8(code, 0xFB - m);
-        if (m == 1)
-            put16(code, key(TYPE_MEMBER, parts.plain(":)"), context));
-        if (m >= 1)
-            put8(code, scopebyte(parts.plain(":)"), context));
-        return;
-    }
-
-    SOPREADER parts(ops.plain());
-    const char *pictureword = parts.plain(":)");
-    static const struct {
-        const char *word;
-        int16_t value;
-    } specials[] = {{"*selected", -4}, {"*reset", -5}, {"*mem", -6}, {"*headmem", -7}, {"*slcmem", -8}, {"*none", -1}};
-    int16_t picture = 0;
-    bool special = false;
-    for (const auto &s : specials)
-        if (!std::strcmp(s.word, pictureword)) {
-            picture = s.value;
-            special = true;
-        }
-    if (!special)
-        picture = action == -2 ? int16_t(parseint(pictureword, -1, context.c_str()))
-                               : int16_t(findkey(pictures, ",", pictureword, context.c_str()));
-    put16(code, picture);
-    if (picture == -6)
-        put16(code, key(TYPE_MEMBER, parts.plain(":)"), context));
-    if (picture <= -6 && picture >= -8)
-        put8(code, scopebyte(parts.plain(":)"), context));
-    if (picture <= -5 && picture >= -8 && action != -2) {
-        int16_t source = sourceaction(parts.plain(":)"), context);
-        put16(code, source);
-        if (source >= 0)
-            put8(code, variantbyte(parts.plain(":)"), context));
-    }
-}
-
-bool compileanimop(SBUFFER &code, SOPREADER &ops, const char *word, const SCOMPILEENV &env,
-                   const std::string &context)
-{
-    int32_t op = wordindex(animwords, word);
-    if (op < 0)
-        return false;
-    put8(code, op);
-    switch (op) {
-    case 0:
-        animexpr(code, ops, TYPE_ACTION, env, context);
-        put16(code, integer(ops, -1, context));
-        break;
-    case 4:
-        animexpr(code, ops, TYPE_DOWNEFC, env, context);
-        put8(code, integer(ops, 1, context));
-        break;
-    case 6:
-        put16(code, integer(ops, 1, context));
-        break;
-    default:
-        break;
-    }
-    return true;
-}
-
-bool compileregionop(SBUFFER &code, SOPREADER &ops, const char *word, const SCOMPILEENV &env,
-                     const std::string &context)
-{
-    int32_t op = wordindex(regionwords, word);
-    if (op < 0)
-        return false;
-    put8(code, op);
-    switch (op) {
-    case 0:
-        put8(code, opbyte(ops, context));
-        idlistfield(code, ops.whole(), typekeys(TYPE_REGION), nullptr, context);
-        break;
-    case 1: {
-        SEVREF ref;
-        parseevref(ref, env.mapevents, ops.whole(), context.c_str());
-        ref.write(code);
-        break;
-    }
-    case 2:
-        put8(code, int32_t(parseflags("tk,ht,sr,ov,hl,av,vc,", ops.plain(), "|", context.c_str())));
-        break;
-    case 3:
-        put8(code, opbyte(ops, context));
-        put16(code, integer(ops, 0, context));
-        break;
-    }
-    return true;
-}
+} // namespace
 
 const SSTMTCMD fccommands[] = {
     {"fcslc", rulefcslc},     {"fc", rulefc},         {"fcactor", rulefcactor},

@@ -6,13 +6,10 @@
 #include "converter/consttable.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "converter/script/cmdforms.h"
+#include "converter/script/operands.h"
 #include "core/code/evcode.h"
 #include "core/code/scrpicture.h"
-#include "converter/script/operands.h"
 #include "converter/script/statements.h"
-
-using namespace cmd;
 
 namespace {
 
@@ -49,23 +46,18 @@ void setpicture(SSTMTCTX &ctx)
 
 void ruleimage(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_IMAGE);
+    addid(ctx.code, EV_IMAGE);
     const char *layerword = ctx.ops.plain(",)");
     int32_t layer = !std::strcmp(layerword, "reset") ? -1 : parseint(layerword, 0, ctx.context.c_str());
     add8(ctx.code, layer);
     // A negative layer clears every picture of the task.
     if (int8_t(layer) < 0)
         return;
-    static const struct {
-        const char *word;
-        IMAGESUB code;
-    } words[] = {{"set", IM_SET},   {"scl", IM_SCL},   {"pos", IM_POS},   {"fade", IM_FADE},
-                 {"zoom", IM_ZOOM}, {"anis", IM_ANIS}, {"anii", IM_ANII}};
+    static const SWORDVALUE words[] = {{"set", IM_SET},   {"scl", IM_SCL},   {"pos", IM_POS},   {"fade", IM_FADE},
+                                       {"zoom", IM_ZOOM}, {"anis", IM_ANIS}, {"anii", IM_ANII}};
     const char *word = ctx.ops.whole(",)");
-    int8_t sub = IM_UNKNOWN;
-    for (const auto &w : words)
-        if (!std::strcmp(w.word, word))
-            sub = w.code;
+    const SWORDVALUE *w = findword(words, word);
+    int8_t sub = w ? int8_t(w->value) : int8_t(IM_UNKNOWN);
     add8(ctx.code, sub);
     switch (sub) {
     case IM_SET:
@@ -102,12 +94,12 @@ void ruleimage(SSTMTCTX &ctx)
 
 void rulegameover(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_GAMEOVER);
+    addid(ctx.code, EV_GAMEOVER);
 }
 
 void rulesubevent(SSTMTCTX &ctx)
 {
-    add16(ctx.code, ctx.word[0] == 's' ? EV_SUBEVENT : EV_RESEVENT);
+    addid(ctx.code, ctx.word[0] == 's' ? EV_SUBEVENT : EV_RESEVENT);
     compileeventcall(ctx.code, ctx.ops.whole(",)"), ctx.env, ctx.context);
     // The character is optional: without it the event runs for the command's target.
     const char *target = ctx.ops.more() ? ctx.ops.whole(",)") : "";

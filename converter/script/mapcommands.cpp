@@ -1,24 +1,22 @@
 // Map commands: moving the party to another map, and reading or changing one kind of map cell
 // (pictures, animation, damage, battlefields, encounters, regions and events).
-#include "converter/script/mapcommands.h"
-
 #include <cstring>
 
 #include "converter/progress.h"
-#include "converter/script/cmdfields.h"
+#include "converter/script/operands.h"
+#include "converter/consttable.h"
+#include "converter/keylist.h"
+#include "converter/numbers.h"
 #include "core/code/evcode.h"
-#include "converter/script/fccommands.h"
-#include "converter/script/itemcommands.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
 #include "core/data/tables.h"
 
-using namespace cmdfield;
-
 namespace {
 
-enum : int32_t { TYPE_GROUP = 6, TYPE_COND = 10, TYPE_BATTLEFIELD = 27, TYPE_MAP = 28 };
+// One map-cell sub-command of the cell: its word from the next whole field, code byte and data.
+void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV &env, const std::string &context);
 
 enum MCSUB : uint8_t {
     MC_PIC, MC_ANI, MC_ANS, MC_ANW, MC_DMG, MC_BTF, MC_BTFREFC, MC_ENCOUNT, MC_ENEGR, MC_ENEGREF, MC_ENEEXIS,
@@ -29,7 +27,6 @@ const char *const mcwords[] = {
     "pic", "ani", "ans", "anw", "dmg", "btf", "btfrefc", "encount", "enegr", "enegref", "eneexis", "eneselect",
     "", "reset", nullptr,
 };
-const char *const regionwords[] = {"blrgn", "event", "evtime", "height", nullptr};
 
 void numberlist(SBUFFER &code, const char *text, int16_t cell, const std::string &context)
 {
@@ -38,68 +35,28 @@ void numberlist(SBUFFER &code, const char *text, int16_t cell, const std::string
     list.write(code);
 }
 
-void battlefields(SBUFFER &code, const char *text, const std::string &context)
-{
-    SINDEXCOMBI list;
-    if (!std::strcmp(text, "*selected"))
-        list.setsingle(-3);
-    else if (!std::strcmp(text, "*def"))
-        list.setsingle(-5);
-    else
-        parseidlist(list, text, typekeys(TYPE_BATTLEFIELD), nullptr, context.c_str());
-    list.write(code);
-}
-
 void rulechangemap(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_CHANGEMAP, 2);
+    addid(ctx.code, EV_CHANGEMAP);
     compilemapref(ctx.code, ctx.ops, ctx.env, ctx.context);
 }
 
 void rulemc(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_MC, 2);
+    addid(ctx.code, EV_MC);
     int16_t cell = compileshort(ctx.code, ctx.ops, ",)", ctx.context);
     compilemcsub(ctx.code, ctx.ops, cell, ctx.env, ctx.context);
-}
-
-} // namespace
-
-void compilemapref(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context)
-{
-    const char *text = ops.plain();
-    if (!std::strcmp(text, "*this")) {
-        put16(code, -2);
-    } else if (!std::strcmp(text, "*ret")) {
-        put16(code, -3);
-    } else if (*text == '/') {
-        put16(code, -4);
-        compileexprblock(code, ops.whole(), env, context);
-    } else if (!std::strcmp(text, "*wp")) {
-        put16(code, -5);
-        compileexprblock(code, ops.whole(), env, context);
-        put16(code, parsecharflagtarget(ops.plain(), context));
-    } else if (!std::strcmp(text, "*reset")) {
-        put16(code, -6);
-    } else {
-        put16(code, key(TYPE_MAP, text, context));
-    }
 }
 
 void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV &env, const std::string &outer)
 {
     const char *word = ops.whole();
-    std::string context = outer + "：サブコマンド「" + word + "」";
+    std::string context = subcontext(outer, word);
     int32_t sub = *word ? wordindex(mcwords, word) : -1;
-    if (sub < 0 && wordindex(regionwords, word) >= 0)
+    if (sub < 0 && isregionword(word))
         sub = MC_REGION;
-    if (sub < 0) {
-        // 0xFF with no data keeps the next instruction where the interpreter looks for it.
-        reportundefinedhere(context.c_str());
-        put8(code, 0xFF);
+    if (!addsubcode(code, sub, context))
         return;
-    }
-    put8(code, sub);
     switch (sub) {
     case MC_PIC:
         numberlist(code, ops.whole(), cell, context);
@@ -108,34 +65,32 @@ void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV
     case MC_ANS:
     case MC_ANW:
     case MC_ENCOUNT:
-        put8(code, opbyte(ops, context));
-        put16(code, integer(ops, 0, context));
+        add8(code, opbyte(ops, context));
+        add16(code, readint(ops, 0, context));
         break;
     case MC_DMG: {
-        put8(code, opbyte(ops, context));
-        SINDEXARRAY conds;
-        parseidlist(conds, ops.whole(), typekeys(TYPE_COND), keycondflag.c_str(), context.c_str());
-        conds.write(code);
+        add8(code, opbyte(ops, context));
+        compileidlist(code, ops.whole(), typekeys(DATATYPE_COND), keycondflag.c_str(), context);
         break;
     }
     case MC_BTF:
     case MC_BTFREFC:
-        battlefields(code, ops.whole(), context);
+        compilebattlefields(code, ops.whole(), context);
         break;
     case MC_ENEGR: {
-        put8(code, parseopmode(ops.whole(), context.c_str()));
+        add8(code, parseopmode(ops.whole(), context.c_str()));
         SSRCSHORTARRAY groups;
-        parsekeytable(groups, ops.whole(), -1, typekeys(TYPE_GROUP), nullptr, &usedgroups, warnduplicates,
+        parsekeytable(groups, ops.whole(), -1, typekeys(DATATYPE_ENEMYGROUP), nullptr, &usedgroups, warnduplicates,
                       context.c_str());
         groups.write(code);
         break;
     }
     case MC_ENEGREF:
-        put8(code, parseopmode(ops.whole(), context.c_str()));
+        add8(code, parseopmode(ops.whole(), context.c_str()));
         numberlist(code, ops.whole(), cell, context);
         break;
     case MC_ENESELECT:
-        compileselectdialog(code, ops, TYPE_GROUP, env, context);
+        compileselectdialog(code, ops, DATATYPE_ENEMYGROUP, env, context);
         break;
     case MC_REGION:
         compileregionop(code, ops, word, env, context);
@@ -144,6 +99,8 @@ void compilemcsub(SBUFFER &code, SOPREADER &ops, int16_t cell, const SCOMPILEENV
         break;
     }
 }
+
+} // namespace
 
 const SSTMTCMD mapcommands[] = {
     {"changemap", rulechangemap},

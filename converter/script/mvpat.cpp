@@ -10,6 +10,7 @@
 #include "converter/lines/loadlines.h"
 #include "converter/numbers.h"
 #include "converter/progress.h"
+#include "converter/script/emitter.h"
 #include "converter/lines/linereader.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
@@ -54,16 +55,6 @@ const SMVWORD mvwords[] = {
     {"waitstan", MV_WAITSTAN, A_NONE}, {"endan", MV_ENDAN, A_NONE},     {"waitedan", MV_WAITEDAN, A_NONE},
     {"blink", MV_BLINK, A_I16},
 };
-
-void add16(SBUFFER &code, int32_t value)
-{
-    code.adddata(uint32_t(value) & 0xFFFF, 2);
-}
-
-void add8(SBUFFER &code, int32_t value)
-{
-    code.adddata(uint32_t(value) & 0xFF, 1);
-}
 
 // The arguments of one command. args is null for a command written without brackets.
 class SMVARGS {
@@ -197,13 +188,13 @@ void compilemvpat(SSCTOK &tok, SBUFFER &code)
         if (ismvpatyield(found->id))
             yields = true;
         std::string cmdcontext = context + "「" + found->word + "」";
-        add16(code, found->id);
+        addid(code, found->id);
         SMVARGS reader(args, cmdcontext);
         compileargs(code, found->form, reader);
     }
     if (!yields) {
         cvreport(context + "：処理を戻すコマンドが有りません。フリーズするので自動で止めます。", CAPTION_ERROR);
-        add16(code, MV_NO);
+        addid(code, MV_NO);
     }
 }
 

@@ -8,15 +8,12 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/lines/scanner.h"
-#include "converter/script/cmdforms.h"
-#include "core/code/evcode.h"
 #include "converter/script/operands.h"
+#include "core/code/evcode.h"
 #include "converter/script/statements.h"
 #include "converter/valueparsers.h"
 #include "core/data/basesettings.h"
 #include "core/data/namedrecords.h"
-
-using namespace cmd;
 
 namespace {
 
@@ -38,7 +35,7 @@ void addtransition(SSTMTCTX &ctx, const char *text, int code)
 
 void ruleflash(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_FLASH);
+    addid(ctx.code, EV_FLASH);
     add32(ctx.code, parsecolourvalue(ctx.ops.plain(",)")));
     putint(ctx, 2, 0);
     putint(ctx, 1, 0);
@@ -46,7 +43,7 @@ void ruleflash(SSTMTCTX &ctx)
 
 void ruleshake(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_SHAKE);
+    addid(ctx.code, EV_SHAKE);
     int8_t mode = int8_t(putint(ctx, 1, 0));
     if (mode == 0)
         return;
@@ -56,20 +53,12 @@ void ruleshake(SSTMTCTX &ctx)
 
 void rulefade(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_FADE);
-    static const struct {
-        const char *word;
-        int8_t code;
-    } modes[] = {{"out", 1},  {"in", 2},       {"set", 3},    {"out2", 4},  {"in2", 5},
-                 {"reset", 0}, {"reverse", -2}, {"isout", -3}, {"isin", -4}};
+    addid(ctx.code, EV_FADE);
+    static const SWORDVALUE modes[] = {{"out", 1},   {"in", 2},       {"set", 3},    {"out2", 4}, {"in2", 5},
+                                       {"reset", 0}, {"reverse", -2}, {"isout", -3}, {"isin", -4}};
     const char *word = ctx.ops.plain(",)");
-    int8_t mode = -1;
-    bool found = false;
-    for (const auto &m : modes)
-        if (!found && !std::strcmp(m.word, word)) {
-            mode = m.code;
-            found = true;
-        }
+    const SWORDVALUE *found = findword(modes, word);
+    int8_t mode = found ? int8_t(found->value) : int8_t(-1);
     if (!found)
         reportundefined("モード", word, ctx.context.c_str());
     add8(ctx.code, mode);
@@ -79,7 +68,7 @@ void rulefade(SSTMTCTX &ctx)
 
 void rulesetbtfade(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_SETBTFADE);
+    addid(ctx.code, EV_SETBTFADE);
     const char *word = ctx.ops.plain(",)");
     int32_t which = !std::strcmp(word, "out") ? 0 : !std::strcmp(word, "in") ? 1 : -1;
     if (which < 0)
@@ -96,27 +85,27 @@ void rulesetbtfade(SSTMTCTX &ctx)
 
 void rulerasop(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_RASOP);
+    addid(ctx.code, EV_RASOP);
     if (int8_t(putint(ctx, 1, 0)) != 0)
         add32(ctx.code, parsecolourvalue(ctx.ops.plain(",)")));
 }
 
 void rulewait(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_WAIT);
+    addid(ctx.code, EV_WAIT);
     putint(ctx, 2, 0);
 }
 
 void rulescroll(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_SCROLL);
+    addid(ctx.code, EV_SCROLL);
     for (int i = 0; i < 3; i++)
         putint(ctx, 2, 0);
 }
 
 void rulescrbend(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_SCRBEND);
+    addid(ctx.code, EV_SCRBEND);
     for (int i = 0; i < 4; i++) {
         const char *field = ctx.ops.plain(",)");
         if (!*field || !std::strcmp(field, "nochange")) {
@@ -132,14 +121,14 @@ void rulescrbend(SSTMTCTX &ctx)
 
 void rulescrpos(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_SCRPOS);
+    addid(ctx.code, EV_SCRPOS);
     putint(ctx, 4, 0);
     putint(ctx, 4, 0);
 }
 
 void rulemapname(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_MAPNAME);
+    addid(ctx.code, EV_MAPNAME);
     putint(ctx, 2, 0);
 }
 
@@ -158,7 +147,7 @@ void addfadedepth(SSTMTCTX &ctx)
 
 void rulemfade(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_MFADE);
+    addid(ctx.code, EV_MFADE);
     putint(ctx, 1, 0);
     addfadecolour(ctx);
     addfadedepth(ctx);
@@ -166,14 +155,14 @@ void rulemfade(SSTMTCTX &ctx)
 
 void ruleholcircle(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_HOLCIRCLE);
+    addid(ctx.code, EV_HOLCIRCLE);
     addfadecolour(ctx);
     addfadedepth(ctx);
 }
 
 void rulefeffect(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_FEFFECT);
+    addid(ctx.code, EV_FEFFECT);
     add16(ctx.code, findkeyspecial(typekeys(DATATYPE_EFFECT), ",", ctx.ops.plain(",)"), nullptr, ctx.context.c_str()));
     const char *mode = ctx.ops.plain(",)");
     add8(ctx.code, !*mode || mode[0] == '+' ? 1 : mode[0] == '-' ? 0 : parseint(mode, 0, ctx.context.c_str()));
@@ -194,8 +183,8 @@ void rulefeffect(SSTMTCTX &ctx)
     putint(ctx, 1, 0);
 }
 
-void rulewaiteffect(SSTMTCTX &ctx) { add16(ctx.code, EV_WAITEFFECT); }
-void rulecleareffect(SSTMTCTX &ctx) { add16(ctx.code, EV_CLEAREFFECT); }
+void rulewaiteffect(SSTMTCTX &ctx) { addid(ctx.code, EV_WAITEFFECT); }
+void rulecleareffect(SSTMTCTX &ctx) { addid(ctx.code, EV_CLEAREFFECT); }
 
 // Whose windows: the field's (0) or the current task's (1).
 void addstyletarget(SSTMTCTX &ctx)
@@ -209,7 +198,7 @@ void addstyletarget(SSTMTCTX &ctx)
 
 void ruleframe(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_FRAME);
+    addid(ctx.code, EV_FRAME);
     addstyletarget(ctx);
     add16(ctx.code, findkeyspecial(typekeys(DATATYPE_FRAME), ",", ctx.ops.plain(",)"), nullptr, ctx.context.c_str()));
 }
@@ -223,7 +212,7 @@ bool stylecode(const char *field, int32_t &code)
 
 void ruleboxcol(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_BOXCOL);
+    addid(ctx.code, EV_BOXCOL);
     addstyletarget(ctx);
     SWINOPTS opts;
     const char *context = ctx.context.c_str();
@@ -242,7 +231,7 @@ void ruleboxcol(SSTMTCTX &ctx)
 
 void rulecursor(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_CURSOR);
+    addid(ctx.code, EV_CURSOR);
     addstyletarget(ctx);
     const char *word = ctx.ops.plain(",)");
     int32_t kind = !*word || !std::strcmp(word, "c") ? 0 : !std::strcmp(word, "ar") ? 1 : !std::strcmp(word, "ps") ? 2

@@ -6,19 +6,16 @@
 #include "converter/consttable.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "converter/script/cmdforms.h"
-#include "core/code/evcode.h"
 #include "converter/script/operands.h"
+#include "core/code/evcode.h"
 #include "converter/script/statements.h"
 #include "converter/valueparsers.h"
-
-using namespace cmd;
 
 namespace {
 
 void rulesetmapdat(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_SETMAPDAT);
+    addid(ctx.code, EV_SETMAPDAT);
     const char *word = ctx.ops.plain(",)");
     uint8_t mode = !std::strcmp(word, "all") ? 1 : !std::strcmp(word, "reset") ? 2 : 0;
     add8(ctx.code, mode);
@@ -34,18 +31,18 @@ void rulesetmapdat(SSTMTCTX &ctx)
     }
 }
 
-void rulesavebox(SSTMTCTX &ctx) { add16(ctx.code, EV_SAVEBOX); }
-void rulecampbox(SSTMTCTX &ctx) { add16(ctx.code, EV_CAMPBOX); }
+void rulesavebox(SSTMTCTX &ctx) { addid(ctx.code, EV_SAVEBOX); }
+void rulecampbox(SSTMTCTX &ctx) { addid(ctx.code, EV_CAMPBOX); }
 
 void ruleconfig(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_CONFIG);
+    addid(ctx.code, EV_CONFIG);
     add8(ctx.code, parsesettingname(ctx.ops.plain(",)"), ctx.context));
 }
 
 void rulecaproll(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_CAPROLL);
+    addid(ctx.code, EV_CAPROLL);
     addtext(ctx, ctx.ops.whole(",)"));
     add32(ctx.code, parsecolourvalue(ctx.ops.plain(",)")));
     add32(ctx.code, parsecolourvalue(ctx.ops.plain(",)")));
@@ -55,7 +52,7 @@ void rulecaproll(SSTMTCTX &ctx)
 
 void ruleplaytime(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_PLAYTIME);
+    addid(ctx.code, EV_PLAYTIME);
     const char *word = ctx.ops.plain(",)");
     uint8_t op = !std::strcmp(word, "print") ? uint8_t(OP_UNKNOWN) : parseopmode(word, ctx.context.c_str());
     add8(ctx.code, op);
@@ -73,20 +70,17 @@ void ruleplaytime(SSTMTCTX &ctx)
 
 void rulesound(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_SOUND);
+    addid(ctx.code, EV_SOUND);
     add16(ctx.code, findkeyspecial(consttable.entry(DATATYPE_SOUND).keys.c_str(), ",", ctx.ops.plain(",)"), nullptr,
                                    ctx.context.c_str()));
 }
 
 void rulemusic(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_MUSIC);
-    static const char *const targets[] = {"main", "over", "battle", "win", "lose", "juke"};
+    addid(ctx.code, EV_MUSIC);
+    static const char *const targets[] = {"main", "over", "battle", "win", "lose", "juke", nullptr};
     const char *word = ctx.ops.plain(",)");
-    int32_t target = -1;
-    for (int i = 0; i < 6; i++)
-        if (!std::strcmp(word, targets[i]))
-            target = i;
+    int32_t target = wordindex(targets, word);
     if (target < 0)
         reportundefined("対象モード", word, ctx.context.c_str());
     add8(ctx.code, target);

@@ -3,11 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "converter/bufferops.h"
 #include "converter/lines/linecursor.h"
 #include "converter/cvreport.h"
 #include "converter/lines/scanner.h"
-#include "core/code/evcode.h"
 
 namespace {
 
@@ -54,13 +52,6 @@ void unregisterstatement(const char *word)
             list.erase(list.begin() + long(i));
             return;
         }
-}
-
-void addgotofixup(SBUFFER &code, std::vector<SLABELPOS> &fixups, int32_t label)
-{
-    if (label >= 0)
-        fixups.push_back({int16_t(label), code.len()});
-    code.adddata(JUMPPLACEHOLDER, 4);
 }
 
 void compilestatements(SBUFFER &code, const char *script, const SCOMPILEENV &env, const std::string &context,

@@ -33,7 +33,7 @@ struct SSTMTFAMILY {
 };
 
 // The fixed families in the order their words are compared, ended by a null entry
-// (commandtable.cpp: each command family adds one line there).
+// (commandtable.cpp: each command family adds one line there). A family X lives in X.cpp.
 const SSTMTFAMILY *statementfamilies();
 
 // The rule of a word; null when no command has it. Words compare byte for byte.
@@ -46,18 +46,29 @@ void unregisterstatement(const char *word);
 void compilestatements(SBUFFER &code, const char *script, const SCOMPILEENV &env, const std::string &context,
                        SCOMPILESTATE &state);
 
-// Appends the fix-up {label, position} when label >= 0, then the 4-byte placeholder.
-void addgotofixup(SBUFFER &code, std::vector<SLABELPOS> &fixups, int32_t label);
-
-// The control-flow family (controlflow.cpp).
+// The control-flow family (controlcommands.cpp).
 extern const SSTMTCMD controlcommands[];
-// Messages and choices (msgcommands.cpp).
+// Messages and choices (messagecommands.cpp).
 extern const SSTMTCMD messagecommands[];
 // Screen pictures and event flow (flowcommands.cpp).
 extern const SSTMTCMD flowcommands[];
-// Flags, variables and timers (varcommands.cpp).
+// Flags, variables and timers (variablecommands.cpp).
 extern const SSTMTCMD variablecommands[];
 // Settings, map data, sound and music (settingcommands.cpp).
 extern const SSTMTCMD settingcommands[];
 // Screen effects, view and window styles (screencommands.cpp).
 extern const SSTMTCMD screencommands[];
+// Field characters: fcslc, fc, fcactor, fcwait, fcscroll (fccommands.cpp).
+extern const SSTMTCMD fccommands[];
+// The map commands changemap and mc (mapcommands.cpp).
+extern const SSTMTCMD mapcommands[];
+// The battle command (battlecommands.cpp).
+extern const SSTMTCMD battlecommands[];
+// Item, collection, shop and party commands: item, zukan, buy, party, enparty (itemcommands.cpp).
+extern const SSTMTCMD itemcommands[];
+// Member selection and acquisition dialogs: memslc, memslcbox, getdlg (memdialogcommands.cpp).
+extern const SSTMTCMD memdialogcommands[];
+// The member commands: member, enedf, consume, retpos (membercommands.cpp).
+extern const SSTMTCMD membercommands[];
+// The battle-scene commands, ids 100 to 112 (battlescenecommands.cpp).
+extern const SSTMTCMD battlescenecommands[];

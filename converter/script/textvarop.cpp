@@ -1,25 +1,17 @@
-#include "converter/script/textvarop.h"
+#include "converter/script/operands.h"
 
 #include <cstring>
 
 #include "converter/lines/linecursor.h"
 #include "converter/lines/scanner.h"
-#include "converter/script/cmdfields.h"
+#include "converter/consttable.h"
+#include "converter/keylist.h"
+#include "converter/numbers.h"
 #include "converter/textconv.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
 
-using namespace cmdfield;
-
 namespace {
-
-enum : int32_t { TYPE_TEXTVAR = 35 };
-
-void addtext(SBUFFER &code, const char *text, const SCOMPILEENV &env, const std::string &context)
-{
-    SSTR converted = converttext(text, env.mapflags, env.evargs, context.c_str());
-    code.addstring(converted.c_str());
-}
 
 // The input dialog: options name=value in brackets, written in a fixed order with their
 // defaults; names it does not know are ignored.
@@ -53,9 +45,9 @@ void inputoptions(SBUFFER &code, const char *text, const SCOMPILEENV &env, const
     addtext(code, title.c_str(), env, context);
     addtext(code, initial.c_str(), env, context);
     pages.write(code);
-    put8(code, initpage);
-    put16(code, maxlen);
-    put8(code, cancelable);
+    add8(code, initpage);
+    add16(code, maxlen);
+    add8(code, cancelable);
 }
 
 } // namespace
@@ -70,7 +62,7 @@ void compiletextvarop(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, con
         op = 0xFE;
     else
         op = parseopmode(word, context.c_str());
-    put8(code, op);
+    add8(code, op);
     if (op == 0xFE) {
         inputoptions(code, ops.whole(), env, context);
         return;
@@ -79,13 +71,13 @@ void compiletextvarop(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, con
         return;
     const char *value = ops.whole();
     if (*value == '*') {
-        put16(code, -14);
+        add16(code, -14);
         addtext(code, value + 1, env, context);
     } else if (!std::strcmp(value, "reset")) {
-        put16(code, -4);
+        add16(code, -4);
     } else if (!*value) {
-        put16(code, 0);
+        add16(code, 0);
     } else {
-        put16(code, key(TYPE_TEXTVAR, value, context));
+        add16(code, typekey(DATATYPE_STRVAR, value, context));
     }
 }

@@ -15,6 +15,8 @@
 #include "runtime/events/fieldcmds.h"
 #include "runtime/events/flagref.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/rules/equipment.h"
+#include "runtime/rules/pointvalues.h"
 
 EVCOMMAND itemdialogcommand = nullptr;
 
@@ -42,25 +44,20 @@ std::vector<CMEMBER *> wearers(uint8_t flags, const SPARTY &party)
 
 int16_t equipped(const std::vector<CMEMBER *> &who, int16_t item)
 {
-    int16_t n = 0;
+    int32_t n = 0;
     for (const CMEMBER *m : who)
-        for (const SSRCIND &e : m->equipment.items)
-            if (e.key >= 0 && e.value == item)
-                n++;
-    return n;
+        n += countequipped(*m, item);
+    return int16_t(std::min<int32_t>(n, INT16_MAX));
 }
 
-// Takes up to n pieces of the item off the wearers (each replaced by with, -1 for nothing);
-// the number taken.
-int16_t unequip(const std::vector<CMEMBER *> &who, int16_t item, int16_t n, int16_t with)
+// Takes up to n pieces of the item off the wearers: mode 1 empties the slots, mode 2 puts the
+// replacement there (into the party's bag when it does not fit the slot). The number taken.
+int16_t unequip(const std::vector<CMEMBER *> &who, int16_t item, int16_t n, int mode, int16_t replacement)
 {
     int16_t done = 0;
     for (CMEMBER *m : who)
-        for (SSRCIND &e : m->equipment.items)
-            if (done < n && e.key >= 0 && e.value == item) {
-                e.value = with;
-                done++;
-            }
+        if (done < n)
+            done = int16_t(done + unequipitem(*m, item, mode, n - done, replacement));
     return done;
 }
 
@@ -103,7 +100,7 @@ int16_t removeitems(SPARTY &party, uint8_t flags, int16_t item, int16_t count)
 {
     int16_t removed = party.bag.removeitem(item, count, true);
     if (removed < count)
-        removed = int16_t(removed + unequip(wearers(flags, party), item, int16_t(count - removed), -1));
+        removed = int16_t(removed + unequip(wearers(flags, party), item, int16_t(count - removed), 1, -1));
     if ((flags & WITH_GLOBAL) && removed < count)
         removed = int16_t(removed + gamestate.items.removeitem(item, int16_t(count - removed), true));
     if (flags & WITH_OTHERS)
@@ -126,7 +123,7 @@ int16_t exchangeitems(SPARTY &party, uint8_t flags, int16_t a, int16_t b, int16_
 {
     int16_t done = exchangein(party.bag, a, b, count);
     if (done < count)
-        done = int16_t(done + unequip(wearers(flags, party), a, int16_t(count - done), b));
+        done = int16_t(done + unequip(wearers(flags, party), a, int16_t(count - done), 2, b));
     if ((flags & (WITH_FORMATION | WITH_MEMBERS)) && dialogseams.placemembers)
         dialogseams.placemembers();
     if ((flags & WITH_GLOBAL) && done < count)

@@ -5,9 +5,11 @@
 #include "core/base/sstr.h"
 #include "core/data/battler.h"
 #include "core/data/gamedb.h"
+#include "core/data/partyrecords.h"
 #include "core/data/skillrecords.h"
 #include "runtime/dialogs/dialogseams.h"
 #include "runtime/members/fielduse.h"
+#include "runtime/members/itemlist.h"
 #include "runtime/members/memberexp.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/effect.h"
@@ -61,9 +63,34 @@ bool canuseaction(const CBCHARA &battler, const SSKILLINFO0 &definition, CFIELD 
     return canuse(battler, definition, text) && ok;
 }
 
+namespace {
+
+const SSKILLINFO0 *useeffect(int16_t item)
+{
+    const SITEMINFO *r = SITEMBAG::validitem(item) ? gamedb.items.at(item) : nullptr;
+    return r ? r->effect.get() : nullptr;
+}
+
+} // namespace
+
+bool itemusablenow(int16_t item)
+{
+    const SSKILLINFO0 *effect = useeffect(item);
+    return effect && SFLDKOUKA::usewith(*effect, nullptr, gamedb.items.at(item), item, nullptr, nullptr, nullptr,
+                                        nullptr, 0);
+}
+
+bool canstartuseitem(const CBCHARA &holder, int16_t item)
+{
+    const SSKILLINFO0 *effect = useeffect(item);
+    return effect && canuseaction(holder, *effect, nullptr, nullptr, nullptr);
+}
+
 void installactiontests()
 {
     dialogseams.canuse = [](const CBCHARA *member, const SSKILLINFO0 &effect, int16_t, SSTR *refusal) {
         return member && canuse(*member, effect, refusal);
     };
+    itemlisttests.usablenow = itemusablenow;
+    itemlisttests.canstartuse = [](CBCHARA &holder, int16_t item) { return canstartuseitem(holder, item); };
 }

@@ -2,6 +2,8 @@
 // Whether a battler may use an item's or skill's effect: the member's jobs, the action test of
 // the battler's state and costs, and before an action starts also the usable-when rules and the
 // required items. Refusals are lines of a text; without one a test stops at the first refusal.
+#include <cstdint>
+
 class CBATTLE;
 class CBCHARA;
 class CFIELD;
@@ -17,5 +19,11 @@ bool canuse(const CBCHARA &battler, const SSKILLINFO0 &definition, SSTR *text);
 // then canuse. field and battle: where the rules are evaluated (either may be null).
 bool canuseaction(const CBCHARA &battler, const SSKILLINFO0 &definition, CFIELD *field, CBATTLE *battle,
                   SSTR *text);
-// Lets the dialogs ask whether a member can use an effect.
+// Whether the item can be used outside battle now: it has a use effect that the field use in
+// test form accepts (usable-when rules, required items, someone in the party who may use it).
+bool itemusablenow(int16_t item);
+// Whether the holder can start using the item: it has a use effect and canuseaction passes.
+bool canstartuseitem(const CBCHARA &holder, int16_t item);
+// Lets the dialogs ask whether a member can use an effect, and the item lists whether an item
+// can be used now.
 void installactiontests();

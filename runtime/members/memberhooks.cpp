@@ -9,6 +9,7 @@
 #include "core/data/partyrecords.h"
 #include "runtime/events/expreval.h"
 #include "runtime/field/field.h"
+#include "runtime/host/eventchain.h"
 #include "runtime/host/sound.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/condpassives.h"
@@ -154,8 +155,14 @@ void conditionstep(CFIELD *field, int cellkind, bool effects)
         if (!m)
             continue;
         SDMG result;
+        SCOND before = m->conds;
         tickconds(m->conds, result, 2, false);
         applyresult(*m, result, 1);
+        // The end event of every condition this step took away, on the field's chain with the
+        // member as its actor.
+        if (field)
+            for (const SEVREF &ref : endevents(before, m->conds))
+                hoststartevent(&field->evchain, SEVSCENE{field, field, nullptr, nullptr}, ref, -1, slot.member);
         if (effects) {
             SMEMBERSTEPVIEW view(field, slot.member);
             shown |= fieldcondeffects(*m, extra, view);

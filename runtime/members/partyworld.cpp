@@ -9,6 +9,7 @@
 #include "core/base/numeric.h"
 #include "runtime/dialogs/dialogseams.h"
 #include "runtime/events/evworld.h"
+#include "runtime/events/msgexpand.h"
 #include "runtime/members/memberexp.h"
 #include "runtime/members/memberhooks.h"
 #include "runtime/rules/gamenumber.h"
@@ -132,9 +133,44 @@ int64_t partyattribute(const SPARTY &p, int attr)
     }
 }
 
+void installmembertags()
+{
+    expandsources.member = [](int index) -> const SNMIC * {
+        const CMEMBER *m = members.at(index);
+        return m ? static_cast<const SBCHLOAD *>(m) : nullptr;
+    };
+    expandsources.memberexp = [](int index) -> int64_t {
+        const CMEMBER *m = members.at(index);
+        return m ? m->memc.get64(SMEMVARIA_C::EXP) : 0;
+    };
+    expandsources.party = [](int index, bool subject) -> const SNMIC * {
+        const SPARTY *p = parties.at(index);
+        if (!p) return nullptr;
+        return subject ? partysubject(*p) : p;
+    };
+    expandsources.partygold = [](int index) -> int64_t {
+        const SPARTY *p = parties.at(index);
+        return p ? p->money() : 0;
+    };
+    expandsources.partycount = [] { return int(parties.count()); };
+    expandsources.leader = [] {
+        const SPARTY *p = currentpartyrecord();
+        return p ? p->slotmember(leaderof(*p)) : int16_t(-1);
+    };
+    expandsources.itemheld = [](int item) -> int32_t {
+        const SPARTY *p = currentpartyrecord();
+        return p && item <= INT16_MAX ? p->bag.get(int16_t(item)) : 0;
+    };
+    expandsources.itemequipped = [](int item) -> int32_t {
+        const SPARTY *p = currentpartyrecord();
+        return p && item <= INT16_MAX ? equippedcount(p->formation, int16_t(item)) : 0;
+    };
+}
+
 void installmembers()
 {
     installmemberhooks();
+    installmembertags();
     dialogseams.placemembers = [] {
         if (const SPARTY *p = currentpartyrecord())
             placemembers(p->formation);

@@ -45,6 +45,9 @@ void appendline(SSTR &text, const SSTR &line);
 int64_t memberattribute(const CMEMBER &m, int attr, int16_t key);
 int64_t partyattribute(const SPARTY &p, int attr);
 
+// Points the message tags of members, parties and held or equipped items at the member table
+// and the parties.
+void installmembertags();
 // Points the event layer's member and formation queries at the member table and the current
 // party.
 void installmembers();

@@ -14,6 +14,7 @@
 #include "runtime/members/memberexp.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/numbertext.h"
+#include "runtime/rules/partyrules.h"
 #include "runtime/rules/pointvalues.h"
 #include "runtime/rules/statmerge.h"
 #include "runtime/text/battlerdesc.h"
@@ -45,18 +46,6 @@ SSTR typedisplay(int type)
 {
     const SDTPINFO *t = gamedb.datatype(type);
     return t ? displayname(*t) : SSTR("");
-}
-
-// How many of an item the party's members wear.
-int32_t equippedcount(const SPARTY &party, int16_t item)
-{
-    int32_t n = 0;
-    for (int i = 0; i < party.formation.count(); i++)
-        if (const CMEMBER *m = members.at(party.slotmember(i)))
-            for (int k = 0; k < m->equipment.count(); k++)
-                if (m->equipment[k].key >= 0 && m->equipment[k].value == item)
-                    n++;
-    return n;
 }
 
 SSTR pointname(int16_t kind)
@@ -155,7 +144,7 @@ SSTR helditemtext(const SPARTY &party, int16_t item)
     SSTR text = basetext(TEXT_HELD) + ":" + SSTR(int32_t(party.bag.get(item)));
     const SITEMINFO *r = item >= 0 ? gamedb.items.at(item) : nullptr;
     if (r && r->equip)
-        text += SSTR(" E:") + SSTR(equippedcount(party, item));
+        text += SSTR(" E:") + SSTR(equippedcount(party.formation, item));
     return text;
 }
 

@@ -69,8 +69,9 @@ TEST_F(PARTYCMDTEST, ExchangeNeedsRoomForTheNewItem)
     EXPECT_EQ(party(0).bag.get(2), 1);
     wear(0, 0, 0);
     EXPECT_EQ(once("item(change:eq, Herb, Potion, 3);"), 1);
-    EXPECT_EQ(party(0).bag.get(1), 2);
-    EXPECT_EQ(members.at(0)->equipment[0].value, 1);
+    // A Potion is no equipment: the worn Herb's slot empties and the Potion goes to the bag.
+    EXPECT_EQ(party(0).bag.get(1), 3);
+    EXPECT_EQ(members.at(0)->equipment[0].value, -1);
 }
 
 TEST_F(PARTYCMDTEST, ClearingBags)

@@ -7,7 +7,9 @@
 
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
+#include "runtime/events/evrunner.h"
 #include "runtime/field/field.h"
+#include "runtime/host/eventchain.h"
 #include "runtime/members/memberhooks.h"
 #include "runtime/rules/recalc.h"
 #include "tests/runtime/rules/effectgame.h"
@@ -98,4 +100,28 @@ TEST_F(ConditionStep, TheMapAndTheCellKindAddTheirConditions)
     field.mapinfo.damageconds.clear();
     fieldhooks.conditionstep(&field, 7, true);
     EXPECT_EQ(hero->points.get(hp), 100);
+}
+
+TEST_F(ConditionStep, AConditionTheStepEndsStartsItsEndEventOnTheField)
+{
+    // The condition wears off for sure at a field step and names a common event at its end.
+    SCONDINFO *info = gamedb.conds.at(regen);
+    ASSERT_NE(info, nullptr);
+    info->condc.set16(SCONDINFO::TICKCHANCE + 4, 600);
+    info->condc.set16(SCONDINFO::TICKROLLS + 4, 1);
+    info->event = SEVREF(0, 0);
+    SEVENTINTERPRETER old = eventinterpreter;
+    installeventinterpreter();
+    CFIELD field;
+    hero->conds.set(regen, 1);
+    fieldhooks.conditionstep(&field, -1, false);
+    EXPECT_FALSE(hero->conds.get(regen) > 0);
+    EXPECT_TRUE(field.eventrunning());
+    // A condition still held starts nothing.
+    CFIELD other;
+    info->condc.set16(SCONDINFO::TICKCHANCE + 4, 0);
+    hero->conds.set(regen, 5);
+    fieldhooks.conditionstep(&other, -1, false);
+    EXPECT_FALSE(other.eventrunning());
+    eventinterpreter = old;
 }

@@ -1,19 +1,15 @@
 // Battle-scene commands: battler selection, battler sub-commands, battle effects, battlefield
 // pictures, the condition-damage list, the outcome, the top display, the result text, the
 // first events and sending characters off the field.
-#include "converter/script/battlecmds.h"
-
 #include <cstring>
 
-#include "converter/bufferops.h"
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/recordline.h"
-#include "converter/script/battlersub.h"
-#include "core/code/evcode.h"
 #include "converter/script/operands.h"
+#include "core/code/evcode.h"
 #include "converter/textconv.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
@@ -21,51 +17,35 @@
 
 namespace {
 
-
-void add8(SBUFFER &code, int32_t value)
-{
-    code.adddata(uint32_t(value) & 0xFF, 1);
-}
-
-void add16(SBUFFER &code, int32_t value)
-{
-    code.adddata(uint32_t(value) & 0xFFFF, 2);
-}
-
 const char *plain(SSTMTCTX &ctx)
 {
     return ctx.ops.plain(",)");
 }
 
-int32_t integer(SSTMTCTX &ctx, int32_t def)
-{
-    return parseint(plain(ctx), def, ctx.context.c_str());
-}
-
 void rulebcslc(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_BCSLC, 2);
+    addid(ctx.code, EV_BCSLC);
     compilebattlerselect(ctx.code, ctx.ops, ctx.context);
 }
 
 void rulebcmslc(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_BCMSLC, 2);
-    add8(ctx.code, integer(ctx, 0));
-    add8(ctx.code, integer(ctx, 0));
+    addid(ctx.code, EV_BCMSLC);
+    add8(ctx.code, readint(ctx, 0));
+    add8(ctx.code, readint(ctx, 0));
 }
 
 void rulebc(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_BC, 2);
+    addid(ctx.code, EV_BC);
     compilebattlerselect(ctx.code, ctx.ops, ctx.context);
     const char *word = plain(ctx);
-    compilebattlersub(ctx.code, word, ctx.ops, ctx.env, ctx.context + "：サブコマンド「" + word + "」");
+    compilebattlersub(ctx.code, word, ctx.ops, ctx.env, subcontext(ctx.context, word));
 }
 
 void rulebeffect(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_BEFFECT, 2);
+    addid(ctx.code, EV_BEFFECT);
     const char *first = plain(ctx);
     bool star = *first == '*';
     add8(ctx.code, star ? 1 : 0);
@@ -75,9 +55,8 @@ void rulebeffect(SSTMTCTX &ctx)
         add16(ctx.code, findkey(typekeys(DATATYPE_EFFECT), ",", first, ctx.context.c_str()));
     // The count written is the number of selectors read: a count beyond the operands stops at
     // their end (reported as missing), so a mistyped count never fills the code with empty ones.
-    int32_t count = integer(ctx, 0);
-    uint32_t countat = ctx.code.len();
-    add16(ctx.code, 0);
+    int32_t count = readint(ctx, 0);
+    uint32_t countat = addcount(ctx.code);
     int32_t written = 0;
     for (; written < count; written++) {
         if (!ctx.ops.more()) {
@@ -86,25 +65,17 @@ void rulebeffect(SSTMTCTX &ctx)
         }
         compilebattlerselect(ctx.code, ctx.ops, ctx.context);
     }
-    setdata(ctx.code, countat, uint32_t(written), 2);
+    patchcount(ctx.code, countat, written);
     compilebattlerselect(ctx.code, ctx.ops, ctx.context);
     add8(ctx.code, int32_t(parsetargetflags(plain(ctx), ctx.context.c_str())));
-    add8(ctx.code, integer(ctx, 1));
-    add8(ctx.code, integer(ctx, 0));
+    add8(ctx.code, readint(ctx, 1));
+    add8(ctx.code, readint(ctx, 0));
 }
 
 void battlefields(SSTMTCTX &ctx, uint16_t id)
 {
-    ctx.code.adddata(id, 2);
-    const char *text = ctx.ops.whole(",)");
-    SINDEXARRAY list;
-    if (!std::strcmp(text, "*selected"))
-        list.setsingle(-3);
-    else if (!std::strcmp(text, "*def"))
-        list.setsingle(-5);
-    else
-        parseidlist(list, text, typekeys(DATATYPE_BATTLEFIELD), nullptr, ctx.context.c_str());
-    list.write(ctx.code);
+    addid(ctx.code, id);
+    compilebattlefields(ctx.code, ctx.ops.whole(",)"), ctx.context);
 }
 
 void rulebtfield(SSTMTCTX &ctx) { battlefields(ctx, EV_BTFIELD); }
@@ -112,16 +83,14 @@ void rulefrontefc(SSTMTCTX &ctx) { battlefields(ctx, EV_FRONTEFC); }
 
 void rulebtchdmg(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_BTCHDMG, 2);
+    addid(ctx.code, EV_BTCHDMG);
     add8(ctx.code, parseopmode(plain(ctx), ctx.context.c_str()));
-    SINDEXARRAY list;
-    parseidlist(list, ctx.ops.whole(",)"), typekeys(DATATYPE_COND), keycondflag.c_str(), ctx.context.c_str());
-    list.write(ctx.code);
+    compileidlist(ctx.code, ctx.ops.whole(",)"), typekeys(DATATYPE_COND), keycondflag.c_str(), ctx.context);
 }
 
 void rulebtover(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_BTOVER, 2);
+    addid(ctx.code, EV_BTOVER);
     const char *text = plain(ctx);
     int32_t outcome;
     if (!std::strcmp(text, "won"))
@@ -139,29 +108,28 @@ void rulebtover(SSTMTCTX &ctx)
 
 void rulebttopdsp(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_BTTOPDSP, 2);
+    addid(ctx.code, EV_BTTOPDSP);
     SNMICEX names;
     char *&cursor = ctx.ops.cursor();
     parserecordnames(names, cursor, ctx.context.c_str());
     names.SNMIC::write(ctx.code);
 }
 
-void rulebtwaitdown(SSTMTCTX &ctx) { ctx.code.adddata(EV_BTWAITDOWN, 2); }
-void rulebtfstevs(SSTMTCTX &ctx) { ctx.code.adddata(EV_BTFSTEVS, 2); }
+void rulebtwaitdown(SSTMTCTX &ctx) { addid(ctx.code, EV_BTWAITDOWN); }
+void rulebtfstevs(SSTMTCTX &ctx) { addid(ctx.code, EV_BTFSTEVS); }
 
 void rulebtres(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_BTRES, 2);
-    SSTR text = converttext(ctx.ops.whole(",)"), ctx.env.mapflags, ctx.env.evargs, ctx.context.c_str());
-    ctx.code.addstring(text.c_str());
-    static const char *const results[] = {"win", "lose", "escape", "end"};
+    addid(ctx.code, EV_BTRES);
+    addtext(ctx, ctx.ops.whole(",)"));
+    static const char *const results[] = {"win", "lose", "escape", "end", nullptr};
     const char *word = plain(ctx);
     uint8_t result = 0xFF;
     if (*word) {
-        for (uint8_t i = 0; i < 4; i++)
-            if (!std::strcmp(results[i], word))
-                result = uint8_t(i + 1);
-        if (result == 0xFF)
+        int32_t i = wordindex(results, word);
+        if (i >= 0)
+            result = uint8_t(i + 1);
+        else
             reportundefined("キー", word, ctx.context.c_str());
     }
     add8(ctx.code, result);
@@ -169,7 +137,7 @@ void rulebtres(SSTMTCTX &ctx)
 
 void ruleexiwarp(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_EXIWARP, 2);
+    addid(ctx.code, EV_EXIWARP);
     compileexprblock(ctx.code, ctx.ops.whole(",)"), ctx.env, ctx.context);
     add16(ctx.code, parsecharflagtarget(plain(ctx), ctx.context));
 }

@@ -1,34 +1,25 @@
 // Member selection and acquisition dialogs: choosing the member later commands act on, a list
 // box of members with a chosen detail, and the dialog that hands a member experience and items.
-#include "converter/script/memdialogs.h"
-
 #include <cstring>
 
 #include "converter/battlerdef.h"
 #include "converter/progress.h"
-#include "converter/script/cmdfields.h"
+#include "converter/script/operands.h"
+#include "converter/consttable.h"
+#include "converter/keylist.h"
+#include "converter/numbers.h"
 #include "core/code/evcode.h"
 #include "converter/textconv.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/tables.h"
 
-using namespace cmdfield;
-
 namespace {
-
-enum : int32_t { TYPE_NAMEKIND = 2, TYPE_ITEM = 7, TYPE_EQUIPTYPE = 14, TYPE_JOBTYPE = 15 };
-
-void addtext(SSTMTCTX &ctx, const char *text)
-{
-    SSTR converted = converttext(text, ctx.env.mapflags, ctx.env.evargs, ctx.context.c_str());
-    ctx.code.addstring(converted.c_str());
-}
 
 void rulegetdlg(SSTMTCTX &ctx)
 {
     SBUFFER &code = ctx.code;
-    code.adddata(EV_GETDLG, 2);
+    addid(code, EV_GETDLG);
     addtext(ctx, ctx.ops.whole());
     compilememberselect(code, ctx.ops, ctx.env, ctx.context);
     compileexprblock(code, ctx.ops.whole(), ctx.env, ctx.context);
@@ -38,11 +29,11 @@ void rulegetdlg(SSTMTCTX &ctx)
     char *cursor = distribution.data();
     uint8_t mode[2] = {0, 0};
     parseexpmode(mode, cursor, ctx.context.c_str());
-    put8(code, mode[0]);
-    put8(code, mode[1]);
+    add8(code, mode[0]);
+    add8(code, mode[1]);
     compileexprblock(code, ctx.ops.whole(), ctx.env, ctx.context);
     SSRCSHORTARRAY items;
-    parsekeytable(items, ctx.ops.whole(), -1, typekeys(TYPE_ITEM), nullptr, &useditems, warnduplicates,
+    parsekeytable(items, ctx.ops.whole(), -1, typekeys(DATATYPE_ITEM), nullptr, &useditems, warnduplicates,
                   ctx.context.c_str());
     items.write(code);
     // The interpreter learns from the table's count whether this block follows.
@@ -51,20 +42,20 @@ void rulegetdlg(SSTMTCTX &ctx)
         if (*last)
             compileexprblock(code, last, ctx.env, ctx.context);
         else
-            put32(code, 0);
+            add32(code, 0);
     }
 }
 
 void rulememslc(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_MEMSLC, 2);
+    addid(ctx.code, EV_MEMSLC);
     compilememberselect(ctx.code, ctx.ops, ctx.env, ctx.context);
 }
 
 void rulememslcbox(SSTMTCTX &ctx)
 {
     SBUFFER &code = ctx.code;
-    code.adddata(EV_MEMSLCBOX, 2);
+    addid(code, EV_MEMSLCBOX);
     SOPREADER first(ctx.ops.plain());
     const char *c = ctx.context.c_str();
 
@@ -73,22 +64,22 @@ void rulememslcbox(SSTMTCTX &ctx)
     int32_t scope = wordindex(scopes, scopeword);
     if (scope < 0)
         reportundefined("モード", scopeword, c);
-    put8(code, scope < 0 ? 0xFF : scope);
+    add8(code, scope < 0 ? 0xFF : scope);
 
     const char *kindword = first.plain(":");
     static const char *const kinds[] = {"", "equip", "job", "names", "autlvup", "autbtl", "exp", nullptr};
     int32_t kind = wordindex(kinds, kindword);
     if (kind < 0)
         reportundefined("モード", kindword, c);
-    put16(code, kind < 0 ? 0xFFFF : kind);
-    static const int32_t types[] = {0, TYPE_EQUIPTYPE, TYPE_JOBTYPE, TYPE_NAMEKIND};
+    add16(code, kind < 0 ? 0xFFFF : kind);
+    static const int32_t types[] = {0, DATATYPE_EQTYPE, DATATYPE_JOBTYPE, DATATYPE_NAMEKIND};
     if (kind >= 1 && kind <= 3)
-        put16(code, key(types[kind], first.plain(":"), ctx.context));
+        add16(code, typekey(types[kind], first.plain(":"), ctx.context));
 
     addtext(ctx, ctx.ops.whole());
-    put16(code, integer(ctx.ops, -1, ctx.context));
-    put16(code, integer(ctx.ops, -1, ctx.context));
-    put8(code, integer(ctx.ops, 0, ctx.context));
+    add16(code, readint(ctx.ops, -1, ctx.context));
+    add16(code, readint(ctx.ops, -1, ctx.context));
+    add8(code, readint(ctx.ops, 0, ctx.context));
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // the judgement words, end, return, evarg, and the member-loop macros formem and nextmem.
 #include <cstring>
 
-#include "converter/bufferops.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
@@ -13,20 +12,17 @@
 
 namespace {
 
-void addid(SSTMTCTX &ctx, uint16_t id)
+// A goto's placeholder, with its fix-up {label, position} when label >= 0.
+void addgotofixup(SBUFFER &code, std::vector<SLABELPOS> &fixups, int32_t label)
 {
-    ctx.code.adddata(id, 2);
-}
-
-int32_t readint(SSTMTCTX &ctx, int32_t def)
-{
-    return parseint(ctx.ops.plain(",)"), def, ctx.context.c_str());
+    uint32_t position = addjump(code);
+    if (label >= 0)
+        fixups.push_back({int16_t(label), position});
 }
 
 void pushif(SSTMTCTX &ctx, uint8_t more)
 {
-    ctx.state.ifstack.push_back({ctx.code.len(), more});
-    ctx.code.adddata(JUMPPLACEHOLDER, 4);
+    ctx.state.ifstack.push_back({addjump(ctx.code), more});
 }
 
 // Takes the top entry of the if stack; false when it is empty.
@@ -40,9 +36,10 @@ bool popif(SSTMTCTX &ctx, uint32_t &position, uint8_t &more)
     return true;
 }
 
+// Points an open jump here.
 void patch(SSTMTCTX &ctx, uint32_t position)
 {
-    setdata(ctx.code, position, ctx.code.len(), 4);
+    patchjump(ctx.code, position, ctx.code.len());
 }
 
 void noif(SSTMTCTX &ctx)
@@ -57,32 +54,32 @@ void nowhile(SSTMTCTX &ctx)
 
 void conditional(SSTMTCTX &ctx, uint16_t id, uint8_t more)
 {
-    addid(ctx, id);
+    addid(ctx.code, id);
     compileexprblock(ctx.code, ctx.ops.whole(",)"), ctx.env, ctx.context);
     pushif(ctx, more);
 }
 
-void ruleend(SSTMTCTX &ctx) { addid(ctx, EV_END); }
-void rulereturn(SSTMTCTX &ctx) { addid(ctx, EV_RETURN); }
-void ruleand(SSTMTCTX &ctx) { addid(ctx, EV_AND); }
-void ruleor(SSTMTCTX &ctx) { addid(ctx, EV_OR); }
-void rulenot(SSTMTCTX &ctx) { addid(ctx, EV_NOT); }
+void ruleend(SSTMTCTX &ctx) { addid(ctx.code, EV_END); }
+void rulereturn(SSTMTCTX &ctx) { addid(ctx.code, EV_RETURN); }
+void ruleand(SSTMTCTX &ctx) { addid(ctx.code, EV_AND); }
+void ruleor(SSTMTCTX &ctx) { addid(ctx.code, EV_OR); }
+void rulenot(SSTMTCTX &ctx) { addid(ctx.code, EV_NOT); }
 
 void ruletrue(SSTMTCTX &ctx)
 {
-    addid(ctx, EV_TRUE);
-    ctx.code.adddata(1, 1);
+    addid(ctx.code, EV_TRUE);
+    add8(ctx.code, 1);
 }
 
 void rulefalse(SSTMTCTX &ctx)
 {
-    addid(ctx, EV_TRUE);
-    ctx.code.adddata(0, 1);
+    addid(ctx.code, EV_TRUE);
+    add8(ctx.code, 0);
 }
 
 void rulegoto(SSTMTCTX &ctx)
 {
-    addid(ctx, EV_GOTO);
+    addid(ctx.code, EV_GOTO);
     addgotofixup(ctx.code, ctx.state.fixups, readint(ctx, 0));
 }
 
@@ -111,7 +108,7 @@ void ruleelif(SSTMTCTX &ctx)
     if (!popif(ctx, position, more)) {
         noif(ctx);
     } else {
-        addid(ctx, EV_GOTO);
+        addid(ctx.code, EV_GOTO);
         pushif(ctx, more);
         patch(ctx, position);
     }
@@ -126,7 +123,7 @@ void ruleelse(SSTMTCTX &ctx)
         noif(ctx);
         return;
     }
-    addid(ctx, EV_GOTO);
+    addid(ctx.code, EV_GOTO);
     pushif(ctx, more);
     patch(ctx, position);
 }
@@ -153,13 +150,13 @@ void rulewhile(SSTMTCTX &ctx)
 
 void rulenext(SSTMTCTX &ctx)
 {
-    addid(ctx, EV_GOTO);
+    addid(ctx.code, EV_GOTO);
     if (ctx.state.whilestack.empty()) {
         nowhile(ctx);
-        ctx.code.adddata(0, 4);
+        addjumpto(ctx.code, 0);
         return;
     }
-    ctx.code.adddata(ctx.state.whilestack.back(), 4);
+    addjumpto(ctx.code, ctx.state.whilestack.back());
 }
 
 void rulewend(SSTMTCTX &ctx)

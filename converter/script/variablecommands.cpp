@@ -9,19 +9,15 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/lines/scanner.h"
-#include "converter/script/cmdforms.h"
+#include "converter/script/operands.h"
 #include "core/code/evcode.h"
 #include "core/data/timers.h"
-#include "converter/script/operands.h"
 #include "converter/script/statements.h"
-#include "converter/script/textvarop.h"
 #include "converter/textconv.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
 #include "core/data/namedrecords.h"
-
-using namespace cmd;
 
 namespace {
 
@@ -38,11 +34,10 @@ int32_t tensofms(int64_t seconds)
 
 void ruleevflag(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_EVFLAG);
+    addid(ctx.code, EV_EVFLAG);
     compileflagref(ctx.code, ctx.ops.whole(",)"), ctx.env, ctx.context);
     // The reference alone is a test of the flag: no operator, no value.
-    const char *word = ctx.ops.more() ? ctx.ops.plain(",)") : "";
-    uint8_t op = *word ? parseopmode(word, ctx.context.c_str()) : uint8_t(OP_UNKNOWN);
+    uint8_t op = ctx.ops.more() ? optopbyte(ctx.ops, ctx.context) : uint8_t(OP_UNKNOWN);
     add8(ctx.code, op);
     if (op < 0x80)
         compileexprblock(ctx.code, ctx.ops.whole(",)"), ctx.env, ctx.context);
@@ -50,7 +45,7 @@ void ruleevflag(SSTMTCTX &ctx)
 
 void ruleevflagsw(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_EVFLAG);
+    addid(ctx.code, EV_EVFLAG);
     const char *name = ctx.ops.plain(",)");
     std::string swcontext = ctx.context + "：t_info/evflagsw.txt：スイッチ「" + name + "」";
     SSTR entry = switchentrytext(name, ctx.context.c_str());
@@ -103,14 +98,14 @@ int16_t textvariable(SSTMTCTX &ctx, const char *name)
 
 void ruleevtext(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_EVTEXT);
+    addid(ctx.code, EV_EVTEXT);
     add16(ctx.code, textvariable(ctx, ctx.ops.plain(",)")));
     compiletextvarop(ctx.code, ctx.ops, ctx.env, ctx.context);
 }
 
 void ruleevcombi(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_EVCOMBI);
+    addid(ctx.code, EV_EVCOMBI);
     add16(ctx.code, findkey(typekeys(DATATYPE_IDSET), ",", ctx.ops.plain(",)"), ctx.context.c_str()));
     bool missing = ctx.ops.isshort();
     const char *word = ctx.ops.plain(",)");
@@ -125,9 +120,7 @@ void ruleevcombi(SSTMTCTX &ctx)
     add16(ctx.code, type);
     const char *values = ctx.ops.whole(",)");
     if (type >= 0) {
-        SINDEXARRAY ids;
-        parseidlist(ids, values, typekeys(type), nullptr, ctx.context.c_str());
-        ids.write(ctx.code);
+        compileidlist(ctx.code, values, typekeys(type), nullptr, ctx.context);
         return;
     }
     const char *inside = skipchars(values, BLANKS);
@@ -149,16 +142,14 @@ void ruleevcombi(SSTMTCTX &ctx)
 
 void ruleglcond(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_GLCOND);
+    addid(ctx.code, EV_GLCOND);
     add8(ctx.code, readopmode(ctx));
-    SINDEXARRAY ids;
-    parseidlist(ids, ctx.ops.whole(",)"), typekeys(DATATYPE_COND), keycondflag.c_str(), ctx.context.c_str());
-    ids.write(ctx.code);
+    compileidlist(ctx.code, ctx.ops.whole(",)"), typekeys(DATATYPE_COND), keycondflag.c_str(), ctx.context);
 }
 
 void rulerand(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_RAND);
+    addid(ctx.code, EV_RAND);
     compilevaluepair(ctx.code, ctx.ops, ctx.env, ctx.context);
 }
 
@@ -166,15 +157,12 @@ enum TIMERMODE : uint8_t { TM_START = 0, TM_STOP = 1, TM_COUNT = 2, TM_EXIS = 3,
 
 void ruletimer(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_TIMER);
+    addid(ctx.code, EV_TIMER);
     int16_t id = int16_t(findkey(keytimerflag.c_str(), ",", ctx.ops.plain(",)"), ctx.context.c_str()));
     // Read whole, so that the arguments of an event to start stay together.
     const char *modeword = ctx.ops.whole(",)");
-    static const char *const words[] = {"*stop", "*count", "*exis", "*reset"};
-    uint8_t mode = TM_START;
-    for (uint8_t i = 0; i < 4; i++)
-        if (!std::strcmp(modeword, words[i]))
-            mode = uint8_t(i + 1);
+    static const char *const words[] = {"*stop", "*count", "*exis", "*reset", nullptr};
+    uint8_t mode = uint8_t(wordindex(words, modeword) + 1); // TM_START when none
     add8(ctx.code, mode);
     switch (mode) {
     case TM_START: {
@@ -200,8 +188,7 @@ void ruletimer(SSTMTCTX &ctx)
     case TM_COUNT: {
         add16(ctx.code, id);
         putint(ctx, 1, 0);
-        const char *word = ctx.ops.plain(",)");
-        uint8_t op = *word ? parseopmode(word, ctx.context.c_str()) : uint8_t(OP_UNKNOWN);
+        uint8_t op = optopbyte(ctx.ops, ctx.context);
         add8(ctx.code, op);
         if (op < 0x80)
             putint(ctx, 4, 0);

@@ -1,4 +1,5 @@
-#include "converter/script/cmdforms.h"
+// The fields of a statement: integers, operators, keys, word tables, texts and option lists.
+#include "converter/script/operands.h"
 
 #include <cstring>
 
@@ -6,12 +7,10 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/lines/scanner.h"
-#include "converter/script/operands.h"
 #include "converter/textconv.h"
 #include "converter/valueparsers.h"
+#include "core/code/evcode.h"
 #include "core/data/basesettings.h"
-
-namespace cmd {
 
 namespace {
 
@@ -32,15 +31,20 @@ std::string trimmed(const std::string &text)
 
 } // namespace
 
-int32_t readint(SSTMTCTX &ctx, int32_t def)
+int32_t readint(SOPREADER &ops, int32_t def, const std::string &context)
 {
-    return parseint(ctx.ops.plain(",)"), def, ctx.context.c_str());
+    return parseint(ops.plain(",)"), def, context.c_str());
 }
 
 int32_t putint(SSTMTCTX &ctx, int size, int32_t def)
 {
     int32_t v = readint(ctx, def);
-    ctx.code.adddata(uint32_t(v), uint8_t(size));
+    if (size == 1)
+        add8(ctx.code, v);
+    else if (size == 2)
+        add16(ctx.code, v);
+    else
+        add32(ctx.code, v);
     return v;
 }
 
@@ -53,10 +57,75 @@ uint8_t readopmode(SSTMTCTX &ctx)
     return parseopmode(missing ? nullptr : word, ctx.context.c_str());
 }
 
-void addtext(SSTMTCTX &ctx, const char *text)
+uint8_t opbyte(SOPREADER &ops, const std::string &context)
 {
-    SSTR converted = converttext(text ? text : "", ctx.env.mapflags, ctx.env.evargs, ctx.context.c_str());
-    ctx.code.addstring(converted.c_str());
+    return parseopmode(ops.plain(",)"), context.c_str());
+}
+
+uint8_t optopbyte(SOPREADER &ops, const std::string &context)
+{
+    const char *word = ops.plain(",)");
+    return *word ? parseopmode(word, context.c_str()) : uint8_t(OP_UNKNOWN);
+}
+
+bool addsubcode(SBUFFER &code, int32_t sub, const std::string &context)
+{
+    if (sub < 0) {
+        reportundefinedhere(context.c_str());
+        add8(code, 0xFF);
+        return false;
+    }
+    add8(code, sub);
+    return true;
+}
+
+std::string subcontext(const std::string &context, const char *word)
+{
+    return context + "：サブコマンド「" + word + "」";
+}
+
+uint8_t SSUBCTX::op(bool emptyok)
+{
+    return emptyok ? optopbyte(ops, context) : opbyte(ops, context);
+}
+
+uint8_t SSUBCTX::addop()
+{
+    uint8_t value = op(false);
+    add8(code, value);
+    return value;
+}
+
+void SSUBCTX::expr()
+{
+    compileexprblock(code, whole(), env, context);
+}
+
+int16_t typekey(int32_t type, const char *name, const std::string &context)
+{
+    return int16_t(findkey(typekeys(type), ",", name, context.c_str()));
+}
+
+int32_t wordindex(const char *const *words, const char *word)
+{
+    for (int32_t i = 0; words[i]; i++)
+        if (!std::strcmp(words[i], word))
+            return i;
+    return -1;
+}
+
+const SWORDVALUE *findword(const SWORDVALUE *table, size_t count, const char *word)
+{
+    for (size_t i = 0; i < count; i++)
+        if (!std::strcmp(table[i].word, word))
+            return &table[i];
+    return nullptr;
+}
+
+void addtext(SBUFFER &code, const char *text, const SCOMPILEENV &env, const std::string &context)
+{
+    SSTR converted = converttext(text ? text : "", env.mapflags, env.evargs, context.c_str());
+    code.addstring(converted.c_str());
 }
 
 SOPTIONS::SOPTIONS(const char *field) : reader(afteropen(field)) {}
@@ -113,4 +182,3 @@ void addwinopts(SBUFFER &code, const SWINOPTS &opts)
     code.addbytes(raw, sizeof raw);
 }
 
-} // namespace cmd

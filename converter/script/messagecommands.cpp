@@ -8,18 +8,14 @@
 #include "converter/keylist.h"
 #include "converter/numbers.h"
 #include "converter/lines/scanner.h"
-#include "converter/script/cmdforms.h"
-#include "core/code/evcode.h"
 #include "converter/script/operands.h"
+#include "core/code/evcode.h"
 #include "converter/script/statements.h"
-#include "converter/script/textvarop.h"
 #include "converter/textconv.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/basesettings.h"
 #include "core/data/slccell.h"
-
-using namespace cmd;
 
 namespace {
 
@@ -141,11 +137,8 @@ void textoption(SSTMTCTX &ctx, STEXTFIELDS &t, const char *key, const char *valu
     if (!std::strcmp(key, "xm")) {
         t.xm = !std::strcmp(value, "c") ? 1 : 0;
     } else if (!std::strcmp(key, "ym")) {
-        static const char *const words[] = {"a", "t", "c", "b"};
-        t.ym = 0;
-        for (int i = 0; i < 4; i++)
-            if (!std::strcmp(value, words[i]))
-                t.ym = int8_t(i + 1);
+        static const char *const words[] = {"a", "t", "c", "b", nullptr};
+        t.ym = int8_t(wordindex(words, value) + 1);
     } else if (!std::strcmp(key, "h")) {
         t.maxheight = t.minheight = int16_t(optint(ctx, value, 0));
     } else if (!std::strcmp(key, "face")) {
@@ -159,7 +152,7 @@ void textoption(SSTMTCTX &ctx, STEXTFIELDS &t, const char *key, const char *valu
 
 void ruletext(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_TEXT);
+    addid(ctx.code, EV_TEXT);
     STEXTFIELDS t;
     int32_t mode = readint(ctx, 0);
     t.preset(mode);
@@ -211,10 +204,7 @@ const char *const CELLFLAGS = "slcable,light,dspdetail";
 
 int8_t subcommand(const char *word)
 {
-    static const struct {
-        const char *word;
-        SLCSUB code;
-    } words[] = {
+    static const SWORDVALUE words[] = {
         {"count", SLC_COUNT}, {"setenable", SLC_SETENABLE}, {"setname", SLC_SETNAME},
         {"setcomment", SLC_SETCOMMENT}, {"setfoot", SLC_SETFOOT}, {"setid", SLC_SETID},
         {"setevent", SLC_SETEVENT}, {"setcol", SLC_SETCOL}, {"setfootcol", SLC_SETFOOTCOL},
@@ -229,10 +219,8 @@ int8_t subcommand(const char *word)
         return SLC_COND;
     if (word[0] == '*')
         return SLC_OPEN;
-    for (const auto &w : words)
-        if (!std::strcmp(w.word, word))
-            return w.code;
-    return SLC_UNKNOWN;
+    const SWORDVALUE *w = findword(words, word);
+    return w ? int8_t(w->value) : int8_t(SLC_UNKNOWN);
 }
 
 // The text after the marker up to "(" (leading blanks skipped) and the options behind it.
@@ -444,7 +432,7 @@ void adddatatype(SSTMTCTX &ctx)
 
 void ruleselect(SSTMTCTX &ctx)
 {
-    add16(ctx.code, ctx.word[6] == '2' ? EV_SELECT2 : EV_SELECT);
+    addid(ctx.code, ctx.word[6] == '2' ? EV_SELECT2 : EV_SELECT);
     const char *field = ctx.ops.whole(",)");
     int8_t sub = subcommand(field);
     add8(ctx.code, sub);
@@ -536,7 +524,7 @@ int64_t boundvalue(SSTMTCTX &ctx, const char *value)
 
 void ruleinpnum(SSTMTCTX &ctx)
 {
-    add16(ctx.code, EV_INPNUM);
+    addid(ctx.code, EV_INPNUM);
     addtext(ctx, ctx.ops.whole(",)"));
     int32_t digits = readint(ctx, 2);
     if (digits <= 0)
@@ -568,12 +556,10 @@ void ruleinpnum(SSTMTCTX &ctx)
                 init = !std::strcmp(value, "*selected") ? -3 : !std::strcmp(value, "*nowval") ? -7
                                                                                               : boundvalue(ctx, value);
             } else if (!std::strcmp(key, "mode")) {
-                static const char *const modes[] = {"buy", "sell", "bkget", "bkput"};
-                mode = -1;
-                for (int i = 0; i < 4; i++)
-                    if (!std::strcmp(value, modes[i]))
-                        mode = int8_t(i + 1);
-                if (mode < 0)
+                static const char *const modes[] = {"buy", "sell", "bkget", "bkput", nullptr};
+                int32_t found = wordindex(modes, value);
+                mode = found < 0 ? int8_t(-1) : int8_t(found + 1);
+                if (found < 0)
                     reportundefined("キー", value, context);
             } else if (!std::strcmp(key, "cable")) {
                 cable = uint8_t(parseint(value, 0, context));

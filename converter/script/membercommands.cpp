@@ -1,17 +1,14 @@
 // Member commands: member (a member selector and one member sub-command), enedf (a tally per
 // battler), consume and retpos.
-#include "converter/script/membercmds.h"
-
 #include <cstring>
 
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
 #include "converter/keylist.h"
 #include "converter/numbers.h"
-#include "converter/script/battlerparts.h"
-#include "converter/script/battlersub.h"
-#include "core/code/evcode.h"
 #include "converter/script/operands.h"
+#include "converter/script/emitter.h"
+#include "core/code/evcode.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/data/containers.h"
@@ -19,39 +16,24 @@
 
 namespace {
 
-
-void add8(SBUFFER &code, int32_t value)
-{
-    code.adddata(uint32_t(value) & 0xFF, 1);
-}
-
-void add16(SBUFFER &code, int32_t value)
-{
-    code.adddata(uint32_t(value) & 0xFFFF, 2);
-}
-
-struct SMEMCTX {
-    SBUFFER &code;
-    SOPREADER &ops;
-    const SCOMPILEENV &env;
-    std::string context;
-
-    const char *ctx() const { return context.c_str(); }
-    const char *plain() { return ops.plain(",)"); }
-    const char *whole() { return ops.whole(",)"); }
-    uint8_t op()
-    {
-        uint8_t value = parseopmode(plain(), ctx());
-        add8(code, value);
-        return value;
-    }
-    void expr() { compileexprblock(code, whole(), env, context); }
+// Member sub-command codes; MSUB_BATTLER is followed by a battler sub-command.
+enum MEMBERSUB : uint8_t {
+    MSUB_EXP = 0, MSUB_JOB = 1, MSUB_EQUIP = 2, MSUB_LEVEL = 3, MSUB_LVM = 4, MSUB_LVS = 5, MSUB_JBBASE = 6,
+    MSUB_EQBASE = 7, MSUB_SUBFLG = 8, MSUB_RESETPIC = 9, MSUB_IS = 10, MSUB_RESET = 11, MSUB_BATTLER = 12,
 };
 
+// Value forms of "exp": an expression block, a level (i16), levels to add (i16), a member's
+// experience (member key i16).
+enum MEMBEREXPVALUE : uint8_t { EXPV_EXPR = 0, EXPV_MEMBER = 1, EXPV_LEVEL = 2, EXPV_LEVELADD = 3 };
+
+// A member selector, then one member sub-command with its operands.
+void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context);
+
+
 // "exp": operator, value form and value, and for an assignment the experience distribution.
-void experience(SMEMCTX &m)
+void experience(SSUBCTX &m)
 {
-    uint8_t op = m.op();
+    uint8_t op = m.addop();
     const char *text = m.whole();
     if (*text == '*') {
         add8(m.code, EXPV_MEMBER);
@@ -71,7 +53,7 @@ void experience(SMEMCTX &m)
 }
 
 // "job" and "equip": slot, mode and the mode's values.
-void slotchange(SMEMCTX &m, bool job)
+void slotchange(SSUBCTX &m, bool job)
 {
     const char *slottext = m.plain();
     int16_t slot;
@@ -83,13 +65,12 @@ void slotchange(SMEMCTX &m, bool job)
         slot = int16_t(findkey(typekeys(job ? DATATYPE_JOBTYPE : DATATYPE_EQTYPE), ",", slottext, m.ctx()));
     add16(m.code, slot);
 
-    static const char *const modes[] = {"=", "change", "release", "==", "lost", "swap", "reset", "print", "manual", "exis"};
+    static const char *const modes[] = {"=",    "change", "release", "==",     "lost",
+                                        "swap", "reset",  "print",   "manual", "exis", nullptr};
     const char *modetext = m.plain();
-    uint8_t mode = 0xFF;
-    for (uint8_t i = 0; i < 10; i++)
-        if (!std::strcmp(modes[i], modetext))
-            mode = i;
-    if (mode == 0xFF)
+    int32_t found = wordindex(modes, modetext);
+    uint8_t mode = found < 0 ? 0xFF : uint8_t(found);
+    if (found < 0)
         reportundefined("モード", modetext, m.ctx());
     add8(m.code, mode);
 
@@ -121,9 +102,7 @@ void slotchange(SMEMCTX &m, bool job)
     }
     case 9: {
         add8(m.code, int32_t(parseflags("slc,chab,", m.plain(), "|", m.ctx())));
-        SINDEXARRAY list;
-        parseidlist(list, m.whole(), values, job ? keyjobflag.c_str() : nullptr, m.ctx());
-        list.write(m.code);
+        compileidlist(m.code, m.whole(), values, job ? keyjobflag.c_str() : nullptr, m.context);
         break;
     }
     default:
@@ -132,7 +111,7 @@ void slotchange(SMEMCTX &m, bool job)
 }
 
 // "jbbase" and "eqbase": scope, type key, operator, expression.
-void basechange(SMEMCTX &m, bool job)
+void basechange(SSUBCTX &m, bool job)
 {
     const char *scope = m.plain();
     uint8_t value;
@@ -146,19 +125,19 @@ void basechange(SMEMCTX &m, bool job)
     }
     add8(m.code, value);
     add16(m.code, findkey(typekeys(job ? DATATYPE_JOBTYPE : DATATYPE_EQTYPE), ",", m.plain(), m.ctx()));
-    m.op();
+    m.addop();
     m.expr();
 }
 
 void rulemember(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_MEMBER, 2);
+    addid(ctx.code, EV_MEMBER);
     compilemembercmd(ctx.code, ctx.ops, ctx.env, ctx.context);
 }
 
 void ruleenedf(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_ENEDF, 2);
+    addid(ctx.code, EV_ENEDF);
     int16_t ref[2];
     parsebattlerref(ref, ctx.ops.plain(",)"), ctx.context.c_str());
     add16(ctx.code, ref[0]);
@@ -171,12 +150,12 @@ void ruleenedf(SSTMTCTX &ctx)
 
 void ruleconsume(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_CONSUME, 2);
+    addid(ctx.code, EV_CONSUME);
 }
 
 void ruleretpos(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_RETPOS, 2);
+    addid(ctx.code, EV_RETPOS);
     bool check = !std::strcmp(ctx.ops.plain(",)"), "check");
     add8(ctx.code, check ? 1 : 0);
     if (check)
@@ -186,22 +165,15 @@ void ruleretpos(SSTMTCTX &ctx)
     add16(ctx.code, parseint(ctx.ops.plain(",)"), 0, ctx.context.c_str()));
 }
 
-} // namespace
-
 void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, const std::string &context)
 {
     compilememberselect(code, ops, env, context);
-    static const char *const words[] = {"exp", "job", "equip", "level", "lvm", "lvs", "jbbase",
-                                        "eqbase", "subflg", "resetpic", "is", "reset"};
+    static const char *const words[] = {"exp",    "job",    "equip",    "level", "lvm",   "lvs", "jbbase",
+                                        "eqbase", "subflg", "resetpic", "is",    "reset", nullptr};
     const char *word = ops.plain(",)");
-    std::string subcontext = context + "：サブコマンド「" + word + "」";
-    SMEMCTX m{code, ops, env, subcontext};
-    uint8_t sub = MSUB_BATTLER;
-    for (uint8_t i = 0; i < MSUB_BATTLER; i++)
-        if (!std::strcmp(words[i], word)) {
-            sub = i;
-            break;
-        }
+    SSUBCTX m{code, ops, env, subcontext(context, word)};
+    int32_t found = wordindex(words, word);
+    uint8_t sub = found < 0 ? uint8_t(MSUB_BATTLER) : uint8_t(found);
     add8(code, sub);
     switch (sub) {
     case MSUB_EXP:
@@ -214,7 +186,7 @@ void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, con
     case MSUB_LEVEL:
     case MSUB_LVM:
     case MSUB_LVS:
-        m.op();
+        m.addop();
         m.expr();
         break;
     case MSUB_JBBASE:
@@ -222,23 +194,25 @@ void compilemembercmd(SBUFFER &code, SOPREADER &ops, const SCOMPILEENV &env, con
         basechange(m, sub == MSUB_JBBASE);
         break;
     case MSUB_SUBFLG:
-        m.op();
+        m.addop();
         add8(code, parseint(m.plain(), 0, m.ctx()));
         break;
     case MSUB_RESETPIC:
         add8(code, parseint(m.plain(), 0, m.ctx()));
         break;
     case MSUB_IS:
-        compilememberselect(code, ops, env, subcontext);
+        compilememberselect(code, ops, env, m.context);
         break;
     case MSUB_RESET:
         break;
     default:
         // Any other word is a battler sub-command, which reports it when it is unknown there too.
-        compilebattlersub(code, word, ops, env, subcontext);
+        compilebattlersub(code, word, ops, env, m.context);
         break;
     }
 }
+
+} // namespace
 
 const SSTMTCMD membercommands[] = {
     {"member", rulemember}, {"enedf", ruleenedf}, {"consume", ruleconsume}, {"retpos", ruleretpos},

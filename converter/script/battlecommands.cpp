@@ -1,7 +1,5 @@
 // The battle command: the enemies, the battlefield layers behind and in front, music, screen
 // transitions, conditions of the party, battle flags and a down effect, from one option list.
-#include "converter/script/battlecommand.h"
-
 #include <cstring>
 #include <string>
 
@@ -9,7 +7,10 @@
 #include "converter/lines/linecursor.h"
 #include "converter/progress.h"
 #include "converter/lines/scanner.h"
-#include "converter/script/cmdfields.h"
+#include "converter/script/operands.h"
+#include "converter/consttable.h"
+#include "converter/keylist.h"
+#include "converter/numbers.h"
 #include "core/code/evcode.h"
 #include "converter/script/expr.h"
 #include "converter/usage.h"
@@ -18,11 +19,7 @@
 #include "core/data/namedrecords.h"
 #include "core/data/tables.h"
 
-using namespace cmdfield;
-
 namespace {
-
-enum : int32_t { TYPE_GROUP = 6, TYPE_COND = 10, TYPE_BATTLEFIELD = 27, TYPE_DOWNEFC = 30 };
 
 enum : int16_t { GROUP_DEFAULT = -5, GROUP_EXPR = -8, GROUP_TABLE = -9, LAYER_DEFAULT = -5, LAYER_EXPR = -8 };
 
@@ -62,7 +59,7 @@ void layer(SINDEXCOMBI &list, SBUFFER &expr, const char *value, const SCOMPILEEN
         list.setsingle(LAYER_EXPR);
         setexpr(expr, value + 1, env, context);
     } else {
-        parseidlist(list, value, typekeys(TYPE_BATTLEFIELD), nullptr, context.c_str());
+        parseidlist(list, value, typekeys(DATATYPE_BATTLEFIELD), nullptr, context.c_str());
     }
 }
 
@@ -90,9 +87,9 @@ void applyoption(SBATTLEOPTS &o, char *element, const SCOMPILEENV &env, const st
         } else if (*value == '(') {
             block.set16(SBTLPARAM_C::GROUP, GROUP_TABLE);
             o.groups.clear();
-            parsekeytable(o.groups, value, -1, typekeys(TYPE_GROUP), nullptr, &usedgroups, warnduplicates, c);
+            parsekeytable(o.groups, value, -1, typekeys(DATATYPE_ENEMYGROUP), nullptr, &usedgroups, warnduplicates, c);
         } else {
-            block.set16(SBTLPARAM_C::GROUP, findkeyspecial(typekeys(TYPE_GROUP), ",", value, &usedgroups, c));
+            block.set16(SBTLPARAM_C::GROUP, findkeyspecial(typekeys(DATATYPE_ENEMYGROUP), ",", value, &usedgroups, c));
         }
     } else if (!std::strcmp(name, "back")) {
         layer(o.param.backlayers, o.backexpr, value, env, context);
@@ -115,7 +112,7 @@ void applyoption(SBATTLEOPTS &o, char *element, const SCOMPILEENV &env, const st
         } else {
             o.keepdamage = 0;
         }
-        parseidlist(o.param.condlist, value, typekeys(TYPE_COND), keycondflag.c_str(), c);
+        parseidlist(o.param.condlist, value, typekeys(DATATYPE_COND), keycondflag.c_str(), c);
     } else if (!std::strcmp(name, "bgm")) {
         o.music[0] = value;
     } else if (!std::strcmp(name, "winbgm")) {
@@ -134,9 +131,9 @@ void applyoption(SBATTLEOPTS &o, char *element, const SCOMPILEENV &env, const st
     } else if (!std::strcmp(name, "btm")) {
         o.param.battleflags.set(1, int32_t(parseflags("iw,if,ie,ne,ae,np,ns,", plainvalue(value).c_str(), "|", c)));
     } else if (!std::strcmp(name, "downefc")) {
-        std::string where = context + consttable.entry(TYPE_DOWNEFC).file.c_str();
+        std::string where = context + consttable.entry(DATATYPE_DOWN).file.c_str();
         block.set16(SBTLPARAM_C::DOWNEFC,
-                    findkeyspecial(typekeys(TYPE_DOWNEFC), ",", plainvalue(value).c_str(), nullptr, where.c_str()));
+                    findkeyspecial(typekeys(DATATYPE_DOWN), ",", plainvalue(value).c_str(), nullptr, where.c_str()));
     } else {
         reportundefined("キー", name, c);
     }
@@ -144,7 +141,7 @@ void applyoption(SBATTLEOPTS &o, char *element, const SCOMPILEENV &env, const st
 
 void rulebattle(SSTMTCTX &ctx)
 {
-    ctx.code.adddata(EV_BATTLE, 2);
+    addid(ctx.code, EV_BATTLE);
     SBATTLEOPTS o;
     o.param.battleflags = initbtlflags;
 
@@ -163,7 +160,7 @@ void rulebattle(SSTMTCTX &ctx)
 
     SBUFFER &code = ctx.code;
     o.param.write(code);
-    put8(code, o.keepdamage);
+    add8(code, o.keepdamage);
     if (o.param.block.get16(SBTLPARAM_C::GROUP) == GROUP_TABLE)
         o.groups.write(code);
     o.groupexpr.write(code);

@@ -1,0 +1,75 @@
+// The member choice box shows the members by name, from the member table and the current party.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cmdfamily.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
+#include "runtime/events/evworld.h"
+#include "runtime/events/msgexpand.h"
+#include "runtime/field/field.h"
+#include "runtime/members/partyworld.h"
+
+namespace {
+
+class MEMSLCBOX : public CMDFAMILYTEST {
+protected:
+    void SetUp() override
+    {
+        CMDFAMILYTEST::SetUp();
+        savedworld = evworld;
+        savedhooks = fieldhooks;
+        members.resize(3);
+        members.at(0)->names.add("Ann");
+        members.at(1)->names.add("Bo");
+        members.at(2)->names.add("Cy");
+        SPARTY *party = parties.atgrow(0);
+        for (int16_t m : {2, -1, 0}) {
+            SFORMSLOT s;
+            s.member = m;
+            party->formation.add(s);
+        }
+        gamestate.party = 0;
+        installmembers();
+        // Only the names: the cells' own information comes from elsewhere.
+        evworld.memberinfocell = nullptr;
+        evworld.memberlisted = nullptr;
+    }
+    void TearDown() override
+    {
+        evworld = savedworld;
+        fieldhooks = savedhooks;
+        expandsources = SEXPANDSOURCES();
+        members.clear();
+        parties.clear();
+        CMDFAMILYTEST::TearDown();
+    }
+    std::vector<std::string> names(const CSELECTBOX &box)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < box.cells.count(); i++)
+            out.push_back(std::to_string(box.cells.at(i)->id) + ":" + box.cells.at(i)->getname().c_str());
+        return out;
+    }
+    SEVWORLD savedworld;
+    SFIELDHOOKS savedhooks;
+};
+
+} // namespace
+
+TEST_F(MEMSLCBOX, TheFormationsMembersByName)
+{
+    start(common("memslcbox(party, Who, 0, 0, 1);"));
+    auto *box = childas<CSELECTBOX>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(names(*box), (std::vector<std::string>{"2:Cy", "0:Ann"}));
+}
+
+TEST_F(MEMSLCBOX, EveryMemberByName)
+{
+    start(common("memslcbox(all, Who, 0, 0, 1);"));
+    auto *box = childas<CSELECTBOX>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(names(*box), (std::vector<std::string>{"0:Ann", "1:Bo", "2:Cy"}));
+}
