@@ -1,5 +1,6 @@
 #include "core/data/namedrecords.h"
 
+#include "core/data/mapinfo.h"
 #include <algorithm>
 
 #include <cstring>
@@ -190,4 +191,14 @@ void SBTLPARAM::read(const SBUFFER &src, uint32_t &cursor)
     frontlayers.read(src, cursor);
     condlist.read(src, cursor);
     battleflags.read(src, cursor);
+}
+
+void SBTLPARAM::resolvemainfade(const CFLDMAPINFO_C &map)
+{
+    const int32_t colour = block.get32(SBTLPARAM_C::FADECOLOUR);
+    const int16_t strength = block.get16(SBTLPARAM_C::FADEVALUE);
+    if (colour == -10 || colour == -5)
+        block.set32(SBTLPARAM_C::FADECOLOUR, colour == -10 ? map.btlmainfadecolour : map.mainfadecolour);
+    if (strength == -10 || strength == -5)
+        block.set16(SBTLPARAM_C::FADEVALUE, strength == -10 ? map.btlmainfadedepth : map.mainfadedepth);
 }

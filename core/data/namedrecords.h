@@ -135,6 +135,8 @@ public:
     void read(const SBUFFER &src, uint32_t &cursor);
 };
 
+struct CFLDMAPINFO_C;
+
 class SBTLPARAM {
 public:
     SBTLPARAM_C block;
@@ -146,6 +148,8 @@ public:
     SBTLPARAM() { block.reset(); }
     void reset();
     void copy(const SBTLPARAM &o) { *this = o; }
+    // The main fade's markers taken from the map: -10 its battle main fade, -5 its current one.
+    void resolvemainfade(const CFLDMAPINFO_C &map);
     void write(SBUFFER &dst) const;
     void read(const SBUFFER &src, uint32_t &cursor);
 };

@@ -7,20 +7,24 @@
 #include "core/base/report.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
+#include "core/data/mapinfo.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "core/data/sections.h"
+#include "runtime/battle/battlehost.h"
 #include "runtime/battle/battleseams.h"
 #include "runtime/battle/enemyload.h"
 #include "runtime/battle/gauge.h"
 #include "runtime/battle/settlement.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/events/evrunner.h"
+#include "runtime/events/evworld.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/screengeometry.h"
 #include "runtime/text/tagtext.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/conditions.h"
+#include "runtime/rules/partyrules.h"
 #include "runtime/rules/pointvalues.h"
 
 int16_t battlephase = 0;
@@ -61,6 +65,10 @@ void CBATTLE::construct()
     flags = param.battleflags;
     backlayers.load(param.backlayers);
     frontlayers.load(param.frontlayers);
+    // Markers left by a start other than the battle command: the map's values, or without a map
+    // the defaults (no main fade).
+    const CFLDMAPINFO_C *map = field && evworld.mapsettings ? evworld.mapsettings(field) : nullptr;
+    param.resolvemainfade(map ? *map : CFLDMAPINFO_C());
     view.mainfade = uint16_t(param.block.get16(SBTLPARAM_C::FADEVALUE));
     view.mainfadecolour = uint32_t(param.block.get32(SBTLPARAM_C::FADECOLOUR));
     for (int k = 0; k < 3; ++k) {
@@ -95,14 +103,15 @@ void CBATTLE::construct()
         b.group = g;
         nextgroup(g, slots);
     }
-    if (!enemyonly() && party)
+    if (!enemyonly() && party) {
+        // The formation puts the members on their standing positions and makes them present.
+        placemembers(party->formation);
         for (int s = 0; s < party->formation.count(); ++s) {
             int16_t m = party->formation[s].member;
-            if (m >= 0 && m < members.count()) {
-                members.at(m)->present = 1;
-                states[size_t(m)].shown = 1;
-            }
+            if (m >= 0 && m < members.count())
+                showatstart(*members.at(m), states[size_t(m)].view, 1);
         }
+    }
 
     int16_t g2 = 0;
     int positions = gamedb.positions.count();
@@ -129,7 +138,7 @@ void CBATTLE::construct()
             nextgroup(g2, enemycount);
         }
         SBTLSTATE &st = states.back();
-        st.shown = e.q;
+        showatstart(b, st.view, e.q);
         st.sourcekind = e.kind;
         st.sourceid = e.id;
     }
@@ -387,7 +396,7 @@ void CBATTLE::animate()
 {
     if (battleseams.tickdisplay)
         for (size_t i = 0; i < battlers.size(); ++i)
-            if (battlers[i] && (battlers[i]->present || states[i].shown))
+            if (battlers[i] && (battlers[i]->present || states[i].view.shown))
                 battleseams.tickdisplay(*this, *battlers[i]);
     battlephase = int16_t((battlephase + 6) % 512);
     CFLBTBASE::animate();
@@ -421,7 +430,7 @@ bool CBATTLE::animating() const
     if (!battleseams.posebusy)
         return false;
     for (size_t i = 0; i < battlers.size(); ++i)
-        if (battlers[i] && (battlers[i]->present || states[i].shown) && battleseams.posebusy(*battlers[i]))
+        if (battlers[i] && (battlers[i]->present || states[i].view.shown) && battleseams.posebusy(*battlers[i]))
             return true;
     return false;
 }
@@ -431,7 +440,7 @@ bool CBATTLE::downpending() const
     if (!battleseams.downbusy)
         return false;
     for (size_t i = 0; i < battlers.size(); ++i)
-        if (battlers[i] && (battlers[i]->present || states[i].shown) && battleseams.downbusy(*battlers[i]))
+        if (battlers[i] && (battlers[i]->present || states[i].view.shown) && battleseams.downbusy(*battlers[i]))
             return true;
     return false;
 }
@@ -455,6 +464,8 @@ void CBATTLE::draw()
     }
     drawscene(nullptr);
     topdsp.drawtopdsp(*this);
+    if (battleseams.drawballoons)
+        battleseams.drawballoons(*this);
     drawhint();
 }
 
@@ -614,6 +625,11 @@ std::unique_ptr<CESSENCE> openbattlemenu(CBATTLE &battle)
 {
     if (battle.child)
         return nullptr;
+    return makebattlemenu(battle, battle);
+}
+
+std::unique_ptr<CESSENCE> makebattlemenu(CBATTLE &battle, CESSENCE &parent)
+{
     // The game-database texts of the two entries; the enemy-only battle has its own.
     const int first = battle.enemyonly() ? 41 : 39;
     SSTR lines = SSTR(gamedb.systexts[first].c_str()) + "\n" + gamedb.systexts[first + 1].c_str();
@@ -622,7 +638,7 @@ std::unique_ptr<CESSENCE> openbattlemenu(CBATTLE &battle)
     o.anchory = screenrect.top + screenrect.height() / 2 - 16;
     o.style = &battle.winstyle;
     o.clearonrebuild = 0;
-    return std::make_unique<CSELECTBOX>(&battle, battle.field, &battle, lines.c_str(), 2, o);
+    return std::make_unique<CSELECTBOX>(&parent, battle.field, &battle, lines.c_str(), 2, o);
 }
 
 CBATTLE *startbattle(CESSENCE *owner, CFIELD *field, const SBTLPARAM &param)

@@ -17,6 +17,7 @@
 #include "runtime/rules/battlerset.h"
 
 class CBCHARA;
+class SBATTLEHOST;
 class SEVRUNNER;
 
 // The battle flags of the parameter block (word 1).
@@ -45,7 +46,6 @@ struct SBTLSTATE {
     uint8_t startevents = 0; // its battle-start events have run
     uint8_t topslot = 0;     // the top-display line of its action's name
     uint8_t escape = 0;      // 1 escaped, 2 also kept the money, 3 by a sure escape
-    uint8_t shown = 0;
     uint8_t controlled = 0;  // the loss-of-control draw of this turn succeeded
     int16_t sourcekind = -1; // the record it was made from (kind, id), for the defeat counts
     int16_t sourceid = -1;
@@ -134,6 +134,8 @@ public:
     int32_t viewtargetx = 0, viewtargety = 0;
     SINDEXCOMBI chosentargets;
     int16_t groupid = -1; // the enemy group fought
+    // What the presentation and the command menu see of the battle (made on first use).
+    std::unique_ptr<SBATTLEHOST> host;
 
 private:
     void construct();
@@ -157,6 +159,8 @@ void battlerewards(SSTR *text, int kind, const CBATTLE &battle, int escapeinfo, 
 // The battle menu: a select box of two entries (end the battle, go on) at the screen's centre,
 // in the battle's window style; null while the battle has a child.
 std::unique_ptr<CESSENCE> openbattlemenu(CBATTLE &battle);
+// The same menu under another task of the battle (the command menu's party command).
+std::unique_ptr<CESSENCE> makebattlemenu(CBATTLE &battle, CESSENCE &parent);
 
 // Starts a battle as the field's child; the battle task.
 CBATTLE *startbattle(CESSENCE *owner, CFIELD *field, const SBTLPARAM &param);

@@ -252,3 +252,10 @@ void tickdisplay(CBCHARA &b, SBCHARAVIEW &v, const SPOSESTATE &s)
         v.balloontime--;
     }
 }
+
+void showatstart(const CBCHARA &b, SBCHARAVIEW &v, uint8_t shown)
+{
+    v.shown = shown;
+    v.visible = shown ? 1 : 0;
+    v.sprite.base = shown ? uint16_t(posepicture(b)) : uint16_t(0xFFFF);
+}

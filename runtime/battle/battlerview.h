@@ -78,6 +78,9 @@ struct SPOSESTATE {
     bool poseheld = false;   // an event runs with the pose hold bit
 };
 void tickdisplay(CBCHARA &b, SBCHARAVIEW &v, const SPOSESTATE &s);
+// At battle start: a battler on screen (shown) stands visible in its standing picture; one not
+// on screen shows nothing.
+void showatstart(const CBCHARA &b, SBCHARAVIEW &v, uint8_t shown);
 void updatepose(CBCHARA &b, SBCHARAVIEW &v, const SPOSESTATE &s);
 // The base picture of the battler for its conditions, or -1.
 int16_t posepicture(const CBCHARA &b);

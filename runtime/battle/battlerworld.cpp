@@ -42,7 +42,7 @@ void queueaction(CBATTLE *battle, int16_t battler, int16_t skill, int16_t target
 void battlerhidden(CBATTLE *battle, int i)
 {
     if (battle && battle->battlerat(i))
-        battle->state(i).shown = 0;
+        battle->state(i).view.shown = 0;
 }
 
 void battlerappears(CBATTLE *battle, int i)

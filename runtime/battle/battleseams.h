@@ -66,6 +66,8 @@ struct SBATTLESEAMS {
     // the battlers' drawing.
     int32_t (*sceney)(const CBCHARA &battler) = nullptr;
     int32_t (*picheight)(const CBCHARA &battler) = nullptr;
+    // The battlers' name balloons, over the top display.
+    void (*drawballoons)(CBATTLE &battle) = nullptr;
 };
 extern SBATTLESEAMS battleseams;
 

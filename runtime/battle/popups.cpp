@@ -26,16 +26,6 @@ enum { TEXT_NOCHANGE = 0, TEXT_GAIN = 1, TEXT_LOSS = 2, TEXT_NOACTION = 3, TEXT_
        TEXT_2000 = 6, TEXT_800 = 7 };
 SSTR damagetext(int i) { return settingtext(gamedb.base.damagetexts[i]); }
 
-// The label row of a success level: critical levels count up from 1, block levels down from -1.
-// A level beyond its table has no row.
-const SDMGLABELROW *labelrow(int8_t k)
-{
-    if (k >= 1)
-        return gamedb.critical.row(k);
-    if (k <= -1)
-        return gamedb.block.row(-k);
-    return nullptr;
-}
 
 int32_t digitgroup() { return gamestate.flags.get(7); }
 
@@ -234,4 +224,13 @@ void STOPDSP::clear()
 {
     for (STOPSLOT &s : slot)
         s = STOPSLOT();
+}
+
+const SDMGLABELROW *labelrow(int8_t k)
+{
+    if (k >= 1)
+        return gamedb.critical.row(k);
+    if (k <= -1)
+        return gamedb.block.row(-k);
+    return nullptr;
 }

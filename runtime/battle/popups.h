@@ -10,6 +10,11 @@
 #include "runtime/host/sceneobjects.h"
 
 class CFLBTBASE;
+struct SDMGLABELROW;
+
+// The label row of a success level: critical levels count up from 1, block levels down from -1;
+// null for level 0 and for a level beyond its table.
+const SDMGLABELROW *labelrow(int8_t level);
 
 // Flags of a result's flag word that the pop-up reads.
 enum : uint16_t {

@@ -90,7 +90,7 @@ void CBTLBASESLCDIALOG::selected(int index, int16_t id)
             t.actor = b;
             openmessage(this, t, rect);
         } else if (!child) {
-            if (std::unique_ptr<CESSENCE> menu = host.partymenu())
+            if (std::unique_ptr<CESSENCE> menu = host.partymenu(*this))
                 attachchild(std::move(menu), CHILD_PARTYCOMMAND);
         }
         playdialogsound(DLGSOUND_CURSOR);

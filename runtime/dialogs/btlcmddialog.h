@@ -100,7 +100,12 @@ public:
     }
 
     // The dialogs the commands open, as the menu's child.
-    virtual std::unique_ptr<CESSENCE> partymenu() { return nullptr; }
+    // The party command menu, as a child of the command menu.
+    virtual std::unique_ptr<CESSENCE> partymenu(CESSENCE &menu)
+    {
+        (void)menu;
+        return nullptr;
+    }
     virtual std::unique_ptr<CSELECTBASE> skilllist(CSELECTBASE &menu, int battler, const SSRCSHORTARRAY *filter)
     {
         (void)menu, (void)battler, (void)filter;

@@ -109,14 +109,8 @@ int battle(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
         const SLONGVECTOR *mapflags = fieldmapflags(context.field);
         param.battleflags.set(0, mapflags && mapflags->count() >= 2 ? mapflags->get(1) : 0);
     }
-    if (const CFLDMAPINFO_C *map = evworld.mapsettings ? evworld.mapsettings(context.field) : nullptr) {
-        int32_t colour = param.block.get32(SBTLPARAM_C::FADECOLOUR);
-        int16_t strength = param.block.get16(SBTLPARAM_C::FADEVALUE);
-        if (colour == -10 || colour == -5)
-            param.block.set32(SBTLPARAM_C::FADECOLOUR, colour == -10 ? map->btlmainfadecolour : map->mainfadecolour);
-        if (strength == -10 || strength == -5)
-            param.block.set16(SBTLPARAM_C::FADEVALUE, strength == -10 ? map->btlmainfadedepth : map->mainfadedepth);
-    }
+    if (const CFLDMAPINFO_C *map = evworld.mapsettings ? evworld.mapsettings(context.field) : nullptr)
+        param.resolvemainfade(*map);
     if (field->child || group < 0 || !evworld.startbattle)
         return 0;
     if (!evworld.startbattle(context.field, param))

@@ -155,6 +155,14 @@ bool anyloss(const SDMG &result)
     return false;
 }
 
+bool anygain(const SDMG &result)
+{
+    for (int32_t d : result.points.values())
+        if (d > 0)
+            return true;
+    return false;
+}
+
 bool applyfieldresult(CBCHARA &battler, const SDMG &result, SFIELDRESULTVIEW &field)
 {
     bool out = hascondflag(battler.conds, CONDKNOCKOUT);

@@ -37,8 +37,9 @@ public:
     virtual void damagesound() = 0;
     virtual void showmemberdamage(CBCHARA &battler, const SDMG &result) = 0;
 };
-// Whether a result lowers any point value.
+// Whether a result lowers any point value; raises any.
 bool anyloss(const SDMG &result);
+bool anygain(const SDMG &result);
 // Applies a result on the field: a battler that was knocked out before, or a result that
 // changed nothing and has nothing to show, shows nothing; otherwise the sound (unless the
 // result silences it) when it lowers a point value or announces a bad condition, then the

@@ -8,190 +8,49 @@
 #include "converter/members.h"
 #include "core/base/numeric.h"
 #include "core/base/report.h"
+#include "core/data/battletables.h"
 #include "core/data/gamestate.h"
+#include "core/data/mapinfo.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "core/data/sections.h"
 #include "runtime/battle/battle.h"
+#include "runtime/battle/battlehost.h"
 #include "runtime/battle/battleseams.h"
 #include "runtime/battle/enemyaction.h"
 #include "runtime/battle/popups.h"
 #include "runtime/battle/presentation.h"
+#include "runtime/battle/targetselect.h"
+#include "runtime/dialogs/btlcmddialog.h"
+#include "runtime/dialogs/itemdialog.h"
 #include "runtime/battle/visualeffects.h"
+#include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/events/evworld.h"
+#include "runtime/host/display.h"
+#include "runtime/host/glyph.h"
 #include "runtime/host/keys.h"
+#include "runtime/host/picture.h"
+#include "runtime/host/picturesource.h"
+#include "runtime/host/texture.h"
+#include "runtime/host/winstyle.h"
+#include "platform/gldevice.h"
+#include "runtime/host/keyscript.h"
 #include "runtime/host/sound.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/rules/condpictures.h"
+#include "runtime/rules/effect.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/pointvalues.h"
 #include "runtime/text/msgtemplate.h"
 #include "tests/support/files.h"
 #include "tests/support/goldenframe.h"
 #include "tests/support/fixturegame.h"
+#include "tests/runtime/battle/scenariofixture.h"
+
+using namespace battlefights;
 
 namespace {
-
-int findrecord(const SNMICEXARRAY &list, const char *name)
-{
-    for (int i = 0; i < list.count(); ++i)
-        if (list.at(i)->getname() == name)
-            return i;
-    return -1;
-}
-
-std::string demofile(const char *name) { return readfile(demogamepath() + "/t_info/" + name); }
-
-// Replaces the first occurrence of from; the fixture must hold it.
-void replacefirst(std::string &text, const std::string &from, const std::string &to)
-{
-    size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-}
-
-// The hero's line with the stats of the fight: MHP 50, ATK 40, DEF 8, SPD 10; its level follows
-// its experience on a curve normalised at level 10.
-std::string members()
-{
-    std::string text = demofile("member.txt");
-    replacefirst(text, "((40,5,8,6,2,5)", "((50,0,40,8,0,10)");
-    replacefirst(text, ",,,0,0,0,(main=fighter),(weapon=sword,armor=robe),1,20,1,",
-                 ",,,4,0,0,(main=fighter),(weapon=sword,armor=robe),10,20,1,");
-    return text;
-}
-
-// The experience curve of these fights: A = 1, B = 2, scale 1000, P = 1, so level L needs 10 L^2.
-std::string base()
-{
-    std::string text = demofile("base.txt");
-    replacefirst(text, "\n10,0.1,20,2,0,0,2,9999999,1,-1,0", "\n0,0,1,2,0,0,1,1000,10,-1,0");
-    return text;
-}
-
-// The demo's skills, their physical attacks taking hit points by the attack equation.
-std::string skills()
-{
-    std::string text = demofile("skill.txt");
-    const std::string from = "efslash,attack,,,(", to = "efslash,attack,,(hp:1),(";
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-// The demo's conditions. Its knocked-out condition must stop the gauge: without that a
-// knocked-out battler still takes turns, and at the start of each its one-level condition ticks
-// away and its hit points come back to 1.
-std::string conditions()
-{
-    std::string text = demofile("cond.txt");
-    EXPECT_NE(text.find(",snf1|mah|stp,"), std::string::npos);
-    return text;
-}
-
-
-int16_t hitpoints = -1;
-
-class BattleScenario : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        game = std::make_unique<FIXTUREGAME>(std::initializer_list<std::pair<std::string, std::string>>{
-            {"t_info/enemy.txt",
-             demofile("enemy.txt") + "tslime,Slime,,,,,,(stand=bslime),,,,,,,((5,0,16,8,0,1),,,,),,,,,,(bite),100,30,"
-                                     "(herb(600)),,x\n"},
-            {"t_info/enemygroup.txt", demofile("enemygroup.txt") + "solo,Solo,,,,,(tslime(x=200,y=240)),,x\n"},
-            {"t_info/member.txt", members()},
-            {"t_info/base.txt", base()},
-            {"t_info/cond.txt", conditions()},
-            {"t_info/skill.txt", skills() + "flee,Flee,,,(escp,,,,,,,,(,,1,,std,,1,,0,0,0,,),,1,,,,,0),,x\n"},
-        });
-        ASSERT_TRUE(game->convert()) << game->reporttext();
-        prepare();
-    }
-    // The game state, the party (the hero alone) and the members as at the start of a battle.
-    void prepare()
-    {
-        gamestate.reset();
-        ASSERT_TRUE(parties.load());
-        gamestate.party = 0;
-        SPARTY &party = *parties.at(0);
-        // The hero alone.
-        for (int s = 1; s < party.formation.count(); ++s)
-            party.formation[s].member = -1;
-        party.bag.clear();
-        // The member table as the data file holds it, each member fighting with its own stat
-        // block (no jobs or equipment), so the stats are those of its line.
-        SBUFFER section;
-        loadsection(&section, SECTION_MEMBERS, -1);
-        SMEMBERDEFS defs;
-        uint32_t cursor = 0;
-        defs.read(section, cursor);
-        // The hero and Mina, the two members these fights were written for; members who join
-        // later in the demo stay out of them.
-        ASSERT_GE(defs.count(), 2);
-        ::members.resize(2);
-        for (int m = 0; m < 2; ++m) {
-            SBUFFER bytes;
-            defs.at(m)->write(bytes);
-            uint32_t at = 0;
-            ::members.at(m)->read(bytes, at);
-            ::members.at(m)->current = ::members.at(m)->stats;
-        }
-        hitpoints = int16_t(findrecord(gamedb.cdps, "ＨＰ"));
-        ASSERT_GE(hitpoints, 0);
-        CMEMBER &hero = *::members.at(0);
-        hero.points.set(hitpoints, cdpmax(hero, hitpoints));
-        hero.memc.set64(SMEMVARIA_C::EXP, 10);
-        hero.current.skilluse.clear();
-        SSKILLUSE attack;
-        attack.skill = int16_t(findrecord(gamedb.skills, "攻撃"));
-        attack.priority1 = attack.frequency = attack.target1 = 1;
-        attack.flags = 0x03;
-        attack.turn1 = 1;
-        attack.turnrange2 = 12252240;
-        attack.count = 1;
-        hero.current.skilluse.add(attack);
-        battleseams = defaultbattleseams();
-        // The demo counts turns on the gauge itself; these fights keep no turn counter, so the
-        // rules' turn ranges hold on every turn.
-        gamedb.base.turncdp = -1;
-        gamedb.base.expgain.rate = gamedb.base.moneygain.rate = 6000;
-        gamedb.base.expgain.rate2 = gamedb.base.moneygain.rate2 = 6000;
-        keystate.clear();
-    }
-    void TearDown() override
-    {
-        battleseams = defaultbattleseams();
-        ::members.clear();
-        parties.clear();
-        gamestate.reset();
-        game.reset();
-    }
-
-    std::unique_ptr<CBATTLE> start(int group, int32_t flags = 0, int8_t strike = 0)
-    {
-        SBTLPARAM param;
-        param.battleflags.set(1, flags);
-        param.block.set8(20, strike);
-        param.block.set16(SBTLPARAM_C::GROUP, group);
-        param.backlayers = SINDEXCOMBI{};
-        param.frontlayers = SINDEXCOMBI{};
-        return std::make_unique<CBATTLE>(nullptr, nullptr, param);
-    }
-    // Steps the battle until it has an outcome; the passes taken.
-    static int run(CBATTLE &battle, int limit = 5000)
-    {
-        int k = 0;
-        while (battle.outcome == 0 && k++ < limit) {
-            battle.tick();
-        }
-        return k;
-    }
-
-    std::unique_ptr<FIXTUREGAME> game;
-};
 
 // A command dialog that picks one skill for its battler at once.
 class PICKSKILL : public CESSENCE {
@@ -227,8 +86,7 @@ TEST_F(BattleScenario, ThePartyEscapesWithHalfTheExperience)
     };
     gamedb.base.expgain.rate2 = 3000;
     // The party strikes first, so the hero's command comes before the slime can act.
-    setrandseed(3);
-    std::unique_ptr<CBATTLE> battle = start(2, BATTLESUREESCAPE, 1);
+    std::unique_ptr<CBATTLE> battle = begin({.flags = BATTLESUREESCAPE, .strike = 1, .seed = 3});
     // Every enemy gauge starts a full turn behind.
     EXPECT_LT(CBATTLE::gaugeof(*battle->battlerat(2)), 0);
     run(*battle);
@@ -256,9 +114,8 @@ TEST_F(BattleScenario, TheHeroBeatsALoneSlimeWhateverTheSeed)
             if (SEVVARIA::zukslot(type) < 0)
                 gamedb.datatypes.at(type)->dictslot = int16_t(40 + type);
         soundqueue.clear();
-        setrandseed(seed);
         REPORTCAPTURE capture;
-        std::unique_ptr<CBATTLE> battle = start(2);
+        std::unique_ptr<CBATTLE> battle = begin({.seed = seed});
         ASSERT_EQ(battle->battlercount(), 3) << seed;
         run(*battle);
         EXPECT_EQ(battle->outcome, 1) << seed;
@@ -333,14 +190,7 @@ TEST_F(BattleScenario, TwoAgainstTwoRepeatsItselfTurnForTurn)
     uint64_t draws[2] = {};
     for (int run = 0; run < 2; ++run) {
         prepare();
-        // The mage joins the hero.
-        parties.at(0)->formation[1].member = 1;
-        CMEMBER &mage = *::members.at(1);
-        mage.points.set(hitpoints, cdpmax(mage, hitpoints));
-        mage.current.skilluse = ::members.at(0)->current.skilluse;
-        setrandseed(4242);
-        uint64_t before = randdrawcount();
-        std::unique_ptr<CBATTLE> battle = start(0);
+        std::unique_ptr<CBATTLE> battle = begin({.group = 0, .seed = 4242, .mage = true});
         ASSERT_EQ(battle->battlercount(), 4);
         int16_t wasacting = -1;
         for (int k = 0; k < 20000 && battle->outcome == 0; ++k) {
@@ -356,7 +206,7 @@ TEST_F(BattleScenario, TwoAgainstTwoRepeatsItselfTurnForTurn)
             }
         }
         EXPECT_NE(battle->outcome, 0);
-        draws[run] = randdrawcount() - before;
+        draws[run] = randdrawcount() - drawsbefore;
     }
     EXPECT_GE(traces[0].size(), 2u);
     EXPECT_EQ(traces[0], traces[1]);
@@ -428,14 +278,7 @@ TEST_F(BattleScenario, TwoAgainstTwoFollowsItsTrace)
         battleseams.showresult = traceresult;
         trace = &traces[run];
         headerfor = -1;
-        // The mage joins the hero.
-        parties.at(0)->formation[1].member = 1;
-        CMEMBER &mage = *::members.at(1);
-        mage.points.set(hitpoints, cdpmax(mage, hitpoints));
-        mage.current.skilluse = ::members.at(0)->current.skilluse;
-        setrandseed(4242);
-        uint64_t before = randdrawcount();
-        std::unique_ptr<CBATTLE> battle = start(0);
+        std::unique_ptr<CBATTLE> battle = begin({.group = 0, .seed = 4242, .mage = true});
         ASSERT_EQ(battle->battlercount(), 4);
         int16_t wasacting = -1;
         for (int k = 0; k < 20000 && battle->outcome == 0; ++k) {
@@ -455,7 +298,7 @@ TEST_F(BattleScenario, TwoAgainstTwoFollowsItsTrace)
             }
         }
         trace->push_back("outcome " + std::to_string(battle->outcome));
-        draws[run] = randdrawcount() - before;
+        draws[run] = randdrawcount() - drawsbefore;
         trace = nullptr;
     }
     EXPECT_EQ(traces[0], traces[1]);
@@ -472,14 +315,13 @@ TEST_F(BattleScenario, TwoAgainstTwoFollowsItsTrace)
 
 TEST_F(BattleScenario, TheBattleIsBuiltFromItsGroup)
 {
-    setrandseed(9);
-    std::unique_ptr<CBATTLE> battle = start(0, 0, 2);
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .strike = 2, .seed = 9});
     // Both members of the table take places; only the formation's hero is present.
     ASSERT_EQ(battle->battlercount(), 4);
     EXPECT_EQ(battle->battlerat(0), ::members.at(0));
     EXPECT_EQ(battle->battlerat(0)->present, 1);
     EXPECT_EQ(battle->battlerat(1)->present, 0);
-    EXPECT_EQ(battle->state(0).shown, 1);
+    EXPECT_EQ(battle->state(0).view.shown, 1);
     for (int i : {2, 3}) {
         const CBCHARA &e = *battle->battlerat(i);
         EXPECT_EQ(e.side, 1);
@@ -500,7 +342,7 @@ TEST_F(BattleScenario, TheBattleIsBuiltFromItsGroup)
 TEST_F(BattleScenario, EventsReadTheEnemiesOfAGroup)
 {
     REPORTCAPTURE capture;
-    std::unique_ptr<CBATTLE> battle = start(2);
+    std::unique_ptr<CBATTLE> battle = begin({});
     ASSERT_NE(evworld.groupsize, nullptr);
     EXPECT_EQ(evworld.groupsize(2), 1);
     EXPECT_EQ(evworld.groupsize(0), 2);
@@ -524,8 +366,7 @@ TEST_F(BattleScenario, EventsReadTheEnemiesOfAGroup)
 
 TEST_F(BattleScenario, EnemyOnlyBattlesHaveASidePerEnemy)
 {
-    setrandseed(9);
-    std::unique_ptr<CBATTLE> battle = start(0, BATTLEENEMYONLY);
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .flags = BATTLEENEMYONLY, .seed = 9});
     ASSERT_EQ(battle->battlercount(), 4);
     EXPECT_EQ(battle->battlerat(0)->present, 0);
     EXPECT_EQ(battle->battlerat(2)->side, 1);
@@ -538,8 +379,7 @@ TEST_F(BattleScenario, EnemyOnlyBattlesHaveASidePerEnemy)
 
 TEST_F(BattleScenario, TheTurnSettlementRunsDefeatEventsAndEscapes)
 {
-    setrandseed(5);
-    std::unique_ptr<CBATTLE> battle = start(2);
+    std::unique_ptr<CBATTLE> battle = begin({.seed = 5});
     ASSERT_EQ(battle->battlercount(), 3);
     // The slime, knocked out by its pending result, runs its defeat event on the battle's chain.
     CBCHARA &slime = *battle->battlerat(2);
@@ -565,8 +405,10 @@ TEST_F(BattleScenario, TheTurnSettlementRunsDefeatEventsAndEscapes)
 TEST_F(BattleScenario, ActionsPlayTheirVisualEffectAndPopUpTheirResults)
 {
     installbattlepresentation();
-    setrandseed(3);
-    std::unique_ptr<CBATTLE> battle = start(2);
+    // The hero acts by itself.
+    gamestate.flags.resize(5);
+    gamestate.flags.set(4, AUTOBATTLEBIT);
+    std::unique_ptr<CBATTLE> battle = begin({.seed = 3});
     ASSERT_EQ(battle->battlercount(), 3);
     int seen = 0, popups = 0;
     for (int k = 0; k < 50000 && battle->outcome == 0; ++k) {
@@ -589,4 +431,61 @@ TEST_F(BattleScenario, ActionsPlayTheirVisualEffectAndPopUpTheirResults)
     EXPECT_GT(seen, 0);
     // The results pop up over the battlers.
     EXPECT_GT(popups, 0);
+}
+
+TEST_F(BattleScenario, ThePartyStandsOnItsFormationAtTheStart)
+{
+    SFORMATION &formation = parties.at(0)->formation;
+    // The hero's slot names its standing position and group.
+    formation[0].x = 500;
+    formation[0].y = 300;
+    formation[0].placea = 0;
+    formation[0].placeb = 3;
+    ::members.at(0)->x = ::members.at(0)->y = 0;
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .seed = 9});
+    CMEMBER &hero = *::members.at(0);
+    const SSTANDPOS &p = gamedb.positions;
+    const int32_t n = p.count();
+    EXPECT_EQ(hero.standpos, 0);
+    EXPECT_EQ(hero.group, 3);
+    EXPECT_EQ(hero.x, int16_t(500 + ((n - 1) * p.spacingx) / 2));
+    EXPECT_EQ(hero.y, int16_t(300 + ((n - 1) * p.spacingy) / 2));
+    EXPECT_TRUE(hero.present);
+    EXPECT_TRUE(battle->state(0).view.shown);
+    // Mina is outside the formation: absent and not shown.
+    EXPECT_FALSE(::members.at(1)->present);
+    EXPECT_FALSE(battle->state(1).view.shown);
+}
+
+TEST_F(BattleScenario, MainFadeMarkersResolveWithoutTheBattleCommand)
+{
+    // A block as it comes new: both main-fade words hold the marker of the map's battle fade.
+    SBTLPARAM param;
+    param.block.set16(SBTLPARAM_C::GROUP, 2);
+    param.backlayers = SINDEXCOMBI{};
+    param.frontlayers = SINDEXCOMBI{};
+    ASSERT_EQ(param.block.get16(SBTLPARAM_C::FADEVALUE), -10);
+    CBATTLE battle(nullptr, nullptr, param);
+    // No map: the defaults, no main fade at all (the raw marker would be a full fade).
+    EXPECT_EQ(battle.view.mainfade, 0);
+    EXPECT_EQ(battle.view.mainfadecolour, 0u);
+    EXPECT_EQ(battle.param.block.get16(SBTLPARAM_C::FADEVALUE), 0);
+
+    // With a map the markers take its values, as the battle command does.
+    CFLDMAPINFO_C map;
+    map.btlmainfadedepth = 120;
+    map.btlmainfadecolour = 0x00112233;
+    map.mainfadedepth = 40;
+    map.mainfadecolour = 0x00445566;
+    SBTLPARAM marked;
+    marked.block.set16(SBTLPARAM_C::FADEVALUE, -5);
+    marked.resolvemainfade(map);
+    EXPECT_EQ(marked.block.get16(SBTLPARAM_C::FADEVALUE), 40);
+    EXPECT_EQ(marked.block.get32(SBTLPARAM_C::FADECOLOUR), 0x00112233);
+    // Other values stay as they are.
+    marked.block.set16(SBTLPARAM_C::FADEVALUE, 7);
+    marked.block.set32(SBTLPARAM_C::FADECOLOUR, -2);
+    marked.resolvemainfade(map);
+    EXPECT_EQ(marked.block.get16(SBTLPARAM_C::FADEVALUE), 7);
+    EXPECT_EQ(marked.block.get32(SBTLPARAM_C::FADECOLOUR), -2);
 }

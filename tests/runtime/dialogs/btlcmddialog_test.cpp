@@ -46,7 +46,7 @@ public:
             refusal = "MPが足りない";
         return startok && testskill(0, skill) != 0;
     }
-    std::unique_ptr<CESSENCE> partymenu() override
+    std::unique_ptr<CESSENCE> partymenu(CESSENCE &) override
     {
         opened++;
         SSELECTOPTS o;

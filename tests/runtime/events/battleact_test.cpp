@@ -177,10 +177,10 @@ TEST_F(BATTLEACTTEST, AnEnemyThatAppearsStartsFromNoPicture)
     EXPECT_EQ(battle->state(enemyindex).view.shown, 0);
     EXPECT_EQ(battle->state(enemyindex).view.sprite.base, 0xFFFF);
     // Leaving with mode 0 hides it at once.
-    battle->state(enemyindex).shown = 1;
+    battle->state(enemyindex).view.shown = 1;
     inbattle("bc(3, , apr, =, 0, 0);", -1);
     EXPECT_EQ(enemy.present, 0);
-    EXPECT_EQ(battle->state(enemyindex).shown, 0);
+    EXPECT_EQ(battle->state(enemyindex).view.shown, 0);
 }
 
 TEST_F(BATTLEACTTEST, DownEffectOfTheSourceRecord)
