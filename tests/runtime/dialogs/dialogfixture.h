@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,12 +19,17 @@
 #include "runtime/dialogs/dialog.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/host/config.h"
+#include "runtime/host/display.h"
 #include "runtime/host/eventchain.h"
+#include "runtime/host/glyph.h"
 #include "runtime/host/host.h"
 #include "runtime/host/keys.h"
+#include "runtime/host/picture.h"
 #include "runtime/host/sound.h"
 #include "runtime/host/task.h"
+#include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
+#include "tests/support/goldenframe.h"
 
 enum { SOUND_CURSOR = 11, SOUND_DECIDE = 12, SOUND_BUZZER = 13 };
 
@@ -216,4 +223,59 @@ protected:
     REPORTCAPTURE reports;
     CPARENTTASK root;
     SRECT savedrect;
+};
+
+// Dialogs drawn by the headless renderer at 320 x 240 in the plain window style, compared with
+// the stored frames of a test folder. The working folder is the temporary folder, and every
+// picture category reads from image/f/ there. Skipped where no OpenGL 3.3 context exists; a
+// derived set-up returns early unless `displayed`.
+class FRAMETEST : public DIALOGTEST {
+protected:
+    // golden: the folder of the stored frames under the source tree.
+    explicit FRAMETEST(const char *golden = "tests/runtime/dialogs/golden/") : goldenfolder(golden) {}
+
+    void SetUp() override
+    {
+        DIALOGTEST::SetUp();
+        gamedb.base.screenwidth = 320;
+        gamedb.base.screenheight = 240;
+        if (!createheadlessdisplay(320, 240))
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+        displayed = true;
+        displaydevice()->settarget(omra::TARGET_RENDER);
+        displaydevice()->clear(0xFF000000u, true);
+        char cwd[4096];
+        oldcwd = getcwd(cwd, sizeof cwd) ? cwd : "/tmp";
+        ASSERT_EQ(chdir(tempdir.c_str()), 0);
+        std::filesystem::create_directories("image/f");
+        for (int c = 0; c < PIC_CATEGORIES; c++)
+            std::strcpy(gamedb.base.picturefolders[c], "f/");
+        // Colours the frame checks can read.
+        plainwinstyle(gamedb.base.winstyle);
+        root.winstyle.copyhead(gamedb.base.winstyle);
+    }
+    void TearDown() override
+    {
+        if (displayed) {
+            root.deletechildren();
+            piccategories.clear();
+            picturecache.clear();
+            glyphcache.clear();
+            releasedevice();
+            if (chdir(oldcwd.c_str()) != 0)
+                ADD_FAILURE() << "cannot go back";
+            std::filesystem::remove_all(std::filesystem::path(tempdir) / "image");
+        }
+        DIALOGTEST::TearDown();
+    }
+    // The game area as drawn, against the stored frame.
+    void expectframe(const char *name)
+    {
+        root.drawtree();
+        expectgoldenarea(std::string(OMRA_SOURCE_DIR) + "/" + goldenfolder + name, 24);
+    }
+
+    const char *goldenfolder;
+    bool displayed = false;
+    std::string oldcwd;
 };

@@ -3,8 +3,6 @@
 #include "dialogfixture.h"
 
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 
 #include "platform/gldevice.h"
 #include "platform/image.h"
@@ -19,61 +17,14 @@
 #include "core/data/skillrecords.h"
 #include "runtime/dialogs/slclist.h"
 #include "runtime/dialogs/titledialog.h"
-#include "runtime/host/display.h"
-#include "runtime/host/glyph.h"
 #include "runtime/host/picture.h"
-#include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
-#include "tests/support/goldenframe.h"
 #include "tests/support/pictures.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-class DIALOGFRAME : public DIALOGTEST {
+class DIALOGFRAME : public FRAMETEST {
 protected:
-    void SetUp() override
-    {
-        DIALOGTEST::SetUp();
-        gamedb.base.screenwidth = 320;
-        gamedb.base.screenheight = 240;
-        if (!createheadlessdisplay(320, 240))
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
-        displayed = true;
-        displaydevice()->settarget(omra::TARGET_RENDER);
-        displaydevice()->clear(0xFF000000u, true);
-        char cwd[4096];
-        oldcwd = getcwd(cwd, sizeof cwd) ? cwd : "/tmp";
-        ASSERT_EQ(chdir(tempdir.c_str()), 0);
-        fs::create_directories("image/f");
-        for (int c = 0; c < PIC_CATEGORIES; c++)
-            std::strcpy(gamedb.base.picturefolders[c], "f/");
-        // Colours the frame checks can read.
-        SWINSTYLEHEAD &h = gamedb.base.winstyle;
-        plainwinstyle(h);
-        root.winstyle.copyhead(h);
-    }
-    void TearDown() override
-    {
-        if (displayed) {
-            root.deletechildren();
-            piccategories.clear();
-            picturecache.clear();
-            glyphcache.clear();
-            releasedevice();
-            if (chdir(oldcwd.c_str()) != 0)
-                ADD_FAILURE() << "cannot go back";
-            fs::remove_all(fs::path(tempdir) / "image");
-        }
-        DIALOGTEST::TearDown();
-    }
-    // The game area as drawn, against the stored frame.
-    void expectframe(const char *name)
-    {
-        root.drawtree();
-        expectgoldenarea(std::string(OMRA_SOURCE_DIR) + "/tests/runtime/dialogs/golden/" + name, 24);
-    }
     // A 48 x 48 face: a red square in a green frame.
     void makeface()
     {
@@ -84,9 +35,6 @@ protected:
         ASSERT_TRUE(omra::savepng("image/f/face.png", 48, 48, px.data(), true));
         piccategories[PIC_FACE].setpictures({oneframe({.width = 48, .height = 48, .file = "face.png"})});
     }
-
-    bool displayed = false;
-    std::string oldcwd;
 };
 
 TEST_F(DIALOGFRAME, TitleMenu)

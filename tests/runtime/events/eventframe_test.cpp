@@ -3,10 +3,7 @@
 // The events are compiled from scripts by the script compiler. OMRA_WRITE_GOLDEN=1 writes the
 // stored frames anew.
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
 #include <iterator>
-#include <unistd.h>
 
 #include "converter/consttable.h"
 #include "converter/script/eventfile.h"
@@ -19,43 +16,25 @@
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/events/evworld.h"
-#include "runtime/host/display.h"
-#include "runtime/host/glyph.h"
 #include "runtime/host/picture.h"
-#include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
 #include "runtime/field/field.h"
 #include "runtime/members/partyworld.h"
 #include "core/data/memberlist.h"
 #include "tests/runtime/dialogs/dialogfixture.h"
 #include "tests/support/consttablefixture.h"
-#include "tests/support/goldenframe.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-class EVENTFRAME : public DIALOGTEST {
+class EVENTFRAME : public FRAMETEST {
 protected:
+    EVENTFRAME() : FRAMETEST("tests/runtime/events/golden/") {}
     void SetUp() override
     {
-        DIALOGTEST::SetUp();
+        FRAMETEST::SetUp();
+        if (!displayed || HasFatalFailure())
+            return;
         consts.install({{19, "Smile,"}}, "", "");
-        gamedb.base.screenwidth = 320;
-        gamedb.base.screenheight = 240;
-        if (!createheadlessdisplay(320, 240))
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
-        displayed = true;
-        displaydevice()->settarget(omra::TARGET_RENDER);
-        displaydevice()->clear(0xFF000000u, true);
-        char cwd[4096];
-        oldcwd = getcwd(cwd, sizeof cwd) ? cwd : "/tmp";
-        ASSERT_EQ(chdir(tempdir.c_str()), 0);
-        fs::create_directories("image/f");
-        for (int c = 0; c < PIC_CATEGORIES; c++)
-            std::strcpy(gamedb.base.picturefolders[c], "f/");
-        plainwinstyle(gamedb.base.winstyle);
-        root.winstyle.copyhead(gamedb.base.winstyle);
         std::copy(std::begin(evcommands), std::end(evcommands), savedcommands);
         savedworld = evworld;
         savedseams = dialogseams;
@@ -65,10 +44,11 @@ protected:
         installmessagecommands();
         installscreencommands();
         gamestate.reset();
+        installed = true;
     }
     void TearDown() override
     {
-        if (displayed) {
+        if (installed) {
             hostdeleteevents(root.evchain);
             root.evchain = nullptr;
             root.deletechildren();
@@ -76,15 +56,8 @@ protected:
             evworld = savedworld;
             dialogseams = savedseams;
             gamestate.reset();
-            piccategories.clear();
-            picturecache.clear();
-            glyphcache.clear();
-            releasedevice();
-            if (chdir(oldcwd.c_str()) != 0)
-                ADD_FAILURE() << "cannot go back";
-            fs::remove_all(fs::path(tempdir) / "image");
         }
-        DIALOGTEST::TearDown();
+        FRAMETEST::TearDown();
     }
     // A face of 48 x 48: a yellow disc on blue.
     void makeface()
@@ -118,18 +91,11 @@ protected:
         startevent(&root.evchain, SEVSCENE{&root}, SEVREF(0, int16_t(n)), -1, -1, nullptr);
         stepevent(&root.evchain);
     }
-    void expectframe(const char *name)
-    {
-        root.drawtree();
-        expectgoldenarea(std::string(OMRA_SOURCE_DIR) + "/tests/runtime/events/golden/" + name, 24);
-    }
-
     CONSTTABLEFIXTURE consts;
     EVCOMMAND savedcommands[256] = {};
     SEVWORLD savedworld;
     SDIALOGSEAMS savedseams;
-    bool displayed = false;
-    std::string oldcwd;
+    bool installed = false;
 };
 
 } // namespace
