@@ -50,115 +50,112 @@ protected:
 
 } // namespace
 
-TEST_F(LISTDIALOGTEST, CellEnemyGroupsReturnTheChoice)
+namespace {
+
+constexpr int ANY = -99; // a field the case does not look at
+
+// A command that opens a list dialog, what the dialog is, and how the command goes on.
+struct OPENS {
+    const char *script;
+    uint8_t mode;
+    int16_t datatype;
+    int slot;         // ANY or the dialog's slot
+    int battler;      // ANY or the member whose battler the list belongs to
+    int party;        // ANY or the party it lists
+    int32_t kind;     // the child kind the owner gets
+    bool waits;       // the command runs again for the result
+    int16_t result;   // the result the dialog ends with (when it waits)
+    bool takes;       // the command takes that result as selected value and judgement
+};
+
+const OPENS OPENCASES[] = {
+    // The enemy groups of map cell 1; the choice comes back.
+    {"mc(1, eneselect, Groups, (x=10, rows=4, mode=slcable));", ITEMDLG_READONLY, DATATYPE_ENEMYGROUP, 1, ANY, ANY,
+     CHILD_ASK, true, 1, true},
+    // A cell list that gives nothing back does not wait.
+    {"mc(1, eneselect, Groups, ());", ITEMDLG_READONLY, DATATYPE_ENEMYGROUP, 1, ANY, ANY, CHILD_NONE, false, 0,
+     false},
+    // The dictionary list of a data type, cancelled: nothing chosen.
+    {"zukan(item:*select, Items, (mode=slcable|dspall));", ITEMDLG_PLAIN, DATATYPE_ITEM, ANY, ANY, ANY, CHILD_ASK,
+     true, -1, true},
+    // A member's slots by hand: all slots, then one slot with what may go into it.
+    {"member(*A, equip, *all, manual);", ITEMDLG_EQUIP, DATATYPE_EQTYPE, ANY, 0, ANY, CHILD_ASK, true, 0, false},
+    {"member(*B, equip, armor, manual);", ITEMDLG_EQUIP, DATATYPE_ITEM, 1, 1, ANY, CHILD_ASK, true, 0, false},
+    // The members of a party.
+    {"party(P1, stcd);", ITEMDLG_READONLY, DATATYPE_MEMBER, ANY, ANY, 1, CHILD_NONE, false, 0, false},
+    // The skill chooser of a battler.
+    {"member(*A, skill, select);", ITEMDLG_READONLY, DATATYPE_SKILL, ANY, 0, ANY, CHILD_ASK, true, 1, true},
+};
+
+// A command that opens nothing: no cell or member, or another dialog already showing.
+struct OPENSNOTHING {
+    const char *script;
+    bool busy; // another child shows before
+};
+
+const OPENSNOTHING NOTHINGCASES[] = {
+    {"mc(9, eneselect, Groups, (mode=slcable));", false},
+    {"member(_7, job, *all, manual);", false},
+    {"zukan(item:*select, Items, ());", true},
+    {"member(*A, skill, select);", true},
+};
+
+} // namespace
+
+TEST_F(LISTDIALOGTEST, CommandsOpenTheirListDialog)
 {
-    SEVRUNNER *context = nullptr;
-    EXPECT_EQ(first("mc(1, eneselect, Groups, (x=10, rows=4, mode=slcable));", &context), 1);
-    ASSERT_NE(opened(), nullptr);
-    EXPECT_EQ(opened()->mode, ITEMDLG_READONLY);
-    EXPECT_EQ(opened()->datatype, DATATYPE_ENEMYGROUP);
-    EXPECT_EQ(opened()->slot, 1);
-    EXPECT_EQ(fieldtask.childkind, CHILD_ASK);
-    // It runs again for the result.
-    EXPECT_EQ(context->pc, 0u);
-    EXPECT_EQ(ended(context, 1), 1);
-    EXPECT_EQ(context->selected, 1);
-    EXPECT_EQ(context->pc, code.len());
-    delete context;
+    for (const OPENS &t : OPENCASES) {
+        SCOPED_TRACE(t.script);
+        SEVRUNNER *context = nullptr;
+        EXPECT_EQ(first(t.script, &context), 1);
+        CITEMDIALOG *dialog = opened();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->mode, t.mode);
+        EXPECT_EQ(dialog->datatype, t.datatype);
+        if (t.slot != ANY)
+            EXPECT_EQ(dialog->slot, t.slot);
+        if (t.battler != ANY)
+            EXPECT_EQ(dialog->battler, members.at(t.battler));
+        if (t.party != ANY)
+            EXPECT_EQ(dialog->party, &party(t.party));
+        EXPECT_EQ(fieldtask.childkind, t.kind);
+        if (!t.waits) {
+            EXPECT_EQ(context->pc, code.len());
+        } else {
+            // It runs again for the result.
+            EXPECT_EQ(context->pc, 0u);
+            context->selected = -5;
+            int8_t judged = ended(context, t.result);
+            EXPECT_EQ(context->pc, code.len());
+            if (t.takes) {
+                EXPECT_EQ(judged, t.result >= 0 ? 1 : 0);
+                EXPECT_EQ(context->selected, t.result);
+            } else {
+                EXPECT_EQ(judged, -1);
+                EXPECT_EQ(context->selected, -5);
+            }
+        }
+        delete context;
+        fieldtask.deletechildren();
+    }
 }
 
-TEST_F(LISTDIALOGTEST, ACellListThatGivesNothingBackDoesNotWait)
+TEST_F(LISTDIALOGTEST, CommandsWithoutTheirSubjectOrWhileAnotherDialogShowsOpenNothing)
 {
-    SEVRUNNER *context = nullptr;
-    EXPECT_EQ(first("mc(1, eneselect, Groups, ());", &context), 1);
-    ASSERT_NE(opened(), nullptr);
-    EXPECT_EQ(fieldtask.childkind, CHILD_NONE);
-    EXPECT_EQ(context->pc, code.len());
-    delete context;
-}
-
-TEST_F(LISTDIALOGTEST, NoCellOpensNothing)
-{
-    EXPECT_EQ(once("mc(9, eneselect, Groups, (mode=slcable));"), -1);
-    EXPECT_EQ(fieldtask.child, nullptr);
-}
-
-TEST_F(LISTDIALOGTEST, DictionaryListOfADataType)
-{
-    SEVRUNNER *context = nullptr;
-    EXPECT_EQ(first("zukan(item:*select, Items, (mode=slcable|dspall));", &context), 1);
-    ASSERT_NE(opened(), nullptr);
-    EXPECT_EQ(opened()->mode, ITEMDLG_PLAIN);
-    EXPECT_EQ(opened()->datatype, DATATYPE_ITEM);
-    EXPECT_EQ(fieldtask.childkind, CHILD_ASK);
-    // Cancelled: nothing chosen.
-    EXPECT_EQ(ended(context, -1), 0);
-    EXPECT_EQ(context->selected, -1);
-    delete context;
-}
-
-TEST_F(LISTDIALOGTEST, DictionaryListWaitsForTheDialogShownBefore)
-{
-    fieldtask.attachchild(std::make_unique<CEVTESTTASK>(), CHILD_NONE);
-    SEVRUNNER *context = nullptr;
-    EXPECT_EQ(first("zukan(item:*select, Items, ());", &context), 0);
-    EXPECT_EQ(opened(), nullptr);
-    EXPECT_EQ(context->pc, code.len());
-    delete context;
-}
-
-TEST_F(LISTDIALOGTEST, MemberSlotsByHand)
-{
-    SEVRUNNER *context = nullptr;
-    EXPECT_EQ(first("member(*A, equip, *all, manual);", &context), 1);
-    ASSERT_NE(opened(), nullptr);
-    EXPECT_EQ(opened()->mode, ITEMDLG_EQUIP);
-    EXPECT_EQ(opened()->datatype, DATATYPE_EQTYPE);
-    EXPECT_EQ(opened()->battler, members.at(0));
-    EXPECT_EQ(fieldtask.childkind, CHILD_ASK);
-    ended(context, 0);
-    EXPECT_EQ(context->pc, code.len());
-    delete context;
-    // One slot: what may go into it.
-    EXPECT_EQ(first("member(*B, equip, armor, manual);", &context), 1);
-    ASSERT_NE(opened(), nullptr);
-    EXPECT_EQ(opened()->datatype, DATATYPE_ITEM);
-    EXPECT_EQ(opened()->slot, 1);
-    delete context;
-}
-
-TEST_F(LISTDIALOGTEST, NoMemberNoSlotDialog)
-{
-    once("member(_7, job, *all, manual);");
-    EXPECT_EQ(fieldtask.child, nullptr);
-}
-
-TEST_F(LISTDIALOGTEST, PartyMembersList)
-{
-    SEVRUNNER *context = nullptr;
-    EXPECT_EQ(first("party(P1, stcd);", &context), 1);
-    ASSERT_NE(opened(), nullptr);
-    EXPECT_EQ(opened()->datatype, DATATYPE_MEMBER);
-    EXPECT_EQ(opened()->party, &party(1));
-    EXPECT_EQ(context->pc, code.len());
-    delete context;
-}
-
-TEST_F(LISTDIALOGTEST, SkillChooserOfABattler)
-{
-    SEVRUNNER *context = nullptr;
-    EXPECT_EQ(first("member(*A, skill, select);", &context), 1);
-    ASSERT_NE(opened(), nullptr);
-    EXPECT_EQ(opened()->datatype, DATATYPE_SKILL);
-    EXPECT_EQ(opened()->battler, members.at(0));
-    EXPECT_EQ(ended(context, 1), 1);
-    EXPECT_EQ(context->selected, 1);
-    delete context;
-}
-
-TEST_F(LISTDIALOGTEST, SkillChooserWhileAnotherDialogShowsDoesNothing)
-{
-    fieldtask.attachchild(std::make_unique<CEVTESTTASK>(), CHILD_NONE);
-    EXPECT_EQ(once("member(*A, skill, select);"), -1);
-    EXPECT_EQ(opened(), nullptr);
+    for (const OPENSNOTHING &t : NOTHINGCASES) {
+        SCOPED_TRACE(t.script);
+        if (t.busy)
+            fieldtask.attachchild(std::make_unique<CEVTESTTASK>(), CHILD_NONE);
+        CESSENCE *before = fieldtask.child.get();
+        SEVRUNNER *context = nullptr;
+        EXPECT_EQ(first(t.script, &context), 0);
+        EXPECT_EQ(context->pc, code.len());
+        EXPECT_EQ(fieldtask.child.get(), before);
+        EXPECT_EQ(opened(), nullptr);
+        delete context;
+        // The operands are read as the code layout says and no judgement is made.
+        EXPECT_EQ(once(t.script), -1);
+        EXPECT_EQ(fieldtask.child.get(), before);
+        fieldtask.deletechildren();
+    }
 }
