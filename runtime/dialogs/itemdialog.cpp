@@ -11,6 +11,7 @@
 #include "runtime/dialogs/numinput.h"
 #include "runtime/dialogs/shopentry.h"
 #include "runtime/dialogs/sortdialog.h"
+#include "runtime/events/evworld.h"
 #include "runtime/events/expreval.h"
 #include "runtime/host/glyph.h"
 #include "runtime/host/music.h"
@@ -277,6 +278,8 @@ void CITEMDIALOG::buildlist()
             }
     } else if (datatype == DATATYPE_COND) {
         buildconditions();
+    } else if (datatype == DATATYPE_ENEMYGROUP) {
+        buildcellgroups();
     } else if (datatype == 8) {
         buildskills();
     } else if (datatype == 14 || datatype == 15) {
@@ -332,6 +335,15 @@ void CITEMDIALOG::buildconditions()
                 level.names.add(text.c_str());
                 cells.addcell(*r, &level, 6, COLOUR_T1, p.key);
             }
+}
+
+void CITEMDIALOG::buildcellgroups()
+{
+    // The cell's own encounter table with those of the cells it refers to; no field, no groups.
+    SINDEXCOMBI groups;
+    if (fieldscene(field) && evworld.cellgroups)
+        groups = evworld.cellgroups(field, slot).keys();
+    cells.fill(&groups, DATATYPE_ENEMYGROUP, 4, false);
 }
 
 void CITEMDIALOG::openconditions(int16_t member)

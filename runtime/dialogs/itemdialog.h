@@ -112,6 +112,8 @@ private:
     bool command(int16_t id);
     void buildshop();
     void buildconditions();
+    // The enemy groups one may meet on map cell `slot` of the field.
+    void buildcellgroups();
     // Greys the items whose use would do nothing now.
     void markusableitems();
     void buildskills();
