@@ -12,7 +12,7 @@
 // (expression byte code).
 class SJOBMIX : public SJSKSTAT {
 public:
-    int16_t mixvalue = 0;
+    int16_t mixvalue = 0; // the icon a member who satisfies the mix may be given to show
     SINDEXCOMBIARRAY sets1;
     SINDEXCOMBIARRAY sets2;
     SEQUATION condition;

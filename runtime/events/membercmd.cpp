@@ -294,13 +294,14 @@ int membercmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
         gamestate.flags.set(1, m->memc.getu8(SMEMVARIA_C::DEFVALUE));
         break;
     }
-    case M_RESETPIC:
-        codeu8(code, pc);
+    case M_RESETPIC: {
+        uint8_t flags = codeu8(code, pc);
         if (m) {
-            recalc(*m);
+            refresh(*m, flags);
             refreshfield(context);
         }
         break;
+    }
     case M_IS: {
         int16_t other = readmemref(code, pc, &context, context.field, context.battle, &judge);
         judge.apply(m && members.at(other) && other == index);

@@ -177,6 +177,16 @@ void recalc(CMEMBER &member)
         markseen(member);
 }
 
+void refresh(CMEMBER &member, int flags)
+{
+    if (flags & REFRESH_MIXICON) {
+        int16_t mix = lastmatching(member);
+        if (mix >= 0)
+            member.icon = gamedb.jobmixer.entries[size_t(mix)].mixvalue;
+    }
+    recalc(member);
+}
+
 void recalc(CBCHARA &battler)
 {
     if (battler.ismember && battler.owner) {

@@ -13,6 +13,11 @@ class SFORMATION;
 // jobs, its equipment, the job mixes it satisfies and the common skills. Equipment that no
 // longer fits goes back to the current party's bag.
 void recalc(CMEMBER &member);
+// What a member's refresh does besides the recalculation.
+enum REFRESHFLAGS { REFRESH_MIXICON = 0x20 };
+// The member's refresh after an event changed what it shows: with REFRESH_MIXICON it first takes
+// the icon of the last job mix it satisfies (kept when it satisfies none); then recalc.
+void refresh(CMEMBER &member, int flags);
 // A member's recalculation; an enemy's current stat block becomes a copy of its base block.
 void recalc(CBCHARA &battler);
 

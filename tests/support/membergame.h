@@ -2,8 +2,8 @@
 // A small game of two members for the member tests, converted by the converter from the demo's
 // definitions with a few files of its own: slot types that are enabled, a hero whose level
 // follows its experience on a curve of 10 L^2 (A = 1, B = 2, reference 10, scale 1000, P = 1),
-// a job mix of fighters that adds 100 speed and the heal skill, and system texts with
-// placeholders for the experience and equipment lines.
+// a job mix of fighters that adds 100 speed and the heal skill and shows the sword icon, and
+// system texts with placeholders for the experience and equipment lines.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -87,7 +87,8 @@ protected:
              "(stand=bhero),,(stand=fhero),,,,,((40,5,8,6,2,5),,,,),,,,,,,0,0,,,村の若者\n"
              "mage,ミナ,,,0,0,0,(main=wizard),(armor=robe),1,20,1,,,(stand=wmage),,(stand=bmage),,"
              "(stand=fmage),,,,,((28,20,3,3,9,6),,,,),,,,,,,0,0,,,見習いの魔法使い\n"},
-            {"t_info/jobmix.txt", mixline({{1, "(fighter)"}, {13, "((0,0,0,0,0,100),,,,)"}, {19, "(heal)"}})},
+            {"t_info/jobmix.txt",
+             mixline({{0, "isword"}, {1, "(fighter)"}, {13, "((0,0,0,0,0,100),,,,)"}, {19, "(heal)"}})},
             {"t_info/base.txt", basewithcurve("0,0,1,2,0,0,1,1000,10,99,0")},
             {"t_info/sysmsg.txt", systemtexts()},
         });
@@ -115,6 +116,7 @@ protected:
     static constexpr int16_t FIGHTER = 0, WIZARD = 1;
     static constexpr int16_t SWORD = 2, ROBE = 3;
     static constexpr int16_t ATTACK = 0, HEAL = 2;
+    static constexpr int16_t SWORDICON = 1;
 };
 
 } // namespace membergame

@@ -1,4 +1,5 @@
 // The party and member commands on two parties of three members.
+#include "core/data/dbrecords.h"
 #include "fieldcmdfixture.h"
 
 TEST_F(PARTYCMDTEST, FormationChanges)
@@ -84,6 +85,21 @@ TEST_F(PARTYCMDTEST, MemberLevelsAndFlags)
     EXPECT_EQ(members.at(2)->memc.getu8(SMEMVARIA_C::DEFVALUE), 5);
     EXPECT_EQ(once("member(*A, is, *A);"), 1);
     EXPECT_EQ(once("member(*A, is, *B);"), 0);
+}
+
+TEST_F(PARTYCMDTEST, ResetpicTakesTheMixIconWithFlag32)
+{
+    // A mix without requirements: every member satisfies it.
+    SJOBMIX mix;
+    mix.mixvalue = 6;
+    gamedb.jobmixer.entries.push_back(mix);
+    members.at(0)->icon = 2;
+    once("member(*A, resetpic, 1);");
+    EXPECT_EQ(members.at(0)->icon, 2);
+    once("member(*A, resetpic, 32);");
+    EXPECT_EQ(members.at(0)->icon, 6);
+    EXPECT_EQ(once("member(_7, resetpic, 32);"), -1);
+    gamedb.jobmixer.entries.clear();
 }
 
 TEST_F(PARTYCMDTEST, ExperienceSharedAmongThree)

@@ -35,6 +35,24 @@ TEST_F(MemberStats, RecalculationMergesJobEquipmentAndMix)
     EXPECT_EQ(lastmatching(*members.at(1)), -1);
 }
 
+TEST_F(MemberStats, RefreshTakesTheIconOfTheMixOnlyWhenAsked)
+{
+    const int16_t own = hero->icon;
+    ASSERT_NE(own, SWORDICON);
+    refresh(*hero, 0);
+    EXPECT_EQ(hero->icon, own);
+    // Recalculated either way.
+    EXPECT_EQ(stats(*hero), (std::vector<int32_t>{70, 5, 17, 12, 2, 107}));
+    refresh(*hero, REFRESH_MIXICON);
+    EXPECT_EQ(hero->icon, SWORDICON);
+    // The mage satisfies no mix and keeps its icon; other flags take nothing.
+    CMEMBER *mage = members.at(1);
+    const int16_t mages = mage->icon;
+    refresh(*mage, 0xFF);
+    EXPECT_EQ(mage->icon, mages);
+    EXPECT_EQ(stats(*mage), (std::vector<int32_t>{43, 30, 4, 7, 14, 9}));
+}
+
 TEST_F(MemberStats, MergeWithoutApplyOnlyTests)
 {
     SJSKSTAT block;
