@@ -225,6 +225,15 @@ protected:
     SRECT savedrect;
 };
 
+// Lets the headless display go, with the pictures and glyphs that name its textures.
+inline void releaseframedisplay()
+{
+    piccategories.clear();
+    picturecache.clear();
+    glyphcache.clear();
+    releasedevice();
+}
+
 // Dialogs drawn by the headless renderer at 320 x 240 in the plain window style, compared with
 // the stored frames of a test folder. The working folder is the temporary folder, and every
 // picture category reads from image/f/ there. Skipped where no OpenGL 3.3 context exists; a
@@ -258,10 +267,7 @@ protected:
     {
         if (displayed) {
             root.deletechildren();
-            piccategories.clear();
-            picturecache.clear();
-            glyphcache.clear();
-            releasedevice();
+            releaseframedisplay();
             if (chdir(oldcwd.c_str()) != 0)
                 ADD_FAILURE() << "cannot go back";
             std::filesystem::remove_all(std::filesystem::path(tempdir) / "image");

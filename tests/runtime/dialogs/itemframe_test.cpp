@@ -45,10 +45,7 @@ protected:
     {
         if (displayed) {
             root.deletechildren();
-            piccategories.clear();
-            picturecache.clear();
-            glyphcache.clear();
-            releasedevice();
+            releaseframedisplay();
         }
         members.clear();
         SHOPTEST::TearDown();
