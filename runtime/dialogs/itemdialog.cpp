@@ -340,9 +340,14 @@ void CITEMDIALOG::buildconditions()
 void CITEMDIALOG::buildcellgroups()
 {
     // The cell's own encounter table with those of the cells it refers to; no field, no groups.
-    SINDEXCOMBI groups;
+    // A pair whose frequency fell to 0 is free: its group is no longer met there.
+    SSRCSHORTARRAY table;
     if (fieldscene(field) && evworld.cellgroups)
-        groups = evworld.cellgroups(field, slot).keys();
+        table = evworld.cellgroups(field, slot);
+    SINDEXCOMBI groups;
+    for (const SSRCSHORT &p : table.slots())
+        if (SSRCSHORTARRAY::pairnonzero(p))
+            groups.addunique(p.key);
     cells.fill(&groups, DATATYPE_ENEMYGROUP, 4, false);
 }
 

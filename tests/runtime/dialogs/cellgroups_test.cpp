@@ -90,4 +90,9 @@ TEST_F(CELLGROUPS, ACellsGroupsFollowItsTableAsEventsChangeIt)
 {
     field.cellkind(14)->enemygroups.set(SLIMES, 2);
     EXPECT_EQ(groupsof(14, &field), std::vector<int16_t>({SLIMES}));
+    // A frequency of 0 frees the pair: the group is no longer met there.
+    field.cellkind(14)->enemygroups.set(SLIMES, 0);
+    EXPECT_EQ(groupsof(14, &field), std::vector<int16_t>());
+    field.cellkind(9)->enemygroups.set(CAVE, 0);
+    EXPECT_EQ(groupsof(10, &field), std::vector<int16_t>({GHOSTS}));
 }
