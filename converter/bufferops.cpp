@@ -52,13 +52,13 @@ SBUFFER withoffsets(const SBUFFER &sequence)
 
 void wrapoffsets(SBUFFER &sequence) { sequence = withoffsets(sequence); }
 
+namespace {
+
 bool writeblocklength(int handle, uint32_t n)
 {
     const unsigned char head[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
     return writeall(handle, head, 4);
 }
-
-namespace {
 
 bool writebytes(int handle, const SBUFFER &buffer)
 {

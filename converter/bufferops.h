@@ -19,8 +19,6 @@ SBUFFER withoffsets(const SBUFFER &sequence);
 // Replaces the sequence by its offset-table list (a record-list section).
 void wrapoffsets(SBUFFER &sequence);
 
-// Writes a block's 4-byte length to an open file descriptor; false when it could not.
-bool writeblocklength(int handle, uint32_t n);
 // Writes the buffer to an open file descriptor as a block: 4-byte length, then the bytes.
 // False when any byte could not be written (a full disk, a file-size limit, a closed handle).
 bool writefile(const SBUFFER &buffer, int handle);

@@ -6,6 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "converter/bufferops.h"
 #include "converter/consttable.h"
@@ -80,17 +81,37 @@ bool writesections(const SBUILTSECTIONS &sections, int handle)
         offsets.adddata(pos, 4);
         pos += 4 + section.blocklen();
     }
-    if (!writeblocklength(handle, 4 + offsets.len() + pos) || !writefile(offsets, handle))
-        return false;
+    // Every length field first, in file order, so that the pieces can point into them.
+    SBUFFER lengths;
+    lengths.adddata(4 + offsets.len() + pos, 4);
+    lengths.adddata(offsets.len(), 4);
     for (const SBUILTSECTION &section : sections) {
-        if (!writeblocklength(handle, section.blocklen()))
-            return false;
-        if (section.form == SECTIONRECORDS && !writefile(section.table, handle))
-            return false;
-        if (!section.bytes.empty() && !writeall(handle, section.bytes.data(), section.bytes.len()))
-            return false;
+        lengths.adddata(section.blocklen(), 4);
+        if (section.form == SECTIONRECORDS)
+            lengths.adddata(section.table.len(), 4);
     }
-    return true;
+    std::vector<iovec> pieces;
+    const uint8_t *length = lengths.data();
+    auto add = [&pieces](const uint8_t *bytes, size_t n) {
+        if (n)
+            pieces.push_back({const_cast<uint8_t *>(bytes), n});
+    };
+    auto addlength = [&] {
+        add(length, 4);
+        length += 4;
+    };
+    addlength();
+    addlength();
+    add(offsets.data(), offsets.len());
+    for (const SBUILTSECTION &section : sections) {
+        addlength();
+        if (section.form == SECTIONRECORDS) {
+            addlength();
+            add(section.table.data(), section.table.len());
+        }
+        add(section.bytes.data(), section.bytes.len());
+    }
+    return writeallv(handle, pieces);
 }
 
 } // namespace
