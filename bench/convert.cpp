@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "converter/progress.h"
 #include "converter/textconv.h"
 #include "converter/lines/linereader.h"
+#include "core/base/filewrite.h"
 #include "core/base/report.h"
 #include "tests/support/gamecopies.h"
 
@@ -37,8 +39,10 @@ public:
         gamecopies::COPIER(std::string(OMRA_SOURCE_DIR) + "/games/demo").write(dir + "/game", n);
         std::filesystem::current_path(dir + "/game");
         for (auto &e : std::filesystem::recursive_directory_iterator("t_info"))
-            if (e.is_regular_file())
+            if (e.is_regular_file()) {
+                files.push_back(e.path().string());
                 bytes += double(e.file_size());
+            }
     }
     ~COPIEDGAME()
     {
@@ -46,23 +50,23 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    // Seconds to read every definition file and write as many bytes as "b_info.dat" holds: what
-    // any conversion must at least cost.
+    // Seconds to read every definition file whole and write as many bytes as "b_info.dat" holds
+    // the way the data file is written (beside it, flushed to disk, renamed over the old one):
+    // what any conversion must at least cost. The files are known beforehand, as the converter
+    // knows its file names, so no folder listing is timed.
     double floortime() const
     {
+        const auto size = size_t(std::filesystem::file_size("b_info.dat"));
         double best = 1e9;
         for (int round = 0; round < 3; round++) {
             double t = monoseconds();
-            std::string all;
-            for (auto &e : std::filesystem::recursive_directory_iterator("t_info"))
-                if (e.is_regular_file()) {
-                    std::ifstream in(e.path(), std::ios::binary);
-                    all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-                }
-            std::ifstream data("b_info.dat", std::ios::binary);
-            std::string out((std::istreambuf_iterator<char>(data)), std::istreambuf_iterator<char>());
-            std::ofstream("floor.dat", std::ios::binary).write(out.data(), std::streamsize(out.size()));
-            benchmark::DoNotOptimize(all.data());
+            std::vector<std::string> texts;
+            texts.reserve(files.size());
+            for (const std::string &path : files)
+                texts.push_back(readwhole(path.c_str()));
+            std::string out(size, 'x');
+            replacefile("floor.dat", [&out](int fd) { return writeall(fd, out.data(), out.size()); });
+            benchmark::DoNotOptimize(texts.data());
             best = std::min(best, monoseconds() - t);
         }
         return best;
@@ -70,8 +74,24 @@ public:
     double bytes = 0;
 
 private:
+    static std::string readwhole(const char *path)
+    {
+        std::string text;
+        int fd = ::open(path, O_RDONLY);
+        if (fd < 0)
+            return text;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            text.resize(size_t(st.st_size));
+            ssize_t got = ::read(fd, text.data(), text.size());
+            text.resize(got > 0 ? size_t(got) : 0);
+        }
+        ::close(fd);
+        return text;
+    }
     std::filesystem::path old;
     std::string dir;
+    std::vector<std::string> files;
 };
 
 // Time per input byte stays flat from 10 to 1,000 copies: every lookup and pass is linear.

@@ -7,9 +7,13 @@
 
 void appendscrambled(const SBUFFER &source, SBUFFER &target)
 {
-    SBUFFER copy(source);
-    copy.scramble();
-    copy.write(target);
+    // Scrambled in place behind its length: a record is copied once.
+    const uint32_t n = source.len();
+    target.adddata(n, 4);
+    const uint32_t at = target.len();
+    target.addbytes(source.data(), n);
+    if (n)
+        scramblebytes(target.data() + at, n);
 }
 
 SBUFFER offsettable(const SBUFFER &sequence)
@@ -33,6 +37,7 @@ SBUFFER offsettable(const SBUFFER &sequence)
 void appendwithoffsets(const SBUFFER &sequence, SBUFFER &target)
 {
     SBUFFER table = offsettable(sequence);
+    target.reserve(target.len() + 4 + table.len() + sequence.len());
     table.write(target);
     if (sequence.len())
         target.addbytes(sequence.data(), sequence.len());
@@ -47,13 +52,33 @@ SBUFFER withoffsets(const SBUFFER &sequence)
 
 void wrapoffsets(SBUFFER &sequence) { sequence = withoffsets(sequence); }
 
+namespace {
+
+bool writeblocklength(int handle, uint32_t n)
+{
+    const unsigned char head[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+    return writeall(handle, head, 4);
+}
+
+bool writebytes(int handle, const SBUFFER &buffer)
+{
+    return buffer.empty() || writeall(handle, buffer.data(), buffer.len());
+}
+
+} // namespace
+
 bool writefile(const SBUFFER &buffer, int handle)
 {
-    const uint32_t n = buffer.len();
-    const unsigned char head[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
-    if (!writeall(handle, head, 4))
-        return false;
-    return n == 0 || writeall(handle, buffer.data(), n);
+    return writeblocklength(handle, buffer.len()) && writebytes(handle, buffer);
+}
+
+bool writefilewithoffsets(const SBUFFER &sequence, int handle)
+{
+    // The same bytes as writefile(withoffsets(sequence)), written piece by piece: the whole
+    // data file is never copied once more.
+    const SBUFFER table = offsettable(sequence);
+    const uint32_t n = uint32_t(4 + table.len() + sequence.len());
+    return writeblocklength(handle, n) && writefile(table, handle) && writebytes(handle, sequence);
 }
 
 void setdata(SBUFFER &buffer, uint32_t position, uint32_t value, uint8_t size)

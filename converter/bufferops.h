@@ -22,6 +22,8 @@ void wrapoffsets(SBUFFER &sequence);
 // Writes the buffer to an open file descriptor as a block: 4-byte length, then the bytes.
 // False when any byte could not be written (a full disk, a file-size limit, a closed handle).
 bool writefile(const SBUFFER &buffer, int handle);
+// writefile of withoffsets(sequence), without building it.
+bool writefilewithoffsets(const SBUFFER &sequence, int handle);
 
 // Overwrites size bytes (1 to 4) at position with the low bytes of value, least significant
 // first; grows the buffer (with zeros) when it is shorter.

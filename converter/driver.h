@@ -1,6 +1,7 @@
 #pragma once
 // The conversion driver: the constant table, the usage trackers, the 23 sections of
 // "b_info.dat" in their fixed order, the report of unused names, and the file written once.
+#include <array>
 #include <cstdint>
 
 #include "core/base/sbuffer.h"
@@ -29,15 +30,30 @@ SSECTIONDEF &sectiondef(int32_t number);
 void setsectionbuilder(int32_t number, SECTIONBUILDER builder);
 void buildplaceholder(SBUFFER &section, int32_t number);
 
+// A finished section as the data file holds it. A record list keeps its offset table apart
+// from its records, so that neither is copied again before the file is written.
+struct SBUILTSECTION {
+    SECTIONFORM form = SECTIONWHOLE;
+    SBUFFER table; // a record list's offset table
+    SBUFFER bytes; // scrambled whole, or the scrambled records
+    // The length of the section's block: what follows its 4-byte length.
+    uint32_t blocklen() const { return form == SECTIONWHOLE ? bytes.len() : 4 + table.len() + bytes.len(); }
+};
+using SBUILTSECTIONS = std::array<SBUILTSECTION, SECTIONCOUNT>;
+
 // Shows the row's progress text and runs its builder into the empty section (left unfinished).
 void buildsection(SBUFFER &section, int32_t number);
-// Builds the 23 sections, each appended as a block, in order.
+// Builds and finishes the 23 sections in order.
+SBUILTSECTIONS buildsectionlist();
+// The same, each appended as a block.
 SBUFFER buildsections();
 
 // Writes the sections as the data file: through a temporary file in the same folder that is
 // renamed over path only when every byte was written and closed. Reports and returns false on
-// any failure; the old file then stays as it was.
+// any failure; the old file then stays as it was. The list gives the same bytes as its
+// sections appended as blocks.
 bool writedatafile(const SBUFFER &sections, const char *path);
+bool writedatafile(const SBUILTSECTIONS &sections, const char *path);
 
 // Whether the definitions folder "t_info" can be opened and read. When it cannot (missing, not a
 // folder, unreadable), that is reported once and false returned: a conversion would report every

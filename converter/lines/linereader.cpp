@@ -27,15 +27,14 @@ bool openreport(SFGETS &reader, const char *file) { return openctx(reader, file,
 
 int readblockline(SFGETS &reader)
 {
-    if (!reader.file)
+    if (!reader.isopen())
         return 0;
-    long pos = std::ftell(reader.file.get());
+    size_t pos = reader.tell();
     char *line = reader.nextline();
     if (!line || !*line)
         return 0;
     if (line[0] == '<') {
-        if (pos >= 0)
-            std::fseek(reader.file.get(), pos, SEEK_SET);
+        reader.seek(pos);
         return 0;
     }
     return 1;
@@ -46,15 +45,14 @@ SSTR readblocktext(SFGETS &reader, const char *sep, bool emptyends)
     std::string text;
     bool any = false;
     for (;;) {
-        if (!reader.file)
+        if (!reader.isopen())
             break;
-        long pos = std::ftell(reader.file.get());
+        size_t pos = reader.tell();
         char *line = reader.nextline();
         if (!line)
             break;
         if (line[0] == '<') {
-            if (pos >= 0)
-                std::fseek(reader.file.get(), pos, SEEK_SET);
+            reader.seek(pos);
             break;
         }
         if (!*line) {
@@ -72,12 +70,12 @@ SSTR readblocktext(SFGETS &reader, const char *sep, bool emptyends)
 
 int32_t countlines(SFGETS &reader)
 {
-    if (!reader.file)
+    if (!reader.isopen())
         return 0;
     int32_t n = 0;
-    while (SSTR(SFGETS::readline(reader.file.get())).get())
+    while (reader.skipline())
         n++;
-    std::fseek(reader.file.get(), 0, SEEK_SET);
+    reader.seek(0);
     return n;
 }
 

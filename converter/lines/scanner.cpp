@@ -25,13 +25,46 @@ bool cvcharin(const char *p, const char *set)
     return false;
 }
 
+namespace {
+
+// A set of characters read once for a scan over a text: a set of one-byte characters (nearly
+// every set) answers with one look per character; a set holding a two-byte character asks
+// cvcharin.
+class SCHARSET {
+public:
+    explicit SCHARSET(const char *set) : set(set)
+    {
+        for (const char *s = set ? set : ""; *s; s += cvcharlen(s)) {
+            if (cvcharlen(s) == 2) {
+                twobyte = true;
+                return;
+            }
+            single[(unsigned char)*s] = true;
+        }
+    }
+    bool has(const char *p) const
+    {
+        if (twobyte)
+            return cvcharin(p, set);
+        return *p && cvcharlen(p) == 1 && single[(unsigned char)*p];
+    }
+
+private:
+    const char *set;
+    bool twobyte = false;
+    bool single[256] = {};
+};
+
+} // namespace
+
 const char *splitfieldsquiet(const char *text, const char *seps, int mode, char *found, int *depthout)
 {
+    const SCHARSET separators(seps);
     int depth = 0;
     const char *p = text;
     while (*p) {
         if (depth == 0) {
-            bool in = cvcharin(p, seps);
+            bool in = separators.has(p);
             if (mode == 0 ? in : !in) {
                 if (found)
                     *found = *p;

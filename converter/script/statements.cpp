@@ -1,6 +1,8 @@
 #include "converter/script/statements.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "converter/cvreport.h"
@@ -20,14 +22,27 @@ std::vector<SEXTRACMD> &extracommands()
     return list;
 }
 
+// The fixed commands by word, made once: every statement of every event looks its word up.
+// Where two families spell a word alike, the first family's rule is the one found.
+const std::unordered_map<std::string_view, STMTRULE> &commandindex()
+{
+    static const std::unordered_map<std::string_view, STMTRULE> index = [] {
+        std::unordered_map<std::string_view, STMTRULE> words;
+        for (const SSTMTFAMILY *f = statementfamilies(); f->commands; f++)
+            for (const SSTMTCMD *c = f->commands; c->word; c++)
+                words.try_emplace(c->word, c->rule);
+        return words;
+    }();
+    return index;
+}
+
 } // namespace
 
 STMTRULE findstatement(const char *word)
 {
-    for (const SSTMTFAMILY *f = statementfamilies(); f->commands; f++)
-        for (const SSTMTCMD *c = f->commands; c->word; c++)
-            if (std::strcmp(c->word, word) == 0)
-                return c->rule;
+    const auto &index = commandindex();
+    if (auto it = index.find(word); it != index.end())
+        return it->second;
     for (const SEXTRACMD &c : extracommands())
         if (c.word == word)
             return c.rule;

@@ -1,6 +1,8 @@
 #include "core/base/filewrite.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
@@ -18,6 +20,31 @@ bool writeall(int handle, const void *bytes, size_t n)
             return false;
         p += w;
         n -= size_t(w);
+    }
+    return true;
+}
+
+bool writeallv(int handle, std::vector<iovec> &pieces)
+{
+    size_t next = 0;
+    while (next < pieces.size()) {
+        if (pieces[next].iov_len == 0) {
+            next++;
+            continue;
+        }
+        const int count = int(std::min<size_t>(pieces.size() - next, IOV_MAX));
+        ssize_t w = ::writev(handle, pieces.data() + next, count);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        size_t done = size_t(w);
+        while (next < pieces.size() && done >= pieces[next].iov_len)
+            done -= pieces[next++].iov_len;
+        if (next < pieces.size()) {
+            pieces[next].iov_base = static_cast<char *>(pieces[next].iov_base) + done;
+            pieces[next].iov_len -= done;
+        }
     }
     return true;
 }

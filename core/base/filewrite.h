@@ -2,9 +2,14 @@
 // Writing a file so that a failure never destroys the one already there.
 #include <cstddef>
 #include <functional>
+#include <sys/uio.h>
+#include <vector>
 
 // Writes all n bytes to the descriptor, resuming after interrupted or partial writes.
 bool writeall(int handle, const void *bytes, size_t n);
+// Writes the pieces in order as writeall would, in as few calls as the system allows: a file
+// made of many small parts costs one call, not one per part. The pieces are used up.
+bool writeallv(int handle, std::vector<iovec> &pieces);
 
 enum class REPLACEFILE { WRITTEN, CANNOTCREATE, CANNOTWRITE };
 

@@ -29,6 +29,8 @@ public:
 
     // Sets the length; new bytes are 0.
     void resize(uint32_t n);
+    // Makes room for n bytes in all, so that appending up to there moves nothing.
+    void reserve(uint32_t n);
 
     // Writers: each appends at the end.
     void adddata(uint32_t value, uint8_t size); // the low size bytes, least significant first
@@ -60,8 +62,6 @@ public:
     void loadfrom(std::FILE *file);
 
 private:
-    void reserve(uint32_t n);
-
     std::unique_ptr<uint8_t[]> store; // capacity + 1 bytes: the content and a NUL
     uint32_t length = 0;
     uint32_t capacity = 0;

@@ -1,25 +1,159 @@
 #include "core/base/sfgets.h"
 
+#include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unordered_map>
 
 #include "core/base/sjis.h"
 #include "platform/codec/textcodec.h"
 
+namespace {
+
+// A physical line's text: its bytes up to the line feed (without a CR before it), cut at a
+// NUL, as a NUL inside a line ends its text for every reader of the line.
+struct RAWLINE {
+    const char *text = nullptr;
+    size_t n = 0;
+};
+
+RAWLINE cutatnul(const char *text, size_t n)
+{
+    if (const void *nul = std::memchr(text, 0, n))
+        n = size_t(static_cast<const char *>(nul) - text);
+    return {text, n};
+}
+
+// Joins physical lines into one logical line; next(raw) gives the next physical line (valid
+// until the following call) and false at the end of the file.
+template <class NEXT> SSTR logicalline(NEXT next)
+{
+    std::string built;
+    bool started = false;
+    RAWLINE raw;
+    while (next(raw)) {
+        const char *piece = raw.text;
+        size_t n = raw.n;
+        if (n == 0 || *piece == '#')
+            continue;
+        if (*piece == '!')
+            n = 0;
+        // Most lines are one piece: no joining, one copy.
+        if (!started && !sjisendsinbackslash(piece, n))
+            return SSTR(piece, n);
+        built.append(piece, n);
+        started = true;
+        if (!sjisendsinbackslash(built.data(), built.size()))
+            return SSTR(built.c_str());
+        built.pop_back();
+    }
+    return started ? SSTR(built.c_str()) : SSTR();
+}
+
+// The rest of an open file; a read error ends it where it happened, as it ends a line.
+std::string readrest(std::FILE *file)
+{
+    std::string all;
+    struct stat st;
+    // Unbuffered: the bytes go straight into the text, in one read for a regular file.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    size_t chunk = 4096;
+    if (::fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        chunk = size_t(st.st_size) + 1; // one more, to see the end at once
+    for (;;) {
+        size_t have = all.size();
+        all.resize(have + chunk);
+        size_t got = std::fread(all.data() + have, 1, chunk, file);
+        all.resize(have + got);
+        if (got < chunk)
+            break;
+        chunk = 65536;
+    }
+    return all;
+}
+
+// The files of the living SFILESTORE by the name they were opened with; null for a file that
+// could not be opened.
+using STOREDFILES = std::unordered_map<std::string, std::shared_ptr<const std::string>>;
+thread_local std::unique_ptr<STOREDFILES> storedfiles;
+
+std::shared_ptr<const std::string> readfile(const char *path)
+{
+    // Binary, so positions taken by the block readers are exact; CR LF is handled by the reader.
+    FILEHANDLE file(omra::openfile(path, "rb"));
+    if (!file)
+        return nullptr;
+    return std::make_shared<const std::string>(readrest(file.get()));
+}
+
+} // namespace
+
+SFILESTORE::SFILESTORE() : outermost(!storedfiles)
+{
+    if (outermost)
+        storedfiles = std::make_unique<STOREDFILES>();
+}
+
+SFILESTORE::~SFILESTORE()
+{
+    if (outermost)
+        storedfiles.reset();
+}
+
 bool SFGETS::tryopen(const char *path)
 {
-    file.reset();
+    close();
     if (!path)
         return false;
-    // Binary, so positions taken by the block readers are exact; CR LF is handled here.
-    file.reset(omra::openfile(path, "rb"));
-    return file != nullptr;
+    if (storedfiles) {
+        auto [at, added] = storedfiles->try_emplace(path);
+        if (added)
+            at->second = readfile(path);
+        text = at->second;
+    } else {
+        text = readfile(path);
+    }
+    opened = text != nullptr;
+    return opened;
+}
+
+void SFGETS::close()
+{
+    text.reset();
+    pos = 0;
+    opened = false;
+}
+
+void SFGETS::seek(size_t position)
+{
+    size_t size = text ? text->size() : 0;
+    pos = position < size ? position : size;
+}
+
+SSTR SFGETS::readlogical()
+{
+    return logicalline([this](RAWLINE &raw) {
+        if (!text || pos >= text->size())
+            return false;
+        const char *start = text->data() + pos;
+        size_t left = text->size() - pos;
+        const char *lf = static_cast<const char *>(std::memchr(start, '\n', left));
+        size_t n = lf ? size_t(lf - start) : left;
+        pos += lf ? n + 1 : n;
+        if (lf && n > 0 && start[n - 1] == '\r')
+            n--;
+        raw = cutatnul(start, n);
+        return true;
+    });
 }
 
 char *SFGETS::nextline()
 {
-    line = file ? readline(file.get()) : SSTR();
+    line = readlogical();
     return line.get();
 }
+
+bool SFGETS::skipline() { return readlogical().get() != nullptr; }
 
 char *SFGETSTK::nextline()
 {
@@ -27,40 +161,43 @@ char *SFGETSTK::nextline()
     return cursor;
 }
 
-SSTR SFGETS::readrawline(std::FILE *file)
+namespace {
+
+// One physical line of a stream into raw (without its line feed and a CR before it); false at
+// the end of the file.
+bool readrawbytes(std::FILE *file, std::string &raw)
 {
-    std::string raw;
+    raw.clear();
     int c = std::getc(file);
     if (c == EOF)
-        return SSTR();
+        return false;
     while (c != EOF && c != '\n') {
         raw += (char)c;
         c = std::getc(file);
     }
     if (c == '\n' && !raw.empty() && raw.back() == '\r')
         raw.pop_back();
-    // A NUL inside a line ends its text, as it does for every reader of the line.
-    return SSTR(raw.c_str());
+    return true;
+}
+
+} // namespace
+
+SSTR SFGETS::readrawline(std::FILE *file)
+{
+    std::string raw;
+    if (!readrawbytes(file, raw))
+        return SSTR();
+    RAWLINE cut = cutatnul(raw.data(), raw.size());
+    return SSTR(cut.text, cut.n);
 }
 
 SSTR SFGETS::readline(std::FILE *file)
 {
-    std::string built;
-    bool started = false;
-    for (;;) {
-        SSTR raw = readrawline(file);
-        if (!raw.get())
-            break;
-        const char *piece = raw.c_str();
-        if (!*piece || *piece == '#')
-            continue;
-        if (*piece == '!')
-            piece = "";
-        built += piece;
-        started = true;
-        if (!sjisendsinbackslash(built.data(), built.size()))
-            return SSTR(built.c_str());
-        built.pop_back();
-    }
-    return started ? SSTR(built.c_str()) : SSTR();
+    std::string raw;
+    return logicalline([&](RAWLINE &out) {
+        if (!readrawbytes(file, raw))
+            return false;
+        out = cutatnul(raw.data(), raw.size());
+        return true;
+    });
 }

@@ -3,8 +3,10 @@
 // empty lines and lines beginning with "#" are skipped, a line beginning with "!" stands for an
 // empty line, and a line whose last whole character is a backslash continues on the next line.
 // CR before LF is dropped; lines have no length limit.
+#include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "core/base/sstr.h"
 
@@ -24,24 +26,53 @@ public:
     SFGETS &operator=(const SFGETS &) = delete;
     virtual ~SFGETS() = default;
 
-    // Closes any open file and opens path (a name as game data gives it) for reading.
+    // Closes any open file and opens path (a name as game data gives it) for reading. The file
+    // is read whole here and closed at once: definition files are small and read line by line
+    // many times over, and the block readers look one line ahead and step back.
     // Makes no report; callers that need one make it.
     bool tryopen(const char *path);
-    void close() { file.reset(); }
-    bool isopen() const { return file != nullptr; }
+    void close();
+    bool isopen() const { return opened; }
 
     // The next logical line, kept in `line` until the next call; null at the end of the file
     // or without a file.
     virtual char *nextline();
+    // Passes over the next logical line without keeping it; false at the end (counting).
+    bool skipline();
+
+    // The reading position in the file's bytes, for the block and counting operations that
+    // come back to a line they have looked at. seek past the end is the end.
+    size_t tell() const { return pos; }
+    void seek(size_t position);
 
     // One physical line without its line feed (and a CR before it); no text at the end of the file.
     static SSTR readrawline(std::FILE *file);
     // One logical line; no text when the file ends before a logical line begins.
     static SSTR readline(std::FILE *file);
 
-    // Open to the converter's block and counting operations, which reposition the file.
-    FILEHANDLE file;
     SSTR line;
+
+private:
+    SSTR readlogical();
+
+    std::shared_ptr<const std::string> text; // the whole file
+    size_t pos = 0;
+    bool opened = false;
+};
+
+// While one lives, each file that SFGETS opens on this thread is read from disk once and
+// served from memory after that, a missing file included: a conversion reads every definition
+// file for its keys and again for its records, and event files several times. The files must
+// not change while it lives. Nested stores share the outermost one.
+class SFILESTORE {
+public:
+    SFILESTORE();
+    ~SFILESTORE();
+    SFILESTORE(const SFILESTORE &) = delete;
+    SFILESTORE &operator=(const SFILESTORE &) = delete;
+
+private:
+    bool outermost;
 };
 
 // A token cursor into a modifiable text; null when the text is used up.

@@ -25,6 +25,9 @@ const char *sjisfind(const char *text, const char *pattern)
 
 bool sjisendsinbackslash(const char *text, size_t n)
 {
+    // Only a line whose last byte is a backslash needs the walk over its characters.
+    if (n == 0 || text[n - 1] != '\\')
+        return false;
     size_t i = 0;
     size_t last = n; // start of the last character
     while (i < n) {

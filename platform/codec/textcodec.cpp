@@ -116,12 +116,20 @@ unsigned int sjiscodepoint(unsigned int sjischar)
     return 0;
 }
 
-std::string resolvepath(std::string_view sjisname)
+namespace {
+
+// The name as the OS spells it, before any matching of case.
+std::string osname(std::string_view sjisname)
 {
     std::string name = sjistoutf8(sjisname);
     for (char &ch : name)
         if (ch == '\\')
             ch = '/';
+    return name;
+}
+
+std::string resolveosname(std::string name)
+{
     if (name.empty() || exists(name))
         return name;
     // Walk the path part by part, matching each missing part case-insensitively.
@@ -159,9 +167,19 @@ std::string resolvepath(std::string_view sjisname)
     return done;
 }
 
+} // namespace
+
+std::string resolvepath(std::string_view sjisname) { return resolveosname(osname(sjisname)); }
+
 std::FILE *openfile(std::string_view sjisname, const char *mode)
 {
-    return std::fopen(resolvepath(sjisname).c_str(), mode);
+    std::string name = osname(sjisname);
+    // A read of a name that exists as spelled needs no look at the folder first; a write
+    // must find a file of another case before it would create one.
+    if (mode && mode[0] == 'r')
+        if (std::FILE *file = std::fopen(name.c_str(), mode))
+            return file;
+    return std::fopen(resolveosname(std::move(name)).c_str(), mode);
 }
 
 } // namespace omra

@@ -74,6 +74,30 @@ TEST(BufferOps, WriteFile)
     EXPECT_FALSE(writefile(bytes({1}), -1));
 }
 
+TEST(BufferOps, WriteFileWithOffsetsWritesWhatWithOffsetsHolds)
+{
+    TEMPGAME game;
+    SBUFFER two;
+    bytes({1, 2}).write(two);
+    bytes({1, 2, 3, 4, 5}).write(two);
+    // Empty, well formed, and a length running past the end.
+    for (const SBUFFER &seq : {SBUFFER(), two, bytes({200, 0, 0, 0, 1})}) {
+        int fd = ::open("out.bin", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(writefilewithoffsets(seq, fd));
+        ::close(fd);
+        SBUFFER whole = withoffsets(seq);
+        std::string expected = std::string("\0\0\0\0", 4) + std::string((const char *)whole.data(), whole.len());
+        expected[0] = char(whole.len());
+        EXPECT_EQ(game.read("out.bin"), expected);
+    }
+    int full = ::open("/dev/full", O_WRONLY);
+    if (full >= 0) {
+        EXPECT_FALSE(writefilewithoffsets(two, full));
+        ::close(full);
+    }
+}
+
 TEST(BufferOps, EditsAtTheEnd)
 {
     REPORTCAPTURE capture;

@@ -300,6 +300,33 @@ TEST_F(Driver, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(game.read("b_info.dat").size(), 4u + withoffsets(big).len());
 }
 
+TEST_F(Driver, TheSectionListWritesTheBytesOfItsBlocks)
+{
+    // Sections of both forms, empty and not: records for a record list, bytes for a whole one.
+    for (int s = 0; s < SECTIONCOUNT; s++)
+        setsectionbuilder(s, [](SBUFFER &section, int32_t number) {
+            if (number % 3 == 0)
+                return;
+            SBUFFER record;
+            for (int32_t i = 0; i < number; i++)
+                record.adddata(uint32_t(i * 7 + number), 1);
+            if (sectiondef(number).form == SECTIONRECORDS)
+                for (int32_t k = 0; k < number % 4 + 1; k++)
+                    appendscrambled(record, section);
+            else
+                section.addbytes(record.data(), record.len());
+        });
+    const SBUILTSECTIONS list = buildsectionlist();
+    ASSERT_TRUE(writedatafile(list, "b_info.dat"));
+    const std::string fromlist = game.read("b_info.dat");
+    ASSERT_TRUE(writedatafile(buildsections(), "b_info.dat"));
+    EXPECT_EQ(fromlist, game.read("b_info.dat"));
+    bool bothforms[2] = {false, false};
+    for (const SBUILTSECTION &section : list)
+        bothforms[section.form] = true;
+    EXPECT_TRUE(bothforms[SECTIONWHOLE] && bothforms[SECTIONRECORDS]);
+}
+
 TEST_F(Driver, AnUnwritableFolderCannotBeOpened)
 {
     if (geteuid() == 0)

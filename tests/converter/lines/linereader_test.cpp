@@ -25,6 +25,23 @@ TEST(Tokenizer, SplitFieldsModes)
     EXPECT_EQ(skipparen(static_cast<const char *>(nullptr)), nullptr);
 }
 
+TEST(Tokenizer, SplitFieldsFindsWhatCvcharinFinds)
+{
+    // Sets of one-byte characters, with a two-byte character, and ending in a lone lead byte;
+    // texts whose second bytes look like separators (ソ is 83 5C, 表 is 95 5C).
+    const char *sets[] = {",", "\\|", " \t\n,)", "、,", "\x83", "", nullptr};
+    const char *texts[] = {"ソ\\表|x", "a、b,c", "x\x83", "\x83\\y", "ab c d", "ソ,表"};
+    for (const char *set : sets)
+        for (const char *text : texts)
+            for (int mode : {0, 1}) {
+                const char *expect = text;
+                while (*expect && (mode == 0 ? !cvcharin(expect, set) : cvcharin(expect, set)))
+                    expect += cvcharlen(expect);
+                EXPECT_EQ(splitfields(text, set, mode, nullptr), expect)
+                    << (set ? set : "(null)") << " in " << text << " mode " << mode;
+            }
+}
+
 TEST(Tokenizer, TrimBetweenSetbytesAndRealText)
 {
     SSTR s("  ab c \n");

@@ -122,3 +122,48 @@ TEST_F(LineFiles, OpeningAndTheTokenCursor)
     ASSERT_TRUE(reader.tryopen((dir + "/Mixed.TXT").c_str()));
     EXPECT_STREQ(reader.nextline(), "one,two");
 }
+
+TEST_F(LineFiles, LookingAheadAndComingBack)
+{
+    SFGETS reader;
+    ASSERT_TRUE(reader.tryopen(make("ahead.txt", "#c\r\none\r\ntw\\\r\no\r\n<three>\r\n").c_str()));
+    EXPECT_EQ(reader.tell(), 0u);
+    EXPECT_STREQ(reader.nextline(), "one");
+    const size_t mark = reader.tell();
+    EXPECT_TRUE(reader.skipline());
+    // Passing over a line keeps the line last read.
+    EXPECT_STREQ(reader.line.c_str(), "one");
+    EXPECT_STREQ(reader.nextline(), "<three>");
+    EXPECT_FALSE(reader.skipline());
+    reader.seek(mark);
+    EXPECT_STREQ(reader.nextline(), "two");
+    reader.seek(1u << 30);
+    EXPECT_EQ(reader.nextline(), nullptr);
+    reader.close();
+    EXPECT_FALSE(reader.isopen());
+    EXPECT_EQ(reader.nextline(), nullptr);
+}
+
+TEST_F(LineFiles, AStoreReadsEachFileOnce)
+{
+    const std::string path = make("kept.txt", "first\n");
+    const std::string missing = dir + "/later.txt";
+    SFGETS reader;
+    {
+        SFILESTORE store;
+        ASSERT_TRUE(reader.tryopen(path.c_str()));
+        EXPECT_FALSE(reader.tryopen(missing.c_str()));
+        make("kept.txt", "second\n");
+        make("later.txt", "now\n");
+        {
+            SFILESTORE inner; // shares the outer store
+        }
+        // Within the store a file is what it was when first read, a missing file stays missing.
+        ASSERT_TRUE(reader.tryopen(path.c_str()));
+        EXPECT_STREQ(reader.nextline(), "first");
+        EXPECT_FALSE(reader.tryopen(missing.c_str()));
+    }
+    ASSERT_TRUE(reader.tryopen(path.c_str()));
+    EXPECT_STREQ(reader.nextline(), "second");
+    EXPECT_TRUE(reader.tryopen(missing.c_str()));
+}
