@@ -286,6 +286,20 @@ def person(img, ox, oy, direction, frame, body, hair, skin=(240, 200, 160, 255))
             img.rect(cx - 9, oy + 8, 7, 10, hair)
 
 
+def make_chest():
+    # a treasure chest, the same in every direction and frame, standing on the bottom of its cell
+    img = Image(96, 192)
+    wood, trim = (140, 90, 40, 255), (230, 190, 60, 255)
+    for d in range(4):
+        for f in range(3):
+            x, y = f * 32, d * 48
+            img.rect(x + 4, y + 24, 24, 22, wood)
+            img.rect(x + 4, y + 31, 24, 3, trim)
+            img.rect(x + 14, y + 31, 4, 6, trim)
+            img.frame(x + 4, y + 24, 24, 22, OUTLINE)
+    return img
+
+
 def make_walker(body, hair):
     img = Image(96, 192)
     for d in range(4):
@@ -295,20 +309,21 @@ def make_walker(body, hair):
 
 
 def make_face(body, hair, seed):
-    img = Image(96, 96, (60, 60, 80, 255))
+    # 64 x 64: the size of a row of the party panel, and of the face in a message window
+    img = Image(64, 64, (60, 60, 80, 255))
     r = Rand(seed)
-    for j in range(96):
-        for i in range(96):
-            img.set(i, j, shade((60 + j // 3, 70, 100, 255), 1.0 + (r.next() % 10) / 100.0))
-    img.rect(18, 70, 60, 26, body)
-    img.ellipse(48, 46, 26, 30, (240, 200, 160, 255))
-    img.ellipse(48, 26, 28, 16, hair)
-    img.rect(20, 26, 8, 30, hair)
-    img.rect(68, 26, 8, 30, hair)
-    img.ellipse(38, 48, 3, 4, OUTLINE)
-    img.ellipse(58, 48, 3, 4, OUTLINE)
-    img.line(42, 64, 54, 64, (170, 90, 80, 255))
-    img.frame(0, 0, 96, 96, OUTLINE)
+    for j in range(64):
+        for i in range(64):
+            img.set(i, j, shade((60 + j // 2, 70, 100, 255), 1.0 + (r.next() % 10) / 100.0))
+    img.rect(12, 47, 40, 17, body)
+    img.ellipse(32, 31, 17, 20, (240, 200, 160, 255))
+    img.ellipse(32, 17, 19, 11, hair)
+    img.rect(13, 17, 6, 20, hair)
+    img.rect(45, 17, 6, 20, hair)
+    img.ellipse(25, 32, 2, 3, OUTLINE)
+    img.ellipse(39, 32, 2, 3, OUTLINE)
+    img.line(28, 43, 36, 43, (170, 90, 80, 255))
+    img.frame(0, 0, 64, 64, OUTLINE)
     return img
 
 
@@ -615,6 +630,7 @@ def main():
     for k, (name, (body, hair)) in enumerate(cast.items()):
         make_walker(body, hair).save(os.path.join(img, "walk_%s.png" % name))
         make_face(body, hair, 200 + k).save(os.path.join(img, "face_%s.png" % name))
+    make_chest().save(os.path.join(img, "walk_chest.png"))
     for name in ("hero", "mage"):
         body, hair = cast[name]
         make_battler(body, hair).save(os.path.join(img, "btl_%s.png" % name))

@@ -81,12 +81,18 @@ put("datatype.txt", [row(key, DTYPES[i][0] if not DTYPES[i][0].startswith("t_inf
 
 # ------------------------------------------------------------------ small named lists
 
-SYSNAMES = ["はじめから", "つづきから", "", "ファイル削除", "ファイル入替", "", "", "やめる", "", "",
+# The system's own words, by their place: the save dialog's titles (1-4), the member lists'
+# titles (10-17), the item dialog's commands and labels (22-35), the lists' placeholders and
+# labels (37-46), the money, level and experience words (48-55).
+SYSNAMES = ["ファイル", "ロード", "セーブ", "削除", "入れ替え", "", "", "やめる", "", "",
             "ステータス", "並び替え", "立ち位置", "状態", "スキル", "アイテム", "装備", "ジョブ", "調べる",
-            "ターン終了", "オート", "パーティ", "ならべかえ", "使う", "捨てる", "整理", "決定", "", "もどる",
-            "閉じる", "はずす", "全部", "一部", "購入", "売却", "", "", "音楽", "効果音", "敵", "敵一覧",
-            "効果", "正常", "？？？", "連携", "", "敵の群れ", "", "所持金", "", "プレイ時間", "現在地",
-            "レベル", "経験値", "立ち位置"]
+            "ターン終了", "オート", "パーティ", "使う", "整理", "並べ替え", "捨てる", "買う", "売る",
+            "ひとつずつ", "数を指定", "はずす", "閉じる", "もどる", "預ける", "引き出す", "見る", "", "音楽",
+            "効果音", "敵", "敵一覧", "効果", "正常", "？？？", "連携", "だれに", "敵の群れ", "", "所持金",
+            "預金", "プレイ時間", "現在地", "レベル", "経験値", "立ち位置", "ゴールド", "説明", "装備",
+            "ジョブ", "状態", "", "", "状態変化", "属性", "装備できる者", "値段", "持てる数", "報酬",
+            "倒した数", "使える時", "範囲", "効果", "能力の変化", "消費", "", "ダメージ式", "位置補正",
+            "効果率", "回数", "回数", "特性", "特性", "その他", "反射", "吸収", "その他"]
 SYSNAMES += [""] * (89 - len(SYSNAMES))
 put("sysname.txt", [row("sm%d" % i, n or "項目%d" % i, "", "", "", "システム項目%d" % i)
                     for i, n in enumerate(SYSNAMES)])
@@ -102,8 +108,9 @@ put("stat.txt", [
     row("spd", "素早さ", "", "", 0, 999, 0, "", "行動の速さ"),
 ])
 put("cdp.txt", [
-    row("hp", "ＨＰ", "", "", "ＨＰ", "maxhp", "dead", 0, 0, 0, "", "", 1, "", "体力"),
-    row("mp", "ＭＰ", "", "", "ＭＰ", "maxmp", "", 0, 0, 0, "", "", 1, "", "魔力"),
+    # flags: 1 a line under the battler, 2 pop-ups show the number
+    row("hp", "ＨＰ", "", "", "ＨＰ", "maxhp", "dead", 0, 0, 0, "", "", 3, "", "体力"),
+    row("mp", "ＭＰ", "", "", "ＭＰ", "maxmp", "", 0, 0, 0, "", "", 3, "", "魔力"),
     row("gauge", "ゲージ", "", "", "行動", "spd", "", 0, 0, 0, "", "", 0, "", "行動ゲージ"),
     row("turn", "ターン", "", "", "ターン", "", "", 0, 0, 0, "", "", 0, "", "経過ターン数"),
 ])
@@ -114,8 +121,10 @@ put("eqtype.txt", [row("weapon", "武器", "", "", SLOTSHOWN | SLOTENABLED | SLO
 put("action.txt", [row(a, n, "", "", "", "", d) for a, n, d in [
     ("stand", "待機", "立っている"), ("walk", "歩く", "歩いている"), ("attack", "攻撃", "攻撃する"),
     ("magic", "魔法", "魔法を唱える"), ("damage", "被弾", "攻撃を受ける"), ("down", "ダウン", "倒れている")]])
-put("down.txt", [row("fade", "消える", "", "", *([0] * 10), 1, 1, *([0] * 6), "", "", "", "静かに消える"),
-                 row("fall", "崩れる", "", "", *([0] * 10), 1, 1, *([0] * 6), "hit", "", "", "崩れ落ちる")])
+# Down effects: the first value is the length in steps; 13 and 14 move the picture (sixteenths of
+# a pixel per step), 15 and 16 shake it; one strip (10, 11) draws it whole.
+put("down.txt", [row("fade", "消える", "", "", 20, *([0] * 9), 1, 1, *([0] * 6), "", "", "", "静かに消える"),
+                 row("fall", "崩れる", "", "", 30, *([0] * 9), 1, 1, 0, 0, 24, 2, 0, 0, "hit", "", "", "崩れ落ちる")])
 put("elem.txt", [row("fire", "炎", "", "", 1, "", "炎の力"), row("ice", "氷", "", "", 1, "", "氷の力")])
 
 
@@ -149,10 +158,11 @@ def effect(amounts="", value_a="", dmgeq="", conds="", elems="", flags="", power
     return "(" + row(basic, "", value_a, "", dmgeq, conds, 1, elems, 0, 0, 0, flags, "") + ")"
 
 
-def spec(kind, visual, action, eff, target, costs="", rates=""):
+def spec(kind, visual, action, eff, target, costs="", rates="", flags="", items=""):
     """A skill specification; rates: the user's equations' shares per point value (the attack
-    equation's share of hit points for an attack), in the second basic effect."""
-    return "(" + row(kind, "", "", "", visual, action, "", rates, eff, target, 1, "", "", costs, "", 0) + ")"
+    equation's share of hit points for an attack), in the second basic effect; flags: "j" lets
+    anyone use it, listed or not; items: what a use consumes ("*self" the item itself)."""
+    return "(" + row(kind, flags, "", "", visual, action, "", rates, eff, target, 1, "", "", costs, items, 0) + ")"
 
 
 def hprate(share):
@@ -161,7 +171,7 @@ def hprate(share):
 
 put("skill.txt", [
     row("attack", "攻撃", "", "", spec("attk", "efslash", "attack", effect(value_a=1, dmgeq="std"), "rd1",
-                                     rates=hprate(1)),
+                                     rates=hprate(1), flags="j"),
         "", "武器で攻撃する"),
     row("fire", "ファイア", "", "", spec("attk", "effire", "magic",
                                          effect(value_a=1.5, dmgeq="magic", elems="(fire:100)"), "rd1",
@@ -179,9 +189,9 @@ put("skill.txt", [
 ])
 
 
-def stats(walk="", face="", battle="", main="", skills="", use=""):
+def stats(walk="", face="", battle="", main="", skills="", use="", down=""):
     """The twelve fields of a stat block (pictures, down effect, events, status, level, types, skills)."""
-    return [walk, "", battle, "", face, "", "", "", "", "(%s,,,,)" % main if main else "", "", "", "", skills, "", use]
+    return [walk, "", battle, "", face, down, "", "", "", "(%s,,,,)" % main if main else "", "", "", "", skills, "", use]
 
 
 def itemline(key, name, use, equip, stack, price, desc):
@@ -190,9 +200,11 @@ def itemline(key, name, use, equip, stack, price, desc):
 
 NOSTATS = ",".join(stats())
 put("item.txt", [
-    itemline("herb", "薬草", spec("recv", "efheal", "magic", effect(amounts="(hp:-40)", dmgeq="fixed"), "al1"), "no_eq", 99, 10,
+    itemline("herb", "薬草", spec("recv", "efheal", "magic", effect(amounts="(hp:-40)", dmgeq="fixed"), "al1",
+                                 items="(*self:1)"), "no_eq", 99, 10,
              "体力を４０回復する"),
-    itemline("antidote", "毒消し草", spec("recv", "efheal", "magic", effect(dmgeq="fixed", conds="(poison:-100)", power=1), "al1"),
+    itemline("antidote", "毒消し草", spec("recv", "efheal", "magic", effect(dmgeq="fixed", conds="(poison:-100)", power=1), "al1",
+                                          items="(*self:1)"),
              "no_eq", 99, 15, "毒を治す"),
     itemline("sword", "銅の剣", "no_use", "(" + row("(weapon)", "(fighter)", *stats(main="(0,0,5,0,0,0)")) + ")",
              1, 100, "攻撃力＋５"),
@@ -233,11 +245,53 @@ put("ustime.txt", [row("always", "いつでも", "1", "今は使えません。"
 
 # ------------------------------------------------------------------ system texts, flags, strings
 
-# The battle screen's own texts: its small menu (39-42: give up, fight on), the target help
-# (43) and the lines it shows at its bottom (44-47); the rest keep their placeholders.
-SYSTEXTS = ["システムテキスト%d" % i for i in range(52)]
-SYSTEXTS[39:48] = ["あきらめる", "戦い続ける", "あきらめる", "戦い続ける", "決定：選ぶ　取消：戻る",
-                   "魔物同士の戦い", "戦闘中", "メニューを開いています", "オートバトル中"]
+# The game's own lines: templates where %[m] is the one acting, %[s] the thing named and %[n] a
+# number (the save dialog's delete question, results, refusals, the battle screen's texts).
+SYSTEXTS = [
+    "消す", "消さない",                                              # 0-1 delete a save?
+    "しかし　逃げられなかった！",                                    # 2
+    "%[m]の　%[s]が　%[n]　上がった！",                              # 3 level up
+    "%[m]は　%[s]を　%[n]　手に入れた。",                            # 4 experience
+    "%[m]は　%[s]を　%[n]　失った。",                                # 5
+    "%[s]を　手に入れた。",                                          # 6 money
+    "%[s]を　失った。",                                              # 7
+    "%[s]を　手に入れた！",                                          # 8 items
+    "%[m]は　%[s]を　覚えた！",                                      # 9 new skill
+    "%[s]が　%[n]　上がった。",                                      # 10 stat rise
+    "セーブしました。",                                              # 11
+    "お金が　足りません。",                                          # 12
+    "これ以上　お金を　持てません。",                                # 13
+    "%[m]の　%[s]では　装備できません。",                            # 14
+    "%[s]が　合いません。",                                          # 15
+    "%[m]は　そこに　%[s]を　装備できません。",                      # 16
+    "%[m]の　%[s]は　変えられません。",                              # 17
+    "今は　変えられません。",                                        # 18
+    "%[m]の　%[s]は　外せません。",                                  # 19
+    "%[s]は　これ以上　持てません。",                                # 20
+    "%[s]は　売れません。",                                          # 21
+    "%[s]は　捨てられません。",                                      # 22
+    "それは　預けられません。",                                      # 23
+    "これ以上　預けられません。",                                    # 24
+    "%[s]は　今は　使えません。",                                    # 25
+    "%[m]は　外せません。",                                          # 26
+    "%[m]は　加えられません。",                                      # 27
+    "%[m]は　ほかの　パーティに　います。",                          # 28
+    "%[n]人までしか　入れません。",                                  # 29
+    "%[n]人は　必要です。",                                          # 30
+    "今は　作戦を　選べません。",                                    # 31
+    "逃げられない！",                                                # 32
+    "%[m]は　動けない！",                                            # 33
+    "%[s]が　足りない！",                                            # 34
+    "今は　使えない！",                                              # 35
+    "%[s]が　足りません。",                                          # 36
+    "%[m]は　%[s]を　使えない！",                                    # 37
+    "しかし　なにも　おこらなかった。",                              # 38
+    "あきらめる", "戦い続ける", "あきらめる", "戦い続ける",          # 39-42 the battle's small menu
+    "決定：選ぶ　取消：戻る",                                        # 43 target help
+    "魔物同士の戦い", "戦闘中", "メニューを開いています", "オートバトル中",  # 44-47 battle lines
+    "アイテム", "くわしく", "そうび",                                # 48-50 list headings
+    "上下：数　左右：桁　決定：終わり",                              # 51 number entry keys
+]
 put("sysmsg.txt", SYSTEXTS)
 put("evflag.txt", ["chat,4", "story,0", "gold,0", "quest,0"])
 put("strvar.txt", ["heroname,ユウ", "place,ルミナ村"])
@@ -262,10 +316,10 @@ def pic(key, name, fname, w, h, frames, extra="", desc=""):
 put("icon.txt", [pic(k, n, "icons.png", 24, 24, 1, ",icols=8,ifst=%d" % i) for i, (k, n) in enumerate([
     ("iherb", "薬草"), ("isword", "剣"), ("irobe", "服"), ("ikey", "鍵"), ("ifire", "炎"), ("iheal", "回復"),
     ("ipoison", "毒"), ("isleep", "睡眠")])])
-put("face.txt", [pic("f" + k, k, "face_%s.png" % k, 96, 96, 1, ",icols=1") for k in
+put("face.txt", [pic("f" + k, k, "face_%s.png" % k, 64, 64, 1, ",icols=1") for k in
                  ["hero", "mage", "villager", "elder", "merchant"]])
 put("walkpic.txt", [pic("w" + k, k, "walk_%s.png" % k, 32, 48, 3, ",icols=3,direc=4,wait=12") for k in
-                    ["hero", "mage", "villager", "elder", "merchant"]])
+                    ["hero", "mage", "villager", "elder", "merchant", "chest"]])
 put("btlpic.txt", [pic("b" + k, k, "btl_%s.png" % k, 64, 64, 1, ",icols=4") for k in ["hero", "mage"]] +
     [pic("b" + k, k, "enemy_%s.png" % k, 96, 96, 1, ",icols=1") for k in ["slime", "bat", "golem"]])
 put("efcpic.txt", [pic("p" + k, k, "efc_%s.png" % k, 64, 64, 6, ",icols=6,wait=4") for k in
@@ -292,35 +346,37 @@ put("btlfield.txt", [field_layer("bfield", "草原", "back_field.png", "村の�
 # ------------------------------------------------------------------ battlers
 
 
-def battler(walk, face, battle, main, skilluse, exp, gold, drops=""):
-    st = stats(walk=walk, face=face, battle=battle, main=main, use=skilluse)
+def battler(walk, face, battle, main, skilluse, exp, gold, drops="", down=""):
+    st = stats(walk=walk, face=face, battle=battle, main=main, use=skilluse, down=down)
     return ["", *st, exp, gold, drops]
 
 
+# The first number: flags (4: the level follows the experience).
 put("member.txt", [
-    row("hero", "ユウ", "", "", 0, 0, 0, "(main=fighter)", "(weapon=sword,armor=robe)", 1, 20, 1, "",
+    row("hero", "ユウ", "", "", 4, 0, 0, "(main=fighter)", "(weapon=sword,armor=robe)", 1, 20, 1, "",
         *battler("(stand=whero)", "(stand=fhero)", "(stand=bhero)", "(40,5,8,6,2,5)", "", 0, 0), "",
         "村の若者"),
-    row("mage", "ミナ", "", "", 0, 0, 0, "(main=wizard)", "(armor=robe)", 1, 20, 1, "",
+    row("mage", "ミナ", "", "", 4, 0, 0, "(main=wizard)", "(armor=robe)", 1, 20, 1, "",
         *battler("(stand=wmage)", "(stand=fmage)", "(stand=bmage)", "(28,20,3,3,9,6)", "", 0, 0), "",
         "見習いの魔法使い"),
-    row("sora", "ソラ", "", "", 0, 0, 0, "(main=fighter)", "(armor=robe)", 1, 20, 1, "",
+    row("sora", "ソラ", "", "", 4, 0, 0, "(main=fighter)", "(armor=robe)", 1, 20, 1, "",
         *battler("(stand=wvillager)", "(stand=fvillager)", "(stand=bhero)", "(34,0,7,5,0,4)", "", 0, 0), "",
         "長老の孫"),
 ])
-put("party.txt", [row("main", "ユウの一行", "", "", "((hero,0,0,0,0),(mage,1,0,0,0),(,2,0,0,0))", 50, "(herb:2)", "",
+put("party.txt", [row("main", "ユウの一行", "", "", "((hero,470,230,0,0),(mage,520,290,0,0),(,570,350,0,0))", 50, "(herb:2)", "",
                       "旅の一行")])
 put("enemy.txt", [
     row("slime", "スライム", "", "", *battler("", "", "(stand=bslime)", "(20,0,6,2,0,3)", "(bite)", "6+2", "4+1",
-                                                 "(herb(120))"), "", "ぷるぷるした魔物"),
-    row("bat", "コウモリ", "", "", *battler("", "", "(stand=bbat)", "(16,0,7,1,0,8)", "", "8+2", "5+1", ""), "",
+                                                 "(herb(120))", "fall"), "", "ぷるぷるした魔物"),
+    row("bat", "コウモリ", "", "", *battler("", "", "(stand=bbat)", "(16,0,24,1,0,8)", "(attack)", "40+2", "5+1", "", "fall"), "",
         "洞窟に住む魔物"),
-    row("golem", "ゴーレム", "", "", *battler("", "", "(stand=bgolem)", "(90,0,14,10,0,2)", "(rockfall;attack)", "60", "40",
-                                               "(oldkey:1(600))"), "", "洞窟の番人"),
+    row("golem", "ゴーレム", "", "", *battler("", "", "(stand=bgolem)", "(50,0,12,1,0,2)", "(rockfall;attack)", "60", "40",
+                                               "(oldkey:1(600))", "fall"), "", "洞窟の番人"),
 ])
 put("enemygroup.txt", [
     row("slimes", "スライム２匹", "", "", "", "", "(slime(x=200,y=240),slime(x=320,y=260))", "", "村の外の魔物"),
-    row("cave", "洞窟の魔物", "", "", "", "", "(bat(x=180,y=200),golem(x=340,y=240))", "", "洞窟の魔物"),
+    row("cave", "洞窟の魔物", "", "", "", "", "(bat(x=140,y=200),golem(x=280,y=250))", "", "洞窟の魔物"),
+    row("bats", "コウモリの群れ", "", "", "", "", "(bat(x=200,y=220),bat(x=330,y=250))", "", "洞窟を飛ぶ魔物"),
 ])
 
 # ------------------------------------------------------------------ maps, characters, move points
@@ -343,11 +399,12 @@ put("warp.txt", [row("home", "村の入口", "", "", "((hero,,village,10,12,u,0)
                   row("caveout", "村の北", "", "", "((hero,,village,10,2,d,0))", "", "洞窟から出る")])
 
 
-def chara(name, walk, pattern, event, trigger, speed, visible, x, y, direction):
+def chara(name, walk, pattern, event, trigger, speed, visible, x, y, direction, regions=""):
     # name, party position (none), five picture fields, pattern, value, flags, regions, position,
-    # width, height, speed, a number, visible, x, y, dir, 3 numbers
+    # width, height, speed, a number, visible, x, y, dir, 3 numbers; a character whose position
+    # names a region the party cannot enter stands in its way
     return row(name, "", "(stand=%s,walk=%s)" % (walk, walk), "", "", "", "", pattern, "", "", "",
-               "(,%s,%s,0,0)" % (event, trigger), 0, 0, speed, 0, visible, x, y, direction, 0, 0, 0)
+               "(%s,%s,%s,0,0)" % (regions, event, trigger), 0, 0, speed, 0, visible, x, y, direction, 0, 0, 0)
 
 
 def cells(special):
@@ -369,7 +426,7 @@ put("map/village.txt", [
     chara("merchant", "wmerchant", "stay", "@shop", "tk", 0, 1, 13, 5, "d"),
     chara("villager", "wvillager", "pace", "@talkvillager", "tk", 8, 1, 9, 9, "d"),
     "<mapcell>",
-    *cells({11: "11,posinfo=(,@tocave,ov)", 15: "15,encount=20,enegr=(slimes:1)"}),
+    *cells({11: "11,posinfo=(,@tocave,ov)", 15: "15,encount=20,enegr=(slimes:1),btf=(bfield)"}),
     "<mapmode>",
     "bgm=(village:0,village:0,battle:0,village:0),",
     "init=@enter,",
@@ -382,9 +439,9 @@ put("map/cave.txt", [
     # monsters meet the party in the cave
     "<defflag>", "visited,4",
     "<fieldchara>",
-    chara("chest", "", "stay", "@chest", "tk", 0, 1, 10, 3, "d"),
+    chara("chest", "wchest", "stay", "@chest", "tk", 0, 1, 10, 3, "d", "land"),
     "<mapcell>",
-    *cells({9: "9,encount=8,enegr=(cave:1)", 12: "12,posinfo=(,@tovillage,ov)"}),
+    *cells({9: "9,encount=8,enegr=(bats:1),btf=(bcave)", 12: "12,posinfo=(,@tovillage,ov)"}),
     "<mapmode>",
     "bgm=(cave:0,cave:0,battle:0,cave:0),",
     "back=(bcave),",
@@ -418,10 +475,12 @@ put("map/cave_ev.txt", [
     "subevent(ending);",
     "else;",
     "text(1, (face=fmage), ミナ「ゴーレムが　宝箱を　守っているわ！」);",
-    "battle((enegr=cave));",
-    "item(get, oldkey, 1);",
+    # the guardian wakes in a burst of fire over the chest
+    "feffect(effire, +, (chest), hero, 1);",
+    "waiteffect;",
+    "battle((enegr=cave, back=(bcave)));",
     "evflag(quest, =, 2);",
-    "text(0, 古い鍵を　手に入れた！);",
+    "text(1, (face=fmage), ミナ「やったわ！　これで　宝箱を　開けられる。」);",
     "endif;",
 ])
 
@@ -430,7 +489,7 @@ put("commonev.txt", [
     "<ending>",
     "caproll(ルミナ村の冒険\\n\\n洞窟の魔物は　去った。\\n\\nおしまい, FFFFFF, 000000, 16, 0, 8, 1);",
     "<gameover>", "gameover;",
-    "<encounter>", "battle((enegr=*def));",
+    "<encounter>", "battle((enegr=*def, back=*def));",
     "<camp>", "campbox;",
     "<menuopen>",
     "select(+アイテム(id=-100, event=campitem));",
@@ -438,6 +497,20 @@ put("commonev.txt", [
     "select(+装備(id=-18));",
     "select(+セーブ(id=-101, event=campsave));",
     "<campitem>", "item(use);",
+    # a battle won pays its rewards once its fallen have faded; any battle then ends as it stands
+    "<battleend>",
+    "btwaitdown;",
+    "if(evf(*btres) == 1);",
+    "btres(魔物を　やっつけた！,);",
+    "text(0, %str[0]);",
+    "endif;",
+    "btover(def);",
+    "<battlemenu>",
+    "select(+攻撃(id=0));",
+    "select(+技(id=-16));",
+    "select(+道具(id=-17));",
+    "select(+作戦(id=-23));",
+    "select(+調べる(id=-20));",
     "<campsave>", "savebox;",
 ])
 
@@ -458,31 +531,34 @@ BASE = [
     "title:0",                                          # 12 system music
 ] + ["./"] * 11 + [                                     # 13 picture folders
     "40,40",                                            # 14 caches
-    "skin,FFFFFF,C0C0C0,FFFF80,808080,000000,4060C0,0,0",  # 15 window colours
+    # window colours: text, second and third text, rises, falls, shadow
+    "skin,FFFFFF,C0C0C0,FFFF80,80FF80,FF8080,4060C0,0,0",  # 15
     "win",                                              # 16 frame
     "cur,cur,cur",                                      # 17 cursors
     "8,4,4,4,8",                                        # 18 margins
     "(type=fade,wait=20)",                              # 19 fade
     "1,iherb",                                          # 20 play time
-    "ファイル,番",                                      # 21
+    "ファイル,Ｌｖ",                                    # 21 save file and level labels
     "弱い,普通,強い,無効",                              # 22
-    ",".join("無視%d" % i for i in range(12)),          # 23
+    # what the descriptions say of counters and of items: an item's own use, not for sale, held
+    "反撃無視,追撃無視,連携無視,反射無視,吸収無視,このアイテム,回避無視,防御無視,非売品,所持,預かり,装備中",  # 23
     ",".join("範囲%d" % i for i in range(9)),           # 24
     ",".join("状態%d" % i for i in range(29)),          # 25
     "opening,*none,0,0,0",                              # 26 title menu: build event only
     "menuopen,*none,0,0,0",                             # 27 camp menu: build event only
-    ",,0,0,0",                                          # 28 battle menu
+    "battlemenu,*none,0,0,0",                           # 28 battle menu: build event only
     "16,16",                                            # 29 box heights
     "0,0",                                              # 30
     "6000,0,0",                                         # 31
     "6000,0,0",                                         # 32
-    "10,0.1,20,2,0,0,2,9999999,1,-1,0",                 # 33 level curve
+    # level curve: level L needs 15 L^2 experience (E, F, A, B, C, D, P, scale, reference level)
+    "0,0,1,2,0,0,1,15,1,-1,0",                          # 33
     "attack",                                           # 34 common skills
     "attack,fire,heal,,",                               # 35
     "0",                                                # 36
     "*none,camp,*none,*none,*none,*none,*none",         # 37 key events: cancel opens the camp menu
     "opening,*none,*none,encounter,gameover,*none,*none,*none",  # 38 new game, encounter, party down
-    "*none,*none",                                      # 39 battle start and end: none
+    "*none,battleend",                                  # 39 battle start: none; its end: the rewards
     "3,ipoison,isleep",                                 # 40
     "gauge",                                            # 41
     "()",                                               # 42
@@ -494,7 +570,8 @@ BASE = [
     "damage,0,0",                                       # 48
     "stand,0",                                          # 49
     "stand,0",                                          # 50
-    "0,0,0,0,0,0,0,0,0,0,0",                            # 51
+    # pop-ups: life, start offset, velocity, its spread, gravity, floor, bounce (pixels, steps)
+    "60,0,-48,0,-3,1,0,0.25,-24,0.5,0",                 # 51
     ",".join("ダメージ%d" % i for i in range(10)),      # 52
     "0,0,0",                                            # 53
     "10",                                               # 54

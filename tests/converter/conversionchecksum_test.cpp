@@ -33,11 +33,11 @@ struct GAMECASE {
 TEST(ConversionChecksum, KnownGamesConvertToTheSameBytes)
 {
     const GAMECASE cases[] = {
-        {"demo", demogamepath(), "", 28516, 0x8bc7409d5babd1acull},
+        {"demo", demogamepath(), "", 29604, 0xc3d12a284d0be703ull},
         {"sectgame", std::string(OMRA_SOURCE_DIR) + "/tests/converter/data/sectgame", "", 4402, 0xf47ba29448fb1ef8ull},
         // Every message, flow, variable, setting and screen command as the demo's common events.
         {"allcommands", demogamepath(),
-         readfile(std::string(OMRA_SOURCE_DIR) + "/tests/converter/script/fixtures/allcommands.txt"), 29937, 0xcedb1f289091e048ull},
+         readfile(std::string(OMRA_SOURCE_DIR) + "/tests/converter/script/fixtures/allcommands.txt"), 30627, 0x5967be8b46b93ef8ull},
     };
     for (const GAMECASE &k : cases) {
         FIXTUREGAME game({}, k.from);

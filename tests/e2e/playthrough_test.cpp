@@ -1,7 +1,8 @@
 // The demo game played by the programs as they ship: omrabake converts a copy of the game, omrarun
 // plays it headless from key scripts with a fixed seed, and the frames at each milestone are held
 // against stored ones. The first run starts a new game and ends with a save in the cave and a
-// close request; the second continues from that save up to the boss battle.
+// close request; the second continues from that save: a battle won with a level-up, a herb from
+// the camp menu, the boss with its fire, a save after it and the ending's caption roll.
 // OMRA_RELEASE_DIR names a folder with optimised programs to run in place of this build's.
 #include <gtest/gtest.h>
 
@@ -42,7 +43,9 @@ const std::vector<MILESTONE> FIRSTRUN = {
 };
 // The frames of the second run; the save list is left out, as it shows the time of the save.
 const std::vector<MILESTONE> SECONDRUN = {
-    {300, "continuetitle"}, {511, "loaded"},         {600, "chest"},
+    {300, "continuetitle"}, {511, "loaded"},      {580, "encounter"}, {945, "encounterwon"}, {1262, "herbused"},
+    {1392, "chest"},        {1462, "bosseffect"}, {1522, "boss"},     {1992, "bosswon"},     {2022, "bossbeaten"},
+    {2762, "ending"},
 };
 
 std::string programdir()
@@ -155,14 +158,39 @@ TEST_F(PLAYTHROUGH, NewGameToASaveThenContinue)
 
     // The same folder, its settings and its save: the title offers to continue.
     ASSERT_EQ(play("second.keys", SECONDRUN, "second"), 0) << readfile("err.txt");
+    EXPECT_NE(readfile("out.txt").find("3068 steps"), std::string::npos) << "the close request ends the run";
     EXPECT_EQ(readfile("log.txt"), "") << omra::sjistoutf8(readfile("log.txt").c_str());
     expectmilestones(SECONDRUN, "second");
+
+    // The save made after the boss: two battles won, the quest done, a herb used.
+    ASSERT_EQ(head.readfile("game00.dat"), 1);
+    EXPECT_STREQ(head.location, "北の洞窟");
+    EXPECT_EQ(head.level, 3) << "a level from the bats and one from the golem";
+    SSAVESTATE after;
+    ASSERT_TRUE(readsavefile("game00.dat", after));
+    EXPECT_EQ(after.state.flags.get(3), 2) << "the golem is beaten";
+    ASSERT_FALSE(after.parties.empty());
+    SPARTY partyafter;
+    cursor = 0;
+    partyafter.read(after.parties[0], cursor);
+    EXPECT_EQ(partyafter.bag.get(0), 2) << "a herb used from the camp menu";
+    EXPECT_EQ(partyafter.bag.get(4), 1) << "the old key the golem dropped";
+    EXPECT_GT(partyafter.money(), 40) << "the battles' money";
 }
 
 TEST_F(PLAYTHROUGH, SameScriptAndSeedGiveTheSameFrames)
 {
     ASSERT_EQ(play("first.keys", FIRSTRUN, "one"), 0) << readfile("err.txt");
-    fs::rename("game00.dat", "first.dat");
+    fs::copy_file("game00.dat", "first.dat");
+    fs::copy_file("config.ini", "first.ini");
+    // The battles of the second run draw random numbers: they come out the same from the same save.
+    ASSERT_EQ(play("second.keys", SECONDRUN, "three"), 0) << readfile("err.txt");
+    fs::copy_file("first.dat", "game00.dat", fs::copy_options::overwrite_existing);
+    fs::copy_file("first.ini", "config.ini", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(play("second.keys", SECONDRUN, "four"), 0) << readfile("err.txt");
+    expectsameframes(SECONDRUN, "three", "four");
+
+    fs::remove("game00.dat");
     fs::remove("config.ini");
     ASSERT_EQ(play("first.keys", FIRSTRUN, "two"), 0) << readfile("err.txt");
     expectsameframes(FIRSTRUN, "one", "two");

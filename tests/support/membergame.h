@@ -32,10 +32,11 @@ inline std::string demofile(const std::string &name)
 inline std::string basewithcurve(const std::string &curve)
 {
     std::string base = demofile("t_info/base.txt");
-    const std::string demo = "10,0.1,20,2,0,0,2,9999999,1,-1,0";
+    const std::string demo = "\n0,0,1,2,0,0,1,15,1,-1,0\n";
     size_t at = base.find(demo);
+    EXPECT_NE(at, std::string::npos) << "the demo's curve line";
     if (at != std::string::npos)
-        base.replace(at, demo.size(), curve);
+        base.replace(at, demo.size(), "\n" + curve + "\n");
     return base;
 }
 

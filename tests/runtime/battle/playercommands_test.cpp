@@ -95,7 +95,7 @@ protected:
     {
         savedworld = evworld;
         std::copy(std::begin(evcommands), std::end(evcommands), savedcommands);
-        makegame({{"t_info/base.txt", withmenu(demofile("base.txt"))},
+        makegame({{"t_info/base.txt", withmenu(fightbase())},
                  {"t_info/commonev.txt", demofile("commonev.txt") + COMMANDMENU}});
         installeventinterpreter();
         installselectcommands();
@@ -433,7 +433,7 @@ protected:
     {
         savedworld = evworld;
         std::copy(std::begin(evcommands), std::end(evcommands), savedcommands);
-        makegame({{"t_info/base.txt", withmenu(demofile("base.txt"))},
+        makegame({{"t_info/base.txt", withmenu(fightbase())},
                   {"t_info/commonev.txt",
                    demofile("commonev.txt") +
                        "<btlmenu>\nselect(+技(id=-16));\nselect(+道具(id=-17));\nselect(+炎(id=1));\n"}});

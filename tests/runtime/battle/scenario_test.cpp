@@ -154,7 +154,7 @@ TEST_F(BattleScenario, TheHeroBeatsALoneSlimeWhateverTheSeed)
         ASSERT_NE(gamestate.bags.at(0), nullptr);
         EXPECT_EQ(gamestate.bags.at(0)->get(3), 1) << seed;
         // The group met and the enemy seen.
-        EXPECT_TRUE(gamestate.inzuk(6, 2)) << seed;
+        EXPECT_TRUE(gamestate.inzuk(6, sologroup())) << seed;
         EXPECT_TRUE(gamestate.inzuk(5, 3)) << seed;
         EXPECT_TRUE(capture.reports.empty()) << seed;
         battle.reset();
@@ -344,14 +344,15 @@ TEST_F(BattleScenario, EventsReadTheEnemiesOfAGroup)
     REPORTCAPTURE capture;
     std::unique_ptr<CBATTLE> battle = begin({});
     ASSERT_NE(evworld.groupsize, nullptr);
-    EXPECT_EQ(evworld.groupsize(2), 1);
+    const int solo = sologroup();
+    EXPECT_EQ(evworld.groupsize(solo), 1);
     EXPECT_EQ(evworld.groupsize(0), 2);
     EXPECT_EQ(evworld.groupsize(-1), 0);
     SNMICEX record;
-    ASSERT_TRUE(evworld.groupenemy(2, 0, &record));
+    ASSERT_TRUE(evworld.groupenemy(solo, 0, &record));
     EXPECT_STREQ(record.getname().c_str(), "Slime");
-    EXPECT_FALSE(evworld.groupenemy(2, 1, &record));
-    EXPECT_FALSE(evworld.groupenemy(2, -1, &record));
+    EXPECT_FALSE(evworld.groupenemy(solo, 1, &record));
+    EXPECT_FALSE(evworld.groupenemy(solo, -1, &record));
     // The slime's pictures: its battle stand.
     const SPICSET *pictures = evworld.enemypictures(3);
     ASSERT_NE(pictures, nullptr);

@@ -4,6 +4,7 @@
 // of a battle, and one builder for a fight (its group, flags, strike, seed and members).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -52,17 +53,28 @@ inline std::string fightmembers()
 {
     std::string text = demofile("member.txt");
     replacefirst(text, "((40,5,8,6,2,5)", "((50,0,40,8,0,10)");
-    replacefirst(text, ",,,0,0,0,(main=fighter),(weapon=sword,armor=robe),1,20,1,",
+    replacefirst(text, ",,,4,0,0,(main=fighter),(weapon=sword,armor=robe),1,20,1,",
                  ",,,4,0,0,(main=fighter),(weapon=sword,armor=robe),10,20,1,");
     return text;
 }
 
 // The experience curve of these fights: A = 1, B = 2, scale 1000, P = 1, so level L needs 10 L^2.
+// The demo's battle menu and battle-end event are left out: these fights are fought by the
+// battlers' own rules and end when the test says.
 inline std::string fightbase()
 {
     std::string text = demofile("base.txt");
-    replacefirst(text, "\n10,0.1,20,2,0,0,2,9999999,1,-1,0", "\n0,0,1,2,0,0,1,1000,10,-1,0");
+    replacefirst(text, "\n0,0,1,2,0,0,1,15,1,-1,0", "\n0,0,1,2,0,0,1,1000,10,-1,0");
+    replacefirst(text, "\nbattlemenu,*none,0,0,0", "\n,,0,0,0");
+    replacefirst(text, "\n*none,battleend", "\n*none,*none");
     return text;
+}
+
+// The lone test enemy's group, added after the demo's own (one line each).
+inline int sologroup()
+{
+    const std::string text = demofile("enemygroup.txt");
+    return int(std::count(text.begin(), text.end(), '\n'));
 }
 
 // The demo's skills, their physical attacks taking hit points by the attack equation.
@@ -178,7 +190,7 @@ protected:
     // party strikes first), the seed, and whether the mage joins the hero (at full hit points,
     // with the hero's rules).
     struct FIGHT {
-        int group = 2;
+        int group = -1; // the lone test enemy's group
         int32_t flags = 0;
         int8_t strike = 0;
         uint32_t seed = 1;
@@ -201,7 +213,7 @@ protected:
         SBTLPARAM param;
         param.battleflags.set(1, f.flags);
         param.block.set8(SBTLPARAM_C::STRIKE, f.strike);
-        param.block.set16(SBTLPARAM_C::GROUP, int16_t(f.group));
+        param.block.set16(SBTLPARAM_C::GROUP, int16_t(f.group < 0 ? sologroup() : f.group));
         // No main fade (the battle command takes it from the map).
         param.block.set16(SBTLPARAM_C::FADEVALUE, 0);
         param.backlayers = f.backlayers;

@@ -13,8 +13,9 @@
 namespace {
 
 constexpr int CAVEMAP = 1;
-// The demo game's groups slimes (0) and cave (1), and two more of this test.
-enum { SLIMES, CAVE, GHOSTS, WOLVES };
+// The demo game's groups slimes (0), the cave's guardian (1) and its bats (2), and two more of
+// this test.
+enum { SLIMES, CAVE, BATS, GHOSTS, WOLVES };
 
 class CELLGROUPS : public DIALOGTEST {
 protected:
@@ -24,7 +25,7 @@ protected:
         game.folder.write("t_info/enemygroup.txt", readfile("t_info/enemygroup.txt") +
                                                        "ghosts,Ghosts,,,,,(slime(x=200,y=240)),,\n"
                                                        "wolves,Wolves,,,,,(bat(x=200,y=240)),,\n");
-        // Cell 9 meets the cave group; 10 meets ghosts and what 9 meets; 11 wolves and what 9
+        // Cell 9 meets the bats; 10 meets ghosts and what 9 meets; 11 wolves and what 9
         // and 10 meet; 13 only what 10 meets itself, not what 10 refers to; 14 nothing.
         std::string cave = readfile("t_info/map/cave.txt");
         for (auto [from, to] : {std::pair<const char *, const char *>{"\n10\n11\n",
@@ -72,9 +73,9 @@ protected:
 TEST_F(CELLGROUPS, ACellListsItsOwnGroupsAndThoseOfTheCellsItRefersTo)
 {
     using IDS = std::vector<int16_t>;
-    EXPECT_EQ(groupsof(9, &field), IDS({CAVE}));
-    EXPECT_EQ(groupsof(10, &field), IDS({CAVE, GHOSTS}));
-    EXPECT_EQ(groupsof(11, &field), IDS({CAVE, GHOSTS, WOLVES}));
+    EXPECT_EQ(groupsof(9, &field), IDS({BATS}));
+    EXPECT_EQ(groupsof(10, &field), IDS({BATS, GHOSTS}));
+    EXPECT_EQ(groupsof(11, &field), IDS({BATS, GHOSTS, WOLVES}));
     EXPECT_EQ(groupsof(13, &field), IDS({GHOSTS}));
     EXPECT_EQ(groupsof(14, &field), IDS());
 }
@@ -93,6 +94,6 @@ TEST_F(CELLGROUPS, ACellsGroupsFollowItsTableAsEventsChangeIt)
     // A frequency of 0 frees the pair: the group is no longer met there.
     field.cellkind(14)->enemygroups.set(SLIMES, 0);
     EXPECT_EQ(groupsof(14, &field), std::vector<int16_t>());
-    field.cellkind(9)->enemygroups.set(CAVE, 0);
+    field.cellkind(9)->enemygroups.set(BATS, 0);
     EXPECT_EQ(groupsof(10, &field), std::vector<int16_t>({GHOSTS}));
 }

@@ -1,7 +1,8 @@
 // The demo game's own events run by the interpreter on a new game: the stairs take the party
-// to the cave, the chest gives its key, and a script walks, turns and changes the party.
+// to the cave, the chest of a beaten guardian ends the game, and a script walks, turns and changes the party.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -9,9 +10,11 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
+#include "runtime/events/evcommands.h"
 #include "runtime/events/evworld.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/events/fieldcmds.h"
+#include "runtime/field/caproll.h"
 #include "runtime/field/charawalk.h"
 #include "runtime/field/field.h"
 #include "runtime/host/eventchain.h"
@@ -64,6 +67,7 @@ protected:
         usegamedatapictures();
         piccategories.clear();
         savedhooks = fieldhooks;
+        std::copy(std::begin(evcommands), std::end(evcommands), savedcommands);
         installeventinterpreter();
         installfieldcommands();
         installmembers();
@@ -81,6 +85,7 @@ protected:
         resetruntime();
         // What the interpreter and the member tables installed goes with the test.
         fieldhooks = savedhooks;
+        std::copy(std::begin(savedcommands), std::end(savedcommands), evcommands);
         evworld = SEVWORLD();
         eventinterpreter = SEVENTINTERPRETER();
         parties.clear();
@@ -101,6 +106,7 @@ protected:
 
     FIXTUREGAME demo;
     SFIELDHOOKS savedhooks;
+    EVCOMMAND savedcommands[256] = {};
     CDEMOROOT *root = nullptr;
     CFIELD *field = nullptr;
 };
@@ -114,24 +120,19 @@ TEST_F(DemoEvents, StairsChangeTheMapToTheCave)
     EXPECT_EQ(hero().chara.map, 1);
 }
 
-TEST_F(DemoEvents, TheChestGivesItsKey)
+TEST_F(DemoEvents, TheChestOfABeatenGuardianEndsTheGame)
 {
+    installmessagecommands();
     play("30 -\n");
     field->changemap(1);
     play("30 -\n");
-    SPARTY *party = currentpartyrecord();
-    ASSERT_NE(party, nullptr);
-    int before = 0;
-    for (const SSRCSHORT &p : party->bag.slots())
-        before += p.key >= 0 && p.value > 0;
+    // The golem is beaten: the chest opens on the ending's caption roll.
+    gamestate.flags.set(3, 2);
     CFCHARA *chest = field->chara(fieldcharas.count());
     ASSERT_NE(chest, nullptr);
     ASSERT_TRUE(field->startevent(chest->event, chest->index));
     play("30 -\n");
-    int after = 0;
-    for (const SSRCSHORT &p : party->bag.slots())
-        after += p.key >= 0 && p.value > 0;
-    EXPECT_EQ(after, before + 1);
+    EXPECT_NE(dynamic_cast<CCAPROLL *>(field->child.get()), nullptr);
 }
 
 TEST_F(DemoEvents, AScriptWalksTurnsAndChangesTheParty)

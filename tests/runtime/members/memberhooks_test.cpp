@@ -96,7 +96,7 @@ TEST_F(MemberHooks, NewGamePartyHasItsStatsAndFullPoints)
 TEST_F(MemberHooks, SaveLoadsBackWithTheSameMembersAndParties)
 {
     members.at(0)->memc.set16(SMEMVARIA_C::SKILL, 0);
-    members.at(1)->memc.set64(SMEMVARIA_C::EXP, 77);
+    setexp(*members.at(1), 77, '=');
     members.at(1)->points.set(0, 3);
     const int64_t money = parties.at(0)->addmoney(1234);
     parties.at(0)->bag.additem(1, 5);

@@ -50,7 +50,8 @@ TEST_F(RECORDDESC, ItemPriceStackAndText)
     EXPECT_TRUE(has(d, heading(65) + "\n" + groupednumber(price, 0) + getsysmsg(55)->getname())) << d.c_str();
     EXPECT_TRUE(has(d, heading(66) + "\n" + SSTR(int32_t(herb.itemc.get16(SITEMINFO_C::STACKLIMIT)))));
     EXPECT_TRUE(has(d, heading(69) + "\n－"));
-    EXPECT_TRUE(has(d, heading(73) + "\n－")); // no cost
+    // A herb is used up by its use: the cost names the item itself by the base text for it.
+    EXPECT_TRUE(has(d, heading(73) + "\n" + basetext(823))) << d.c_str();
     EXPECT_TRUE(has(d, herb.text));
 }
 
