@@ -429,8 +429,7 @@ put("map/village.txt", [
     *cells({11: "11,posinfo=(,@tocave,ov)", 15: "15,encount=20,enegr=(slimes:1),btf=(bfield)"}),
     "<mapmode>",
     "bgm=(village:0,village:0,battle:0,village:0),",
-    "init=@enter,",
-    "back=(bfield)",
+    "init=@enter",
 ])
 put("map/cave.txt", [
     "<map>", "cave.dat",
@@ -444,7 +443,6 @@ put("map/cave.txt", [
     *cells({9: "9,encount=8,enegr=(bats:1),btf=(bcave)", 12: "12,posinfo=(,@tovillage,ov)"}),
     "<mapmode>",
     "bgm=(cave:0,cave:0,battle:0,cave:0),",
-    "back=(bcave),",
     # The cave loops left and right and mirrors at the top and the bottom.
     "outevent=(*loop,*loop,,),",
     "defblock=(" + ",".join(["loop", "loop", "mirror", "loop"] * 4) + ")",
