@@ -137,9 +137,15 @@ void SITEMBAG::normalize()
 
 void SITEMBAG::addzuk() const
 {
-    for (auto &p : items)
-        if (p.key >= 0)
-            gamestate.addzuk(ITEMTYPE, p.key);
+    for (auto &p : items) {
+        if (p.key < 0)
+            continue;
+        gamestate.addzuk(ITEMTYPE, p.key);
+        // What an item does becomes known with it: the conditions and elements of its use.
+        if (validitem(p.key))
+            if (const SITEMINFO *item = gamedb.items.at(p.key); item && item->effect)
+                item->effect->logids();
+    }
 }
 
 double SITEMBAG::compare(int16_t x, int16_t y, int8_t kind) const

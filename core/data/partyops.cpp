@@ -11,11 +11,13 @@
 
 SPARTYLIST parties;
 
-int16_t SPARTYLIST::findparty(int16_t member) const
+int16_t SPARTYLIST::findparty(int16_t member, int16_t ignore) const
 {
     if (member < 0)
         return -1;
     for (int p = 0; p < count(); p++) {
+        if (p == ignore)
+            continue;
         const SPARTY *party = at(p);
         if (party && party->formation.slotbyid(member) >= 0)
             return int16_t(p);

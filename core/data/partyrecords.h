@@ -118,8 +118,9 @@ public:
     SPARTY *atgrow(int i) { return static_cast<SPARTY *>(SVOIDARRAY::atgrow(i)); }
     // Replaces the list by the parties of the game data; false when they could not be loaded.
     bool load();
-    // The party whose formation holds the member; -1 when none.
-    int16_t findparty(int16_t member) const;
+    // The first party, other than the one ignored (-1: none), whose formation holds the member;
+    // -1 when none.
+    int16_t findparty(int16_t member, int16_t ignore = -1) const;
 };
 
 extern SPARTYLIST parties;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/data/gamestate.h"
+
 using namespace omra;
 
 void SKOUKA0::copy(const SKOUKA0 &o)
@@ -139,4 +141,18 @@ void SSKILLINFO::read(const SBUFFER &src, uint32_t &cursor)
 {
     SNMICEX::read(src, cursor);
     skill.read(src, cursor);
+}
+
+void SKOUKA0::logids() const
+{
+    auto idsof = [](const SSRCSHORTARRAY &table) {
+        SINDEXCOMBI ids;
+        for (const SSRCSHORT &p : table.slots())
+            if (SSRCSHORTARRAY::pairnonzero(p))
+                ids.add(p.key);
+        return ids;
+    };
+    // Data types 10 and 11: conditions and elements.
+    gamestate.addzukset(10, idsof(condchanges));
+    gamestate.addzukset(11, idsof(elements));
 }

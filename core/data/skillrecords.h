@@ -53,6 +53,8 @@ public:
     void read(const SBUFFER &src, uint32_t &cursor);
     // The presence byte and, when it is set, a new stat block; the old one always goes.
     void readstat(const SBUFFER &src, uint32_t &cursor);
+    // Records the condition and element ids the effect names as known to the player.
+    void logids() const;
 };
 
 class SKOUKA1 : public SKOUKA0 {

@@ -77,7 +77,7 @@ int beginaction(CBCHARA &battler, CESSENCE *task, const SNMIC &record, const SSK
     SBTLSTATE &s = battle->state(index);
     s.action = std::make_unique<SBTLKOUKA>(record, definition, &battler);
     s.actionstate = 3;
-    logids(*s.action);
+    s.action->logids();
     return started;
 }
 

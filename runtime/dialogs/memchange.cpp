@@ -106,8 +106,7 @@ bool CMEMCHANGEDIALOG::isfree(int16_t m) const
 {
     if (!movable(m))
         return false;
-    int16_t holder = parties.findparty(m);
-    return holder < 0 || holder == party || (flags & MEMCHANGE_TAKEOTHERS);
+    return parties.findparty(m, party) < 0 || (flags & MEMCHANGE_TAKEOTHERS);
 }
 
 bool CMEMCHANGEDIALOG::valid() const
@@ -168,8 +167,7 @@ void CMEMCHANGEDIALOG::decidemember()
         playdialogsound(DLGSOUND_DECIDE);
         return;
     }
-    int16_t holder = parties.findparty(m);
-    if (holder >= 0 && holder != party && !(flags & MEMCHANGE_TAKEOTHERS)) {
+    if (parties.findparty(m, party) >= 0 && !(flags & MEMCHANGE_TAKEOTHERS)) {
         refuse(TEXT_OTHERPARTY, member, 0);
         return;
     }

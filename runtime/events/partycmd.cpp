@@ -39,8 +39,7 @@ int16_t findfreemember(int16_t party, uint8_t flag)
         const CMEMBER &member = *members.at(m);
         if ((memberflags(member) & 3) != 3 || !testcondstate(member, 3))
             continue;
-        int16_t holder = parties.findparty(m);
-        if (flag || holder < 0 || holder == party)
+        if (flag || parties.findparty(m, party) < 0)
             return m;
     }
     return -1;
@@ -196,8 +195,7 @@ int partycmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
         SFORMATION &f = party->formation;
         for (int i = 0; i < f.count() && i < list.count(); i++) {
             int16_t m = list[i];
-            int16_t holder = m >= 0 ? parties.findparty(m) : int16_t(-1);
-            if (holder >= 0 && holder != id && !takeall)
+            if (m >= 0 && parties.findparty(m, id) >= 0 && !takeall)
                 continue;
             f[i].member = m;
         }

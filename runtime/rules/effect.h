@@ -135,7 +135,5 @@ bool addclamped(int32_t *p, int32_t a, bool store);
 bool touchescdp(const SKOUKA2 &effect, int16_t cdp, int sign);
 // Whether a definition has cost items, attack rates per point value, or any user rate.
 bool haseffect(const SSKILLINFO0 &definition);
-// Records the effect's condition and element ids as known.
-void logids(const SKOUKA0 &effect);
 // x to an integer power by repeated squaring; a negative n gives the reciprocal.
 double powi(double x, int n);

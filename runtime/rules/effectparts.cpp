@@ -218,19 +218,6 @@ bool haseffect(const SSKILLINFO0 &definition)
     return false;
 }
 
-void logids(const SKOUKA0 &effect)
-{
-    auto idsof = [](const SSRCSHORTARRAY &table) {
-        SINDEXCOMBI ids;
-        for (const SSRCSHORT &p : table.slots())
-            if (SSRCSHORTARRAY::pairnonzero(p))
-                ids.add(p.key);
-        return ids;
-    };
-    gamestate.addzukset(10, idsof(effect.condchanges));
-    gamestate.addzukset(11, idsof(effect.elements));
-}
-
 double powi(double x, int n)
 {
     bool inverse = n < 0;

@@ -241,7 +241,7 @@ void markseen(const CMEMBER &member)
         gamestate.addzuk(KNOWNSKILL, e.skill);
         // What the skill does becomes known with it: its conditions and elements.
         if (const SSKILLINFO *skill = gamedb.skills.at(e.skill))
-            logids(skill->skill);
+            skill->skill.logids();
     }
 }
 

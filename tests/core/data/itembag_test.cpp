@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
 #include "core/data/tables.h"
 
 namespace {
@@ -136,6 +137,28 @@ TEST_F(ItemBag, SortOrders)
         bag.sort(c.kind);
         EXPECT_EQ(bag.slots(), c.expected) << int(c.kind);
     }
+}
+
+TEST_F(ItemBag, RecordingItsItemsRecordsWhatTheirUsesName)
+{
+    // Data types 7, 10 and 11 (items, conditions, elements) keep dictionary sets.
+    for (int type = 0; type <= 11; type++)
+        gamedb.datatypes.atgrow(type)->dictslot = int16_t(type);
+    gamestate.reset();
+    SITEMINFO& used = *gamedb.items.at(1);
+    used.effect = std::make_unique<SSKILLINFO0>();
+    used.effect->condchanges.set(4, -100);
+    used.effect->elements.set(2, 50);
+    used.effect->elements.set(3, 0);  // a zero entry names nothing
+    SITEMBAG bag{{1, 1}, {0, 2}, {40, 1}};
+    bag.addzuk();
+    EXPECT_TRUE(gamestate.inzuk(7, 1));
+    EXPECT_TRUE(gamestate.inzuk(7, 0));
+    EXPECT_TRUE(gamestate.inzuk(7, 40)) << "an id beyond the list is recorded alone";
+    EXPECT_TRUE(gamestate.inzuk(10, 4));
+    EXPECT_TRUE(gamestate.inzuk(11, 2));
+    EXPECT_FALSE(gamestate.inzuk(11, 3));
+    gamestate.reset();
 }
 
 }  // namespace

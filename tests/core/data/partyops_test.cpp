@@ -72,6 +72,9 @@ TEST_F(PartyOps, PutMemberTakesItFromItsParty)
     EXPECT_EQ(ids(one), (std::vector<int16_t>{2, -1}));
     EXPECT_EQ(parties.findparty(6), -1);
     EXPECT_EQ(parties.findparty(5), 2);
+    // The party asking is left out: a member it holds itself is in no other party.
+    EXPECT_EQ(parties.findparty(5, 2), -1);
+    EXPECT_EQ(parties.findparty(2, 2), 1);
 }
 
 TEST_F(PartyOps, TakePartyAndRemove)
