@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace omra {
 
@@ -84,6 +85,65 @@ struct GLDEVICE::IMPL {
     int target = TARGET_RENDER;
     int backwidth = 1, backheight = 1;
     size_t vbocapacity = 0;
+
+    // Triangles drawn one after another with the same texture, colour operation, tint and
+    // blending wait here and go to the driver in one call: a software rasteriser pays a good
+    // deal per call, and a field frame draws each tile on its own. Anything else that touches
+    // the device sends them first, so they land exactly as separate calls would.
+    struct BATCH {
+        std::vector<GLVERTEX> vertices;
+        GLuint texture = 0;
+        int colourop = 0;
+        uint32_t tint = 0;
+        int blend = 0;
+    } batch;
+    static constexpr size_t BATCHVERTICES = 1 << 16;
+
+    void flush()
+    {
+        if (batch.vertices.empty())
+            return;
+        send(GL_TRIANGLES, batch.vertices.data(), int(batch.vertices.size()), batch.texture, batch.colourop,
+             batch.tint, batch.blend);
+        batch.vertices.clear();
+    }
+
+    void send(GLenum mode, const GLVERTEX *vertices, int count, GLuint texture, int colourop, uint32_t tint,
+              int blend)
+    {
+        size_t bytes = size_t(count) * sizeof(GLVERTEX);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        if (bytes > vbocapacity) {
+            glBufferData(GL_ARRAY_BUFFER, bytes, vertices, GL_STREAM_DRAW);
+            vbocapacity = bytes;
+        } else {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1i(utextured, texture ? 1 : 0);
+        glUniform1i(ucolourop, colourop);
+        if (tint)
+            glUniform4f(utint, ((tint >> 16) & 255) / 255.0f, ((tint >> 8) & 255) / 255.0f, (tint & 255) / 255.0f,
+                        (tint >> 24) / 255.0f);
+        else
+            glUniform4f(utint, 0, 0, 0, 0);
+        switch (blend) {
+        case BLEND_ADD:
+            glBlendEquation(GL_FUNC_ADD);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+        case BLEND_SUBTRACT:
+            glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+        default:
+            glBlendEquation(GL_FUNC_ADD);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        }
+        glDrawArrays(mode, 0, count);
+    }
 
     GLuint compile(GLenum kind, const char *source)
     {
@@ -242,6 +302,7 @@ void GLDEVICE::release()
     IMPL &m = *impl;
     if (m.context) {
         SDL_GL_MakeCurrent(m.window, m.context);
+        m.flush();
         releasetargets();
         if (m.vbo)
             glDeleteBuffers(1, &m.vbo);
@@ -266,6 +327,7 @@ GLTEXTURE GLDEVICE::maketexture(int width, int height, const uint32_t *pixels)
     GLTEXTURE t;
     if (!ready() || width <= 0 || height <= 0 || width > 16384 || height > 16384)
         return t;
+    impl->flush();
     glActiveTexture(GL_TEXTURE0);
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
@@ -292,6 +354,8 @@ GLTEXTURE GLDEVICE::maketexture(int width, int height, const uint32_t *pixels)
 void GLDEVICE::freetexture(GLTEXTURE &texture)
 {
     OMRA_LEAKPAUSE;
+    if (ready())
+        impl->flush();
     if (texture.id && ready())
         glDeleteTextures(1, &texture.id);
     texture = GLTEXTURE();
@@ -303,6 +367,7 @@ bool GLDEVICE::maketargets(int side)
     IMPL &m = *impl;
     if (!ready() || side <= 0)
         return false;
+    m.flush();
     releasetargets();
     m.side = side;
     for (int i = 0; i < 2; i++) {
@@ -339,6 +404,7 @@ void GLDEVICE::releasetargets()
     IMPL &m = *impl;
     if (!ready())
         return;
+    m.flush();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     for (int i = 0; i < 2; i++) {
         if (m.fbo[i])
@@ -374,6 +440,8 @@ GLTEXTURE GLDEVICE::offscreentexture() const
 void GLDEVICE::setbackbuffer(int width, int height)
 {
     OMRA_LEAKPAUSE;
+    if (ready())
+        impl->flush();
     impl->backwidth = width > 0 ? width : 1;
     impl->backheight = height > 0 ? height : 1;
     if (ready() && impl->target == TARGET_WINDOW)
@@ -386,6 +454,7 @@ void GLDEVICE::settarget(int target)
     IMPL &m = *impl;
     if (!ready())
         return;
+    m.flush();
     if (target != TARGET_WINDOW && !m.fbo[target == TARGET_OFFSCREEN ? 1 : 0])
         target = TARGET_WINDOW;
     m.target = target;
@@ -402,6 +471,7 @@ void GLDEVICE::clear(uint32_t argb, bool depth)
     OMRA_LEAKPAUSE;
     if (!ready())
         return;
+    impl->flush();
     glClearColor(((argb >> 16) & 255) / 255.0f, ((argb >> 8) & 255) / 255.0f, (argb & 255) / 255.0f,
                  (argb >> 24) / 255.0f);
     glClearDepth(1.0);
@@ -414,6 +484,7 @@ void GLDEVICE::setclip(bool on, int x, int y, int width, int height)
     OMRA_LEAKPAUSE;
     if (!ready())
         return;
+    impl->flush();
     if (!on || width < 0 || height < 0) {
         glDisable(GL_SCISSOR_TEST);
         return;
@@ -437,45 +508,28 @@ void GLDEVICE::draw(int prim, const GLVERTEX *vertices, int count, const GLTEXTU
     IMPL &m = *impl;
     if (!ready() || count <= 0 || !vertices)
         return;
-    size_t bytes = size_t(count) * sizeof(GLVERTEX);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    if (bytes > m.vbocapacity) {
-        glBufferData(GL_ARRAY_BUFFER, bytes, vertices, GL_STREAM_DRAW);
-        m.vbocapacity = bytes;
-    } else {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices);
+    if (prim != PRIM_TRIANGLES) {
+        m.flush();
+        m.send(prim == PRIM_LINES ? GL_LINES : GL_TRIANGLE_FAN, vertices, count, texture.id, colourop, tint, blend);
+        return;
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture.id);
-    glUniform1i(m.utextured, texture.id ? 1 : 0);
-    glUniform1i(m.ucolourop, colourop);
-    if (tint)
-        glUniform4f(m.utint, ((tint >> 16) & 255) / 255.0f, ((tint >> 8) & 255) / 255.0f, (tint & 255) / 255.0f,
-                    (tint >> 24) / 255.0f);
-    else
-        glUniform4f(m.utint, 0, 0, 0, 0);
-    switch (blend) {
-    case BLEND_ADD:
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        break;
-    case BLEND_SUBTRACT:
-        glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        break;
-    default:
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    }
-    GLenum mode = prim == PRIM_LINES ? GL_LINES : prim == PRIM_FAN ? GL_TRIANGLE_FAN : GL_TRIANGLES;
-    glDrawArrays(mode, 0, count);
+    IMPL::BATCH &b = m.batch;
+    if (!b.vertices.empty() && (b.texture != texture.id || b.colourop != colourop || b.tint != tint ||
+                                b.blend != blend || b.vertices.size() + size_t(count) > IMPL::BATCHVERTICES))
+        m.flush();
+    b.texture = texture.id;
+    b.colourop = colourop;
+    b.tint = tint;
+    b.blend = blend;
+    b.vertices.insert(b.vertices.end(), vertices, vertices + count);
 }
 
 bool GLDEVICE::readpixels(int target, int x, int y, int width, int height, uint32_t *out)
 {
     OMRA_LEAKPAUSE;
     IMPL &m = *impl;
+    if (ready())
+        m.flush();
     int i = target == TARGET_OFFSCREEN ? 1 : 0;
     if (!ready() || !m.fbo[i] || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > m.side ||
         y + height > m.side)
@@ -489,8 +543,10 @@ bool GLDEVICE::readpixels(int target, int x, int y, int width, int height, uint3
 void GLDEVICE::present()
 {
     OMRA_LEAKPAUSE;
-    if (ready())
-        SDL_GL_SwapWindow(impl->window);
+    if (!ready())
+        return;
+    impl->flush();
+    SDL_GL_SwapWindow(impl->window);
 }
 
 } // namespace omra
@@ -502,6 +558,7 @@ bool GLDEVICE::readwindow(std::vector<uint32_t> &pixels, int &width, int &height
     OMRA_LEAKPAUSE;
     if (!ready())
         return false;
+    impl->flush();
     SDL_GL_GetDrawableSize(impl->window, &width, &height);
     if (width <= 0 || height <= 0)
         return false;
