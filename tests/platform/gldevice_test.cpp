@@ -108,6 +108,39 @@ TEST_F(GLDEVICETEST, AdditiveAndSubtractiveBlending)
     EXPECT_EQ(pixel(0, 0), 0x202020u);
 }
 
+TEST_F(GLDEVICETEST, DrawsKeepTheirOrderWhenSentTogether)
+{
+    std::vector<GLVERTEX> red, half, blue;
+    quad(0, 0, 4, 4, 0xFFFF0000u, red);
+    quad(2, 0, 6, 4, 0x800000FFu, half);
+    quad(4, 0, 8, 4, 0xFF0000FFu, blue);
+    // Two alike draws, then one that blends its own way over the second, then one more like the
+    // first two: each lands over what was drawn before it.
+    device.draw(PRIM_TRIANGLES, red.data(), int(red.size()), GLTEXTURE(), COLOUROP_MODULATE, 0);
+    device.draw(PRIM_TRIANGLES, blue.data(), int(blue.size()), GLTEXTURE(), COLOUROP_MODULATE, 0);
+    device.draw(PRIM_TRIANGLES, half.data(), int(half.size()), GLTEXTURE(), COLOUROP_MODULATE, 0, BLEND_ADD);
+    device.draw(PRIM_TRIANGLES, red.data(), int(red.size()), GLTEXTURE(), COLOUROP_MODULATE, 0);
+    EXPECT_EQ(pixel(1, 1), 0xFF0000u);
+    EXPECT_EQ(pixel(3, 1), 0xFF0000u) << "the last red quad covers the added blue";
+    EXPECT_EQ(pixel(5, 1), 0x0000FFu) << "blue plus half blue stays at full blue";
+    EXPECT_EQ(pixel(7, 1), 0x0000FFu);
+    // A texture freed after a draw that uses it: the draw has landed before it goes.
+    uint32_t texel = 0xFF00FF00u;
+    GLTEXTURE t = device.maketexture(1, 1, &texel);
+    ASSERT_NE(t.id, 0u);
+    std::vector<GLVERTEX> green;
+    quad(0, 8, 4, 12, 0xFFFFFFFFu, green);
+    device.draw(PRIM_TRIANGLES, green.data(), int(green.size()), t, COLOUROP_TEXTURE, 0);
+    device.freetexture(t);
+    EXPECT_EQ(pixel(1, 9), 0x00FF00u);
+    // A draw before a change of target lands on the target it was drawn to.
+    device.draw(PRIM_TRIANGLES, red.data(), int(red.size()), GLTEXTURE(), COLOUROP_MODULATE, 0);
+    device.settarget(TARGET_OFFSCREEN);
+    device.clear(0xFF000000u, false);
+    EXPECT_EQ(pixel(1, 1, TARGET_OFFSCREEN), 0u);
+    EXPECT_EQ(pixel(1, 1), 0xFF0000u);
+}
+
 TEST_F(GLDEVICETEST, RenderTextureIsOpaqueWhenSampled)
 {
     device.clear(0x00112233u, true);
