@@ -56,8 +56,9 @@ char *cutatfirst(char *&cursor, const char *seps, char *def)
     char *start = fieldstart(cursor);
     if (!start)
         return def;
+    const SCHARSET ends(seps);
     char *end = start;
-    while (*end && !cvcharin(end, seps))
+    while (*end && !ends.has(end))
         end += cvcharlen(end);
     return cut(cursor, start, end);
 }

@@ -4,13 +4,6 @@
 
 #include "converter/cvreport.h"
 
-size_t cvcharlen(const char *p)
-{
-    if (!p || !*p)
-        return 0;
-    return sjischarlen(p);
-}
-
 bool cvcharin(const char *p, const char *set)
 {
     if (!set || !p || !*p)
@@ -27,33 +20,13 @@ bool cvcharin(const char *p, const char *set)
 
 namespace {
 
-// A set of characters read once for a scan over a text: a set of one-byte characters (nearly
-// every set) answers with one look per character; a set holding a two-byte character asks
-// cvcharin.
-class SCHARSET {
-public:
-    explicit SCHARSET(const char *set) : set(set)
-    {
-        for (const char *s = set ? set : ""; *s; s += cvcharlen(s)) {
-            if (cvcharlen(s) == 2) {
-                twobyte = true;
-                return;
-            }
-            single[(unsigned char)*s] = true;
-        }
-    }
-    bool has(const char *p) const
-    {
-        if (twobyte)
-            return cvcharin(p, set);
-        return *p && cvcharlen(p) == 1 && single[(unsigned char)*p];
-    }
+// Bytes that end a run of plain characters in a bracket-aware scan: the NUL, the brackets and
+// the Shift-JIS lead bytes (0x81-0x9F, 0xE0-0xFC); the separators are added per scan.
+constexpr uint64_t STOPLOW = uint64_t(1) | uint64_t(1) << '(' | uint64_t(1) << ')';
+constexpr uint64_t STOPLEAD2 = 0x00000000FFFFFFFEull; // 0x81-0x9F
+constexpr uint64_t STOPLEAD3 = 0x1FFFFFFF00000000ull; // 0xE0-0xFC
 
-private:
-    const char *set;
-    bool twobyte = false;
-    bool single[256] = {};
-};
+bool isblankset(const char *set) { return set && set[0] == ' ' && set[1] == '\n' && set[2] == '\t' && set[3] == 0; }
 
 } // namespace
 
@@ -62,22 +35,46 @@ const char *splitfieldsquiet(const char *text, const char *seps, int mode, char 
     const SCHARSET separators(seps);
     int depth = 0;
     const char *p = text;
-    while (*p) {
-        if (depth == 0) {
-            bool in = separators.has(p);
-            if (mode == 0 ? in : !in) {
+    if (mode == 0) {
+        // Plain characters are passed with one look each; only the stop bytes are looked at closely.
+        const uint64_t *sep = separators.table();
+        const uint64_t stop[4] = {sep[0] | STOPLOW, sep[1], sep[2] | STOPLEAD2, sep[3] | STOPLEAD3};
+        for (;;) {
+            const auto c = (unsigned char)*p;
+            if (!((stop[c >> 6] >> (c & 63)) & 1)) {
+                p++;
+                continue;
+            }
+            if (!c)
+                break;
+            if (depth == 0 && separators.has(p)) {
                 if (found)
                     *found = *p;
                 if (depthout)
                     *depthout = 0;
                 return p;
             }
+            if (c == '(')
+                depth++;
+            else if (c == ')')
+                depth--;
+            p += cvcharlen(p);
         }
-        if (*p == '(')
-            depth++;
-        else if (*p == ')')
-            depth--;
-        p += cvcharlen(p);
+    } else {
+        while (*p) {
+            if (depth == 0 && !separators.has(p)) {
+                if (found)
+                    *found = *p;
+                if (depthout)
+                    *depthout = 0;
+                return p;
+            }
+            if (*p == '(')
+                depth++;
+            else if (*p == ')')
+                depth--;
+            p += cvcharlen(p);
+        }
     }
     if (depthout)
         *depthout = depth;
@@ -123,7 +120,14 @@ const char *skipchars(const char *text, const char *set)
 {
     if (!text)
         return text;
-    while (*text && cvcharin(text, set))
+    // The blank set, asked for before nearly every field, needs no table.
+    if (isblankset(set)) {
+        while (*text == ' ' || *text == '\n' || *text == '\t')
+            text++;
+        return text;
+    }
+    const SCHARSET skip(set);
+    while (*text && skip.has(text))
         text += cvcharlen(text);
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include "converter/lines/linecursor.h"
 #include "converter/lines/linereader.h"
+#include "converter/lines/scanner.h"
 
 SOPREADER::SOPREADER(const char *source) : text(source ? source : "") { tok.cursor = text.data(); }
 
@@ -23,8 +24,9 @@ char *SOPREADER::plain(const char *seps)
     // Note the separator before the cut overwrites it.
     sep = 0;
     if (tok.cursor) {
+        const SCHARSET ends(seps);
         const char *p = skipchars(tok.cursor, BLANKS);
-        while (*p && !cvcharin(p, seps))
+        while (*p && !ends.has(p))
             p += cvcharlen(p);
         sep = *p;
     }
