@@ -73,10 +73,15 @@ void SBUFFER::adddata(uint32_t value, uint8_t size)
         report("adddata：sizeが4を超えています。", "本体の不具合");
         size = 4;
     }
-    uint8_t bytes[4];
+    if (size == 0)
+        return;
+    // Written in place: records are built of many small values.
+    reserve(length + size);
+    uint8_t *to = store.get() + length;
     for (int i = 0; i < size; ++i)
-        bytes[i] = (uint8_t)(value >> (8 * i));
-    addbytes(bytes, size);
+        to[i] = (uint8_t)(value >> (8 * i));
+    length += size;
+    store[length] = 0;
 }
 
 void SBUFFER::addbytes(const void *source, uint32_t n)
