@@ -52,6 +52,10 @@ public:
 
     SSTR line;
 
+    // The next physical line of the file's bytes (n bytes at start, without the line feed and a
+    // CR before it); false at the end. For the logical-line readers.
+    bool nextphysical(const char *&start, size_t &n);
+
 private:
     SSTR readlogical();
 
