@@ -30,6 +30,26 @@ const SBINOP binops[] = {
 
 int exprdepth = 0;
 
+// A character that starts an operator of binops (or a "!" or "=" of one).
+bool isopchar(char c)
+{
+    switch (c) {
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '%':
+    case '&':
+    case '|':
+    case '^':
+    case '!':
+    case '=':
+    case '<':
+    case '>': return true;
+    default: return false;
+    }
+}
+
 void compilenode(SBUFFER &out, const char *source, const char *mapflags, const char *evargs, const std::string &context,
                  bool nested);
 
@@ -181,7 +201,7 @@ bool splitbinary(const char *text, std::string &left, std::string &right, int16_
             p++;
         int depth = 0;
         while (*p) {
-            if (depth == 0 && std::strchr("+-*/%&|^!=<>", *p))
+            if (depth == 0 && isopchar(*p))
                 break;
             if (*p == '(')
                 depth++;
