@@ -20,15 +20,56 @@ bool cvcharin(const char *p, const char *set)
 
 namespace {
 
-// Bytes that end a run of plain characters in a bracket-aware scan: the NUL, the brackets and
-// the Shift-JIS lead bytes (0x81-0x9F, 0xE0-0xFC); the separators are added per scan.
-constexpr uint64_t STOPLOW = uint64_t(1) | uint64_t(1) << '(' | uint64_t(1) << ')';
+// The Shift-JIS lead bytes in the upper words of a 256-bit table.
 constexpr uint64_t STOPLEAD2 = 0x00000000FFFFFFFEull; // 0x81-0x9F
 constexpr uint64_t STOPLEAD3 = 0x1FFFFFFF00000000ull; // 0xE0-0xFC
 
 bool isblankset(const char *set) { return set && set[0] == ' ' && set[1] == '\n' && set[2] == '\t' && set[3] == 0; }
 
+// The bytes a scan for the characters of set must stop at: the set's one-byte characters, the
+// NUL, the lead bytes, and the given low bytes (0-63); every other byte is passed with one look.
+class SSTOPS {
+public:
+    SSTOPS(const SCHARSET &set, uint64_t low)
+    {
+        const uint64_t *sep = set.table();
+        bits[0] = sep[0] | low | 1;
+        bits[1] = sep[1];
+        bits[2] = sep[2] | STOPLEAD2;
+        bits[3] = sep[3] | STOPLEAD3;
+    }
+    bool has(unsigned char c) const { return (bits[c >> 6] >> (c & 63)) & 1; }
+
+private:
+    uint64_t bits[4];
+};
+
 } // namespace
+
+const char *findfirst(const char *text, const char *set)
+{
+    const SCHARSET chars(set);
+    const SSTOPS stops(chars, 0);
+    const char *p = text;
+    for (;;) {
+        const auto c = (unsigned char)*p;
+        if (!stops.has(c)) {
+            p++;
+            continue;
+        }
+        if (!c)
+            return p;
+        if (sjislead(c) && p[1]) {
+            if (chars.hastwobyte() && cvcharin(p, set))
+                return p;
+            p += 2;
+            continue;
+        }
+        if (chars.hasbyte(c))
+            return p;
+        p++;
+    }
+}
 
 const char *splitfieldsquiet(const char *text, const char *seps, int mode, char *found, int *depthout)
 {
@@ -36,29 +77,35 @@ const char *splitfieldsquiet(const char *text, const char *seps, int mode, char 
     int depth = 0;
     const char *p = text;
     if (mode == 0) {
-        // Plain characters are passed with one look each; only the stop bytes are looked at closely.
-        const uint64_t *sep = separators.table();
-        const uint64_t stop[4] = {sep[0] | STOPLOW, sep[1], sep[2] | STOPLEAD2, sep[3] | STOPLEAD3};
+        const SSTOPS stops(separators, uint64_t(1) << '(' | uint64_t(1) << ')');
         for (;;) {
             const auto c = (unsigned char)*p;
-            if (!((stop[c >> 6] >> (c & 63)) & 1)) {
+            if (!stops.has(c)) {
                 p++;
                 continue;
             }
             if (!c)
                 break;
-            if (depth == 0 && separators.has(p)) {
-                if (found)
-                    *found = *p;
-                if (depthout)
-                    *depthout = 0;
-                return p;
+            if (sjislead(c) && p[1]) {
+                if (depth == 0 && separators.hastwobyte() && cvcharin(p, seps))
+                    break;
+                p += 2;
+                continue;
             }
+            if (depth == 0 && separators.hasbyte(c))
+                break;
             if (c == '(')
                 depth++;
             else if (c == ')')
                 depth--;
-            p += cvcharlen(p);
+            p++;
+        }
+        if (*p) {
+            if (found)
+                *found = *p;
+            if (depthout)
+                *depthout = 0;
+            return p;
         }
     } else {
         while (*p) {
@@ -130,9 +177,4 @@ const char *skipchars(const char *text, const char *set)
     while (*text && skip.has(text))
         text += cvcharlen(text);
     return text;
-}
-
-char *skipchars(char *text, const char *set)
-{
-    return const_cast<char *>(skipchars(static_cast<const char *>(text), set));
 }

@@ -58,6 +58,9 @@ private:
 char *splitfields(char *text, const char *seps, int mode, char *found);
 const char *splitfields(const char *text, const char *seps, int mode, char *found);
 
+// First character of text that is one of set (brackets do not matter), or the terminating NUL.
+const char *findfirst(const char *text, const char *set);
+
 // The same scan without the bracket warning, for callers that scan a text several times.
 const char *splitfieldsquiet(const char *text, const char *seps, int mode, char *found, int *depth);
 
@@ -66,5 +69,8 @@ char *skipparen(char *text);
 const char *skipparen(const char *text);
 
 // Skips the characters of set at the front of text.
-char *skipchars(char *text, const char *set);
 const char *skipchars(const char *text, const char *set);
+inline char *skipchars(char *text, const char *set)
+{
+    return const_cast<char *>(skipchars(static_cast<const char *>(text), set));
+}

@@ -24,11 +24,7 @@ char *SOPREADER::plain(const char *seps)
     // Note the separator before the cut overwrites it.
     sep = 0;
     if (tok.cursor) {
-        const SCHARSET ends(seps);
-        const char *p = skipchars(tok.cursor, BLANKS);
-        while (*p && !ends.has(p))
-            p += cvcharlen(p);
-        sep = *p;
+        sep = *findfirst(skipchars(tok.cursor, BLANKS), seps);
     }
     return take(splitfield(tok.cursor, seps));
 }
