@@ -170,14 +170,14 @@ bool SFGETS::nextphysical(const char *&start, size_t &n)
     return true;
 }
 
-SSTR SFGETS::readlogical()
-{
-    return logicaltext([this](RAWLINE &raw) { return nextraw(*this, raw); });
-}
-
 char *SFGETS::nextline()
 {
-    line = readlogical();
+    std::string joined;
+    RAWLINE read;
+    if (logicalline([this](RAWLINE &raw) { return nextraw(*this, raw); }, joined, read))
+        line.set(read.text, read.n);
+    else
+        line.clear();
     return line.get();
 }
 
