@@ -43,7 +43,8 @@ void SBUFFER::reserve(uint32_t n)
 {
     if (store && n <= capacity)
         return;
-    uint64_t want = capacity ? (uint64_t)capacity * 2 : 16;
+    // A new buffer starts with room for a typical record or expression code in one piece.
+    uint64_t want = capacity ? (uint64_t)capacity * 2 : 64;
     if (want < n)
         want = n;
     if (want > UINT32_MAX - 1)
