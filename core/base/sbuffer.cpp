@@ -68,7 +68,8 @@ void SBUFFER::resize(uint32_t n)
         store[length] = 0;
 }
 
-void SBUFFER::adddata(uint32_t value, uint8_t size)
+// adddata when the buffer must grow first (or the size is wrong).
+void SBUFFER::growdata(uint32_t value, uint8_t size)
 {
     if (size > 4) {
         report("adddata：sizeが4を超えています。", "本体の不具合");
@@ -76,7 +77,6 @@ void SBUFFER::adddata(uint32_t value, uint8_t size)
     }
     if (size == 0)
         return;
-    // Written in place: records are built of many small values.
     reserve(length + size);
     uint8_t *to = store.get() + length;
     for (int i = 0; i < size; ++i)
