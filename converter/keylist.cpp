@@ -215,9 +215,9 @@ int32_t findkey(const char *list, const char *seps, const char *name, const char
 {
     if (!name || !*name)
         return -1;
-    if (!std::strcmp(name, "*last"))
+    if (*name == '*' && !std::strcmp(name, "*last"))
         return countkeys(list, ",") - 1;
-    if (!std::strcmp(name, "*max"))
+    if (*name == '*' && !std::strcmp(name, "*max"))
         return countkeys(list, ",");
     int32_t found = -1;
     if (const KEYINDEX *index = commaonly(seps) ? indexof(list) : nullptr) {
