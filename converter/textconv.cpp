@@ -114,6 +114,9 @@ SSTR converttext(const char *text, const char *first, const char *second, const 
 {
     if (!text)
         return SSTR();
+    // A text without a backslash, a "%" or ".sn" (most texts) has nothing to convert.
+    if (!std::strpbrk(text, "\\%") && !std::strstr(text, ".sn"))
+        return SSTR(text);
     std::string out = unescape(text);
     struct ROW {
         const char *code;
