@@ -24,8 +24,6 @@ namespace {
 constexpr uint64_t STOPLEAD2 = 0x00000000FFFFFFFEull; // 0x81-0x9F
 constexpr uint64_t STOPLEAD3 = 0x1FFFFFFF00000000ull; // 0xE0-0xFC
 
-bool isblankset(const char *set) { return set && set[0] == ' ' && set[1] == '\n' && set[2] == '\t' && set[3] == 0; }
-
 // The bytes a scan for the characters of set must stop at: the set's one-byte characters, the
 // NUL, the lead bytes, and the given low bytes (0-63); every other byte is passed with one look.
 class SSTOPS {
@@ -163,16 +161,10 @@ char *skipparen(char *text)
     return text;
 }
 
-const char *skipchars(const char *text, const char *set)
+const char *skipset(const char *text, const char *set)
 {
     if (!text)
         return text;
-    // The blank set, asked for before nearly every field, needs no table.
-    if (isblankset(set)) {
-        while (*text == ' ' || *text == '\n' || *text == '\t')
-            text++;
-        return text;
-    }
     const SCHARSET skip(set);
     while (*text && skip.has(text))
         text += cvcharlen(text);

@@ -68,8 +68,18 @@ const char *splitfieldsquiet(const char *text, const char *seps, int mode, char 
 char *skipparen(char *text);
 const char *skipparen(const char *text);
 
-// Skips the characters of set at the front of text.
-const char *skipchars(const char *text, const char *set);
+// Skips the characters of set at the front of text (skipset: any set, through its table).
+const char *skipset(const char *text, const char *set);
+inline const char *skipchars(const char *text, const char *set)
+{
+    // The blank set, asked for before nearly every field, is passed inline without a table.
+    if (text && set && set[0] == ' ' && set[1] == '\n' && set[2] == '\t' && set[3] == 0) {
+        while (*text == ' ' || *text == '\n' || *text == '\t')
+            text++;
+        return text;
+    }
+    return skipset(text, set);
+}
 inline char *skipchars(char *text, const char *set)
 {
     return const_cast<char *>(skipchars(static_cast<const char *>(text), set));
