@@ -41,7 +41,6 @@ public:
             return twobyte && cvcharin(p, set);
         return hasbyte(c);
     }
-    const char *text() const { return set; }
     bool hastwobyte() const { return twobyte; }
     const uint64_t *table() const { return bits; }
 
