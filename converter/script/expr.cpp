@@ -62,6 +62,19 @@ std::string trimmed(const char *begin, const char *end)
     return std::string(begin, end);
 }
 
+// One to 18 decimal digits and nothing else: value is the number (it cannot overflow).
+bool plaindecimal(const char *text, int64_t &value)
+{
+    value = 0;
+    size_t n = 0;
+    for (; text[n] >= '0' && text[n] <= '9'; n++) {
+        if (n == 18)
+            return false;
+        value = value * 10 + (text[n] - '0');
+    }
+    return n > 0 && !text[n];
+}
+
 void addliteral(SBUFFER &out, int64_t value)
 {
     addid(out, EX_LITERAL);
@@ -266,8 +279,15 @@ namespace {
 void compilenode(SBUFFER &out, const char *source, const char *mapflags, const char *evargs, const std::string &context,
                  bool nested)
 {
-    std::string ctx = context + "：計算式";
     const char *text = skipchars(source ? source : "", BLANKS);
+    // A plain decimal number (most operands, every record value given by key) is its literal at
+    // once: it has no operator, no function and nothing to report.
+    int64_t plain;
+    if (exprdepth < MAXEXPRDEPTH && plaindecimal(text, plain)) {
+        addliteral(out, plain);
+        return;
+    }
+    std::string ctx = context + "：計算式";
     if (!*text) {
         cvreport(ctx + "：空欄が指定されています。", CAPTION_WARNING);
         if (nested)
