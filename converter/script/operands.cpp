@@ -132,7 +132,10 @@ void compileflagref(SBUFFER &code, const char *text, const SCOMPILEENV &env, con
     };
     const char *operand = text ? text : "";
     uint8_t kind = FR_FLAG;
+    // Every form begins with "*": a plain flag name (most references) is compared with none.
     for (const auto &f : forms) {
+        if (*operand != '*')
+            break;
         size_t n = std::strlen(f.text);
         if (f.form == PREFIX ? !std::strncmp(operand, f.text, n) : !std::strcmp(operand, f.text)) {
             kind = f.kind;
