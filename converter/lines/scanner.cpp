@@ -1,5 +1,6 @@
 #include "converter/lines/scanner.h"
 
+#include <cstring>
 #include <string>
 
 #include "converter/cvreport.h"
@@ -20,50 +21,93 @@ bool cvcharin(const char *p, const char *set)
 
 namespace {
 
-// The Shift-JIS lead bytes in the upper words of a 256-bit table.
-constexpr uint64_t STOPLEAD2 = 0x00000000FFFFFFFEull; // 0x81-0x9F
-constexpr uint64_t STOPLEAD3 = 0x1FFFFFFF00000000ull; // 0xE0-0xFC
+// The bytes a scan for the characters of a set looks at closely, one byte each: INSET for the
+// set's one-byte characters, STOP for the NUL, the lead bytes and (in a bracket-aware scan) the
+// brackets. Every other byte is 0 and passed with one look.
+constexpr uint8_t STOP = 1, INSET = 2;
 
-// The bytes a scan for the characters of set must stop at: the set's one-byte characters, the
-// NUL, the lead bytes, and the given low bytes (0-63); every other byte is passed with one look.
-class SSTOPS {
-public:
-    SSTOPS(const SCHARSET &set, uint64_t low)
-    {
-        const uint64_t *sep = set.table();
-        bits[0] = sep[0] | low | 1;
-        bits[1] = sep[1];
-        bits[2] = sep[2] | STOPLEAD2;
-        bits[3] = sep[3] | STOPLEAD3;
-    }
-    bool has(unsigned char c) const { return (bits[c >> 6] >> (c & 63)) & 1; }
-
-private:
-    uint64_t bits[4];
+struct SSTOPTABLE {
+    uint8_t at[256];
+    bool twobyte; // the set has two-byte characters
 };
+
+// The stops of every scan: the NUL and the lead bytes (0x81-0x9F, 0xE0-0xFC).
+constexpr SSTOPTABLE BASETABLE = [] {
+    SSTOPTABLE t{};
+    t.at[0] = STOP;
+    for (int c = 0x81; c <= 0x9F; c++)
+        t.at[c] = STOP;
+    for (int c = 0xE0; c <= 0xFC; c++)
+        t.at[c] = STOP;
+    return t;
+}();
+
+void filltable(SSTOPTABLE &table, const char *set, bool brackets)
+{
+    table = BASETABLE;
+    if (brackets)
+        table.at[(unsigned char)'('] = table.at[(unsigned char)')'] = STOP;
+    for (const char *s = set; *s; s++) {
+        const auto c = (unsigned char)*s;
+        if (sjislead(c) && s[1]) {
+            table.twobyte = true;
+            s++;
+        } else {
+            table.at[c] |= INSET;
+        }
+    }
+}
+
+// The table of a set. The converter scans with a few dozen literal sets, so the tables of the
+// sets met are kept, found by the set's bytes (up to 7) and the bracket flag in one of 64 places;
+// a longer set gets its table filled anew. The table stays valid until the next call.
+const SSTOPTABLE &stoptable(const char *set, bool brackets)
+{
+    struct ENTRY {
+        uint64_t key = ~uint64_t(0); // no set: its low byte is never 0 or 1
+        SSTOPTABLE table;
+    };
+    static thread_local ENTRY kept[64];
+    static thread_local SSTOPTABLE unkept;
+    const char *s = set ? set : "";
+    uint64_t key = brackets ? 1 : 0;
+    for (size_t n = 0; s[n]; n++) {
+        if (n == 7) {
+            filltable(unkept, s, brackets);
+            return unkept;
+        }
+        key |= uint64_t((unsigned char)s[n]) << (8 * (n + 1));
+    }
+    ENTRY &e = kept[(key * 0x9E3779B97F4A7C15ull) >> 58];
+    if (e.key != key) {
+        e.key = key;
+        filltable(e.table, s, brackets);
+    }
+    return e.table;
+}
 
 } // namespace
 
 const char *findfirst(const char *text, const char *set)
 {
-    const SCHARSET chars(set);
-    const SSTOPS stops(chars, 0);
+    const SSTOPTABLE &table = stoptable(set, false);
     const char *p = text;
     for (;;) {
         const auto c = (unsigned char)*p;
-        if (!stops.has(c)) {
+        const uint8_t look = table.at[c];
+        if (!look) {
             p++;
             continue;
         }
         if (!c)
             return p;
         if (sjislead(c) && p[1]) {
-            if (chars.hastwobyte() && cvcharin(p, set))
+            if (table.twobyte && cvcharin(p, set))
                 return p;
             p += 2;
             continue;
         }
-        if (chars.hasbyte(c))
+        if (look & INSET)
             return p;
         p++;
     }
@@ -71,26 +115,26 @@ const char *findfirst(const char *text, const char *set)
 
 const char *splitfieldsquiet(const char *text, const char *seps, int mode, char *found, int *depthout)
 {
-    const SCHARSET separators(seps);
     int depth = 0;
     const char *p = text;
     if (mode == 0) {
-        const SSTOPS stops(separators, uint64_t(1) << '(' | uint64_t(1) << ')');
+        const SSTOPTABLE &table = stoptable(seps, true);
         for (;;) {
             const auto c = (unsigned char)*p;
-            if (!stops.has(c)) {
+            const uint8_t look = table.at[c];
+            if (!look) {
                 p++;
                 continue;
             }
             if (!c)
                 break;
             if (sjislead(c) && p[1]) {
-                if (depth == 0 && separators.hastwobyte() && cvcharin(p, seps))
+                if (depth == 0 && table.twobyte && cvcharin(p, seps))
                     break;
                 p += 2;
                 continue;
             }
-            if (depth == 0 && separators.hasbyte(c))
+            if (depth == 0 && (look & INSET))
                 break;
             if (c == '(')
                 depth++;
@@ -106,6 +150,7 @@ const char *splitfieldsquiet(const char *text, const char *seps, int mode, char 
             return p;
         }
     } else {
+        const SCHARSET separators(seps);
         while (*p) {
             if (depth == 0 && !separators.has(p)) {
                 if (found)

@@ -41,8 +41,6 @@ public:
             return twobyte && cvcharin(p, set);
         return hasbyte(c);
     }
-    bool hastwobyte() const { return twobyte; }
-    const uint64_t *table() const { return bits; }
 
 private:
     const char *set;

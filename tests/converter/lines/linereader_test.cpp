@@ -27,9 +27,9 @@ TEST(Tokenizer, SplitFieldsModes)
 
 TEST(Tokenizer, SplitFieldsFindsWhatCvcharinFinds)
 {
-    // Sets of one-byte characters, with a two-byte character, and ending in a lone lead byte;
-    // texts whose second bytes look like separators (ソ is 83 5C, 表 is 95 5C).
-    const char *sets[] = {",", "\\|", " \t\n,)", "、,", "\x83", "", nullptr};
+    // Sets of one-byte characters (short and long), with a two-byte character, and ending in a
+    // lone lead byte; texts whose second bytes look like separators (ソ is 83 5C, 表 is 95 5C).
+    const char *sets[] = {",", "\\|", " \t\n,)", "、,", "\x83", "+-*/,;:=", "", nullptr};
     const char *texts[] = {"ソ\\表|x", "a、b,c", "x\x83", "\x83\\y", "ab c d", "ソ,表"};
     for (const char *set : sets)
         for (const char *text : texts)
@@ -46,7 +46,7 @@ TEST(Tokenizer, FindFirstAndSkipCharsFindWhatCvcharinFinds)
 {
     // The blank set (skipped inline), sets with a two-byte character or a lone lead byte, and
     // texts with brackets (findfirst looks through them) and look-alike second bytes.
-    const char *sets[] = {BLANKS, ",", ",)", "\\|", " \t\n,)", "、,", "\x83", "", nullptr};
+    const char *sets[] = {BLANKS, ",", ",)", "\\|", " \t\n,)", "、,", "\x83", "+-*/,;:=", "", nullptr};
     const char *texts[] = {"ソ\\表|x", "a、b,c", "x\x83", "\x83\\y", " \t\nab c", "(a,b),c", "ソ,表", ""};
     for (const char *set : sets)
         for (const char *text : texts) {
