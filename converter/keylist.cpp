@@ -123,17 +123,28 @@ std::unordered_map<const char *, KEYINDEX> &heldlists()
     return *lists;
 }
 
+// The held list looked up last: lookups come in runs against one list. Forgotten when that
+// list is let go of.
+struct LASTLIST {
+    const char *list = nullptr;
+    const KEYINDEX *index = nullptr;
+};
+LASTLIST lastlist;
+
 // The index of a held list, built on its first use; null for a text no KEYLIST holds.
 const KEYINDEX *indexof(const char *list)
 {
     if (!list)
         return nullptr;
+    if (list == lastlist.list)
+        return lastlist.index;
     auto it = heldlists().find(list);
     if (it == heldlists().end())
         return nullptr;
     KEYINDEX &index = it->second;
     if (!index.built)
         index.build(list);
+    lastlist = {list, &index};
     return &index;
 }
 
@@ -167,6 +178,8 @@ KEYLIST::~KEYLIST() { release(); }
 
 void KEYLIST::release()
 {
+    if (text.get() && text.get() == lastlist.list)
+        lastlist = {};
     if (text.get())
         heldlists().erase(text.get());
     text.clear();
