@@ -72,7 +72,7 @@ bool nextraw(SFGETS &reader, RAWLINE &raw)
     size_t n = 0;
     if (!reader.nextphysical(start, n))
         return false;
-    raw = cutatnul(start, n);
+    raw = {start, n};
     return true;
 }
 
@@ -140,6 +140,8 @@ bool SFGETS::tryopen(const char *path)
         text = readfile(path);
     }
     opened = text != nullptr;
+    // Nearly no file holds a NUL: then its lines need no look for one.
+    hasnul = opened && std::memchr(text->data(), 0, text->size()) != nullptr;
     return opened;
 }
 
@@ -148,6 +150,7 @@ void SFGETS::close()
     text.reset();
     pos = 0;
     opened = false;
+    hasnul = false;
 }
 
 void SFGETS::seek(size_t position)
@@ -167,6 +170,8 @@ bool SFGETS::nextphysical(const char *&start, size_t &n)
     pos += lf ? n + 1 : n;
     if (lf && n > 0 && start[n - 1] == '\r')
         n--;
+    if (hasnul)
+        n = cutatnul(start, n).n;
     return true;
 }
 

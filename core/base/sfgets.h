@@ -71,13 +71,14 @@ public:
     SLINE line;
 
     // The next physical line of the file's bytes (n bytes at start, without the line feed and a
-    // CR before it); false at the end. For the logical-line readers.
+    // CR before it, cut at a NUL); false at the end. For the logical-line readers.
     bool nextphysical(const char *&start, size_t &n);
 
 private:
     std::shared_ptr<const std::string> text; // the whole file
     size_t pos = 0;
     bool opened = false;
+    bool hasnul = false; // the file holds a NUL byte somewhere
 };
 
 // While one lives, each file that SFGETS opens on this thread is read from disk once and
