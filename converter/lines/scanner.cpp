@@ -86,11 +86,11 @@ const SSTOPTABLE &stoptable(const char *set, bool brackets)
     return e.table;
 }
 
-} // namespace
-
-const char *findfirst(const char *text, const char *set)
+// The first character of set at bracket depth 0, or the terminating NUL; brackets are counted
+// in depth only for a bracket-aware scan.
+const char *scanto(const char *text, const char *set, bool brackets, int &depth)
 {
-    const SSTOPTABLE &table = stoptable(set, false);
+    const SSTOPTABLE &table = stoptable(set, brackets);
     const char *p = text;
     for (;;) {
         const auto c = (unsigned char)*p;
@@ -102,15 +102,27 @@ const char *findfirst(const char *text, const char *set)
         if (!c)
             return p;
         if (sjislead(c) && p[1]) {
-            if (table.twobyte && cvcharin(p, set))
+            if (depth == 0 && table.twobyte && cvcharin(p, set))
                 return p;
             p += 2;
             continue;
         }
-        if (look & INSET)
+        if (depth == 0 && (look & INSET))
             return p;
+        if (c == '(')
+            depth++;
+        else if (c == ')')
+            depth--;
         p++;
     }
+}
+
+} // namespace
+
+const char *findfirst(const char *text, const char *set)
+{
+    int depth = 0;
+    return scanto(text, set, false, depth);
 }
 
 const char *splitfieldsquiet(const char *text, const char *seps, int mode, char *found, int *depthout)
@@ -118,30 +130,7 @@ const char *splitfieldsquiet(const char *text, const char *seps, int mode, char 
     int depth = 0;
     const char *p = text;
     if (mode == 0) {
-        const SSTOPTABLE &table = stoptable(seps, true);
-        for (;;) {
-            const auto c = (unsigned char)*p;
-            const uint8_t look = table.at[c];
-            if (!look) {
-                p++;
-                continue;
-            }
-            if (!c)
-                break;
-            if (sjislead(c) && p[1]) {
-                if (depth == 0 && table.twobyte && cvcharin(p, seps))
-                    break;
-                p += 2;
-                continue;
-            }
-            if (depth == 0 && (look & INSET))
-                break;
-            if (c == '(')
-                depth++;
-            else if (c == ')')
-                depth--;
-            p++;
-        }
+        p = scanto(text, seps, true, depth);
         if (*p) {
             if (found)
                 *found = *p;
