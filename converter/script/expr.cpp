@@ -324,7 +324,9 @@ void compilenode(SBUFFER &out, const char *source, const char *mapflags, const c
     } else {
         const char *open = std::strchr(text, '(');
         std::string name = open ? std::string(text, open) : std::string(text);
-        std::string fctx = ctx + "「" + name + "」";
+        std::string fctx;
+        fctx.reserve(ctx.size() + name.size() + 8);
+        fctx.append(ctx).append("「").append(name).append("」");
         SOPREADER args(open ? open + 1 : "");
         if (!compilefunction(out, name, args, env, fctx)) {
             reportundefined("モード", name.c_str(), fctx.c_str());

@@ -182,7 +182,9 @@ void SMAPREADER::readcells()
             cvreport(context + "マップセルの読出しになぜか失敗しました。", CAPTION_ERROR);
             continue;
         }
-        std::string cellctx = context + "マップセル「" + std::to_string(n) + "」";
+        std::string cellctx;
+        cellctx.reserve(context.size() + 32);
+        cellctx.append(context).append("マップセル「").append(std::to_string(n)).append("」");
         parsemapcell(*cell, cursor, int16_t(n), events(), cellctx.c_str());
     }
 }
