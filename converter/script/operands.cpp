@@ -25,9 +25,9 @@ int switchdepth = 0;
 
 void compileexprblock(SBUFFER &code, const char *text, const SCOMPILEENV &env, const std::string &context)
 {
-    SBUFFER scratch;
-    compileexpr(scratch, text, env.mapflags, env.evargs, context);
-    scratch.write(code);
+    const uint32_t block = addblock(code);
+    compileexpr(code, text, env.mapflags, env.evargs, context);
+    patchblock(code, block);
 }
 
 void compileeventcall(SBUFFER &code, const char *text, const SCOMPILEENV &env, const std::string &context)
