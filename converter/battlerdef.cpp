@@ -19,7 +19,14 @@
 namespace {
 
 // A report context extended by a label.
-std::string withlabel(const char *context, const char *label) { return std::string(context ? context : "") + label; }
+// Joined in one allocation: a context is built for every part of every battler.
+std::string withlabel(const char *context, const char *label)
+{
+    const size_t n = context ? std::strlen(context) : 0;
+    std::string text;
+    text.reserve(n + std::strlen(label));
+    return text.append(context ? context : "", n).append(label);
+}
 
 // The context of lookups among the definitions of a type: the context and the type's file.
 std::string filecontext(const char *context, int type)

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "converter/cvreport.h"
 #include "converter/lines/linecursor.h"
@@ -53,11 +54,65 @@ std::string linekey(char *line)
     return std::string(p, end);
 }
 
-// The index of one held list: the first index of every key cut at ",", and the key count.
+// The index of one held list: the first index of every key cut at ",", and the key count. The
+// keys sit in one open-addressed table of views into the list's text, so a lookup reads a slot
+// or two instead of walking a chain of separately allocated nodes.
 struct KEYINDEX {
     bool built = false;
     int32_t count = 0;
-    std::unordered_map<std::string_view, int32_t> first;
+
+    void build(const char *list)
+    {
+        text = list;
+        std::vector<std::string_view> keys;
+        forkeys(list, ",", [&](int32_t, const char *s, size_t n) {
+            keys.emplace_back(s, n);
+            return false;
+        });
+        count = int32_t(keys.size());
+        size_t size = 16;
+        while (size < keys.size() * 2)
+            size *= 2;
+        slots.assign(size, SLOT{});
+        mask = size - 1;
+        for (size_t i = 0; i < keys.size(); i++) {
+            const uint32_t hash = hashof(keys[i]);
+            size_t at = hash & mask;
+            // The first of equal keys keeps its index.
+            while (slots[at].index >= 0 && !matches(slots[at], hash, keys[i]))
+                at = (at + 1) & mask;
+            if (slots[at].index < 0)
+                slots[at] = SLOT{hash, uint32_t(keys[i].data() - list), uint32_t(keys[i].size()), int32_t(i)};
+        }
+        built = true;
+    }
+
+    int32_t find(std::string_view name) const
+    {
+        const uint32_t hash = hashof(name);
+        for (size_t at = hash & mask; slots[at].index >= 0; at = (at + 1) & mask)
+            if (matches(slots[at], hash, name))
+                return slots[at].index;
+        return -1;
+    }
+
+private:
+    // A key as its place in the list's text.
+    struct SLOT {
+        uint32_t hash = 0;
+        uint32_t offset = 0;
+        uint32_t length = 0;
+        int32_t index = -1;
+    };
+    static uint32_t hashof(std::string_view key) { return uint32_t(std::hash<std::string_view>{}(key)); }
+    bool matches(const SLOT &slot, uint32_t hash, std::string_view key) const
+    {
+        return slot.hash == hash && std::string_view(text + slot.offset, slot.length) == key;
+    }
+
+    const char *text = nullptr;
+    std::vector<SLOT> slots;
+    size_t mask = 0;
 };
 
 // Held lists by the address of their text. Never freed, so lists destroyed at exit can still
@@ -68,23 +123,28 @@ std::unordered_map<const char *, KEYINDEX> &heldlists()
     return *lists;
 }
 
+// The held list looked up last: lookups come in runs against one list. Forgotten when that
+// list is let go of.
+struct LASTLIST {
+    const char *list = nullptr;
+    const KEYINDEX *index = nullptr;
+};
+LASTLIST lastlist;
+
 // The index of a held list, built on its first use; null for a text no KEYLIST holds.
 const KEYINDEX *indexof(const char *list)
 {
     if (!list)
         return nullptr;
+    if (list == lastlist.list)
+        return lastlist.index;
     auto it = heldlists().find(list);
     if (it == heldlists().end())
         return nullptr;
     KEYINDEX &index = it->second;
-    if (!index.built) {
-        forkeys(list, ",", [&](int32_t i, const char *s, size_t n) {
-            index.first.try_emplace(std::string_view(s, n), i);
-            index.count = i + 1;
-            return false;
-        });
-        index.built = true;
-    }
+    if (!index.built)
+        index.build(list);
+    lastlist = {list, &index};
     return &index;
 }
 
@@ -118,6 +178,8 @@ KEYLIST::~KEYLIST() { release(); }
 
 void KEYLIST::release()
 {
+    if (text.get() && text.get() == lastlist.list)
+        lastlist = {};
     if (text.get())
         heldlists().erase(text.get());
     text.clear();
@@ -215,15 +277,13 @@ int32_t findkey(const char *list, const char *seps, const char *name, const char
 {
     if (!name || !*name)
         return -1;
-    if (!std::strcmp(name, "*last"))
+    if (*name == '*' && !std::strcmp(name, "*last"))
         return countkeys(list, ",") - 1;
-    if (!std::strcmp(name, "*max"))
+    if (*name == '*' && !std::strcmp(name, "*max"))
         return countkeys(list, ",");
     int32_t found = -1;
     if (const KEYINDEX *index = commaonly(seps) ? indexof(list) : nullptr) {
-        auto it = index->first.find(std::string_view(name));
-        if (it != index->first.end())
-            found = it->second;
+        found = index->find(std::string_view(name));
     } else {
         forkeys(list, seps, [&](int32_t index, const char *s, size_t n) {
             if (!iskey(s, n, name))

@@ -358,19 +358,43 @@ int32_t parsescaled(const char *text, int32_t scale, const char *context)
     return int32_t(r);
 }
 
+namespace {
+
+enum class BOUNDWORD { NONE, MAX, MIN, INF, MINUSINF };
+
+// The words that stand for a bound; a plain number (nearly every value) is told apart by its
+// first character without comparing words.
+BOUNDWORD boundword(const char *text)
+{
+    if (*text != 'm' && *text != 'i' && *text != '+' && *text != '-')
+        return BOUNDWORD::NONE;
+    if (!std::strcmp(text, "max") || !std::strcmp(text, "+max"))
+        return BOUNDWORD::MAX;
+    if (!std::strcmp(text, "min") || !std::strcmp(text, "-max"))
+        return BOUNDWORD::MIN;
+    if (!std::strcmp(text, "inf") || !std::strcmp(text, "+inf"))
+        return BOUNDWORD::INF;
+    if (!std::strcmp(text, "-inf"))
+        return BOUNDWORD::MINUSINF;
+    return BOUNDWORD::NONE;
+}
+
+} // namespace
+
 int32_t parsebounded(const char *text, int32_t max, int32_t min, int32_t def, int32_t scale, const char *context)
 {
     if (!text || !*text)
         return def;
     const int64_t hi = int64_t(max) + 1, lo = int64_t(min) - 1;
     int64_t v;
-    if (!std::strcmp(text, "max") || !std::strcmp(text, "+max"))
+    const BOUNDWORD word = boundword(text);
+    if (word == BOUNDWORD::MAX)
         v = max;
-    else if (!std::strcmp(text, "min") || !std::strcmp(text, "-max"))
+    else if (word == BOUNDWORD::MIN)
         v = min;
-    else if (!std::strcmp(text, "inf") || !std::strcmp(text, "+inf"))
+    else if (word == BOUNDWORD::INF)
         v = hi;
-    else if (!std::strcmp(text, "-inf"))
+    else if (word == BOUNDWORD::MINUSINF)
         v = lo;
     else if (scale == 1) {
         // parseint with the default 0, but kept in 64 bits so that a too large value is
@@ -415,14 +439,13 @@ double parseboundedreal(const char *text, int32_t max, int32_t min, int32_t def,
 {
     if (!text || !*text)
         return def;
-    if (!std::strcmp(text, "max") || !std::strcmp(text, "+max"))
-        return max;
-    if (!std::strcmp(text, "min") || !std::strcmp(text, "-max"))
-        return min;
-    if (!std::strcmp(text, "inf") || !std::strcmp(text, "+inf"))
-        return double(max) + 1;
-    if (!std::strcmp(text, "-inf"))
-        return double(min) - 1;
+    switch (boundword(text)) {
+    case BOUNDWORD::MAX: return max;
+    case BOUNDWORD::MIN: return min;
+    case BOUNDWORD::INF: return double(max) + 1;
+    case BOUNDWORD::MINUSINF: return double(min) - 1;
+    case BOUNDWORD::NONE: break;
+    }
     double v = evalarith(text, context);
     if (std::isnan(v)) {
         reportrange(context, text);

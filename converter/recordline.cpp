@@ -65,10 +65,13 @@ bool readrecordhead(SNMICEX &record, char *&cursor, const char *listcontext, SST
     char *id = splitorempty(cursor, ",");
     if (!*id)
         return false;
-    recordcontext += listcontext ? listcontext : "";
-    recordcontext += "「";
-    recordcontext += id;
-    recordcontext += "」";
+    // Joined once: the context of every record of every list is built here.
+    std::string context(recordcontext.c_str());
+    context += listcontext ? listcontext : "";
+    context += "「";
+    context += id;
+    context += "」";
+    recordcontext = context.c_str();
     parserecordnames(record, cursor, recordcontext.c_str());
     return true;
 }

@@ -30,24 +30,28 @@ std::string unescape(const char *text)
 {
     std::string out;
     out.reserve(std::strlen(text));
+    // Runs of characters without a backslash are copied whole.
+    const char *run = text;
     const char *p = text;
     while (*p) {
         size_t n = cvcharlen(p);
         if (n == 2 || *p != '\\') {
-            out.append(p, n);
             p += n;
             continue;
         }
+        out.append(run, p);
         const char *next = p + 1;
         if (!*next) {
             // A backslash at the very end has nothing to stand for: it stays as written.
             out += '\\';
-            break;
+            return out;
         }
         char c = escaped(*next);
         out += c ? c : '\\';
         p = next + cvcharlen(next);
+        run = p;
     }
+    out.append(run, p);
     return out;
 }
 
@@ -110,6 +114,9 @@ SSTR converttext(const char *text, const char *first, const char *second, const 
 {
     if (!text)
         return SSTR();
+    // A text without a backslash, a "%" or ".sn" (most texts) has nothing to convert.
+    if (!std::strpbrk(text, "\\%") && !std::strstr(text, ".sn"))
+        return SSTR(text);
     std::string out = unescape(text);
     struct ROW {
         const char *code;
@@ -152,7 +159,12 @@ SSTR converttext(const char *text, const char *first, const char *second, const 
         {"%blrgn", DATATYPE_REGION},
         {".sn", DATATYPE_NAMEKIND},
     };
+    // Every code but ".sn" starts with "%", and a replacement only rewrites a code already there:
+    // a text without "%" (nearly every text) asks for none of them.
+    const bool percent = out.find('%') != std::string::npos;
     for (const ROW &row : rows) {
+        if (row.code[0] == '%' && !percent)
+            continue;
         if (out.find(row.code) == std::string::npos)
             continue;
         auto keys = [&]() -> const char * {

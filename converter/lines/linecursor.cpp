@@ -56,10 +56,7 @@ char *cutatfirst(char *&cursor, const char *seps, char *def)
     char *start = fieldstart(cursor);
     if (!start)
         return def;
-    char *end = start;
-    while (*end && !cvcharin(end, seps))
-        end += cvcharlen(end);
-    return cut(cursor, start, end);
+    return cut(cursor, start, const_cast<char *>(findfirst(start, seps)));
 }
 
 } // namespace

@@ -132,10 +132,11 @@ void trim(SSTR &s, const char *set)
         return;
     const char *start = skipchars(s.c_str(), set);
     // The last character that is not in the set, found walking forward on whole characters.
+    const SCHARSET trimmed(set);
     const char *end = start;
     for (const char *p = start; *p;) {
         size_t n = cvcharlen(p);
-        if (!cvcharin(p, set))
+        if (!trimmed.has(p))
             end = p + n;
         p += n;
     }

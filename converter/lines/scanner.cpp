@@ -1,15 +1,9 @@
 #include "converter/lines/scanner.h"
 
+#include <cstring>
 #include <string>
 
 #include "converter/cvreport.h"
-
-size_t cvcharlen(const char *p)
-{
-    if (!p || !*p)
-        return 0;
-    return sjischarlen(p);
-}
 
 bool cvcharin(const char *p, const char *set)
 {
@@ -27,57 +21,139 @@ bool cvcharin(const char *p, const char *set)
 
 namespace {
 
-// A set of characters read once for a scan over a text: a set of one-byte characters (nearly
-// every set) answers with one look per character; a set holding a two-byte character asks
-// cvcharin.
-class SCHARSET {
-public:
-    explicit SCHARSET(const char *set) : set(set)
-    {
-        for (const char *s = set ? set : ""; *s; s += cvcharlen(s)) {
-            if (cvcharlen(s) == 2) {
-                twobyte = true;
-                return;
-            }
-            single[(unsigned char)*s] = true;
+// The bytes a scan for the characters of a set looks at closely, one byte each: INSET for the
+// set's one-byte characters, STOP for the NUL, the lead bytes and (in a bracket-aware scan) the
+// brackets. Every other byte is 0 and passed with one look.
+constexpr uint8_t STOP = 1, INSET = 2;
+
+struct SSTOPTABLE {
+    uint8_t at[256];
+    bool twobyte; // the set has two-byte characters
+};
+
+// The stops of every scan: the NUL and the lead bytes (0x81-0x9F, 0xE0-0xFC).
+constexpr SSTOPTABLE BASETABLE = [] {
+    SSTOPTABLE t{};
+    t.at[0] = STOP;
+    for (int c = 0x81; c <= 0x9F; c++)
+        t.at[c] = STOP;
+    for (int c = 0xE0; c <= 0xFC; c++)
+        t.at[c] = STOP;
+    return t;
+}();
+
+void filltable(SSTOPTABLE &table, const char *set, bool brackets)
+{
+    table = BASETABLE;
+    if (brackets)
+        table.at[(unsigned char)'('] = table.at[(unsigned char)')'] = STOP;
+    for (const char *s = set; *s; s++) {
+        const auto c = (unsigned char)*s;
+        if (sjislead(c) && s[1]) {
+            table.twobyte = true;
+            s++;
+        } else {
+            table.at[c] |= INSET;
         }
     }
-    bool has(const char *p) const
-    {
-        if (twobyte)
-            return cvcharin(p, set);
-        return *p && cvcharlen(p) == 1 && single[(unsigned char)*p];
-    }
+}
 
-private:
-    const char *set;
-    bool twobyte = false;
-    bool single[256] = {};
-};
+// The table of a set. The converter scans with a few dozen literal sets, so the tables of the
+// sets met are kept, found by the set's bytes (up to 7) and the bracket flag in one of 64 places;
+// a longer set gets its table filled anew. The table stays valid until the next call.
+const SSTOPTABLE &stoptable(const char *set, bool brackets)
+{
+    struct ENTRY {
+        uint64_t key = ~uint64_t(0); // no set: its low byte is never 0 or 1
+        SSTOPTABLE table;
+    };
+    static thread_local ENTRY kept[64];
+    static thread_local SSTOPTABLE unkept;
+    const char *s = set ? set : "";
+    uint64_t key = brackets ? 1 : 0;
+    for (size_t n = 0; s[n]; n++) {
+        if (n == 7) {
+            filltable(unkept, s, brackets);
+            return unkept;
+        }
+        key |= uint64_t((unsigned char)s[n]) << (8 * (n + 1));
+    }
+    ENTRY &e = kept[(key * 0x9E3779B97F4A7C15ull) >> 58];
+    if (e.key != key) {
+        e.key = key;
+        filltable(e.table, s, brackets);
+    }
+    return e.table;
+}
+
+// The first character of set at bracket depth 0, or the terminating NUL; brackets are counted
+// in depth only for a bracket-aware scan.
+const char *scanto(const char *text, const char *set, bool brackets, int &depth)
+{
+    const SSTOPTABLE &table = stoptable(set, brackets);
+    const char *p = text;
+    for (;;) {
+        const auto c = (unsigned char)*p;
+        const uint8_t look = table.at[c];
+        if (!look) {
+            p++;
+            continue;
+        }
+        if (!c)
+            return p;
+        if (sjislead(c) && p[1]) {
+            if (depth == 0 && table.twobyte && cvcharin(p, set))
+                return p;
+            p += 2;
+            continue;
+        }
+        if (depth == 0 && (look & INSET))
+            return p;
+        if (c == '(')
+            depth++;
+        else if (c == ')')
+            depth--;
+        p++;
+    }
+}
 
 } // namespace
 
+const char *findfirst(const char *text, const char *set)
+{
+    int depth = 0;
+    return scanto(text, set, false, depth);
+}
+
 const char *splitfieldsquiet(const char *text, const char *seps, int mode, char *found, int *depthout)
 {
-    const SCHARSET separators(seps);
     int depth = 0;
     const char *p = text;
-    while (*p) {
-        if (depth == 0) {
-            bool in = separators.has(p);
-            if (mode == 0 ? in : !in) {
+    if (mode == 0) {
+        p = scanto(text, seps, true, depth);
+        if (*p) {
+            if (found)
+                *found = *p;
+            if (depthout)
+                *depthout = 0;
+            return p;
+        }
+    } else {
+        const SCHARSET separators(seps);
+        while (*p) {
+            if (depth == 0 && !separators.has(p)) {
                 if (found)
                     *found = *p;
                 if (depthout)
                     *depthout = 0;
                 return p;
             }
+            if (*p == '(')
+                depth++;
+            else if (*p == ')')
+                depth--;
+            p += cvcharlen(p);
         }
-        if (*p == '(')
-            depth++;
-        else if (*p == ')')
-            depth--;
-        p += cvcharlen(p);
     }
     if (depthout)
         *depthout = depth;
@@ -119,16 +195,12 @@ char *skipparen(char *text)
     return text;
 }
 
-const char *skipchars(const char *text, const char *set)
+const char *skipset(const char *text, const char *set)
 {
     if (!text)
         return text;
-    while (*text && cvcharin(text, set))
+    const SCHARSET skip(set);
+    while (*text && skip.has(text))
         text += cvcharlen(text);
     return text;
-}
-
-char *skipchars(char *text, const char *set)
-{
-    return const_cast<char *>(skipchars(static_cast<const char *>(text), set));
 }

@@ -12,6 +12,15 @@ uint32_t addjump(SBUFFER &code)
 
 void patchjump(SBUFFER &code, uint32_t position, uint32_t target) { setdata(code, position, target, 4); }
 
+uint32_t addblock(SBUFFER &code)
+{
+    uint32_t position = code.len();
+    code.adddata(0, 4);
+    return position;
+}
+
+void patchblock(SBUFFER &code, uint32_t position) { setdata(code, position, code.len() - position - 4, 4); }
+
 uint32_t addcount(SBUFFER &code)
 {
     uint32_t position = code.len();

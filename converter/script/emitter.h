@@ -25,6 +25,11 @@ uint32_t addjump(SBUFFER &code);
 // Points the jump written at position to target.
 void patchjump(SBUFFER &code, uint32_t position, uint32_t target);
 
+// A block of code after its 32-bit length, written in place: a zero length, whose position
+// patchblock takes once the block is written, and sets to the bytes written behind it.
+uint32_t addblock(SBUFFER &code);
+void patchblock(SBUFFER &code, uint32_t position);
+
 // A 16-bit count written before its entries: a zero, whose position patchcount takes.
 uint32_t addcount(SBUFFER &code);
 void patchcount(SBUFFER &code, uint32_t position, int32_t count);

@@ -30,6 +30,26 @@ const SBINOP binops[] = {
 
 int exprdepth = 0;
 
+// A character that starts an operator of binops (or a "!" or "=" of one).
+bool isopchar(char c)
+{
+    switch (c) {
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '%':
+    case '&':
+    case '|':
+    case '^':
+    case '!':
+    case '=':
+    case '<':
+    case '>': return true;
+    default: return false;
+    }
+}
+
 void compilenode(SBUFFER &out, const char *source, const char *mapflags, const char *evargs, const std::string &context,
                  bool nested);
 
@@ -40,6 +60,19 @@ std::string trimmed(const char *begin, const char *end)
     while (end > begin && std::strchr(BLANKS, end[-1]) && end[-1])
         end--;
     return std::string(begin, end);
+}
+
+// One to 18 decimal digits and nothing else: value is the number (it cannot overflow).
+bool plaindecimal(const char *text, int64_t &value)
+{
+    value = 0;
+    size_t n = 0;
+    for (; text[n] >= '0' && text[n] <= '9'; n++) {
+        if (n == 18)
+            return false;
+        value = value * 10 + (text[n] - '0');
+    }
+    return n > 0 && !text[n];
 }
 
 void addliteral(SBUFFER &out, int64_t value)
@@ -181,7 +214,7 @@ bool splitbinary(const char *text, std::string &left, std::string &right, int16_
             p++;
         int depth = 0;
         while (*p) {
-            if (depth == 0 && std::strchr("+-*/%&|^!=<>", *p))
+            if (depth == 0 && isopchar(*p))
                 break;
             if (*p == '(')
                 depth++;
@@ -246,8 +279,15 @@ namespace {
 void compilenode(SBUFFER &out, const char *source, const char *mapflags, const char *evargs, const std::string &context,
                  bool nested)
 {
-    std::string ctx = context + "：計算式";
     const char *text = skipchars(source ? source : "", BLANKS);
+    // A plain decimal number (most operands, every record value given by key) is its literal at
+    // once: it has no operator, no function and nothing to report.
+    int64_t plain;
+    if (exprdepth < MAXEXPRDEPTH && plaindecimal(text, plain)) {
+        addliteral(out, plain);
+        return;
+    }
+    std::string ctx = context + "：計算式";
     if (!*text) {
         cvreport(ctx + "：空欄が指定されています。", CAPTION_WARNING);
         if (nested)
@@ -284,7 +324,9 @@ void compilenode(SBUFFER &out, const char *source, const char *mapflags, const c
     } else {
         const char *open = std::strchr(text, '(');
         std::string name = open ? std::string(text, open) : std::string(text);
-        std::string fctx = ctx + "「" + name + "」";
+        std::string fctx;
+        fctx.reserve(ctx.size() + name.size() + 8);
+        fctx.append(ctx).append("「").append(name).append("」");
         SOPREADER args(open ? open + 1 : "");
         if (!compilefunction(out, name, args, env, fctx)) {
             reportundefined("モード", name.c_str(), fctx.c_str());

@@ -143,11 +143,14 @@ void SMAPREADER::readcells()
     int32_t count = 0;
     std::vector<bool> seen;
     std::vector<int32_t> numbers;
+    // Where each line goes on behind its number: the cells are read in a second pass, once the
+    // count is known.
+    std::vector<char *> rests;
     for (std::string &line : lines) {
-        std::string copy = line;
-        char *cursor = copy.data();
+        char *cursor = line.data();
         int32_t n = parseint(nextorempty(cursor), 0, ctx());
         numbers.push_back(n);
+        rests.push_back(cursor);
         if (n < 0) {
             cvreport(context + "マップセルの番号に負の数は指定できません。", CAPTION_ERROR);
             continue;
@@ -170,8 +173,7 @@ void SMAPREADER::readcells()
     map.cells.clear();
     map.cells.resize(count);
     for (size_t i = 0; i < lines.size(); i++) {
-        char *cursor = lines[i].data();
-        nextorempty(cursor);
+        char *cursor = rests[i];
         int32_t n = numbers[i];
         if (n < 0)
             continue;
@@ -180,7 +182,9 @@ void SMAPREADER::readcells()
             cvreport(context + "マップセルの読出しになぜか失敗しました。", CAPTION_ERROR);
             continue;
         }
-        std::string cellctx = context + "マップセル「" + std::to_string(n) + "」";
+        std::string cellctx;
+        cellctx.reserve(context.size() + 32);
+        cellctx.append(context).append("マップセル「").append(std::to_string(n)).append("」");
         parsemapcell(*cell, cursor, int16_t(n), events(), cellctx.c_str());
     }
 }

@@ -25,9 +25,9 @@ int switchdepth = 0;
 
 void compileexprblock(SBUFFER &code, const char *text, const SCOMPILEENV &env, const std::string &context)
 {
-    SBUFFER scratch;
-    compileexpr(scratch, text, env.mapflags, env.evargs, context);
-    scratch.write(code);
+    const uint32_t block = addblock(code);
+    compileexpr(code, text, env.mapflags, env.evargs, context);
+    patchblock(code, block);
 }
 
 void compileeventcall(SBUFFER &code, const char *text, const SCOMPILEENV &env, const std::string &context)
@@ -132,7 +132,10 @@ void compileflagref(SBUFFER &code, const char *text, const SCOMPILEENV &env, con
     };
     const char *operand = text ? text : "";
     uint8_t kind = FR_FLAG;
+    // Every form begins with "*": a plain flag name (most references) is compared with none.
     for (const auto &f : forms) {
+        if (*operand != '*')
+            break;
         size_t n = std::strlen(f.text);
         if (f.form == PREFIX ? !std::strncmp(operand, f.text, n) : !std::strcmp(operand, f.text)) {
             kind = f.kind;

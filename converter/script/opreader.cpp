@@ -2,6 +2,7 @@
 
 #include "converter/lines/linecursor.h"
 #include "converter/lines/linereader.h"
+#include "converter/lines/scanner.h"
 
 SOPREADER::SOPREADER(const char *source) : text(source ? source : "") { tok.cursor = text.data(); }
 
@@ -23,10 +24,7 @@ char *SOPREADER::plain(const char *seps)
     // Note the separator before the cut overwrites it.
     sep = 0;
     if (tok.cursor) {
-        const char *p = skipchars(tok.cursor, BLANKS);
-        while (*p && !cvcharin(p, seps))
-            p += cvcharlen(p);
-        sep = *p;
+        sep = *findfirst(skipchars(tok.cursor, BLANKS), seps);
     }
     return take(splitfield(tok.cursor, seps));
 }

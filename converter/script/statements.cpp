@@ -74,6 +74,8 @@ void compilestatements(SBUFFER &code, const char *script, const SCOMPILEENV &env
 {
     std::string text(script ? script : "");
     char *cursor = text.data();
+    // The command context of each statement, built in one buffer kept over the statements.
+    std::string command;
     while (!state.ended) {
         char *statement = nextfield(cursor, ";");
         if (!statement)
@@ -89,7 +91,8 @@ void compilestatements(SBUFFER &code, const char *script, const SCOMPILEENV &env
         }
         const char *word = statement;
         SOPREADER ops(operands);
-        SSTMTCTX ctx{code, ops, state.env(env), state, env, context, context + word + "コマンド", word};
+        command.assign(context).append(word).append("コマンド");
+        SSTMTCTX ctx{code, ops, state.env(env), state, env, context, command, word};
         if (STMTRULE rule = findstatement(word)) {
             rule(ctx);
         } else if (!*word) {

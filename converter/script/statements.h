@@ -16,7 +16,7 @@ struct SSTMTCTX {
     SCOMPILESTATE &state;
     const SCOMPILEENV &outer;     // the environment handed to the event (for macro expansions)
     const std::string &evcontext; // the event's message context
-    std::string context;          // the command context: event context, word and "コマンド"
+    const std::string &context;   // the command context: event context, word and "コマンド"
     const char *word;
 };
 

@@ -43,7 +43,8 @@ void SBUFFER::reserve(uint32_t n)
 {
     if (store && n <= capacity)
         return;
-    uint64_t want = capacity ? (uint64_t)capacity * 2 : 16;
+    // A new buffer starts with room for a typical record or expression code in one piece.
+    uint64_t want = capacity ? (uint64_t)capacity * 2 : 64;
     if (want < n)
         want = n;
     if (want > UINT32_MAX - 1)
@@ -67,16 +68,21 @@ void SBUFFER::resize(uint32_t n)
         store[length] = 0;
 }
 
-void SBUFFER::adddata(uint32_t value, uint8_t size)
+// adddata when the buffer must grow first (or the size is wrong).
+void SBUFFER::growdata(uint32_t value, uint8_t size)
 {
     if (size > 4) {
         report("adddata：sizeが4を超えています。", "本体の不具合");
         size = 4;
     }
-    uint8_t bytes[4];
+    if (size == 0)
+        return;
+    reserve(length + size);
+    uint8_t *to = store.get() + length;
     for (int i = 0; i < size; ++i)
-        bytes[i] = (uint8_t)(value >> (8 * i));
-    addbytes(bytes, size);
+        to[i] = (uint8_t)(value >> (8 * i));
+    length += size;
+    store[length] = 0;
 }
 
 void SBUFFER::addbytes(const void *source, uint32_t n)

@@ -33,7 +33,19 @@ public:
     void reserve(uint32_t n);
 
     // Writers: each appends at the end.
-    void adddata(uint32_t value, uint8_t size); // the low size bytes, least significant first
+    // The low size bytes, least significant first. Inline while the room is there: records are
+    // written as many small values.
+    void adddata(uint32_t value, uint8_t size)
+    {
+        if (size > 4 || !store || capacity - length < size) {
+            growdata(value, size);
+            return;
+        }
+        for (int i = 0; i < size; ++i)
+            store[length + i] = (uint8_t)(value >> (8 * i));
+        length += size;
+        store[length] = 0;
+    }
     void addbytes(const void *source, uint32_t n);
     void addstring(const char *text);  // bytes and NUL; null adds the empty text
     void write(SBUFFER &target) const; // appends this buffer to target as a block
@@ -62,6 +74,8 @@ public:
     void loadfrom(std::FILE *file);
 
 private:
+    void growdata(uint32_t value, uint8_t size);
+
     std::unique_ptr<uint8_t[]> store; // capacity + 1 bytes: the content and a NUL
     uint32_t length = 0;
     uint32_t capacity = 0;

@@ -25,10 +25,12 @@ RAWLINE cutatnul(const char *text, size_t n)
 }
 
 // Joins physical lines into one logical line; next(raw) gives the next physical line (valid
-// until the following call) and false at the end of the file.
-template <class NEXT> SSTR logicalline(NEXT next)
+// until the following call) and false at the end of the file. The line is left in out: the
+// physical line itself when it is one piece (valid until next is called again), else the
+// pieces joined in joined. False at the end of the file.
+template <class NEXT> bool logicalline(NEXT next, std::string &joined, RAWLINE &out)
 {
-    std::string built;
+    joined.clear();
     bool started = false;
     RAWLINE raw;
     while (next(raw)) {
@@ -38,16 +40,40 @@ template <class NEXT> SSTR logicalline(NEXT next)
             continue;
         if (*piece == '!')
             n = 0;
-        // Most lines are one piece: no joining, one copy.
-        if (!started && !sjisendsinbackslash(piece, n))
-            return SSTR(piece, n);
-        built.append(piece, n);
+        // Most lines are one piece: no joining, no copy.
+        if (!started && !sjisendsinbackslash(piece, n)) {
+            out = {piece, n};
+            return true;
+        }
+        joined.append(piece, n);
         started = true;
-        if (!sjisendsinbackslash(built.data(), built.size()))
-            return SSTR(built.c_str());
-        built.pop_back();
+        if (!sjisendsinbackslash(joined.data(), joined.size())) {
+            out = {joined.data(), joined.size()};
+            return true;
+        }
+        joined.pop_back();
     }
-    return started ? SSTR(built.c_str()) : SSTR();
+    out = {joined.data(), joined.size()};
+    return started;
+}
+
+// The logical line as a text of its own; no text at the end of the file.
+template <class NEXT> SSTR logicaltext(NEXT next)
+{
+    std::string joined;
+    RAWLINE line;
+    return logicalline(next, joined, line) ? SSTR(line.text, line.n) : SSTR();
+}
+
+// The next physical line of a reader's file, cut at a NUL; false at its end.
+bool nextraw(SFGETS &reader, RAWLINE &raw)
+{
+    const char *start = nullptr;
+    size_t n = 0;
+    if (!reader.nextphysical(start, n))
+        return false;
+    raw = {start, n};
+    return true;
 }
 
 // The rest of an open file; a read error ends it where it happened, as it ends a line.
@@ -114,6 +140,8 @@ bool SFGETS::tryopen(const char *path)
         text = readfile(path);
     }
     opened = text != nullptr;
+    // Nearly no file holds a NUL: then its lines need no look for one.
+    hasnul = opened && std::memchr(text->data(), 0, text->size()) != nullptr;
     return opened;
 }
 
@@ -122,6 +150,7 @@ void SFGETS::close()
     text.reset();
     pos = 0;
     opened = false;
+    hasnul = false;
 }
 
 void SFGETS::seek(size_t position)
@@ -130,30 +159,40 @@ void SFGETS::seek(size_t position)
     pos = position < size ? position : size;
 }
 
-SSTR SFGETS::readlogical()
+bool SFGETS::nextphysical(const char *&start, size_t &n)
 {
-    return logicalline([this](RAWLINE &raw) {
-        if (!text || pos >= text->size())
-            return false;
-        const char *start = text->data() + pos;
-        size_t left = text->size() - pos;
-        const char *lf = static_cast<const char *>(std::memchr(start, '\n', left));
-        size_t n = lf ? size_t(lf - start) : left;
-        pos += lf ? n + 1 : n;
-        if (lf && n > 0 && start[n - 1] == '\r')
-            n--;
-        raw = cutatnul(start, n);
-        return true;
-    });
+    if (!text || pos >= text->size())
+        return false;
+    start = text->data() + pos;
+    size_t left = text->size() - pos;
+    const char *lf = static_cast<const char *>(std::memchr(start, '\n', left));
+    n = lf ? size_t(lf - start) : left;
+    pos += lf ? n + 1 : n;
+    if (lf && n > 0 && start[n - 1] == '\r')
+        n--;
+    if (hasnul)
+        n = cutatnul(start, n).n;
+    return true;
 }
 
 char *SFGETS::nextline()
 {
-    line = readlogical();
+    std::string joined;
+    RAWLINE read;
+    if (logicalline([this](RAWLINE &raw) { return nextraw(*this, raw); }, joined, read))
+        line.set(read.text, read.n);
+    else
+        line.clear();
     return line.get();
 }
 
-bool SFGETS::skipline() { return readlogical().get() != nullptr; }
+bool SFGETS::skipline()
+{
+    // Counting needs no copy of the line.
+    std::string joined;
+    RAWLINE line;
+    return logicalline([this](RAWLINE &raw) { return nextraw(*this, raw); }, joined, line);
+}
 
 char *SFGETSTK::nextline()
 {
@@ -194,7 +233,7 @@ SSTR SFGETS::readrawline(std::FILE *file)
 SSTR SFGETS::readline(std::FILE *file)
 {
     std::string raw;
-    return logicalline([&](RAWLINE &out) {
+    return logicaltext([&](RAWLINE &out) {
         if (!readrawbytes(file, raw))
             return false;
         out = cutatnul(raw.data(), raw.size());

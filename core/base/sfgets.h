@@ -19,6 +19,24 @@ struct FILECLOSER {
 };
 using FILEHANDLE = std::unique_ptr<std::FILE, FILECLOSER>;
 
+// The current line of a reader: one buffer kept from line to line, so reading a file costs no
+// allocation per line. Null before the first line and after the end.
+class SLINE {
+public:
+    char *get() { return held ? buffer.data() : nullptr; }
+    const char *c_str() const { return held ? buffer.c_str() : ""; }
+    void set(const char *text, size_t n)
+    {
+        buffer.assign(text, n);
+        held = true;
+    }
+    void clear() { held = false; }
+
+private:
+    std::string buffer;
+    bool held = false;
+};
+
 class SFGETS {
 public:
     SFGETS() = default;
@@ -50,14 +68,17 @@ public:
     // One logical line; no text when the file ends before a logical line begins.
     static SSTR readline(std::FILE *file);
 
-    SSTR line;
+    SLINE line;
+
+    // The next physical line of the file's bytes (n bytes at start, without the line feed and a
+    // CR before it, cut at a NUL); false at the end. For the logical-line readers.
+    bool nextphysical(const char *&start, size_t &n);
 
 private:
-    SSTR readlogical();
-
     std::shared_ptr<const std::string> text; // the whole file
     size_t pos = 0;
     bool opened = false;
+    bool hasnul = false; // the file holds a NUL byte somewhere
 };
 
 // While one lives, each file that SFGETS opens on this thread is read from disk once and

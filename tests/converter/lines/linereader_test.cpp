@@ -27,9 +27,9 @@ TEST(Tokenizer, SplitFieldsModes)
 
 TEST(Tokenizer, SplitFieldsFindsWhatCvcharinFinds)
 {
-    // Sets of one-byte characters, with a two-byte character, and ending in a lone lead byte;
-    // texts whose second bytes look like separators (ソ is 83 5C, 表 is 95 5C).
-    const char *sets[] = {",", "\\|", " \t\n,)", "、,", "\x83", "", nullptr};
+    // Sets of one-byte characters (short and long), with a two-byte character, and ending in a
+    // lone lead byte; texts whose second bytes look like separators (ソ is 83 5C, 表 is 95 5C).
+    const char *sets[] = {",", "\\|", " \t\n,)", "、,", "\x83", "+-*/,;:=", "", nullptr};
     const char *texts[] = {"ソ\\表|x", "a、b,c", "x\x83", "\x83\\y", "ab c d", "ソ,表"};
     for (const char *set : sets)
         for (const char *text : texts)
@@ -40,6 +40,25 @@ TEST(Tokenizer, SplitFieldsFindsWhatCvcharinFinds)
                 EXPECT_EQ(splitfields(text, set, mode, nullptr), expect)
                     << (set ? set : "(null)") << " in " << text << " mode " << mode;
             }
+}
+
+TEST(Tokenizer, FindFirstAndSkipCharsFindWhatCvcharinFinds)
+{
+    // The blank set (skipped inline), sets with a two-byte character or a lone lead byte, and
+    // texts with brackets (findfirst looks through them) and look-alike second bytes.
+    const char *sets[] = {BLANKS, ",", ",)", "\\|", " \t\n,)", "、,", "\x83", "+-*/,;:=", "", nullptr};
+    const char *texts[] = {"ソ\\表|x", "a、b,c", "x\x83", "\x83\\y", " \t\nab c", "(a,b),c", "ソ,表", ""};
+    for (const char *set : sets)
+        for (const char *text : texts) {
+            const char *first = text;
+            while (*first && !cvcharin(first, set))
+                first += cvcharlen(first);
+            EXPECT_EQ(findfirst(text, set), first) << (set ? set : "(null)") << " in " << text;
+            const char *skipped = text;
+            while (*skipped && cvcharin(skipped, set))
+                skipped += cvcharlen(skipped);
+            EXPECT_EQ(skipchars(text, set), skipped) << (set ? set : "(null)") << " in " << text;
+        }
 }
 
 TEST(Tokenizer, TrimBetweenSetbytesAndRealText)

@@ -35,6 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
     Literals, EXPR,
     ::testing::Values(EXPRCASE{"5", lit(5), {}}, EXPRCASE{"0x10", lit(16), {}}, EXPRCASE{"0b101", lit(5), {}},
                       EXPRCASE{"9000000000", lit(9000000000LL), {}},
+                      // Plain numbers of every length, leading blanks and zeros included.
+                      EXPRCASE{"007", lit(7), {}}, EXPRCASE{" 12", lit(12), {}},
+                      EXPRCASE{"999999999999999999", lit(999999999999999999LL), {}},
+                      EXPRCASE{"9223372036854775807", lit(9223372036854775807LL), {}},
                       // A minus sign is an operator, never part of the literal.
                       EXPRCASE{"-5", u16(2) + lit(5), {}}, EXPRCASE{"!0", u16(3) + lit(0), {}},
                       EXPRCASE{"(7)", u16(1) + lit(7), {}}, EXPRCASE{"(1, 2)", u16(1) + lit(1), {}},

@@ -79,6 +79,10 @@ TEST_F(LineFiles, LogicalLines)
         {"CR alone stays", "a\rb\n", {"a\rb"}},
         {"empty file", "", {}},
         {"only comments", "#a\n\n#b", {}},
+        // A NUL ends its line's text; the lines after it are whole.
+        {"NUL inside a line", std::string("ab\0cd\nef\n", 9), {"ab", "ef"}},
+        {"NUL before a backslash", std::string("ab\0\\\ncd\n", 8), {"ab", "cd"}},
+        {"NUL starts a line", std::string("\0x\ny\n", 5), {"y"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(lines(c.bytes), c.expect) << c.name;
