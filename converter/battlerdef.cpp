@@ -19,19 +19,12 @@
 namespace {
 
 // A report context extended by a label.
-// Joined in one allocation: a context is built for every part of every battler.
-std::string withlabel(const char *context, const char *label)
-{
-    const size_t n = context ? std::strlen(context) : 0;
-    std::string text;
-    text.reserve(n + std::strlen(label));
-    return text.append(context ? context : "", n).append(label);
-}
+CONTEXTTEXT withlabel(const char *context, const char *label) { return CONTEXTTEXT(context, label); }
 
 // The context of lookups among the definitions of a type: the context and the type's file.
-std::string filecontext(const char *context, int type)
+CONTEXTTEXT filecontext(const char *context, int type)
 {
-    return std::string(context ? context : "") + consttable.entry(type).file.c_str();
+    return CONTEXTTEXT(context, consttable.entry(type).file.c_str());
 }
 
 // "amount+spread" into two 64-bit values; a negative spread is reported and becomes 0.
@@ -97,12 +90,12 @@ void parseactionpattern(SBCHLOAD_C &block, char *&cursor, const char *context)
 
 void parsestatblock(SJSKSTAT &stats, char *&cursor, const char *context)
 {
-    const std::string ctx = withlabel(context, "：技＆ステータス指定");
+    const CONTEXTTEXT ctx = withlabel(context, "：技＆ステータス指定");
     const char *c = ctx.c_str();
     parsepictureset(stats.pictures, cursor, c);
     char *down = splitorempty(cursor, ",");
     stats.statc.set16(SJSKSTAT_C::DOWNEFC, findkey(typekeys(DATATYPE_DOWN), ",", down, filecontext(c, 30).c_str()));
-    const std::string eventctx = filecontext(c, 33);
+    const CONTEXTTEXT eventctx = filecontext(c, 33);
     parseidsused(stats.events1, typekeys(DATATYPE_COMMONEVENT), nextorempty(cursor, ","), &usedevents,
                  eventctx.c_str());
     parseidsused(stats.events2, typekeys(DATATYPE_COMMONEVENT), nextorempty(cursor, ","), &usedevents,
@@ -181,7 +174,7 @@ void parsespeed(const char *text, int16_t &out, const char *context)
 
 void parsestatuspart(SEXSTATUS &status, const char *text, const char *context)
 {
-    const std::string ctx = withlabel(context, "ステータス情報");
+    const CONTEXTTEXT ctx = withlabel(context, "ステータス情報");
     const char *c = ctx.c_str();
     std::string copy(text ? text : "");
     char *cursor = text ? skipparen(copy.data()) : nullptr;
@@ -215,7 +208,7 @@ void parselevelinfluence(SJSKSTAT_C &block, const char *text, const char *contex
 
 void parsedroplist(SDROPLIST &list, char *&cursor, const char *context)
 {
-    const std::string ctx = withlabel(context, "ドロップアイテム情報");
+    const CONTEXTTEXT ctx = withlabel(context, "ドロップアイテム情報");
     const char *c = ctx.c_str();
     while (char *field = nextfield(cursor, ",;)")) {
         char *head = splitorempty(field, "(");
@@ -225,7 +218,7 @@ void parsedroplist(SDROPLIST &list, char *&cursor, const char *context)
         drop.amount = int16_t(parselimit(splitorempty(head, ":"), 1, c));
         int32_t chance = parseint(splitfield(field, ",)"), 0, c);
         if (chance <= 0) {
-            cvreport(ctx + "道具「" + name + "」入手率に負の値は指定できません。", CAPTION_ERROR);
+            cvreport(std::string(ctx.c_str()) + "道具「" + name + "」入手率に負の値は指定できません。", CAPTION_ERROR);
             chance = 1;
         }
         drop.chance = int16_t(chance);
@@ -276,7 +269,7 @@ void parsepointconds(SPCOND &target, char *&cursor, const char *context)
 
 void parseexpmode(uint8_t mode[2], char *&cursor, const char *context)
 {
-    const std::string ctx = withlabel(context, "：経験値分配モード");
+    const CONTEXTTEXT ctx = withlabel(context, "：経験値分配モード");
     mode[1] = uint8_t(parseint(splitorempty(cursor, ",)"), 0, ctx.c_str()));
     mode[0] = uint8_t(parseint(splitorempty(cursor, ",)"), 0, ctx.c_str()));
 }

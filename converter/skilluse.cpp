@@ -16,7 +16,7 @@
 namespace {
 
 // A report context extended by a label.
-std::string withlabel(const char *context, const char *label) { return std::string(context ? context : "") + label; }
+CONTEXTTEXT withlabel(const char *context, const char *label) { return CONTEXTTEXT(context, label); }
 
 } // namespace
 
@@ -35,13 +35,13 @@ void parsecdprange(SCDPRANGE &out, const char *text, const char *context)
 
 void parseskilluse(SSKILLUSE &entry, char *&cursor, const char *context)
 {
-    const std::string ctx = withlabel(context, "使用技指定");
+    const CONTEXTTEXT ctx = withlabel(context, "使用技指定");
     const char *c = ctx.c_str();
     char *name = splitorempty(cursor, "(");
     entry = SSKILLUSE();
     entry.skill = findkeyspecial(consttable.entry(DATATYPE_SKILL).keys.c_str(), ",", name, &usedskills, c);
     if (!*name)
-        cvreport(ctx + "：空白の技が指定されています。", CAPTION_ERROR);
+        cvreport(std::string(ctx.c_str()) + "：空白の技が指定されています。", CAPTION_ERROR);
     entry.priority1 = 1;
     entry.priority2 = 0;
     entry.frequency = 1;

@@ -1,6 +1,7 @@
 #include "converter/script/mapdef.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -182,9 +183,9 @@ void SMAPREADER::readcells()
             cvreport(context + "マップセルの読出しになぜか失敗しました。", CAPTION_ERROR);
             continue;
         }
-        std::string cellctx;
-        cellctx.reserve(context.size() + 32);
-        cellctx.append(context).append("マップセル「").append(std::to_string(n)).append("」");
+        char number[16];
+        std::snprintf(number, sizeof(number), "%d", int(n));
+        const CONTEXTTEXT cellctx(context.c_str(), "マップセル「", number, "」");
         parsemapcell(*cell, cursor, int16_t(n), events(), cellctx.c_str());
     }
 }
