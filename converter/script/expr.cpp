@@ -30,6 +30,15 @@ const SBINOP binops[] = {
 
 int exprdepth = 0;
 
+// The contexts of the nodes being compiled, one pair per depth: a node's context must live while
+// its operands compile one depth further down, and the next node at its depth rebuilds it in the
+// same room, so contexts cost an allocation only while their rooms grow.
+struct SNODECONTEXT {
+    std::string node;     // the node's context
+    std::string function; // the context of the function the node calls
+};
+SNODECONTEXT nodecontexts[MAXEXPRDEPTH];
+
 // A character that starts an operator of binops (or a "!" or "=" of one).
 bool isopchar(char c)
 {
@@ -50,7 +59,7 @@ bool isopchar(char c)
     }
 }
 
-void compilenode(SBUFFER &out, const char *source, const char *mapflags, const char *evargs, const std::string &context,
+void compilenode(SBUFFER &out, const char *source, const char *mapflags, const char *evargs, std::string_view context,
                  bool nested);
 
 std::string trimmed(const char *begin, const char *end)
@@ -266,7 +275,7 @@ bool compilebinary(SBUFFER &out, const char *text, const char *mapflags, const c
     return true;
 }
 
-void compileexpr(SBUFFER &out, const char *source, const char *mapflags, const char *evargs, const std::string &context)
+void compileexpr(SBUFFER &out, const char *source, const char *mapflags, const char *evargs, std::string_view context)
 {
     compilenode(out, source, mapflags, evargs, context, false);
 }
@@ -276,7 +285,7 @@ namespace {
 // nested: the text is an operand of another node. An operand that cannot be compiled is then
 // written as the literal 0, so the nodes after it stay readable; a whole expression that
 // cannot be compiled stays empty, which reads as 0 too.
-void compilenode(SBUFFER &out, const char *source, const char *mapflags, const char *evargs, const std::string &context,
+void compilenode(SBUFFER &out, const char *source, const char *mapflags, const char *evargs, std::string_view context,
                  bool nested)
 {
     const char *text = skipchars(source ? source : "", BLANKS);
@@ -287,17 +296,26 @@ void compilenode(SBUFFER &out, const char *source, const char *mapflags, const c
         addliteral(out, plain);
         return;
     }
-    std::string ctx = context + "：計算式";
+    if (exprdepth >= MAXEXPRDEPTH) {
+        const std::string ctx = std::string(context) + "：計算式";
+        if (!*text) {
+            cvreport(ctx + "：空欄が指定されています。", CAPTION_WARNING);
+            if (nested)
+                addliteral(out, 0);
+            return;
+        }
+        // Keeps the code readable: a node is written whatever the text holds.
+        cvreport(ctx + "：計算式の入れ子が深すぎます。", CAPTION_ERROR);
+        addliteral(out, 0);
+        return;
+    }
+    SNODECONTEXT &room = nodecontexts[exprdepth];
+    std::string &ctx = room.node;
+    ctx.assign(context).append("：計算式");
     if (!*text) {
         cvreport(ctx + "：空欄が指定されています。", CAPTION_WARNING);
         if (nested)
             addliteral(out, 0);
-        return;
-    }
-    if (exprdepth >= MAXEXPRDEPTH) {
-        // Keeps the code readable: a node is written whatever the text holds.
-        cvreport(ctx + "：計算式の入れ子が深すぎます。", CAPTION_ERROR);
-        addliteral(out, 0);
         return;
     }
     exprdepth++;
@@ -324,9 +342,8 @@ void compilenode(SBUFFER &out, const char *source, const char *mapflags, const c
     } else {
         const char *open = std::strchr(text, '(');
         std::string name = open ? std::string(text, open) : std::string(text);
-        std::string fctx;
-        fctx.reserve(ctx.size() + name.size() + 8);
-        fctx.append(ctx).append("「").append(name).append("」");
+        std::string &fctx = room.function;
+        fctx.assign(ctx).append("「").append(name).append("」");
         SOPREADER args(open ? open + 1 : "");
         if (!compilefunction(out, name, args, env, fctx)) {
             reportundefined("モード", name.c_str(), fctx.c_str());

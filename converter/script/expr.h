@@ -3,11 +3,13 @@
 // 16-bit kind and its data (EXPRKIND in evcode.h).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/base/sbuffer.h"
 
-// Appends the nodes of one expression. mapflags and evargs may be null (absent).
-void compileexpr(SBUFFER &out, const char *text, const char *mapflags, const char *evargs, const std::string &context);
+// Appends the nodes of one expression. mapflags and evargs may be null (absent). The context is
+// viewed, not copied: most expressions are plain numbers that never need it.
+void compileexpr(SBUFFER &out, const char *text, const char *mapflags, const char *evargs, std::string_view context);
 
 // When text splits at a top-level binary operator: kind, left, right appended, true.
 bool compilebinary(SBUFFER &out, const char *text, const char *mapflags, const char *evargs,
