@@ -43,6 +43,12 @@ int readblockline(SFGETS &reader)
 SSTR readblocktext(SFGETS &reader, const char *sep, bool emptyends)
 {
     std::string text;
+    return readblockinto(reader, text, sep, emptyends) ? SSTR(text.c_str()) : SSTR();
+}
+
+bool readblockinto(SFGETS &reader, std::string &text, const char *sep, bool emptyends)
+{
+    text.clear();
     bool any = false;
     for (;;) {
         if (!reader.isopen())
@@ -65,7 +71,7 @@ SSTR readblocktext(SFGETS &reader, const char *sep, bool emptyends)
         text += line;
         any = true;
     }
-    return any ? SSTR(text.c_str()) : SSTR();
+    return any;
 }
 
 int32_t countlines(SFGETS &reader)
@@ -84,10 +90,16 @@ uint16_t countheaders(const char *file)
     SFGETS reader;
     if (!openreport(reader, file))
         return 0;
+    return countheaders(reader);
+}
+
+uint16_t countheaders(SFGETS &reader)
+{
     uint16_t n = 0;
     while (char *line = reader.nextline())
         if (line[0] == '<')
             n++;
+    reader.seek(0);
     return n;
 }
 

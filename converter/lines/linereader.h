@@ -23,10 +23,15 @@ int readblockline(SFGETS &reader);
 // be read next. With emptyends false an empty line neither ends the block nor adds anything:
 // event scripts run to the next header line.
 SSTR readblocktext(SFGETS &reader, const char *sep, bool emptyends = true);
+// The same into text (emptied first), whose room is kept for the next block: false when the
+// block has no line.
+bool readblockinto(SFGETS &reader, std::string &text, const char *sep, bool emptyends = true);
 // Logical lines from the current position to the end; the file is then at its start again.
 int32_t countlines(SFGETS &reader);
 // Logical lines of a file that begin with "<" (0 and the open report when it cannot be opened).
 uint16_t countheaders(const char *file);
+// The same from the current position of an open file, which is then at its start again.
+uint16_t countheaders(SFGETS &reader);
 
 // Lines of "log.txt".
 void writelogstr(const SSTR &text);

@@ -1,6 +1,7 @@
 #include "converter/script/eventfile.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "converter/cvreport.h"
@@ -45,19 +46,26 @@ void compileevent(SBUFFER &code, const char *script, const char *mapevents, cons
 void compileeventfile(const char *file, SCODETABLE &table, const char *mapevents, const char *mapflags)
 {
     std::string context = std::string("イベント情報「") + file + "」";
-    uint16_t count = countheaders(file);
+    // The file is read once for its header count and its events; one that cannot be opened is
+    // reported by its name and then by its context.
+    SFGETS reader;
+    uint16_t count = 0;
+    if (openreport(reader, file))
+        count = countheaders(reader);
     table.clear();
     if (count)
         table.resize(count);
-    SFGETS reader;
-    if (!openctx(reader, file, context.c_str()))
+    if (!reader.isopen() && !openctx(reader, file, context.c_str()))
         return;
+    // Built once and reused: a file holds many events.
+    const SSTR where(context.c_str());
+    std::string eventcontext, script;
     for (int i = 0; i < int(count); i++) {
         char *header = reader.nextline();
         char name[256];
-        SSTR where(context.c_str());
         copybounded(name, header ? header : "", 255, &where);
-        SSTR script = readblocktext(reader, "", false);
-        compileevent(*table.get(i), script.c_str(), mapevents, mapflags, context + name);
+        readblockinto(reader, script, "", false);
+        eventcontext.assign(context).append(name);
+        compileevent(*table.get(i), script.c_str(), mapevents, mapflags, eventcontext);
     }
 }
