@@ -1,5 +1,6 @@
 #include "converter/keylist.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -190,15 +191,34 @@ KEYLIST filekeylist(const char *file)
     SFGETS reader;
     if (!openreport(reader, file))
         return KEYLIST();
+    // Keys go straight into the list, each kept as its place there; duplicates are found once
+    // the file is read (reading reports nothing, so the reports keep their order), by sorting
+    // places rather than holding every key in a set of its own copies.
     std::string list;
-    std::unordered_set<std::string> seen;
+    std::vector<std::pair<uint32_t, uint32_t>> keys;
     while (char *line = reader.nextline()) {
-        std::string key = linekey(line);
-        if (!key.empty() && !seen.insert(key).second)
-            reportduplicate(file, key);
-        list += key;
+        char *p = skipchars(line, BLANKS);
+        char *end = *p ? splitfields(p, ",", 0, nullptr) : p;
+        if (end > p)
+            keys.emplace_back(uint32_t(list.size()), uint32_t(end - p));
+        list.append(p, end);
         list += ',';
     }
+    auto keyat = [&](uint32_t i) { return std::string_view(list.data() + keys[i].first, keys[i].second); };
+    std::vector<uint32_t> order(keys.size());
+    for (uint32_t i = 0; i < order.size(); i++)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const int c = keyat(a).compare(keyat(b));
+        return c < 0 || (c == 0 && a < b);
+    });
+    std::vector<uint32_t> repeats;
+    for (size_t i = 1; i < order.size(); i++)
+        if (keyat(order[i]) == keyat(order[i - 1]))
+            repeats.push_back(order[i]);
+    std::sort(repeats.begin(), repeats.end());
+    for (uint32_t i : repeats)
+        reportduplicate(file, std::string(keyat(i)));
     return KEYLIST(list.c_str());
 }
 
