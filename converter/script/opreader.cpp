@@ -1,10 +1,24 @@
 #include "converter/script/opreader.h"
 
+#include <cstring>
+
 #include "converter/lines/linecursor.h"
 #include "converter/lines/linereader.h"
 #include "converter/lines/scanner.h"
 
-SOPREADER::SOPREADER(const char *source) : text(source ? source : "") { tok.cursor = text.data(); }
+SOPREADER::SOPREADER(const char *source)
+{
+    const char *from = source ? source : "";
+    const size_t n = std::strlen(from);
+    char *copy = place;
+    if (n >= sizeof(place)) {
+        longer.assign(from, n);
+        copy = longer.data();
+    } else {
+        std::memcpy(place, from, n + 1);
+    }
+    tok.cursor = copy;
+}
 
 char *SOPREADER::take(char *field)
 {

@@ -30,7 +30,10 @@ public:
 private:
     char *take(char *field);
 
-    std::string text;
+    // The fields are cut in a copy of the text: held in place for the usual short statement
+    // (one is read per statement and per function call), in longer only past that.
+    char place[192];
+    std::string longer;
     SSCTOK tok;
     bool ran = false;
     char sep = 0;
