@@ -1,6 +1,5 @@
 #include "converter/keylist.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -192,8 +191,8 @@ KEYLIST filekeylist(const char *file)
     if (!openreport(reader, file))
         return KEYLIST();
     // Keys go straight into the list, each kept as its place there; duplicates are found once
-    // the file is read (reading reports nothing, so the reports keep their order), by sorting
-    // places rather than holding every key in a set of its own copies.
+    // the file is read (reading reports nothing, so the reports keep their order) in one
+    // open-addressed table of key numbers, rather than a set holding a copy of every key.
     std::string list;
     std::vector<std::pair<uint32_t, uint32_t>> keys;
     while (char *line = reader.nextline()) {
@@ -204,21 +203,21 @@ KEYLIST filekeylist(const char *file)
         list.append(p, end);
         list += ',';
     }
-    auto keyat = [&](uint32_t i) { return std::string_view(list.data() + keys[i].first, keys[i].second); };
-    std::vector<uint32_t> order(keys.size());
-    for (uint32_t i = 0; i < order.size(); i++)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        const int c = keyat(a).compare(keyat(b));
-        return c < 0 || (c == 0 && a < b);
-    });
-    std::vector<uint32_t> repeats;
-    for (size_t i = 1; i < order.size(); i++)
-        if (keyat(order[i]) == keyat(order[i - 1]))
-            repeats.push_back(order[i]);
-    std::sort(repeats.begin(), repeats.end());
-    for (uint32_t i : repeats)
-        reportduplicate(file, std::string(keyat(i)));
+    auto keyat = [&](size_t i) { return std::string_view(list.data() + keys[i].first, keys[i].second); };
+    size_t size = 16;
+    while (size < keys.size() * 2)
+        size *= 2;
+    std::vector<int32_t> slots(size, -1);
+    for (size_t i = 0; i < keys.size(); i++) {
+        const std::string_view key = keyat(i);
+        size_t at = std::hash<std::string_view>{}(key) & (size - 1);
+        while (slots[at] >= 0 && keyat(size_t(slots[at])) != key)
+            at = (at + 1) & (size - 1);
+        if (slots[at] >= 0)
+            reportduplicate(file, std::string(key));
+        else
+            slots[at] = int32_t(i);
+    }
     return KEYLIST(list.c_str());
 }
 
