@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 #include "core/base/sjis.h"
@@ -84,8 +85,19 @@ std::string readrest(std::FILE *file)
     // Unbuffered: the bytes go straight into the text, in one read for a regular file.
     std::setvbuf(file, nullptr, _IONBF, 0);
     size_t chunk = 4096;
-    if (::fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        chunk = size_t(st.st_size) + 1; // one more, to see the end at once
+    if (::fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        // One byte more than the size: a single read call that comes back short has seen the
+        // end (fread would ask again to fill the extra byte).
+        const size_t size = size_t(st.st_size);
+        all.resize(size + 1);
+        const ssize_t got = ::read(fileno(file), all.data(), size + 1);
+        if (got >= 0 && size_t(got) <= size) {
+            all.resize(size_t(got));
+            return all;
+        }
+        all.resize(got > 0 ? size_t(got) : 0);
+        chunk = 65536;
+    }
     for (;;) {
         size_t have = all.size();
         all.resize(have + chunk);
