@@ -65,12 +65,9 @@ bool readrecordhead(SNMICEX &record, char *&cursor, const char *listcontext, SST
     char *id = splitorempty(cursor, ",");
     if (!*id)
         return false;
-    // Joined once: the context of every record of every list is built here.
-    std::string context(recordcontext.c_str());
-    context += listcontext ? listcontext : "";
-    context += "「";
-    context += id;
-    context += "」";
+    // Joined in one kept room: the context of every record of every list is built here.
+    static std::string context;
+    context.assign(recordcontext.c_str()).append(listcontext ? listcontext : "").append("「").append(id).append("」");
     recordcontext = context.c_str();
     parserecordnames(record, cursor, recordcontext.c_str());
     return true;
