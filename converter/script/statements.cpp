@@ -74,8 +74,10 @@ void compilestatements(SBUFFER &code, const char *script, const SCOMPILEENV &env
 {
     std::string text(script ? script : "");
     char *cursor = text.data();
-    // The command context of each statement, built in one buffer kept over the statements.
+    // The command context of each statement, built in one buffer kept over the statements, with
+    // room for the usual word from the start.
     std::string command;
+    command.reserve(context.size() + 48);
     while (!state.ended) {
         char *statement = nextfield(cursor, ";");
         if (!statement)
