@@ -160,19 +160,39 @@ const char *splitfieldsquiet(const char *text, const char *seps, int mode, char 
     return p;
 }
 
+namespace {
+
+// Kept out of line: the warning is rare, and the scan above it is made for every field cut.
+[[gnu::noinline, gnu::cold]] void warnunclosed(const char *text, int depth)
+{
+    std::string msg(text);
+    msg += "：かっこの閉じ忘れがあります(";
+    msg += std::to_string(depth);
+    msg += ")";
+    cvreport(msg, CAPTION_WARNING);
+}
+
+} // namespace
+
 const char *splitfields(const char *text, const char *seps, int mode, char *found)
 {
     if (!text)
         return nullptr;
     int depth = 0;
-    const char *end = splitfieldsquiet(text, seps, mode, found, &depth);
-    if (!*end && depth != 0) {
-        std::string msg(text);
-        msg += "：かっこの閉じ忘れがあります(";
-        msg += std::to_string(depth);
-        msg += ")";
-        cvreport(msg, CAPTION_WARNING);
+    const char *end;
+    if (mode == 0) {
+        // The usual cut of a field, scanned directly.
+        end = scanto(text, seps, true, depth);
+        if (*end) {
+            if (found)
+                *found = *end;
+            return end;
+        }
+    } else {
+        end = splitfieldsquiet(text, seps, mode, found, &depth);
     }
+    if (!*end && depth != 0)
+        warnunclosed(text, depth);
     return end;
 }
 
