@@ -91,14 +91,17 @@ const SSTOPTABLE &stoptable(const char *set, bool brackets)
 const char *scanto(const char *text, const char *set, bool brackets, int &depth)
 {
     const SSTOPTABLE &table = stoptable(set, brackets);
+    const auto *at = table.at;
     const char *p = text;
     for (;;) {
-        const auto c = (unsigned char)*p;
-        const uint8_t look = table.at[c];
-        if (!look) {
+        // Ordinary bytes four at a time; the NUL stops each look, so none reads past it.
+        while (!at[(unsigned char)p[0]] && !at[(unsigned char)p[1]] && !at[(unsigned char)p[2]] &&
+               !at[(unsigned char)p[3]])
+            p += 4;
+        while (!at[(unsigned char)*p])
             p++;
-            continue;
-        }
+        const auto c = (unsigned char)*p;
+        const uint8_t look = at[c];
         if (!c)
             return p;
         if (sjislead(c) && p[1]) {
