@@ -117,6 +117,24 @@ const char *scanto(const char *text, const char *set, bool brackets, int &depth)
         else if (c == ')')
             depth--;
         p++;
+        // Inside brackets the set does not matter: only the brackets, the lead bytes and the NUL
+        // are looked at until the depth is back at 0.
+        while (depth != 0) {
+            while (!(at[(unsigned char)*p] & STOP))
+                p++;
+            const auto b = (unsigned char)*p;
+            if (!b)
+                return p;
+            if (sjislead(b) && p[1]) {
+                p += 2;
+                continue;
+            }
+            if (b == '(')
+                depth++;
+            else if (b == ')')
+                depth--;
+            p++;
+        }
     }
 }
 

@@ -42,6 +42,33 @@ TEST(Tokenizer, SplitFieldsFindsWhatCvcharinFinds)
             }
 }
 
+TEST(Tokenizer, BracketAwareCutStopsOnlyAtDepthZero)
+{
+    // Nested and unbalanced brackets (a close before its open counts below 0), two-byte
+    // characters and separators inside brackets; the end and the depth left are compared with a
+    // walk one character at a time.
+    const char *sets[] = {",", ",)", "、,", "=("};
+    const char *texts[] = {"(a,b),c",   "((a,b),(c)),d", "a),b,(c,d", "(ソ,表),x", "(\x83", "((a,b",
+                           "x(y,z)w,v", "(a、b)、c",     "f(=)=g",    ")),(,",     ""};
+    for (const char *set : sets)
+        for (const char *text : texts) {
+            const char *expect = text;
+            int depth = 0;
+            while (*expect && !(depth == 0 && cvcharin(expect, set))) {
+                if (*expect == '(')
+                    depth++;
+                else if (*expect == ')')
+                    depth--;
+                expect += cvcharlen(expect);
+            }
+            int got = 0;
+            EXPECT_EQ(splitfieldsquiet(text, set, 0, nullptr, &got), expect) << set << " in " << text;
+            EXPECT_EQ(got, *expect ? 0 : depth) << set << " in " << text;
+            if (depth == 0 || *expect)
+                EXPECT_EQ(splitfields(text, set, 0, nullptr), expect) << set << " in " << text;
+        }
+}
+
 TEST(Tokenizer, FindFirstAndSkipCharsFindWhatCvcharinFinds)
 {
     // The blank set (skipped inline), sets with a two-byte character or a lone lead byte, and
