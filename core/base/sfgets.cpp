@@ -58,14 +58,6 @@ template <class NEXT> bool logicalline(NEXT next, std::string &joined, RAWLINE &
     return started;
 }
 
-// The logical line as a text of its own; no text at the end of the file.
-template <class NEXT> SSTR logicaltext(NEXT next)
-{
-    std::string joined;
-    RAWLINE line;
-    return logicalline(next, joined, line) ? SSTR(line.text, line.n) : SSTR();
-}
-
 // The next physical line of a reader's file, cut at a NUL; false at its end.
 bool nextraw(SFGETS &reader, RAWLINE &raw)
 {
@@ -210,45 +202,4 @@ char *SFGETSTK::nextline()
 {
     cursor = SFGETS::nextline();
     return cursor;
-}
-
-namespace {
-
-// One physical line of a stream into raw (without its line feed and a CR before it); false at
-// the end of the file.
-bool readrawbytes(std::FILE *file, std::string &raw)
-{
-    raw.clear();
-    int c = std::getc(file);
-    if (c == EOF)
-        return false;
-    while (c != EOF && c != '\n') {
-        raw += (char)c;
-        c = std::getc(file);
-    }
-    if (c == '\n' && !raw.empty() && raw.back() == '\r')
-        raw.pop_back();
-    return true;
-}
-
-} // namespace
-
-SSTR SFGETS::readrawline(std::FILE *file)
-{
-    std::string raw;
-    if (!readrawbytes(file, raw))
-        return SSTR();
-    RAWLINE cut = cutatnul(raw.data(), raw.size());
-    return SSTR(cut.text, cut.n);
-}
-
-SSTR SFGETS::readline(std::FILE *file)
-{
-    std::string raw;
-    return logicaltext([&](RAWLINE &out) {
-        if (!readrawbytes(file, raw))
-            return false;
-        out = cutatnul(raw.data(), raw.size());
-        return true;
-    });
 }

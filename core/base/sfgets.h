@@ -63,11 +63,6 @@ public:
     size_t tell() const { return pos; }
     void seek(size_t position);
 
-    // One physical line without its line feed (and a CR before it); no text at the end of the file.
-    static SSTR readrawline(std::FILE *file);
-    // One logical line; no text when the file ends before a logical line begins.
-    static SSTR readline(std::FILE *file);
-
     SLINE line;
 
     // The next physical line of the file's bytes (n bytes at start, without the line feed and a

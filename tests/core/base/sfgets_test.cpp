@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -91,16 +92,20 @@ TEST_F(LineFiles, LogicalLines)
 TEST_F(LineFiles, RawLines)
 {
     std::string path = make("raw.txt", "#a\r\n\n" + std::string(300, 'y') + "\nlast");
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(std::string(SFGETS::readrawline(f).c_str()), "#a");
-    SSTR empty = SFGETS::readrawline(f);
-    ASSERT_NE(empty.get(), nullptr);
-    EXPECT_EQ(std::string(empty.get()), "");
-    EXPECT_EQ(SFGETS::readrawline(f).length(), 300u);
-    EXPECT_EQ(std::string(SFGETS::readrawline(f).c_str()), "last");
-    EXPECT_EQ(SFGETS::readrawline(f).get(), nullptr);
-    std::fclose(f);
+    SFGETS reader;
+    ASSERT_TRUE(reader.tryopen(path.c_str()));
+    auto raw = [&reader]() -> std::optional<std::string> {
+        const char *start = nullptr;
+        size_t n = 0;
+        if (!reader.nextphysical(start, n))
+            return std::nullopt;
+        return std::string(start, n);
+    };
+    EXPECT_EQ(raw(), "#a");
+    EXPECT_EQ(raw(), "");
+    EXPECT_EQ(raw().value_or("").size(), 300u);
+    EXPECT_EQ(raw(), "last");
+    EXPECT_EQ(raw(), std::nullopt);
 }
 
 TEST_F(LineFiles, OpeningAndTheTokenCursor)
