@@ -237,6 +237,9 @@ void updatepose(CBCHARA &b, SBCHARAVIEW &v, const SPOSESTATE &s)
         }
         v.shown = want;
     }
+    // A battler that left (an escaped enemy, the party after its escape) or fell is still drawn,
+    // balloon included, while its sprite plays the leave or down motion.
+    v.stillshown = sp.action >= 0 && sp.actioncounter >= 1;
 }
 
 void tickdisplay(CBCHARA &b, SBCHARAVIEW &v, const SPOSESTATE &s)
@@ -258,4 +261,5 @@ void showatstart(const CBCHARA &b, SBCHARAVIEW &v, uint8_t shown)
     v.shown = shown;
     v.visible = shown ? 1 : 0;
     v.sprite.base = shown ? uint16_t(posepicture(b)) : uint16_t(0xFFFF);
+    v.stillshown = 0;
 }

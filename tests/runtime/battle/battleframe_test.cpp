@@ -334,3 +334,61 @@ TEST_F(BATTLEFRAME, TopDisplayBalloons)
     top.drawtopdsp(scene);
     expectframe("topdisplay.png");
 }
+
+namespace {
+
+// Every motion lasts 4 steps and draws its picture unchanged.
+const int16_t *plainmotion(int index)
+{
+    static const int16_t block[20] = {4};
+    return index >= 0 ? block : nullptr;
+}
+
+} // namespace
+
+TEST_F(BATTLEFRAME, EscapedBattlersShowWhileTheyLeave)
+{
+    piccategories[PIC_BATTLE].setpictures({picture("enemy.png", 40, 40, solid(40, 40, 0xFFD03030u))});
+    struct KEEP {
+        ACTIONBLOCK old = actionblock;
+        ~KEEP() { actionblock = old; }
+    } keep;
+    actionblock = plainmotion;
+    gamedb.base.revivedowns[2] = 12; // the leave motion
+    // The red of the battler's picture at its anchor, or nothing there.
+    auto drawnat = [](const CBCHARA &b, const SBCHARAVIEW &v, const SBATTLERDRAW &d) {
+        displaydevice()->clear(0xFF000000u, true);
+        drawbattler(b, v, d);
+        uint32_t p = 0;
+        EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, screenrect.left + b.x, screenrect.top + b.y, 1,
+                                                1, &p));
+        return ((p >> 16) & 0xFF) > 0x80;
+    };
+    CBCHARA enemy, member;
+    enemy.side = 1;
+    enemy.x = 80;
+    member.x = 240;
+    enemy.y = member.y = 120;
+    SBCHARAVIEW ev, mv;
+    SPOSESTATE s;
+    SBATTLERDRAW d;
+    for (CBCHARA *b : {&enemy, &member})
+        b->current.pictures.battlepics.add(SSRCIND{0, 0});
+    showatstart(enemy, ev, 1);
+    showatstart(member, mv, 1);
+    ASSERT_TRUE(drawnat(enemy, ev, d));
+    // The enemy escaped: no longer in the battle, it shows while its leave motion plays.
+    enemy.present = 0;
+    updatepose(enemy, ev, s);
+    EXPECT_TRUE(drawnat(enemy, ev, d));
+    // The party escaped: its battlers keep their sprites (without details) while they leave.
+    s.escape = d.escape = 1;
+    updatepose(member, mv, s);
+    EXPECT_TRUE(drawnat(member, mv, d));
+    for (int i = 0; i < 6; i++) {
+        tickdisplay(enemy, ev, s);
+        tickdisplay(member, mv, s);
+    }
+    EXPECT_FALSE(drawnat(enemy, ev, d));
+    EXPECT_FALSE(drawnat(member, mv, d));
+}

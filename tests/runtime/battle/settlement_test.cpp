@@ -208,6 +208,33 @@ TEST_F(POSES, PartyLeavesAfterAnEscape)
     EXPECT_EQ(v.sprite.action, 11);
 }
 
+TEST_F(POSES, AnEscapedEnemyStaysOnScreenForItsLeaveMotion)
+{
+    CBCHARA enemy;
+    enemy.side = 1;
+    enemy.current.pictures.battlepics.add(SSRCIND{0, 3}); // stands in picture 3
+    gamedb.base.startaction[0] = 9;                        // and has no start pose
+    SBCHARAVIEW v;
+    SPOSESTATE s;
+    settlemotion(enemy, v, s);
+    ASSERT_EQ(v.shown, 1);
+    const uint16_t standing = 3;
+    ASSERT_EQ(v.sprite.base, standing);
+    // Settled with an escape byte: gone from the battle, but its sprite plays the leave motion.
+    enemy.result.dmgc.set8(SDMG::ESCAPE, 1);
+    settle(enemy, 1, host);
+    ASSERT_EQ(enemy.present, 0);
+    tickdisplay(enemy, v, s);
+    EXPECT_EQ(v.sprite.action, 12);
+    EXPECT_EQ(v.sprite.base, standing);
+    EXPECT_EQ(v.stillshown, 1);
+    // Once the motion is over nothing of it shows.
+    settlemotion(enemy, v, s);
+    EXPECT_EQ(v.sprite.base, 0xFFFF);
+    EXPECT_EQ(v.shown, 0);
+    EXPECT_EQ(v.stillshown, 0);
+}
+
 TEST_F(POSES, HeldPoseChangesNothing)
 {
     CBCHARA member;
