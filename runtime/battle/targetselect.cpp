@@ -14,6 +14,7 @@
 #include "runtime/host/sound.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/numbertext.h"
+#include "runtime/text/battlerdesc.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/tagtext.h"
 
@@ -165,18 +166,26 @@ void CSELECTTARGET::draw()
     drawtext();
 }
 
-void CSELECTTARGET::drawtext() const
+SSTR CSELECTTARGET::windowtext() const
 {
     SSTR text;
     if (inspection) {
-        if (const CBCHARA *b = battlerof(battle, cursor))
-            text = displayname(*b);
+        // The battler's values only where the battle shows them beside it.
+        const CBCHARA *b = battlerof(battle, cursor);
+        if (b && b->present)
+            battlernametext(text, *b, showsvalues(*b, battle.mapshowsvalues()) ? 2 : 0);
     } else {
         text = battle.actionname();
     }
     text += "\n%ct3";
     text += gamedb.systexts[43];
     text += "%cd";
+    return text;
+}
+
+void CSELECTTARGET::drawtext() const
+{
+    const SSTR text = windowtext();
     TEXTWINDOWPARAMS w;
     w.x = screenrect.left;
     w.y = screenrect.bottom;

@@ -5,6 +5,8 @@
 // cancelled.
 #include <cstdint>
 
+#include "core/base/sstr.h"
+
 #include "runtime/host/task.h"
 
 class SBATTLESCENE;
@@ -26,6 +28,9 @@ public:
     int step() override;
     void draw() override;
     int16_t move(int direction) const;
+    // The text window's text: the inspected battler's name text (its named point values too
+    // where the battle shows its values), else the action's name; then the key hint.
+    SSTR windowtext() const;
 
     SBATTLESCENE &battle;
     int16_t cursor = 0;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "core/base/numeric.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
+#include "runtime/rules/conditions.h"
 #include "runtime/battle/popups.h"
 #include "runtime/battle/targetselect.h"
 #include "runtime/host/keys.h"
@@ -191,6 +193,82 @@ TEST_F(TARGETS, InspectionMovesTheView)
     t->step();
     EXPECT_EQ(scene.targetx, 400 - 320);
     EXPECT_EQ(scene.targety, 300 - 240);
+}
+
+TEST_F(TARGETS, InspectionShowsTheNameText)
+{
+    // Hit points up to stat 0; a condition that is listed, one that hides the party's values and
+    // one that shows an enemy's; two standing positions.
+    SSTATINFO *mhp = gamedb.stats.atgrow(0);
+    mhp->names.add("MHP");
+    mhp->statinfoc.setreal(SSTATINFO::LOWER, 0);
+    mhp->statinfoc.setreal(SSTATINFO::UPPER, 99999999);
+    SCDPINFO *hp = gamedb.cdps.atgrow(0);
+    hp->names.add("HP");
+    hp->cdpc.set16(SCDPINFO::MAXSTAT, 0);
+    hp->cdpc.set16(SCDPINFO::ZEROCOND, -1);
+    hp->cdpc.set8(SCDPINFO::FLAGS, 0x02); // named in the name text
+    const int32_t flags[3] = {0, CONDHIDEPARTY, CONDSHOWENEMY};
+    const char *names[3] = {"毒", "霧", "看破"};
+    for (int i = 0; i < 3; i++) {
+        SCONDINFO *c = gamedb.conds.atgrow(i);
+        c->names.add(names[i]);
+        c->condc.set32(SCONDINFO::FLAGS, flags[i]);
+        c->condc.set8(SCONDINFO::FLAGS2, i == 0 ? 0x10 : 0); // poison is listed
+        c->condc.set16(SCONDINFO::REQCDP, -1);
+        c->condc.set32(SCONDINFO::REQUPPER, -1);
+        c->condc.set32(SCONDINFO::REQLOWER, -1);
+        c->condc.set16(SCONDINFO::COSTCDP, -1);
+        c->condc.set16(SCONDINFO::CONTROLLOSS, -1);
+    }
+    static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(54))->names.add("位置");
+    static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(42))->names.add("異常なし");
+    gamedb.positions.setname(0, "前衛");
+    gamedb.positions.setname(1, "後衛");
+    gamedb.systexts[43] = "決定：調べる";
+    CBCHARA &enemy = scene.add(100, 100, 1);
+    enemy.names.add("スライム");
+    enemy.current.main.set(0, 30);
+    enemy.points.set(0, 12);
+    CBCHARA &hero = scene.add(200, 100, 0);
+    hero.names.add("勇者");
+    hero.standpos = 1;
+    hero.current.main.set(0, 40);
+    hero.points.set(0, 25);
+    hero.conds.set(0, 3);
+    const std::string hint = "\n%ct3決定：調べる%cd";
+    const std::string withpoints = "勇者\n%ct3HP%ct1 25/40\n%ct3位置%ct1 後衛\n毒 3" + hint;
+    const std::string without = "勇者\n%ct3位置%ct1 後衛\n毒 3" + hint;
+    const std::string enemyplain = "スライム\n%ct3位置%ct1 前衛\n異常なし" + hint;
+    const std::string enemypoints = "スライム\n%ct3HP%ct1 12/30\n%ct3位置%ct1 前衛\n異常なし" + hint;
+    struct CASE {
+        int16_t cursor;
+        int16_t extra; // a further condition of the battler, -1 none
+        bool mapshows;
+        std::string expected;
+    };
+    const CASE cases[] = {
+        {1, -1, false, withpoints},  // the party shows its values
+        {1, 1, false, without},      // unless a condition hides them
+        {1, 1, true, withpoints},    // a map that shows every battler's values
+        {0, -1, false, enemyplain},  // an enemy hides its values
+        {0, 2, false, enemypoints},  // unless a condition shows them
+        {0, -1, true, enemypoints},
+    };
+    for (const CASE &c : cases) {
+        CBCHARA &b = *scene.battlers[size_t(c.cursor)];
+        SCOND kept = b.conds;
+        if (c.extra >= 0)
+            b.conds.set(c.extra, 1);
+        scene.mapshows = c.mapshows;
+        CSELECTTARGET t(scene, task, c.cursor, 7, 0, 1, TARGETKEY_CANCEL, 1);
+        EXPECT_EQ(std::string(t.windowtext().c_str()), c.expected) << c.cursor << " " << c.extra << " " << c.mapshows;
+        b.conds = kept;
+    }
+    // Without inspection: the action's name.
+    scene.action = "ファイア";
+    CSELECTTARGET pick(scene, task, 0, 1, 0, 1, TARGETKEY_PICK, 0);
+    EXPECT_EQ(std::string(pick.windowtext().c_str()), "ファイア" + hint);
 }
 
 TEST_F(TARGETS, PreviewLinesByFlags)

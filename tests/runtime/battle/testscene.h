@@ -23,6 +23,7 @@ public:
     int32_t vx = 0, vy = 0;
     int32_t targetx = 0, targety = 0;
     SSTR action;
+    bool mapshows = false;
 
     CBCHARA &add(int32_t x, int32_t y, uint8_t side = 0, int16_t group = 0)
     {
@@ -54,6 +55,7 @@ public:
         return true;
     }
     SSTR actionname() const override { return action; }
+    bool mapshowsvalues() const override { return mapshows; }
     int32_t viewx() const override { return vx; }
     int32_t viewy() const override { return vy; }
     void setviewtarget(int32_t x, int32_t y) override
