@@ -1,6 +1,6 @@
 #include "runtime/members/actiontests.h"
 
-#include <string>
+#include <vector>
 
 #include "core/base/sstr.h"
 #include "core/data/battler.h"
@@ -20,22 +20,17 @@ bool checkactionnamed(const CBCHARA &battler, const SSKILLINFO0 &definition, SST
 {
     if (!text)
         return checkaction(battler, definition, nullptr);
-    SSTR lines;
-    const bool ok = checkaction(battler, definition, &lines);
-    // The refusal texts name the battler.
-    const std::string all(lines.c_str());
-    size_t from = 0;
-    while (from < all.size()) {
-        size_t end = all.find('\n', from);
-        if (end == std::string::npos)
-            end = all.size();
+    std::vector<SREFUSAL> refusals;
+    const bool ok = actionrefusals(battler, definition, &refusals);
+    // The refusal texts name the battler, and a missing point value by its record.
+    for (const SREFUSAL &r : refusals) {
+        if (r.text < 0 || r.text >= SGAMEDB::systextcount)
+            continue;
         MSGTEMPLATE t;
-        t.text = SSTR(all.substr(from, end - from).c_str());
+        t.text = gamedb.systexts[r.text];
         t.actor = &battler;
-        SSTR filled = filltemplate(t);
-        if (filled.notempty())
-            addline(text, filled.c_str());
-        from = end + 1;
+        t.second = r.cdp >= 0 ? gamedb.cdps.at(r.cdp) : nullptr;
+        appendline(*text, filltemplate(t));
     }
     return ok;
 }

@@ -44,24 +44,24 @@ bool applyone(const SKOUKA2 &effect, CBCHARA &battler, int mode)
 
 namespace {
 
-// Appends a system text line; whether the test goes on (only while lines are collected).
-bool refuse(SSTR *text, int line)
+// Records a refusal; whether the test goes on (only while refusals are collected).
+bool refuse(std::vector<SREFUSAL> *refusals, int16_t text, int16_t cdp = -1)
 {
-    if (text && line >= 0 && line < SGAMEDB::systextcount)
-        addline(text, gamedb.systexts[line].c_str());
-    return text != nullptr;
+    if (refusals)
+        refusals->push_back(SREFUSAL{text, cdp});
+    return refusals != nullptr;
 }
 
 } // namespace
 
-bool checkaction(const CBCHARA &battler, const SKOUKA2 &effect, SSTR *text)
+bool actionrefusals(const CBCHARA &battler, const SKOUKA2 &effect, std::vector<SREFUSAL> *refusals)
 {
     bool ok = true;
     const SCOND conds = effectiveconds(battler);
     const int32_t flags = condflags(conds);
     if (!battler.present || (flags & CONDKNOCKOUT) || ((flags & CONDSKIPTURN) && !(effectflags(effect) & EFFECTWHILESKIP))) {
         ok = false;
-        if (!refuse(text, 33))
+        if (!refuse(refusals, 33))
             return false;
     }
     SLONGVECTOR costs;
@@ -74,13 +74,25 @@ bool checkaction(const CBCHARA &battler, const SKOUKA2 &effect, SSTR *text)
         const int64_t lower = info ? info->cdpc.get32(SCDPINFO::LOWER) : 0;
         if (int64_t(battler.points.get(i)) < int64_t(c) + lower) {
             ok = false;
-            if (!refuse(text, 34))
+            if (!refuse(refusals, 34, i))
                 return false;
         }
     }
     if (costlimited(conds, costs) || sealsaction(conds, effect.elements)) {
         ok = false;
-        refuse(text, 35);
+        refuse(refusals, 35);
     }
+    return ok;
+}
+
+bool checkaction(const CBCHARA &battler, const SKOUKA2 &effect, SSTR *text)
+{
+    if (!text)
+        return actionrefusals(battler, effect, nullptr);
+    std::vector<SREFUSAL> refusals;
+    const bool ok = actionrefusals(battler, effect, &refusals);
+    for (const SREFUSAL &r : refusals)
+        if (r.text >= 0 && r.text < SGAMEDB::systextcount)
+            addline(text, gamedb.systexts[r.text].c_str());
     return ok;
 }

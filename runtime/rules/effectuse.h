@@ -2,6 +2,7 @@
 // Effects used outside the battle's per-target path: the cost of an effect and its payment, and
 // one application that is first tested and then, when asked, done for real.
 #include <cstdint>
+#include <vector>
 
 class CBCHARA;
 class SITEMBAG;
@@ -20,8 +21,16 @@ void paycost(const SCOST &cost, CBCHARA *battler, SITEMBAG *bag);
 // would change it); with a mode other than 0 it is then applied for real and the result taken
 // by the battler. Returns the test's answer.
 bool applyone(const SKOUKA2 &effect, CBCHARA &battler, int mode);
+// One refusal of the action test: the system text that says it and the point value that text
+// names (-1 none).
+struct SREFUSAL {
+    int16_t text = -1;
+    int16_t cdp = -1;
+};
 // Whether the battler may carry out the effect now: present, not knocked out, not skipping its
 // turn unless the effect allows it, every point-value cost covered above the value's lower bound,
-// no condition limiting the cost and none sealing the effect's elements. Refusal lines go to the
-// text; without one the test stops at the first refusal.
+// no condition limiting the cost and none sealing the effect's elements. Refusals are appended to
+// the list; without one the test stops at the first refusal.
+bool actionrefusals(const CBCHARA &battler, const SKOUKA2 &effect, std::vector<SREFUSAL> *refusals);
+// The same with each refusal's system text as a line of the text, unfilled.
 bool checkaction(const CBCHARA &battler, const SKOUKA2 &effect, SSTR *text);

@@ -106,11 +106,12 @@ TEST_F(UseTests, ASkillWithoutThePointsIsRefused)
     SPEC mend = herb();
     mend.costs = "(mp:12)";
     start("", skillline("mend", spec(mend)), 1);
-    gamedb.systexts[34] = "足りない";
+    // The refusal names the point value that is short.
+    gamedb.systexts[34] = "%[s]が　足りない！";
     const SSKILLINFO0 &def = skill("mend");
     SSTR why;
     EXPECT_FALSE(canuse(*member(0), def, &why));
-    EXPECT_EQ(std::string(why.c_str()), "足りない");
+    EXPECT_EQ(std::string(why.c_str()), "ＭＰが　足りない！");
     EXPECT_FALSE(canuseaction(*member(0), def, nullptr, nullptr, nullptr));
     member(0)->points.set(mp, 12);
     EXPECT_TRUE(canuse(*member(0), def, nullptr));
