@@ -43,17 +43,8 @@ bool beginskill(CBCHARA &battler, const SSKILLINFO &skill, int mode)
     return beginaction(battler, nullptr, skill, skill.skill, mode) != ACTIONNOTSTARTED;
 }
 
-void paycostplain(CBCHARA &battler, const SBTLKOUKA &action, SITEMBAG *bag)
-{
-    for (const SEQENTRY &e : action.costs.entries) {
-        if (e.kind < 0)
-            continue;
-        double cost = evalequation(e.equation, &battler);
-        paycost(battler.points, e.kind, cdpmax(battler, e.kind), int32_t(cost));
-    }
-    if (bag)
-        bag->removebag(action.costitems);
-}
+// The first cost entry of each point value, as outside battle.
+void payactioncost(CBCHARA &battler, const SBTLKOUKA &action, SITEMBAG *bag) { paycost(action, &battler, bag); }
 
 void setenemyfresh(CBCHARA &battler, int16_t kind, int16_t id, int16_t downaction)
 {
@@ -108,7 +99,7 @@ SBATTLESEAMS defaultbattleseams()
     s.checkaction = mayact;
     s.simulatetriggers = estimatebothsides;
     s.startskill = beginskill;
-    s.paycost = paycostplain;
+    s.paycost = payactioncost;
     s.setenemy = setenemyfresh;
     s.settle = settleinbattle;
     s.sidedefeated = defeatinbattle;

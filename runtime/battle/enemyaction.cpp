@@ -36,21 +36,10 @@ SDMG trial(const SBTLKOUKA &effect, CBCHARA &target)
     return r;
 }
 
+// "atenelm": a target on which the effect's elements come to nothing is no use.
 bool elementimmune(const CBCHARA &actor, const CBCHARA &target, const SBTLKOUKA &effect)
 {
-    if (!(actionflags(actor) & ACTELEMENTS))
-        return false;
-    SSRCSHORTARRAY resist = elemresists(target);
-    // Immune when every attack element of the effect meets a full resistance.
-    bool any = false;
-    for (const SSRCSHORT &e : effect.elements.slots()) {
-        if (e.key < 0 || e.value == 0)
-            continue;
-        any = true;
-        if (resist.get(e.key) < 10000)
-            return false;
-    }
-    return any;
+    return (actionflags(actor) & ACTELEMENTS) && elementfactor(elemresists(target), effect.elements) == 0;
 }
 
 // The rule's own prepared effect for the actor.

@@ -228,6 +228,63 @@ TEST_F(Battle, AllyUsefulnessWithAMaximumOfZero)
     EXPECT_TRUE(allyuseful(a, a, heal));
 }
 
+TEST_F(Battle, AnActionPaysTheFirstCostOfEachPointValue)
+{
+    CBCHARA &a = add(0);
+    a.points.set(0, 20);
+    a.points.set(2, 20);
+    SBTLKOUKA action;
+    // mp twice (only the first counts), then hp.
+    const std::pair<int16_t, const char *> costs[] = {{0, "3"}, {0, "5"}, {2, "4"}};
+    for (auto [cdp, text] : costs) {
+        SEQENTRY e;
+        e.kind = cdp;
+        static_cast<SEQUATION &>(e.equation) = compile(text);
+        action.costs.entries.push_back(e);
+    }
+    battleseams.paycost(a, action, nullptr);
+    EXPECT_EQ(a.points.get(0), 17);
+    EXPECT_EQ(a.points.get(2), 16);
+}
+
+TEST_F(Battle, CarefulEnemiesSkipTargetsTheElementsCannotHurt)
+{
+    // Fire is of group 1; holy of group 0, which takes no part in the element factor.
+    SELEMINFO *fire = gamedb.elements.atgrow(0);
+    fire->names.add("fire");
+    fire->elemc.set8(0, 1);
+    SELEMINFO *holy = gamedb.elements.atgrow(1);
+    holy->names.add("holy");
+    holy->elemc.set8(0, 0);
+    CBCHARA &actor = add(1);
+    actor.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, ACTELEMENTS);
+    CBCHARA &target = add(0);
+    target.points.set(2, 50);
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -10); };
+    struct CASE {
+        SSRCSHORTARRAY attack, resist;
+        bool useful;
+    };
+    const CASE cases[] = {
+        {{{1, 100}}, {{1, 10000}}, true},            // group 0: the resistance changes nothing
+        {{{0, 100}}, {{0, 10000}}, false},           // fire on a fire-proof target
+        {{{0, 100}, {1, 100}}, {{0, 10000}}, false}, // holy beside it does not help
+        {{{0, 100}}, {{0, 1}}, true},                // halved is still of use
+    };
+    for (const CASE &c : cases) {
+        SBTLKOUKA attack;
+        attack.elements = c.attack;
+        target.current.elemtable = c.resist;
+        EXPECT_EQ(foeuseful(actor, target, attack), c.useful) << c.attack.count() << " " << c.resist.get(1);
+    }
+    // Without "atenelm" the elements are not looked at.
+    actor.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, 0);
+    SBTLKOUKA attack;
+    attack.elements = SSRCSHORTARRAY{{0, 100}};
+    target.current.elemtable = SSRCSHORTARRAY{{0, 10000}};
+    EXPECT_TRUE(foeuseful(actor, target, attack));
+}
+
 TEST_F(Battle, CheckEndOutcomes)
 {
     CBCHARA &p = add(0);
