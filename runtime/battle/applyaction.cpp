@@ -90,16 +90,6 @@ void applyaction(CBATTLE &battle, CBCHARA &B, SBTLKOUKA &A)
     }
 }
 
-void announceresult(CBCHARA &battler, SDMG &result)
-{
-    uint16_t flags = result.dmgc.getu16(SDMG::FLAGS);
-    if (collectannounced(battler.conds, result.conds, 3, true, result.conds2) && !(flags & (0x0010 | 0x0040)))
-        flags |= 0x0080;
-    if (collectannounced(battler.conds, result.conds, -3, true, result.conds2) && !(flags & (0x0020 | 0x0040)))
-        flags |= 0x0080;
-    result.dmgc.set16(SDMG::FLAGS, flags);
-}
-
 void showresult(CBATTLE &battle, CBCHARA &battler)
 {
     SDMG &R = battler.result;

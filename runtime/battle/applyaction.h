@@ -8,8 +8,7 @@ class SBTLKOUKA;
 class SDMG;
 
 void applyaction(CBATTLE &battle, CBCHARA &target, SBTLKOUKA &action);
-// Marks the condition changes of the result to announce.
-void announceresult(CBCHARA &battler, SDMG &result);
+// The announcements of a result are marked by announceresult (runtime/rules/conditions.h).
 // The pop-up and pose of a battler's pending result (through the presentation), or its flags
 // cleared when there is nothing to show.
 void showresult(CBATTLE &battle, CBCHARA &battler);

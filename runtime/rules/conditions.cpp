@@ -510,6 +510,16 @@ bool collectannounced(const SCOND &table, const SSRCSHORTARRAY &changes, int pol
     return any;
 }
 
+void announceresult(const CBCHARA &battler, SDMG &result)
+{
+    uint16_t flags = result.dmgc.getu16(SDMG::FLAGS);
+    if (collectannounced(battler.conds, result.conds, 3, true, result.conds2) && !(flags & (0x0010 | 0x0040)))
+        flags |= 0x0080;
+    if (collectannounced(battler.conds, result.conds, -3, true, result.conds2) && !(flags & (0x0020 | 0x0040)))
+        flags |= 0x0080;
+    result.dmgc.set16(SDMG::FLAGS, flags);
+}
+
 bool wouldaffect(const SCOND &table, const SSRCSHORTARRAY &changes, int polarity, bool announcedonly)
 {
     for (const SSRCSHORT &p : changes.slots())

@@ -100,6 +100,9 @@ void decayconds(const SCOND &table, SSRCSHORTARRAY &changes);
 void removebyelements(const SCOND &table, SDMG &result, const SSRCSHORTARRAY &attackelems);
 bool collectannounced(const SCOND &table, const SSRCSHORTARRAY &changes, int polarity, bool announcedonly,
                       SCOND &out);
+// Marks the condition changes of the battler's result to announce (flag 0x0080 for those that
+// the polarity announcements do not cover yet).
+void announceresult(const CBCHARA &battler, SDMG &result);
 bool wouldaffect(const SCOND &table, const SSRCSHORTARRAY &changes, int polarity, bool announcedonly);
 
 // The end events of the conditions held in table that remaining no longer holds, in table

@@ -163,8 +163,9 @@ bool anygain(const SDMG &result)
     return false;
 }
 
-bool applyfieldresult(CBCHARA &battler, const SDMG &result, SFIELDRESULTVIEW &field)
+bool applyfieldresult(CBCHARA &battler, SDMG &result, SFIELDRESULTVIEW &field)
 {
+    announceresult(battler, result);
     bool out = hascondflag(battler.conds, CONDKNOCKOUT);
     bool changed = applyresult(battler, result, 1);
     uint16_t flags = result.dmgc.getu16(SDMG::FLAGS);

@@ -40,11 +40,11 @@ public:
 // Whether a result lowers any point value; raises any.
 bool anyloss(const SDMG &result);
 bool anygain(const SDMG &result);
-// Applies a result on the field: a battler that was knocked out before, or a result that
-// changed nothing and has nothing to show, shows nothing; otherwise the sound (unless the
-// result silences it) when it lowers a point value or announces a bad condition, then the
-// pop-up. The caller marks the announcements first. Returns whether anything changed.
-bool applyfieldresult(CBCHARA &battler, const SDMG &result, SFIELDRESULTVIEW &field);
+// Applies a result on the field: its announcements are marked first (as in battle), then a
+// battler that was knocked out before, or a result that changed nothing and has nothing to show,
+// shows nothing; otherwise the sound (unless the result silences it) when it lowers a point
+// value or announces a bad condition, then the pop-up. Returns whether anything changed.
+bool applyfieldresult(CBCHARA &battler, SDMG &result, SFIELDRESULTVIEW &field);
 
 // The battler's gauge speed: the game database's speed equation evaluated for it.
 double battlerspeed(const CBCHARA &battler);

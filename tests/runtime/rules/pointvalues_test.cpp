@@ -217,3 +217,21 @@ TEST_F(PointValues, FieldResults)
     EXPECT_FALSE(applyfieldresult(b, poison, field));
     EXPECT_EQ(field.popups, 4);
 }
+
+TEST_F(PointValues, FieldResultsMarkTheirAnnouncements)
+{
+    struct FIELD : SFIELDRESULTVIEW {
+        SDMG shown;
+        void damagesound() override {}
+        void showmemberdamage(CBCHARA &, const SDMG &r) override { shown = r; }
+    } field;
+    cond(5).condc.set8(SCONDINFO::FLAGS2, 0x10); // poison is announced
+    CBCHARA b;
+    SDMG poisoned;
+    poisoned.conds.set(5, 2);
+    EXPECT_TRUE(applyfieldresult(b, poisoned, field));
+    EXPECT_EQ(b.conds.get(5), 2);
+    // The pop-up gets the result with the change to announce and its mark.
+    EXPECT_EQ(field.shown.dmgc.getu16(SDMG::FLAGS) & 0x0080, 0x0080);
+    EXPECT_EQ(field.shown.conds2.get(5), 2);
+}
