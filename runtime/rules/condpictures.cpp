@@ -92,25 +92,3 @@ void condlisttext(SSTR &text, int level)
     else
         text = SSTR(" ") + (int32_t)level;
 }
-
-void condtext(const SCOND &table, SSTR &out)
-{
-    bool any = false;
-    for (const SSRCSHORT &p : table.slots()) {
-        if (p.key < 0 || p.value == 0)
-            continue;
-        const SCONDINFO *info = condinfo(p.key);
-        if (!info || !(info->condc.getu8(SCONDINFO::FLAGS2) & 0x10))
-            continue;
-        SSTR level;
-        condlisttext(level, p.value);
-        out += "\n";
-        out += info->getname() + level;
-        any = true;
-    }
-    if (!any) {
-        out += "\n";
-        if (SNMICEX *msg = getsysmsg(42))
-            out += msg->getname();
-    }
-}

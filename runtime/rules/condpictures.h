@@ -1,6 +1,6 @@
 #pragma once
 // Pictures and texts by condition: the picture that the conditions of a battler choose, the
-// picture categories of the data types, and the condition list texts.
+// picture categories of the data types, and the level text of condition lists.
 #include <cstdint>
 
 #include "core/data/tables.h"
@@ -21,5 +21,3 @@ int categorysection(int category);
 
 // " -∞", " ∞" or a blank and the level.
 void condlisttext(SSTR &text, int level);
-// A line per announced condition held, or the line of system message 42 when none is.
-void condtext(const SCOND &table, SSTR &out);

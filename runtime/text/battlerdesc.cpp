@@ -13,6 +13,7 @@
 #include "runtime/rules/numbertext.h"
 #include "runtime/rules/recalc.h"
 #include "runtime/rules/statmerge.h"
+#include "runtime/text/condlist.h"
 #include "runtime/text/descsections.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/textpieces.h"

@@ -6,9 +6,13 @@
 #include "runtime/host/host.h"
 
 class SCOND;
+class SSTR;
 struct SWINSTYLE;
 struct TEXTWINDOWPARAMS;
 
+// A line per announced condition held (its display name and level), or the line of system
+// message 42's display name when none is; each line after a line feed.
+void condtext(const SCOND &table, SSTR &out);
 // The window (placed, coloured and spaced as given) with one line per announced condition of the
 // table and its level, or the name of system message 42 when none is held. The window's
 // rectangle; drawn only with draw 1.

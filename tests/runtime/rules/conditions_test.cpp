@@ -247,10 +247,6 @@ TEST_F(Conditions, PicturesAndTexts)
     EXPECT_STREQ(t.c_str(), " -∞");
     condlisttext(t, 3);
     EXPECT_STREQ(t.c_str(), " 3");
-    cond(5).condc.set8(SCONDINFO::FLAGS2, 0x10);
-    SSTR list;
-    condtext(table({{1, 2}, {5, 3}}), list);
-    EXPECT_STREQ(list.c_str(), "\npoison 3");
 }
 
 TEST_F(Conditions, CollectAnnounced)

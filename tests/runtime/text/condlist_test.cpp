@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/base/sstr.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/tables.h"
@@ -36,5 +37,34 @@ TEST(CondList, OneLinePerAnnouncedCondition)
     EXPECT_EQ((r2.bottom - r2.top) - (r0.bottom - r0.top), 16);
     EXPECT_EQ(r2.left, r0.left);
     EXPECT_EQ(r2.top, r0.top);
+    gamedb.clear();
+}
+
+TEST(CondList, LinesWithIconsAndLevels)
+{
+    gamedb.clear();
+    gamestate.reset();
+    const char *names[3] = {"毒", "眠り", "隠れ"};
+    for (int i = 0; i < 3; i++) {
+        SCONDINFO *c = gamedb.conds.atgrow(i);
+        c->names.add(names[i]);
+        c->icon = int16_t(i == 0 ? 5 : -1);
+        if (i < 2)
+            c->condc.set8(SCONDINFO::FLAGS2, 0x10);
+    }
+    SNMICEX *none = static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(42));
+    none->names.add("異常なし");
+    none->icon = 2;
+    SCOND held;
+    held.set(2, 1);
+    held.set(0, 3);
+    held.set(1, 10000);
+    SSTR text;
+    condtext(held, text);
+    EXPECT_STREQ(text.c_str(), "\n%o[5]毒 3\n眠り ∞");
+    // Nothing announced held: the "none" message with its icon.
+    SSTR nothing;
+    condtext(SCOND(), nothing);
+    EXPECT_STREQ(nothing.c_str(), "\n%o[2]異常なし");
     gamedb.clear();
 }
