@@ -66,9 +66,7 @@ void CBTLBASESLCDIALOG::buildlist()
         if (!host.knowsskill(battlerindex, cell->id) && !host.freeskill(cell->id))
             continue;
         int usable = host.testskill(battlerindex, cell->id);
-        SSTR line = host.escapetext(battlerindex, cell->id);
-        if (line.notempty())
-            cell->text += line;
+        cell->text.addwithsep("\n", host.escapetext(battlerindex, cell->id).c_str());
         cell->flags = usable ? 3 : 1;
         if (usable == 2)
             cell->colour = COLOUR_T2;

@@ -74,7 +74,7 @@ SSELECTOPTS itemdialogopts()
     SSELECTOPTS o;
     o.anchorx = screenrect.left + 64;
     o.anchory = screenrect.top + 48;
-    o.linegap = gamedb.base.margins[2];
+    o.linegap = gamedb.base.margins[3]; // the item dialogs' own line gap (top bit set: the default)
     o.frames = 0;
     o.helpwrap = 64;
     o.helpwidth = 64;

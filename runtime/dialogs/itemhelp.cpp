@@ -34,8 +34,9 @@ SSTR msgdisplay(int n)
     return m ? displayname(*m) : SSTR("");
 }
 
-// The description page of a record of a data type other than items.
-void describerecord(int type, int16_t id, SSTR &text, SSTR &titletext)
+// The description page of a record of a data type other than items. The cell holds a copy of
+// the record: records read from the data file's sections are not kept, so it stands for them.
+void describerecord(int type, int16_t id, const SNMICEX &cell, SSTR &text, SSTR &titletext)
 {
     switch (type) {
     case DATATYPE_MEMBER:
@@ -75,9 +76,12 @@ void describerecord(int type, int16_t id, SSTR &text, SSTR &titletext)
             describecond(*r, &text, &titletext);
         return;
     default:
-        if (const SVOIDARRAY *list = gamedb.infolist(type))
+        if (const SVOIDARRAY *list = gamedb.infolist(type)) {
             if (const auto *r = dynamic_cast<const SNMICEX *>(id >= 0 ? list->get(id) : nullptr))
                 ::describe(*r, &text, &titletext);
+        } else {
+            ::describe(cell, &text, &titletext);
+        }
         return;
     }
 }
@@ -191,7 +195,7 @@ void CITEMDIALOG::detailtext(SSTR &text, SSTR &titletext)
         bool equip = datatype == DATATYPE_EQTYPE;
         int16_t held = slotholding(*member, equip ? DATATYPE_ITEM : DATATYPE_JOB, cell->id);
         if (held >= 0)
-            describerecord(equip ? DATATYPE_ITEM : DATATYPE_JOB, held, text, titletext);
+            describerecord(equip ? DATATYPE_ITEM : DATATYPE_JOB, held, *cell, text, titletext);
         return;
     }
     if (datatype >= 19 && datatype <= 22) {
@@ -199,7 +203,7 @@ void CITEMDIALOG::detailtext(SSTR &text, SSTR &titletext)
         return;
     }
     if (datatype != DATATYPE_ITEM) {
-        describerecord(datatype, cell->id, text, titletext);
+        describerecord(datatype, cell->id, *cell, text, titletext);
         return;
     }
     if (mode != ITEMDLG_SHOP) {

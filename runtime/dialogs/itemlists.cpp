@@ -14,6 +14,7 @@
 #include "runtime/events/evworld.h"
 #include "runtime/members/itemlist.h"
 #include "runtime/members/memberexp.h"
+#include "runtime/rules/effect.h"
 #include "runtime/rules/equation.h"
 #include "runtime/rules/equipment.h"
 #include "runtime/rules/statmerge.h"
@@ -133,8 +134,9 @@ void CITEMDIALOG::buildskills()
         if (!r)
             continue;
         bool folder = r->skill.head().kind == KIND_FOLDER;
-        // A folder's element table chooses its skills; the top list shows every skill.
-        if (!folder && filter.count() > 0 && !filter.sharesnonzero(r->skill.elements))
+        // A folder's element table chooses its skills: those whose elements it turns to a factor
+        // other than 1, read as resistances against them; the top list shows every skill.
+        if (!folder && filter.count() > 0 && elementfactor(filter, r->skill.elements) == 1)
             continue;
         // Outside battle the field use is tested, in battle the battle's start test.
         int test = 1;

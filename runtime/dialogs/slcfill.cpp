@@ -53,6 +53,12 @@ int recordsection(int kind)
         return SECTION_ENEMIES;
     case DATATYPE_ENEMYGROUP:
         return SECTION_ENEMYGROUPS;
+    case DATATYPE_EFFECT:
+        return SECTION_EFFECTS;
+    case DATATYPE_BATTLEFIELD:
+        return SECTION_BATTLEFIELDS;
+    case DATATYPE_MAP:
+        return SECTION_MAPS;
     case DATATYPE_WARP:
         return SECTION_MOVEPOINTS;
     default:

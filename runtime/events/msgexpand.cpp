@@ -108,12 +108,14 @@ SSTR tagnumbertext(const char *&cursor, int64_t value)
 
 namespace {
 
-SSTR nametext(const SNMIC *record, const char *&cursor, int flags)
+// The name options at the cursor applied to the record; its own text is expanded in the
+// caller's context.
+SSTR nametext(const SNMIC *record, const char *&cursor, const SEXPANDENV &env)
 {
     int32_t o = nameoptions(cursor);
     if (!record)
         return SSTR("");
-    return recordtext(*record, int(o & 0xFFFF), int16_t(uint32_t(o) >> 16), flags);
+    return recordtext(*record, int(o & 0xFFFF), int16_t(uint32_t(o) >> 16), env.flags, env);
 }
 
 const SNMIC *inforecord(int type, int64_t n)
@@ -160,7 +162,6 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         cursor = p + 1 + n;
         return true;
     };
-    int flags = env.flags;
     if (word("bch")) {
         int64_t n;
         if (!std::strncmp(cursor, "[e]", 3)) {
@@ -173,7 +174,7 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
             n = readtagindex(cursor, env.selected);
         }
         const SNMIC *r = env.battle && n >= 0 && expandsources.battler ? expandsources.battler(env.battle, int(n)) : nullptr;
-        out = nametext(r, cursor, flags);
+        out = nametext(r, cursor, env);
         return true;
     }
     if (word("ev")) {
@@ -231,7 +232,7 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         if (word(t.word)) {
             int64_t n = readtagindex(cursor, env.selected);
             out = nametext(t.type == 1 ? getsysmsg(int(n < 0 || n > INT16_MAX ? -1 : n)) : inforecord(t.type, n),
-                           cursor, flags);
+                           cursor, env);
             return true;
         }
     }
@@ -252,7 +253,7 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
             out = tagnumbertext(cursor, x);
             return true;
         }
-        out = nametext(n >= 0 && expandsources.member ? expandsources.member(int(n)) : nullptr, cursor, flags);
+        out = nametext(n >= 0 && expandsources.member ? expandsources.member(int(n)) : nullptr, cursor, env);
         return true;
     }
     if (word("pty")) {
@@ -272,7 +273,7 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         bool subject = !std::strncmp(cursor, ".ormem", 6);
         if (subject)
             cursor += 6;
-        out = nametext(n >= 0 && expandsources.party ? expandsources.party(int(n), subject) : nullptr, cursor, flags);
+        out = nametext(n >= 0 && expandsources.party ? expandsources.party(int(n), subject) : nullptr, cursor, env);
         return true;
     }
     if (word("ene")) {
@@ -283,18 +284,18 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
             return true;
         }
         SNMICEX r;
-        out = nametext(loadnamed(r, SECTION_ENEMIES, n) ? &r : nullptr, cursor, flags);
+        out = nametext(loadnamed(r, SECTION_ENEMIES, n) ? &r : nullptr, cursor, env);
         return true;
     }
     if (word("btengname")) {
         const SNMIC *r = env.battle && expandsources.soleenemy ? expandsources.soleenemy(env.battle) : nullptr;
-        out = nametext(r, cursor, flags);
+        out = nametext(r, cursor, env);
         return true;
     }
     if (word("eng")) {
         int64_t n = readtagindex(cursor, env.selected);
         SNMICEX r;
-        out = nametext(loadnamed(r, SECTION_ENEMYGROUPS, n) ? &r : nullptr, cursor, flags);
+        out = nametext(loadnamed(r, SECTION_ENEMYGROUPS, n) ? &r : nullptr, cursor, env);
         return true;
     }
     if (word("it")) {
@@ -306,7 +307,7 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
             out = SSTR(int32_t(n >= 0 && count ? count(int(n)) : 0));
             return true;
         }
-        out = nametext(inforecord(7, n), cursor, flags);
+        out = nametext(inforecord(7, n), cursor, env);
         return true;
     }
     for (const auto &t : infotags) {
@@ -314,7 +315,7 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
             continue;
         if (word(t.word)) {
             int64_t n = readtagindex(cursor, env.selected);
-            out = nametext(inforecord(t.type, n), cursor, flags);
+            out = nametext(inforecord(t.type, n), cursor, env);
             return true;
         }
     }
@@ -322,11 +323,11 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         bool music = p[1] == 'm';
         int64_t n = readtagindex(cursor, env.selected);
         if (n == -1 || n == -2) {
-            out = nametext(getsysmsg(n == -1 ? 37 : 38), cursor, flags);
+            out = nametext(getsysmsg(n == -1 ? 37 : 38), cursor, env);
             return true;
         }
         SMSCINFO r;
-        out = nametext(loadlisted(r, music ? SECTION_MUSIC : SECTION_SOUNDS, n) ? &r : nullptr, cursor, flags);
+        out = nametext(loadlisted(r, music ? SECTION_MUSIC : SECTION_SOUNDS, n) ? &r : nullptr, cursor, env);
         return true;
     }
     static const struct {
@@ -337,7 +338,7 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         if (word(t.word)) {
             int64_t n = readtagindex(cursor, env.selected);
             SANIPICT r;
-            out = nametext(loadlisted(r, t.section, n) ? &r : nullptr, cursor, flags);
+            out = nametext(loadlisted(r, t.section, n) ? &r : nullptr, cursor, env);
             return true;
         }
     }
@@ -345,7 +346,7 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         int64_t n = readtagindex(cursor, env.selected);
         SNMICEX r;
         const SNMIC *record = n == -1 ? getsysmsg(41) : loadnamed(r, SECTION_EFFECTS, n) ? &r : nullptr;
-        out = nametext(record, cursor, flags);
+        out = nametext(record, cursor, env);
         return true;
     }
     static const struct {
@@ -356,7 +357,7 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         if (word(t.word)) {
             int64_t n = readtagindex(cursor, env.selected);
             SNMICEX r;
-            out = nametext(loadnamed(r, t.section, n) ? &r : nullptr, cursor, flags);
+            out = nametext(loadnamed(r, t.section, n) ? &r : nullptr, cursor, env);
             return true;
         }
     }

@@ -1,5 +1,6 @@
 #include "runtime/text/descsections.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "core/data/gamedb.h"
@@ -8,6 +9,8 @@
 #include "core/data/namedrecords.h"
 #include "core/data/statblock.h"
 #include "core/data/tables.h"
+#include "runtime/rules/conditions.h"
+#include "runtime/rules/pointvalues.h"
 #include "runtime/rules/statmerge.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/textpieces.h"
@@ -66,12 +69,42 @@ SSTR sysmsgname(int n)
 
 } // namespace
 
+namespace {
+
+// The 25-byte text that starts at the offset of the base settings block, none for an offset
+// where no text starts.
+const char *basetextat(const SGAMEDB_C &b, int offset)
+{
+    auto inrun = [offset](int start, int count) {
+        return offset >= start && (offset - start) % 25 == 0 && (offset - start) / 25 < count ? (offset - start) / 25
+                                                                                              : -1;
+    };
+    if (int k = inrun(548, SGAMEDB_C::labelcount); k >= 0)
+        return b.labels[k];
+    if (int k = inrun(2486, 7); k >= 0)
+        return b.navtexts[k];
+    // The value kinds are 80-byte records: a label and a keyword each.
+    for (int i = 0; i < 2; i++) {
+        if (offset == 2664 + 80 * i)
+            return b.atkrates[i].name1;
+        if (offset == 2689 + 80 * i)
+            return b.atkrates[i].name2;
+        if (offset == 2824 + 80 * i)
+            return b.penrates[i].name;
+    }
+    if (offset == 2992)
+        return b.escaperate.name;
+    if (offset == 3088)
+        return b.moneykeeprate.name;
+    return nullptr;
+}
+
+} // namespace
+
 SSTR basetext(int offset)
 {
-    int k = (offset - 548) / 25;
-    if (offset < 548 || (offset - 548) % 25 != 0 || k >= SGAMEDB_C::labelcount)
-        return SSTR("");
-    return SSTR(gamedb.base.labels[k], 24);
+    const char *text = basetextat(gamedb.base, offset);
+    return text ? SSTR(text, 24) : SSTR("");
 }
 
 void addword(SSTR &description, const char *word)
@@ -219,6 +252,10 @@ void condchangestext(SSTR &description, const SSRCSHORTARRAY *oldtable, const SS
 
 namespace {
 
+// The battler's stat as shown: its value under its conditions, within the stat's bounds,
+// rounded up.
+int32_t shownstat(const CBCHARA &battler, int i) { return int32_t(std::ceil(statvalue(battler, int16_t(i)))); }
+
 // A block's stat at a level (a negative level: as stored).
 int32_t blockstat(const SJSKSTAT *block, int level, int i)
 {
@@ -252,7 +289,6 @@ void slotpermissions(SSTR &lines, const SSRCVALARRAY &flags, const SJTYPEARRAY &
 void skillchangestext(SSTR &description, const SJSKILLLIST *oldlist, const SJSKILLLIST *newlist, int mode,
                       int flags)
 {
-    (void)mode;
     SINDEXCOMBI ids;
     for (const SJSKILLLIST *l : {oldlist, newlist})
         if (l)
@@ -262,10 +298,14 @@ void skillchangestext(SSTR &description, const SJSKILLLIST *oldlist, const SJSKI
     SSTR lines;
     SSTR label = typename0(8);
     for (int16_t id : ids.ids()) {
-        int32_t oldv = oldlist && oldlist->find(id) >= 0 ? 1 : 0;
-        int32_t newv = newlist && newlist->find(id) >= 0 ? 1 : 0;
+        int32_t oldv = oldlist ? oldlist->findskill(id) : 0;
+        int32_t newv = newlist ? newlist->findskill(id) : 0;
+        if (oldv == newv)
+            continue;
         const SNMICEX *r = gamedb.skills.at(id);
-        if (oldv == newv || !r)
+        if (mode == -2)
+            r = visiblerecord(r, 8, id);
+        if (!r)
             continue;
         SSTR text;
         if (flags & DESC_VALUES)
@@ -294,13 +334,13 @@ void stattext(SSTR &description, const SJSKSTAT *oldblock, const SJSKSTAT *newbl
             if (!newblock)
                 break;
             int32_t newv = newblock->main.get(i);
-            int32_t shown = battler ? battler->current.main.get(i) : newv;
+            int32_t shown = battler ? shownstat(*battler, i) : newv;
             arrowtext(piece, newv, shown, true);
         } else {
             int32_t newv = blockstat(newblock, level, i), oldv = blockstat(oldblock, level, i);
             if (newv != oldv) {
                 if (battler)
-                    piece += numbertext(battler->current.main.get(i));
+                    piece += numbertext(shownstat(*battler, i));
                 signeddelta(piece, newv - oldv);
             }
         }
@@ -320,12 +360,26 @@ void stattext(SSTR &description, const SJSKSTAT *oldblock, const SJSKSTAT *newbl
         }
         onnewline(description, lines);
     }
+    // The battler's own tables come first in a comparison; its tables under its conditions
+    // are what a value list shows.
+    SSRCSHORTARRAY computed[3];
+    if (battler && values) {
+        computed[0] = condresists(*battler);
+        computed[1] = elemresists(*battler);
+        computed[2] = attackelems(*battler);
+    }
+    const SSRCSHORTARRAY *current[3] = {battler ? &battler->current.condtable : nullptr,
+                                        battler ? &battler->current.elemtable : nullptr,
+                                        battler ? &battler->current.elemtable2 : nullptr};
+    const SSRCSHORTARRAY *shown[3] = {nullptr, nullptr, nullptr};
+    if (battler && values)
+        shown[0] = &computed[0], shown[1] = &computed[1], shown[2] = &computed[2];
     resisttext(description, newblock ? &newblock->condtable : nullptr, oldblock ? &oldblock->condtable : nullptr,
-               nullptr, nullptr, 10, flags, 0);
+               current[0], shown[0], 10, flags, 0);
     resisttext(description, newblock ? &newblock->elemtable : nullptr, oldblock ? &oldblock->elemtable : nullptr,
-               nullptr, nullptr, 11, flags, 0);
+               current[1], shown[1], 11, flags, 0);
     resisttext(description, newblock ? &newblock->elemtable2 : nullptr, oldblock ? &oldblock->elemtable2 : nullptr,
-               nullptr, nullptr, 11, flags, 1);
+               current[2], shown[2], 11, flags, 1);
     condchangestext(description, oldblock ? &oldblock->conds : nullptr, newblock ? &newblock->conds : nullptr, level,
                     flags);
     if (!values && newblock && !oldblock) {

@@ -13,7 +13,9 @@ class SJSKILLLIST;
 class SJSKSTAT;
 class CBCHARA;
 
-// The text at a byte offset of the base settings block (the 25-byte labels from offset 548).
+// The text that starts at a byte offset of the base settings block: the labels from offset 548,
+// the navigation texts from 2486 and the names of the value kinds and escape records; empty
+// for an offset where no text starts.
 SSTR basetext(int offset);
 // Appends a word after " ", or after "\n" once the whole description and the word reach 33 bytes.
 void addword(SSTR &description, const char *word);
@@ -40,8 +42,8 @@ void resisttext(SSTR &description, const SSRCSHORTARRAY *newtable, const SSRCSHO
 // Conditions whose levels differ between the tables; mode -2 lists them as the dictionary allows.
 void condchangestext(SSTR &description, const SSRCSHORTARRAY *oldtable, const SSRCSHORTARRAY *newtable, int mode,
                      int flags);
-// Skills present in one list and not the other (by their entries in the lists): names in value
-// mode, "+name" or "-name" coloured by the change otherwise.
+// Skills whose counts (findskill) differ between the lists: names in value mode, "+name" or
+// "-name" coloured by the change otherwise; mode -2 leaves out skills kept from view.
 void skillchangestext(SSTR &description, const SJSKILLLIST *oldlist, const SJSKILLLIST *newlist, int mode,
                       int flags);
 // The stat block section: stats, resistances, condition changes, slot permissions and skill

@@ -77,7 +77,7 @@ SSTR namevariant(const SNMIC &r, int kind, int index)
     }
 }
 
-SSTR recordtext(const SNMIC &r, int kind, int index, int flags)
+SSTR recordtext(const SNMIC &r, int kind, int index, int flags, const SEXPANDENV &context)
 {
     if (kind != 5)
         return namevariant(r, kind, index);
@@ -86,7 +86,8 @@ SSTR recordtext(const SNMIC &r, int kind, int index, int flags)
         return SSTR("");
     if (flags & 2)
         return x->text;
-    SEXPANDENV env;
+    // A text inside a text is not expanded further.
+    SEXPANDENV env = context;
     env.flags = flags | 2;
     SSTR out;
     expandmessage(out, x->text.c_str(), env);

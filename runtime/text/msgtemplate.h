@@ -6,6 +6,7 @@
 #include "core/base/sstr.h"
 
 class SNMIC;
+struct SEXPANDENV;
 class SNMICEX;
 class SSRCSHORTARRAY;
 
@@ -37,8 +38,9 @@ SSTR iconrubyname(const SNMIC &r);
 // Kind 1 the icon tag, 2 the display name, 3 the ruby name, 4 the icon and ruby name; any other
 // kind name number index (empty out of range).
 SSTR namevariant(const SNMIC &r, int kind, int index);
-// Kind 5 the record's own text, expanded unless flags has 2; other kinds as namevariant.
-SSTR recordtext(const SNMIC &r, int kind, int index, int flags);
+// Kind 5 the record's own text, expanded in the context unless flags has 2; other kinds as
+// namevariant.
+SSTR recordtext(const SNMIC &r, int kind, int index, int flags, const SEXPANDENV &context);
 // A copy of the record with name 0 cut to at most n bytes of whole characters.
 SNMICEX cutname(const SNMICEX &r, int n);
 // The currency record (system message 55) with the grouped amount in front of its word.

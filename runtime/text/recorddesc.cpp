@@ -27,7 +27,7 @@ namespace {
 
 constexpr int MSG_USABLEWHEN = 69, MSG_TARGET = 70, MSG_STATS = 72, MSG_COST = 73;
 constexpr int MSG_EQUIPPERS = 64, MSG_PRICE = 65, MSG_STACK = 66, MSG_CURRENCY = 55;
-constexpr int TEXT_HELD = 923, TEXT_NOTFORSALE = 898, TEXT_OWNITEM = 823;
+constexpr int TEXT_HELD = 923, TEXT_EQUIPPED = 973, TEXT_NOTFORSALE = 898, TEXT_OWNITEM = 823;
 constexpr int CDPFLAG_COSTSHOWN = 4;
 
 SSTR msgdisplay(int n)
@@ -144,7 +144,7 @@ SSTR helditemtext(const SPARTY &party, int16_t item)
     SSTR text = basetext(TEXT_HELD) + ":" + SSTR(int32_t(party.bag.get(item)));
     const SITEMINFO *r = item >= 0 ? gamedb.items.at(item) : nullptr;
     if (r && r->equip)
-        text += SSTR(" E:") + SSTR(equippedcount(party.formation, item));
+        text += SSTR(" ") + basetext(TEXT_EQUIPPED) + ":" + SSTR(equippedcount(party.formation, item));
     return text;
 }
 
@@ -229,17 +229,15 @@ void describeeffect(const SSKILLINFO0 &effect, const SNMICEX *owner, SSTR &descr
         addheading(description, msgdisplay(MSG_STATS).c_str());
         stattext(description, nullptr, effect.doping.get(), -1, nullptr, 0);
     }
-    if (switches & 0x100) {
-        SSTR lines;
+    // The heading stands for any element, shown or not, like the condition list's.
+    if ((switches & 0x100) && effect.elements.count() > 0) {
+        addheading(description, typedisplay(DATATYPE_ELEM).c_str());
         for (const SSRCSHORT &e : effect.elements.slots())
             if (const SNMICEX *r = visiblerecord(e.key >= 0 ? gamedb.elements.at(e.key) : nullptr, DATATYPE_ELEM,
-                                                 e.key))
-                lines.addwithsep("\n", (displayname(*r) + " " + SSTR(int32_t(e.value))).c_str());
-        if (lines.notempty()) {
-            addheading(description, typedisplay(DATATYPE_ELEM).c_str());
-            description += "\n";
-            description += lines;
-        }
+                                                 e.key)) {
+                description += "\n";
+                description += displayname(*r) + " " + SSTR(int32_t(e.value));
+            }
     }
     costtext(effect, owner, description);
 }

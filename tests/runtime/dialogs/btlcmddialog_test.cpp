@@ -38,7 +38,7 @@ public:
     }
     bool freeskill(int16_t skill) override { return skill == 3; }
     int testskill(int, int16_t skill) override { return skill == 1 ? 0 : skill == 2 ? 2 : 1; }
-    SSTR escapetext(int, int16_t skill) override { return skill == 2 ? SSTR("\n逃走率：100%") : SSTR(); }
+    SSTR escapetext(int, int16_t skill) override { return skill == 2 ? SSTR("逃走率：100%") : SSTR(); }
     bool startskill(int, int16_t skill, bool, SSTR &refusal) override
     {
         started.push_back(skill);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/data/battler.h"
+#include "core/data/gamedb.h"
 #include "runtime/dialogs/btlcmddialog.h"
 #include "runtime/dialogs/messagebox.h"
 #include "shopfixture.h"
@@ -141,6 +142,20 @@ TEST_F(ITEMBATTLE, SkillsShowTheActionTestAndStart)
     EXPECT_EQ(host.skills[0], 0);
     EXPECT_TRUE(d->closeflag);
     EXPECT_EQ(host.member.memc.get16(LASTBATTLESKILL), 0);
+}
+
+// A folder's table (fire halves, ice doubles) lists a skill only when it changes the skill's
+// element factor: fire 2 with ice 1 comes out at exactly 1 and is left out.
+TEST_F(ITEMBATTLE, AFolderListsTheSkillsItsElementFactorChanges)
+{
+    gamedb.skills.at(0)->skill.elements = SSRCSHORTARRAY{{0, 2}, {1, 1}};
+    gamedb.skills.at(1)->skill.elements = SSRCSHORTARRAY{{0, 100}};
+    gamedb.skills.at(2)->skill.elements = SSRCSHORTARRAY();
+    SITEMBAG folder{{0, 1}, {1, -1}};
+    CITEMDIALOG *d = menu->attachchild(makebattleskilllist(menu, &host.member, ITEMDLG_BATTLE, 16, &folder),
+                                       CHILD_SUBDIALOG);
+    ASSERT_EQ(d->cells.count(), 1);
+    EXPECT_EQ(d->cells.at(0)->id, 1);
 }
 
 TEST_F(ITEMBATTLE, ARefusedSkillSoundsTheBuzzer)

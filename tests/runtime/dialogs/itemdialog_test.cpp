@@ -77,6 +77,16 @@ TEST_F(ITEMDIALOG, ShopCellsShowPricesAndWhatCanBeBought)
                  (SSTR("［アイテム：宝石店：") + shopname + "］\n" + gamedb.sysmsgs.at(48)->getname() + "：1000").c_str());
 }
 
+// The item dialogs take their line gap from base byte 523; its top bit asks for the default gap.
+TEST_F(ITEMDIALOG, LineGapFromItsOwnBaseByte)
+{
+    gamedb.base.margins[2] = 2;
+    gamedb.base.margins[3] = 6;
+    EXPECT_EQ(openitems(ITEMDLG_USE)->linegap, 6);
+    gamedb.base.margins[3] = 0x80;
+    EXPECT_EQ(openitems(ITEMDLG_USE)->linegap, int8_t(gamedb.base.margins[1]));
+}
+
 TEST_F(ITEMDIALOG, ShopSession)
 {
     party().bag.additem(ITEM_HERB, 1);

@@ -3,6 +3,8 @@
 // of a slot's choices, and a member list's description.
 #include "runtime/dialogs/itemdialog.h"
 
+#include <string>
+
 #include "core/data/datatypes.h"
 #include "core/data/memberlist.h"
 #include "runtime/dialogs/dialogseams.h"
@@ -138,6 +140,27 @@ TEST_F(ITEMVIEWS, AMemberListDescribesTheMember)
     describemember(*members.at(0), &page, &title);
     EXPECT_EQ(d->detailbody, page);
     EXPECT_EQ(d->detailtitle, title);
+}
+
+// Plain lists of records read from the data file (music, maps) show the record's names and text.
+TEST_F(ITEMVIEWS, PlainListsDescribeTheirRecords)
+{
+    struct {
+        int16_t type;
+        const char *name, *text;
+    } rows[] = {{16, "タイトル", "タイトル"}, {28, "ルミナ村", "小さな村"}};
+    SSELECTOPTS o = itemdialogopts();
+    for (auto &r : rows) {
+        owner->deletechildren();
+        auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
+                                                                   ITEMDLG_PLAIN, 0, r.type, "", -1, o, nullptr, 1,
+                                                                   100),
+                                     CHILD_DIALOG);
+        ASSERT_GE(d->cells.count(), 1) << r.type;
+        cursor(d, 0);
+        EXPECT_NE(std::string(d->detailtitle.c_str()).find(r.name), std::string::npos) << d->detailtitle.c_str();
+        EXPECT_NE(std::string(d->detailbody.c_str()).find(r.text), std::string::npos) << d->detailbody.c_str();
+    }
 }
 
 TEST_F(ITEMVIEWS, APictureListPreviewsTheFrameUnderTheCursor)

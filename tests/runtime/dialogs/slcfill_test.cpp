@@ -1,6 +1,8 @@
 // Lists filled from the converted demo game by data type, as the records may be listed.
 #include "dialogfixture.h"
 
+#include <vector>
+
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
@@ -149,6 +151,25 @@ TEST_F(SLCFILL, EnemiesAndGroupsFromTheirRecordLists)
     list.fill(&only, 6, 8, false);
     ASSERT_EQ(list.count(), 1);
     EXPECT_EQ(list.at(0)->id, 1);
+}
+
+// Effects, battle fields and maps are listed from their record lists like enemies.
+TEST_F(SLCFILL, EffectsBattleFieldsAndMapsFromTheirRecordLists)
+{
+    struct {
+        int kind;
+        std::vector<const char *> names;
+    } rows[] = {{26, {"斬撃", "炎", "回復"}}, {27, {"草原", "洞窟"}}, {28, {"ルミナ村", "北の洞窟"}}};
+    for (auto &r : rows) {
+        SSLCLIST list;
+        list.fill(nullptr, r.kind, 8 | 4, false);
+        ASSERT_EQ(list.count(), int(r.names.size())) << r.kind;
+        for (int i = 0; i < list.count(); i++) {
+            EXPECT_STREQ(list.at(i)->getname().c_str(), r.names[size_t(i)]) << r.kind;
+            EXPECT_EQ(list.at(i)->id, i);
+            EXPECT_EQ(list.at(i)->flags, 7);
+        }
+    }
 }
 
 class MOVEPOINTFILL : public DIALOGTEST {

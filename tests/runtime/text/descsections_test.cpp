@@ -6,9 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/data/battler.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/namedrecords.h"
+#include "core/data/statblock.h"
 #include "core/data/tables.h"
 #include "runtime/text/descrates.h"
 #include "runtime/text/descsections.h"
@@ -31,6 +33,10 @@ protected:
         char *l = gamedb.base.labels[(offset - 548) / 25];
         std::memset(l, 0, 25);
         std::strncpy(l, text, 24);
+    }
+    static bool has(const SSTR &text, const SSTR &part)
+    {
+        return std::string(text.c_str()).find(part.c_str()) != std::string::npos;
     }
     static SSTR name(const SNMICEX *r) { return r ? displayname(*r) : SSTR(""); }
     char savedlabels[SGAMEDB_C::labelcount][25];
@@ -99,6 +105,21 @@ TEST_F(DESCSECTIONS, TargetRangeWords)
     EXPECT_STREQ(basetext(548 + 25 * 56).c_str(), "");
     EXPECT_STREQ(basetext(549).c_str(), "");
     EXPECT_STREQ(basetext(998).c_str(), "全");
+}
+
+// Every base text a description names, against the demo's base settings.
+TEST_F(DESCSECTIONS, BaseTextsAtEveryOffsetTheDescriptionsRead)
+{
+    struct {
+        int offset;
+        const char *want;
+    } rows[] = {
+        {548, "ファイル"}, {573, "Ｌｖ"},   {698, "反撃無視"}, {898, "非売品"}, {923, "所持"},  {973, "装備中"},
+        {2586, "ナビ4"},  {2611, "ナビ5"}, {2664, "攻撃"},     {2689, "防御"},  {2744, "命中"}, {2769, "回避"},
+        {2824, "貫通"},   {2904, "守備"},  {2992, "逃走"},     {3088, "守銭"},  {2665, ""},     {2714, ""},
+    };
+    for (auto &r : rows)
+        EXPECT_STREQ(basetext(r.offset).c_str(), r.want) << r.offset;
 }
 
 TEST_F(DESCSECTIONS, IdListShowsMetEntriesUnderAHeading)
@@ -182,6 +203,29 @@ TEST_F(DESCSECTIONS, ResistanceValuesAndElements)
     EXPECT_STREQ(d.c_str(), "");
 }
 
+// With a battler, a stat shows its value under the rules (the demo's attack stops at 999) and a
+// changed resistance shows the battler's own value before the change.
+TEST_F(DESCSECTIONS, BattlerValuesInComparisonsAndLists)
+{
+    label(598, "耐性");
+    ASSERT_GE(gamedb.conds.count(), 2);
+    SSTR atk = name(gamedb.stats.at(2)), c1 = name(gamedb.conds.at(1));
+    CBCHARA b;
+    b.current.main.set(2, 1500);
+    b.current.condtable.set(1, 20);
+    SJSKSTAT block;
+    block.main.set(2, 5);
+    block.condtable.set(1, 30);
+    SSTR d;
+    stattext(d, nullptr, &block, -1, &b, 0);
+    EXPECT_TRUE(has(d, SSTR("%ct3") + atk + "%ct1 999%ctu+5%cd")) << d.c_str();
+    EXPECT_TRUE(has(d, SSTR("%ct3") + c1 + "耐性%ct1 20%ctu+30%cd")) << d.c_str();
+    // The battler's own block as a value list.
+    d.clear();
+    stattext(d, nullptr, &b.current, -2, &b, DESC_VALUES);
+    EXPECT_TRUE(has(d, SSTR("%ct3") + atk + "%ct1 1500 ⇒ 999")) << d.c_str();
+}
+
 TEST_F(DESCSECTIONS, ConditionChanges)
 {
     ASSERT_GE(gamedb.conds.count(), 2);
@@ -205,6 +249,39 @@ TEST_F(DESCSECTIONS, ConditionChanges)
     EXPECT_STREQ(d.c_str(), "");
     condchangestext(d, &oldt, &oldt, 0, DESC_HEADING);
     EXPECT_STREQ(d.c_str(), "");
+}
+
+// Skill lists are compared by their counts; an enemy's description (mode -2) keeps hidden
+// skills out.
+TEST_F(DESCSECTIONS, SkillChangesByCountAndVisibility)
+{
+    ASSERT_GE(gamedb.skills.count(), 2);
+    SSTR s0 = name(gamedb.skills.at(0)), s1 = name(gamedb.skills.at(1));
+    SSTR label = gamedb.datatype(8)->getname();
+    SJSKILLLIST oldl, newl;
+    SSKILLUSE e;
+    e.skill = 0, e.count = 1;
+    oldl.add(e);
+    e.count = 2;
+    newl.add(e);
+    e.skill = 1, e.count = 1;
+    oldl.add(e);
+    newl.add(e);
+    SSTR d;
+    skillchangestext(d, &oldl, &newl, 0, 0);
+    EXPECT_EQ(d, SSTR("%ct3") + label + "%ct1 %ctu+" + s0 + "%cd");
+    d.clear();
+    skillchangestext(d, &newl, &oldl, 0, DESC_HEADING | DESC_VALUES);
+    EXPECT_EQ(d, SSTR("%ct3《") + name(gamedb.datatype(8)) + "》%ct1\n" + s0);
+    SEQUATION kept = gamedb.skills.at(0)->equation;
+    gamedb.skills.at(0)->equation.clear();
+    d.clear();
+    skillchangestext(d, &oldl, &newl, -2, 0);
+    SSTR shown;
+    skillchangestext(shown, &oldl, &newl, 0, 0);
+    gamedb.skills.at(0)->equation = kept;
+    EXPECT_STREQ(d.c_str(), "");
+    EXPECT_TRUE(shown.notempty());
 }
 
 TEST_F(DESCSECTIONS, CampHeading)

@@ -9,6 +9,7 @@
 #include "core/data/namedrecords.h"
 #include "converter/script/expr.h"
 #include "core/data/tables.h"
+#include "runtime/events/msgexpand.h"
 #include "runtime/text/msgtemplate.h"
 #include "tests/runtime/text/textgame.h"
 #include "runtime/text/textpieces.h"
@@ -98,13 +99,26 @@ TEST_F(TEXTPIECES, NameVariants)
     EXPECT_STREQ(namevariant(r, 9, 2).c_str(), "");
     EXPECT_STREQ(namevariant(r, 0, -1).c_str(), "");
     r.text = "100%%";
-    EXPECT_STREQ(recordtext(r, 2, 0, 0).c_str(), "%o[3]剣");
+    SEXPANDENV none;
+    EXPECT_STREQ(recordtext(r, 2, 0, 0, none).c_str(), "%o[3]剣");
     // The record's own text, expanded with the caller's flags (1: "%%" becomes "%") unless
     // flag 2 keeps it as it is.
-    EXPECT_STREQ(recordtext(r, 5, 0, 1).c_str(), "100%");
-    EXPECT_STREQ(recordtext(r, 5, 0, 0).c_str(), "100%%");
-    EXPECT_STREQ(recordtext(r, 5, 0, 3).c_str(), "100%%");
-    EXPECT_STREQ(recordtext(SNMIC(), 5, 0, 1).c_str(), "");
+    EXPECT_STREQ(recordtext(r, 5, 0, 1, none).c_str(), "100%");
+    EXPECT_STREQ(recordtext(r, 5, 0, 0, none).c_str(), "100%%");
+    EXPECT_STREQ(recordtext(r, 5, 0, 3, none).c_str(), "100%%");
+    EXPECT_STREQ(recordtext(SNMIC(), 5, 0, 1, none).c_str(), "");
+    // ... and in the caller's context: its selected value.
+    r.text = "%num[s]";
+    SEXPANDENV chosen;
+    chosen.selected = 42;
+    EXPECT_STREQ(recordtext(r, 5, 0, 0, chosen).c_str(), "42");
+    // An item's own text named in a message sees the message's context.
+    SSTR kept = gamedb.items.at(0)->text;
+    gamedb.items.at(0)->text = "%num[s]個";
+    SSTR out;
+    expandmessage(out, "%it[0].com", chosen);
+    gamedb.items.at(0)->text = kept;
+    EXPECT_STREQ(out.c_str(), "42個");
     SNMICEX cut = cutname(named("あいうえ", 1), 5);
     EXPECT_STREQ(cut.getname().c_str(), "あい");
     EXPECT_EQ(cut.icon, 1);

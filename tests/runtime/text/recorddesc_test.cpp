@@ -9,6 +9,7 @@
 #include "core/data/gamestate.h"
 #include "core/data/partyrecords.h"
 #include "runtime/rules/condpictures.h"
+#include "runtime/text/descrates.h"
 #include "runtime/text/descsections.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/textpieces.h"
@@ -45,7 +46,7 @@ TEST_F(RECORDDESC, ItemPriceStackAndText)
     const SITEMINFO &herb = *gamedb.items.at(0);
     SSTR d, t;
     describeitem(herb, 0, &d, &t);
-    EXPECT_EQ(t, SSTR("［") + displayname(herb) + "］\n(" + helditemtext(*parties.at(0), 0) + ")");
+    EXPECT_EQ(t, SSTR("［") + displayname(herb) + "］\n(所持:3)");
     int64_t price = herb.itemc.get64(SITEMINFO_C::PRICE);
     EXPECT_TRUE(has(d, heading(65) + "\n" + groupednumber(price, 0) + getsysmsg(55)->getname())) << d.c_str();
     EXPECT_TRUE(has(d, heading(66) + "\n" + SSTR(int32_t(herb.itemc.get16(SITEMINFO_C::STACKLIMIT)))));
@@ -170,6 +171,46 @@ TEST_F(RECORDDESC, EffectDetailsAndConditionsBySwitch)
     EXPECT_TRUE(has(d, SSTR("%ct3《") + displayname(*gamedb.datatype(10)) + "》%ct1\n" +
                            displayname(*gamedb.conds.at(c.key)) + level))
         << d.c_str();
+}
+
+// The detailed amounts are labelled by the demo's value-kind label "攻撃" (base offset 2664).
+TEST_F(RECORDDESC, DetailedAmountsCarryTheValueKindLabel)
+{
+    const SITEMINFO &herb = *gamedb.items.at(0);
+    gamestate.flags.resize(5);
+    gamestate.flags.at(4) = 0x200;
+    SSTR d;
+    describeitem(herb, 0, &d, nullptr);
+    const auto &e = *herb.effect;
+    SSTR hp = labelline("攻撃(ＨＰ)", bonustext(e.basicpoints.get(0), e.skillpoints.get(0), e.points1.get(0)));
+    EXPECT_TRUE(has(d, hp)) << d.c_str();
+    EXPECT_FALSE(has(d, "%ct3(")) << d.c_str();
+}
+
+// Equipment adds the demo's equipped label (base offset 973) and the count worn.
+TEST_F(RECORDDESC, HeldTextOfEquipmentNamesTheEquippedLabel)
+{
+    parties.at(0)->bag.additem(2, 1);
+    EXPECT_STREQ(helditemtext(*parties.at(0), 2).c_str(), "所持:1 装備中:0");
+    EXPECT_STREQ(helditemtext(*parties.at(0), 0).c_str(), "所持:3");
+}
+
+// The element heading stands for a non-empty element list even when no element is shown.
+TEST_F(RECORDDESC, ElementHeadingStandsForHiddenElements)
+{
+    const SSKILLINFO &fire = *gamedb.skills.at(1);
+    ASSERT_GT(fire.skill.elements.count(), 0);
+    gamestate.flags.resize(5);
+    gamestate.flags.at(4) = 0x100;
+    SSTR elements = SSTR("%ct3《") + displayname(*gamedb.datatype(11)) + "》%ct1";
+    SSTR shown;
+    describeskill(fire, &shown, nullptr);
+    EXPECT_TRUE(has(shown, elements + "\n" + displayname(*gamedb.elements.at(0)) + " 100")) << shown.c_str();
+    gamedb.elements.at(0)->equation.clear();
+    SSTR hidden;
+    describeskill(fire, &hidden, nullptr);
+    EXPECT_TRUE(has(hidden, elements)) << hidden.c_str();
+    EXPECT_FALSE(has(hidden, displayname(*gamedb.elements.at(0)) + " 100")) << hidden.c_str();
 }
 
 TEST_F(RECORDDESC, EnemyGroupCountsAndTotals)
