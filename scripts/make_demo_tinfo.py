@@ -169,9 +169,11 @@ def hprate(share):
     return "((hp:%s),0,0,0,0,0,0)" % share
 
 
+# The attack and the escape are the common skills every member takes; neither may be used by one
+# who lacks it, so a member fights with what its skill-use list holds.
 put("skill.txt", [
     row("attack", "攻撃", "", "", spec("attk", "efslash", "attack", effect(value_a=1, dmgeq="std"), "rd1",
-                                     rates=hprate(1), flags="j"),
+                                     rates=hprate(1)),
         "", "武器で攻撃する"),
     row("fire", "ファイア", "", "", spec("attk", "effire", "magic",
                                          effect(value_a=1.5, dmgeq="magic", elems="(fire:100)"), "rd1",
@@ -186,6 +188,8 @@ put("skill.txt", [
                                          rates=hprate(1.2)), "", "岩を落として全体を攻撃する"),
     row("poisonhurt", "毒のダメージ", "", "", spec("attk", "", "", effect(amounts="(hp:5)", dmgeq="fixed"), "slf"),
         "", "毒で体力が減る"),
+    # An escape: its value 1 against the enemies' escape equations, by the physical equation set.
+    row("flee", "逃げる", "", "", "(escp,,,,,,,1,1,0,0,std,,,,0)", "", "戦いから逃げる"),
 ])
 
 
@@ -351,7 +355,9 @@ def battler(walk, face, battle, main, skilluse, exp, gold, drops="", down=""):
     return ["", *st, exp, gold, drops]
 
 
-# The first number: flags (4: the level follows the experience).
+# The first number: flags (4: the level follows the experience). Mina's job names its spells but
+# gives her no skill-use entries, so her skill id list ends empty: she fights with the common
+# skills alone, the attack and the escape.
 put("member.txt", [
     row("hero", "ユウ", "", "", 4, 0, 0, "(main=fighter)", "(weapon=sword,armor=robe)", 1, 20, 1, "",
         *battler("(stand=whero)", "(stand=fhero)", "(stand=bhero)", "(40,5,8,6,2,5)", "", 0, 0), "",
@@ -509,6 +515,7 @@ put("commonev.txt", [
     "select(+道具(id=-17));",
     "select(+作戦(id=-23));",
     "select(+調べる(id=-20));",
+    "select(+逃げる(id=6));",
     "<campsave>", "savebox;",
 ])
 
@@ -551,7 +558,7 @@ BASE = [
     "6000,0,0",                                         # 32
     # level curve: level L needs 15 L^2 experience (E, F, A, B, C, D, P, scale, reference level)
     "0,0,1,2,0,0,1,15,1,-1,0",                          # 33
-    "attack",                                           # 34 common skills
+    "attack,flee",                                      # 34 common skills
     "attack,fire,heal,,",                               # 35
     "0",                                                # 36
     "*none,camp,*none,*none,*none,*none,*none",         # 37 key events: cancel opens the camp menu

@@ -48,6 +48,9 @@ constexpr int32_t ESCAPETEXTBIT = 0x4000;
 constexpr int32_t NOPOSEBIT = 0x8000;
 // The command dialog's child kind: it leaves no pending result, its choice is in the battler.
 constexpr int32_t BATTLECOMMANDCHILD = CHILD_NONE;
+// The failed escape's message box waits for nobody: a pending result left by it would be taken
+// for the next player's closed target selection.
+constexpr int32_t ESCAPEBOXCHILD = CHILD_NONE;
 // How often one step draws a new command when the drawn one does not start: a rule whose skill
 // never starts would otherwise draw without end.
 constexpr int COMMANDTRIES = 64;
@@ -307,8 +310,10 @@ void CBATTLE::stepaction(int i)
             s.actionstate = VISUAL;
             break;
         case VISUAL:
+            // The reviving mode is the one the target selection used: an action on the own side.
             if (s.action->visual() >= 0 && battleseams.starteffect)
-                battleseams.starteffect(*this, *s.action, 3 + (revives(*s.action) ? 4 : 0));
+                battleseams.starteffect(*this, *s.action,
+                                        3 + (s.action->targetkind() == 1 && revives(*s.action) ? 4 : 0));
             s.actionstate = APPLY;
             return;
         case APPLY: {
@@ -357,14 +362,14 @@ void CBATTLE::stepaction(int i)
                             opts.x = screenrect.left;
                             opts.y = screenrect.top;
                             attachchild(std::make_unique<CMESSAGEBOX>(this, field, this, gamedb.systexts[ESCAPEFAILTEXT].c_str(), opts),
-                                        CHILD_ASK);
+                                        ESCAPEBOXCHILD);
                         }
                     } else
                         setresultflag(b, RESULTESCAPEFAILED);
                 }
             }
             if (a.followup.isset()) {
-                SEVCALLER caller(-1, -1, int16_t(i), -1, -1);
+                SEVCALLER caller(-1, int16_t(i), -1, -1, -1);
                 SEVREF ref = a.followup;
                 ref.args = a.followupargs;
                 starteventex(&evchain, SEVSCENE{this, field, this, nullptr}, ref, &caller, false, -1, nullptr);
@@ -397,9 +402,9 @@ void CBATTLE::stepaction(int i)
             if (!s.extra) {
                 if (gamedb.base.turncdp >= 0)
                     b.points.set(gamedb.base.turncdp, nextturn(turnof(b)));
-                for (int16_t id : b.current.events2.ids()) {
+                for (int16_t id : b.current.events3.ids()) {
                     SEVREF ref(0, id);
-                    SEVCALLER caller(-1, -1, int16_t(i), -1, -1);
+                    SEVCALLER caller(-1, int16_t(i), -1, -1, -1);
                     runeventex(&evchain, SEVSCENE{this, field, this, nullptr}, ref, &caller, false, -1, nullptr);
                 }
                 if (gamedb.base.gaugecdp >= 0)

@@ -66,7 +66,7 @@ int beginaction(CBCHARA &battler, CESSENCE *task, const SNMIC &record, const SSK
     if (effectkind(definition) == EFFECTDLGEV) {
         CESSENCE *owner = task ? task : battle;
         if (owner && battle) {
-            SEVCALLER caller(-1, -1, int16_t(index), -1, -1);
+            SEVCALLER caller(-1, int16_t(index), -1, -1, -1);
             starteventex(&owner->evchain, SEVSCENE{owner, battle->field, battle, nullptr}, effectevent(definition),
                          &caller, false, -1, &definition);
         }
@@ -122,10 +122,15 @@ bool setpose(CBCHARA &battler, int16_t kind, int16_t loops)
     const int index = battle ? battle->indexof(&battler) : -1;
     if (index < 0)
         return false;
+    return setpose(battler, battle->state(index).view.sprite, kind, loops);
+}
+
+bool setpose(const CBCHARA &battler, SANIPLAYER &sprite, int16_t kind, int16_t loops)
+{
     const int16_t picture = findpicture(battler.current.pictures.battlepics, kind, false);
     if (picture == -2 || picture < 0 || hascondflag(battler.conds2, CONDNOPOSE) ||
         (gamestate.flags.get(4) & POSESHELD))
         return false;
-    battle->state(index).view.sprite.setpict(uint16_t(picture), loops);
+    sprite.setpict(uint16_t(picture), loops);
     return true;
 }

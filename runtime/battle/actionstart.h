@@ -6,6 +6,7 @@
 
 class CBCHARA;
 class CESSENCE;
+class SANIPLAYER;
 class SNMIC;
 class SSKILLINFO0;
 
@@ -31,3 +32,5 @@ int useitem(CBCHARA &battler, CESSENCE *dialog, int16_t item, int mode);
 // loop count. Nothing (false) when the table has no picture of that kind, when the turn-start
 // conditions forbid poses or when event switch 0x8000 holds every pose.
 bool setpose(CBCHARA &battler, int16_t kind, int16_t loops);
+// The same on the sprite the caller holds for the battler (its view in the battle).
+bool setpose(const CBCHARA &battler, SANIPLAYER &sprite, int16_t kind, int16_t loops);

@@ -78,7 +78,11 @@ void CBATTLE::construct()
         parammusic[k] = music[k];
     }
     globalcondlist = param.condlist;
-    setfade(param.block.get32(4), param.block.get32(8), param.block.get32(12), param.block.get32(16), FADE_IN);
+    // With the field: a map's own battle fades reach the opening.
+    SFADEMAP fieldfades;
+    const SFADEMAP *mapfades = field && evworld.fademap && evworld.fademap(field, &fieldfades) ? &fieldfades : nullptr;
+    setfade(param.block.get32(4), param.block.get32(8), param.block.get32(12), param.block.get32(16), FADE_IN,
+            mapfades);
 
     SENEMYGROUP group;
     groupid = param.block.get16(SBTLPARAM_C::GROUP);
@@ -299,17 +303,17 @@ const SNMIC *CBATTLE::soleenemy() const
 
 namespace {
 
-// Battle-start events go on a chain of the battle with the battler as the actor.
+// Battle-start events run at once with the battler as the actor; one that waits stays on the
+// chain, which holds the other battlers' start events back.
 class SSTARTHOST : public SSETTLEHOST {
 public:
     SSTARTHOST(CBATTLE &b, SEVRUNNER **c) : battle(b), chain(c) {}
     void setescape(uint8_t) override {}
     void runcommonevent(int16_t id, int battler) override
     {
-        starteventex(chain, SEVSCENE{&battle, battle.field, &battle, nullptr}, SEVREF(0, id), nullptr, false, -1,
-                     nullptr);
-        if (*chain && (*chain)->caller.actor < 0)
-            (*chain)->caller.actor = int16_t(battler);
+        SEVCALLER caller(-1, int16_t(battler), -1, -1, -1);
+        runeventex(chain, SEVSCENE{&battle, battle.field, &battle, nullptr}, SEVREF(0, id), &caller, false, -1,
+                   nullptr);
     }
     CBATTLE &battle;
     SEVRUNNER **chain;
@@ -469,13 +473,13 @@ void CBATTLE::draw()
     drawhint();
 }
 
-void CBATTLE::drawhint()
+SSTR CBATTLE::navigationhint() const
 {
+    SSTR hint;
     if (outcome || child || !actionseen)
-        return;
+        return hint;
     // The texts of the battle's navigation lines.
     enum { HINT = 45, HINTENEMYONLY = 44, HINTMENU = 46, HINTAUTO = 47 };
-    SSTR hint;
     if (!(battleflags() & BATTLENOMENU) && hintdelay == 0) {
         appendline(hint, gamedb.systexts[enemyonly() ? HINTENEMYONLY : HINT]);
         if (menustate == 1)
@@ -483,15 +487,27 @@ void CBATTLE::drawhint()
     }
     if (!enemyonly() && (gamestate.flags.get(4) & AUTOBATTLEBIT))
         appendline(hint, gamedb.systexts[HINTAUTO]);
-    if (!hint.notempty())
-        return;
+    return hint;
+}
+
+TEXTWINDOWPARAMS CBATTLE::hintwindow(const char *hint) const
+{
+    // Both anchors keep the margin and the window skin's border inside the screen, so the lower
+    // border is not cut off at the bottom edge.
     TEXTWINDOWPARAMS w;
     w.x = screenrect.left;
     w.y = screenrect.bottom;
-    w.body = hint.c_str();
+    w.body = hint;
     w.hanchor = 0;
-    w.vanchor = 3;
-    drawtextwindow(w, winstyle, 1);
+    w.vanchor = 4;
+    return w;
+}
+
+void CBATTLE::drawhint()
+{
+    const SSTR hint = navigationhint();
+    if (hint.notempty())
+        drawtextwindow(hintwindow(hint.c_str()), winstyle, 1);
 }
 
 int CBATTLE::step()

@@ -19,6 +19,7 @@
 class CBCHARA;
 class SBATTLEHOST;
 class SEVRUNNER;
+struct TEXTWINDOWPARAMS;
 
 // The battle flags of the parameter block (word 1).
 enum : int32_t {
@@ -136,6 +137,11 @@ public:
     int16_t groupid = -1; // the enemy group fought
     // What the presentation and the command menu see of the battle (made on first use).
     std::unique_ptr<SBATTLEHOST> host;
+
+    // The navigation hint's lines as they would show now (empty when none shows), and its window
+    // at the bottom-left corner of the screen.
+    SSTR navigationhint() const;
+    TEXTWINDOWPARAMS hintwindow(const char *hint) const;
 
 private:
     void construct();

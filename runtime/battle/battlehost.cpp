@@ -159,13 +159,10 @@ void SBATTLEHOST::setlastcommand(int i, int16_t id)
 
 bool SBATTLEHOST::knowsskill(int i, int16_t skill)
 {
+    // The skill-use list, which also holds the common skills every member takes; the skill id
+    // list is only the part of it that the member's own records name.
     const CBCHARA *b = owner.battlerat(i);
-    if (!b)
-        return false;
-    for (int16_t id : b->current.skills.ids())
-        if (id == skill)
-            return true;
-    return false;
+    return b && b->current.skilluse.find(skill) >= 0;
 }
 
 bool SBATTLEHOST::freeskill(int16_t skill)
@@ -199,9 +196,9 @@ bool SBATTLEHOST::startskill(int i, int16_t skill, bool fromlist, SSTR &refusal)
     // The refusal goes back to the menu, which shows it over itself.
     if (!canuseaction(*b, r->skill, owner.field, &owner, &refusal))
         return false;
-    // A skill of the battler's own list becomes known.
+    // A skill of the battler's own list starts from its entry there, which makes it known.
     if (fromlist)
-        gamestate.addzuk(8, skill);
+        return startlistskill(*b, nullptr, b->current.skilluse.find(skill), 1) != ACTIONNOTSTARTED;
     return ::startskill(*b, nullptr, skill, 1) != ACTIONNOTSTARTED;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/data/battler.h"
 #include "core/data/gamedb.h"
+#include "runtime/battle/actionstart.h"
 #include "runtime/host/glyph.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/pictureskin.h"
@@ -229,12 +230,8 @@ void updatepose(CBCHARA &b, SBCHARAVIEW &v, const SPOSESTATE &s)
         sp.setaction(-1, 0);
         if (!visible)
             sp.base = 0xFFFF;
-        if (want && !v.shown) {
-            SSRCINDARRAY &poses = b.current.pictures.battlepics;
-            int16_t start = findpicture(poses, base.startaction[0], false);
-            if (start >= 0)
-                sp.setpict(uint16_t(start), base.startaction[1]);
-        }
+        if (want && !v.shown)
+            setpose(b, sp, base.startaction[0], base.startaction[1]);
         v.shown = want;
     }
     // A battler that left (an escaped enemy, the party after its escape) or fell is still drawn,

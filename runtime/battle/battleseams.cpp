@@ -52,16 +52,16 @@ void setenemyfresh(CBCHARA &battler, int16_t kind, int16_t id, int16_t downactio
 }
 
 // The settlement's view of the battle that holds a battler: the party's escape ends the battle,
-// defeat events run on the battle's event chain with the battler as the caller's member.
+// defeat events run at once on the battle's event chain with the battler as the actor.
 class SBATTLESETTLER : public SSETTLEHOST {
 public:
     explicit SBATTLESETTLER(CBATTLE &b) : battle(b) {}
     void setescape(uint8_t value) override { battle.escaped = int8_t(value); }
     void runcommonevent(int16_t id, int battler) override
     {
-        SEVCALLER caller(-1, -1, int16_t(battler), -1, -1);
-        starteventex(&battle.evchain, SEVSCENE{&battle, battle.field, &battle, nullptr}, SEVREF(0, id), &caller, false,
-                     -1, nullptr);
+        SEVCALLER caller(-1, int16_t(battler), -1, -1, -1);
+        runeventex(&battle.evchain, SEVSCENE{&battle, battle.field, &battle, nullptr}, SEVREF(0, id), &caller, false,
+                   -1, nullptr);
     }
     CBATTLE &battle;
 };

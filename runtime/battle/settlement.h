@@ -13,7 +13,7 @@ public:
     // The party escapes with this escape byte.
     virtual void setescape(uint8_t value) = 0;
     // Runs a common event at once on the battle's chain, owned by the battle, with the battler as
-    // the caller's member.
+    // the actor.
     virtual void runcommonevent(int16_t id, int battler) = 0;
 };
 

@@ -33,11 +33,11 @@ struct GAMECASE {
 TEST(ConversionChecksum, KnownGamesConvertToTheSameBytes)
 {
     const GAMECASE cases[] = {
-        {"demo", demogamepath(), "", 29600, 0xc9f7414a1c939828ull},
+        {"demo", demogamepath(), "", 29849, 0xebc03b4160d77b13ull},
         {"sectgame", std::string(OMRA_SOURCE_DIR) + "/tests/converter/data/sectgame", "", 4402, 0xf47ba29448fb1ef8ull},
         // Every message, flow, variable, setting and screen command as the demo's common events.
         {"allcommands", demogamepath(),
-         readfile(std::string(OMRA_SOURCE_DIR) + "/tests/converter/script/fixtures/allcommands.txt"), 30623, 0x666d187a05825b87ull},
+         readfile(std::string(OMRA_SOURCE_DIR) + "/tests/converter/script/fixtures/allcommands.txt"), 30818, 0x9b615165622eee23ull},
     };
     for (const GAMECASE &k : cases) {
         FIXTUREGAME game({}, k.from);

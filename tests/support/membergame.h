@@ -116,7 +116,7 @@ protected:
     CMEMBER *hero = nullptr;
     static constexpr int16_t FIGHTER = 0, WIZARD = 1;
     static constexpr int16_t SWORD = 2, ROBE = 3;
-    static constexpr int16_t ATTACK = 0, HEAL = 2;
+    static constexpr int16_t ATTACK = 0, HEAL = 2, FLEE = 6;
     static constexpr int16_t SWORDICON = 1;
 };
 

@@ -112,11 +112,13 @@ TEST_F(ActionStart, ADialogEventStartsOnTheTaskAndNoAction)
     EXPECT_EQ(startskill(b, &owner, talk, 1), ACTIONNOTSTARTED);
     EXPECT_EQ(battle->state(1).action, nullptr);
     ASSERT_NE(owner.evchain, nullptr);
-    EXPECT_EQ(owner.evchain->caller.member, 1);
+    // The battler is the event's actor.
+    EXPECT_EQ(owner.evchain->caller.actor, 1);
+    EXPECT_EQ(owner.evchain->caller.member, -1);
     // Without a task it runs on the battle.
     EXPECT_EQ(startskill(b, nullptr, talk, 1), ACTIONNOTSTARTED);
     ASSERT_NE(battle->evchain, nullptr);
-    EXPECT_EQ(battle->evchain->caller.member, 1);
+    EXPECT_EQ(battle->evchain->caller.actor, 1);
 }
 
 TEST_F(ActionStart, ListSkillsAndItems)

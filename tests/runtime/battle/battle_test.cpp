@@ -6,9 +6,13 @@
 #include "runtime/battle/gauge.h"
 #include "runtime/events/evrunner.h"
 #include "runtime/events/evworld.h"
+#include "runtime/field/field.h"
+#include "runtime/field/fieldworld.h"
 #include "runtime/host/keys.h"
+#include "runtime/host/screengeometry.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/pointvalues.h"
+#include "runtime/text/tagtext.h"
 #include "battlefixture.h"
 
 namespace {
@@ -564,8 +568,59 @@ TEST_F(Battle, AFailedEscapeMarksTheResultOrShowsTheText)
     escape();
     EXPECT_EQ(shownflags & 0x01, 0);
     EXPECT_NE(battle->child, nullptr);
-    EXPECT_EQ(battle->childkind, CHILD_ASK);
     EXPECT_EQ(battle->escaped, 0);
+}
+
+// The failed escape's message box is read and closed; the member's next turn still opens its own
+// target selection, and the action goes to the battler chosen there, not to one an earlier
+// selection left behind.
+TEST_F(Battle, AFailedEscapeLeavesTheNextTurnItsOwnTargetSelection)
+{
+    script = SCRIPT{};
+    script.skill = addskill(2);
+    // The next selection picks battler 2.
+    script.selections = 1;
+    CMEMBER &m = addmember();
+    add(1);
+    add(1);
+    int16_t flee = addskill(4);
+    battle->flags.set(1, BATTLENOESCAPE);
+    gamedb.systexts[2] = SSTR("no way out");
+    gamestate.flags.set(4, 0x4000);
+    battleseams.commanddialog = [](CBATTLE &b, int i) -> std::unique_ptr<CESSENCE> {
+        return std::make_unique<PICK>(b, i);
+    };
+    battleseams.selecttarget = [](CBATTLE &b, int, int, uint8_t, int, int, bool) -> std::unique_ptr<CESSENCE> {
+        return std::make_unique<SELECT>(b);
+    };
+    battleseams.apply = [](const SBTLKOUKA &a, CBCHARA &t, SDMG &, int mode) {
+        if (mode == 0)
+            if (CBATTLE *b = dynamic_cast<CBATTLE *>(a.caster->battle))
+                script.hits.push_back(b->indexof(&t));
+    };
+    // An earlier selection chose battler 1.
+    battle->chosentargets = SINDEXCOMBI{1};
+    SBTLSTATE &s = battle->state(0);
+    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(flee), gamedb.skills.at(flee)->skill, &m);
+    s.actionstate = 3;
+    battle->acting = 0;
+    for (int k = 0; k < 5 && !battle->child; ++k)
+        battle->stepaction(0);
+    ASSERT_NE(battle->child, nullptr);
+    // The box is read and closes; the turn ends.
+    battle->child->finish(0);
+    for (int k = 0; k < 10 && battle->acting >= 0; ++k)
+        battle->tick();
+    ASSERT_EQ(battle->acting, -1);
+    ASSERT_EQ(battle->child, nullptr);
+
+    battle->acting = 0;
+    for (int k = 0; k < 30 && battle->acting >= 0; ++k)
+        battle->tick();
+    EXPECT_EQ(battle->acting, -1);
+    EXPECT_EQ(script.commands, 1);
+    EXPECT_EQ(script.selections, 2);
+    EXPECT_EQ(script.hits, std::vector<int>{2});
 }
 
 TEST_F(Battle, ThePoseHoldsTheTurnAndTheName)
@@ -807,5 +862,165 @@ TEST_F(Battle, ARuleDrawingADialogEventRunsItOnTheBattleAndEndsTheTurn)
     EXPECT_EQ(battle->acting, -1);
     EXPECT_EQ(e.points.get(0), 1);
     ASSERT_NE(battle->evchain, nullptr);
-    EXPECT_EQ(battle->evchain->caller.member, 0);
+    // The battler is the event's actor.
+    EXPECT_EQ(battle->evchain->caller.actor, 0);
+    EXPECT_EQ(battle->evchain->caller.member, -1);
+}
+
+TEST_F(Battle, AnActionsFollowUpEventHasTheBattlerAsItsActor)
+{
+    add(1);
+    CBCHARA &e = add(1);
+    // An action on the battler itself with common event 3 to follow.
+    int16_t wait = addskill(3);
+    gamedb.skills.at(wait)->skill.value1 = 0;
+    gamedb.skills.at(wait)->skill.value2 = 3;
+    SBTLSTATE &s = battle->state(1);
+    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(wait), gamedb.skills.at(wait)->skill, &e);
+    s.actionstate = 3;
+    battle->acting = 1;
+    for (int k = 0; k < 10 && battle->acting >= 0 && !battle->evchain; ++k)
+        battle->stepaction(1);
+    ASSERT_NE(battle->evchain, nullptr);
+    EXPECT_EQ(battle->evchain->caller.actor, 1);
+    EXPECT_EQ(battle->evchain->caller.member, -1);
+    EXPECT_EQ(battle->evchain->caller.character, -1);
+}
+
+// The effect plays in the reviving mode (3 + 4) only for an action on the own side whose effect
+// can lift a knocked-out condition; the same effect aimed at the other side plays in mode 3.
+TEST_F(Battle, OnlyARevivalOnTheOwnSidePlaysItsEffectInTheRevivingMode)
+{
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    add(1);
+    CBCHARA &e = add(1);
+    static int mode;
+    battleseams.starteffect = [](CBATTLE &, const SBTLKOUKA &, int m) { mode = m; };
+    for (auto [kind, expected] : {std::pair{uint8_t(1), 7}, std::pair{uint8_t(2), 3}}) {
+        int16_t skill = addskill(kind);
+        SKOUKA1::HEAD h = gamedb.skills.at(skill)->skill.head();
+        h.visual = 0;
+        gamedb.skills.at(skill)->skill.sethead(h);
+        mode = -1;
+        SBTLSTATE &s = battle->state(1);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &e);
+        // It lifts the knocked-out condition.
+        s.action->condchanges.set(0, -100);
+        s.presettarget = 0;
+        s.actionstate = 3;
+        battle->acting = 1;
+        for (int k = 0; k < 10 && mode < 0; ++k)
+            battle->stepaction(1);
+        EXPECT_EQ(mode, expected) << int(kind);
+        runturn(1);
+    }
+}
+
+// The battle's opening transition is set with its field: transition words that take the fade-in
+// settings (-3) get the map's own battle fade-in over the game's.
+TEST_F(Battle, TheOpeningTransitionTakesTheMapsBattleFadeIn)
+{
+    const SEVWORLD saved = evworld;
+    installfieldworld();
+    CFIELD field;
+    field.mapinfo.settings.battlefadein.kind = 3;
+    field.mapinfo.settings.battlefadein.colour = -1;
+    field.mapinfo.settings.battlefadein.strength = -1;
+    field.mapinfo.settings.battlefadein.duration = 77;
+    SBTLPARAM param;
+    param.block.set16(SBTLPARAM_C::GROUP, -1);
+    param.backlayers = SINDEXCOMBI{};
+    param.frontlayers = SINDEXCOMBI{};
+    // Kind and duration from the fade-in settings.
+    param.block.set32(4, -3);
+    param.block.set32(16, int32_t(0xFFFD0000u));
+    {
+        CBATTLE over(nullptr, &field, param);
+        EXPECT_EQ(over.fadestate, FADE_IN);
+        EXPECT_EQ(over.fadeset.kind, 3);
+        EXPECT_EQ(over.fadeset.duration, 77);
+        EXPECT_EQ(over.counter, 77);
+    }
+    evworld = saved;
+}
+
+// The view follows a target set for one tick: at once when closer than 16 pixels, else 16 pixels
+// along the straight line, each axis rounded away from zero; without a target it drifts back
+// toward 0, 0; nothing moves while an event runs.
+TEST_F(Battle, TheViewDriftsTowardItsTargetAndBack)
+{
+    ASSERT_EQ(battle->evchain, nullptr);
+    battle->viewtargetx = 40;
+    battle->viewtargety = 30;
+    battle->animate();
+    // 16 x 40 / 50 = 12.8 and 16 x 30 / 50 = 9.6.
+    EXPECT_EQ(battle->view.viewx, 13);
+    EXPECT_EQ(battle->view.viewy, 10);
+    EXPECT_EQ(battle->viewtargetx, 0);
+    EXPECT_EQ(battle->viewtargety, 0);
+    // Back toward 0, 0: 16.4 pixels away, 16 x -13 / 16.4 = -12.7 and 16 x -10 / 16.4 = -9.8.
+    battle->animate();
+    EXPECT_EQ(battle->view.viewx, 0);
+    EXPECT_EQ(battle->view.viewy, 0);
+    battle->viewtargetx = 5;
+    battle->viewtargety = -3;
+    battle->animate();
+    EXPECT_EQ(battle->view.viewx, 5);
+    EXPECT_EQ(battle->view.viewy, -3);
+    // An event runs: the view stays where it is.
+    battle->evchain = new SEVRUNNER(SEVSCENE{battle.get(), nullptr, battle.get(), nullptr}, nullptr, nullptr, nullptr,
+                                    false, -1, nullptr);
+    battle->viewtargetx = 100;
+    battle->animate();
+    EXPECT_EQ(battle->view.viewx, 5);
+    EXPECT_EQ(battle->view.viewy, -3);
+}
+
+// The navigation hint's lines and its window, which stays whole on the screen.
+TEST_F(Battle, TheNavigationHintSaysWhatTheKeysDoAndStaysOnTheScreen)
+{
+    gamedb.systexts[44] = SSTR("end it");
+    gamedb.systexts[45] = SSTR("menu key");
+    gamedb.systexts[46] = SSTR("menu soon");
+    gamedb.systexts[47] = SSTR("auto");
+    gamestate.flags.resize(5);
+    struct CASE {
+        const char *name;
+        int32_t flags;
+        int16_t delay;
+        int8_t menustate, outcome;
+        uint8_t seen;
+        bool autobattle;
+        const char *hint;
+    };
+    for (const CASE &c : {
+             CASE{"the menu key", 0, 0, 0, 0, 1, false, "menu key"},
+             CASE{"the menu asked for", 0, 0, 1, 0, 1, false, "menu key\nmenu soon"},
+             CASE{"auto battle", 0, 0, 1, 0, 1, true, "menu key\nmenu soon\nauto"},
+             CASE{"while the delay runs", 0, 3, 0, 0, 1, true, "auto"},
+             CASE{"no battle menu", BATTLENOMENU, 0, 0, 0, 1, false, ""},
+             CASE{"enemies alone", BATTLEENEMYONLY, 0, 0, 0, 1, true, "end it"},
+             CASE{"before any action", 0, 0, 0, 0, 0, true, ""},
+             CASE{"the battle over", 0, 0, 0, 1, 1, true, ""},
+         }) {
+        battle->flags.set(1, c.flags);
+        battle->hintdelay = c.delay;
+        battle->menustate = c.menustate;
+        battle->outcome = c.outcome;
+        battle->actionseen = c.seen;
+        gamestate.flags.set(4, c.autobattle ? AUTOBATTLEBIT : 0);
+        EXPECT_STREQ(battle->navigationhint().c_str(), c.hint) << c.name;
+    }
+
+    // Two lines at the bottom-left corner: the window and its skin's border inside the screen.
+    const SRECT saved = screenrect;
+    screenrect = SRECT{0, 0, 640, 480};
+    battle->winstyle.skin.border = 8;
+    TEXTWINDOWPARAMS w = battle->hintwindow("menu key\nmenu soon");
+    w.margin = 4;
+    const SRECT r = drawtextwindow(w, battle->winstyle, 0);
+    EXPECT_EQ(r.left - 8, 0);
+    EXPECT_EQ(r.bottom + 8, 480);
+    EXPECT_EQ(r.bottom - r.top, 2 * 16 + 4 * 2);
+    screenrect = saved;
 }

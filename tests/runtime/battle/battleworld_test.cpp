@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "converter/consttable.h"
+#include "core/data/infoclasses.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "runtime/battle/battle.h"
 #include "runtime/battle/battleseams.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/rules/conditions.h"
 #include "tests/runtime/events/cmdfamily.h"
 
 namespace {
@@ -163,12 +165,63 @@ TEST_F(BattleWorld, StartEventsRunNestedUntilNoneAreLeft)
 {
     CBCHARA &a = add(1);
     CBCHARA &b = add(1);
-    a.current.events1.add(int16_t(common("evflag(w3, =, evf(w3) + 1); return;")));
-    b.current.events1.add(int16_t(common("evflag(w3, =, evf(w3) + 10); return;")));
+    a.current.events1.add(int16_t(common("evflag(w3, =, evf(w3) + 1);")));
+    b.current.events1.add(int16_t(common("evflag(w3, =, evf(w3) + 10);")));
     runall(common("btfstevs; evflag(w2, =, evf(w3)); return;"));
     EXPECT_EQ(flag(2), 11);
     EXPECT_EQ(battle->state(0).startevents, 1);
     EXPECT_EQ(battle->state(1).startevents, 1);
     // Nothing ran on the battle's own chain.
     EXPECT_EQ(battle->evchain, nullptr);
+}
+
+// Each of a battler's three event lists runs at its own moment, and at once: the battle-start list
+// when the battle starts, the per-turn list at the end of each of its turns, the defeat list when
+// its result knocks it out. The battler is each event's actor.
+TEST_F(BattleWorld, StartPerTurnAndDefeatEventsRunAtOnceEachAtItsOwnMoment)
+{
+    // A knocked-out condition for the defeat.
+    const int16_t out = int16_t(gamedb.conds.count());
+    SCONDINFO *c = gamedb.conds.atgrow(out);
+    c->names.add("out");
+    c->condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    for (size_t f : {SCONDINFO::REQCDP, SCONDINFO::COSTCDP, SCONDINFO::CONTROLLOSS})
+        c->condc.set16(f, -1);
+    c->condc.set32(SCONDINFO::REQUPPER, -1);
+    c->condc.set32(SCONDINFO::REQLOWER, -1);
+    CBCHARA &a = add(1);
+    CBCHARA &b = add(1);
+    a.current.events1.add(int16_t(common("evflag(w3, =, evf(w3) + 1);")));
+    a.current.events2.add(int16_t(common("evflag(w3, =, evf(w3) + 10);")));
+    a.current.events3.add(int16_t(common("evflag(w3, =, evf(w3) + 100);")));
+    b.current.events1.add(int16_t(common("evflag(w3, =, evf(w3) + 1000);")));
+
+    // The start: both battlers' start events have run when the call returns; none waits.
+    EXPECT_FALSE(battle->runfirstevents(nullptr));
+    EXPECT_EQ(flag(3), 1001);
+    EXPECT_EQ(battle->evchain, nullptr);
+
+    // The end of a's turn: its per-turn list alone.
+    battle->acting = 0;
+    battle->state(0).actionstate = 11;
+    battle->stepaction(0);
+    EXPECT_EQ(flag(3), 1101);
+    EXPECT_EQ(battle->evchain, nullptr);
+
+    // Knocked out by its result at the next turn's end: its defeat list alone.
+    a.result.conds.set(out, 1);
+    battle->acting = 1;
+    battle->state(1).actionstate = 11;
+    battle->stepaction(1);
+    EXPECT_EQ(flag(3), 1111);
+    EXPECT_EQ(battle->evchain, nullptr);
+
+    // An event that waits stays on the battle's chain with the battler as its actor.
+    b.current.events3 = SINDEXCOMBI{int16_t(common("wait(3); evflag(w3, =, 0); return;"))};
+    battle->acting = 1;
+    battle->state(1).actionstate = 11;
+    battle->stepaction(1);
+    ASSERT_NE(battle->evchain, nullptr);
+    EXPECT_EQ(battle->evchain->caller.actor, 1);
+    EXPECT_EQ(battle->evchain->caller.member, -1);
 }

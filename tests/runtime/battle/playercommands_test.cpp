@@ -592,3 +592,72 @@ TEST_F(PlayerLists, AnEscapeShowsItsChancesWhenTheSwitchesAskForThem)
     EXPECT_FALSE(host.escapetext(0, -1).notempty());
     EXPECT_FALSE(host.escapetext(9, flee).notempty());
 }
+
+// A menu of the common skills alone: the attack and the test game's escape.
+class PlayerCommonSkills : public PlayerCommands {
+protected:
+    void SetUp() override
+    {
+        savedworld = evworld;
+        std::copy(std::begin(evcommands), std::end(evcommands), savedcommands);
+        // The escape is the line the fixture adds after the demo's skills.
+        const std::string skills = demofile("skill.txt");
+        const int flee = int(std::count(skills.begin(), skills.end(), '\n'));
+        makegame({{"t_info/base.txt", withmenu(fightbase())},
+                  {"t_info/commonev.txt",
+                   demofile("commonev.txt") +
+                       "<btlmenu>\nselect(+攻撃(id=0));\nselect(+逃げる(id=" + std::to_string(flee) + "));\n"}});
+        installeventinterpreter();
+        installselectcommands();
+        installbattlecommands();
+        installbattlepresentation();
+        presentationshowresult = battleseams.showresult;
+        battleseams.showresult = recordshown;
+        shown.clear();
+    }
+};
+
+// A member whose own records name no skill fights with what every member takes from the common
+// skills: its skill id list is empty, its skill-use list holds the attack and the escape. Both
+// cells are annotated as usable, the attack opens the target selection and the escape escapes;
+// no refusal shows.
+TEST_F(PlayerCommonSkills, AMemberWithoutSkillIdsAttacksAndEscapesWithTheCommonSkills)
+{
+    const int16_t attack = int16_t(findrecord(gamedb.skills, "攻撃"));
+    const int16_t flee = int16_t(findrecord(gamedb.skills, "Flee"));
+    ASSERT_EQ(attack, 0);
+    ASSERT_GE(flee, 0);
+    CMEMBER &hero = *::members.at(0);
+    hero.current.skills = SINDEXCOMBI{};
+    SSKILLUSE escape = hero.current.skilluse[0];
+    escape.skill = flee;
+    hero.current.skilluse.add(escape);
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .flags = BATTLESUREESCAPE, .strike = 1, .seed = 7});
+    ASSERT_TRUE(battle->playercontrolled(0));
+    ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) != nullptr; }));
+    CBTLBASESLCDIALOG &menu = *commandmenu(*battle);
+    ASSERT_EQ(menu.cells.count(), 2);
+    EXPECT_EQ(menu.cells.at(0)->flags, 3);
+    EXPECT_EQ(menu.cells.at(1)->flags, 3);
+    // An escape in a battle whose escape is certain.
+    EXPECT_EQ(menu.cells.at(1)->colour, COLOUR_T2);
+
+    // The attack: the target selection, the first slime hit.
+    playinto(*battle, "1 decide\n1 -\n");
+    ASSERT_TRUE(until(*battle, [&] { return selection(*battle) != nullptr; }));
+    EXPECT_EQ(battle->state(0).actionstate, 4);
+    ASSERT_NE(battle->state(0).action, nullptr);
+    EXPECT_EQ(battle->state(0).action->getname(), gamedb.skills.at(attack)->getname());
+    playinto(*battle, "1 decide\n1 -\n");
+    ASSERT_TRUE(until(*battle, [&] { return battle->acting != 0; }));
+    EXPECT_EQ(shown, std::vector<int>{2});
+
+    // The next turn: the escape, and the party is away.
+    ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) != nullptr || battle->outcome != 0; }));
+    ASSERT_EQ(battle->outcome, 0);
+    playinto(*battle, "1 down\n1 -\n1 decide\n1 -\n");
+    // Only the escape, started from the menu, ends the battle so.
+    ASSERT_TRUE(until(*battle, [&] { return battle->outcome != 0; }));
+    EXPECT_EQ(battle->outcome, 3);
+    EXPECT_EQ(battle->escaped, 3);
+}

@@ -382,7 +382,8 @@ TEST_F(BattleScenario, TheTurnSettlementRunsDefeatEventsAndEscapes)
 {
     std::unique_ptr<CBATTLE> battle = begin({.seed = 5});
     ASSERT_EQ(battle->battlercount(), 3);
-    // The slime, knocked out by its pending result, runs its defeat event on the battle's chain.
+    // The slime, knocked out by its pending result, runs its defeat event at once; the event (the
+    // title menu's cells) ends in that first step, so nothing is left on the battle's chain.
     CBCHARA &slime = *battle->battlerat(2);
     // (the battle's own start event is dropped first)
     delete battle->evchain;
@@ -392,7 +393,7 @@ TEST_F(BattleScenario, TheTurnSettlementRunsDefeatEventsAndEscapes)
     battleseams.settle(slime);
     EXPECT_EQ(slime.points.get(hitpoints), 0);
     EXPECT_TRUE(slime.result.points.values().empty() || slime.result.points.get(hitpoints) == 0);
-    EXPECT_NE(battle->evchain, nullptr);
+    EXPECT_EQ(battle->evchain, nullptr);
     // The hero's escape ends the battle instead of applying the result.
     CBCHARA &hero = *battle->battlerat(0);
     const int32_t before = hero.points.get(hitpoints);

@@ -117,7 +117,7 @@ protected:
             {"t_info/member.txt", fightmembers()},
             {"t_info/base.txt", fightbase()},
             {"t_info/cond.txt", fightconditions()},
-            {"t_info/skill.txt", fightskills() + "flee,Flee,,,(escp,,,,,,,,(,,1,,std,,1,,0,0,0,,),,1,,,,,0),,x\n"},
+            {"t_info/skill.txt", fightskills() + "tflee,Flee,,,(escp,,,,,,,,(,,1,,std,,1,,0,0,0,,),,1,,,,,0),,x\n"},
         });
         for (const auto &[name, bytes] : more)
             game->folder.write(name, bytes);

@@ -245,3 +245,37 @@ TEST_F(POSES, HeldPoseChangesNothing)
     EXPECT_EQ(v.sprite.action, -1);
     EXPECT_EQ(v.visible, 0);
 }
+
+// The start pose that a battler takes when its first appearance ends follows the pose rules: none
+// while its turn-start conditions hold poses ("nra") or while event switch 0x8000 holds them all.
+TEST_F(POSES, TheStartPoseAtTheFirstAppearanceFollowsThePoseRules)
+{
+    gamedb.base.startaction[0] = 5;
+    gamedb.base.startaction[1] = 2;
+    // Condition 2 holds poses.
+    SCONDINFO *nra = gamedb.conds.atgrow(2);
+    nra->condc = gamedb.conds.at(1)->condc;
+    nra->condc.set32(SCONDINFO::FLAGS, CONDNOPOSE);
+    gamestate.flags.resize(5);
+    struct CASE {
+        const char *name;
+        bool condition;
+        int32_t switches;
+        uint16_t oneshot;
+    };
+    for (const CASE &c : {CASE{"free", false, 0, 12}, CASE{"held by a condition", true, 0, 0xFFFE},
+                          CASE{"held by the switch", false, 0x8000, 0xFFFE}}) {
+        CBCHARA enemy;
+        enemy.side = 1;
+        enemy.current.pictures.battlepics.add(SSRCIND{5, 12});
+        if (c.condition)
+            enemy.conds.set(2, 1);
+        gamestate.flags.set(4, c.switches);
+        SBCHARAVIEW v;
+        SPOSESTATE s;
+        for (int i = 0; i < 10 && !v.shown; i++)
+            tickdisplay(enemy, v, s);
+        ASSERT_EQ(v.shown, 1) << c.name;
+        EXPECT_EQ(v.sprite.oneshot, c.oneshot) << c.name;
+    }
+}

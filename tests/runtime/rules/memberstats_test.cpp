@@ -23,16 +23,23 @@ TEST_F(MemberStats, RecalculationMergesJobEquipmentAndMix)
     recalc(*hero);
     // Base, the fighter's block, the sword and the robe; the mix of fighters adds 100 speed.
     EXPECT_EQ(stats(*hero), (std::vector<int32_t>{70, 5, 17, 12, 2, 107}));
-    // The fighter's attack, the mix's heal, the common attack: sorted, each skill once.
-    ASSERT_EQ(hero->current.skilluse.count(), 2);
+    // The fighter's attack, the mix's heal, the common attack and escape: sorted, each skill once.
+    ASSERT_EQ(hero->current.skilluse.count(), 3);
     EXPECT_EQ(hero->current.skilluse[0].skill, ATTACK);
     EXPECT_EQ(hero->current.skilluse[1].skill, HEAL);
+    EXPECT_EQ(hero->current.skilluse[2].skill, FLEE);
     EXPECT_EQ(hero->memc.get16(SMEMVARIA_C::SKILL), ATTACK);
     EXPECT_EQ(lastmatching(*hero), 0);
     // The mage is no fighter: no mix.
     recalc(*members.at(1));
     EXPECT_EQ(stats(*members.at(1)), (std::vector<int32_t>{43, 30, 4, 7, 14, 9}));
     EXPECT_EQ(lastmatching(*members.at(1)), -1);
+    // Her job names its spells but gives her no skill-use entries: her skill id list ends empty,
+    // and she fights with the common skills alone.
+    EXPECT_TRUE(members.at(1)->current.skills.ids().empty());
+    ASSERT_EQ(members.at(1)->current.skilluse.count(), 2);
+    EXPECT_EQ(members.at(1)->current.skilluse[0].skill, ATTACK);
+    EXPECT_EQ(members.at(1)->current.skilluse[1].skill, FLEE);
 }
 
 TEST_F(MemberStats, RefreshTakesTheIconOfTheMixOnlyWhenAsked)
