@@ -4,6 +4,7 @@
 
 #include "cmdfamily.h"
 #include "core/data/battler.h"
+#include "runtime/text/msgtemplate.h"
 
 namespace {
 
@@ -184,6 +185,9 @@ TEST_F(SELECTCMD, AFillByTheActorsSelectedSkillListsThatSkill)
     usebattle();
     evworld.battlerat = [](CBATTLE *, int i) -> CBCHARA * { return i == 0 ? &actor : nullptr; };
     gamedb.skills.atgrow(2);
+    // Every skill shows.
+    auto savedcondition = displaycondition;
+    displaycondition = [](const SNMICEX &) -> int32_t { return 3; };
     int n = common("select2(adddtp, sk, **prvsk, dspall); return;");
     // The member's selected skill with an actor in a battle; nothing without either.
     const struct {
@@ -206,5 +210,6 @@ TEST_F(SELECTCMD, AFillByTheActorsSelectedSkillListsThatSkill)
         delete task.evchain;
         task.evchain = nullptr;
     }
+    displaycondition = savedcondition;
     gamedb.skills.clear();
 }
