@@ -10,6 +10,7 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
+#include "runtime/dialogs/dialogseams.h"
 #include "runtime/events/battleract.h"
 #include "runtime/events/battlerref.h"
 #include "runtime/events/codereader.h"
@@ -196,6 +197,9 @@ int skillcmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
         if (b) {
             b->stats.skilluse.addskill(rule, 1, false);
             recalc(*b);
+            // A new skill may change where a member stands.
+            if (b->ismember && dialogseams.placemembers)
+                dialogseams.placemembers();
         }
         break;
     }
@@ -298,8 +302,8 @@ void pointcmd(SEVRUNNER &context, CBCHARA *b, SJUDGE &judge)
         b->conds.set(cond, int16_t(operand));
         b->conds.sort(0);
     } else if (op == 21) {
-        b->conds.addpair(SSRCSHORT{cond, int16_t(operand)}, SSRCSHORTARRAY::INFINITE, int16_t(-SSRCSHORTARRAY::INFINITE),
-                         true);
+        // Through the condition rules: levels do not add up, a negative amount removes, cancels apply.
+        addcond(b->conds, cond, int16_t(operand), 2);
     }
     gamestate.addzuk(10, cond);
 }
@@ -434,6 +438,9 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
     case B_FMT: {
         uint8_t op = codeu8(code, pc);
         uint8_t side = op & 0x80 ? 0 : codeu8(code, pc);
+        if (side == 255 && battlescene(context.battle) && evworld.battlerat)
+            if (const CBCHARA *a = evworld.battlerat(context.battle, context.caller.actor))
+                side = a->side;
         if (!b) {
             if (op < 20)
                 judge.apply(-1);

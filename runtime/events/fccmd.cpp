@@ -339,12 +339,11 @@ void place(SFCRUN &r, bool move)
     if (view == 1) {
         r.field->view.viewx += (tx - k.x) * 32;
         r.field->view.viewy += (ty - k.y) * 32;
+        moveattached(*r.c, tx - k.x, ty - k.y);
     }
     k.x = int16_t(tx);
     k.y = int16_t(ty);
     k.subx = k.suby = 0;
-    if (view == 1)
-        syncattached(*r.c);
     if (view == 2) {
         r.field->view.viewx = cameraviewx(*r.c, 0, 0);
         r.field->view.viewy = cameraviewy(*r.c, 0, 0);

@@ -320,8 +320,10 @@ int zukan(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
             set->clear();
         return 0;
     case -4:
-        // The records of the data type as a plain list.
-        return listdialogcmd(context, start, judge, ITEMDLG_PLAIN, type, -1, false, true);
+        // The records of the data type as a plain list. The event yields whatever the dialog
+        // did: also after taking its result, with another dialog showing or with no owner.
+        listdialogcmd(context, start, judge, ITEMDLG_PLAIN, type, -1, false, true);
+        return 1;
     default:
         break;
     }

@@ -388,6 +388,20 @@ int16_t slotof(int16_t member)
     return -1;
 }
 
+// The party member whose battler is the context's selected battler; -1 outside a battle and
+// for an enemy.
+int16_t memberbehind(const SEVRUNNER *context, CBATTLE *battle)
+{
+    if (!context || !battlescene(battle) || !evworld.battlerat || !evworld.memberchara)
+        return -1;
+    const CBCHARA *b = evworld.battlerat(battle, context->caller.battler);
+    int count = evworld.membercount ? evworld.membercount() : 0;
+    for (int m = 0; b && m < count; m++)
+        if (evworld.memberchara(m) == b)
+            return int16_t(m);
+    return -1;
+}
+
 } // namespace
 
 int16_t partyleader()
@@ -409,7 +423,7 @@ int16_t readmemref(const SBUFFER &code, uint32_t &cursor, SEVRUNNER *context, CF
         int64_t v = readevalexpr(code, cursor, context, field, battle, judge);
         return v < 0 || v >= count ? int16_t(-1) : int16_t(v);
     }
-    case 4: return -1; // the member behind the selected battler: the battle's to resolve
+    case 4: return memberbehind(context, battle);
     case 5: {
         int n = evworld.formationsize ? evworld.formationsize() : 0;
         int filled = 0;

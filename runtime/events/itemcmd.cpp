@@ -42,12 +42,12 @@ std::vector<CMEMBER *> wearers(uint8_t flags, const SPARTY &party)
     return out;
 }
 
-int16_t equipped(const std::vector<CMEMBER *> &who, int16_t item)
+int32_t equipped(const std::vector<CMEMBER *> &who, int16_t item)
 {
     int32_t n = 0;
     for (const CMEMBER *m : who)
         n += countequipped(*m, item);
-    return int16_t(std::min<int32_t>(n, INT16_MAX));
+    return n;
 }
 
 // Takes up to n pieces of the item off the wearers: mode 1 empties the slots, mode 2 puts the
@@ -135,7 +135,8 @@ int16_t exchangeitems(SPARTY &party, uint8_t flags, int16_t a, int16_t b, int16_
     return done;
 }
 
-int16_t counttotal(const SPARTY &party, uint8_t flags, int16_t item)
+// Bags saturate at 9999 each; their sum goes whole into a 32-bit flag word.
+int32_t counttotal(const SPARTY &party, uint8_t flags, int16_t item)
 {
     int32_t total = party.bag.get(item) + equipped(wearers(flags, party), item);
     if (flags & WITH_GLOBAL)
@@ -143,7 +144,7 @@ int16_t counttotal(const SPARTY &party, uint8_t flags, int16_t item)
     if (flags & WITH_OTHERS)
         for (SITEMBAG *b : otherbags())
             total += b->get(item);
-    return int16_t(std::min<int32_t>(total, INT16_MAX));
+    return total;
 }
 
 // Moves every held item of a party's bag into the current party's bag as far as it fits.
@@ -217,7 +218,7 @@ int itemcmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
             break;
         case 2:
         case 3: {
-            int16_t total = counttotal(*party, flags, item);
+            int32_t total = counttotal(*party, flags, item);
             gamestate.flags.set(1, total);
             if (sub == 2)
                 judge.apply(total >= count);

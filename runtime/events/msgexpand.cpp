@@ -108,6 +108,13 @@ SSTR tagnumbertext(const char *&cursor, int64_t value)
 
 namespace {
 
+// The words for "none" and "keep" of the music, sound and effect tags: read only, they are
+// not messages the player has met.
+const SNMIC *sysmsgunrecorded(int n)
+{
+    return gamedb.sysmsgs.at(n);
+}
+
 // The name options at the cursor applied to the record; its own text is expanded in the
 // caller's context.
 SSTR nametext(const SNMIC *record, const char *&cursor, const SEXPANDENV &env)
@@ -323,7 +330,7 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         bool music = p[1] == 'm';
         int64_t n = readtagindex(cursor, env.selected);
         if (n == -1 || n == -2) {
-            out = nametext(getsysmsg(n == -1 ? 37 : 38), cursor, env);
+            out = nametext(sysmsgunrecorded(n == -1 ? 37 : 38), cursor, env);
             return true;
         }
         SMSCINFO r;
@@ -345,7 +352,7 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
     if (word("efc")) {
         int64_t n = readtagindex(cursor, env.selected);
         SNMICEX r;
-        const SNMIC *record = n == -1 ? getsysmsg(41) : loadnamed(r, SECTION_EFFECTS, n) ? &r : nullptr;
+        const SNMIC *record = n == -1 ? sysmsgunrecorded(41) : loadnamed(r, SECTION_EFFECTS, n) ? &r : nullptr;
         out = nametext(record, cursor, env);
         return true;
     }

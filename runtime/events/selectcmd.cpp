@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/base/report.h"
+#include "core/data/battler.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "runtime/dialogs/selectbox.h"
@@ -78,6 +79,16 @@ void setenable(SSLCCELL *cell, uint8_t flags, const SJUDGE &judge)
         cell->flags = judge.value > 0 ? 3 : 0;
 }
 
+// The selected skill of the actor battler's party member; -1 without a battle, an actor or a
+// member behind it.
+int16_t actorskill(SEVRUNNER &context)
+{
+    if (!battlescene(context.battle) || !evworld.battlerat)
+        return -1;
+    const CBCHARA *b = evworld.battlerat(context.battle, context.caller.actor);
+    return b && b->owner ? b->owner->memc.get16(SMEMVARIA_C::SKILL) : int16_t(-1);
+}
+
 // The filter of a list fill: an id set, the id list of the code, or the value of the actor's
 // member (not there outside a battle).
 void fillbykind(SEVRUNNER &context, SSLCLIST *list)
@@ -94,7 +105,7 @@ void fillbykind(SEVRUNNER &context, SSLCLIST *list)
             ids.add(codes16(code, pc));
         filter = &ids;
     } else if (set == -11) {
-        ids.add(-1);
+        ids.add(actorskill(context));
         filter = &ids;
     } else if (set >= 0) {
         const SINDEXCOMBI *variable = gamestate.idsets.at(set);

@@ -402,8 +402,8 @@ void walkstep(CFCHARA &c)
                 dx = sign(c.forcex);
                 dy = sign(c.forcey);
                 k.stepspeed = c.forcespeed;
+                // A forced move keeps the facing: a script turns the walker itself when it wants.
                 if (k.stepspeed != 0) {
-                    k.dir = uint8_t(dirof(dx, dy));
                     startstep(c, dx, dy);
                     started = true;
                 }
@@ -545,6 +545,19 @@ void syncattached(CFCHARA &c)
         o->chara.z = c.chara.z;
         o->chara.vspeed = c.chara.vspeed;
         o->chara.visible = riding(c) ? 0 : c.chara.visible;
+    }
+}
+
+void moveattached(CFCHARA &c, int dx, int dy)
+{
+    CFIELD *f = c.field;
+    if (!f)
+        return;
+    for (CFCHARA *o : f->charas) {
+        if (!o || o == &c || f->chara(o->chara.leader) != &c)
+            continue;
+        o->chara.x = int16_t(o->chara.x + dx);
+        o->chara.y = int16_t(o->chara.y + dy);
     }
 }
 

@@ -54,6 +54,8 @@ void animatechara(CFCHARA &c);
 void drawchara(const CFCHARA &c, int copy);
 void setvisible(CFCHARA &c, int flag);
 void syncattached(CFCHARA &c);
+// Shifts the characters that follow this one by whole cells, keeping their places behind it.
+void moveattached(CFCHARA &c, int dx, int dy);
 void rideon(CFCHARA &c, int index);
 void getoff(CFCHARA &c);
 void updatepicture(CFCHARA &c);

@@ -1,5 +1,6 @@
 // The battler commands on a member's battler part.
 #include "fieldcmdfixture.h"
+#include "runtime/dialogs/dialogseams.h"
 
 namespace {
 
@@ -58,6 +59,31 @@ TEST_F(BATTLERCMDTEST, SideOfTheBattler)
     EXPECT_EQ(once("member(*A, fmt, ==, <);"), 1);
     // Outside a battle there are no sides to check.
     EXPECT_EQ(once("member(*A, checkfmt, <);"), -1);
+}
+
+TEST_F(BATTLERCMDTEST, SideMarkOfTheActorInABattle)
+{
+    // Battler 5, the actor, stands on side 1.
+    static CBCHARA enemy;
+    enemy.side = 1;
+    usebattle();
+    evworld.battlerat = [](CBATTLE *, int i) -> CBCHARA * { return i == 5 ? &enemy : nullptr; };
+    auto inbattle = [&](const char *script, int16_t actor) {
+        SBUFFER code = ev(script);
+        SEVCALLER caller(-1, actor, -1, -1, -1);
+        SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask, battleptr()}, &code, nullptr, &caller, false, -1, nullptr);
+        SJUDGE judge;
+        context.run(judge);
+        return judge.value;
+    };
+    inbattle("member(*A, fmt, =, +);", 5);
+    EXPECT_EQ(a().side, 1);
+    EXPECT_EQ(inbattle("member(*A, fmt, ==, +);", 5), 1);
+    a().side = 0;
+    EXPECT_EQ(inbattle("member(*A, fmt, ==, +);", 5), 0);
+    // Without an actor the mark is the side number 255 itself.
+    inbattle("member(*A, fmt, =, +);", -1);
+    EXPECT_EQ(a().side, 255);
 }
 
 TEST_F(BATTLERCMDTEST, BattleReferencesOutsideABattleNameMembers)
@@ -184,12 +210,51 @@ TEST_F(BATTLERACTTEST, SkillsBackToTheInitialRecordOrKeptFromNow)
     EXPECT_GE(a().stats.skilluse.find(3), 0);
 }
 
+TEST_F(BATTLERACTTEST, ANewSkillPlacesTheMembersAgain)
+{
+    consttable.entries[8].keys = "Fire,Ice,";
+    static int placed = 0;
+    placed = 0;
+    auto saved = dialogseams.placemembers;
+    dialogseams.placemembers = [] { placed++; };
+    once("member(*A, skill, get, Ice);");
+    EXPECT_GE(a().stats.skilluse.find(1), 0);
+    EXPECT_EQ(placed, 1);
+    once("member(_7, skill, get, Ice);");
+    EXPECT_EQ(placed, 1);
+    dialogseams.placemembers = saved;
+}
+
 TEST_F(BATTLERACTTEST, AnAttackReadsItsWholeEffect)
 {
     // Every operand is read with and without a battler; on the field the result is applied.
     once("member(_7, attack, 2, (((hp:10),1,2,3,4,5,6),(hp:5),1,,,,1,,,,,,));");
     once("member(*A, attack, 8, (,,,,,,1,,,,,,));");
     EXPECT_EQ(a().points.get(0), 5);
+}
+
+TEST_F(BATTLERACTTEST, AddingToAConditionFollowsTheConditionRules)
+{
+    consttable.entries[10].keys = "poison,sleep,stun,";
+    gamedb.conds.atgrow(2);
+    gamedb.conds.at(1)->ida.add(0); // sleep cancels poison
+    const struct {
+        SCOND before;
+        const char *script;
+        SCOND after;
+    } cases[] = {
+        {SCOND({{1, 3}}), "member(*A, pcond, cond, sleep, +=, 2);", SCOND({{1, 3}})}, // levels never add up
+        {SCOND({{1, 2}}), "member(*A, pcond, cond, sleep, +=, 4);", SCOND({{1, 4}})},
+        {SCOND({{1, 2}}), "member(*A, pcond, cond, sleep, +=, -5);", SCOND({})},      // removed, not -3
+        {SCOND({{1, 3}}), "member(*A, pcond, cond, sleep, +=, -1);", SCOND({{1, 2}})},
+        {SCOND({{0, 2}}), "member(*A, pcond, cond, sleep, +=, 1);", SCOND({{1, 1}})}, // poison cancelled
+    };
+    for (const auto &c : cases) {
+        a().conds = c.before;
+        once(c.script);
+        EXPECT_EQ(a().conds, c.after) << c.script;
+    }
+    gamedb.conds.clear();
 }
 
 TEST_F(PARTYCMDTEST, SlotsTakeOnlyWhatFits)

@@ -116,6 +116,20 @@ TEST_F(FIELDCMDTEST, MoveCarriesTheView)
     EXPECT_EQ(fieldtask.view.viewy, cameraviewy(c(1), 0, 0));
 }
 
+TEST_F(FIELDCMDTEST, MoveWithTheViewKeepsFollowersBehind)
+{
+    // npc follows one cell behind the hero; box follows nobody.
+    c(1).chara.x = 1;
+    c(1).chara.leader = 0;
+    once("fc(hero, move, +2, +1, slide);");
+    EXPECT_EQ(c(0).chara.x, 4);
+    EXPECT_EQ(c(0).chara.y, 4);
+    EXPECT_EQ(c(1).chara.x, 3);
+    EXPECT_EQ(c(1).chara.y, 4);
+    EXPECT_EQ(c(2).chara.x, 4);
+    EXPECT_EQ(c(2).chara.y, 3);
+}
+
 TEST_F(FIELDCMDTEST, MoveAlongAFacingDirection)
 {
     c(1).chara.dir = 12;

@@ -2,6 +2,7 @@
 // member references.
 #include <gtest/gtest.h>
 
+#include "core/data/battler.h"
 #include "evfixture.h"
 #include "runtime/events/expreval.h"
 #include "runtime/events/flagref.h"
@@ -288,4 +289,29 @@ TEST_F(FLAGTEST, MemberReferenceKinds)
     EXPECT_EQ(readmemref(bad, at, &context, nullptr, nullptr, nullptr), -1);
     ASSERT_EQ(capture.reports.size(), 1u);
     EXPECT_EQ(capture.reports[0].text, "メンバー選択処理を失敗しました。");
+}
+
+TEST_F(FLAGTEST, MemberBehindTheSelectedBattler)
+{
+    // Two members take the first places of the battle's list, an enemy the third.
+    static CBCHARA battlers[3];
+    usebattle();
+    evworld.membercount = [] { return 2; };
+    evworld.memberchara = [](int m) -> const CBCHARA * { return m >= 0 && m < 2 ? &battlers[m] : nullptr; };
+    evworld.battlerat = [](CBATTLE *, int i) -> CBCHARA * { return i >= 0 && i < 3 ? &battlers[i] : nullptr; };
+    SEVRUNNER context(SEVSCENE{nullptr, nullptr, nullptr, nullptr}, (const SBUFFER *)nullptr, nullptr, nullptr, false, -1, nullptr);
+    SBUFFER b;
+    b.adddata(4, 1);
+    const struct {
+        int16_t battler;
+        bool inbattle;
+        int16_t expect;
+    } cases[] = {{1, true, 1}, {0, true, 0}, {2, true, -1}, {-1, true, -1}, {1, false, -1}};
+    for (const auto &c : cases) {
+        context.caller.battler = c.battler;
+        uint32_t at = 0;
+        EXPECT_EQ(readmemref(b, at, &context, nullptr, c.inbattle ? battleptr() : nullptr, nullptr), c.expect)
+            << c.battler << " " << c.inbattle;
+        EXPECT_EQ(at, 1u);
+    }
 }

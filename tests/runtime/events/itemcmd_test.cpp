@@ -59,6 +59,18 @@ TEST_F(PARTYCMDTEST, CountingPutsTheTotalInTheResultRegister)
     EXPECT_EQ(flag(1), 3);
 }
 
+TEST_F(PARTYCMDTEST, ATotalOverManyBagsIsNotCutTo16Bits)
+{
+    // Four bags of 9999 each: the count goes whole into the 32-bit result register.
+    parties.atgrow(2);
+    party(0).bag.set(0, 9999);
+    gamestate.items.set(0, 9999);
+    for (int p = 1; p < 3; p++)
+        party(p).bag.set(0, 9999);
+    EXPECT_EQ(once("item(check:bank|alpt, Herb, 32767);"), 1);
+    EXPECT_EQ(flag(1), 4 * 9999);
+}
+
 TEST_F(PARTYCMDTEST, ExchangeNeedsRoomForTheNewItem)
 {
     party(0).bag.additem(0, 3);

@@ -75,9 +75,6 @@ const OPENS OPENCASES[] = {
     // A cell list that gives nothing back does not wait.
     {"mc(1, eneselect, Groups, ());", ITEMDLG_READONLY, DATATYPE_ENEMYGROUP, 1, ANY, ANY, CHILD_NONE, false, 0,
      false},
-    // The dictionary list of a data type, cancelled: nothing chosen.
-    {"zukan(item:*select, Items, (mode=slcable|dspall));", ITEMDLG_PLAIN, DATATYPE_ITEM, ANY, ANY, ANY, CHILD_ASK,
-     true, -1, true},
     // A member's slots by hand: all slots, then one slot with what may go into it.
     {"member(*A, equip, *all, manual);", ITEMDLG_EQUIP, DATATYPE_EQTYPE, ANY, 0, ANY, CHILD_ASK, true, 0, false},
     {"member(*B, equip, armor, manual);", ITEMDLG_EQUIP, DATATYPE_ITEM, 1, 1, ANY, CHILD_ASK, true, 0, false},
@@ -96,7 +93,6 @@ struct OPENSNOTHING {
 const OPENSNOTHING NOTHINGCASES[] = {
     {"mc(9, eneselect, Groups, (mode=slcable));", false},
     {"member(_7, job, *all, manual);", false},
-    {"zukan(item:*select, Items, ());", true},
     {"member(*A, skill, select);", true},
 };
 
@@ -158,4 +154,39 @@ TEST_F(LISTDIALOGTEST, CommandsWithoutTheirSubjectOrWhileAnotherDialogShowsOpenN
         EXPECT_EQ(fieldtask.child.get(), before);
         fieldtask.deletechildren();
     }
+}
+
+TEST_F(LISTDIALOGTEST, TheDictionaryListYieldsEveryTime)
+{
+    // Opened: the list of a data type; it runs again for the choice.
+    SEVRUNNER *context = nullptr;
+    EXPECT_EQ(first("zukan(item:*select, Items, (mode=slcable|dspall));", &context), 1);
+    CITEMDIALOG *dialog = opened();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->mode, ITEMDLG_PLAIN);
+    EXPECT_EQ(dialog->datatype, DATATYPE_ITEM);
+    EXPECT_EQ(fieldtask.childkind, CHILD_ASK);
+    EXPECT_EQ(context->pc, 0u);
+    // Cancelled: nothing chosen, and it still yields once more, past the command.
+    fieldtask.child.reset();
+    fieldtask.resultpending = 1;
+    fieldtask.childresult = -1;
+    SJUDGE judge;
+    EXPECT_EQ(context->command(judge), 1);
+    EXPECT_EQ(fieldtask.resultpending, 0);
+    EXPECT_EQ(judge.value, 0);
+    EXPECT_EQ(context->selected, -1);
+    EXPECT_EQ(context->pc, code.len());
+    delete context;
+    fieldtask.deletechildren();
+
+    // Another dialog showing: nothing opens, and it yields past the command.
+    fieldtask.attachchild(std::make_unique<CEVTESTTASK>(), CHILD_NONE);
+    CESSENCE *before = fieldtask.child.get();
+    EXPECT_EQ(first("zukan(item:*select, Items, ());", &context), 1);
+    EXPECT_EQ(context->pc, code.len());
+    EXPECT_EQ(fieldtask.child.get(), before);
+    delete context;
+    EXPECT_EQ(once("zukan(item:*select, Items, ());"), -1);
+    fieldtask.deletechildren();
 }

@@ -174,3 +174,22 @@ TEST_F(TAGTEST, TextCommandsExpandLiterals)
     runcommon(e);
     EXPECT_EQ(gamestate.strings.getat(1), "v=42");
 }
+
+TEST_F(TAGTEST, NoneAndKeepWordsAreNotRecordedAsMet)
+{
+    // System messages keep their dictionary in id set 4.
+    gamedb.datatypes.atgrow(1)->dictslot = 4;
+    gamedb.sysmsgs.resize(42);
+    const char *words[] = {"none", "keep", "still"};
+    int ids[] = {37, 38, 41};
+    for (int i = 0; i < 3; i++)
+        gamedb.sysmsgs.at(ids[i])->names.add(words[i]);
+    EXPECT_EQ(expand("%music|%sound[s]|%efc", 0, -2), "none|keep|still");
+    for (int id : ids)
+        EXPECT_FALSE(gamestate.inzuk(1, id)) << id;
+    // A system message tag records what it shows.
+    EXPECT_EQ(expand("%sysm[41]"), "still");
+    EXPECT_TRUE(gamestate.inzuk(1, 41));
+    gamedb.sysmsgs.clear();
+    gamedb.datatypes.clear();
+}

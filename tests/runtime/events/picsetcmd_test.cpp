@@ -158,4 +158,10 @@ TEST_F(PICSETTEST, MembersOwnPictureSets)
     EXPECT_EQ(once("member(_7, picset, face, all:run, ==, F1);"), -1);
     // A reset takes the battler's base record.
     once("member(*A, picset, face, org, =, *reset);");
+    // The record's stat block is the base set, not the current one that the conditions and
+    // equipment build: a reset of the base set from its own record keeps it.
+    m(0).stats.pictures.battlepics = table({{0, 1}});
+    m(0).current.pictures.battlepics = table({{0, 2}});
+    once("member(*A, picset, bch, org, =, *reset);");
+    EXPECT_EQ(m(0).stats.pictures.battlepics.findvalue(0), 1);
 }

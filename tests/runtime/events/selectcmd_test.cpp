@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "cmdfamily.h"
+#include "core/data/battler.h"
+#include "runtime/text/msgtemplate.h"
 
 namespace {
 
@@ -174,4 +176,40 @@ TEST_F(SELECTCMD, AMessageTagInACellIsExpanded)
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(label(cellat(context->list, 0)), "Hi Bob");
     EXPECT_STREQ(cellat(context->list, 0)->sub.getname().c_str(), "Bob!");
+}
+
+TEST_F(SELECTCMD, AFillByTheActorsSelectedSkillListsThatSkill)
+{
+    static CMEMBER actor;
+    actor.memc.set16(SMEMVARIA_C::SKILL, 1);
+    usebattle();
+    evworld.battlerat = [](CBATTLE *, int i) -> CBCHARA * { return i == 0 ? &actor : nullptr; };
+    gamedb.skills.atgrow(2);
+    // Every skill shows.
+    auto savedcondition = displaycondition;
+    displaycondition = [](const SNMICEX &) -> int32_t { return 3; };
+    int n = common("select2(adddtp, sk, **prvsk, dspall); return;");
+    // The member's selected skill with an actor in a battle; nothing without either.
+    const struct {
+        int16_t actor;
+        bool inbattle;
+        int expect; // the id of the one cell, -1 for none
+    } cases[] = {{0, true, 1}, {1, true, -1}, {0, false, -1}};
+    for (const auto &c : cases) {
+        startevent(&task.evchain, SEVSCENE{&task, nullptr, c.inbattle ? battleptr() : nullptr}, SEVREF(0, int16_t(n)),
+                   -1, c.actor, nullptr);
+        stepevent(&task.evchain);
+        ASSERT_NE(task.evchain, nullptr);
+        const SSLCLIST &list = task.evchain->list;
+        if (c.expect < 0) {
+            EXPECT_EQ(list.count(), 0) << c.actor << " " << c.inbattle;
+        } else {
+            ASSERT_EQ(list.count(), 1);
+            EXPECT_EQ(cellat(list, 0)->id, c.expect);
+        }
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+    displaycondition = savedcondition;
+    gamedb.skills.clear();
 }

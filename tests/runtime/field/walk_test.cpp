@@ -101,6 +101,21 @@ TEST_F(WalkTest, FollowerStepsOntoTheLeadersPreviousCell)
     EXPECT_EQ(chara(f).chara.subx, -128 + 32);
 }
 
+TEST_F(WalkTest, AForcedMoveKeepsTheFacing)
+{
+    // While an event runs the forced move walks the character; it still faces up.
+    int c = addchara(1, 1, 32, -1);
+    chara(c).chara.dir = 36;
+    chara(c).forcex = 1;
+    chara(c).forcespeed = 32;
+    int running = 0;
+    field->evchain = reinterpret_cast<SEVRUNNER *>(&running);
+    walkstep(chara(c));
+    field->evchain = nullptr;
+    EXPECT_EQ(chara(c).chara.x, 2);
+    EXPECT_EQ(chara(c).chara.dir, 36);
+}
+
 TEST_F(WalkTest, VerticalSpeedFloor)
 {
     int c = addchara(1, 1, 0, -1);
