@@ -450,7 +450,7 @@ void readmisc(SGAMEDB &db, BASEREADER &b)
         readint16(c, base.mapnametimes[1], 0, b.ctx());
     }
     if ((f = b.first("：エンカウント率の安定度")))
-        base.encounterstability = uint8_t(parseint(f, 0, b.ctx()));
+        base.encounterstability = int8_t(parseint(f, 0, b.ctx()));
     if ((f = b.first("：優先表示する消費ＣＤＰ")))
         base.costcdp = int16_t(findkey(consttable.entry(DATATYPE_CDP).keys.c_str(), ",", f, b.ctx()));
     {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/window.h"
+
 namespace omra {
 
 bool SSDLEVENTS::next(SWINEVENT &e)
@@ -35,6 +37,12 @@ bool SSDLEVENTS::next(SWINEVENT &e)
             case SDL_WINDOWEVENT_RESTORED:
                 e.kind = WE_RESTORE;
                 return true;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                // The game's window has no maximise box: a window manager that maximises it
+                // anyway (a double click on the caption) is undone; sizing by the border stays.
+                if (SDL_Window *w = SDL_GetWindowFromID(ev.window.windowID); w && w == mainsdlwindow())
+                    SDL_RestoreWindow(w);
+                break;
             default:
                 break;
             }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include "platform/artwork.h"
 #include "platform/codec/textcodec.h"
 
 namespace omra {
@@ -48,6 +49,24 @@ void platformquit()
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+namespace {
+
+// The program's icon (bitmap 107) on the window's caption and task bar.
+void seticon(SDL_Window *window)
+{
+    SIMAGE image;
+    if (!programbitmap(ARTWORK_ICON, image) || image.width <= 0 || image.height <= 0)
+        return;
+    SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                              image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+} // namespace
+
 SSDLWINDOW::~SSDLWINDOW() { destroy(); }
 
 bool SSDLWINDOW::create(const char *sjistitle, int x, int y, int clientw, int clienth, bool fullscreen)
@@ -70,6 +89,7 @@ bool SSDLWINDOW::create(const char *sjistitle, int x, int y, int clientw, int cl
         return false;
     // Without a maximise box the window can only be sized by its border, as in the design.
     SDL_SetWindowMinimumSize(window, 1, 1);
+    seticon(window);
     mainwindow = window;
     SDL_StopTextInput();
     return true;

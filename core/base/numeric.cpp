@@ -232,6 +232,7 @@ double cosdeg(double degrees)
 }
 
 double tanrad(double x) { return std::sin(x) / std::cos(x); }
+double cotrad(double x) { return std::cos(x) / std::sin(x); }
 
 int32_t cosscaled(double x) { return toint32((std::cos(x) + 1) * 1000000); }
 

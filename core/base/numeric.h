@@ -58,6 +58,7 @@ int64_t clamp64(double x, int64_t upper, int64_t lower);
 double sindeg(double degrees);
 double cosdeg(double degrees);
 double tanrad(double radians);
+double cotrad(double radians); // cosine over sine
 int32_t cosscaled(double radians); // (cos x + 1) * 1,000,000: 0 to 2,000,000
 
 // Random numbers, with the number of draws each makes.

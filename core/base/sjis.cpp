@@ -12,6 +12,23 @@ size_t sjischarcount(const char *text)
     return count;
 }
 
+int sjiscompare(const char *a, const char *b)
+{
+    a = a ? a : "";
+    b = b ? b : "";
+    for (;;) {
+        int na = sjischarlen(a), nb = sjischarlen(b);
+        unsigned ca = na == 2 ? (unsigned char)a[0] * 256u + (unsigned char)a[1] : (unsigned char)a[0];
+        unsigned cb = nb == 2 ? (unsigned char)b[0] * 256u + (unsigned char)b[1] : (unsigned char)b[0];
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        if (!ca)
+            return 0;
+        a += na;
+        b += nb;
+    }
+}
+
 const char *sjisfind(const char *text, const char *pattern)
 {
     if (!text || !pattern || !*pattern)

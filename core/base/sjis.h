@@ -16,6 +16,10 @@ inline int sjischarlen(const char *p)
 // Number of characters of a NUL-terminated text (a two-byte character counts 1); 0 for null.
 size_t sjischarcount(const char *text);
 
+// Order of two texts by character codes (a two-byte character is lead byte x 256 + trail byte),
+// so one-byte katakana come before every two-byte character: < 0, 0 or > 0. Null is empty.
+int sjiscompare(const char *a, const char *b);
+
 // First occurrence of pattern in text that starts on a character boundary; null when none
 // (also for an empty or null pattern).
 const char *sjisfind(const char *text, const char *pattern);

@@ -223,7 +223,7 @@ struct SGAMEDB_C {
     SESCRATE escaperate;              // 2992
     SESCRATE moneykeeprate;           // 3088
     int16_t mapnametimes[2] = {};     // 3184, 3186
-    uint8_t encounterstability = 0;   // 3188
+    int8_t encounterstability = 0;    // 3188
     int16_t costcdp = 0;              // 3190
     uint8_t debugmode = 0;            // 3192
     int16_t debugvalue = 0;           // 3194

@@ -98,10 +98,7 @@ void SEVVARIA::addzukset(int type, SINDEXCOMBI ids)
 
 SNMICEX *getsysmsg(int n)
 {
-    SNMICEX *msg = gamedb.sysmsgs.at(n);
-    // Only messages that exist are recorded: an id outside the list would be a met entry
-    // that names nothing.
-    if (msg)
-        gamestate.addzuk(DATATYPE_SYSMSG, n);
-    return msg;
+    // Every number asked for is recorded, whether or not the message exists.
+    gamestate.addzuk(DATATYPE_SYSMSG, n);
+    return gamedb.sysmsgs.at(n);
 }

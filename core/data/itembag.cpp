@@ -1,7 +1,7 @@
 // The operations of an item bag that know about the items: stack limits, orders, the dictionary.
 #include <algorithm>
-#include <cstring>
 
+#include "core/base/sjis.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/tables.h"
@@ -22,17 +22,24 @@ int equipkey(const SITEMINFO *info)
     return best;
 }
 
+// A count of items is always finite: the tables' infinity (10000) would pass every cap, so it
+// counts as the largest finite number.
+int16_t finitecount(int32_t n)
+{
+    return int16_t(std::clamp<int32_t>(n, -SSRCSHORTARRAY::LIMIT, SSRCSHORTARRAY::LIMIT));
+}
+
 uint32_t pricelow(const SITEMINFO *info)
 {
     return info ? uint32_t(uint64_t(info->itemc.get64(SITEMINFO_C::PRICE))) : 0;
 }
 
-// Byte-wise order of two multibyte names.
+// Order of two names by their Shift-JIS characters.
 int namecompare(const SITEMINFO *a, const SITEMINFO *b)
 {
     SSTR x = a ? a->getname() : SSTR();
     SSTR y = b ? b->getname() : SSTR();
-    return std::strcmp(x.c_str(), y.c_str());
+    return sjiscompare(x.c_str(), y.c_str());
 }
 
 } // namespace
@@ -58,7 +65,8 @@ int16_t SITEMBAG::additem(int16_t item, int16_t n)
 {
     if (!validitem(item) || n == 0)
         return 0;
-    return SSRCSHORTARRAY::addpair(SSRCSHORT{item, n}, std::max<int16_t>(stacklimit(item), 0), 0, true);
+    return SSRCSHORTARRAY::addpair(SSRCSHORT{item, finitecount(n)}, std::max<int16_t>(stacklimit(item), 0), 0,
+                                   true);
 }
 
 void SITEMBAG::addbag(const SITEMBAG &other)
@@ -85,7 +93,7 @@ int16_t SITEMBAG::removeitem(int16_t item, int16_t n, bool compactafter)
     // An absent item must not take a slot on its way to nothing.
     if (item < 0 || n <= 0 || indexof(item) < 0)
         return 0;
-    int16_t removed = int16_t(-SSRCSHORTARRAY::addpair(SSRCSHORT{item, int16_t(-n)}, LIMIT, 0, true));
+    int16_t removed = int16_t(-SSRCSHORTARRAY::addpair(SSRCSHORT{item, finitecount(-n)}, LIMIT, 0, true));
     if (compactafter && removed != 0)
         compact();
     return removed;

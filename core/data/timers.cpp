@@ -124,9 +124,11 @@ void STIMERLIST::write(SBUFFER &target) const
 
 void STIMERLIST::read(const SBUFFER &source, uint32_t &cursor)
 {
+    // The count is signed: one with the sign bit set means no timers, as every count does.
     // Each timer takes at least its 14 fixed bytes: a count beyond what the buffer could hold
     // is cut to that before anything is made.
-    uint32_t n = source.readdata(2, cursor);
+    int16_t stored = int16_t(source.readdata(2, cursor));
+    uint32_t n = stored < 0 ? 0 : uint32_t(stored);
     uint32_t left = cursor < source.len() ? source.len() - cursor : 0;
     resize(int(std::min<uint32_t>(n, left / 14)));
     for (auto &t : timers)

@@ -142,14 +142,29 @@ bool CMAP::readfile(std::FILE *file)
         size_t piece = std::min(need - at, size_t(1) << 20);
         bytes.resize(at + piece);
         size_t got = std::fread(bytes.data() + at, 1, piece, file);
-        if (got < piece)
-            return refuse("ファイルがヘッダーの大きさより短いです。");
+        if (got < piece) {
+            bytes.resize(at + got);
+            break;
+        }
     }
 
-    CMAP_C::operator=(h);
-    cells.resize(size_t(count));
-    for (size_t i = 0; i < cells.size(); ++i)
-        cells[i] = uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    if (bytes.size() == need) {
+        CMAP_C::operator=(h);
+        cells.resize(size_t(count));
+        for (size_t i = 0; i < cells.size(); ++i)
+            cells[i] = uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        return true;
+    }
+    // A cut-off file still opens, so that it can be mended: the grid takes the header's bounds
+    // as a resize does (kept cells stay, new ones are 0) and the cells that were read replace
+    // theirs; a last half cell gives its low byte.
+    resize(-h.originx, -h.originy, h.width - h.originx, h.height - h.originy, h.layers, 0);
+    bytespercell = h.bytespercell;
+    for (size_t i = 0; i < bytes.size() && i / 2 < cells.size(); ++i)
+        if (i % 2 == 0)
+            cells[i / 2] = uint16_t((cells[i / 2] & 0xFF00) | bytes[i]);
+        else
+            cells[i / 2] = uint16_t((cells[i / 2] & 0x00FF) | (bytes[i] << 8));
     return true;
 }
 

@@ -57,9 +57,10 @@ public:
     // is refused; the grid is then unchanged.
     bool load(std::string_view name);
     // Reads the header and cells from an open file: the one reader of map files, for the runtime
-    // and the editor alike. A header that is not sound or a file shorter than its header says is
-    // reported under "エラー" and refused: the grid stays as it was. Bytes after the cells are
-    // not part of the map and are left unread.
+    // and the editor alike. A header that is not sound is reported under "エラー" and refused:
+    // the grid stays as it was. A file shorter than its header says is read as far as it goes:
+    // the grid is resized to the header's bounds and the cells not read keep what the resize
+    // gave them. Bytes after the cells are not part of the map and are left unread.
     bool readfile(std::FILE *file);
     // 1 when written, 0 when the file cannot be created or written. The file is replaced only
     // when the new one is whole, so a failed save keeps the old map.

@@ -12,6 +12,7 @@
 #include "runtime/field/charawalk.h"
 #include "runtime/field/fieldworld.h"
 #include "runtime/host/eventchain.h"
+#include "runtime/host/glyph.h"
 #include "runtime/host/host.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/music.h"
@@ -57,6 +58,7 @@ CFIELD::CFIELD(CESSENCE *parentgame, const char *savefile) : CFLBTBASE(parentgam
     parent = parentgame;
     coverparents = 1;
     installfieldworld();
+    numtext.reset();
     SFADES::clear();
     loadfieldcharas();
     if (fieldhooks.loadtables)

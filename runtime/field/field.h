@@ -137,6 +137,3 @@ public:
 // The first entry of a move-point list meant for key; -1 when none is, or when that entry's
 // condition does not hold.
 int findentry(const SWARPPOS &list, int16_t key);
-
-// Reads "map/" + name into the grid; reports and keeps the old grid when it cannot.
-bool loadmapcells(CMAP &grid, const char *name);

@@ -27,16 +27,6 @@ static void runevent(CFIELD *field, const SEVREF &ref)
     hostdeleteevents(chain);
 }
 
-bool loadmapcells(CMAP &grid, const char *name)
-{
-    SSTR path = SSTR("map/") + name;
-    if (!grid.load(path.c_str())) {
-        report3("マップデータ「", name, "」が読めません。", "エラー");
-        return false;
-    }
-    return true;
-}
-
 void CFIELD::start(const char *savefile)
 {
     hostdeleteevents(evchain);

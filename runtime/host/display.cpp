@@ -255,15 +255,15 @@ void drawframe()
         // Without a device the tasks still draw (into nothing), so their drawing state moves.
         if (game)
             game->drawtree();
-        trimcaches();
         return;
     }
     uint32_t t0 = hostservices.clock ? hostservices.clock->now() : 0;
     device->settarget(omra::TARGET_RENDER);
     device->clear(0xFF000000u, true);
+    // The root trims the texture caches after its tree; a second trim here would find the use
+    // list empty and free whatever the frame used beyond the keep count.
     if (game)
         game->drawtree();
-    trimcaches();
     if (settings.dspdrewtime) {
         uint32_t ms = hostservices.clock ? hostservices.clock->now() - t0 : 0;
         char text[64];

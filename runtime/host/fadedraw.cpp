@@ -10,6 +10,19 @@
 #include "runtime/host/drawing.h"
 #include "runtime/host/fades.h"
 
+bool zoomrect(int32_t cx, int32_t cy, const SRECT &t, int32_t n, int32_t p, int32_t strength, SRECT &z)
+{
+    // Integer steps, each product divided as it comes, so that every frame lands on the same
+    // pixels whatever the arithmetic of the machine.
+    const int64_t o = int64_t(n) + 1;
+    const int64_t r = o + int64_t(p) * strength / 16;
+    if (p < 0 || r <= 0)
+        return false;
+    z = SRECT{int32_t(cx - o * (cx - t.left) / r), int32_t(cy - o * (cy - t.top) / r),
+              int32_t(cx + (t.right - cx) * o / r), int32_t(cy + (t.bottom - cy) * o / r)};
+    return true;
+}
+
 void blindbars(SVERTEXLIST &list, double f, int a, int b, uint32_t colour, const SRECT &area)
 {
     const double W = area.right - area.left, H = area.bottom - area.top;
@@ -41,8 +54,8 @@ std::pair<int32_t, int32_t> borderpoint(double t, const SRECT &a, int32_t cx, in
     if (c <= -wd)
         return {a.left, cy - int32_t(std::tan(t) * W / 2)};
     if (s < 0)
-        return {cx - int32_t(c / s * H / 2), a.top};
-    return {cx + int32_t(c / s * H / 2), a.bottom};
+        return {cx - int32_t(cotrad(t) * H / 2), a.top};
+    return {cx + int32_t(cotrad(t) * H / 2), a.bottom};
 }
 
 } // namespace
@@ -116,12 +129,9 @@ void SFADES::draw(int32_t cx, int32_t cy) const
         // The game area sits centred in the square render texture.
         const int32_t s = a.left + a.right;
         const SRECT T{0, 0, s, s};
-        const double o = N + 1;
-        const double r = o + double(p) * strength / 16.0;
-        if (r <= 0)
+        SRECT Z;
+        if (!zoomrect(cx, cy, T, N, p, strength, Z))
             break;
-        SRECT Z{int32_t(cx - o * (cx - T.left) / r), int32_t(cy - o * (cy - T.top) / r),
-                int32_t(cx + (T.right - cx) * o / r), int32_t(cy + (T.bottom - cy) * o / r)};
         copyscreenrect(Z, T, fadeset.kind == 3 ? 1 : 0, double(p) * fadeset.rotation / N);
         break;
     }

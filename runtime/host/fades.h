@@ -40,6 +40,10 @@ struct SFADES {
     void draw(int32_t cx, int32_t cy) const;
 };
 
+// The rectangle a zoom transition at progress p of n steps copies through, shrinking towards
+// (cx, cy) inside the texture rectangle t, in integers; false when nothing is drawn.
+bool zoomrect(int32_t cx, int32_t cy, const SRECT &t, int32_t n, int32_t p, int32_t strength, SRECT &z);
+
 // The bars of the blinds at progress f (1 closes them): a vertical strips across the width,
 // b strips across the height, as triangles in the colour.
 void blindbars(SVERTEXLIST &list, double f, int a, int b, uint32_t colour, const SRECT &area);

@@ -4,6 +4,7 @@
 
 #include "core/base/datafile.h"
 #include "core/base/numeric.h"
+#include "core/base/report.h"
 #include "core/data/gamestate.h"
 #include "core/data/sections.h"
 #include "runtime/host/display.h"
@@ -56,6 +57,16 @@ int16_t CBTFIELD::texture() const
     return picturecache.lookup(path.c_str(), btfc.get32(CBTFLOAD_C::COLOURKEY), TEXKIND_FILE);
 }
 
+bool loadmapcells(CMAP &grid, const char *name)
+{
+    SSTR path = SSTR("map/") + name;
+    if (!grid.load(path.c_str())) {
+        report3("マップデータ「", name, "」が読めません。", "エラー");
+        return false;
+    }
+    return true;
+}
+
 void CBTFIELD::load(int16_t id)
 {
     sublayers.clear();
@@ -88,8 +99,7 @@ void CBTFIELD::load(int16_t id)
             btfc.set8(CBTFLOAD_C::COLUMNS, std::min<int>(tilesperrow(), 127));
             btfc.set8(CBTFLOAD_C::ROWS, std::min<int>(tileheight() > 0 ? image->height / tileheight() : 0, 127));
             btfc.set8(CBTFLOAD_C::FRAMES, 1);
-            SSTR path = SSTR("map/") + mapfile.c_str();
-            if (!grid.load(path.c_str()))
+            if (!loadmapcells(grid, mapfile.c_str()))
                 btfc.set8(CBTFLOAD_C::MODE, NONE);
         } else if (kind() == GRID) {
             int w = btfc.getu8(CBTFLOAD_C::COLUMNS), h = btfc.getu8(CBTFLOAD_C::ROWS);

@@ -12,6 +12,10 @@
 class CBTFIELD;
 class SVERTEXLIST;
 
+// Reads "map/" + name into the grid; reports and keeps the old grid when it cannot. The field's
+// maps and the layers that take their grid from a map file both load through it.
+bool loadmapcells(CMAP &grid, const char *name);
+
 class SBTFLIST {
 public:
     SBTFLIST();

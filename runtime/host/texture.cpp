@@ -11,6 +11,7 @@
 
 STEXCACHE picturecache;
 STEXCACHE glyphcache;
+uint64_t texturebuilds = 0;
 
 int nextpow2(int n)
 {
@@ -117,6 +118,7 @@ void STEXENTRY::load(const char *n, int32_t res, int32_t key, int k, int32_t w, 
     width = w;
     height = h;
     face = f;
+    texturebuilds++;
     reload();
     loaded = 1;
 }

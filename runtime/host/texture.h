@@ -97,6 +97,9 @@ private:
 
 extern STEXCACHE picturecache;
 extern STEXCACHE glyphcache;
+// Textures the caches' entries have made since the program started. An entry that a trim freed
+// and a later frame needs again counts again, so its growth per frame shows cache churn.
+extern uint64_t texturebuilds;
 // Trims picturecache, then glyphcache: once per frame, after the task tree was drawn.
 void trimcaches();
 

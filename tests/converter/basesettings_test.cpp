@@ -400,6 +400,13 @@ TEST_F(BaseSettings, DebugValueOnlyForModesTwoAndThree)
     EXPECT_EQ(capture.texts(), V{});
 }
 
+TEST_F(BaseSettings, EncounterStabilityIsSigned)
+{
+    game.set(72, "-3");
+    auto db = load();
+    EXPECT_EQ(db->base.encounterstability, -3);
+}
+
 TEST_F(BaseSettings, TrackerLines)
 {
     // Line 5 exempts Fire: Cure was named by line 35 and Ice too, so no skill is left.

@@ -70,7 +70,6 @@ TEST(EditorMapFile, UnsoundHeadersAreRefusedAndTheMapStays)
         {"negative height", header(2, 1, 2, -2) + std::string(8, '\0')},
         {"no layers", header(2, 0, 2, 2)},
         {"negative layers", header(2, -3, 2, 2) + std::string(24, '\0')},
-        {"file too short", header(2, 1, 2, 2) + std::string(7, '\0')},
         {"header cut short", std::string("\x02\x01\x02", 3)},
     };
     for (auto &c : cases) {
@@ -84,6 +83,23 @@ TEST(EditorMapFile, UnsoundHeadersAreRefusedAndTheMapStays)
         EXPECT_EQ(m.layers, 2) << c.what;
         EXPECT_EQ(m.getcell(2, 2, 1), 4) << c.what;
     }
+}
+
+// A map file cut off among its cells opens, so that it can be mended: what was read is there,
+// the rest is 0.
+TEST(EditorMapFile, ACutOffMapOpens)
+{
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
+    std::string file = {2, 1, 2, 0, 2, 0, 0, 0, 0, 0, 1, 0, 2, 0, 3};
+    edtest::writefile(dir + "/cut.dat", file);
+    CMAP m(3, 3, 2, 4);
+    REPORTCAPTURE capture;
+    EXPECT_EQ(loadmapfile(m, dir + "/cut.dat"), MAPLOAD::READ);
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(m.width, 2);
+    EXPECT_EQ(m.layers, 1);
+    EXPECT_EQ(m.cellstore(), (std::vector<uint16_t>{1, 2, 3, 0}));
 }
 
 TEST(EditorMapFile, MissingFileIsNotReported)

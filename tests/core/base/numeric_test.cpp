@@ -207,6 +207,9 @@ TEST(Numeric, Trigonometry)
     EXPECT_EQ(cosscaled(0), 2000000);
     EXPECT_EQ(cosscaled(std::acos(-1.0)), 0);
     EXPECT_NEAR(tanrad(std::acos(-1.0) / 4), 1.0, 1e-15);
+    EXPECT_NEAR(cotrad(std::acos(-1.0) / 4), 1.0, 1e-15);
+    EXPECT_NEAR(cotrad(3 * std::acos(-1.0) / 4), -1.0, 1e-15);
+    EXPECT_NEAR(cotrad(std::acos(-1.0) / 6), std::sqrt(3.0), 1e-15);
 }
 
 TEST(Numeric, Scale64)

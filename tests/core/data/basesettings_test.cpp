@@ -117,7 +117,7 @@ std::vector<Row> layout()
         I16(2474, b.strikechance), I16(2476, b.gaugecdp), I16(2478, b.turncdp), I16(2480, b.mindamage),
         I16(2482, b.minhitrate), U8(2484, b.hitscaling), U8(2485, b.hitswitch),
         I16(2984, b.condresinfluence), I16(2986, b.resistlimit),
-        I16(3184, b.mapnametimes[0]), I16(3186, b.mapnametimes[1]), U8(3188, b.encounterstability),
+        I16(3184, b.mapnametimes[0]), I16(3186, b.mapnametimes[1]), S8(3188, b.encounterstability),
         I16(3190, b.costcdp), U8(3192, b.debugmode), I16(3194, b.debugvalue),
     };
     // The screen transitions at battle start, one 16-byte block each.

@@ -145,19 +145,19 @@ TEST_F(GameStateTest, TypesWithoutASet)
     EXPECT_EQ(gamestate.idsets.count(), 0);
 }
 
-TEST_F(GameStateTest, GetsysmsgRecordsMessagesThatExist)
+TEST_F(GameStateTest, GetsysmsgRecordsEveryNumberGiven)
 {
     slots({-1, 3});
     gamedb.sysmsgs.resize(2);
     gamedb.sysmsgs.at(1)->names.add("ok");
     EXPECT_EQ(getsysmsg(-1), nullptr);
     EXPECT_EQ(getsysmsg(2), nullptr);
-    EXPECT_EQ(gamestate.idsets.count(), 0);
     SNMICEX *m = getsysmsg(1);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->names.getat(0), "ok");
-    EXPECT_TRUE(gamestate.inzuk(1, 1));
-    EXPECT_EQ(gamestate.idsets.at(3)->ids(), (std::vector<int16_t>{1}));
+    getsysmsg(1);
+    // Messages that do not exist are recorded too; each number once.
+    EXPECT_EQ(gamestate.idsets.at(3)->ids(), (std::vector<int16_t>{-1, 2, 1}));
 }
 
 TEST_F(GameStateTest, FirststrMakesStringZero)

@@ -83,6 +83,40 @@ TEST_F(ItemBag, AddBagNormalisesFirstAndTimesCaps)
     EXPECT_EQ(three.slots(), (SLOTS{{0, 3}, {1, 99}, {3, 9999}}));
 }
 
+// 10000, the tables' infinity, is no count of items: adding, removing and multiplying by it
+// keep every count within 0 and the stack limit, and the result is the real change.
+TEST_F(ItemBag, InfiniteCountsStayWithinTheCaps)
+{
+    enum { ADD, REMOVE };
+    const struct {
+        int op;
+        int16_t item, n;
+        int16_t result, count; // of item afterwards
+    } cases[] = {
+        {ADD, 1, 9999, 95, 99},      {ADD, 1, 10000, 95, 99},     {ADD, 3, 10000, 999, 9999},
+        {ADD, 1, -9999, -4, 0},      {ADD, 1, -10000, -4, 0},     {REMOVE, 1, 9999, 4, 0},
+        {REMOVE, 1, 10000, 4, 0},    {REMOVE, 3, 10000, 9000, 0}, {REMOVE, 3, 9999, 9000, 0},
+    };
+    for (auto& c : cases) {
+        SITEMBAG bag{{1, 4}, {3, 9000}};
+        int16_t r = c.op == ADD ? bag.additem(c.item, c.n) : bag.removeitem(c.item, c.n, true);
+        EXPECT_EQ(r, c.result) << c.op << " " << c.item << " " << c.n;
+        EXPECT_EQ(bag.get(c.item), c.count) << c.op << " " << c.item << " " << c.n;
+    }
+    const struct {
+        int32_t n;
+        SLOTS expected;
+    } products[] = {
+        {9999, {{3, 9999}, {1, 99}}}, {10000, {{3, 9999}, {1, 99}}}, {-9999, {}}, {-10000, {}},
+    };
+    for (auto& p : products) {
+        SITEMBAG bag{{3, 1}, {1, 1}};
+        SITEMBAG out = bag.times(p.n);
+        out.compact();
+        EXPECT_EQ(out.slots(), p.expected) << p.n;
+    }
+}
+
 TEST_F(ItemBag, FitCount)
 {
     SITEMBAG bag{{1, 7}, {3, 7}};
@@ -137,6 +171,23 @@ TEST_F(ItemBag, SortOrders)
         bag.sort(c.kind);
         EXPECT_EQ(bag.slots(), c.expected) << int(c.kind);
     }
+}
+
+// Names are ordered by Shift-JIS character codes: a one-byte katakana (A1 to DF) comes before
+// any two-byte character, though its byte is larger than their lead bytes.
+TEST_F(ItemBag, SortByNameComparesShiftJisCharacters)
+{
+    const char* names[] = {"ア", "ｱ", "あ", "A", "ｱA", "亜"}; // 8341, B1, 82A0, 41, B1 41, 889F
+    for (int i = 0; i < 6; i++) {
+        SITEMINFO* info = gamedb.items.atgrow(i);
+        info->names = SSTRARRAY();
+        info->names.add(names[i]);
+    }
+    SITEMBAG bag{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}};
+    bag.sort(2);
+    EXPECT_EQ(bag.slots(), (SLOTS{{3, 1}, {1, 1}, {4, 1}, {2, 1}, {0, 1}, {5, 1}}));
+    bag.sort(3);
+    EXPECT_EQ(bag.slots(), (SLOTS{{5, 1}, {0, 1}, {2, 1}, {4, 1}, {1, 1}, {3, 1}}));
 }
 
 TEST_F(ItemBag, RecordingItsItemsRecordsWhatTheirUsesName)

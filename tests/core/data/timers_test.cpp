@@ -150,6 +150,15 @@ TEST(TIMERS, SaveFormRoundTripsAndAShortBufferMakesNoMoreThanItHolds)
     cursor = 0;
     back.read(huge, cursor);
     EXPECT_EQ(back.count(), 0);
+
+    // A count with the sign bit set is no count, though the timers after it would fit.
+    SBUFFER negative;
+    negative.adddata(0x8002, 2);
+    negative.addbytes(saved.data() + 2, saved.len() - 2);
+    cursor = 0;
+    back.read(negative, cursor);
+    EXPECT_EQ(back.count(), 0);
+    EXPECT_EQ(cursor, 2u);
 }
 
 TEST(TIMERS, TimeUnits)

@@ -236,7 +236,6 @@ TEST(CMapFile, BadFilesAreRefusedAndLeaveTheGrid)
         {"negative width", mapfile(2, 1, -2, 2, 0, 0, {1, 2, 3, 4})},
         {"negative sizes, positive product", mapfile(2, 1, -2, -2, 0, 0, {1, 2, 3, 4})},
         {"negative layers", mapfile(2, -1, 2, 2, 0, 0, {1, 2, 3, 4})},
-        {"short cells", mapfile(2, 1, 2, 2, 0, 0, {1, 2, 3})},
         {"short header", bytes{2, 1, 2, 0, 2}},
         {"empty file", bytes{}},
         {"absurd size", mapfile(2, 127, 32767, 32767, 0, 0, {1})},
@@ -253,6 +252,41 @@ TEST(CMapFile, BadFilesAreRefusedAndLeaveTheGrid)
         EXPECT_EQ(m.layers, 2) << c.what;
         EXPECT_EQ(m.cellstore(), numbered(3, 2, 2).cellstore()) << c.what;
     }
+}
+
+// A file cut off among its cells still opens: the cells read are taken, the others keep what
+// resizing to the header's bounds gave them (the old cell at those coordinates, or 0).
+TEST(CMapFile, AShortFileKeepsTheCellsReadAndTheRest)
+{
+    const struct {
+        const char *what;
+        bytes file;
+        std::vector<uint16_t> cells; // (0,0) (1,0) (0,1) (1,1)
+    } cases[] = {
+        {"three of four cells", mapfile(2, 1, 2, 2, 0, 0, {1, 2, 3}), {1, 2, 3, 11}},
+        {"and half a cell", [] {
+             bytes b = mapfile(2, 1, 2, 2, 0, 0, {1, 2, 3});
+             b.push_back(0x05);
+             return b;
+         }(), {1, 2, 3, 5}},
+        {"no cells", mapfile(2, 1, 2, 2, 0, 0, {}), {0, 1, 10, 11}},
+    };
+    for (auto &c : cases) {
+        CMAP m = numbered(3, 2, 2);
+        MEMFILE f(c.file);
+        REPORTCAPTURE capture;
+        EXPECT_TRUE(m.readfile(f.f)) << c.what;
+        EXPECT_TRUE(capture.reports.empty()) << c.what;
+        EXPECT_EQ(m.width, 2) << c.what;
+        EXPECT_EQ(m.height, 2) << c.what;
+        EXPECT_EQ(m.layers, 1) << c.what;
+        EXPECT_EQ(m.cellstore(), c.cells) << c.what;
+    }
+    // A grid of other bounds: new cells are 0.
+    CMAP fresh;
+    MEMFILE f(mapfile(2, 1, 2, 2, 0, 0, {7}));
+    EXPECT_TRUE(fresh.readfile(f.f));
+    EXPECT_EQ(fresh.cellstore(), (std::vector<uint16_t>{7, 0, 0, 0}));
 }
 
 TEST(CMapFile, BytesAfterTheCellsAreNotPartOfTheMap)

@@ -21,6 +21,7 @@
 #include "runtime/field/field.h"
 #include "runtime/host/display.h"
 #include "runtime/host/eventchain.h"
+#include "runtime/host/glyph.h"
 #include "runtime/host/host.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/keyscript.h"
@@ -123,6 +124,15 @@ TEST_F(DemoFieldTest, NewGameShowsTheFirstMap)
     // The village's load event starts on a new game.
     ASSERT_FALSE(started.empty());
     EXPECT_EQ(started[0].index, field->mapinfo.initevent.index);
+}
+
+TEST_F(DemoFieldTest, ANewFieldResetsTheNumberTextMetrics)
+{
+    for (int32_t &m : numtext.metrics)
+        m = 99;
+    root->deletechildren();
+    field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    EXPECT_EQ(std::vector<int32_t>(numtext.metrics, numtext.metrics + 4), (std::vector<int32_t>{12, 16, 6, 8}));
 }
 
 TEST_F(DemoFieldTest, PlayerWalksAndTheFollowerFollows)

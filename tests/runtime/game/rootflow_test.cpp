@@ -20,6 +20,7 @@
 #include "runtime/game/runtimestart.h"
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
+#include "runtime/host/glyph.h"
 #include "runtime/host/host.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/music.h"
@@ -233,4 +234,35 @@ TEST_F(ROOTFLOW, GoldenFramesOfEachStage)
     run(60);
     compare("field.png");
     releasedevice();
+}
+
+namespace {
+
+// A screen whose frame uses three glyphs.
+class THREEGLYPHS : public CESSENCE {
+public:
+    explicit THREEGLYPHS(const CESSENCE *creator) : CESSENCE(creator) {}
+    int step() override { return 1; }
+    void draw() override { drawtext(10, 10, "ABC", 0xFFFFFF, -1, 8, 16, systemface, 0); }
+};
+
+} // namespace
+
+// The caches are trimmed once per frame: with a keep count of 2, a frame that uses three glyphs
+// keeps all three, and the next frame makes none of them again.
+TEST_F(ROOTFLOW, AFrameKeepsEveryGlyphItUsed)
+{
+    bool device = createheadlessdisplay(640, 480);
+    root->deletechildren();
+    root->attachchild(std::make_unique<THREEGLYPHS>(root), CHILD_DIALOG);
+    glyphcache.clear();
+    glyphcache.keep = 2;
+    drawframe();
+    EXPECT_EQ(glyphcache.count(), 3);
+    const uint64_t builds = texturebuilds;
+    drawframe();
+    EXPECT_EQ(texturebuilds, builds);
+    EXPECT_EQ(glyphcache.count(), 3);
+    if (device)
+        releasedevice();
 }

@@ -24,3 +24,26 @@ TEST(FADEDRAW, BlindsOpenHalfAndClosed)
     blindbars(none, 0.5, 0, 0, 0, area);
     EXPECT_EQ(none.count(), 0);
 }
+
+TEST(FADEDRAW, ZoomRectangleFollowsTheIntegerRule)
+{
+    const SRECT t{0, 0, 512, 512};
+    struct CASE {
+        int32_t cx, cy, n, p, strength;
+        SRECT z;
+    };
+    // o = n + 1, r = o + p x strength / 16, each division truncating as it comes.
+    const CASE cases[] = {
+        {200, 300, 32, 16, 32, SRECT{99, 148, 358, 407}}, // r = 65
+        {256, 256, 10, 5, 7, SRECT{40, 40, 472, 472}},    // r = 11 + 35 / 16 = 13
+        {256, 256, 10, 0, 7, SRECT{0, 0, 512, 512}},      // no progress: the whole texture
+    };
+    for (const CASE &c : cases) {
+        SRECT z{};
+        ASSERT_TRUE(zoomrect(c.cx, c.cy, t, c.n, c.p, c.strength, z)) << c.p;
+        EXPECT_EQ(z, c.z) << c.cx << " " << c.p;
+    }
+    SRECT z{};
+    EXPECT_FALSE(zoomrect(256, 256, t, 10, -1, 7, z)); // fading in past its start
+    EXPECT_FALSE(zoomrect(256, 256, t, 10, 4, -80, z)); // r = 11 - 20: nothing to divide by
+}

@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/base/datafile.h"
 #include "core/data/gamestate.h"
+#include "platform/image.h"
 #include "hostfixture.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/eventchain.h"
 #include "tests/runtime/host/standinroot.h"
 #include "runtime/host/names.h"
+#include "runtime/host/texture.h"
 
 namespace {
 
@@ -326,6 +330,69 @@ TEST_F(SCENEBASETEST, LayerListsLoadOneSlotPerIdWithTheirChildren)
     EXPECT_EQ(empty.fillcolour(), -1);
     EXPECT_TRUE(reports.reports.empty());
     gamedb.datatypes.resize(0);
+}
+
+// A layer of kind 5 takes its grid from a map file through the map loader: a file that cannot
+// be read is reported and leaves the layer drawing nothing. An image name beginning with ":"
+// comes from the general picture folder (2) instead of the layers' own (8).
+TEST_F(SCENEBASETEST, MapFileLayersLoadTheirGridThroughTheMapLoader)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories("image/layers");
+    fs::create_directories("image/general");
+    fs::create_directories("map");
+    // Two tiles of 8 x 8 in the layers' folder, three in the general folder.
+    std::vector<uint32_t> px(24 * 8, 0xFF808080u);
+    ASSERT_TRUE(omra::savepng("image/layers/tiles.png", 16, 8, px.data(), false));
+    ASSERT_TRUE(omra::savepng("image/general/tiles.png", 24, 8, px.data(), false));
+    std::memset(gamedb.base.picturefolders[8], 0, 41);
+    std::strcpy(gamedb.base.picturefolders[8], "layers/");
+    std::memset(gamedb.base.picturefolders[2], 0, 41);
+    std::strcpy(gamedb.base.picturefolders[2], "general/");
+    CMAP file(2, 1, 1, CMAP::EMPTY);
+    file.setcell(1, 0, 0, 1);
+    ASSERT_EQ(file.save("map/layer.map"), 1);
+    auto maplayer = [](const char *image, const char *map) {
+        CBTFLOAD r = layer(CBTFIELD::MAPGRID, -1);
+        r.btfc.set32(CBTFLOAD_C::COLOURKEY, -1);
+        r.btfc.set16(CBTFLOAD_C::TILEWIDTH, 8);
+        r.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 8);
+        r.picture = image;
+        r.mapfile = map;
+        return r;
+    };
+    writelayerfile({maplayer("tiles.png", "layer.map"), maplayer("tiles.png", "none.map"),
+                    maplayer(":tiles.png", "layer.map")});
+    const struct {
+        int16_t id;
+        int8_t kind;
+        int columns;   // the tiles per image row
+        bool reported; // the loader's report
+    } cases[] = {{0, CBTFIELD::MAPGRID, 2, false}, {1, CBTFIELD::NONE, 2, true}, {2, CBTFIELD::MAPGRID, 3, false}};
+    const SRECT saved = screenrect;
+    screenrect = SRECT{96, 136, 416, 376};
+    for (const auto &c : cases) {
+        reports.clear();
+        CBTFIELD l;
+        l.load(c.id);
+        EXPECT_EQ(l.kind(), c.kind) << c.id;
+        EXPECT_EQ(l.btfc.getu8(CBTFLOAD_C::COLUMNS), c.columns) << c.id;
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 24, 8);
+        if (c.reported) {
+            ASSERT_EQ(reports.reports.size(), 1u) << c.id;
+            EXPECT_EQ(reports.reports[0].text, "マップデータ「none.map」が読めません。");
+            EXPECT_EQ(reports.reports[0].caption, "エラー");
+            EXPECT_EQ(list.count(), 0) << c.id;
+        } else {
+            EXPECT_TRUE(reports.reports.empty()) << c.id;
+            EXPECT_EQ(l.grid.getcell(1, 0, 0), 1) << c.id;
+            EXPECT_EQ(l.grid.getcell(0, 0, 0), CMAP::EMPTY) << c.id;
+            EXPECT_GT(list.count(), 0) << c.id; // the one tile of the file
+        }
+    }
+    screenrect = saved;
+    picturecache.clear();
 }
 
 TEST(SCENELAYERS, TickMovesPhaseAndScrollByKind)
