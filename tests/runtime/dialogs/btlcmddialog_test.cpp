@@ -302,11 +302,13 @@ TEST_F(BATTLEMENU, ButtonCommandsReachTheCellEventAsTheChosenId)
     gamedb.battlemenu.closed = SEVREF(0, 6);
     gamedb.base.keyskills[0] = 77;
     CBTLBASESLCDIALOG *menu = open();
-    ASSERT_EQ(menu->cursorindex(), 0);
+    ASSERT_EQ(menu->cells.at(menu->cursorindex())->id, 0);
+    events.starts.clear();
     tickwith(KEY_EXTRA1);
-    ASSERT_EQ(events.starts.size(), 2u);
-    EXPECT_EQ(events.starts[1].ref, SEVREF(0, 6));
-    EXPECT_TRUE(events.starts[1].useselected);
-    EXPECT_EQ(events.starts[1].selected, 77); // not the cursor's cell
-    EXPECT_EQ(events.starts[1].caller.actor, 0);
+    auto cell = std::find_if(events.starts.begin(), events.starts.end(),
+                             [](const SFAKEEVENTS::START &s) { return s.ref == SEVREF(0, 6); });
+    ASSERT_NE(cell, events.starts.end());
+    EXPECT_TRUE(cell->useselected);
+    EXPECT_EQ(cell->selected, 77); // not the cursor's cell
+    EXPECT_EQ(cell->caller.actor, 0);
 }

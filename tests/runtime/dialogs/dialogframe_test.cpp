@@ -174,12 +174,12 @@ TEST_F(DIALOGFRAME, OwnTransitionCoversTheScreenOverTheWindowAndUnderAChild)
         root.drawtree();
         return framepixel(x, y);
     };
-    EXPECT_EQ(pixel(a.left + 300, a.top + 300), 0xFF0000u);
+    EXPECT_EQ(pixel(a.left + 200, a.top + 200), 0xFF0000u);
     EXPECT_EQ(pixel(a.left + 20, a.top + 20), 0xFF0000u); // over its own window
     auto *sub = adopt(*menu, new CSLCDLGBASE(menu, nullptr, nullptr, 8, 4, 0), CHILD_DIALOG);
     sub->rect = SRECT{a.left + 100, a.top + 10, a.left + 150, a.top + 40};
     scene->view.redrawdialogs = 0; // the window itself is not drawn under the child
-    EXPECT_EQ(pixel(a.left + 300, a.top + 300), 0xFF0000u);
+    EXPECT_EQ(pixel(a.left + 200, a.top + 200), 0xFF0000u);
     EXPECT_NE(pixel(a.left + 120, a.top + 20), 0xFF0000u); // the child stands over it
 }
 

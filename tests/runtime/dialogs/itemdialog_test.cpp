@@ -586,8 +586,10 @@ TEST_F(MEMBERLISTS, TheItemUsedOrChosenIsThePartysLastItem)
     EXPECT_EQ(sounds().back(), SOUND_DECIDE);
     EXPECT_EQ(lastitem(), ITEM_HERB);
     owner->deletechildren();
-    // A plain list of items closes with the item, which is remembered too.
-    d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, ITEMDLG_PLAIN, 0, 7,
+    // A plain list of items (list flag 8: choosable cells) closes with the item, which is
+    // remembered too.
+    gamestate.addzuk(DATATYPE_ITEM, ITEM_ANTIDOTE);
+    d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, ITEMDLG_PLAIN, 8, 7,
                                                          "", -1, itemdialogopts(), nullptr, 0, 100),
                            CHILD_DIALOG);
     pick(d, ITEM_ANTIDOTE);
