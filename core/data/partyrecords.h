@@ -5,11 +5,13 @@
 
 #include "core/data/namedrecords.h"
 
-// 32 plain bytes of a party: leader, money, position on its map and encounter counter.
+// 32 plain bytes of a party: leader, last used item, money, position on its map and encounter
+// counter.
 class SPARTY_C : public omra::ser::SRAWBLOCK<32> {
 public:
     enum : size_t {
         LEADER = 0,     // i16 leader slot
+        LASTITEM = 2,   // i16 the item last used or chosen from the party's item list
         MONEY = 8,      // i64, 0..9,999,999,999,999,999
         CELLX = 16,     // i16
         CELLY = 18,     // i16

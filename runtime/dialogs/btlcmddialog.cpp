@@ -133,7 +133,8 @@ void CBTLBASESLCDIALOG::selected(int index, int16_t id)
         return;
     case BTLCMD_MEMBERINFO:
         if (!child && dialogseams.memberselect)
-            if (std::unique_ptr<CSELECTBASE> d = dialogseams.memberselect(this, 5))
+            // From the battle menu the list is the compact one: no camp panel stands beside it.
+            if (std::unique_ptr<CSELECTBASE> d = dialogseams.memberselect(this, 5, nullptr))
                 attachchild(std::move(d), CHILD_MEMBERSELECT);
         playdialogsound(DLGSOUND_CURSOR);
         return;

@@ -71,7 +71,8 @@ void CCAMPDIALOG::selected(int index, int16_t id)
     if (mode >= 0) {
         // Positions are chosen only where the database has them; otherwise nothing opens.
         if (!child && (mode != 6 || gamedb.positions.count() > 0)) {
-            std::unique_ptr<CSELECTBASE> d = dialogseams.memberselect ? dialogseams.memberselect(this, mode) : nullptr;
+            std::unique_ptr<CSELECTBASE> d =
+                dialogseams.memberselect ? dialogseams.memberselect(this, mode, this) : nullptr;
             if (!d) {
                 playdialogsound(DLGSOUND_BUZZER);
                 return;

@@ -237,6 +237,15 @@ void CSELECTBASE::drawhelptextat(int32_t x, int32_t y) const
 
 void CSELECTBASE::draw()
 {
+    drawwindow();
+    // The pictures and the transition that the dialog's own events started stand over it
+    // whether or not its window is drawn or open.
+    scrpictures.draw();
+    SFADES::draw((screenrect.left + screenrect.right) / 2, (screenrect.top + screenrect.bottom) / 2);
+}
+
+void CSELECTBASE::drawwindow()
+{
     if (child) {
         const CFLBTBASE *s = scene();
         if (!settings.redrawparent || (s && !s->view.redrawdialogs))

@@ -79,6 +79,8 @@ public:
     virtual void inputhook() {}
 
     int16_t cursorindex() const { return int16_t(column * rows + row); }
+    // The window with its help text and contents, as far as it is open and may be drawn now.
+    void drawwindow();
     // The help text's block: width in half-width cells and height in pixels (0 x 0 without one).
     int32_t helpwidth() const;
     int32_t helpheight() const;

@@ -16,14 +16,16 @@ class CSELECTBASE;
 
 // The save list (made with the file dialog).
 std::unique_ptr<CSELECTBASE> openfiledialog(CSELECTBASE *owner, char mode);
-// The member selection (made with it).
-std::unique_ptr<CSELECTBASE> openmemberselect(CSELECTBASE *owner, int mode);
+// The member selection (made with it) over a parent, with the camp menu whose party panel shows it
+// or none for the compact list.
+std::unique_ptr<CSELECTBASE> openmemberselect(CSELECTBASE *parent, int mode, CSELECTBASE *owner);
 
 struct SDIALOGSEAMS {
     // The save list in a mode: 'L' load, 'S' save, 'D' delete, 'M' swap.
     std::unique_ptr<CSELECTBASE> (*filedialog)(CSELECTBASE *owner, char mode) = openfiledialog;
-    // The member selection in a mode, owned by a menu.
-    std::unique_ptr<CSELECTBASE> (*memberselect)(CSELECTBASE *owner, int mode) = openmemberselect;
+    // The member selection in a mode over a menu; owner: the camp menu whose party panel shows
+    // the list, or null for the compact list.
+    std::unique_ptr<CSELECTBASE> (*memberselect)(CSELECTBASE *parent, int mode, CSELECTBASE *owner) = openmemberselect;
     // A member's equipment (data type 14) or job (15) slot list, and its skill list for use
     // outside battle, opened from the member selection.
     std::unique_ptr<CSELECTBASE> (*slotlist)(CSELECTBASE *owner, CMEMBER *member, int datatype) = nullptr;

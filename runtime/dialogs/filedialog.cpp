@@ -132,8 +132,10 @@ void CFILEDIALOG::decide()
 
 void CFILEDIALOG::save(int s)
 {
-    // Without a field, or when nothing was written, the slot keeps its old file and the last slot
-    // stays where it was: the player hears and reads that the game was not saved.
+    // The chosen slot becomes the last slot before anything is written. Without a field, or when
+    // nothing was written, the slot keeps its old file, which its summary shows, and the player
+    // hears and reads that the game was not saved instead of being told it was.
+    settings.svfind = int16_t(s);
     std::string name = savefilename(s);
     if (!field || !field->savegame(name.c_str())) {
         refresh();
@@ -141,7 +143,6 @@ void CFILEDIALOG::save(int s)
         reportstr(SSTR(name.c_str()) + "に保存できませんでした。", "エラー");
         return;
     }
-    settings.svfind = int16_t(s);
     refresh();
     SRECT over{rect.left, rect.top + 64 * row + 32, rect.right, rect.top + 64 * row + 80};
     openmessagebox(this, systext(11), over);

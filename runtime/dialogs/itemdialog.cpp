@@ -552,12 +552,17 @@ void CITEMDIALOG::chooseitem(int16_t id)
         }
         playdialogsound(DLGSOUND_BUZZER);
         return;
-    case ITEMDLG_USE:
+    case ITEMDLG_USE: {
         // The use opens the member selection over this list, or refuses an item without a use.
-        playdialogsound(useitem(id, this, &rect, field, nullptr, 1) ? DLGSOUND_DECIDE : DLGSOUND_BUZZER);
+        bool used = useitem(id, this, &rect, field, nullptr, 1);
+        if (used)
+            p->partyc.set16(SPARTY_C::LASTITEM, id);
+        playdialogsound(used ? DLGSOUND_DECIDE : DLGSOUND_BUZZER);
         return;
+    }
     default:
         CSELECTBOX::selected(cursorindex(), id);
+        p->partyc.set16(SPARTY_C::LASTITEM, id);
         return;
     }
 }
@@ -659,6 +664,8 @@ void CITEMDIALOG::selected(int index, int16_t id)
         playdialogsound(DLGSOUND_DECIDE);
     } else {
         CSELECTBOX::selected(index, id);
+        if (SPARTY *p = itemparty(); p && datatype == DATATYPE_ITEM)
+            p->partyc.set16(SPARTY_C::LASTITEM, id);
     }
     if (!closeflag)
         layout();

@@ -23,7 +23,14 @@
 namespace {
 
 constexpr uint8_t KIND_FOLDER = 7;
-enum : int32_t { TYPE_HAS = 1, TYPE_HIDDEN = 16, TYPE_CHANGE = 4, TYPE_NOCHANGE = 64 };
+enum : int32_t {
+    TYPE_HAS = 1,
+    TYPE_HIDDEN = 16,
+    TYPE_CHANGE = 4,
+    TYPE_NOCHANGE = 64,
+    TYPE_BATTLECHANGE = 8,
+    TYPE_BATTLENOCHANGE = 128,
+};
 
 const SSKILLINFO *skillrecord(int16_t id) { return id >= 0 ? gamedb.skills.at(id) : nullptr; }
 
@@ -112,7 +119,7 @@ void CITEMDIALOG::chooseslot(int16_t type)
         return;
     }
     // In battle a slot changes only where the type allows it there.
-    if (battle && !typeflags(*m, datatype, type, 8, 128)) {
+    if (battle && !typeflags(*m, datatype, type, TYPE_BATTLECHANGE, TYPE_BATTLENOCHANGE)) {
         refusal.text = gamedb.systexts[18];
         openmessage(this, refusal, rect);
         playdialogsound(DLGSOUND_BUZZER);
@@ -173,7 +180,9 @@ void CITEMDIALOG::buildslots()
                               : equip ? static_cast<const SNMICEX *>(gamedb.items.at(held))
                                       : static_cast<const SNMICEX *>(gamedb.jobs.at(held));
         SNMICEX sub = what ? cutname(*what, 24) : SNMICEX();
-        bool changeable = typeflags(*m, datatype, type, TYPE_CHANGE, TYPE_NOCHANGE);
+        // In battle a slot is changed only where its type allows it there too.
+        bool changeable = typeflags(*m, datatype, type, TYPE_CHANGE, TYPE_NOCHANGE) &&
+                          (!battle || typeflags(*m, datatype, type, TYPE_BATTLECHANGE, TYPE_BATTLENOCHANGE));
         cells.addcell(*t, &sub, changeable ? 7 : 5, COLOUR_T3, int16_t(type), CELLSOUND_DECIDE,
                       hasentry ? COLOUR_T1 : COLOUR_T3, 0);
     }

@@ -211,7 +211,7 @@ void CMEMSELECTDLG::afterchild()
         close(0);
 }
 
-std::unique_ptr<CSELECTBASE> openmemberselect(CSELECTBASE *owner, int mode)
+std::unique_ptr<CSELECTBASE> openmemberselect(CSELECTBASE *parent, int mode, CSELECTBASE *owner)
 {
-    return std::make_unique<CMEMSELECTDLG>(owner, mode, owner ? owner->field : nullptr, owner);
+    return std::make_unique<CMEMSELECTDLG>(parent, mode, parent ? parent->field : nullptr, owner);
 }

@@ -81,4 +81,4 @@ bool istargetslot(int scope, int from, int to);
 SRECT drawpartypanel(const CSELECTBASE &dialog, const CMEMSELECTDLG *members, int page);
 SRECT partypanelrect(const CSELECTBASE &dialog, const CMEMSELECTDLG *members);
 // The camp menu's way of opening a member selection.
-std::unique_ptr<CSELECTBASE> openmemberselect(CSELECTBASE *owner, int mode);
+std::unique_ptr<CSELECTBASE> openmemberselect(CSELECTBASE *parent, int mode, CSELECTBASE *owner);

@@ -169,9 +169,7 @@ void CMESSAGEBOX::draw()
     w.flags = flags;
     w.margin = int8_t(margin);
     w.gap = linegap;
-    // The window is the text area whatever the page holds.
-    w.mincells = columns;
-    w.minlines = linesperpage;
+    // The window fits the page, so a short last page gets a smaller one.
     w.step = int16_t(openingstep());
     w.steps = frames;
     w.extrawidth = uint16_t(hasface ? margin + 64 : 0);

@@ -6,6 +6,7 @@
 #include "core/data/gamedb.h"
 #include "runtime/dialogs/itemdialog.h"
 #include "runtime/dialogs/textinput.h"
+#include "runtime/events/evrunner.h"
 #include "runtime/events/evworld.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/keys.h"
@@ -114,12 +115,15 @@ void CSELECTBOX::layout()
     afterinput();
 }
 
+SEVCALLER CSELECTBOX::callerrecord() const { return SEVCALLER(caller[0], caller[1], caller[2], caller[3], caller[4]); }
+
 void CSELECTBOX::buildlist()
 {
-    if (!buildevent.isset() || !eventinterpreter.startevent)
+    if (!buildevent.isset() || !eventinterpreter.starteventex)
         return;
     SEVRUNNER *chain = nullptr;
-    eventinterpreter.startevent(&chain, SEVSCENE{this, field, battle, this}, buildevent, caller[0], caller[1], nullptr);
+    SEVCALLER who = callerrecord();
+    eventinterpreter.starteventex(&chain, SEVSCENE{this, field, battle, this}, buildevent, &who, false, -1, nullptr);
     // The build event runs to its end here; one that keeps waiting is stopped.
     int guard = 100000;
     while (hoststepevent(&chain) && --guard > 0) {
@@ -168,10 +172,13 @@ void CSELECTBOX::selected(int index, int16_t id)
     const SSLCCELL *cell = cells.at(index);
     const SEVREF &ev = cell && cell->event.isset() ? cell->event : cellevent;
     if (ev.isset()) {
-        // The event goes on from this box's own chain in its next steps; the box stays open.
-        if (eventinterpreter.startevent &&
-            eventinterpreter.startevent(&evchain, SEVSCENE{this, field, battle, this}, ev, caller[0], caller[1], nullptr))
-            hoststepevent(&evchain);
+        // The event reads the chosen id, which need not be the cursor's (a button's command, or
+        // -1 for a disabled cell); it goes on from this box's own chain while it runs, and the
+        // box stays open.
+        if (eventinterpreter.runeventex) {
+            SEVCALLER who = callerrecord();
+            eventinterpreter.runeventex(&evchain, SEVSCENE{this, field, battle, this}, ev, &who, true, id, nullptr);
+        }
     } else {
         close(id);
     }

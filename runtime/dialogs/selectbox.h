@@ -7,6 +7,8 @@
 #include "runtime/dialogs/dialog.h"
 #include "runtime/dialogs/slclist.h"
 
+struct SEVCALLER;
+
 // How a select box looks and behaves; each field's default is the usual choice.
 struct SSELECTOPTS {
     SSTR help;
@@ -70,7 +72,9 @@ public:
     int32_t columnstep() const { return 8 * colwidth + 2 * linegap; }
     SRECT helprect(int draw);
 
+    // Who the box's events are about: character, actor, member, field character, battler.
     int16_t caller[5] = {-1, -1, -1, -1, -1};
+    SEVCALLER callerrecord() const;
     SSLCLIST cells;
     int16_t colwidth = 0;
     int16_t mincolwidth = 2, maxcolwidth = -1;

@@ -174,4 +174,6 @@ void installeventinterpreter()
     eventinterpreter.stepevent = stepevent;
     eventinterpreter.deleteevents = deletechain;
     eventinterpreter.fieldmapnumber = fieldmap;
+    eventinterpreter.starteventex = starteventex;
+    eventinterpreter.runeventex = runeventex;
 }

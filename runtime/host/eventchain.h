@@ -4,8 +4,8 @@
 // steps it and deletes it only through this table.
 //
 // The interpreter fills the table once at start with its startevent, stepevent, the deletion of
-// a chain and the field's current map number. Until it does, no event starts and a chain stays
-// empty. Tests put their own functions in.
+// a chain, the field's current map number and the two starts with a whole caller record. Until it
+// does, no event starts and a chain stays empty. Tests put their own functions in.
 #include <cstdint>
 
 class CESSENCE;
@@ -15,6 +15,7 @@ class CSELECTBOX;
 class SEVREF;
 class SEVRUNNER;
 struct SCOST;
+struct SEVCALLER;
 
 // Where an event runs: the task that owns its chain and the scenes it acts on, each null where
 // there is none. A new kind of scene becomes a field here, not a parameter of every call.
@@ -37,6 +38,14 @@ struct SEVENTINTERPRETER {
     void (*deleteevents)(SEVRUNNER *chain) = nullptr;
     // The map the field shows now; -1 without one.
     int16_t (*fieldmapnumber)(const CFIELD *field) = nullptr;
+    // As startevent with the whole caller record (null: none); with useselected the event's
+    // selected value is the one given, not the select box's cursor cell.
+    int (*starteventex)(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, const SEVCALLER *caller,
+                        bool useselected, int16_t selected, const SCOST *cost) = nullptr;
+    // As starteventex, but the first step runs at once and the context joins the chain only
+    // while it still runs: 1 then, else 0.
+    int (*runeventex)(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, const SEVCALLER *caller,
+                      bool useselected, int16_t selected, const SCOST *cost) = nullptr;
 };
 extern SEVENTINTERPRETER eventinterpreter;
 

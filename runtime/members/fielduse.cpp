@@ -111,7 +111,8 @@ bool dialogfielduse(CITEMMEMDIALOG *dialog, const std::vector<int16_t> &slots, b
             targets.push_back(t);
     if (targets.empty())
         return false;
-    return SFLDKOUKA::use(*dialog->effect, dialog->user, &dialog->record, dialog->value, dialog, nullptr,
+    // Refusals and results show over the selection's window.
+    return SFLDKOUKA::use(*dialog->effect, dialog->user, &dialog->record, dialog->value, dialog, &dialog->rect,
                           dialog->field, &targets, test ? 0 : 1);
 }
 
@@ -122,7 +123,7 @@ void installfielduse()
     installactiontests();
     dialogseams.useskill = [](CSELECTBASE *menu, int16_t skill) {
         if (const SSKILLINFO *record = gamedb.skills.at(skill))
-            SFLDKOUKA::use(record->skill, nullptr, record, int16_t(-1 - skill), menu, nullptr,
+            SFLDKOUKA::use(record->skill, nullptr, record, int16_t(-1 - skill), menu, menu ? &menu->rect : nullptr,
                            menu ? menu->field : nullptr, nullptr, 1);
     };
     dialogseams.fielduse = dialogfielduse;

@@ -183,6 +183,23 @@ TEST(RecordBytes, EnemyGroupEntryAndFormationSlot)
               }));
 }
 
+TEST(RecordBytes, PartyLastItemBesideTheLeaderInThePlainBlock)
+{
+    SPARTY p;
+    p.partyc.set16(SPARTY_C::LEADER, 1);
+    p.partyc.set16(SPARTY_C::LASTITEM, 7);
+    SBUFFER b;
+    p.write(b);
+    // The plain block keeps its 32 bytes, so saved parties read as before.
+    EXPECT_EQ(bytesof(b),
+              build([](GOLD &w) { w.emptynamed().i16(1).i16(7).zeros(18).i16(-1).zeros(8).i16(0).i16(0); }));
+    SPARTY q;
+    uint32_t cursor = 0;
+    q.read(b, cursor);
+    EXPECT_EQ(q.partyc.get16(SPARTY_C::LASTITEM), 7);
+    EXPECT_EQ(cursor, b.len());
+}
+
 TEST(RecordBytes, EffectWritesSecondPointsBeforeTables)
 {
     SKOUKA0 k;

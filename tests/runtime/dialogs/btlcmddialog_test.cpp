@@ -6,6 +6,7 @@
 #include "core/data/gamestate.h"
 #include "runtime/dialogs/btlcmddialog.h"
 #include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/memselect.h"
 
 namespace {
 
@@ -280,4 +281,34 @@ TEST_F(BATTLEMENU, SlotListsOfTheMember)
     EXPECT_EQ(types, (std::vector<int>{15}));
     menu->selected(-1, BTLCMD_EQUIPMENT); // a child is open: nothing more
     EXPECT_EQ(types.size(), 1u);
+}
+
+TEST_F(BATTLEMENU, MemberSelectionIsTheCompactList)
+{
+    CBTLBASESLCDIALOG *menu = open();
+    soundqueue.clear();
+    menu->selected(-1, -12);
+    auto *d = dynamic_cast<CMEMSELECTDLG *>(menu->child.get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->mode, MEMSEL_SWAP);
+    EXPECT_EQ(d->ownerdialog, nullptr); // no camp panel beside the battle menu
+    EXPECT_EQ(d->rect.left, 160); // its own window, on the screen
+    ASSERT_EQ(sounds().size(), 1u);
+    EXPECT_EQ(sounds().front(), SOUND_CURSOR);
+}
+
+TEST_F(BATTLEMENU, ButtonCommandsReachTheCellEventAsTheChosenId)
+{
+    gamedb.battlemenu.closed = SEVREF(0, 6);
+    gamedb.base.keyskills[0] = 77;
+    CBTLBASESLCDIALOG *menu = open();
+    ASSERT_EQ(menu->cells.at(menu->cursorindex())->id, 0);
+    events.starts.clear();
+    tickwith(KEY_EXTRA1);
+    auto cell = std::find_if(events.starts.begin(), events.starts.end(),
+                             [](const SFAKEEVENTS::START &s) { return s.ref == SEVREF(0, 6); });
+    ASSERT_NE(cell, events.starts.end());
+    EXPECT_TRUE(cell->useselected);
+    EXPECT_EQ(cell->selected, 77); // not the cursor's cell
+    EXPECT_EQ(cell->caller.actor, 0);
 }

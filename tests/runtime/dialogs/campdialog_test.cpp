@@ -10,9 +10,12 @@ namespace {
 std::vector<int> modes;
 std::vector<int16_t> skillsused;
 
-std::unique_ptr<CSELECTBASE> fakeselect(CSELECTBASE *owner, int mode)
+std::vector<CSELECTBASE *> owners;
+
+std::unique_ptr<CSELECTBASE> fakeselect(CSELECTBASE *owner, int mode, CSELECTBASE *panel)
 {
     modes.push_back(mode);
+    owners.push_back(panel);
     SSELECTOPTS o;
     o.frames = 0;
     o.clearonrebuild = 0;
@@ -25,6 +28,7 @@ protected:
     {
         DIALOGTEST::SetUp();
         modes.clear();
+        owners.clear();
         skillsused.clear();
         for (int i = 0; i < 20; i++) {
             SNMICEX m;
@@ -91,6 +95,7 @@ TEST_F(CAMPMENU, CommandsOpenMemberSelectionsInTheirModes)
         EXPECT_EQ(camp->closeflag, 0);
     }
     EXPECT_EQ(modes, (std::vector<int>{5, 4, 3, 1}));
+    EXPECT_EQ(owners, std::vector<CSELECTBASE *>(4, camp)); // the camp panel shows the party
     EXPECT_EQ(sounds().front(), SOUND_DECIDE);
 }
 

@@ -18,6 +18,7 @@
 #include "core/data/gamedb.h"
 #include "runtime/dialogs/dialog.h"
 #include "runtime/dialogs/selectbox.h"
+#include "runtime/events/evrunner.h"
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
 #include "runtime/host/eventchain.h"
@@ -88,13 +89,16 @@ public:
 };
 
 // A scripted event interpreter: each started event runs for `eventsteps` steps; `onstart` sees
-// every start (with the select box, when there is one).
+// every start (with the select box, when there is one), whichever way it was started.
 struct SFAKEEVENTS {
     struct START {
         SEVREF ref;
         CESSENCE *owner;
         CSELECTBOX *box;
         int16_t character, actor;
+        SEVCALLER caller;
+        bool useselected = false;
+        int16_t selected = -1;
     };
     static inline SFAKEEVENTS *current = nullptr;
     std::vector<START> starts;
@@ -103,18 +107,39 @@ struct SFAKEEVENTS {
     int left = 0;
     int steps = 0;
 
+    static int begin(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, const SEVCALLER &caller,
+                     bool useselected, int16_t selected)
+    {
+        if (!ref.isset())
+            return 0;
+        current->starts.push_back(
+            {ref, scene.task, scene.selectbox, caller.character, caller.actor, caller, useselected, selected});
+        if (current->onstart)
+            current->onstart(current->starts.back());
+        current->left = current->eventsteps;
+        *chain = reinterpret_cast<SEVRUNNER *>(current);
+        return 1;
+    }
     void install()
     {
         current = this;
-        eventinterpreter.startevent = [](SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref,
-                                         int16_t character, int16_t actor, const SCOST *) {
-            if (!ref.isset())
+        eventinterpreter.startevent = [](SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, int16_t character,
+                                         int16_t actor, const SCOST *) {
+            return begin(chain, scene, ref, SEVCALLER(character, actor, -1, -1, -1), false, -1);
+        };
+        eventinterpreter.starteventex = [](SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref,
+                                           const SEVCALLER *caller, bool useselected, int16_t selected, const SCOST *) {
+            return begin(chain, scene, ref, caller ? *caller : SEVCALLER(), useselected, selected);
+        };
+        // Steps the new event at once; it stays on the chain only while it runs.
+        eventinterpreter.runeventex = [](SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref,
+                                         const SEVCALLER *caller, bool useselected, int16_t selected, const SCOST *) {
+            SEVRUNNER *head = nullptr;
+            if (!begin(&head, scene, ref, caller ? *caller : SEVCALLER(), useselected, selected))
                 return 0;
-            current->starts.push_back({ref, scene.task, scene.selectbox, character, actor});
-            if (current->onstart)
-                current->onstart(current->starts.back());
-            current->left = current->eventsteps;
-            *chain = reinterpret_cast<SEVRUNNER *>(current);
+            if (!eventinterpreter.stepevent(&head))
+                return 0;
+            *chain = head;
             return 1;
         };
         eventinterpreter.stepevent = [](SEVRUNNER **chain) {

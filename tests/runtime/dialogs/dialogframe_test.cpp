@@ -76,6 +76,32 @@ TEST_F(DIALOGFRAME, MessageWithAFace)
     expectframe("message_face.png");
 }
 
+TEST_F(DIALOGFRAME, MessageWindowFitsAShortLastPage)
+{
+    SMESSAGEOPTS o;
+    o.x = screenrect.left + 40;
+    o.y = screenrect.top + 100;
+    o.columns = 10;
+    o.linesperpage = 3;
+    o.frames = 0;
+    o.margin = 8;
+    o.linegap = 4;
+    auto *box = adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "one\ntwo\nthree\nfour", o), 9);
+    auto lit = [&](int x, int y) {
+        displaydevice()->clear(0xFF000000u, true);
+        root.drawtree();
+        return framepixel(x, y) != 0;
+    };
+    tick();
+    // Past the text of the second line, inside the three-line window.
+    EXPECT_TRUE(lit(o.x + 30, o.y + 30));
+    tickwith(KEY_DECIDE);
+    ASSERT_EQ(box->page, 1);
+    EXPECT_TRUE(lit(o.x + 4, o.y + 4));    // "four"
+    EXPECT_FALSE(lit(o.x + 30, o.y + 30)); // one line high now
+    EXPECT_FALSE(lit(o.x + 60, o.y + 4));  // and as wide as its text
+}
+
 } // namespace
 
 namespace {
@@ -133,6 +159,28 @@ TEST_F(DIALOGFRAME, ParentWindowUnderAChildFollowsTheSettingAndTheScene)
     // Without a child the window is always drawn.
     menu->deletechildren();
     EXPECT_TRUE(drawn(a.left + 20, a.top + 20));
+}
+
+TEST_F(DIALOGFRAME, OwnTransitionCoversTheScreenOverTheWindowAndUnderAChild)
+{
+    const SRECT &a = screenrect;
+    auto *scene = adopt(root, new CSCENE, CHILD_FIELD);
+    auto *menu = adopt(*scene, new CSLCDLGBASE(scene, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 10, a.top + 10, a.left + 60, a.top + 40};
+    // A held fixed veil in red at full strength, as a menu's event leaves it.
+    menu->setfade(6, 0x0000FF, 255, 10 << 16, FADE_HELD);
+    auto pixel = [&](int x, int y) {
+        displaydevice()->clear(0xFF000000u, true);
+        root.drawtree();
+        return framepixel(x, y);
+    };
+    EXPECT_EQ(pixel(a.left + 200, a.top + 200), 0xFF0000u);
+    EXPECT_EQ(pixel(a.left + 20, a.top + 20), 0xFF0000u); // over its own window
+    auto *sub = adopt(*menu, new CSLCDLGBASE(menu, nullptr, nullptr, 8, 4, 0), CHILD_DIALOG);
+    sub->rect = SRECT{a.left + 100, a.top + 10, a.left + 150, a.top + 40};
+    scene->view.redrawdialogs = 0; // the window itself is not drawn under the child
+    EXPECT_EQ(pixel(a.left + 200, a.top + 200), 0xFF0000u);
+    EXPECT_NE(pixel(a.left + 120, a.top + 20), 0xFF0000u); // the child stands over it
 }
 
 TEST_F(DIALOGFRAME, PageNumberUnderTheContentsOnlyPastOnePage)

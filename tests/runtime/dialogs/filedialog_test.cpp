@@ -183,7 +183,7 @@ TEST_F(FILEDIALOG, SaveWritesAFileTheReaderAccepts)
     EXPECT_TRUE(reports.texts().empty());
 }
 
-TEST_F(FILEDIALOG, FailedSaveIsReportedAndKeepsEverything)
+TEST_F(FILEDIALOG, FailedSaveIsReportedKeepsTheFileAndStillBecomesTheLastSlot)
 {
     validslot(3);
     std::string before = folder.read("game03.dat");
@@ -194,7 +194,7 @@ TEST_F(FILEDIALOG, FailedSaveIsReportedAndKeepsEverything)
     cursorto(d, 3);
     tickwith(KEY_DECIDE);
     EXPECT_EQ(folder.read("game03.dat"), before);
-    EXPECT_EQ(settings.svfind, 9);
+    EXPECT_EQ(settings.svfind, 3); // chosen before the game is written
     EXPECT_EQ(d->child, nullptr); // no saved message
     EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
     ASSERT_EQ(reports.texts().size(), 1u);
@@ -208,7 +208,7 @@ TEST_F(FILEDIALOG, SaveWithoutAFieldIsRefused)
     adopt(root, d, CHILD_DIALOG);
     d->decide();
     EXPECT_FALSE(exists("game00.dat"));
-    EXPECT_EQ(settings.svfind, -1);
+    EXPECT_EQ(settings.svfind, 0);
     EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
     EXPECT_EQ(reports.texts().size(), 1u);
 }

@@ -545,6 +545,24 @@ TEST_F(MEMBERLISTS, ASlotOpensWhatFitsItAndLockedSlotsRefuse)
     EXPECT_FALSE(worn);
 }
 
+TEST_F(MEMBERLISTS, InBattleASlotIsChangeableOnlyWhereItsTypeAllowsItThere)
+{
+    gamedb.eqtypes.at(0)->jtypec.set16(0, 0); // the weapon slot: the member's own flags alone
+    int battle = 0;
+    owner->battle = reinterpret_cast<CBATTLE *>(&battle);
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 14), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->cells.at(0)->flags, 5); // changeable outside battle only
+    m->current.eqtflags.setvalue(0, 1 | 4 | 8);
+    d->layout();
+    EXPECT_EQ(d->cells.at(0)->flags, 7);
+    m->current.eqtflags.setvalue(0, 1 | 4 | 8 | 128);
+    d->layout();
+    EXPECT_EQ(d->cells.at(0)->flags, 5); // locked in battle
+    owner->deletechildren();
+    owner->battle = nullptr;
+}
+
 TEST_F(MEMBERLISTS, PartyItemsListTheMembersEquipmentFirst)
 {
     party().formation.resize(1);
@@ -559,6 +577,38 @@ TEST_F(MEMBERLISTS, PartyItemsListTheMembersEquipmentFirst)
     owner->deletechildren();
     d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_ALLITEMS, 0), CHILD_DIALOG);
     EXPECT_EQ(d->cells.at(0)->id, ITEM_SWORD);
+}
+
+TEST_F(MEMBERLISTS, TheItemUsedOrChosenIsThePartysLastItem)
+{
+    party().formation.resize(1);
+    party().formation[0].member = 0;
+    party().bag.additem(ITEM_HERB, 1);
+    party().bag.additem(ITEM_GEM, 1);
+    auto lastitem = [&] { return party().partyc.get16(SPARTY_C::LASTITEM); };
+    party().partyc.set16(SPARTY_C::LASTITEM, -1);
+    CITEMDIALOG *d = openitems(ITEMDLG_USE);
+    pick(d, ITEM_GEM); // no use: refused
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    EXPECT_EQ(lastitem(), -1);
+    d->deletechildren();
+    pick(d, ITEM_HERB); // opens the member selection for the herb
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+    EXPECT_EQ(lastitem(), ITEM_HERB);
+    owner->deletechildren();
+    // A plain list of items (list flag 8: choosable cells) closes with the item, which is
+    // remembered too.
+    gamestate.addzuk(DATATYPE_ITEM, ITEM_ANTIDOTE);
+    d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, ITEMDLG_PLAIN, 8, 7,
+                                                         "", -1, itemdialogopts(), nullptr, 0, 100),
+                           CHILD_DIALOG);
+    pick(d, ITEM_ANTIDOTE);
+    EXPECT_EQ(lastitem(), ITEM_ANTIDOTE);
+    owner->deletechildren();
+    // So is an item chosen from the party's items for an event.
+    d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_READONLY, 0), CHILD_DIALOG);
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(lastitem(), ITEM_GEM);
 }
 
 TEST_F(ITEMDIALOG, EventsOpenNumberEntryItemListsAndShops)

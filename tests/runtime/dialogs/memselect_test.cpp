@@ -249,7 +249,7 @@ TEST_F(MEMSELECT, TargetSlotsByScope)
 
 TEST_F(MEMSELECT, TheCampMenuOpensOneByDefault)
 {
-    std::unique_ptr<CSELECTBASE> d = SDIALOGSEAMS().memberselect(nullptr, MEMSEL_LEADER);
+    std::unique_ptr<CSELECTBASE> d = SDIALOGSEAMS().memberselect(nullptr, MEMSEL_LEADER, nullptr);
     auto *m = dynamic_cast<CMEMSELECTDLG *>(d.get());
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->mode, MEMSEL_LEADER);

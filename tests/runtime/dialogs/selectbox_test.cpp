@@ -240,6 +240,9 @@ TEST_F(SELECTBOX, CellEventKeepsTheBoxOpenAndRunsFromItsChain)
     SSELECTOPTS o;
     o.caller[0] = 3;
     o.caller[1] = 4;
+    o.caller[2] = 5;
+    o.caller[3] = 6;
+    o.caller[4] = 7;
     CSELECTBOX *box = openlist(list, o);
     tickwith(KEY_DECIDE);
     ASSERT_EQ(ev.starts.size(), 1u);
@@ -248,6 +251,11 @@ TEST_F(SELECTBOX, CellEventKeepsTheBoxOpenAndRunsFromItsChain)
     EXPECT_EQ(ev.starts[0].owner, box);
     EXPECT_EQ(ev.starts[0].character, 3);
     EXPECT_EQ(ev.starts[0].actor, 4);
+    EXPECT_EQ(ev.starts[0].caller.member, 5);
+    EXPECT_EQ(ev.starts[0].caller.fchara, 6);
+    EXPECT_EQ(ev.starts[0].caller.battler, 7);
+    EXPECT_TRUE(ev.starts[0].useselected);
+    EXPECT_EQ(ev.starts[0].selected, 0); // the chosen cell's id
     EXPECT_EQ(box->closeflag, 0);
     EXPECT_EQ(ev.steps, 1); // the first step at once
     tickwith(KEY_DOWN);

@@ -51,3 +51,25 @@ TEST_F(SELECTEDTEST, CellUnderTheCursorWhenItCanBeChosen)
     SEVRUNNER nobox(SEVSCENE{&task}, &none, nullptr, nullptr, true, 12, nullptr);
     EXPECT_EQ(nobox.selected, -1);
 }
+
+TEST_F(SELECTEDTEST, CellAndBuildEventsGetTheChosenIdAndTheWholeCaller)
+{
+    installeventinterpreter();
+    SSELECTOPTS o;
+    o.clearonrebuild = 0;
+    o.cellevent = SEVREF(0, int16_t(common("evflag(w2, =, evf(*selected));"
+                                           "evflag(w3, =, evf(*slcmem));")));
+    o.buildevent = SEVREF(0, int16_t(common("evflag(w4, =, evf(*slcmem));")));
+    const int16_t who[5] = {1, 2, 3, 4, 5};
+    std::copy(who, who + 5, o.caller);
+    CSELECTBOX box(&task, nullptr, nullptr, "a\nb", 2, o);
+    EXPECT_EQ(flag(4), 3); // the build event's selected member
+    ASSERT_EQ(box.cursorindex(), 0);
+    dynamic_cast<SSLCCELL *>(box.cells.get(0))->id = 7;
+    // A battle button chooses its command id whatever cell the cursor is on.
+    box.selected(-1, 42);
+    EXPECT_EQ(flag(2), 42);
+    EXPECT_EQ(flag(3), 3);
+    EXPECT_EQ(box.evchain, nullptr); // it ended in its first step
+    EXPECT_EQ(box.closeflag, 0);
+}

@@ -285,3 +285,32 @@ TEST_F(FieldUse, RowScopeReachesTheMembersOfTheSameGroup)
     EXPECT_EQ(member(1)->points.get(hp), 40);
     EXPECT_EQ(member(2)->points.get(hp), 10);
 }
+
+TEST_F(FieldUse, RefusalsShowOverTheWindowOfTheSelectionAndOfTheCampMenu)
+{
+    SPEC locked = healing("");
+    locked.ustime = "(never)";
+    start(itemline("potion", spec(healing(""))), skillline("locked", spec(locked)), 1);
+    installfielduse();
+    gamedb.systexts[38] = "効果がなかった。";
+    // The item member selection: the potion changes no one at full health.
+    const SITEMINFO *item = gamedb.items.at(itemid("potion"));
+    auto *select = owner->attachchild(
+        std::make_unique<CITEMMEMDIALOG>(owner, item->effect.get(), *item, itemid("potion"), member(0), nullptr), 1);
+    select->rect = SRECT{10, 20, 110, 60};
+    EXPECT_FALSE(dialogseams.fielduse(select, {0}, false));
+    auto *box = dynamic_cast<CMESSAGEBOX *>(select->child.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->rect.left + box->rect.right, 10 + 110); // centred on the selection
+    EXPECT_NEAR(box->rect.top + box->rect.bottom, 20 + 60, 1);
+    owner->deletechildren();
+    // The camp menu's skill: its rule refuses, over the menu.
+    owner->rect = SRECT{300, 200, 420, 260};
+    dialogseams.useskill(owner, int16_t(findrecord(gamedb.skills, "locked")));
+    box = dynamic_cast<CMESSAGEBOX *>(owner->child.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(std::string(box->text.c_str()).rfind("まだ使えません。", 0), 0u) << box->text.c_str();
+    EXPECT_EQ(box->rect.left + box->rect.right, 300 + 420);
+    EXPECT_NEAR(box->rect.top + box->rect.bottom, 200 + 260, 1);
+    dialogseams = SDIALOGSEAMS();
+}
