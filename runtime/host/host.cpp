@@ -192,7 +192,8 @@ void resethost()
     paused = 0;
 }
 
-// Start-up goes on without the drawing device, but the run is not a success.
+// Start-up goes on without the drawing device, but the run is not a success (asked through
+// drawingfailed, declared with the runtime's start, which is what the program sees).
 static bool devicefailed = false;
 bool drawingfailed() { return devicefailed; }
 

@@ -48,8 +48,6 @@ void resetruntime();
 
 // Reads the settings, opens the window and the devices. 1 on success, 0 when the window cannot be made.
 int startup();
-// Whether start-up could not make the drawing device (and the game went on without pictures).
-bool drawingfailed();
 // Handles the waiting window events; 0 once the window has been closed.
 int pumpmessages();
 // Releases everything, in order. Run when the window closes.
