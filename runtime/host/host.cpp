@@ -13,6 +13,7 @@
 #include "core/base/datafile.h"
 #include "core/base/fieldlist.h"
 #include "core/base/numeric.h"
+#include "core/base/readoverruns.h"
 #include "core/base/report.h"
 #include "core/base/sstr.h"
 #include "runtime/host/keys.h"
@@ -127,7 +128,21 @@ static bool datafilewhole(const char *path)
 bool loadgamedatabase(const char *path)
 {
     setdatafilepath(path);
-    if (!datafilewhole(path) || !gamedb.load())
+    if (!datafilewhole(path))
+        return false;
+    // A record that runs past its section is damage in the file: said once, naming the file.
+    bool loaded;
+    bool damaged;
+    {
+        READOVERRUNS reads;
+        loaded = gamedb.load();
+        damaged = reads.damaged();
+    }
+    if (damaged) {
+        report3(path, "のデータが途中で切れています。", nullptr, "エラー");
+        return false;
+    }
+    if (!loaded)
         return false;
     // Every size computation divides by the base size: a game without one plays at 640 x 480.
     SGAMEDB_C &base = gamedb.base;
