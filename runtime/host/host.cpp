@@ -138,12 +138,12 @@ bool loadgamedatabase(const char *path)
         loaded = gamedb.load();
         damaged = reads.damaged();
     }
+    if (!loaded)
+        return false; // said by the load itself
     if (damaged) {
         report3(path, "のデータが途中で切れています。", nullptr, "エラー");
         return false;
     }
-    if (!loaded)
-        return false;
     // Every size computation divides by the base size: a game without one plays at 640 x 480.
     SGAMEDB_C &base = gamedb.base;
     if (base.screenwidth <= 0 || base.screenheight <= 0) {
