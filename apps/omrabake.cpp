@@ -21,7 +21,12 @@ class BATCHSINK : public SPROGRESSSINK {
 public:
     void show(const char *text) override
     {
-        std::string utf8 = omra::sjistoutf8(text);
+        // Nothing waits for a click here: the window's closing prompt is left out.
+        std::string shown = text;
+        const std::string prompt = "\n（左クリックで終了）";
+        if (shown.size() >= prompt.size() && shown.compare(shown.size() - prompt.size(), prompt.size(), prompt) == 0)
+            shown.resize(shown.size() - prompt.size());
+        std::string utf8 = omra::sjistoutf8(shown.c_str());
         std::fwrite(utf8.data(), 1, utf8.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);

@@ -147,7 +147,7 @@ int main(int argc, char **argv)
     loop.begin();
     if (scripted && maxsteps == 0)
         events.postclose();
-    std::set<long long> written;
+    std::set<long long> written, unsaved;
     while (loop.pass()) {
         if (scripted)
             scriptclock.advance(10);
@@ -156,15 +156,22 @@ int main(int argc, char **argv)
             std::snprintf(name, sizeof name, "/frame%06lld.png", static_cast<long long>(loop.totalsteps));
             if (savegamearea(framedir + name))
                 written.insert(loop.totalsteps);
+            else
+                unsaved.insert(loop.totalsteps);
         }
     }
     // Every frame asked for and not written (it could not be saved, or the run ended first) fails the run.
     int exitcode = 0;
     for (long long n : framesteps)
         if (!written.count(n)) {
-            std::fprintf(stderr, "omrarun: frame %lld not written\n", n);
+            std::fprintf(stderr, "omrarun: frame %lld not written: %s\n", n,
+                         unsaved.count(n) ? ("cannot write a picture file in " + framedir).c_str()
+                                          : "the run ended before that step");
             exitcode = 1;
         }
+    // A run without its drawing device has been reported; it played, but blind.
+    if (drawingfailed())
+        exitcode = 1;
 
     if (settings.changed())
         writeconfig(settings);

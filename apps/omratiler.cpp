@@ -113,5 +113,13 @@ int main(int argc, char **argv)
             std::fputs(USAGE, stdout);
             return 0;
         }
+    // A step the player does not know would pass unnoticed, and the script would prove nothing.
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--play")
+            for (const std::string &step : splitscript(argv[++i]))
+                if (!CMAINFRAME::knownstep(step)) {
+                    std::fprintf(stderr, "omratiler: unknown step \"%s\" in --play\n%s", step.c_str(), USAGE);
+                    return 2;
+                }
     return wxEntry(argc, argv);
 }

@@ -9,7 +9,6 @@ namespace omra {
 
 namespace {
 
-uint32_t be32(const uint8_t *p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
 uint32_t le32(const uint8_t *p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
 
 bool isriff(const uint8_t *data, size_t size, const char *form)
@@ -35,27 +34,6 @@ bool riffdata(const uint8_t *data, size_t size, const uint8_t *&chunk, size_t &c
             return false;
     }
     return false;
-}
-
-// A header chunk of at least 6 bytes and at least one track chunk, every length within the file.
-bool soundmidi(const uint8_t *data, size_t size)
-{
-    if (size < 14 || std::memcmp(data, "MThd", 4) != 0)
-        return false;
-    uint32_t hlen = be32(data + 4);
-    if (hlen < 6 || hlen > size - 8)
-        return false;
-    size_t at = 8 + size_t(hlen);
-    bool track = false;
-    while (size - at >= 8) {
-        uint32_t len = be32(data + at + 4);
-        if (len > size - at - 8)
-            break; // a cut last chunk: the player reads what is there
-        if (std::memcmp(data + at, "MTrk", 4) == 0)
-            track = true;
-        at += 8 + size_t(len);
-    }
-    return track;
 }
 
 bool decodewave(const uint8_t *data, size_t size, SAUDIOCLIP &out)
@@ -112,7 +90,7 @@ bool decodeaudioclip(const uint8_t *data, size_t size, SAUDIOCLIP &out)
         size_t smfsize = size;
         if (std::memcmp(data, "RIFF", 4) == 0 && !riffdata(data, size, smf, smfsize))
             return false;
-        if (!soundmidi(smf, smfsize))
+        if (!readmidisong(smf, smfsize, AUDIORATE, out.song))
             return false;
         out.midi.assign(smf, smf + smfsize);
         out.kind = AUDIOKIND::midi;

@@ -1,6 +1,8 @@
 #pragma once
 // Music and sound files in memory: recognised by their content (standard MIDI file, MIDI in a
 // RIFF "RMID" wrapper, or RIFF WAVE), WAV decoded to the mixer's format.
+#include "platform/midisong.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +18,7 @@ enum class AUDIOKIND { none, midi, wave };
 struct SAUDIOCLIP {
     AUDIOKIND kind = AUDIOKIND::none;
     std::vector<uint8_t> midi; // the standard MIDI file (unwrapped from RMID)
+    SMIDISONG song;            // what it plays
     std::vector<float> pcm;    // decoded WAV, interleaved stereo at AUDIORATE
     size_t frames() const { return pcm.size() / 2; }
 };

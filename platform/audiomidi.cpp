@@ -4,6 +4,7 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 
@@ -20,6 +21,11 @@ void quietfluidsynth()
     // FluidSynth's own chatter would only clutter standard error; failures come back as results.
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, nullptr, nullptr);
+}
+
+bool isnote(const SMIDIMESSAGE &m)
+{
+    return (m.status & 0xF0) == 0x80 || (m.status & 0xF0) == 0x90;
 }
 
 } // namespace
@@ -51,7 +57,6 @@ std::unique_ptr<CMIDISYNTH> CMIDISYNTH::create(int rate)
     fluid_settings_setint(s->settings, "synth.reverb.active", 0); // each audio path has its own reverb
     fluid_settings_setint(s->settings, "synth.chorus.active", 0);
     fluid_settings_setnum(s->settings, "synth.gain", 0.6);
-    fluid_settings_setstr(s->settings, "player.timing-source", "sample");
     s->synth = new_fluid_synth(s->settings);
     if (!s->synth || fluid_synth_sfload(s->synth, font.c_str(), 1) == FLUID_FAILED)
         return nullptr;
@@ -66,14 +71,32 @@ CMIDISYNTH::~CMIDISYNTH()
         delete_fluid_settings(settings);
 }
 
-void CMIDISYNTH::renderadd(float *samples, int frames)
+void CMIDISYNTH::render(const std::vector<CMIDIPLAYER *> &players, float *samples, int frames)
 {
+    if (frames <= 0)
+        return;
     if (left.size() < size_t(frames)) {
         left.resize(size_t(frames));
         right.resize(size_t(frames));
     }
-    if (fluid_synth_write_float(synth, frames, left.data(), 0, 1, right.data(), 0, 1) != FLUID_OK)
-        return;
+    for (CMIDIPLAYER *p : players)
+        p->wrapped = false;
+    bool alone = players.size() == 1;
+    int done = 0;
+    while (done < frames) {
+        uint64_t n = uint64_t(frames - done);
+        for (CMIDIPLAYER *p : players) {
+            p->dispatch(*this, alone);
+            n = std::min(n, p->untilnext());
+        }
+        n = std::max<uint64_t>(n, 1);
+        if (fluid_synth_write_float(synth, int(n), left.data(), done, 1, right.data(), done, 1) != FLUID_OK)
+            std::fill(left.begin() + done, left.begin() + done + int(n), 0.0f),
+                std::fill(right.begin() + done, right.begin() + done + int(n), 0.0f);
+        for (CMIDIPLAYER *p : players)
+            p->advance(n);
+        done += int(n);
+    }
     for (int i = 0; i < frames; i++) {
         samples[2 * i] += left[size_t(i)];
         samples[2 * i + 1] += right[size_t(i)];
@@ -85,49 +108,106 @@ void CMIDISYNTH::silence()
     fluid_synth_all_sounds_off(synth, -1);
 }
 
-std::unique_ptr<CMIDIPLAYER> CMIDISYNTH::play(const std::vector<uint8_t> &smf, int32_t start, int32_t repeats)
+void CMIDISYNTH::reset()
 {
-    std::unique_ptr<CMIDIPLAYER> p(new CMIDIPLAYER());
-    p->player = new_fluid_player(synth);
-    if (!p->player || fluid_player_add_mem(p->player, smf.data(), smf.size()) != FLUID_OK)
-        return nullptr;
-    int loop = repeats == AUDIO_REPEAT_FOREVER || repeats == INT32_MAX ? -1 : repeats < 0 ? 1 : repeats + 1;
-    fluid_player_set_loop(p->player, loop);
-    p->repeatsleft = loop < 0 ? AUDIO_REPEAT_FOREVER : loop - 1;
-    if (start > 0)
-        fluid_player_seek(p->player, start);
-    p->lasttick = start > 0 ? start : 0;
-    if (fluid_player_play(p->player) != FLUID_OK)
-        return nullptr;
-    return p;
+    fluid_synth_system_reset(synth);
 }
 
-CMIDIPLAYER::~CMIDIPLAYER()
+void CMIDISYNTH::send(const SMIDIMESSAGE &m)
 {
-    if (player)
-        delete_fluid_player(player);
+    int ch = m.status & 0x0F;
+    switch (m.status & 0xF0) {
+    case 0x80:
+        fluid_synth_noteoff(synth, ch, m.data1);
+        break;
+    case 0x90:
+        if (m.data2)
+            fluid_synth_noteon(synth, ch, m.data1, m.data2);
+        else
+            fluid_synth_noteoff(synth, ch, m.data1);
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(synth, ch, m.data1, m.data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(synth, ch, m.data1, m.data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(synth, ch, m.data1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(synth, ch, m.data1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(synth, ch, m.data1 | (m.data2 << 7));
+        break;
+    default:
+        break;
+    }
 }
 
-void CMIDIPLAYER::update()
+CMIDIPLAYER::CMIDIPLAYER(std::shared_ptr<const SMIDISONG> s, int32_t start, int32_t repeats) : song(std::move(s))
 {
-    int32_t t = position();
-    if (t < lasttick && repeatsleft > 0)
-        repeatsleft--; // went round to the start
-    lasttick = t;
+    repeatsleft = repeats == AUDIO_REPEAT_FOREVER || repeats == INT32_MAX ? AUDIO_REPEAT_FOREVER : std::max(repeats, 0);
+    uint32_t from = start > 0 ? std::min(uint32_t(start), song->lengthticks) : 0;
+    at = song->sampleat(from);
+    // Starting inside the song: the settings before the start point still apply, its notes do not.
+    next = size_t(std::lower_bound(song->messages.begin(), song->messages.end(), from,
+                                   [](const SMIDIMESSAGE &m, uint32_t t) { return m.tick < t; }) -
+                  song->messages.begin());
+    chaseto = next;
+    next = 0;
+    tick = int32_t(from);
 }
 
-bool CMIDIPLAYER::playing() const
+void CMIDIPLAYER::dispatch(CMIDISYNTH &synth, bool alone)
 {
-    if (fluid_player_get_status(player) != FLUID_PLAYER_PLAYING)
-        return false;
-    int total = fluid_player_get_total_ticks(player);
-    return repeatsleft != 0 || total <= 0 || position() < total;
+    if (ended)
+        return;
+    const std::vector<SMIDIMESSAGE> &m = song->messages;
+    for (;;) {
+        if (passstart) {
+            passstart = false;
+            if (alone)
+                synth.reset(); // each pass starts from the synth's defaults, as a freshly loaded file does
+        }
+        for (; next < m.size() && (next < chaseto || m[next].sample <= at); next++)
+            if (next >= chaseto || !isnote(m[next]))
+                synth.send(m[next]);
+        if (at < song->lengthsamples || wrapped)
+            return;
+        if (repeatsleft == 0) {
+            ended = true;
+            return;
+        }
+        if (repeatsleft != AUDIO_REPEAT_FOREVER)
+            repeatsleft--;
+        // Round to the start; a song shorter than a render call goes round once a call, so an
+        // empty song loops in silence rather than spinning.
+        wrapped = true;
+        passstart = true;
+        at = 0;
+        next = 0;
+        chaseto = 0;
+    }
 }
 
-int32_t CMIDIPLAYER::position() const
+uint64_t CMIDIPLAYER::untilnext() const
 {
-    int t = fluid_player_get_current_tick(player);
-    return t > 0 ? t : 0;
+    if (ended || (wrapped && at >= song->lengthsamples))
+        return UINT64_MAX;
+    uint64_t due = song->lengthsamples;
+    if (next < song->messages.size())
+        due = std::min(due, song->messages[next].sample);
+    return due > at ? due - at : 1;
+}
+
+void CMIDIPLAYER::advance(uint64_t samples)
+{
+    if (ended)
+        return;
+    at = std::min(at + samples, std::max(song->lengthsamples, at));
+    tick = int32_t(song->tickat(at));
 }
 
 } // namespace omra

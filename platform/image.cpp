@@ -1,6 +1,7 @@
 #include "platform/image.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -11,8 +12,33 @@ namespace omra {
 
 namespace {
 
-// Pictures larger than this are refused rather than allocated.
+// Pictures larger than this are refused rather than allocated: a side, and all the pixels (256 MiB
+// decoded). Every format is measured from its header before anything of its size is made.
 const int maxside = 16384;
+const uint64_t maxpixels = uint64_t(8192) * 8192;
+
+bool sizeallowed(uint64_t width, uint64_t height)
+{
+    return width > 0 && height > 0 && width <= uint64_t(maxside) && height <= uint64_t(maxside) &&
+           width * height <= maxpixels;
+}
+
+uint32_t le16(const unsigned char *p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
+uint32_t le32(const unsigned char *p) { return le16(p) | (le16(p + 2) << 16); }
+
+// The size a bitmap's header gives, before the bitmap loader makes a surface of it.
+bool bmpsizeallowed(const unsigned char *data, size_t size)
+{
+    if (size < 26)
+        return false;
+    uint32_t header = le32(data + 14);
+    if (header == 12) // the oldest header: unsigned 16-bit sides
+        return sizeallowed(le16(data + 18), le16(data + 20));
+    if (header < 16)
+        return false;
+    int64_t w = int32_t(le32(data + 18)), h = int32_t(le32(data + 22));
+    return sizeallowed(uint64_t(w < 0 ? -w : w), uint64_t(h < 0 ? -h : h)); // a negative height is top-down
+}
 
 bool readwhole(const std::string &path, std::vector<unsigned char> &data)
 {
@@ -34,7 +60,7 @@ bool decodepng(const unsigned char *data, size_t size, SIMAGE &image)
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, data, size))
         return false;
-    if (img.width == 0 || img.height == 0 || img.width > unsigned(maxside) || img.height > unsigned(maxside)) {
+    if (!sizeallowed(img.width, img.height)) {
         png_image_free(&img);
         return false;
     }
@@ -78,6 +104,10 @@ bool decodejpeg(const unsigned char *data, size_t size, SIMAGE &image)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, (unsigned long)size);
     jpeg_read_header(&info, TRUE);
+    if (!sizeallowed(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     if (info.output_width == 0 || info.output_height == 0 || info.output_width > unsigned(maxside) ||
@@ -104,6 +134,8 @@ bool decodejpeg(const unsigned char *data, size_t size, SIMAGE &image)
 
 bool decodebmp(const unsigned char *data, size_t size, SIMAGE &image)
 {
+    if (!bmpsizeallowed(data, size) || size > size_t(INT32_MAX))
+        return false;
     SDL_RWops *rw = SDL_RWFromConstMem(data, int(size));
     if (!rw)
         return false;
@@ -115,7 +147,7 @@ bool decodebmp(const unsigned char *data, size_t size, SIMAGE &image)
     SDL_FreeSurface(s);
     if (!c)
         return false;
-    bool ok = c->w > 0 && c->h > 0 && c->w <= maxside && c->h <= maxside;
+    bool ok = sizeallowed(uint64_t(std::max(c->w, 0)), uint64_t(std::max(c->h, 0)));
     if (ok) {
         image.width = c->w;
         image.height = c->h;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace omra {
 
@@ -14,17 +15,30 @@ struct CMIXER::SPATH {
     CREVERB reverb{AUDIORATE};
     std::unique_ptr<CMIDISYNTH> synth;
     bool synthfailed = false;
-    bool synthcut = false; // stopped at once: nothing more to hear until the next MIDI start
+    bool synthcut = false;       // stopped at once: nothing more to hear until the next MIDI start
+    bool pendingsilence = false; // the notes still to be cut by the next render
+};
+
+// What one render does with one path's synth, gathered under the lock and done outside it.
+struct CMIXER::SSYNTHJOB {
+    CMIDISYNTH *synth = nullptr;
+    bool silence = false;
+    bool sound = false;
+    std::vector<std::shared_ptr<CMIDIPLAYER>> players;
+    std::vector<CMIDIPLAYER *> playing;
+    std::vector<float> out;
 };
 
 CMIXER::CMIXER()
 {
     for (int i = 0; i < AUDIOPATH_COUNT; i++)
         paths.push_back(std::make_unique<SPATH>());
+    jobs.resize(AUDIOPATH_COUNT);
 }
 
 CMIXER::~CMIXER()
 {
+    std::lock_guard<std::mutex> s(synthlock);
     std::lock_guard<std::mutex> g(lock);
     // Players go before the synths they play on.
     for (auto &v : voices)
@@ -87,9 +101,7 @@ std::shared_ptr<CMIXVOICE> CMIXER::play(std::shared_ptr<const SAUDIOCLIP> clip, 
     v->repeats = repeats;
     if (clip->kind == AUDIOKIND::midi) {
         p.synthcut = false;
-        v->midi = p.synth->play(clip->midi, start, repeats);
-        if (!v->midi)
-            return nullptr;
+        v->midi = std::make_shared<CMIDIPLAYER>(std::shared_ptr<const SMIDISONG>(clip, &clip->song), start, repeats);
     } else {
         v->frame = start > 0 && size_t(start) < clip->frames() ? size_t(start) : 0;
     }
@@ -109,9 +121,8 @@ void CMIXER::endvoice(CMIXVOICE &v, bool cut)
         bool othermidi = std::any_of(voices.begin(), voices.end(), [&](const std::shared_ptr<CMIXVOICE> &o) {
             return o.get() != &v && o->active() && o->midi && o->path == v.path;
         });
-        if (cut && p.synth && !othermidi)
-        {
-            p.synth->silence(); // a stop is at once, not a release
+        if (cut && p.synth && !othermidi) {
+            p.pendingsilence = true; // a stop is at once, not a release
             p.synthcut = true;
         }
     }
@@ -171,26 +182,56 @@ void CMIXER::render(float *out, int frames)
     if (frames <= 0)
         return;
     std::fill(out, out + 2 * size_t(frames), 0.0f);
+    std::lock_guard<std::mutex> s(synthlock);
+    {
+        std::lock_guard<std::mutex> l(lock);
+        for (int pi = 0; pi < AUDIOPATH_COUNT; pi++) {
+            SPATH &p = *paths[size_t(pi)];
+            SSYNTHJOB &j = jobs[size_t(pi)];
+            j.synth = p.synth.get();
+            j.silence = std::exchange(p.pendingsilence, false);
+            j.sound = j.synth && !p.synthcut;
+            j.players.clear();
+            if (j.sound)
+                for (auto &v : voices)
+                    if (v->path == pi && v->active() && v->midi)
+                        j.players.push_back(v->midi);
+        }
+    }
+    // The synths' work, with the game's lock free.
+    for (SSYNTHJOB &j : jobs) {
+        if (j.silence)
+            j.synth->silence();
+        if (!j.sound)
+            continue;
+        j.out.assign(2 * size_t(frames), 0.0f);
+        j.playing.clear();
+        for (auto &pl : j.players)
+            j.playing.push_back(pl.get());
+        j.synth->render(j.playing, j.out.data(), frames);
+        j.players.clear();
+    }
     std::lock_guard<std::mutex> l(lock);
     pathbuf.resize(2 * size_t(frames));
     for (int pi = 0; pi < AUDIOPATH_COUNT; pi++) {
         SPATH &p = *paths[size_t(pi)];
+        SSYNTHJOB &j = jobs[size_t(pi)];
         std::fill(pathbuf.begin(), pathbuf.end(), 0.0f);
         for (auto &v : voices)
             if (v->path == pi && v->active() && !v->midi)
                 mixwave(*v, pathbuf.data(), frames);
-        if (p.synth && !p.synthcut) {
-            p.synth->renderadd(pathbuf.data(), frames);
-            for (auto &v : voices)
-                if (v->path == pi && v->active() && v->midi) {
-                    v->midi->update();
-                    v->lastposition = v->midi->position();
-                    if (!v->midi->playing())
-                        endvoice(*v, false);
-                }
-        }
-        for (float &s : pathbuf)
-            s *= p.gain;
+        // A stop that came while the synth ran: what it rendered is not heard.
+        if (j.sound && !p.synthcut && !p.pendingsilence)
+            for (size_t i = 0; i < pathbuf.size(); i++)
+                pathbuf[i] += j.out[i];
+        for (auto &v : voices)
+            if (v->path == pi && v->active() && v->midi) {
+                v->lastposition = v->midi->position();
+                if (!v->midi->playing())
+                    endvoice(*v, false);
+            }
+        for (float &x : pathbuf)
+            x *= p.gain;
         p.reverb.process(pathbuf.data(), frames);
         for (size_t i = 0; i < pathbuf.size(); i++)
             out[i] += pathbuf[i];

@@ -1,7 +1,9 @@
 #pragma once
 // Our mixer: voices (playing WAV data or MIDI players) grouped on two audio paths; each path
 // has a gain from its volume in hundredths of a decibel and its own reverb. The output device
-// pulls render() from its thread; tests call render() directly.
+// pulls render() from its thread; tests call render() directly. The lock the game's thread
+// takes is only ever held for our own short bookkeeping: the synths run outside it, so a call
+// into the synth library can never hold up the game.
 #include "platform/audioclip.h"
 
 #include <atomic>
@@ -31,7 +33,7 @@ private:
     bool primary = false;
     int32_t repeats = 0;
     size_t frame = 0;
-    std::unique_ptr<CMIDIPLAYER> midi;
+    std::shared_ptr<CMIDIPLAYER> midi; // shared with a render in progress
     std::atomic<bool> isactive{true};
     std::atomic<int32_t> lastposition{0};
 };
@@ -66,10 +68,13 @@ private:
     void endvoice(CMIXVOICE &v, bool cut);
     void mixwave(CMIXVOICE &v, float *buf, int frames);
 
-    std::mutex lock;
+    struct SSYNTHJOB;
+    std::mutex lock;      // voices and path settings: the game's thread and render()
+    std::mutex synthlock; // the synths' work: render() alone (and the end of the mixer)
     std::vector<std::unique_ptr<SPATH>> paths;
     std::vector<std::shared_ptr<CMIXVOICE>> voices;
     std::vector<float> pathbuf;
+    std::vector<SSYNTHJOB> jobs;
 };
 
 } // namespace omra

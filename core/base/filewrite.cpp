@@ -1,6 +1,7 @@
 #include "core/base/filewrite.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -49,14 +50,33 @@ bool writeallv(int handle, std::vector<iovec> &pieces)
     return true;
 }
 
+namespace {
+
+// A new file of a name no one else uses, beside ospath. Created exclusively and never through a
+// link: something planted at a likely temporary name (a link to a file elsewhere) is passed
+// over, never written through.
+int createtemporary(const char *ospath, std::string &temp)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int tries = 0; tries < 100; tries++) {
+        temp = std::string(ospath) + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
 REPLACEFILE replacefile(const char *ospath, const std::function<bool(int handle)> &write)
 {
     // A folder at the name could never be replaced by the file.
     struct stat st;
     if (::stat(ospath, &st) == 0 && !S_ISREG(st.st_mode))
         return REPLACEFILE::CANNOTCREATE;
-    const std::string temp = std::string(ospath) + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    std::string temp;
+    int fd = createtemporary(ospath, temp);
     if (fd < 0)
         return REPLACEFILE::CANNOTCREATE;
     bool ok = write(fd);

@@ -14,7 +14,8 @@ bool writeallv(int handle, std::vector<iovec> &pieces);
 enum class REPLACEFILE { WRITTEN, CANNOTCREATE, CANNOTWRITE };
 
 // Replaces the file at ospath with what `write` puts into the descriptor it is given. The bytes
-// go to a temporary file beside ospath (same folder, so the rename cannot cross file systems),
+// go to a temporary file of a name of its own beside ospath (same folder, so the rename cannot
+// cross file systems; made exclusively, so nothing planted there is ever written through),
 // which is flushed, closed and renamed over ospath only when every step succeeded; otherwise it is
 // removed and the old file stays as it was. Something that is not a regular file at ospath (a
 // folder) is CANNOTCREATE. Callers report failures in their own words.

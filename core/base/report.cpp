@@ -1,5 +1,9 @@
 #include "core/base/report.h"
 
+#include <cstring>
+
+#include "core/base/readoverruns.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -28,6 +32,7 @@ int reportcount = 0;
 int logfailcount = 0;
 REPORTBOX boxhook = nullptr;
 REPORTCAPTURE *capture = nullptr;
+READOVERRUNS *overruns = nullptr;
 
 const char *const NOTICETEXT = "報告数が多くなりましたので報告を中断します。以後の報告はlog.txtを参照してください。";
 const char *const NOTICECAPTION = "通知";
@@ -64,6 +69,9 @@ void report(const char *text, const char *caption)
     std::lock_guard<std::recursive_mutex> hold(reportlock());
     if (!text)
         text = "";
+    if (caption && std::strcmp(caption, "本体の不具合") == 0 && std::strncmp(text, "readdata", 8) == 0 &&
+        READOVERRUNS::note())
+        return;
     if (capture)
         capture->reports.push_back({text, caption ? caption : ""});
     if (reportcount < 5) {
@@ -86,6 +94,30 @@ void report3(const char *first, const char *second, const char *third, const cha
 }
 
 void reportstr(SSTR text, const char *caption) { report(text.c_str(), caption); }
+
+READOVERRUNS::READOVERRUNS()
+{
+    std::lock_guard<std::recursive_mutex> hold(reportlock());
+    outer = overruns;
+    overruns = this;
+}
+
+bool READOVERRUNS::note()
+{
+    std::lock_guard<std::recursive_mutex> hold(reportlock());
+    if (!overruns)
+        return false;
+    overruns->seen = true;
+    return true;
+}
+
+READOVERRUNS::~READOVERRUNS()
+{
+    std::lock_guard<std::recursive_mutex> hold(reportlock());
+    overruns = outer;
+    if (outer && seen)
+        outer->seen = true;
+}
 
 void writelog(const char *text)
 {

@@ -113,6 +113,10 @@ std::shared_ptr<const std::string> readfile(const char *path)
     FILEHANDLE file(omra::openfile(path, "rb"));
     if (!file)
         return nullptr;
+    // Text files are regular files: a device such as /dev/zero would be read until memory ran out.
+    struct stat st;
+    if (::fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode))
+        return nullptr;
     return std::make_shared<const std::string>(readrest(file.get()));
 }
 

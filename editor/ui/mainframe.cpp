@@ -290,6 +290,17 @@ wxDialog *modaldialog()
 
 } // namespace
 
+bool CMAINFRAME::knownstep(const std::string &step)
+{
+    std::istringstream in(step);
+    std::string op;
+    in >> op;
+    for (const char *name : {"tile", "command", "click", "drag", "open", "key", "nodialog", "save", "shot", "wait", "quit"})
+        if (op == name)
+            return true;
+    return false;
+}
+
 // One step of a test script; false when the windows should paint before the next one.
 bool CMAINFRAME::runstep(const std::string &step)
 {

@@ -33,6 +33,8 @@ public:
     void resizepalette();
     // Plays a test script (see --help) one step per timer tick.
     void playscript(const std::vector<std::string> &steps);
+    // Whether a script step begins with the name of a step playscript knows.
+    static bool knownstep(const std::string &step);
 
 private:
     void onmenu(wxCommandEvent &e);

@@ -9,3 +9,7 @@ void installgamesources();
 // Opens the window and the devices (startup), installs the game's sources and makes the root
 // task in `game`. False when the window cannot be made; nothing is left to release then.
 bool startruntime();
+
+// Whether start-up could not make the drawing device (reported; the game then goes on without
+// pictures, but the run is no success).
+bool drawingfailed();

@@ -1,11 +1,14 @@
 #include "runtime/host/config.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
+#include "core/base/filewrite.h"
 #include "core/base/report.h"
 #include "core/base/sfgets.h"
 
@@ -90,8 +93,14 @@ bool readconfigline(SCONFIG &config, const char *line)
 
 void readconfig(SCONFIG &config, const char *path)
 {
+    // The file the runtime writes is under a kilobyte; anything far larger (or not a regular
+    // file at all) is not a settings file, and reading it could take all memory. Kept out like
+    // a missing file.
+    constexpr off_t MAXCONFIGBYTES = 64 * 1024;
+    struct stat st;
+    bool usable = path && ::stat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MAXCONFIGBYTES;
     SFGETS reader;
-    if (reader.tryopen(path))
+    if (usable && reader.tryopen(path))
         while (const char *line = reader.nextline())
             readconfigline(config, line);
     config.takesnapshot();
@@ -99,29 +108,34 @@ void readconfig(SCONFIG &config, const char *path)
 
 void writeconfig(const SCONFIG &c, const char *path)
 {
-    std::FILE *f = std::fopen(path, "wb");
-    if (!f) {
+    std::string text;
+    auto line = [&text](const char *format, int value) {
+        char buf[256];
+        int n = std::snprintf(buf, sizeof buf, format, value);
+        text.append(buf, n > 0 ? std::min(size_t(n), sizeof buf - 1) : 0);
+    };
+    line("#ウインドウモード（0:フルスクリーン、1:ウインドウ）\nwinmode=%d\n", c.winmode);
+    line("#ウインドウ位置（ウインドウモード用）\nwinposx=%d\n", c.winposx);
+    line("winposy=%d\n", c.winposy);
+    line("#ウインドウサイズ（ウインドウモード用）\nwindoww=%d\n", c.windoww);
+    line("windowh=%d\n", c.windowh);
+    text += "\n";
+    line("#効果音\nsoundmute=%d\n", c.soundmute);
+    line("#効果音音量\nsoundvol=%d\n", c.soundvol);
+    line("#効果音反響\nsoundrev=%d\n", c.soundrev);
+    line("#ＢＧＭ\nmusicmute=%d\n", c.musicmute);
+    line("#ＢＧＭ音量\nmusicvol=%d\n", c.musicvol);
+    line("#ＢＧＭ反響\nmusicrev=%d\n", c.musicrev);
+    line("#ウインドウ非アクティブ時の自動ミュート\nautomute=%d\n", c.automute);
+    text += "\n";
+    line("#ウインドウ下の再描画\nredrawparent=%d\n", c.redrawparent);
+    line("#ウインドウ非アクティブ時の自動ポーズ\nautopause=%d\n", c.autopause);
+    line("#ＣＰＵ使用率軽減\nusesleep=%d\n", c.usesleep);
+    line("#スクショモード\nscshomode=%d\n", c.scshomode);
+    line("#描画時間の表示\ndspdrewtime=%d\n", c.dspdrewtime);
+    text += "\n";
+    line("#初期選択セーブファイル\nsvfind=%d\n", c.svfind);
+    // Replaced whole, never rewritten in place: a full disk keeps the settings that were there.
+    if (replacefile(path, [&text](int fd) { return writeall(fd, text.data(), text.size()); }) != REPLACEFILE::WRITTEN)
         report("config.iniを開けませんでした。", "エラー");
-        return;
-    }
-    std::fprintf(f, "#ウインドウモード（0:フルスクリーン、1:ウインドウ）\nwinmode=%d\n", c.winmode);
-    std::fprintf(f, "#ウインドウ位置（ウインドウモード用）\nwinposx=%d\nwinposy=%d\n", c.winposx, c.winposy);
-    std::fprintf(f, "#ウインドウサイズ（ウインドウモード用）\nwindoww=%d\nwindowh=%d\n", c.windoww, c.windowh);
-    std::fprintf(f, "\n");
-    std::fprintf(f, "#効果音\nsoundmute=%d\n", c.soundmute);
-    std::fprintf(f, "#効果音音量\nsoundvol=%d\n", c.soundvol);
-    std::fprintf(f, "#効果音反響\nsoundrev=%d\n", c.soundrev);
-    std::fprintf(f, "#ＢＧＭ\nmusicmute=%d\n", c.musicmute);
-    std::fprintf(f, "#ＢＧＭ音量\nmusicvol=%d\n", c.musicvol);
-    std::fprintf(f, "#ＢＧＭ反響\nmusicrev=%d\n", c.musicrev);
-    std::fprintf(f, "#ウインドウ非アクティブ時の自動ミュート\nautomute=%d\n", c.automute);
-    std::fprintf(f, "\n");
-    std::fprintf(f, "#ウインドウ下の再描画\nredrawparent=%d\n", c.redrawparent);
-    std::fprintf(f, "#ウインドウ非アクティブ時の自動ポーズ\nautopause=%d\n", c.autopause);
-    std::fprintf(f, "#ＣＰＵ使用率軽減\nusesleep=%d\n", c.usesleep);
-    std::fprintf(f, "#スクショモード\nscshomode=%d\n", c.scshomode);
-    std::fprintf(f, "#描画時間の表示\ndspdrewtime=%d\n", c.dspdrewtime);
-    std::fprintf(f, "\n");
-    std::fprintf(f, "#初期選択セーブファイル\nsvfind=%d\n", c.svfind);
-    std::fclose(f);
 }

@@ -1,10 +1,13 @@
 #include "runtime/host/display.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/base/report.h"
 #include "platform/gldevice.h"
@@ -147,7 +150,7 @@ int createdevice(omra::SWINDOW *window, int32_t width, int32_t height, int windo
         if (error.empty())
             return 1;
         lasterror = error;
-        report("Direct3Dデバイス作成失敗", "エラー");
+        report("OpenGL 3.3描画デバイス作成失敗", "エラー");
         return 0;
     }
     devicewindow = window;
@@ -357,14 +360,22 @@ void screenshot()
 {
     if (!device)
         return;
-    // The first free name in the game folder.
+    // The first free name in the game folder, taken by creating it: anything already there (a
+    // link that leads nowhere included) is passed over, never written through, and with every
+    // name taken nothing is overwritten.
     char name[64];
-    for (int i = 0; i < 10000; i++) {
+    bool ok = false;
+    for (int i = 0; i < 10000 && !ok; i++) {
         std::snprintf(name, sizeof name, "screenshot%04d.png", i);
-        if (!std::filesystem::exists(name))
+        int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        ok = fd >= 0 && ::close(fd) == 0;
+        if (fd < 0 && errno != EEXIST)
             break;
     }
-    bool ok;
+    if (!ok) {
+        report3(name, "：スクリーンショットの保存に失敗しました。", nullptr, "エラー");
+        return;
+    }
     if (settings.scshomode) {
         std::vector<uint32_t> pixels;
         int w = 0, h = 0;
@@ -372,6 +383,8 @@ void screenshot()
     } else {
         ok = savegamearea(name);
     }
-    if (!ok)
+    if (!ok) {
+        ::unlink(name);
         report3(name, "：スクリーンショットの保存に失敗しました。", nullptr, "エラー");
+    }
 }

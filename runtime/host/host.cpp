@@ -1,6 +1,7 @@
 #include "runtime/host/host.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "platform/clock.h"
@@ -12,7 +13,9 @@
 #include "core/base/datafile.h"
 #include "core/base/fieldlist.h"
 #include "core/base/numeric.h"
+#include "core/base/readoverruns.h"
 #include "core/base/report.h"
+#include "core/base/sstr.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/music.h"
 #include "runtime/host/sound.h"
@@ -50,8 +53,39 @@ struct DATAHEAD {
     }
 };
 
+// Whether the offset-table list of `size` bytes at `at` (its length word first) holds `count`
+// blocks (every one when count < 0), each with its length and bytes inside the list.
+static bool listwhole(std::FILE *f, uint64_t at, uint64_t size, int count)
+{
+    auto u32at = [f](uint64_t pos, uint32_t &v) {
+        uint8_t b[4];
+        if (pos > uint64_t(LONG_MAX) || std::fseek(f, long(pos), SEEK_SET) != 0 || std::fread(b, 1, 4, f) != 4)
+            return false;
+        v = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+        return true;
+    };
+    uint32_t tablesize;
+    if (size < 4 || !u32at(at, tablesize) || tablesize % 4 != 0 || tablesize > size - 4)
+        return false;
+    uint32_t entries = tablesize / 4;
+    if (count >= 0 && entries < uint32_t(count))
+        return false;
+    uint64_t blocks = at + 4 + tablesize, end = at + size;
+    for (uint32_t k = 0; k < entries; ++k) {
+        uint32_t offset, length;
+        if (!u32at(at + 4 + 4 * uint64_t(k), offset))
+            return false;
+        uint64_t block = blocks + offset;
+        if (block + 4 > end || !u32at(block, length) || block + 4 + length > end)
+            return false;
+    }
+    return true;
+}
+
 // Reads the head of the data file: the file must hold the whole length it states and the table of
-// its sections. A file cut short is said to be so once, instead of one report per section read.
+// its sections, and every section (and every record of the record-list sections) must lie inside
+// it. A damaged file is said to be so once, at start, instead of one report per section read when
+// it is used, or none.
 static bool datafilewhole(const char *path)
 {
     std::FILE *f = opensection(path, -1, -1);
@@ -61,20 +95,55 @@ static bool datafilewhole(const char *path)
     bool ok = std::fread(raw, 1, sizeof raw, f) == sizeof raw;
     std::fseek(f, 0, SEEK_END);
     long size = std::ftell(f);
-    std::fclose(f);
     DATAHEAD head;
     omra::readfields(head, raw);
-    if (ok && head.tablesize == 4 * DATAFILESECTIONS && uint64_t(head.length) + 4 <= uint64_t(size))
+    if (!ok || head.tablesize != 4 * DATAFILESECTIONS || uint64_t(head.length) + 4 > uint64_t(size)) {
+        std::fclose(f);
+        report3(path, "のデータが途中で切れています。", nullptr, "エラー");
+        return false;
+    }
+    // The sections whose blocks are record lists of their own.
+    static const int recordlists[] = {5, 6, 7, 8, 9, 20, 22};
+    ok = listwhole(f, 4, head.length, DATAFILESECTIONS);
+    for (int s : recordlists) {
+        uint8_t entry[4], length[4];
+        if (!ok)
+            break;
+        uint32_t offset = 0, len = 0;
+        ok = std::fseek(f, 8 + 4 * s, SEEK_SET) == 0 && std::fread(entry, 1, 4, f) == 4;
+        offset = uint32_t(entry[0]) | (uint32_t(entry[1]) << 8) | (uint32_t(entry[2]) << 16) | (uint32_t(entry[3]) << 24);
+        uint64_t block = 8 + uint64_t(head.tablesize) + offset;
+        ok = ok && std::fseek(f, long(block), SEEK_SET) == 0 && std::fread(length, 1, 4, f) == 4;
+        len = uint32_t(length[0]) | (uint32_t(length[1]) << 8) | (uint32_t(length[2]) << 16) | (uint32_t(length[3]) << 24);
+        // An empty section holds no records.
+        ok = ok && (len == 0 || listwhole(f, block + 4, len, -1));
+    }
+    std::fclose(f);
+    if (ok)
         return true;
-    report3(path, "のデータが途中で切れています。", nullptr, "エラー");
+    reportstr(SSTR(path) + "が読み出せません。", "エラー");
     return false;
 }
 
 bool loadgamedatabase(const char *path)
 {
     setdatafilepath(path);
-    if (!datafilewhole(path) || !gamedb.load())
+    if (!datafilewhole(path))
         return false;
+    // A record that runs past its section is damage in the file: said once, naming the file.
+    bool loaded;
+    bool damaged;
+    {
+        READOVERRUNS reads;
+        loaded = gamedb.load();
+        damaged = reads.damaged();
+    }
+    if (!loaded)
+        return false; // said by the load itself
+    if (damaged) {
+        report3(path, "のデータが途中で切れています。", nullptr, "エラー");
+        return false;
+    }
     // Every size computation divides by the base size: a game without one plays at 640 x 480.
     SGAMEDB_C &base = gamedb.base;
     if (base.screenwidth <= 0 || base.screenheight <= 0) {
@@ -138,9 +207,15 @@ void resethost()
     paused = 0;
 }
 
+// Start-up goes on without the drawing device, but the run is not a success (asked through
+// drawingfailed, declared with the runtime's start, which is what the program sees).
+static bool devicefailed = false;
+bool drawingfailed() { return devicefailed; }
+
 int startup()
 {
     windowclosed = false;
+    devicefailed = false;
     if (!fixedseed)
         setrandseed(hostservices.clock ? hostservices.clock->timeofday() : 0);
     readconfig(settings);
@@ -170,8 +245,9 @@ int startup()
         backbuffersize();
     else
         backbufferrect = SRECT{0, 0, basewidth(), baseheight()};
-    if (!createdevice(window, backbufferrect.right, backbufferrect.bottom, settings.winmode, &backbufferrect))
-        report("D3D初期化失敗", "失敗");
+    devicefailed = !createdevice(window, backbufferrect.right, backbufferrect.bottom, settings.winmode, &backbufferrect);
+    if (devicefailed)
+        report("OpenGL描画の初期化失敗", "失敗");
     if (!settings.winmode)
         clientrect = backbufferrect;
     createdisplay();

@@ -1,6 +1,7 @@
 #include "runtime/host/keyscript.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "runtime/host/keys.h"
 
@@ -30,6 +31,9 @@ bool SKEYSCRIPT::parse(std::string_view text, std::string &error)
 {
     entries.clear();
     position = 0;
+    entry = 0;
+    inentry = 0;
+    total = 0;
     int lineno = 0;
     while (!text.empty()) {
         size_t nl = text.find('\n');
@@ -67,6 +71,7 @@ bool SKEYSCRIPT::parse(std::string_view text, std::string &error)
             }
         }
         entries.push_back({count, buttons});
+        total += count;
     }
     return true;
 }
@@ -78,36 +83,48 @@ bool SKEYSCRIPT::load(const char *path, std::string &error)
         error = std::string("cannot open key script ") + path;
         return false;
     }
+    // Only a regular file of a sane size: a device or a folder would be read without end or
+    // not at all.
+    struct stat st;
+    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MAXSCRIPTBYTES) {
+        std::fclose(f);
+        error = std::string("key script ") + path + " is not a regular file of at most " +
+                std::to_string(MAXSCRIPTBYTES >> 20) + " MiB";
+        return false;
+    }
     std::string text;
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    while (text.size() <= size_t(MAXSCRIPTBYTES) && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
         text.append(buf, n);
     std::fclose(f);
-    return parse(text, error);
-}
-
-int64_t SKEYSCRIPT::length() const
-{
-    int64_t n = 0;
-    for (const auto &e : entries)
-        n += e.count;
-    return n;
+    if (text.size() > size_t(MAXSCRIPTBYTES)) {
+        error = std::string("key script ") + path + " is larger than " + std::to_string(MAXSCRIPTBYTES >> 20) + " MiB";
+        return false;
+    }
+    if (!parse(text, error))
+        return false;
+    if (total == 0) {
+        error = std::string("key script ") + path + " holds no steps";
+        return false;
+    }
+    return true;
 }
 
 bool SKEYSCRIPT::poll(uint8_t keys[omra::KEYCOUNT])
 {
     for (int i = 0; i < omra::KEYCOUNT; ++i)
         keys[i] = 0;
-    int64_t at = position;
-    for (const auto &e : entries) {
-        if (at < e.count) {
-            for (int b = 0; b < KEY_BUTTONS; ++b)
-                if (e.buttons & (1u << b))
-                    keys[buttonkeys(b)[0]] = 0x80;
-            break;
-        }
-        at -= e.count;
+    // The entry of this step, found from the one of the step before.
+    while (entry < entries.size() && inentry >= entries[entry].count) {
+        inentry = 0;
+        ++entry;
+    }
+    if (entry < entries.size()) {
+        for (int b = 0; b < KEY_BUTTONS; ++b)
+            if (entries[entry].buttons & (1u << b))
+                keys[buttonkeys(b)[0]] = 0x80;
+        ++inentry;
     }
     ++position;
     return true;

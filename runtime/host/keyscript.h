@@ -21,8 +21,8 @@ public:
 
     // The keys of the next step; all up once the script has ended.
     bool poll(uint8_t keys[omra::KEYCOUNT]) override;
-    bool finished() const { return position >= length(); }
-    int64_t length() const;
+    bool finished() const { return position >= total; }
+    int64_t length() const { return total; }
     int64_t steps() const { return position; }
 
 private:
@@ -30,8 +30,13 @@ private:
         int64_t count;
         uint32_t buttons; // bit n: logical button n held
     };
+    // Larger files are refused: a script is lines of text a person or a test writes.
+    static constexpr long MAXSCRIPTBYTES = 16L << 20;
     std::vector<ENTRY> entries;
-    int64_t position = 0;
+    int64_t total = 0;    // steps of all entries
+    int64_t position = 0; // steps played
+    size_t entry = 0;     // the entry of the next step, and the steps of it already played
+    int64_t inentry = 0;
 };
 
 // The logical button of a key name (-1 when unknown).

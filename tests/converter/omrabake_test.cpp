@@ -72,6 +72,7 @@ TEST(Omrabake, BatchWritesTheFileAndPrintsProgress)
     // Progress texts as UTF-8 lines, from the first to the last.
     EXPECT_EQ(run.out.rfind(utf8("準備中…\n基本情報を解読中…\n"), 0), 0u) << run.out;
     EXPECT_NE(run.out.find(utf8("移動地点情報を解読中…\nファイル出力中…\n完了！\n")), std::string::npos);
+    EXPECT_EQ(run.out.find(utf8("左クリック")), std::string::npos) << "no click is waited for";
     ASSERT_TRUE(std::filesystem::is_regular_file("b_info.dat"));
     std::string file = game.read("b_info.dat");
     ASSERT_GE(file.size(), 8u);

@@ -1,5 +1,6 @@
 // omrarun as a program: started in a folder of its own, headless, with a key script.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <memory>
 
 #include "e2efixture.h"
@@ -53,6 +54,15 @@ TEST_F(OMRARUNTEST, BadKeyScriptIsRefused)
     EXPECT_TRUE(writefile("keys.txt", "10 decide\n5 jump\n"));
     EXPECT_EQ(run("--keys keys.txt"), 2);
     EXPECT_NE(err.find("line 2"), std::string::npos) << err;
+    // A folder or a script without a step is no script.
+    ASSERT_TRUE(writegamefile(*smallgame()));
+    EXPECT_TRUE(writefile("empty.txt", ""));
+    std::filesystem::create_directory("folder");
+    for (const char *name : {"empty.txt", "folder"}) {
+        EXPECT_EQ(run(std::string("--keys ") + name), 2) << name;
+        EXPECT_NE(err.find(name), std::string::npos) << err;
+        EXPECT_EQ(out.find("steps"), std::string::npos) << "nothing was played";
+    }
 }
 
 TEST_F(OMRARUNTEST, MissingDataFileIsReportedOnceAndStops)
@@ -116,6 +126,27 @@ TEST_F(OMRARUNTEST, DataFileWithEmptySectionsOrOffsetsPastTheEndIsReportedOnce)
         EXPECT_EQ(countlines(log), 1) << log;
         EXPECT_NE(log.find("b_info.datが読み出せません。"), std::string::npos) << log;
         EXPECT_EQ(readfile("config.ini"), "");
+    }
+}
+
+TEST_F(OMRARUNTEST, EverySectionIsCheckedAtStart)
+{
+    // The real file with one section's offset moved past its end, for each section in turn: the
+    // run stops at once with one report naming the file, whether or not the section is read at
+    // start.
+    ASSERT_TRUE(writegamefile(*smallgame()));
+    const std::string whole = readfile("b_info.dat");
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    for (int k = 0; k < 23; ++k) {
+        SCOPED_TRACE(k);
+        std::string damaged = whole;
+        damaged.replace(8 + 4 * k, 4, u32(uint32_t(whole.size())));
+        writefile("b_info.dat", damaged);
+        std::remove("log.txt");
+        EXPECT_EQ(run("--steps 5"), 1);
+        std::string log = readfile("log.txt");
+        EXPECT_EQ(countlines(log), 1) << log;
+        EXPECT_NE(log.find("b_info.datが読み出せません。"), std::string::npos) << log;
     }
 }
 
@@ -222,10 +253,10 @@ TEST_F(OMRARUNTEST, AFrameNotWrittenFailsTheRun)
     ASSERT_TRUE(writegamefile(*smallgame()));
     // The folder for the frames does not exist.
     EXPECT_EQ(run("--steps 5 --frames 2 --framedir nowhere"), 1);
-    EXPECT_NE(err.find("frame 2 not written"), std::string::npos) << err;
+    EXPECT_NE(err.find("frame 2 not written: cannot write a picture file in nowhere"), std::string::npos) << err;
     // The run ends before the frame's step.
     EXPECT_EQ(run("--steps 5 --frames 3,9"), 1);
-    EXPECT_NE(err.find("frame 9 not written"), std::string::npos) << err;
+    EXPECT_NE(err.find("frame 9 not written: the run ended before that step"), std::string::npos) << err;
     EXPECT_EQ(err.find("frame 3 not written"), std::string::npos) << err;
 }
 

@@ -178,6 +178,20 @@ TEST_F(PLAYTHROUGH, NewGameToASaveThenContinue)
     EXPECT_GT(partyafter.money(), 40) << "the battles' money";
 }
 
+TEST_F(PLAYTHROUGH, AMusicFileOfOnlyTheEndOfItsTrackPlaysOnInSilence)
+{
+    // The cave's music replaced by a valid file whose one track holds nothing but its end: the
+    // first run goes into the cave as it does with the real music (the run is cut off, and
+    // fails, if the music holds the game up).
+    const std::string empty = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60,
+                               'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, char(0xFF), 0x2F, 0};
+    ASSERT_TRUE(writefile("music/cave.mid", empty));
+    const std::vector<MILESTONE> cave = {{1440, "cave"}};
+    ASSERT_EQ(play("first.keys", cave, "first"), 0) << readfile("err.txt");
+    EXPECT_EQ(readfile("log.txt"), "") << omra::sjistoutf8(readfile("log.txt").c_str());
+    expectmilestones(cave, "first");
+}
+
 TEST_F(PLAYTHROUGH, SameScriptAndSeedGiveTheSameFrames)
 {
     ASSERT_EQ(play("first.keys", FIRSTRUN, "one"), 0) << readfile("err.txt");

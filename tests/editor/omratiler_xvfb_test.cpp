@@ -4,6 +4,7 @@
 #include "editortest.h"
 
 #include <cstdlib>
+#include <sys/wait.h>
 
 namespace {
 
@@ -106,4 +107,19 @@ TEST(OmratilerProgram, StartsWithTilesPerRowBeyondWhatAWindowCanBe)
         ASSERT_EQ(loadmapfile(map, dir + "/out.dat"), MAPLOAD::READ) << perrow;
         EXPECT_EQ(map.getcell(1, 1, 0), 40) << perrow;
     }
+}
+
+TEST(OmratilerProgram, UnknownPlayStepIsRefused)
+{
+    std::string program = std::string(OMRA_BINARY_DIR) + "/omratiler";
+    if (!std::filesystem::exists(program))
+        GTEST_SKIP() << "omratiler was not built";
+    TEMPFOLDER temp;
+    // Refused before any window opens, so no display is needed.
+    std::string cmd = "cd '" + temp.path() + "' && ASAN_OPTIONS=detect_leaks=0 OMRA_NO_BOXES=1 timeout 120 '" + program +
+                      "' --play 'tile 1;jump 2 3;quit' > out.txt 2> err.txt";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(edtest::readfile(temp.path() + "/err.txt").find("unknown step \"jump 2 3\""), std::string::npos);
 }

@@ -1,7 +1,10 @@
 // The save list in a temporary folder: slot status, load, save, delete and swap.
 #include "dialogfixture.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <memory>
@@ -187,12 +190,19 @@ TEST_F(FILEDIALOG, FailedSaveIsReportedKeepsTheFileAndStillBecomesTheLastSlot)
 {
     validslot(3);
     std::string before = folder.read("game03.dat");
-    ASSERT_EQ(mkdir("game03.dat.tmp", 0700), 0); // the temporary file cannot be made
     settings.svfind = 9;
     gamestate.playtime = 99;
     CFILEDIALOG *d = open('S');
     cursorto(d, 3);
+    // A file-size limit stands in for a full disk while the save is written.
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldsignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = {16, old.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     tickwith(KEY_DECIDE);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldsignal);
     EXPECT_EQ(folder.read("game03.dat"), before);
     EXPECT_EQ(settings.svfind, 3); // chosen before the game is written
     EXPECT_EQ(d->child, nullptr); // no saved message

@@ -1,5 +1,10 @@
 // The save file: its bytes, a write-read-write round trip, old versions and damaged files.
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <fstream>
@@ -89,9 +94,20 @@ TEST_F(SaveTest, FailedWriteKeepsThePreviousSave)
 {
     ASSERT_TRUE(field->savegame("game03.dat"));
     std::vector<uint8_t> before = readall("game03.dat");
-    ASSERT_EQ(mkdir("game03.dat.tmp", 0700), 0); // the temporary file cannot be made
     gamestate.playtime = 99;
-    EXPECT_FALSE(field->savegame("game03.dat"));
+    // A file-size limit in a child process stands in for a full disk.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(field->savegame("game03.dat") ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save fails";
     EXPECT_EQ(readall("game03.dat"), before);
     EXPECT_FALSE(field->savegame(nullptr));
     EXPECT_FALSE(field->savegame("nofolder/game04.dat"));

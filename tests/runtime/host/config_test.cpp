@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "hostfixture.h"
+#include "tests/support/limitedchild.h"
 #include "runtime/host/config.h"
 
 namespace {
@@ -191,6 +197,64 @@ TEST_F(CONFIGTEST, UnwritableFileIsReported)
     ASSERT_EQ(reports.reports.size(), 1u);
     EXPECT_EQ(reports.reports[0].text, "config.iniを開けませんでした。");
     EXPECT_EQ(reports.reports[0].caption, "エラー");
+}
+
+TEST_F(CONFIGTEST, AFullDiskKeepsTheOldFile)
+{
+    const std::string old = "winmode=0\nsoundvol=-1500\n";
+    ASSERT_TRUE(writefile("config.ini", old));
+    SCONFIG c;
+    c.soundvol = -300;
+    // A file-size limit in a child process stands in for a full disk.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        REPORTCAPTURE capture;
+        writeconfig(c);
+        bool reported = capture.reports.size() == 1 && capture.reports[0].text == "config.iniを開けませんでした。" &&
+                        capture.reports[0].caption == "エラー";
+        _exit(reported ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write is reported";
+    EXPECT_EQ(readfile("config.ini"), old);
+    // A link at the name is replaced, not written through.
+    ASSERT_TRUE(writefile("elsewhere.txt", "keep"));
+    ASSERT_EQ(unlink("config.ini"), 0);
+    ASSERT_EQ(symlink("elsewhere.txt", "config.ini"), 0);
+    writeconfig(c);
+    EXPECT_EQ(readfile("elsewhere.txt"), "keep");
+    struct stat st;
+    ASSERT_EQ(lstat("config.ini", &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_NE(readfile("config.ini").find("soundvol=-300\n"), std::string::npos);
+}
+
+TEST_F(CONFIGTEST, OnlyARegularFileOfASettingsFileSizeIsRead)
+{
+    // Far larger than any settings file: kept out like a missing file.
+    std::string big;
+    while (big.size() <= 64 * 1024)
+        big += "winmode=0\n";
+    ASSERT_TRUE(writefile("config.ini", big));
+    SCONFIG c;
+    readconfig(c);
+    EXPECT_EQ(c.winmode, 1);
+    // A device that never ends: read in a child that would run out of memory or time.
+    ASSERT_EQ(unlink("config.ini"), 0);
+    ASSERT_EQ(symlink("/dev/zero", "config.ini"), 0);
+    EXPECT_EQ(runlimitedchild([] {
+                  SCONFIG d;
+                  readconfig(d);
+                  return d.winmode == 1 ? 0 : 1;
+              }),
+              0);
+    EXPECT_TRUE(reports.reports.empty());
 }
 
 } // namespace

@@ -415,6 +415,23 @@ TEST_F(DISPLAYPIXELS, ScreenshotIsAPngOfTheGameArea)
     EXPECT_TRUE(fs::exists(dir / "screenshot0001.png"));
 }
 
+TEST_F(DISPLAYPIXELS, ScreenshotPassesOverALinkThatLeadsNowhere)
+{
+    fs::path old = fs::current_path();
+    fs::path dir = fs::absolute(folder / "linkshots");
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    fs::create_symlink("elsewhere.png", "screenshot0000.png");
+    settings.scshomode = 0;
+    screenshot();
+    fs::current_path(old);
+    EXPECT_FALSE(fs::exists(dir / "elsewhere.png")) << "written through the link";
+    EXPECT_TRUE(fs::is_symlink(dir / "screenshot0000.png"));
+    omra::SIMAGE img;
+    ASSERT_TRUE(omra::loadimage((dir / "screenshot0001.png").string(), img));
+    EXPECT_EQ(img.width, 320);
+}
+
 TEST_F(DISPLAYPIXELS, ScreenPicturesZoomAboutTheirCentreAndSkipUnusedSlots)
 {
     // 8 x 4, all red.

@@ -1,0 +1,72 @@
+// Loading the data file at start: a damaged file is reported once, naming the file, and refused.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "converter/bufferops.h"
+#include "converter/driver.h"
+#include "core/base/datafile.h"
+#include "core/data/gamedb.h"
+#include "hostfixture.h"
+#include "runtime/host/host.h"
+
+namespace {
+
+// "b_info.dat" with section 0 holding a small database and every other section empty, as the
+// converter writes it.
+std::string smallgamefile()
+{
+    SGAMEDB db;
+    db.settitle("小さな冒険");
+    db.base.screenwidth = 640;
+    db.base.screenheight = 480;
+    SBUFFER file;
+    for (int s = 0; s < SECTIONCOUNT; ++s) {
+        SBUFFER section;
+        if (s == 0)
+            db.write(section);
+        if (sectiondef(s).form == SECTIONWHOLE)
+            section.scramble();
+        else
+            wrapoffsets(section);
+        section.write(file);
+    }
+    EXPECT_TRUE(writedatafile(file, "b_info.dat"));
+    return readfile("b_info.dat");
+}
+
+uint32_t u32at(const std::string &b, size_t at)
+{
+    return uint32_t(uint8_t(b[at])) | (uint32_t(uint8_t(b[at + 1])) << 8) | (uint32_t(uint8_t(b[at + 2])) << 16) |
+           (uint32_t(uint8_t(b[at + 3])) << 24);
+}
+
+} // namespace
+
+TEST_F(HOSTTEST, ADamagedDatabaseIsReportedOnceNamingTheFile)
+{
+    const std::string whole = smallgamefile();
+    ASSERT_TRUE(loadgamedatabase("b_info.dat"));
+    ASSERT_TRUE(reports.reports.empty());
+    // Every byte of the database section flipped in turn: whatever the damage, never the
+    // library's self-check, at most one report, and a refused file is named.
+    const size_t block = 8 + 4 * DATAFILESECTIONS + u32at(whole, 8);
+    const size_t length = u32at(whole, block);
+    int refused = 0;
+    for (size_t i = block + 4; i < block + 4 + length; ++i) {
+        SCOPED_TRACE(i);
+        std::string damaged = whole;
+        damaged[i] = char(damaged[i] ^ 0xFF);
+        ASSERT_TRUE(writefile("b_info.dat", damaged));
+        reports.clear();
+        bool loaded = loadgamedatabase("b_info.dat");
+        ASSERT_LE(reports.reports.size(), 1u);
+        if (reports.reports.empty())
+            continue;
+        EXPECT_NE(reports.reports[0].caption, "本体の不具合") << reports.reports[0].text;
+        EXPECT_NE(reports.reports[0].text.find("b_info.dat"), std::string::npos) << reports.reports[0].text;
+        EXPECT_FALSE(loaded);
+        refused++;
+    }
+    EXPECT_GT(refused, 0) << "some flips damage a count or a length";
+}

@@ -1,0 +1,71 @@
+// Key scripts: what they hold step by step, and which files are taken as one.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "runtime/host/keys.h"
+#include "runtime/host/keyscript.h"
+#include "tests/support/limitedchild.h"
+#include "tests/support/tempfolder.h"
+
+namespace {
+
+// The logical buttons held in the next step of the script.
+uint32_t nextbuttons(SKEYSCRIPT &s)
+{
+    uint8_t keys[omra::KEYCOUNT];
+    s.poll(keys);
+    uint32_t held = 0;
+    for (int b = 0; b < KEY_BUTTONS; ++b)
+        if (keys[buttonkeys(b)[0]] & 0x80)
+            held |= 1u << b;
+    return held;
+}
+
+} // namespace
+
+TEST(KeyScript, EachStepHoldsTheKeysOfItsLine)
+{
+    SKEYSCRIPT s;
+    std::string error;
+    ASSERT_TRUE(s.parse("# a comment\n2 -\n1 decide\n\n3 right+cancel\n1 left\n", error)) << error;
+    EXPECT_EQ(s.length(), 7);
+    const uint32_t decide = 1u << keynamebutton("decide"), right = 1u << keynamebutton("right"),
+                   cancel = 1u << keynamebutton("cancel"), left = 1u << keynamebutton("left");
+    const uint32_t expected[] = {0, 0, decide, right | cancel, right | cancel, right | cancel, left, 0, 0};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s.finished(), i >= 7);
+        EXPECT_EQ(nextbuttons(s), expected[i]);
+    }
+    // Parsed again, it starts from its first step.
+    ASSERT_TRUE(s.parse("1 up\n", error));
+    EXPECT_FALSE(s.finished());
+    EXPECT_EQ(nextbuttons(s), 1u << keynamebutton("up"));
+}
+
+TEST(KeyScript, OnlyARegularFileWithStepsIsAScript)
+{
+    TEMPFOLDER folder;
+    ASSERT_TRUE(writefile("empty.txt", ""));
+    ASSERT_TRUE(writefile("comments.txt", "# nothing but a comment\n\n"));
+    ASSERT_EQ(mkdir("folder", 0700), 0);
+    for (const char *path : {"/dev/zero", "/dev/full", "folder", "empty.txt", "comments.txt"}) {
+        SCOPED_TRACE(path);
+        // A device that never ends is read in a child that would run out of memory or time.
+        EXPECT_EQ(runlimitedchild([path] {
+                      SKEYSCRIPT s;
+                      std::string error;
+                      return !s.load(path, error) && error.find(path) != std::string::npos ? 0 : 1;
+                  }),
+                  0)
+            << "refused with a message naming it";
+    }
+    ASSERT_TRUE(writefile("keys.txt", "3 decide\n"));
+    SKEYSCRIPT s;
+    std::string error;
+    EXPECT_TRUE(s.load("keys.txt", error)) << error;
+    EXPECT_EQ(s.length(), 3);
+}
