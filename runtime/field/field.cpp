@@ -69,6 +69,8 @@ CFIELD::CFIELD(CESSENCE *parentgame, const char *savefile) : CFLBTBASE(parentgam
 CFIELD::~CFIELD()
 {
     hostdeleteevents(evchain);
+    if (fieldhooks.cleartables)
+        fieldhooks.cleartables();
     fieldcharas.clear();
     gamestate.reset();
     charas.clear();

@@ -128,4 +128,37 @@ TEST_F(MemberHooks, SaveLoadsBackWithTheSameMembersAndParties)
     EXPECT_TRUE(s1.substr(8 + 64) == s2.substr(8 + 64));
 }
 
+// The field takes the member and party tables with it; a save whose current party is outside
+// the party table loads with party 0.
+TEST_F(MemberHooks, FieldTakesItsTablesAlongAndALoadClampsTheParty)
+{
+    gamestate.party = 7;
+    ASSERT_TRUE(field->savegame("game01.dat"));
+    root->deletechildren();
+    EXPECT_EQ(members.count(), 0);
+    EXPECT_EQ(parties.count(), 0);
+    field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
+    EXPECT_EQ(members.count(), 3);
+    EXPECT_EQ(gamestate.party, 0);
+}
+
+// A new game recalculates every member once more after entering the first map: the map is
+// known by then (it is in the dictionary of maps).
+TEST_F(MemberHooks, NewGameRecalculatesAfterEnteringTheMap)
+{
+    static int calls, aftermap;
+    calls = aftermap = 0;
+    static void (*recalcall)() = fieldhooks.recalcmembers;
+    ASSERT_NE(recalcall, nullptr);
+    fieldhooks.recalcmembers = [] {
+        calls++;
+        aftermap += gamestate.inzuk(28, 0);
+        recalcall();
+    };
+    root->deletechildren();
+    field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(aftermap, 1);
+}
+
 } // namespace
