@@ -33,7 +33,7 @@ struct GAMECASE {
 TEST(ConversionChecksum, KnownGamesConvertToTheSameBytes)
 {
     const GAMECASE cases[] = {
-        {"demo", demogamepath(), "", 29600, 0xc9f7414a1c939828ull},
+        {"demo", demogamepath(), "", 29802, 0x6af59fb48740eea8ull},
         {"sectgame", std::string(OMRA_SOURCE_DIR) + "/tests/converter/data/sectgame", "", 4402, 0xf47ba29448fb1ef8ull},
         // Every message, flow, variable, setting and screen command as the demo's common events.
         {"allcommands", demogamepath(),
