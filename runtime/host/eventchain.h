@@ -3,9 +3,9 @@
 // contexts (SEVRUNNER, the interpreter's own type); the host starts queued and timed events on it,
 // steps it and deletes it only through this table.
 //
-// The interpreter fills the table once at start with its startevent, runevent, stepevent, the deletion of
-// a chain and the field's current map number. Until it does, no event starts and a chain stays
-// empty. Tests put their own functions in.
+// The interpreter fills the table once at start with its startevent, stepevent, the deletion of
+// a chain, the field's current map number and its runevent. Until it does, no event starts and
+// a chain stays empty. Tests put their own functions in.
 #include <cstdint>
 
 class CESSENCE;
@@ -30,10 +30,6 @@ struct SEVENTINTERPRETER {
     // step); 0, creating nothing, when either id of the reference is negative.
     int (*startevent)(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, int16_t character,
                       int16_t actor, const SCOST *cost) = nullptr;
-    // Starts a context and runs it once at once; while it has not ended it is appended at the
-    // end of the chain (1), else it is gone (0). Used where an event must take effect now.
-    int (*runevent)(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, int16_t character, int16_t actor,
-                    const SCOST *cost) = nullptr;
     // Runs the first context once: 1 while it still runs; 0 when the chain was empty or the
     // context ended (it is then deleted with the rest of the chain and the chain is empty).
     int (*stepevent)(SEVRUNNER **chain) = nullptr;
@@ -41,6 +37,10 @@ struct SEVENTINTERPRETER {
     void (*deleteevents)(SEVRUNNER *chain) = nullptr;
     // The map the field shows now; -1 without one.
     int16_t (*fieldmapnumber)(const CFIELD *field) = nullptr;
+    // Starts a context and runs it once at once; while it has not ended it is appended at the
+    // end of the chain (1), else it is gone (0). Used where an event must take effect now.
+    int (*runevent)(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, int16_t character, int16_t actor,
+                    const SCOST *cost) = nullptr;
 };
 extern SEVENTINTERPRETER eventinterpreter;
 

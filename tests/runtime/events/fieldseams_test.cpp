@@ -182,7 +182,8 @@ TEST_F(FIELDSEAMSTEST, LayerCommandsReadSelectedAndDefaultLists)
         SBUFFER code = ev(script);
         SEVRUNNER *chain = new SEVRUNNER(SEVSCENE{fight ? &battle.task : static_cast<CESSENCE *>(&fieldtask),
                                                   &fieldtask, fight},
-                                         &code, nullptr, nullptr, selected != -1, selected, nullptr);
+                                         &code, nullptr, nullptr, false, -1, nullptr);
+        chain->selected = selected; // as a choice box would have set it
         stepevent(&chain);
         hostdeleteevents(chain);
     };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/base/numeric.h"
 #include "core/data/gamedb.h"
@@ -142,23 +143,27 @@ TEST_F(MemberHooks, FieldTakesItsTablesAlongAndALoadClampsTheParty)
     EXPECT_EQ(gamestate.party, 0);
 }
 
-// A new game recalculates every member once more after entering the first map: the map is
-// known by then (it is in the dictionary of maps).
+// A new game recalculates every member once more after entering the first map (whose load event
+// has been started then) and before its new-game event.
 TEST_F(MemberHooks, NewGameRecalculatesAfterEnteringTheMap)
 {
-    static int calls, aftermap;
-    calls = aftermap = 0;
-    static void (*recalcall)() = fieldhooks.recalcmembers;
+    static std::vector<std::string> order;
+    order.clear();
+    static void (*recalcall)() = nullptr;
+    recalcall = fieldhooks.recalcmembers;
     ASSERT_NE(recalcall, nullptr);
     fieldhooks.recalcmembers = [] {
-        calls++;
-        aftermap += gamestate.inzuk(28, 0);
+        order.push_back("recalc");
         recalcall();
+    };
+    eventinterpreter.startevent = [](SEVRUNNER **, const SEVSCENE &, const SEVREF &ref, int16_t, int16_t,
+                                     const SCOST *) {
+        order.push_back(ref.kind == 1 ? "map event" : "common event");
+        return 0;
     };
     root->deletechildren();
     field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(aftermap, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"map event", "recalc", "common event"}));
 }
 
 } // namespace
