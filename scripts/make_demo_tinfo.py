@@ -490,6 +490,10 @@ put("map/cave_ev.txt", [
 
 put("commonev.txt", [
     "<opening>", "select(+はじめから(id=-2));", "select(+つづきから(id=-3));", "select(+やめる(id=-9));",
+    # a new game opens on two messages, one after the other
+    "<newgame>",
+    "text(0, 北の洞窟に　魔物が　住みついたという。);",
+    "text(0, 長老に　会いに　行こう。);",
     "<ending>",
     "caproll(ルミナ村の冒険\\n\\n洞窟の魔物は　去った。\\n\\nおしまい, FFFFFF, 000000, 16, 0, 8, 1);",
     "<gameover>", "gameover;",
@@ -562,7 +566,7 @@ BASE = [
     "attack,fire,heal,,",                               # 35
     "0",                                                # 36
     "*none,camp,*none,*none,*none,*none,*none",         # 37 key events: cancel opens the camp menu
-    "opening,*none,*none,encounter,gameover,*none,*none,*none",  # 38 new game, encounter, party down
+    "newgame,*none,*none,encounter,gameover,*none,*none,*none",  # 38 new game, encounter, party down
     "*none,battleend",                                  # 39 battle start: none; its end: the rewards
     "3,ipoison,isleep",                                 # 40
     "gauge",                                            # 41

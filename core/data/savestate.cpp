@@ -121,9 +121,11 @@ bool readblocks(const SBUFFER &source, uint32_t &cursor, std::vector<SBUFFER> &l
     if (!readcount(source, cursor, n))
         return false;
     list.assign(n, SBUFFER());
-    for (SBUFFER &b : list)
-        if (!readblock(source, cursor, b))
+    for (uint32_t i = 0; i < n; ++i)
+        if (!readblock(source, cursor, list[i])) {
+            list.resize(i);
             return false;
+        }
     return true;
 }
 
@@ -131,16 +133,17 @@ bool readblocks(const SBUFFER &source, uint32_t &cursor, std::vector<SBUFFER> &l
 template <class T> bool readrecords(const SBUFFER &source, uint32_t &cursor, std::vector<T> &list, uint32_t minsize)
 {
     std::vector<SBUFFER> blocks;
-    if (!readblocks(source, cursor, blocks))
-        return false;
+    bool whole = readblocks(source, cursor, blocks);
     list.assign(blocks.size(), T());
     for (size_t i = 0; i < blocks.size(); ++i) {
-        if (blocks[i].len() < minsize)
+        if (blocks[i].len() < minsize) {
+            list.resize(i);
             return false;
+        }
         uint32_t at = 0;
         list[i].read(blocks[i], at);
     }
-    return true;
+    return whole;
 }
 
 } // namespace
@@ -182,43 +185,53 @@ void SSAVESTATE::write(SBUFFER &target) const
 
 bool SSAVESTATE::read(const SBUFFER &source, uint32_t &cursor)
 {
-    auto bad = [] {
+    auto bad = [this](int part) {
+        reached = part;
         report("セーブデータが正常にロードされなかったようです。", "警告");
         return false;
     };
     auto fits = [&source, &cursor](uint64_t n) { return cursor <= source.len() && source.len() - cursor >= n; };
     state.read(source, cursor);
-    if (!fits(0) || !readblocks(source, cursor, members) || !readblocks(source, cursor, parties) ||
-        !readrecords(source, cursor, charas, SFCHLOAD::minsize))
-        return bad();
+    // A state cut inside its game-state items leaves not even the member count after them.
+    if (!fits(2))
+        return bad(GAME);
+    if (!readblocks(source, cursor, members))
+        return bad(MEMBERS);
+    if (!readblocks(source, cursor, parties))
+        return bad(PARTIES);
+    if (!readrecords(source, cursor, charas, SFCHLOAD::minsize))
+        return bad(CHARAS);
 
     SBUFFER own;
     if (!readblock(source, cursor, own) || own.len() < SSAVEFIELD::SIZE)
-        return bad();
+        return bad(FIELD);
     field.fromraw(own.data());
     scene.clear();
     scene.addbytes(own.data() + SSAVEFIELD::SIZE, own.len() - SSAVEFIELD::SIZE);
 
     SBUFFER styleblock;
     if (!readblock(source, cursor, styleblock) || styleblock.len() < STYLESIZE)
-        return bad();
+        return bad(STYLE);
     std::memcpy(style, styleblock.data(), STYLESIZE);
 
     map = CFLDMAPINFO();
     map.readhead(source, cursor);
-    if (!fits(0) || !readrecords(source, cursor, mapcharas, SFCHLOAD::minsize) ||
-        !readrecords(source, cursor, cells, SMAPCELL::minsize))
-        return bad();
+    if (!fits(0))
+        return bad(MAP);
+    if (!readrecords(source, cursor, mapcharas, SFCHLOAD::minsize))
+        return bad(MAPCHARAS);
+    if (!readrecords(source, cursor, cells, SMAPCELL::minsize))
+        return bad(CELLS);
 
     if (!fits(CMAP::HEADERSIZE))
-        return bad();
+        return bad(GRID);
     uint8_t g[CMAP::HEADERSIZE];
     source.readdata2(g, CMAP::HEADERSIZE, cursor);
     int layers = omra::ser::get8(g + 1), w = omra::ser::get16(g + 2), h = omra::ser::get16(g + 4);
     int64_t count = int64_t(layers) * w * h;
     if (omra::ser::getu8(g) != 2 || layers < 0 || w < 0 || h < 0 || count > CMAP::MAXCELLS ||
-        !fits(uint64_t(count) * 2 + 4))
-        return bad();
+        !fits(uint64_t(count) * 2))
+        return bad(GRID);
     CMAP newgrid(w, h, layers, CMAP::EMPTY);
     newgrid.originx = omra::ser::get16(g + 6);
     newgrid.originy = omra::ser::get16(g + 8);
@@ -228,9 +241,27 @@ bool SSAVESTATE::read(const SBUFFER &source, uint32_t &cursor)
             for (int x = 0; x < w; ++x)
                 newgrid.setcell(x - newgrid.originx, y - newgrid.originy, l, uint16_t(source.readdata(2, cursor)));
     grid = newgrid;
-    if (source.readdata(4, cursor) != ENDMARK)
-        return bad();
+    if (!fits(4) || source.readdata(4, cursor) != ENDMARK)
+        return bad(END);
+    reached = WHOLE;
     return true;
+}
+
+int readsavefile(const char *filename, SSAVESTATE &state)
+{
+    std::FILE *f = filename ? std::fopen(filename, "rb") : nullptr;
+    if (!f)
+        return 0;
+    SSAVEHEAD head;
+    int result = 0;
+    if (head.read(f) == 1) {
+        SBUFFER body;
+        body.loadfrom(f);
+        uint32_t cursor = 0;
+        result = state.read(body, cursor) ? 1 : 2;
+    }
+    std::fclose(f);
+    return result;
 }
 
 bool writesavefile(const char *filename, const SSAVEHEAD &head, const SSAVESTATE &state)
@@ -264,21 +295,4 @@ bool writesavefile(const char *filename, const SSAVEHEAD &head, const SSAVESTATE
         return std::fclose(f) == 0 && ok;
     };
     return replacefile(filename, write) == REPLACEFILE::WRITTEN;
-}
-
-bool readsavefile(const char *filename, SSAVESTATE &state)
-{
-    std::FILE *f = filename ? std::fopen(filename, "rb") : nullptr;
-    if (!f)
-        return false;
-    SSAVEHEAD head;
-    bool ok = false;
-    if (head.read(f) == 1) {
-        SBUFFER body;
-        body.loadfrom(f);
-        uint32_t cursor = 0;
-        ok = state.read(body, cursor);
-    }
-    std::fclose(f);
-    return ok;
 }

@@ -70,9 +70,18 @@ public:
     std::vector<SMAPCELL> cells;
     CMAP grid;
 
+    // The parts of the state in the order they are stored; the end mark is the last.
+    enum PART { GAME, MEMBERS, PARTIES, CHARAS, FIELD, STYLE, MAP, MAPCHARAS, CELLS, GRID, END, WHOLE };
+    // The first part that was not read whole (WHOLE when none). A list cut short keeps the
+    // entries read before the damage.
+    int reached = WHOLE;
+    // Whether a part was read whole, and whether a list part holds what could be read of it.
+    bool haswhole(int part) const { return reached > part; }
+    bool hasentries(int part) const { return reached >= part; }
+
     void write(SBUFFER &target) const;
     // Reads the state; false, with a warning, when it is cut short, a length or the grid does not
-    // fit what the block holds, or the end mark is missing.
+    // fit what the block holds, or the end mark is missing. What was read before stays.
     bool read(const SBUFFER &source, uint32_t &cursor);
 };
 
@@ -83,6 +92,6 @@ bool readblock(const SBUFFER &source, uint32_t &cursor, SBUFFER &target);
 // `filename` (permission 0600) that then replaces it. False, with the old file untouched, when
 // anything fails.
 bool writesavefile(const char *filename, const SSAVEHEAD &head, const SSAVESTATE &state);
-// Opens a save file and reads its state. False when it cannot be opened, is of another version
-// or is damaged (a damaged one is reported).
-bool readsavefile(const char *filename, SSAVESTATE &state);
+// Opens a save file and reads its state: 0 when it cannot be opened or is of another version,
+// 1 when the state was read whole, 2 when it is damaged (reported; the state holds what was read).
+int readsavefile(const char *filename, SSAVESTATE &state);

@@ -81,6 +81,11 @@ const SMUSICSET *battleparammusic(CBATTLE *battle, int which)
     return battle && which >= 0 && which < 3 ? &battle->parammusic[which] : nullptr;
 }
 
+const SINDEXCOMBI *battlelayers(CBATTLE *battle, bool front)
+{
+    return battle ? (front ? &battle->param.frontlayers : &battle->param.backlayers) : nullptr;
+}
+
 bool battlemainfade(CBATTLE *battle, int32_t *colour, int16_t *strength)
 {
     if (!battle)
@@ -177,6 +182,7 @@ void installbattleworld()
     evworld.controllossdraw = controllossdraw;
     evworld.battlemusic = battlemusic;
     evworld.battleparammusic = battleparammusic;
+    evworld.battlelayers = battlelayers;
     evworld.battlemainfade = battlemainfade;
     evworld.condchanges = condchanges;
     evworld.downpending = downpending;

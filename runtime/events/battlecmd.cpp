@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/base/numeric.h"
+#include "core/code/evcode.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/mapcells.h"
@@ -15,6 +16,7 @@
 #include "runtime/events/evrunner.h"
 #include "runtime/events/evworld.h"
 #include "runtime/events/expreval.h"
+#include "runtime/events/fieldcmds.h"
 #include "runtime/events/operators.h"
 #include "runtime/host/task.h"
 
@@ -173,8 +175,10 @@ int beffect(SEVRUNNER &context, uint32_t, SJUDGE &)
 
 int layers(SEVRUNNER &context, bool front)
 {
+    SINDEXARRAY read;
+    readbtflist(read, context, front ? EV_FRONTEFC : EV_BTFIELD, front, -1);
     SINDEXCOMBI list;
-    list.read(context.code, context.pc);
+    list.copyfrom(read);
     if (context.field && !context.battle && evworld.maplayers)
         if (SINDEXCOMBI *stored = evworld.maplayers(context.field, front))
             *stored = list;

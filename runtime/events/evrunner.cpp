@@ -171,6 +171,7 @@ void deletechain(SEVRUNNER *chain) { delete chain; }
 void installeventinterpreter()
 {
     eventinterpreter.startevent = startevent;
+    eventinterpreter.runevent = runevent;
     eventinterpreter.stepevent = stepevent;
     eventinterpreter.deleteevents = deletechain;
     eventinterpreter.fieldmapnumber = fieldmap;

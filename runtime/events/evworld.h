@@ -165,6 +165,8 @@ struct SEVWORLD {
     // them; its main fade from the parameter block (false when none).
     SMUSICSET *(*battlemusic)(CBATTLE *battle, int which) = nullptr;
     const SMUSICSET *(*battleparammusic)(CBATTLE *battle, int which) = nullptr;
+    // The battle's back (front) battle-field list as its parameter block gave it.
+    const SINDEXCOMBI *(*battlelayers)(CBATTLE *battle, bool front) = nullptr;
     bool (*battlemainfade)(CBATTLE *battle, int32_t *colour, int16_t *strength) = nullptr;
 
     // Battles. Starts the battle for a parameter block as the field's child (kind 7); false when

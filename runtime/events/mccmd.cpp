@@ -78,8 +78,10 @@ void readbtflist(SINDEXARRAY &out, SEVRUNNER &context, int source, int which, in
         SMAPCELL stored;
         if (storedcell(field, cell, stored))
             out.copyfrom(which ? stored.battlefieldref : stored.battlefields);
+    } else if (context.battle) {
+        if (const SINDEXCOMBI *list = evworld.battlelayers ? evworld.battlelayers(context.battle, which != 0) : nullptr)
+            out.copyfrom(*list);
     } else if (field) {
-        // The battle's own lists come with the battle; the map's defaults serve meanwhile.
         out.copyfrom(which ? field->mapinfo.frontlayers : field->mapinfo.backlayers);
     }
 }

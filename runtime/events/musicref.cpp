@@ -25,10 +25,12 @@ const SMUSICSET *scenemusic(SEVRUNNER &context, int code, int type)
         return nullptr;
     if (type >= 6 && type <= 8)
         return map ? &map->music[type - 5] : nullptr;
-    int which = type >= 2 && type <= 4 ? type - 1 : 0;
+    // Types 2 to 4 name the second to fourth settings of a map; a battle's parameter block holds
+    // only those three, from its first.
+    bool named = type >= 2 && type <= 4;
     if (battle)
-        return evworld.battleparammusic ? evworld.battleparammusic(battle, which) : nullptr;
-    return loaded ? &loaded->music[which] : nullptr;
+        return evworld.battleparammusic ? evworld.battleparammusic(battle, named ? type - 2 : 0) : nullptr;
+    return loaded ? &loaded->music[named ? type - 1 : 0] : nullptr;
 }
 
 } // namespace

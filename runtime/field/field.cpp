@@ -71,6 +71,8 @@ CFIELD::CFIELD(CESSENCE *parentgame, const char *savefile) : CFLBTBASE(parentgam
 CFIELD::~CFIELD()
 {
     hostdeleteevents(evchain);
+    if (fieldhooks.cleartables)
+        fieldhooks.cleartables();
     fieldcharas.clear();
     gamestate.reset();
     charas.clear();
@@ -238,8 +240,8 @@ void CFIELD::draw()
     SSCENEFOCUS focus;
     CFCHARA *p = player();
     if (p) {
-        focus.screenx = p->chara.x * 32 + p->chara.subx / 4 - view.viewx + screenrect.left;
-        focus.screeny = p->chara.y * 32 + (p->chara.suby - p->chara.z) / 4 - view.viewy + screenrect.top;
+        focus.screenx = p->chara.x * 32 + p->chara.subx / 4 - view.viewx;
+        focus.screeny = p->chara.y * 32 + (p->chara.suby - p->chara.z) / 4 - view.viewy;
         focus.cellx = p->chara.x;
         focus.celly = p->chara.y;
     }

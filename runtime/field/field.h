@@ -27,13 +27,17 @@ struct SFIELDHOOKS {
     void (*loadmembers)(const std::vector<SBUFFER> &blocks) = nullptr;
     void (*saveparties)(std::vector<SBUFFER> &blocks) = nullptr;
     void (*loadparties)(const std::vector<SBUFFER> &blocks) = nullptr;
-    // Rebuilds the member and party tables from the data file (a new field).
+    // Rebuilds the member and party tables from the data file (a new field); empties them (the
+    // field goes).
     void (*loadtables)() = nullptr;
+    void (*cleartables)() = nullptr;
     // The first name and level of the current party's leader, for a save header.
     bool (*leader)(const char *&name, int16_t &level) = nullptr;
-    // A new game's party set-up (recalculation, healing, formations); after a load, the checks.
+    // A new game's party set-up (recalculation, healing, formations); after a load, the checks;
+    // every member recalculated (a new game's map has been entered).
     void (*newgame)() = nullptr;
     void (*afterload)() = nullptr;
+    void (*recalcmembers)() = nullptr;
     // The picture set of a member (null when unknown).
     const SPICSET *(*memberpictures)(int member) = nullptr;
     // The product of the condition rates of the whole party for encounters, with the two map
@@ -118,7 +122,7 @@ public:
     void makestate(SSAVESTATE &state) const;
     void applystate(const SSAVESTATE &state);
     void writestate(SBUFFER &target) const;
-    // False when the state is damaged (nothing is applied then).
+    // False when the state is damaged (what was read before the damage is applied).
     bool readstate(const SBUFFER &source, uint32_t &cursor);
     // True when the slot's file was written whole.
     bool savegame(const char *filename) const;

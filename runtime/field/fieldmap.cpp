@@ -17,22 +17,20 @@ const SEVREF &CFIELD::ordefault(const SEVREF &own, int general)
     return own.isset() ? own : gamedb.generalevents[general];
 }
 
-// Runs an event to its end at once, on a chain of its own.
+// Runs an event at once: its first step now, the rest on the field's chain.
 static void runevent(CFIELD *field, const SEVREF &ref)
 {
-    SEVRUNNER *chain = nullptr;
-    if (hoststartevent(&chain, SEVSCENE{field, field, nullptr, nullptr}, ref, field->playerindex, -1))
-        for (int i = 0; i < 100000 && hoststepevent(&chain); ++i) {
-        }
-    hostdeleteevents(chain);
+    hostrunevent(&field->evchain, SEVSCENE{field, field, nullptr, nullptr}, ref, field->playerindex, -1);
 }
 
 void CFIELD::start(const char *savefile)
 {
     hostdeleteevents(evchain);
     resultpending = 0;
+    // Only a file that cannot be opened or is of another version starts a new game; a damaged
+    // one has been reported and the game goes on with what was read.
     SSAVESTATE saved;
-    if (savefile && readsavefile(savefile, saved)) {
+    if (savefile && readsavefile(savefile, saved) != 0) {
         applystate(saved);
         if (fieldhooks.afterload)
             fieldhooks.afterload();
@@ -50,6 +48,8 @@ void CFIELD::start(const char *savefile)
     if (fieldcharas.count() > 0)
         playerkey = camerakey = fieldcharas.get(0)->chara.id;
     changemap(first);
+    if (fieldhooks.recalcmembers)
+        fieldhooks.recalcmembers();
     runevent(this, gamedb.generalevents[DEFAULT_NEWGAME]);
 }
 

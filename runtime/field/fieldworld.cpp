@@ -92,7 +92,11 @@ int64_t charattribute(CFIELD *field, int i, int attr)
     case 8: return s.gravity;
     case 9: return s.speed;
     case 10: return c->pictures.walkspeed;
+    // The animation player's frame and time, as the fc command judges them.
+    case 11: return s.baseframe;
+    case 12: return s.basetime;
     case 26: return c->pos.height;
+    case 28: return s.music.music;
     default: return 0;
     }
 }

@@ -56,12 +56,19 @@ void CFIELD::makestate(SSAVESTATE &s) const
 
 void CFIELD::applystate(const SSAVESTATE &s)
 {
-    gamestate = s.state;
-    if (fieldhooks.loadmembers)
+    // A damaged state applies the parts read before the damage (a list its whole entries);
+    // the rest keeps what the field's construction set up.
+    using P = SSAVESTATE;
+    if (s.haswhole(P::GAME))
+        gamestate = s.state;
+    if (s.hasentries(P::MEMBERS) && fieldhooks.loadmembers)
         fieldhooks.loadmembers(s.members);
-    if (fieldhooks.loadparties)
+    if (s.hasentries(P::PARTIES) && fieldhooks.loadparties)
         fieldhooks.loadparties(s.parties);
-    applycharas(s.charas, fieldcharas);
+    if (s.hasentries(P::CHARAS))
+        applycharas(s.charas, fieldcharas);
+    if (!s.haswhole(P::FIELD))
+        return;
     mapnumber = s.field.map;
     playerkey = s.field.playerkey;
     camerakey = s.field.camerakey;
@@ -76,24 +83,32 @@ void CFIELD::applystate(const SSAVESTATE &s)
     timers.read(s.scene, at);
     scrpictures.read(s.scene, at);
     evqueue.read(s.scene, at);
-    SWINSTYLEHEAD style;
-    style.fromraw(s.style);
-    winstyle.copyhead(style);
+    if (s.haswhole(P::STYLE)) {
+        SWINSTYLEHEAD style;
+        style.fromraw(s.style);
+        winstyle.copyhead(style);
+    }
     // The map's record read afresh takes the saved head; without a map number there is no
-    // record and the field's own lists stand in for it.
+    // record and the field's own lists stand in for it. Its settings are the defaults that
+    // events go back to.
     CFLDMAPINFO fresh = mapinfo;
-    if (mapnumber >= 0)
+    if (mapnumber >= 0) {
         fresh.load(mapnumber);
-    CFLDMAPINFO info = s.map;
+        loadedsettings = fresh.settings;
+    }
+    CFLDMAPINFO info = s.haswhole(P::MAP) ? s.map : fresh;
     info.charas = fresh.charas;
     info.cells = fresh.cells;
     info.events = fresh.events;
-    applycharas(s.mapcharas, info.charas);
-    for (size_t i = 0; i < s.cells.size(); ++i)
-        if (SMAPCELL *k = info.cells.get(int(i)))
-            *k = s.cells[i];
+    if (s.hasentries(P::MAPCHARAS))
+        applycharas(s.mapcharas, info.charas);
+    if (s.hasentries(P::CELLS))
+        for (size_t i = 0; i < s.cells.size(); ++i)
+            if (SMAPCELL *k = info.cells.get(int(i)))
+                *k = s.cells[i];
     mapinfo = info;
-    grid = s.grid;
+    if (s.haswhole(P::GRID))
+        grid = s.grid;
     newmapload();
 }
 
@@ -107,10 +122,9 @@ void CFIELD::writestate(SBUFFER &target) const
 bool CFIELD::readstate(const SBUFFER &source, uint32_t &cursor)
 {
     SSAVESTATE s;
-    if (!s.read(source, cursor))
-        return false;
+    bool whole = s.read(source, cursor);
     applystate(s);
-    return true;
+    return whole;
 }
 
 bool CFIELD::savegame(const char *filename) const

@@ -9,6 +9,13 @@ int hoststartevent(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, 
     return eventinterpreter.startevent(chain, scene, ref, character, actor, nullptr);
 }
 
+int hostrunevent(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, int16_t character, int16_t actor)
+{
+    if (eventinterpreter.runevent)
+        return eventinterpreter.runevent(chain, scene, ref, character, actor, nullptr);
+    return hoststartevent(chain, scene, ref, character, actor);
+}
+
 int hoststepevent(SEVRUNNER **chain)
 {
     if (!*chain)

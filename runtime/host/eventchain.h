@@ -4,8 +4,8 @@
 // steps it and deletes it only through this table.
 //
 // The interpreter fills the table once at start with its startevent, stepevent, the deletion of
-// a chain, the field's current map number and the two starts with a whole caller record. Until it
-// does, no event starts and a chain stays empty. Tests put their own functions in.
+// a chain, the field's current map number, the two starts with a whole caller record and its
+// runevent. Until it does, no event starts and a chain stays empty. Tests put their own functions in.
 #include <cstdint>
 
 class CESSENCE;
@@ -46,11 +46,17 @@ struct SEVENTINTERPRETER {
     // while it still runs: 1 then, else 0.
     int (*runeventex)(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, const SEVCALLER *caller,
                       bool useselected, int16_t selected, const SCOST *cost) = nullptr;
+    // Starts a context and runs it once at once; while it has not ended it is appended at the
+    // end of the chain (1), else it is gone (0). Used where an event must take effect now.
+    int (*runevent)(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, int16_t character, int16_t actor,
+                    const SCOST *cost) = nullptr;
 };
 extern SEVENTINTERPRETER eventinterpreter;
 
 // The calls the host makes, safe while the table is empty.
 int hoststartevent(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, int16_t character, int16_t actor);
+// Without the interpreter's own run, the event is only started on the chain.
+int hostrunevent(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, int16_t character, int16_t actor);
 int hoststepevent(SEVRUNNER **chain);
 void hostdeleteevents(SEVRUNNER *&chain);
 int16_t hostfieldmapnumber(const CFIELD *field);

@@ -212,8 +212,8 @@ void CFLBTBASE::drawscene(const SSCENEFOCUS *player)
     scrpictures.draw();
     frontobjects.drawall(view.viewx - a.left, view.viewy - a.top, winstyle);
     // The transition starts from the top-left corner of the player's cell, else the centre.
-    int32_t fx = player ? player->screenx + a.left : (a.left + a.right) / 2;
-    int32_t fy = player ? player->screeny + a.top : (a.top + a.bottom) / 2;
+    int32_t fx = player ? player->cellx * 32 + a.left - view.viewx : (a.left + a.right) / 2;
+    int32_t fy = player ? player->celly * 32 + a.top - view.viewy : (a.top + a.bottom) / 2;
     SFADES::draw(fx, fy);
     drawtimers(timers, winstyle);
 }

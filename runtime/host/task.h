@@ -154,8 +154,9 @@ struct CFLBTBASE_C {
     }
 };
 
-// Where the player stands, for the spotlight and the transition of a field: its position on the
-// screen and its cell (the field fills it from its player character).
+// Where the player stands, for the spotlight and the transition of a field: its position relative
+// to the view (the game area's origin not added) and its cell (the field fills it from its
+// player character).
 struct SSCENEFOCUS {
     int32_t screenx = 0, screeny = 0;
     int32_t cellx = 0, celly = 0;

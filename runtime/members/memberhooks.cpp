@@ -86,6 +86,18 @@ void loadtables()
     parties.load();
 }
 
+void cleartables()
+{
+    members.clear();
+    parties.clear();
+}
+
+void recalcmembers()
+{
+    for (int i = 0; i < members.count(); i++)
+        recalc(*members.at(i));
+}
+
 bool leader(const char *&name, int16_t &level)
 {
     static SSTR first;
@@ -220,6 +232,8 @@ void afterloadmembers()
 {
     for (int i = 0; i < parties.count(); i++)
         parties.at(i)->validate();
+    if (gamestate.party < 0 || gamestate.party >= parties.count())
+        gamestate.party = 0;
     for (int i = 0; i < members.count(); i++)
         recalc(*members.at(i));
     if (const SPARTY *party = currentpartyrecord())
@@ -233,6 +247,8 @@ void installmemberhooks()
     fieldhooks.saveparties = saveparties;
     fieldhooks.loadparties = loadparties;
     fieldhooks.loadtables = loadtables;
+    fieldhooks.cleartables = cleartables;
+    fieldhooks.recalcmembers = recalcmembers;
     fieldhooks.leader = leader;
     fieldhooks.newgame = newgamemembers;
     fieldhooks.afterload = afterloadmembers;

@@ -13,9 +13,9 @@ TEST(FixtureGame, DemoConvertsQuietlyAndLoads)
     ASSERT_TRUE(game.convert()) << game.reporttext();
     EXPECT_TRUE(game.reports.empty()) << game.reporttext();
     EXPECT_STREQ(gamedb.title, "ルミナ村の冒険");
-    // The four named in the base settings, the encounter, the camp menu and its item and save
-    // commands, the battle's end and its command menu.
-    EXPECT_EQ(gamedb.commonevents.count(), 10);
+    // The four named in the base settings, the new game's, the encounter, the camp menu and its
+    // item and save commands, the battle's end and its command menu.
+    EXPECT_EQ(gamedb.commonevents.count(), 11);
     EXPECT_TRUE(std::filesystem::is_regular_file(game.path() + "/b_info.dat"));
 }
 

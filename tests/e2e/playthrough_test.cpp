@@ -37,9 +37,10 @@ struct MILESTONE {
 
 // The frames of the first run (first.keys says what leads to each).
 const std::vector<MILESTONE> FIRSTRUN = {
-    {100, "opening"},       {300, "title"},          {451, "newgame"},      {640, "elderface"},
-    {680, "elderchoice"},   {800, "memberjoins"},    {1068, "shopbought"},  {1150, "campmenu"},
-    {1192, "campitems"},    {1440, "cave"},          {1600, "savelist"},    {1740, "saved"},
+    {100, "opening"},     {300, "title"},         {380, "newgamemessage"}, {420, "newgamemessage2"},
+    {451, "newgame"},     {640, "elderface"},     {680, "elderchoice"},    {800, "memberjoins"},
+    {1068, "shopbought"}, {1150, "campmenu"},     {1192, "campitems"},     {1440, "cave"},
+    {1600, "savelist"},   {1740, "saved"},
 };
 // The frames of the second run; the save list is left out, as it shows the time of the save.
 const std::vector<MILESTONE> SECONDRUN = {
@@ -142,7 +143,7 @@ TEST_F(PLAYTHROUGH, NewGameToASaveThenContinue)
     EXPECT_EQ(head.level, 1);
     EXPECT_GT(head.playtime, 0u);
     SSAVESTATE state;
-    ASSERT_TRUE(readsavefile("game00.dat", state));
+    ASSERT_EQ(readsavefile("game00.dat", state), 1);
     EXPECT_EQ(state.field.map, 1);
     EXPECT_EQ(state.state.flags.get(3), 1) << "the elder's quest is taken";
     ASSERT_FALSE(state.parties.empty());
@@ -167,7 +168,7 @@ TEST_F(PLAYTHROUGH, NewGameToASaveThenContinue)
     EXPECT_STREQ(head.location, "北の洞窟");
     EXPECT_EQ(head.level, 3) << "a level from the bats and one from the golem";
     SSAVESTATE after;
-    ASSERT_TRUE(readsavefile("game00.dat", after));
+    ASSERT_EQ(readsavefile("game00.dat", after), 1);
     EXPECT_EQ(after.state.flags.get(3), 2) << "the golem is beaten";
     ASSERT_FALSE(after.parties.empty());
     SPARTY partyafter;

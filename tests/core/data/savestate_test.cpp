@@ -126,7 +126,7 @@ TEST(SaveState, FileLayoutAndHeader)
     EXPECT_EQ(back.level, 12);
     EXPECT_EQ(back.savedat, 1700000000);
     SSAVESTATE s;
-    EXPECT_TRUE(readsavefile("game05.dat", s));
+    EXPECT_EQ(readsavefile("game05.dat", s), 1);
     EXPECT_EQ(s.field.map, 3);
-    EXPECT_FALSE(readsavefile("nothing.dat", s));
+    EXPECT_EQ(readsavefile("nothing.dat", s), 0);
 }

@@ -176,7 +176,7 @@ TEST_F(FILEDIALOG, SaveWritesAFileTheReaderAccepts)
     cursorto(d, 7);
     tickwith(KEY_DECIDE);
     SSAVESTATE state;
-    EXPECT_TRUE(readsavefile("game07.dat", state));
+    EXPECT_EQ(readsavefile("game07.dat", state), 1);
     EXPECT_EQ(settings.svfind, 7);
     EXPECT_EQ(d->summary(2).status, SSAVESLOT::VALID);
     ASSERT_NE(d->child, nullptr); // the saved message

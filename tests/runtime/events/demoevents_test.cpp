@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/base/numeric.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
+#include "core/data/mapinfo.h"
 #include "core/data/memberlist.h"
+#include "runtime/dialogs/messagebox.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evworld.h"
 #include "runtime/events/evrunner.h"
@@ -36,8 +39,16 @@ namespace {
 
 const std::string DEMO = std::string(OMRA_SOURCE_DIR) + "/games/demo";
 
-// The demo's common events with one more at the end.
-const char *EXTRA = "<evcmds>\r\nfc(hero, dir, =, l);\r\nfc(hero, walk, 1, 0, 1, 0, -1);\r\nfcwait(hero);\r\n"
+// The demo's common events with more at the end: two messages and a flag; five settings of the
+// map changed and put back to the map's own; a script of field commands; move points.
+const char *EXTRA = "<twotexts>\r\ntext(0, First);\r\ntext(0, Second);\r\nevflag(gold, =, 7);\r\n"
+                    "<def1>\r\nholcircle(FF0000, 30);\r\nholcircle(def, def);\r\n"
+                    "<def2>\r\nmfade(0, FF0000, 99);\r\nmfade(0, def, def);\r\n"
+                    "<def3>\r\nsetbtfade(out, (type=zoom));\r\nsetbtfade(out, *reset);\r\n"
+                    "setbtfade(in, (type=zoom));\r\nsetbtfade(in, *reset);\r\n"
+                    "<def4>\r\nscrbend(5, 6, 7, 8);\r\nscrbend(def, def, def, def);\r\n"
+                    "<def5>\r\nmusic(main, =, cave:def);\r\nmusic(main, =, *def);\r\n"
+                    "<evcmds>\r\nfc(hero, dir, =, l);\r\nfc(hero, walk, 1, 0, 1, 0, -1);\r\nfcwait(hero);\r\n"
                     "enparty(=, main);\r\nevflag(gold, =, fc(hero, x));\r\n"
                     "<warps>\r\nexiwarp(0, hero);\r\nevflag(gold, =, nowres);\r\n"
                     "fc(hero, move, wp:0, 0, hero, wp:0, 0, hero, center);\r\nfc(hero, dir, =, wp:0, 0, hero);\r\n"
@@ -54,7 +65,23 @@ public:
 
 class DemoEvents : public ::testing::Test {
 protected:
-    DemoEvents() : demo({{"t_info/commonev.txt", readfile(DEMO + "/t_info/commonev.txt") + EXTRA}}) {}
+    // The village has its own main fade, spotlight and scroll bends, which events go back to.
+    DemoEvents()
+        : demo({{"t_info/commonev.txt", readfile(DEMO + "/t_info/commonev.txt") + EXTRA},
+                {"t_info/map/village.txt",
+                 replaced(readfile(DEMO + "/t_info/map/village.txt"), "init=@enter",
+                          "init=@enter,\r\nmainfade=(102030, 40),\r\nholcircle=(405060, 300),\r\n"
+                          "sclbend=(1, 2, 3, 4)")}})
+    {
+    }
+    static std::string replaced(std::string text, const std::string &from, const std::string &to)
+    {
+        size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+        return text;
+    }
     void SetUp() override
     {
         fs::copy(DEMO + "/image", "image", fs::copy_options::recursive);
@@ -95,6 +122,8 @@ protected:
         picturecache.clear();
     }
     void play(const std::string &text) { playkeys(text); }
+    // The added events in their order (the last two are the script and the move points).
+    static int16_t extra(int i) { return int16_t(gamedb.commonevents.count() - 8 + i); }
     CFCHARA &hero() { return *field->chara(0); }
     void teleport(int x, int y, int dir)
     {
@@ -133,6 +162,73 @@ TEST_F(DemoEvents, TheChestOfABeatenGuardianEndsTheGame)
     ASSERT_TRUE(field->startevent(chest->event, chest->index));
     play("30 -\n");
     EXPECT_NE(dynamic_cast<CCAPROLL *>(field->child.get()), nullptr);
+}
+
+// A new-game event, and the same event after a load, play whole: the second message opens when
+// the first closes, and the flag set after them holds.
+TEST_F(DemoEvents, NewGameAndAfterLoadEventsPlayWhole)
+{
+    installmessagecommands();
+    play("30 -\n");
+    ASSERT_TRUE(field->savegame("game01.dat"));
+    const SEVREF twotexts(0, extra(0));
+    for (const char *save : {static_cast<const char *>(nullptr), "game01.dat"}) {
+        SCOPED_TRACE(save ? "after a load" : "a new game");
+        gamedb.generalevents[CFIELD::DEFAULT_NEWGAME] = twotexts;
+        gamedb.generalevents[CFIELD::DEFAULT_AFTERLOAD] = twotexts;
+        root->deletechildren();
+        field = root->attachchild(std::make_unique<CFIELD>(root, save), CHILD_FIELD);
+        auto shown = [this] {
+            auto *box = dynamic_cast<CMESSAGEBOX *>(field->child.get());
+            return box ? std::string(box->text.c_str()) : std::string("(none)");
+        };
+        // The event's first step ran at once: its first window is open.
+        EXPECT_EQ(shown(), "First");
+        play("30 -\n1 decide\n30 -\n");
+        EXPECT_EQ(shown(), "Second");
+        EXPECT_EQ(gamestate.flags.get(2), 0);
+        play("1 decide\n30 -\n");
+        EXPECT_EQ(shown(), "(none)");
+        EXPECT_EQ(gamestate.flags.get(2), 7); // "gold" is event flag word 2
+        EXPECT_FALSE(field->eventrunning());
+    }
+}
+
+// After a load, the commands that go back to the map's own settings take them from the map's
+// record, as after entering the map.
+TEST_F(DemoEvents, MapDefaultsAfterALoad)
+{
+    installscreencommands();
+    play("30 -\n");
+    ASSERT_TRUE(field->savegame("game01.dat"));
+    root->deletechildren();
+    field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
+    ASSERT_EQ(field->mapnumber, 0);
+    CFLDMAPINFO record;
+    record.load(0);
+    const CFLDMAPINFO_C &r = record.settings;
+    ASSERT_EQ(r.holcircleradius, 300);
+    ASSERT_EQ(r.mainfadedepth, 40);
+    ASSERT_EQ(r.scrollbend[3], 4);
+    const CFLDMAPINFO_C &now = field->mapinfo.settings;
+    struct ROW {
+        const char *what;
+        std::function<bool()> restored;
+    };
+    const ROW rows[] = {
+        {"holcircle", [&] { return field->view.spotradius == 300 && field->view.spotcolour == uint32_t(r.holcirclecolour); }},
+        {"mfade", [&] { return field->view.mainfade == 40 && field->view.mainfadecolour == uint32_t(r.mainfadecolour); }},
+        {"setbtfade", [&] { return now.battlefadeout == r.battlefadeout && now.battlefadein == r.battlefadein; }},
+        {"scrbend", [&] { return std::equal(std::begin(now.scrollbend), std::end(now.scrollbend), r.scrollbend); }},
+        {"music *def", [&] { return now.music[0].music == r.music[0].music; }},
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(rows[i].what);
+        ASSERT_TRUE(field->startevent(SEVREF(0, extra(1 + i)), -1));
+        play("3 -\n");
+        EXPECT_FALSE(field->eventrunning());
+        EXPECT_TRUE(rows[i].restored());
+    }
 }
 
 TEST_F(DemoEvents, AScriptWalksTurnsAndChangesTheParty)

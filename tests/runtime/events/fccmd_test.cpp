@@ -287,3 +287,32 @@ TEST_F(FIELDCMDTEST, SceneMusicByRecordType)
     EXPECT_EQ(music(-5, 128), -5);
     EXPECT_EQ(music(-5, -1), -5);
 }
+
+// Inside a battle, -5 with record types 2 to 4 takes the battle's first to third music settings
+// as given at its start; types 6 to 8 the map's second to fourth; any other its first.
+TEST_F(FIELDCMDTEST, SceneMusicByRecordTypeInABattle)
+{
+    static SMUSICSET given[3];
+    for (int i = 0; i < 3; i++)
+        given[i] = SMUSICSET{int16_t(20 + i), 0};
+    evworld.battleparammusic = [](CBATTLE *, int which) -> const SMUSICSET * {
+        return which >= 0 && which < 3 ? &given[which] : nullptr;
+    };
+    for (int i = 0; i < 4; i++)
+        fieldtask.mapinfo.settings.music[i] = SMUSICSET{int16_t(10 + i), 0};
+    auto music = [&](int type) {
+        SBUFFER code;
+        code.adddata(uint16_t(int16_t(-5)), 2);
+        code.adddata(0, 2);
+        code.adddata(2, 4);
+        code.adddata(0, 4);
+        code.adddata(0, 4);
+        SEVRUNNER context(SEVSCENE{&battle.task, &fieldtask, battleptr()}, &code, nullptr, nullptr, false, -1,
+                          nullptr);
+        SJUDGE judge;
+        return readmusicref(context, type, judge).music;
+    };
+    const std::pair<int, int> rows[] = {{0, 20}, {2, 20}, {3, 21}, {4, 22}, {6, 11}, {7, 12}, {8, 13}};
+    for (auto [type, expected] : rows)
+        EXPECT_EQ(music(type), expected) << "type " << type;
+}

@@ -171,6 +171,40 @@ TEST_F(FIELDSEAMSTEST, LayerCommandsStoreTheMapsLists)
     EXPECT_EQ(fieldtask.mapinfo.frontlayers.ids(), (std::vector<int16_t>{4}));
 }
 
+// "*selected" (-3) and "*def" (-5) are read as lists: the selected value, or the current lists:
+// the battle's own in a battle, else the map's.
+TEST_F(FIELDSEAMSTEST, LayerCommandsReadSelectedAndDefaultLists)
+{
+    static const SINDEXCOMBI battleback{9, 10}, battlefront{11, 12, 13};
+    evworld.battlelayers = [](CBATTLE *, bool front) { return front ? &battlefront : &battleback; };
+    usebattle();
+    auto runwith = [&](const char *script, CBATTLE *fight, int16_t selected) {
+        SBUFFER code = ev(script);
+        SEVRUNNER *chain = new SEVRUNNER(SEVSCENE{fight ? &battle.task : static_cast<CESSENCE *>(&fieldtask),
+                                                  &fieldtask, fight},
+                                         &code, nullptr, nullptr, false, -1, nullptr);
+        chain->selected = selected; // as a choice box would have set it
+        stepevent(&chain);
+        hostdeleteevents(chain);
+    };
+    fieldtask.mapinfo.backlayers = SINDEXCOMBI{2, 3};
+    fieldtask.mapinfo.frontlayers = SINDEXCOMBI{4};
+    runwith("btfield(*def); frontefc(*def);", nullptr, -1);
+    EXPECT_EQ(fieldtask.mapinfo.backlayers.ids(), (std::vector<int16_t>{2, 3}));
+    EXPECT_EQ(fieldtask.mapinfo.frontlayers.ids(), (std::vector<int16_t>{4}));
+    EXPECT_EQ(fieldtask.backlayers.count(), 2);
+    runwith("btfield(*selected);", nullptr, 6);
+    EXPECT_EQ(fieldtask.mapinfo.backlayers.ids(), (std::vector<int16_t>{6}));
+    // -3 with the selected value -5 takes the current list as -5 does.
+    runwith("frontefc(*selected);", nullptr, -5);
+    EXPECT_EQ(fieldtask.mapinfo.frontlayers.ids(), (std::vector<int16_t>{4}));
+    // In a battle the battle's lists; the map's stay as they are.
+    runwith("btfield(*def); frontefc(*def);", battleptr(), -1);
+    EXPECT_EQ(battle.task.backlayers.count(), 2);
+    EXPECT_EQ(battle.task.frontlayers.count(), 3);
+    EXPECT_EQ(fieldtask.mapinfo.backlayers.ids(), (std::vector<int16_t>{6}));
+}
+
 TEST_F(FIELDSEAMSTEST, MessageFacesOfMembers)
 {
     members.at(1)->current.pictures.facepics.items = {SSRCIND{0, 30}, SSRCIND{2, 32}};

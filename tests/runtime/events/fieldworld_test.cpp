@@ -70,6 +70,19 @@ TEST_F(FIELDWORLDTEST, CharacterAttributes)
     EXPECT_EQ(flag(3), 60);
 }
 
+// The animation frame and time and the character's own music, by the words the compiler writes.
+TEST_F(FIELDWORLDTEST, CharacterAnimationAndMusicAttributes)
+{
+    consttable.entries[37].keys = "c0,c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,";
+    fieldtask.charas[1]->chara.baseframe = 3;
+    fieldtask.charas[1]->chara.basetime = 200;
+    fieldtask.charas[1]->chara.music = SMUSICSET{6, 0};
+    run("evflag(w2, =, fc(c11, ani)); evflag(w3, =, fc(c11, anw)); evflag(w4, =, fc(c11, bgm));");
+    EXPECT_EQ(flag(2), 3);
+    EXPECT_EQ(flag(3), 200);
+    EXPECT_EQ(flag(4), 6);
+}
+
 TEST_F(FIELDWORLDTEST, CellAttributes)
 {
     fieldtask.mapinfo.cells.resize(2);

@@ -230,19 +230,35 @@ TEST_F(DemoFieldTest, SaveLoadsBackAndWritesTheSameBytes)
     EXPECT_EQ(s1.substr(8 + 64), s2.substr(8 + 64));
 }
 
-TEST_F(DemoFieldTest, DamagedSaveStartsANewGame)
+// A damaged save is reported and the game goes on with what was read; only a file that does not
+// open or is of another version starts a new game.
+TEST_F(DemoFieldTest, DamagedSaveGoesOnWithWhatWasRead)
 {
     play("8 up\n");
     ASSERT_TRUE(field->savegame("game01.dat"));
+    fs::copy_file("game01.dat", "game02.dat");
     fs::resize_file("game01.dat", fs::file_size("game01.dat") - 40);
-    root->deletechildren();
-    REPORTCAPTURE reports;
-    field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
-    EXPECT_EQ(hero().chara.y, 12); // the new game's place
-    bool warned = false;
-    for (const REPORTENTRY &r : reports.reports)
-        warned |= r.caption == "警告";
-    EXPECT_TRUE(warned);
+    {
+        std::fstream f("game02.dat", std::ios::in | std::ios::out | std::ios::binary);
+        f.put(37); // version 37
+    }
+    struct CASE {
+        const char *file;
+        int herey;
+        int warnings;
+    };
+    for (const CASE &c : {CASE{"game01.dat", 11, 1}, CASE{"game02.dat", 12, 0}, CASE{"nothing.dat", 12, 0}}) {
+        SCOPED_TRACE(c.file);
+        root->deletechildren();
+        REPORTCAPTURE reports;
+        field = root->attachchild(std::make_unique<CFIELD>(root, c.file), CHILD_FIELD);
+        EXPECT_EQ(hero().chara.y, c.herey); // 12: the new game's place
+        EXPECT_EQ(field->mapnumber, 0);
+        int warnings = 0;
+        for (const REPORTENTRY &r : reports.reports)
+            warnings += r.caption == "警告" && r.text == "セーブデータが正常にロードされなかったようです。";
+        EXPECT_EQ(warnings, c.warnings);
+    }
 }
 
 TEST_F(DemoFieldTest, ReloadRestoresDefinitions)

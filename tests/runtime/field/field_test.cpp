@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "fieldtest.h"
+#include "platform/gldevice.h"
+#include "runtime/host/display.h"
+#include "runtime/host/texture.h"
+#include "tests/support/goldenframe.h"
 #include "runtime/events/evworld.h"
 #include "runtime/field/fieldworld.h"
 #include "runtime/host/eventchain.h"
@@ -272,4 +276,57 @@ TEST_F(FieldTaskTest, ABattleChildPlaysItsOwnMusic)
     field->posttick();
     EXPECT_EQ(musicplayer.requested, 5);
     field->deletechildren();
+}
+
+// The spotlight centres on the player's position and a circle transition starts from the corner
+// of the player's cell, each with the game area's origin added once, wherever the view stands.
+TEST_F(FieldTaskTest, SpotlightAndCircleFollowThePlayerOnTheScreen)
+{
+    gamedb.base.screenwidth = 320;
+    gamedb.base.screenheight = 240;
+    if (!createheadlessdisplay(320, 240))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+    ASSERT_EQ(screenrect, (SRECT{96, 136, 416, 376}));
+    displaydevice()->settarget(omra::TARGET_RENDER);
+    field->playerindex = int16_t(addchara(5, 4, 16, -1));
+    chara(field->playerindex).chara.subx = 64; // a quarter of a cell into a step to the right
+    struct VIEW {
+        int x, y;
+    };
+    for (VIEW v : {VIEW{-16, -16}, VIEW{64, 32}, VIEW{-80, 48}}) {
+        SCOPED_TRACE(std::to_string(v.x) + "," + std::to_string(v.y));
+        field->view.viewx = v.x;
+        field->view.viewy = v.y;
+        // The spotlight: a hole of radius 20 around the player's position on the screen.
+        const int sx = 96 + 5 * 32 + 16 - v.x, sy = 136 + 4 * 32 - v.y;
+        field->view.spotradius = 20;
+        field->view.spotcolour = 0x00FF00;
+        displaydevice()->clear(0xFF000000u, true);
+        field->draw();
+        EXPECT_EQ(framepixel(sx, sy), 0u);
+        EXPECT_NE(framepixel(sx + 25, sy), 0u);
+        EXPECT_NE(framepixel(sx, sy - 25), 0u);
+        // A circle transition one tenth in: radius 20 (a tenth of half the area's diagonal) about
+        // the point a tenth of the way from the cell's corner to the area's centre.
+        field->view.spotradius = -1;
+        field->fadeset = STRANSITION();
+        field->fadeset.kind = 7;
+        field->fadeset.colour = 0x0000FF;
+        field->fadeset.strength = 256;
+        field->fadeset.duration = 100;
+        field->fadestate = FADE_IN;
+        field->counter = 11;
+        const int cx = 96 + 5 * 32 - v.x, cy = 136 + 4 * 32 - v.y;
+        const int mx = int(0.1 * 256 + 0.9 * cx), my = int(0.1 * 256 + 0.9 * cy);
+        displaydevice()->clear(0xFF000000u, true);
+        field->draw();
+        EXPECT_NE(framepixel(mx, my), 0u);
+        EXPECT_NE(framepixel(mx - 15, my), 0u);
+        EXPECT_EQ(framepixel(mx + 25, my), 0u);
+        EXPECT_EQ(framepixel(mx, my + 25), 0u);
+        field->fadestate = FADE_NONE;
+    }
+    glyphcache.clear();
+    picturecache.clear();
+    releasedevice();
 }

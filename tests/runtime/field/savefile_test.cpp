@@ -113,19 +113,33 @@ TEST_F(SaveTest, FailedWriteKeepsThePreviousSave)
     EXPECT_FALSE(field->savegame("nofolder/game04.dat"));
 }
 
-TEST_F(SaveTest, DamagedStateIsReportedAndNotApplied)
+TEST_F(SaveTest, DamagedStateIsReportedAndWhatWasReadStays)
 {
     SBUFFER state;
     field->writestate(state);
+    const uint32_t cells = uint32_t(field->grid.cellcount() * 2);
+    // Where the state is cut, and what the other field has then: the field block (its player
+    // key and map number) and the grid are taken only when they were read whole.
+    struct CUT {
+        uint32_t at;
+        bool fieldblock, grid;
+    };
+    const CUT cuts[] = {{0, false, false},
+                        {8, false, false},
+                        {state.len() - 4 - cells / 2, true, false},
+                        {state.len() - 1, true, true}};
     REPORTCAPTURE reports;
-    for (uint32_t cut : {0u, 8u, state.len() / 2, state.len() - 1}) {
+    for (const CUT &c : cuts) {
         SBUFFER shorter;
-        shorter.addbytes(state.data(), cut);
+        shorter.addbytes(state.data(), c.at);
         CFIELD other;
         other.mapnumber = 7;
         uint32_t cursor = 0;
-        EXPECT_FALSE(other.readstate(shorter, cursor)) << cut;
-        EXPECT_EQ(other.mapnumber, 7) << cut;
+        EXPECT_FALSE(other.readstate(shorter, cursor)) << c.at;
+        EXPECT_EQ(other.mapnumber, c.fieldblock ? -1 : 7) << c.at;
+        EXPECT_EQ(other.playerkey, c.fieldblock ? 1 : -1) << c.at;
+        EXPECT_EQ(other.view.viewx == -16, c.fieldblock) << c.at;
+        EXPECT_EQ(other.grid.getcell(3, 2, 0) == 1, c.grid) << c.at;
     }
     // Short reads inside the core's serial forms report too; the damaged save itself is a warning.
     int warnings = 0;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/base/numeric.h"
 #include "core/data/gamedb.h"
@@ -126,6 +127,43 @@ TEST_F(MemberHooks, SaveLoadsBackWithTheSameMembersAndParties)
     // The header holds the time of saving; the state matches byte for byte.
     ASSERT_EQ(s1.size(), s2.size());
     EXPECT_TRUE(s1.substr(8 + 64) == s2.substr(8 + 64));
+}
+
+// The field takes the member and party tables with it; a save whose current party is outside
+// the party table loads with party 0.
+TEST_F(MemberHooks, FieldTakesItsTablesAlongAndALoadClampsTheParty)
+{
+    gamestate.party = 7;
+    ASSERT_TRUE(field->savegame("game01.dat"));
+    root->deletechildren();
+    EXPECT_EQ(members.count(), 0);
+    EXPECT_EQ(parties.count(), 0);
+    field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
+    EXPECT_EQ(members.count(), 3);
+    EXPECT_EQ(gamestate.party, 0);
+}
+
+// A new game recalculates every member once more after entering the first map (whose load event
+// has been started then) and before its new-game event.
+TEST_F(MemberHooks, NewGameRecalculatesAfterEnteringTheMap)
+{
+    static std::vector<std::string> order;
+    order.clear();
+    static void (*recalcall)() = nullptr;
+    recalcall = fieldhooks.recalcmembers;
+    ASSERT_NE(recalcall, nullptr);
+    fieldhooks.recalcmembers = [] {
+        order.push_back("recalc");
+        recalcall();
+    };
+    eventinterpreter.startevent = [](SEVRUNNER **, const SEVSCENE &, const SEVREF &ref, int16_t, int16_t,
+                                     const SCOST *) {
+        order.push_back(ref.kind == 1 ? "map event" : "common event");
+        return 0;
+    };
+    root->deletechildren();
+    field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    EXPECT_EQ(order, (std::vector<std::string>{"map event", "recalc", "common event"}));
 }
 
 } // namespace
