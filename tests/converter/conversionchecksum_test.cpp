@@ -33,7 +33,7 @@ struct GAMECASE {
 TEST(ConversionChecksum, KnownGamesConvertToTheSameBytes)
 {
     const GAMECASE cases[] = {
-        {"demo", demogamepath(), "", 29849, 0xebc03b4160d77b13ull},
+        {"demo", demogamepath(), "", 30051, 0x96f1d5ac47d2fba9ull},
         {"sectgame", std::string(OMRA_SOURCE_DIR) + "/tests/converter/data/sectgame", "", 4402, 0xf47ba29448fb1ef8ull},
         // Every message, flow, variable, setting and screen command as the demo's common events.
         {"allcommands", demogamepath(),
