@@ -107,7 +107,7 @@ int battle(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
                 param.condlist.add(c);
     }
     param.block.set8(SBTLPARAM_C::STRIKE, strike < 0 ? randomstrike() : int8_t(strike));
-    if (param.battleflags.count() == 0 || param.battleflags.get(0) < 0) {
+    if (param.battleflags.get(0) < 0) {
         const SLONGVECTOR *mapflags = fieldmapflags(context.field);
         param.battleflags.set(0, mapflags && mapflags->count() >= 2 ? mapflags->get(1) : 0);
     }

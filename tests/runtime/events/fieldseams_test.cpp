@@ -164,6 +164,25 @@ TEST_F(FIELDSEAMSTEST, OutcomeEventsOfTheMapOrTheGame)
     EXPECT_EQ(startedparam.battleflags.get(1) & 1, 0);
 }
 
+TEST_F(FIELDSEAMSTEST, OnlyANegativeFlagWordZeroTakesTheMapsFlagWordOne)
+{
+    fieldtask.mapinfo.flags.set(1, 5);
+    const struct {
+        const char *command;
+        int32_t count, word0;
+    } cases[] = {
+        {"battle((enegr=*1));", 0, 0},         // no words: left as it is
+        {"battle((enegr=*1, dg=-1));", 1, 5},  // negative: the map's word 1
+        {"battle((enegr=*1, dg=3));", 1, 3},   // set: kept
+    };
+    for (const auto &c : cases) {
+        start(c.command);
+        EXPECT_EQ(startedparam.battleflags.count(), c.count) << c.command;
+        EXPECT_EQ(startedparam.battleflags.get(0), c.word0) << c.command;
+        finish(1);
+    }
+}
+
 TEST_F(FIELDSEAMSTEST, LayerCommandsStoreTheMapsLists)
 {
     run("btfield((b2, b3)); frontefc((b4));");
