@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 
+#include "converter/baseloaders.h"
 #include "core/data/namedrecords.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/dialogs/slclist.h"
@@ -166,6 +167,10 @@ TEST_F(FIELDSEAMSTEST, OutcomeEventsOfTheMapOrTheGame)
 
 TEST_F(FIELDSEAMSTEST, OnlyANegativeFlagWordZeroTakesTheMapsFlagWordOne)
 {
+    // The game's initial battle flags (which the compiler writes into every battle command) are
+    // none here, so the command's own words are all there is.
+    const SLONGVECTOR savedinit = initbtlflags;
+    initbtlflags.clear();
     fieldtask.mapinfo.flags.set(1, 5);
     const struct {
         const char *command;
@@ -181,6 +186,7 @@ TEST_F(FIELDSEAMSTEST, OnlyANegativeFlagWordZeroTakesTheMapsFlagWordOne)
         EXPECT_EQ(startedparam.battleflags.get(0), c.word0) << c.command;
         finish(1);
     }
+    initbtlflags = savedinit;
 }
 
 TEST_F(FIELDSEAMSTEST, LayerCommandsStoreTheMapsLists)
