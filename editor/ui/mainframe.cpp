@@ -372,6 +372,14 @@ bool CMAINFRAME::runstep(const std::string &step)
         screenshot(path);
     } else if (op == "wait") {
         return false;
+    } else if (op == "still") {
+        stillfrom = editorpaints;
+    } else if (op == "expectstill") {
+        if (editorpaints != stillfrom) {
+            std::fprintf(stderr, "omratiler: %ld paints while nothing changed\n", editorpaints - stillfrom);
+            std::fflush(stderr);
+            std::_Exit(4);
+        }
     } else if (op == "quit") {
         Close(true);
         wxTheApp->ExitMainLoop();
