@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 #include "tests/support/tempfolder.h"
 
 using namespace omra;
@@ -73,4 +75,31 @@ TEST(FONT, GlyphOutlinesOfIpaGothic)
     EXPECT_EQ(space.boxwidth, 0);
     EXPECT_TRUE(space.bits.empty());
     EXPECT_EQ(space.advance, 8);
+}
+
+// Frames written in bulk use the fast setting: every way of writing gives back the same pixels,
+// and an opaque picture is stored without its alpha channel (colour type 2, not 6).
+TEST(IMAGE, PngWritingKeepsPixelsFastOrNot)
+{
+    namespace fs = std::filesystem;
+    TEMPFOLDER temp;
+    const int w = 5, h = 3;
+    std::vector<uint32_t> px;
+    for (int i = 0; i < w * h; i++)
+        px.push_back(uint32_t(i * 0x11) << 24 | uint32_t(i * 0x0A0B0C + 0x010203));
+    for (bool opaque : {false, true})
+        for (bool fast : {false, true}) {
+            fs::path file = fs::path(temp.path()) / (std::to_string(opaque) + std::to_string(fast) + ".png");
+            ASSERT_TRUE(savepng(file.string(), w, h, px.data(), opaque, fast));
+            std::ifstream in(file, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ASSERT_GT(bytes.size(), 26u);
+            EXPECT_EQ(int(bytes[25]), opaque ? 2 : 6) << file;
+            SIMAGE image;
+            ASSERT_TRUE(loadimage(file.string(), image));
+            ASSERT_EQ(image.width, w);
+            ASSERT_EQ(image.height, h);
+            for (size_t i = 0; i < px.size(); i++)
+                EXPECT_EQ(image.pixels[i], opaque ? (px[i] | 0xFF000000u) : px[i]) << file << " pixel " << i;
+        }
 }
