@@ -120,6 +120,7 @@ int main(int argc, char **argv)
     hostservices.window = &window;
     hostservices.keyboard = scripted ? static_cast<omra::SKEYBOARD *>(&script) : keyboard.get();
     alwaysactive = scripted;
+    windowunseen = scripted && omra::videounseen();
     if (seedgiven) {
         setrandseed(static_cast<uint32_t>(seed));
         fixedseed = true;
@@ -154,7 +155,7 @@ int main(int argc, char **argv)
         if (loop.laststeps > 0 && framesteps.count(loop.totalsteps)) {
             char name[32];
             std::snprintf(name, sizeof name, "/frame%06lld.png", static_cast<long long>(loop.totalsteps));
-            if (savegamearea(framedir + name))
+            if (savegamearea(framedir + name, true))
                 written.insert(loop.totalsteps);
             else
                 unsaved.insert(loop.totalsteps);

@@ -36,6 +36,9 @@ const char *const USAGE =
     "                   nodialog        end the editor with status 3 when a dialog is open\n"
     "                   shot PATH       write a PNG picture of the whole screen\n"
     "                   wait            let the windows paint\n"
+    "                   still           remember how often the windows have painted\n"
+    "                   expectstill     end the editor with status 4 when a window has painted\n"
+    "                                   since \"still\" (an idle editor paints nothing)\n"
     "                   quit            close the editor\n"
     "  example: omratiler --play 'tile 1;click 2 3;drag 0 0 4 0;save out.dat;quit'\n";
 

@@ -1,10 +1,11 @@
-// Conversion speed: the demo game, and copied 10, 100 and 1,000 times over, converted whole (time
+// Conversion speed: the demo game, and copied 30, 100, 300 and 3,000 times over, converted whole (time
 // per input byte, and the ratio to the floor: reading the same definitions and writing a file as
 // large as the data file); and the per-line work of the tokeniser and the text conversion (lines
 // per second).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -94,7 +95,8 @@ private:
     std::vector<std::string> files;
 };
 
-// Time per input byte stays flat from 10 to 1,000 copies: every lookup and pass is linear.
+// Time per input byte stays flat from 30 to 3,000 copies: every lookup and pass is linear. A
+// conversion that fails or reports anything is no figure: the benchmark stops with the count.
 void BM_ConvertCopiedDemo(benchmark::State &state)
 {
     setenv("OMRA_NO_BOXES", "1", 1);
@@ -102,10 +104,17 @@ void BM_ConvertCopiedDemo(benchmark::State &state)
     setlogpath("/dev/null");
     double total = 0;
     for (auto _ : state) {
+        resetreportcount();
         double t = monoseconds();
         initconverter();
-        benchmark::DoNotOptimize(convert());
+        bool ok = convert();
         total += monoseconds() - t;
+        if (!ok || getreportcount() != 0) {
+            std::fprintf(stderr, "bench_convert: x%d: conversion %s, %d reports\n", int(state.range(0)),
+                         ok ? "done" : "failed", getreportcount());
+            state.SkipWithError("the conversion failed or reported");
+            std::exit(1);
+        }
     }
     double floor = game.floortime();
     state.counters["ratio"] = floor > 0 ? total / double(state.iterations()) / floor : 0;
@@ -113,7 +122,13 @@ void BM_ConvertCopiedDemo(benchmark::State &state)
                                                                           benchmark::Counter::kInvert);
     state.counters["bytes"] = game.bytes;
 }
-BENCHMARK(BM_ConvertCopiedDemo)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertCopiedDemo)
+    ->Arg(1)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TokeniseLine(benchmark::State &state)
 {

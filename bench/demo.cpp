@@ -5,7 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -197,6 +200,61 @@ void BM_StartToTitle(benchmark::State &state)
 }
 BENCHMARK(BM_StartToTitle)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Start to title as the player meets it: the whole omrarun process, from its start through the
+// window, the sound and the opening to its first title frame (written as a file) and its exit.
+// The peak memory is the process's own.
+void BM_StartToTitleProcess(benchmark::State &state)
+{
+    DEMO &d = demo();
+    if (!d.ready) {
+        state.SkipWithError(d.error.c_str());
+        return;
+    }
+    auto root = std::make_unique<CGAME>();
+    game = root.get();
+    int steps = rununtil(root.get(), CHILD_TITLE);
+    root->deletechildren();
+    game = nullptr;
+    if (steps < 0) {
+        state.SkipWithError("the title never opened");
+        return;
+    }
+    std::string program = std::string(OMRA_BINARY_DIR) + "/omrarun";
+    std::string frames = std::to_string(steps);
+    std::string framedir = d.dir + "/titleframe";
+    fs::create_directories(framedir);
+    double total = 0, cpu = 0;
+    long peakkb = 0;
+    for (auto _ : state) {
+        double t = monoseconds();
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            setenv("SDL_AUDIODRIVER", "dummy", 0);
+            if (!std::freopen("/dev/null", "w", stdout))
+                _exit(127);
+            execl(program.c_str(), "omrarun", "--frames", frames.c_str(), "--framedir", framedir.c_str(),
+                  "--seed", "1", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage u{};
+        if (pid < 0 || wait4(pid, &status, 0, &u) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("omrarun did not write its title frame");
+            return;
+        }
+        total += monoseconds() - t;
+        cpu += double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+        peakkb = std::max(peakkb, u.ru_maxrss);
+    }
+    double n = double(state.iterations());
+    state.counters["steps"] = steps;
+    state.counters["wall s"] = total / n;
+    state.counters["cpu s"] = cpu / n;
+    state.counters["omrarun peak MB"] = double(peakkb) / 1024;
+}
+BENCHMARK(BM_StartToTitleProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // A step and its frame, on the first map or in a battle there, against the empty step.
 void playing(benchmark::State &state, bool inbattle)
 {
@@ -237,6 +295,8 @@ void playing(benchmark::State &state, bool inbattle)
     state.counters["cpu ms"] = perstep * 1000;
     state.counters["ratio"] = floor > 0 ? perstep / floor : 0;
     state.counters["share of 10 ms"] = perstep / 0.010;
+    // Texture rebuilds per frame belong here beside the frame time, once the host's texture
+    // caches count their rebuilds.
 }
 void BM_FieldStep(benchmark::State &state) { playing(state, false); }
 void BM_BattleStep(benchmark::State &state) { playing(state, true); }

@@ -504,7 +504,7 @@ void readtrackerline(SUSAGETRACKER &tracker, SFGETSTK &reader, const char *conte
     if (flag)
         exemptnames(tracker, nextfield(cursor), context);
     else
-        tracker.ids.clear();
+        tracker.clear();
 }
 
 int16_t parseskillref(const char *field, const char *context)

@@ -94,13 +94,8 @@ void inittracker(SUSAGETRACKER &tracker, int16_t type)
     tracker.keys = entry.keys.get();
     tracker.type = type;
     int32_t count = std::min<int32_t>(countkeys(tracker.keys, ","), 0x7FFF);
-    std::vector<bool> held(size_t(count), false);
-    for (int16_t id : tracker.ids)
-        if (id >= 0 && id < count)
-            held[size_t(id)] = true;
     for (int32_t i = 0; i < count; i++)
-        if (!held[size_t(i)])
-            tracker.ids.push_back(int16_t(i));
+        tracker.add(int16_t(i));
 }
 
 int16_t parsetypedref(const char *text, const char *context, bool resolve)

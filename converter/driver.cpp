@@ -152,7 +152,7 @@ bool convert()
     SUSAGETRACKER *trackers[] = {&usedskills, &useditems, &usedenemies, &usedgroups, &usedevents};
     const int16_t types[] = {DATATYPE_SKILL, DATATYPE_ITEM, DATATYPE_ENEMY, DATATYPE_ENEMYGROUP, DATATYPE_COMMONEVENT};
     for (int i = 0; i < 5; i++) {
-        trackers[i]->ids.clear();
+        trackers[i]->clear();
         inittracker(*trackers[i], types[i]);
     }
     checkevflagsw();

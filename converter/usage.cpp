@@ -10,11 +10,44 @@
 
 SUSAGETRACKER usedskills, useditems, usedenemies, usedgroups, usedevents;
 
+const std::vector<int16_t> &SUSAGETRACKER::ids() const
+{
+    if (dropped) {
+        const std::vector<uint8_t> &keep = listed;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&keep](int16_t i) { return i < 0 || size_t(i) >= keep.size() || !keep[size_t(i)]; }),
+                   list.end());
+        dropped = 0;
+    }
+    return list;
+}
+
+void SUSAGETRACKER::add(int16_t index)
+{
+    if (index < 0)
+        return;
+    if (size_t(index) >= listed.size())
+        listed.resize(size_t(index) + 1, 0);
+    if (listed[size_t(index)])
+        return;
+    ids(); // a dropped copy of the index must not stay ahead of the new one
+    listed[size_t(index)] = 1;
+    list.push_back(index);
+}
+
+void SUSAGETRACKER::clear()
+{
+    list.clear();
+    listed.clear();
+    dropped = 0;
+}
+
 void SUSAGETRACKER::markused(int16_t index)
 {
-    auto it = std::find(ids.begin(), ids.end(), index);
-    if (it != ids.end())
-        ids.erase(it);
+    if (index < 0 || size_t(index) >= listed.size() || !listed[size_t(index)])
+        return;
+    listed[size_t(index)] = 0;
+    dropped++;
 }
 
 void markused(int32_t type, int32_t index)
@@ -33,12 +66,12 @@ void markused(int32_t type, int32_t index)
 
 void reportunused(const SUSAGETRACKER &tracker, const char *label)
 {
-    if (tracker.ids.empty())
+    if (tracker.ids().empty())
         return;
     cvreport(std::string(label) + "を検出しました。", CAPTION_WARNING);
     writelog((std::string("----") + label + "----").c_str());
     std::vector<std::string> keys = allkeys(tracker.keys, ",");
-    for (int16_t id : tracker.ids)
+    for (int16_t id : tracker.ids())
         writelog(id >= 0 && size_t(id) < keys.size() ? keys[size_t(id)].c_str() : "");
 }
 

@@ -7,12 +7,22 @@
 #include "core/base/sstr.h"
 
 struct SUSAGETRACKER {
-    std::vector<int16_t> ids;   // indexes not named yet, in key order
     const char *keys = nullptr; // the key list of the type (owned by consttable)
     int16_t type = -1;
 
-    // Removes the index when it is still in the list.
+    // The indexes not named yet, in the order they were added.
+    const std::vector<int16_t> &ids() const;
+    // Adds an index at the end; one already listed is left where it stands.
+    void add(int16_t index);
+    void clear();
+    // Removes the index when it is still in the list. A large game names its records tens of
+    // thousands of times, so this only drops a flag; the list is compacted when next read.
     void markused(int16_t index);
+
+private:
+    mutable std::vector<int16_t> list;  // may still hold dropped indexes until ids() compacts it
+    std::vector<uint8_t> listed;        // by index: 1 while the index is in the list
+    mutable size_t dropped = 0;         // dropped indexes still in list
 };
 
 extern SUSAGETRACKER usedskills;  // DATATYPE_SKILL

@@ -202,21 +202,47 @@ void applycolourkey(SIMAGE &image, int32_t colourkey)
             p = 0;
 }
 
-bool savepng(const std::string &path, int width, int height, const uint32_t *pixels, bool opaque)
+bool savepng(const std::string &path, int width, int height, const uint32_t *pixels, bool opaque, bool fast)
 {
-    if (width <= 0 || height <= 0 || !pixels)
+    if (width <= 0 || height <= 0 || width > maxside || height > maxside || !pixels)
         return false;
-    std::vector<uint32_t> copy(pixels, pixels + size_t(width) * height);
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        std::fclose(f);
+        return false;
+    }
+    // The rows are pointed at before the jump point, so nothing changes after it.
+    std::vector<png_const_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; y++)
+        rows[size_t(y)] = reinterpret_cast<png_const_bytep>(pixels + size_t(y) * size_t(width));
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    if (fast) {
+        // Frames written in bulk: a cheap filter and the fastest level; the pixels are the same.
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    }
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    // 0xAARRGGBB in memory is B, G, R, A; an opaque picture drops the fourth byte.
+    png_set_bgr(png);
     if (opaque)
-        for (uint32_t &p : copy)
-            p |= 0xFF000000u;
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    img.width = unsigned(width);
-    img.height = unsigned(height);
-    img.format = PNG_FORMAT_BGRA;
-    return png_image_write_to_file(&img, path.c_str(), 0, copy.data(), width * 4, nullptr) != 0;
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    png_write_rows(png, const_cast<png_bytepp>(rows.data()), png_uint_32(height));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
 }
 
 } // namespace omra

@@ -22,7 +22,9 @@ bool decodeimage(const unsigned char *data, size_t size, SIMAGE &image);
 // transparent black.
 void applycolourkey(SIMAGE &image, int32_t colourkey);
 
-// Writes a PNG file of 0xAARRGGBB pixels (alpha dropped when opaque is set).
-bool savepng(const std::string &path, int width, int height, const uint32_t *pixels, bool opaque);
+// Writes a PNG file of 0xAARRGGBB pixels (alpha dropped when opaque is set). fast trades file size
+// for speed (frames written in bulk); the pixels are the same either way.
+bool savepng(const std::string &path, int width, int height, const uint32_t *pixels, bool opaque,
+             bool fast = false);
 
 } // namespace omra

@@ -3,6 +3,7 @@
 #include "platform/gldevice.h"
 
 #include <SDL.h>
+#include <cstring>
 #include <dlfcn.h>
 
 #include "platform/artwork.h"
@@ -41,6 +42,12 @@ bool platforminit()
     keepgldriverloaded();
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+bool videounseen()
+{
+    const char *driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 void platformquit()

@@ -43,6 +43,8 @@ public:
 // Starts and stops SDL's video and event parts. Safe to call more than once.
 bool platforminit();
 void platformquit();
+// True when the video driver shows nothing (offscreen, dummy): what a window shows is seen by no one.
+bool videounseen();
 
 // The SDL window, created for OpenGL so that the display can make its context on it. When the
 // video driver has no OpenGL the window is made without it and the display reports its failure.

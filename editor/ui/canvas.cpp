@@ -64,6 +64,7 @@ bool CCANVAS::editorkey(int code, EDKEY &k)
 void CCANVAS::onpaint(wxPaintEvent &)
 {
     wxPaintDC dc(this);
+    editorpaints++;
     wxSize size = GetClientSize();
     const SPIXMAP &picture = ed.paint(size.x, size.y);
     wxBitmap bitmap = tobitmap(picture);
@@ -87,8 +88,8 @@ void CCANVAS::updatescrollbars()
 {
     wxSize size = GetClientSize();
     SSCROLLBAR h = ed.hscrollbar(size.x), v = ed.vscrollbar(size.y);
-    SetScrollbar(wxHORIZONTAL, h.pos - h.min, h.page, h.max - h.min + 1);
-    SetScrollbar(wxVERTICAL, v.pos - v.min, v.page, v.max - v.min + 1);
+    setscrollbar(this, wxHORIZONTAL, h.pos - h.min, h.page, h.max - h.min + 1);
+    setscrollbar(this, wxVERTICAL, v.pos - v.min, v.page, v.max - v.min + 1);
 }
 
 void CCANVAS::onsize(wxSizeEvent &e)

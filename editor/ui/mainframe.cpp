@@ -295,7 +295,7 @@ bool CMAINFRAME::knownstep(const std::string &step)
     std::istringstream in(step);
     std::string op;
     in >> op;
-    for (const char *name : {"tile", "command", "click", "drag", "open", "key", "nodialog", "save", "shot", "wait", "quit"})
+    for (const char *name : {"tile", "command", "click", "drag", "open", "key", "nodialog", "save", "shot", "wait", "still", "expectstill", "quit"})
         if (op == name)
             return true;
     return false;
@@ -383,6 +383,14 @@ bool CMAINFRAME::runstep(const std::string &step)
         screenshot(path);
     } else if (op == "wait") {
         return false;
+    } else if (op == "still") {
+        stillfrom = editorpaints;
+    } else if (op == "expectstill") {
+        if (editorpaints != stillfrom) {
+            std::fprintf(stderr, "omratiler: %ld paints while nothing changed\n", editorpaints - stillfrom);
+            std::fflush(stderr);
+            std::_Exit(4);
+        }
     } else if (op == "quit") {
         Close(true);
         wxTheApp->ExitMainLoop();

@@ -50,6 +50,7 @@ private:
     wxTimer timer;
     std::vector<std::string> script;
     size_t scriptpos = 0;
+    long stillfrom = 0; // the paint count at the script's "still" step
 };
 
 // Takes a picture of the whole screen into a PNG file.

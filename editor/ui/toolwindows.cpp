@@ -45,12 +45,13 @@ void CPALETTEWIN::fitpalette()
 
 void CPALETTEWIN::updatescrollbar()
 {
-    area->SetScrollbar(wxVERTICAL, ed.palettescroll, ed.palettevisiblerows(), ed.paletterows());
+    setscrollbar(area, wxVERTICAL, ed.palettescroll, ed.palettevisiblerows(), ed.paletterows());
 }
 
 void CPALETTEWIN::onpaint(wxPaintEvent &)
 {
     wxPaintDC dc(area);
+    editorpaints++;
     const SPIXMAP &p = ed.paintpalette();
     if (p.empty())
         return;
@@ -139,6 +140,7 @@ CPENWIN::CPENWIN(CMAINFRAME *m, CEDITOR &e)
 void CPENWIN::onpaint(wxPaintEvent &)
 {
     wxPaintDC dc(area);
+    editorpaints++;
     dc.DrawBitmap(tobitmap(ed.paintpens()), 0, 0);
 }
 

@@ -10,6 +10,15 @@
 wxString sjis(const char *text) { return wxString::FromUTF8(omra::sjistoutf8(text ? text : "")); }
 wxString sjis(const std::string &text) { return wxString::FromUTF8(omra::sjistoutf8(text)); }
 
+long editorpaints = 0;
+
+void setscrollbar(wxWindow *w, int orient, int pos, int page, int range)
+{
+    if (w->GetScrollPos(orient) == pos && w->GetScrollThumb(orient) == page && w->GetScrollRange(orient) == range)
+        return;
+    w->SetScrollbar(orient, pos, page, range);
+}
+
 std::string ospath(const wxString &name) { return std::string(name.fn_str()); }
 
 wxBitmap tobitmap(const SPIXMAP &p)

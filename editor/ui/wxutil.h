@@ -4,6 +4,7 @@
 #include "editor/core/pixmap.h"
 
 #include <wx/bitmap.h>
+#include <wx/window.h>
 #include <wx/string.h>
 
 // A Shift-JIS text for display.
@@ -16,3 +17,9 @@ wxBitmap tobitmap(const SPIXMAP &p);
 bool wxdecodeimage(const char *ospath, SPIXMAP &out);
 // Reports are shown in a message box.
 void installreportbox();
+// Sets a window's scroll bar only when it differs: GTK answers every setting with a new layout
+// and paint, so setting it from a paint handler would paint without end.
+void setscrollbar(wxWindow *w, int orient, int pos, int page, int range);
+// The paints of the editor's windows so far (the test script checks that an idle editor paints
+// nothing).
+extern long editorpaints;

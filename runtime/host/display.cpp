@@ -24,6 +24,8 @@
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
 
+bool windowunseen = false;
+
 namespace {
 
 std::unique_ptr<omra::GLDEVICE> device;
@@ -275,6 +277,10 @@ void drawframe()
     }
     if (paused)
         drawpauselabel();
+    // A window no one sees (a scripted run on a video driver that shows nothing) gets no copy;
+    // frames are read from the render texture.
+    if (windowunseen)
+        return;
     device->settarget(omra::TARGET_WINDOW);
     device->clear(0xFF000000u, true);
     int32_t bw = gamewidth(), bh = gameheight();
@@ -349,11 +355,11 @@ bool readgamearea(std::vector<uint32_t> &pixels, int32_t &width, int32_t &height
     return device->readpixels(omra::TARGET_RENDER, screenrect.left, screenrect.top, width, height, pixels.data());
 }
 
-bool savegamearea(const std::string &path)
+bool savegamearea(const std::string &path, bool fast)
 {
     std::vector<uint32_t> pixels;
     int32_t w = 0, h = 0;
-    return readgamearea(pixels, w, h) && omra::savepng(path, w, h, pixels.data(), true);
+    return readgamearea(pixels, w, h) && omra::savepng(path, w, h, pixels.data(), true, fast);
 }
 
 void screenshot()

@@ -53,5 +53,7 @@ int nextwindowscale(int32_t clientw, int32_t clienth, int32_t basewidth, int32_t
 
 // The game area as it was last drawn, 0xAARRGGBB rows top first; false without a device.
 bool readgamearea(std::vector<uint32_t> &pixels, int32_t &width, int32_t &height);
-// Writes the game area as a PNG file.
-bool savegamearea(const std::string &path);
+// Writes the game area as a PNG file; fast for frames written in bulk (same pixels, larger file).
+bool savegamearea(const std::string &path, bool fast = false);
+// Set when no one sees the window: drawframe then leaves the window alone (no copy, no present).
+extern bool windowunseen;

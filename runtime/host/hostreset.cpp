@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "runtime/host/config.h"
+#include "runtime/host/display.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/glyph.h"
 #include "runtime/host/host.h"
@@ -26,6 +27,7 @@ void resetruntime()
     closeinput();
     resethost();
     alwaysactive = false;
+    windowunseen = false;
     fixedseed = false;
     hostservices = SHOSTSERVICES();
     eventinterpreter = SEVENTINTERPRETER();

@@ -158,7 +158,7 @@ public:
         SUSAGETRACKER *trackers[] = {&usedskills, &useditems, &usedenemies, &usedgroups, &usedevents};
         const int16_t types[] = {8, 7, 5, 6, 33};
         for (int i = 0; i < 5; i++) {
-            trackers[i]->ids.clear();
+            trackers[i]->clear();
             inittracker(*trackers[i], types[i]);
         }
     }

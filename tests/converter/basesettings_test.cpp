@@ -411,19 +411,19 @@ TEST_F(BaseSettings, TrackerLines)
 {
     // Line 5 exempts Fire: Cure was named by line 35 and Ice too, so no skill is left.
     auto db = load();
-    EXPECT_TRUE(usedskills.ids.empty());
+    EXPECT_TRUE(usedskills.ids().empty());
     // A line with 0 empties the tracker whatever else names it.
     game.set(35, ",,,,");
     game.set(5, "0");
     load();
-    EXPECT_TRUE(usedskills.ids.empty());
+    EXPECT_TRUE(usedskills.ids().empty());
     // A non-zero flag only exempts the names given; the common skill list named Cure.
     game.set(5, "1,(Fire,Nope)");
     load();
-    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{2}));
+    EXPECT_EQ(usedskills.ids(), (std::vector<int16_t>{2}));
     EXPECT_EQ(capture.texts(), V{"t_info/base.txt：警告レベル：キー「Nope」が見つかりません。"});
     // Events: line 9 exempts ending; the menus named opening.
-    EXPECT_TRUE(usedevents.ids.empty());
+    EXPECT_TRUE(usedevents.ids().empty());
 }
 
 TEST_F(BaseSettings, FileThatEndsEarly)

@@ -55,11 +55,11 @@ protected:
         loadconsttable();
         recordexprcompiler = battlertextcompiler;
         keydskflag = KEYLIST("first,second,");
-        usedskills.ids.clear();
-        useditems.ids.clear();
-        usedenemies.ids.clear();
-        usedgroups.ids.clear();
-        usedevents.ids.clear();
+        usedskills.clear();
+        useditems.clear();
+        usedenemies.clear();
+        usedgroups.clear();
+        usedevents.clear();
         inittracker(usedskills, 8);
         inittracker(useditems, 7);
         inittracker(usedenemies, 5);
@@ -82,7 +82,7 @@ protected:
         recordexprcompiler = savedcompiler;
         keydskflag = KEYLIST("");
         for (SUSAGETRACKER *t : {&usedskills, &useditems, &usedenemies, &usedgroups, &usedevents}) {
-            t->ids.clear();
+            t->clear();
             t->keys = nullptr;
         }
         gamedb.clear();

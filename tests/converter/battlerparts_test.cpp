@@ -196,7 +196,7 @@ TEST_F(BattlerParts, SkillUseDefaults)
     expected.pointkind = -1;
     EXPECT_EQ(e, expected);
     EXPECT_TRUE(capture.reports.empty());
-    EXPECT_EQ(usedskills.ids, (IDLIST{1, 2}));
+    EXPECT_EQ(usedskills.ids(), (IDLIST{1, 2}));
 }
 
 TEST_F(BattlerParts, SkillUseOptions)
@@ -286,7 +286,7 @@ TEST_F(BattlerParts, DropsAppendWithAmountAndChance)
     EXPECT_EQ(drops.items, (std::vector<SDROP>{{2, 1, 1}, {0, 2, 60}, {1, 1, 6}, {2, 10000, 600}, {0, 1, 1}}));
     EXPECT_EQ(capture.texts(),
               (std::vector<std::string>{std::string(CTX) + "ドロップアイテム情報道具「potion」入手率に負の値は指定できません。"}));
-    EXPECT_EQ(useditems.ids, IDLIST{});
+    EXPECT_EQ(useditems.ids(), IDLIST{});
 }
 
 TEST_F(BattlerParts, PairsInBothForms)
@@ -297,7 +297,7 @@ TEST_F(BattlerParts, PairsInBothForms)
                consttable.entry(8).keys.c_str(), &usedskills, "ctx");
     EXPECT_EQ(pairs.items, (std::vector<SSRCIND>{{0, 2}, {1, -1}}));
     // Values of the pairs left count as used; fire was replaced by bolt.
-    EXPECT_EQ(usedskills.ids, (IDLIST{0, 1}));
+    EXPECT_EQ(usedskills.ids(), (IDLIST{0, 1}));
     EXPECT_EQ(capture.reports.size(), 2u);
     parsepairs(pairs, "", keydskflag.c_str(), consttable.entry(8).keys.c_str(), &usedskills, "ctx");
     EXPECT_EQ(pairs.count(), 2);
@@ -309,7 +309,7 @@ TEST_F(BattlerParts, IdsUsedReplaceTheListAndMarkTheTracker)
     SINDEXARRAY list{5, 5, 5};
     parseidsused(list, consttable.entry(33).keys.c_str(), "(ev1, , ev1)", &usedevents, "ctx");
     EXPECT_EQ(list.ids(), (IDLIST{1, -1, 1}));
-    EXPECT_EQ(usedevents.ids, (IDLIST{0}));
+    EXPECT_EQ(usedevents.ids(), (IDLIST{0}));
 }
 
 TEST_F(BattlerParts, PointConditionsAndExperienceMode)

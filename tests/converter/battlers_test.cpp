@@ -103,10 +103,10 @@ TEST_F(Enemies, TrackersMarkWhatTheLineNames)
     parseenemy(enemy, cursor);
     // Skills of the use list and the pair values count; the plain skill list does not
     // (fire is named there but counted through the use list).
-    EXPECT_EQ(usedskills.ids, (IDLIST{2}));
-    EXPECT_EQ(useditems.ids, (IDLIST{2}));
-    EXPECT_EQ(usedevents.ids, IDLIST{});
-    EXPECT_EQ(usedenemies.ids, (IDLIST{0, 1}));
+    EXPECT_EQ(usedskills.ids(), (IDLIST{2}));
+    EXPECT_EQ(useditems.ids(), (IDLIST{2}));
+    EXPECT_EQ(usedevents.ids(), IDLIST{});
+    EXPECT_EQ(usedenemies.ids(), (IDLIST{0, 1}));
 }
 
 TEST_F(Enemies, PlainSkillListMarksNothing)
@@ -118,7 +118,7 @@ TEST_F(Enemies, PlainSkillListMarksNothing)
     char *cursor = line(enemyfields(fields).c_str());
     parseenemy(enemy, cursor);
     EXPECT_EQ(enemy.stats.skills.ids(), (IDLIST{0, 1}));
-    EXPECT_EQ(usedskills.ids, (IDLIST{0, 1, 2}));
+    EXPECT_EQ(usedskills.ids(), (IDLIST{0, 1, 2}));
 }
 
 TEST_F(Enemies, HeaderWithoutIdentifierKeepsTheDefaultRecord)
@@ -249,7 +249,7 @@ TEST_F(Members, FullLineWritesTheMemberRecord)
     EXPECT_EQ(back.jobs, member.jobs);
     EXPECT_EQ(back.equipment, member.equipment);
     // The equipment's item counts as used.
-    EXPECT_EQ(useditems.ids, IDLIST{});
+    EXPECT_EQ(useditems.ids(), IDLIST{});
 }
 
 struct EXPCASE {
@@ -293,7 +293,7 @@ TEST_F(Members, HeaderWithoutIdentifierReadsNothingMore)
     EXPECT_EQ(member.memc.get64(SMEMVARIA_C::EXP), 0);
     EXPECT_EQ(member.jobs.count(), 0);
     EXPECT_EQ(member.equipment.count(), 0);
-    EXPECT_EQ(useditems.ids, (IDLIST{0, 1, 2}));
+    EXPECT_EQ(useditems.ids(), (IDLIST{0, 1, 2}));
     EXPECT_TRUE(capture.reports.empty());
 }
 
@@ -306,7 +306,7 @@ TEST_F(Members, UnknownJobIsKeptAsMinusOneAndUnknownTypeDropped)
     EXPECT_EQ(member.jobs.items, (std::vector<SSRCIND>{{0, 0}, {1, -1}}));
     // The item of an entry whose type is unknown still counts as used.
     EXPECT_EQ(member.equipment.count(), 0);
-    EXPECT_EQ(useditems.ids, (IDLIST{0, 1}));
+    EXPECT_EQ(useditems.ids(), (IDLIST{0, 1}));
     std::vector<std::string> texts = capture.texts();
     ASSERT_GE(texts.size(), 5u);
     EXPECT_EQ(texts[0], "メンバーデータ「hero」：キー「xyz」が見つかりません。");

@@ -38,7 +38,7 @@ TEST_F(Conditions, ListLinesIntoRecordsAndBackThroughTheLayout)
     SCONDINFOARRAY list;
     ASSERT_TRUE(loadlist(list, "t_info/cond.txt", 0, loadcondition));
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"t_info/cond.txt「slp」：キー「zz」が見つかりません。"}));
-    EXPECT_TRUE(std::find(usedskills.ids.begin(), usedskills.ids.end(), 0) == usedskills.ids.end());
+    EXPECT_TRUE(std::find(usedskills.ids().begin(), usedskills.ids().end(), 0) == usedskills.ids().end());
 
     GOLD w;
     w.i16(3);
@@ -131,7 +131,7 @@ TEST_F(Conditions, PassiveSkillsAreMarkedUsedAndRecoilsRead)
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.entries[0].recoil1.count(), 1);
     EXPECT_EQ(list.entries[0].recoil1[0], (SRECOIL{0, 1, 3600}));
-    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{0, 1}));
+    EXPECT_EQ(usedskills.ids(), (std::vector<int16_t>{0, 1}));
     parsepassivelist(list, "", "ctx");
     EXPECT_EQ(list.count(), 0);
 }

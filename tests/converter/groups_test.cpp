@@ -46,8 +46,8 @@ TEST_F(EnemyGroups, FullLineWritesTheGroupRecord)
     EXPECT_EQ(back.event2, group.event2);
 
     // Both enemies count as used (slime once is enough); the member does not touch them.
-    EXPECT_EQ(usedenemies.ids, IDLIST{});
-    EXPECT_EQ(usedevents.ids, (IDLIST{0}));
+    EXPECT_EQ(usedenemies.ids(), IDLIST{});
+    EXPECT_EQ(usedevents.ids(), (IDLIST{0}));
 }
 
 TEST_F(EnemyGroups, EntryDefaultsAndOneByteQ)
@@ -63,7 +63,7 @@ TEST_F(EnemyGroups, EntryDefaultsAndOneByteQ)
     parsegroupmember(entry, "*reset(downefc=)", "ctx");
     EXPECT_EQ(entry, (SENEMYENTRY{0, 0, 2, -1, -2, -1, 1, -1}));
     EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
-    EXPECT_EQ(usedenemies.ids, IDLIST{});
+    EXPECT_EQ(usedenemies.ids(), IDLIST{});
 }
 
 TEST_F(EnemyGroups, EmptyMembersFieldAndEmptyEvents)
@@ -88,7 +88,7 @@ TEST_F(EnemyGroups, HeaderWithoutIdentifierLeavesTheGroupEmpty)
     group.write(written);
     SENEMYGROUP().write(fresh);
     EXPECT_EQ(bufferbytes(written), bufferbytes(fresh));
-    EXPECT_EQ(usedenemies.ids, (IDLIST{0, 1}));
+    EXPECT_EQ(usedenemies.ids(), (IDLIST{0, 1}));
 }
 
 // A file of a good line, a line without identifier and a line with bad entries.
@@ -127,7 +127,7 @@ TEST_F(EnemyGroups, FileOfGoodAndBadLines)
                                          "敵グループ「bad」敵or味方指定：キー「nobody」が見つかりません。"};
     EXPECT_EQ(capture.texts(), expected);
     // boss is named only on the line without identifier, which reads nothing more.
-    EXPECT_EQ(usedenemies.ids, (IDLIST{1}));
+    EXPECT_EQ(usedenemies.ids(), (IDLIST{1}));
 }
 
 class Parties : public BATTLERGAME {};
@@ -160,7 +160,7 @@ TEST_F(Parties, FullLineWritesThePartyRecord)
     EXPECT_EQ(back.partyc, party.partyc);
     EXPECT_EQ(back.formation, party.formation);
     EXPECT_EQ(back.bag, party.bag);
-    EXPECT_EQ(useditems.ids, (IDLIST{2}));
+    EXPECT_EQ(useditems.ids(), (IDLIST{2}));
 }
 
 TEST_F(Parties, RepeatedMemberLeavesItsSecondSlotEmpty)

@@ -142,7 +142,7 @@ TEST_F(Items, JobMixingFile)
     EXPECT_EQ(mixer.entries[1].sets1.at(0)->ids(), (std::vector<int16_t>{0, 1}));
     EXPECT_FALSE(mixer.entries[1].condition.empty());
     // The skill-use rules of the stat blocks name fire.
-    EXPECT_TRUE(std::find(usedskills.ids.begin(), usedskills.ids.end(), 0) == usedskills.ids.end());
+    EXPECT_TRUE(std::find(usedskills.ids().begin(), usedskills.ids().end(), 0) == usedskills.ids().end());
 
     // A missing file is reported and leaves the mixer as it was.
     std::remove("t_info/jobmix.txt");

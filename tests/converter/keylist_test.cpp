@@ -143,7 +143,8 @@ TEST(KeyList, HeaderKeyListKeysEveryHeaderLine)
 TEST(KeyList, SpecialWordsAndTracker)
 {
     SUSAGETRACKER tracker;
-    tracker.ids = {0, 1, 2};
+    for (int16_t i : {0, 1, 2})
+        tracker.add(i);
     struct {
         const char *name;
         int16_t expected;
@@ -151,9 +152,9 @@ TEST(KeyList, SpecialWordsAndTracker)
                  {"*def", -5},  {"*field", -6},    {"*nowval", -7},   {"Ice", 1}};
     for (auto &c : cases)
         EXPECT_EQ(findkeyspecial("Fire,Ice,Bolt,", ",", c.name, &tracker, nullptr), c.expected) << c.name;
-    EXPECT_EQ(tracker.ids, (std::vector<int16_t>{0, 2}));
+    EXPECT_EQ(tracker.ids(), (std::vector<int16_t>{0, 2}));
     EXPECT_EQ(findkeyspecial("Fire,Ice,Bolt,", ",", "Water", &tracker, nullptr), -1);
-    EXPECT_EQ(tracker.ids, (std::vector<int16_t>{0, 2}));
+    EXPECT_EQ(tracker.ids(), (std::vector<int16_t>{0, 2}));
 }
 
 TEST(KeyList, UndefinedReports)
@@ -181,7 +182,7 @@ protected:
         REPORTCAPTURE capture;
         loadconsttable();
         EXPECT_TRUE(capture.reports.empty());
-        usedskills.ids.clear();
+        usedskills.clear();
         inittracker(usedskills, 8);
     }
     void TearDown() override { consttable.clear(); }
@@ -217,10 +218,10 @@ TEST_F(ConstTable, TypedReferences)
     EXPECT_EQ(parsetypedref("42", "ctx", true), 42);
     EXPECT_TRUE(capture.reports.empty());
     EXPECT_EQ(parsetypedref("sk:Fire", "ctx", true), 3);
-    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{0, 1, 2}));
+    EXPECT_EQ(usedskills.ids(), (std::vector<int16_t>{0, 1, 2}));
     EXPECT_EQ(parsetypedref("-sk:Heal", "ctx", true), -3);
     EXPECT_EQ(parsetypedref("-sk:Fire", "ctx", true), -5);
-    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{0, 2}));
+    EXPECT_EQ(usedskills.ids(), (std::vector<int16_t>{0, 2}));
     EXPECT_TRUE(capture.reports.empty());
     EXPECT_EQ(parsetypedref("zz:Fire", "ctx", true), -1);
     EXPECT_EQ(parsetypedref("sk:Water", "ctx", true), -1);
@@ -231,21 +232,21 @@ TEST_F(ConstTable, UsageTrackers)
 {
     EXPECT_EQ(usedskills.type, 8);
     EXPECT_STREQ(usedskills.keys, "Cure,Heal,Wind,Fire,");
-    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{0, 1, 2, 3}));
+    EXPECT_EQ(usedskills.ids(), (std::vector<int16_t>{0, 1, 2, 3}));
     markused(9, 1);  // not a tracked type
     markused(8, 99); // not in the tracker
     markused(8, -1);
-    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{0, 1, 2, 3}));
+    EXPECT_EQ(usedskills.ids(), (std::vector<int16_t>{0, 1, 2, 3}));
     markused(8, 2);
     markused(8, 2);
-    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{0, 1, 3}));
+    EXPECT_EQ(usedskills.ids(), (std::vector<int16_t>{0, 1, 3}));
     // Filling again adds only what is missing.
     inittracker(usedskills, 8);
-    EXPECT_EQ(usedskills.ids, (std::vector<int16_t>{0, 1, 3, 2}));
+    EXPECT_EQ(usedskills.ids(), (std::vector<int16_t>{0, 1, 3, 2}));
     // Events are keyed by their block headers.
     SUSAGETRACKER events;
     inittracker(events, 33);
-    EXPECT_EQ(events.ids, (std::vector<int16_t>{0, 1}));
+    EXPECT_EQ(events.ids(), (std::vector<int16_t>{0, 1}));
     SUSAGETRACKER empty;
     REPORTCAPTURE capture;
     reportunused(empty, "未使用スキル");

@@ -78,8 +78,8 @@ TEST_F(Skills, ListLinesIntoRecordsAndBackThroughTheLayout)
     EXPECT_EQ(written(back), w.list());
 
     // The item the attack consumes is used; no skill is named by another definition here.
-    EXPECT_TRUE(std::find(useditems.ids.begin(), useditems.ids.end(), 0) == useditems.ids.end());
-    EXPECT_EQ(usedskills.ids.size(), 4u);
+    EXPECT_TRUE(std::find(useditems.ids().begin(), useditems.ids().end(), 0) == useditems.ids().end());
+    EXPECT_EQ(usedskills.ids().size(), 4u);
 }
 
 TEST_F(Skills, KindSelectsTheFieldsThatFollowTheEvent)
@@ -134,7 +134,7 @@ TEST_F(Skills, ItemUseEffectConsumesItselfAndMarksItems)
     EXPECT_EQ(s.costitems[0], (SSRCSHORT{2, 1}));
     EXPECT_EQ(s.costitems[1], (SSRCSHORT{1, 3}));
     // ether is used; the item itself ("*self") is not marked by its own effect.
-    EXPECT_EQ(useditems.ids, (std::vector<int16_t>{0, 2}));
+    EXPECT_EQ(useditems.ids(), (std::vector<int16_t>{0, 2}));
 }
 
 TEST_F(Skills, CostEquationsOnePerPointValue)

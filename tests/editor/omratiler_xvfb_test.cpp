@@ -123,3 +123,27 @@ TEST(OmratilerProgram, UnknownPlayStepIsRefused)
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(edtest::readfile(temp.path() + "/err.txt").find("unknown step \"jump 2 3\""), std::string::npos);
 }
+
+TEST(OmratilerProgram, PaintsNothingWhileIdle)
+{
+    if (!haveprogram("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    std::string program = std::string(OMRA_BINARY_DIR) + "/omratiler";
+    if (!std::filesystem::exists(program))
+        GTEST_SKIP() << "omratiler was not built";
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
+    ASSERT_TRUE(edtest::writepng(dir + "/tiles.png", edtest::numberedsheet(8, 4)));
+    edtest::writefile(dir + "/imagesrc.txt", "tiles,tiles.png\n");
+    CMAP in(40, 30, 2, 5); // larger than the window, so both scroll bars are in use
+    ASSERT_TRUE(savemapfile(in, dir + "/in.dat"));
+    // The map canvas, the palette and the pens window paint once after the map opens and a
+    // click; over the next six ticks (about a second) with nothing to do none of them paints.
+    std::string script = "open " + dir + "/in.dat;command 32812;click 1 1;wait;wait;wait;still;"
+                         "wait;wait;wait;wait;wait;wait;expectstill;quit";
+    std::string cmd = "cd '" + dir + "' && ASAN_OPTIONS=detect_leaks=0 OMRA_NO_BOXES=1 timeout 60 "
+                      "xvfb-run -a -n 175 -s '-screen 0 1280x800x24' '" + program + "' --play '" + script + "' >'" + dir +
+                      "/run.log' 2>&1";
+    int rc = std::system(cmd.c_str());
+    EXPECT_EQ(rc, 0) << edtest::readfile(dir + "/run.log");
+}

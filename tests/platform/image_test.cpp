@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include "tests/support/limitedchild.h"
+#include <string>
+#include <vector>
 #include "tests/support/tempfolder.h"
 
 using namespace omra;
@@ -203,4 +205,31 @@ TEST(IMAGE, OversizedHeadersAreRefusedBeforeDecoding)
                   0)
             << "refused from its header (1: decoded, -1: the child died decoding it)";
     }
+}
+
+// Frames written in bulk use the fast setting: every way of writing gives back the same pixels,
+// and an opaque picture is stored without its alpha channel (colour type 2, not 6).
+TEST(IMAGE, PngWritingKeepsPixelsFastOrNot)
+{
+    namespace fs = std::filesystem;
+    TEMPFOLDER temp;
+    const int w = 5, h = 3;
+    std::vector<uint32_t> px;
+    for (int i = 0; i < w * h; i++)
+        px.push_back(uint32_t(i * 0x11) << 24 | uint32_t(i * 0x0A0B0C + 0x010203));
+    for (bool opaque : {false, true})
+        for (bool fast : {false, true}) {
+            fs::path file = fs::path(temp.path()) / (std::to_string(opaque) + std::to_string(fast) + ".png");
+            ASSERT_TRUE(savepng(file.string(), w, h, px.data(), opaque, fast));
+            std::ifstream in(file, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ASSERT_GT(bytes.size(), 26u);
+            EXPECT_EQ(int(bytes[25]), opaque ? 2 : 6) << file;
+            SIMAGE image;
+            ASSERT_TRUE(loadimage(file.string(), image));
+            ASSERT_EQ(image.width, w);
+            ASSERT_EQ(image.height, h);
+            for (size_t i = 0; i < px.size(); i++)
+                EXPECT_EQ(image.pixels[i], opaque ? (px[i] | 0xFF000000u) : px[i]) << file << " pixel " << i;
+        }
 }

@@ -169,7 +169,7 @@ TEST_F(CMDTEST, EnemyGroupsOfCellsAreMarkedUsed)
 {
     inittracker(usedgroups, 6);
     ev("mc(1, enegr, =, (G2:2));");
-    EXPECT_EQ(usedgroups.ids, std::vector<int16_t>{0});
+    EXPECT_EQ(usedgroups.ids(), std::vector<int16_t>{0});
 }
 
 } // namespace

@@ -277,18 +277,18 @@ TEST_F(CMDTEST, UsageMarks)
     inittracker(usedgroups, 6);
     // Only "get" marks its item; the second item of "change" always counts.
     ev("item(lost, Herb, 1); item(check, Herb, 1); item(print, Herb);");
-    EXPECT_EQ(useditems.ids, (std::vector<int16_t>{0, 1}));
+    EXPECT_EQ(useditems.ids(), (std::vector<int16_t>{0, 1}));
     ev("item(change, Herb, Potion, 1);");
-    EXPECT_EQ(useditems.ids, (std::vector<int16_t>{0}));
+    EXPECT_EQ(useditems.ids(), (std::vector<int16_t>{0}));
     ev("item(get, Herb, 1);");
-    EXPECT_TRUE(useditems.ids.empty());
+    EXPECT_TRUE(useditems.ids().empty());
     ev("battle((enegr=G2));");
-    EXPECT_EQ(usedgroups.ids, (std::vector<int16_t>{0}));
+    EXPECT_EQ(usedgroups.ids(), (std::vector<int16_t>{0}));
     ev("battle((enegr=(G1)));");
-    EXPECT_TRUE(usedgroups.ids.empty());
+    EXPECT_TRUE(usedgroups.ids().empty());
     inittracker(useditems, 7);
     ev("getdlg(Hi, head, 1, 0, 0, 0, (Potion), );");
-    EXPECT_EQ(useditems.ids, (std::vector<int16_t>{0}));
+    EXPECT_EQ(useditems.ids(), (std::vector<int16_t>{0}));
 }
 
 // One event file that uses every command of these families compiles without a report, and each

@@ -58,7 +58,7 @@ TEST_F(MEMBERCMDS, EquipmentMarksItemsUsed)
     SUSAGETRACKER saved = useditems;
     inittracker(useditems, 7);
     ev("member(head,equip,Armor,=,Potion);member(head,equip,Armor,lost,Herb);");
-    EXPECT_EQ(useditems.ids, std::vector<int16_t>{0});
+    EXPECT_EQ(useditems.ids(), std::vector<int16_t>{0});
     useditems = saved;
 }
 
