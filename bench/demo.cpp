@@ -33,6 +33,7 @@
 #include "runtime/host/keys.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/task.h"
+#include "runtime/host/texture.h"
 
 namespace fs = std::filesystem;
 
@@ -279,6 +280,7 @@ void playing(benchmark::State &state, bool inbattle)
         return;
     }
     double cpu = 0;
+    const uint64_t builds = texturebuilds;
     for (auto _ : state) {
         double c = cpuseconds();
         stepandframe(run.root.get());
@@ -295,8 +297,9 @@ void playing(benchmark::State &state, bool inbattle)
     state.counters["cpu ms"] = perstep * 1000;
     state.counters["ratio"] = floor > 0 ? perstep / floor : 0;
     state.counters["share of 10 ms"] = perstep / 0.010;
-    // Texture rebuilds per frame belong here beside the frame time, once the host's texture
-    // caches count their rebuilds.
+    // Textures made per frame: near 0 once the scene's pictures and glyphs are cached; more
+    // means the caches free what the next frame needs again.
+    state.counters["texture builds/frame"] = double(texturebuilds - builds) / double(state.iterations());
 }
 void BM_FieldStep(benchmark::State &state) { playing(state, false); }
 void BM_BattleStep(benchmark::State &state) { playing(state, true); }

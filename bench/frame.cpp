@@ -148,12 +148,14 @@ void frames(benchmark::State &state, bool full)
     CBENCHROOT root(full ? &s : nullptr);
     game = &root;
     uint32_t pixel = 0;
+    const uint64_t builds = texturebuilds;
     for (auto _ : state) {
         drawframe();
         // Waits for the renderer, so real time covers the whole frame.
         displaydevice()->readpixels(omra::TARGET_RENDER, screenrect.left, screenrect.top, 1, 1, &pixel);
         benchmark::DoNotOptimize(pixel);
     }
+    state.counters["texture builds/frame"] = double(texturebuilds - builds) / double(state.iterations());
     game = nullptr;
 }
 
