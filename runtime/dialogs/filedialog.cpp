@@ -153,8 +153,8 @@ void CFILEDIALOG::swap(int s)
 {
     int m = marked[0];
     marked.clear();
-    // A slot swapped with itself stays as it is.
-    if (m != s && m >= 0 && m < SLOTS) {
+    // A slot swapped with itself goes aside and comes back; an empty one cannot go aside.
+    if (m >= 0 && m < SLOTS) {
         std::string mname = savefilename(m), sname = savefilename(s), held = savefilename(m + 100);
         // Every move refuses to replace a file; a failed later move puts the earlier ones back.
         if (!movefile(mname.c_str(), held.c_str())) {

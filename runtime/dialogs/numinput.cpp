@@ -234,8 +234,9 @@ void CINPNUMDLG::decide()
         } else {
             known = false;
         }
-    } else if (item >= 0 && value > 0 && value <= ITEMLIMIT && p) {
-        int16_t n = int16_t(value);
+    } else if (item >= 0 && value > 0 && (kind == NUMINPUT_BUY || value <= ITEMLIMIT) && p) {
+        // A purchase takes at most a full stack, however many digits were entered.
+        int16_t n = int16_t(std::min(value, ITEMLIMIT));
         switch (kind) {
         case NUMINPUT_BUY:
             if (unitprice >= 0 && hasentry)

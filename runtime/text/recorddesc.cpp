@@ -407,7 +407,7 @@ void describecond(const SCONDINFO &cond, SSTR *description, SSTR *title)
         addlabelvalue(header, basetext(1748).c_str(), percent(chance * 100.0 / 600).c_str());
     int16_t reqcdp = c.get16(SCONDINFO::REQCDP);
     if (reqcdp >= 0) {
-        SSTR v = pointname(reqcdp) + " ";
+        SSTR v = pointname(reqcdp);
         for (int at : {SCONDINFO::REQLOWER, SCONDINFO::REQUPPER}) {
             int32_t r = c.get32(size_t(at));
             if (r >= 0)

@@ -331,6 +331,17 @@ TEST_F(FILESWAP, EmptyMarkedSlotWarns)
     EXPECT_EQ(reports.texts()[0], "game106.datが存在しているため、交換ができません");
 }
 
+// An empty slot swapped with itself has nothing to move aside: the same warning as any empty mark.
+TEST_F(FILESWAP, EmptySlotWithItselfWarns)
+{
+    swap(8, 8);
+    EXPECT_FALSE(exists("game08.dat"));
+    EXPECT_FALSE(exists("game108.dat"));
+    ASSERT_EQ(reports.texts().size(), 1u);
+    EXPECT_EQ(reports.texts()[0], "game108.datが存在しているため、交換ができません");
+    EXPECT_EQ(sounds(), (std::vector<int16_t>{SOUND_CURSOR, SOUND_DECIDE}));
+}
+
 TEST_F(FILESWAP, LeftoverHoldingFileIsNeverOverwritten)
 {
     folder.write("game01.dat", "one");

@@ -103,6 +103,20 @@ TEST_F(NUMINPUT, BuyingIsCutToWhatCanBeBought)
     EXPECT_EQ(d->value, 0); // nothing more is affordable
 }
 
+// More than a full stack entered: the purchase is one of 9999, and the value starts again at 0.
+TEST_F(NUMINPUT, BuyingMoreThanAFullStackBuysOne)
+{
+    gamedb.items.at(ITEM_GEM)->itemc.set16(SITEMINFO_C::STACKLIMIT, 9999);
+    setmoney(2000000);
+    const SSHOPENTRY &gem = shop.entries[0];
+    CINPNUMDLG *d = open(5, shopprice(gem), &gem, -1, 12000, NUMINPUT_BUY, ITEM_GEM);
+    ASSERT_EQ(d->value, 12000); // a full stack fits: the entered value is kept
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(party().bag.get(ITEM_GEM), 9999);
+    EXPECT_EQ(money(), 2000000 - 9999 * 120);
+    EXPECT_EQ(d->value, 0);
+}
+
 TEST_F(NUMINPUT, SellingAddsMoneyAndRemovesItems)
 {
     party().bag.additem(ITEM_GEM, 3);

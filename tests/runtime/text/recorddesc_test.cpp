@@ -122,6 +122,23 @@ TEST_F(RECORDDESC, ConditionChanceLines)
     EXPECT_TRUE(has(d, heading(80)));
 }
 
+// The requirement on a point value: its name, directly followed by the lower and the upper rate.
+TEST_F(RECORDDESC, ConditionRequirementLineJoinsNameAndRates)
+{
+    SCONDINFO &cond = *gamedb.conds.at(0);
+    cond.condc.set16(SCONDINFO::REQCDP, 0);
+    cond.condc.set32(48, 360);  // lower rate: 10 %
+    cond.condc.set32(44, 1800); // upper rate: 50 %
+    SSTR d;
+    describecond(cond, &d, nullptr);
+    SSTR point = gamedb.cdps.at(0)->getname();
+    EXPECT_TRUE(has(d, labelline(basetext(1923), point + "10.0%～50.0%"))) << d.c_str();
+    cond.condc.set32(44, -1);
+    d = SSTR();
+    describecond(cond, &d, nullptr);
+    EXPECT_TRUE(has(d, labelline(basetext(1923), point + "10.0%～"))) << d.c_str();
+}
+
 TEST_F(RECORDDESC, EnemyRewardsAndTheBriefForm)
 {
     SBCHLOAD enemy(0);
