@@ -11,6 +11,7 @@
 #include "runtime/dialogs/numinput.h"
 #include "runtime/dialogs/shopentry.h"
 #include "runtime/dialogs/sortdialog.h"
+#include "runtime/events/evrunner.h"
 #include "runtime/events/evworld.h"
 #include "runtime/events/expreval.h"
 #include "runtime/host/glyph.h"
@@ -268,7 +269,10 @@ void CITEMDIALOG::buildlist()
     }
     SPARTY *p = itemparty();
     if (mode == ITEMDLG_PLAIN) {
-        cells.fill(nullptr, datatype, (listflags >> 1) & 0x1E, datatype == 5 || datatype == 16);
+        // Move points are offered by their conditions on this dialog's field and battle.
+        SEVRUNNER context(SEVSCENE{this, field, battle, this}, static_cast<const SBUFFER *>(nullptr), nullptr,
+                          nullptr, false, -1, nullptr);
+        cells.fill(nullptr, datatype, (listflags >> 1) & 0x1E, datatype == 5 || datatype == 16, &context);
     } else if (datatype == DATATYPE_MEMBER) {
         if (p)
             for (int i = 0; i < p->formation.count(); i++) {

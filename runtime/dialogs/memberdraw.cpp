@@ -150,6 +150,10 @@ void CMEMSELECTDLG::draw()
     }
     if (!child)
         drawlist();
+    // The pictures and the transition of its own events stand over the screen, as over every
+    // dialog's window, whether or not the panel is drawn.
+    scrpictures.draw();
+    SFADES::draw((screenrect.left + screenrect.right) / 2, (screenrect.top + screenrect.bottom) / 2);
 }
 
 void CMEMSELECTDLG::drawcontents(int32_t, int32_t) { drawlist(); }

@@ -183,6 +183,27 @@ TEST_F(DIALOGFRAME, OwnTransitionCoversTheScreenOverTheWindowAndUnderAChild)
     EXPECT_NE(pixel(a.left + 120, a.top + 20), 0xFF0000u); // the child stands over it
 }
 
+// The member selection beside a camp menu draws the party panel instead of its own window; the
+// transition its own events hold still covers the screen, with or without the panel.
+TEST_F(DIALOGFRAME, MemberSelectionBesideTheCampHoldsItsOwnTransition)
+{
+    const SRECT &a = screenrect;
+    auto *scene = adopt(root, new CSCENE, CHILD_FIELD);
+    auto *camp = adopt(*scene, new CSLCDLGBASE(scene, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    camp->rect = SRECT{a.left + 250, a.top + 20, a.left + 310, a.top + 100};
+    auto *select = adopt(*camp, new CMEMSELECTDLG(camp, MEMSEL_SWAP, nullptr, camp), CHILD_MEMBERSELECT);
+    select->setfade(6, 0x0000FF, 255, 10 << 16, FADE_HELD);
+    auto pixel = [&](int x, int y) {
+        displaydevice()->clear(0xFF000000u, true);
+        root.drawtree();
+        return framepixel(x, y);
+    };
+    EXPECT_EQ(pixel(a.left + 100, a.top + 200), 0xFF0000u);
+    auto *sub = adopt(*select, new CSLCDLGBASE(select, nullptr, nullptr, 8, 4, 0), CHILD_SUBDIALOG);
+    sub->rect = SRECT{a.left + 100, a.top + 10, a.left + 150, a.top + 40};
+    EXPECT_EQ(pixel(a.left + 100, a.top + 200), 0xFF0000u); // no panel now, the veil all the same
+}
+
 TEST_F(DIALOGFRAME, PageNumberUnderTheContentsOnlyPastOnePage)
 {
     const SRECT &a = screenrect;

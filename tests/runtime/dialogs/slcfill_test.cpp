@@ -6,7 +6,11 @@
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
+#include "runtime/dialogs/itemdialog.h"
 #include "runtime/dialogs/slclist.h"
+#include "runtime/events/evworld.h"
+#include "runtime/field/field.h"
+#include "runtime/field/fieldworld.h"
 #include "runtime/text/msgtemplate.h"
 #include "tests/support/fixturegame.h"
 
@@ -189,7 +193,8 @@ protected:
     FIXTUREGAME game{{{"t_info/warp.txt", "open,open,,,((hero,1,village,1,1,u,0)),,\n"
                                           "shut,,,,((hero,0,village,1,1,u,0)),,\n"
                                           "none,,,,,,\n"
-                                          "bare,,,,((hero,,village,1,1,u,0)),,\n"}}};
+                                          "bare,,,,((hero,,village,1,1,u,0)),,\n"
+                                          "here,,,,((hero,map==3,village,1,1,u,0)),,\n"}}};
     DISPLAYCONDITION saved = nullptr;
 };
 
@@ -198,12 +203,39 @@ TEST_F(MOVEPOINTFILL, ClosedPointsAreDisabledAndGreyed)
 {
     SSLCLIST list;
     list.fill(nullptr, 32, 8 | 4, false);
-    ASSERT_EQ(list.count(), 4);
+    ASSERT_EQ(list.count(), 5);
     EXPECT_STREQ(list.at(0)->getname().c_str(), "open");
     EXPECT_EQ(list.at(0)->flags, 7);
     EXPECT_EQ(list.at(1)->flags, 0);
     EXPECT_EQ(list.at(2)->flags, 0);
     EXPECT_EQ(list.at(3)->flags, 0);
+    EXPECT_EQ(list.at(4)->flags, 0); // no field, so no map 3
+}
+
+// A plain list of move points tests the conditions on the field and battle of its dialog: the
+// point that asks for map 3 is open on a field showing map 3 and closed on one showing map 1.
+TEST_F(MOVEPOINTFILL, PlainListTestsTheConditionsOnItsOwnField)
+{
+    SEVWORLD savedworld = evworld;
+    installfieldworld();
+    CFIELD field;
+    auto flagsof = [&](int16_t map) {
+        field.mapnumber = map;
+        root.deletechildren();
+        auto *d = adopt(root,
+                        new CITEMDIALOG(&root, &field, nullptr, nullptr, nullptr, ITEMDLG_PLAIN, 0x10, 32, "Points",
+                                        -1, itemdialogopts(), nullptr, 0, 100),
+                        CHILD_ASK);
+        std::vector<int> flags;
+        for (int i = 0; i < d->cells.count(); i++)
+            flags.push_back(d->cells.at(i)->flags);
+        root.deletechildren();
+        return flags;
+    };
+    // List flag 0x10 is fill flag 8: every point that may be shown is listed.
+    EXPECT_EQ(flagsof(3), std::vector<int>({6, 0, 0, 0, 6}));
+    EXPECT_EQ(flagsof(1), std::vector<int>({6, 0, 0, 0, 0}));
+    evworld = savedworld;
 }
 
 } // namespace

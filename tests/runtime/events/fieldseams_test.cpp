@@ -40,6 +40,9 @@ protected:
         startedparam = SBTLPARAM();
         savedgeneral.assign(std::begin(gamedb.generalevents), std::end(gamedb.generalevents));
         savedmapname = gamedb.base.mapnametimes[0];
+        // A game converted by an earlier test leaves its battle flags as the compiler's defaults.
+        savedbtlflags = initbtlflags;
+        initbtlflags.clear();
         evworld.startbattle = [](CFIELD *f, const SBTLPARAM &param) {
             startedcount++;
             startedparam = param;
@@ -55,6 +58,7 @@ protected:
         std::copy(std::begin(savedcommands), std::end(savedcommands), evcommands);
         std::copy(savedgeneral.begin(), savedgeneral.end(), gamedb.generalevents);
         gamedb.base.mapnametimes[0] = savedmapname;
+        initbtlflags = savedbtlflags;
         fieldhooks = savedhooks;
         dialogseams = savedseams;
         PARTYCMDTEST::TearDown();
@@ -84,6 +88,7 @@ protected:
     SDIALOGSEAMS savedseams;
     std::vector<SEVREF> savedgeneral;
     int16_t savedmapname = 0;
+    SLONGVECTOR savedbtlflags;
 };
 
 } // namespace
