@@ -172,10 +172,6 @@ TEST_F(FIELDSEAMSTEST, OutcomeEventsOfTheMapOrTheGame)
 
 TEST_F(FIELDSEAMSTEST, OnlyANegativeFlagWordZeroTakesTheMapsFlagWordOne)
 {
-    // The game's initial battle flags (which the compiler writes into every battle command) are
-    // none here, so the command's own words are all there is.
-    const SLONGVECTOR savedinit = initbtlflags;
-    initbtlflags.clear();
     fieldtask.mapinfo.flags.set(1, 5);
     const struct {
         const char *command;
@@ -191,7 +187,6 @@ TEST_F(FIELDSEAMSTEST, OnlyANegativeFlagWordZeroTakesTheMapsFlagWordOne)
         EXPECT_EQ(startedparam.battleflags.get(0), c.word0) << c.command;
         finish(1);
     }
-    initbtlflags = savedinit;
 }
 
 TEST_F(FIELDSEAMSTEST, LayerCommandsStoreTheMapsLists)
