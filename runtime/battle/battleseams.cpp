@@ -76,9 +76,9 @@ void settleinbattle(CBCHARA &battler)
         battler.points2 = battler.points;
         return;
     }
+    // The values beside the battler follow the settled ones step by step as the battle animates.
     SBATTLESETTLER host(*battle);
     settle(battler, battle->indexof(&battler), host);
-    battler.points2 = battler.points;
 }
 
 void defeatinbattle(CBCHARA &battler)

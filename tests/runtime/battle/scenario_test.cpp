@@ -404,6 +404,28 @@ TEST_F(BattleScenario, TheTurnSettlementRunsDefeatEventsAndEscapes)
     EXPECT_EQ(hero.points.get(hitpoints), before);
 }
 
+TEST_F(BattleScenario, SettledValuesAreShownStepByStep)
+{
+    installbattlepresentation();
+    std::unique_ptr<CBATTLE> battle = begin({.seed = 5});
+    ASSERT_EQ(battle->battlercount(), 3);
+    CBCHARA &hero = *battle->battlerat(0);
+    ASSERT_EQ(hero.points.get(hitpoints), 50);
+    ASSERT_EQ(hero.points2.get(hitpoints), 50);
+    // A hit of 25 is applied at once; the line beside the hero still shows 50 and then counts
+    // down by the largest power of ten within the difference: 40, then 30, 29 ... 25.
+    hero.result.points.set(hitpoints, -25);
+    battleseams.settle(hero);
+    EXPECT_EQ(hero.points.get(hitpoints), 25);
+    EXPECT_EQ(hero.points2.get(hitpoints), 50);
+    battleseams.tickdisplay(*battle, hero);
+    EXPECT_EQ(hero.points2.get(hitpoints), 40);
+    battleseams.tickdisplay(*battle, hero);
+    EXPECT_EQ(hero.points2.get(hitpoints), 30);
+    battleseams.tickdisplay(*battle, hero);
+    EXPECT_EQ(hero.points2.get(hitpoints), 29);
+}
+
 TEST_F(BattleScenario, ActionsPlayTheirVisualEffectAndPopUpTheirResults)
 {
     installbattlepresentation();

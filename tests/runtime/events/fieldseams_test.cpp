@@ -36,6 +36,9 @@ protected:
         savedseams = dialogseams;
         installmembers();
         consttable.entries[27].keys = "b0,b1,b2,b3,b4,";
+        // The battle commands here start from no flag words, whatever game an earlier test converted.
+        savedbtlflags = initbtlflags;
+        initbtlflags.clear();
         startedcount = 0;
         startedparam = SBTLPARAM();
         savedgeneral.assign(std::begin(gamedb.generalevents), std::end(gamedb.generalevents));
@@ -61,6 +64,7 @@ protected:
         initbtlflags = savedbtlflags;
         fieldhooks = savedhooks;
         dialogseams = savedseams;
+        initbtlflags = savedbtlflags;
         PARTYCMDTEST::TearDown();
     }
     // Starts a script on the field's chain and steps it once.
@@ -86,6 +90,7 @@ protected:
     EVCOMMAND savedcommands[256] = {};
     SFIELDHOOKS savedhooks;
     SDIALOGSEAMS savedseams;
+    SLONGVECTOR savedbtlflags;
     std::vector<SEVREF> savedgeneral;
     int16_t savedmapname = 0;
     SLONGVECTOR savedbtlflags;
