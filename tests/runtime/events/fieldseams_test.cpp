@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 
+#include "converter/baseloaders.h"
 #include "core/data/namedrecords.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/dialogs/slclist.h"
@@ -35,6 +36,9 @@ protected:
         savedseams = dialogseams;
         installmembers();
         consttable.entries[27].keys = "b0,b1,b2,b3,b4,";
+        // A game converted by an earlier test leaves its initial battle flags behind; the
+        // battle commands here are compiled without any.
+        initbtlflags.clear();
         startedcount = 0;
         startedparam = SBTLPARAM();
         savedgeneral.assign(std::begin(gamedb.generalevents), std::end(gamedb.generalevents));
