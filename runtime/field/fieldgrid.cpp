@@ -147,18 +147,23 @@ int clampscroll(int v, int lo, int hi, int n, bool openlow, bool openhigh)
     return v;
 }
 
+// A side lets the view scroll past the map when bit 0 of its byte is set; the other bits are not
+// this setting's.
+static bool scrollopen(const CFLDMAPINFO_C &settings, int side)
+{
+    return (settings.displayout[side] & 1) != 0;
+}
+
 int SFIELDGRID::clampscrollx(int x) const
 {
-    const uint8_t *open = mapinfo.settings.displayout;
-    return clampscroll(x, grid.left(), grid.right(), ceildiv(basewidth(), 32), open[SIDE_LEFT] != 0,
-                       open[SIDE_RIGHT] != 0);
+    return clampscroll(x, grid.left(), grid.right(), ceildiv(basewidth(), 32), scrollopen(mapinfo.settings, SIDE_LEFT),
+                       scrollopen(mapinfo.settings, SIDE_RIGHT));
 }
 
 int SFIELDGRID::clampscrolly(int y) const
 {
-    const uint8_t *open = mapinfo.settings.displayout;
-    return clampscroll(y, grid.top(), grid.bottom(), ceildiv(baseheight(), 32), open[SIDE_TOP] != 0,
-                       open[SIDE_BOTTOM] != 0);
+    return clampscroll(y, grid.top(), grid.bottom(), ceildiv(baseheight(), 32), scrollopen(mapinfo.settings, SIDE_TOP),
+                       scrollopen(mapinfo.settings, SIDE_BOTTOM));
 }
 
 void autotilequarters(int mask, int offsets[4])

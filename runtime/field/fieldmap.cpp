@@ -43,7 +43,7 @@ void CFIELD::start(const char *savefile)
     int first = fieldcharas.count() > 0 ? fieldcharas.get(0)->chara.map : -1;
     if (fieldhooks.newgame)
         fieldhooks.newgame();
-    gamestate.addzukset(7, gamestate.items.keys());
+    gamestate.items.addzuk();
     gamestate.addzuk(4, gamestate.party);
     if (fieldcharas.count() > 0)
         playerkey = camerakey = fieldcharas.get(0)->chara.id;

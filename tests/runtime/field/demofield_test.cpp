@@ -126,6 +126,29 @@ TEST_F(DemoFieldTest, NewGameShowsTheFirstMap)
     EXPECT_EQ(started[0].index, field->mapinfo.initevent.index);
 }
 
+TEST_F(DemoFieldTest, NewGameRecordsTheStartingBagAndWhatItsItemsCure)
+{
+    // The demo keeps no dictionary sets; items and conditions get one here, and a new game
+    // starts again with them. Its starting bag holds herbs (item 0) and an antidote (item 1),
+    // whose use removes poison (condition 1): the items and the condition are known at once.
+    struct SLOT {
+        SDTPINFO *type;
+        int16_t kept;
+        ~SLOT() { type->dictslot = kept; }
+    };
+    ASSERT_NE(gamedb.datatypes.at(7), nullptr);
+    ASSERT_NE(gamedb.datatypes.at(10), nullptr);
+    SLOT items{gamedb.datatypes.at(7), gamedb.datatypes.at(7)->dictslot};
+    SLOT conds{gamedb.datatypes.at(10), gamedb.datatypes.at(10)->dictslot};
+    items.type->dictslot = 20;
+    conds.type->dictslot = 21;
+    root->deletechildren();
+    field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    EXPECT_TRUE(gamestate.inzuk(7, 0));
+    EXPECT_TRUE(gamestate.inzuk(7, 1));
+    EXPECT_TRUE(gamestate.inzuk(10, 1));
+}
+
 TEST_F(DemoFieldTest, ANewFieldResetsTheNumberTextMetrics)
 {
     for (int32_t &m : numtext.metrics)

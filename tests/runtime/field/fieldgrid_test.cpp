@@ -153,6 +153,11 @@ TEST(FieldGrid, ViewClamps)
     EXPECT_EQ(g.clampscrollx(100), ((0 + 10 - 20) * 32) / 2 - 16);
     EXPECT_EQ(g.clampscrolly(100), 100);
     EXPECT_EQ(g.clampscrolly(-300), -16);
+    // Only bit 0 of a side's byte opens it: 2 leaves the side closed, 3 opens it.
+    g.mapinfo.settings.displayout[SIDE_BOTTOM] = 2;
+    EXPECT_EQ(g.clampscrolly(100), ((0 + 4 - 15) * 32) / 2 - 16);
+    g.mapinfo.settings.displayout[SIDE_BOTTOM] = 3;
+    EXPECT_EQ(g.clampscrolly(100), 100);
 }
 
 TEST(FieldGrid, AutotileQuarters)
