@@ -44,14 +44,15 @@ int16_t pictureentry(const SSRCINDARRAY &pictures, int16_t key)
     return -1;
 }
 
-// A face of a member or battler: chosen by its conditions for a negative index.
+// A face of a member or battler: chosen by its conditions for a negative index, else the face
+// of that kind or of the first of the kind's fallbacks the battler has.
 int16_t battlerface(const CBCHARA *battler, int16_t index)
 {
     if (!battler)
         return -1;
     if (index < 0)
         return condpicture(*battler, 19);
-    return pictureentry(battler->current.pictures.facepics, index);
+    return findpicture(battler->current.pictures.facepics, index, false);
 }
 
 // A field character's face: the entry of the index, else that of key 0.

@@ -169,13 +169,16 @@ TEST_F(MSGCMD, FacesByKind)
     evworld.enemypictures = [](int16_t e) -> const SPICSET * { return e == 4 ? &enemy : nullptr; };
     gamestate.flags.set(1, 0x10007);
     context.caller.member = 1;
+    // A member without a face of kind 6 shows the face of the kind's first fallback it has.
+    gamedb.actions.atgrow(6)->ids.add(2);
     struct CASE {
         int kind;
         int16_t id, picture, face;
     } cases[] = {
         {0, 12, -1, 12},  // the id itself
         {1, 1, 2, 32},    // member 1's entry 2
-        {1, 1, 5, -1},    // no such entry
+        {1, 1, 5, -2},    // no such entry and no fallback
+        {1, 1, 6, 32},    // kind 6 falls back to 2
         {1, 9, 2, 9},     // no member 9: the id operand
         {2, 0, 0, -1},    // the leader needs a field
         {3, 0, 0, 30},    // the selected member
@@ -188,6 +191,7 @@ TEST_F(MSGCMD, FacesByKind)
     };
     for (const CASE &c : cases)
         EXPECT_EQ(messageface(context, c.kind, c.id, c.picture), c.face) << c.kind << " " << c.id;
+    gamedb.actions.clear();
 }
 
 TEST_F(MSGCMD, ItemDialogsByModeAndTheirResults)
