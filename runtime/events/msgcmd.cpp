@@ -129,7 +129,7 @@ int32_t messagey(SEVRUNNER &context, int mode, int16_t y, int32_t h, int margin)
     int32_t bottom = s.bottom - h - 64 + y;
     switch (mode) {
     case 0:
-        return y;
+        return s.top + y;
     case 2:
         return top;
     case 3:
@@ -204,11 +204,15 @@ int textcmd(SEVRUNNER &context, uint32_t start, SJUDGE &)
     int32_t lines = std::max<int32_t>(laid.lines, minlines);
     if (maxlines >= 1)
         lines = std::min<int32_t>(lines, maxlines);
+    // Positions count from the game area's corner; a centred window is placed by the area's
+    // middle, which already holds its left edge.
     int32_t left = x;
     if (o.face >= 0)
         left -= (margin + 64) / 2;
     if (centre)
         left += (screenrect.left + screenrect.right) / 2 - columns * 8 / 2;
+    else
+        left += screenrect.left;
     int32_t h = (int8_t(spacing) + 16) * lines - int8_t(spacing);
     o.x = left;
     o.y = messagey(context, vmode, y, h, margin);

@@ -123,6 +123,30 @@ TEST_F(MSGCMD, MessagePlacementByVerticalModeAndCentring)
     }
 }
 
+// The game area need not start at the texture's corner: every placement counts from it.
+TEST_F(MSGCMD, PlacementCountsFromTheGameAreasCorner)
+{
+    screenrect = SRECT{192, 272, 832, 752};
+    struct CASE {
+        const char *options;
+        int32_t left, top;
+    } cases[] = {
+        {"xm=l, x=10, w=0, h=1, ym=z, y=5", 192 + 10, 272 + 5},
+        {"xm=l, w=0, h=1, ym=t, y=3", 192, 272 + 64 + 3},
+        {"xm=l, w=0, h=1, ym=b", 192, 752 - 16 - 64},
+        {"w=0, h=1, xm=c, x=4, ym=c", 4 + 512 - 20, 512 - 8},
+    };
+    for (const CASE &c : cases) {
+        CMESSAGEBOX *box = message(std::string("text(1, (") + c.options + "), Hello);");
+        ASSERT_NE(box, nullptr) << c.options;
+        EXPECT_EQ(box->rect.left, c.left) << c.options;
+        EXPECT_EQ(box->rect.top, c.top) << c.options;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+}
+
 TEST_F(MSGCMD, AutomaticPlacementGoesToTheTopWhenThePlayerStandsLow)
 {
     usefield();
