@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 
+#include "converter/baseloaders.h"
 #include "core/data/namedrecords.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/dialogs/slclist.h"
@@ -166,6 +167,9 @@ TEST_F(FIELDSEAMSTEST, OutcomeEventsOfTheMapOrTheGame)
 
 TEST_F(FIELDSEAMSTEST, OnlyANegativeFlagWordZeroTakesTheMapsFlagWordOne)
 {
+    // The compiler starts each battle's flags from the game's initial battle flags; a game
+    // converted by an earlier test may have left some.
+    initbtlflags.clear();
     fieldtask.mapinfo.flags.set(1, 5);
     const struct {
         const char *command;
