@@ -126,7 +126,7 @@ struct SEVWORLD {
 
     // Faces for messages: a member's battler, a battler of the battle, a field character's picture
     // set, an enemy record's picture set (null when there is none); the player character's
-    // screen y when it exists and is visible.
+    // screen y, counted from the game area's top, when it exists and is visible.
     const CBCHARA *(*memberchara)(int member) = nullptr;
     const CBCHARA *(*battlerchara)(CBATTLE *battle, int i) = nullptr;
     const SPICSET *(*charapictures)(CFIELD *field, int i) = nullptr;

@@ -44,14 +44,15 @@ int16_t pictureentry(const SSRCINDARRAY &pictures, int16_t key)
     return -1;
 }
 
-// A face of a member or battler: chosen by its conditions for a negative index.
+// A face of a member or battler: chosen by its conditions for a negative index, else the face
+// of that kind or of the first of the kind's fallbacks the battler has.
 int16_t battlerface(const CBCHARA *battler, int16_t index)
 {
     if (!battler)
         return -1;
     if (index < 0)
         return condpicture(*battler, 19);
-    return pictureentry(battler->current.pictures.facepics, index);
+    return findpicture(battler->current.pictures.facepics, index, false);
 }
 
 // A field character's face: the entry of the index, else that of key 0.
@@ -128,7 +129,7 @@ int32_t messagey(SEVRUNNER &context, int mode, int16_t y, int32_t h, int margin)
     int32_t bottom = s.bottom - h - 64 + y;
     switch (mode) {
     case 0:
-        return y;
+        return s.top + y;
     case 2:
         return top;
     case 3:
@@ -203,11 +204,15 @@ int textcmd(SEVRUNNER &context, uint32_t start, SJUDGE &)
     int32_t lines = std::max<int32_t>(laid.lines, minlines);
     if (maxlines >= 1)
         lines = std::min<int32_t>(lines, maxlines);
+    // Positions count from the game area's corner; a centred window is placed by the area's
+    // middle, which already holds its left edge.
     int32_t left = x;
     if (o.face >= 0)
         left -= (margin + 64) / 2;
     if (centre)
         left += (screenrect.left + screenrect.right) / 2 - columns * 8 / 2;
+    else
+        left += screenrect.left;
     int32_t h = (int8_t(spacing) + 16) * lines - int8_t(spacing);
     o.x = left;
     o.y = messagey(context, vmode, y, h, margin);

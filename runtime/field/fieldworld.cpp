@@ -10,7 +10,6 @@
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/partyrules.h"
 #include "runtime/host/fades.h"
-#include "runtime/host/screengeometry.h"
 
 namespace {
 
@@ -180,12 +179,13 @@ const SPICSET *charapictures(CFIELD *f, int i)
     return c ? &c->pictures : nullptr;
 }
 
+// Inside the game area: the message placement compares it with heights of that area.
 bool playerscreeny(CFIELD *f, int32_t *y)
 {
     CFCHARA *p = f->player();
     if (!p || !p->chara.visible)
         return false;
-    *y = p->chara.y * 32 + (p->chara.suby - p->chara.z) / 4 - f->view.viewy + screenrect.top;
+    *y = p->chara.y * 32 + (p->chara.suby - p->chara.z) / 4 - f->view.viewy;
     return true;
 }
 

@@ -177,6 +177,9 @@ TEST_F(FIELDSEAMSTEST, OutcomeEventsOfTheMapOrTheGame)
 
 TEST_F(FIELDSEAMSTEST, OnlyANegativeFlagWordZeroTakesTheMapsFlagWordOne)
 {
+    // The compiler starts each battle's flags from the game's initial battle flags; a game
+    // converted by an earlier test may have left some.
+    initbtlflags.clear();
     fieldtask.mapinfo.flags.set(1, 5);
     const struct {
         const char *command;

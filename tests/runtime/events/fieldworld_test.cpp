@@ -5,6 +5,7 @@
 #include "runtime/events/expreval.h"
 #include "runtime/field/field.h"
 #include "runtime/field/fieldworld.h"
+#include "runtime/host/screengeometry.h"
 
 namespace {
 
@@ -103,4 +104,22 @@ TEST_F(FIELDWORLDTEST, CellAttributes)
     b.adddata(5, 2); // no such cell
     b.adddata(7, 1);
     EXPECT_EQ(evalexpr(b, nullptr, &fieldtask, nullptr, nullptr), 0);
+}
+
+// A message placed by the player's height compares it with heights inside the game area, so the
+// player's screen y counts from the game area's top wherever that area lies in the texture.
+TEST_F(FIELDWORLDTEST, ThePlayersScreenYCountsFromTheGameAreasTop)
+{
+    const SRECT saved = screenrect;
+    screenrect = SRECT{192, 272, 832, 752};
+    CFCHARA &p = *fieldtask.charas[0];
+    p.chara.visible = 1;
+    p.chara.y = 10;
+    fieldtask.view.viewy = 64;
+    int32_t y = -1;
+    ASSERT_TRUE(evworld.playerscreeny(&fieldtask, &y));
+    EXPECT_EQ(y, 10 * 32 - 64);
+    p.chara.visible = 0;
+    EXPECT_FALSE(evworld.playerscreeny(&fieldtask, &y));
+    screenrect = saved;
 }

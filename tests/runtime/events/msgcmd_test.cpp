@@ -123,6 +123,30 @@ TEST_F(MSGCMD, MessagePlacementByVerticalModeAndCentring)
     }
 }
 
+// The game area need not start at the texture's corner: every placement counts from it.
+TEST_F(MSGCMD, PlacementCountsFromTheGameAreasCorner)
+{
+    screenrect = SRECT{192, 272, 832, 752};
+    struct CASE {
+        const char *options;
+        int32_t left, top;
+    } cases[] = {
+        {"xm=l, x=10, w=0, h=1, ym=z, y=5", 192 + 10, 272 + 5},
+        {"xm=l, w=0, h=1, ym=t, y=3", 192, 272 + 64 + 3},
+        {"xm=l, w=0, h=1, ym=b", 192, 752 - 16 - 64},
+        {"w=0, h=1, xm=c, x=4, ym=c", 4 + 512 - 20, 512 - 8},
+    };
+    for (const CASE &c : cases) {
+        CMESSAGEBOX *box = message(std::string("text(1, (") + c.options + "), Hello);");
+        ASSERT_NE(box, nullptr) << c.options;
+        EXPECT_EQ(box->rect.left, c.left) << c.options;
+        EXPECT_EQ(box->rect.top, c.top) << c.options;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+}
+
 TEST_F(MSGCMD, AutomaticPlacementGoesToTheTopWhenThePlayerStandsLow)
 {
     usefield();
@@ -169,13 +193,16 @@ TEST_F(MSGCMD, FacesByKind)
     evworld.enemypictures = [](int16_t e) -> const SPICSET * { return e == 4 ? &enemy : nullptr; };
     gamestate.flags.set(1, 0x10007);
     context.caller.member = 1;
+    // A member without a face of kind 6 shows the face of the kind's first fallback it has.
+    gamedb.actions.atgrow(6)->ids.add(2);
     struct CASE {
         int kind;
         int16_t id, picture, face;
     } cases[] = {
         {0, 12, -1, 12},  // the id itself
         {1, 1, 2, 32},    // member 1's entry 2
-        {1, 1, 5, -1},    // no such entry
+        {1, 1, 5, -2},    // no such entry and no fallback
+        {1, 1, 6, 32},    // kind 6 falls back to 2
         {1, 9, 2, 9},     // no member 9: the id operand
         {2, 0, 0, -1},    // the leader needs a field
         {3, 0, 0, 30},    // the selected member
@@ -188,6 +215,7 @@ TEST_F(MSGCMD, FacesByKind)
     };
     for (const CASE &c : cases)
         EXPECT_EQ(messageface(context, c.kind, c.id, c.picture), c.face) << c.kind << " " << c.id;
+    gamedb.actions.clear();
 }
 
 TEST_F(MSGCMD, ItemDialogsByModeAndTheirResults)
