@@ -43,9 +43,6 @@ protected:
         startedparam = SBTLPARAM();
         savedgeneral.assign(std::begin(gamedb.generalevents), std::end(gamedb.generalevents));
         savedmapname = gamedb.base.mapnametimes[0];
-        // A game converted by an earlier test leaves its battle flags as the compiler's defaults.
-        savedbtlflags = initbtlflags;
-        initbtlflags.clear();
         evworld.startbattle = [](CFIELD *f, const SBTLPARAM &param) {
             startedcount++;
             startedparam = param;
@@ -61,7 +58,6 @@ protected:
         std::copy(std::begin(savedcommands), std::end(savedcommands), evcommands);
         std::copy(savedgeneral.begin(), savedgeneral.end(), gamedb.generalevents);
         gamedb.base.mapnametimes[0] = savedmapname;
-        initbtlflags = savedbtlflags;
         fieldhooks = savedhooks;
         dialogseams = savedseams;
         initbtlflags = savedbtlflags;
@@ -93,7 +89,6 @@ protected:
     SLONGVECTOR savedbtlflags;
     std::vector<SEVREF> savedgeneral;
     int16_t savedmapname = 0;
-    SLONGVECTOR savedbtlflags;
 };
 
 } // namespace
@@ -177,9 +172,6 @@ TEST_F(FIELDSEAMSTEST, OutcomeEventsOfTheMapOrTheGame)
 
 TEST_F(FIELDSEAMSTEST, OnlyANegativeFlagWordZeroTakesTheMapsFlagWordOne)
 {
-    // The compiler starts each battle's flags from the game's initial battle flags; a game
-    // converted by an earlier test may have left some.
-    initbtlflags.clear();
     fieldtask.mapinfo.flags.set(1, 5);
     const struct {
         const char *command;
