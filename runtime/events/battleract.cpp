@@ -176,7 +176,10 @@ bool battleractcmd(SEVRUNNER &context, CBCHARA *b, uint8_t kind, SJUDGE &judge)
     case B_BCHIND: {
         uint8_t op = codeu8(code, pc);
         int64_t v = op & 0x80 ? 0 : readevalexpr(code, pc, &context, context.field, context.battle, &judge);
-        if (!b || b->ismember) {
+        // Enemies only: a member's battler makes a judgement undefined, no battler leaves it alone.
+        if (!b)
+            return true;
+        if (b->ismember) {
             if (!(op & 0x80) && op < 20)
                 judge.apply(-1);
             return true;

@@ -37,6 +37,8 @@ enum : uint8_t {
 };
 // The down-effect operand that names the source record's.
 constexpr int16_t SOURCEDOWN = -4;
+// The skill mode byte of a mode word the compiler did not know.
+constexpr uint8_t SKILL_UNKNOWN = 0xFF;
 // Stat block modes.
 enum : uint8_t { MODE_ORG = 0, MODE_ALL = 1, MODE_RESET = 3, MODE_CAPTURE = 4, MODE_ENCD = 5 };
 
@@ -203,6 +205,10 @@ int skillcmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
         }
         break;
     }
+    case SKILL_UNKNOWN:
+        // A mode word the compiler did not know still carries its skill: read over it.
+        codes16(code, pc);
+        break;
     case 1:
     case 2:
     case 3: {

@@ -491,13 +491,14 @@ int fccmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
     case 5: {
         uint8_t op = codeu8(r.code, r.pc);
         int16_t map = readmapref(r.code, r.pc, index, &context, field, context.battle, &judge);
-        if (r.c) {
-            if (op < 20) {
-                judge.apply(judgeint(k->map, map, op));
-            } else {
-                k->map = int16_t(assignint(k->map, map, op));
-                field->refreshcharas();
-            }
+        // Without a character the map reference is only read: the result register keeps its value.
+        if (!r.c)
+            break;
+        if (op < 20) {
+            judge.apply(judgeint(k->map, map, op));
+        } else {
+            k->map = int16_t(assignint(k->map, map, op));
+            field->refreshcharas();
         }
         gamestate.flags.set(1, map);
         break;

@@ -26,6 +26,8 @@ enum : uint8_t {
     P_OFF, P_ON, P_CHECK, P_CHANGE, P_ALL, P_COUNT, P_ALVCOUNT, P_MXCOUNT, P_HEADIS, P_HEADSET, P_HEADINC,
     P_RESIZE, P_RESETPOS, P_NAMES, P_GOLD, P_ISZENMETSU, P_CHANGEDLG, P_ADDABLE, P_ADDPARTY, P_STCD,
 };
+// The mode byte of a mode word the compiler did not know.
+constexpr uint8_t P_UNKNOWN = 0xFF;
 // The operator that puts the party's initial money back.
 constexpr uint8_t GOLD_RESET = 0xFE;
 
@@ -82,9 +84,10 @@ void memberpart(SEVRUNNER &context, SPARTY *party, uint8_t sub, SJUDGE &judge)
         judge.apply(f.slotbyid(m) >= 0);
         return;
     case P_CHANGE:
-        if (!validmember(second))
+        // No second member (an empty field) leaves the slot empty; one beyond the table changes nothing.
+        if (second >= members.count())
             return;
-        f.putmember(m, second, flag);
+        f.putmember(m, second < 0 ? int16_t(-1) : second, flag);
         break;
     case P_HEADIS:
         judge.apply(leadermember(*party) == m);
@@ -255,6 +258,10 @@ int partycmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
     }
     case P_STCD:
         return party ? partylistdialog(context, party) : 0;
+    case P_UNKNOWN:
+        // A mode word the compiler did not know still carries its member: read over it.
+        codes16(code, pc);
+        break;
     default:
         break;
     }

@@ -154,8 +154,10 @@ int picsetcmd(SEVRUNNER &context, CBCHARA *battler, CFCHARA *character, SJUDGE &
         };
         switch (op) {
         case OP_COPY:
+            // The plain entry, whatever the lookup byte says: a copy neither falls back to other
+            // actions nor records the action as seen.
             if (table)
-                gamestate.flags.set(1, int32_t(stored()));
+                gamestate.flags.set(1, key >= 0 ? int32_t(table->findvalue(key)) : int32_t(stored()));
             return 0;
         case OP_INZUK: {
             if (!table) {

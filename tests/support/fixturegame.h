@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "converter/baseloaders.h"
 #include "converter/consttable.h"
 #include "converter/driver.h"
 #include "core/base/datafile.h"
@@ -43,6 +44,8 @@ public:
     {
         gamedb.clear();
         consttable.clear();
+        // The base settings' initial battle flags go into every battle command compiled later.
+        initbtlflags.clear();
     }
     FIXTUREGAME(const FIXTUREGAME &) = delete;
     FIXTUREGAME &operator=(const FIXTUREGAME &) = delete;

@@ -162,7 +162,9 @@ TEST_F(BATTLERACTTEST, EnemyOnlyKindsJudgeNothingForMembers)
     EXPECT_EQ(once("member(*A, bchind, ==, 0);"), -1);
     EXPECT_EQ(once("member(*A, enekind:src, ==, ene);"), -1);
     // Without a battler the judgement is left alone.
-    EXPECT_EQ(once("member(_7, bchind, ==, 0);"), -1);
+    EXPECT_EQ(run("evflag(w2, ==, 0); member(_7, bchind, ==, 0);"), 1);
+    EXPECT_EQ(run("evflag(w2, ==, 0); member(_7, enekind:src, ==, ene);"), 1);
+    EXPECT_EQ(run("evflag(w2, ==, 0); member(_7, apr, ==, 1);"), 1);
 }
 
 TEST_F(BATTLERACTTEST, MovementStepsTowardTheTarget)
@@ -223,6 +225,19 @@ TEST_F(BATTLERACTTEST, ANewSkillPlacesTheMembersAgain)
     once("member(_7, skill, get, Ice);");
     EXPECT_EQ(placed, 1);
     dialogseams.placemembers = saved;
+}
+
+TEST_F(BATTLERACTTEST, AnUnknownSkillModeReadsOverItsSkill)
+{
+    consttable.entries[8].keys = "Fire,Ice,";
+    SSKILLUSE rule;
+    rule.skill = 1;
+    a().stats.skilluse.add(rule);
+    // The event goes on behind the command, and the skill stays.
+    runcode(unknownmode("member(*A, skill, lost, Ice); evflag(w2, =, 5);",
+                        "member(*A, skill, checkadd, Ice); evflag(w2, =, 5);"));
+    EXPECT_EQ(flag(2), 5);
+    EXPECT_GE(a().stats.skilluse.find(1), 0);
 }
 
 TEST_F(BATTLERACTTEST, AnAttackReadsItsWholeEffect)

@@ -192,6 +192,11 @@ TEST_F(FIELDCMDTEST, MapOfACharacter)
     EXPECT_EQ(c(1).chara.map, 3);
     EXPECT_EQ(flag(1), 3);
     EXPECT_EQ(once("fc(npc, map, ==, m3);"), 1);
+    // Without a character nothing changes, the result register neither.
+    once("fc(ghost, map, =, m2);");
+    EXPECT_EQ(flag(1), 3);
+    once("fc(ghost, map, ==, m2);");
+    EXPECT_EQ(flag(1), 3);
 }
 
 TEST_F(FIELDCMDTEST, ChainRideAndLabel)

@@ -58,9 +58,9 @@ protected:
     }
 
     // Runs a script on the field to its end or first yield; the judgement afterwards.
-    int8_t run(const char *script, const SEVCALLER *caller = nullptr)
+    int8_t run(const char *script, const SEVCALLER *caller = nullptr) { return runcode(ev(script), caller); }
+    int8_t runcode(const SBUFFER &code, const SEVCALLER *caller = nullptr)
     {
-        SBUFFER code = ev(script);
         SEVRUNNER *chain = new SEVRUNNER(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, caller, false, -1, nullptr);
         SJUDGE judge;
         chain->run(judge);
@@ -85,6 +85,22 @@ protected:
         else
             delete context;
         return judge.value;
+    }
+    // The code of a script with a mode word the compiler does not know (it writes 0xFF for it and
+    // the operands as usual): the script compiled with a known word, the one byte in which it
+    // differs from its twin (the mode byte) set to 0xFF.
+    SBUFFER unknownmode(const char *script, const char *twin)
+    {
+        SBUFFER code = ev(script), other = ev(twin);
+        EXPECT_EQ(code.len(), other.len());
+        int differ = 0;
+        for (uint32_t i = 0; i < code.len() && i < other.len(); i++)
+            if (code.data()[i] != other.data()[i]) {
+                code.data()[i] = 0xFF;
+                differ++;
+            }
+        EXPECT_EQ(differ, 1);
+        return code;
     }
     CFCHARA &c(int i) { return *fieldtask.chara(i); }
     CFIELD *fieldptr() { return &fieldtask; }

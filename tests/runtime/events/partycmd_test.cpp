@@ -16,6 +16,20 @@ TEST_F(PARTYCMDTEST, FormationChanges)
     once("party(P0, change, hard, B, C);");
     EXPECT_EQ(party(0).formation.slotbyid(1), -1);
     EXPECT_GE(party(0).formation.slotbyid(2), 0);
+    // Without a second member the slot is given up and stays empty.
+    int16_t slot = party(0).formation.slotbyid(2);
+    once("party(P0, change, , C, );");
+    EXPECT_EQ(party(0).formation.slotbyid(2), -1);
+    EXPECT_EQ(party(0).formation[slot].member, -1);
+}
+
+TEST_F(PARTYCMDTEST, AnUnknownModeReadsOverItsMember)
+{
+    // The event goes on behind the command, and the party stays as it was.
+    runcode(unknownmode("party(P0, off, A); evflag(w2, =, 5);", "party(P0, check, A); evflag(w2, =, 5);"));
+    EXPECT_EQ(flag(2), 5);
+    EXPECT_EQ(party(0).formation.slotbyid(0), 0);
+    EXPECT_EQ(party(0).formation.slotbyid(1), 1);
 }
 
 TEST_F(PARTYCMDTEST, LeaderCommands)

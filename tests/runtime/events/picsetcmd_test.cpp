@@ -86,6 +86,16 @@ TEST_F(PICSETTEST, AccompanyingPictureAndSelectedValue)
     EXPECT_EQ(walkpics(1).findvalue(0), 2);
 }
 
+TEST_F(PICSETTEST, ACopyTakesThePlainEntry)
+{
+    // With the lookup byte a judgement looks through the action's fallbacks; a copy does not.
+    walkpics(1) = table({{0, 1}, {1, 2}});
+    once("fc(npc, picset, fch, org:jump:alt, );");
+    EXPECT_EQ(flag(1), -1);
+    once("fc(npc, picset, fch, org:run:alt, );");
+    EXPECT_EQ(flag(1), 2);
+}
+
 TEST_F(PICSETTEST, DictionaryOfPictures)
 {
     walkpics(1) = table({{0, 1}, {1, 2}});
