@@ -60,7 +60,9 @@ void compileeventfile(const char *file, SCODETABLE &table, const char *mapevents
     // Built once and reused: a file holds many events.
     const SSTR where(context.c_str());
     std::string eventcontext, script;
-    for (int i = 0; i < int(count); i++) {
+    // A table holds at most 32767 events; a file with more has the rest left uncompiled, since
+    // no reference can name them.
+    for (int i = 0; i < int(count) && i < table.count(); i++) {
         char *header = reader.nextline();
         char name[256];
         copybounded(name, header ? header : "", 255, &where);

@@ -31,6 +31,20 @@ TEST_F(EVENTFILE, BlocksBecomeEventsInOrder)
     EXPECT_TRUE(capture.reports.empty()) << ::testing::PrintToString(capture.texts());
 }
 
+// A file can hold more events than a table can: the table takes the ones it has room for and
+// the rest are not compiled.
+TEST_F(EVENTFILE, MoreEventsThanATableHoldsFillItAndStop)
+{
+    std::string text;
+    for (int i = 0; i < 32768 + 2; i++)
+        text += "<e" + std::to_string(i) + ">\ntrue;\n";
+    game.write("t_info/many.txt", text);
+    SCODETABLE table;
+    compileeventfile("t_info/many.txt", table, nullptr, nullptr);
+    ASSERT_EQ(table.count(), 32767);
+    EXPECT_EQ(hex(*table.get(32766)), hex(u16(8) + u8(1)));
+}
+
 TEST_F(EVENTFILE, ContextNamesFileAndEvent)
 {
     game.write("t_info/ev.txt", "<a>\ngoto(2);\n<b>\nlabel(2); goto(2);\n");
