@@ -460,6 +460,20 @@ public:
     CBATTLE &battle;
 };
 
+// The battle takes its commands and targets from the stand-ins and records whom its actions hit.
+void scriptplayer()
+{
+    battleseams.commanddialog = [](CBATTLE &b, int i) -> std::unique_ptr<CESSENCE> { return std::make_unique<PICK>(b, i); };
+    battleseams.selecttarget = [](CBATTLE &b, int, int, uint8_t, int, int, bool) -> std::unique_ptr<CESSENCE> {
+        return std::make_unique<SELECT>(b);
+    };
+    battleseams.apply = [](const SBTLKOUKA &a, CBCHARA &t, SDMG &, int mode) {
+        if (mode == 0)
+            if (CBATTLE *b = dynamic_cast<CBATTLE *>(a.caster->battle))
+                script.hits.push_back(b->indexof(&t));
+    };
+}
+
 class MENU : public CESSENCE {
 public:
     int step() override
@@ -479,15 +493,7 @@ TEST_F(Battle, PlayerCommandsGoThroughTheDialogAndTheSelection)
     addmember();
     add(1);
     add(1);
-    battleseams.commanddialog = [](CBATTLE &b, int i) -> std::unique_ptr<CESSENCE> { return std::make_unique<PICK>(b, i); };
-    battleseams.selecttarget = [](CBATTLE &b, int, int, uint8_t, int, int, bool) -> std::unique_ptr<CESSENCE> {
-        return std::make_unique<SELECT>(b);
-    };
-    battleseams.apply = [](const SBTLKOUKA &a, CBCHARA &t, SDMG &, int mode) {
-        if (mode == 0)
-            if (CBATTLE *b = dynamic_cast<CBATTLE *>(a.caster->battle))
-                script.hits.push_back(b->indexof(&t));
-    };
+    scriptplayer();
     battle->acting = 0;
     for (int k = 0; k < 30 && battle->acting >= 0; ++k)
         battle->tick();
@@ -587,17 +593,7 @@ TEST_F(Battle, AFailedEscapeLeavesTheNextTurnItsOwnTargetSelection)
     battle->flags.set(1, BATTLENOESCAPE);
     gamedb.systexts[2] = SSTR("no way out");
     gamestate.flags.set(4, 0x4000);
-    battleseams.commanddialog = [](CBATTLE &b, int i) -> std::unique_ptr<CESSENCE> {
-        return std::make_unique<PICK>(b, i);
-    };
-    battleseams.selecttarget = [](CBATTLE &b, int, int, uint8_t, int, int, bool) -> std::unique_ptr<CESSENCE> {
-        return std::make_unique<SELECT>(b);
-    };
-    battleseams.apply = [](const SBTLKOUKA &a, CBCHARA &t, SDMG &, int mode) {
-        if (mode == 0)
-            if (CBATTLE *b = dynamic_cast<CBATTLE *>(a.caster->battle))
-                script.hits.push_back(b->indexof(&t));
-    };
+    scriptplayer();
     // An earlier selection chose battler 1.
     battle->chosentargets = SINDEXCOMBI{1};
     SBTLSTATE &s = battle->state(0);
