@@ -384,7 +384,20 @@ bool CMAINFRAME::runstep(const std::string &step)
     } else if (op == "wait") {
         return false;
     } else if (op == "still") {
-        stillfrom = editorpaints;
+        // Marks the paint count once the windows have settled: three ticks in a row without a
+        // paint (a busy machine may deliver the last paint of a change a few ticks late). An
+        // editor that never stops painting fails here.
+        if (editorpaints != stillfrom || stillquiet < 3) {
+            stillquiet = editorpaints == stillfrom ? stillquiet + 1 : 0;
+            stillfrom = editorpaints;
+            if (++stillticks > 100) {
+                std::fprintf(stderr, "omratiler: the windows never stopped painting\n");
+                std::fflush(stderr);
+                std::_Exit(4);
+            }
+            --scriptpos; // this step again on the next tick
+            return false;
+        }
     } else if (op == "expectstill") {
         if (editorpaints != stillfrom) {
             std::fprintf(stderr, "omratiler: %ld paints while nothing changed\n", editorpaints - stillfrom);

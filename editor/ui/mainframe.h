@@ -51,6 +51,8 @@ private:
     std::vector<std::string> script;
     size_t scriptpos = 0;
     long stillfrom = 0; // the paint count at the script's "still" step
+    int stillquiet = 0;  // ticks in a row without a paint while "still" waits for the windows to settle
+    int stillticks = 0;  // ticks spent in "still" so far
 };
 
 // Takes a picture of the whole screen into a PNG file.

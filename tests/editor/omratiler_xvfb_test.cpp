@@ -137,11 +137,13 @@ TEST(OmratilerProgram, PaintsNothingWhileIdle)
     edtest::writefile(dir + "/imagesrc.txt", "tiles,tiles.png\n");
     CMAP in(40, 30, 2, 5); // larger than the window, so both scroll bars are in use
     ASSERT_TRUE(savemapfile(in, dir + "/in.dat"));
-    // The map canvas, the palette and the pens window paint once after the map opens and a
-    // click; over the next six ticks (about a second) with nothing to do none of them paints.
+    // The map canvas, the palette and the pens window paint after the map opens and a click;
+    // once they have settled, over the next six ticks (about a second) with nothing to do none
+    // of them paints. The toolkit's fading overlay scroll bars are turned off: their fade is a
+    // repaint of its own, once, some time after a change.
     std::string script = "open " + dir + "/in.dat;command 32812;click 1 1;wait;wait;wait;still;"
                          "wait;wait;wait;wait;wait;wait;expectstill;quit";
-    std::string cmd = "cd '" + dir + "' && ASAN_OPTIONS=detect_leaks=0 OMRA_NO_BOXES=1 timeout 60 "
+    std::string cmd = "cd '" + dir + "' && ASAN_OPTIONS=detect_leaks=0 OMRA_NO_BOXES=1 GTK_OVERLAY_SCROLLING=0 timeout 60 "
                       "xvfb-run -a -n 175 -s '-screen 0 1280x800x24' '" + program + "' --play '" + script + "' >'" + dir +
                       "/run.log' 2>&1";
     int rc = std::system(cmd.c_str());
