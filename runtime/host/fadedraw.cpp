@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/base/numeric.h"
+#include "platform/gldevice.h"
+#include "runtime/host/display.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/fades.h"
 
@@ -126,8 +128,12 @@ void SFADES::draw(int32_t cx, int32_t cy) const
     case 3: {
         if (p < 0)
             break;
-        // The game area sits centred in the square render texture.
-        const int32_t s = a.left + a.right;
+        // The whole square render texture: for a game of odd width the area's edges do not add
+        // up to its side.
+        const omra::GLDEVICE *d = displaydevice();
+        if (!d)
+            break;
+        const int32_t s = d->side();
         const SRECT T{0, 0, s, s};
         SRECT Z;
         if (!zoomrect(cx, cy, T, N, p, strength, Z))

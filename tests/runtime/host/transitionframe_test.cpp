@@ -199,3 +199,46 @@ TEST_F(TRANSITIONFRAME, FadeThickensStepByStepAndThinsAgainFromHeldOut)
     EXPECT_EQ(s.fadestate, FADE_NONE);
     EXPECT_EQ(grey(s), 0);
 }
+
+// A game of odd width: the zooms still work on the whole square render texture, {0, 0, 512, 512}
+// here, not on a rectangle derived from the game area's edges (which would end at 511).
+TEST(ODDWIDTHTRANSITION, ZoomsTakeTheWholeRenderTexture)
+{
+    keystate.clear();
+    gamedb.base.reset();
+    gamedb.base.screenwidth = 321;
+    gamedb.base.screenheight = 240;
+    if (!createheadlessdisplay(321, 240))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+    ASSERT_EQ(screenrect, (SRECT{95, 136, 416, 376}));
+    displaydevice()->settarget(omra::TARGET_RENDER);
+    const SRECT &a = screenrect;
+    const SRECT whole{0, 0, 512, 512};
+    // Stripes four pixels wide, so a column that lands one place over shows.
+    auto scene = [&]() {
+        displaydevice()->clear(0xFF000000u, true);
+        for (int32_t x = a.left; x < a.right; x += 8)
+            fillrect(0xFFFFFF, 255, SRECT{x, a.top, std::min(x + 4, a.right), a.bottom}, 0);
+    };
+    const int32_t cx = a.left + 100, cy = a.top + 80;
+    for (int kind : {2, 3}) {
+        SCOPED_TRACE(kind);
+        SFADES f;
+        f.fadeset.kind = uint8_t(kind);
+        f.fadeset.strength = 32;
+        f.fadeset.duration = 10;
+        f.fadestate = FADE_OUT;
+        f.counter = 1; // progress 10 of 10
+        scene();
+        f.draw(cx, cy);
+        const std::vector<uint32_t> drawn = framearea(a.left, a.top, a.width(), a.height());
+        SRECT z;
+        ASSERT_TRUE(zoomrect(cx, cy, whole, 10, 10, 32, z));
+        scene();
+        copyscreenrect(z, whole, kind == 3 ? 1 : 0, 0);
+        EXPECT_EQ(drawn, framearea(a.left, a.top, a.width(), a.height()));
+    }
+    picturecache.clear();
+    glyphcache.clear();
+    releasedevice();
+}
