@@ -214,6 +214,76 @@ TEST(RecordBytes, EffectWritesSecondPointsBeforeTables)
     EXPECT_EQ(bytesof(b), w.list());
 }
 
+// Records whose stored order differs from their memory order, each list holding its own mark so
+// that a swap shows (empty lists, as in the new-record bytes above, all look alike).
+TEST(RecordBytes, ListsInTheirStoredOrder)
+{
+    SCONDINFO c;
+    c.ida = SINDEXCOMBI{21};
+    c.condtable.set(3, 13);
+    c.t1.set(1, 11);
+    c.t2.set(2, 12);
+    c.t3.set(6, 16);
+    c.idb = SINDEXCOMBI{22};
+    c.statmult = SMAINSTATUS{7};
+    c.pairs.add({4, 14});
+    c.event = SEVREF(0, 5);
+    SBUFFER cb;
+    c.write(cb);
+    EXPECT_EQ(bytesof(cb), build([](GOLD &w) {
+                  w.emptynamed().zeros(72);
+                  w.i16(1).i32(7);                              // status multipliers
+                  w.i16(1).i16(1).i16(11);                      // T1
+                  w.i16(1).i16(2).i16(12);                      // T2
+                  w.i16(1).i16(6).i16(16);                      // T3
+                  w.i16(0);                                     // passive effects
+                  w.i16(1).i16(21);                             // id set A
+                  w.i16(1).i16(3).i16(13);                      // condition table
+                  w.i16(1).i16(22);                             // id set B
+                  w.i16(1).i16(4).i16(14);                      // pairs
+                  w.i16(0).i16(5).i16(0);                       // event reference
+              }))
+        << "condition";
+
+    // An item: the cost table before the consumed items, the equipment part as id set, id-set
+    // array, stat block.
+    SITEMINFO item;
+    item.effect.reset(new SSKILLINFO0);
+    item.effect->costitems.set(4, 2);
+    item.equip.reset(new SITEMEQUIP);
+    item.equip->slots = SINDEXCOMBI{3};
+    item.equip->jobsets.atgrow(0)->add(9);
+    SBUFFER ib;
+    item.write(ib);
+    EXPECT_EQ(bytesof(ib), build([](GOLD &w) {
+                  w.emptynamed().zeros(16).i32(1).i32(1);
+                  effect0(w).zeros(8).i16(0);       // SKOUKA1: two values, no pairs
+                  w.i16(0);                         // costs
+                  w.i16(1).i16(4).i16(2);           // consumed items
+                  w.zeros(28).i16(0).i16(0).i16(0); // skill settings, points, ids, id sets
+                  w.i16(1).i16(3);                  // slots
+                  w.i16(1).i16(1).i16(9);           // job sets
+                  statblock(w);
+              }))
+        << "item";
+
+    // A job-mixing entry: its value, the stat block, both id-set arrays, the condition.
+    SJOBMIX mix;
+    mix.mixvalue = 6;
+    mix.sets1.atgrow(0)->add(5);
+    mix.sets2.atgrow(1);
+    mix.condition.adddata(0x33, 1);
+    SBUFFER mb;
+    mix.write(mb);
+    EXPECT_EQ(bytesof(mb), build([](GOLD &w) {
+                  statblock(w.i16(6));
+                  w.i16(1).i16(1).i16(5);
+                  w.i16(2).i16(0).i16(0);
+                  w.i32(1).u8(0x33);
+              }))
+        << "job mix";
+}
+
 TEST(RecordBytes, DamageEquationSetOrder)
 {
     SDMGEQSET s;
