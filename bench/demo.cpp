@@ -16,15 +16,14 @@
 #include <unistd.h>
 
 #include "bench/benchclock.h"
-#include "converter/driver.h"
 #include "converter/consttable.h"
+#include "converter/driver.h"
 #include "core/base/numeric.h"
 #include "core/base/report.h"
 #include "core/data/gamedb.h"
 #include "core/data/namedrecords.h"
 #include "platform/gldevice.h"
 #include "runtime/dialogs/titledialog.h"
-#include "runtime/events/evworld.h"
 #include "runtime/field/field.h"
 #include "runtime/game/game.h"
 #include "runtime/game/runtimestart.h"
@@ -34,6 +33,7 @@
 #include "runtime/host/picture.h"
 #include "runtime/host/task.h"
 #include "runtime/host/texture.h"
+#include "runtime/script/evworld.h"
 
 namespace fs = std::filesystem;
 

@@ -6,20 +6,20 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
+#include "runtime/battle/applyaction.h"
 #include "runtime/battle/battle.h"
 #include "runtime/battle/battleseams.h"
-#include "runtime/battle/applyaction.h"
 #include "runtime/battle/enemyaction.h"
 #include "runtime/battle/gauge.h"
 #include "runtime/dialogs/messagebox.h"
-#include "runtime/events/evrunner.h"
 #include "runtime/host/screengeometry.h"
 #include "runtime/members/partyworld.h"
-#include "runtime/rules/condpassives.h"
 #include "runtime/rules/conditions.h"
+#include "runtime/rules/condpassives.h"
 #include "runtime/rules/equation.h"
 #include "runtime/rules/gamenumber.h"
 #include "runtime/rules/numbertext.h"
+#include "runtime/script/evrunner.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include "core/data/gamestate.h"
 #include "core/data/skillrecords.h"
 #include "runtime/battle/battle.h"
-#include "runtime/dialogs/messagebox.h"
+#include "runtime/dialogs/actiontests.h"
 #include "runtime/dialogs/dialog.h"
-#include "runtime/events/evrunner.h"
+#include "runtime/dialogs/messagebox.h"
 #include "runtime/host/screengeometry.h"
-#include "runtime/members/actiontests.h"
-#include "runtime/rules/condpictures.h"
 #include "runtime/rules/conditions.h"
+#include "runtime/rules/condpictures.h"
 #include "runtime/rules/effect.h"
+#include "runtime/script/evrunner.h"
 #include "runtime/text/msgtemplate.h"
 
 namespace {

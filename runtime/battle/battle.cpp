@@ -17,17 +17,25 @@
 #include "runtime/battle/gauge.h"
 #include "runtime/battle/settlement.h"
 #include "runtime/dialogs/selectbox.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/evworld.h"
+#include "runtime/field/field.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/screengeometry.h"
-#include "runtime/text/tagtext.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/partyrules.h"
 #include "runtime/rules/pointvalues.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
+#include "runtime/text/tagtext.h"
 
 int16_t battlephase = 0;
+
+const SBATTLEVIEW battleview = {
+    [](const CESSENCE *child) -> const SMUSICSET * {
+        const CBATTLE *battle = dynamic_cast<const CBATTLE *>(child);
+        return battle ? &battle->music[0] : nullptr;
+    },
+};
 
 namespace {
 

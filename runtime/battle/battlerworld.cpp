@@ -5,7 +5,7 @@
 #include "runtime/battle/applyaction.h"
 #include "runtime/battle/battle.h"
 #include "runtime/battle/enemyload.h"
-#include "runtime/events/evworld.h"
+#include "runtime/script/evworld.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "runtime/battle/battle.h"
 #include "runtime/battle/enemyload.h"
 #include "runtime/battle/settlement.h"
-#include "runtime/events/evrunner.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/condpassives.h"
 #include "runtime/rules/effect.h"
@@ -14,6 +13,7 @@
 #include "runtime/rules/equation.h"
 #include "runtime/rules/pointvalues.h"
 #include "runtime/rules/recalc.h"
+#include "runtime/script/evrunner.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include "core/data/partyrecords.h"
 #include "core/data/sections.h"
 #include "runtime/battle/battle.h"
-#include "runtime/events/evworld.h"
-#include "runtime/events/msgexpand.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/partyrules.h"
 #include "runtime/rules/recalc.h"
+#include "runtime/script/evworld.h"
+#include "runtime/text/msgexpand.h"
 
 namespace {
 

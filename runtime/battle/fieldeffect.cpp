@@ -2,9 +2,9 @@
 
 #include "core/data/containers.h"
 #include "runtime/battle/visualeffects.h"
-#include "runtime/events/evworld.h"
 #include "runtime/field/field.h"
 #include "runtime/host/picture.h"
+#include "runtime/script/evworld.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
 #include "runtime/battle/presentation.h"
 
+#include "core/data/battletables.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "runtime/battle/actionstart.h"
 #include "runtime/battle/battle.h"
 #include "runtime/battle/battlehost.h"
-#include "runtime/battle/battleseams.h"
 #include "runtime/battle/battlerview.h"
+#include "runtime/battle/battleseams.h"
 #include "runtime/battle/popups.h"
 #include "runtime/battle/targetselect.h"
 #include "runtime/battle/visualeffects.h"
-#include "runtime/events/evworld.h"
 #include "runtime/host/picture.h"
-#include "core/data/battletables.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/pointvalues.h"
+#include "runtime/script/evworld.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "core/data/battler.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/gdposdialog.h"
 #include "runtime/dialogs/messagebox.h"
+#include "runtime/script/dialogseams.h"
 #include "runtime/text/msgtemplate.h"
 
 namespace {

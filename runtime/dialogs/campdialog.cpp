@@ -2,11 +2,12 @@
 
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
-#include "runtime/dialogs/dialogseams.h"
+#include "core/data/mapinfo.h"
 #include "runtime/dialogs/memselect.h"
-#include "runtime/field/field.h"
 #include "runtime/host/winstyle.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/script/dialogseams.h"
+#include "runtime/script/fieldseam.h"
 #include "runtime/text/descsections.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/tagtext.h"
@@ -102,8 +103,8 @@ void CCAMPDIALOG::afterchild()
 SSTR CCAMPDIALOG::infotext() const
 {
     SSTR text;
-    if (field && field->mapnumber >= 0)
-        addinfoline(text, headingtext(messagename(51).c_str(), displayname(field->mapinfo).c_str()));
+    if (field && fieldseam.mapnumber(field) >= 0)
+        addinfoline(text, headingtext(messagename(51).c_str(), displayname(*fieldseam.mapinfo(field)).c_str()));
     const SPARTY *party = currentpartyrecord();
     addinfoline(text, headingtext(messagename(48).c_str(), displayname(moneyname(party ? party->money() : 0)).c_str()));
     if (gamedb.base.playtimemode)

@@ -10,10 +10,10 @@
 #include "core/data/gamestate.h"
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/dialogs/selectbox.h"
-#include "runtime/dialogs/slclist.h"
-#include "runtime/field/field.h"
 #include "runtime/host/config.h"
 #include "runtime/host/glyph.h"
+#include "runtime/script/fieldseam.h"
+#include "runtime/script/slclist.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/textpieces.h"
 
@@ -137,7 +137,7 @@ void CFILEDIALOG::save(int s)
     // hears and reads that the game was not saved instead of being told it was.
     settings.svfind = int16_t(s);
     std::string name = savefilename(s);
-    if (!field || !field->savegame(name.c_str())) {
+    if (!field || !fieldseam.savegame(field, name.c_str())) {
         refresh();
         playdialogsound(DLGSOUND_BUZZER);
         reportstr(SSTR(name.c_str()) + "に保存できませんでした。", "エラー");

@@ -7,7 +7,7 @@
 
 #include "core/data/savestate.h"
 #include "runtime/dialogs/dialog.h"
-#include "runtime/dialogs/dialogseams.h"
+#include "runtime/script/dialogseams.h"
 
 // What one row shows: the slot file's header and whether it can be used.
 struct SSAVESLOT {

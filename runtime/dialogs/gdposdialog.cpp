@@ -3,7 +3,7 @@
 #include "core/data/battler.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
-#include "runtime/dialogs/dialogseams.h"
+#include "runtime/script/dialogseams.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/textpieces.h"
 

@@ -1,6 +1,6 @@
 // The help line, the detail page and the detail picture of the item dialog's cell under the cursor.
-#include "core/data/datatypes.h"
 #include "core/data/battler.h"
+#include "core/data/datatypes.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
@@ -8,13 +8,13 @@
 #include "core/data/sections.h"
 #include "runtime/dialogs/itemdialog.h"
 #include "runtime/dialogs/shopentry.h"
-#include "runtime/events/msgexpand.h"
 #include "runtime/host/picture.h"
+#include "runtime/members/recorddesc.h"
 #include "runtime/rules/condpictures.h"
 #include "runtime/text/battlerdesc.h"
 #include "runtime/text/descsections.h"
+#include "runtime/text/msgexpand.h"
 #include "runtime/text/msgtemplate.h"
-#include "runtime/text/recorddesc.h"
 #include "runtime/text/textpieces.h"
 
 namespace {

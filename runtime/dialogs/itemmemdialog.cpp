@@ -9,14 +9,14 @@
 #include "core/data/partyrecords.h"
 #include "core/data/sections.h"
 #include "core/data/skillrecords.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/host/winstyle.h"
 #include "runtime/members/partyworld.h"
-#include "runtime/rules/condpictures.h"
 #include "runtime/rules/conditions.h"
-#include "runtime/text/msgtemplate.h"
+#include "runtime/rules/condpictures.h"
+#include "runtime/script/dialogseams.h"
 #include "runtime/text/condlist.h"
+#include "runtime/text/msgtemplate.h"
 #include "runtime/text/tagtext.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // the field use, which picks its targets with the item member selection.
 #include "core/data/gamedb.h"
 #include "core/data/skillrecords.h"
+#include "runtime/dialogs/fielduse.h"
 #include "runtime/dialogs/itemdialog.h"
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/host/screengeometry.h"
-#include "runtime/members/fielduse.h"
 #include "runtime/text/msgtemplate.h"
 
 namespace {

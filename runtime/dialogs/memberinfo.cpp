@@ -5,8 +5,8 @@
 #include "core/data/infoclasses.h"
 #include "core/data/memberlist.h"
 #include "runtime/dialogs/memchange.h"
-#include "runtime/dialogs/slclist.h"
-#include "runtime/events/evworld.h"
+#include "runtime/script/evworld.h"
+#include "runtime/script/slclist.h"
 #include "runtime/text/msgtemplate.h"
 
 namespace {

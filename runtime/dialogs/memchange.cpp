@@ -7,19 +7,19 @@
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/memselect.h"
 #include "runtime/dialogs/messagebox.h"
-#include "runtime/field/field.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/glyph.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/names.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/winstyle.h"
-#include "runtime/dialogs/slclist.h"
-#include "runtime/rules/condpictures.h"
 #include "runtime/rules/conditions.h"
+#include "runtime/rules/condpictures.h"
+#include "runtime/script/dialogseams.h"
+#include "runtime/script/fieldseam.h"
+#include "runtime/script/slclist.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/textpieces.h"
 
@@ -207,7 +207,7 @@ void CMEMCHANGEDIALOG::decidecommand()
             if (dialogseams.placemembers)
                 dialogseams.placemembers();
             if (field)
-                field->refreshcharas();
+                fieldseam.refreshcharas(field);
         }
         p->formation.unshare();
         playdialogsound(DLGSOUND_DECIDE);

@@ -8,10 +8,10 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/gdposdialog.h"
-#include "runtime/field/field.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/script/dialogseams.h"
+#include "runtime/script/fieldseam.h"
 #include "runtime/text/msgtemplate.h"
 
 namespace {
@@ -166,7 +166,7 @@ void CMEMSELECTDLG::decide()
     case MEMSEL_LEADER:
         party->partyc.set16(SPARTY_C::LEADER, int16_t(slot));
         if (field)
-            field->refreshcharas();
+            fieldseam.refreshcharas(field);
         playdialogsound(DLGSOUND_DECIDE);
         return;
     case MEMSEL_SWAP: {
@@ -190,7 +190,7 @@ void CMEMSELECTDLG::decide()
         if (dialogseams.placemembers)
             dialogseams.placemembers();
         if (field)
-            field->refreshcharas();
+            fieldseam.refreshcharas(field);
         playdialogsound(DLGSOUND_DECIDE);
         return;
     }

@@ -6,11 +6,11 @@
 #include "core/data/gamedb.h"
 #include "runtime/dialogs/itemdialog.h"
 #include "runtime/dialogs/textinput.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/evworld.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/winstyle.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
 #include "runtime/text/tagtext.h"
 
 CSELECTBOX::CSELECTBOX(CESSENCE *creator, CFIELD *fieldtask, CBATTLE *battletask, const SSELECTOPTS &opts)

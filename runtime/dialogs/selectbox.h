@@ -5,7 +5,7 @@
 
 #include "core/data/namedrecords.h"
 #include "runtime/dialogs/dialog.h"
-#include "runtime/dialogs/slclist.h"
+#include "runtime/script/slclist.h"
 
 struct SEVCALLER;
 

@@ -1,5 +1,5 @@
 // Selection lists filled from the game data by data type.
-#include "runtime/dialogs/slclist.h"
+#include "runtime/script/slclist.h"
 
 #include "core/data/datatypes.h"
 #include "core/data/gamedb.h"
@@ -8,9 +8,9 @@
 #include "core/data/partyrecords.h"
 #include "core/data/pictrecords.h"
 #include "core/data/sections.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/expreval.h"
 #include "runtime/host/music.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/expreval.h"
 #include "runtime/text/msgtemplate.h"
 
 namespace {

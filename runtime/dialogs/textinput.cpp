@@ -5,11 +5,11 @@
 #include "core/base/sjis.h"
 #include "core/data/gamestate.h"
 #include "core/data/sections.h"
-#include "runtime/events/evworld.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/glyph.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/winstyle.h"
+#include "runtime/script/evworld.h"
 
 namespace {
 

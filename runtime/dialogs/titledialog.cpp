@@ -1,8 +1,8 @@
 #include "runtime/dialogs/titledialog.h"
 
 #include "core/data/gamedb.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/host/config.h"
+#include "runtime/script/dialogseams.h"
 
 namespace {
 SSELECTOPTS titleopts()

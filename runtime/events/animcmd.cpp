@@ -1,9 +1,9 @@
-#include "runtime/events/codereader.h"
 #include "runtime/events/evcommands.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/evworld.h"
-#include "runtime/events/expreval.h"
 #include "runtime/host/pictureplayer.h"
+#include "runtime/script/codereader.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
+#include "runtime/script/expreval.h"
 
 int animcmd(SEVRUNNER &context, SANIPLAYER *player, int category, CFCHARA *character, CBCHARA *battler,
             uint32_t start, SJUDGE &judge)

@@ -11,14 +11,14 @@
 #include "core/data/namedrecords.h"
 #include "core/data/tables.h"
 #include "runtime/events/battlerref.h"
-#include "runtime/events/codereader.h"
 #include "runtime/events/evcommands.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/evworld.h"
-#include "runtime/events/expreval.h"
 #include "runtime/events/fieldcmds.h"
-#include "runtime/events/operators.h"
 #include "runtime/host/task.h"
+#include "runtime/script/codereader.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
+#include "runtime/script/expreval.h"
+#include "runtime/script/operators.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include "core/data/gamestate.h"
 #include "core/data/skillrecords.h"
 #include "runtime/events/battlerref.h"
-#include "runtime/events/codereader.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/evworld.h"
-#include "runtime/events/expreval.h"
-#include "runtime/events/flagref.h"
-#include "runtime/events/operators.h"
-#include "runtime/field/field.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/condpassives.h"
 #include "runtime/rules/effect.h"
 #include "runtime/rules/pointvalues.h"
 #include "runtime/rules/recalc.h"
+#include "runtime/script/codereader.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
+#include "runtime/script/expreval.h"
+#include "runtime/script/fieldseam.h"
+#include "runtime/script/flagref.h"
+#include "runtime/script/operators.h"
 
 namespace {
 
@@ -49,10 +49,10 @@ void giveresult(SEVRUNNER &context, CBCHARA &b, const SDMG &result, uint8_t flag
             evworld.showbattlerresult(battle, &b);
     } else if (CFIELD *field = fieldof(context)) {
         applyresult(b, result, 1);
-        field->showmemberdamage(result, memberof(&b));
-        field->refreshcharas();
+        fieldseam.showmemberdamage(field, result, memberof(&b));
+        fieldseam.refreshcharas(field);
         if (!(flags & NODOWNCHECK))
-            field->partydown();
+            fieldseam.partydown(field);
     }
 }
 

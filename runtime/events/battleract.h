@@ -4,7 +4,7 @@
 // elements. Operands are read in full whether or not there is a battler.
 #include <cstdint>
 
-#include "runtime/events/judge.h"
+#include "runtime/script/judge.h"
 
 class SEVRUNNER;
 class CBCHARA;

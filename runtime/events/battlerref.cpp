@@ -2,9 +2,9 @@
 // member's battler, the actor's target) or a search by side, relation and source.
 #include "runtime/events/battlerref.h"
 
-#include "runtime/events/codereader.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/evworld.h"
+#include "runtime/script/codereader.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/base/sstr.h"
-#include "runtime/events/judge.h"
+#include "runtime/script/judge.h"
 
 class SEVRUNNER;
 

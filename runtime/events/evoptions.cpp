@@ -1,10 +1,10 @@
 #include "runtime/events/evoptions.h"
 
 #include "core/data/gamedb.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/evworld.h"
 #include "runtime/host/host.h"
 #include "runtime/host/task.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
 
 namespace {
 

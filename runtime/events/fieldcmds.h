@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/base/sbuffer.h"
-#include "runtime/events/judge.h"
+#include "runtime/script/judge.h"
 
 class SEVRUNNER;
 class CFIELD;

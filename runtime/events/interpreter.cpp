@@ -4,15 +4,15 @@
 #include "core/code/evcode.h"
 #include "core/data/gamestate.h"
 #include "runtime/events/cmdskip.h"
-#include "runtime/events/codereader.h"
 #include "runtime/events/evcommands.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/evworld.h"
-#include "runtime/events/expreval.h"
-#include "runtime/events/flagref.h"
-#include "runtime/text/textpieces.h"
-#include "runtime/events/operators.h"
 #include "runtime/host/task.h"
+#include "runtime/script/codereader.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
+#include "runtime/script/expreval.h"
+#include "runtime/script/flagref.h"
+#include "runtime/script/operators.h"
+#include "runtime/text/textpieces.h"
 
 namespace {
 

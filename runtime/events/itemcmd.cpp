@@ -7,16 +7,16 @@
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/events/cmdskip.h"
-#include "runtime/events/codereader.h"
 #include "runtime/events/evcommands.h"
-#include "runtime/events/evrunner.h"
 #include "runtime/events/fieldcmds.h"
-#include "runtime/events/flagref.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/equipment.h"
 #include "runtime/rules/pointvalues.h"
+#include "runtime/script/codereader.h"
+#include "runtime/script/dialogseams.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/flagref.h"
 
 EVCOMMAND itemdialogcommand = nullptr;
 

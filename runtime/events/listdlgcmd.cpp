@@ -7,12 +7,12 @@
 #include "core/data/datatypes.h"
 #include "core/data/gamestate.h"
 #include "runtime/dialogs/itemdialog.h"
-#include "runtime/events/codereader.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/expreval.h"
-#include "runtime/events/flagref.h"
 #include "runtime/host/screengeometry.h"
 #include "runtime/host/task.h"
+#include "runtime/script/codereader.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/expreval.h"
+#include "runtime/script/flagref.h"
 #include "runtime/text/msgtemplate.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // party's members. Each takes the owner's pending result on the run after its dialog has ended.
 #include <cstdint>
 
-#include "runtime/events/judge.h"
+#include "runtime/script/judge.h"
 
 class SEVRUNNER;
 class CBCHARA;

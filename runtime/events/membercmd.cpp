@@ -7,24 +7,24 @@
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/events/cmdskip.h"
-#include "runtime/events/codereader.h"
 #include "runtime/events/evcommands.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/evworld.h"
-#include "runtime/events/expreval.h"
 #include "runtime/events/fieldcmds.h"
-#include "runtime/events/flagref.h"
 #include "runtime/events/listdlgcmd.h"
-#include "runtime/rules/equipment.h"
-#include "runtime/rules/recalc.h"
-#include "runtime/rules/statmerge.h"
-#include "runtime/events/operators.h"
-#include "runtime/field/field.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/rules/equipment.h"
 #include "runtime/rules/gamenumber.h"
 #include "runtime/rules/pointvalues.h"
+#include "runtime/rules/recalc.h"
+#include "runtime/rules/statmerge.h"
+#include "runtime/script/codereader.h"
+#include "runtime/script/dialogseams.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
+#include "runtime/script/expreval.h"
+#include "runtime/script/fieldseam.h"
+#include "runtime/script/flagref.h"
+#include "runtime/script/operators.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void placemembers()
 void refreshfield(SEVRUNNER &context)
 {
     if (fieldscene(context.field))
-        context.field->refreshcharas();
+        fieldseam.refreshcharas(context.field);
 }
 
 int64_t experience(const CMEMBER &m) { return m.memc.get64(SMEMVARIA_C::EXP); }

@@ -1,11 +1,11 @@
 // The music reference of event code: a music setting whose number and volume may come from
 // expressions or from the music of the scene the event runs in.
 #include "core/data/mapinfo.h"
-#include "runtime/events/codereader.h"
 #include "runtime/events/evcommands.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/evworld.h"
-#include "runtime/events/expreval.h"
+#include "runtime/script/codereader.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
+#include "runtime/script/expreval.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "core/data/gamestate.h"
 #include "core/data/namedrecords.h"
-#include "runtime/events/codereader.h"
 #include "runtime/events/evcommands.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/expreval.h"
-#include "runtime/events/flagref.h"
-#include "runtime/events/operators.h"
+#include "runtime/script/codereader.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/expreval.h"
+#include "runtime/script/flagref.h"
+#include "runtime/script/operators.h"
 
 SSTR *nametext(SNMIC &record, int sub, int index)
 {

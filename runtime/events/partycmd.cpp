@@ -4,21 +4,21 @@
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/memchange.h"
-#include "runtime/events/codereader.h"
 #include "runtime/events/evcommands.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/evworld.h"
-#include "runtime/events/expreval.h"
 #include "runtime/events/fieldcmds.h"
-#include "runtime/events/flagref.h"
 #include "runtime/events/listdlgcmd.h"
-#include "runtime/events/operators.h"
-#include "runtime/field/field.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/partyrules.h"
+#include "runtime/script/codereader.h"
+#include "runtime/script/dialogseams.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
+#include "runtime/script/expreval.h"
+#include "runtime/script/fieldseam.h"
+#include "runtime/script/flagref.h"
+#include "runtime/script/operators.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void settle(SEVRUNNER &context, SPARTY &party)
         dialogseams.placemembers();
     party.fixleader();
     if (fieldscene(context.field))
-        context.field->refreshcharas();
+        fieldseam.refreshcharas(context.field);
 }
 
 int16_t leadermember(const SPARTY &party) { return party.slotmember(party.partyc.get16(SPARTY_C::LEADER)); }

@@ -1,8 +1,8 @@
 #include "core/data/mapcells.h"
-#include "runtime/events/codereader.h"
 #include "runtime/events/evcommands.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/operators.h"
+#include "runtime/script/codereader.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/operators.h"
 
 EVCOMMAND evcommands[256] = {};
 

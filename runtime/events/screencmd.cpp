@@ -7,12 +7,8 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/mapinfo.h"
-#include "runtime/events/codereader.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evoptions.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/evworld.h"
-#include "runtime/events/flagref.h"
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
 #include "runtime/host/host.h"
@@ -20,6 +16,10 @@
 #include "runtime/host/pictureplayer.h"
 #include "runtime/host/sound.h"
 #include "runtime/host/task.h"
+#include "runtime/script/codereader.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
+#include "runtime/script/flagref.h"
 
 namespace {
 

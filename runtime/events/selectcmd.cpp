@@ -7,16 +7,16 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "runtime/dialogs/selectbox.h"
-#include "runtime/events/codereader.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evoptions.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/evworld.h"
-#include "runtime/events/expreval.h"
-#include "runtime/events/operators.h"
 #include "runtime/host/screengeometry.h"
 #include "runtime/host/task.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/script/codereader.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
+#include "runtime/script/expreval.h"
+#include "runtime/script/operators.h"
 
 namespace {
 

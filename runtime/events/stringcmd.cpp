@@ -4,13 +4,13 @@
 
 #include "core/base/sstr.h"
 #include "core/data/gamestate.h"
-#include "runtime/events/codereader.h"
 #include "core/data/namedrecords.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/msgexpand.h"
-#include "runtime/events/evworld.h"
-#include "runtime/events/operators.h"
 #include "runtime/host/task.h"
+#include "runtime/script/codereader.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
+#include "runtime/script/operators.h"
+#include "runtime/text/msgexpand.h"
 
 int SEVRUNNER::stringcmd(SSTR *target, int16_t member, int16_t party, uint32_t start, SJUDGE &judge)
 {

@@ -8,7 +8,6 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/sections.h"
-#include "runtime/battle/battle.h"
 #include "runtime/field/charawalk.h"
 #include "runtime/field/fieldworld.h"
 #include "runtime/host/eventchain.h"
@@ -17,9 +16,20 @@
 #include "runtime/host/keys.h"
 #include "runtime/host/music.h"
 #include "runtime/host/sound.h"
+#include "runtime/script/fieldseam.h"
 
 SFCHARALIST fieldcharas;
 SFIELDHOOKS fieldhooks;
+
+const SFIELDSEAM fieldseam = {
+    [](CFIELD *field) -> CESSENCE * { return field; },
+    [](const CFIELD *field) { return field->mapnumber; },
+    [](CFIELD *field) { return &field->mapinfo; },
+    [](CFIELD *field) { field->refreshcharas(); },
+    [](CFIELD *field, const SDMG &result, int member) { field->showmemberdamage(result, member); },
+    [](CFIELD *field) { return field->partydown(); },
+    [](const CFIELD *field, const char *filename) { return field->savegame(filename); },
+};
 
 // Play time stops at 999 hours of 10 ms steps.
 static constexpr uint64_t PLAYTIMELIMIT = 359640000;
@@ -211,8 +221,8 @@ void CFIELD::posttick()
         }
     if (child && childkind == CHILD_BATTLE) {
         // The battle plays its own music, taken like the player's.
-        if (const CBATTLE *battle = dynamic_cast<const CBATTLE *>(child.get()))
-            take(battle->music[0]);
+        if (const SMUSICSET *battlemusic = battleview.music(child.get()))
+            take(*battlemusic);
         else
             music = mapinfo.settings.music[1];
     }

@@ -1,15 +1,15 @@
 #include "runtime/field/fieldworld.h"
 
-#include "runtime/events/evworld.h"
-#include "runtime/field/charawalk.h"
-#include "runtime/field/field.h"
 #include "core/data/gamedb.h"
 #include "core/data/infoclasses.h"
 #include "core/data/pictrecords.h"
+#include "runtime/field/charawalk.h"
+#include "runtime/field/field.h"
+#include "runtime/host/fades.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/partyrules.h"
-#include "runtime/host/fades.h"
+#include "runtime/script/evworld.h"
 
 namespace {
 

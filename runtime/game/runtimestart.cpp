@@ -5,18 +5,18 @@
 #include "runtime/battle/battle.h"
 #include "runtime/battle/fieldeffect.h"
 #include "runtime/battle/presentation.h"
+#include "runtime/dialogs/fielduse.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/events/evcommands.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/evworld.h"
 #include "runtime/events/fieldcmds.h"
 #include "runtime/field/field.h"
 #include "runtime/game/game.h"
 #include "runtime/host/host.h"
 #include "runtime/host/picturesource.h"
 #include "runtime/host/task.h"
-#include "runtime/members/fielduse.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
 
 void installgamesources()
 {

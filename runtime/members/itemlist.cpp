@@ -7,10 +7,10 @@
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
-#include "runtime/dialogs/slclist.h"
 #include "runtime/members/memberexp.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/statmerge.h"
+#include "runtime/script/slclist.h"
 #include "runtime/text/msgtemplate.h"
 
 SITEMLISTTESTS itemlisttests;

@@ -5,18 +5,21 @@
 #include "core/data/battler.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
+#include "core/data/mapinfo.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
-#include "runtime/events/expreval.h"
-#include "runtime/field/field.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/sound.h"
+#include "runtime/host/task.h"
+#include "runtime/members/fieldhooks.h"
 #include "runtime/members/partyworld.h"
-#include "runtime/rules/condpassives.h"
 #include "runtime/rules/conditions.h"
+#include "runtime/rules/condpassives.h"
 #include "runtime/rules/partyrules.h"
 #include "runtime/rules/pointvalues.h"
 #include "runtime/rules/recalc.h"
+#include "runtime/script/expreval.h"
+#include "runtime/script/fieldseam.h"
 
 namespace {
 
@@ -141,7 +144,7 @@ public:
     void showmemberdamage(CBCHARA &, const SDMG &result) override
     {
         if (field)
-            field->showmemberdamage(result, member);
+            fieldseam.showmemberdamage(field, result, member);
     }
     CFIELD *field;
     int16_t member;
@@ -155,9 +158,10 @@ void conditionstep(CFIELD *field, int cellkind, bool effects)
     // The conditions the map and the cell kind under the player add to the field effects.
     SINDEXCOMBI extra;
     if (effects && field) {
-        for (int16_t id : field->mapinfo.damageconds.ids())
+        const CFLDMAPINFO &mapinfo = *fieldseam.mapinfo(field);
+        for (int16_t id : mapinfo.damageconds.ids())
             extra.add(id);
-        if (const SMAPCELL *cell = field->mapinfo.cells.get(cellkind))
+        if (const SMAPCELL *cell = mapinfo.cells.get(cellkind))
             for (int16_t id : cell->conds.ids())
                 extra.add(id);
     }
@@ -173,15 +177,17 @@ void conditionstep(CFIELD *field, int cellkind, bool effects)
         // The end event of every condition this step took away, on the field's chain with the
         // member as its actor.
         if (field)
-            for (const SEVREF &ref : endevents(before, m->conds))
-                hoststartevent(&field->evchain, SEVSCENE{field, field, nullptr, nullptr}, ref, -1, slot.member);
+            for (const SEVREF &ref : endevents(before, m->conds)) {
+                CESSENCE *task = fieldseam.task(field);
+                hoststartevent(&task->evchain, SEVSCENE{task, field, nullptr, nullptr}, ref, -1, slot.member);
+            }
         if (effects) {
             SMEMBERSTEPVIEW view(field, slot.member);
             shown |= fieldcondeffects(*m, extra, view);
         }
     }
     if (shown && field)
-        field->refreshcharas();
+        fieldseam.refreshcharas(field);
 }
 
 bool partycanact()

@@ -3,17 +3,17 @@
 #include <memory>
 #include <vector>
 
+#include "core/base/numeric.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
-#include "core/base/numeric.h"
-#include "runtime/dialogs/dialogseams.h"
-#include "runtime/events/evworld.h"
-#include "runtime/events/msgexpand.h"
 #include "runtime/members/memberexp.h"
 #include "runtime/members/memberhooks.h"
 #include "runtime/rules/gamenumber.h"
 #include "runtime/rules/partyrules.h"
+#include "runtime/script/dialogseams.h"
+#include "runtime/script/evworld.h"
+#include "runtime/text/msgexpand.h"
 #include "runtime/text/msgtemplate.h"
 
 namespace {

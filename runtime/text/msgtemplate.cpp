@@ -4,8 +4,8 @@
 #include "core/data/gamestate.h"
 #include "core/data/namedrecords.h"
 #include "core/data/tables.h"
-#include "runtime/events/expreval.h"
-#include "runtime/events/msgexpand.h"
+#include "runtime/script/expreval.h"
+#include "runtime/text/msgexpand.h"
 #include "runtime/text/textpieces.h"
 
 DISPLAYCONDITION displaycondition = nullptr;

@@ -6,8 +6,8 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/namedrecords.h"
-#include "runtime/events/msgexpand.h"
 #include "runtime/text/layout/taglayout.h"
+#include "runtime/text/msgexpand.h"
 #include "runtime/text/msgtemplate.h"
 
 namespace {

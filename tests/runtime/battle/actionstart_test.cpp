@@ -2,17 +2,17 @@
 // pose a battler plays once, and battlers loaded for a battle.
 #include <gtest/gtest.h>
 
+#include "battlefixture.h"
 #include "core/base/numeric.h"
 #include "core/data/infoclasses.h"
 #include "core/data/memberlist.h"
 #include "runtime/battle/actionstart.h"
 #include "runtime/battle/enemyaction.h"
 #include "runtime/battle/enemyload.h"
+#include "runtime/dialogs/actiontests.h"
 #include "runtime/dialogs/messagebox.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/members/actiontests.h"
 #include "runtime/rules/conditions.h"
-#include "battlefixture.h"
+#include "runtime/script/evrunner.h"
 
 namespace {
 

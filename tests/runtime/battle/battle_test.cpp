@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "battlefixture.h"
 #include "core/base/numeric.h"
 #include "core/data/partyrecords.h"
 #include "runtime/battle/enemyaction.h"
 #include "runtime/battle/gauge.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/evworld.h"
 #include "runtime/field/field.h"
 #include "runtime/field/fieldworld.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/screengeometry.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/pointvalues.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
 #include "runtime/text/tagtext.h"
-#include "battlefixture.h"
 
 namespace {
 

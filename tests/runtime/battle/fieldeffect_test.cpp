@@ -3,8 +3,8 @@
 
 #include "runtime/battle/fieldeffect.h"
 #include "runtime/battle/visualeffects.h"
-#include "runtime/events/evworld.h"
 #include "runtime/host/picture.h"
+#include "runtime/script/evworld.h"
 #include "tests/runtime/field/fieldtest.h"
 #include "tests/support/pictures.h"
 

@@ -18,10 +18,10 @@
 #include "core/data/sections.h"
 #include "runtime/battle/battle.h"
 #include "runtime/battle/battleseams.h"
-#include "runtime/events/evworld.h"
 #include "runtime/host/keys.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/pointvalues.h"
+#include "runtime/script/evworld.h"
 #include "tests/support/files.h"
 #include "tests/support/fixturegame.h"
 

@@ -5,8 +5,8 @@
 #include "core/data/battler.h"
 #include "core/data/gamestate.h"
 #include "runtime/dialogs/btlcmddialog.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/memselect.h"
+#include "runtime/script/dialogseams.h"
 
 namespace {
 

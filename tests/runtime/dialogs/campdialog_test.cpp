@@ -2,8 +2,8 @@
 #include "dialogfixture.h"
 
 #include "runtime/dialogs/campdialog.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/memselect.h"
+#include "runtime/script/dialogseams.h"
 
 namespace {
 

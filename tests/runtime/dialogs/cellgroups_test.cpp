@@ -4,9 +4,9 @@
 
 #include "core/data/datatypes.h"
 #include "runtime/dialogs/itemdialog.h"
-#include "runtime/events/evworld.h"
 #include "runtime/field/field.h"
 #include "runtime/field/fieldworld.h"
+#include "runtime/script/evworld.h"
 #include "tests/support/files.h"
 #include "tests/support/fixturegame.h"
 

@@ -6,7 +6,7 @@
 
 #include "converter/script/eventfile.h"
 #include "core/base/report.h"
-#include "runtime/dialogs/slclist.h"
+#include "runtime/script/slclist.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "core/data/gamedb.h"
 #include "runtime/dialogs/dialog.h"
 #include "runtime/dialogs/selectbox.h"
-#include "runtime/events/evrunner.h"
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
 #include "runtime/host/eventchain.h"
@@ -30,6 +29,7 @@
 #include "runtime/host/task.h"
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
+#include "runtime/script/evrunner.h"
 #include "tests/support/goldenframe.h"
 
 enum { SOUND_CURSOR = 11, SOUND_DECIDE = 12, SOUND_BUZZER = 13 };

@@ -4,21 +4,21 @@
 
 #include <cstdlib>
 
-#include "platform/gldevice.h"
-#include "platform/image.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
+#include "core/data/skillrecords.h"
+#include "platform/gldevice.h"
+#include "platform/image.h"
 #include "runtime/dialogs/campdialog.h"
 #include "runtime/dialogs/itemmemdialog.h"
 #include "runtime/dialogs/memchange.h"
 #include "runtime/dialogs/memselect.h"
 #include "runtime/dialogs/messagebox.h"
-#include "core/data/skillrecords.h"
-#include "runtime/dialogs/slclist.h"
 #include "runtime/dialogs/titledialog.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/winstyle.h"
+#include "runtime/script/slclist.h"
 #include "tests/support/pictures.h"
 
 namespace {

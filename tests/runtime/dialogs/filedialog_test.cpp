@@ -12,11 +12,11 @@
 
 #include "core/data/gamestate.h"
 #include "core/data/savestate.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/filedialog.h"
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/field/field.h"
+#include "runtime/script/dialogseams.h"
 #include "tests/support/tempfolder.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include "dialogfixture.h"
 
 #include "core/data/battler.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/gdposdialog.h"
+#include "runtime/script/dialogseams.h"
 
 namespace {
 

@@ -2,17 +2,17 @@
 // discarding, depositing and withdrawing, with money, bag and storage checked after each step.
 #include "runtime/dialogs/itemdialog.h"
 
-#include "runtime/dialogs/dialogseams.h"
+#include "core/data/memberlist.h"
 #include "runtime/dialogs/messagebox.h"
-#include "runtime/events/evworld.h"
 #include "runtime/dialogs/numinput.h"
 #include "runtime/dialogs/shopentry.h"
 #include "runtime/host/music.h"
-#include "core/data/memberlist.h"
+#include "runtime/members/recorddesc.h"
 #include "runtime/rules/condpictures.h"
+#include "runtime/script/dialogseams.h"
+#include "runtime/script/evworld.h"
 #include "runtime/text/descsections.h"
 #include "runtime/text/msgtemplate.h"
-#include "runtime/text/recorddesc.h"
 #include "shopfixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "core/data/skillrecords.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/itemmemdialog.h"
+#include "runtime/script/dialogseams.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "core/data/memberlist.h"
-#include "runtime/dialogs/dialogseams.h"
+#include "runtime/dialogs/fielduse.h"
 #include "runtime/dialogs/itemmemdialog.h"
 #include "runtime/dialogs/messagebox.h"
-#include "runtime/members/fielduse.h"
 #include "runtime/rules/recalc.h"
+#include "runtime/script/dialogseams.h"
 #include "shopfixture.h"
 #include "tests/runtime/rules/effectgame.h"
 

@@ -7,14 +7,14 @@
 
 #include "core/data/datatypes.h"
 #include "core/data/memberlist.h"
-#include "runtime/dialogs/dialogseams.h"
-#include "runtime/events/evworld.h"
+#include "runtime/members/recorddesc.h"
 #include "runtime/rules/recalc.h"
 #include "runtime/rules/statmerge.h"
+#include "runtime/script/dialogseams.h"
+#include "runtime/script/evworld.h"
 #include "runtime/text/battlerdesc.h"
 #include "runtime/text/descsections.h"
 #include "runtime/text/msgtemplate.h"
-#include "runtime/text/recorddesc.h"
 #include "shopfixture.h"
 
 namespace {

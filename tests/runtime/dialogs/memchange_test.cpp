@@ -7,9 +7,9 @@
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/memchange.h"
 #include "runtime/dialogs/messagebox.h"
+#include "runtime/script/dialogseams.h"
 
 namespace {
 

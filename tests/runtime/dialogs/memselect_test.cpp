@@ -4,9 +4,9 @@
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/gdposdialog.h"
 #include "runtime/dialogs/memselect.h"
+#include "runtime/script/dialogseams.h"
 
 namespace {
 

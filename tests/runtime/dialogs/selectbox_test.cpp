@@ -388,7 +388,7 @@ TEST_F(HELPWINDOW, PulledLeftAtTheRightEdge)
 
 } // namespace
 
-#include "runtime/events/evworld.h"
+#include "runtime/script/evworld.h"
 
 namespace {
 

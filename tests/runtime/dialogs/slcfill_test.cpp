@@ -7,10 +7,10 @@
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "runtime/dialogs/itemdialog.h"
-#include "runtime/dialogs/slclist.h"
-#include "runtime/events/evworld.h"
 #include "runtime/field/field.h"
 #include "runtime/field/fieldworld.h"
+#include "runtime/script/evworld.h"
+#include "runtime/script/slclist.h"
 #include "runtime/text/msgtemplate.h"
 #include "tests/support/fixturegame.h"
 

@@ -3,9 +3,9 @@
 
 #include "core/data/gamestate.h"
 #include "dialogfixture.h"
-#include "runtime/events/evworld.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/selectbox.h"
+#include "runtime/script/dialogseams.h"
+#include "runtime/script/evworld.h"
 #include "tests/support/fixturegame.h"
 
 namespace {

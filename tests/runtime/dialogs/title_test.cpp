@@ -1,9 +1,9 @@
 // The title menu: new game, continue through the save-file dialog, quit.
 #include "dialogfixture.h"
 
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/dialogs/titledialog.h"
+#include "runtime/script/dialogseams.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The battler commands on a member's battler part.
 #include "fieldcmdfixture.h"
-#include "runtime/dialogs/dialogseams.h"
+#include "runtime/script/dialogseams.h"
 
 namespace {
 

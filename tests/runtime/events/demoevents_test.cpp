@@ -13,11 +13,9 @@
 #include "core/data/mapinfo.h"
 #include "core/data/memberlist.h"
 #include "runtime/dialogs/messagebox.h"
+#include "runtime/events/caproll.h"
 #include "runtime/events/evcommands.h"
-#include "runtime/events/evworld.h"
-#include "runtime/events/evrunner.h"
 #include "runtime/events/fieldcmds.h"
-#include "runtime/field/caproll.h"
 #include "runtime/field/charawalk.h"
 #include "runtime/field/field.h"
 #include "runtime/host/eventchain.h"
@@ -29,9 +27,11 @@
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
 #include "runtime/members/partyworld.h"
-#include "tests/support/keyplay.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
 #include "tests/support/files.h"
 #include "tests/support/fixturegame.h"
+#include "tests/support/keyplay.h"
 
 namespace fs = std::filesystem;
 

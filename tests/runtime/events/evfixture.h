@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "converter/consttable.h"
-#include "tests/support/consttablefixture.h"
 #include "converter/script/eventfile.h"
 #include "converter/script/expr.h"
 #include "core/base/numeric.h"
@@ -15,10 +14,11 @@
 #include "core/data/codetable.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/evworld.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/task.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/script/evworld.h"
+#include "tests/support/consttablefixture.h"
 
 // A scene task that does nothing of its own.
 class CEVTESTTASK : public CFLBTBASE {

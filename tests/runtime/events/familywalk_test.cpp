@@ -14,9 +14,9 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "runtime/events/evcommands.h"
-#include "runtime/events/evrunner.h"
 #include "runtime/host/config.h"
 #include "runtime/host/eventchain.h"
+#include "runtime/script/evrunner.h"
 #include "tests/support/fixturegame.h"
 #include "walkall.h"
 

@@ -10,10 +10,10 @@
 #include "converter/baseloaders.h"
 #include "core/data/namedrecords.h"
 #include "runtime/dialogs/selectbox.h"
-#include "runtime/dialogs/slclist.h"
 #include "runtime/events/evcommands.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/script/dialogseams.h"
+#include "runtime/script/slclist.h"
 
 namespace {
 

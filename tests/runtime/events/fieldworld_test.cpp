@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "evfixture.h"
-#include "runtime/events/expreval.h"
 #include "runtime/field/field.h"
 #include "runtime/field/fieldworld.h"
 #include "runtime/host/screengeometry.h"
+#include "runtime/script/expreval.h"
 
 namespace {
 

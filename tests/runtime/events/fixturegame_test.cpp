@@ -4,9 +4,9 @@
 
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
-#include "runtime/events/evrunner.h"
-#include "runtime/events/msgexpand.h"
 #include "runtime/host/task.h"
+#include "runtime/script/evrunner.h"
+#include "runtime/text/msgexpand.h"
 #include "tests/support/fixturegame.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/data/codetable.h"
 #include "evfixture.h"
-#include "runtime/events/flagref.h"
+#include "runtime/script/flagref.h"
 
 TEST_F(EVENTTEST, FlagsAssignAndCompare)
 {

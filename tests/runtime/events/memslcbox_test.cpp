@@ -6,10 +6,10 @@
 #include "cmdfamily.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
-#include "runtime/events/evworld.h"
-#include "runtime/events/msgexpand.h"
 #include "runtime/field/field.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/script/evworld.h"
+#include "runtime/text/msgexpand.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "runtime/dialogs/campdialog.h"
 #include "runtime/dialogs/filedialog.h"
 #include "runtime/dialogs/messagebox.h"
-#include "runtime/field/caproll.h"
+#include "runtime/events/caproll.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "core/code/opcursor.h"
 #include "core/code/oplayout.h"
 #include "core/data/gamedb.h"
-#include "runtime/events/evrunner.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/task.h"
+#include "runtime/script/evrunner.h"
 
 // The compiler's every-command fixture as common events.
 inline std::string allcommands()

@@ -6,8 +6,8 @@
 #include "core/code/oplayout.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
-#include "runtime/events/evrunner.h"
 #include "runtime/host/task.h"
+#include "runtime/script/evrunner.h"
 #include "tests/support/fixturegame.h"
 #include "walkall.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "evfixture.h"
-#include "runtime/events/expreval.h"
 #include "runtime/host/keys.h"
+#include "runtime/script/expreval.h"
 
 namespace {
 

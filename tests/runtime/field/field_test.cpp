@@ -4,14 +4,14 @@
 
 #include "fieldtest.h"
 #include "platform/gldevice.h"
-#include "runtime/host/display.h"
-#include "runtime/host/texture.h"
-#include "tests/support/goldenframe.h"
-#include "runtime/events/evworld.h"
-#include "runtime/field/fieldworld.h"
-#include "runtime/host/eventchain.h"
 #include "runtime/battle/battle.h"
+#include "runtime/field/fieldworld.h"
+#include "runtime/host/display.h"
+#include "runtime/host/eventchain.h"
 #include "runtime/host/music.h"
+#include "runtime/host/texture.h"
+#include "runtime/script/evworld.h"
+#include "tests/support/goldenframe.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "core/base/numeric.h"
 #include "core/data/gamedb.h"
 #include "platform/image.h"
-#include "runtime/dialogs/dialogseams.h"
 #include "runtime/dialogs/titledialog.h"
 #include "runtime/field/field.h"
 #include "runtime/game/game.h"
@@ -26,8 +25,9 @@
 #include "runtime/host/music.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/texture.h"
-#include "tests/support/goldenframe.h"
+#include "runtime/script/dialogseams.h"
 #include "tests/support/fixturegame.h"
+#include "tests/support/goldenframe.h"
 
 namespace fs = std::filesystem;
 

@@ -7,11 +7,11 @@
 
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
-#include "runtime/events/evrunner.h"
 #include "runtime/field/field.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/members/memberhooks.h"
 #include "runtime/rules/recalc.h"
+#include "runtime/script/evrunner.h"
 #include "tests/runtime/rules/effectgame.h"
 
 namespace {

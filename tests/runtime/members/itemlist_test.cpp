@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/dialogs/slclist.h"
 #include "runtime/members/itemlist.h"
 #include "runtime/rules/statmerge.h"
+#include "runtime/script/slclist.h"
 #include "tests/support/membergame.h"
 
 namespace {

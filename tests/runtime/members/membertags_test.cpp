@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/data/gamedb.h"
-#include "runtime/events/msgexpand.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/text/msgexpand.h"
 #include "tests/support/membergame.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include "core/base/sstr.h"
 #include "core/data/gamedb.h"
-#include "runtime/dialogs/dialogseams.h"
-#include "runtime/events/evworld.h"
 #include "runtime/field/field.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/partyrules.h"
+#include "runtime/script/dialogseams.h"
+#include "runtime/script/evworld.h"
 #include "tests/support/membergame.h"
 
 namespace {

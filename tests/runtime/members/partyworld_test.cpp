@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "core/data/memberlist.h"
-#include "runtime/events/evworld.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/script/evworld.h"
 #include "tests/runtime/text/textgame.h"
 
 namespace {

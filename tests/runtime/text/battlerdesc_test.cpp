@@ -10,10 +10,10 @@
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
+#include "runtime/members/recorddesc.h"
 #include "runtime/rules/recalc.h"
 #include "runtime/rules/statmerge.h"
 #include "runtime/text/msgtemplate.h"
-#include "runtime/text/recorddesc.h"
 #include "runtime/text/textpieces.h"
 #include "tests/support/fixturegame.h"
 

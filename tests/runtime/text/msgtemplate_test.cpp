@@ -4,15 +4,15 @@
 
 #include <string>
 
+#include "converter/script/expr.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/namedrecords.h"
-#include "converter/script/expr.h"
 #include "core/data/tables.h"
-#include "runtime/events/msgexpand.h"
+#include "runtime/text/msgexpand.h"
 #include "runtime/text/msgtemplate.h"
-#include "tests/runtime/text/textgame.h"
 #include "runtime/text/textpieces.h"
+#include "tests/runtime/text/textgame.h"
 
 namespace {
 

@@ -1,3 +1,0 @@
-#include "runtime/dialogs/dialogseams.h"
-
-SDIALOGSEAMS dialogseams;

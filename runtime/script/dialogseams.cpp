@@ -1,0 +1,3 @@
+#include "runtime/script/dialogseams.h"
+
+SDIALOGSEAMS dialogseams;

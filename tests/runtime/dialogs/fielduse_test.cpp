@@ -1,0 +1,316 @@
+// Items and skills used outside battle on the members of the current party, with effects
+// converted from item and skill lines: healing with its cost, a skill that costs points, a
+// recovery that changes nothing, a random target, an event item, refusals, and test mode.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/base/numeric.h"
+#include "core/base/report.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
+#include "runtime/dialogs/dialog.h"
+#include "runtime/dialogs/fielduse.h"
+#include "runtime/dialogs/itemmemdialog.h"
+#include "runtime/dialogs/messagebox.h"
+#include "runtime/host/eventchain.h"
+#include "runtime/members/partyworld.h"
+#include "runtime/rules/effect.h"
+#include "runtime/rules/effectuse.h"
+#include "runtime/script/dialogseams.h"
+#include "tests/runtime/rules/effectgame.h"
+
+namespace {
+
+using namespace effectgame;
+
+class CPARENT : public CESSENCE {
+public:
+    int step() override { return 1; }
+    void draw() override {}
+};
+
+class FieldUse : public EFFECTGAME {
+protected:
+    void TearDown() override
+    {
+        root.deletechildren();
+        eventinterpreter = SEVENTINTERPRETER();
+        parties.clear();
+        members.clear();
+        EFFECTGAME::TearDown();
+    }
+
+    // The game with the test's items and skills; a party of n members with 100 hit points at
+    // most, and a bag of potions.
+    void start(const std::string &items, const std::string &skills, int n)
+    {
+        convert(skills, items,
+                "never,無理,0,まだ使えません。,1\n");
+        members.resize(n);
+        parties.clear();
+        SPARTY *party = parties.atgrow(0);
+        for (int16_t i = 0; i < n; ++i) {
+            CMEMBER *m = members.at(i);
+            m->current.main.set(maxhp, 100);
+            m->points.set(hp, 100);
+            m->points.set(mp, 10);
+            SFORMSLOT slot;
+            slot.member = i;
+            party->formation.add(slot);
+        }
+        gamestate.party = 0;
+        owner = root.attachchild(std::make_unique<CSELECTBASE>(&root, nullptr, nullptr, CDIALOG::DEFAULTBYTE,
+                                                               CDIALOG::DEFAULTBYTE, CDIALOG::DEFAULTFRAMES),
+                                 1);
+    }
+    int16_t itemid(const char *key) { return (int16_t)findrecord(gamedb.items, key); }
+    const SSKILLINFO0 &itemeffect(const char *key)
+    {
+        const SITEMINFO *item = gamedb.items.at(itemid(key));
+        EXPECT_TRUE(item && item->effect) << key << "\n" << game->reporttext();
+        return *item->effect;
+    }
+    SITEMBAG &bag() { return currentpartyrecord()->bag; }
+    CBCHARA *member(int i) { return members.at(i); }
+    // The text of the message box over the owner; empty when none is open.
+    std::string boxtext()
+    {
+        const CMESSAGEBOX *box = dynamic_cast<const CMESSAGEBOX *>(owner->child.get());
+        return box ? box->text.c_str() : "";
+    }
+    bool useitem(const char *key, CBCHARA *user, CBCHARA *target, int mode)
+    {
+        const SITEMINFO *item = gamedb.items.at(itemid(key));
+        return SFLDKOUKA::usewith(itemeffect(key), user, item, itemid(key), owner, nullptr, nullptr, target, mode);
+    }
+
+    CPARENT root;
+    CSELECTBASE *owner = nullptr;
+};
+
+SPEC healing(const char *costitems)
+{
+    SPEC s;
+    s.kind = "recv";
+    s.basic = "((hp:-30),0,1,0,inf,1,1)";
+    s.set = "flat";
+    s.rates = "";
+    s.costitems = costitems;
+    return s;
+}
+
+} // namespace
+
+TEST_F(FieldUse, HealingItemHealsAndIsConsumed)
+{
+    start(itemline("potion", spec(healing("(potion:1)"))), "", 2);
+    bag().additem(itemid("potion"), 2);
+    member(1)->points.set(hp, 50);
+    // The test says it would heal, and changes nothing.
+    EXPECT_TRUE(useitem("potion", nullptr, member(1), 0));
+    EXPECT_EQ(member(1)->points.get(hp), 50);
+    EXPECT_EQ(bag().get(itemid("potion")), 2);
+    // The use heals 30 and takes one potion; nothing to say.
+    EXPECT_TRUE(useitem("potion", nullptr, member(1), 1));
+    EXPECT_EQ(member(1)->points.get(hp), 80);
+    EXPECT_EQ(bag().get(itemid("potion")), 1);
+    EXPECT_EQ(boxtext(), "");
+    // Again: only up to the maximum.
+    EXPECT_TRUE(useitem("potion", nullptr, member(1), 1));
+    EXPECT_EQ(member(1)->points.get(hp), 100);
+    EXPECT_EQ(bag().get(itemid("potion")), 0);
+}
+
+TEST_F(FieldUse, RecoveryThatChangesNothingSaysSoAndCostsNothing)
+{
+    start(itemline("potion", spec(healing("(potion:1)"))), "", 2);
+    bag().additem(itemid("potion"), 1);
+    gamedb.systexts[38] = "効果がなかった。";
+    EXPECT_FALSE(useitem("potion", nullptr, member(0), 0));
+    EXPECT_FALSE(useitem("potion", nullptr, member(0), 1));
+    EXPECT_EQ(member(0)->points.get(hp), 100);
+    EXPECT_EQ(bag().get(itemid("potion")), 1);
+    EXPECT_EQ(boxtext(), "効果がなかった。");
+}
+
+TEST_F(FieldUse, SkillPaysItsPointCost)
+{
+    SPEC mend = healing("");
+    mend.costs = "(mp:3)";
+    start("", skillline("mend", spec(mend)), 2);
+    member(1)->points.set(hp, 40);
+    const SSKILLINFO0 &def = skill("mend");
+    EXPECT_EQ(cdpcost(def, *member(0), mp), 3);
+    EXPECT_EQ(cdpcost(def, *member(0), hp), 0);
+    EXPECT_TRUE(SFLDKOUKA::usewith(def, member(0), nullptr, 0, owner, nullptr, nullptr, member(1), 1));
+    EXPECT_EQ(member(1)->points.get(hp), 70);
+    EXPECT_EQ(member(0)->points.get(mp), 7);
+}
+
+TEST_F(FieldUse, RandomTargetFindsTheOneItChanges)
+{
+    SPEC tonic = healing("");
+    tonic.scope = "rd1";
+    start(itemline("tonic", spec(tonic)), "", 3);
+    member(2)->points.set(hp, 10);
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        setrandseed(seed);
+        member(2)->points.set(hp, 10);
+        EXPECT_TRUE(useitem("tonic", nullptr, member(0), 1)) << seed;
+        EXPECT_EQ(member(2)->points.get(hp), 40) << seed;
+        EXPECT_EQ(member(0)->points.get(hp), 100);
+        EXPECT_EQ(member(1)->points.get(hp), 100);
+    }
+}
+
+TEST_F(FieldUse, EventItemsStartTheirEventAndAreNotConsumed)
+{
+    start("scroll,scroll,,,(dlgev,,,,,,opening,,,(scroll:1),0),no_eq,99,0,10,,scroll\n"
+          "charm,charm,,,(event,,,,,,opening,,,(charm:1),0),no_eq,99,0,10,,charm\n",
+          "", 1);
+    bag().additem(itemid("scroll"), 1);
+    bag().additem(itemid("charm"), 1);
+    static std::vector<SEVREF> started;
+    static std::vector<int16_t> actors;
+    static std::vector<CESSENCE *> tasks;
+    started.clear();
+    actors.clear();
+    tasks.clear();
+    eventinterpreter.startevent = [](SEVRUNNER **, const SEVSCENE &scene, const SEVREF &ref, int16_t, int16_t actor,
+                                     const SCOST *cost) {
+        started.push_back(ref);
+        actors.push_back(actor);
+        tasks.push_back(scene.task);
+        EXPECT_NE(cost, nullptr);
+        return 1;
+    };
+    EXPECT_TRUE(useitem("scroll", nullptr, nullptr, 0));
+    EXPECT_TRUE(started.empty());
+    // A dialog event runs on the owner's own chain; the owner stays open.
+    EXPECT_TRUE(useitem("scroll", member(0), nullptr, 1));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].kind, 0);
+    EXPECT_EQ(actors[0], 0);
+    EXPECT_EQ(tasks[0], owner);
+    EXPECT_EQ(owner->closeflag, 0);
+    EXPECT_EQ(bag().get(itemid("scroll")), 1);
+    // A field event closes the owner with the result 0 (without a field nothing starts).
+    EXPECT_TRUE(useitem("charm", nullptr, nullptr, 1));
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(owner->closeflag, 1);
+    EXPECT_EQ(owner->result, 0);
+    EXPECT_EQ(bag().get(itemid("charm")), 1);
+}
+
+TEST_F(FieldUse, RefusalsAreLinesOfTheMessage)
+{
+    SPEC locked = healing("(potion:1)");
+    locked.ustime = "(never)";
+    start(itemline("potion", spec(healing("(potion:1)"))) + itemline("locked", spec(locked)), "", 1);
+    bag().additem(itemid("locked"), 1);
+    member(0)->points.set(hp, 10);
+    EXPECT_FALSE(useitem("locked", nullptr, member(0), 0));
+    EXPECT_FALSE(useitem("locked", nullptr, member(0), 1));
+    EXPECT_EQ(member(0)->points.get(hp), 10);
+    // The rule's message, then the shortage of the potion it needs.
+    std::string text = boxtext();
+    EXPECT_EQ(text.rfind("まだ使えません。", 0), 0u) << text;
+    EXPECT_NE(text.find('\n'), std::string::npos) << text;
+}
+
+TEST_F(FieldUse, TestModeDrawsNothingAndOpensNothing)
+{
+    SPEC tonic = healing("");
+    tonic.scope = "rd1";
+    start(itemline("tonic", spec(tonic)), "", 3);
+    member(1)->points.set(hp, 10);
+    const uint64_t draws = randdrawcount();
+    const uint32_t seed = getrandseed();
+    EXPECT_TRUE(useitem("tonic", nullptr, member(1), 0));
+    EXPECT_FALSE(useitem("tonic", nullptr, member(0), 0));
+    EXPECT_EQ(randdrawcount(), draws);
+    EXPECT_EQ(getrandseed(), seed);
+    EXPECT_EQ(owner->child, nullptr);
+    // Without targets the test only says the item may be used.
+    EXPECT_TRUE(useitem("tonic", nullptr, nullptr, 0));
+}
+
+TEST_F(FieldUse, WithoutTargetsTheMemberSelectionOpensOnce)
+{
+    start(itemline("potion", spec(healing(""))), "", 1);
+    REPORTCAPTURE capture;
+    EXPECT_TRUE(useitem("potion", nullptr, nullptr, 1));
+    auto *select = dynamic_cast<CITEMMEMDIALOG *>(owner->child.get());
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->value, itemid("potion"));
+    EXPECT_TRUE(useitem("potion", nullptr, nullptr, 1));
+    EXPECT_EQ(owner->child.get(), select);
+    ASSERT_EQ(capture.texts().size(), 1u);
+    EXPECT_EQ(capture.texts()[0].find("SFLDKOUKAでgameを上書きしようとしました。"), 0u) << capture.texts()[0];
+}
+
+TEST_F(FieldUse, TheItemMemberSelectionUsesTheEffectOnItsSlots)
+{
+    start(itemline("potion", spec(healing("(potion:1)"))), "", 2);
+    installfielduse();
+    bag().additem(itemid("potion"), 3);
+    member(1)->points.set(hp, 10);
+    const SITEMINFO *item = gamedb.items.at(itemid("potion"));
+    auto *select = owner->attachchild(
+        std::make_unique<CITEMMEMDIALOG>(owner, item->effect.get(), *item, itemid("potion"), nullptr, nullptr), 1);
+    // A test on the full member says nothing would change; on the hurt one it would.
+    EXPECT_FALSE(dialogseams.fielduse(select, {0}, true));
+    EXPECT_TRUE(dialogseams.fielduse(select, {1}, true));
+    EXPECT_EQ(member(1)->points.get(hp), 10);
+    // Two repetitions on the hurt member heal twice; the use costs one potion.
+    EXPECT_TRUE(dialogseams.fielduse(select, {1, 1}, false));
+    EXPECT_EQ(member(1)->points.get(hp), 70);
+    EXPECT_EQ(bag().get(itemid("potion")), 2);
+    // The scope as prepared for a user; an effect with cost items counts as depending on its user.
+    EXPECT_EQ(dialogseams.preparedscope(*item->effect, member(0)), SCOPEAL1);
+    EXPECT_TRUE(dialogseams.dependsonuser(*item->effect));
+    dialogseams = SDIALOGSEAMS();
+}
+
+TEST_F(FieldUse, RowScopeReachesTheMembersOfTheSameGroup)
+{
+    start(itemline("potion", spec(healing(""))), "", 3);
+    for (int i = 0; i < 3; ++i)
+        member(i)->points.set(hp, 10);
+    member(2)->group = 1;
+    EXPECT_TRUE(useitem("potion", nullptr, member(0), 1));
+    EXPECT_EQ(member(0)->points.get(hp), 40);
+    EXPECT_EQ(member(1)->points.get(hp), 40);
+    EXPECT_EQ(member(2)->points.get(hp), 10);
+}
+
+TEST_F(FieldUse, RefusalsShowOverTheWindowOfTheSelectionAndOfTheCampMenu)
+{
+    SPEC locked = healing("");
+    locked.ustime = "(never)";
+    start(itemline("potion", spec(healing(""))), skillline("locked", spec(locked)), 1);
+    installfielduse();
+    gamedb.systexts[38] = "効果がなかった。";
+    // The item member selection: the potion changes no one at full health.
+    const SITEMINFO *item = gamedb.items.at(itemid("potion"));
+    auto *select = owner->attachchild(
+        std::make_unique<CITEMMEMDIALOG>(owner, item->effect.get(), *item, itemid("potion"), member(0), nullptr), 1);
+    select->rect = SRECT{10, 20, 110, 60};
+    EXPECT_FALSE(dialogseams.fielduse(select, {0}, false));
+    auto *box = dynamic_cast<CMESSAGEBOX *>(select->child.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->rect.left + box->rect.right, 10 + 110); // centred on the selection
+    EXPECT_NEAR(box->rect.top + box->rect.bottom, 20 + 60, 1);
+    owner->deletechildren();
+    // The camp menu's skill: its rule refuses, over the menu.
+    owner->rect = SRECT{300, 200, 420, 260};
+    dialogseams.useskill(owner, int16_t(findrecord(gamedb.skills, "locked")));
+    box = dynamic_cast<CMESSAGEBOX *>(owner->child.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(std::string(box->text.c_str()).rfind("まだ使えません。", 0), 0u) << box->text.c_str();
+    EXPECT_EQ(box->rect.left + box->rect.right, 300 + 420);
+    EXPECT_NEAR(box->rect.top + box->rect.bottom, 200 + 260, 1);
+    dialogseams = SDIALOGSEAMS();
+}

@@ -1,0 +1,323 @@
+// The field-character command on a hand-built field: each sub-command's effect and the cursor
+// after it.
+#include "tests/runtime/events/fieldcmdfixture.h"
+
+#include "runtime/events/evcommands.h"
+#include "runtime/field/direction.h"
+#include "runtime/host/picture.h"
+
+TEST_F(FIELDCMDTEST, ExisFindsOnlyCharactersThatAreThere)
+{
+    EXPECT_EQ(once("fc(npc, exis);"), 1);
+    EXPECT_EQ(once("fc(ghost, exis);"), 0);
+    EXPECT_EQ(once("fc(*null, exis);"), 0);
+}
+
+TEST_F(FIELDCMDTEST, CellAssignmentsAndJudgements)
+{
+    once("fc(npc, x, =, 7);");
+    EXPECT_EQ(c(1).chara.x, 7);
+    EXPECT_EQ(flag(1), 7);
+    once("fc(npc, y, +=, 2);");
+    EXPECT_EQ(c(1).chara.y, 5);
+    EXPECT_EQ(once("fc(npc, x, ==, 7);"), 1);
+    EXPECT_EQ(once("fc(npc, y, >, 5);"), 0);
+    // Without a character the judgement is undefined and nothing changes.
+    EXPECT_EQ(once("fc(ghost, x, ==, 7);"), -1);
+    once("fc(ghost, x, =, 1);");
+    EXPECT_EQ(c(1).chara.x, 7);
+}
+
+TEST_F(FIELDCMDTEST, MotionFields)
+{
+    run("fc(box, float, =, 12); fc(box, jump, =, -3); fc(box, g, =, 2); fc(box, spd, =, 48); fc(box, wait, =, 9);");
+    EXPECT_EQ(c(2).chara.z, 12);
+    EXPECT_EQ(c(2).chara.vspeed, -3);
+    EXPECT_EQ(c(2).chara.gravity, 2);
+    EXPECT_EQ(c(2).chara.speed, 48);
+    EXPECT_EQ(c(2).chara.wait, 9);
+}
+
+TEST_F(FIELDCMDTEST, DirectionByModes)
+{
+    c(0).chara.dir = 6;
+    c(1).chara.dir = 12;
+    // Relative to itself, 24 is the opposite direction.
+    once("fc(npc, dir, =, +24);");
+    EXPECT_EQ(c(1).chara.dir, 36);
+    // += 12 turns a quarter to the right.
+    once("fc(npc, dir, +=, 12);");
+    EXPECT_EQ(c(1).chara.dir, 0);
+    // Relative to the player.
+    once("fc(npc, dir, =, ~6);");
+    EXPECT_EQ(c(1).chara.dir, 12);
+    once("fc(npc, dir, =, u);");
+    EXPECT_EQ(c(1).chara.dir, 36);
+    EXPECT_EQ(once("fc(npc, dir, ==, u);"), 1);
+    EXPECT_EQ(once("fc(ghost, dir, ==, u);"), -1);
+}
+
+TEST_F(FIELDCMDTEST, AnimationTimeWrapsAt256)
+{
+    once("fc(npc, anw, =, 300);");
+    EXPECT_EQ(c(1).chara.basetime, 44);
+    once("fc(npc, anw, -=, 50);");
+    EXPECT_EQ(c(1).chara.basetime, 250);
+}
+
+TEST_F(FIELDCMDTEST, AnimationFrameWithoutPictureDoesNothing)
+{
+    c(1).chara.picture = -1;
+    c(1).chara.baseframe = 3;
+    EXPECT_EQ(once("fc(npc, ani, ==, 3);"), 0);
+    once("fc(npc, ani, =, 5);");
+    EXPECT_EQ(c(1).chara.baseframe, 3);
+}
+
+TEST_F(FIELDCMDTEST, WalkAlongTheFacingDirection)
+{
+    c(1).chara.dir = 36;
+    once("fc(npc, walk, 1, 0, 2, 0, -1);");
+    EXPECT_EQ(c(1).forcex, 0);
+    EXPECT_EQ(c(1).forcey, -2);
+    EXPECT_EQ(c(1).forcespeed, 32);
+    once("fc(npc, walk, 0, 16, 3, -1, l);");
+    EXPECT_EQ(c(1).forcex, 3);
+    EXPECT_EQ(c(1).forcey, -1);
+    EXPECT_EQ(c(1).forcespeed, 16);
+    EXPECT_EQ(c(1).chara.dir, 24);
+}
+
+TEST_F(FIELDCMDTEST, WalkToStepsOneCellAtATime)
+{
+    c(1).chara.x = 5;
+    once("fc(npc, walkto, 3, 0, (2, 3));");
+    EXPECT_EQ(c(1).forcex, -1);
+    EXPECT_EQ(c(1).forcey, 0);
+    EXPECT_EQ(c(1).chara.dir, 24);
+    // Toward another character.
+    c(1).forcex = 0;
+    once("fc(npc, walkto, 1, 0, box);");
+    EXPECT_EQ(c(1).forcex, -1);
+}
+
+TEST_F(FIELDCMDTEST, MoveCarriesTheView)
+{
+    fieldtask.view.viewy = 100;
+    once("fc(npc, move, +0, +1, slide);");
+    EXPECT_EQ(c(1).chara.x, 3);
+    EXPECT_EQ(c(1).chara.y, 4);
+    EXPECT_EQ(fieldtask.view.viewy, 132);
+    // Absolute, and relative to the player on one axis.
+    once("fc(npc, move, ~1, 6, center);");
+    EXPECT_EQ(c(1).chara.x, 3);
+    EXPECT_EQ(c(1).chara.y, 6);
+    EXPECT_EQ(fieldtask.view.viewx, cameraviewx(c(1), 0, 0));
+    EXPECT_EQ(fieldtask.view.viewy, cameraviewy(c(1), 0, 0));
+}
+
+TEST_F(FIELDCMDTEST, MoveWithTheViewKeepsFollowersBehind)
+{
+    // npc follows one cell behind the hero; box follows nobody.
+    c(1).chara.x = 1;
+    c(1).chara.leader = 0;
+    once("fc(hero, move, +2, +1, slide);");
+    EXPECT_EQ(c(0).chara.x, 4);
+    EXPECT_EQ(c(0).chara.y, 4);
+    EXPECT_EQ(c(1).chara.x, 3);
+    EXPECT_EQ(c(1).chara.y, 4);
+    EXPECT_EQ(c(2).chara.x, 4);
+    EXPECT_EQ(c(2).chara.y, 3);
+}
+
+TEST_F(FIELDCMDTEST, MoveAlongAFacingDirection)
+{
+    c(1).chara.dir = 12;
+    // Two cells ahead of itself (facing down): x gains nothing, y two.
+    once("fc(npc, move, +^2, +0, slide);");
+    EXPECT_EQ(c(1).chara.x, 3);
+    EXPECT_EQ(c(1).chara.y, 5);
+}
+
+TEST_F(FIELDCMDTEST, MovableKnowsTheMapAndAbilities)
+{
+    EXPECT_EQ(once("fc(npc, mvable, 20, 3);"), 0);
+    EXPECT_EQ(once("fc(npc, mvable, 4, 3);"), 1);
+    fieldtask.grid.setcell(4, 3, 0, 1);
+    EXPECT_EQ(once("fc(npc, mvable, 4, 3);"), 0);
+    c(1).moveregions.add(5);
+    EXPECT_EQ(once("fc(npc, mvable, 4, 3);"), 1);
+}
+
+TEST_F(FIELDCMDTEST, VisibilityAndFlags)
+{
+    once("fc(box, apr, =, 0);");
+    EXPECT_EQ(c(2).chara.visible, 0);
+    EXPECT_EQ(once("fc(box, apr, ==, 0);"), 1);
+    once("fc(box, moveflag, =, nd|hs);");
+    EXPECT_EQ(c(2).chara.flags, CHARAFLAG_ND | CHARAFLAG_HS);
+    once("fc(box, mvrgn, +=, r5);");
+    EXPECT_TRUE(c(2).moveregions.contains(5));
+}
+
+TEST_F(FIELDCMDTEST, LastMoveMask)
+{
+    c(1).chara.lastmove = 4;
+    EXPECT_EQ(once("fc(npc, moved, y+);"), 1);
+    EXPECT_EQ(once("fc(npc, moved, x);"), 0);
+    EXPECT_EQ(once("fc(ghost, moved, y);"), 0);
+}
+
+TEST_F(FIELDCMDTEST, PatternStartsOverBeyondItsCode)
+{
+    SBUFFER two, six;
+    two.adddata(0, 2);
+    six.adddata(0, 4);
+    six.adddata(0, 2);
+    gamedb.mvpatterns.add(two);
+    gamedb.mvpatterns.add(six);
+    once("fc(npc, mvpat, 0, loop, 4);");
+    EXPECT_EQ(c(1).chara.mvpat, 1);
+    EXPECT_EQ(c(1).chara.pc, 4u);
+    once("fc(npc, mvpat, 0, loop, 40);");
+    EXPECT_EQ(c(1).chara.pc, 0u);
+    once("fc(npc, mvpat, 1, loop, 2);");
+    EXPECT_EQ(c(1).chara.tmpmvpat, 1);
+    EXPECT_EQ(c(1).chara.tmppc, 2u);
+}
+
+TEST_F(FIELDCMDTEST, MapOfACharacter)
+{
+    once("fc(npc, map, =, m3);");
+    EXPECT_EQ(c(1).chara.map, 3);
+    EXPECT_EQ(flag(1), 3);
+    EXPECT_EQ(once("fc(npc, map, ==, m3);"), 1);
+    // Without a character nothing changes, the result register neither.
+    once("fc(ghost, map, =, m2);");
+    EXPECT_EQ(flag(1), 3);
+    once("fc(ghost, map, ==, m2);");
+    EXPECT_EQ(flag(1), 3);
+}
+
+TEST_F(FIELDCMDTEST, ChainRideAndLabel)
+{
+    once("fc(npc, chain, hero);");
+    EXPECT_EQ(c(1).chara.leader, 0);
+    EXPECT_EQ(once("fc(npc, ride, check, *null);"), 1);
+    once("fc(npc, ride, set, box);");
+    EXPECT_EQ(c(1).chara.carrier, 2);
+    EXPECT_EQ(once("fc(npc, ride, check, box);"), 1);
+    EXPECT_EQ(once("fc(npc, ride, check, *null);"), 0);
+    once("fc(npc, ride, set, *null);");
+    EXPECT_EQ(c(1).chara.carrier, -1);
+    EXPECT_EQ(once("fc(npc, label, ==, npc);"), 1);
+    EXPECT_EQ(once("fc(npc, label, ==, box);"), 0);
+}
+
+TEST_F(FIELDCMDTEST, PositionInformationOfTheCharacter)
+{
+    once("fc(npc, height, =, 7);");
+    EXPECT_EQ(c(1).pos.height, 7);
+    once("fc(npc, evtime, tk|ht);");
+    EXPECT_EQ(c(1).pos.flags, 3);
+}
+
+TEST_F(FIELDCMDTEST, EveryOperandIsReadWithoutACharacter)
+{
+    for (const char *s : {"fc(ghost, walk, 1, 0, 2, 0, -1);", "fc(ghost, walkto, 3, 0, (2, 3));",
+                          "fc(ghost, move, +0, +1, slide);", "fc(ghost, mvable, 4, 3);", "fc(ghost, mvpat, 0, loop, 4);",
+                          "fc(ghost, ride, check, box);", "fc(ghost, label, ==, npc);", "fc(ghost, anw, =, 300);",
+                          "fc(ghost, moveflag, =, nd);", "fc(ghost, mvrgn, +=, r5);", "fc(ghost, apr, =, 0);",
+                          "fc(ghost, map, =, m3);", "fc(ghost, reset);", "fc(ghost, resetchain);", "fc(ghost, blink, 0);"}) {
+        once(s);
+    }
+    EXPECT_EQ(c(1).chara.x, 3);
+}
+
+TEST_F(FIELDCMDTEST, AnimationFrameWrapsOverThePicturesFrames)
+{
+    std::vector<SPICTURE> pictures(2);
+    pictures[0].framesperdir = 4;
+    pictures[1].framesperdir = 0;
+    piccategories[PIC_WALK].setpictures(std::move(pictures));
+    c(1).chara.picture = 0;
+    c(1).chara.baseframe = 3;
+    once("fc(npc, ani, +=, 2);");
+    EXPECT_EQ(c(1).chara.baseframe, 1);
+    once("fc(npc, ani, -=, 3);");
+    EXPECT_EQ(c(1).chara.baseframe, 2);
+    EXPECT_EQ(once("fc(npc, ani, ==, 2);"), 1);
+    // A picture without frames keeps frame 0 instead of dividing by nothing.
+    c(1).chara.picture = 1;
+    once("fc(npc, ani, =, 7);");
+    EXPECT_EQ(c(1).chara.baseframe, 0);
+    piccategories[PIC_WALK].clear();
+}
+
+TEST_F(FIELDCMDTEST, CharacterMusicByReference)
+{
+    fieldtask.mapinfo.settings.music[2] = SMUSICSET{7, 0};
+    once("fc(npc, bgm, =, *win:nochange);");
+    EXPECT_EQ(c(1).chara.music, (SMUSICSET{7, 2}));
+    once("fc(npc, bgm, =, *sv/4+1:-3);");
+    EXPECT_EQ(c(1).chara.music, (SMUSICSET{5, -3}));
+    // Merging keeps the volume unless the new one is 0 or below.
+    once("fc(npc, bgm, +=, *nochange:1);");
+    EXPECT_EQ(c(1).chara.music, (SMUSICSET{5, -3}));
+}
+
+TEST_F(FIELDCMDTEST, SceneMusicByRecordType)
+{
+    for (int i = 0; i < 4; i++)
+        fieldtask.loadedsettings.music[i] = SMUSICSET{int16_t(10 + i), 0};
+    fieldtask.mapinfo.settings = fieldtask.loadedsettings;
+    // The music command changed the map's win music since the map was loaded.
+    fieldtask.mapinfo.settings.music[2] = SMUSICSET{30, 0};
+    // A music reference as stored: number, two spare bytes, volume, two empty expressions.
+    auto music = [&](int16_t number, int type) {
+        SBUFFER code;
+        code.adddata(uint16_t(number), 2);
+        code.adddata(0, 2);
+        code.adddata(2, 4);
+        code.adddata(0, 4);
+        code.adddata(0, 4);
+        SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        return readmusicref(context, type, judge).music;
+    };
+    EXPECT_EQ(music(-5, 3), 12);
+    EXPECT_EQ(music(-5, 7), 30);
+    EXPECT_EQ(music(-5, 0), 10);
+    EXPECT_EQ(music(-13, -1), 13);
+    EXPECT_EQ(music(-5, 128), -5);
+    EXPECT_EQ(music(-5, -1), -5);
+}
+
+// Inside a battle, -5 with record types 2 to 4 takes the battle's first to third music settings
+// as given at its start; types 6 to 8 the map's second to fourth; any other its first.
+TEST_F(FIELDCMDTEST, SceneMusicByRecordTypeInABattle)
+{
+    static SMUSICSET given[3];
+    for (int i = 0; i < 3; i++)
+        given[i] = SMUSICSET{int16_t(20 + i), 0};
+    evworld.battleparammusic = [](CBATTLE *, int which) -> const SMUSICSET * {
+        return which >= 0 && which < 3 ? &given[which] : nullptr;
+    };
+    for (int i = 0; i < 4; i++)
+        fieldtask.mapinfo.settings.music[i] = SMUSICSET{int16_t(10 + i), 0};
+    auto music = [&](int type) {
+        SBUFFER code;
+        code.adddata(uint16_t(int16_t(-5)), 2);
+        code.adddata(0, 2);
+        code.adddata(2, 4);
+        code.adddata(0, 4);
+        code.adddata(0, 4);
+        SEVRUNNER context(SEVSCENE{&battle.task, &fieldtask, battleptr()}, &code, nullptr, nullptr, false, -1,
+                          nullptr);
+        SJUDGE judge;
+        return readmusicref(context, type, judge).music;
+    };
+    const std::pair<int, int> rows[] = {{0, 20}, {2, 20}, {3, 21}, {4, 22}, {6, 11}, {7, 12}, {8, 13}};
+    for (auto [type, expected] : rows)
+        EXPECT_EQ(music(type), expected) << "type " << type;
+}

@@ -1,0 +1,120 @@
+// The field, timer, warp, party-selection and bag commands on a hand-built field.
+#include "tests/runtime/events/fieldcmdfixture.h"
+
+TEST_F(FIELDCMDTEST, SelectedPlayerAndCameraCharacters)
+{
+    SEVRUNNER *context = nullptr;
+    EXPECT_EQ(once("fcslc(box);", &context), 1);
+    EXPECT_EQ(context->caller.fchara, 2);
+    delete context;
+    EXPECT_EQ(once("fcslc(ghost);"), 0);
+    once("fcactor(npc);");
+    EXPECT_EQ(fieldtask.playerindex, 1);
+    EXPECT_EQ(fieldtask.playerkey, 1);
+    once("fcscroll(box);");
+    EXPECT_EQ(fieldtask.cameraindex, 2);
+    EXPECT_EQ(fieldtask.camerakey, 2);
+    once("fcactor(ghost);");
+    EXPECT_EQ(fieldtask.playerkey, -1);
+}
+
+TEST_F(FIELDCMDTEST, WaitingForCharactersThatWalk)
+{
+    c(1).chara.stepspeed = 16;
+    c(1).forcex = 1;
+    SBUFFER code = ev("fcwait(npc); evflag(w2, =, 5);");
+    SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+    SJUDGE judge;
+    bool busy = isbusy(c(1));
+    EXPECT_EQ(context.run(judge), busy ? 1 : 0);
+    c(1).chara.stepspeed = 0;
+    c(1).forcex = 0;
+    EXPECT_FALSE(isbusy(c(1)));
+    context.run(judge);
+    EXPECT_EQ(flag(2), 5);
+}
+
+TEST_F(PARTYCMDTEST, TimersAreSetJudgedAndRemoved)
+{
+    once("timer(t1, *exis);");
+    EXPECT_EQ(once("timer(t1, *exis);"), 0);
+    STIMER t;
+    t.id = 1;
+    t.time = 500;
+    fieldtask.timers.setoradd(t);
+    EXPECT_EQ(once("timer(t1, *exis);"), 1);
+    once("timer(t1, *stop, =, 1);");
+    EXPECT_EQ(fieldtask.timers.find(1)->stopped, 1);
+    EXPECT_EQ(once("timer(t1, *stop, ==, 1);"), 1);
+    EXPECT_EQ(once("timer(t2, *stop, ==, 1);"), -1);
+    once("timer(t1, *count, 1, =, 42);");
+    EXPECT_EQ(fieldtask.timers.find(1)->time, 42);
+    EXPECT_EQ(once("timer(t1, *count, 1, >, 41);"), 1);
+    once("timer(t1, *reset);");
+    EXPECT_EQ(fieldtask.timers.find(1), nullptr);
+}
+
+TEST_F(PARTYCMDTEST, MapChangeToNoMapStillDropsMapTimers)
+{
+    STIMER map, common;
+    map.id = 1;
+    map.time = 100;
+    map.eventkind = 1;
+    map.eventindex = 0;
+    common.id = 2;
+    common.time = 100;
+    common.eventkind = 0;
+    common.eventindex = 0;
+    fieldtask.timers.setoradd(map);
+    fieldtask.timers.setoradd(common);
+    once("changemap(*ret);");
+    EXPECT_EQ(fieldtask.timers.find(1), nullptr);
+    EXPECT_NE(fieldtask.timers.find(2), nullptr);
+    EXPECT_EQ(fieldtask.mapnumber, 0);
+}
+
+TEST_F(PARTYCMDTEST, ReturnPosition)
+{
+    EXPECT_EQ(once("retpos(check);"), 0);
+    once("retpos(set, m2, 4, 5);");
+    EXPECT_EQ(party(0).partyc.get16(SPARTY_C::MAP), 2);
+    EXPECT_EQ(party(0).partyc.get16(SPARTY_C::CELLX), 4);
+    EXPECT_EQ(party(0).partyc.get16(SPARTY_C::CELLY), 5);
+    EXPECT_EQ(once("retpos(check);"), 1);
+}
+
+TEST_F(PARTYCMDTEST, CurrentParty)
+{
+    EXPECT_EQ(once("enparty(==, P0);"), 1);
+    once("enparty(=, P1);");
+    EXPECT_EQ(gamestate.party, 1);
+    EXPECT_EQ(party(1).partyc.get16(SPARTY_C::LEADER), 0);
+    // A party the table does not have is not made current.
+    once("enparty(=, P2);");
+    EXPECT_EQ(gamestate.party, 1);
+}
+
+TEST_F(PARTYCMDTEST, KeyValueBags)
+{
+    once("enedf(Bat, =, 7);");
+    EXPECT_EQ(gamestate.bags.at(0)->get(1), 7);
+    EXPECT_EQ(once("enedf(Bat, >, 6);"), 1);
+    once("enedf(B, +=, 2);");
+    EXPECT_EQ(gamestate.bags.at(1)->get(1), 2);
+    // The reset reads no operator: the command after it runs.
+    once("enedf(*reset);");
+    EXPECT_EQ(gamestate.bags.count(), 0);
+}
+
+TEST_F(FIELDCMDTEST, MapCellsSetAndReplaced)
+{
+    once("setmapdat(cell, 3, 4, 0, 1);");
+    EXPECT_EQ(fieldtask.grid.getcell(3, 4, 0), 1);
+    // Outside the grid nothing is set.
+    once("setmapdat(cell, 30, 4, 0, 1);");
+    once("setmapdat(all, 0, 0, 1);");
+    EXPECT_EQ(fieldtask.grid.getcell(0, 0, 0), 1);
+    EXPECT_EQ(fieldtask.grid.getcell(3, 4, 0), 1);
+    once("setmapdat(all, 0, 1, 0);");
+    EXPECT_EQ(fieldtask.grid.getcell(3, 4, 0), 0);
+}

@@ -1,0 +1,177 @@
+// The picture-set command on field characters and on members' battler parts, each command
+// compiled by the script compiler and read to exactly its end.
+#include "tests/runtime/events/fieldcmdfixture.h"
+
+#include "core/data/memberlist.h"
+#include "runtime/members/partyworld.h"
+#include "runtime/script/dialogseams.h"
+
+namespace {
+
+class PICSETTEST : public PARTYCMDTEST {
+protected:
+    void SetUp() override
+    {
+        PARTYCMDTEST::SetUp();
+        consttable.entries[19].keys = "F0,F1,F2,";
+        consttable.entries[20].keys = "P0,P1,P2,P3,";
+        consttable.entries[21].keys = "B0,B1,B2,";
+        consttable.entries[29].keys = "walk,run,jump,";
+        // The picture types keep dictionaries in id sets 7 to 9.
+        for (int type = 19; type <= 21; type++)
+            gamedb.datatypes.atgrow(type)->dictslot = int16_t(type - 12);
+        // The member hooks go back to what they were: other tests run without them.
+        savedhooks = fieldhooks;
+        savedseams = dialogseams;
+        installmembers();
+    }
+    void TearDown() override
+    {
+        fieldhooks = savedhooks;
+        dialogseams = savedseams;
+        PARTYCMDTEST::TearDown();
+    }
+    SSRCINDARRAY &walkpics(int i) { return c(i).pictures.walkpics; }
+    SFIELDHOOKS savedhooks;
+    SDIALOGSEAMS savedseams;
+    CMEMBER &m(int i) { return *members.at(i); }
+    static SSRCINDARRAY table(std::initializer_list<SSRCIND> pairs)
+    {
+        SSRCINDARRAY t;
+        for (const SSRCIND &p : pairs)
+            t.add(p);
+        return t;
+    }
+};
+
+} // namespace
+
+TEST_F(PICSETTEST, OneActionAssignedJudgedAndCopied)
+{
+    once("fc(npc, picset, fch, org:run, =, P2);");
+    EXPECT_EQ(walkpics(1).findvalue(1), 2);
+    EXPECT_EQ(once("fc(npc, picset, fch, org:run, ==, P2);"), 1);
+    EXPECT_EQ(once("fc(npc, picset, fch, org:run, >, P2);"), 0);
+    once("fc(npc, picset, fch, org:run, +=, P1);");
+    EXPECT_EQ(walkpics(1).findvalue(1), 3);
+    // An empty operator copies the entry into the result register.
+    once("fc(npc, picset, fch, org:run, );");
+    EXPECT_EQ(flag(1), 3);
+    // Other characters keep their own tables; a missing one judges nothing.
+    EXPECT_EQ(walkpics(2).findvalue(1), -1);
+    EXPECT_EQ(once("fc(ghost, picset, fch, org:run, ==, P2);"), -1);
+    once("fc(ghost, picset, fch, org:run, =, P1);");
+}
+
+TEST_F(PICSETTEST, AccompanyingPictureAndSelectedValue)
+{
+    once("fc(npc, picset, fch, org:*ans, =, 3);");
+    EXPECT_EQ(c(1).pictures.walkspeed, 3);
+    EXPECT_EQ(once("fc(npc, picset, fch, org:*ans, ==, 3);"), 1);
+    // Copied into the result register, the accompanying picture is the one judged.
+    once("fc(npc, picset, fch, org:*ans, );");
+    EXPECT_EQ(flag(1), 3);
+    // The battle table's picture is the second one; faces have none.
+    once("fc(npc, picset, bch, org:*ans, =, 2);");
+    EXPECT_EQ(c(1).pictures.battlespeed, 2);
+    EXPECT_EQ(c(1).pictures.walkspeed, 3);
+    once("fc(npc, picset, face, org:*ans, =, 2);");
+    EXPECT_EQ(once("fc(npc, picset, face, org:*ans, ==, 0);"), 1);
+    // *selected takes the event's selected value.
+    SBUFFER code = ev("fc(npc, picset, fch, org:walk, =, *selected);");
+    SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+    context.selected = 2;
+    SJUDGE judge;
+    context.command(judge);
+    EXPECT_EQ(walkpics(1).findvalue(0), 2);
+}
+
+TEST_F(PICSETTEST, ACopyTakesThePlainEntry)
+{
+    // With the lookup byte a judgement looks through the action's fallbacks; a copy does not.
+    walkpics(1) = table({{0, 1}, {1, 2}});
+    once("fc(npc, picset, fch, org:jump:alt, );");
+    EXPECT_EQ(flag(1), -1);
+    once("fc(npc, picset, fch, org:run:alt, );");
+    EXPECT_EQ(flag(1), 2);
+}
+
+TEST_F(PICSETTEST, DictionaryOfPictures)
+{
+    walkpics(1) = table({{0, 1}, {1, 2}});
+    // An empty table holds nothing that is not in the dictionary.
+    EXPECT_EQ(once("fc(box, picset, fch, org, inzuk);"), 1);
+    EXPECT_EQ(once("fc(npc, picset, fch, org, inzuk);"), 0);
+    EXPECT_EQ(once("fc(npc, picset, fch, org:walk, inzuk);"), 0);
+    once("fc(npc, picset, fch, org:walk, addzuk);");
+    EXPECT_TRUE(gamestate.inzuk(20, 1));
+    EXPECT_FALSE(gamestate.inzuk(20, 2));
+    EXPECT_EQ(once("fc(npc, picset, fch, org:walk, inzuk);"), 1);
+    once("fc(npc, picset, fch, org, addzuk);");
+    EXPECT_EQ(once("fc(npc, picset, fch, org, inzuk);"), 1);
+    once("fc(npc, picset, fch, org:run, subzuk);");
+    EXPECT_FALSE(gamestate.inzuk(20, 2));
+    once("fc(npc, picset, fch, org, subzuk);");
+    EXPECT_FALSE(gamestate.inzuk(20, 1));
+    // Without a character the judgement stays undefined.
+    EXPECT_EQ(once("fc(ghost, picset, fch, org, inzuk);"), -1);
+}
+
+TEST_F(PICSETTEST, WholeTableReplacedOrMerged)
+{
+    walkpics(1) = table({{0, 1}, {2, 3}});
+    once("fc(npc, picset, fch, org, =, (walk=P2,run=P0));");
+    EXPECT_EQ(walkpics(1).findvalue(0), 2);
+    EXPECT_EQ(walkpics(1).findvalue(1), 0);
+    EXPECT_EQ(walkpics(1).findvalue(2), -1);
+    once("fc(npc, picset, fch, org, +=, (jump=P3));");
+    EXPECT_EQ(walkpics(1).findvalue(0), 2);
+    EXPECT_EQ(walkpics(1).findvalue(2), 3);
+}
+
+TEST_F(PICSETTEST, TakenFromAMember)
+{
+    m(1).stats.pictures.walkpics = table({{0, 3}, {1, 1}});
+    m(1).stats.pictures.walkspeed = 2;
+    m(1).current.pictures.walkpics = table({{0, 2}});
+    // Member B's current set, whole.
+    once("fc(npc, picset, fch, org, =, *mem:B:all);");
+    EXPECT_EQ(walkpics(1).findvalue(0), 2);
+    EXPECT_EQ(walkpics(1).findvalue(1), -1);
+    // One entry of B's base set, under another action.
+    once("fc(npc, picset, fch, org:jump, =, *mem:B:org:run);");
+    EXPECT_EQ(walkpics(1).findvalue(2), 1);
+    // The accompanying picture of B's base set.
+    once("fc(npc, picset, fch, org:*ans, =, *mem:B:org);");
+    EXPECT_EQ(c(1).pictures.walkspeed, 2);
+    // The leader of the current party is A; an unknown member changes nothing.
+    party(0).partyc.set16(SPARTY_C::LEADER, 0);
+    m(0).stats.pictures.walkpics = table({{1, 3}});
+    once("fc(box, picset, fch, org:walk, =, *headmem:org:run);");
+    EXPECT_EQ(walkpics(2).findvalue(0), 3);
+    // No member selected: the whole table is not emptied; one entry becomes -1.
+    once("fc(box, picset, fch, org, =, *slcmem:org);");
+    EXPECT_EQ(walkpics(2).findvalue(0), 3);
+    once("fc(box, picset, fch, org:walk, =, *slcmem:org:run);");
+    EXPECT_EQ(walkpics(2).findvalue(0), -1);
+}
+
+TEST_F(PICSETTEST, MembersOwnPictureSets)
+{
+    // Assignments go to the base set, the recalculation carries them on.
+    once("member(*A, picset, bch, org:run, =, B2);");
+    EXPECT_EQ(m(0).stats.pictures.battlepics.findvalue(1), 2);
+    EXPECT_EQ(once("member(*A, picset, bch, org:run, ==, B2);"), 1);
+    EXPECT_EQ(once("member(*A, picset, face, org:run, ==, F2);"), 0);
+    m(0).current.pictures.facepics = table({{1, 1}});
+    EXPECT_EQ(once("member(*A, picset, face, all:run, ==, F1);"), 1);
+    EXPECT_EQ(once("member(_7, picset, face, all:run, ==, F1);"), -1);
+    // A reset takes the battler's base record.
+    once("member(*A, picset, face, org, =, *reset);");
+    // The record's stat block is the base set, not the current one that the conditions and
+    // equipment build: a reset of the base set from its own record keeps it.
+    m(0).stats.pictures.battlepics = table({{0, 1}});
+    m(0).current.pictures.battlepics = table({{0, 2}});
+    once("member(*A, picset, bch, org, =, *reset);");
+    EXPECT_EQ(m(0).stats.pictures.battlepics.findvalue(0), 1);
+}

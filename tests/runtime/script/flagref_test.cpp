@@ -1,0 +1,317 @@
+// Flag references of every kind, read and stored through evflag, and the id, character and
+// member references.
+#include <gtest/gtest.h>
+
+#include "core/data/battler.h"
+#include "runtime/host/config.h"
+#include "runtime/script/expreval.h"
+#include "runtime/script/flagref.h"
+#include "tests/runtime/events/evfixture.h"
+
+namespace {
+
+class FLAGTEST : public EVENTTEST {
+protected:
+    // Runs a script as an event with the fake field and battle as given.
+    void run(const char *script, bool withfield, bool withbattle, int16_t selected = -1)
+    {
+        SBUFFER code = ev(script);
+        SEVRUNNER *chain = new SEVRUNNER(SEVSCENE{&task, withfield ? fieldptr() : nullptr,
+                                                  withbattle ? battleptr() : nullptr, nullptr},
+                                         &code, &args, nullptr, false, -1, nullptr);
+        chain->selected = selected;
+        last = chain;
+        int n = 0;
+        while (chain && n++ < 20) {
+            SJUDGE j;
+            if (!chain->run(j)) {
+                lastselected = chain->selected;
+                lastargs = chain->args;
+                delete chain;
+                chain = nullptr;
+            }
+        }
+    }
+    SINT64VECTOR args;
+    SINT64VECTOR lastargs;
+    int16_t lastselected = 0;
+    SEVRUNNER *last = nullptr;
+};
+
+} // namespace
+
+TEST_F(FLAGTEST, EventFlagWordsAndTheirPairs)
+{
+    run("evflag(*64:w4, =, 4886718345); evflag(w2, =, evf(*64:w4) / 16); evflag(w3, =, evf(*64:w11));", false,
+        false);
+    EXPECT_EQ(flag(4), 0x23456789);
+    EXPECT_EQ(flag(5), 1);
+    EXPECT_EQ(flag(2), int32_t(0x12345678));
+    gamestate.flags.set(11, 9);
+    EXPECT_EQ(gamestate.flags.count(), 12);
+    run("evflag(w3, =, evf(*64:w11));", false, false); // the last word: high half 0
+    EXPECT_EQ(flag(3), 9);
+}
+
+TEST_F(FLAGTEST, AssigningZeroToTheLastWordShortensFlags)
+{
+    gamestate.flags.set(6, 5);
+    run("evflag(w6, =, 0); evflag(w2, =, evf(w6) + 1);", false, false);
+    EXPECT_EQ(flag(2), 1);
+    EXPECT_EQ(gamestate.flags.count(), 3);
+}
+
+TEST_F(FLAGTEST, MapAndBattleFlagsNeedTheirScenes)
+{
+    usefield();
+    usebattle();
+    run("evflag(*inmap:w2, =, 4); evflag(*inmap64:w4, =, -2); evflag(*inbtl:b1, =, 6); evflag(w2, =, evf(*inmap:w2));",
+        false, false);
+    EXPECT_EQ(field.flags.count(), 0);
+    EXPECT_EQ(battle.flags.count(), 0);
+    EXPECT_EQ(flag(2), 0);
+    run("evflag(*inmap:w2, =, 4); evflag(*inmap64:w4, =, -2); evflag(*inbtl:b1, =, 6); evflag(w2, =, evf(*inmap:w2));"
+        "evflag(w3, =, evf(*inbtl:b1));",
+        true, true);
+    EXPECT_EQ(field.flags.get(2), 4);
+    EXPECT_EQ(field.flags.get(4), -2);
+    EXPECT_EQ(field.flags.get(5), -1);
+    EXPECT_EQ(battle.flags.get(1), 6);
+    EXPECT_EQ(flag(2), 4);
+    EXPECT_EQ(flag(3), 6);
+}
+
+TEST_F(FLAGTEST, DgtypeIsBattleWordZeroElseMapWordOne)
+{
+    usefield();
+    usebattle();
+    run("evflag(*dgtype, =, 7);", true, false);
+    EXPECT_EQ(field.flags.get(1), 7);
+    run("evflag(*dgtype, =, 8); evflag(w2, =, evf(*dgtype));", true, true);
+    EXPECT_EQ(battle.flags.get(0), 8);
+    EXPECT_EQ(field.flags.get(1), 7);
+    EXPECT_EQ(flag(2), 8);
+}
+
+TEST_F(FLAGTEST, PhaseRidingSysflagSaveable)
+{
+    usefield();
+    usebattle();
+    run("evflag(w2, =, evf(*phase));", false, false);
+    EXPECT_EQ(flag(2), 0);
+    run("evflag(w2, =, evf(*phase));", true, false);
+    EXPECT_EQ(flag(2), 1);
+    run("evflag(w2, =, evf(*phase));", true, true);
+    EXPECT_EQ(flag(2), 2);
+    field.riding = 1;
+    run("evflag(w3, =, evf(*riding)); evflag(*riding, =, 0);", true, false);
+    EXPECT_EQ(flag(3), 1);
+    gamestate.flags.set(0, 0x7);
+    field.flags.set(0, 0x5);
+    run("evflag(w4, =, evf(*sysflag)); evflag(w5, =, evf(*saveable));", true, false);
+    EXPECT_EQ(flag(4), 5);
+    EXPECT_EQ(flag(5), 1);
+    evworld.savelocked = [](CFIELD *) { return 1; };
+    run("evflag(w5, =, evf(*saveable));", true, false);
+    EXPECT_EQ(flag(5), 0);
+    run("evflag(w4, =, evf(*sysflag)); evflag(w5, =, evf(*saveable));", false, false);
+    EXPECT_EQ(flag(4), 0);
+    EXPECT_EQ(flag(5), 0);
+}
+
+TEST_F(FLAGTEST, SwitchReadsOneBit)
+{
+    gamestate.flags.set(10, 8);
+    run("evflag(w2, =, evf(*sw:low)); evflagsw(low, =, 0); evflag(w3, =, evf(w10));", false, false);
+    EXPECT_EQ(flag(2), 1);
+    EXPECT_EQ(flag(3), 0);
+}
+
+TEST_F(FLAGTEST, SwitchBitFortyOfASixtyFourBitValueAndBeyond)
+{
+    gamestate.flags.setint64(4, int64_t(1) << 40);
+    // *sw: over a 64-bit reference with bit 40, and with bit 64 (no bit): built by the compiler's
+    // flag reference of *64:w4 followed by the bit byte.
+    SBUFFER ref = ex("evf(*64:w4)"); // kind 25, then the flag reference
+    for (int bit : {40, 39, 64, 200}) {
+        SBUFFER b;
+        b.adddata(25, 2);
+        b.adddata(11, 1);
+        b.addbytes(ref.data() + 2, ref.len() - 2);
+        b.adddata(uint32_t(bit), 1);
+        EXPECT_EQ(evalexpr(b, nullptr, nullptr, nullptr, nullptr), bit == 40 ? 1 : 0) << bit;
+    }
+}
+
+TEST_F(FLAGTEST, SelectedSlcmemAndArguments)
+{
+    evworld.membercount = [] { return 3; };
+    run("evarg(a0,a1,a2,a3,a4,a5,a6,a7,a8,a9); evflag(*selected, =, 70000); evflag(*slcmem, =, 2); evflag(w2, =, evf(*slcmem)); evflag(*slcmem, =, 3);"
+        "evflag(w3, =, evf(*slcmem)); evflag(*evarg:a1, =, 4); evflag(w4, =, evf(*evarg:a0) + evf(*evarg:a9));",
+        false, false);
+    EXPECT_EQ(lastselected, 4464);
+    EXPECT_EQ(flag(2), 2);
+    EXPECT_EQ(flag(3), -1);
+    EXPECT_EQ(lastargs.get(1), 4);
+    EXPECT_EQ(flag(4), 0);
+}
+
+TEST_F(FLAGTEST, BattleResultByte)
+{
+    usebattle();
+    run("evflag(*btres, =, 258); evflag(w2, =, evf(*btres));", false, true);
+    EXPECT_EQ(battle.result, 2);
+    EXPECT_EQ(flag(2), 2);
+    run("evflag(w3, =, evf(*btres) + 1);", false, false);
+    EXPECT_EQ(flag(3), 1);
+}
+
+TEST_F(FLAGTEST, ConfigSettings)
+{
+    settings = SCONFIG();
+    settings.musicvol = -1200;
+    run("evflag(w2, =, evf(*config:musicvol)); evflag(*config:soundvol, =, -300); evflag(*config:automute, =, 257);",
+        false, false);
+    EXPECT_EQ(flag(2), -1200);
+    EXPECT_EQ(settings.soundvol, -300);
+    EXPECT_EQ(settings.automute, 1);
+    settings = SCONFIG();
+}
+
+TEST_F(FLAGTEST, RedrawFlagOfTheScene)
+{
+    usefield();
+    run("evflag(*redrawiadlg, =, 0);", true, false);
+    EXPECT_EQ(field.task.view.redrawdialogs, 0);
+    run("evflag(w2, =, evf(*redrawiadlg) + 5);", true, false);
+    EXPECT_EQ(flag(2), 5);
+}
+
+TEST_F(FLAGTEST, SrcIndexIsAnExpression)
+{
+    run("evflag(*src:2 + 3, =, 11); evflag(w2, =, evf(*src:5));", false, false);
+    EXPECT_EQ(flag(5), 11);
+    EXPECT_EQ(flag(2), 11);
+}
+
+TEST_F(FLAGTEST, ReadOnlyKindsStoreNothing)
+{
+    run("evflag(*phase, =, 5); evflag(*sysflag, =, 5); evflag(*reset:w2, =, 5);", false, false);
+    EXPECT_EQ(gamestate.flags.count(), 0);
+}
+
+TEST_F(FLAGTEST, ReadIdSpecials)
+{
+    gamestate.flags.set(1, 0x12345);
+    SBUFFER b;
+    b.adddata(uint16_t(-7), 2);
+    b.adddata(uint16_t(-3), 2);
+    b.adddata(9, 2);
+    uint32_t at = 0;
+    EXPECT_EQ(readid(b, at, 42), 0x2345);
+    EXPECT_EQ(readid(b, at, 42), 42);
+    EXPECT_EQ(readid(b, at, 42), 9);
+    gamestate.flags.clear();
+    at = 0;
+    EXPECT_EQ(readid(b, at, 42), 0);
+}
+
+TEST_F(FLAGTEST, CharacterIds)
+{
+    usefield();
+    field.charas = {{true, 5, -1, -1}, {true, 7, 2, 0}, {false, 5, -1, -1}, {true, 5, 1, -1}};
+    field.player = 1;
+    SEVCALLER c(2, -1, 1, 0, -1);
+    EXPECT_EQ(resolvecharid(7, &c, fieldptr()), 1);
+    EXPECT_EQ(resolvecharid(9, &c, fieldptr()), -1);
+    EXPECT_EQ(resolvecharid(-1, &c, fieldptr()), 2);
+    EXPECT_EQ(resolvecharid(-2, &c, fieldptr()), 1);
+    EXPECT_EQ(resolvecharid(-4, &c, fieldptr()), 0);
+    EXPECT_EQ(resolvecharid(-5, &c, fieldptr()), 3); // next with id 5, the empty entry skipped
+    EXPECT_EQ(resolvecharid(-7, &c, fieldptr()), 1);
+    EXPECT_EQ(resolvecharid(-9, &c, fieldptr()), 3);
+    EXPECT_EQ(resolvecharid(-6, &c, fieldptr()), -6);
+    SEVCALLER last(-1, -1, -1, 3, -1);
+    EXPECT_EQ(resolvecharid(-5, &last, fieldptr()), -1); // the last with its id
+    EXPECT_EQ(resolvecharid(-9, &last, fieldptr()), 0);  // no member selected: one that shows none
+}
+
+TEST_F(FLAGTEST, CharacterReferenceCarrier)
+{
+    usefield();
+    field.charas = {{true, 5, -1, -1}, {true, 7, 2, 0}};
+    // A character reference of the compiler: id, carrier flag, offset.
+    SBUFFER b;
+    b.adddata(7, 2);
+    b.adddata(1, 1);
+    b.adddata(0, 1);
+    b.adddata(5, 2);
+    b.adddata(1, 1);
+    b.adddata(0, 1);
+    b.adddata(5, 2);
+    b.adddata(0, 1);
+    b.adddata(1, 1);
+    uint32_t at = 0;
+    EXPECT_EQ(readcharref(b, at, nullptr, fieldptr(), nullptr), 0);  // 7 rides 5
+    EXPECT_EQ(readcharref(b, at, nullptr, fieldptr(), nullptr), -1); // 5 rides nothing
+    EXPECT_EQ(readcharref(b, at, nullptr, fieldptr(), nullptr), 1);  // offset 1
+    at = 0;
+    EXPECT_EQ(readcharref(b, at, nullptr, nullptr, nullptr), -1);    // no field
+    EXPECT_EQ(at, 4u);
+}
+
+TEST_F(FLAGTEST, MemberReferenceKinds)
+{
+    evworld.membercount = [] { return 4; };
+    evworld.formationsize = [] { return 3; };
+    evworld.formationmember = [](int s) { return int16_t(s == 0 ? -1 : s == 1 ? 3 : 0); };
+    evworld.leaderslot = [] { return int16_t(1); };
+    SEVRUNNER context(SEVSCENE{nullptr, nullptr, nullptr, nullptr}, (const SBUFFER *)nullptr, nullptr, nullptr, false, -1, nullptr);
+    context.caller.member = 3;
+    struct CASE {
+        std::vector<uint8_t> bytes;
+        int16_t expect;
+    } cases[] = {
+        {{0}, 3}, {{1, 2, 0}, 0}, {{1, 0, 0}, -1}, {{1, 9, 0}, -1}, {{2, 9, 0}, 9}, {{6}, 3}, {{7}, 3},
+        {{8}, 0}, {{9}, 0}, {{10}, -1}, {{11}, -2},
+    };
+    for (const CASE &c : cases) {
+        SBUFFER b;
+        b.addbytes(c.bytes.data(), uint32_t(c.bytes.size()));
+        uint32_t at = 0;
+        EXPECT_EQ(readmemref(b, at, &context, nullptr, nullptr, nullptr), c.expect) << int(c.bytes[0]);
+        EXPECT_EQ(at, b.len());
+    }
+    EXPECT_TRUE(capture.reports.empty());
+    SBUFFER bad;
+    bad.adddata(12, 1);
+    uint32_t at = 0;
+    EXPECT_EQ(readmemref(bad, at, &context, nullptr, nullptr, nullptr), -1);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "メンバー選択処理を失敗しました。");
+}
+
+TEST_F(FLAGTEST, MemberBehindTheSelectedBattler)
+{
+    // Two members take the first places of the battle's list, an enemy the third.
+    static CBCHARA battlers[3];
+    usebattle();
+    evworld.membercount = [] { return 2; };
+    evworld.memberchara = [](int m) -> const CBCHARA * { return m >= 0 && m < 2 ? &battlers[m] : nullptr; };
+    evworld.battlerat = [](CBATTLE *, int i) -> CBCHARA * { return i >= 0 && i < 3 ? &battlers[i] : nullptr; };
+    SEVRUNNER context(SEVSCENE{nullptr, nullptr, nullptr, nullptr}, (const SBUFFER *)nullptr, nullptr, nullptr, false, -1, nullptr);
+    SBUFFER b;
+    b.adddata(4, 1);
+    const struct {
+        int16_t battler;
+        bool inbattle;
+        int16_t expect;
+    } cases[] = {{1, true, 1}, {0, true, 0}, {2, true, -1}, {-1, true, -1}, {1, false, -1}};
+    for (const auto &c : cases) {
+        context.caller.battler = c.battler;
+        uint32_t at = 0;
+        EXPECT_EQ(readmemref(b, at, &context, nullptr, c.inbattle ? battleptr() : nullptr, nullptr), c.expect)
+            << c.battler << " " << c.inbattle;
+        EXPECT_EQ(at, 1u);
+    }
+}

@@ -1,0 +1,195 @@
+// The "%" tags of message texts.
+#include <gtest/gtest.h>
+
+#include "core/data/infoclasses.h"
+#include "runtime/text/msgexpand.h"
+#include "tests/runtime/events/evfixture.h"
+
+namespace {
+
+class TAGTEST : public EVENTTEST {
+protected:
+    void SetUp() override
+    {
+        EVENTTEST::SetUp();
+        gamedb.items.resize(2);
+        static_cast<SITEMINFO *>(gamedb.items.get(1))->names.add("Potion");
+        static_cast<SITEMINFO *>(gamedb.items.get(1))->names.add("ぽーしょん");
+        expandsources = SEXPANDSOURCES();
+    }
+    void TearDown() override
+    {
+        gamedb.items.clear();
+        expandsources = SEXPANDSOURCES();
+        EVENTTEST::TearDown();
+    }
+    std::string expand(const char *text, int flags = 0, int16_t selected = -1)
+    {
+        SEXPANDENV env;
+        env.flags = flags;
+        env.selected = selected;
+        SSTR out;
+        expandmessage(out, text, env);
+        return out.c_str();
+    }
+};
+
+} // namespace
+
+TEST_F(TAGTEST, PercentPercent)
+{
+    EXPECT_EQ(expand("100%%", 1), "100%");
+    EXPECT_EQ(expand("100%%"), "100%%");
+    EXPECT_EQ(expand("%% %%", 1), "% %");
+}
+
+TEST_F(TAGTEST, UnknownTagStays)
+{
+    EXPECT_EQ(expand("50%xyz and %"), "50%xyz and %");
+    EXPECT_EQ(expand(""), "");
+    EXPECT_EQ(expand(nullptr), "");
+}
+
+TEST_F(TAGTEST, EventFlags)
+{
+    gamestate.flags.set(3, 1234567);
+    gamestate.flags.setint64(10, 0x100000000LL);
+    EXPECT_EQ(expand("[%ev[3]]"), "[1234567]");
+    EXPECT_EQ(expand("%evh[10]"), "4294967296");
+    EXPECT_EQ(expand("%ev[99]"), "0");
+    gamestate.flags.set(7, 3);
+    EXPECT_EQ(expand("%ev[3]"), "1,234,567");
+    EXPECT_EQ(expand("%em[3]/%eb[3]/%ea[3]"), "%em[3]/%eb[3]/%ea[3]"); // "%e" alone is no tag
+    EXPECT_EQ(expand("%evm[3]/%evb[3]/%eva[3]"), "0/0/0");
+}
+
+TEST_F(TAGTEST, MapBattleAndArgumentFlags)
+{
+    usefield();
+    usebattle();
+    field.flags.set(2, 5);
+    battle.flags.set(1, 6);
+    SINT64VECTOR args{7, 8};
+    SBUFFER none;
+    SEVRUNNER context(SEVSCENE{&task, fieldptr(), battleptr(), nullptr}, &none, &args, nullptr, false, -1, nullptr);
+    SSTR out;
+    context.expandmessage(out, "%evm[2] %evb[1] %eva[1]", 0);
+    EXPECT_EQ(out, "5 6 8");
+}
+
+TEST_F(TAGTEST, NumbersColoursAndFullWidth)
+{
+    gamestate.flags.set(4, 255);
+    EXPECT_EQ(expand("%num[evf:4].col"), "0000ff");
+    EXPECT_EQ(expand("%num[s]", 0, 42), "42");
+    EXPECT_EQ(expand("%num[12]"), "12");
+    EXPECT_EQ(expand("%num[1].w"), "１");
+    gamestate.flags.set(7, 3);
+    EXPECT_EQ(expand("%num[1234567].w"), "１，２３４，５６７");
+}
+
+TEST_F(TAGTEST, PartyMoneyGroupedFullWidth)
+{
+    expandsources.partygold = [](int) { return int64_t(1234567); };
+    gamestate.flags.set(7, 3);
+    EXPECT_EQ(expand("%pty[e].gd.w"), "１，２３４，５６７");
+}
+
+TEST_F(TAGTEST, StringVariables)
+{
+    gamestate.strings.atgrow(1)->operator=("Bob");
+    EXPECT_EQ(expand("%str[1]!"), "Bob!");
+    EXPECT_EQ(expand("%str[4]"), "");
+    EXPECT_EQ(gamestate.strings.count(), 5);
+    EXPECT_EQ(expand("%str[40000]"), "");
+    EXPECT_EQ(gamestate.strings.count(), 5); // past what the array can hold: nothing grows
+    EXPECT_EQ(expand("%str[99999999999999999999]"), "");
+    EXPECT_EQ(gamestate.strings.count(), 5);
+}
+
+TEST_F(TAGTEST, ReplacementIsNotExpandedAgain)
+{
+    gamestate.strings.atgrow(1)->operator=("%str[1]");
+    EXPECT_EQ(expand("%str[1]"), "%str[1]");
+}
+
+TEST_F(TAGTEST, ItemNames)
+{
+    EXPECT_EQ(expand("a %it[1] b"), "a Potion b");
+    EXPECT_EQ(expand("%it[1].sn[1]"), "ぽーしょん");
+    EXPECT_EQ(expand("%it[1].ruby"), "ぽーしょん");
+    EXPECT_EQ(expand("%it[5]|%it[0]|%it"), "||");
+    expandsources.itemheld = [](int item) { return int32_t(item * 10); };
+    EXPECT_EQ(expand("%it[3].hv"), "30");
+    EXPECT_EQ(expand("%it[3].eq"), "0");
+}
+
+TEST_F(TAGTEST, BattlerOutsideBattleIsRemoved)
+{
+    EXPECT_EQ(expand("<%bch[e]>"), "<>");
+}
+
+TEST_F(TAGTEST, MemberLeaderAndExperience)
+{
+    static SNMIC hero;
+    hero.names.clear();
+    hero.names.add("Hero");
+    expandsources.member = [](int i) -> const SNMIC * { return i == 2 ? &hero : nullptr; };
+    expandsources.memberexp = [](int i) { return int64_t(i * 1000); };
+    expandsources.leader = [] { return int16_t(-1); };
+    EXPECT_EQ(expand("%mem[h]"), "");
+    expandsources.leader = [] { return int16_t(2); };
+    EXPECT_EQ(expand("%mem[h] %mem[2].ex"), "Hero 2000");
+}
+
+TEST_F(TAGTEST, PlayTime)
+{
+    gamestate.playtime = 372300;
+    EXPECT_EQ(expand("%tm"), "001:02:03");
+}
+
+TEST_F(TAGTEST, IndexWithoutClosingBracketEndsAtTextEnd)
+{
+    gamestate.flags.set(12, 9);
+    EXPECT_EQ(expand("%ev[12"), "9");
+    EXPECT_EQ(expand("%num[evf:12"), "9");
+}
+
+TEST_F(TAGTEST, ReadIndexForms)
+{
+    const char *a = "[1x2]rest";
+    EXPECT_EQ(readindex(a), 12);
+    EXPECT_STREQ(a, "rest");
+    const char *b = "x";
+    EXPECT_EQ(readindex(b), -1);
+    EXPECT_STREQ(b, "x");
+    const char *c = "[]";
+    EXPECT_EQ(readindex(c), -1);
+}
+
+TEST_F(TAGTEST, TextCommandsExpandLiterals)
+{
+    gamestate.flags.set(3, 42);
+    int e = common("evtext(s1, =, *v=%ev[3]);");
+    runcommon(e);
+    EXPECT_EQ(gamestate.strings.getat(1), "v=42");
+}
+
+TEST_F(TAGTEST, NoneAndKeepWordsAreNotRecordedAsMet)
+{
+    // System messages keep their dictionary in id set 4.
+    gamedb.datatypes.atgrow(1)->dictslot = 4;
+    gamedb.sysmsgs.resize(42);
+    const char *words[] = {"none", "keep", "still"};
+    int ids[] = {37, 38, 41};
+    for (int i = 0; i < 3; i++)
+        gamedb.sysmsgs.at(ids[i])->names.add(words[i]);
+    EXPECT_EQ(expand("%music|%sound[s]|%efc", 0, -2), "none|keep|still");
+    for (int id : ids)
+        EXPECT_FALSE(gamestate.inzuk(1, id)) << id;
+    // A system message tag records what it shows.
+    EXPECT_EQ(expand("%sysm[41]"), "still");
+    EXPECT_TRUE(gamestate.inzuk(1, 41));
+    gamedb.sysmsgs.clear();
+    gamedb.datatypes.clear();
+}
