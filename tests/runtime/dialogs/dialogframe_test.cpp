@@ -186,15 +186,21 @@ TEST_F(DIALOGFRAME, MemberSelectionBesideTheCampHoldsItsOwnTransition)
     EXPECT_EQ(drawnpixel(a.left + 100, a.top + 200), 0xFF0000u); // no panel now, the veil all the same
 }
 
-TEST_F(DIALOGFRAME, PageNumberUnderTheContentsOnlyPastOnePage)
+// A box of two rows a page at (dx, dy) in the game area, shown at once and kept on rebuild.
+SSELECTOPTS pagedopts(int dx, int dy)
 {
-    const SRECT &a = screenrect;
     SSELECTOPTS o;
-    o.anchorx = a.left + 40;
-    o.anchory = a.top + 40;
+    o.anchorx = screenrect.left + dx;
+    o.anchory = screenrect.top + dy;
     o.maxrows = 2;
     o.frames = 0;
     o.clearonrebuild = 0;
+    return o;
+}
+
+TEST_F(DIALOGFRAME, PageNumberUnderTheContentsOnlyPastOnePage)
+{
+    SSELECTOPTS o = pagedopts(40, 40);
     auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc\nd\ne", 5, o), CHILD_ASK);
     ASSERT_EQ(box->columns, 3);
     auto lit = [&]() {
@@ -220,14 +226,7 @@ TEST_F(DIALOGFRAME, PageArrowsPointWhereThereIsMore)
     piccategories[PIC_CURSOR].setpictures({oneframe({.width = 6, .height = 6, .file = "arrow.png"})});
     root.winstyle.head.cursors[1] = 0;
     root.winstyle.loadcursors();
-    const SRECT &a = screenrect;
-    SSELECTOPTS o;
-    o.anchorx = a.left + 60;
-    o.anchory = a.top + 60;
-    o.maxrows = 2;
-    o.frames = 0;
-    o.clearonrebuild = 0;
-    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc\nd", 4, o), CHILD_ASK);
+    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc\nd", 4, pagedopts(60, 60)), CHILD_ASK);
     // White pixels of the 6 x 6 arrow picture placed at (x, y); the margin keeps text away.
     auto whiteat = [&](int x, int y) { return countcolour(x, y, 6, 6, 0xFFFFFF); };
     const SRECT &r = box->rect;
