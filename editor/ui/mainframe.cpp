@@ -3,7 +3,6 @@
 #include "editor/core/artwork.h"
 #include "editor/ui/canvas.h"
 #include "editor/ui/dialogs.h"
-#include "editor/ui/toolwindows.h"
 #include "editor/ui/wxutil.h"
 
 #include <wx/accel.h>
@@ -139,6 +138,16 @@ void CMAINFRAME::redrawall()
         pens->Refresh(false);
 }
 
+void CMAINFRAME::toolclosed(wxFrame *tool)
+{
+    if (tool == palette)
+        palette = nullptr;
+    if (tool == pens)
+        pens = nullptr;
+    refreshchecks();
+    Raise();
+}
+
 void CMAINFRAME::onmenu(wxCommandEvent &e) { docommand(commandof(e.GetId())); }
 
 void CMAINFRAME::docommand(int id)
@@ -172,7 +181,7 @@ void CMAINFRAME::togglepalette()
         palette = nullptr;
         return;
     }
-    palette = new CPALETTEWIN(this, ed);
+    palette = new CPALETTEWIN(this, this, ed);
     palette->Show();
 }
 
@@ -183,7 +192,7 @@ void CMAINFRAME::togglepens()
         pens = nullptr;
         return;
     }
-    pens = new CPENWIN(this, ed);
+    pens = new CPENWIN(this, this, ed);
     pens->Show();
 }
 

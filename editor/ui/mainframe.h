@@ -2,6 +2,7 @@
 // The editor's three top-level windows: the main window with the map canvas and menu, and the
 // palette and pen windows floating on it.
 #include "editor/core/editor.h"
+#include "editor/ui/toolwindows.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -10,10 +11,8 @@
 #include <vector>
 
 class CCANVAS;
-class CPALETTEWIN;
-class CPENWIN;
 
-class CMAINFRAME : public wxFrame {
+class CMAINFRAME : public wxFrame, public CTOOLOWNER {
 public:
     CMAINFRAME(CEDITOR &ed, const std::string &startdir);
     CEDITOR &ed;
@@ -23,10 +22,11 @@ public:
     std::string startdir; // where the file dialogs start; the working directory never changes
 
     void showtoolwindows();
-    void refreshchecks();
+    void refreshchecks() override;
     void docommand(int id);
     void doaction(EDACTION a);
-    void redrawall();
+    void redrawall() override;
+    void toolclosed(wxFrame *tool) override;
     void updatetitle();
     void togglepalette();
     void togglepens();

@@ -1,7 +1,6 @@
 #include "editor/ui/toolwindows.h"
 
 #include "editor/ui/canvas.h"
-#include "editor/ui/mainframe.h"
 #include "editor/ui/wxutil.h"
 
 #include <wx/dcbuffer.h>
@@ -14,8 +13,8 @@ const long TOOLSTYLE = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxFRAME_FLOAT_O
 
 } // namespace
 
-CPALETTEWIN::CPALETTEWIN(CMAINFRAME *m, CEDITOR &e)
-    : wxFrame(m, wxID_ANY, sjis(PALETTETITLE), wxDefaultPosition, wxDefaultSize, TOOLSTYLE), main(m), ed(e)
+CPALETTEWIN::CPALETTEWIN(wxWindow *parent, CTOOLOWNER *m, CEDITOR &e)
+    : wxFrame(parent, wxID_ANY, sjis(PALETTETITLE), wxDefaultPosition, wxDefaultSize, TOOLSTYLE), main(m), ed(e)
 {
     area = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxWANTS_CHARS);
     area->SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -28,7 +27,7 @@ CPALETTEWIN::CPALETTEWIN(CMAINFRAME *m, CEDITOR &e)
         area->Bind(type, &CPALETTEWIN::onscroll, this);
     Bind(wxEVT_CLOSE_WINDOW, &CPALETTEWIN::onclose, this);
     fitpalette();
-    wxRect r = m->GetRect();
+    wxRect r = parent->GetRect();
     SetPosition(wxPoint(r.GetRight() + 8, r.GetTop()));
 }
 
@@ -116,14 +115,12 @@ void CPALETTEWIN::onscroll(wxScrollWinEvent &e)
 
 void CPALETTEWIN::onclose(wxCloseEvent &)
 {
-    main->palette = nullptr;
-    main->refreshchecks();
-    main->Raise();
+    main->toolclosed(this);
     Destroy();
 }
 
-CPENWIN::CPENWIN(CMAINFRAME *m, CEDITOR &e)
-    : wxFrame(m, wxID_ANY, sjis(PENTITLE), wxDefaultPosition, wxDefaultSize, TOOLSTYLE), main(m), ed(e)
+CPENWIN::CPENWIN(wxWindow *parent, CTOOLOWNER *m, CEDITOR &e)
+    : wxFrame(parent, wxID_ANY, sjis(PENTITLE), wxDefaultPosition, wxDefaultSize, TOOLSTYLE), main(m), ed(e)
 {
     area = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(128, 128));
     area->SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -133,7 +130,7 @@ CPENWIN::CPENWIN(CMAINFRAME *m, CEDITOR &e)
     Bind(wxEVT_CLOSE_WINDOW, &CPENWIN::onclose, this);
     area->SetMinClientSize(wxSize(128, 128));
     SetClientSize(128, 128);
-    wxRect r = m->GetRect();
+    wxRect r = parent->GetRect();
     SetPosition(wxPoint(r.GetRight() + 8, r.GetBottom() - 180));
 }
 
@@ -160,8 +157,6 @@ void CPENWIN::onmouse(wxMouseEvent &e)
 
 void CPENWIN::onclose(wxCloseEvent &)
 {
-    main->pens = nullptr;
-    main->refreshchecks();
-    main->Raise();
+    main->toolclosed(this);
     Destroy();
 }

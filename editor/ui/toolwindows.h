@@ -4,11 +4,21 @@
 
 #include <wx/frame.h>
 
-class CMAINFRAME;
+// What the tool windows ask of the window they float on.
+class CTOOLOWNER {
+public:
+    virtual void redrawall() = 0;
+    virtual void refreshchecks() = 0;
+    // A tool window closes: the owner lets go of it, checks its menu anew and comes to the front.
+    virtual void toolclosed(wxFrame *tool) = 0;
+
+protected:
+    ~CTOOLOWNER() = default;
+};
 
 class CPALETTEWIN : public wxFrame {
 public:
-    CPALETTEWIN(CMAINFRAME *main, CEDITOR &ed);
+    CPALETTEWIN(wxWindow *parent, CTOOLOWNER *main, CEDITOR &ed);
     void fitpalette();
 
 private:
@@ -18,20 +28,20 @@ private:
     void onscroll(wxScrollWinEvent &e);
     void onclose(wxCloseEvent &e);
     void updatescrollbar();
-    CMAINFRAME *main;
+    CTOOLOWNER *main;
     CEDITOR &ed;
     wxWindow *area;
 };
 
 class CPENWIN : public wxFrame {
 public:
-    CPENWIN(CMAINFRAME *main, CEDITOR &ed);
+    CPENWIN(wxWindow *parent, CTOOLOWNER *main, CEDITOR &ed);
 
 private:
     void onpaint(wxPaintEvent &e);
     void onmouse(wxMouseEvent &e);
     void onclose(wxCloseEvent &e);
-    CMAINFRAME *main;
+    CTOOLOWNER *main;
     CEDITOR &ed;
     wxWindow *area;
 };

@@ -16,14 +16,12 @@
 namespace {
 SSELECTOPTS campopts()
 {
-    SMENUPLACE p;
-    p.anchorx = screenrect.left + 424;
-    p.anchory = screenrect.top + 88;
-    p.maxrows = 11;
-    p.mincolwidth = 0;
-    p.helpwrap = 68;
-    p.helpwidth = 68;
-    return menuopts(gamedb.fieldmenu, p);
+    return menuopts(gamedb.fieldmenu, {.anchorx = screenrect.left + 424,
+                                       .anchory = screenrect.top + 88,
+                                       .maxrows = 11,
+                                       .mincolwidth = 0,
+                                       .helpwrap = 68,
+                                       .helpwidth = 68});
 }
 
 SSTR messagename(int n)

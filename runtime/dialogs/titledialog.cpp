@@ -7,14 +7,12 @@
 namespace {
 SSELECTOPTS titleopts()
 {
-    SMENUPLACE p;
-    p.anchorx = screenrect.left + 32;
-    p.anchory = screenrect.top + 32;
-    p.maxrows = 12;
-    p.mincolwidth = 32;
-    p.cancelallowed = 0;
-    p.cursorid = settings.svfind >= 0 ? CMD_LOAD : 0;
-    return menuopts(gamedb.titlemenu, p);
+    return menuopts(gamedb.titlemenu, {.anchorx = screenrect.left + 32,
+                                       .anchory = screenrect.top + 32,
+                                       .maxrows = 12,
+                                       .mincolwidth = 32,
+                                       .cancelallowed = 0,
+                                       .cursorid = int16_t(settings.svfind >= 0 ? CMD_LOAD : 0)});
 }
 } // namespace
 

@@ -53,19 +53,22 @@ struct DATAHEAD {
     }
 };
 
+// The little-endian word at pos of the file; false where it cannot be read.
+static bool u32at(std::FILE *f, uint64_t pos, uint32_t &v)
+{
+    uint8_t b[4];
+    if (pos > uint64_t(LONG_MAX) || std::fseek(f, long(pos), SEEK_SET) != 0 || std::fread(b, 1, 4, f) != 4)
+        return false;
+    v = omra::getnumber<uint32_t>(b, 4, 0);
+    return true;
+}
+
 // Whether the offset-table list of `size` bytes at `at` (its length word first) holds `count`
 // blocks (every one when count < 0), each with its length and bytes inside the list.
 static bool listwhole(std::FILE *f, uint64_t at, uint64_t size, int count)
 {
-    auto u32at = [f](uint64_t pos, uint32_t &v) {
-        uint8_t b[4];
-        if (pos > uint64_t(LONG_MAX) || std::fseek(f, long(pos), SEEK_SET) != 0 || std::fread(b, 1, 4, f) != 4)
-            return false;
-        v = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-        return true;
-    };
     uint32_t tablesize;
-    if (size < 4 || !u32at(at, tablesize) || tablesize % 4 != 0 || tablesize > size - 4)
+    if (size < 4 || !u32at(f, at, tablesize) || tablesize % 4 != 0 || tablesize > size - 4)
         return false;
     uint32_t entries = tablesize / 4;
     if (count >= 0 && entries < uint32_t(count))
@@ -73,10 +76,10 @@ static bool listwhole(std::FILE *f, uint64_t at, uint64_t size, int count)
     uint64_t blocks = at + 4 + tablesize, end = at + size;
     for (uint32_t k = 0; k < entries; ++k) {
         uint32_t offset, length;
-        if (!u32at(at + 4 + 4 * uint64_t(k), offset))
+        if (!u32at(f, at + 4 + 4 * uint64_t(k), offset))
             return false;
         uint64_t block = blocks + offset;
-        if (block + 4 > end || !u32at(block, length) || block + 4 + length > end)
+        if (block + 4 > end || !u32at(f, block, length) || block + 4 + length > end)
             return false;
     }
     return true;
@@ -106,15 +109,12 @@ static bool datafilewhole(const char *path)
     static const int recordlists[] = {5, 6, 7, 8, 9, 20, 22};
     ok = listwhole(f, 4, head.length, DATAFILESECTIONS);
     for (int s : recordlists) {
-        uint8_t entry[4], length[4];
         if (!ok)
             break;
         uint32_t offset = 0, len = 0;
-        ok = std::fseek(f, 8 + 4 * s, SEEK_SET) == 0 && std::fread(entry, 1, 4, f) == 4;
-        offset = uint32_t(entry[0]) | (uint32_t(entry[1]) << 8) | (uint32_t(entry[2]) << 16) | (uint32_t(entry[3]) << 24);
+        ok = u32at(f, 8 + 4 * uint64_t(s), offset);
         uint64_t block = 8 + uint64_t(head.tablesize) + offset;
-        ok = ok && std::fseek(f, long(block), SEEK_SET) == 0 && std::fread(length, 1, 4, f) == 4;
-        len = uint32_t(length[0]) | (uint32_t(length[1]) << 8) | (uint32_t(length[2]) << 16) | (uint32_t(length[3]) << 24);
+        ok = ok && u32at(f, block, len);
         // An empty section holds no records.
         ok = ok && (len == 0 || listwhole(f, block + 4, len, -1));
     }

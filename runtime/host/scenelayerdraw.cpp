@@ -1,12 +1,13 @@
 // The vertices of a scene layer: tile grids, the tunnel of tile rings, flying and drifting
 // tiles, and speed lines. Built apart from the drawing, so the geometry can be checked.
+#include "runtime/host/scenelayerdraw.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "core/base/numeric.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/screengeometry.h"
-#include "runtime/host/scenelayers.h"
 
 namespace {
 
@@ -18,13 +19,13 @@ int32_t scattermod(int32_t a, int32_t b) { return b > 0 ? a % b : 0; }
 
 } // namespace
 
-int16_t CBTFIELD::tileat(int32_t index) const
+int16_t CLAYERSHAPE::tileat(int32_t index) const
 {
     int16_t i = int16_t(index);
     return i >= 0 && i < tiles.count() ? tiles[i] : 0;
 }
 
-void CBTFIELD::addtile(SVERTEXLIST &list, int16_t v, float left, float top, float right, float bottom, int texw,
+void CLAYERSHAPE::addtile(SVERTEXLIST &list, int16_t v, float left, float top, float right, float bottom, int texw,
                        int texh) const
 {
     const int32_t tw = tilewidth(), th = tileheight(), perrow = std::max<int32_t>(tilesperrow(), 1);
@@ -32,7 +33,7 @@ void CBTFIELD::addtile(SVERTEXLIST &list, int16_t v, float left, float top, floa
     list.addquad(left, top, right, bottom, 0, 255, 0xFFFFFF, u, w, u + float(tw), w + float(th), 0, texw, texh);
 }
 
-void CBTFIELD::gridvertices(int32_t x, int32_t y, SVERTEXLIST &list, int texw, int texh) const
+void CLAYERSHAPE::gridvertices(int32_t x, int32_t y, SVERTEXLIST &list, int texw, int texh) const
 {
     const int32_t tw = tilewidth(), th = tileheight();
     if (tw <= 0 || th <= 0 || tilesperrow() <= 0 || grid.layers == 0 || grid.width == 0 || grid.height == 0)
@@ -63,7 +64,7 @@ void CBTFIELD::gridvertices(int32_t x, int32_t y, SVERTEXLIST &list, int texw, i
         }
 }
 
-void CBTFIELD::tunnelvertices(SVERTEXLIST &list, int texw, int texh) const
+void CLAYERSHAPE::tunnelvertices(SVERTEXLIST &list, int texw, int texh) const
 {
     const int32_t tw = tilewidth(), th = tileheight();
     const int32_t frames = btfc.get8(CBTFLOAD_C::FRAMES), count = btfc.get16(CBTFLOAD_C::VALUEB);
@@ -101,7 +102,7 @@ void CBTFIELD::tunnelvertices(SVERTEXLIST &list, int texw, int texh) const
     }
 }
 
-void CBTFIELD::tilesvertices(SVERTEXLIST &list, int texw, int texh) const
+void CLAYERSHAPE::tilesvertices(SVERTEXLIST &list, int texw, int texh) const
 {
     const int32_t tw = tilewidth(), th = tileheight();
     const int32_t frames = btfc.get8(CBTFLOAD_C::FRAMES), count = btfc.get16(CBTFLOAD_C::VALUEC);
@@ -154,7 +155,7 @@ void CBTFIELD::tilesvertices(SVERTEXLIST &list, int texw, int texh) const
     }
 }
 
-void CBTFIELD::speedlinevertices(SVERTEXLIST &list) const
+void CLAYERSHAPE::speedlinevertices(SVERTEXLIST &list) const
 {
     const int32_t count = btfc.get16(CBTFLOAD_C::VALUEB), edges = btfc.get32(CBTFLOAD_C::VALUED);
     const double factor = btfc.getreal(CBTFLOAD_C::REAL);
@@ -191,7 +192,7 @@ void CBTFIELD::speedlinevertices(SVERTEXLIST &list) const
     }
 }
 
-void CBTFIELD::vertices(int32_t x, int32_t y, SVERTEXLIST &list, int texw, int texh) const
+void CLAYERSHAPE::vertices(int32_t x, int32_t y, SVERTEXLIST &list, int texw, int texh) const
 {
     switch (kind()) {
     case GRID:

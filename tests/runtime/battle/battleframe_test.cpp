@@ -26,6 +26,7 @@
 #include "runtime/host/task.h"
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
+#include "tests/support/framedisplay.h"
 #include "tests/support/goldenframe.h"
 #include "tests/support/pictures.h"
 
@@ -51,18 +52,9 @@ protected:
         gamestate.reset();
         gamedb.base.screenwidth = 320;
         gamedb.base.screenheight = 240;
-        if (!createheadlessdisplay(320, 240))
+        if (!frame.open(320, 240))
             GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
-        displaydevice()->settarget(omra::TARGET_RENDER);
-        displaydevice()->clear(0xFF000000u, true);
-        std::string name = "omrat_battleframe";
-        folder = fs::path("image") / name;
-        fs::create_directories(folder);
-        for (int c = 0; c < PIC_CATEGORIES; c++) {
-            std::string f = name + "/";
-            std::memset(gamedb.base.picturefolders[c], 0, 41);
-            std::memcpy(gamedb.base.picturefolders[c], f.c_str(), f.size() + 1);
-        }
+        frame.pictures("omrat_battleframe");
         SWINSTYLEHEAD &h = style.head;
         h.colours[0] = 0xFFFFFF;
         h.colours[1] = 0x00FF00;
@@ -79,19 +71,14 @@ protected:
         effectsource = oldsource;
         framerecords.clear();
         gauge = SGAUGE();
-        piccategories.clear();
-        picturecache.clear();
-        glyphcache.clear();
-        releasedevice();
-        if (!folder.empty())
-            fs::remove_all(folder);
+        frame.close();
         gamedb.clear();
         gamestate.reset();
     }
     // A picture of one frame of w x h (pivot at its centre) from a file of the given pixels.
     SPICTURE picture(const char *file, int w, int h, const std::vector<uint32_t> &px, int frameh = 0)
     {
-        EXPECT_TRUE(omra::savepng((folder / file).string(), w, frameh ? frameh * 3 : h, px.data(), true));
+        EXPECT_TRUE(omra::savepng((frame.folder / file).string(), w, frameh ? frameh * 3 : h, px.data(), true));
         int fh = frameh ? frameh : h;
         return oneframe({.width = w, .height = fh, .pivotx = w / 2, .pivoty = fh / 2, .duration = 8, .file = file});
     }
@@ -110,14 +97,10 @@ protected:
     }
     void expectframe(const char *name)
     {
-        const SRECT &a = screenrect;
-        int w = a.width(), h = a.height();
-        std::vector<uint32_t> px(size_t(w) * size_t(h));
-        ASSERT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, a.left, a.top, w, h, px.data()));
-        expectgolden(std::string(OMRA_SOURCE_DIR) + "/tests/runtime/battle/golden/" + name, w, h, px, 24);
+        expectgoldenarea(std::string(OMRA_SOURCE_DIR) + "/tests/runtime/battle/golden/" + name, 24);
     }
 
-    fs::path folder;
+    HEADLESSFRAME frame;
     SWINSTYLE style;
     EFFECTSOURCE oldsource = nullptr;
 };
@@ -244,8 +227,7 @@ TEST_F(BATTLEFRAME, FlashOverTheScreen)
         e.step();
     e.draw(-screenrect.left, -screenrect.top, style);
     // Frame 4 of a fade of 5: 204 of 255 of alpha 128, red.
-    uint32_t p = 0;
-    ASSERT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, screenrect.left + 1, screenrect.top + 1, 1, 1, &p));
+    uint32_t p = framepixel(screenrect.left + 1, screenrect.top + 1);
     int alpha = 128 * 204 / 255;
     // The square there is 0x204080 (blue 0x20, red 0x80).
     EXPECT_NEAR(int((p >> 16) & 0xFF), (0xFF * alpha + 0x80 * (255 - alpha)) / 255, 2);
@@ -359,10 +341,7 @@ TEST_F(BATTLEFRAME, EscapedBattlersShowWhileTheyLeave)
     auto drawnat = [](const CBCHARA &b, const SBCHARAVIEW &v, const SBATTLERDRAW &d) {
         displaydevice()->clear(0xFF000000u, true);
         drawbattler(b, v, d);
-        uint32_t p = 0;
-        EXPECT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, screenrect.left + b.x, screenrect.top + b.y, 1,
-                                                1, &p));
-        return ((p >> 16) & 0xFF) > 0x80;
+        return ((framepixel(screenrect.left + b.x, screenrect.top + b.y) >> 16) & 0xFF) > 0x80;
     };
     CBCHARA enemy, member;
     enemy.side = 1;

@@ -30,27 +30,10 @@
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
 #include "runtime/script/evrunner.h"
+#include "tests/support/framedisplay.h"
 #include "tests/support/goldenframe.h"
 
 enum { SOUND_CURSOR = 11, SOUND_DECIDE = 12, SOUND_BUZZER = 13 };
-
-// A window style that frame tests can read pixel by pixel: white t1, yellow t3, a dark blue
-// window, no cursor, frame or background pictures.
-inline void plainwinstyle(SWINSTYLEHEAD &h)
-{
-    h.colours[0] = 0xFFFFFF;
-    h.colours[1] = 0x00FF00;
-    h.colours[2] = 0x00FFFF;
-    h.colours[3] = 0xFF8080;
-    h.colours[4] = 0x8080FF;
-    h.colours[5] = 0x602000;
-    h.greyalpha = -128;
-    h.tiling = 0;
-    for (auto &c : h.cursors)
-        c = -1;
-    h.frame = -1;
-    h.background = -1;
-}
 
 // The index of the first cell with the id; -1 when none.
 inline int cellindex(const CSELECTBOX &box, int16_t id)
@@ -250,15 +233,6 @@ protected:
     SRECT savedrect;
 };
 
-// Lets the headless display go, with the pictures and glyphs that name its textures.
-inline void releaseframedisplay()
-{
-    piccategories.clear();
-    picturecache.clear();
-    glyphcache.clear();
-    releasedevice();
-}
-
 // Dialogs drawn by the headless renderer at 320 x 240 in the plain window style, compared with
 // the stored frames of a test folder. The working folder is the temporary folder, and every
 // picture category reads from image/f/ there. Skipped where no OpenGL 3.3 context exists; a
@@ -273,17 +247,13 @@ protected:
         DIALOGTEST::SetUp();
         gamedb.base.screenwidth = 320;
         gamedb.base.screenheight = 240;
-        if (!createheadlessdisplay(320, 240))
+        if (!frame.open(320, 240))
             GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
         displayed = true;
-        displaydevice()->settarget(omra::TARGET_RENDER);
-        displaydevice()->clear(0xFF000000u, true);
-        char cwd[4096];
-        oldcwd = getcwd(cwd, sizeof cwd) ? cwd : "/tmp";
-        ASSERT_EQ(chdir(tempdir.c_str()), 0);
-        std::filesystem::create_directories("image/f");
-        for (int c = 0; c < PIC_CATEGORIES; c++)
-            std::strcpy(gamedb.base.picturefolders[c], "f/");
+        frame.workin(tempdir);
+        if (HasFatalFailure())
+            return;
+        frame.pictures("f");
         // Colours the frame checks can read.
         plainwinstyle(gamedb.base.winstyle);
         root.winstyle.copyhead(gamedb.base.winstyle);
@@ -292,12 +262,22 @@ protected:
     {
         if (displayed) {
             root.deletechildren();
-            releaseframedisplay();
-            if (chdir(oldcwd.c_str()) != 0)
-                ADD_FAILURE() << "cannot go back";
+            frame.close();
             std::filesystem::remove_all(std::filesystem::path(tempdir) / "image");
         }
         DIALOGTEST::TearDown();
+    }
+    // The tree drawn anew on black, for the pixel checks.
+    void redraw()
+    {
+        displaydevice()->clear(0xFF000000u, true);
+        root.drawtree();
+    }
+    // A pixel of the tree drawn anew (0x00RRGGBB).
+    uint32_t drawnpixel(int x, int y)
+    {
+        redraw();
+        return framepixel(x, y);
     }
     // The game area as drawn, against the stored frame.
     void expectframe(const char *name)
@@ -308,5 +288,5 @@ protected:
 
     const char *goldenfolder;
     bool displayed = false;
-    std::string oldcwd;
+    HEADLESSFRAME frame;
 };

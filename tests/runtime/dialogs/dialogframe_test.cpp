@@ -87,11 +87,7 @@ TEST_F(DIALOGFRAME, MessageWindowFitsAShortLastPage)
     o.margin = 8;
     o.linegap = 4;
     auto *box = adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "one\ntwo\nthree\nfour", o), 9);
-    auto lit = [&](int x, int y) {
-        displaydevice()->clear(0xFF000000u, true);
-        root.drawtree();
-        return framepixel(x, y) != 0;
-    };
+    auto lit = [&](int x, int y) { return drawnpixel(x, y) != 0; };
     tick();
     // Past the text of the second line, inside the three-line window.
     EXPECT_TRUE(lit(o.x + 30, o.y + 30));
@@ -143,11 +139,7 @@ TEST_F(DIALOGFRAME, ParentWindowUnderAChildFollowsTheSettingAndTheScene)
     menu->rect = SRECT{a.left + 10, a.top + 10, a.left + 60, a.top + 40};
     auto *sub = adopt(*menu, new CSLCDLGBASE(menu, nullptr, nullptr, 8, 4, 0), CHILD_DIALOG);
     sub->rect = SRECT{a.left + 100, a.top + 10, a.left + 150, a.top + 40};
-    auto drawn = [&](int x, int y) {
-        displaydevice()->clear(0xFF000000u, true);
-        root.drawtree();
-        return framepixel(x, y) != 0;
-    };
+    auto drawn = [&](int x, int y) { return drawnpixel(x, y) != 0; };
     EXPECT_TRUE(drawn(a.left + 20, a.top + 20));
     EXPECT_TRUE(drawn(a.left + 120, a.top + 20));
     scene->view.redrawdialogs = 0;
@@ -169,18 +161,13 @@ TEST_F(DIALOGFRAME, OwnTransitionCoversTheScreenOverTheWindowAndUnderAChild)
     menu->rect = SRECT{a.left + 10, a.top + 10, a.left + 60, a.top + 40};
     // A held fixed veil in red at full strength, as a menu's event leaves it.
     menu->setfade(6, 0x0000FF, 255, 10 << 16, FADE_HELD);
-    auto pixel = [&](int x, int y) {
-        displaydevice()->clear(0xFF000000u, true);
-        root.drawtree();
-        return framepixel(x, y);
-    };
-    EXPECT_EQ(pixel(a.left + 200, a.top + 200), 0xFF0000u);
-    EXPECT_EQ(pixel(a.left + 20, a.top + 20), 0xFF0000u); // over its own window
+    EXPECT_EQ(drawnpixel(a.left + 200, a.top + 200), 0xFF0000u);
+    EXPECT_EQ(drawnpixel(a.left + 20, a.top + 20), 0xFF0000u); // over its own window
     auto *sub = adopt(*menu, new CSLCDLGBASE(menu, nullptr, nullptr, 8, 4, 0), CHILD_DIALOG);
     sub->rect = SRECT{a.left + 100, a.top + 10, a.left + 150, a.top + 40};
     scene->view.redrawdialogs = 0; // the window itself is not drawn under the child
-    EXPECT_EQ(pixel(a.left + 200, a.top + 200), 0xFF0000u);
-    EXPECT_NE(pixel(a.left + 120, a.top + 20), 0xFF0000u); // the child stands over it
+    EXPECT_EQ(drawnpixel(a.left + 200, a.top + 200), 0xFF0000u);
+    EXPECT_NE(drawnpixel(a.left + 120, a.top + 20), 0xFF0000u); // the child stands over it
 }
 
 // The member selection beside a camp menu draws the party panel instead of its own window; the
@@ -193,31 +180,31 @@ TEST_F(DIALOGFRAME, MemberSelectionBesideTheCampHoldsItsOwnTransition)
     camp->rect = SRECT{a.left + 250, a.top + 20, a.left + 310, a.top + 100};
     auto *select = adopt(*camp, new CMEMSELECTDLG(camp, MEMSEL_SWAP, nullptr, camp), CHILD_MEMBERSELECT);
     select->setfade(6, 0x0000FF, 255, 10 << 16, FADE_HELD);
-    auto pixel = [&](int x, int y) {
-        displaydevice()->clear(0xFF000000u, true);
-        root.drawtree();
-        return framepixel(x, y);
-    };
-    EXPECT_EQ(pixel(a.left + 100, a.top + 200), 0xFF0000u);
+    EXPECT_EQ(drawnpixel(a.left + 100, a.top + 200), 0xFF0000u);
     auto *sub = adopt(*select, new CSLCDLGBASE(select, nullptr, nullptr, 8, 4, 0), CHILD_SUBDIALOG);
     sub->rect = SRECT{a.left + 100, a.top + 10, a.left + 150, a.top + 40};
-    EXPECT_EQ(pixel(a.left + 100, a.top + 200), 0xFF0000u); // no panel now, the veil all the same
+    EXPECT_EQ(drawnpixel(a.left + 100, a.top + 200), 0xFF0000u); // no panel now, the veil all the same
+}
+
+// A box of two rows a page at (dx, dy) in the game area, shown at once and kept on rebuild.
+SSELECTOPTS pagedopts(int dx, int dy)
+{
+    SSELECTOPTS o;
+    o.anchorx = screenrect.left + dx;
+    o.anchory = screenrect.top + dy;
+    o.maxrows = 2;
+    o.frames = 0;
+    o.clearonrebuild = 0;
+    return o;
 }
 
 TEST_F(DIALOGFRAME, PageNumberUnderTheContentsOnlyPastOnePage)
 {
-    const SRECT &a = screenrect;
-    SSELECTOPTS o;
-    o.anchorx = a.left + 40;
-    o.anchory = a.top + 40;
-    o.maxrows = 2;
-    o.frames = 0;
-    o.clearonrebuild = 0;
+    SSELECTOPTS o = pagedopts(40, 40);
     auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc\nd\ne", 5, o), CHILD_ASK);
     ASSERT_EQ(box->columns, 3);
     auto lit = [&]() {
-        displaydevice()->clear(0xFF000000u, true);
-        root.drawtree();
+        redraw();
         return countcolour(box->rect.left, box->rect.bottom - 8, box->rect.width(), 8, 0xFFFFFF); // t1
     };
     EXPECT_GT(lit(), 0);
@@ -239,32 +226,21 @@ TEST_F(DIALOGFRAME, PageArrowsPointWhereThereIsMore)
     piccategories[PIC_CURSOR].setpictures({oneframe({.width = 6, .height = 6, .file = "arrow.png"})});
     root.winstyle.head.cursors[1] = 0;
     root.winstyle.loadcursors();
-    const SRECT &a = screenrect;
-    SSELECTOPTS o;
-    o.anchorx = a.left + 60;
-    o.anchory = a.top + 60;
-    o.maxrows = 2;
-    o.frames = 0;
-    o.clearonrebuild = 0;
-    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc\nd", 4, o), CHILD_ASK);
+    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc\nd", 4, pagedopts(60, 60)), CHILD_ASK);
     // White pixels of the 6 x 6 arrow picture placed at (x, y); the margin keeps text away.
     auto whiteat = [&](int x, int y) { return countcolour(x, y, 6, 6, 0xFFFFFF); };
-    auto draw = [&]() {
-        displaydevice()->clear(0xFF000000u, true);
-        root.drawtree();
-    };
     const SRECT &r = box->rect;
     int midy = (r.top + r.bottom) / 2, midx = (r.left + r.right) / 2;
-    draw();
+    redraw();
     EXPECT_GT(whiteat(r.right, midy), 0);
     EXPECT_EQ(whiteat(r.left, midy), 0);
     EXPECT_EQ(whiteat(midx, r.top), 0);
     tickwith(KEY_RIGHT);
-    draw();
+    redraw();
     EXPECT_EQ(whiteat(r.right, midy), 0);
     EXPECT_GT(whiteat(r.left, midy), 0);
     box->alwaysarrows = 1;
-    draw();
+    redraw();
     EXPECT_GT(whiteat(midx, r.top), 0);
     EXPECT_GT(whiteat(midx, r.bottom), 0);
 }

@@ -24,14 +24,12 @@ protected:
             return;
         gamedb.base.screenwidth = 640;
         gamedb.base.screenheight = 480;
-        if (!createheadlessdisplay(640, 480))
+        if (!frame.open(640, 480))
             GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
         displayed = true;
         // Glyphs and pictures cached by an earlier display would name textures of a device gone.
         glyphcache.clear();
         picturecache.clear();
-        displaydevice()->settarget(omra::TARGET_RENDER);
-        displaydevice()->clear(0xFF000000u, true);
         // Colours the frame checks can read; no icons.
         SWINSTYLEHEAD &h = gamedb.base.winstyle;
         plainwinstyle(h);
@@ -45,7 +43,7 @@ protected:
     {
         if (displayed) {
             root.deletechildren();
-            releaseframedisplay();
+            frame.close();
         }
         members.clear();
         SHOPTEST::TearDown();
@@ -54,14 +52,11 @@ protected:
     {
         displaydevice()->clear(0xFF000000u, true);
         root.drawtree();
-        const SRECT &a = screenrect;
-        int w = a.width(), h = a.height();
-        std::vector<uint32_t> px(size_t(w) * size_t(h));
-        ASSERT_TRUE(displaydevice()->readpixels(omra::TARGET_RENDER, a.left, a.top, w, h, px.data()));
-        expectgolden(std::string(OMRA_SOURCE_DIR) + "/tests/runtime/dialogs/golden/" + name, w, h, px, 24);
+        expectgoldenarea(std::string(OMRA_SOURCE_DIR) + "/tests/runtime/dialogs/golden/" + name, 24);
     }
 
     bool displayed = false;
+    HEADLESSFRAME frame;
     CSLCDLGBASE *owner = nullptr;
 };
 

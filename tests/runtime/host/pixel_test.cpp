@@ -18,6 +18,7 @@
 #include "runtime/host/scrpictures.h"
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
+#include "tests/support/framedisplay.h"
 #include "tests/support/goldenframe.h"
 #include "tests/support/pictures.h"
 
@@ -29,40 +30,22 @@ const char *gothic = "ＭＳ ゴシック";
 
 class DISPLAYPIXELS : public ::testing::Test {
 protected:
-    fs::path folder;
+    HEADLESSFRAME frame;
 
     void SetUp() override
     {
-        if (!createheadlessdisplay(320, 240))
+        if (!frame.open(320, 240))
             GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
         ASSERT_EQ(screenrect, (SRECT{96, 136, 416, 376}));
-        displaydevice()->settarget(omra::TARGET_RENDER);
-        displaydevice()->clear(0xFF000000u, true);
-        // Folder names have room for 40 bytes.
-        std::string name = std::string("omrat_") +
-                           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 30);
-        folder = fs::path("image") / name;
-        fs::create_directories(folder);
-        for (int c = 0; c < PIC_CATEGORIES; c++) {
-            std::string f = name + "/";
-            std::memset(gamedb.base.picturefolders[c], 0, 41);
-            std::memcpy(gamedb.base.picturefolders[c], f.c_str(), f.size() + 1);
-        }
+        frame.pictures(std::string("omrat_") +
+                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 30));
     }
-    void TearDown() override
-    {
-        piccategories.clear();
-        picturecache.clear();
-        glyphcache.clear();
-        releasedevice();
-        if (!folder.empty())
-            fs::remove_all(folder);
-    }
+    void TearDown() override { frame.close(); }
     static uint32_t at(int x, int y) { return framepixel(x, y); }
     // Writes an image under the test's folder and returns its file name.
     std::string image(const char *file, int w, int h, const std::vector<uint32_t> &px)
     {
-        EXPECT_TRUE(omra::savepng((folder / file).string(), w, h, px.data(), false));
+        EXPECT_TRUE(omra::savepng((frame.folder / file).string(), w, h, px.data(), false));
         return file;
     }
     static SPICTURE picture(const std::string &file, int w, int h, int32_t key = -1)
@@ -119,7 +102,7 @@ TEST_F(DISPLAYPIXELS, MissingPictureReportsOnceAndDrawsNothing)
         trimcaches();
     }
     ASSERT_EQ(capture.reports.size(), 1u);
-    std::string expect = "image/" + folder.filename().string() + "/missing.pngロード失敗";
+    std::string expect = "image/" + frame.folder.filename().string() + "/missing.pngロード失敗";
     EXPECT_EQ(capture.reports[0].text, expect);
     EXPECT_EQ(at(101, 151), 0u);
 }
@@ -272,7 +255,7 @@ TEST_F(DISPLAYPIXELS, TiledBackgroundAndGauge)
 TEST_F(DISPLAYPIXELS, FrameWritesTheGameAreaAsPng)
 {
     fillrect(0x00FF00, 255, SRECT{screenrect.left, screenrect.top, screenrect.left + 3, screenrect.top + 2}, 0);
-    fs::path file = folder / "frame.png";
+    fs::path file = frame.folder / "frame.png";
     ASSERT_TRUE(savegamearea(file.string()));
     omra::SIMAGE img;
     ASSERT_TRUE(omra::loadimage(file.string(), img));
@@ -401,7 +384,7 @@ TEST_F(DISPLAYPIXELS, NumberTextTakesTheColourBySign)
 TEST_F(DISPLAYPIXELS, ScreenshotIsAPngOfTheGameArea)
 {
     fs::path old = fs::current_path();
-    fs::path dir = fs::absolute(folder / "shots");
+    fs::path dir = fs::absolute(frame.folder / "shots");
     fs::create_directories(dir);
     fs::current_path(dir);
     settings.scshomode = 0;
@@ -418,7 +401,7 @@ TEST_F(DISPLAYPIXELS, ScreenshotIsAPngOfTheGameArea)
 TEST_F(DISPLAYPIXELS, ScreenshotPassesOverALinkThatLeadsNowhere)
 {
     fs::path old = fs::current_path();
-    fs::path dir = fs::absolute(folder / "linkshots");
+    fs::path dir = fs::absolute(frame.folder / "linkshots");
     fs::create_directories(dir);
     fs::current_path(dir);
     fs::create_symlink("elsewhere.png", "screenshot0000.png");

@@ -17,6 +17,7 @@
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
 #include "runtime/text/tagtext.h"
+#include "tests/support/framedisplay.h"
 #include "tests/support/goldenframe.h"
 #include "tests/support/pictures.h"
 
@@ -26,27 +27,19 @@ namespace {
 
 class TAGFRAME : public ::testing::Test {
 protected:
-    fs::path folder;
+    HEADLESSFRAME frame;
     SWINSTYLE style;
 
     void SetUp() override
     {
-        if (!createheadlessdisplay(320, 240))
+        if (!frame.open(320, 240))
             GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
         ASSERT_EQ(screenrect, (SRECT{96, 136, 416, 376}));
-        displaydevice()->settarget(omra::TARGET_RENDER);
-        displaydevice()->clear(0xFF000000u, true);
-        std::string name = "omrat_tag_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 25);
-        folder = fs::path("image") / name;
-        fs::create_directories(folder);
-        for (int c = 0; c < PIC_CATEGORIES; c++) {
-            std::string f = name + "/";
-            std::memset(gamedb.base.picturefolders[c], 0, 41);
-            std::memcpy(gamedb.base.picturefolders[c], f.c_str(), f.size() + 1);
-        }
+        frame.pictures("omrat_tag_" +
+                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 25));
         // An icon sheet of one solid 16 x 16 icon.
         std::vector<uint32_t> px(16 * 16, 0xFF20C040u);
-        ASSERT_TRUE(omra::savepng((folder / "icon.png").string(), 16, 16, px.data(), false));
+        ASSERT_TRUE(omra::savepng((frame.folder / "icon.png").string(), 16, 16, px.data(), false));
         piccategories[PIC_ICON].setpictures({oneframe({.width = 16, .height = 16, .file = "icon.png"})});
         // t1 white, t2 green, t3 yellow, tu blue, td red; colour 5 dark blue; grey alpha 128.
         int32_t colours[6] = {0xFFFFFF, 0x00FF00, 0x00FFFF, 0xFF0000, 0x0000FF, 0x400000};
@@ -55,15 +48,7 @@ protected:
         style.head.greyalpha = int8_t(128);
         style.head.tiling = 0;
     }
-    void TearDown() override
-    {
-        piccategories.clear();
-        picturecache.clear();
-        glyphcache.clear();
-        releasedevice();
-        if (!folder.empty())
-            fs::remove_all(folder);
-    }
+    void TearDown() override { frame.close(); }
     static uint32_t at(int x, int y) { return framepixel(x, y); }
     static int count(int x0, int y0, int w, int h, uint32_t colour) { return countcolour(x0, y0, w, h, colour); }
 };
@@ -131,7 +116,7 @@ TEST_F(TAGFRAME, TextWindowFillsItsRectangleAndPlacesTitleAndBody)
 TEST_F(TAGFRAME, TextWindowMakesRoomForItsPicture)
 {
     std::vector<uint32_t> px(24 * 40, 0xFFFF0000u);
-    ASSERT_TRUE(omra::savepng((folder / "face.png").string(), 24, 40, px.data(), false));
+    ASSERT_TRUE(omra::savepng((frame.folder / "face.png").string(), 24, 40, px.data(), false));
     piccategories[PIC_FACE].setpictures({oneframe({.width = 24, .height = 40, .file = "face.png"})});
     SANIPLAYER player;
     player.base = 0;
