@@ -1,6 +1,7 @@
 #pragma once
 // The palette window (the tiles of the current image) and the pen window (sixteen tool icons).
 #include "editor/core/editor.h"
+#include "editor/ui/wxutil.h"
 
 #include <wx/frame.h>
 
@@ -10,6 +11,8 @@ class CPALETTEWIN : public wxFrame {
 public:
     CPALETTEWIN(CMAINFRAME *main, CEDITOR &ed);
     void fitpalette();
+    // Asks for a paint of only what changed in the palette and its pointer's number.
+    void refreshchanged();
 
 private:
     void onpaint(wxPaintEvent &e);
@@ -21,11 +24,15 @@ private:
     CMAINFRAME *main;
     CEDITOR &ed;
     wxWindow *area;
+    SBITMAPCACHE picture;
+    int shownpointer = -1; // the tile number last painted over the palette
 };
 
 class CPENWIN : public wxFrame {
 public:
     CPENWIN(CMAINFRAME *main, CEDITOR &ed);
+    // Asks for a paint of only what changed in the icons.
+    void refreshchanged();
 
 private:
     void onpaint(wxPaintEvent &e);
@@ -34,4 +41,5 @@ private:
     CMAINFRAME *main;
     CEDITOR &ed;
     wxWindow *area;
+    SBITMAPCACHE picture;
 };
