@@ -471,7 +471,7 @@ void BM_BattleStep(benchmark::State &state)
     }
     double cpu = 0;
     uint64_t builds = 0;
-    int64_t battles = 0, steps = 0;
+    int64_t battles = 0, steps = 0, stepsended = 0;
     for (auto _ : state) {
         const uint64_t before = texturebuilds;
         double c = cpuseconds();
@@ -486,6 +486,7 @@ void BM_BattleStep(benchmark::State &state)
         if (!inbattle()) {
             state.PauseTiming();
             battles++;
+            stepsended = steps;
             bool met = meet();
             state.ResumeTiming();
             if (!met) {
@@ -497,7 +498,7 @@ void BM_BattleStep(benchmark::State &state)
     stepcounters(state, cpu, builds);
     state.counters["battles ended"] = double(battles);
     if (battles > 0)
-        state.counters["steps/battle"] = double(steps) / double(battles);
+        state.counters["steps/battle"] = double(stepsended) / double(battles);
 }
 BENCHMARK(BM_BattleStep)->Unit(benchmark::kMillisecond);
 
