@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <malloc.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -95,8 +96,12 @@ private:
     std::vector<std::string> files;
 };
 
-// Time per input byte stays flat from 30 to 3,000 copies: every lookup and pass is linear. A
-// conversion that fails or reports anything is no figure: the benchmark stops with the count.
+// Time per input byte stays flat from 30 to 3,000 copies: every lookup and pass is linear. Each
+// conversion starts as omrabake's one conversion does, on memory the process does not hold yet:
+// the memory freed by the last one is handed back first. Otherwise the sizes converted many
+// times reuse their pages while a size converted once (the largest) pays for all of its first
+// touches, and time per byte would grow with the size for that alone. A conversion that fails
+// or reports anything is no figure: the benchmark stops with the count.
 void BM_ConvertCopiedDemo(benchmark::State &state)
 {
     setenv("OMRA_NO_BOXES", "1", 1);
@@ -104,6 +109,10 @@ void BM_ConvertCopiedDemo(benchmark::State &state)
     setlogpath("/dev/null");
     double total = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        consttable.clear();
+        malloc_trim(0);
+        state.ResumeTiming();
         resetreportcount();
         double t = monoseconds();
         initconverter();

@@ -4,6 +4,8 @@
 #include "editor/ui/toolwindows.h"
 #include "editor/ui/wxutil.h"
 
+#include <algorithm>
+
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -61,26 +63,58 @@ bool CCANVAS::editorkey(int code, EDKEY &k)
     }
 }
 
+namespace {
+
+// The status lines stand at the top, one every 18 pixels; the band they cover has a line's
+// room to spare below the last.
+constexpr int STATUSLINE = 18;
+int statusheight(size_t lines) { return lines ? int(lines + 1) * STATUSLINE : 0; }
+
+} // namespace
+
+wxRect CCANVAS::compose()
+{
+    wxSize size = GetClientSize();
+    return picture.update(ed.paint(size.x, size.y));
+}
+
+void CCANVAS::refreshchanged()
+{
+    wxRect changed = compose();
+    std::vector<std::string> lines = ed.statuslines();
+    if (lines != shownlines)
+        changed.Union(wxRect(0, 0, GetClientSize().x, statusheight(std::max(lines.size(), shownlines.size()))));
+    if (!changed.IsEmpty())
+        RefreshRect(changed, false);
+    updatescrollbars();
+}
+
 void CCANVAS::onpaint(wxPaintEvent &)
 {
     wxPaintDC dc(this);
     editorpaints++;
-    wxSize size = GetClientSize();
-    const SPIXMAP &picture = ed.paint(size.x, size.y);
-    wxBitmap bitmap = tobitmap(picture);
-    {
-        wxMemoryDC mem(bitmap);
-        mem.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
-        mem.SetTextForeground(*wxWHITE);
-        mem.SetTextBackground(*wxBLACK);
-        mem.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-        int y = 0;
-        for (const std::string &line : ed.statuslines()) {
-            mem.DrawText(sjis(line), 0, y);
-            y += 18;
-        }
-    }
+    compose();
+    const wxBitmap &bitmap = picture.bitmap();
     dc.DrawBitmap(bitmap, 0, 0);
+    shownlines = ed.statuslines();
+    // The lines are drawn on a copy of the band of the picture they cover, as on a picture.
+    int band = std::min(statusheight(shownlines.size()), bitmap.GetHeight());
+    if (!shownlines.empty() && band > 0) {
+        wxBitmap status = bitmap.GetSubBitmap(wxRect(0, 0, bitmap.GetWidth(), band));
+        {
+            wxMemoryDC mem(status);
+            mem.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
+            mem.SetTextForeground(*wxWHITE);
+            mem.SetTextBackground(*wxBLACK);
+            mem.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+            int y = 0;
+            for (const std::string &line : shownlines) {
+                mem.DrawText(sjis(line), 0, y);
+                y += STATUSLINE;
+            }
+        }
+        dc.DrawBitmap(status, 0, 0);
+    }
     updatescrollbars();
 }
 
@@ -124,7 +158,7 @@ void CCANVAS::onmouse(wxMouseEvent &e)
     if (t != wxEVT_MOTION || ed.drawing || ed.picking)
         frame->redrawall();
     else
-        Refresh(false);
+        refreshchanged();
 }
 
 void CCANVAS::onkeydown(wxKeyEvent &e)

@@ -131,11 +131,11 @@ void CMAINFRAME::updatetitle()
 void CMAINFRAME::redrawall()
 {
     updatetitle();
-    canvas->Refresh(false);
+    canvas->refreshchanged();
     if (palette)
-        palette->Refresh(false);
+        palette->refreshchanged();
     if (pens)
-        pens->Refresh(false);
+        pens->refreshchanged();
 }
 
 void CMAINFRAME::toolclosed(wxFrame *tool)

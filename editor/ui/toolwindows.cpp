@@ -47,22 +47,38 @@ void CPALETTEWIN::updatescrollbar()
     setscrollbar(area, wxVERTICAL, ed.palettescroll, ed.palettevisiblerows(), ed.paletterows());
 }
 
+void CPALETTEWIN::refreshchanged()
+{
+    wxRect changed = picture.update(ed.paintpalette());
+    if (ed.palettepointer != shownpointer)
+        changed = wxRect(area->GetClientSize());
+    if (!changed.IsEmpty())
+        area->RefreshRect(changed, false);
+    updatescrollbar();
+}
+
 void CPALETTEWIN::onpaint(wxPaintEvent &)
 {
     wxPaintDC dc(area);
     editorpaints++;
-    const SPIXMAP &p = ed.paintpalette();
-    if (p.empty())
+    picture.update(ed.paintpalette());
+    shownpointer = ed.palettepointer;
+    if (!picture.bitmap().IsOk())
         return;
-    wxBitmap bitmap = tobitmap(p);
     if (ed.palettepointer >= 0 && ed.palettepointer < ed.tiles.tilecount) {
-        wxMemoryDC mem(bitmap);
-        mem.SetTextForeground(*wxWHITE);
-        mem.SetTextBackground(*wxBLACK);
-        mem.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-        mem.DrawText(wxString::Format("%d", ed.palettepointer), 0, 0);
+        // The number is drawn on a copy, as on a picture.
+        wxBitmap marked = picture.bitmap().GetSubBitmap(wxRect(picture.bitmap().GetSize()));
+        {
+            wxMemoryDC mem(marked);
+            mem.SetTextForeground(*wxWHITE);
+            mem.SetTextBackground(*wxBLACK);
+            mem.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+            mem.DrawText(wxString::Format("%d", ed.palettepointer), 0, 0);
+        }
+        dc.DrawBitmap(marked, 0, 0);
+    } else {
+        dc.DrawBitmap(picture.bitmap(), 0, 0);
     }
-    dc.DrawBitmap(bitmap, 0, 0);
     updatescrollbar();
 }
 
@@ -134,11 +150,20 @@ CPENWIN::CPENWIN(wxWindow *parent, CTOOLOWNER *m, CEDITOR &e)
     SetPosition(wxPoint(r.GetRight() + 8, r.GetBottom() - 180));
 }
 
+void CPENWIN::refreshchanged()
+{
+    wxRect changed = picture.update(ed.paintpens());
+    if (!changed.IsEmpty())
+        area->RefreshRect(changed, false);
+}
+
 void CPENWIN::onpaint(wxPaintEvent &)
 {
     wxPaintDC dc(area);
     editorpaints++;
-    dc.DrawBitmap(tobitmap(ed.paintpens()), 0, 0);
+    picture.update(ed.paintpens());
+    if (picture.bitmap().IsOk())
+        dc.DrawBitmap(picture.bitmap(), 0, 0);
 }
 
 void CPENWIN::onmouse(wxMouseEvent &e)

@@ -1,6 +1,7 @@
 #pragma once
 // The palette window (the tiles of the current image) and the pen window (sixteen tool icons).
 #include "editor/core/editor.h"
+#include "editor/ui/wxutil.h"
 
 #include <wx/frame.h>
 
@@ -20,6 +21,8 @@ class CPALETTEWIN : public wxFrame {
 public:
     CPALETTEWIN(wxWindow *parent, CTOOLOWNER *main, CEDITOR &ed);
     void fitpalette();
+    // Asks for a paint of only what changed in the palette and its pointer's number.
+    void refreshchanged();
 
 private:
     void onpaint(wxPaintEvent &e);
@@ -31,11 +34,15 @@ private:
     CTOOLOWNER *main;
     CEDITOR &ed;
     wxWindow *area;
+    SBITMAPCACHE picture;
+    int shownpointer = -1; // the tile number last painted over the palette
 };
 
 class CPENWIN : public wxFrame {
 public:
     CPENWIN(wxWindow *parent, CTOOLOWNER *main, CEDITOR &ed);
+    // Asks for a paint of only what changed in the icons.
+    void refreshchanged();
 
 private:
     void onpaint(wxPaintEvent &e);
@@ -44,4 +51,5 @@ private:
     CTOOLOWNER *main;
     CEDITOR &ed;
     wxWindow *area;
+    SBITMAPCACHE picture;
 };

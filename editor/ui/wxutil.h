@@ -13,6 +13,19 @@ wxString sjis(const std::string &text);
 // A file name from the OS as a UTF-8 path.
 std::string ospath(const wxString &name);
 wxBitmap tobitmap(const SPIXMAP &p);
+// A window's picture kept as a bitmap between paints: a new picture converts only the
+// rectangle that differs from the last one, and a window redraws only that rectangle.
+class SBITMAPCACHE {
+public:
+    // Takes the new picture; the rectangle that changed (empty when none did, all of it when
+    // the size did).
+    wxRect update(const SPIXMAP &p);
+    const wxBitmap &bitmap() const { return bmp; }
+
+private:
+    SPIXMAP last;
+    wxBitmap bmp;
+};
 // Decodes any image file that wxWidgets reads.
 bool wxdecodeimage(const char *ospath, SPIXMAP &out);
 // Reports are shown in a message box.
