@@ -79,6 +79,8 @@ int CAUDIODEVICE::open(bool start)
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (!device)
             return OPEN_NODEVICE;
+        // The music's sound font loads now, beside whatever the program does next.
+        mix->loadsynth(AUDIOPATH_MUSIC);
     }
     SDL_PauseAudioDevice(device, start ? 0 : 1);
     return OPEN_OK;
