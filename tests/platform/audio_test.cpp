@@ -99,6 +99,13 @@ private:
     int made = 0;
 };
 
+size_t threadcount()
+{
+    std::error_code ec;
+    auto tasks = std::filesystem::directory_iterator("/proc/self/task", ec);
+    return size_t(std::distance(tasks, std::filesystem::directory_iterator()));
+}
+
 double db(double a, double b) { return 20 * std::log10(a / b); }
 
 class AudioDevice : public ::testing::Test {
@@ -416,4 +423,16 @@ TEST(AudioMixer, ClosingWhileASynthLoadsEndsTheLoadAndDropsTheRest)
     EXPECT_EQ(held.count(), 1);
     EXPECT_FALSE(music->active());
     EXPECT_FALSE(sound->active());
+}
+
+TEST(AudioMidi, TheSoundFontLoadsWithoutHelperThreads)
+{
+    if (midisoundfont().empty())
+        GTEST_SKIP() << "no sound font";
+    if (std::getenv("OMP_NUM_THREADS") || std::getenv("OMP_WAIT_POLICY"))
+        GTEST_SKIP() << "the user's own OpenMP settings rule";
+    size_t before = threadcount();
+    std::unique_ptr<CMIDISYNTH> synth = CMIDISYNTH::create(AUDIORATE);
+    ASSERT_TRUE(synth);
+    EXPECT_EQ(threadcount(), before);
 }
