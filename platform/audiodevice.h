@@ -19,6 +19,8 @@ public:
     // false the output stays paused and the mixer is only pulled by whoever calls its render
     // (tests), who waits for the synths first.
     int open(bool start);
+    // Starts loading the music path's synth ahead of the opening.
+    void prepare();
     CMIXER &mixer() { return *mix; }
 
     std::unique_ptr<CAUDIOSEGMENT> loadsegment(const std::string &path) override;
