@@ -82,8 +82,9 @@ private:
     void endvoice(CMIXVOICE &v, bool cut);
     void mixwave(CMIXVOICE &v, float *buf, int frames);
 
-    // lock held
+    // With the lock held: hands the path's synth to the loader, started if need be.
     void asksynth(SPATH &p, int path);
+    // The loader thread: makes the synths asked for, one after the other, until the end.
     void loadsynths();
 
     struct SSYNTHJOB;
