@@ -79,9 +79,17 @@ int CAUDIODEVICE::open(bool start)
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (!device)
             return OPEN_NODEVICE;
+        // The music's sound font loads now (unless prepared before), beside whatever the
+        // program does next.
+        prepare();
     }
     SDL_PauseAudioDevice(device, start ? 0 : 1);
     return OPEN_OK;
+}
+
+void CAUDIODEVICE::prepare()
+{
+    mix->loadsynth(AUDIOPATH_MUSIC);
 }
 
 std::unique_ptr<CAUDIOSEGMENT> CAUDIODEVICE::loadsegment(const std::string &path)

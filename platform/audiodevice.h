@@ -15,9 +15,12 @@ public:
 
     CAUDIODEVICE();
     ~CAUDIODEVICE() override;
-    // Starts SDL audio and opens the output. With start false the output stays paused and the
-    // mixer is only pulled by whoever calls its render (tests).
+    // Starts SDL audio, opens the output and starts loading the music path's synth. With start
+    // false the output stays paused and the mixer is only pulled by whoever calls its render
+    // (tests), who waits for the synths first.
     int open(bool start);
+    // Starts loading the music path's synth ahead of the opening.
+    void prepare();
     CMIXER &mixer() { return *mix; }
 
     std::unique_ptr<CAUDIOSEGMENT> loadsegment(const std::string &path) override;

@@ -4,8 +4,11 @@
 
 #include <fluidsynth.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 
 namespace omra {
@@ -21,6 +24,21 @@ void quietfluidsynth()
     // FluidSynth's own chatter would only clutter standard error; failures come back as results.
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, nullptr, nullptr);
+}
+
+// FluidSynth reads a sound font's samples in an OpenMP region that, left alone, runs a thread
+// per core whose workers go on spinning once it is done. One thread loads our small font about
+// as fast for a fraction of the CPU. The setting is the calling thread's own (the mixer's
+// loader); the environment cannot say it for us, as the OpenMP runtime reads it when it is
+// loaded, before main. A user's own OpenMP settings rule.
+void samplesononethread()
+{
+    if (std::getenv("OMP_NUM_THREADS") || std::getenv("OMP_WAIT_POLICY"))
+        return;
+    // Looked up rather than linked: a FluidSynth built without OpenMP brings no runtime.
+    using SETTHREADS = void (*)(int);
+    if (auto set = reinterpret_cast<SETTHREADS>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+        set(1);
 }
 
 bool isnote(const SMIDIMESSAGE &m)
@@ -57,6 +75,8 @@ std::unique_ptr<CMIDISYNTH> CMIDISYNTH::create(int rate)
     fluid_settings_setint(s->settings, "synth.reverb.active", 0); // each audio path has its own reverb
     fluid_settings_setint(s->settings, "synth.chorus.active", 0);
     fluid_settings_setnum(s->settings, "synth.gain", 0.6);
+    fluid_settings_setint(s->settings, "synth.cpu-cores", 1); // no rendering threads beside the mixer's
+    samplesononethread();
     s->synth = new_fluid_synth(s->settings);
     if (!s->synth || fluid_synth_sfload(s->synth, font.c_str(), 1) == FLUID_FAILED)
         return nullptr;

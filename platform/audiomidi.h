@@ -23,7 +23,8 @@ class CMIDIPLAYER;
 
 class CMIDISYNTH {
 public:
-    // Null when FluidSynth cannot start or the sound font cannot be loaded.
+    // Null when FluidSynth cannot start or the sound font cannot be loaded. Slow (the sound
+    // font): the mixer calls it on its loader thread.
     static std::unique_ptr<CMIDISYNTH> create(int rate);
     ~CMIDISYNTH();
     // Plays the players' messages that fall due and adds the synth's output (stereo,

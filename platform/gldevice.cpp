@@ -336,15 +336,28 @@ GLTEXTURE GLDEVICE::maketexture(int width, int height, const uint32_t *pixels)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    std::unique_ptr<uint32_t[]> zero;
-    if (!pixels) {
-        zero.reset(new uint32_t[size_t(width) * height]());
-        pixels = zero.get();
-    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &t.id);
         return GLTEXTURE();
+    }
+    if (!pixels) {
+        // Cleared by the renderer rather than sent as a zeroed copy: for the render targets
+        // that copy is megabytes made, converted and written at start-up.
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.id, 0);
+        GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (scissor)
+            glEnable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+        glDeleteFramebuffers(1, &fbo);
     }
     t.width = width;
     t.height = height;

@@ -15,6 +15,7 @@ struct CMIXER::SPATH {
     CREVERB reverb{AUDIORATE};
     std::unique_ptr<CMIDISYNTH> synth;
     bool synthfailed = false;
+    bool synthloading = false;   // asked of the loader, not made yet
     bool synthcut = false;       // stopped at once: nothing more to hear until the next MIDI start
     bool pendingsilence = false; // the notes still to be cut by the next render
 };
@@ -29,7 +30,9 @@ struct CMIXER::SSYNTHJOB {
     std::vector<float> out;
 };
 
-CMIXER::CMIXER()
+CMIXER::CMIXER() : CMIXER(CMIDISYNTH::create) {}
+
+CMIXER::CMIXER(SYNTHMAKER make) : makesynth(std::move(make))
 {
     for (int i = 0; i < AUDIOPATH_COUNT; i++)
         paths.push_back(std::make_unique<SPATH>());
@@ -38,6 +41,14 @@ CMIXER::CMIXER()
 
 CMIXER::~CMIXER()
 {
+    {
+        std::lock_guard<std::mutex> g(lock);
+        closing = true;
+    }
+    synthchange.notify_all();
+    // A load under way cannot be interrupted: it ends, and what it made goes with its path.
+    if (loader.joinable())
+        loader.join();
     std::lock_guard<std::mutex> s(synthlock);
     std::lock_guard<std::mutex> g(lock);
     // Players go before the synths they play on.
@@ -74,19 +85,12 @@ std::shared_ptr<CMIXVOICE> CMIXER::play(std::shared_ptr<const SAUDIOCLIP> clip, 
     if (!clip || path < 0 || path >= AUDIOPATH_COUNT || clip->kind == AUDIOKIND::none)
         return nullptr;
     SPATH &p = *paths[size_t(path)];
-    if (clip->kind == AUDIOKIND::midi && !p.synth) {
-        // Only this thread installs synths, so the slow load runs without holding up the output.
+    std::lock_guard<std::mutex> l(lock);
+    if (clip->kind == AUDIOKIND::midi) {
         if (p.synthfailed)
             return nullptr;
-        std::unique_ptr<CMIDISYNTH> s = CMIDISYNTH::create(AUDIORATE);
-        if (!s) {
-            p.synthfailed = true;
-            return nullptr;
-        }
-        std::lock_guard<std::mutex> l(lock);
-        p.synth = std::move(s);
+        asksynth(p, path);
     }
-    std::lock_guard<std::mutex> l(lock);
     if (primary) {
         for (auto &v : voices)
             if (v->primary)
@@ -108,6 +112,63 @@ std::shared_ptr<CMIXVOICE> CMIXER::play(std::shared_ptr<const SAUDIOCLIP> clip, 
     v->lastposition = start > 0 ? start : 0;
     voices.push_back(v);
     return v;
+}
+
+void CMIXER::loadsynth(int path)
+{
+    if (path < 0 || path >= AUDIOPATH_COUNT)
+        return;
+    std::lock_guard<std::mutex> l(lock);
+    asksynth(*paths[size_t(path)], path);
+}
+
+void CMIXER::asksynth(SPATH &p, int path)
+{
+    if (p.synth || p.synthfailed || p.synthloading || closing)
+        return;
+    p.synthloading = true;
+    synthrequests.push_back(path);
+    if (!loader.joinable())
+        loader = std::thread([this] { loadsynths(); });
+    synthchange.notify_all();
+}
+
+void CMIXER::waitsynths()
+{
+    std::unique_lock<std::mutex> l(lock);
+    synthchange.wait(l, [&] {
+        return closing || std::none_of(paths.begin(), paths.end(), [](const std::unique_ptr<SPATH> &p) {
+                   return p->synthloading;
+               });
+    });
+}
+
+void CMIXER::loadsynths()
+{
+    std::unique_lock<std::mutex> l(lock);
+    for (;;) {
+        synthchange.wait(l, [&] { return closing || !synthrequests.empty(); });
+        if (closing)
+            return;
+        int path = synthrequests.front();
+        synthrequests.erase(synthrequests.begin());
+        l.unlock();
+        std::unique_ptr<CMIDISYNTH> s = makesynth(AUDIORATE);
+        l.lock();
+        SPATH &p = *paths[size_t(path)];
+        p.synthloading = false;
+        if (s) {
+            // The voices that waited start with the next render, from where they were asked to.
+            p.synth = std::move(s);
+        } else {
+            p.synthfailed = true;
+            for (auto &v : voices)
+                if (v->path == path && v->midi)
+                    endvoice(*v, false);
+            std::erase_if(voices, [](const std::shared_ptr<CMIXVOICE> &v) { return !v->active(); });
+        }
+        synthchange.notify_all();
+    }
 }
 
 void CMIXER::endvoice(CMIXVOICE &v, bool cut)
@@ -190,7 +251,7 @@ void CMIXER::render(float *out, int frames)
             SSYNTHJOB &j = jobs[size_t(pi)];
             j.synth = p.synth.get();
             j.silence = std::exchange(p.pendingsilence, false);
-            j.sound = j.synth && !p.synthcut;
+            j.sound = j.synth && !p.synthcut; // without a synth yet, its voices wait where they are
             j.players.clear();
             if (j.sound)
                 for (auto &v : voices)

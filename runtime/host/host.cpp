@@ -236,8 +236,11 @@ int startup()
         ch = sh;
     }
     clientrect = SRECT{0, 0, cw, ch};
-    if (!window || !window->create(gamedb.title, x, y, cw, ch, settings.winmode == 0))
+    prepareaudio();
+    if (!window || !window->create(gamedb.title, x, y, cw, ch, settings.winmode == 0)) {
+        closeaudio();
         return 0;
+    }
     int rw, rh;
     window->clientsize(rw, rh);
     clientrect = SRECT{0, 0, rw, rh};

@@ -103,9 +103,19 @@ int loadsegmentfile(const char *name, int32_t repeats, std::unique_ptr<omra::CAU
     return 1;
 }
 
+static std::unique_ptr<omra::CAUDIODEVICE> prepareddevice;
+
+void prepareaudio()
+{
+    prepareddevice = std::make_unique<omra::CAUDIODEVICE>();
+    prepareddevice->prepare();
+}
+
 int openaudio()
 {
-    auto device = std::make_unique<omra::CAUDIODEVICE>();
+    std::unique_ptr<omra::CAUDIODEVICE> device = std::move(prepareddevice);
+    if (!device)
+        device = std::make_unique<omra::CAUDIODEVICE>();
     switch (device->open(true)) {
     case omra::CAUDIODEVICE::OPEN_NOAUDIO:
         return checkresult(false, "Performance作成失敗");
@@ -131,6 +141,7 @@ void stopaudio()
 
 void closeaudio()
 {
+    prepareddevice.reset();
     setaudiobackend(nullptr);
 }
 

@@ -47,13 +47,17 @@ omra::CAUDIOBACKEND *audiobackend();
 // Replaces the audio system (tests put in a fake); the old one is released after the segments.
 void setaudiobackend(std::unique_ptr<omra::CAUDIOBACKEND> backend);
 
-// Opens the audio output with both paths. 1 on success; on failure the step's text is shown
+// Makes the audio device, unopened, and starts loading the music's sound font, so that the
+// load runs while the window and its drawing device are made. Only the opening touches the
+// audio output, in its place in the start-up.
+void prepareaudio();
+// Opens the audio output with both paths (on the prepared device, when there is one). 1 on success; on failure the step's text is shown
 // and 0 returned, and the game goes on without sound.
 int openaudio();
 // At shutdown, before the tasks go: stops everything and releases every segment; the current
 // and requested music become -1.
 void stopaudio();
-// Releases the audio system.
+// Releases the audio system (and a prepared device never opened).
 void closeaudio();
 
 // 1 when ok; otherwise the text (when given) is shown under "エラー" and the result is 0.

@@ -1,5 +1,6 @@
 #include "platform/audioclip.h"
 #include "platform/audiodevice.h"
+#include "platform/audiomidi.h"
 #include "platform/audioreverb.h"
 #include "platform/mixer.h"
 #include "tests/platform/audiosamples.h"
@@ -7,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 #include "tests/support/tempfolder.h"
 
@@ -30,7 +35,7 @@ std::vector<uint8_t> riff(const char *form, const char *chunk, const std::vector
     return f;
 }
 
-std::vector<float> render(CMIXER &m, double seconds)
+std::vector<float> pull(CMIXER &m, double seconds)
 {
     std::vector<float> out(2 * size_t(seconds * AUDIORATE));
     // In device-sized pieces, as the output pulls them.
@@ -39,6 +44,66 @@ std::vector<float> render(CMIXER &m, double seconds)
         m.render(out.data() + at, int(n / 2));
     }
     return out;
+}
+
+// Pulled once the synths asked for are made.
+std::vector<float> render(CMIXER &m, double seconds)
+{
+    m.waitsynths();
+    return pull(m, seconds);
+}
+
+std::shared_ptr<SAUDIOCLIP> midiclip()
+{
+    std::vector<uint8_t> midi = onebarmidi();
+    auto clip = std::make_shared<SAUDIOCLIP>();
+    decodeaudioclip(midi.data(), midi.size(), *clip);
+    return clip;
+}
+
+// Makes real synths, each only once the test lets it; counts those made.
+class HELDSYNTHS {
+public:
+    CMIXER::SYNTHMAKER maker()
+    {
+        return [this](int rate) {
+            std::unique_lock<std::mutex> l(lock);
+            started = true;
+            change.notify_all();
+            change.wait(l, [&] { return released; });
+            made++;
+            return CMIDISYNTH::create(rate);
+        };
+    }
+    void waitstarted()
+    {
+        std::unique_lock<std::mutex> l(lock);
+        change.wait(l, [&] { return started; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> l(lock);
+        released = true;
+        change.notify_all();
+    }
+    int count()
+    {
+        std::lock_guard<std::mutex> l(lock);
+        return made;
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable change;
+    bool started = false, released = false;
+    int made = 0;
+};
+
+size_t threadcount()
+{
+    std::error_code ec;
+    auto tasks = std::filesystem::directory_iterator("/proc/self/task", ec);
+    return size_t(std::distance(tasks, std::filesystem::directory_iterator()));
 }
 
 double db(double a, double b) { return 20 * std::log10(a / b); }
@@ -298,8 +363,76 @@ TEST(AudioClip, CutFilesNeverReadPastTheirEnd)
             if (!decodeaudioclip(cut.data(), cut.size(), *clip))
                 continue;
             mixer.play(clip, AUDIOPATH_MUSIC, 1, 0, 0, true);
+            mixer.waitsynths();
             mixer.render(out.data(), 256);
             mixer.stopowner(1);
         }
     }
+}
+
+TEST(AudioMixer, MidiAskedForBeforeItsSynthIsMadeWaitsAndPlaysFromItsStart)
+{
+    HELDSYNTHS held;
+    CMIXER mixer(held.maker());
+    mixer.loadsynth(AUDIOPATH_MUSIC);
+    held.waitstarted();
+    // Asked for while the synth loads: the call does not wait for it, and the voice waits.
+    std::shared_ptr<CMIXVOICE> v = mixer.play(midiclip(), AUDIOPATH_MUSIC, 1, 0, AUDIO_REPEAT_FOREVER, true);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(rms(pull(mixer, 0.3)), 0.0);
+    EXPECT_TRUE(v->active());
+    EXPECT_TRUE(mixer.ownerplaying(1));
+    EXPECT_EQ(v->position(), 0);
+
+    held.release();
+    EXPECT_GT(rms(render(mixer, 0.5)), 0.01);
+    EXPECT_NEAR(v->position(), 480, 60); // half a second from the first beat
+    EXPECT_EQ(held.count(), 1);
+}
+
+TEST(AudioMixer, MidiWaitingForASynthThatCannotBeMadeEnds)
+{
+    CMIXER mixer([](int) { return std::unique_ptr<CMIDISYNTH>(); });
+    std::shared_ptr<CMIXVOICE> v = mixer.play(midiclip(), AUDIOPATH_MUSIC, 1, 0, AUDIO_REPEAT_FOREVER, true);
+    ASSERT_TRUE(v);
+    mixer.waitsynths();
+    EXPECT_FALSE(v->active());
+    EXPECT_FALSE(mixer.ownerplaying(1));
+    EXPECT_FALSE(mixer.play(midiclip(), AUDIOPATH_MUSIC, 2, 0, 0, true));
+    // The path's other sounds are not held up by it.
+    std::vector<uint8_t> wav = sinewav(440, 0.2);
+    auto tone = std::make_shared<SAUDIOCLIP>();
+    ASSERT_TRUE(decodeaudioclip(wav.data(), wav.size(), *tone));
+    ASSERT_TRUE(mixer.play(tone, AUDIOPATH_MUSIC, 3, 0, 0, false));
+    EXPECT_GT(rms(pull(mixer, 0.1)), 0.1);
+}
+
+TEST(AudioMixer, ClosingWhileASynthLoadsEndsTheLoadAndDropsTheRest)
+{
+    HELDSYNTHS held;
+    auto mixer = std::make_unique<CMIXER>(held.maker());
+    std::shared_ptr<CMIXVOICE> music = mixer->play(midiclip(), AUDIOPATH_MUSIC, 1, 0, 0, true);
+    std::shared_ptr<CMIXVOICE> sound = mixer->play(midiclip(), AUDIOPATH_SOUND, 2, 0, 0, false);
+    ASSERT_TRUE(music && sound);
+    held.waitstarted();
+    std::thread closer([&] { mixer.reset(); });
+    held.release();
+    closer.join();
+    // The music's load ran to its end and was freed with the mixer (the sanitizers watch);
+    // the sound's, still to start, never ran.
+    EXPECT_EQ(held.count(), 1);
+    EXPECT_FALSE(music->active());
+    EXPECT_FALSE(sound->active());
+}
+
+TEST(AudioMidi, TheSoundFontLoadsWithoutHelperThreads)
+{
+    if (midisoundfont().empty())
+        GTEST_SKIP() << "no sound font";
+    if (std::getenv("OMP_NUM_THREADS") || std::getenv("OMP_WAIT_POLICY"))
+        GTEST_SKIP() << "the user's own OpenMP settings rule";
+    size_t before = threadcount();
+    std::unique_ptr<CMIDISYNTH> synth = CMIDISYNTH::create(AUDIORATE);
+    ASSERT_TRUE(synth);
+    EXPECT_EQ(threadcount(), before);
 }

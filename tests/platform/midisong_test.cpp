@@ -137,6 +137,7 @@ TEST(MidiSong, BrokenFilesNeverHoldUpTheMixer)
         played++;
         CMIXER mixer;
         ASSERT_TRUE(mixer.play(clip, AUDIOPATH_MUSIC, 7, 0, AUDIO_REPEAT_FOREVER, true));
+        mixer.waitsynths();
         std::atomic<int> renders{0};
         std::atomic<bool> stop{false};
         std::thread output([&] {
@@ -184,6 +185,7 @@ TEST(MidiSong, TheDemoMusicKeepsItsTempoAndGoesRound)
         CMIXER mixer;
         auto voice = mixer.play(clip, AUDIOPATH_MUSIC, 1, 0, AUDIO_REPEAT_FOREVER, true);
         ASSERT_TRUE(voice);
+        mixer.waitsynths();
         std::vector<float> out(2 * 1024);
         auto render = [&](uint64_t frames, double &level) {
             std::vector<float> all;

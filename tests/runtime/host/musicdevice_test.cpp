@@ -51,6 +51,7 @@ protected:
     }
     std::vector<float> render(double seconds)
     {
+        device->mixer().waitsynths();
         std::vector<float> out(2 * size_t(seconds * omra::AUDIORATE));
         for (size_t at = 0; at < out.size(); at += 2048)
             device->mixer().render(out.data() + at, int(std::min<size_t>(2048, out.size() - at) / 2));
