@@ -266,6 +266,8 @@ SSTR strformatreal(const char *format, double value)
 
 SSTR groupednumber(int64_t value, int n)
 {
+    // The group size is a signed byte: callers pass the game's flag word as it stands.
+    n = int8_t(n);
     if (value == 0 || n <= 0)
         return SSTR(value);
     // The magnitude in unsigned arithmetic, so the most negative value has one too.

@@ -73,7 +73,8 @@ SSTR strformatint(const char *format, int32_t value);
 SSTR strformat(const char *format, ...) __attribute__((format(printf, 1, 2)));
 SSTR strformatreal(const char *format, double value);
 
-// Decimal digits with "," in front of every run of n digits from the right; n <= 0 groups nothing.
+// Decimal digits with "," in front of every run of n digits from the right. n counts as its low
+// byte taken signed; 0 or a negative size groups nothing.
 SSTR groupednumber(int64_t value, int n);
 // "+" and groupednumber for a positive value; groupednumber alone otherwise.
 SSTR signednumber(int64_t value, int n);

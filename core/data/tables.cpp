@@ -119,8 +119,9 @@ int16_t SSRCSHORTARRAY::slotfor(int16_t key)
     int16_t i = indexof(key);
     if (i >= 0)
         return i;
+    // A slot is free when its key is negative or its value 0: either takes the new key.
     for (size_t j = 0; j < items.size(); j++) {
-        if (items[j].key < 0) {
+        if (items[j].key < 0 || items[j].value == 0) {
             items[j] = SSRCSHORT{key, 0};
             return int16_t(j);
         }

@@ -50,6 +50,8 @@ public:
     int16_t randomkey() const;
 
     // Changes.
+    // The key's slot; a missing key takes the first free slot (key negative or value 0) or a
+    // new one at the end, with value 0.
     int16_t slotfor(int16_t key);
     int16_t findoradd(int16_t key);
     void set(int16_t key, int16_t value);

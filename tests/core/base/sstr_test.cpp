@@ -193,6 +193,11 @@ TEST(SStr, GroupedAndSignedNumbers)
         {12, 1, "1,2", "+1,2"},
         {INT64_MIN, 3, "-9,223,372,036,854,775,808", "-9,223,372,036,854,775,808"},
         {INT64_MAX, 0, "9223372036854775807", "+9223372036854775807"},
+        // The group size is a signed byte: a larger value counts by its low byte.
+        {1234567, 259, "1,234,567", "+1,234,567"},
+        {1234567, 258, "1,23,45,67", "+1,23,45,67"},
+        {1234567, 256, "1234567", "+1234567"},
+        {1234567, 253, "1234567", "+1234567"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(textof(groupednumber(c.value, c.n)), c.grouped) << c.value << " " << c.n;

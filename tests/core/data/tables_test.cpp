@@ -71,15 +71,26 @@ TEST(SaturatingTable, SetZeroLeavesFreeSlot)
     EXPECT_EQ(t.count(), 0);
 }
 
-TEST(SaturatingTable, SlotForReusesNegativeKeys)
+TEST(SaturatingTable, SlotForTakesTheFirstFreeSlot)
 {
     SSRCSHORTARRAY t{{4, 1}, {-1, 0}};
     EXPECT_EQ(t.slotfor(9), 1);
     EXPECT_EQ(t.slots(), (SLOTS{{4, 1}, {9, 0}}));
-    EXPECT_EQ(t.slotfor(5), 2);
-    // A slot with value 0 is free for the rules but its key still names it.
-    SSRCSHORTARRAY u{{4, 0}};
+    // The new slot holds 0 until its caller stores a value: it is still free.
+    EXPECT_EQ(t.slotfor(5), 1);
+    EXPECT_EQ(t.slots(), (SLOTS{{4, 1}, {5, 0}}));
+    // A slot whose value is 0 is free as well: a missing key takes it, while the key that
+    // still names it finds it.
+    SSRCSHORTARRAY u{{5, 2}, {4, 0}};
+    EXPECT_EQ(u.slotfor(4), 1);
     EXPECT_EQ(u.slotfor(6), 1);
+    EXPECT_EQ(u.slots(), (SLOTS{{5, 2}, {6, 0}}));
+    SSRCSHORTARRAY v;
+    v.set(4, 0);
+    v.set(7, 3);
+    EXPECT_EQ(v.slots(), (SLOTS{{7, 3}}));
+    v.addvalue(8, 2);
+    EXPECT_EQ(v.slots(), (SLOTS{{7, 3}, {8, 2}}));
 
     SSRCSHORTARRAY f{{4, 1}, {-3, 2}};
     EXPECT_EQ(f.findoradd(4), 0);
