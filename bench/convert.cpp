@@ -131,12 +131,15 @@ void BM_ConvertCopiedDemo(benchmark::State &state)
                                                                           benchmark::Counter::kInvert);
     state.counters["bytes"] = game.bytes;
 }
+// The largest size stays within the tables: the demo has eleven common events a copy, and a
+// table holds 32767, so 2900 copies is the largest round size that still converts without a
+// report (3000 would leave 233 events out).
 BENCHMARK(BM_ConvertCopiedDemo)
     ->Arg(1)
     ->Arg(30)
     ->Arg(100)
     ->Arg(300)
-    ->Arg(3000)
+    ->Arg(2900)
     ->Unit(benchmark::kMillisecond);
 
 void BM_TokeniseLine(benchmark::State &state)

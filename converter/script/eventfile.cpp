@@ -61,7 +61,10 @@ void compileeventfile(const char *file, SCODETABLE &table, const char *mapevents
     const SSTR where(context.c_str());
     std::string eventcontext, script;
     // A table holds at most 32767 events; a file with more has the rest left uncompiled, since
-    // no reference can name them.
+    // no reference can name them, and says so.
+    if (int(count) > table.count())
+        cvreport(context + "：イベントの数が" + std::to_string(table.count()) + "個を超えています。残りは変換されません",
+                 CAPTION_WARNING);
     for (int i = 0; i < int(count) && i < table.count(); i++) {
         char *header = reader.nextline();
         char name[256];

@@ -43,6 +43,10 @@ TEST_F(EVENTFILE, MoreEventsThanATableHoldsFillItAndStop)
     compileeventfile("t_info/many.txt", table, nullptr, nullptr);
     ASSERT_EQ(table.count(), 32767);
     EXPECT_EQ(hex(*table.get(32766)), hex(u16(8) + u8(1)));
+    // The events left out are not dropped in silence.
+    ASSERT_EQ(capture.reports.size(), 1u) << ::testing::PrintToString(capture.texts());
+    EXPECT_EQ(capture.reports[0].text,
+              "イベント情報「t_info/many.txt」：イベントの数が32767個を超えています。残りは変換されません");
 }
 
 TEST_F(EVENTFILE, ContextNamesFileAndEvent)
