@@ -37,7 +37,10 @@ void STIMER::read(const SBUFFER &source, uint32_t &cursor)
 
 void STIMERLIST::resize(int n)
 {
-    n = std::clamp(n, 0, 0x7FFF);
+    // A count is 16 bits; one with the high bit set counts as 0, as every count of a list does.
+    n &= 0xFFFF;
+    if (n & 0x8000)
+        n = 0;
     if (size_t(n) < timers.size())
         timers.resize(size_t(n));
     while (timers.size() < size_t(n))

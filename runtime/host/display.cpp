@@ -152,7 +152,7 @@ int createdevice(omra::SWINDOW *window, int32_t width, int32_t height, int windo
         if (error.empty())
             return 1;
         lasterror = error;
-        report("OpenGL 3.3描画デバイス作成失敗", "エラー");
+        report("Direct3Dデバイス作成失敗", "エラー");
         return 0;
     }
     devicewindow = window;

@@ -250,7 +250,7 @@ int startup()
         backbufferrect = SRECT{0, 0, basewidth(), baseheight()};
     devicefailed = !createdevice(window, backbufferrect.right, backbufferrect.bottom, settings.winmode, &backbufferrect);
     if (devicefailed)
-        report("OpenGL描画の初期化失敗", "失敗");
+        report("D3D初期化失敗", "失敗");
     if (!settings.winmode)
         clientrect = backbufferrect;
     createdisplay();

@@ -242,8 +242,9 @@ void CFLBTBASE::drawballoon(int32_t x, int32_t y, const SNMIC &record, int32_t L
     const int32_t m = int8_t(gamedb.base.margins[1]); // the default line gap
     SRECT box;
     bool open = balloonbox(x, y, namewidth(record), L, c, g, anchor, m, box);
-    // A balloon past its life (or before it) has no width to draw.
-    if (box.right <= box.left)
+    // A balloon past its life (or before it) has less than no width. One closed to no width
+    // still shows its frame: it opens out of that and closes into it.
+    if (box.right < box.left)
         return;
     winstyle.drawwindow(box, 1);
     if (open)

@@ -187,8 +187,10 @@ SCHARTEX *STEXCACHE::get(int16_t index)
 
 void STEXCACHE::resize(int n)
 {
-    if (n < 0 || n > 32767)
-        n = n < 0 ? 0 : 32767;
+    // A count is 16 bits; one with the high bit set counts as 0.
+    n &= 0xFFFF;
+    if (n & 0x8000)
+        n = 0;
     while (int(entries.size()) > n)
         entries.pop_back();
     while (int(entries.size()) < n)

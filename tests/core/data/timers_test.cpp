@@ -123,6 +123,16 @@ TEST(TIMERS, RemoveAndDropMapEventsCloseTheGaps)
     EXPECT_EQ(list.get(1)->time, 0);
 }
 
+TEST(TIMERS, ACountWithTheHighBitSetCountsAsNone)
+{
+    STIMERLIST list;
+    for (int n : {0x8000, 0xFFFF, 0x18000}) {
+        list.resize(3);
+        list.resize(n);
+        EXPECT_EQ(list.count(), 0) << n;
+    }
+}
+
 TEST(TIMERS, SaveFormRoundTripsAndAShortBufferMakesNoMoreThanItHolds)
 {
     STIMERLIST list;

@@ -210,6 +210,12 @@ TEST_F(TEXCACHETEST, ResizeAndGlyphKeys)
     cache.resize(3);
     EXPECT_EQ(cache.count(), 3);
     EXPECT_FALSE(cache.entries[2]->loaded);
+    // A count is 16 bits: one with the high bit set counts as 0.
+    for (int n : {0x8000, 0xFFFF, 0x18000}) {
+        cache.resize(3);
+        cache.resize(n);
+        EXPECT_EQ(cache.count(), 0) << n;
+    }
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "core/base/numeric.h"
 #include "hostfixture.h"
+#include "platform/gldevice.h"
 #include "runtime/host/display.h"
 #include "runtime/host/host.h"
 
@@ -440,6 +441,32 @@ TEST_F(HOSTTEST, StartupFailsWithoutAWindow)
 {
     window.failcreate = true;
     EXPECT_EQ(startup(), 0);
+}
+
+// A window on which the drawing device cannot be made.
+class SNODEVICEWINDOW : public omra::SFAKEWINDOW {
+public:
+    std::unique_ptr<omra::GLDEVICE> makedevice(std::string &error) override
+    {
+        error = "no drawing context";
+        return nullptr;
+    }
+};
+
+TEST_F(HOSTTEST, DeviceThatCannotBeMadeIsReportedAndTheStartGoesOn)
+{
+    SNODEVICEWINDOW nodevice;
+    hostservices.window = &nodevice;
+    ASSERT_EQ(startup(), 1);
+    std::vector<std::pair<std::string, std::string>> said;
+    for (const auto &r : reports.reports)
+        said.emplace_back(r.text, r.caption);
+    std::vector<std::pair<std::string, std::string>> expected{{"Direct3Dデバイス作成失敗", "エラー"},
+                                                              {"D3D初期化失敗", "失敗"}};
+    ASSERT_GE(said.size(), 2u);
+    said.resize(2);
+    EXPECT_EQ(said, expected);
+    shutdown();
 }
 
 TEST_F(HOSTTEST, FullScreenTakesTheScreenSize)

@@ -11,10 +11,12 @@
 #include "platform/gldevice.h"
 #include "platform/image.h"
 #include "runtime/host/display.h"
+#include "runtime/host/picture.h"
 #include "tests/runtime/host/standinroot.h"
 #include "runtime/host/texture.h"
 #include "core/data/namedrecords.h"
 #include "tests/support/goldenframe.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -187,4 +189,44 @@ TEST_F(SCENEPIXELS, BalloonIsAWindowOfTheTasksStyle)
     EXPECT_EQ(at(242, 274), 0u);
     EXPECT_EQ(at(270, 274), 0u);
     gamedb.base.margins[1] = 0;
+}
+
+TEST_F(SCENEPIXELS, ClosedBalloonIsAFrameWithoutWidth)
+{
+    // A frame picture of corner 4 and edge step 8: corners red, left edge yellow, right edge cyan.
+    namespace fs = std::filesystem;
+    fs::create_directories("image/omrat_balloon");
+    std::vector<uint32_t> px(16 * 12, 0);
+    for (int y = 0; y < 12; y++)
+        for (int x = 0; x < 16; x++)
+            px[size_t(y) * 16 + x] = y < 4 ? 0xFFFF0000u : x >= 12 ? 0xFF00FFFFu : x >= 8 ? 0xFFFFFF00u : 0xFF00FF00u;
+    ASSERT_TRUE(omra::savepng("image/omrat_balloon/frame.png", 16, 12, px.data(), false));
+    std::memset(gamedb.base.picturefolders[PIC_FRAME], 0, 41);
+    std::strcpy(gamedb.base.picturefolders[PIC_FRAME], "omrat_balloon/");
+    SPICTURE frame = oneframe({.width = 4, .height = 4, .file = "frame.png"});
+    frame.directions = 8;
+    frame.corner = 4;
+    frame.edge = 8;
+    frame.border = 4;
+    piccategories[PIC_FRAME].setpictures({frame});
+    gamedb.base.margins[1] = 4; // the default line gap
+    root.winstyle.head.frame = 0;
+    root.winstyle.head.background = int16_t(0xFFFF);
+    root.winstyle.loadskin();
+    SNMIC name;
+    name.names.add("AB");
+    // The first and the last step of its life: no width yet (or left), but the frame shows,
+    // its left edge at x 252 to 255 and its right edge at 256 to 259, from y 252 to 276.
+    for (int32_t L : {100, 1}) {
+        displaydevice()->clear(0xFF000000u, true);
+        root.drawballoon(256, 256, name, L, 100, 10, 1);
+        EXPECT_EQ(at(253, 249), 0xFF0000u) << L;
+        EXPECT_EQ(at(253, 264), 0xFFFF00u) << L;
+        EXPECT_EQ(at(258, 264), 0x00FFFFu) << L;
+        EXPECT_EQ(at(250, 264), 0u) << L;
+        EXPECT_EQ(at(261, 264), 0u) << L;
+    }
+    gamedb.base.margins[1] = 0;
+    piccategories.clear();
+    fs::remove_all("image/omrat_balloon");
 }
