@@ -374,6 +374,21 @@ TEST_F(ITEMDIALOG, DetailPagesTurnAndWrap)
     EXPECT_EQ(d->helpwrap, 32);
 }
 
+// The pages are those of the panel's text, wrapped where the panel beside the box wraps it: a
+// line longer than the panel is wide fills several pages.
+TEST_F(ITEMDIALOG, DetailPagesCountTheLinesThePanelWraps)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = openitems(ITEMDLG_USE);
+    d->detaillines = 1;
+    d->detailbody = std::string(300, 'a').c_str();
+    const int32_t x = d->rect.right + 2 * d->winstyle.skin.border + d->margin;
+    const int32_t wrap = (screenrect.right - 2 * d->margin - x) / 8;
+    ASSERT_GT(wrap, 0);
+    ASSERT_LT(wrap, 300);
+    EXPECT_EQ(d->detailpages(), (300 + wrap - 1) / wrap);
+}
+
 TEST_F(ITEMDIALOG, PlainListsFillByDataType)
 {
     SSELECTOPTS o = itemdialogopts();
