@@ -282,7 +282,9 @@ void CITEMDIALOG::buildlist()
         // Move points are offered by their conditions on this dialog's field and battle.
         SEVRUNNER context(SEVSCENE{this, field, battle, this}, static_cast<const SBUFFER *>(nullptr), nullptr,
                           nullptr, false, -1, nullptr);
-        cells.fill(nullptr, datatype, (listflags >> 1) & 0x1E, datatype == 5 || datatype == 16, &context);
+        // List flags 2 to 0x10 (selectable, show all, show unknown, no sound) are the fill
+        // flags one bit higher; bit 0 stays the dialog's own.
+        cells.fill(nullptr, datatype, (listflags & 0x1E) << 1, datatype == 5 || datatype == 16, &context);
     } else if (datatype == DATATYPE_MEMBER) {
         if (p)
             for (int i = 0; i < p->formation.count(); i++) {
