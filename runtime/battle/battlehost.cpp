@@ -177,17 +177,19 @@ const SSRCSHORTARRAY *SBATTLEHOST::skillfolder(int16_t skill)
     return r && r->skill.head().kind == KIND_FOLDER ? &r->skill.elements : nullptr;
 }
 
-int SBATTLEHOST::testskill(int i, int16_t skill)
+int SBATTLEHOST::testskill(int i, int16_t skill, bool fromlist)
 {
     CBCHARA *b = owner.battlerat(i);
     const SSKILLINFO *r = skillrecord(skill);
+    if (b && r && fromlist)
+        return startlistskill(*b, nullptr, b->current.skilluse.find(skill), 0);
     if (!b || !r || !battleseams.startskill || !battleseams.startskill(*b, *r, 0))
         return 0;
     // An escape in a battle whose escape is certain.
     return r->skill.head().kind == 4 && (owner.battleflags() & BATTLESUREESCAPE) ? 2 : 1;
 }
 
-bool SBATTLEHOST::startskill(int i, int16_t skill, bool fromlist, SSTR &refusal)
+bool SBATTLEHOST::startskill(int i, int16_t skill, bool fromlist, SSTR &refusal, CESSENCE *task)
 {
     CBCHARA *b = owner.battlerat(i);
     const SSKILLINFO *r = skillrecord(skill);
@@ -198,11 +200,11 @@ bool SBATTLEHOST::startskill(int i, int16_t skill, bool fromlist, SSTR &refusal)
         return false;
     // A skill of the battler's own list starts from its entry there, which makes it known.
     if (fromlist)
-        return startlistskill(*b, nullptr, b->current.skilluse.find(skill), 1) != ACTIONNOTSTARTED;
-    return ::startskill(*b, nullptr, skill, 1) != ACTIONNOTSTARTED;
+        return startlistskill(*b, task, b->current.skilluse.find(skill), 1) != ACTIONNOTSTARTED;
+    return ::startskill(*b, task, skill, 1) != ACTIONNOTSTARTED;
 }
 
-bool SBATTLEHOST::useitem(int i, int16_t item, SSTR &refusal)
+bool SBATTLEHOST::useitem(int i, int16_t item, SSTR &refusal, CESSENCE *task)
 {
     CBCHARA *b = owner.battlerat(i);
     const SITEMINFO *r = item >= 0 ? gamedb.items.at(item) : nullptr;
@@ -218,7 +220,7 @@ bool SBATTLEHOST::useitem(int i, int16_t item, SSTR &refusal)
     }
     if (!canuseaction(*b, *r->effect, owner.field, &owner, &refusal))
         return false;
-    return ::useitem(*b, nullptr, item, 1) != ACTIONNOTSTARTED;
+    return ::useitem(*b, task, item, 1) != ACTIONNOTSTARTED;
 }
 
 SSTR SBATTLEHOST::escapetext(int i, int16_t skill)

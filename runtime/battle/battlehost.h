@@ -54,9 +54,9 @@ public:
     bool knowsskill(int i, int16_t skill) override;
     bool freeskill(int16_t skill) override;
     const SSRCSHORTARRAY *skillfolder(int16_t skill) override;
-    int testskill(int i, int16_t skill) override;
-    bool startskill(int i, int16_t skill, bool fromlist, SSTR &refusal) override;
-    bool useitem(int i, int16_t item, SSTR &refusal) override;
+    int testskill(int i, int16_t skill, bool fromlist) override;
+    bool startskill(int i, int16_t skill, bool fromlist, SSTR &refusal, CESSENCE *task) override;
+    bool useitem(int i, int16_t item, SSTR &refusal, CESSENCE *task) override;
     SSTR escapetext(int i, int16_t skill) override;
     SSTR itemescapetext(int i, int16_t item) override;
     std::unique_ptr<CESSENCE> partymenu(CESSENCE &menu) override;

@@ -65,7 +65,7 @@ void CBTLBASESLCDIALOG::buildlist()
             continue;
         if (!host.knowsskill(battlerindex, cell->id) && !host.freeskill(cell->id))
             continue;
-        int usable = host.testskill(battlerindex, cell->id);
+        int usable = host.testskill(battlerindex, cell->id, false);
         cell->text.addwithsep("\n", host.escapetext(battlerindex, cell->id).c_str());
         cell->flags = usable ? 3 : 1;
         if (usable == 2)
@@ -169,7 +169,7 @@ void CBTLBASESLCDIALOG::useskill(int16_t id)
         playdialogsound(DLGSOUND_BUZZER);
         return;
     }
-    if (host.startskill(battlerindex, id, listed, refusal)) {
+    if (host.startskill(battlerindex, id, listed, refusal, nullptr)) {
         close(0);
         return;
     }

@@ -66,10 +66,11 @@ public:
         (void)skill;
         return nullptr;
     }
-    // The battler's action test: 0 unusable, 1 usable, 2 usable as a sure escape.
-    virtual int testskill(int battler, int16_t skill)
+    // The battler's action test: 0 unusable, 1 usable, 2 usable as a sure escape. From the list,
+    // the test of the skill's entry in the battler's skill-use list (none there: unusable).
+    virtual int testskill(int battler, int16_t skill, bool fromlist)
     {
-        (void)battler, (void)skill;
+        (void)battler, (void)skill, (void)fromlist;
         return 1;
     }
     // The escape-chance line of the skill's effect for the battler (empty without one).
@@ -79,10 +80,11 @@ public:
         return SSTR();
     }
     // Starts the skill as the battler's action (from its list, or the record itself); false
-    // with the refusals appended.
-    virtual bool startskill(int battler, int16_t skill, bool fromlist, SSTR &refusal)
+    // with the refusals appended. An effect that opens an event starts it on the task's chain
+    // (the battle's without one).
+    virtual bool startskill(int battler, int16_t skill, bool fromlist, SSTR &refusal, CESSENCE *task)
     {
-        (void)battler, (void)skill, (void)fromlist, (void)refusal;
+        (void)battler, (void)skill, (void)fromlist, (void)refusal, (void)task;
         return false;
     }
 
@@ -92,10 +94,11 @@ public:
         (void)battler, (void)item;
         return SSTR();
     }
-    // Starts using the item as the battler's action; false with the refusals appended.
-    virtual bool useitem(int battler, int16_t item, SSTR &refusal)
+    // Starts using the item as the battler's action; false with the refusals appended. The task
+    // as for startskill.
+    virtual bool useitem(int battler, int16_t item, SSTR &refusal, CESSENCE *task)
     {
-        (void)battler, (void)item, (void)refusal;
+        (void)battler, (void)item, (void)refusal, (void)task;
         return false;
     }
 

@@ -8,8 +8,17 @@
 #include "runtime/dialogs/btlcmddialog.h"
 #include "runtime/dialogs/itemdialog.h"
 #include "runtime/dialogs/messagebox.h"
+#include "runtime/script/evrunner.h"
 
 namespace {
+
+// The last context of an event chain, or none.
+const SEVRUNNER *lastevent(const SEVRUNNER *chain)
+{
+    while (chain && chain->nested)
+        chain = chain->nested;
+    return chain;
+}
 
 // The battle command menu that the list belongs to, or none.
 CBTLBASESLCDIALOG *battlemenu(CESSENCE *parent)
@@ -39,7 +48,7 @@ void setlastbattlechoice(CBCHARA *battler, int datatype, int16_t id)
 int CITEMDIALOG::battletest(int16_t skill)
 {
     CBTLBASESLCDIALOG *menu = battlemenu(parent ? parent : creator);
-    return menu ? menu->host.testskill(menu->battlerindex, skill) : 1;
+    return menu ? menu->host.testskill(menu->battlerindex, skill, true) : 1;
 }
 
 SSTR CITEMDIALOG::battleescapetext(int16_t id)
@@ -62,9 +71,10 @@ void CITEMDIALOG::choosebattle(int16_t id)
         return;
     }
     SSTR refusal;
-    const SEVRUNNER *before = evchain;
-    bool started = skill ? menu->host.startskill(menu->battlerindex, id, true, refusal)
-                         : menu->host.useitem(menu->battlerindex, id, refusal);
+    // An event starts at the end of the dialog's own chain, which may already hold contexts.
+    const SEVRUNNER *before = lastevent(evchain);
+    bool started = skill ? menu->host.startskill(menu->battlerindex, id, true, refusal, this)
+                         : menu->host.useitem(menu->battlerindex, id, refusal, this);
     if (started) {
         setlastbattlechoice(battler, datatype, id);
         close(0);
@@ -73,7 +83,7 @@ void CITEMDIALOG::choosebattle(int16_t id)
     if (refusal.notempty() && !child)
         openmessagebox(this, refusal.c_str(), rect);
     // A skill whose effect runs its event here was not refused.
-    playdialogsound(evchain && evchain != before ? DLGSOUND_DECIDE : DLGSOUND_BUZZER);
+    playdialogsound(lastevent(evchain) != before ? DLGSOUND_DECIDE : DLGSOUND_BUZZER);
 }
 
 std::unique_ptr<CITEMDIALOG> makebattleskilllist(CSELECTBASE *owner, CBCHARA *battler, uint8_t mode, int rows,

@@ -99,11 +99,21 @@ void CITEMDLGBASE::extra1()
     playdialogsound(DLGSOUND_CURSOR);
 }
 
+namespace {
+
+// The detail panel's wrap in cells for its text at x.
+int32_t detailwrap(int32_t x, int32_t margin) { return std::max<int32_t>((screenrect.right - 2 * margin - x) / 8, 1); }
+
+} // namespace
+
+// The panel's window (not its text) starts beside the box.
+int32_t CITEMDLGBASE::detailx() const { return rect.right + 2 * winstyle.skin.border + margin; }
+
 int32_t CITEMDLGBASE::detailpages() const
 {
     int32_t pages = 0;
     if (detailbody.notempty() && detaillines > 0) {
-        TAGLAYOUT l = layouttext(detailbody.c_str(), UINT32_MAX, 0, 0, 0, 0, winstyle);
+        TAGLAYOUT l = layouttext(detailbody.c_str(), UINT32_MAX, detailwrap(detailx(), margin), 0, 0, 0, winstyle);
         pages = (l.lines + detaillines - 1) / detaillines;
     }
     if (detailpicture())
@@ -130,7 +140,7 @@ void CITEMDLGBASE::drawdetailpanel(int32_t x, int32_t y) const
     w.title = detailtitle.c_str();
     w.body = detailbody.c_str();
     w.colour = uint32_t(winstyle.head.colours[0]);
-    w.wrap = std::max<int32_t>((screenrect.right - 2 * margin - x) / 8, 1);
+    w.wrap = detailwrap(x, margin);
     w.pagelines = detaillines;
     w.firstline = detailpage * detaillines;
     w.flags = TAG_SHADOW | (child ? 0 : TAG_ANIMATE);
@@ -272,7 +282,9 @@ void CITEMDIALOG::buildlist()
         // Move points are offered by their conditions on this dialog's field and battle.
         SEVRUNNER context(SEVSCENE{this, field, battle, this}, static_cast<const SBUFFER *>(nullptr), nullptr,
                           nullptr, false, -1, nullptr);
-        cells.fill(nullptr, datatype, (listflags >> 1) & 0x1E, datatype == 5 || datatype == 16, &context);
+        // List flags 2 to 0x10 (selectable, show all, show unknown, no sound) are the fill
+        // flags one bit higher; bit 0 stays the dialog's own.
+        cells.fill(nullptr, datatype, (listflags & 0x1E) << 1, datatype == 5 || datatype == 16, &context);
     } else if (datatype == DATATYPE_MEMBER) {
         if (p)
             for (int i = 0; i < p->formation.count(); i++) {
@@ -715,6 +727,14 @@ void CITEMDIALOG::extra3()
     playdialogsound(DLGSOUND_CURSOR);
 }
 
+int32_t CITEMDIALOG::detailx() const
+{
+    // The slot view of a member puts the panel under the list.
+    if (mode == ITEMDLG_EQUIP && (datatype == DATATYPE_EQTYPE || datatype == DATATYPE_JOBTYPE))
+        return rect.left + margin;
+    return CITEMDLGBASE::detailx();
+}
+
 void CITEMDIALOG::drawcontents(int32_t x, int32_t y)
 {
     bool slotview = mode == ITEMDLG_EQUIP && (datatype == DATATYPE_EQTYPE || datatype == DATATYPE_JOBTYPE);
@@ -726,14 +746,13 @@ void CITEMDIALOG::drawcontents(int32_t x, int32_t y)
         drawtab(rect.left, rect.top, detailon ? 49 : slotview && !battle ? 50 : 48);
     if (slotview) {
         if (detailon)
-            drawdetailpanel(rect.left + margin, rect.bottom + 2 * winstyle.skin.border + margin);
+            drawdetailpanel(detailx(), rect.bottom + 2 * winstyle.skin.border + margin);
         return;
     }
     // The choices of a slot show what they would change even with the panel off.
     bool choices = mode == ITEMDLG_EQUIP && (detailtitle.notempty() || detailbody.notempty() || detailpicture());
-    // The panel's window (not its text) starts beside the box.
     if (detailon || choices)
-        drawdetailpanel(rect.right + 2 * winstyle.skin.border + margin, rect.top + margin);
+        drawdetailpanel(detailx(), rect.top + margin);
 }
 
 std::unique_ptr<CITEMDIALOG> makeshopdialog(CESSENCE *owner, CFIELD *fieldtask, CBATTLE *battletask, int16_t shopid,

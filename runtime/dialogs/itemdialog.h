@@ -49,7 +49,10 @@ public:
     // Whether a detail picture is shown, and the picture category it is drawn from.
     virtual bool detailpicture() const { return !(detailplayer.base & 0x8000); }
     virtual int detailcategory() const { return -1; }
-    // The detail text's pages at the lines per page, one more with a picture, at least 1.
+    // Where the detail panel's text starts: right of the box.
+    virtual int32_t detailx() const;
+    // The detail text's pages at the lines per page, wrapped as the panel wraps it, one more
+    // with a picture, at least 1.
     int32_t detailpages() const;
     // The caption strip above the list.
     void drawtab(int32_t x, int32_t y, int text) const;
@@ -78,6 +81,7 @@ public:
     void afterinput() override;
     void describe(SSTR &text) override;
     void detailtext(SSTR &text, SSTR &title) override;
+    int32_t detailx() const override;
     void extra1() override;
     void extra2() override;
     void extra3() override;

@@ -124,7 +124,10 @@ void CMESSAGEBOX::readinput()
 std::unique_ptr<CSELECTBOX> CMESSAGEBOX::makechoicebox()
 {
     const char *c = choice.c_str();
-    int lines = 1 + int(std::count(c, c + std::strlen(c), '\n'));
+    // A newline at the very end closes the last line; it starts no empty choice.
+    size_t length = std::strlen(c);
+    int lines = int(std::count(c, c + length, '\n')) + (length > 0 && c[length - 1] != '\n' ? 1 : 0);
+    lines = std::max(lines, 1);
     int32_t defmargin = gamedb.base.margins[0];
     int32_t defgap = int8_t(gamedb.base.margins[1]);
     int32_t b = winstyle.skin.border;

@@ -34,6 +34,7 @@
 #include "runtime/host/keyscript.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/picturesource.h"
+#include "runtime/host/sound.h"
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
 #include "runtime/members/partyworld.h"
@@ -485,7 +486,7 @@ TEST_F(PlayerLists, ASkillAndAnItemChosenFromTheListsAndAFireWithoutMagicRefused
     // test's text over the menu, the hero still choosing.
     EXPECT_EQ(commandmenu(*battle)->cells.at(2)->flags, 1);
     SSTR refusal;
-    EXPECT_FALSE(battlehost(*battle).startskill(0, fire, true, refusal));
+    EXPECT_FALSE(battlehost(*battle).startskill(0, fire, true, refusal, nullptr));
     EXPECT_TRUE(refusal.notempty());
     EXPECT_EQ(battle->state(0).action, nullptr);
     EXPECT_EQ(battle->state(0).actionstate, 1);
@@ -553,7 +554,7 @@ TEST_F(PlayerLists, AnItemWithoutAUseIsRefusedWithItsLine)
     ASSERT_GE(useless, 0);
     std::unique_ptr<CBATTLE> battle = begin({.group = 0, .strike = 1, .seed = 7});
     SSTR refusal;
-    EXPECT_FALSE(battlehost(*battle).useitem(0, useless, refusal));
+    EXPECT_FALSE(battlehost(*battle).useitem(0, useless, refusal, nullptr));
     MSGTEMPLATE t;
     t.text = gamedb.systexts[25];
     t.second = gamedb.items.at(useless);
@@ -561,9 +562,9 @@ TEST_F(PlayerLists, AnItemWithoutAUseIsRefusedWithItsLine)
     EXPECT_STREQ(refusal.c_str(), filltemplate(t).c_str());
     EXPECT_EQ(battle->state(0).action, nullptr);
     // Ids outside the table start nothing.
-    EXPECT_FALSE(battlehost(*battle).useitem(0, -1, refusal));
-    EXPECT_FALSE(battlehost(*battle).useitem(0, 999, refusal));
-    EXPECT_FALSE(battlehost(*battle).useitem(9, herb, refusal));
+    EXPECT_FALSE(battlehost(*battle).useitem(0, -1, refusal, nullptr));
+    EXPECT_FALSE(battlehost(*battle).useitem(0, 999, refusal, nullptr));
+    EXPECT_FALSE(battlehost(*battle).useitem(9, herb, refusal, nullptr));
     EXPECT_FALSE(battlehost(*battle).itemescapetext(0, herb).notempty());
 }
 
@@ -660,4 +661,75 @@ TEST_F(PlayerCommonSkills, AMemberWithoutSkillIdsAttacksAndEscapesWithTheCommonS
     ASSERT_TRUE(until(*battle, [&] { return battle->outcome != 0; }));
     EXPECT_EQ(battle->outcome, 3);
     EXPECT_EQ(battle->escaped, 3);
+}
+
+// A skill whose effect opens an event, chosen from the battle skill list: the event starts on the
+// list's own chain, after a context already running there, and the choice sounds as decided, not
+// refused; the battle's chain stays empty and the list stays open.
+TEST_F(PlayerLists, ASkillThatOpensAnEventStartsItOnTheListAndSoundsAsDecided)
+{
+    const int16_t heal = int16_t(findrecord(gamedb.skills, "ヒール"));
+    const int16_t mp = int16_t(findrecord(gamedb.cdps, "ＭＰ"));
+    ASSERT_GE(heal, 0);
+    SSKILLINFO &talk = *gamedb.skills.at(heal);
+    SKOUKA1::HEAD h = talk.skill.head();
+    h.kind = EFFECTDLGEV;
+    talk.skill.sethead(h);
+    talk.skill.value1 = 0;
+    talk.skill.value2 = 0;
+    CMEMBER &hero = *::members.at(0);
+    SSKILLUSE use = hero.current.skilluse[0];
+    use.skill = heal;
+    hero.current.skilluse.add(use);
+    hero.points.set(mp, 20);
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .strike = 1, .seed = 7});
+    ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) != nullptr; }));
+    playinto(*battle, "1 decide\n1 -\n");
+    ASSERT_TRUE(until(*battle, [&] { return list(*battle) != nullptr; }));
+    CITEMDIALOG &skills = *list(*battle);
+    int cell = -1;
+    for (int c = 0; c < skills.cells.count(); ++c)
+        if (skills.cells.at(c)->id == heal)
+            cell = c;
+    ASSERT_GE(cell, 0);
+    const int16_t decide = gamedb.base.systemsounds[DLGSOUND_DECIDE];
+    const int16_t buzzer = gamedb.base.systemsounds[DLGSOUND_BUZZER];
+    ASSERT_NE(decide, buzzer);
+
+    // A context the list already runs.
+    ASSERT_EQ(skills.evchain, nullptr);
+    startevent(&skills.evchain, SEVSCENE{&skills, battle->field, battle.get(), nullptr}, SEVREF(0, 1), -1, -1,
+               nullptr);
+    ASSERT_NE(skills.evchain, nullptr);
+    soundqueue.clear();
+    skills.selected(cell, heal);
+    ASSERT_NE(skills.evchain->nested, nullptr);
+    EXPECT_EQ(skills.evchain->nested->caller.actor, 0);
+    EXPECT_EQ(battle->evchain, nullptr);
+    EXPECT_EQ(soundqueue.ids(), std::vector<int16_t>{decide});
+    EXPECT_FALSE(skills.closeflag);
+    EXPECT_EQ(battle->state(0).action, nullptr);
+}
+
+// The battle skill list tests a skill by its entry in the battler's skill-use list, the entry its
+// choice starts from: a skill the list lacks is unusable there, while the command menu's test of
+// the record itself lets it through.
+TEST_F(PlayerLists, TheSkillListTestsTheBattlersEntryOfTheSkill)
+{
+    const int16_t heal = int16_t(findrecord(gamedb.skills, "ヒール"));
+    const int16_t mp = int16_t(findrecord(gamedb.cdps, "ＭＰ"));
+    ASSERT_GE(heal, 0);
+    CMEMBER &hero = *::members.at(0);
+    hero.points.set(mp, 20);
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .strike = 1, .seed = 7});
+    CBCHARA &b = *battle->battlerat(0);
+    ASSERT_LT(b.current.skilluse.find(heal), 0);
+    SBATTLEHOST &host = battlehost(*battle);
+    EXPECT_EQ(host.testskill(0, heal, false), 1);
+    EXPECT_EQ(host.testskill(0, heal, true), 0);
+    SSKILLUSE use = b.current.skilluse[0];
+    use.skill = heal;
+    b.current.skilluse.add(use);
+    EXPECT_EQ(host.testskill(0, heal, true), 1);
+    EXPECT_EQ(host.testskill(9, heal, true), 0);
 }

@@ -38,14 +38,14 @@ public:
         return std::find(known.begin(), known.end(), skill) != known.end();
     }
     bool freeskill(int16_t skill) override { return skill == 3; }
-    int testskill(int, int16_t skill) override { return skill == 1 ? 0 : skill == 2 ? 2 : 1; }
+    int testskill(int, int16_t skill, bool) override { return skill == 1 ? 0 : skill == 2 ? 2 : 1; }
     SSTR escapetext(int, int16_t skill) override { return skill == 2 ? SSTR("逃走率：100%") : SSTR(); }
-    bool startskill(int, int16_t skill, bool, SSTR &refusal) override
+    bool startskill(int, int16_t skill, bool, SSTR &refusal, CESSENCE *) override
     {
         started.push_back(skill);
-        if (!startok || testskill(0, skill) == 0)
+        if (!startok || testskill(0, skill, false) == 0)
             refusal = "MPが足りない";
-        return startok && testskill(0, skill) != 0;
+        return startok && testskill(0, skill, false) != 0;
     }
     std::unique_ptr<CESSENCE> partymenu(CESSENCE &) override
     {

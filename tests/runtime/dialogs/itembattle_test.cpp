@@ -24,17 +24,17 @@ public:
     CBCHARA *battler(int i) override { return i == 0 ? &member : nullptr; }
     int16_t actionstate(int) const override { return BTLSTATE_CHOOSING; }
     void setactionstate(int, int16_t) override {}
-    int testskill(int, int16_t skill) override { return skill == 1 ? 0 : skill == 2 ? 2 : 1; }
+    int testskill(int, int16_t skill, bool) override { return skill == 1 ? 0 : skill == 2 ? 2 : 1; }
     SSTR escapetext(int, int16_t skill) override { return skill == 2 ? SSTR("逃走率：100%") : SSTR(); }
     SSTR itemescapetext(int, int16_t item) override { return item == 1 ? SSTR("逃走率：50%") : SSTR(); }
-    bool startskill(int, int16_t skill, bool, SSTR &refusal) override
+    bool startskill(int, int16_t skill, bool, SSTR &refusal, CESSENCE *) override
     {
         skills.push_back(skill);
         if (!startok)
             refusal = "MPが足りない";
         return startok;
     }
-    bool useitem(int, int16_t item, SSTR &refusal) override
+    bool useitem(int, int16_t item, SSTR &refusal, CESSENCE *) override
     {
         items.push_back(item);
         if (!startok)

@@ -374,6 +374,21 @@ TEST_F(ITEMDIALOG, DetailPagesTurnAndWrap)
     EXPECT_EQ(d->helpwrap, 32);
 }
 
+// The pages are those of the panel's text, wrapped where the panel beside the box wraps it: a
+// line longer than the panel is wide fills several pages.
+TEST_F(ITEMDIALOG, DetailPagesCountTheLinesThePanelWraps)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = openitems(ITEMDLG_USE);
+    d->detaillines = 1;
+    d->detailbody = std::string(300, 'a').c_str();
+    const int32_t x = d->rect.right + 2 * d->winstyle.skin.border + d->margin;
+    const int32_t wrap = (screenrect.right - 2 * d->margin - x) / 8;
+    ASSERT_GT(wrap, 0);
+    ASSERT_LT(wrap, 300);
+    EXPECT_EQ(d->detailpages(), (300 + wrap - 1) / wrap);
+}
+
 TEST_F(ITEMDIALOG, PlainListsFillByDataType)
 {
     SSELECTOPTS o = itemdialogopts();
@@ -392,6 +407,46 @@ TEST_F(ITEMDIALOG, PlainListsFillByDataType)
         EXPECT_EQ(owner->child.get(), nullptr);
         EXPECT_EQ(owner->childresult, expect.at(0)->id);
     }
+}
+
+// The list flags of a plain list, as events name them (only, slcable, dspall, dspunk, nosound:
+// bits 0 to 4), give the fill flags of the same names (t2col, t3col, slcable, dspall, dspunk,
+// nosound: bits 0 to 5) one bit higher; "only" is no fill flag.
+TEST_F(ITEMDIALOG, PlainListFlagsAreTheFillFlagsOneBitLower)
+{
+    gamestate.addzuk(DATATYPE_ITEM, ITEM_ANTIDOTE);
+    const struct {
+        uint8_t listflags;
+        int fillflags;
+    } cases[] = {{0, 0}, {1, 0}, {2, 4}, {4, 8}, {8, 0x10}, {0x10, 0x20}, {2 | 4 | 0x10, 4 | 8 | 0x20}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.listflags));
+        auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
+                                                                   ITEMDLG_PLAIN, c.listflags, 7, "", -1,
+                                                                   itemdialogopts(), nullptr, 0, 100),
+                                     CHILD_DIALOG);
+        SSLCLIST expect;
+        expect.fill(nullptr, 7, c.fillflags, false);
+        ASSERT_EQ(d->cells.count(), expect.count());
+        for (int i = 0; i < expect.count(); i++) {
+            EXPECT_EQ(d->cells.at(i)->id, expect.at(i)->id);
+            EXPECT_EQ(d->cells.at(i)->flags, expect.at(i)->flags);
+            EXPECT_EQ(d->cells.at(i)->colour, expect.at(i)->colour);
+            EXPECT_EQ(d->cells.at(i)->sound, expect.at(i)->sound);
+            EXPECT_EQ(d->cells.at(i)->getname(), expect.at(i)->getname());
+        }
+        owner->deletechildren();
+    }
+    // Selectable: the known antidote is a choosable cell of its own.
+    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
+                                                               ITEMDLG_PLAIN, 2, 7, "", -1, itemdialogopts(), nullptr,
+                                                               0, 100),
+                                 CHILD_DIALOG);
+    const int c = cellof(d, ITEM_ANTIDOTE);
+    ASSERT_GE(c, 0);
+    EXPECT_EQ(d->cells.at(c)->flags, 7);
+    EXPECT_EQ(d->cells.at(c)->colour, COLOUR_T1);
+    EXPECT_EQ(d->cells.at(c)->sound, -1);
 }
 
 TEST_F(ITEMDIALOG, ACellOutsideTheItemTableIsNoRecord)
@@ -596,10 +651,10 @@ TEST_F(MEMBERLISTS, TheItemUsedOrChosenIsThePartysLastItem)
     EXPECT_EQ(sounds().back(), SOUND_DECIDE);
     EXPECT_EQ(lastitem(), ITEM_HERB);
     owner->deletechildren();
-    // A plain list of items (list flag 8: choosable cells) closes with the item, which is
+    // A plain list of items (list flag 2: choosable cells) closes with the item, which is
     // remembered too.
     gamestate.addzuk(DATATYPE_ITEM, ITEM_ANTIDOTE);
-    d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, ITEMDLG_PLAIN, 8, 7,
+    d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, ITEMDLG_PLAIN, 2, 7,
                                                          "", -1, itemdialogopts(), nullptr, 0, 100),
                            CHILD_DIALOG);
     pick(d, ITEM_ANTIDOTE);

@@ -188,6 +188,32 @@ TEST_F(CHOICE, StartsOnTheInitialChoice)
     EXPECT_EQ(choice->cursorindex(), 2);
 }
 
+// One choice per line of the text: a newline at the end closes the last line and adds no empty
+// choice; the window above counts the lines that are there.
+TEST_F(CHOICE, ANewlineAtTheEndAddsNoEmptyChoice)
+{
+    const struct {
+        const char *text;
+        int cells;
+    } cases[] = {{"yes\nno\n", 2}, {"yes\nno", 2}, {"yes\n\nno\n", 3}, {"yes\n", 1}, {"\n", 1}};
+    for (const auto &c : cases) {
+        SMESSAGEOPTS o;
+        o.x = 100;
+        o.y = 300;
+        o.margin = 8;
+        o.linegap = 4;
+        o.choice = c.text;
+        CMESSAGEBOX *box = open("q", o);
+        tickwith(KEY_DECIDE);
+        auto *choice = dynamic_cast<CSELECTBOX *>(box->child.get());
+        ASSERT_NE(choice, nullptr) << c.text;
+        EXPECT_EQ(choice->cells.count(), c.cells) << c.text;
+        // 300 + 4 - 0 - lines x 20 - 8 - 8
+        EXPECT_EQ(choice->anchory, 288 - 20 * c.cells) << c.text;
+        root.deletechildren();
+    }
+}
+
 TEST_F(MESSAGEBOX, ShortFormIsCentredOverTheRectangle)
 {
     auto *menu = new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0);

@@ -223,7 +223,7 @@ TEST_F(MOVEPOINTFILL, PlainListTestsTheConditionsOnItsOwnField)
         field.mapnumber = map;
         root.deletechildren();
         auto *d = adopt(root,
-                        new CITEMDIALOG(&root, &field, nullptr, nullptr, nullptr, ITEMDLG_PLAIN, 0x10, 32, "Points",
+                        new CITEMDIALOG(&root, &field, nullptr, nullptr, nullptr, ITEMDLG_PLAIN, 4, 32, "Points",
                                         -1, itemdialogopts(), nullptr, 0, 100),
                         CHILD_ASK);
         std::vector<int> flags;
@@ -232,7 +232,7 @@ TEST_F(MOVEPOINTFILL, PlainListTestsTheConditionsOnItsOwnField)
         root.deletechildren();
         return flags;
     };
-    // List flag 0x10 is fill flag 8: every point that may be shown is listed.
+    // List flag 4 ("dspall") is fill flag 8: every point that may be shown is listed.
     EXPECT_EQ(flagsof(3), std::vector<int>({6, 0, 0, 0, 6}));
     EXPECT_EQ(flagsof(1), std::vector<int>({6, 0, 0, 0, 0}));
     evworld = savedworld;
