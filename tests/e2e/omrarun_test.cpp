@@ -185,14 +185,16 @@ protected:
         if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1 && "
                         "command -v xprop >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "xvfb-run, xwininfo or xprop missing";
-        // Wait (bounded) for the window, read its name, then ask the program to close.
+        // Wait (bounded, generously: a loaded machine may take long to start a sanitized build)
+        // for the window and its name, read the name, then ask the program to close.
         EXPECT_TRUE(writefile("play.sh", "'" + program + "' & pid=$!\n"
                         "n=0\n"
-                        "until xwininfo -root -tree | grep -q 1280x960; do\n"
-                        "  n=$((n+1)); [ $n -gt 300 ] && break; sleep 0.1\n"
+                        "while :; do\n"
+                        "  id=$(xwininfo -root -tree | grep 1280x960 | head -n 1 | awk '{print $1}')\n"
+                        "  [ -n \"$id\" ] && xprop -id \"$id\" -notype _NET_WM_NAME > title.txt 2>/dev/null && "
+                        "grep -q '\"' title.txt && break\n"
+                        "  n=$((n+1)); [ $n -gt 1200 ] && break; sleep 0.1\n"
                         "done\n"
-                        "id=$(xwininfo -root -tree | grep 1280x960 | head -n 1 | awk '{print $1}')\n"
-                        "xprop -id \"$id\" -notype _NET_WM_NAME > title.txt\n"
                         "kill -TERM $pid\n"
                         "wait $pid\n"
                         "echo $? > rc.txt\n"));
