@@ -602,7 +602,8 @@ BASE = [
     "0,0,0,0,0",                                        # 68
     "逃走,max,1,1,1,inf,1,1,1",                         # 69
     "守銭,max,1,1,1,inf,1,1,1",                         # 70
-    "60,60",                                            # 71
+    # map name: display time, opening steps (the name shows once the balloon is fully open)
+    "60,10",                                            # 71
     "0",                                                # 72
     "mp",                                               # 73
     "0",                                                # 74

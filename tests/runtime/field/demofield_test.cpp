@@ -1,6 +1,7 @@
 // The field on the demo game: a new game on the village, walking with a follower, a pacing
 // villager, a check and a touch event, the change to the cave, its looping and mirrored edges,
-// a save that loads back, and golden frames of the maps with their characters.
+// a save that loads back, the map name in its balloon, and golden frames of the maps with their
+// characters.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "runtime/host/host.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/keyscript.h"
+#include "runtime/host/names.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/picturesource.h"
 #include "runtime/host/pictureplayer.h"
@@ -318,5 +320,25 @@ TEST_F(DemoFieldTest, GoldenFrames)
     teleport(19, 8, 0);
     play("4 right\n");
     compare("cave_loop.png");
+    releasedevice();
+}
+
+// Soon after a map is entered its name balloon has opened and the name stands in it at the
+// screen's top-left corner: with the demo's settings the opening ends well within the display time.
+TEST_F(DemoFieldTest, MapNameShowsInItsBalloonAfterEnteringAMap)
+{
+    if (!createheadlessdisplay(640, 480))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+    // The name's own pixels: its text colour over the cells the name takes.
+    auto namepixels = [&] {
+        drawframe();
+        return countcolour(screenrect.left + 32, screenrect.top + 32, 8 * namewidth(field->mapinfo), 16,
+                           uint32_t(field->winstyle.head.colours[0]));
+    };
+    play("20 -\n");
+    EXPECT_GT(namepixels(), 40) << "the village";
+    field->changemap(1);
+    play("20 -\n");
+    EXPECT_GT(namepixels(), 40) << "the cave";
     releasedevice();
 }
