@@ -8,25 +8,45 @@
 
 namespace {
 
-bool haveprogram(const char *name)
+const std::string program = std::string(OMRA_BINARY_DIR) + "/omratiler";
+
+// Why the editor cannot be run here (with a virtual X server where withx), or nothing.
+std::string cannotrun(bool withx)
 {
-    std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
+    if (withx && std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        return "xvfb-run is not installed";
+    if (!std::filesystem::exists(program))
+        return "omratiler was not built";
+    return "";
+}
+
+// The numbered tile sheet and the tile list naming it, in dir.
+void writetiles(const std::string &dir, const std::string &imagesrc)
+{
+    ASSERT_TRUE(edtest::writepng(dir + "/tiles.png", edtest::numberedsheet(8, 4)));
+    edtest::writefile(dir + "/imagesrc.txt", imagesrc);
+}
+
+// Runs the editor in dir on a play script under a virtual X server of its own, looked for from
+// its own display number (two "xvfb-run -a" started at once from one number can both take it).
+// Returns the exit status; what the run printed is in dir/run.log.
+int playeditor(const std::string &dir, const std::string &script, int display, const std::string &env = "")
+{
+    std::string cmd = "cd '" + dir + "' && ASAN_OPTIONS=detect_leaks=0 OMRA_NO_BOXES=1 " + env + " timeout 120 xvfb-run -a -n " +
+                      std::to_string(display) + " -s '-screen 0 1280x800x24' '" + program + "' --play '" + script + "' >'" +
+                      dir + "/run.log' 2>&1";
+    return std::system(cmd.c_str());
 }
 
 } // namespace
 
 TEST(OmratilerProgram, DrawsAndSavesUnderXvfb)
 {
-    if (!haveprogram("xvfb-run"))
-        GTEST_SKIP() << "xvfb-run is not installed";
-    std::string program = std::string(OMRA_BINARY_DIR) + "/omratiler";
-    if (!std::filesystem::exists(program))
-        GTEST_SKIP() << "omratiler was not built";
+    if (std::string why = cannotrun(true); !why.empty())
+        GTEST_SKIP() << why;
     TEMPFOLDER temp;
     std::string dir = temp.path();
-    ASSERT_TRUE(edtest::writepng(dir + "/tiles.png", edtest::numberedsheet(8, 4)));
-    edtest::writefile(dir + "/imagesrc.txt", "# tiles\r\n草原,tiles.png,8,32,20\r\n");
+    writetiles(dir, "# tiles\r\n草原,tiles.png,8,32,20\r\n");
     std::string artefacts = std::string(OMRA_BINARY_DIR) + "/artefacts";
     std::filesystem::create_directories(artefacts);
     std::string shot = artefacts + "/omratiler_windows.png";
@@ -36,11 +56,7 @@ TEST(OmratilerProgram, DrawsAndSavesUnderXvfb)
     // base 20 alone at (10, 10), corrected to 20 + 3.
     std::string script = "tile 3;command 32789;click 2 3;drag 0 0 4 0;command 32787;tile 20;click 10 10;wait;"
                          "save " + dir + "/out.dat;shot " + shot + ";quit";
-    // Its own first display number, apart from the other X tests that may run at the same time.
-    std::string cmd = "cd '" + dir + "' && ASAN_OPTIONS=detect_leaks=0 OMRA_NO_BOXES=1 timeout 120 "
-                      "xvfb-run -a -n 171 -s '-screen 0 1280x800x24' '" + program + "' --play '" + script + "' >'" + dir +
-                      "/run.log' 2>&1";
-    int rc = std::system(cmd.c_str());
+    int rc = playeditor(dir, script, 171);
     EXPECT_EQ(rc, 0) << edtest::readfile(dir + "/run.log");
 
     CMAP map;
@@ -59,15 +75,11 @@ TEST(OmratilerProgram, DrawsAndSavesUnderXvfb)
 
 TEST(OmratilerProgram, EnterPressesOkInTheGridAndHelpDialogsAndPlayOpensAMap)
 {
-    if (!haveprogram("xvfb-run"))
-        GTEST_SKIP() << "xvfb-run is not installed";
-    std::string program = std::string(OMRA_BINARY_DIR) + "/omratiler";
-    if (!std::filesystem::exists(program))
-        GTEST_SKIP() << "omratiler was not built";
+    if (std::string why = cannotrun(true); !why.empty())
+        GTEST_SKIP() << why;
     TEMPFOLDER temp;
     std::string dir = temp.path();
-    ASSERT_TRUE(edtest::writepng(dir + "/tiles.png", edtest::numberedsheet(8, 4)));
-    edtest::writefile(dir + "/imagesrc.txt", "tiles,tiles.png\n");
+    writetiles(dir, "tiles,tiles.png\n");
     CMAP in(3, 2, 1, 5);
     in.setcell(2, 1, 0, 7);
     ASSERT_TRUE(savemapfile(in, dir + "/in.dat"));
@@ -76,32 +88,22 @@ TEST(OmratilerProgram, EnterPressesOkInTheGridAndHelpDialogsAndPlayOpensAMap)
     // it still open, "nodialog" would end the editor with status 3.
     std::string script = "open " + dir + "/in.dat;command 32805;wait;key return;wait;wait;nodialog;"
                          "command 104;wait;key return;wait;wait;nodialog;save " + dir + "/out.dat;quit";
-    std::string cmd = "cd '" + dir + "' && ASAN_OPTIONS=detect_leaks=0 OMRA_NO_BOXES=1 timeout 60 "
-                      "xvfb-run -a -n 172 -s '-screen 0 1280x800x24' '" + program + "' --play '" + script + "' >'" + dir +
-                      "/run.log' 2>&1";
-    int rc = std::system(cmd.c_str());
+    int rc = playeditor(dir, script, 172);
     EXPECT_EQ(rc, 0) << edtest::readfile(dir + "/run.log");
     EXPECT_EQ(edtest::readfile(dir + "/out.dat"), edtest::readfile(dir + "/in.dat"));
 }
 
 TEST(OmratilerProgram, StartsWithTilesPerRowBeyondWhatAWindowCanBe)
 {
-    if (!haveprogram("xvfb-run"))
-        GTEST_SKIP() << "xvfb-run is not installed";
-    std::string program = std::string(OMRA_BINARY_DIR) + "/omratiler";
-    if (!std::filesystem::exists(program))
-        GTEST_SKIP() << "omratiler was not built";
+    if (std::string why = cannotrun(true); !why.empty())
+        GTEST_SKIP() << why;
     for (const char *perrow : {"1100", "2147483647"}) {
         TEMPFOLDER temp;
         std::string dir = temp.path();
-        ASSERT_TRUE(edtest::writepng(dir + "/tiles.png", edtest::numberedsheet(8, 4)));
-        edtest::writefile(dir + "/imagesrc.txt", std::string("wide,tiles.png,") + perrow + "\n");
+        writetiles(dir, std::string("wide,tiles.png,") + perrow + "\n");
         // The palette window opens with the editor; drawing with the last tile shows it works.
         std::string script = "wait;tile 40;command 32789;click 1 1;wait;save " + dir + "/out.dat;quit";
-        std::string cmd = "cd '" + dir + "' && ASAN_OPTIONS=detect_leaks=0 OMRA_NO_BOXES=1 timeout 60 "
-                          "xvfb-run -a -n 174 -s '-screen 0 1280x800x24' '" + program + "' --play '" + script + "' >'" +
-                          dir + "/run.log' 2>&1";
-        int rc = std::system(cmd.c_str());
+        int rc = playeditor(dir, script, 174);
         EXPECT_EQ(rc, 0) << perrow << "\n" << edtest::readfile(dir + "/run.log");
         CMAP map;
         ASSERT_EQ(loadmapfile(map, dir + "/out.dat"), MAPLOAD::READ) << perrow;
@@ -111,9 +113,8 @@ TEST(OmratilerProgram, StartsWithTilesPerRowBeyondWhatAWindowCanBe)
 
 TEST(OmratilerProgram, UnknownPlayStepIsRefused)
 {
-    std::string program = std::string(OMRA_BINARY_DIR) + "/omratiler";
-    if (!std::filesystem::exists(program))
-        GTEST_SKIP() << "omratiler was not built";
+    if (std::string why = cannotrun(false); !why.empty())
+        GTEST_SKIP() << why;
     TEMPFOLDER temp;
     // Refused before any window opens, so no display is needed.
     std::string cmd = "cd '" + temp.path() + "' && ASAN_OPTIONS=detect_leaks=0 OMRA_NO_BOXES=1 timeout 120 '" + program +
@@ -126,15 +127,11 @@ TEST(OmratilerProgram, UnknownPlayStepIsRefused)
 
 TEST(OmratilerProgram, PaintsNothingWhileIdle)
 {
-    if (!haveprogram("xvfb-run"))
-        GTEST_SKIP() << "xvfb-run is not installed";
-    std::string program = std::string(OMRA_BINARY_DIR) + "/omratiler";
-    if (!std::filesystem::exists(program))
-        GTEST_SKIP() << "omratiler was not built";
+    if (std::string why = cannotrun(true); !why.empty())
+        GTEST_SKIP() << why;
     TEMPFOLDER temp;
     std::string dir = temp.path();
-    ASSERT_TRUE(edtest::writepng(dir + "/tiles.png", edtest::numberedsheet(8, 4)));
-    edtest::writefile(dir + "/imagesrc.txt", "tiles,tiles.png\n");
+    writetiles(dir, "tiles,tiles.png\n");
     CMAP in(40, 30, 2, 5); // larger than the window, so both scroll bars are in use
     ASSERT_TRUE(savemapfile(in, dir + "/in.dat"));
     // The map canvas, the palette and the pens window paint after the map opens and a click;
@@ -143,9 +140,6 @@ TEST(OmratilerProgram, PaintsNothingWhileIdle)
     // repaint of its own, once, some time after a change.
     std::string script = "open " + dir + "/in.dat;command 32812;click 1 1;wait;wait;wait;still;"
                          "wait;wait;wait;wait;wait;wait;expectstill;quit";
-    std::string cmd = "cd '" + dir + "' && ASAN_OPTIONS=detect_leaks=0 OMRA_NO_BOXES=1 GTK_OVERLAY_SCROLLING=0 timeout 60 "
-                      "xvfb-run -a -n 175 -s '-screen 0 1280x800x24' '" + program + "' --play '" + script + "' >'" + dir +
-                      "/run.log' 2>&1";
-    int rc = std::system(cmd.c_str());
+    int rc = playeditor(dir, script, 175, "GTK_OVERLAY_SCROLLING=0");
     EXPECT_EQ(rc, 0) << edtest::readfile(dir + "/run.log");
 }

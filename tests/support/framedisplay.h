@@ -46,6 +46,18 @@ inline void releaseframedisplay()
     releasedevice();
 }
 
+// Makes the base settings' game area w x h and opens a headless display for it, drawing into
+// the render target as it stands; false where no OpenGL 3.3 context exists.
+inline bool openheadlessgame(int w, int h)
+{
+    gamedb.base.screenwidth = int16_t(w);
+    gamedb.base.screenheight = int16_t(h);
+    if (!createheadlessdisplay(w, h))
+        return false;
+    displaydevice()->settarget(omra::TARGET_RENDER);
+    return true;
+}
+
 class HEADLESSFRAME {
 public:
     // Opens the display for a game area of w x h, drawing into the render target cleared to

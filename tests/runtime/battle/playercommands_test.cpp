@@ -96,8 +96,7 @@ protected:
     {
         savedworld = evworld;
         std::copy(std::begin(evcommands), std::end(evcommands), savedcommands);
-        makegame({{"t_info/base.txt", withmenu(fightbase())},
-                 {"t_info/commonev.txt", demofile("commonev.txt") + COMMANDMENU}});
+        makegame({{"t_info/base.txt", withmenu(fightbase())}, {"t_info/commonev.txt", demofile("commonev.txt") + menu()}});
         installeventinterpreter();
         installselectcommands();
         installbattlecommands();
@@ -106,6 +105,8 @@ protected:
         battleseams.showresult = recordshown;
         shown.clear();
     }
+    // The common events that build the battle menu.
+    virtual std::string menu() const { return COMMANDMENU; }
     void TearDown() override
     {
         eventinterpreter = SEVENTINTERPRETER();
@@ -597,24 +598,12 @@ TEST_F(PlayerLists, AnEscapeShowsItsChancesWhenTheSwitchesAskForThem)
 // A menu of the common skills alone: the attack and the test game's escape.
 class PlayerCommonSkills : public PlayerCommands {
 protected:
-    void SetUp() override
+    std::string menu() const override
     {
-        savedworld = evworld;
-        std::copy(std::begin(evcommands), std::end(evcommands), savedcommands);
         // The escape is the line the fixture adds after the demo's skills.
         const std::string skills = demofile("skill.txt");
         const int flee = int(std::count(skills.begin(), skills.end(), '\n'));
-        makegame({{"t_info/base.txt", withmenu(fightbase())},
-                  {"t_info/commonev.txt",
-                   demofile("commonev.txt") +
-                       "<btlmenu>\nselect(+攻撃(id=0));\nselect(+逃げる(id=" + std::to_string(flee) + "));\n"}});
-        installeventinterpreter();
-        installselectcommands();
-        installbattlecommands();
-        installbattlepresentation();
-        presentationshowresult = battleseams.showresult;
-        battleseams.showresult = recordshown;
-        shown.clear();
+        return "<btlmenu>\nselect(+攻撃(id=0));\nselect(+逃げる(id=" + std::to_string(flee) + "));\n";
     }
 };
 

@@ -12,6 +12,7 @@
 #include "runtime/host/texture.h"
 #include "runtime/script/evworld.h"
 #include "tests/support/goldenframe.h"
+#include "tests/support/framedisplay.h"
 
 namespace {
 
@@ -282,12 +283,9 @@ TEST_F(FieldTaskTest, ABattleChildPlaysItsOwnMusic)
 // of the player's cell, each with the game area's origin added once, wherever the view stands.
 TEST_F(FieldTaskTest, SpotlightAndCircleFollowThePlayerOnTheScreen)
 {
-    gamedb.base.screenwidth = 320;
-    gamedb.base.screenheight = 240;
-    if (!createheadlessdisplay(320, 240))
+    if (!openheadlessgame(320, 240))
         GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
     ASSERT_EQ(screenrect, (SRECT{96, 136, 416, 376}));
-    displaydevice()->settarget(omra::TARGET_RENDER);
     field->playerindex = int16_t(addchara(5, 4, 16, -1));
     chara(field->playerindex).chara.subx = 64; // a quarter of a cell into a step to the right
     struct VIEW {

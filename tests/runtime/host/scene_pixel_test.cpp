@@ -17,6 +17,7 @@
 #include "core/data/namedrecords.h"
 #include "tests/support/goldenframe.h"
 #include "tests/support/pictures.h"
+#include "tests/support/framedisplay.h"
 
 namespace {
 
@@ -39,12 +40,9 @@ protected:
     {
         // Fresh base settings: the window style of the timers and balloons comes from them.
         gamedb.base.reset();
-        gamedb.base.screenwidth = 320;
-        gamedb.base.screenheight = 240;
-        if (!createheadlessdisplay(320, 240))
+        if (!openheadlessgame(320, 240))
             GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
         ASSERT_EQ(screenrect, (SRECT{96, 136, 416, 376}));
-        displaydevice()->settarget(omra::TARGET_RENDER);
         displaydevice()->clear(0xFF000000u, true);
         drawn.clear();
     }

@@ -12,6 +12,7 @@
 #include "runtime/host/task.h"
 #include "runtime/host/texture.h"
 #include "tests/support/goldenframe.h"
+#include "tests/support/framedisplay.h"
 
 namespace {
 
@@ -29,12 +30,9 @@ protected:
     {
         keystate.clear();
         gamedb.base.reset();
-        gamedb.base.screenwidth = 320;
-        gamedb.base.screenheight = 240;
-        if (!createheadlessdisplay(320, 240))
+        if (!openheadlessgame(320, 240))
             GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
         ASSERT_EQ(screenrect, (SRECT{96, 136, 416, 376}));
-        displaydevice()->settarget(omra::TARGET_RENDER);
     }
     void TearDown() override
     {
@@ -206,12 +204,9 @@ TEST(ODDWIDTHTRANSITION, ZoomsTakeTheWholeRenderTexture)
 {
     keystate.clear();
     gamedb.base.reset();
-    gamedb.base.screenwidth = 321;
-    gamedb.base.screenheight = 240;
-    if (!createheadlessdisplay(321, 240))
+    if (!openheadlessgame(321, 240))
         GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
     ASSERT_EQ(screenrect, (SRECT{95, 136, 416, 376}));
-    displaydevice()->settarget(omra::TARGET_RENDER);
     const SRECT &a = screenrect;
     const SRECT whole{0, 0, 512, 512};
     // Stripes four pixels wide, so a column that lands one place over shows.
