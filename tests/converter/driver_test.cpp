@@ -20,6 +20,7 @@
 #include "cvdtype.h"
 #include "cvfixture.h"
 #include "tests/support/logfile.h"
+#include "tests/support/limitedchild.h"
 
 namespace {
 
@@ -277,21 +278,15 @@ TEST_F(Driver, AFailedWriteKeepsTheOldFile)
     for (int i = 0; i < 4096; i++)
         big.adddata(uint32_t(i), 4);
     // A file-size limit in a child process stands in for a full disk.
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {1000, 1000};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        REPORTCAPTURE capture;
-        bool ok = writedatafile(big, "b_info.dat");
-        bool reported = capture.texts() == V{"b_info.dat書き込み失敗"};
-        _exit(!ok && reported ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    int status = runfulldiskchild(
+        [&] {
+            REPORTCAPTURE capture;
+            bool ok = writedatafile(big, "b_info.dat");
+            bool reported = capture.texts() == V{"b_info.dat書き込み失敗"};
+            return !ok && reported ? 0 : 1;
+        },
+        1000);
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(game.read("b_info.dat"), "old");
     EXPECT_FALSE(std::filesystem::exists("b_info.dat.tmp"));
 

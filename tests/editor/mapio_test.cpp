@@ -2,6 +2,7 @@
 
 #include "core/base/report.h"
 #include "editortest.h"
+#include "tests/support/limitedchild.h"
 
 #include <csignal>
 #include <filesystem>
@@ -150,22 +151,16 @@ TEST(EditorMapFile, AFailedSaveKeepsTheOldMap)
     const std::string before = edtest::readfile(dir + "/a.dat");
     CMAP big(100, 100, 3, 1);
     // A file-size limit in a child process stands in for a full disk.
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {1000, 1000};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        REPORTCAPTURE capture;
-        bool ok = savemapfile(big, dir + "/a.dat");
-        bool reported = capture.reports.size() == 1 && capture.reports[0].caption == "エラー" &&
-                        capture.reports[0].text.rfind("マップファイルを書き込めません。", 0) == 0;
-        _exit(!ok && reported ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    int status = runfulldiskchild(
+        [&] {
+            REPORTCAPTURE capture;
+            bool ok = savemapfile(big, dir + "/a.dat");
+            bool reported = capture.reports.size() == 1 && capture.reports[0].caption == "エラー" &&
+                            capture.reports[0].text.rfind("マップファイルを書き込めません。", 0) == 0;
+            return !ok && reported ? 0 : 1;
+        },
+        1000);
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(edtest::readfile(dir + "/a.dat"), before);
     // Nothing is left beside the map.
     int files = 0;

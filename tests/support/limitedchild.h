@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 
@@ -28,6 +29,27 @@ inline int runlimitedchild(const std::function<int()> &body, unsigned long extra
         struct rlimit l = {limit, limit};
         setrlimit(RLIMIT_AS, &l);
         alarm(seconds);
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Runs a piece of a test in a child process whose files cannot grow past filebytes: a full disk
+// for what the piece writes (a write past the limit fails instead of raising a signal). The
+// child's result is its exit code; -1 when it died.
+inline int runfulldiskchild(const std::function<int()> &body, rlim_t filebytes)
+{
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit l = {filebytes, filebytes};
+        setrlimit(RLIMIT_FSIZE, &l);
         _exit(body());
     }
     int status = 0;

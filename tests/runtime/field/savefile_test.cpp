@@ -16,6 +16,7 @@
 #include "core/base/report.h"
 #include "fieldtest.h"
 #include "core/data/savestate.h"
+#include "tests/support/limitedchild.h"
 
 class SaveTest : public FIELDTEST {
 protected:
@@ -96,18 +97,12 @@ TEST_F(SaveTest, FailedWriteKeepsThePreviousSave)
     std::vector<uint8_t> before = readall("game03.dat");
     gamestate.playtime = 99;
     // A file-size limit in a child process stands in for a full disk.
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {16, 16};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(field->savegame("game03.dat") ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save fails";
+    int status = runfulldiskchild(
+        [&] {
+            return field->savegame("game03.dat") ? 1 : 0;
+        },
+        16);
+    EXPECT_EQ(status, 0) << "the save fails";
     EXPECT_EQ(readall("game03.dat"), before);
     EXPECT_FALSE(field->savegame(nullptr));
     EXPECT_FALSE(field->savegame("nofolder/game04.dat"));

@@ -206,22 +206,16 @@ TEST_F(CONFIGTEST, AFullDiskKeepsTheOldFile)
     SCONFIG c;
     c.soundvol = -300;
     // A file-size limit in a child process stands in for a full disk.
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {16, 16};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        REPORTCAPTURE capture;
-        writeconfig(c);
-        bool reported = capture.reports.size() == 1 && capture.reports[0].text == "config.iniを開けませんでした。" &&
-                        capture.reports[0].caption == "エラー";
-        _exit(reported ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write is reported";
+    int status = runfulldiskchild(
+        [&] {
+            REPORTCAPTURE capture;
+            writeconfig(c);
+            bool reported = capture.reports.size() == 1 && capture.reports[0].text == "config.iniを開けませんでした。" &&
+                            capture.reports[0].caption == "エラー";
+            return reported ? 0 : 1;
+        },
+        16);
+    EXPECT_EQ(status, 0) << "the failed write is reported";
     EXPECT_EQ(readfile("config.ini"), old);
     // A link at the name is replaced, not written through.
     ASSERT_TRUE(writefile("elsewhere.txt", "keep"));
