@@ -19,6 +19,7 @@
 #include "runtime/script/evworld.h"
 #include "runtime/script/expreval.h"
 #include "runtime/script/operators.h"
+#include "runtime/text/msgexpand.h"
 
 namespace {
 
@@ -234,7 +235,7 @@ int btres(SEVRUNNER &context, uint32_t, SJUDGE &)
     const char *text = codetext(context.code, context.pc);
     uint8_t mode = codeu8(context.code, context.pc);
     SSTR *first = gamestate.firststr();
-    context.expandmessage(*first, text, 0);
+    expandmessage(*first, text, contextenv(context, 0));
     if (!context.battle || !context.owner || !evworld.battlerewards)
         return 0;
     if (mode & 0x80) {

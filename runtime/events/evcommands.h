@@ -29,6 +29,9 @@ void posinfocmd(SEVRUNNER &context, SPOSINFO0 *position, SJUDGE &judge);
 // and party are what the string command names with its source -4. 1 when the event must wait.
 class SNMIC;
 int namescmd(SEVRUNNER &context, SNMIC *record, int16_t member, int16_t party, uint32_t start, SJUDGE &judge);
+// The string command on a target (a string variable, a cell text or a name); 1 when the event
+// must yield for a dialog.
+int stringcmd(SEVRUNNER &context, SSTR *target, int16_t member, int16_t party, uint32_t start, SJUDGE &judge);
 // The text a name sub-command works on: sub 0 the first name, 1 name number index (the list
 // grows to hold it), any other the comment; null for a record without one.
 SSTR *nametext(SNMIC &record, int sub, int index);

@@ -137,7 +137,7 @@ int SEVRUNNER::command(SJUDGE &judge)
         int16_t index = codes16(code, pc);
         SSTR scratch;
         SSTR *target = index >= 0 ? gamestate.strings.atgrow(index) : &scratch;
-        return stringcmd(target, -1, -1, start, judge);
+        return stringcmd(*this, target, -1, -1, start, judge);
     }
     case 14: {
         int16_t index = codes16(code, pc);

@@ -14,6 +14,7 @@
 #include "runtime/script/expreval.h"
 #include "runtime/script/flagref.h"
 #include "runtime/text/msgtemplate.h"
+#include "runtime/text/msgexpand.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ int listdialogcmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge, uint8_t mod
     setcaller(o, context);
     SSTR text;
     if (expandtitle && *title)
-        context.expandmessage(text, title, 0);
+        expandmessage(text, title, contextenv(context, 0));
     else
         text = title;
     bool returns = flags & RETURNSCHOICE;

@@ -187,7 +187,7 @@ int textcmd(SEVRUNNER &context, uint32_t start, SJUDGE &)
     SWINSTYLE style;
     style.copyhead(eventwinstyle(context, opts));
     SSTR text;
-    context.expandmessage(text, message, 0);
+    expandmessage(text, message, contextenv(context, 0));
 
     CESSENCE *owner = context.owner;
     if (!owner)
@@ -265,7 +265,7 @@ int inpnum(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
             return 0;
         SSTR shown;
         if (*prompt)
-            context.expandmessage(shown, prompt, 0);
+            expandmessage(shown, prompt, contextenv(context, 0));
         entry.prompt = shown.c_str();
         std::unique_ptr<CESSENCE> dialog = evworld.numberdialog(owner, context.field, context.battle, entry);
         if (!dialog)
@@ -404,7 +404,7 @@ int memslcbox(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
             membercell(list, evworld.formationmember(slot), attribute, parameter);
     }
     if (*title)
-        context.expandmessage(o.help, title, 0);
+        expandmessage(o.help, title, contextenv(context, 0));
     o.cursorid = context.caller.member;
     o.style = &owner->winstyle;
     o.clearonrebuild = 0;

@@ -28,7 +28,7 @@ int namescmd(SEVRUNNER &context, SNMIC *record, int16_t member, int16_t party, u
     case 3: {
         int16_t index = sub == 1 ? readid(code, pc, context.selected) : int16_t(0);
         SSTR *target = record ? nametext(*record, sub, index) : nullptr;
-        return context.stringcmd(target, member, party, start, judge);
+        return stringcmd(context, target, member, party, start, judge);
     }
     case 2: {
         uint8_t op = codeu8(code, pc);

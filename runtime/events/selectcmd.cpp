@@ -17,6 +17,7 @@
 #include "runtime/script/evworld.h"
 #include "runtime/script/expreval.h"
 #include "runtime/script/operators.h"
+#include "runtime/text/msgexpand.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void expandname(SEVRUNNER &context, SSTR *text)
     if (!text || !text->notempty())
         return;
     SSTR out;
-    context.expandmessage(out, text->c_str(), 1);
+    expandmessage(out, text->c_str(), contextenv(context, 1));
     *text = out;
 }
 
@@ -163,7 +164,7 @@ void showbox(SEVRUNNER &context, bool clearonrebuild, uint32_t start, SJUDGE &ju
         style.copyhead(eventwinstyle(context, opts));
         o.style = &style;
         if (*title)
-            context.expandmessage(o.help, title, 0);
+            expandmessage(o.help, title, contextenv(context, 0));
         o.cursorid = context.selected;
         const SEVCALLER &c = context.caller;
         const int16_t caller[5] = {c.character, c.actor, c.member, c.fchara, c.battler};
@@ -246,7 +247,7 @@ int selectcmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge, bool own)
             SSTR *text = nullptr;
             if (cell)
                 text = sub == 6 ? cell->names.atgrow(0) : sub == 7 ? &cell->text : cell->sub.names.atgrow(0);
-            return context.stringcmd(text, -1, -1, start, judge);
+            return stringcmd(context, text, -1, -1, start, judge);
         }
         case 9: {
             int16_t id = codes16(code, pc);
@@ -290,7 +291,7 @@ int selectcmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge, bool own)
         return 0;
     case 17: {
         SSTR scratch;
-        return context.stringcmd(box ? &box->help : &scratch, -1, -1, start, judge);
+        return stringcmd(context, box ? &box->help : &scratch, -1, -1, start, judge);
     }
     default:
         // Sub-commands without an effect still step over what the compiler wrote for them.

@@ -5,6 +5,7 @@
 #include "core/base/sstr.h"
 #include "core/data/gamestate.h"
 #include "core/data/namedrecords.h"
+#include "runtime/events/evcommands.h"
 #include "runtime/host/task.h"
 #include "runtime/script/codereader.h"
 #include "runtime/script/evrunner.h"
@@ -12,8 +13,11 @@
 #include "runtime/script/operators.h"
 #include "runtime/text/msgexpand.h"
 
-int SEVRUNNER::stringcmd(SSTR *target, int16_t member, int16_t party, uint32_t start, SJUDGE &judge)
+int stringcmd(SEVRUNNER &context, SSTR *target, int16_t member, int16_t party, uint32_t start, SJUDGE &judge)
 {
+    SBUFFER &code = context.code;
+    uint32_t &pc = context.pc;
+    CESSENCE *owner = context.owner;
     uint8_t mode = codeu8(code, pc);
     if (mode == 254) {
         const char *prompt = codetext(code, pc);
@@ -40,8 +44,8 @@ int SEVRUNNER::stringcmd(SSTR *target, int16_t member, int16_t party, uint32_t s
         if (!owner->child) {
             SSTR shownprompt, shownstart;
             if (*prompt)
-                expandmessage(shownprompt, prompt, 0);
-            expandmessage(shownstart, initial, 1);
+                expandmessage(shownprompt, prompt, contextenv(context, 0));
+            expandmessage(shownstart, initial, contextenv(context, 1));
             std::unique_ptr<CESSENCE> dialog = evworld.textinputdialog(owner, shownprompt.c_str(), shownstart.c_str(),
                                                                        pages, page, maxlength, cancelable);
             if (!dialog)
@@ -60,7 +64,7 @@ int SEVRUNNER::stringcmd(SSTR *target, int16_t member, int16_t party, uint32_t s
     if (source >= 0) {
         text = gamestate.strings.getat(source);
     } else if (source == -14) {
-        expandmessage(text, codetext(code, pc), 1);
+        expandmessage(text, codetext(code, pc), contextenv(context, 1));
     } else if (source == -4) {
         const SNMIC *record = nullptr;
         if (member >= 0 && expandsources.member)

@@ -28,6 +28,7 @@
 #include "runtime/script/expreval.h"
 #include "runtime/script/flagref.h"
 #include "runtime/script/operators.h"
+#include "runtime/text/msgexpand.h"
 
 namespace {
 
@@ -351,7 +352,7 @@ int getdlg(SEVRUNNER &context, uint32_t, SJUDGE &judge)
     uint32_t &pc = context.pc;
     const char *text = codetext(code, pc);
     SSTR message;
-    context.expandmessage(message, text, 0);
+    expandmessage(message, text, contextenv(context, 0));
     int16_t member = readmemref(code, pc, &context, context.field, context.battle, &judge);
     SREWARD reward;
     reward.exp = readevalexpr(code, pc, &context, context.field, context.battle, &judge);

@@ -50,11 +50,6 @@ public:
     // The owner and scenes of this context, for the events it starts.
     SEVSCENE scene() const { return SEVSCENE{owner, field, battle, selectbox}; }
 
-    // The expansion of "%" tags with this context's tasks, selection and caller.
-    void expandmessage(SSTR &out, const char *text, int flags);
-    // The string command on a target (a string variable, a cell text or a name); 1 when the
-    // event must yield for a dialog.
-    int stringcmd(SSTR *target, int16_t member, int16_t party, uint32_t start, SJUDGE &judge);
 
     SEVCALLER caller;
     uint32_t pc = 0;

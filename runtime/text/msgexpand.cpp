@@ -416,16 +416,16 @@ void expandmessage(SSTR &out, const char *text, const SEXPANDENV &env)
     out = s.c_str();
 }
 
-void SEVRUNNER::expandmessage(SSTR &out, const char *text, int flags)
+SEXPANDENV contextenv(SEVRUNNER &context, int flags)
 {
     SEXPANDENV env;
     env.flags = flags;
-    env.field = field;
-    env.battle = battle;
-    env.context = this;
-    env.selected = selected;
-    env.member = caller.member;
-    env.actor = caller.actor;
-    env.battler = caller.battler;
-    ::expandmessage(out, text, env);
+    env.field = context.field;
+    env.battle = context.battle;
+    env.context = &context;
+    env.selected = context.selected;
+    env.member = context.caller.member;
+    env.actor = context.caller.actor;
+    env.battler = context.caller.battler;
+    return env;
 }

@@ -23,6 +23,8 @@ struct SEXPANDENV {
 };
 
 void expandmessage(SSTR &out, const char *text, const SEXPANDENV &env);
+// What an event's tags are expanded with: its tasks, selection and caller, and the flags.
+SEXPANDENV contextenv(SEVRUNNER &context, int flags);
 
 // The index form "[digits]"; -1 without moving when no "[" stands at the cursor.
 int32_t readindex(const char *&cursor);

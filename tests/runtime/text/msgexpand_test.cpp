@@ -73,7 +73,7 @@ TEST_F(TAGTEST, MapBattleAndArgumentFlags)
     SBUFFER none;
     SEVRUNNER context(SEVSCENE{&task, fieldptr(), battleptr(), nullptr}, &none, &args, nullptr, false, -1, nullptr);
     SSTR out;
-    context.expandmessage(out, "%evm[2] %evb[1] %eva[1]", 0);
+    expandmessage(out, "%evm[2] %evb[1] %eva[1]", contextenv(context, 0));
     EXPECT_EQ(out, "5 6 8");
 }
 
