@@ -1,5 +1,7 @@
 #include "core/base/datafile.h"
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "core/base/report.h"
@@ -54,7 +56,65 @@ void writeu32(std::FILE *file, uint32_t value)
     std::fwrite(bytes, 1, 4, file);
 }
 
+// The little-endian word at pos of the file; false where it cannot be read.
+bool u32at(std::FILE *file, uint64_t pos, uint32_t &value)
+{
+    return pos <= uint64_t(LONG_MAX) && std::fseek(file, long(pos), SEEK_SET) == 0 && readu32(file, value);
+}
+
+// Whether the offset-table list of `size` bytes at `at` (its length word first) holds `count`
+// blocks (every one when count < 0), each with its length and bytes inside the list.
+bool listwhole(std::FILE *file, uint64_t at, uint64_t size, int count)
+{
+    uint32_t tablesize;
+    if (size < 4 || !u32at(file, at, tablesize) || tablesize % 4 != 0 || tablesize > size - 4)
+        return false;
+    uint32_t entries = tablesize / 4;
+    if (count >= 0 && entries < uint32_t(count))
+        return false;
+    uint64_t blocks = at + 4 + tablesize, end = at + size;
+    for (uint32_t k = 0; k < entries; ++k) {
+        uint32_t offset, length;
+        if (!u32at(file, at + 4 + 4 * uint64_t(k), offset))
+            return false;
+        uint64_t block = blocks + offset;
+        if (block + 4 > end || !u32at(file, block, length) || block + 4 + length > end)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+DATAFILESHAPE checkdatafile(const char *path)
+{
+    std::FILE *file = opensection(path, -1, -1);
+    if (!file)
+        return DATAFILESHAPE::UNOPENED;
+    uint32_t length = 0, tablesize = 0;
+    bool ok = readu32(file, length) && readu32(file, tablesize);
+    std::fseek(file, 0, SEEK_END);
+    long size = std::ftell(file);
+    if (!ok || tablesize != 4 * DATAFILESECTIONS || uint64_t(length) + 4 > uint64_t(size)) {
+        std::fclose(file);
+        return DATAFILESHAPE::CUTSHORT;
+    }
+    // The sections whose blocks are record lists of their own.
+    static const int recordlists[] = {5, 6, 7, 8, 9, 20, 22};
+    ok = listwhole(file, 4, length, DATAFILESECTIONS);
+    for (int s : recordlists) {
+        if (!ok)
+            break;
+        uint32_t offset = 0, len = 0;
+        ok = u32at(file, 8 + 4 * uint64_t(s), offset);
+        uint64_t block = 8 + uint64_t(tablesize) + offset;
+        ok = ok && u32at(file, block, len);
+        // An empty section holds no records.
+        ok = ok && (len == 0 || listwhole(file, block + 4, len, -1));
+    }
+    std::fclose(file);
+    return ok ? DATAFILESHAPE::WHOLE : DATAFILESHAPE::BROKEN;
+}
 
 bool seeksection(std::FILE *file, int index)
 {

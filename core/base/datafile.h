@@ -16,6 +16,12 @@ constexpr int DATAFILESECTIONS = 23;
 // an index past a table as "サーチ番号が最大値を超えています。". Null on failure.
 std::FILE *opensection(const char *path, int section, int record);
 
+// What a look over the whole data file finds: every section (and every record of the record-list
+// sections) inside the file; a file that cannot be opened (reported as opensection does); a file
+// shorter than its head says or without its section table; a table that points outside the file.
+enum class DATAFILESHAPE { WHOLE, UNOPENED, CUTSHORT, BROKEN };
+DATAFILESHAPE checkdatafile(const char *path);
+
 // From the current position (the length in front of an offset-table list), moves to the length
 // of block index. False, and no move, for an index outside the table or a table cut short.
 bool seeksection(std::FILE *file, int index);

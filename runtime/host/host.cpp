@@ -1,7 +1,6 @@
 #include "runtime/host/host.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 
 #include "platform/clock.h"
@@ -11,7 +10,6 @@
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
 #include "core/base/datafile.h"
-#include "core/base/fieldlist.h"
 #include "core/base/numeric.h"
 #include "core/base/readoverruns.h"
 #include "core/base/report.h"
@@ -42,85 +40,22 @@ static void storewindowsize(int32_t cw, int32_t ch)
     settings.windowh = ch;
 }
 
-// The head of the data file: the length of what follows and the size of its section table.
-struct DATAHEAD {
-    static constexpr size_t SIZE = 8;
-    uint32_t length = 0, tablesize = 0;
-    template <class SELF, class IO> static void fields(SELF &r, IO &io)
-    {
-        io(0, r.length);
-        io(4, r.tablesize);
-    }
-};
-
-// The little-endian word at pos of the file; false where it cannot be read.
-static bool u32at(std::FILE *f, uint64_t pos, uint32_t &v)
-{
-    uint8_t b[4];
-    if (pos > uint64_t(LONG_MAX) || std::fseek(f, long(pos), SEEK_SET) != 0 || std::fread(b, 1, 4, f) != 4)
-        return false;
-    v = omra::getnumber<uint32_t>(b, 4, 0);
-    return true;
-}
-
-// Whether the offset-table list of `size` bytes at `at` (its length word first) holds `count`
-// blocks (every one when count < 0), each with its length and bytes inside the list.
-static bool listwhole(std::FILE *f, uint64_t at, uint64_t size, int count)
-{
-    uint32_t tablesize;
-    if (size < 4 || !u32at(f, at, tablesize) || tablesize % 4 != 0 || tablesize > size - 4)
-        return false;
-    uint32_t entries = tablesize / 4;
-    if (count >= 0 && entries < uint32_t(count))
-        return false;
-    uint64_t blocks = at + 4 + tablesize, end = at + size;
-    for (uint32_t k = 0; k < entries; ++k) {
-        uint32_t offset, length;
-        if (!u32at(f, at + 4 + 4 * uint64_t(k), offset))
-            return false;
-        uint64_t block = blocks + offset;
-        if (block + 4 > end || !u32at(f, block, length) || block + 4 + length > end)
-            return false;
-    }
-    return true;
-}
-
-// Reads the head of the data file: the file must hold the whole length it states and the table of
-// its sections, and every section (and every record of the record-list sections) must lie inside
-// it. A damaged file is said to be so once, at start, instead of one report per section read when
-// it is used, or none.
+// The data file must hold the whole length it states, the table of its sections, and every
+// section (and every record of the record-list sections) inside it. A damaged file is said to be
+// so once, at start, instead of one report per section read when it is used, or none.
 static bool datafilewhole(const char *path)
 {
-    std::FILE *f = opensection(path, -1, -1);
-    if (!f)
-        return false;
-    uint8_t raw[DATAHEAD::SIZE];
-    bool ok = std::fread(raw, 1, sizeof raw, f) == sizeof raw;
-    std::fseek(f, 0, SEEK_END);
-    long size = std::ftell(f);
-    DATAHEAD head;
-    omra::readfields(head, raw);
-    if (!ok || head.tablesize != 4 * DATAFILESECTIONS || uint64_t(head.length) + 4 > uint64_t(size)) {
-        std::fclose(f);
+    switch (checkdatafile(path)) {
+    case DATAFILESHAPE::WHOLE:
+        return true;
+    case DATAFILESHAPE::UNOPENED:
+        return false; // said by the opening
+    case DATAFILESHAPE::CUTSHORT:
         report3(path, "のデータが途中で切れています。", nullptr, "エラー");
         return false;
+    case DATAFILESHAPE::BROKEN:
+        break;
     }
-    // The sections whose blocks are record lists of their own.
-    static const int recordlists[] = {5, 6, 7, 8, 9, 20, 22};
-    ok = listwhole(f, 4, head.length, DATAFILESECTIONS);
-    for (int s : recordlists) {
-        if (!ok)
-            break;
-        uint32_t offset = 0, len = 0;
-        ok = u32at(f, 8 + 4 * uint64_t(s), offset);
-        uint64_t block = 8 + uint64_t(head.tablesize) + offset;
-        ok = ok && u32at(f, block, len);
-        // An empty section holds no records.
-        ok = ok && (len == 0 || listwhole(f, block + 4, len, -1));
-    }
-    std::fclose(f);
-    if (ok)
-        return true;
     reportstr(SSTR(path) + "が読み出せません。", "エラー");
     return false;
 }

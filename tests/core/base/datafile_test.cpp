@@ -265,3 +265,39 @@ TEST_F(DataFile, SaveBlocksRoundTrip)
     EXPECT_EQ(bytesof(back), bytesof(state));
     EXPECT_EQ(backempty.len(), 0u);
 }
+
+TEST_F(DataFile, WholeFileCheckFindsEachKindOfDamage)
+{
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    Bytes whole;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        whole += char(c);
+    std::fclose(f);
+    // Section 7's first record offset (its table follows its block length and table length).
+    uint32_t section7 = 0;
+    for (int i = 0; i < 4; ++i)
+        section7 |= uint32_t(uint8_t(whole[8 + 4 * 7 + i])) << (8 * i);
+    const size_t record7 = 8 + 4 * DATAFILESECTIONS + section7 + 8;
+    auto with = [&](size_t at, const Bytes &bytes) { return Bytes(whole).replace(at, bytes.size(), bytes); };
+    struct CASE {
+        const char *what;
+        Bytes bytes;
+        DATAFILESHAPE shape;
+    } cases[] = {
+        {"as written", whole, DATAFILESHAPE::WHOLE},
+        {"cut inside the last section", whole.substr(0, whole.size() - 3), DATAFILESHAPE::CUTSHORT},
+        {"a table of 22 sections", with(4, u32(4 * 22)), DATAFILESHAPE::CUTSHORT},
+        {"a section past the end", with(8 + 4 * 3, u32(uint32_t(whole.size()))), DATAFILESHAPE::BROKEN},
+        {"a record past its section", with(record7, u32(0x10000)), DATAFILESHAPE::BROKEN},
+    };
+    REPORTCAPTURE capture;
+    for (const CASE &c : cases) {
+        write(path, c.bytes);
+        EXPECT_EQ(checkdatafile(path.c_str()), c.shape) << c.what;
+    }
+    EXPECT_TRUE(capture.reports.empty());
+    // A file that cannot be opened is reported by opening it.
+    EXPECT_EQ(checkdatafile((dir + "/none.dat").c_str()), DATAFILESHAPE::UNOPENED);
+    EXPECT_EQ(capture.reports.size(), 1u);
+}
