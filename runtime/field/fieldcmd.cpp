@@ -328,10 +328,11 @@ int zukan(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
     default:
         break;
     }
-    if (selector < 0 && selector != -8 && selector != -9)
-        return 0;
+    // Every other entry, one that names nothing too, carries an operator and a value byte.
     uint8_t op = codeu8(code, pc);
     uint8_t value = codeu8(code, pc);
+    if (selector < 0 && selector != -8 && selector != -9)
+        return 0;
     int16_t id = selector == -9 ? context.selected : selector == -8 ? selectedenemy(context) : selector;
     if (id < 0)
         return 0;

@@ -140,6 +140,18 @@ TEST_F(PARTYCMDTEST, ItemDictionary)
     EXPECT_TRUE(gamestate.inzuk(4, 1));
 }
 
+
+TEST_F(PARTYCMDTEST, ADictionaryEntryThatNamesNothingStillHasItsOperands)
+{
+    // An entry name the converter could not find is written as -1, followed like any named entry
+    // by the operator and the value byte; they are read over and the next command runs.
+    SBUFFER code = ev("zukan(it:Potion, =, 1); evflag(w2, =, 7);");
+    code.data()[4] = 0xFF;
+    code.data()[5] = 0xFF;
+    runcode(code);
+    EXPECT_FALSE(gamestate.inzuk(7, 1));
+    EXPECT_EQ(flag(2), 7);
+}
 TEST_F(PARTYCMDTEST, RewardGrantsMoneyAndScaledItems)
 {
     once("getdlg(found, head, 0, 0, 0, 30, (Herb:2, Key:3), 2);");
