@@ -34,6 +34,7 @@ struct MVCURSOR {
     uint16_t u16() { return uint16_t(take(2)); }
     int16_t i16() { return int16_t(take(2)); }
     uint8_t byte() { return uint8_t(take(1)); }
+    int8_t i8() { return int8_t(take(1)); }
 };
 
 const uint16_t fixedmoves[8] = {MOVE_LEFT, MOVE_RIGHT, MOVE_DOWN, MOVE_UP, MOVE_LEFT | MOVE_UP, MOVE_RIGHT | MOVE_UP,
@@ -222,9 +223,12 @@ uint16_t runmvpat(CFCHARA &c, uint32_t *commandstart)
             c.pictures.walkspeed = rate;
             continue;
         }
-        case MV_ANI:
-            c.chara.baseframe = cur.byte();
+        case MV_ANI: {
+            // A negative frame counts in speeds, as a negative anw does.
+            int8_t n = cur.i8();
+            c.chara.baseframe = n < 0 ? int16_t(-n * c.chara.speed) : n;
             continue;
+        }
         case MV_ANW: {
             int16_t n = cur.i16();
             c.chara.basetime = n < 0 ? int16_t(-n * c.chara.speed) : n;
@@ -266,7 +270,7 @@ uint16_t runmvpat(CFCHARA &c, uint32_t *commandstart)
         }
         case MV_DIRE: {
             uint8_t relative = cur.byte();
-            uint8_t d = cur.byte();
+            int8_t d = cur.i8(); // a relative turn may go back
             c.chara.dir = uint8_t(relative ? adddir(c.chara.dir, d) : posmod(d, 48));
             continue;
         }

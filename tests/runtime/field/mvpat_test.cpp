@@ -108,3 +108,27 @@ TEST_F(MvpatTest, WaitKeyHoldsForOneCall)
     EXPECT_EQ(runmvpat(chara(c)), 0);
     EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT);
 }
+
+TEST_F(MvpatTest, NegativeAnimationFrameCountsInSpeeds)
+{
+    // ani(-2), r: a negative frame byte stands for two speeds, as a negative anw does.
+    SBUFFER code = mvcode({21});
+    code.adddata(0xFE, 1);
+    code.adddata(9, 2);
+    int c = addchara(1, 1, 3, gamedb.mvpatterns.add(code));
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT);
+    EXPECT_EQ(chara(c).chara.baseframe, 6);
+}
+
+TEST_F(MvpatTest, RelativeTurnMayBeNegative)
+{
+    // dire(+-12), fr: facing up, a quarter turn back faces left.
+    SBUFFER code = mvcode({33});
+    code.adddata(1, 1);
+    code.adddata(0xF4, 1);
+    code.adddata(16, 2);
+    int c = addchara(1, 1, 16, gamedb.mvpatterns.add(code));
+    chara(c).chara.dir = 36;
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_LEFT);
+    EXPECT_EQ(chara(c).chara.dir, 24);
+}
