@@ -140,7 +140,6 @@ TEST_F(PARTYCMDTEST, ItemDictionary)
     EXPECT_TRUE(gamestate.inzuk(4, 1));
 }
 
-
 TEST_F(PARTYCMDTEST, ADictionaryEntryThatNamesNothingStillHasItsOperands)
 {
     // An entry name the converter could not find is written as -1, followed like any named entry
