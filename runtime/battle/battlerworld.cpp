@@ -1,5 +1,6 @@
 // The battle's entries of the event layer's scene table that the battler commands use: the
-// battlers themselves, their results, refilling an enemy from a record and queued actions.
+// battlers themselves and their sprites, their results, refilling an enemy from a record and queued
+// actions.
 #include "core/data/battler.h"
 #include "core/data/memberlist.h"
 #include "runtime/battle/applyaction.h"
@@ -54,6 +55,12 @@ void battlerappears(CBATTLE *battle, int i)
     view.sprite.base = 0xFFFF;
 }
 
+SANIPLAYER *battlerplayer(CBATTLE *battle, const CBCHARA *battler)
+{
+    const int i = battle && battler ? battle->indexof(battler) : -1;
+    return i >= 0 && size_t(i) < battle->states.size() ? &battle->state(i).view.sprite : nullptr;
+}
+
 } // namespace
 
 void installbattlerworld()
@@ -64,4 +71,5 @@ void installbattlerworld()
     evworld.queueaction = queueaction;
     evworld.battlerhidden = battlerhidden;
     evworld.battlerappears = battlerappears;
+    evworld.battlerplayer = battlerplayer;
 }

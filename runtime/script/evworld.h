@@ -10,6 +10,7 @@ class CBATTLE;
 class CSELECTBOX;
 class CFCHARA;
 class CBCHARA;
+class SANIPLAYER;
 struct SCOST;
 class CFLBTBASE;
 class CESSENCE;
@@ -113,11 +114,11 @@ struct SEVWORLD {
     std::unique_ptr<CESSENCE> (*textinputdialog)(CESSENCE *owner, const char *prompt, const char *initial, const SINDEXARRAY &pages,
                                  uint8_t initialpage, int16_t maxlength, uint8_t cancelable) = nullptr;
 
-    // A field character plays a picture kind once per loop; a battler takes a pose; either
-    // blinks at an interval (0 also stops the blink at once).
+    // A field character plays a picture kind once per loop; a battler takes a pose. The animation
+    // player of a battler of the battle (its sprite; null when it has none).
     void (*playanimation)(CFCHARA *character, int64_t kind, int16_t loops) = nullptr;
     void (*setpose)(CBCHARA *battler, int64_t kind, int16_t loops) = nullptr;
-    void (*setblink)(CFCHARA *character, CBCHARA *battler, int16_t interval) = nullptr;
+    SANIPLAYER *(*battlerplayer)(CBATTLE *battle, const CBCHARA *battler) = nullptr;
 
     // The enemies of an enemy group: how many entries it has, and the name record of the battler
     // that entry i loads (false when the entry names no valid enemy).

@@ -7,6 +7,7 @@
 #include "fieldcmdfixture.h"
 #include "runtime/battle/battle.h"
 #include "runtime/battle/battleseams.h"
+#include "runtime/host/picture.h"
 
 namespace {
 
@@ -181,6 +182,62 @@ TEST_F(BATTLEACTTEST, AnEnemyThatAppearsStartsFromNoPicture)
     inbattle("bc(3, , apr, =, 0, 0);", -1);
     EXPECT_EQ(enemy.present, 0);
     EXPECT_EQ(battle->state(enemyindex).view.shown, 0);
+}
+
+TEST_F(BATTLEACTTEST, AnimationSubCommandsWorkOnTheBattlersSprite)
+{
+    // Battle picture 0 has four frames a direction.
+    std::vector<SPICTURE> pictures(1);
+    pictures[0].framesperdir = 4;
+    piccategories[PIC_BATTLE].setpictures(std::move(pictures));
+    struct SCASE {
+        const char *script;
+        void (*before)(SANIPLAYER &);
+        bool waits;
+        void (*after)(const SANIPLAYER &);
+    };
+    const SCASE cases[] = {
+        {"bc(*self, exi, waitstan);", [](SANIPLAYER &p) { p.oneshot = 0, p.oneshotframe = 3; }, true, nullptr},
+        {"bc(*self, exi, waitstan);", [](SANIPLAYER &p) { p.oneshot = 0, p.oneshotframe = 4; }, false, nullptr},
+        {"bc(*self, exi, endan);", [](SANIPLAYER &p) { p.loopcount = 5; }, false,
+         [](const SANIPLAYER &p) { EXPECT_EQ(p.loopcount, 0); }},
+        {"bc(*self, exi, waitedan);", [](SANIPLAYER &p) { p.oneshot = 0; }, true, nullptr},
+        {"bc(*self, exi, waitedan);", [](SANIPLAYER &p) { p.oneshot = 0xFFFE; }, false, nullptr},
+        {"bc(*self, exi, setdown, fall, 1);", [](SANIPLAYER &) {}, false,
+         [](const SANIPLAYER &p) {
+             EXPECT_EQ(p.action, 0);
+             EXPECT_EQ(p.actionmode, 1);
+         }},
+        {"bc(*self, exi, waitdown);", [](SANIPLAYER &p) { p.actioncounter = 2; }, true, nullptr},
+        {"bc(*self, exi, waitdown);", [](SANIPLAYER &p) { p.actioncounter = 0; }, false, nullptr},
+        // A new interval keeps the blink where it is; 0 stops it shown.
+        {"bc(*self, exi, blink, 5);", [](SANIPLAYER &p) { p.phase = 100; }, false,
+         [](const SANIPLAYER &p) {
+             EXPECT_EQ(p.phasespeed, 5);
+             EXPECT_EQ(p.phase, 100);
+         }},
+        {"bc(*self, exi, blink, 0);", [](SANIPLAYER &p) { p.phase = 100, p.phasespeed = 5; }, false,
+         [](const SANIPLAYER &p) {
+             EXPECT_EQ(p.phasespeed, 0);
+             EXPECT_EQ(p.phase, 0);
+         }},
+    };
+    for (const SCASE &k : cases) {
+        SANIPLAYER &sprite = battle->state(enemyindex).view.sprite;
+        sprite = SANIPLAYER();
+        k.before(sprite);
+        SBUFFER code = ev(k.script);
+        SEVCALLER caller(-1, enemyindex, -1, -1, -1);
+        SEVRUNNER context(SEVSCENE{battle.get(), nullptr, battle.get()}, &code, nullptr, &caller, false, -1,
+                          nullptr);
+        SJUDGE judge;
+        context.run(judge);
+        // A waiting command stays at its start to run again in the next step.
+        EXPECT_EQ(context.pc != code.len(), k.waits) << k.script;
+        if (k.after)
+            k.after(sprite);
+    }
+    piccategories[PIC_BATTLE].clear();
 }
 
 TEST_F(BATTLEACTTEST, DownEffectOfTheSourceRecord)
