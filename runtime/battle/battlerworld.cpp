@@ -50,8 +50,10 @@ void battlerappears(CBATTLE *battle, int i)
 {
     if (!battle || !battle->battlerat(i))
         return;
+    // Not visible and without a picture, but still counted as shown: the next pose update plays
+    // the re-appear motion.
     SBCHARAVIEW &view = battle->state(i).view;
-    view.shown = 0;
+    view.visible = 0;
     view.sprite.base = 0xFFFF;
 }
 

@@ -95,8 +95,8 @@ struct SEVWORLD {
     bool (*setenemy)(CBATTLE *battle, int i, int16_t kind, int16_t id, bool merge, int16_t parameter) = nullptr;
     void (*queueaction)(CBATTLE *battle, int16_t battler, int16_t skill, int16_t target, uint8_t flag1,
                         uint8_t flag2) = nullptr;
-    // Battler i has been made absent or present by an event: shown no more (hide), or shown
-    // again from no picture at all (appear).
+    // Battler i has been made absent or present by an event: shown no more (hide), or made to
+    // appear again from no picture at all, with the re-appear motion when it was shown (appear).
     void (*battlerhidden)(CBATTLE *battle, int i) = nullptr;
     void (*battlerappears)(CBATTLE *battle, int i) = nullptr;
 

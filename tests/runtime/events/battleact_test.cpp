@@ -1,13 +1,16 @@
 // The battler commands in a battle: effects given to a battler, its source record and index,
 // queued actions and sides, consumed costs, on a battle task with the party's members and one
 // enemy.
+#include <algorithm>
 #include <memory>
 
 #include "core/data/skillrecords.h"
 #include "fieldcmdfixture.h"
 #include "runtime/battle/battle.h"
 #include "runtime/battle/battleseams.h"
+#include "runtime/battle/battlerview.h"
 #include "runtime/host/picture.h"
+#include "runtime/host/pictureplayer.h"
 
 namespace {
 
@@ -170,13 +173,37 @@ TEST_F(BATTLEACTTEST, TheActingEnemyPaysPointsButNoItems)
 
 TEST_F(BATTLEACTTEST, AnEnemyThatAppearsStartsFromNoPicture)
 {
+    struct KEEP {
+        ACTIONBLOCK old = actionblock;
+        int16_t motions[3] = {gamedb.base.revivedowns[0], gamedb.base.revivedowns[1], gamedb.base.revivedowns[2]};
+        ~KEEP()
+        {
+            actionblock = old;
+            std::copy(motions, motions + 3, gamedb.base.revivedowns);
+        }
+    } keep;
+    // Every motion lasts 4 steps.
+    actionblock = [](int index) -> const int16_t * {
+        static const int16_t block[20] = {4};
+        return index >= 0 ? block : nullptr;
+    };
+    gamedb.base.revivedowns[0] = 6; // the first appearance
+    gamedb.base.revivedowns[1] = 7; // the re-appearance
+    SBCHARAVIEW &view = battle->state(enemyindex).view;
     enemy.present = 0;
-    battle->state(enemyindex).view.shown = 1;
-    battle->state(enemyindex).view.sprite.base = 4;
+    view.shown = 1;
+    view.visible = 1;
+    view.sprite.base = 4;
     inbattle("bc(3, , apr, =, 1, 2);", -1);
     EXPECT_EQ(enemy.present, 1);
-    EXPECT_EQ(battle->state(enemyindex).view.shown, 0);
-    EXPECT_EQ(battle->state(enemyindex).view.sprite.base, 0xFFFF);
+    EXPECT_EQ(view.visible, 0);
+    EXPECT_EQ(view.sprite.base, 0xFFFF);
+    EXPECT_EQ(view.shown, 1);
+    // Still shown, it comes back with the re-appear motion.
+    updatepose(enemy, view, SPOSESTATE());
+    EXPECT_EQ(view.sprite.action, 7);
+    EXPECT_EQ(view.sprite.actionmode, 2);
+    EXPECT_EQ(view.visible, 1);
     // Leaving with mode 0 hides it at once.
     battle->state(enemyindex).view.shown = 1;
     inbattle("bc(3, , apr, =, 0, 0);", -1);
