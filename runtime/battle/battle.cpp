@@ -178,11 +178,10 @@ CBATTLE::~CBATTLE()
 {
     // A child still open is ended first: it may read the battle while it goes.
     deletechildren();
+    // Presence stays as the battle's end placed the formation: reserve members stay absent.
     for (int m = 0; m < members.count(); ++m)
-        if (members.at(m)->battle == this) {
+        if (members.at(m)->battle == this)
             members.at(m)->battle = nullptr;
-            members.at(m)->present = 1;
-        }
 }
 
 SEVSCENE CBATTLE::scene() { return SEVSCENE{this, field, this, nullptr}; }

@@ -149,9 +149,12 @@ void drawbattler(const CBCHARA &b, const SBCHARAVIEW &v, const SBATTLERDRAW &d)
         int32_t p = t < 255 ? t : 510 - t;
         overlay = (uint32_t(std::clamp(p / 2, 0, 255)) << 24) | 0xFFFFFFu;
     }
-    int32_t x = screenx(b, v, d.viewx), y = screeny(b, v, d.viewy);
+    // The sprite's pivot stands on the battle position; what goes over it (frame, icons, lines)
+    // takes the picture's centre.
     if (details || v.stillshown)
-        v.sprite.draw(x, y, 0, b.side != 0 ? 24 : 0, 255, overlay, PIC_BATTLE);
+        v.sprite.draw(b.x + screenrect.left - d.viewx, b.y + screenrect.top - d.viewy, 0, b.side != 0 ? 24 : 0, 255,
+                      overlay, PIC_BATTLE);
+    int32_t x = screenx(b, v, d.viewx), y = screeny(b, v, d.viewy);
     if (!details)
         return;
     if (v.basepicture() == -1 && condpicture(b, 21) >= 0)

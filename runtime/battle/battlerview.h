@@ -23,7 +23,8 @@ struct SBCHARAVIEW {
     int16_t basepicture() const { return int16_t(sprite.base); }
 };
 
-// Geometry: the battle position is the centre of the base picture (0 offset and size without one).
+// Geometry: the battle position is where the sprite's pivot stands; the scene position is the centre
+// of the base picture, the battle position plus its offset (0 offset and size without one).
 int32_t scenex(const CBCHARA &b, const SBCHARAVIEW &v);
 int32_t sceney(const CBCHARA &b, const SBCHARAVIEW &v);
 int32_t screenx(const CBCHARA &b, const SBCHARAVIEW &v, int32_t viewx);

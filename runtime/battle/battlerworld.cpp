@@ -1,5 +1,6 @@
 // The battle's entries of the event layer's scene table that the battler commands use: the
-// battlers themselves, their results, refilling an enemy from a record and queued actions.
+// battlers themselves and their sprites, their results, refilling an enemy from a record and queued
+// actions.
 #include "core/data/battler.h"
 #include "core/data/memberlist.h"
 #include "runtime/battle/applyaction.h"
@@ -49,9 +50,17 @@ void battlerappears(CBATTLE *battle, int i)
 {
     if (!battle || !battle->battlerat(i))
         return;
+    // Not visible and without a picture, but still counted as shown: the next pose update plays
+    // the re-appear motion.
     SBCHARAVIEW &view = battle->state(i).view;
-    view.shown = 0;
+    view.visible = 0;
     view.sprite.base = 0xFFFF;
+}
+
+SANIPLAYER *battlerplayer(CBATTLE *battle, const CBCHARA *battler)
+{
+    const int i = battle && battler ? battle->indexof(battler) : -1;
+    return i >= 0 && size_t(i) < battle->states.size() ? &battle->state(i).view.sprite : nullptr;
 }
 
 } // namespace
@@ -64,4 +73,5 @@ void installbattlerworld()
     evworld.queueaction = queueaction;
     evworld.battlerhidden = battlerhidden;
     evworld.battlerappears = battlerappears;
+    evworld.battlerplayer = battlerplayer;
 }

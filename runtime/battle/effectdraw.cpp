@@ -366,14 +366,16 @@ void CEFFECT_SUB::drawrings(const SEFCELEMENT &e, int32_t ox, int32_t oy, int32_
     if (P4 == 0 || P3 <= 0)
         return;
     SVERTEXLIST list;
-    for (int g = 0; g < 2; g++) {
+    // Large rings soon fill the vertex list; the points past it could not be drawn, so they are
+    // not computed (data with thousands of rings would otherwise hold up the frame).
+    for (int g = 0; g < 2 && list.room(1); g++) {
         uint32_t argb = makeargb(255, cyclecolour(g == 0 ? colourB() : colourA(), f));
-        for (int32_t j = 0; j < P3; j++) {
+        for (int32_t j = 0; j < P3 && list.room(1); j++) {
             int32_t r = posmod(P4 * j - P2 * f, P3 * P4) + g;
             if (r <= 0)
                 continue;
-            int32_t m = 4 * r;
-            for (int32_t i = 0; i <= m; i++) {
+            int64_t m = 4 * int64_t(r);
+            for (int64_t i = 0; i <= m && list.room(1); i++) {
                 double th = rad(i * 360.0 / m);
                 chainpoint(list, x0 + r * std::cos(th), y0 + r * std::sin(th), argb, i == 0 || i == m);
             }

@@ -12,14 +12,11 @@
 
 namespace {
 
-// Scales an amount by rate / 6000; a rate of 6000 leaves it. A rate below 0 gives nothing.
+// Scales an amount by rate / 6000; a rate of 6000 leaves it. Amounts and rates below 0 are the
+// data's to give: a battle may take experience and money.
 int64_t byrate(int64_t amount, int32_t rate, bool roundup)
 {
-    if (rate == 6000)
-        return amount;
-    if (rate <= 0)
-        return 0;
-    return scale64(amount, rate / 6000.0, roundup);
+    return rate == 6000 ? amount : scale64(amount, rate / 6000.0, roundup);
 }
 
 } // namespace
@@ -52,9 +49,6 @@ void battlerewards(SSTR *text, int kind, const CBATTLE &battle, int escapeinfo, 
         }
         logknownids(10, b->current.conds);
     }
-    // A range below 0 gives nothing rather than taking.
-    reward.exp = std::max<int64_t>(reward.exp, 0);
-    reward.money = std::max<int64_t>(reward.money, 0);
     if (kind == 1) {
         double f = moneyfactor(c);
         if (f != 1)

@@ -47,8 +47,12 @@ int animcmd(SEVRUNNER &context, SANIPLAYER *player, int category, CFCHARA *chara
         return player && player->actioncounter != 0 ? wait() : 0;
     case 6: {
         int16_t interval = codes16(code, pc);
-        if ((character || battler) && evworld.setblink)
-            evworld.setblink(character, battler, interval);
+        if (player) {
+            player->phasespeed = interval;
+            // 0 stops the blink at once, shown.
+            if (interval == 0)
+                player->phase = 0;
+        }
         return 0;
     }
     default:

@@ -439,8 +439,13 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
             presence(context, *b, value, mode);
         return 0;
     }
-    case B_ANIM:
-        return animcmd(context, nullptr, PIC_BATTLE, nullptr, b, start, judge);
+    case B_ANIM: {
+        // The battler's sprite in the battle; a member's battler part outside a battle has none.
+        SANIPLAYER *player = b && battlescene(context.battle) && evworld.battlerplayer
+                                 ? evworld.battlerplayer(context.battle, b)
+                                 : nullptr;
+        return animcmd(context, player, PIC_BATTLE, nullptr, b, start, judge);
+    }
     case B_FMT: {
         uint8_t op = codeu8(code, pc);
         uint8_t side = op & 0x80 ? 0 : codeu8(code, pc);

@@ -42,7 +42,7 @@ int16_t readbattlerref(SEVRUNNER &context)
     if (first == 254)
         return -2;
     if (first >= 250 && first <= 253) {
-        uint8_t level = codeu8(code, pc);
+        int8_t level = int8_t(codeu8(code, pc)); // sign x level: a negative level is its negation
         int16_t index = -1;
         bool member = false; // outside a battle the member's battler part is tested
         switch (first) {
@@ -77,7 +77,7 @@ int16_t readbattlerref(SEVRUNNER &context)
     int16_t filterid = codes16(code, pc);
     uint8_t cont = codeu8(code, pc);
     uint16_t skip = codeu16(code, pc);
-    uint8_t level = codeu8(code, pc);
+    int8_t level = int8_t(codeu8(code, pc));
     if (!battle)
         return -1;
     int16_t actor = context.caller.actor;

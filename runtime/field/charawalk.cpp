@@ -659,9 +659,9 @@ int playanimation(CFCHARA &c, int kind, int loops)
 
 void showdamage(CFCHARA &c, const SDMG &result)
 {
-    // The result's flag word bit that keeps a pop-up away.
+    // The effect flag "nddm" in the second flag word keeps a pop-up away, as in a battle.
     constexpr uint16_t NOPOPUP = 0x200;
-    if (!c.field || (result.dmgc.getu16(SDMG::FLAGS) & NOPOPUP) || !fieldhooks.damagepopup)
+    if (!c.field || (result.dmgc.getu16(SDMG::FLAGS2) & NOPOPUP) || !fieldhooks.damagepopup)
         return;
     int32_t x = c.chara.x * 32 + c.chara.subx / 4;
     int32_t y = c.chara.y * 32 + (c.chara.suby - c.chara.z) / 4;

@@ -437,8 +437,9 @@ int animation(SFCRUN &r, uint32_t start)
     uint8_t sub = r.pc < r.code.len() ? r.code.data()[r.pc] : 0xFF;
     SANIPLAYER player = playerof(r.c->chara);
     int wait = animcmd(r.cx, &player, PIC_WALK, r.c, nullptr, start, r.judge);
-    // Starting a picture and blinking change the character itself; the others its player.
-    if (sub == 2 || sub == 4)
+    // Starting a picture goes through the character; ending loops, the linked motion and the
+    // blink change its player, a copy taken from the character.
+    if (sub == 2 || sub == 4 || sub == 6)
         takeplayer(r.c->chara, player);
     return wait;
 }

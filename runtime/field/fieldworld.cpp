@@ -64,15 +64,6 @@ void play(CFCHARA *c, int64_t kind, int16_t loops)
         playanimation(*c, int(kind), loops);
 }
 
-void blink(CFCHARA *c, CBCHARA *, int16_t interval)
-{
-    if (!c)
-        return;
-    c->chara.phasespeed = interval;
-    if (interval == 0)
-        c->chara.blinkphase = 0;
-}
-
 // A field character's attribute by its expression code; 0 for codes that name nothing here.
 int64_t charattribute(CFIELD *field, int i, int attr)
 {
@@ -251,7 +242,6 @@ void installfieldworld()
     if (!evworld.returnmap)
         evworld.returnmap = returnmap;
     evworld.playanimation = play;
-    evworld.setblink = blink;
     evworld.charattr = charattribute;
     evworld.cellattr = cellattribute;
     evworld.showmapname = showmapname;

@@ -34,15 +34,19 @@ SRECTCENTRE rectcentre(const SRECT &r)
 
 void SVERTEXLIST::addvertex(float x, float y, float z, uint32_t argb, float u, float v)
 {
-    if (!room(1))
+    if (!room(1)) {
+        dropped++;
         return;
+    }
     vertices.push_back(omra::GLVERTEX{x, y, z, 1.0f, argb, u, v, u, v});
 }
 
 void SVERTEXLIST::addrect(float left, float top, float right, float bottom, float z, int alpha, uint32_t colour)
 {
-    if (!room(6))
+    if (!room(6)) {
+        dropped += 6;
         return;
+    }
     uint32_t c = makeargb(alpha, colour);
     addvertex(left, top, z, c, 0, 0);
     addvertex(right, top, z, c, 1, 0);
@@ -56,8 +60,12 @@ void SVERTEXLIST::addquad(float left, float top, float right, float bottom, floa
                           float texleft, float textop, float texright, float texbottom, double angle, int texwidth,
                           int texheight)
 {
-    if (!room(6) || texwidth <= 0 || texheight <= 0)
+    if (texwidth <= 0 || texheight <= 0)
         return;
+    if (!room(6)) {
+        dropped += 6;
+        return;
+    }
     // Texel edges sit exactly between texels; the nudge keeps point sampling on the inner side.
     const double up = 1.0 + std::ldexp(1.0, -19), down = 1.0 - std::ldexp(1.0, -19);
     double fu = up, fv = up;

@@ -37,11 +37,18 @@ public:
     int16_t count() const { return int16_t(vertices.size()); }
     const omra::GLVERTEX *data() const { return vertices.data(); }
     const omra::GLVERTEX &at(int i) const { return vertices[size_t(i)]; }
-    void clear() { vertices.clear(); }
+    void clear()
+    {
+        vertices.clear();
+        dropped = 0;
+    }
     bool room(int n) const { return int(vertices.size()) + n <= maxcount; }
+    // Vertices offered after the list was full: work that could not be drawn.
+    int64_t overflow() const { return dropped; }
 
 private:
     std::vector<omra::GLVERTEX> vertices;
+    int64_t dropped = 0;
 };
 
 // Untextured drawing: colour and alpha from the vertices.

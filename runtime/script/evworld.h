@@ -10,6 +10,7 @@ class CBATTLE;
 class CSELECTBOX;
 class CFCHARA;
 class CBCHARA;
+class SANIPLAYER;
 struct SCOST;
 class CFLBTBASE;
 class CESSENCE;
@@ -94,8 +95,8 @@ struct SEVWORLD {
     bool (*setenemy)(CBATTLE *battle, int i, int16_t kind, int16_t id, bool merge, int16_t parameter) = nullptr;
     void (*queueaction)(CBATTLE *battle, int16_t battler, int16_t skill, int16_t target, uint8_t flag1,
                         uint8_t flag2) = nullptr;
-    // Battler i has been made absent or present by an event: shown no more (hide), or shown
-    // again from no picture at all (appear).
+    // Battler i has been made absent or present by an event: shown no more (hide), or made to
+    // appear again from no picture at all, with the re-appear motion when it was shown (appear).
     void (*battlerhidden)(CBATTLE *battle, int i) = nullptr;
     void (*battlerappears)(CBATTLE *battle, int i) = nullptr;
 
@@ -113,11 +114,11 @@ struct SEVWORLD {
     std::unique_ptr<CESSENCE> (*textinputdialog)(CESSENCE *owner, const char *prompt, const char *initial, const SINDEXARRAY &pages,
                                  uint8_t initialpage, int16_t maxlength, uint8_t cancelable) = nullptr;
 
-    // A field character plays a picture kind once per loop; a battler takes a pose; either
-    // blinks at an interval (0 also stops the blink at once).
+    // A field character plays a picture kind once per loop; a battler takes a pose. The animation
+    // player of a battler of the battle (its sprite; null when it has none).
     void (*playanimation)(CFCHARA *character, int64_t kind, int16_t loops) = nullptr;
     void (*setpose)(CBCHARA *battler, int64_t kind, int16_t loops) = nullptr;
-    void (*setblink)(CFCHARA *character, CBCHARA *battler, int16_t interval) = nullptr;
+    SANIPLAYER *(*battlerplayer)(CBATTLE *battle, const CBCHARA *battler) = nullptr;
 
     // The enemies of an enemy group: how many entries it has, and the name record of the battler
     // that entry i loads (false when the entry names no valid enemy).

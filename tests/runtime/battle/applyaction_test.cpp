@@ -171,14 +171,23 @@ TEST_F(Rewards, WonRewardsWithRatesAndDrops)
     EXPECT_EQ(granted.exp, 0);
 }
 
-TEST_F(Rewards, ANegativeRewardGivesNothing)
+TEST_F(Rewards, ANegativeRewardTakes)
 {
+    parties.at(0)->addmoney(100);
     enemy(-40, -40);
+    gamedb.base.expgain.rate = 9000;
     SREWARD granted;
     battlerewards(nullptr, 1, *battle, 0, &granted);
-    EXPECT_EQ(granted.exp, 0);
-    EXPECT_EQ(granted.money, 0);
-    EXPECT_EQ(parties.at(0)->money(), 0);
+    EXPECT_EQ(granted.exp, -60);
+    EXPECT_EQ(granted.money, -40);
+    EXPECT_EQ(parties.at(0)->money(), 60);
+    // A negative rate turns the amount round.
+    gamedb.base.expgain.rate = -3000;
+    gamedb.base.moneygain.rate = -6000;
+    battlerewards(nullptr, 1, *battle, 0, &granted);
+    EXPECT_EQ(granted.exp, 20);
+    EXPECT_EQ(granted.money, 40);
+    EXPECT_EQ(parties.at(0)->money(), 100);
 }
 
 TEST_F(Rewards, ABattleWithoutAnyoneBuildsAndEnds)

@@ -371,3 +371,34 @@ TEST_F(BATTLEFRAME, EscapedBattlersShowWhileTheyLeave)
     EXPECT_FALSE(drawnat(enemy, ev, d));
     EXPECT_FALSE(drawnat(member, mv, d));
 }
+
+TEST_F(BATTLEFRAME, APictureStandsOnItsPivot)
+{
+    // 40 x 40 pivoted at its top-left: it covers the battle position and 40 pixels right and down,
+    // its centre (where icons, lines and pop-ups go) is 20 pixels right and down of it.
+    EXPECT_TRUE(omra::savepng((frame.folder / "corner.png").string(), 40, 40, solid(40, 40, 0xFFD03030u).data(), true));
+    piccategories[PIC_BATTLE].setpictures(
+        {oneframe({.width = 40, .height = 40, .pivotx = 0, .pivoty = 0, .duration = 8, .file = "corner.png"})});
+    piccategories[PIC_ICON].setpictures({picture("icon.png", 12, 12, solid(12, 12, 0xFFF0E020u))});
+    gamedb.base.condiconmax = 1;
+    gamedb.base.condicons[0] = gamedb.base.condicons[1] = -1;
+    SCONDINFO *cond = gamedb.conds.atgrow(0);
+    cond->icon = 0;
+    cond->condc.set8(SCONDINFO::FLAGS2, CONDSHOW_ICON);
+    CBCHARA b;
+    b.x = 100;
+    b.y = 80;
+    b.conds2.set(0, 1);
+    SBCHARAVIEW v;
+    v.sprite.base = 0;
+    EXPECT_EQ(scenex(b, v), 120);
+    EXPECT_EQ(sceney(b, v), 100);
+    displaydevice()->clear(0xFF000000u, true);
+    drawbattler(b, v, SBATTLERDRAW());
+    const int32_t x = screenrect.left + b.x, y = screenrect.top + b.y;
+    EXPECT_EQ(countcolour(x, y, 40, 40, 0xD03030), 40 * 40);
+    EXPECT_EQ(countcolour(x + 40, y, 20, 60, 0xD03030), 0);
+    EXPECT_EQ(countcolour(x, y + 40, 40, 20, 0xD03030), 0);
+    // The first condition icon's pivot sits 16 pixels above the picture's top-left corner.
+    EXPECT_EQ(framepixel(x, y - 16), 0xF0E020u);
+}

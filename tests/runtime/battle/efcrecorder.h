@@ -11,6 +11,7 @@
 struct EFCCALL {
     enum KIND { LINES, TRIANGLES, FILL, NEGATE, COPY, SHAKE, PICTURE, FRAME } kind = LINES;
     int vertices = 0;     // lists
+    int64_t dropped = 0;  // lists: vertices offered past the list's limit
     SRECT rect;           // fill, negate; copy: the destination
     SRECT rect2;          // copy: the smaller rectangle
     uint32_t colour = 0;  // fill, negate
@@ -24,7 +25,12 @@ class EFCRECORDER : public SEFCCANVAS {
 public:
     std::vector<EFCCALL> calls;
 
-    void lines(const SVERTEXLIST &list) override { add(EFCCALL::LINES).vertices = list.count(); }
+    void lines(const SVERTEXLIST &list) override
+    {
+        EFCCALL &c = add(EFCCALL::LINES);
+        c.vertices = list.count();
+        c.dropped = list.overflow();
+    }
     void triangles(const SVERTEXLIST &list) override { add(EFCCALL::TRIANGLES).vertices = list.count(); }
     void fill(uint32_t colour, int alpha, const SRECT &r) override
     {

@@ -337,6 +337,12 @@ TEST_F(BattleScenario, TheBattleIsBuiltFromItsGroup)
     EXPECT_GE(CBATTLE::gaugeof(*battle->battlerat(2)), 0);
     EXPECT_EQ(battle->hintdelay, 10);
     EXPECT_EQ(::members.at(0)->battle, battle.get());
+    // When the battle goes, the members are the battle's no more; the reserve member stays absent.
+    battle.reset();
+    EXPECT_EQ(::members.at(0)->battle, nullptr);
+    EXPECT_EQ(::members.at(1)->battle, nullptr);
+    EXPECT_EQ(::members.at(0)->present, 1);
+    EXPECT_EQ(::members.at(1)->present, 0);
 }
 
 TEST_F(BattleScenario, EventsReadTheEnemiesOfAGroup)

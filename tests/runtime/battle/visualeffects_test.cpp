@@ -296,6 +296,23 @@ TEST_F(EFFECTS, VertexCountsPerDrawingKind)
     }
 }
 
+TEST_F(EFFECTS, RingsPastTheVertexLimitComputeNoMorePoints)
+{
+    // 40 rings 100 apart: about 640,000 points, far more than one list holds.
+    SEFCLOAD r = layer(6, 0, 10);
+    r.efcc.set16(16 + 2 * 3, 40);
+    r.efcc.set16(16 + 2 * 4, 100);
+    records[1] = r;
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    e.targets[0] = target();
+    recorder.calls.clear();
+    e.draw(0, 0, style);
+    ASSERT_EQ(recorder.count(EFCCALL::LINES), 1u);
+    // The list is drawn full; at most the second copy of the last point found it so.
+    EXPECT_EQ(recorder.calls[0].vertices, SVERTEXLIST::maxcount);
+    EXPECT_LE(recorder.calls[0].dropped, 1);
+}
+
 TEST_F(EFFECTS, PictureScatterDrawsItsCopies)
 {
     SPICTURE p;

@@ -1,12 +1,16 @@
 // The battler commands in a battle: effects given to a battler, its source record and index,
 // queued actions and sides, consumed costs, on a battle task with the party's members and one
 // enemy.
+#include <algorithm>
 #include <memory>
 
 #include "core/data/skillrecords.h"
 #include "fieldcmdfixture.h"
 #include "runtime/battle/battle.h"
 #include "runtime/battle/battleseams.h"
+#include "runtime/battle/battlerview.h"
+#include "runtime/host/picture.h"
+#include "runtime/host/pictureplayer.h"
 
 namespace {
 
@@ -169,18 +173,98 @@ TEST_F(BATTLEACTTEST, TheActingEnemyPaysPointsButNoItems)
 
 TEST_F(BATTLEACTTEST, AnEnemyThatAppearsStartsFromNoPicture)
 {
+    struct KEEP {
+        ACTIONBLOCK old = actionblock;
+        int16_t motions[3] = {gamedb.base.revivedowns[0], gamedb.base.revivedowns[1], gamedb.base.revivedowns[2]};
+        ~KEEP()
+        {
+            actionblock = old;
+            std::copy(motions, motions + 3, gamedb.base.revivedowns);
+        }
+    } keep;
+    // Every motion lasts 4 steps.
+    actionblock = [](int index) -> const int16_t * {
+        static const int16_t block[20] = {4};
+        return index >= 0 ? block : nullptr;
+    };
+    gamedb.base.revivedowns[0] = 6; // the first appearance
+    gamedb.base.revivedowns[1] = 7; // the re-appearance
+    SBCHARAVIEW &view = battle->state(enemyindex).view;
     enemy.present = 0;
-    battle->state(enemyindex).view.shown = 1;
-    battle->state(enemyindex).view.sprite.base = 4;
+    view.shown = 1;
+    view.visible = 1;
+    view.sprite.base = 4;
     inbattle("bc(3, , apr, =, 1, 2);", -1);
     EXPECT_EQ(enemy.present, 1);
-    EXPECT_EQ(battle->state(enemyindex).view.shown, 0);
-    EXPECT_EQ(battle->state(enemyindex).view.sprite.base, 0xFFFF);
+    EXPECT_EQ(view.visible, 0);
+    EXPECT_EQ(view.sprite.base, 0xFFFF);
+    EXPECT_EQ(view.shown, 1);
+    // Still shown, it comes back with the re-appear motion.
+    updatepose(enemy, view, SPOSESTATE());
+    EXPECT_EQ(view.sprite.action, 7);
+    EXPECT_EQ(view.sprite.actionmode, 2);
+    EXPECT_EQ(view.visible, 1);
     // Leaving with mode 0 hides it at once.
     battle->state(enemyindex).view.shown = 1;
     inbattle("bc(3, , apr, =, 0, 0);", -1);
     EXPECT_EQ(enemy.present, 0);
     EXPECT_EQ(battle->state(enemyindex).view.shown, 0);
+}
+
+TEST_F(BATTLEACTTEST, AnimationSubCommandsWorkOnTheBattlersSprite)
+{
+    // Battle picture 0 has four frames a direction.
+    std::vector<SPICTURE> pictures(1);
+    pictures[0].framesperdir = 4;
+    piccategories[PIC_BATTLE].setpictures(std::move(pictures));
+    struct SCASE {
+        const char *script;
+        void (*before)(SANIPLAYER &);
+        bool waits;
+        void (*after)(const SANIPLAYER &);
+    };
+    const SCASE cases[] = {
+        {"bc(*self, exi, waitstan);", [](SANIPLAYER &p) { p.oneshot = 0, p.oneshotframe = 3; }, true, nullptr},
+        {"bc(*self, exi, waitstan);", [](SANIPLAYER &p) { p.oneshot = 0, p.oneshotframe = 4; }, false, nullptr},
+        {"bc(*self, exi, endan);", [](SANIPLAYER &p) { p.loopcount = 5; }, false,
+         [](const SANIPLAYER &p) { EXPECT_EQ(p.loopcount, 0); }},
+        {"bc(*self, exi, waitedan);", [](SANIPLAYER &p) { p.oneshot = 0; }, true, nullptr},
+        {"bc(*self, exi, waitedan);", [](SANIPLAYER &p) { p.oneshot = 0xFFFE; }, false, nullptr},
+        {"bc(*self, exi, setdown, fall, 1);", [](SANIPLAYER &) {}, false,
+         [](const SANIPLAYER &p) {
+             EXPECT_EQ(p.action, 0);
+             EXPECT_EQ(p.actionmode, 1);
+         }},
+        {"bc(*self, exi, waitdown);", [](SANIPLAYER &p) { p.actioncounter = 2; }, true, nullptr},
+        {"bc(*self, exi, waitdown);", [](SANIPLAYER &p) { p.actioncounter = 0; }, false, nullptr},
+        // A new interval keeps the blink where it is; 0 stops it shown.
+        {"bc(*self, exi, blink, 5);", [](SANIPLAYER &p) { p.phase = 100; }, false,
+         [](const SANIPLAYER &p) {
+             EXPECT_EQ(p.phasespeed, 5);
+             EXPECT_EQ(p.phase, 100);
+         }},
+        {"bc(*self, exi, blink, 0);", [](SANIPLAYER &p) { p.phase = 100, p.phasespeed = 5; }, false,
+         [](const SANIPLAYER &p) {
+             EXPECT_EQ(p.phasespeed, 0);
+             EXPECT_EQ(p.phase, 0);
+         }},
+    };
+    for (const SCASE &k : cases) {
+        SANIPLAYER &sprite = battle->state(enemyindex).view.sprite;
+        sprite = SANIPLAYER();
+        k.before(sprite);
+        SBUFFER code = ev(k.script);
+        SEVCALLER caller(-1, enemyindex, -1, -1, -1);
+        SEVRUNNER context(SEVSCENE{battle.get(), nullptr, battle.get()}, &code, nullptr, &caller, false, -1,
+                          nullptr);
+        SJUDGE judge;
+        context.run(judge);
+        // A waiting command stays at its start to run again in the next step.
+        EXPECT_EQ(context.pc != code.len(), k.waits) << k.script;
+        if (k.after)
+            k.after(sprite);
+    }
+    piccategories[PIC_BATTLE].clear();
 }
 
 TEST_F(BATTLEACTTEST, DownEffectOfTheSourceRecord)

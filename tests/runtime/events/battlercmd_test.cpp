@@ -90,6 +90,7 @@ TEST_F(BATTLERCMDTEST, BattleReferencesOutsideABattleNameMembers)
 {
     SEVCALLER caller(-1, -1, 1, -1, -1);
     EXPECT_EQ(run("bc(*slcmem, exi, exis);", &caller), 1);
+    EXPECT_EQ(run("bc(*slcmem, -exi, exis);", &caller), 0); // an existing member fails the negated level
     EXPECT_EQ(run("bc(*self, exi, exis);", &caller), 0);
     run("bc(*slcmem, exi, status, def, org, =, 9);", &caller);
     EXPECT_EQ(members.at(1)->stats.main.get(1), 9);

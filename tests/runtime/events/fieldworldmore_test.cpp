@@ -39,10 +39,14 @@ TEST_F(FIELDCMDTEST, DamagePopUpsOverTheMembersCharacters)
     p = static_cast<SPOINTOBJ *>(fieldtask.frontobjects.get(1));
     EXPECT_EQ(p->x, 4 * 32 + 10);
     EXPECT_EQ(p->y, 3 * 32 - 2);
-    // A result marked as not shown makes no pop-up.
+    // Less than one whole hit still shows; an effect marked "nddm" (a quiet recovery too) does not.
     result.dmgc.set16(SDMG::FLAGS, 0x200);
     showdamage(c(1), result);
-    EXPECT_EQ(fieldtask.frontobjects.count(), 2);
+    EXPECT_EQ(fieldtask.frontobjects.count(), 3);
+    result.dmgc.set16(SDMG::FLAGS, 0);
+    result.dmgc.set16(SDMG::FLAGS2, 0x600);
+    showdamage(c(1), result);
+    EXPECT_EQ(fieldtask.frontobjects.count(), 3);
     fieldhooks = saved;
 }
 

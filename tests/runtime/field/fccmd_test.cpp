@@ -65,6 +65,17 @@ TEST_F(FIELDCMDTEST, AnimationTimeWrapsAt256)
     EXPECT_EQ(c(1).chara.basetime, 250);
 }
 
+TEST_F(FIELDCMDTEST, BlinkKeepsItsPhaseUnlessStopped)
+{
+    c(1).chara.blinkphase = 100;
+    once("fc(npc, blink, 5);");
+    EXPECT_EQ(c(1).chara.phasespeed, 5);
+    EXPECT_EQ(c(1).chara.blinkphase, 100);
+    once("fc(npc, blink, 0);");
+    EXPECT_EQ(c(1).chara.phasespeed, 0);
+    EXPECT_EQ(c(1).chara.blinkphase, 0);
+}
+
 TEST_F(FIELDCMDTEST, AnimationFrameWithoutPictureDoesNothing)
 {
     c(1).chara.picture = -1;

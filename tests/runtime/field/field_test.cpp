@@ -257,8 +257,6 @@ TEST_F(FieldTaskTest, EventsReadTheFieldThroughTheWorldTable)
     EXPECT_EQ(evworld.carrier(field.get(), p), boat);
     EXPECT_EQ(evworld.cellunderplayer(field.get()), 1);
     EXPECT_EQ(evworld.charamap(field.get(), 7), -6);
-    evworld.setblink(&chara(p), nullptr, 0);
-    EXPECT_EQ(chara(p).chara.phasespeed, 0);
 }
 
 TEST_F(FieldTaskTest, ABattleChildPlaysItsOwnMusic)
