@@ -177,7 +177,7 @@ SCOND CITEMMEMDIALOG::reachedconds() const
 void CITEMMEMDIALOG::condlistorigin(int32_t &x, int32_t &y) const
 {
     SRECT list = ownerdialog ? partypanelrect(*ownerdialog, this) : rect;
-    int32_t gap = gamedb.base.margins[1];
+    int32_t gap = int8_t(gamedb.base.margins[1]); // the default line gap is signed
     x = list.right + gap + 2 * winstyle.skin.border;
     y = list.top + gap;
 }
