@@ -113,8 +113,15 @@ int32_t CITEMDLGBASE::detailpages() const
 {
     int32_t pages = 0;
     if (detailbody.notempty() && detaillines > 0) {
-        TAGLAYOUT l = layouttext(detailbody.c_str(), UINT32_MAX, detailwrap(detailx(), margin), 0, 0, 0, winstyle);
-        pages = (l.lines + detaillines - 1) / detaillines;
+        // Laid out page by page as the panel shows them, so that a page break ("\r") starts a
+        // page of its own; a page exists while its layout reaches a line. Each page holds at
+        // least one byte of the text or one break.
+        const int32_t wrap = detailwrap(detailx(), margin);
+        const int32_t most = int32_t(std::min<size_t>(detailbody.length(), INT32_MAX / detaillines - 1)) + 1;
+        pages = 1;
+        while (pages < most &&
+               layouttext(detailbody.c_str(), UINT32_MAX, wrap, detaillines, pages * detaillines, 0, winstyle).lines > 0)
+            pages++;
     }
     if (detailpicture())
         pages++;

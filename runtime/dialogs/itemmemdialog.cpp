@@ -174,6 +174,14 @@ SCOND CITEMMEMDIALOG::reachedconds() const
     return merged;
 }
 
+void CITEMMEMDIALOG::condlistorigin(int32_t &x, int32_t &y) const
+{
+    SRECT list = ownerdialog ? partypanelrect(*ownerdialog, this) : rect;
+    int32_t gap = int8_t(gamedb.base.margins[1]); // the default line gap is signed
+    x = list.right + gap + 2 * winstyle.skin.border;
+    y = list.top + gap;
+}
+
 void CITEMMEMDIALOG::draw()
 {
     CMEMSELECTDLG::draw();
@@ -184,11 +192,8 @@ void CITEMMEMDIALOG::draw()
     eachactivecond(conds, [&](const SSRCSHORT &, const SCONDINFO &) { any = true; });
     if (!any)
         return;
-    SRECT list = ownerdialog ? partypanelrect(*ownerdialog, this) : rect;
-    int32_t gap = gamedb.base.margins[1];
     TEXTWINDOWPARAMS w;
-    w.x = list.right + gap + 2 * winstyle.skin.border;
-    w.y = list.top + gap;
+    condlistorigin(w.x, w.y);
     w.colour = uint32_t(winstyle.head.colours[0]);
     w.flags = TAG_SHADOW | TAG_ANIMATE;
     w.margin = int8_t(margin);

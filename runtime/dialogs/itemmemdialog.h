@@ -23,6 +23,8 @@ public:
     void draw() override;
     // Those conditions merged, the larger level of each.
     SCOND reachedconds() const;
+    // Where that condition list stands: right of the list window, below its top.
+    void condlistorigin(int32_t &x, int32_t &y) const;
 
     // The help text and the target scope for the current user and holdings.
     void refresh();

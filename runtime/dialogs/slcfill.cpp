@@ -153,14 +153,9 @@ void SSLCLIST::fill(const SINDEXCOMBI *filter, int kind, int ff, bool command, S
             SNMICEX r = readas(buffer, kind, cursor);
             if (!listed(filter, i))
                 continue;
-            int before = count();
-            addrecord(r, i, kind, ff);
-            // The music playing in place of the map's is marked.
-            if (kind == DATATYPE_MUSIC && count() > before && i == musicoverride.music) {
-                SSLCCELL *cell = at(count() - 1);
-                cell->flags |= 1;
-                cell->colour = COLOUR_T2;
-            }
+            // The music playing in place of the map's is listed as in colour t2.
+            bool playing = kind == DATATYPE_MUSIC && i == musicoverride.music;
+            addrecord(r, i, kind, playing ? ff | FILL_T2 : ff);
         }
     }
     if (!command)

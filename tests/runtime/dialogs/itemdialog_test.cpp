@@ -389,6 +389,22 @@ TEST_F(ITEMDIALOG, DetailPagesCountTheLinesThePanelWraps)
     EXPECT_EQ(d->detailpages(), (300 + wrap - 1) / wrap);
 }
 
+// A page break starts the next page however little stands before it: a shop entry's materials
+// page and its description are two pages, the second reached by turning.
+TEST_F(ITEMDIALOG, DetailPagesBreakAtAPageBreak)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = openitems(ITEMDLG_USE);
+    d->detaillines = 16;
+    d->detailbody = "a\rb";
+    EXPECT_EQ(d->detailpages(), 2);
+    d->detailbody = "a\nb\rc\rd";
+    EXPECT_EQ(d->detailpages(), 3);
+    d->detaillines = 2;
+    d->detailbody = "a\nb\nc\rd";
+    EXPECT_EQ(d->detailpages(), 3);
+}
+
 TEST_F(ITEMDIALOG, PlainListsFillByDataType)
 {
     SSELECTOPTS o = itemdialogopts();

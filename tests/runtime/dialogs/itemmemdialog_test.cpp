@@ -194,4 +194,19 @@ TEST_F(ITEMMEM, ConditionsOfTheReachedMembersAreMerged)
     EXPECT_EQ(one.get(2), 0);
 }
 
+// The default line gap is a signed byte: a gap of -2 draws the condition list 2 px nearer the
+// window, not 254 px away from it.
+TEST_F(ITEMMEM, TheConditionListStandsOneDefaultGapFromTheWindow)
+{
+    uint8_t savedgap = gamedb.base.margins[1];
+    gamedb.base.margins[1] = uint8_t(int8_t(-2));
+    sethead(0, 1);
+    CITEMMEMDIALOG *d = open(members.at(0));
+    int32_t x = 0, y = 0;
+    d->condlistorigin(x, y);
+    EXPECT_EQ(x, d->rect.right - 2 + 2 * d->winstyle.skin.border);
+    EXPECT_EQ(y, d->rect.top - 2);
+    gamedb.base.margins[1] = savedgap;
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "runtime/dialogs/itemdialog.h"
 #include "runtime/field/field.h"
 #include "runtime/field/fieldworld.h"
+#include "runtime/host/music.h"
 #include "runtime/script/evworld.h"
 #include "runtime/script/slclist.h"
 #include "runtime/text/msgtemplate.h"
@@ -174,6 +175,27 @@ TEST_F(SLCFILL, EffectsBattleFieldsAndMapsFromTheirRecordLists)
             EXPECT_EQ(list.at(i)->flags, 7);
         }
     }
+}
+
+// The music playing in place of the map's is listed in colour t2, as fill flag 1 would list it;
+// whether it can be chosen stays with the fill flags like every other music.
+TEST_F(SLCFILL, TheOverridingMusicIsColouredNotEnabled)
+{
+    SMUSICSET saved = musicoverride;
+    musicoverride.music = 1;
+    SSLCLIST list;
+    list.fill(nullptr, 16, 8, false);
+    ASSERT_GE(list.count(), 2);
+    EXPECT_EQ(list.at(0)->colour, COLOUR_T1);
+    EXPECT_EQ(list.at(0)->flags, 6);
+    EXPECT_EQ(list.at(1)->colour, COLOUR_T2);
+    EXPECT_EQ(list.at(1)->flags, 6);
+    list.clear();
+    list.fill(nullptr, 16, 8 | 4, false);
+    ASSERT_GE(list.count(), 2);
+    EXPECT_EQ(list.at(1)->colour, COLOUR_T2);
+    EXPECT_EQ(list.at(1)->flags, 7);
+    musicoverride = saved;
 }
 
 class MOVEPOINTFILL : public DIALOGTEST {
