@@ -13,6 +13,7 @@
 #include "runtime/host/keys.h"
 #include "runtime/host/sound.h"
 #include "runtime/rules/conditions.h"
+#include "runtime/rules/gamenumber.h"
 #include "runtime/rules/numbertext.h"
 #include "runtime/text/battlerdesc.h"
 #include "runtime/text/msgtemplate.h"
@@ -236,10 +237,14 @@ SSTR previewtext(SBATTLESCENE &battle, int index)
             v = v + "×" + int32_t(p.hitcount);
         line(settingtext(base.navtexts[0]), v);
     }
-    // A condition defence of 0 gives no rate to show.
-    if ((switches & 0x02) && (result.dmgc.getu16(SDMG::FLAGS) & DMGFLAG_CONDPART) && p.conddefence != 0)
-        line(settingtext(base.navtexts[1]),
-             rate(ratepermyriad(result.dmgc.get32(SDMG::CONDPOWER) / p.conddefence)));
+    // A condition defence of 0 (or less) lets every try succeed: a power over it is infinite.
+    if ((switches & 0x02) && (result.dmgc.getu16(SDMG::FLAGS) & DMGFLAG_CONDPART)) {
+        const double power = result.dmgc.get32(SDMG::CONDPOWER);
+        const double share = p.conddefence != 0 ? power / p.conddefence
+                             : power == 0       ? 0
+                                                : (power > 0 ? GAMEINF : -GAMEINF);
+        line(settingtext(base.navtexts[1]), rate(ratepermyriad(share)));
+    }
     if (switches & 0x04)
         line(settingtext(base.navtexts[2]), rate(result.dmgc.get32(SDMG::CRITCHANCE)));
     if (switches & 0x08)

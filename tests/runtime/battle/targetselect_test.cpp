@@ -301,11 +301,12 @@ TEST_F(TARGETS, PreviewLinesByFlags)
     valuetext(pen, 10000);
     SSTR text = SSTR("HP変化：-12,345\n命中率：") + hit + "×3\n成功率：" + cond + "\n会心率：" + crit + "\n貫通率：" + pen;
     EXPECT_STREQ(previewtext(scene, 0).c_str(), text.c_str());
-    // A condition defence of 0 leaves the success line out; a single hit has no count.
+    // A condition defence of 0 makes every condition try succeed: the power over it is
+    // infinite, shown as such; a single hit has no count.
     scene.defence = 0;
     scene.previewhits = 1;
     gamestate.flags.set(4, 0x03);
-    EXPECT_STREQ(previewtext(scene, 0).c_str(), (SSTR("命中率：") + hit).c_str());
+    EXPECT_STREQ(previewtext(scene, 0).c_str(), (SSTR("命中率：") + hit + "\n成功率：∞%").c_str());
 }
 
 TEST_F(TARGETS, PreviewLeavesTheRandomSequence)
