@@ -356,8 +356,8 @@ TEST_F(EFFECTS, ParticlesPastTheCopyLimitAreNotComputed)
         size_t copies;
     };
     // One vertex list holds 32767 / 6 = 5461 quads.
-    const ROW rows[] = {{2, 100, 100, 5461}, {3, 100, 100, 5461}, {6, 100, 100, 5461},
-                        {2, 1, 20000, 5461}, {2, 50, 100, 5000}};
+    const ROW rows[] = {
+        {2, 100, 100, 5461}, {3, 100, 100, 5461}, {6, 100, 100, 5461}, {2, 1, 20000, 5461}, {2, 50, 100, 5000}};
     for (const ROW &row : rows) {
         SEFCLOAD r = layer(1, row.mode, 10);
         r.efcc.set16(0, 0);
