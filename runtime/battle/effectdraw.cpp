@@ -144,7 +144,10 @@ void CEFFECT_SUB::drawparticles(const SPICTURE &p, int32_t d, int32_t n, const S
     uint8_t m = mode();
     if (m == 6 && p.framesperdir < 1)
         return;
-    for (int32_t pp = 0; pp < P3; pp++) {
+    // P3 x P4 copies can reach about 10^9 a frame; a layer draws as many over one element as one
+    // vertex list holds quads, in particle order, and the copies past those are not computed.
+    int32_t budget = maxcopies;
+    for (int32_t pp = 0; pp < P3 && budget > 0; pp++) {
         int32_t a = posmod(int32_t(f + int64_t(pp) * (lambda - 1) / P3), lambda);
         if (a > f || lambda - 1 - a > L - f - 1)
             continue;
@@ -156,7 +159,7 @@ void CEFFECT_SUB::drawparticles(const SPICTURE &p, int32_t d, int32_t n, const S
         if (placement() & 0x08)
             u = P2 >= 0 ? L - f - 1 : f;
         int32_t J = P6 >= 0 && P6 <= 60 ? P6 : 0;
-        for (int32_t q = 0; q < P4; q++) {
+        for (int32_t q = 0; q < P4 && budget > 0; q++, budget--) {
             double X, Y;
             if (m == 3) {
                 int32_t sigma = P5 >= 0 ? P5 : int32_t(std::trunc(-double(P5) * M / 60));

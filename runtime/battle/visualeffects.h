@@ -96,6 +96,10 @@ public:
     uint8_t flashalpha() const { return efcc.getu8(52); }
     int16_t shakelength() const { return efcc.get16(64); }
 
+    // The most picture copies a particle layer draws over one element in a frame: the quads one
+    // vertex list holds.
+    static constexpr int32_t maxcopies = SVERTEXLIST::maxcount / 6;
+
     // Loads record id (nothing for an id with the high bit set).
     void load(uint16_t id);
     // Plays the layer's sound for frame f; true while the layer runs after this frame.

@@ -346,6 +346,43 @@ TEST_F(EFFECTS, PictureScatterDrawsItsCopies)
     }
 }
 
+TEST_F(EFFECTS, ParticlesPastTheCopyLimitAreNotComputed)
+{
+    // Particle life 1 (P8): every particle shows in every frame, each as P4 copies. Radius P5 =
+    // 100 and no scatter (P6 = 0): copy q of every particle sits at q x 360 / P4 degrees.
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .duration = 4})});
+    struct ROW {
+        int mode, P3, P4;
+        size_t copies;
+    };
+    // One vertex list holds 32767 / 6 = 5461 quads.
+    const ROW rows[] = {
+        {2, 100, 100, 5461}, {3, 100, 100, 5461}, {6, 100, 100, 5461}, {2, 1, 20000, 5461}, {2, 50, 100, 5000}};
+    for (const ROW &row : rows) {
+        SEFCLOAD r = layer(1, row.mode, 10);
+        r.efcc.set16(0, 0);
+        r.efcc.set16(2, 1);
+        r.efcc.set16(16 + 2 * 3, row.P3);
+        r.efcc.set16(16 + 2 * 4, row.P4);
+        r.efcc.set16(16 + 2 * 5, 100);
+        r.efcc.set16(16 + 2 * 8, 1);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        EXPECT_EQ(recorder.count(EFCCALL::PICTURE), row.copies) << row.mode << " " << row.P3 << "x" << row.P4;
+        if (row.mode == 2 && row.P3 == 100) {
+            // The copies drawn are the first ones: copy 0 of particle 0 at 0 degrees, ...
+            EXPECT_EQ(recorder.calls.front().a, 300);
+            EXPECT_EQ(recorder.calls.front().b, 250);
+            // ... the last copy 60 of particle 54 (5460 = 54 x 100 + 60) at 216 degrees.
+            EXPECT_EQ(recorder.calls.back().a, 119);
+            EXPECT_EQ(recorder.calls.back().b, 308);
+        }
+    }
+}
+
 namespace {
 
 class TESTBATTLERS : public SEFCBATTLERS {
