@@ -171,7 +171,7 @@ public:
         SKILL = 16,    // i16 selected skill, -1 none
         VALUE18 = 18,  // i16
         VALUE20 = 20,  // i16
-        VALUE22 = 22,  // i16
+        LASTCOMMAND = 22, // i16 the battle command menu's last command; 0 (the first) in old saves
     };
     void read(const SBUFFER &src, uint32_t &cursor) { readblock(src, cursor, {{15, 1}}); }
 };
