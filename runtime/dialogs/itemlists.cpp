@@ -66,13 +66,12 @@ void CITEMDIALOG::buildslotchoices()
     const CMEMBER *m = dynamic_cast<const CMEMBER *>(battler);
     if (!m)
         return;
-    int slottype = datatype == DATATYPE_ITEM ? DATATYPE_EQTYPE : DATATYPE_JOBTYPE;
-    bool changeable = typeflags(*m, slottype, slot, TYPE_CHANGE, TYPE_NOCHANGE);
     if (datatype == DATATYPE_JOB) {
         for (int j = 0; j < gamedb.jobs.count(); j++)
             if (const SJOBINFO *r = gamedb.jobs.at(j); r && canequipslot(slot, int16_t(j), SLOTJOB))
                 cells.addcell(*r, nullptr, 7, COLOUR_T1, int16_t(j));
-        if (changeable)
+        // Emptying is offered as for an equipment slot: not on a fixed slot type.
+        if (typechangeable(*m, SLOTJOB, slot, nullptr))
             cells.addcommand(36);
         return;
     }

@@ -600,6 +600,26 @@ TEST_F(MEMBERLISTS, ASlotOpensWhatFitsItAndLockedSlotsRefuse)
     EXPECT_FALSE(worn);
 }
 
+// The jobs for a slot offer emptying it as the equipment choices do: unless the slot type is
+// fixed for the member (256), whether or not it is locked outside battle (64).
+TEST_F(MEMBERLISTS, AJobSlotOffersEmptyingUnlessItsTypeIsFixed)
+{
+    struct EMPTYCASE {
+        int32_t flags;
+        bool offered;
+    };
+    for (const EMPTYCASE &t : {EMPTYCASE{1 | 4, true}, EMPTYCASE{1 | 4 | 256, false}, EMPTYCASE{1 | 64, true}}) {
+        SCOPED_TRACE(t.flags);
+        m->current.jbtflags.setvalue(0, t.flags);
+        auto *d = owner->attachchild(makememberslots(owner, nullptr, nullptr, m, nullptr, DATATYPE_JOBTYPE, 0),
+                                     CHILD_SUBDIALOG);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->datatype, DATATYPE_JOB);
+        EXPECT_EQ(cellof(d, command(36)) >= 0, t.offered);
+        owner->deletechildren();
+    }
+}
+
 TEST_F(MEMBERLISTS, InBattleASlotIsChangeableOnlyWhereItsTypeAllowsItThere)
 {
     gamedb.eqtypes.at(0)->jtypec.set16(0, 0); // the weapon slot: the member's own flags alone
