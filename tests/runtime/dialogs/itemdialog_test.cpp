@@ -534,6 +534,20 @@ TEST_F(MEMBERLISTS, SkillsInOrderAndFolders)
     EXPECT_EQ(owner->child.get(), nullptr);
 }
 
+// With a cost point value named, every skill shows the negative of its cost of it, "+0" for the
+// attack, which costs nothing: the demo's fire costs 4 MP, its heal 3.
+TEST_F(MEMBERLISTS, EverySkillShowsItsCostEvenWithoutOne)
+{
+    ASSERT_EQ(gamedb.cdps.at(1)->getname(), SSTR("ＭＰ"));
+    gamedb.base.costcdp = 1;
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, m), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->cells.count(), 3);
+    EXPECT_EQ(d->cells.at(0)->sub.getname(), SSTR("+0"));
+    EXPECT_EQ(d->cells.at(1)->sub.getname(), SSTR("-4"));
+    EXPECT_EQ(d->cells.at(2)->sub.getname(), SSTR("-3"));
+}
+
 TEST_F(MEMBERLISTS, UsingASkillRemembersIt)
 {
     auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, m), CHILD_SUBDIALOG));
