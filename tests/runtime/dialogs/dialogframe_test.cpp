@@ -294,6 +294,20 @@ TEST_F(MEMBERFRAME, MemberNameList)
     expectframe("member_list.png");
 }
 
+// The compact list has no opening of its own: its first frame shows the whole window and the
+// names, whatever opening steps the dialog's frames would give another dialog.
+TEST_F(MEMBERFRAME, MemberNameListShowsAtOnce)
+{
+    makeparty({0, -1, 1});
+    auto *list = adopt(root, new CMEMSELECTDLG(&root, MEMSEL_SWAP, nullptr, nullptr), CHILD_MEMBERSELECT);
+    list->frames = 8;
+    const SRECT &r = list->rect;
+    redraw();
+    EXPECT_GT(countcolour(r.left + 16, r.top + list->helpheight(), 8 * 4, 16, 0xFFFFFF), 0); // "Alia" in t1
+    EXPECT_NE(drawnpixel(r.left + 1, r.bottom - 1), 0u);
+    EXPECT_NE(drawnpixel(r.right - 1, r.top + 1), 0u);
+}
+
 // The status panel beside its menu, with the swap's mark on the first row and the cursor row.
 TEST_F(MEMBERFRAME, PartyPanelWithMarks)
 {
