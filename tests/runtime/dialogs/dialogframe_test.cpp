@@ -17,6 +17,7 @@
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/dialogs/titledialog.h"
 #include "runtime/host/picture.h"
+#include "runtime/host/scrpictures.h"
 #include "runtime/host/winstyle.h"
 #include "runtime/script/slclist.h"
 #include "tests/support/pictures.h"
@@ -168,6 +169,30 @@ TEST_F(DIALOGFRAME, OwnTransitionCoversTheScreenOverTheWindowAndUnderAChild)
     scene->view.redrawdialogs = 0; // the window itself is not drawn under the child
     EXPECT_EQ(drawnpixel(a.left + 200, a.top + 200), 0xFF0000u);
     EXPECT_NE(drawnpixel(a.left + 120, a.top + 20), 0xFF0000u); // the child stands over it
+}
+
+// A dialog's own screen pictures (its events show them) stand over its window, and stay when
+// the window itself is not drawn under a child.
+TEST_F(DIALOGFRAME, OwnScreenPicturesStandOverTheWindowAndUnderAChild)
+{
+    std::vector<uint32_t> red(8 * 8, 0xFFFF0000u);
+    ASSERT_TRUE(omra::savepng("image/f/red.png", 8, 8, red.data(), true));
+    piccategories[PIC_PICTURE].setpictures({oneframe({.width = 8, .height = 8, .file = "red.png"})});
+    const SRECT &a = screenrect;
+    auto *scene = adopt(root, new CSCENE, CHILD_FIELD);
+    auto *menu = adopt(*scene, new CSLCDLGBASE(scene, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 10, a.top + 10, a.left + 60, a.top + 40};
+    SSCRPICTURE *p = menu->scrpictures.create(0);
+    p->category = PIC_PICTURE;
+    p->setbasepicture(0);
+    p->x = 20 * 16;
+    p->y = 20 * 16;
+    EXPECT_EQ(drawnpixel(a.left + 24, a.top + 24), 0xFF0000u);
+    EXPECT_NE(drawnpixel(a.left + 40, a.top + 24), 0xFF0000u);
+    auto *sub = adopt(*menu, new CSLCDLGBASE(menu, nullptr, nullptr, 8, 4, 0), CHILD_DIALOG);
+    sub->rect = SRECT{a.left + 100, a.top + 10, a.left + 150, a.top + 40};
+    scene->view.redrawdialogs = 0;
+    EXPECT_EQ(drawnpixel(a.left + 24, a.top + 24), 0xFF0000u);
 }
 
 // The member selection beside a camp menu draws the party panel instead of its own window; the
