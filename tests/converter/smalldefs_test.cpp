@@ -183,6 +183,27 @@ TEST_F(SmallDefs, ShopEntryOptions)
     EXPECT_EQ(e.entryc.get16(SSHOPENTRY_C::RATE), 50);
 }
 
+// A shop's requirement and a move point's condition name map flags by the default map flag
+// names of t_info/defmapflag.txt, in which "lamp" is the second (the event flags have none).
+TEST_F(SmallDefs, RequirementsAndConditionsUseTheDefaultMapFlagNames)
+{
+    game.write("t_info/defmapflag.txt", "door\nlamp\n");
+    {
+        REPORTCAPTURE quiet; // the other flag files are missing
+        initkeylists();
+    }
+    // A flag read (25) of a map flag (kind 2), index 1.
+    const BYTES lamp = le(25, 2) + le(2, 1) + le(1, 2);
+    REPORTCAPTURE capture;
+    SSHOPENTRY e;
+    parseshopentry(e, "(Ether, req=evf(*inmap:lamp))", "ctx");
+    EXPECT_EQ(bytesof(e.requirement), lamp);
+    SWARPENTRY w;
+    parsemovepoint(w, "(hero, evf(*inmap:lamp), forest, 3, 4, d, 0)", "ctx");
+    EXPECT_EQ(bytesof(w.condition), lamp);
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+}
+
 TEST_F(SmallDefs, MovePoints)
 {
     SWARPPOS wp;
