@@ -155,7 +155,9 @@ TEST_F(PictureDefs, ForcedFramesPerDirectionGetsItsFrames)
 {
     REPORTCAPTURE capture;
     SANIPICT grid = picture(HERO + ", direc=4)", "0");
-    EXPECT_EQ(capture.texts(), STRINGS{"t_info/walk.txt「hero」コマ数0以下は不正です。"});
+    // No frames from frame 0 on: the last frame number, -1, is below 0 too.
+    EXPECT_EQ(capture.texts(), (STRINGS{"t_info/walk.txt「hero」：コマ番号が0未満になります。",
+                                        "t_info/walk.txt「hero」コマ数0以下は不正です。"}));
     EXPECT_EQ(grid.pict.framesperdir, 1);
     // The runtime shows frame d x frames per direction for direction d: every one exists.
     EXPECT_EQ(sources(grid), (POINTS{{0, 0}, {32, 0}, {64, 0}, {96, 0}}));
