@@ -147,7 +147,8 @@ void readframes(SANIPICT &p, const SFRAMEGRID &g, char *text, int32_t &cx, int32
     }
     char *cursor = text;
     int32_t perdir = parseint(splitorempty(cursor, "("), 1, context);
-    if (textleft(cursor)) {
+    // Empty brackets, "2()", give the default centre as no brackets do.
+    if (textleft(cursor) && *skipchars(cursor, BLANKS) != ')') {
         std::string centrecontext = cat(context, "：表示中心位置");
         const char *cc = centrecontext.c_str();
         cx = anchor(splitorempty(cursor, ",)"), g.w, 'r', 'l', cc);

@@ -104,6 +104,21 @@ TEST_F(PictureDefs, GridLayouts)
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
 }
 
+// Empty bracket content after the frame count is the default centre, as no brackets are: no
+// report of missing data.
+TEST_F(PictureDefs, EmptyCentreBracketsAreTheDefaultCentre)
+{
+    for (const char *frames : {"2", "2()"}) {
+        SCOPED_TRACE(frames);
+        REPORTCAPTURE capture;
+        SANIPICT p = picture(HERO + ")", frames);
+        EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+        ASSERT_EQ(p.frames.size(), 2u);
+        EXPECT_EQ(p.frames[1].centrex, 16);
+        EXPECT_EQ(p.frames[1].centrey, 24);
+    }
+}
+
 TEST_F(PictureDefs, ExplicitFrames)
 {
     REPORTCAPTURE capture;
