@@ -94,8 +94,8 @@ std::unique_ptr<CESSENCE> SBATTLEHOST::descriptiondialog(int i)
     o.maxcolumns = 2;
     o.mincolwidth = 32;
     o.caller[1] = int16_t(i);
-    return std::make_unique<CITEMDIALOG>(&owner, owner.field, &owner, b, nullptr, ITEMDLG_READONLY, 0,
-                                         DATATYPE_COND, "", -1, fullformlimits(o), nullptr, 1, 100);
+    return std::make_unique<CITEMDIALOG>(&owner, owner.field, &owner, b, nullptr, ITEMDLG_READONLY, 0, DATATYPE_COND,
+                                         "", -1, fullformlimits(o), nullptr, 1, 100);
 }
 
 int32_t SBATTLEHOST::viewx() const { return owner.view.viewx; }

@@ -386,8 +386,8 @@ void CITEMDIALOG::openconditions(int16_t member)
     o.maxcolumns = 2;
     o.mincolwidth = 32;
     std::copy(caller, caller + 5, o.caller);
-    attachchild(std::make_unique<CITEMDIALOG>(this, field, battle, m, party, ITEMDLG_READONLY, 0, DATATYPE_COND, "",
-                                              -1, fullformlimits(o), nullptr, 1, 100),
+    attachchild(std::make_unique<CITEMDIALOG>(this, field, battle, m, party, ITEMDLG_READONLY, 0, DATATYPE_COND, "", -1,
+                                              fullformlimits(o), nullptr, 1, 100),
                 CHILD_SUBDIALOG);
 }
 
