@@ -81,7 +81,7 @@ bool parsemember(CMEMBER &member, char *&cursor)
     memc.set16(SMEMVARIA_C::SKILL, -1);
     memc.set16(SMEMVARIA_C::VALUE18, -1);
     memc.set16(SMEMVARIA_C::VALUE20, -1);
-    memc.set16(SMEMVARIA_C::VALUE22, 0);
+    memc.set16(SMEMVARIA_C::LASTCOMMAND, 0);
     return readrecordtail(member, cursor, c);
 }
 

@@ -147,7 +147,8 @@ void readframes(SANIPICT &p, const SFRAMEGRID &g, char *text, int32_t &cx, int32
     }
     char *cursor = text;
     int32_t perdir = parseint(splitorempty(cursor, "("), 1, context);
-    if (textleft(cursor)) {
+    // Empty brackets, "2()", give the default centre as no brackets do.
+    if (textleft(cursor) && *skipchars(cursor, BLANKS) != ')') {
         std::string centrecontext = cat(context, "：表示中心位置");
         const char *cc = centrecontext.c_str();
         cx = anchor(splitorempty(cursor, ",)"), g.w, 'r', 'l', cc);
@@ -162,7 +163,9 @@ void readframes(SANIPICT &p, const SFRAMEGRID &g, char *text, int32_t &cx, int32
     int32_t count = directions * perdir;
     for (int32_t k = 0; k < count; k++)
         p.frames.push_back(gridframe(int64_t(g.ifst) + int64_t(k) * g.istep, g, cx, cy));
-    if (count > 0 && int64_t(count - 1) * g.istep + g.ifst < 0)
+    // Checked for no frames too: with the usual first frame 0 the last one is then -1, reported
+    // besides the frame count.
+    if (int64_t(count - 1) * g.istep + g.ifst < 0)
         cvreport(cat(context, "：コマ番号が0未満になります。"), CAPTION_ERROR);
 }
 

@@ -33,14 +33,11 @@ void readinitfile(SEVVARIA &state)
     SFGETSTK reader;
     if (!openreport(reader, FILE))
         return;
-    if (char *party = firstfield(reader, ",;)"))
-        state.party = int16_t(findkey(typekeys(DATATYPE_PARTY), ",", party, FILE));
-    else
-        return;
+    // Three lines, each read whether or not the one before held anything: a first line without
+    // a party name ("!" or blanks) leaves no party (-1), not the bag and the id set unread.
+    state.party = int16_t(findkey(typekeys(DATATYPE_PARTY), ",", firstfield(reader, ",;)"), FILE));
     if (char *items = reader.nextline())
         parsekeytable(state.items, items, -1, typekeys(DATATYPE_ITEM), nullptr, &useditems, warnduplicates, FILE);
-    else
-        return;
     if (reader.nextline()) {
         char *c = reader.cursor;
         parseidlist(state.globalids, nextorempty(c, ",)"), typekeys(DATATYPE_COND), keycondflag.c_str(), FILE);

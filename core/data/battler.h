@@ -163,15 +163,15 @@ public:
 class SMEMVARIA_C : public omra::ser::SRAWBLOCK<24> {
 public:
     enum : size_t {
-        EXP = 0,       // i64
-        LEVEL = 8,     // i16
-        MAXLEVEL = 10, // i16
-        REFLEVEL = 12, // i16 reference level of the experience curve
-        DEFVALUE = 14, // u8
-        SKILL = 16,    // i16 selected skill, -1 none
-        VALUE18 = 18,  // i16
-        VALUE20 = 20,  // i16
-        VALUE22 = 22,  // i16
+        EXP = 0,          // i64
+        LEVEL = 8,        // i16
+        MAXLEVEL = 10,    // i16
+        REFLEVEL = 12,    // i16 reference level of the experience curve
+        DEFVALUE = 14,    // u8
+        SKILL = 16,       // i16 selected skill, -1 none
+        VALUE18 = 18,     // i16
+        VALUE20 = 20,     // i16
+        LASTCOMMAND = 22, // i16 the battle command menu's last command; 0 (the first) in old saves
     };
     void read(const SBUFFER &src, uint32_t &cursor) { readblock(src, cursor, {{15, 1}}); }
 };

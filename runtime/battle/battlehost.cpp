@@ -94,8 +94,8 @@ std::unique_ptr<CESSENCE> SBATTLEHOST::descriptiondialog(int i)
     o.maxcolumns = 2;
     o.mincolwidth = 32;
     o.caller[1] = int16_t(i);
-    return std::make_unique<CITEMDIALOG>(&owner, owner.field, &owner, b, nullptr, ITEMDLG_READONLY, 0,
-                                         DATATYPE_COND, "", -1, o, nullptr, 1, 100);
+    return std::make_unique<CITEMDIALOG>(&owner, owner.field, &owner, b, nullptr, ITEMDLG_READONLY, 0, DATATYPE_COND,
+                                         "", -1, fullformlimits(o), nullptr, 1, 100);
 }
 
 int32_t SBATTLEHOST::viewx() const { return owner.view.viewx; }
@@ -147,14 +147,16 @@ void SBATTLEHOST::setmenustate(int8_t state) { owner.menustate = state; }
 int16_t SBATTLEHOST::lastcommand(int i) const
 {
     const CBCHARA *b = owner.battlerat(i);
-    return b && b->owner ? b->owner->memc.get16(SMEMVARIA_C::SKILL) : int16_t(-1);
+    return b && b->owner ? b->owner->memc.get16(SMEMVARIA_C::LASTCOMMAND) : int16_t(-1);
 }
 
+// A field of its own: the selected skill is reset by every recalculation and moves the skill
+// list's cursor.
 void SBATTLEHOST::setlastcommand(int i, int16_t id)
 {
     if (CBCHARA *b = owner.battlerat(i))
         if (b->owner)
-            b->owner->memc.set16(SMEMVARIA_C::SKILL, id);
+            b->owner->memc.set16(SMEMVARIA_C::LASTCOMMAND, id);
 }
 
 bool SBATTLEHOST::knowsskill(int i, int16_t skill)

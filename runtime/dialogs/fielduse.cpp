@@ -146,19 +146,15 @@ bool anymembercanuse(CBCHARA *user, const SSKILLINFO0 &definition, int16_t value
     if (user)
         return dialogseams.canuse(user, definition, value, text);
     const SPARTY *party = currentpartyrecord();
-    const CBCHARA *first = nullptr;
+    // Each member's refusal is kept aside and told only when nobody may.
+    SSTR refusals;
     for (int slot = 0; party && slot < party->formation.count(); ++slot) {
         const CBCHARA *m = slotbattler(slot);
-        if (!m)
-            continue;
-        if (dialogseams.canuse(m, definition, value, nullptr))
+        if (m && dialogseams.canuse(m, definition, value, text ? &refusals : nullptr))
             return true;
-        if (!first)
-            first = m;
     }
-    // Nobody may: the first member's refusal says why.
-    if (first && text)
-        dialogseams.canuse(first, definition, value, text);
+    if (text)
+        appendline(*text, refusals);
     return false;
 }
 

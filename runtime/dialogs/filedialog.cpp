@@ -215,24 +215,18 @@ void CFILEDIALOG::drawcontents(int32_t x, int32_t y)
     drawpagearrows();
 }
 
-void drawsaveslot(const SSAVESLOT &slot, const SRECT &r, const SWINSTYLE &style, int number)
+SSAVESLOTLINES saveslotlines(const SSAVESLOT &slot, int number)
 {
-    const int32_t *c = style.head.colours;
-    int32_t colour = number == lastsaveslot() ? c[1] : c[0];
-    int32_t faded = int32_t(style.blendcolour(uint32_t(colour)));
-    int32_t x = r.left + 16;
+    SSAVESLOTLINES out;
     char line[160];
     std::snprintf(line, sizeof line, "%.25s%02d", gamedb.base.labels[0], number);
-    drawtext(x, r.top, line, colour, c[5], 8, 16, slotface, 1);
-    if (slot.status == SSAVESLOT::VALID) {
-        std::snprintf(line, sizeof line, "%.25s %.25s%-3d", slot.head.leader, gamedb.base.labels[1],
-                      int(slot.head.level));
-        drawtext(x, r.top + 16, line, colour, c[5], 8, 16, slotface, 1);
-    } else if (slot.status == SSAVESLOT::OLDVERSION) {
-        drawtext(x, r.top + 16, "互換性の無いデータ", faded, c[5], 8, 16, slotface, 1);
-    }
+    out.lines[0] = line;
+    if (slot.status == SSAVESLOT::OLDVERSION)
+        out.lines[1] = "互換性の無いデータ";
     if (slot.status != SSAVESLOT::VALID)
-        return;
+        return out;
+    std::snprintf(line, sizeof line, "%.25s %.25s%-3d", slot.head.leader, gamedb.base.labels[1], int(slot.head.level));
+    out.lines[1] = line;
     SSTR third;
     if (gamedb.base.playtimemode) {
         char played[64];
@@ -246,8 +240,21 @@ void drawsaveslot(const SSAVESLOT &slot, const SRECT &r, const SWINSTYLE &style,
         third = third + line;
     }
     std::snprintf(line, sizeof line, "%.25s", slot.head.location);
-    third = third + line;
-    drawtext(x, r.top + 32, third.c_str(), colour, c[5], 8, 16, slotface, 1);
+    out.lines[2] = third + line;
+    return out;
+}
+
+void drawsaveslot(const SSAVESLOT &slot, const SRECT &r, const SWINSTYLE &style, int number)
+{
+    const int32_t *c = style.head.colours;
+    int32_t colour = number == lastsaveslot() ? c[1] : c[0];
+    // The leader's line of a save that does not fit is faded.
+    int32_t second = slot.status == SSAVESLOT::VALID ? colour : int32_t(style.blendcolour(uint32_t(colour)));
+    const SSAVESLOTLINES text = saveslotlines(slot, number);
+    const int32_t colours[3] = {colour, second, colour};
+    for (int i = 0; i < 3; i++)
+        if (text.lines[i].notempty())
+            drawtext(r.left + 16, r.top + 16 * i, text.lines[i].c_str(), colours[i], c[5], 8, 16, slotface, 1);
 }
 
 std::unique_ptr<CSELECTBASE> openfiledialog(CSELECTBASE *owner, char mode)

@@ -52,6 +52,12 @@ private:
 std::string savefilename(int slot);
 // The last slot saved or loaded, or -1 when the setting holds none or something out of range.
 int lastsaveslot();
+// The three lines of a slot's summary: its number; the leader and level (or that the data does
+// not fit); the play time, the date and the place of the save. Empty where nothing shows.
+struct SSAVESLOTLINES {
+    SSTR lines[3];
+};
+SSAVESLOTLINES saveslotlines(const SSAVESLOT &slot, int number);
 // Draws one slot's three lines inside r.
 void drawsaveslot(const SSAVESLOT &slot, const SRECT &r, const SWINSTYLE &style, int number);
 

@@ -84,6 +84,15 @@ SSELECTOPTS itemdialogopts()
     return o;
 }
 
+SSELECTOPTS fullformlimits(SSELECTOPTS o)
+{
+    if (o.minrows <= 0)
+        o.minrows = o.maxrows;
+    if (o.mincolumns <= 0)
+        o.mincolumns = o.maxcolumns;
+    return o;
+}
+
 // ---- CITEMDLGBASE ----
 
 CITEMDLGBASE::CITEMDLGBASE(CESSENCE *creator, CFIELD *fieldtask, CBATTLE *battletask, const SSELECTOPTS &opts)
@@ -384,8 +393,8 @@ void CITEMDIALOG::openconditions(int16_t member)
     o.maxcolumns = 2;
     o.mincolwidth = 32;
     std::copy(caller, caller + 5, o.caller);
-    attachchild(std::make_unique<CITEMDIALOG>(this, field, battle, m, party, ITEMDLG_READONLY, 0, DATATYPE_COND, "",
-                                              -1, o, nullptr, 1, 100),
+    attachchild(std::make_unique<CITEMDIALOG>(this, field, battle, m, party, ITEMDLG_READONLY, 0, DATATYPE_COND, "", -1,
+                                              fullformlimits(o), nullptr, 1, 100),
                 CHILD_SUBDIALOG);
 }
 

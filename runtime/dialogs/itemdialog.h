@@ -153,6 +153,9 @@ private:
 // The options of the short forms: anchor at (screen left + 64, screen top + 48), the item
 // dialogs' line gap, no opening animation, help wrap and width 64.
 SSELECTOPTS itemdialogopts();
+// The limits of the full form, which events and the battle use: a minimum of rows or columns
+// of 0 or less takes the maximum, so such a list keeps its size however few cells it holds.
+SSELECTOPTS fullformlimits(SSELECTOPTS o);
 // The shop of the game data with the current party, in the short form's place and options; the
 // caller attaches it to the owner.
 std::unique_ptr<CITEMDIALOG> makeshopdialog(CESSENCE *owner, CFIELD *field, CBATTLE *battle, int16_t shop,

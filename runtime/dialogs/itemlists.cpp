@@ -13,7 +13,7 @@
 #include "runtime/members/itemlist.h"
 #include "runtime/members/memberexp.h"
 #include "runtime/rules/effect.h"
-#include "runtime/rules/equation.h"
+#include "runtime/rules/effectuse.h"
 #include "runtime/rules/equipment.h"
 #include "runtime/rules/statmerge.h"
 #include "runtime/script/dialogseams.h"
@@ -66,13 +66,12 @@ void CITEMDIALOG::buildslotchoices()
     const CMEMBER *m = dynamic_cast<const CMEMBER *>(battler);
     if (!m)
         return;
-    int slottype = datatype == DATATYPE_ITEM ? DATATYPE_EQTYPE : DATATYPE_JOBTYPE;
-    bool changeable = typeflags(*m, slottype, slot, TYPE_CHANGE, TYPE_NOCHANGE);
     if (datatype == DATATYPE_JOB) {
         for (int j = 0; j < gamedb.jobs.count(); j++)
             if (const SJOBINFO *r = gamedb.jobs.at(j); r && canequipslot(slot, int16_t(j), SLOTJOB))
                 cells.addcell(*r, nullptr, 7, COLOUR_T1, int16_t(j));
-        if (changeable)
+        // Emptying is offered as for an equipment slot: not on a fixed slot type.
+        if (typechangeable(*m, SLOTJOB, slot, nullptr))
             cells.addcommand(36);
         return;
     }
@@ -152,10 +151,10 @@ void CITEMDIALOG::buildskills()
         else if (!folder && mode == ITEMDLG_BATTLE)
             test = battletest(id);
         bool usable = test != 0;
+        // A skill without a cost entry shows "+0", so the column reads alike for every skill.
         SNMICEX cost;
         if (costcdp >= 0)
-            if (const SEQENTRY *e = r->skill.costs.find(costcdp))
-                cost.names.add(strformat("%+d", -int32_t(evalequation(e->equation, battler))).c_str());
+            cost.names.add(strformat("%+d", int32_t(0u - uint32_t(cdpcost(r->skill, *battler, costcdp)))).c_str());
         int32_t colour = folder ? COLOUR_T3 : test == 2 ? COLOUR_T2 : COLOUR_T1;
         cells.addcell(*r, cost.names.count() ? &cost : nullptr, usable ? 7 : 5, colour, id);
     }

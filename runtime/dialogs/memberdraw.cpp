@@ -143,13 +143,9 @@ SRECT drawpartypanel(const CSELECTBASE &dialog, const CMEMSELECTDLG *list, int p
 
 void CMEMSELECTDLG::draw()
 {
-    // Beside the camp menu the panel is the list, drawn only while nothing is open above.
-    if (!ownerdialog) {
-        CSLCDLGBASE::draw();
-        return;
-    }
-    if (!child)
-        drawlist();
+    // The plain list shows its window and names at once, without the dialogs' opening; beside
+    // the camp menu the panel is the list, drawn only while nothing is open above.
+    drawlist();
     // The pictures and the transition of its own events stand over the screen, as over every
     // dialog's window, whether or not the panel is drawn.
     scrpictures.draw();
@@ -167,6 +163,8 @@ SRECT CMEMSELECTDLG::drawlist()
     if (!ownerdialog) {
         int16_t leader = party ? party->partyc.get16(SPARTY_C::LEADER) : -1;
         const int32_t *c = winstyle.head.colours;
+        winstyle.skin.draw(rect, !child, winstyle.head.tiling, uint32_t(c[5]));
+        drawhelptext();
         for (int i = 0; party && i < visiblerows; i++) {
             int s = i + rows * page;
             const CMEMBER *member = members.at(party->slotmember(s));

@@ -87,8 +87,8 @@ int listdialogcmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge, uint8_t mod
         text = title;
     bool returns = flags & RETURNSCHOICE;
     owner->attachchild(std::make_unique<CITEMDIALOG>(owner, context.field, context.battle, nullptr, nullptr, mode,
-                                                     uint8_t(flags), datatype, text.c_str(), slot, o, nullptr,
-                                                     detailon, 100),
+                                                     uint8_t(flags), datatype, text.c_str(), slot, fullformlimits(o),
+                                                     nullptr, detailon, 100),
                        returns ? CHILD_ASK : CHILD_NONE);
     if (returns)
         pc = start;

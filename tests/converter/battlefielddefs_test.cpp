@@ -197,14 +197,21 @@ TEST_F(BattlefieldDefs, TileListStopsAtItsLimitAndReadingStaysInPlace)
     EXPECT_EQ(b.children.ids(), (std::vector<int16_t>{2}));
 }
 
+// A constant table of 27 types has none for the battlefields (27): the child layers' lookup
+// warns of it before the name is reported as not found.
 TEST_F(BattlefieldDefs, MissingLayerTypeIsWarnedFirst)
 {
-    lines.erase(27);
-    lines[0] = {"*(dtp)", ""};
-    load();
+    writedtype(game, lines, 27);
+    {
+        REPORTCAPTURE quiet;
+        loadconsttable();
+    }
+    ASSERT_EQ(consttable.entries.size(), 27u);
     REPORTCAPTURE capture;
     layer("none, , 0, (sky)");
-    ASSERT_GE(capture.texts().size(), 1u);
+    ASSERT_GE(capture.texts().size(), 2u);
+    EXPECT_EQ(capture.texts()[0], "定数取得：不正なインデックスが指定されました。");
+    EXPECT_EQ(capture.texts()[1], "バトルフィールド「ground」：キー「sky」が見つかりません。");
 }
 
 } // namespace

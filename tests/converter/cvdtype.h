@@ -1,6 +1,6 @@
 #pragma once
-// Writes a "t_info/dtype.txt" of 40 types for converter tests: the named lines get their fifth
-// field (and second field), every other line an empty inline list.
+// Writes a "t_info/dtype.txt" of 40 types (or fewer) for converter tests: the named lines get
+// their fifth field (and second field), every other line an empty inline list.
 #include <map>
 #include <string>
 
@@ -11,10 +11,10 @@ struct DTYPELINE {
     std::string typetext; // second field
 };
 
-inline void writedtype(const TEMPGAME &game, const std::map<int, DTYPELINE> &lines)
+inline void writedtype(const TEMPGAME &game, const std::map<int, DTYPELINE> &lines, int types = 40)
 {
     std::string text = "# id, name, x, y, source\n";
-    for (int i = 0; i < 40; i++) {
+    for (int i = 0; i < types; i++) {
         auto it = lines.find(i);
         std::string source = it != lines.end() ? it->second.source : "*()";
         std::string typetext = it != lines.end() && !it->second.typetext.empty() ? it->second.typetext : "t" + std::to_string(i);

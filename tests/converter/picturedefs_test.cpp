@@ -104,6 +104,21 @@ TEST_F(PictureDefs, GridLayouts)
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
 }
 
+// Empty bracket content after the frame count is the default centre, as no brackets are: no
+// report of missing data.
+TEST_F(PictureDefs, EmptyCentreBracketsAreTheDefaultCentre)
+{
+    for (const char *frames : {"2", "2()"}) {
+        SCOPED_TRACE(frames);
+        REPORTCAPTURE capture;
+        SANIPICT p = picture(HERO + ")", frames);
+        EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+        ASSERT_EQ(p.frames.size(), 2u);
+        EXPECT_EQ(p.frames[1].centrex, 16);
+        EXPECT_EQ(p.frames[1].centrey, 24);
+    }
+}
+
 TEST_F(PictureDefs, ExplicitFrames)
 {
     REPORTCAPTURE capture;
@@ -155,7 +170,9 @@ TEST_F(PictureDefs, ForcedFramesPerDirectionGetsItsFrames)
 {
     REPORTCAPTURE capture;
     SANIPICT grid = picture(HERO + ", direc=4)", "0");
-    EXPECT_EQ(capture.texts(), STRINGS{"t_info/walk.txt「hero」コマ数0以下は不正です。"});
+    // No frames from frame 0 on: the last frame number, -1, is below 0 too.
+    EXPECT_EQ(capture.texts(), (STRINGS{"t_info/walk.txt「hero」：コマ番号が0未満になります。",
+                                        "t_info/walk.txt「hero」コマ数0以下は不正です。"}));
     EXPECT_EQ(grid.pict.framesperdir, 1);
     // The runtime shows frame d x frames per direction for direction d: every one exists.
     EXPECT_EQ(sources(grid), (POINTS{{0, 0}, {32, 0}, {64, 0}, {96, 0}}));

@@ -67,8 +67,10 @@ TEST_F(SectionBuilders, FixtureGameDumpsAsExpected)
     REPORTCAPTURE capture;
     SBUFFER sections = buildsections();
     ASSERT_TRUE(writedatafile(sections, "b_info.dat"));
-    // The one fault in the fixture: a picture asking for no frames.
-    EXPECT_EQ(capture.texts(), STRINGS{"t_info/efpic.txt「smoke」コマ数0以下は不正です。"});
+    // The one fault in the fixture: a picture asking for no frames, whose last frame number is
+    // then -1.
+    EXPECT_EQ(capture.texts(), (STRINGS{"t_info/efpic.txt「smoke」：コマ番号が0未満になります。",
+                                        "t_info/efpic.txt「smoke」コマ数0以下は不正です。"}));
 
     std::string dump = sectiondump::dump("b_info.dat");
     const fs::path golden = FIXTURE / "dump.txt";

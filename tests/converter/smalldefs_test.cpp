@@ -62,6 +62,37 @@ TEST_F(SmallDefs, InitialStateReports)
     EXPECT_EQ(none.party, 0);
 }
 
+// init.txt reads its three lines whatever the one before held: a first line without a party
+// name ("!" stands for an empty line, or blanks, or an empty first field) and a file without
+// lines give no party (-1), and the bag and the global ids are read all the same.
+TEST_F(SmallDefs, InitialStateReadsEveryLineOfInit)
+{
+    struct INITCASE {
+        const char *text;
+        int16_t party;
+        int16_t potions; // in the bag
+        int16_t ids;     // in the global id set
+    };
+    const INITCASE cases[] = {
+        {"rogues\nPotion:3\n(poison)\n", 1, 3, 1},
+        {"!\nPotion:3\n(poison)\n", -1, 3, 1},
+        {"   \nPotion:3\n(poison, sleep)\n", -1, 3, 2},
+        {", rogues\n!\n(poison)\n", -1, 0, 1},
+        {"# only a comment\n", -1, 0, 0},
+        {"", -1, 0, 0},
+    };
+    for (const INITCASE &t : cases) {
+        SCOPED_TRACE(t.text);
+        game.write("t_info/init.txt", t.text);
+        SEVVARIA state;
+        REPORTCAPTURE capture;
+        loadinitstate(state);
+        EXPECT_EQ(state.party, t.party);
+        EXPECT_EQ(state.items.get(0), t.potions);
+        EXPECT_EQ(state.globalids.count(), t.ids);
+    }
+}
+
 TEST_F(SmallDefs, InputScreen)
 {
     game.write("t_info/input.txt", "aiu\nkaki\n#c\nsasi\nok\ncancel\nback\n, skipped\nend\n");
@@ -150,6 +181,27 @@ TEST_F(SmallDefs, ShopEntryOptions)
     EXPECT_FALSE(e.requirement.empty());
     EXPECT_EQ(e.entryc.get16(SSHOPENTRY_C::ITEM), 1);
     EXPECT_EQ(e.entryc.get16(SSHOPENTRY_C::RATE), 50);
+}
+
+// A shop's requirement and a move point's condition name map flags by the default map flag
+// names of t_info/defmapflag.txt, in which "lamp" is the second (the event flags have none).
+TEST_F(SmallDefs, RequirementsAndConditionsUseTheDefaultMapFlagNames)
+{
+    game.write("t_info/defmapflag.txt", "door\nlamp\n");
+    {
+        REPORTCAPTURE quiet; // the other flag files are missing
+        initkeylists();
+    }
+    // A flag read (25) of a map flag (kind 2), index 1.
+    const BYTES lamp = le(25, 2) + le(2, 1) + le(1, 2);
+    REPORTCAPTURE capture;
+    SSHOPENTRY e;
+    parseshopentry(e, "(Ether, req=evf(*inmap:lamp))", "ctx");
+    EXPECT_EQ(bytesof(e.requirement), lamp);
+    SWARPENTRY w;
+    parsemovepoint(w, "(hero, evf(*inmap:lamp), forest, 3, 4, d, 0)", "ctx");
+    EXPECT_EQ(bytesof(w.condition), lamp);
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
 }
 
 TEST_F(SmallDefs, MovePoints)

@@ -42,6 +42,7 @@
 #include "runtime/rules/condpictures.h"
 #include "runtime/rules/effect.h"
 #include "runtime/rules/pointvalues.h"
+#include "runtime/rules/recalc.h"
 #include "runtime/script/evrunner.h"
 #include "runtime/script/evworld.h"
 #include "runtime/text/msgtemplate.h"
@@ -426,6 +427,28 @@ TEST_F(PlayerCommands, InspectionDescribesTheBattlerUnderTheCursor)
     ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) != nullptr; }));
     EXPECT_EQ(battle->state(0).actionstate, 1);
     EXPECT_EQ(battle->acting, 0);
+}
+
+// Under switch 0x1000 the command menu opens on the member's last command. A recalculation in
+// between (as after each battle's experience or an equipment change) keeps it, and the command
+// leaves the member's selected skill, on which the skill lists open, alone.
+TEST_F(PlayerCommands, TheLastCommandOutlivesARecalculation)
+{
+    CMEMBER &hero = *::members.at(0);
+    const int16_t selected = hero.memc.get16(SMEMVARIA_C::SKILL);
+    gamestate.flags.set(4, 0x1000);
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .strike = 1, .seed = 7});
+    ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) != nullptr; }));
+    // The inspection, the last of the three cells.
+    playinto(*battle, "1 up\n1 -\n1 decide\n1 -\n");
+    ASSERT_TRUE(until(*battle, [&] { return selection(*battle) != nullptr; }));
+    EXPECT_EQ(hero.memc.get16(SMEMVARIA_C::SKILL), selected);
+    recalc(hero);
+    playinto(*battle, "1 cancel\n1 -\n");
+    ASSERT_TRUE(until(*battle, [&] { return commandmenu(*battle) != nullptr; }));
+    CBTLBASESLCDIALOG &menu = *commandmenu(*battle);
+    ASSERT_EQ(menu.cells.count(), 3);
+    EXPECT_EQ(menu.cells.at(menu.cursorindex())->id, BTLCMD_INSPECT);
 }
 
 // The demo's menu with the skill and item lists and the fire skill as its own cell.

@@ -101,6 +101,24 @@ TEST_F(UseTests, AKnockedOutMemberCannotUseAHerb)
                                     nullptr, nullptr, member(1), 0));
 }
 
+// With no user chosen the party may use it while one member may, and tells nothing; when nobody
+// may, every member's refusal is told, in formation order.
+TEST_F(UseTests, NobodyMayUseItAndEachMembersRefusalIsTold)
+{
+    start(itemline("herb", spec(herb())), "", 2);
+    gamedb.systexts[33] = "%[mn]は動けない";
+    member(0)->names.add("Ann");
+    member(1)->names.add("Bob");
+    const SSKILLINFO0 &effect = itemeffect("herb");
+    member(0)->conds.set(dead, 1);
+    SSTR why;
+    EXPECT_TRUE(anymembercanuse(nullptr, effect, itemid("herb"), &why));
+    EXPECT_FALSE(why.notempty()) << why.c_str();
+    member(1)->conds.set(dead, 1);
+    EXPECT_FALSE(anymembercanuse(nullptr, effect, itemid("herb"), &why));
+    EXPECT_EQ(std::string(why.c_str()), "Annは動けない\nBobは動けない");
+}
+
 TEST_F(UseTests, ASkillWithoutThePointsIsRefused)
 {
     SPEC mend = herb();

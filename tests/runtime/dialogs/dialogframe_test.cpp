@@ -17,6 +17,7 @@
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/dialogs/titledialog.h"
 #include "runtime/host/picture.h"
+#include "runtime/host/scrpictures.h"
 #include "runtime/host/winstyle.h"
 #include "runtime/script/slclist.h"
 #include "tests/support/pictures.h"
@@ -170,6 +171,30 @@ TEST_F(DIALOGFRAME, OwnTransitionCoversTheScreenOverTheWindowAndUnderAChild)
     EXPECT_NE(drawnpixel(a.left + 120, a.top + 20), 0xFF0000u); // the child stands over it
 }
 
+// A dialog's own screen pictures (its events show them) stand over its window, and stay when
+// the window itself is not drawn under a child.
+TEST_F(DIALOGFRAME, OwnScreenPicturesStandOverTheWindowAndUnderAChild)
+{
+    std::vector<uint32_t> red(8 * 8, 0xFFFF0000u);
+    ASSERT_TRUE(omra::savepng("image/f/red.png", 8, 8, red.data(), true));
+    piccategories[PIC_PICTURE].setpictures({oneframe({.width = 8, .height = 8, .file = "red.png"})});
+    const SRECT &a = screenrect;
+    auto *scene = adopt(root, new CSCENE, CHILD_FIELD);
+    auto *menu = adopt(*scene, new CSLCDLGBASE(scene, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 10, a.top + 10, a.left + 60, a.top + 40};
+    SSCRPICTURE *p = menu->scrpictures.create(0);
+    p->category = PIC_PICTURE;
+    p->setbasepicture(0);
+    p->x = 20 * 16;
+    p->y = 20 * 16;
+    EXPECT_EQ(drawnpixel(a.left + 24, a.top + 24), 0xFF0000u);
+    EXPECT_NE(drawnpixel(a.left + 40, a.top + 24), 0xFF0000u);
+    auto *sub = adopt(*menu, new CSLCDLGBASE(menu, nullptr, nullptr, 8, 4, 0), CHILD_DIALOG);
+    sub->rect = SRECT{a.left + 100, a.top + 10, a.left + 150, a.top + 40};
+    scene->view.redrawdialogs = 0;
+    EXPECT_EQ(drawnpixel(a.left + 24, a.top + 24), 0xFF0000u);
+}
+
 // The member selection beside a camp menu draws the party panel instead of its own window; the
 // transition its own events hold still covers the screen, with or without the panel.
 TEST_F(DIALOGFRAME, MemberSelectionBesideTheCampHoldsItsOwnTransition)
@@ -292,6 +317,20 @@ TEST_F(MEMBERFRAME, MemberNameList)
     list->frames = 0;
     tick();
     expectframe("member_list.png");
+}
+
+// The compact list has no opening of its own: its first frame shows the whole window and the
+// names, whatever opening steps the dialog's frames would give another dialog.
+TEST_F(MEMBERFRAME, MemberNameListShowsAtOnce)
+{
+    makeparty({0, -1, 1});
+    auto *list = adopt(root, new CMEMSELECTDLG(&root, MEMSEL_SWAP, nullptr, nullptr), CHILD_MEMBERSELECT);
+    list->frames = 8;
+    const SRECT &r = list->rect;
+    redraw();
+    EXPECT_GT(countcolour(r.left + 16, r.top + list->helpheight(), 8 * 4, 16, 0xFFFFFF), 0); // "Alia" in t1
+    EXPECT_NE(drawnpixel(r.left + 1, r.bottom - 1), 0u);
+    EXPECT_NE(drawnpixel(r.right - 1, r.top + 1), 0u);
 }
 
 // The status panel beside its menu, with the swap's mark on the first row and the cursor row.

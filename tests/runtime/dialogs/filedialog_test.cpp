@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 #include <algorithm>
 #include <memory>
@@ -363,6 +366,47 @@ TEST_F(FILEDIALOG, SeamOpensTheSaveList)
     auto *d = dynamic_cast<CFILEDIALOG *>(made.get());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->mode, 'D');
+}
+
+// A slot's three lines: its number behind the base text; the leader, the level label and the
+// level (left-aligned in 3); the play time (when the game shows it), the local date of the save
+// and the place. A save that does not fit says so on the second line and has no third.
+TEST_F(FILEDIALOG, SlotLinesShowLeaderLevelPlayTimeDateAndPlace)
+{
+    const char *tz = std::getenv("TZ");
+    const std::string oldtz = tz ? tz : "";
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    std::strcpy(gamedb.base.labels[0], "Slot");
+    std::strcpy(gamedb.base.labels[1], "Lv");
+    SSAVESLOT slot;
+    slot.status = SSAVESLOT::VALID;
+    std::strcpy(slot.head.leader, "Ann");
+    std::strcpy(slot.head.location, "北の洞窟");
+    slot.head.level = 5;
+    slot.head.playtime = 100 * (3600 + 2 * 60 + 3); // 1 h 2 min 3 s in 10 ms steps
+    slot.head.savedat = 1700000000;                 // 2023-11-14 22:13:20 UTC
+    gamedb.base.playtimemode = 1;
+    SSAVESLOTLINES l = saveslotlines(slot, 7);
+    EXPECT_STREQ(l.lines[0].c_str(), "Slot07");
+    EXPECT_STREQ(l.lines[1].c_str(), "Ann Lv5  ");
+    EXPECT_STREQ(l.lines[2].c_str(), "001:02:03 2023/11/14 北の洞窟");
+    gamedb.base.playtimemode = 0;
+    EXPECT_STREQ(saveslotlines(slot, 7).lines[2].c_str(), "2023/11/14 北の洞窟");
+    slot.status = SSAVESLOT::OLDVERSION;
+    l = saveslotlines(slot, 12);
+    EXPECT_STREQ(l.lines[0].c_str(), "Slot12");
+    EXPECT_STREQ(l.lines[1].c_str(), "互換性の無いデータ");
+    EXPECT_FALSE(l.lines[2].notempty());
+    slot.status = SSAVESLOT::NONE;
+    l = saveslotlines(slot, 0);
+    EXPECT_FALSE(l.lines[1].notempty());
+    EXPECT_FALSE(l.lines[2].notempty());
+    if (tz)
+        setenv("TZ", oldtz.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 TEST_F(FILEDIALOG, DrawsWithoutAWindow)

@@ -550,6 +550,20 @@ TEST_F(MEMBERLISTS, SkillsInOrderAndFolders)
     EXPECT_EQ(owner->child.get(), nullptr);
 }
 
+// With a cost point value named, every skill shows the negative of its cost of it, "+0" for the
+// attack, which costs nothing: the demo's fire costs 4 MP, its heal 3.
+TEST_F(MEMBERLISTS, EverySkillShowsItsCostEvenWithoutOne)
+{
+    ASSERT_EQ(gamedb.cdps.at(1)->getname(), SSTR("ＭＰ"));
+    gamedb.base.costcdp = 1;
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, m), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->cells.count(), 3);
+    EXPECT_EQ(d->cells.at(0)->sub.getname(), SSTR("+0"));
+    EXPECT_EQ(d->cells.at(1)->sub.getname(), SSTR("-4"));
+    EXPECT_EQ(d->cells.at(2)->sub.getname(), SSTR("-3"));
+}
+
 TEST_F(MEMBERLISTS, UsingASkillRemembersIt)
 {
     auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, m), CHILD_SUBDIALOG));
@@ -614,6 +628,26 @@ TEST_F(MEMBERLISTS, ASlotOpensWhatFitsItAndLockedSlotsRefuse)
     for (int i = 0; i < m->equipment.count(); i++)
         worn = worn || m->equipment[i].value == ITEM_SWORD;
     EXPECT_FALSE(worn);
+}
+
+// The jobs for a slot offer emptying it as the equipment choices do: unless the slot type is
+// fixed for the member (256), whether or not it is locked outside battle (64).
+TEST_F(MEMBERLISTS, AJobSlotOffersEmptyingUnlessItsTypeIsFixed)
+{
+    struct EMPTYCASE {
+        int32_t flags;
+        bool offered;
+    };
+    for (const EMPTYCASE &t : {EMPTYCASE{1 | 4, true}, EMPTYCASE{1 | 4 | 256, false}, EMPTYCASE{1 | 64, true}}) {
+        SCOPED_TRACE(t.flags);
+        m->current.jbtflags.setvalue(0, t.flags);
+        auto *d = owner->attachchild(makememberslots(owner, nullptr, nullptr, m, nullptr, DATATYPE_JOBTYPE, 0),
+                                     CHILD_SUBDIALOG);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->datatype, DATATYPE_JOB);
+        EXPECT_EQ(cellof(d, command(36)) >= 0, t.offered);
+        owner->deletechildren();
+    }
 }
 
 TEST_F(MEMBERLISTS, InBattleASlotIsChangeableOnlyWhereItsTypeAllowsItThere)

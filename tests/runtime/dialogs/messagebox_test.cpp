@@ -168,6 +168,35 @@ TEST_F(CHOICE, GoesBelowWithoutRoomAbove)
     EXPECT_EQ(choice->anchory, box->rect.bottom + 8 + 8);
 }
 
+// A window skin with a border of 3 and a message box whose margin (10) is not the database's
+// (6, line gap 5): the choice window stays clear of the message window's border and its own,
+// above and below.
+TEST_F(CHOICE, PlacedByTheBorderAndBothMargins)
+{
+    gamedb.base.margins[0] = 6;
+    gamedb.base.margins[1] = 5;
+    for (int32_t y : {300, 20}) {
+        SCOPED_TRACE(y);
+        root.deletechildren();
+        SMESSAGEOPTS o;
+        o.x = 100;
+        o.y = y;
+        o.margin = 10;
+        o.linegap = 4;
+        o.choice = "yes\nno\nmaybe";
+        CMESSAGEBOX *box = open("hello", o);
+        box->winstyle.skin.border = 3;
+        tickwith(KEY_DECIDE);
+        auto *choice = dynamic_cast<CSELECTBOX *>(box->child.get());
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->anchorx, box->rect.left - 10 + 6);
+        if (y == 300)
+            EXPECT_EQ(choice->anchory, box->rect.top + 5 - 2 * 3 - 3 * (5 + 16) - 6 - 10);
+        else
+            EXPECT_EQ(choice->anchory, box->rect.bottom + 2 * 3 + 6 + 10);
+    }
+}
+
 TEST_F(CHOICE, CancelGivesMinusOne)
 {
     openchoice(300);

@@ -367,6 +367,24 @@ TEST_F(HELPWINDOW, BelowWhenItFitsAboveWhenAsked)
     EXPECT_EQ(box->helprect(0).left, box->rect.right - 80 - 8 - 8);
 }
 
+// A window skin with a border of 3 and a box whose margin (10) is not the database's (8): the
+// help window keeps twice the border from the box, above and below, and stands at the box's
+// edge by its own margin.
+TEST_F(HELPWINDOW, ClearOfTheBordersByTheBoxsOwnMargin)
+{
+    CSELECTBOX *box = boxat(50, 0);
+    box->margin = 10;
+    box->winstyle.skin.border = 3;
+    SRECT below = box->helprect(0);
+    EXPECT_EQ(below.left, box->rect.left);
+    EXPECT_EQ(below.top, box->rect.bottom + 2 * 3);
+    EXPECT_EQ(below.height(), 16 + 2 * 10);
+    box->placement = 3;
+    SRECT above = box->helprect(0);
+    EXPECT_EQ(above.bottom, box->rect.top - 2 * 3);
+    EXPECT_EQ(above.left, box->rect.right - 8 * 10 - 10 - 10);
+}
+
 TEST_F(HELPWINDOW, AboveWhenTheScreenEndsBelow)
 {
     CSELECTBOX *box = boxat(440, 0);

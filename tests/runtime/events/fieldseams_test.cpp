@@ -247,6 +247,17 @@ TEST_F(FIELDSEAMSTEST, MemberCellsShowOneAttribute)
     a.names.add("Annie");
     a.memc.set8(SMEMVARIA_C::DEFVALUE, 1 | 4);
     a.memc.set64(SMEMVARIA_C::EXP, 1234567);
+    // Slot 1 (the index asked for) holds the sword and the knight, slot 0 other records, and
+    // items and jobs have names of their own: the attribute and the slot both show.
+    const char *items[] = {"Stick", "Sword", "Shield"};
+    for (int i = 0; i < 3; i++)
+        gamedb.items.atgrow(i)->names.add(items[i]);
+    gamedb.jobs.atgrow(0)->names.add("Page");
+    gamedb.jobs.atgrow(1)->names.add("Knight");
+    wear(0, 0, 0);
+    wear(0, 1, 1);
+    a.jobs.add(SSRCIND{0, 0});
+    a.jobs.add(SSRCIND{1, 1});
     gamestate.flags.set(7, 3);
     SSLCLIST list;
     for (int attribute = 0; attribute <= 6; attribute++)
@@ -260,7 +271,8 @@ TEST_F(FIELDSEAMSTEST, MemberCellsShowOneAttribute)
         EXPECT_EQ(cell->id, 0);
         subs.push_back(cell->sub.getname().c_str());
     }
-    EXPECT_EQ(subs, (std::vector<std::string>{"", "", "", "Annie", "ON", "OFF", "1,234,567"}));
+    EXPECT_EQ(subs, (std::vector<std::string>{"", "Sword", "Knight", "Annie", "ON", "OFF", "1,234,567"}));
+    gamedb.jobs.clear();
 }
 
 TEST_F(FIELDSEAMSTEST, AllMembersChoiceListsOnlyListedMembers)

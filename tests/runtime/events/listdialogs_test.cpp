@@ -136,6 +136,32 @@ TEST_F(LISTDIALOGTEST, CommandsOpenTheirListDialog)
     }
 }
 
+// An event's list dialog keeps the size it asks for: a minimum of rows or columns left out (0)
+// takes the maximum, however few cells the list holds; a minimum that is given is kept.
+TEST_F(LISTDIALOGTEST, AListWithoutAMinimumKeepsItsMaximumSize)
+{
+    struct SIZECASE {
+        const char *script;
+        int rows, columns;
+    };
+    const SIZECASE cases[] = {
+        {"mc(1, eneselect, Groups, (rows=6, cols=2));", 6, 2},
+        {"mc(1, eneselect, Groups, (rows=6, cols=2, minrows=4, mincols=1));", 4, 1},
+    };
+    for (const SIZECASE &t : cases) {
+        SCOPED_TRACE(t.script);
+        SEVRUNNER *context = nullptr;
+        first(t.script, &context);
+        CITEMDIALOG *dialog = opened();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_LT(dialog->cells.count(), 4);
+        EXPECT_EQ(dialog->visiblerows, t.rows);
+        EXPECT_EQ(dialog->visiblecolumns, t.columns);
+        delete context;
+        fieldtask.deletechildren();
+    }
+}
+
 TEST_F(LISTDIALOGTEST, CommandsWithoutTheirSubjectOrWhileAnotherDialogShowsOpenNothing)
 {
     for (const OPENSNOTHING &t : NOTHINGCASES) {
