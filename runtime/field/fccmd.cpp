@@ -137,8 +137,9 @@ void direction(SFCRUN &r)
     }
 }
 
-// The walking picture a pic operand names for a member: the picture of kind k of its set, or
-// its condition picture for a negative kind; the plain value when there is no such member.
+// The walking picture a pic operand names for a member: the picture of kind k of its set (or of
+// the first of the kind's fallbacks it has a picture for), or its condition picture for a
+// negative kind; the plain value when there is no such member.
 int16_t memberpicture(int16_t member, int16_t kind, int16_t plain)
 {
     if (member < 0 || member >= members.count())
@@ -146,7 +147,7 @@ int16_t memberpicture(int16_t member, int16_t kind, int16_t plain)
     if (kind < 0)
         return condpicture(*members.at(member), 20);
     const SPICSET *set = fieldhooks.memberpictures ? fieldhooks.memberpictures(member) : nullptr;
-    return set ? picturekind(*set, kind) : int16_t(-1);
+    return set ? findpicture(set->walkpics, kind, false) : int16_t(-1);
 }
 
 void picture(SFCRUN &r)
