@@ -99,7 +99,7 @@ SBASE positionbase(SFCRUN &r, int mode)
         int16_t key = codes16(r.code, r.pc);
         SWARPPOS warp;
         if (list >= 0 && list <= INT16_MAX && CFIELD::loadwarp(int(list), warp)) {
-            int i = findentry(warp, key);
+            int i = findentry(warp, key, &r.cx, r.field, r.cx.battle);
             if (i >= 0) {
                 const SWARPENTRY &e = warp.entries[size_t(i)];
                 b.found = true;
