@@ -378,33 +378,33 @@ def make_battler(body, hair):
 
 
 def make_window():
-    """Window frame: eight 16x16 parts in a 4x2 grid (corners and edges)."""
-    img = Image(64, 32)
+    """Window frame, corner 16 and edge step 16 (t_info/frame.txt), in the frame layout: row 0
+    holds the four corners side by side (top-left, top-right, bottom-left, bottom-right); rows
+    16-31 the top edge at column 0, the left edge at column 16 and the right edge at column 32;
+    rows 32-47 the bottom edge at column 0."""
+    img = Image(64, 48)
     edge = (230, 230, 240, 255)
     dark = (40, 40, 90, 255)
-    for k in range(8):
-        x, y = (k % 4) * 16, (k // 4) * 16
-        img.rect(x, y, 16, 16, (0, 0, 0, 0))
-        if k < 4:  # corners: top-left, top-right, bottom-left, bottom-right
-            cx = 15 if k in (0, 2) else 0
-            cy = 15 if k in (0, 1) else 0
-            for j in range(16):
-                for i in range(16):
-                    dd = math.hypot(i - cx, j - cy)
-                    if 11 <= dd <= 14:
-                        img.set(x + i, y + j, edge)
-                    elif dd < 11:
-                        img.set(x + i, y + j, dark)
-        else:  # edges: top, bottom, left, right
-            for t in range(16):
-                if k == 4:
-                    img.line(x + t, y + 1, x + t, y + 3, edge); img.line(x + t, y + 4, x + t, y + 15, dark)
-                elif k == 5:
-                    img.line(x + t, y + 12, x + t, y + 14, edge); img.line(x + t, y, x + t, y + 11, dark)
-                elif k == 6:
-                    img.line(x + 1, y + t, x + 3, y + t, edge); img.line(x + 4, y + t, x + 15, y + t, dark)
-                else:
-                    img.line(x + 12, y + t, x + 14, y + t, edge); img.line(x, y + t, x + 11, y + t, dark)
+    for k in range(4):  # corners: top-left, top-right, bottom-left, bottom-right
+        x, y = k * 16, 0
+        cx = 15 if k in (0, 2) else 0
+        cy = 15 if k in (0, 1) else 0
+        for j in range(16):
+            for i in range(16):
+                dd = math.hypot(i - cx, j - cy)
+                if 11 <= dd <= 14:
+                    img.set(x + i, y + j, edge)
+                elif dd < 11:
+                    img.set(x + i, y + j, dark)
+    for t in range(16):
+        x, y = 0, 16  # top: the line outside, at the top
+        img.line(x + t, y + 1, x + t, y + 3, edge); img.line(x + t, y + 4, x + t, y + 15, dark)
+        x, y = 0, 32  # bottom
+        img.line(x + t, y + 12, x + t, y + 14, edge); img.line(x + t, y, x + t, y + 11, dark)
+        x, y = 16, 16  # left
+        img.line(x + 1, y + t, x + 3, y + t, edge); img.line(x + 4, y + t, x + 15, y + t, dark)
+        x, y = 32, 16  # right
+        img.line(x + 12, y + t, x + 14, y + t, edge); img.line(x, y + t, x + 11, y + t, dark)
     return img
 
 

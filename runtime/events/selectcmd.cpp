@@ -113,8 +113,9 @@ void fillbykind(SEVRUNNER &context, SSLCLIST *list)
         filter = variable ? variable : &ids;
     }
     uint8_t flags = codeu8(code, pc);
+    // Move points are offered by their conditions as this event sees them.
     if (list)
-        list->fill(filter, kind, flags, false);
+        list->fill(filter, kind, flags, false, &context);
 }
 
 void showbox(SEVRUNNER &context, bool clearonrebuild, uint32_t start, SJUDGE &judge)
@@ -176,15 +177,13 @@ void showbox(SEVRUNNER &context, bool clearonrebuild, uint32_t start, SJUDGE &ju
     context.pc = start;
 }
 
-// The enemies of a group as cells of the event's own list, numbered after the party members.
+// The enemies of a group as cells of the event's own list, numbered as the battle numbers its
+// battlers: after every member of the member table, whether in the party or not.
 void addgroupenemies(SEVRUNNER &context, SSLCLIST *list, int64_t group)
 {
     if (!list || group < 0 || group > INT16_MAX || !evworld.groupsize || !evworld.groupenemy)
         return;
-    int members = 0;
-    int slots = evworld.formationsize && evworld.formationmember ? evworld.formationsize() : 0;
-    for (int slot = 0; slot < slots; slot++)
-        members += evworld.formationmember(slot) >= 0;
+    int members = evworld.membercount ? evworld.membercount() : 0;
     int n = evworld.groupsize(int16_t(group));
     for (int i = 0; i < n; i++) {
         SNMICEX record;

@@ -99,7 +99,7 @@ SBASE positionbase(SFCRUN &r, int mode)
         int16_t key = codes16(r.code, r.pc);
         SWARPPOS warp;
         if (list >= 0 && list <= INT16_MAX && CFIELD::loadwarp(int(list), warp)) {
-            int i = findentry(warp, key);
+            int i = findentry(warp, key, &r.cx, r.field, r.cx.battle);
             if (i >= 0) {
                 const SWARPENTRY &e = warp.entries[size_t(i)];
                 b.found = true;
@@ -137,8 +137,9 @@ void direction(SFCRUN &r)
     }
 }
 
-// The walking picture a pic operand names for a member: the picture of kind k of its set, or
-// its condition picture for a negative kind; the plain value when there is no such member.
+// The walking picture a pic operand names for a member: the picture of kind k of its set (or of
+// the first of the kind's fallbacks it has a picture for), or its condition picture for a
+// negative kind; the plain value when there is no such member.
 int16_t memberpicture(int16_t member, int16_t kind, int16_t plain)
 {
     if (member < 0 || member >= members.count())
@@ -146,7 +147,7 @@ int16_t memberpicture(int16_t member, int16_t kind, int16_t plain)
     if (kind < 0)
         return condpicture(*members.at(member), 20);
     const SPICSET *set = fieldhooks.memberpictures ? fieldhooks.memberpictures(member) : nullptr;
-    return set ? picturekind(*set, kind) : int16_t(-1);
+    return set ? findpicture(set->walkpics, kind, false) : int16_t(-1);
 }
 
 void picture(SFCRUN &r)

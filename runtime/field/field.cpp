@@ -8,6 +8,7 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/sections.h"
+#include "runtime/events/evoptions.h"
 #include "runtime/field/charawalk.h"
 #include "runtime/field/fieldworld.h"
 #include "runtime/host/eventchain.h"
@@ -41,7 +42,6 @@ static void newchara(CFCHARA &c)
 {
     c.chara.tmpmvpat = -1;
     c.chara.tmppc = 0;
-    c.chara.music.music = -2;
     c.forcex = c.forcey = c.forcespeed = 0;
 }
 
@@ -206,13 +206,9 @@ void CFIELD::posttick()
     }
 
     SMUSICSET music = mapinfo.settings.music[0];
-    auto take = [&music](const SMUSICSET &m) {
-        if (m.music != -2) {
-            music.music = m.music;
-            if (m.mode < 1)
-                music.mode = m.mode;
-        }
-    };
+    // Each override gives its music and its volume on their own: a music of -2 or a volume
+    // offset of 1 or more keeps what is there.
+    auto take = [&music](const SMUSICSET &m) { mergemusic(music, m); };
     if (ownmusic)
         if (CFCHARA *p = player()) {
             take(p->chara.music);

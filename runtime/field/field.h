@@ -15,6 +15,8 @@ class SSAVESTATE;
 class SWARPPOS;
 class SDMG;
 class SOBJECT;
+class SEVRUNNER;
+class CBATTLE;
 
 // The global field characters (data section 3), shared by every map.
 extern SFCHARALIST fieldcharas;
@@ -107,5 +109,5 @@ public:
 };
 
 // The first entry of a move-point list meant for key; -1 when none is, or when that entry's
-// condition does not hold.
-int findentry(const SWARPPOS &list, int16_t key);
+// condition (an expression, judged in the asking event's context) does not hold.
+int findentry(const SWARPPOS &list, int16_t key, SEVRUNNER *context, CFIELD *field, CBATTLE *battle);

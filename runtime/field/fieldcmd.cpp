@@ -201,7 +201,7 @@ int exiwarp(SEVRUNNER &context, uint32_t, SJUDGE &judge)
     int64_t list = readevalexpr(context.code, context.pc, &context, context.field, context.battle, &judge);
     int16_t key = codes16(context.code, context.pc);
     SWARPPOS warp;
-    judge.apply(list >= 0 && list <= INT16_MAX && CFIELD::loadwarp(int(list), warp) && findentry(warp, key) >= 0);
+    judge.apply(list >= 0 && list <= INT16_MAX && CFIELD::loadwarp(int(list), warp) && findentry(warp, key, &context, context.field, context.battle) >= 0);
     return 0;
 }
 

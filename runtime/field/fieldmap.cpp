@@ -95,7 +95,6 @@ void CFIELD::loadmapinfo()
     for (CFCHARA &c : mapinfo.charas.charas) {
         c.chara.tmpmvpat = -1;
         c.chara.tmppc = 0;
-        c.chara.music.music = -2;
     }
     newmapload();
 }

@@ -134,21 +134,20 @@ int savelocked(CFIELD *f)
     return cell && idsforbidsave(cell->conds) ? 1 : 0;
 }
 
-// The current party's stored return map; -3 when there is none.
+// The current party's stored return map, -1 (none) as it is stored.
 int16_t returnmap()
 {
     const SPARTY *party = currentpartyrecord();
-    int16_t map = party ? party->partyc.get16(SPARTY_C::MAP) : int16_t(-1);
-    return map >= 0 ? map : int16_t(-3);
+    return party ? party->partyc.get16(SPARTY_C::MAP) : int16_t(-1);
 }
 
 // The map an entry of a move-point list leads to; -5 when there is none.
-int16_t warpmap(int64_t list, int16_t key)
+int16_t warpmap(int64_t list, int16_t key, SEVRUNNER *context, CFIELD *field, CBATTLE *battle)
 {
     SWARPPOS warp;
     if (list < 0 || list > INT16_MAX || !CFIELD::loadwarp(int(list), warp))
         return -5;
-    int i = findentry(warp, key);
+    int i = findentry(warp, key, context, field, battle);
     return i >= 0 ? warp.entries[size_t(i)].map : int16_t(-5);
 }
 

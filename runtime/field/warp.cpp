@@ -3,7 +3,7 @@
 #include "core/data/pictrecords.h"
 #include "core/data/sections.h"
 #include "runtime/field/field.h"
-#include "runtime/rules/equation.h"
+#include "runtime/script/expreval.h"
 
 // The dictionary of move-point lists.
 static constexpr int WARPTYPE = 32;
@@ -17,14 +17,14 @@ bool CFIELD::loadwarp(int id, SWARPPOS &out)
     return true;
 }
 
-int findentry(const SWARPPOS &list, int16_t key)
+int findentry(const SWARPPOS &list, int16_t key, SEVRUNNER *context, CFIELD *field, CBATTLE *battle)
 {
     for (size_t i = 0; i < list.entries.size(); i++) {
         const SWARPENTRY &e = list.entries[i];
         if (e.target != key)
             continue;
         // An empty condition always holds.
-        if (!e.condition.empty() && evalequation(e.condition, nullptr) == 0)
+        if (!e.condition.empty() && evalexpr(e.condition, context, field, battle, nullptr) == 0)
             return -1;
         return int(i);
     }

@@ -36,6 +36,8 @@ void installgamesources()
         return field && startbattle(field, field, param) != nullptr;
     };
     installbattlepresentation();
+    // What events read of enemy groups is there before the first battle is made.
+    installbattleworld();
 }
 
 bool startruntime()

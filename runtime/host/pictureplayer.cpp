@@ -19,6 +19,20 @@ const int16_t *blockof(int16_t action)
 // would otherwise never use up the time.
 const int maxadvance = 4096;
 
+// Frames shown for no time are passed within the step; a whole round of them in a row means
+// that no frame of the picture takes time, and the picture stays where it is.
+struct SZERORUN {
+    int32_t frames;
+    int32_t run = 0;
+    explicit SZERORUN(int32_t frames) : frames(frames > 0 ? frames : 1) {}
+    // Counts one frame passed; true when a whole round took no time.
+    bool passed(int32_t duration)
+    {
+        run = duration > 0 ? 0 : run + 1;
+        return run >= frames;
+    }
+};
+
 } // namespace
 
 void SANIPLAYER::step(int32_t t, int category)
@@ -31,6 +45,7 @@ void SANIPLAYER::step(int32_t t, int category)
     } else if (SPICTURE *p = cat.getpict(oneshot)) {
         int32_t time = oneshottime + t;
         int32_t F = p->framesperdir;
+        SZERORUN zeros(F);
         for (int guard = 0; guard < maxadvance; guard++) {
             int32_t d = p->duration(oneshotframe);
             if (time < d)
@@ -45,8 +60,7 @@ void SANIPLAYER::step(int32_t t, int category)
                 time = 0;
                 break;
             }
-            // A frame shown for no time passes once per step.
-            if (d <= 0)
+            if (zeros.passed(d))
                 break;
         }
         oneshottime = int16_t(time);
@@ -57,21 +71,24 @@ void SANIPLAYER::step(int32_t t, int category)
         int32_t time = basetime + t;
         if (F > 0) {
             baseframe = int16_t(posmod(baseframe, F));
+            SZERORUN zeros(F);
             if (t > 0) {
                 for (int guard = 0; guard < maxadvance; guard++) {
                     int32_t d = p->duration(baseframe);
-                    if (time < d || d <= 0)
+                    if (time < d)
                         break;
                     time -= d;
                     baseframe = int16_t((baseframe + 1) % F);
+                    if (zeros.passed(d))
+                        break;
                 }
             } else if (t < 0) {
                 for (int guard = 0; guard < maxadvance && time < 0; guard++) {
                     int32_t d = p->duration(baseframe);
-                    if (d <= 0)
-                        break;
                     time += d;
                     baseframe = int16_t(baseframe == 0 ? F - 1 : baseframe - 1);
+                    if (zeros.passed(d))
+                        break;
                 }
             }
         }
@@ -101,9 +118,10 @@ void SANIPLAYER::stepturning(int32_t t, int category, uint8_t &direction)
     int32_t F = p->framesperdir;
     int32_t time = basetime + t;
     baseframe = int16_t(posmod(baseframe, F));
+    SZERORUN zeros(F);
     for (int guard = 0; guard < maxadvance; guard++) {
         int32_t d = p->duration(baseframe);
-        if (time < d || d <= 0)
+        if (time < d)
             break;
         time -= d;
         baseframe++;
@@ -116,6 +134,8 @@ void SANIPLAYER::stepturning(int32_t t, int category, uint8_t &direction)
             direction = uint8_t(posmod(direction + ceildiv(48, dirs), 48));
             baseframe = 0;
         }
+        if (zeros.passed(d))
+            break;
     }
     basetime = int16_t(time);
     if (loopcount > 0 && baseframe >= p->loopstart)

@@ -56,11 +56,12 @@ void CLAYERSHAPE::gridvertices(int32_t x, int32_t y, SVERTEXLIST &list, int texw
         for (int32_t c = -1; c <= nc; ++c) {
             int32_t mx = edge(c + ceildiv(ox, tw), edgemode(0), grid.originx, grid.width);
             int32_t my = edge(r + ceildiv(oy, th), edgemode(1), grid.originy, grid.height);
-            uint16_t v = grid.getcell(mx, my, frame);
-            if (v == CMAP::EMPTY)
+            // Only cells that read as 0 or more are tiles.
+            int16_t v = int16_t(grid.getcell(mx, my, frame));
+            if (v < 0)
                 continue;
             float left = float(a.left + c * tw + posmod(-ox, tw)), top = float(a.top + r * th + posmod(-oy, th));
-            addtile(list, int16_t(v), left, top, left + float(tw), top + float(th), texw, texh);
+            addtile(list, v, left, top, left + float(tw), top + float(th), texw, texh);
         }
 }
 

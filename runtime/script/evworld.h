@@ -68,7 +68,7 @@ struct SEVWORLD {
     // return map (-3 when none); the map of an entry of a warp-position list (-5 when none).
     int16_t (*charamap)(CFIELD *field, int16_t character) = nullptr;
     int16_t (*returnmap)() = nullptr;
-    int16_t (*warpmap)(int64_t list, int16_t key) = nullptr;
+    int16_t (*warpmap)(int64_t list, int16_t key, SEVRUNNER *context, CFIELD *field, CBATTLE *battle) = nullptr;
     // The map event cell under the player character; -1 when none.
     int16_t (*cellunderplayer)(CFIELD *field) = nullptr;
 

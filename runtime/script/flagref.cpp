@@ -343,7 +343,7 @@ int16_t readmapref(const SBUFFER &code, uint32_t &cursor, int16_t character, SEV
     case -5: {
         int64_t list = readevalexpr(code, cursor, context, field, battle, judge);
         int16_t key = codes16(code, cursor);
-        return evworld.warpmap ? evworld.warpmap(list, key) : int16_t(-5);
+        return evworld.warpmap ? evworld.warpmap(list, key, context, field, battle) : int16_t(-5);
     }
     case -6:
         return character >= 0 && field && evworld.charamap ? evworld.charamap(field, character) : int16_t(-6);

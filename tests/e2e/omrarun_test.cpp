@@ -17,6 +17,9 @@ std::unique_ptr<SGAMEDB> smallgame(const char *title = "小さな冒険")
     return db;
 }
 
+// Variables under which the window opens but the drawing device cannot be made.
+const char *const NODEVICE = "SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so";
+
 class OMRARUNTEST : public ::testing::Test {
 protected:
     void SetUp() override
@@ -26,11 +29,12 @@ protected:
             GTEST_SKIP() << "omrarun is not built";
     }
     // Runs omrarun in the test's folder; the exit code, with standard output and error kept.
-    int run(const std::string &args)
+    // env: further variables, set after (and so over) the headless ones.
+    int run(const std::string &args, const std::string &env = "")
     {
         // A run that never ends is cut off, and fails.
-        std::string cmd = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy OMRA_NO_BOXES=1 timeout 300 '" + program +
-                          "' " + args + " > out.txt 2> err.txt";
+        std::string cmd = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy OMRA_NO_BOXES=1 " + env + " timeout 300 '" +
+                          program + "' " + args + " > out.txt 2> err.txt";
         int status = std::system(cmd.c_str());
         out = readfile("out.txt");
         err = readfile("err.txt");
@@ -276,6 +280,20 @@ TEST_F(OMRARUNTEST, ScriptedRunWritesEveryFrameWhateverTheSleepSetting)
         std::snprintf(name, sizeof name, "frame%06d.png", i);
         EXPECT_FALSE(readfile(name).empty()) << name;
     }
+}
+
+// A run whose window cannot be made says so and fails at once; a run whose drawing device
+// cannot be made says so, plays on blind, and fails at its end.
+TEST_F(OMRARUNTEST, NoWindowOrNoDrawingDeviceFailsTheRun)
+{
+    ASSERT_TRUE(writegamefile(*smallgame()));
+    EXPECT_EQ(run("--steps 5", "SDL_VIDEODRIVER=nosuchvideo"), 1);
+    EXPECT_NE(readfile("log.txt").find("ウインドウ作成失敗"), std::string::npos) << readfile("log.txt");
+    EXPECT_EQ(out.find("steps"), std::string::npos) << "nothing was played";
+    std::remove("log.txt");
+    EXPECT_EQ(run("--steps 5", NODEVICE), 1);
+    EXPECT_NE(readfile("log.txt").find("D3D初期化失敗"), std::string::npos) << readfile("log.txt");
+    EXPECT_NE(out.find("5 steps"), std::string::npos) << out;
 }
 
 TEST_F(OMRARUNTEST, StepCountEndsTheRun)

@@ -12,7 +12,9 @@
 #include "core/data/gamestate.h"
 #include "core/data/mapinfo.h"
 #include "core/data/memberlist.h"
+#include "runtime/battle/battle.h"
 #include "runtime/dialogs/messagebox.h"
+#include "runtime/dialogs/selectbox.h"
 #include "runtime/events/caproll.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/fieldcmds.h"
@@ -39,9 +41,12 @@ namespace {
 
 const std::string DEMO = std::string(OMRA_SOURCE_DIR) + "/games/demo";
 
-// The demo's common events with more at the end: two messages and a flag; five settings of the
-// map changed and put back to the map's own; a script of field commands; move points.
-const char *EXTRA = "<twotexts>\r\ntext(0, First);\r\ntext(0, Second);\r\nevflag(gold, =, 7);\r\n"
+// The demo's common events with more at the end: a choice of enemies and one of move points;
+// two messages and a flag; five settings of the map changed and put back to the map's own; a
+// script of field commands; move points.
+const char *EXTRA = "<slcenemies>\r\nselect2(addenegrenemy, 1);\r\nselect2(*Whom);\r\n"
+                    "<slcwarps>\r\nselect2(adddtp, warp, (home,cavein), dspall);\r\nselect2(*Where);\r\n"
+                    "<twotexts>\r\ntext(0, First);\r\ntext(0, Second);\r\nevflag(gold, =, 7);\r\n"
                     "<def1>\r\nholcircle(FF0000, 30);\r\nholcircle(def, def);\r\n"
                     "<def2>\r\nmfade(0, FF0000, 99);\r\nmfade(0, def, def);\r\n"
                     "<def3>\r\nsetbtfade(out, (type=zoom));\r\nsetbtfade(out, *reset);\r\n"
@@ -52,7 +57,8 @@ const char *EXTRA = "<twotexts>\r\ntext(0, First);\r\ntext(0, Second);\r\nevflag
                     "enparty(=, main);\r\nevflag(gold, =, fc(hero, x));\r\n"
                     "<warps>\r\nexiwarp(0, hero);\r\nevflag(gold, =, nowres);\r\n"
                     "fc(hero, move, wp:0, 0, hero, wp:0, 0, hero, center);\r\nfc(hero, dir, =, wp:0, 0, hero);\r\n"
-                    "fc(hero, map, ==, *wp, 0, hero);\r\nevflag(gold, +=, nowres * 10);\r\n";
+                    "fc(hero, map, ==, *wp, 0, hero);\r\nevflag(gold, +=, nowres * 10);\r\n"
+                    "exiwarp(1, hero);\r\nevflag(gold, +=, nowres * 100);\r\n";
 
 class CDEMOROOT : public CFLBTBASE {
 public:
@@ -68,6 +74,10 @@ protected:
     // The village has its own main fade, spotlight and scroll bends, which events go back to.
     DemoEvents()
         : demo({{"t_info/commonev.txt", readfile(DEMO + "/t_info/commonev.txt") + EXTRA},
+                // The way home is open on the village, the way into the cave only in the cave.
+                {"t_info/warp.txt", replaced(replaced(readfile(DEMO + "/t_info/warp.txt"), "((hero,,village,10,12",
+                                                      "((hero,map==0,village,10,12"),
+                                             "((hero,,cave,", "((hero,map==1,cave,")},
                 {"t_info/map/village.txt",
                  replaced(readfile(DEMO + "/t_info/map/village.txt"), "init=@enter",
                           "init=@enter,\r\nmainfade=(102030, 40),\r\nholcircle=(405060, 300),\r\n"
@@ -122,7 +132,8 @@ protected:
         picturecache.clear();
     }
     void play(const std::string &text) { playkeys(text); }
-    // The added events in their order (the last two are the script and the move points).
+    // The added events in their order after the two choices (-2, -1); the last two are the script
+    // and the move points.
     static int16_t extra(int i) { return int16_t(gamedb.commonevents.count() - 8 + i); }
     CFCHARA &hero() { return *field->chara(0); }
     void teleport(int x, int y, int dir)
@@ -250,10 +261,43 @@ TEST_F(DemoEvents, MovePointsOfTheDemo)
     teleport(3, 4, 0);
     ASSERT_TRUE(field->startevent(SEVREF(0, int16_t(gamedb.commonevents.count() - 1)), -1));
     play("5 -\n");
-    // "home" leads the hero to the village at 10, 12, facing up.
+    // "home" leads the hero to the village at 10, 12, facing up: its entry for the hero holds
+    // on the village, the one of "cavein" does not.
     // The list has an entry for the hero, on the hero's map.
     EXPECT_EQ(gamestate.flags.get(2), 11);
     EXPECT_EQ(hero().chara.x, 10);
     EXPECT_EQ(hero().chara.y, 12);
     EXPECT_EQ(hero().chara.dir, 36);
+}
+
+// A choice of move points offers each by its first entry's condition, judged with the event's
+// own field: on the village the way home is open and the way into the cave is not.
+TEST_F(DemoEvents, AChoiceOfMovePointsJudgesTheirConditionsOnTheEventsField)
+{
+    installselectcommands();
+    play("30 -\n");
+    ASSERT_TRUE(field->startevent(SEVREF(0, extra(-1)), -1));
+    play("3 -\n");
+    auto *box = dynamic_cast<CSELECTBOX *>(field->child.get());
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->cells.count(), 2);
+    EXPECT_NE(box->cells.at(0)->flags, 0);
+    EXPECT_EQ(box->cells.at(1)->flags, 0);
+}
+
+// The enemies of a group become cells numbered as the battle numbers its battlers: after the
+// whole member table (the demo's three members), not after the two in the party.
+TEST_F(DemoEvents, EnemyCellsAreNumberedAfterTheMemberTable)
+{
+    installselectcommands();
+    installbattleworld();
+    play("30 -\n");
+    ASSERT_EQ(members.count(), 3);
+    ASSERT_TRUE(field->startevent(SEVREF(0, extra(-2)), -1));
+    play("3 -\n");
+    auto *box = dynamic_cast<CSELECTBOX *>(field->child.get());
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->cells.count(), 2);
+    EXPECT_EQ(box->cells.at(0)->id, 3);
+    EXPECT_EQ(box->cells.at(1)->id, 4);
 }

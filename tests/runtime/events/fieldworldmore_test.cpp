@@ -71,7 +71,10 @@ TEST_F(PARTYCMDTEST, ConditionsThatForbidSaving)
 TEST_F(PARTYCMDTEST, ReturnMapOfTheCurrentParty)
 {
     ASSERT_NE(evworld.returnmap, nullptr);
-    EXPECT_EQ(evworld.returnmap(), -3);
+    // No return position yet: the party's stored map, -1.
+    EXPECT_EQ(evworld.returnmap(), -1);
+    once("fc(npc, map, =, *ret);");
+    EXPECT_EQ(c(1).chara.map, -1);
     once("retpos(set, m2, 4, 5);");
     EXPECT_EQ(evworld.returnmap(), 2);
     once("fc(npc, map, =, *ret);");

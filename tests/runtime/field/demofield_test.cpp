@@ -12,6 +12,7 @@
 
 #include "tests/support/keyplay.h"
 #include "tests/support/goldenframe.h"
+#include "tests/support/files.h"
 #include "tests/support/fixturegame.h"
 #include "core/base/datafile.h"
 #include "core/base/numeric.h"
@@ -26,6 +27,7 @@
 #include "runtime/host/host.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/keyscript.h"
+#include "runtime/host/music.h"
 #include "runtime/host/names.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/picturesource.h"
@@ -299,6 +301,42 @@ TEST_F(DemoFieldTest, ReloadRestoresDefinitions)
     reloadchara(villager, villager.index);
     EXPECT_EQ(villager.chara.y, 9);
     EXPECT_EQ(villager.index, fieldcharas.count() + 2);
+}
+
+// A character's music is part of its definition: a line that goes on after its twentieth field
+// gives it, for the party's characters and for a map's alike, and the player's is requested over
+// the map's.
+TEST_F(DemoFieldTest, CharactersKeepTheMusicTheirDefinitionsGive)
+{
+    auto withmusic = [](const std::string &file, const std::string &line, const std::string &music) {
+        std::string text = readfile(DEMO + "/t_info/" + file);
+        size_t at = text.find(line);
+        EXPECT_NE(at, std::string::npos) << line;
+        if (at != std::string::npos)
+            text.insert(text.find('\n', at), ",0,0," + music);
+        return text;
+    };
+    demo.folder.write("t_info/solidfch.txt", withmusic("solidfch.txt", "hero,", "cave:-500"));
+    demo.folder.write("t_info/map/village.txt", withmusic("map/village.txt", "merchant,", "battle:-200"));
+    root->deletechildren();
+    ASSERT_TRUE(demo.convert()) << demo.reporttext();
+    EXPECT_TRUE(demo.reports.empty()) << demo.reporttext();
+    field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    const int16_t cave = 2, battle = 3; // the order of the music list
+    EXPECT_EQ(hero().chara.music.music, cave);
+    EXPECT_EQ(hero().chara.music.mode, -500);
+    EXPECT_EQ(mage().chara.music.music, -2);
+    CFCHARA &merchant = mapchara(1);
+    EXPECT_EQ(merchant.chara.music.music, battle);
+    EXPECT_EQ(merchant.chara.music.mode, -200);
+    // The demo's maps start with their second flag word set ("gate"), which keeps the map's own
+    // music; cleared, the player's music plays.
+    field->mapinfo.flags.set(1, 0);
+    musicplayer = SMUSICPLAYER();
+    field->posttick();
+    EXPECT_EQ(musicplayer.requested, cave);
+    EXPECT_EQ(musicplayer.requestedoffset, -500);
+    musicplayer = SMUSICPLAYER();
 }
 
 // The village and the cave as drawn, against golden frames (OMRA_WRITE_GOLDEN=1 writes them).

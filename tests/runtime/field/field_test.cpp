@@ -137,20 +137,52 @@ TEST_F(FieldTaskTest, SecondFlagWordKeepsTheMapsMusicAndThePartysPlace)
     fieldhooks.recordposition = recordposition;
     int p = addchara(3, 3, 16, -1);
     field->playerindex = int16_t(p);
-    field->mapinfo.settings.music[0] = SMUSICSET{5, 0};
-    chara(p).chara.music = SMUSICSET{7, 0};
+    field->mapinfo.settings.music[0] = SMUSICSET{5, -300};
+    chara(p).chara.music = SMUSICSET{7, -900};
     field->posttick();
     EXPECT_EQ(musicplayer.requested, 7);
+    EXPECT_EQ(musicplayer.requestedoffset, -900);
     EXPECT_GT(recorded, 0);
     recorded = 0;
     field->mapinfo.flags.set(1, 1);
     field->posttick();
     EXPECT_EQ(musicplayer.requested, 5);
+    EXPECT_EQ(musicplayer.requestedoffset, -300);
     EXPECT_EQ(recorded, 0);
     // The field's own override still wins.
-    field->musicfield = SMUSICSET{9, 0};
+    field->musicfield = SMUSICSET{9, -100};
     field->posttick();
     EXPECT_EQ(musicplayer.requested, 9);
+    EXPECT_EQ(musicplayer.requestedoffset, -100);
+}
+
+// The player's and then its vehicle's music override the map's: the number when it is not -2
+// and the volume when it is below 1, each on its own.
+TEST_F(FieldTaskTest, MusicAndVolumeOverrideEachOnItsOwn)
+{
+    int p = addchara(3, 3, 16, -1);
+    int v = addchara(8, 8, 16, -1);
+    field->playerindex = int16_t(p);
+    struct CASE {
+        SMUSICSET player, vehicle;
+        int16_t music;
+        int32_t volume;
+    } cases[] = {
+        {{-2, -1000}, {-2, 2}, 4, -1000}, // the volume alone
+        {{6, 2}, {-2, 2}, 6, -300},       // the music alone
+        {{6, 0}, {-2, 2}, 6, 0},          // 0 is a volume
+        {{6, -100}, {-2, -700}, 6, -700}, // the vehicle's volume over the player's
+        {{-2, 5}, {7, 1}, 7, -300},       // the vehicle's music, the map's volume
+    };
+    for (const CASE &c : cases) {
+        field->mapinfo.settings.music[0] = SMUSICSET{4, -300};
+        chara(p).chara.music = c.player;
+        chara(v).chara.music = c.vehicle;
+        chara(p).chara.carrier = int16_t(v);
+        field->posttick();
+        EXPECT_EQ(musicplayer.requested, c.music) << c.player.music << " " << c.vehicle.music;
+        EXPECT_EQ(musicplayer.requestedoffset, c.volume) << c.player.music << " " << c.vehicle.music;
+    }
 }
 
 TEST_F(FieldTaskTest, CellAnimationWrapsItsPhase)
@@ -267,13 +299,15 @@ TEST_F(FieldTaskTest, ABattleChildPlaysItsOwnMusic)
     param.backlayers = SINDEXCOMBI{};
     param.frontlayers = SINDEXCOMBI{};
     CBATTLE *battle = field->attachchild(std::make_unique<CBATTLE>(field.get(), field.get(), param), CHILD_BATTLE);
-    battle->music[0] = SMUSICSET{12, 0};
+    battle->music[0] = SMUSICSET{12, -200};
     field->posttick();
     EXPECT_EQ(musicplayer.requested, 12);
-    // No music of its own (-2) leaves the field's.
-    battle->music[0] = SMUSICSET{-2, 0};
+    EXPECT_EQ(musicplayer.requestedoffset, -200);
+    // No music of its own (-2) leaves the field's; its volume still counts.
+    battle->music[0] = SMUSICSET{-2, -400};
     field->posttick();
     EXPECT_EQ(musicplayer.requested, 5);
+    EXPECT_EQ(musicplayer.requestedoffset, -400);
     field->deletechildren();
 }
 

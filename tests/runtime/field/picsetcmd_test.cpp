@@ -156,6 +156,17 @@ TEST_F(PICSETTEST, TakenFromAMember)
     EXPECT_EQ(walkpics(2).findvalue(0), -1);
 }
 
+// A member's picture of an action it has no picture for comes from the action's fallbacks.
+TEST_F(PICSETTEST, WalkingPictureOfAMemberTakesTheActionsFallback)
+{
+    gamedb.actions.atgrow(2)->ids.add(1); // jump falls back to run
+    m(1).current.pictures.walkpics = table({{0, 3}, {1, 1}});
+    once("fc(npc, pic, =, *B:jump);");
+    EXPECT_EQ(walkpics(1).findvalue(0), 1);
+    EXPECT_EQ(once("fc(npc, pic, ==, *B:jump);"), 1);
+    gamedb.actions.clear();
+}
+
 TEST_F(PICSETTEST, MembersOwnPictureSets)
 {
     // Assignments go to the base set, the recalculation carries them on.

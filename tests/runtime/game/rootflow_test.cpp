@@ -26,6 +26,7 @@
 #include "runtime/host/picture.h"
 #include "runtime/host/texture.h"
 #include "runtime/script/dialogseams.h"
+#include "runtime/script/evworld.h"
 #include "tests/support/fixturegame.h"
 #include "tests/support/goldenframe.h"
 
@@ -95,6 +96,17 @@ protected:
 };
 
 } // namespace
+
+// The start fills the slots through which events read enemy groups before any battle is made
+// (a choice of a group's enemies may come first).
+TEST_F(ROOTFLOW, TheStartFillsTheEnemyGroupSlotsBeforeAnyBattle)
+{
+    evworld = SEVWORLD();
+    installgamesources();
+    ASSERT_NE(evworld.groupsize, nullptr);
+    ASSERT_NE(evworld.groupenemy, nullptr);
+    EXPECT_EQ(evworld.groupsize(1), 2); // the cave's bat and golem
+}
 
 TEST_F(ROOTFLOW, OpeningThenTitleAfterTheWhiteFade)
 {

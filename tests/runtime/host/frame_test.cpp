@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/base/report.h"
 #include "runtime/host/display.h"
@@ -337,8 +339,47 @@ TEST_F(PLAYERTEST, ZeroDurationsAndEmptyLoopsTerminate)
     for (int i = 0; i < 10; i++)
         a.step(100, PIC_EFFECT);
     EXPECT_EQ(a.oneshot, 0xFFFE);
-    EXPECT_GE(a.baseframe, 0);
-    EXPECT_LT(a.baseframe, 3);
+    // Every frame shows for no time: a whole round passes and the base stays where it was.
+    EXPECT_EQ(a.baseframe, 0);
+    uint8_t direction = 0;
+    a.stepturning(100, PIC_EFFECT, direction);
+    EXPECT_EQ(a.baseframe, 0);
+}
+
+// A frame shown for no time is passed within the same step, whichever way the picture runs:
+// frames of 8, 0 and 8 stepped by 8 show 2, 0, 2, 0, never the middle frame.
+TEST_F(PLAYERTEST, AFrameOfNoTimeIsPassedInTheSameStep)
+{
+    SPICTURE p = grid(1, 3, 0);
+    p.frames[0].duration = p.frames[2].duration = 8;
+    p.frames[1].duration = 0;
+    piccategories[PIC_EFFECT].setpictures({p});
+    SANIPLAYER base, turning, back;
+    base.base = turning.base = back.base = 0;
+    uint8_t direction = 0;
+    std::vector<int> seen, turned;
+    for (int i = 0; i < 4; i++) {
+        base.step(8, PIC_EFFECT);
+        seen.push_back(base.baseframe);
+        turning.stepturning(8, PIC_EFFECT, direction);
+        turned.push_back(turning.baseframe);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{2, 0, 2, 0}));
+    EXPECT_EQ(turned, (std::vector<int>{2, 0, 2, 0}));
+    // Backwards each frame left gives back its own time: from frame 0, -8 reaches frame 2, -1
+    // frame 1 with 7 left; -8 then passes frame 1 and frame 0 and stops on frame 2 with 7.
+    const int backsteps[] = {-8, -1, -8};
+    std::vector<std::pair<int, int>> went;
+    for (int t : backsteps) {
+        back.step(t, PIC_EFFECT);
+        went.emplace_back(back.baseframe, back.basetime);
+    }
+    EXPECT_EQ(went, (std::vector<std::pair<int, int>>{{2, 0}, {1, 7}, {2, 7}}));
+    // A one-shot with 16 to spend passes frame 1 and ends after frame 2.
+    SANIPLAYER once;
+    once.setpict(0, 0);
+    once.step(16, PIC_EFFECT);
+    EXPECT_EQ(once.oneshot, 0xFFFE);
 }
 
 TEST_F(PLAYERTEST, PhaseSpeedBlinks)

@@ -177,16 +177,17 @@ TEST_F(DISPLAYPIXELS, TextStyles)
 
 TEST_F(DISPLAYPIXELS, WindowSkinAroundARectangle)
 {
-    // Corner 4, edge step 8: a band of 12 rows. Corners red, top edge green, bottom edge
-    // blue, left edge yellow, right edge cyan.
-    const uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u, blue = 0xFF0000FFu, yellow = 0xFFFFFF00u,
-                   cyan = 0xFF00FFFFu;
+    // Corner 4, edge step 8: a band of 12 rows. Corners side by side: top-left red, top-right
+    // magenta, bottom-left white, bottom-right grey; top edge green, bottom edge blue, left
+    // edge yellow, right edge cyan.
+    const uint32_t green = 0xFF00FF00u, blue = 0xFF0000FFu, yellow = 0xFFFFFF00u, cyan = 0xFF00FFFFu;
+    const uint32_t corners[4] = {0xFFFF0000u, 0xFFFF00FFu, 0xFFFFFFFFu, 0xFF808080u};
     std::vector<uint32_t> px(16 * 12, 0);
     for (int y = 0; y < 12; y++)
         for (int x = 0; x < 16; x++) {
             uint32_t c = 0;
             if (y < 4)
-                c = red;
+                c = corners[x / 4];
             else if (x >= 8)
                 c = x < 12 ? yellow : cyan;
             else
@@ -206,7 +207,9 @@ TEST_F(DISPLAYPIXELS, WindowSkinAroundARectangle)
     SRECT r{100, 150, 120, 166};
     skin.draw(r, 0, 0, 0x302010);
     EXPECT_EQ(at(97, 147), 0xFF0000u);
-    EXPECT_EQ(at(121, 167), 0xFF0000u);
+    EXPECT_EQ(at(121, 147), 0xFF00FFu);
+    EXPECT_EQ(at(97, 167), 0xFFFFFFu);
+    EXPECT_EQ(at(121, 167), 0x808080u);
     EXPECT_EQ(at(110, 148), 0x00FF00u);
     EXPECT_EQ(at(119, 149), 0x00FF00u);
     EXPECT_EQ(at(110, 167), 0x0000FFu);

@@ -628,4 +628,26 @@ TEST_F(LAYERGEOMETRY, NoColumnsNoRowsOrATileWiderThanItsImageDrawNothing)
     }
 }
 
+// A grid cell is a tile only while it reads as 0 or more; 0x8000 and above are negative.
+TEST_F(LAYERGEOMETRY, GridCellsFrom0x8000OnAreNotDrawn)
+{
+    const struct {
+        uint16_t cell;
+        bool drawn;
+    } cases[] = {{3, true}, {0x7FFF, true}, {0x8000, false}, {0xFFFE, false}, {0xFFFF, false}};
+    for (const auto &c : cases) {
+        CBTFIELD l;
+        l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
+        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
+        l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
+        l.btfc.set16(CBTFLOAD_C::TILESPERROW, 4);
+        l.btfc.set8(CBTFLOAD_C::FRAMES, 1);
+        // A one-cell grid: only the cell in the middle of the area lies on it.
+        l.grid = CMAP(1, 1, 1, c.cell);
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 64, 64);
+        EXPECT_EQ(list.count(), c.drawn ? 6 : 0) << c.cell;
+    }
+}
+
 } // namespace
