@@ -14,7 +14,6 @@
 #include "platform/clock.h"
 #include "platform/image.h"
 #include "platform/window.h"
-#include "core/data/gamedb.h"
 #include "runtime/host/config.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/glyph.h"
@@ -201,13 +200,6 @@ void createdisplay()
     if (bw <= 0 || bh <= 0)
         return;
     screenrect = screenrectfor(bw, bh);
-    if (!headlesswidth) {
-        const SGAMEDB_C &b = gamedb.base;
-        picturecache.keep = b.picturecachekeep;
-        glyphcache.keep = b.glyphcachekeep;
-        // The text outline thickness is a signed byte of the base settings.
-        textoutlinewidth = int8_t(b.damagebyte);
-    }
     if (!device->maketargets(rendertextureside(bw, bh)))
         report("CreateTexture失敗", "失敗");
     // Textures of the caches that a new device lost are made again.

@@ -9,6 +9,7 @@
 #include "core/data/gamedb.h"
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
+#include "runtime/host/glyph.h"
 #include "core/base/datafile.h"
 #include "core/base/numeric.h"
 #include "core/base/readoverruns.h"
@@ -18,6 +19,7 @@
 #include "runtime/host/music.h"
 #include "runtime/host/sound.h"
 #include "runtime/host/task.h"
+#include "runtime/host/texture.h"
 
 SHOSTSERVICES hostservices;
 CESSENCE *game = nullptr;
@@ -183,6 +185,11 @@ int startup()
         backbuffersize();
     else
         backbufferrect = SRECT{0, 0, basewidth(), baseheight()};
+    // What the base settings say of the caches and of outlined text holds with or without a
+    // drawing device: a run without pictures still trims its caches.
+    picturecache.keep = gamedb.base.picturecachekeep;
+    glyphcache.keep = gamedb.base.glyphcachekeep;
+    textoutlinewidth = int8_t(gamedb.base.damagebyte);
     devicefailed = !createdevice(window, backbufferrect.right, backbufferrect.bottom, settings.winmode, &backbufferrect);
     if (devicefailed)
         report("D3D初期化失敗", "失敗");

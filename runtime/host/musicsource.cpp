@@ -26,7 +26,8 @@ public:
         p.musicvol = settings.musicvol;
         p.soundrev = settings.soundrev;
         p.musicrev = settings.musicrev;
-        p.windowactive = windowactive;
+        // A scripted run counts its window as active, as the host's steps do.
+        p.windowactive = windowactive || alwaysactive;
         return p;
     }
     int16_t soundloadcount() override { return gamedb.base.soundloadmode; }

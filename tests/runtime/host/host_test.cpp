@@ -11,6 +11,7 @@
 #include "platform/gldevice.h"
 #include "runtime/host/display.h"
 #include "runtime/host/host.h"
+#include "runtime/host/texture.h"
 
 namespace {
 
@@ -467,6 +468,25 @@ TEST_F(HOSTTEST, DeviceThatCannotBeMadeIsReportedAndTheStartGoesOn)
     said.resize(2);
     EXPECT_EQ(said, expected);
     shutdown();
+}
+
+// The two cache keep counts come from the base settings whether or not a drawing device could be
+// made: a run without pictures still trims its caches.
+TEST_F(HOSTTEST, CacheKeepCountsAreTakenWithOrWithoutADevice)
+{
+    SNODEVICEWINDOW nodevice;
+    omra::SWINDOW *windows[] = {&window, &nodevice};
+    for (omra::SWINDOW *w : windows) {
+        gamedb.base.picturecachekeep = 5;
+        gamedb.base.glyphcachekeep = 7;
+        picturecache.keep = -1;
+        glyphcache.keep = -1;
+        hostservices.window = w;
+        ASSERT_EQ(startup(), 1);
+        EXPECT_EQ(picturecache.keep, 5);
+        EXPECT_EQ(glyphcache.keep, 7);
+        shutdown();
+    }
 }
 
 TEST_F(HOSTTEST, FullScreenTakesTheScreenSize)

@@ -367,6 +367,11 @@ TEST_F(Music, TheGameSourceReadsSettingsAndWindowState)
     windowactive = 0;
     musicplayer.update();
     EXPECT_EQ(musicplayer.muted, 1);
+    // A scripted run counts its window as active, whatever the window system says.
+    alwaysactive = true;
+    musicplayer.update();
+    EXPECT_EQ(musicplayer.muted, 0);
+    alwaysactive = false;
     settings = saved;
     windowactive = savedactive;
 }
