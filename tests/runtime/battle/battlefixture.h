@@ -9,12 +9,33 @@
 #include "runtime/battle/battleseams.h"
 #include "tests/runtime/rules/rulesfixture.h"
 
+// A skill-use rule with the converter's defaults for an entry without keywords.
+inline SSKILLUSE plainrule(int16_t skill)
+{
+    SSKILLUSE r;
+    r.skill = skill;
+    r.priority1 = 1;
+    r.priority2 = 0;
+    r.frequency = 1;
+    r.target1 = 1;
+    r.target2 = 0;
+    r.flags = 0x03;
+    r.turn1 = 1;
+    r.turn2 = 0;
+    r.turnrange1 = 0;
+    r.turnrange2 = 12252240;
+    r.count = 1;
+    r.pointkind = -1;
+    return r;
+}
+
 class BATTLEGAME : public RULESGAME {
 protected:
     void SetUp() override
     {
         RULESGAME::SetUp();
         battleseams = defaultbattleseams();
+        installbattleworld();
         members.clear();
         gamestate.party = -1;
         SBTLPARAM param;
@@ -72,25 +93,7 @@ protected:
         s->skill.sethead(h);
         return id;
     }
-    // A skill-use rule with the converter's defaults for an entry without keywords.
-    static SSKILLUSE rule(int16_t skill)
-    {
-        SSKILLUSE r;
-        r.skill = skill;
-        r.priority1 = 1;
-        r.priority2 = 0;
-        r.frequency = 1;
-        r.target1 = 1;
-        r.target2 = 0;
-        r.flags = 0x03;
-        r.turn1 = 1;
-        r.turn2 = 0;
-        r.turnrange1 = 0;
-        r.turnrange2 = 12252240;
-        r.count = 1;
-        r.pointkind = -1;
-        return r;
-    }
+    static SSKILLUSE rule(int16_t skill) { return plainrule(skill); }
 
     std::unique_ptr<CBATTLE> battle;
     std::vector<std::unique_ptr<CBCHARA>> own;
