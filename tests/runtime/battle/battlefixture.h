@@ -29,23 +29,31 @@ inline SSKILLUSE plainrule(int16_t skill)
     return r;
 }
 
+// A battle with no enemy group and no members, into which a test puts its battlers, with the
+// battle's seams and scene-table entries as start-up installs them. No opening transition: the
+// tests step the battle themselves.
+inline std::unique_ptr<CBATTLE> emptybattle()
+{
+    battleseams = defaultbattleseams();
+    installbattleworld();
+    members.clear();
+    gamestate.party = -1;
+    SBTLPARAM param;
+    param.block.set16(SBTLPARAM_C::GROUP, -1);
+    param.backlayers = SINDEXCOMBI{};
+    param.frontlayers = SINDEXCOMBI{};
+    auto battle = std::make_unique<CBATTLE>(nullptr, nullptr, param);
+    battle->fadestate = FADE_NONE;
+    battle->counter = 0;
+    return battle;
+}
+
 class BATTLEGAME : public RULESGAME {
 protected:
     void SetUp() override
     {
         RULESGAME::SetUp();
-        battleseams = defaultbattleseams();
-        installbattleworld();
-        members.clear();
-        gamestate.party = -1;
-        SBTLPARAM param;
-        param.block.set16(SBTLPARAM_C::GROUP, -1);
-        param.backlayers = SINDEXCOMBI{};
-        param.frontlayers = SINDEXCOMBI{};
-        battle = std::make_unique<CBATTLE>(nullptr, nullptr, param);
-        // No opening transition: the tests step the battle itself.
-        battle->fadestate = FADE_NONE;
-        battle->counter = 0;
+        battle = emptybattle();
     }
     void TearDown() override
     {

@@ -43,17 +43,9 @@ protected:
         ASSERT_TRUE(game->convert()) << game->reporttext();
         counter = int16_t(findrecord(gamedb.conds, "counter"));
         ASSERT_GE(counter, 0);
-        battleseams = defaultbattleseams();
         // No turn counter: the rules' turn ranges hold on every turn.
         gamedb.base.turncdp = -1;
-        members.clear();
-        gamestate.party = -1;
-        SBTLPARAM param;
-        param.block.set16(SBTLPARAM_C::GROUP, -1);
-        param.backlayers = SINDEXCOMBI{};
-        param.frontlayers = SINDEXCOMBI{};
-        battle = std::make_unique<CBATTLE>(nullptr, nullptr, param);
-        battle->fadestate = FADE_NONE;
+        battle = emptybattle();
     }
     void TearDown() override
     {
