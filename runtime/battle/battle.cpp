@@ -64,7 +64,6 @@ CBATTLE::CBATTLE(CESSENCE *parentTask, CFIELD *fieldTask, const SBTLPARAM &block
 {
     parent = parentTask;
     coverparents = 1;
-    installbattleworld();
     construct();
 }
 

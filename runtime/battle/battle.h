@@ -170,6 +170,7 @@ std::unique_ptr<CESSENCE> makebattlemenu(CBATTLE &battle, CESSENCE &parent);
 
 // Starts a battle as the field's child; the battle task.
 CBATTLE *startbattle(CESSENCE *owner, CFIELD *field, const SBTLPARAM &param);
-// Puts the battle's entries into the event layer's scene table; the battler commands' part.
+// Puts the battle's entries into the event layer's scene table and the message tags' sources
+// (the runtime's start-up calls it once); the battler commands' part.
 void installbattleworld();
 void installbattlerworld();

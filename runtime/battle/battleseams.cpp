@@ -8,6 +8,7 @@
 #include "runtime/battle/settlement.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/condpassives.h"
+#include "runtime/rules/conditions.h"
 #include "runtime/rules/effect.h"
 #include "runtime/rules/effectuse.h"
 #include "runtime/rules/equation.h"
@@ -30,13 +31,14 @@ void applyeffect(const SBTLKOUKA &action, CBCHARA &target, SDMG &result, int mod
 
 bool mayact(CBCHARA &battler, const SBTLKOUKA &action) { return checkaction(battler, action, nullptr); }
 
-// Estimates only (best-case applications into the trial), so neither battler changes.
+// What the hit battler's conditions and then the actor's own would do to the actor. Estimates
+// only (best-case applications into the trial), so neither battler changes.
 void estimatebothsides(const CBCHARA &actor, const CBCHARA &target, const SBTLKOUKA &effect, SDMG &trial)
 {
     CBCHARA &hit = const_cast<CBCHARA &>(target);
     CBCHARA &attacker = const_cast<CBCHARA &>(actor);
-    estimatetriggers(trial, hit, attacker, effect, 0);
-    estimatetriggers(trial, hit, attacker, effect, 1);
+    estimatetriggers(effectiveconds(hit), trial, attacker, hit, effect, 0);
+    estimatetriggers(effectiveconds(attacker), trial, attacker, hit, effect, 1);
 }
 bool beginskill(CBCHARA &battler, const SSKILLINFO &skill, int mode)
 {

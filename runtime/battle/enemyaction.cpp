@@ -158,7 +158,9 @@ bool foeuseful(const CBCHARA &actor, CBCHARA &target, const SBTLKOUKA &effect)
     for (int c = 0; c < gamedb.cdps.count(); ++c)
         if (r.points.get(c) < 0 && target.points.get(c) > 0)
             return true;
-    return wouldaffect(target.conds, r.conds, 0, false);
+    // The effect's own changes, not the trial's rolls: a condition that only a lucky roll gets
+    // past a high defence still has a use.
+    return wouldaffect(target.conds, effect.condchanges, 0, false);
 }
 
 bool allyuseful(const CBCHARA &actor, CBCHARA &target, const SBTLKOUKA &effect)
@@ -178,7 +180,7 @@ bool allyuseful(const CBCHARA &actor, CBCHARA &target, const SBTLKOUKA &effect)
         if (low && r.points.get(c) > 0)
             return true;
     }
-    return wouldaffect(target.conds, r.conds, 1, false);
+    return wouldaffect(target.conds, effect.condchanges, 1, false);
 }
 
 bool countfoes(CBATTLE &battle, int i, const SBTLKOUKA &effect, bool controlled, const SSKILLUSE &rule)

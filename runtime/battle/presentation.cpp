@@ -12,6 +12,7 @@
 #include "runtime/battle/targetselect.h"
 #include "runtime/battle/visualeffects.h"
 #include "runtime/host/picture.h"
+#include "runtime/members/fieldhooks.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/pointvalues.h"
 #include "runtime/script/evworld.h"
@@ -255,10 +256,14 @@ void effectforevent(CBATTLE *battle, int16_t effect, uint8_t count, const SINDEX
     battle->backobjects.add(new CEFFECT(ref, view, e, a, mode, mask, busy));
 }
 
+// A field damage result pops up as a battle result does, anchored at its point of the map.
+SOBJECT *fieldpopup(const SDMG &result, int32_t x, int32_t y) { return new SDMGOBJ(result, x, y); }
+
 } // namespace
 
 void installbattlepresentation()
 {
+    fieldhooks.damagepopup = fieldpopup;
     evworld.targetselect = selectforevent;
     evworld.chosentargets = chosenforevent;
     evworld.setpose = poseforevent;

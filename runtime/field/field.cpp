@@ -10,7 +10,6 @@
 #include "core/data/sections.h"
 #include "runtime/events/evoptions.h"
 #include "runtime/field/charawalk.h"
-#include "runtime/field/fieldworld.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/glyph.h"
 #include "runtime/host/host.h"
@@ -67,7 +66,6 @@ CFIELD::CFIELD(CESSENCE *parentgame, const char *savefile) : CFLBTBASE(parentgam
 {
     parent = parentgame;
     coverparents = 1;
-    installfieldworld();
     numtext.reset();
     SFADES::clear();
     loadfieldcharas();

@@ -13,22 +13,24 @@
 
 namespace {
 
+// Installed at start-up, before any field exists: without a field each entry reads as "not
+// there" (0, -1 or null).
 CFLBTBASE *fieldtask(CFIELD *f) { return f; }
-int16_t mapnumber(const CFIELD *f) { return f->mapnumber; }
-SLONGVECTOR *mapflags(CFIELD *f) { return &f->mapinfo.flags; }
-const SCODETABLE *mapevents(CFIELD *f) { return &f->mapinfo.events; }
+int16_t mapnumber(const CFIELD *f) { return f ? f->mapnumber : int16_t(-1); }
+SLONGVECTOR *mapflags(CFIELD *f) { return f ? &f->mapinfo.flags : nullptr; }
+const SCODETABLE *mapevents(CFIELD *f) { return f ? &f->mapinfo.events : nullptr; }
 
 int riding(CFIELD *f)
 {
-    CFCHARA *p = f->player();
+    CFCHARA *p = f ? f->player() : nullptr;
     return p && f->chara(p->chara.carrier) ? 1 : 0;
 }
 
-int charcount(CFIELD *f) { return int(f->charas.size()); }
+int charcount(CFIELD *f) { return f ? int(f->charas.size()) : 0; }
 
 bool chara(CFIELD *f, int i, int16_t *id, int16_t *member)
 {
-    CFCHARA *c = f->chara(i);
+    CFCHARA *c = f ? f->chara(i) : nullptr;
     if (!c)
         return false;
     if (id)
@@ -38,23 +40,23 @@ bool chara(CFIELD *f, int i, int16_t *id, int16_t *member)
     return true;
 }
 
-int16_t player(CFIELD *f) { return f->playerindex; }
+int16_t player(CFIELD *f) { return f ? f->playerindex : int16_t(-1); }
 
 int16_t carrier(CFIELD *f, int i)
 {
-    CFCHARA *c = f->chara(i);
+    CFCHARA *c = f ? f->chara(i) : nullptr;
     return c && f->chara(c->chara.carrier) ? c->chara.carrier : int16_t(-1);
 }
 
 int16_t charamap(CFIELD *f, int16_t character)
 {
-    CFCHARA *c = f->chara(character);
+    CFCHARA *c = f ? f->chara(character) : nullptr;
     return c ? c->chara.map : int16_t(-6);
 }
 
 int16_t cellunderplayer(CFIELD *f)
 {
-    CFCHARA *p = f->player();
+    CFCHARA *p = f ? f->player() : nullptr;
     return p ? int16_t(f->cellindexat(p->chara.x, p->chara.y)) : int16_t(-1);
 }
 
@@ -67,7 +69,7 @@ void play(CFCHARA *c, int64_t kind, int16_t loops)
 // A field character's attribute by its expression code; 0 for codes that name nothing here.
 int64_t charattribute(CFIELD *field, int i, int attr)
 {
-    const CFCHARA *c = field->chara(i);
+    const CFCHARA *c = field ? field->chara(i) : nullptr;
     if (!c)
         return 0;
     const SFCHLOAD_C &s = c->chara;
@@ -127,6 +129,8 @@ int savelocked(CFIELD *f)
     if (const SPARTY *party = currentpartyrecord())
         if (hascondflag(partyconds(party->formation), CONDFLAG_NOSAVE))
             return 1;
+    if (!f)
+        return 0;
     if (idsforbidsave(f->mapinfo.damageconds))
         return 1;
     const CFCHARA *p = f->player();
@@ -151,13 +155,20 @@ int16_t warpmap(int64_t list, int16_t key, SEVRUNNER *context, CFIELD *field, CB
     return i >= 0 ? warp.entries[size_t(i)].map : int16_t(-5);
 }
 
-CFLDMAPINFO_C *mapsettings(CFIELD *f) { return &f->mapinfo.settings; }
-const CFLDMAPINFO_C *maploaded(CFIELD *f) { return &f->loadedsettings; }
-SMUSICSET *fieldmusic(CFIELD *f) { return &f->musicfield; }
-void freecamera(CFIELD *f) { f->cameraindex = -1; }
+CFLDMAPINFO_C *mapsettings(CFIELD *f) { return f ? &f->mapinfo.settings : nullptr; }
+const CFLDMAPINFO_C *maploaded(CFIELD *f) { return f ? &f->loadedsettings : nullptr; }
+SMUSICSET *fieldmusic(CFIELD *f) { return f ? &f->musicfield : nullptr; }
+
+void freecamera(CFIELD *f)
+{
+    if (f)
+        f->cameraindex = -1;
+}
 
 void placeview(CFIELD *f, int32_t x, int32_t y)
 {
+    if (!f)
+        return;
     f->cameraindex = -1;
     f->view.viewx = f->clampscrollx(x);
     f->view.viewy = f->clampscrolly(y);
@@ -165,14 +176,14 @@ void placeview(CFIELD *f, int32_t x, int32_t y)
 
 const SPICSET *charapictures(CFIELD *f, int i)
 {
-    CFCHARA *c = f->chara(i);
+    CFCHARA *c = f ? f->chara(i) : nullptr;
     return c ? &c->pictures : nullptr;
 }
 
 // Inside the game area: the message placement compares it with heights of that area.
 bool playerscreeny(CFIELD *f, int32_t *y)
 {
-    CFCHARA *p = f->player();
+    CFCHARA *p = f ? f->player() : nullptr;
     if (!p || !p->chara.visible)
         return false;
     *y = p->chara.y * 32 + (p->chara.suby - p->chara.z) / 4 - f->view.viewy;
@@ -180,12 +191,18 @@ bool playerscreeny(CFIELD *f, int32_t *y)
 }
 
 // The map name shows for the count of steps; a negative count takes the game's default.
-void showmapname(CFIELD *f, int16_t count) { f->balloon = count < 0 ? gamedb.base.mapnametimes[0] : count; }
+void showmapname(CFIELD *f, int16_t count)
+{
+    if (f)
+        f->balloon = count < 0 ? gamedb.base.mapnametimes[0] : count;
+}
 
 // What the map adds to transitions: its own fades, and the alternate blocks of the base
 // settings while its second flag word is set.
 bool fademap(CFIELD *f, SFADEMAP *map)
 {
+    if (!f || !map)
+        return false;
     map->alternate = f->mapinfo.flags.get(1) != 0;
     map->fadeout = f->mapinfo.settings.battlefadeout;
     map->fadein = f->mapinfo.settings.battlefadein;
@@ -195,6 +212,8 @@ bool fademap(CFIELD *f, SFADEMAP *map)
 // The map's won, lost and escape events, the game's defaults where the map leaves them unset.
 SEVREF outcomeevent(CFIELD *f, int outcome)
 {
+    if (!f)
+        return SEVREF();
     switch (outcome) {
     case 1: return CFIELD::ordefault(f->mapinfo.wonevent, CFIELD::DEFAULT_WON);
     case 2: return CFIELD::ordefault(f->mapinfo.lostevent, CFIELD::DEFAULT_LOST);
@@ -203,16 +222,20 @@ SEVREF outcomeevent(CFIELD *f, int outcome)
     }
 }
 
-const SMAPCELL *mapcell(CFIELD *f, int i) { return f->cellkind(i); }
+const SMAPCELL *mapcell(CFIELD *f, int i) { return f ? f->cellkind(i) : nullptr; }
 
 SSRCSHORTARRAY cellgroups(CFIELD *f, int i)
 {
-    const SMAPCELL *kind = f->cellkind(i);
+    const SMAPCELL *kind = f ? f->cellkind(i) : nullptr;
     return kind ? enegrlist(*kind, f->mapinfo.cells) : SSRCSHORTARRAY();
 }
 
-const SINDEXCOMBI *mapconditions(CFIELD *f) { return &f->mapinfo.damageconds; }
-SINDEXCOMBI *maplayers(CFIELD *f, bool front) { return front ? &f->mapinfo.frontlayers : &f->mapinfo.backlayers; }
+const SINDEXCOMBI *mapconditions(CFIELD *f) { return f ? &f->mapinfo.damageconds : nullptr; }
+
+SINDEXCOMBI *maplayers(CFIELD *f, bool front)
+{
+    return !f ? nullptr : front ? &f->mapinfo.frontlayers : &f->mapinfo.backlayers;
+}
 
 } // namespace
 

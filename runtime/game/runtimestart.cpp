@@ -10,6 +10,7 @@
 #include "runtime/events/evcommands.h"
 #include "runtime/events/fieldcmds.h"
 #include "runtime/field/field.h"
+#include "runtime/field/fieldworld.h"
 #include "runtime/game/game.h"
 #include "runtime/host/host.h"
 #include "runtime/host/picturesource.h"
@@ -23,6 +24,10 @@ void installgamesources()
     usegamedatapictures();
     installeventinterpreter();
     installfieldcommands();
+    // The field's and the battle's entries of the scene tables, before any field or battle
+    // exists: events on the title read them as "not there" until one does.
+    installfieldworld();
+    installbattleworld();
     installselectcommands();
     installmessagecommands();
     installscreencommands();
@@ -36,8 +41,6 @@ void installgamesources()
         return field && startbattle(field, field, param) != nullptr;
     };
     installbattlepresentation();
-    // What events read of enemy groups is there before the first battle is made.
-    installbattleworld();
 }
 
 bool startruntime()

@@ -10,6 +10,7 @@
 #include "runtime/members/memberexp.h"
 #include "runtime/members/memberhooks.h"
 #include "runtime/rules/gamenumber.h"
+#include "runtime/rules/battlerset.h"
 #include "runtime/rules/partyrules.h"
 #include "runtime/script/dialogseams.h"
 #include "runtime/script/evworld.h"
@@ -24,6 +25,23 @@ constexpr int ITEMRECEIVED = 8;
 constexpr int ITEMTYPE = 7;  // the items' data type in the dictionary
 
 int16_t leaderof(const SPARTY &party) { return party.partyc.get16(SPARTY_C::LEADER); }
+
+// The current party as the rules count it outside a battle: one place per formation slot, holding
+// the slot's member (none for an empty slot). It follows the game state's party as it changes.
+class SCURRENTPARTYVIEW : public SBATTLERSET {
+public:
+    int battlercount() const override
+    {
+        const SPARTY *p = currentpartyrecord();
+        return p ? int(p->formation.count()) : 0;
+    }
+    CBCHARA *battlerat(int i) const override
+    {
+        const SPARTY *p = currentpartyrecord();
+        return p && i >= 0 && i < p->formation.count() ? members.at(p->formation[i].member) : nullptr;
+    }
+};
+const SCURRENTPARTYVIEW partyview;
 
 } // namespace
 
@@ -167,10 +185,13 @@ void installmembertags()
     };
 }
 
+void installpartyview() { setcurrentparty(&partyview); }
+
 void installmembers()
 {
     installmemberhooks();
     installmembertags();
+    installpartyview();
     dialogseams.placemembers = [] {
         if (const SPARTY *p = currentpartyrecord())
             placemembers(p->formation);

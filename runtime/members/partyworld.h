@@ -48,6 +48,9 @@ int64_t partyattribute(const SPARTY &p, int attr);
 // Points the message tags of members, parties and held or equipped items at the member table
 // and the parties.
 void installmembertags();
+// Shows the rules the current party's formation, for what they count of the party outside a
+// battle.
+void installpartyview();
 // Points the event layer's member and formation queries at the member table and the current
-// party.
+// party, with the message tags and the party view above.
 void installmembers();

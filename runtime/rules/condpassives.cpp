@@ -145,14 +145,14 @@ uint8_t queuecounters(const SCOND &holderconds, CBCHARA &target, CBCHARA &caster
     return added;
 }
 
-void estimatetriggers(SDMG &result, CBCHARA &target, CBCHARA &other, const SKOUKA2 &effect, int side)
+void estimatetriggers(const SCOND &holderconds, SDMG &result, CBCHARA &actor, CBCHARA &hit, const SKOUKA2 &effect,
+                      int side)
 {
     const uint16_t repeatbit = side == 0 ? 0x40 : 0x80;
     const uint16_t counterbit = side == 0 ? 0x04 : 0x08;
-    const SCOND holder = effectiveconds(side == 0 ? target : other);
     // The entries are gathered first: the applications below may change what the holder holds.
     std::vector<SPASSIVE> entries;
-    eachactivecond(holder, [&](const SSRCSHORT &, const SCONDINFO &info) {
+    eachactivecond(holderconds, [&](const SSRCSHORT &, const SCONDINFO &info) {
         for (const SPASSIVE &e : info.passives.entries) {
             uint16_t trigger = (uint16_t)e.passc.get16(SPASSIVE::TRIGGER);
             if (e.elements.count() != 0 && (trigger & (repeatbit | counterbit)) &&
@@ -164,16 +164,18 @@ void estimatetriggers(SDMG &result, CBCHARA &target, CBCHARA &other, const SKOUK
         const uint16_t trigger = (uint16_t)e.passc.get16(SPASSIVE::TRIGGER);
         const int16_t skill = e.passc.get16(SPASSIVE::SKILL);
         const int16_t chance = e.passc.get16(SPASSIVE::CHANCE);
+        // A repeated action comes back on the one who used it.
         if ((trigger & repeatbit) && chance > 0)
             for (int32_t n = effectrepeat(effect); n > 0; --n)
-                apply(effect, result, target, 2);
+                apply(effect, result, actor, 2);
+        // The hit battler counters, once until its result is cleared.
         const SSKILLINFO *record = gamedb.skills.at(skill);
-        if ((trigger & counterbit) && !(other.result.dmgc.getu8(SDMG::COUNTERMARKS) & 0x01) && skill >= 0 &&
+        if ((trigger & counterbit) && !(hit.result.dmgc.getu8(SDMG::COUNTERMARKS) & 0x01) && skill >= 0 &&
             chance > 0 && record) {
             SKOUKA2 counter;
-            fromdef(record->skill, counter, &other);
+            fromdef(record->skill, counter, &hit);
             for (int32_t n = effectrepeat(counter); n > 0; --n)
-                apply(counter, result, target, 2);
+                apply(counter, result, actor, 2);
         }
     }
 }

@@ -43,11 +43,13 @@ void turnpassives(CBCHARA &battler);
 uint8_t queuecounters(const SCOND &holderconds, CBCHARA &target, CBCHARA &caster, const SSRCSHORTARRAY &attackelems,
                       int side);
 
-// The estimate of the same triggers for a preview: the target's own entries (side 0, bits "ctr"
-// and "ref") or the other battler's (side 1, "rct" and "rfc") that pass the element test of the
-// effect repeat it on the target, and counters by the other battler apply its skill to the
-// target, all in mode 2 into the result.
-void estimatetriggers(SDMG &result, CBCHARA &target, CBCHARA &other, const SKOUKA2 &effect, int side);
+// The estimate of the same triggers for an actor weighing an action: the entries of the holder's
+// conditions (the hit battler's with side 0, bits "ctr" and "ref"; the actor's with side 1, "rct"
+// and "rfc") that pass the element test of the effect apply it again to the actor, and counters
+// apply their skill, prepared for the hit battler, to the actor; all in mode 2 into the result,
+// which is the actor's trial.
+void estimatetriggers(const SCOND &holderconds, SDMG &result, CBCHARA &actor, CBCHARA &hit, const SKOUKA2 &effect,
+                      int side);
 
 // At a field step: every entry of the effective conditions (with the map cell's extra ids at
 // least level 1) that acts each step ("dok") with a field skill, at its field chance, applies

@@ -1,7 +1,8 @@
 #pragma once
 // What events read and change of the scenes they run in. The field, the battle and the member
-// and party tables fill this table when they start; a missing entry reads as "not there" (0, -1
-// or null), so events run on any task, also before a field exists. Tests put fakes in.
+// and party tables fill this table at the runtime's start-up; without a field or a battle their
+// entries answer "not there" (0, -1 or null), as a missing entry reads, so events run on any task,
+// also before a field exists. Tests start from that installation and replace what they fake.
 #include <cstdint>
 #include <memory>
 

@@ -647,46 +647,6 @@ TEST_F(Battle, ThePoseHoldsTheTurnAndTheName)
     EXPECT_EQ(battle->acting, -1);
 }
 
-TEST_F(Battle, CounterRisksKeepCarefulEnemiesAway)
-{
-    // hp knocks out at zero (sleep holds the knock-out flag here); the player's battler
-    // counters every hit for 20.
-    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
-    gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::ZEROCOND, 0);
-    battleseams.simulatetriggers = [](const CBCHARA &, const CBCHARA &target, const SBTLKOUKA &, SDMG &trial) {
-        if (target.side == 0)
-            addclamped(trial.points, 2, 99999999, -99999999, -20, true);
-    };
-    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
-    CBCHARA &foe = add(0);
-    foe.points.set(2, 50);
-    CBCHARA &e = add(1);
-    e.points.set(2, 10);
-    int16_t hit = addskill(2);
-    const SBTLKOUKA attack(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
-    EXPECT_EQ(targetrisk(e, foe, attack), 1);
-    EXPECT_EQ(actionrisk(*battle, 1, attack, false), 1);
-    auto usable = [&](int mode) {
-        SJSKILLLIST c;
-        int P = 0;
-        return ruleusable(*battle, 1, c, rule(hit), P, false, mode);
-    };
-    EXPECT_TRUE(usable(0));
-    EXPECT_TRUE(usable(1));
-    EXPECT_FALSE(usable(2));
-    // A counter by a battler under control (level 600) is the worst risk.
-    cond(3).condc.set16(SCONDINFO::CONTROLLOSS, 600);
-    foe.conds.set(3, 1);
-    EXPECT_EQ(targetrisk(e, foe, attack), 2);
-    EXPECT_FALSE(usable(1));
-    EXPECT_TRUE(usable(0));
-    // With enough hit points there is no risk.
-    foe.conds.set(3, 0);
-    e.points.set(2, 30);
-    EXPECT_EQ(actionrisk(*battle, 1, attack, false), 0);
-    EXPECT_TRUE(usable(2));
-}
-
 namespace {
 
 std::vector<int> hitlist;

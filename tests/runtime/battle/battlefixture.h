@@ -9,22 +9,51 @@
 #include "runtime/battle/battleseams.h"
 #include "tests/runtime/rules/rulesfixture.h"
 
+// A skill-use rule with the converter's defaults for an entry without keywords.
+inline SSKILLUSE plainrule(int16_t skill)
+{
+    SSKILLUSE r;
+    r.skill = skill;
+    r.priority1 = 1;
+    r.priority2 = 0;
+    r.frequency = 1;
+    r.target1 = 1;
+    r.target2 = 0;
+    r.flags = 0x03;
+    r.turn1 = 1;
+    r.turn2 = 0;
+    r.turnrange1 = 0;
+    r.turnrange2 = 12252240;
+    r.count = 1;
+    r.pointkind = -1;
+    return r;
+}
+
+// A battle with no enemy group and no members, into which a test puts its battlers, with the
+// battle's seams and scene-table entries as start-up installs them. No opening transition: the
+// tests step the battle themselves.
+inline std::unique_ptr<CBATTLE> emptybattle()
+{
+    battleseams = defaultbattleseams();
+    installbattleworld();
+    members.clear();
+    gamestate.party = -1;
+    SBTLPARAM param;
+    param.block.set16(SBTLPARAM_C::GROUP, -1);
+    param.backlayers = SINDEXCOMBI{};
+    param.frontlayers = SINDEXCOMBI{};
+    auto battle = std::make_unique<CBATTLE>(nullptr, nullptr, param);
+    battle->fadestate = FADE_NONE;
+    battle->counter = 0;
+    return battle;
+}
+
 class BATTLEGAME : public RULESGAME {
 protected:
     void SetUp() override
     {
         RULESGAME::SetUp();
-        battleseams = defaultbattleseams();
-        members.clear();
-        gamestate.party = -1;
-        SBTLPARAM param;
-        param.block.set16(SBTLPARAM_C::GROUP, -1);
-        param.backlayers = SINDEXCOMBI{};
-        param.frontlayers = SINDEXCOMBI{};
-        battle = std::make_unique<CBATTLE>(nullptr, nullptr, param);
-        // No opening transition: the tests step the battle itself.
-        battle->fadestate = FADE_NONE;
-        battle->counter = 0;
+        battle = emptybattle();
     }
     void TearDown() override
     {
@@ -72,25 +101,7 @@ protected:
         s->skill.sethead(h);
         return id;
     }
-    // A skill-use rule with the converter's defaults for an entry without keywords.
-    static SSKILLUSE rule(int16_t skill)
-    {
-        SSKILLUSE r;
-        r.skill = skill;
-        r.priority1 = 1;
-        r.priority2 = 0;
-        r.frequency = 1;
-        r.target1 = 1;
-        r.target2 = 0;
-        r.flags = 0x03;
-        r.turn1 = 1;
-        r.turn2 = 0;
-        r.turnrange1 = 0;
-        r.turnrange2 = 12252240;
-        r.count = 1;
-        r.pointkind = -1;
-        return r;
-    }
+    static SSKILLUSE rule(int16_t skill) { return plainrule(skill); }
 
     std::unique_ptr<CBATTLE> battle;
     std::vector<std::unique_ptr<CBCHARA>> own;

@@ -35,6 +35,7 @@ protected:
         param.block.set16(SBTLPARAM_C::MUSIC1 + 16, 9);
         param.block.set16(SBTLPARAM_C::FADEVALUE, 120);
         param.block.set32(SBTLPARAM_C::FADECOLOUR, 0x123456);
+        installbattleworld();
         battle = std::make_unique<CBATTLE>(nullptr, nullptr, param);
         battle->fadestate = FADE_NONE;
         battle->counter = 0;
@@ -65,6 +66,19 @@ protected:
         battle->battlers.push_back(&b);
         battle->states.emplace_back();
         return b;
+    }
+    // A condition that knocks its holder out; its id.
+    static int16_t knockout()
+    {
+        const int16_t out = int16_t(gamedb.conds.count());
+        SCONDINFO *c = gamedb.conds.atgrow(out);
+        c->names.add("out");
+        c->condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+        for (size_t f : {SCONDINFO::REQCDP, SCONDINFO::COSTCDP, SCONDINFO::CONTROLLOSS})
+            c->condc.set16(f, -1);
+        c->condc.set32(SCONDINFO::REQUPPER, -1);
+        c->condc.set32(SCONDINFO::REQLOWER, -1);
+        return out;
     }
     // Runs common event n on the task to its end.
     void runall(int n)
@@ -181,14 +195,7 @@ TEST_F(BattleWorld, StartEventsRunNestedUntilNoneAreLeft)
 TEST_F(BattleWorld, StartPerTurnAndDefeatEventsRunAtOnceEachAtItsOwnMoment)
 {
     // A knocked-out condition for the defeat.
-    const int16_t out = int16_t(gamedb.conds.count());
-    SCONDINFO *c = gamedb.conds.atgrow(out);
-    c->names.add("out");
-    c->condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
-    for (size_t f : {SCONDINFO::REQCDP, SCONDINFO::COSTCDP, SCONDINFO::CONTROLLOSS})
-        c->condc.set16(f, -1);
-    c->condc.set32(SCONDINFO::REQUPPER, -1);
-    c->condc.set32(SCONDINFO::REQLOWER, -1);
+    const int16_t out = knockout();
     CBCHARA &a = add(1);
     CBCHARA &b = add(1);
     a.current.events1.add(int16_t(common("evflag(w3, =, evf(w3) + 1);")));
@@ -218,6 +225,33 @@ TEST_F(BattleWorld, StartPerTurnAndDefeatEventsRunAtOnceEachAtItsOwnMoment)
 
     // An event that waits stays on the battle's chain with the battler as its actor.
     b.current.events3 = SINDEXCOMBI{int16_t(common("wait(3); evflag(w3, =, 0); return;"))};
+    battle->acting = 1;
+    battle->state(1).actionstate = 11;
+    battle->stepaction(1);
+    ASSERT_NE(battle->evchain, nullptr);
+    EXPECT_EQ(battle->evchain->caller.actor, 1);
+    EXPECT_EQ(battle->evchain->caller.member, -1);
+}
+
+// A start or defeat event that waits stays on the battle's chain; the battler is its actor (the
+// slot battler references and message faces read), not a selected member.
+TEST_F(BattleWorld, StartAndDefeatEventsNameTheBattlerAsTheirActor)
+{
+    const int16_t out = knockout();
+    add(1);
+    CBCHARA &b = add(1);
+    const int16_t waits = int16_t(common("wait(3); return;"));
+    b.current.events1 = SINDEXCOMBI{waits};
+    EXPECT_TRUE(battle->runfirstevents(nullptr));
+    ASSERT_NE(battle->evchain, nullptr);
+    EXPECT_EQ(battle->evchain->caller.actor, 1);
+    EXPECT_EQ(battle->evchain->caller.member, -1);
+    delete battle->evchain;
+    battle->evchain = nullptr;
+
+    // Knocked out by its own result at the end of its turn.
+    b.current.events2 = SINDEXCOMBI{waits};
+    b.result.conds.set(out, 1);
     battle->acting = 1;
     battle->state(1).actionstate = 11;
     battle->stepaction(1);

@@ -18,6 +18,7 @@ struct EFCCALL {
     int alpha = 0;        // fill, frame
     int32_t a = 0, b = 0; // shake phases; picture and frame positions
     int32_t n = 0;        // picture frame number
+    int32_t direction = 0; // picture
     double zoom = 1;
 };
 
@@ -57,9 +58,10 @@ public:
         c.a = px;
         c.b = py;
     }
-    void picture(const SPICTURE &, int32_t, int32_t n, int32_t x, int32_t y, double zoom) override
+    void picture(const SPICTURE &, int32_t direction, int32_t n, int32_t x, int32_t y, double zoom) override
     {
         EFCCALL &c = add(EFCCALL::PICTURE);
+        c.direction = direction;
         c.a = x;
         c.b = y;
         c.n = n;

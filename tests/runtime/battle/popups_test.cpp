@@ -2,13 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/base/numeric.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
+#include "runtime/battle/battleseams.h"
 #include "runtime/battle/popups.h"
+#include "runtime/battle/presentation.h"
+#include "runtime/members/fieldhooks.h"
+#include "runtime/script/evworld.h"
 #include "runtime/host/sceneobjects.h"
 #include "runtime/host/winstyle.h"
 
@@ -231,4 +236,25 @@ TEST_F(POPUPS, TopDisplaySlotsAndScrolling)
     EXPECT_EQ(top.slot[2].y, 32);
     EXPECT_EQ(top.slot[1].y, 80); // moved once in its last step, then left where it was
     EXPECT_EQ(top.addtopdsp(name), 1);
+}
+
+// The field shows a damage result with the battle's own pop-up, anchored at the point it gives.
+TEST_F(POPUPS, TheFieldsDamagePopUpIsTheBattles)
+{
+    const SFIELDHOOKS savedhooks = fieldhooks;
+    const SBATTLESEAMS savedseams = battleseams;
+    const SEVWORLD savedworld = evworld;
+    installbattlepresentation();
+    ASSERT_NE(fieldhooks.damagepopup, nullptr);
+    SDMG result;
+    result.points.set(0, -12);
+    std::unique_ptr<SOBJECT> popup(fieldhooks.damagepopup(result, 100, 120));
+    auto *shown = dynamic_cast<SDMGOBJ *>(popup.get());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->anchorx, 100);
+    EXPECT_EQ(shown->anchory, 120);
+    EXPECT_EQ(shown->points.get(0), -12);
+    fieldhooks = savedhooks;
+    battleseams = savedseams;
+    evworld = savedworld;
 }

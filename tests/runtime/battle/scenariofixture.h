@@ -168,6 +168,7 @@ protected:
         attack.count = 1;
         hero.current.skilluse.add(attack);
         battleseams = defaultbattleseams();
+        installbattleworld();
         // The demo counts turns on the gauge itself; these fights keep no turn counter, so the
         // rules' turn ranges hold on every turn.
         gamedb.base.turncdp = -1;

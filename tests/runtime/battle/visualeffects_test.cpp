@@ -313,6 +313,107 @@ TEST_F(EFFECTS, RingsPastTheVertexLimitComputeNoMorePoints)
     EXPECT_LE(recorder.calls[0].dropped, 1);
 }
 
+// Where pictures land, which frame and direction they show, and how far the mosaic coarsens, over
+// one element 40 x 40 at (200, 250). The picture has four frames of one time unit, its loop
+// starting at frame 1; the layer advances one unit per frame.
+TEST_F(EFFECTS, DrawingFollowsItsFormulas)
+{
+    struct ROW {
+        const char *name;
+        int kind, mode;
+        std::vector<std::pair<int, int>> params; // (index, value)
+        uint8_t side;                            // 1, or 255 facing left
+        int frame;
+        std::vector<EFCCALL> want; // pictures: a, b, n, direction; copies: rect, rect2
+    };
+    auto picture = [](int32_t x, int32_t y, int32_t n, int32_t d) {
+        EFCCALL c;
+        c.kind = EFCCALL::PICTURE;
+        c.a = x;
+        c.b = y;
+        c.n = n;
+        c.direction = d;
+        return c;
+    };
+    auto copy = [](SRECT b, SRECT a) {
+        EFCCALL c;
+        c.kind = EFCCALL::COPY;
+        c.rect = b;
+        c.rect2 = a;
+        return c;
+    };
+    const std::vector<ROW> rows = {
+        {"frames before the loop", 1, 0, {}, 1, 3, {picture(200, 250, 3, 0)}},
+        // Past the last frame the animation wraps to the loop start: 1 + (4 - 1) mod 3, 1 + 5 mod 3.
+        {"wrap to the loop start", 1, 0, {}, 1, 4, {picture(200, 250, 1, 0)}},
+        {"wrap further", 1, 0, {}, 1, 6, {picture(200, 250, 3, 0)}},
+        {"facing left", 1, 0, {}, 255, 6, {picture(200, 250, 3, 24)}},
+        // One particle of two copies, radius 30: at frame 0 its progress is 9 of a life of 10, so
+        // A = 20 + 96 x (2 x (sinscaled(2) mod 360) - 359) / 720 + 2 x 9 x 0.5 + q x 180 degrees,
+        // with sinscaled(2) = trunc((cos 2 + 1) x 1,000,000) = 583853, 293 mod 360: A = 59.27 and
+        // 239.27; X = 200 + s x 30 cos A, Y = 250 - 30 sin A.
+        {"burst", 1, 2, {{0, 20}, {1, 2}, {3, 1}, {4, 2}, {5, 30}, {7, 96}}, 1, 0,
+         {picture(215, 224, 0, 0), picture(184, 275, 0, 0)}},
+        {"burst facing left", 1, 2, {{0, 20}, {1, 2}, {3, 1}, {4, 2}, {5, 30}, {7, 96}}, 255, 0,
+         {picture(184, 224, 0, 24), picture(215, 275, 0, 24)}},
+        // h = 5, k = 1 x 32 / 5 + 1 = 7, n = 10 x 7 = 70: each edge moves to c + ((v - c) x 60 + 69) / 70,
+        // truncated: -20 gives -1131 / 70 = -16, 20 gives 1269 / 70 = 18.
+        {"mosaic at the start", 2, 0, {{3, 10}}, 1, 0, {copy(SRECT{180, 230, 220, 270}, SRECT{184, 234, 218, 268})}},
+        // Mid-layer: k = 6 x 32 / 5 + 1 = 39, n = 390: -811 / 390 = -2, 1589 / 390 = 4.
+        {"mosaic mid-layer", 2, 0, {{3, 10}}, 1, 5, {copy(SRECT{180, 230, 220, 270}, SRECT{198, 248, 204, 254})}},
+    };
+    SPICTURE p = oneframe({.width = 8, .height = 8, .duration = 1});
+    p.framesperdir = 4;
+    p.frames.resize(4, p.frames[0]);
+    p.loopstart = 1;
+    piccategories[PIC_EFFECT].setpictures({p});
+    for (const ROW &row : rows) {
+        SEFCLOAD r = layer(row.kind, row.mode, 10);
+        r.efcc.set16(0, 0);
+        r.efcc.set16(2, 1);
+        for (auto [i, v] : row.params)
+            r.efcc.set16(size_t(16 + 2 * i), v);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        e.targets[0].elements[0].side = row.side;
+        for (int f = 0; f < row.frame; f++)
+            e.step();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        ASSERT_EQ(recorder.calls.size(), row.want.size()) << row.name;
+        for (size_t k = 0; k < row.want.size(); k++) {
+            const EFCCALL &got = recorder.calls[k], &want = row.want[k];
+            EXPECT_EQ(got.kind, want.kind) << row.name;
+            if (want.kind == EFCCALL::PICTURE) {
+                EXPECT_EQ(got.a, want.a) << row.name << " " << k;
+                EXPECT_EQ(got.b, want.b) << row.name << " " << k;
+                EXPECT_EQ(got.n, want.n) << row.name << " " << k;
+                EXPECT_EQ(got.direction, want.direction) << row.name << " " << k;
+            } else {
+                EXPECT_EQ(got.rect, want.rect) << row.name;
+                EXPECT_EQ(got.rect2, want.rect2) << row.name;
+            }
+        }
+    }
+    // A loop start at or past the last frame: nothing once the frames have run out.
+    p.loopstart = 4;
+    piccategories[PIC_EFFECT].setpictures({p});
+    records[1] = layer(1, 0, 10);
+    records[1].efcc.set16(0, 0);
+    records[1].efcc.set16(2, 1);
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    e.targets[0] = target();
+    std::vector<size_t> drawn;
+    for (int f = 0; f < 6; f++) {
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        drawn.push_back(recorder.count(EFCCALL::PICTURE));
+        e.step();
+    }
+    EXPECT_EQ(drawn, (std::vector<size_t>{1, 1, 1, 1, 0, 0}));
+}
+
 TEST_F(EFFECTS, PictureScatterDrawsItsCopies)
 {
     SPICTURE p;

@@ -20,6 +20,7 @@
 #include "runtime/events/fieldcmds.h"
 #include "runtime/field/charawalk.h"
 #include "runtime/field/field.h"
+#include "runtime/field/fieldworld.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/host.h"
 #include "runtime/host/keys.h"
@@ -107,6 +108,7 @@ protected:
         std::copy(std::begin(evcommands), std::end(evcommands), savedcommands);
         installeventinterpreter();
         installfieldcommands();
+        installfieldworld();
         installmembers();
         keystate.clear();
         setrandseed(1);

@@ -4,6 +4,7 @@
 #include "evfixture.h"
 #include "runtime/field/field.h"
 #include "runtime/field/fieldworld.h"
+#include "runtime/host/fades.h"
 #include "runtime/host/screengeometry.h"
 #include "runtime/script/expreval.h"
 
@@ -122,4 +123,43 @@ TEST_F(FIELDWORLDTEST, ThePlayersScreenYCountsFromTheGameAreasTop)
     p.chara.visible = 0;
     EXPECT_FALSE(evworld.playerscreeny(&fieldtask, &y));
     screenrect = saved;
+}
+
+// Start-up installs the field's entries before any field exists: without a field each answers
+// "not there", so events on the title read nothing and change nothing.
+TEST_F(FIELDWORLDTEST, WithoutAFieldEveryEntryAnswersNotThere)
+{
+    CFIELD *none = nullptr;
+    int16_t id = 7, member = 7;
+    int32_t y = 7;
+    SFADEMAP fades;
+    EXPECT_EQ(evworld.fieldtask(none), nullptr);
+    EXPECT_EQ(evworld.mapnumber(none), -1);
+    EXPECT_EQ(evworld.mapflags(none), nullptr);
+    EXPECT_EQ(evworld.mapevents(none), nullptr);
+    EXPECT_EQ(evworld.riding(none), 0);
+    EXPECT_EQ(evworld.savelocked(none), 0);
+    EXPECT_EQ(evworld.charcount(none), 0);
+    EXPECT_FALSE(evworld.chara(none, 0, &id, &member));
+    EXPECT_EQ(evworld.player(none), -1);
+    EXPECT_EQ(evworld.carrier(none, 0), -1);
+    EXPECT_EQ(evworld.charattr(none, 0, 2), 0);
+    EXPECT_EQ(evworld.cellattr(none, 0, 1), 0);
+    EXPECT_EQ(evworld.charamap(none, 0), -6);
+    EXPECT_EQ(evworld.cellunderplayer(none), -1);
+    EXPECT_EQ(evworld.charapictures(none, 0), nullptr);
+    EXPECT_FALSE(evworld.playerscreeny(none, &y));
+    EXPECT_EQ(evworld.mapsettings(none), nullptr);
+    EXPECT_EQ(evworld.maploaded(none), nullptr);
+    EXPECT_EQ(evworld.fieldmusic(none), nullptr);
+    evworld.freecamera(none);
+    evworld.placeview(none, 1, 2);
+    evworld.showmapname(none, 3);
+    EXPECT_FALSE(evworld.fademap(none, &fades));
+    EXPECT_FALSE(evworld.outcomeevent(none, 1).isset());
+    EXPECT_EQ(evworld.mapcell(none, 0), nullptr);
+    EXPECT_EQ(evworld.cellgroups(none, 0).count(), 0);
+    EXPECT_EQ(evworld.mapconditions(none), nullptr);
+    EXPECT_EQ(evworld.maplayers(none, false), nullptr);
+    EXPECT_EQ(evworld.maplayers(none, true), nullptr);
 }

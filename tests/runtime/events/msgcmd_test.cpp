@@ -4,6 +4,13 @@
 #include "cmdfamily.h"
 #include "converter/consttable.h"
 #include "core/data/battler.h"
+#include "core/data/memberlist.h"
+#include "runtime/battle/battle.h"
+#include "runtime/members/fieldhooks.h"
+#include "runtime/members/partyworld.h"
+#include "runtime/rules/battlerset.h"
+#include "runtime/script/dialogseams.h"
+#include "runtime/text/msgexpand.h"
 #include "runtime/dialogs/campdialog.h"
 #include "runtime/dialogs/filedialog.h"
 #include "runtime/dialogs/messagebox.h"
@@ -185,11 +192,17 @@ TEST_F(MSGCMD, FacesByKind)
     SBUFFER none;
     SEVRUNNER context(SEVSCENE{&task}, &none, nullptr, nullptr, false, -1, nullptr);
     context.selected = 4;
-    static CBCHARA member;
-    member.current.pictures.facepics.items = {SSRCIND{0, 30}, SSRCIND{2, 32}};
+    // The scene table as the runtime's start-up fills it, with the enemy records of a data file
+    // in place of its one reader of them.
+    const SFIELDHOOKS hooks = fieldhooks;
+    const SEXPANDSOURCES sources = expandsources;
+    const SDIALOGSEAMS seams = dialogseams;
+    installmembers();
+    installbattleworld();
+    members.resize(2);
+    members.at(1)->current.pictures.facepics.items = {SSRCIND{0, 30}, SSRCIND{2, 32}};
     static SPICSET enemy;
     enemy.facepics.items = {SSRCIND{0, 50}};
-    evworld.memberchara = [](int m) -> const CBCHARA * { return m == 1 ? &member : nullptr; };
     evworld.enemypictures = [](int16_t e) -> const SPICSET * { return e == 4 ? &enemy : nullptr; };
     gamestate.flags.set(1, 0x10007);
     context.caller.member = 1;
@@ -216,6 +229,11 @@ TEST_F(MSGCMD, FacesByKind)
     for (const CASE &c : cases)
         EXPECT_EQ(messageface(context, c.kind, c.id, c.picture), c.face) << c.kind << " " << c.id;
     gamedb.actions.clear();
+    members.clear();
+    fieldhooks = hooks;
+    expandsources = sources;
+    dialogseams = seams;
+    setcurrentparty(nullptr);
 }
 
 TEST_F(MSGCMD, ItemDialogsByModeAndTheirResults)

@@ -108,6 +108,15 @@ inline std::string spec(const SPEC &s)
            "," + s.costitems + ",0";
 }
 
+// A condition line with one field (by default the passive-effect list, field 6) and nothing else.
+inline std::string condline(const char *key, const char *value, int field = 6)
+{
+    std::string line = std::string(key) + "," + key + ",,";
+    for (int i = 1; i <= 27; ++i)
+        line += std::string(",") + (i == field ? value : "");
+    return line + ",," + key + "\n";
+}
+
 // An item line whose use effect has the given specification: at most 99 held, price 10.
 inline std::string itemline(const char *key, const std::string &spec)
 {

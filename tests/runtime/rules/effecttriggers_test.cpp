@@ -19,15 +19,6 @@ namespace {
 
 using namespace effectgame;
 
-// A condition line with one field (by default the passive-effect list, field 6) and nothing else.
-std::string condline(const char *key, const char *value, int field = 6)
-{
-    std::string line = std::string(key) + "," + key + ",,";
-    for (int i = 1; i <= 27; ++i)
-        line += std::string(",") + (i == field ? value : "");
-    return line + ",," + key + "\n";
-}
-
 class FIELDVIEW : public SFIELDRESULTVIEW {
 public:
     void damagesound() override { ++sounds; }
@@ -44,20 +35,19 @@ protected:
         mend.basic = "((hp:-30),0,1,0,inf,1,1)";
         mend.set = "flat";
         mend.rates = "";
-        SPEC strike;
-        strike.basic = "((hp:7),0,1,0,inf,1,1)";
-        strike.set = "flat";
-        strike.rates = "";
         SPEC burn;
         burn.elems = "(fire:100)";
-        convert(skillline("mendself", spec(mend)) + skillline("strike", spec(strike)) +
-                skillline("burn", spec(burn)));
+        // Hit points by the user's attack at the full rate, against an anti-attack of 1.
+        SPEC smite;
+        smite.set = "flat";
+        convert(skillline("mendself", spec(mend)) + skillline("burn", spec(burn)) +
+                skillline("smite", spec(smite)));
         // The conditions are written after the skills they name are known: a second conversion
         // with the condition lines.
         std::string conds = readfile(demogamepath() + "/t_info/cond.txt") +
                             condline("seal", "((sea,,0,,,(fire:10000)))") +
                             condline("regen", "((dok,,0,,,,0,mendself,600))") +
-                            condline("counter", "((ctr,,0,,,strike,600,(fire:1)))") +
+                            condline("counter", "((ctr,,0,,,smite,600,(fire:1)))") +
                             condline("limit", "hp:-5", 8);
         game->folder.write("t_info/cond.txt", conds);
         ASSERT_TRUE(game->convert()) << game->reporttext();
@@ -108,25 +98,37 @@ TEST_F(Triggers, ConditionsUseTheirFieldSkillAtAStep)
     EXPECT_EQ(b.points.get(hp), 100);
 }
 
-TEST_F(Triggers, CountersAreEstimatedOnTheTarget)
+// An actor weighing a fire action against a battler that counters fire: the counter is the hit
+// battler's skill, prepared for the hit battler and landing on the actor.
+TEST_F(Triggers, CountersAreEstimatedOnTheActor)
 {
-    CBCHARA attacker, target;
-    attacker.current.main.set(atk, 40);
-    target.current.main.set(def, 8);
-    target.conds.set(counter, 1);
+    CBCHARA actor, hit;
+    actor.current.main.set(atk, 1);
+    hit.current.main.set(atk, 40);
+    hit.conds.set(counter, 1);
     SKOUKA2 effect;
-    fromdef(skill("burn"), effect, &attacker);
+    fromdef(skill("burn"), effect, &actor);
     const uint32_t seed = getrandseed();
-    SDMG result;
-    estimatetriggers(result, target, attacker, effect, 0);
-    // The counter's skill, prepared for the attacker, applied to the target in the estimate, with
-    // the estimate's best case of both critical levels: 7 x 4.
-    EXPECT_EQ(result.points.get(hp), -28);
+    SDMG trial;
+    estimatetriggers(effectiveconds(hit), trial, actor, hit, effect, 0);
+    // The hit battler's attack of 40 at the full rate, with the estimate's best case of both
+    // critical levels: 40 x 4 off the actor.
+    EXPECT_EQ(trial.points.get(hp), -160);
     EXPECT_EQ(getrandseed(), seed);
-    // A counter already queued is not estimated again.
-    attacker.result.dmgc.set8(SDMG::COUNTERMARKS, 0x01);
+    // The actor's own counters are weighed with side 1: a "ctr" entry of the actor is no risk.
+    SDMG own;
+    actor.conds.set(counter, 1);
+    estimatetriggers(effectiveconds(actor), own, actor, hit, effect, 1);
+    EXPECT_EQ(own.points.get(hp), 0);
+    // A counter the hit battler has already queued is not estimated again; the actor's own
+    // mark does not matter.
+    actor.result.dmgc.set8(SDMG::COUNTERMARKS, 0x01);
+    SDMG again;
+    estimatetriggers(effectiveconds(hit), again, actor, hit, effect, 0);
+    EXPECT_EQ(again.points.get(hp), -160);
+    hit.result.dmgc.set8(SDMG::COUNTERMARKS, 0x01);
     SDMG none;
-    estimatetriggers(none, target, attacker, effect, 0);
+    estimatetriggers(effectiveconds(hit), none, actor, hit, effect, 0);
     EXPECT_EQ(none.points.get(hp), 0);
 }
 

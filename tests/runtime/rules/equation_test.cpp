@@ -5,6 +5,9 @@
 
 #include "core/base/numeric.h"
 #include "core/base/sstr.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
+#include "runtime/members/partyworld.h"
 #include "runtime/rules/equation.h"
 #include "runtime/rules/gamenumber.h"
 #include "rulesfixture.h"
@@ -82,19 +85,26 @@ TEST_F(Equation, BattlerOperands)
     EXPECT_EQ(evaltext("agi", &b), 25);
 }
 
+// Outside a battle the own side is the current party's formation, through the view the members
+// give the rules at start-up: members out of the formation and empty slots do not count.
 TEST_F(Equation, AggregatesOutsideBattle)
 {
-    CBCHARA a, b, c;
+    installpartyview();
+    members.resize(4);
+    CMEMBER &a = *members.at(0), &b = *members.at(1), &c = *members.at(2), &d = *members.at(3);
     setstats(a, {5});
     setstats(b, {7});
     setstats(c, {100});
+    setstats(d, {1000});
     c.conds.set(0, 1);
     cond(0).condc.set32(SCONDINFO::FLAGS, 0x1); // knocked out
     a.points.set(2, 40);
     b.points.set(2, 2);
-    TESTBATTLERS party;
-    party.list = {&a, &b, &c};
-    setcurrentparty(&party);
+    d.points.set(2, 1000);
+    SPARTY &party = *parties.atgrow(0);
+    for (int16_t m : {0, -1, 1, 2})
+        party.formation.add(SFORMSLOT{0, 0, 0, 0, m});
+    gamestate.party = 0;
     EXPECT_EQ(evaltext("@mem:ns:str", &a), 12);
     EXPECT_EQ(evaltext("@mem:sf:str", &a), 100);
     EXPECT_EQ(evaltext("@mem:sf:count", &a), 1);
@@ -103,6 +113,14 @@ TEST_F(Equation, AggregatesOutsideBattle)
     EXPECT_EQ(evaltext("@ene:count", &a), 0);
     EXPECT_EQ(evaltext("@all:count", &a), 3);
     EXPECT_EQ(evaltext("@mem:count"), 0);
+    // Another party is counted as soon as it is the current one; no party, nobody.
+    parties.atgrow(1)->formation.add(SFORMSLOT{0, 0, 0, 0, 3});
+    gamestate.party = 1;
+    EXPECT_EQ(evaltext("@mem:ns:str", &a), 1000);
+    gamestate.party = -1;
+    EXPECT_EQ(evaltext("@mem:count", &a), 0);
+    parties.clear();
+    members.clear();
 }
 
 TEST_F(Equation, AggregatesInBattle)

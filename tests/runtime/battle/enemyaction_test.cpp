@@ -1,0 +1,136 @@
+// The usefulness and risk tests of enemy action choice over effects and conditions converted from
+// definition lines: counters that the hit battler would answer with, and conditions that a
+// target's high defence makes unlikely.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/base/numeric.h"
+#include "core/data/memberlist.h"
+#include "runtime/battle/battle.h"
+#include "runtime/battle/battleaction.h"
+#include "runtime/battle/battleseams.h"
+#include "runtime/battle/enemyaction.h"
+#include "tests/runtime/battle/battlefixture.h"
+#include "tests/runtime/rules/effectgame.h"
+
+namespace {
+
+using namespace effectgame;
+
+class EnemyRisks : public EFFECTGAME {
+protected:
+    void SetUp() override
+    {
+        // The enemy's fire attack and poison; the counter's hit points by the user's attack at
+        // the full rate against an anti-attack of 1.
+        SPEC burn;
+        burn.elems = "(fire:100)";
+        burn.scope = "rd1";
+        SPEC smite;
+        smite.set = "flat";
+        smite.scope = "rd1";
+        SPEC venom;
+        venom.basic = "(,1,1,0,inf,1,1)";
+        venom.rates = "";
+        venom.conds = "(poison:1)";
+        venom.scope = "rd1";
+        convert(skillline("burn", spec(burn)) + skillline("smite", spec(smite)) + skillline("venom", spec(venom)));
+        // The condition names a skill, so it is converted once the skills are known.
+        game->folder.write("t_info/cond.txt", readfile(demogamepath() + "/t_info/cond.txt") +
+                                                  condline("counter", "((ctr,,0,,,smite,600,(fire:1)))"));
+        ASSERT_TRUE(game->convert()) << game->reporttext();
+        counter = int16_t(findrecord(gamedb.conds, "counter"));
+        ASSERT_GE(counter, 0);
+        // No turn counter: the rules' turn ranges hold on every turn.
+        gamedb.base.turncdp = -1;
+        battle = emptybattle();
+    }
+    void TearDown() override
+    {
+        battle.reset();
+        own.clear();
+        battleseams = defaultbattleseams();
+        EFFECTGAME::TearDown();
+    }
+    // A present battler of a side with an attack and hit points (of a maximum of 500).
+    CBCHARA &add(uint8_t side, int32_t attack, int32_t hitpoints)
+    {
+        own.push_back(std::make_unique<CBCHARA>());
+        CBCHARA &b = *own.back();
+        b.side = side;
+        b.present = 1;
+        b.battle = battle.get();
+        b.current.main.set(atk, attack);
+        b.current.main.set(maxhp, 500);
+        b.points.set(hp, hitpoints);
+        battle->battlers.push_back(&b);
+        battle->states.emplace_back();
+        return b;
+    }
+    int16_t skillid(const char *key) { return int16_t(findrecord(gamedb.skills, key)); }
+    SBTLKOUKA action(const char *key, CBCHARA &user)
+    {
+        const SSKILLINFO &record = *gamedb.skills.at(skillid(key));
+        return SBTLKOUKA(record, record.skill, &user);
+    }
+
+    int16_t counter = -1;
+    std::unique_ptr<CBATTLE> battle;
+    std::vector<std::unique_ptr<CBCHARA>> own;
+};
+
+} // namespace
+
+// The party's battler counters fire with its own attack of 40: in the estimate's best case (both
+// critical levels) 40 x 4 = 160 hit points off the enemy that burns it.
+TEST_F(EnemyRisks, CounterRisksKeepCarefulEnemiesAway)
+{
+    CBCHARA &foe = add(0, 40, 50);
+    foe.conds.set(counter, 1);
+    CBCHARA &e = add(1, 1, 100);
+    const SBTLKOUKA burn = action("burn", e);
+    EXPECT_EQ(targetrisk(e, foe, burn), 1);
+    EXPECT_EQ(actionrisk(*battle, 1, burn, false), 1);
+    auto usable = [&](int mode) {
+        SJSKILLLIST c;
+        int P = 0;
+        return ruleusable(*battle, 1, c, plainrule(skillid("burn")), P, false, mode);
+    };
+    EXPECT_TRUE(usable(0));
+    EXPECT_TRUE(usable(1));
+    EXPECT_FALSE(usable(2));
+    // A counter by a battler under full control loss is the worst risk.
+    gamedb.conds.at(counter)->condc.set16(SCONDINFO::CONTROLLOSS, 600);
+    EXPECT_EQ(targetrisk(e, foe, burn), 2);
+    EXPECT_FALSE(usable(1));
+    EXPECT_TRUE(usable(0));
+    gamedb.conds.at(counter)->condc.set16(SCONDINFO::CONTROLLOSS, -1);
+    // 160 hit points fall to 0; with 161 one is left, and there is no risk.
+    e.points.set(hp, 160);
+    EXPECT_EQ(actionrisk(*battle, 1, burn, false), 1);
+    e.points.set(hp, 161);
+    EXPECT_EQ(actionrisk(*battle, 1, burn, false), 0);
+    EXPECT_TRUE(usable(2));
+    // A counter the foe has queued already is no risk either.
+    e.points.set(hp, 100);
+    foe.result.dmgc.set8(SDMG::COUNTERMARKS, 0x01);
+    EXPECT_EQ(targetrisk(e, foe, burn), 0);
+}
+
+// Poison of power 1 against a condition defence of 1000 almost never takes in a trial, but the
+// effect would still change what the foe holds; a foe already poisoned gains nothing from it.
+TEST_F(EnemyRisks, AConditionTheFoeLacksIsUsefulWhateverTheRoll)
+{
+    CBCHARA &foe = add(0, 1, 50);
+    foe.current.main.set(def, 1000);
+    CBCHARA &e = add(1, 1, 50);
+    const SBTLKOUKA venom = action("venom", e);
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        setrandseed(seed);
+        EXPECT_TRUE(foeuseful(e, foe, venom)) << seed;
+    }
+    foe.conds.set(poison, 1);
+    EXPECT_FALSE(foeuseful(e, foe, venom));
+}
