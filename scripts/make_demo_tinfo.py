@@ -228,7 +228,9 @@ put("jobmix.txt", [row("", "(fighter,wizard)", "", "", *stats(use="(heal)"))])
 put("btlflag.txt", ["escape,1", "boss,0"])
 put("evflagsw.txt", ["gateopen,*inmap:gate,0,1", "talked,chat,1,1"])
 put("condflag.txt", ["bad,poison,sleep"])
-put("defmapflag.txt", ["visited,0", "gate,0"])
+# Word 1 of a map's flags is the engine's: while it is not 0 the map keeps no return place for the
+# party and the characters' music does not apply. The demo's own flags stand around it.
+put("defmapflag.txt", ["visited,0", "noreturn,0", "gate,0"])
 # Fields: attack, anti-attack, hit, anti-hit, penetration, anti-penetration, precision,
 # anti-precision, critical, anti-critical, anti-block, block, condition defence.
 put("dmgeq.txt", [row("std", "物理", "atk", "def", 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, "def"),

@@ -33,11 +33,11 @@ struct GAMECASE {
 TEST(ConversionChecksum, KnownGamesConvertToTheSameBytes)
 {
     const GAMECASE cases[] = {
-        {"demo", demogamepath(), "", 30051, 0x6aebf705885b0757ull},
+        {"demo", demogamepath(), "", 30059, 0xe5a9f72168a5d167ull},
         {"sectgame", std::string(OMRA_SOURCE_DIR) + "/tests/converter/data/sectgame", "", 4402, 0xf47ba29448fb1ef8ull},
         // Every message, flow, variable, setting and screen command as the demo's common events.
         {"allcommands", demogamepath(),
-         readfile(std::string(OMRA_SOURCE_DIR) + "/tests/converter/script/fixtures/allcommands.txt"), 30818, 0xc50f938c1e716ecdull},
+         readfile(std::string(OMRA_SOURCE_DIR) + "/tests/converter/script/fixtures/allcommands.txt"), 30826, 0x86dd5e31e5b62315ull},
     };
     for (const GAMECASE &k : cases) {
         FIXTUREGAME game({}, k.from);
