@@ -380,3 +380,105 @@ TEST_F(Effect, CostsAreTruncatedAndKeptWithinTheBounds)
     b.points.set(hp, -19);
     EXPECT_FALSE(actionrefusals(b, skill("costly"), &refusals));
 }
+
+TEST_F(Effect, PrepareAddsTheUsersPassiveBonuses)
+{
+    SPEC burn;
+    burn.elems = "(fire:100)";
+    convert(skillline("plain", spec(SPEC())) + skillline("burn", spec(burn)));
+    SCONDINFO &c = *gamedb.conds.at(poison);
+    c.passives.entries.clear();
+    // Poison adds two activations, the "slf" scope and a drain to every effect of its holder.
+    SPASSIVE a;
+    a.passc.set8(SPASSIVE::REPEAT, 2);
+    a.passc.set8(SPASSIVE::SCOPE, 0x40);
+    SRECOIL r;
+    r.cdp1 = hp;
+    r.cdp2 = mp;
+    r.value = -1800;
+    a.recoil1.add(r);
+    // A negative bonus adds nothing; an entry whose elements the effect lacks takes no part.
+    SPASSIVE neg;
+    neg.passc.set8(SPASSIVE::REPEAT, -5);
+    SPASSIVE onfire;
+    onfire.passc.set8(SPASSIVE::REPEAT, 10);
+    onfire.passc.set8(SPASSIVE::SCOPE, 0x80);
+    onfire.elements.set(fire, 1);
+    c.passives.entries = {a, neg, onfire};
+    CBCHARA user;
+    setstat(user, atk, 40);
+    user.conds.set(poison, 1);
+    SKOUKA2 e;
+    fromdef(skill("plain"), e, &user);
+    EXPECT_EQ(effectrepeat(e), 3);
+    EXPECT_EQ(effectscope(e), 0x41);
+    ASSERT_EQ(e.pairs.count(), 1);
+    EXPECT_EQ(e.pairs[0].a, int32_t(uint16_t(hp)) | (int32_t(mp) << 16));
+    EXPECT_EQ(e.pairs[0].b, -1800);
+    SKOUKA2 f;
+    fromdef(skill("burn"), f, &user);
+    EXPECT_EQ(effectrepeat(f), 13);
+    EXPECT_EQ(effectscope(f), 0xC1);
+    // The count stops at 127.
+    c.passives.entries[2].passc.set8(SPASSIVE::REPEAT, 127);
+    SKOUKA2 g;
+    fromdef(skill("burn"), g, &user);
+    EXPECT_EQ(effectrepeat(g), 127);
+}
+
+TEST_F(Effect, TheSuccessLevelIsRolledOncePerResult)
+{
+    SPEC crit;
+    crit.basic = "(,0,1,5,inf,1,1)";
+    convert(skillline("crit", spec(crit)));
+    CBCHARA user;
+    setstat(user, atk, 40);
+    target.current.main.set(def, 8);
+    SKOUKA2 e;
+    fromdef(skill("crit"), e, &user);
+    // The estimate takes both critical levels; a later application into the same result keeps them.
+    SDMG r;
+    apply(e, r, target, 2);
+    EXPECT_EQ(r.points.get(hp), -20);
+    EXPECT_EQ(r.dmgc.get8(SDMG::SUCCESSLEVEL), 2);
+    apply(e, r, target, 3);
+    EXPECT_EQ(r.points.get(hp), -40);
+    // A stored block level halves.
+    SDMG b;
+    b.dmgc.set8(SDMG::SUCCESSLEVEL, -1);
+    b.dmgc.set16(SDMG::FLAGS, RESULTLEVELLED);
+    apply(e, b, target, 3);
+    EXPECT_EQ(b.points.get(hp), -3);  // 40 x 0.5 / 8 = 2.5 -> 3
+}
+
+TEST_F(Effect, GrantedStatBlocksGoIntoTheResult)
+{
+    convert(skillline("plain", spec(SPEC())));
+    CBCHARA user;
+    setstat(user, atk, 40);
+    target.current.main.set(def, 8);
+    SKOUKA2 e;
+    fromdef(skill("plain"), e, &user);
+    e.doping = std::make_unique<SJSKSTAT>();
+    e.doping->main.set(atk, 3);
+    e.doping->conds.set(poison, -2);
+    SSKILLUSE s;
+    s.skill = 1;
+    s.level = 5;
+    e.doping->skilluse.add(s);
+    SDMG r;
+    apply(e, r, target, 3);
+    EXPECT_EQ(r.stats.main.get(atk), 3);
+    EXPECT_EQ(r.stats.conds.get(poison), -2);
+    ASSERT_EQ(r.stats.skilluse.count(), 1);
+    EXPECT_EQ(r.stats.skilluse[0].level, 5);
+    e.doping->skilluse[0].level = 2;
+    apply(e, r, target, 3);
+    EXPECT_EQ(r.stats.main.get(atk), 6);
+    ASSERT_EQ(r.stats.skilluse.count(), 1);
+    EXPECT_EQ(r.stats.skilluse[0].level, 2);
+    // An entry needing a higher level leaves the result's entry.
+    e.doping->skilluse[0].level = 4;
+    apply(e, r, target, 3);
+    EXPECT_EQ(r.stats.skilluse[0].level, 2);
+}
