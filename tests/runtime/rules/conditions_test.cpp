@@ -263,6 +263,12 @@ TEST_F(Conditions, CollectAnnounced)
     EXPECT_FALSE(collectannounced(table({{2, 10000}}), SSRCSHORTARRAY{{2, -5}}, 2, false, out2));
     EXPECT_FALSE(collectannounced(table({}), SSRCSHORTARRAY{{1, 2}}, 2, true, out2));
     EXPECT_TRUE(wouldaffect(table({}), SSRCSHORTARRAY{{2, 1}}, -2, false));
+    // A condition of no polarity counts for either sign; a partial removal only up to |p| = 2.
+    for (int p : {2, -2, 3, -3})
+        EXPECT_TRUE(wouldaffect(table({}), SSRCSHORTARRAY{{3, 1}}, p, false)) << p;
+    EXPECT_TRUE(wouldaffect(table({{3, 2}}), SSRCSHORTARRAY{{3, -1}}, -2, false));
+    EXPECT_FALSE(wouldaffect(table({{3, 2}}), SSRCSHORTARRAY{{3, -1}}, 3, false));
+    EXPECT_TRUE(wouldaffect(table({{3, 2}}), SSRCSHORTARRAY{{3, -2}}, 3, false));
 }
 
 TEST_F(Conditions, PassiveEntries)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/equation.h"
 #include "core/base/numeric.h"
 #include "core/data/battler.h"
 #include "core/data/gamedb.h"
@@ -13,6 +14,7 @@
 #include "effectgame.h"
 #include "runtime/rules/battlerset.h"
 #include "runtime/rules/effect.h"
+#include "runtime/rules/effectuse.h"
 #include "runtime/rules/gamenumber.h"
 
 namespace {
@@ -182,6 +184,68 @@ TEST_F(Effect, ModeTwoShowsTheTopOfTheSpreadAndModeThreeNoLevels)
     EXPECT_EQ(expected.dmgc.get32(SDMG::HITCHANCE), 10000);
 }
 
+TEST_F(Effect, HitsBelowTheMinimumRateInPreviews)
+{
+    SPEC one, none;
+    one.hitcount = 1;
+    convert(effectgame::skillline("one", spec(one)) + effectgame::skillline("none", spec(none)));
+    // An anti-hit of 2 halves the hit chance: H = 0.5.
+    SDMGEQ &antihit = gamedb.dmgeqsets.sets[size_t(skill("one").k0c.get16(SKOUKA0_C::KEY))].antiattack[1];
+    antihit = SDMGEQ();
+    compileequation(antihit, "2", "test");
+    const struct {
+        const char *skill;
+        int mode;
+        int16_t minimum;
+        uint8_t scaling;
+        int32_t delta;
+    } rows[] = {
+        {"one", 2, 3600, 1, -10},  // both critical levels, scaled by H / m: 40 x 4 x 0.5 / 8
+        {"one", 2, 3600, 0, -20},  // unscaled: the estimate assumes a hit
+        {"one", 2, 0, 1, -20},     // no minimum to scale against
+        {"one", 3, 3600, 1, -5},   // the expected value takes no hit roll and no level
+        {"none", 3, 0, 0, -3},     // without a hit count the factor takes min(H, 1): 2.5 away from 0
+        {"none", 2, 0, 0, -10},
+    };
+    for (const auto &r : rows) {
+        gamedb.base.minhitrate = r.minimum;
+        gamedb.base.hitscaling = r.scaling;
+        SDMG t = hit(r.skill, 40, 8, r.mode);
+        EXPECT_EQ(t.points.get(hp), r.delta) << r.skill << " " << r.mode << " " << r.minimum << " " << int(r.scaling);
+        EXPECT_EQ(t.dmgc.get32(SDMG::HITCHANCE), 5000);
+        EXPECT_EQ(t.dmgc.get16(SDMG::HITS), 0);
+    }
+}
+
+TEST(EffectParts, AmountEdges)
+{
+    const int16_t keep = gamedb.base.mindamage;
+    const struct {
+        int16_t mindamage;
+        double factor, base, maxrate, maximum;
+        int32_t spread;
+        int mode, amount;
+    } rows[] = {
+        {0, 1, 10, 1800, 101, 0, 3, 61},         // 10 + 101 / 2, away from zero
+        {0, 0.003, 0, 3600, 100, 0, 3, 1},       // a part of a maximum that rounds below 1 gives 1
+        {0, 1, 7, 3600, 0, 0, 3, 7},             // a maximum of 0 adds nothing
+        {0, 1, 10, -1800, 100, 0, 3, 0},         // never below 0
+        {0, 1, 10.5, 0, 0, 1800, 2, 16},         // 10.5 + 10 x 1800 / 3600
+        {0, 1, 10, 0, 0, 1, 2, 10},              // the spread's integer division
+        {0, 100000000, 5, 0, 0, 0, 0, 100000000}, // infinity stays
+        {0, 2, 99999999, 0, 0, 0, 3, 99999999},
+        {1, 0, 5, 0, 0, 0, 3, 1},                // a minimum damage keeps 1 in the estimates
+        {1, 0, 5, 0, 0, 0, 2, 1},
+        {3600, 0, 5, 0, 0, 0, 0, 1},             // and raises the real amount to it
+    };
+    for (const auto &r : rows) {
+        gamedb.base.mindamage = r.mindamage;
+        EXPECT_EQ(effectamount(r.factor, r.base, r.maxrate, r.maximum, r.spread, r.mode), r.amount)
+            << r.factor << " " << r.base << " " << r.maxrate << " " << r.mode;
+    }
+    gamedb.base.mindamage = keep;
+}
+
 TEST(EffectParts, AddClampedAndPowers)
 {
     int32_t v = 99999998;
@@ -280,4 +344,141 @@ TEST_F(Effect, TouchesAndHasEffect)
     // The heal depends on nothing of its user; the attack has an attack rate.
     EXPECT_FALSE(haseffect(skill("heal")));
     EXPECT_TRUE(haseffect(skill("plain")));
+}
+
+TEST_F(Effect, CostsAreTruncatedAndKeptWithinTheBounds)
+{
+    SPEC costly, giving;
+    costly.costs = "(hp:2.9)";
+    giving.costs = "(hp:0-2.9)";
+    convert(skillline("costly", spec(costly)) + skillline("giving", spec(giving)));
+    CBCHARA b;
+    b.present = true;
+    setstat(b, maxhp, 100);
+    EXPECT_EQ(cdpcost(skill("costly"), b, hp), 2);
+    EXPECT_EQ(cdpcost(skill("giving"), b, hp), -2);
+    EXPECT_EQ(cdpcost(skill("giving"), b, mp), 0);
+    const struct {
+        const char *skill;
+        int32_t lower, before, after;
+    } rows[] = {
+        {"costly", 0, 10, 8},
+        {"giving", 0, 99, 100}, // a negative cost gives, up to the maximum
+        {"costly", 0, 1, 0},    // down to the point value's lower bound
+        {"costly", -20, -19, -20},
+    };
+    for (const auto &r : rows) {
+        gamedb.cdps.at(hp)->cdpc.set32(SCDPINFO::LOWER, r.lower);
+        b.points.set(hp, r.before);
+        paycost(skill(r.skill), &b, nullptr);
+        EXPECT_EQ(b.points.get(hp), r.after) << r.skill << " " << r.before;
+    }
+    // The action test wants the cost above the lower bound.
+    std::vector<SREFUSAL> refusals;
+    b.points.set(hp, -18);
+    EXPECT_TRUE(actionrefusals(b, skill("costly"), &refusals));
+    b.points.set(hp, -19);
+    EXPECT_FALSE(actionrefusals(b, skill("costly"), &refusals));
+}
+
+TEST_F(Effect, PrepareAddsTheUsersPassiveBonuses)
+{
+    SPEC burn;
+    burn.elems = "(fire:100)";
+    convert(skillline("plain", spec(SPEC())) + skillline("burn", spec(burn)));
+    SCONDINFO &c = *gamedb.conds.at(poison);
+    c.passives.entries.clear();
+    // Poison adds two activations, the "slf" scope and a drain to every effect of its holder.
+    SPASSIVE a;
+    a.passc.set8(SPASSIVE::REPEAT, 2);
+    a.passc.set8(SPASSIVE::SCOPE, 0x40);
+    SRECOIL r;
+    r.cdp1 = hp;
+    r.cdp2 = mp;
+    r.value = -1800;
+    a.recoil1.add(r);
+    // A negative bonus adds nothing; an entry whose elements the effect lacks takes no part.
+    SPASSIVE neg;
+    neg.passc.set8(SPASSIVE::REPEAT, -5);
+    SPASSIVE onfire;
+    onfire.passc.set8(SPASSIVE::REPEAT, 10);
+    onfire.passc.set8(SPASSIVE::SCOPE, 0x80);
+    onfire.elements.set(fire, 1);
+    c.passives.entries = {a, neg, onfire};
+    CBCHARA user;
+    setstat(user, atk, 40);
+    user.conds.set(poison, 1);
+    SKOUKA2 e;
+    fromdef(skill("plain"), e, &user);
+    EXPECT_EQ(effectrepeat(e), 3);
+    EXPECT_EQ(effectscope(e), 0x41);
+    ASSERT_EQ(e.pairs.count(), 1);
+    EXPECT_EQ(e.pairs[0].a, int32_t(uint16_t(hp)) | (int32_t(mp) << 16));
+    EXPECT_EQ(e.pairs[0].b, -1800);
+    SKOUKA2 f;
+    fromdef(skill("burn"), f, &user);
+    EXPECT_EQ(effectrepeat(f), 13);
+    EXPECT_EQ(effectscope(f), 0xC1);
+    // The count stops at 127.
+    c.passives.entries[2].passc.set8(SPASSIVE::REPEAT, 127);
+    SKOUKA2 g;
+    fromdef(skill("burn"), g, &user);
+    EXPECT_EQ(effectrepeat(g), 127);
+}
+
+TEST_F(Effect, TheSuccessLevelIsRolledOncePerResult)
+{
+    SPEC crit;
+    crit.basic = "(,0,1,5,inf,1,1)";
+    convert(skillline("crit", spec(crit)));
+    CBCHARA user;
+    setstat(user, atk, 40);
+    target.current.main.set(def, 8);
+    SKOUKA2 e;
+    fromdef(skill("crit"), e, &user);
+    // The estimate takes both critical levels; a later application into the same result keeps them.
+    SDMG r;
+    apply(e, r, target, 2);
+    EXPECT_EQ(r.points.get(hp), -20);
+    EXPECT_EQ(r.dmgc.get8(SDMG::SUCCESSLEVEL), 2);
+    apply(e, r, target, 3);
+    EXPECT_EQ(r.points.get(hp), -40);
+    // A stored block level halves.
+    SDMG b;
+    b.dmgc.set8(SDMG::SUCCESSLEVEL, -1);
+    b.dmgc.set16(SDMG::FLAGS, RESULTLEVELLED);
+    apply(e, b, target, 3);
+    EXPECT_EQ(b.points.get(hp), -3);  // 40 x 0.5 / 8 = 2.5 -> 3
+}
+
+TEST_F(Effect, GrantedStatBlocksGoIntoTheResult)
+{
+    convert(skillline("plain", spec(SPEC())));
+    CBCHARA user;
+    setstat(user, atk, 40);
+    target.current.main.set(def, 8);
+    SKOUKA2 e;
+    fromdef(skill("plain"), e, &user);
+    e.doping = std::make_unique<SJSKSTAT>();
+    e.doping->main.set(atk, 3);
+    e.doping->conds.set(poison, -2);
+    SSKILLUSE s;
+    s.skill = 1;
+    s.level = 5;
+    e.doping->skilluse.add(s);
+    SDMG r;
+    apply(e, r, target, 3);
+    EXPECT_EQ(r.stats.main.get(atk), 3);
+    EXPECT_EQ(r.stats.conds.get(poison), -2);
+    ASSERT_EQ(r.stats.skilluse.count(), 1);
+    EXPECT_EQ(r.stats.skilluse[0].level, 5);
+    e.doping->skilluse[0].level = 2;
+    apply(e, r, target, 3);
+    EXPECT_EQ(r.stats.main.get(atk), 6);
+    ASSERT_EQ(r.stats.skilluse.count(), 1);
+    EXPECT_EQ(r.stats.skilluse[0].level, 2);
+    // An entry needing a higher level leaves the result's entry.
+    e.doping->skilluse[0].level = 4;
+    apply(e, r, target, 3);
+    EXPECT_EQ(r.stats.skilluse[0].level, 2);
 }

@@ -177,6 +177,26 @@ TEST(GameNumber, RateCurve)
     EXPECT_EQ(curve.curve(0.99), 0);
     EXPECT_EQ(curve.curve(1), 0.5);
     EXPECT_EQ(curve.curve(1.01), 1);
+    // The two curves that join a power below to the type-0 form above (1/3 where they meet).
+    const struct {
+        uint8_t mode;
+        double exponent, value, x, p;
+    } joined[] = {
+        {1, 1, 0.5, 2, 2.0 / 3},
+        {3, 1, 0.5, 0.5, 0.25 / 1.6875},      // 0.5^2 / (3 x 0.75^2)
+        {3, 1, 0.5, 1, 0.5},                  // past e = 0.75: 1 - 0.5 / 1
+        {4, 2, 0.5, 1, 0.5625},               // f = 1: ((1 - 1 - 0.5) / 2 + 1)^2
+        {4, 3, 0.5, 0.5, 0.5 * 8.0 / 27},     // f = 0.5: ((0.5 - 1) / 1.5 + 1)^3 x 0.5
+        {4, 3, 0.5, 2, 0.75},                 // past e / (1 - f) = 1: 1 - 0.5 / 2
+    };
+    for (const auto &j : joined) {
+        curve.mode = j.mode;
+        curve.p = j.exponent;
+        curve.q = j.value;
+        EXPECT_NEAR(curve.curve(j.x), j.p, 1e-12) << int(j.mode) << " " << j.x;
+    }
+    curve.p = 1;
+    curve.q = 0.5;
     curve.mode = 9;
     EXPECT_EQ(curve.curve(3), 0.5);
     curve.mode = 0;
@@ -237,6 +257,8 @@ TEST(NumberText, Numtext)
         {99999999, 3, 2, "99999999"},
         {-1234.5, 3, 2, "-1234"},
         {0.125, 3, 3, "0.125"},
+        {0.05, 3, 1, "0.1"},     // the only decimal allowed is a 0 with a fraction left
+        {10.01, 3, 3, "10.1"},   // the decimal that reaches three digits is the last one
         {std::nan(""), 3, 2, "0"},
     };
     for (const CASE &c : cases) {

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "core/data/gamedb.h"
+#include "runtime/rules/statmerge.h"
+#include "rulesfixture.h"
+
+namespace {
+
+class StatMerge : public RULESGAME {};
+
+} // namespace
+
+TEST_F(StatMerge, MainStatusGrowsWithinTheBlocksLevels)
+{
+    // f(L) = L; str grows with exponent 1, vit with 2, both at half the block's growth factor.
+    gamedb.base.expA = 1;
+    gamedb.base.expB = 1;
+    gamedb.stats.at(0)->statinfoc.setreal(SSTATINFO::GROWTH, 1);
+    gamedb.stats.at(1)->statinfoc.setreal(SSTATINFO::GROWTH, 2);
+    SJSKSTAT block;
+    block.main.set(0, 10);
+    block.main.set(1, -3);
+    block.statc.setreal(SJSKSTAT_C::LEVELRATE, 0.5);
+    block.statc.set16(SJSKSTAT_C::LEVELA, 2);
+    const struct {
+        int16_t lowest, highest;
+        int level;
+        int32_t str, vit;
+    } rows[] = {
+        {0, 0, 8, 20, -12},  // c = 4: 10 x 4^0.5, -3 x 4
+        {0, 0, 3, 13, -5},   // c = 1.5: 12.25 and -4.5, away from zero
+        {0, 4, 8, 15, -6},   // held at level 4: c = 2
+        {3, 4, 1, 13, -5},   // raised to level 3
+        {0, 0, -1, 10, -3},  // a negative level takes the block as it is
+    };
+    for (const auto &r : rows) {
+        block.statc.set16(SJSKSTAT_C::LEVELB, r.lowest);
+        block.statc.set16(SJSKSTAT_C::LEVELC, r.highest);
+        SMAINSTATUS m = mainstatus(block, r.level);
+        EXPECT_EQ(m.get(0), r.str) << r.level;
+        EXPECT_EQ(m.get(1), r.vit) << r.level;
+    }
+}
