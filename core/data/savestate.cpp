@@ -7,6 +7,7 @@
 
 #include "core/base/fieldlist.h"
 #include "core/base/filewrite.h"
+#include "core/base/readoverruns.h"
 #include "core/base/report.h"
 #include "core/base/sstr.h"
 #include "core/data/serial.h"
@@ -115,35 +116,38 @@ bool readcount(const SBUFFER &source, uint32_t &cursor, uint32_t &n)
     return true;
 }
 
+// Blocks are read one by one, and each takes at least its length: a count past what the state
+// holds allocates nothing for the entries that are not there.
 bool readblocks(const SBUFFER &source, uint32_t &cursor, std::vector<SBUFFER> &list)
 {
+    list.clear();
     uint32_t n = 0;
     if (!readcount(source, cursor, n))
         return false;
-    list.assign(n, SBUFFER());
-    for (uint32_t i = 0; i < n; ++i)
-        if (!readblock(source, cursor, list[i])) {
-            list.resize(i);
+    for (uint32_t i = 0; i < n; ++i) {
+        SBUFFER block;
+        if (!readblock(source, cursor, block))
             return false;
-        }
+        list.push_back(std::move(block));
+    }
     return true;
 }
 
 // Records each in its own block; a record that needs more than its block holds is damage.
 template <class T> bool readrecords(const SBUFFER &source, uint32_t &cursor, std::vector<T> &list, uint32_t minsize)
 {
-    std::vector<SBUFFER> blocks;
-    bool whole = readblocks(source, cursor, blocks);
-    list.assign(blocks.size(), T());
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        if (blocks[i].len() < minsize) {
-            list.resize(i);
+    list.clear();
+    uint32_t n = 0;
+    if (!readcount(source, cursor, n))
+        return false;
+    for (uint32_t i = 0; i < n; ++i) {
+        SBUFFER block;
+        if (!readblock(source, cursor, block) || block.len() < minsize)
             return false;
-        }
         uint32_t at = 0;
-        list[i].read(blocks[i], at);
+        list.emplace_back().read(block, at);
     }
-    return whole;
+    return true;
 }
 
 } // namespace
@@ -187,19 +191,22 @@ bool SSAVESTATE::read(const SBUFFER &source, uint32_t &cursor)
 {
     auto bad = [this](int part) {
         reached = part;
-        report("セーブデータが正常にロードされなかったようです。", "警告");
+        report(SAVEDAMAGED, "警告");
         return false;
     };
     auto fits = [&source, &cursor](uint64_t n) { return cursor <= source.len() && source.len() - cursor >= n; };
+    // Damage deep inside a part is noted, not reported where it is met: the warning above is
+    // the one report of a damaged state.
+    READOVERRUNS reads;
     state.read(source, cursor);
     // A state cut inside its game-state items leaves not even the member count after them.
-    if (!fits(2))
+    if (reads.damaged() || !fits(2))
         return bad(GAME);
     if (!readblocks(source, cursor, members))
         return bad(MEMBERS);
     if (!readblocks(source, cursor, parties))
         return bad(PARTIES);
-    if (!readrecords(source, cursor, charas, SFCHLOAD::minsize))
+    if (!readrecords(source, cursor, charas, SFCHLOAD::minsize) || reads.damaged())
         return bad(CHARAS);
 
     SBUFFER own;
@@ -216,11 +223,11 @@ bool SSAVESTATE::read(const SBUFFER &source, uint32_t &cursor)
 
     map = CFLDMAPINFO();
     map.readhead(source, cursor);
-    if (!fits(0))
+    if (reads.damaged())
         return bad(MAP);
-    if (!readrecords(source, cursor, mapcharas, SFCHLOAD::minsize))
+    if (!readrecords(source, cursor, mapcharas, SFCHLOAD::minsize) || reads.damaged())
         return bad(MAPCHARAS);
-    if (!readrecords(source, cursor, cells, SMAPCELL::minsize))
+    if (!readrecords(source, cursor, cells, SMAPCELL::minsize) || reads.damaged())
         return bad(CELLS);
 
     if (!fits(CMAP::HEADERSIZE))

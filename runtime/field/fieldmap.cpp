@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "core/base/numeric.h"
+#include "core/base/readoverruns.h"
 #include "core/base/report.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
@@ -30,8 +31,18 @@ void CFIELD::start(const char *savefile)
     // Only a file that cannot be opened or is of another version starts a new game; a damaged
     // one has been reported and the game goes on with what was read.
     SSAVESTATE saved;
-    if (savefile && readsavefile(savefile, saved) != 0) {
-        applystate(saved);
+    int read = savefile ? readsavefile(savefile, saved) : 0;
+    if (read != 0) {
+        // The records in a state read whole can still be damaged inside their blocks: that is
+        // the same one warning, not a report per record.
+        bool damaged;
+        {
+            READOVERRUNS reads;
+            applystate(saved);
+            damaged = reads.damaged();
+        }
+        if (damaged && read == 1)
+            report(SAVEDAMAGED, "警告");
         if (fieldhooks.afterload)
             fieldhooks.afterload();
         applymapinfo();
