@@ -7,6 +7,7 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/savestate.h"
+#include "core/data/sections.h"
 #include "runtime/field/charawalk.h"
 #include "runtime/field/field.h"
 #include "runtime/host/eventchain.h"
@@ -66,6 +67,14 @@ void CFIELD::start(const char *savefile)
 
 void CFIELD::changemap(int map)
 {
+    // A number past the data file's maps would leave the party on no map at all, one it could
+    // even save and load again: the party stays where it is.
+    if (map >= 0 && map >= recordcount(SECTION_MAPS)) {
+        char text[120];
+        std::snprintf(text, sizeof text, "マップ番号%dのマップがありません。マップは変わりません。", map);
+        report(text, "エラー");
+        return;
+    }
     backobjects.clear();
     frontobjects.clear();
     if (playerindex >= fieldcharas.count())

@@ -66,8 +66,12 @@ public:
 class DemoEvents : public ::testing::Test {
 protected:
     // The village has its own main fade, spotlight and scroll bends, which events go back to.
-    DemoEvents()
-        : demo({{"t_info/commonev.txt", readfile(DEMO + "/t_info/commonev.txt") + EXTRA},
+    DemoEvents() : DemoEvents(readfile(DEMO + "/t_info/commonev.txt"), readfile(DEMO + "/t_info/map/village_ev.txt")) {}
+    // The demo with its common events (the extra events are added to them) and the village's
+    // events given.
+    DemoEvents(const std::string &commonevents, const std::string &villageevents)
+        : demo({{"t_info/commonev.txt", commonevents + EXTRA},
+                {"t_info/map/village_ev.txt", villageevents},
                 {"t_info/map/village.txt",
                  replaced(readfile(DEMO + "/t_info/map/village.txt"), "init=@enter",
                           "init=@enter,\r\nmainfade=(102030, 40),\r\nholcircle=(405060, 300),\r\n"
@@ -256,4 +260,29 @@ TEST_F(DemoEvents, MovePointsOfTheDemo)
     EXPECT_EQ(hero().chara.x, 10);
     EXPECT_EQ(hero().chara.y, 12);
     EXPECT_EQ(hero().chara.dir, 36);
+}
+
+// The village's stairs lead to a map that the game does not have.
+class DemoEventsWithStairsToNowhere : public DemoEvents {
+protected:
+    DemoEventsWithStairsToNowhere()
+        : DemoEvents(readfile(DEMO + "/t_info/commonev.txt"),
+                     replaced(readfile(DEMO + "/t_info/map/village_ev.txt"), "changemap(cave);", "changemap(/, 999);"))
+    {
+    }
+};
+
+TEST_F(DemoEventsWithStairsToNowhere, TheMapDoesNotChangeAndTheReportNamesIt)
+{
+    play("30 -\n");
+    REPORTCAPTURE capture;
+    teleport(10, 2, 36);
+    play("8 up\n30 -\n");
+    EXPECT_EQ(field->mapnumber, 0);
+    EXPECT_EQ(hero().chara.map, 0);
+    EXPECT_EQ(field->grid.width, 20); // the village's grid
+    EXPECT_EQ(std::string(field->mapinfo.gridfile.c_str()), "village.dat");
+    ASSERT_EQ(capture.reports.size(), 1u) << ::testing::PrintToString(capture.texts());
+    EXPECT_EQ(capture.reports[0].text, "マップ番号999のマップがありません。マップは変わりません。");
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
 }
