@@ -262,6 +262,61 @@ TEST_F(DemoEvents, MovePointsOfTheDemo)
     EXPECT_EQ(hero().chara.dir, 36);
 }
 
+// The demo's new-game event calls itself before its first message; two added events call each
+// other.
+class DemoEventsCallingThemselves : public DemoEvents {
+protected:
+    DemoEventsCallingThemselves()
+        : DemoEvents(replaced(readfile(DEMO + "/t_info/commonev.txt"), "<newgame>\n", "<newgame>\nsubevent(newgame);\n") +
+                         "<ping>\r\nsubevent(pong);\r\nevflag(gold, +=, 1);\r\n<pong>\r\nsubevent(ping);\r\n",
+                     readfile(DEMO + "/t_info/map/village_ev.txt"))
+    {
+    }
+    std::string shown()
+    {
+        auto *box = dynamic_cast<CMESSAGEBOX *>(field->child.get());
+        return box ? std::string(box->text.c_str()) : std::string("(none)");
+    }
+};
+
+// The calls are cut once, with one report naming the event called; the outermost event goes on
+// after its call and the game plays on.
+TEST_F(DemoEventsCallingThemselves, ANewGameEventThatCallsItselfIsCutAndPlaysOn)
+{
+    installmessagecommands();
+    REPORTCAPTURE capture;
+    root->deletechildren();
+    field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text,
+              "イベントの呼び出しが100段を超えました（コモンイベント1）。この呼び出しを打ち切ります。");
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
+    EXPECT_EQ(shown(), "北の洞窟に　魔物が　住みついたという。");
+    play("30 -\n1 decide\n30 -\n");
+    EXPECT_EQ(shown(), "長老に　会いに　行こう。");
+    EXPECT_EQ(capture.reports.size(), 1u);
+}
+
+TEST_F(DemoEventsCallingThemselves, TwoEventsThatCallEachOtherAreCutOnce)
+{
+    play("30 -\n");
+    REPORTCAPTURE capture;
+    int32_t gold = gamestate.flags.get(2); // "gold" is event flag word 2
+    int16_t ping = int16_t(extra(0) - 2); // ping and pong come before the extra events
+    ASSERT_TRUE(field->startevent(SEVREF(0, ping), -1));
+    play("3 -\n");
+    EXPECT_FALSE(field->eventrunning());
+    ASSERT_EQ(capture.reports.size(), 1u);
+    const std::string &text = capture.reports[0].text;
+    EXPECT_TRUE(text == "イベントの呼び出しが100段を超えました（コモンイベント" + std::to_string(ping) +
+                            "）。この呼び出しを打ち切ります。" ||
+                text == "イベントの呼び出しが100段を超えました（コモンイベント" + std::to_string(ping + 1) +
+                            "）。この呼び出しを打ち切ります。")
+        << text;
+    // Only the outermost call goes on after the cut.
+    EXPECT_EQ(gamestate.flags.get(2), gold + 1);
+}
+
 // The village's stairs lead to a map that the game does not have.
 class DemoEventsWithStairsToNowhere : public DemoEvents {
 protected:
