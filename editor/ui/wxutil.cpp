@@ -4,6 +4,8 @@
 #include "platform/codec/textcodec.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <wx/dcmemory.h>
@@ -104,6 +106,17 @@ void box(const char *text, const char *caption)
     wxMessageBox(sjis(text), sjis(caption ? caption : "omratiler"), wxOK);
 }
 
+// A scripted run has no one to close a box: the box's text goes to standard error, the log
+// gets its line as after a box, and the run ends at once.
+void scriptbox(const char *text, const char *caption)
+{
+    std::fprintf(stderr, "omratiler: [%s] %s\n", omra::sjistoutf8(caption ? caption : "omratiler").c_str(),
+                 omra::sjistoutf8(text ? text : "").c_str());
+    writelog(text);
+    std::fflush(nullptr);
+    std::_Exit(SCRIPTBOXEXIT);
+}
+
 } // namespace
 
-void installreportbox() { setreportbox(box); }
+void installreportbox(bool scripted) { setreportbox(scripted ? scriptbox : box); }
