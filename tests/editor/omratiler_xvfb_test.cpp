@@ -171,3 +171,25 @@ TEST(OmratilerProgram, AReportEndsAScriptedRun)
         EXPECT_NE(log.find(reinterpret_cast<const char *>(c.said)), std::string::npos) << log;
     }
 }
+
+// Every shot is the screen as it stands: a change of zoom between two shots shows in the second,
+// and going back to the first zoom shows in the third.
+TEST(OmratilerProgram, EachShotIsTheScreenAsItStands)
+{
+    if (std::string why = cannotrun(true); !why.empty())
+        GTEST_SKIP() << why;
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
+    writetiles(dir, "tiles,tiles.png\n");
+    CMAP in(20, 15, 1, 5);
+    in.setcell(3, 3, 0, 9);
+    ASSERT_TRUE(savemapfile(in, dir + "/in.dat"));
+    std::string script = "open " + dir + "/in.dat;wait;wait;shot " + dir + "/a.png;command 32807;wait;wait;shot " + dir +
+                         "/b.png;command 32806;wait;wait;shot " + dir + "/c.png;quit";
+    int rc = playeditor(dir, script, 177);
+    EXPECT_EQ(rc, 0) << edtest::readfile(dir + "/run.log");
+    std::string a = edtest::readfile(dir + "/a.png"), b = edtest::readfile(dir + "/b.png"), c = edtest::readfile(dir + "/c.png");
+    ASSERT_FALSE(a.empty());
+    EXPECT_NE(a, b) << "the zoom does not show";
+    EXPECT_NE(b, c) << "the zoom back does not show";
+}
