@@ -23,7 +23,7 @@ public:
     const wxBitmap &bitmap() const { return bmp; }
 
 private:
-    SPIXMAP last;
+    SSHOWNPICTURE shown;
     wxBitmap bmp;
 };
 // Decodes any image file that wxWidgets reads.
