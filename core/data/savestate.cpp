@@ -116,27 +116,11 @@ bool readcount(const SBUFFER &source, uint32_t &cursor, uint32_t &n)
     return true;
 }
 
-// Blocks are read one by one, and each takes at least its length: a count past what the state
-// holds allocates nothing for the entries that are not there.
-bool readblocks(const SBUFFER &source, uint32_t &cursor, std::vector<SBUFFER> &list)
+// A u16 count, then one block per entry, each handed on as it is read: a count past what the
+// state holds allocates nothing for entries that are not there. False at the first block that
+// is cut or shorter than minsize.
+template <class TAKE> bool readblocklist(const SBUFFER &source, uint32_t &cursor, uint32_t minsize, TAKE take)
 {
-    list.clear();
-    uint32_t n = 0;
-    if (!readcount(source, cursor, n))
-        return false;
-    for (uint32_t i = 0; i < n; ++i) {
-        SBUFFER block;
-        if (!readblock(source, cursor, block))
-            return false;
-        list.push_back(std::move(block));
-    }
-    return true;
-}
-
-// Records each in its own block; a record that needs more than its block holds is damage.
-template <class T> bool readrecords(const SBUFFER &source, uint32_t &cursor, std::vector<T> &list, uint32_t minsize)
-{
-    list.clear();
     uint32_t n = 0;
     if (!readcount(source, cursor, n))
         return false;
@@ -144,10 +128,25 @@ template <class T> bool readrecords(const SBUFFER &source, uint32_t &cursor, std
         SBUFFER block;
         if (!readblock(source, cursor, block) || block.len() < minsize)
             return false;
-        uint32_t at = 0;
-        list.emplace_back().read(block, at);
+        take(block);
     }
     return true;
+}
+
+bool readblocks(const SBUFFER &source, uint32_t &cursor, std::vector<SBUFFER> &list)
+{
+    list.clear();
+    return readblocklist(source, cursor, 0, [&list](SBUFFER &block) { list.push_back(std::move(block)); });
+}
+
+// Records each in its own block; a record that needs more than its block holds is damage.
+template <class T> bool readrecords(const SBUFFER &source, uint32_t &cursor, std::vector<T> &list, uint32_t minsize)
+{
+    list.clear();
+    return readblocklist(source, cursor, minsize, [&list](SBUFFER &block) {
+        uint32_t at = 0;
+        list.emplace_back().read(block, at);
+    });
 }
 
 } // namespace
