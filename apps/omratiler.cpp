@@ -40,6 +40,8 @@ const char *const USAGE =
     "                   expectstill     end the editor with status 4 when a window has painted\n"
     "                                   since \"still\" (an idle editor paints nothing)\n"
     "                   quit            close the editor\n"
+    "                 A report that would show a box ends a --play run at once with status 5;\n"
+    "                 its text goes to standard error.\n"
     "  example: omratiler --play 'tile 1;click 2 3;drag 0 0 4 0;save out.dat;quit'\n";
 
 std::vector<std::string> splitscript(const std::string &s)
@@ -75,7 +77,7 @@ public:
             return false;
         }
         wxInitAllImageHandlers();
-        installreportbox();
+        installreportbox(!script.empty());
         char cwd[4096];
         std::string startdir = getcwd(cwd, sizeof cwd) ? cwd : ".";
 

@@ -36,10 +36,39 @@ bool riffdata(const uint8_t *data, size_t size, const uint8_t *&chunk, size_t &c
     return false;
 }
 
-bool decodewave(const uint8_t *data, size_t size, SAUDIOCLIP &out)
+void put32(uint8_t *p, uint32_t v)
+{
+    for (int i = 0; i < 4; i++)
+        p[i] = uint8_t(v >> (8 * i));
+}
+
+// The WAVE file as its decoder may see it. The decoder allocates what a chunk declares before
+// it reads the chunk, so a chunk that claims more than the file holds (only the last can) is cut
+// to the bytes present, and the file's own length with it: `copy` then holds the file and is
+// what is returned; otherwise the file itself.
+const uint8_t *boundchunks(const uint8_t *data, size_t size, std::vector<uint8_t> &copy)
+{
+    size_t at = 12;
+    while (at <= size && size - at >= 8) {
+        uint32_t len = le32(data + at + 4);
+        size_t left = size - at - 8;
+        if (len > left) {
+            copy.assign(data, data + size);
+            put32(copy.data() + at + 4, uint32_t(left));
+            put32(copy.data() + 4, uint32_t(size - 8));
+            return copy.data();
+        }
+        at += 8 + size_t(len) + (len & 1);
+    }
+    return data;
+}
+
+bool decodewave(const uint8_t *file, size_t size, SAUDIOCLIP &out)
 {
     if (size > size_t(INT32_MAX))
         return false;
+    std::vector<uint8_t> copy;
+    const uint8_t *data = boundchunks(file, size, copy);
     SDL_AudioSpec spec;
     Uint8 *buf = nullptr;
     Uint32 len = 0;

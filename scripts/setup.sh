@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   libfluidsynth-dev timgm6mb-soundfont
   libpng-dev libjpeg-dev zlib1g-dev
-  libwxgtk3.2-dev
+  libwxgtk3.2-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format-14
   xvfb xauth x11-utils libgl1-mesa-dri libegl-mesa0

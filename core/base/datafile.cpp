@@ -211,6 +211,25 @@ int loadsection(SBUFFER *buffer, int section, int entry)
     return 1;
 }
 
+int recordcount(int section)
+{
+    if (section < 0 || section >= DATAFILESECTIONS)
+        return -1;
+    std::FILE *file = omra::openfile(datafilepath().c_str(), "rb");
+    if (!file)
+        return -1;
+    // The section table after the file's length; the section's block holds its own table.
+    uint32_t tablesize = 0, offset = 0, length = 0, records = 0;
+    int n = -1;
+    if (u32at(file, 4, tablesize) && 4 * uint64_t(section) < tablesize && u32at(file, 8 + 4 * uint64_t(section), offset)) {
+        uint64_t block = 8 + uint64_t(tablesize) + offset;
+        if (u32at(file, block, length))
+            n = length == 0 ? 0 : length >= 4 && u32at(file, block + 4, records) ? int(records / 4) : -1;
+    }
+    std::fclose(file);
+    return n;
+}
+
 void setdatafilepath(const char *path) { datafilepath() = path ? path : "b_info.dat"; }
 
 const char *getdatafilepath() { return datafilepath().c_str(); }

@@ -31,6 +31,11 @@ bool seeksection(std::FILE *file, int index);
 // reported and leave the buffer empty.
 int loadsection(SBUFFER *buffer, int section, int entry);
 
+// The number of records of a record-list section of the data file that loadsection reads; -1
+// when the file or the section cannot be read. Nothing is reported: the caller knows what a
+// missing record means.
+int recordcount(int section);
+
 // The data file that loadsection reads, "b_info.dat" in the current directory unless set otherwise.
 void setdatafilepath(const char *path);
 const char *getdatafilepath();

@@ -48,10 +48,15 @@ void SVOIDARRAY::write(SBUFFER &dst) const
 
 void SVOIDARRAY::read(const SBUFFER &src, uint32_t &cursor)
 {
+    // The elements there are read again; new ones are made only as the bytes reach them.
     ser::COUNTREADER c(src, cursor, minitemsize());
-    resize(c.count());
-    for (auto &e : items)
-        e->read(src, cursor);
+    int n = 0;
+    while (c.next()) {
+        if (size_t(n) == items.size())
+            items.emplace_back(newitem());
+        items[size_t(n++)]->read(src, cursor);
+    }
+    resize(n);
     c.finish();
 }
 

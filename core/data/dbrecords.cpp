@@ -37,9 +37,8 @@ void CJOBMIXER::read(const SBUFFER &src, uint32_t &cursor)
     entries.clear();
     // Smallest entry: the value, an empty stat block, two empty arrays and an empty block.
     ser::COUNTREADER c(src, cursor, 2 + 60 + 2 + 2 + 4);
-    entries.resize(size_t(c.count()));
-    for (auto &e : entries)
-        e.read(src, cursor);
+    while (c.next())
+        entries.emplace_back().read(src, cursor);
     c.finish();
 }
 
@@ -91,9 +90,8 @@ void SDMGEQSETARRAY::read(const SBUFFER &src, uint32_t &cursor)
 {
     sets.clear();
     ser::COUNTREADER c(src, cursor, 1 + 13 * 4);
-    sets.resize(size_t(c.count()));
-    for (auto &s : sets)
-        s.read(src, cursor);
+    while (c.next())
+        sets.emplace_back().read(src, cursor);
     c.finish();
 }
 
@@ -125,8 +123,7 @@ void SUSTIMEARRAY::read(const SBUFFER &src, uint32_t &cursor)
 {
     records.clear();
     ser::COUNTREADER c(src, cursor, 1 + 1 + 4 + 1);
-    records.resize(size_t(c.count()));
-    for (auto &r : records)
-        r.read(src, cursor);
+    while (c.next())
+        records.emplace_back().read(src, cursor);
     c.finish();
 }

@@ -98,8 +98,7 @@ void SFCHARALIST::read(const SBUFFER &source, uint32_t &cursor)
 {
     omra::ser::COUNTREADER c(source, cursor, SFCHLOAD::minsize);
     charas.clear();
-    charas.resize((size_t)c.count());
-    for (CFCHARA &ch : charas)
-        ch.read(source, cursor);
+    while (c.next())
+        charas.emplace_back().read(source, cursor);
     c.finish();
 }

@@ -220,9 +220,13 @@ void SPASSIVELIST::write(SBUFFER &dst) const
 void SPASSIVELIST::read(const SBUFFER &src, uint32_t &cursor)
 {
     ser::COUNTREADER c(src, cursor, 12 + 2 + 2 + 2);
-    resize(c.count());
-    for (auto &e : entries)
-        e.read(src, cursor);
+    int n = 0;
+    while (c.next()) {
+        if (size_t(n) == entries.size())
+            entries.emplace_back();
+        entries[size_t(n++)].read(src, cursor);
+    }
+    resize(n);
     c.finish();
 }
 

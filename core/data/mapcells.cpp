@@ -92,8 +92,7 @@ void SMAPCELLLIST::read(const SBUFFER &source, uint32_t &cursor)
 {
     omra::ser::COUNTREADER c(source, cursor, SMAPCELL::minsize);
     cells.clear();
-    cells.resize((size_t)c.count());
-    for (SMAPCELL &cell : cells)
-        cell.read(source, cursor);
+    while (c.next())
+        cells.emplace_back().read(source, cursor);
     c.finish();
 }

@@ -27,9 +27,10 @@ void SMEMBERLIST::read(const SBUFFER &src, uint32_t &cursor)
 {
     omra::ser::COUNTREADER c(src, cursor, 1);
     table.clear();
-    resize(c.count());
-    for (auto &m : table)
-        m->read(src, cursor);
+    while (c.next()) {
+        table.push_back(std::make_unique<CMEMBER>());
+        table.back()->read(src, cursor);
+    }
     c.finish();
 }
 

@@ -118,8 +118,8 @@ void SEQLIST::read(const SBUFFER &src, uint32_t &cursor)
 {
     entries.clear();
     ser::COUNTREADER c(src, cursor, 6);
-    entries.resize(size_t(c.count()));
-    for (auto &e : entries) {
+    while (c.next()) {
+        auto &e = entries.emplace_back();
         e.kind = ser::read16(src, cursor);
         e.equation.read(src, cursor);
     }

@@ -114,8 +114,8 @@ void SWARPPOS::read(const SBUFFER &source, uint32_t &cursor)
     entries.clear();
     SNMICEX::read(source, cursor);
     omra::ser::COUNTREADER c(source, cursor, SWARPENTRY::possize + 4 + 2);
-    entries.resize((size_t)c.count());
-    for (SWARPENTRY &e : entries) {
+    while (c.next()) {
+        SWARPENTRY &e = entries.emplace_back();
         uint8_t raw[SWARPENTRY::possize] = {};
         source.readdata2(raw, sizeof raw, cursor);
         omra::FIELDREADER io(raw, sizeof raw);

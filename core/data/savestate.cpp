@@ -7,6 +7,7 @@
 
 #include "core/base/fieldlist.h"
 #include "core/base/filewrite.h"
+#include "core/base/readoverruns.h"
 #include "core/base/report.h"
 #include "core/base/sstr.h"
 #include "core/data/serial.h"
@@ -115,35 +116,37 @@ bool readcount(const SBUFFER &source, uint32_t &cursor, uint32_t &n)
     return true;
 }
 
-bool readblocks(const SBUFFER &source, uint32_t &cursor, std::vector<SBUFFER> &list)
+// A u16 count, then one block per entry, each handed on as it is read: a count past what the
+// state holds allocates nothing for entries that are not there. False at the first block that
+// is cut or shorter than minsize.
+template <class TAKE> bool readblocklist(const SBUFFER &source, uint32_t &cursor, uint32_t minsize, TAKE take)
 {
     uint32_t n = 0;
     if (!readcount(source, cursor, n))
         return false;
-    list.assign(n, SBUFFER());
-    for (uint32_t i = 0; i < n; ++i)
-        if (!readblock(source, cursor, list[i])) {
-            list.resize(i);
+    for (uint32_t i = 0; i < n; ++i) {
+        SBUFFER block;
+        if (!readblock(source, cursor, block) || block.len() < minsize)
             return false;
-        }
+        take(block);
+    }
     return true;
+}
+
+bool readblocks(const SBUFFER &source, uint32_t &cursor, std::vector<SBUFFER> &list)
+{
+    list.clear();
+    return readblocklist(source, cursor, 0, [&list](SBUFFER &block) { list.push_back(std::move(block)); });
 }
 
 // Records each in its own block; a record that needs more than its block holds is damage.
 template <class T> bool readrecords(const SBUFFER &source, uint32_t &cursor, std::vector<T> &list, uint32_t minsize)
 {
-    std::vector<SBUFFER> blocks;
-    bool whole = readblocks(source, cursor, blocks);
-    list.assign(blocks.size(), T());
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        if (blocks[i].len() < minsize) {
-            list.resize(i);
-            return false;
-        }
+    list.clear();
+    return readblocklist(source, cursor, minsize, [&list](SBUFFER &block) {
         uint32_t at = 0;
-        list[i].read(blocks[i], at);
-    }
-    return whole;
+        list.emplace_back().read(block, at);
+    });
 }
 
 } // namespace
@@ -187,19 +190,22 @@ bool SSAVESTATE::read(const SBUFFER &source, uint32_t &cursor)
 {
     auto bad = [this](int part) {
         reached = part;
-        report("セーブデータが正常にロードされなかったようです。", "警告");
+        report(SAVEDAMAGED, "警告");
         return false;
     };
     auto fits = [&source, &cursor](uint64_t n) { return cursor <= source.len() && source.len() - cursor >= n; };
+    // Damage deep inside a part is noted, not reported where it is met: the warning above is
+    // the one report of a damaged state.
+    READOVERRUNS reads;
     state.read(source, cursor);
     // A state cut inside its game-state items leaves not even the member count after them.
-    if (!fits(2))
+    if (reads.damaged() || !fits(2))
         return bad(GAME);
     if (!readblocks(source, cursor, members))
         return bad(MEMBERS);
     if (!readblocks(source, cursor, parties))
         return bad(PARTIES);
-    if (!readrecords(source, cursor, charas, SFCHLOAD::minsize))
+    if (!readrecords(source, cursor, charas, SFCHLOAD::minsize) || reads.damaged())
         return bad(CHARAS);
 
     SBUFFER own;
@@ -216,11 +222,11 @@ bool SSAVESTATE::read(const SBUFFER &source, uint32_t &cursor)
 
     map = CFLDMAPINFO();
     map.readhead(source, cursor);
-    if (!fits(0))
+    if (reads.damaged())
         return bad(MAP);
-    if (!readrecords(source, cursor, mapcharas, SFCHLOAD::minsize))
+    if (!readrecords(source, cursor, mapcharas, SFCHLOAD::minsize) || reads.damaged())
         return bad(MAPCHARAS);
-    if (!readrecords(source, cursor, cells, SMAPCELL::minsize))
+    if (!readrecords(source, cursor, cells, SMAPCELL::minsize) || reads.damaged())
         return bad(CELLS);
 
     if (!fits(CMAP::HEADERSIZE))

@@ -51,6 +51,9 @@ struct SSAVEFIELD {
     template <class SELF, class IO> static void fields(SELF &r, IO &io);
 };
 
+// The one report of a damaged save, under "警告"; the game goes on with what was read.
+inline constexpr const char *SAVEDAMAGED = "セーブデータが正常にロードされなかったようです。";
+
 class SSAVESTATE {
 public:
     static constexpr uint32_t ENDMARK = 123456789;

@@ -29,6 +29,7 @@ void readbytes(const SBUFFER &src, uint32_t &cursor, void *dst, uint32_t n) { sr
 
 COUNTREADER::COUNTREADER(const SBUFFER &s, uint32_t &c, uint32_t minsize) : src(s), cursor(c)
 {
+    reads.emplace();
     int16_t stored = read16(src, cursor);
     if (stored <= 0)
         return;
@@ -41,11 +42,29 @@ COUNTREADER::COUNTREADER(const SBUFFER &s, uint32_t &c, uint32_t minsize) : src(
     }
 }
 
+bool COUNTREADER::next()
+{
+    if (!reads || done >= n || reads->damaged())
+        return false;
+    if (remaining(src, cursor) == 0) {
+        // Every element takes at least a byte: the count promised more than is there.
+        cut = true;
+        return false;
+    }
+    ++done;
+    return true;
+}
+
+bool COUNTREADER::damaged() const { return cut || (reads && reads->damaged()); }
+
 void COUNTREADER::finish()
 {
-    if (!cut)
+    if (!reads)
         return;
-    cut = false;
+    bool bad = damaged();
+    reads.reset();
+    if (!bad)
+        return;
     report("readdata2：sizeがcountを超えています。", "本体の不具合");
     cursor = src.len();
 }

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "core/base/fieldlist.h"
+#include "core/base/readoverruns.h"
 #include "core/base/sbuffer.h"
 
 namespace omra::ser {
@@ -50,18 +52,31 @@ void readbytes(const SBUFFER &src, uint32_t &cursor, void *dst, uint32_t n);
 
 // Counts. A stored count is a signed 16-bit value; one with the sign bit set means no entries.
 // A count larger than the entries the rest of the buffer could hold (each at least minsize
-// bytes) is cut to what fits, reported once, and `finish` then moves the cursor to the end of
-// the buffer, as a plain short read would have left it.
+// bytes) is cut to what fits before anything is allocated. While the reader lives, reads past
+// the end of the buffer are only noted, however deep in the list's elements they happen: a
+// damaged list is reported once, when it is finished (at the latest when the reader goes), and
+// the cursor then stands at the end of the buffer, as a plain short read would have left it.
 class COUNTREADER {
 public:
     COUNTREADER(const SBUFFER &src, uint32_t &cursor, uint32_t minsize);
+    ~COUNTREADER() { finish(); }
+    COUNTREADER(const COUNTREADER &) = delete;
+    COUNTREADER &operator=(const COUNTREADER &) = delete;
     int16_t count() const { return n; }
+    // Whether one more element is to be read: false after the count, after an element that ran
+    // past the end of the buffer, or when no byte is left for the next one. A list read this way
+    // allocates only the elements it reads.
+    bool next();
+    // Whether the list is damaged so far: its count was cut, or a read ran past the end.
+    bool damaged() const;
     void finish();
 
 private:
     const SBUFFER &src;
     uint32_t &cursor;
+    std::optional<READOVERRUNS> reads;
     int16_t n = 0;
+    int16_t done = 0;
     bool cut = false;
 };
 void writecount(SBUFFER &dst, size_t n);

@@ -41,9 +41,8 @@ void SSHOPLIST::read(const SBUFFER &source, uint32_t &cursor)
     entries.clear();
     text.read(source, cursor);
     omra::ser::COUNTREADER c(source, cursor, SSHOPENTRY::minsize);
-    entries.resize(size_t(c.count()));
-    for (SSHOPENTRY &e : entries)
-        e.read(source, cursor);
+    while (c.next())
+        entries.emplace_back().read(source, cursor);
     c.finish();
 }
 

@@ -416,11 +416,15 @@ void SSRCSHORTARRAYARRAY::write(SBUFFER &dst) const
 void SSRCSHORTARRAYARRAY::read(const SBUFFER &src, uint32_t &cursor)
 {
     ser::COUNTREADER c(src, cursor, 2);
-    resize(c.count());
-    for (auto &t : tables) {
+    int n = 0;
+    while (c.next()) {
+        if (size_t(n) == tables.size())
+            tables.emplace_back(new SSRCSHORTARRAY);
+        std::unique_ptr<SSRCSHORTARRAY> &t = tables[size_t(n++)];
         if (!t)
             t.reset(new SSRCSHORTARRAY);
         t->read(src, cursor);
     }
+    resize(n);
     c.finish();
 }

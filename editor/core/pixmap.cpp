@@ -12,6 +12,40 @@ void SPIXMAP::create(int w, int h, uint32_t colour)
     pixels.assign(size_t(width) * size_t(height), colour);
 }
 
+SRECT SSHOWNPICTURE::update(const SPIXMAP &p)
+{
+    if (p.empty()) {
+        last = SPIXMAP();
+        return SRECT();
+    }
+    if (p.width != last.width || p.height != last.height) {
+        last = p;
+        return SRECT{0, 0, p.width, p.height};
+    }
+    const size_t w = size_t(p.width);
+    int top = -1, bottom = -1, left = p.width, right = -1;
+    for (int y = 0; y < p.height; ++y) {
+        const uint32_t *a = p.pixels.data() + size_t(y) * w, *b = last.pixels.data() + size_t(y) * w;
+        if (std::memcmp(a, b, w * sizeof *a) == 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        int l = 0, r = p.width - 1;
+        while (a[l] == b[l])
+            ++l;
+        while (a[r] == b[r])
+            --r;
+        left = std::min(left, l);
+        right = std::max(right, r);
+    }
+    if (top < 0)
+        return SRECT();
+    std::copy(p.pixels.begin() + ptrdiff_t(size_t(top) * w), p.pixels.begin() + ptrdiff_t(size_t(bottom + 1) * w),
+              last.pixels.begin() + ptrdiff_t(size_t(top) * w));
+    return SRECT{left, top, right - left + 1, bottom - top + 1};
+}
+
 uint32_t SPIXMAP::get(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width || y >= height)

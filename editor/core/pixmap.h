@@ -31,6 +31,24 @@ struct SPIXMAP {
     void dottedvline(int x, int y1, int y2, uint32_t colour, ROP op);
 };
 
+struct SRECT {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    bool operator==(const SRECT &) const = default;
+};
+
+// A window's picture as it was last shown. Each new picture gives the rectangle that differs
+// from it (empty when nothing does, the whole picture when the size changed) and becomes the
+// shown one, so a window redraws only that rectangle.
+class SSHOWNPICTURE {
+public:
+    SRECT update(const SPIXMAP &p);
+    const SPIXMAP &picture() const { return last; }
+
+private:
+    SPIXMAP last;
+};
+
 // An image drawn with an optional mask pair: with a second bitmap, the second is combined with
 // OR and then the first with AND (a frame over what is there); otherwise the first is copied.
 struct TILEIMG {

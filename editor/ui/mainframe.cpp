@@ -7,8 +7,6 @@
 
 #include <wx/accel.h>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -419,15 +417,4 @@ bool CMAINFRAME::runstep(const std::string &step)
         return false;
     }
     return true;
-}
-
-bool screenshot(const std::string &path)
-{
-    wxScreenDC screen;
-    wxSize size = screen.GetSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    wxMemoryDC mem(bitmap);
-    mem.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-    mem.SelectObject(wxNullBitmap);
-    return bitmap.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
 }

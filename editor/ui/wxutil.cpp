@@ -4,6 +4,8 @@
 #include "platform/codec/textcodec.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <wx/dcmemory.h>
@@ -41,45 +43,24 @@ wxBitmap tobitmap(const SPIXMAP &p)
 
 wxRect SBITMAPCACHE::update(const SPIXMAP &p)
 {
+    SRECT changed = shown.update(p);
     if (p.empty()) {
-        last = SPIXMAP();
         bmp = wxBitmap();
         return wxRect();
     }
-    if (!bmp.IsOk() || p.width != last.width || p.height != last.height) {
-        last = p;
+    if (!bmp.IsOk() || bmp.GetWidth() != p.width || bmp.GetHeight() != p.height) {
         bmp = tobitmap(p);
         return wxRect(0, 0, p.width, p.height);
     }
-    const size_t w = size_t(p.width);
-    int top = -1, bottom = -1, left = p.width, right = -1;
-    for (int y = 0; y < p.height; ++y) {
-        const uint32_t *a = p.pixels.data() + size_t(y) * w, *b = last.pixels.data() + size_t(y) * w;
-        if (std::memcmp(a, b, w * sizeof *a) == 0)
-            continue;
-        if (top < 0)
-            top = y;
-        bottom = y;
-        int l = 0, r = p.width - 1;
-        while (a[l] == b[l])
-            ++l;
-        while (a[r] == b[r])
-            --r;
-        left = std::min(left, l);
-        right = std::max(right, r);
-    }
-    if (top < 0)
+    if (changed.empty())
         return wxRect();
-    wxRect changed(left, top, right - left + 1, bottom - top + 1);
-    SPIXMAP part(changed.width, changed.height);
-    part.blit(0, 0, p, changed.x, changed.y, changed.width, changed.height);
+    SPIXMAP part(changed.w, changed.h);
+    part.blit(0, 0, p, changed.x, changed.y, changed.w, changed.h);
     {
         wxMemoryDC mem(bmp);
         mem.DrawBitmap(tobitmap(part), changed.x, changed.y);
     }
-    std::copy(p.pixels.begin() + ptrdiff_t(size_t(top) * w), p.pixels.begin() + ptrdiff_t(size_t(bottom + 1) * w),
-              last.pixels.begin() + ptrdiff_t(size_t(top) * w));
-    return changed;
+    return wxRect(changed.x, changed.y, changed.w, changed.h);
 }
 
 bool wxdecodeimage(const char *path, SPIXMAP &out)
@@ -104,6 +85,17 @@ void box(const char *text, const char *caption)
     wxMessageBox(sjis(text), sjis(caption ? caption : "omratiler"), wxOK);
 }
 
+// A scripted run has no one to close a box: the box's text goes to standard error, the log
+// gets its line as after a box, and the run ends at once.
+void scriptbox(const char *text, const char *caption)
+{
+    std::fprintf(stderr, "omratiler: [%s] %s\n", omra::sjistoutf8(caption ? caption : "omratiler").c_str(),
+                 omra::sjistoutf8(text ? text : "").c_str());
+    writelog(text);
+    std::fflush(nullptr);
+    std::_Exit(SCRIPTBOXEXIT);
+}
+
 } // namespace
 
-void installreportbox() { setreportbox(box); }
+void installreportbox(bool scripted) { setreportbox(scripted ? scriptbox : box); }

@@ -23,13 +23,15 @@ public:
     const wxBitmap &bitmap() const { return bmp; }
 
 private:
-    SPIXMAP last;
+    SSHOWNPICTURE shown;
     wxBitmap bmp;
 };
 // Decodes any image file that wxWidgets reads.
 bool wxdecodeimage(const char *ospath, SPIXMAP &out);
-// Reports are shown in a message box.
-void installreportbox();
+// Reports are shown in a message box; in a scripted run (--play) a report's text goes to
+// standard error instead and the program ends at once with SCRIPTBOXEXIT.
+constexpr int SCRIPTBOXEXIT = 5;
+void installreportbox(bool scripted);
 // Sets a window's scroll bar only when it differs: GTK answers every setting with a new layout
 // and paint, so setting it from a paint handler would paint without end.
 void setscrollbar(wxWindow *w, int orient, int pos, int page, int range);

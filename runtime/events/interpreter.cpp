@@ -1,4 +1,6 @@
 // The dispatch loop of a running event and its control-flow and variable commands.
+#include <cstdio>
+
 #include "core/base/report.h"
 #include "core/base/sstr.h"
 #include "core/code/evcode.h"
@@ -32,10 +34,46 @@ void readidlist(const SBUFFER &code, uint32_t &pc, SINDEXARRAY &list)
 
 int32_t low32(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
 
+// Runs active one inside the other, and whether a call past the limit is being cut: then every
+// run inside the outermost one ends as it gets control back, and the outermost goes on.
+int activeruns = 0;
+bool cutting = false;
+
+struct SACTIVERUN {
+    SACTIVERUN() { ++activeruns; }
+    ~SACTIVERUN()
+    {
+        // Nothing is left to cut once the outermost run has returned, however it returned.
+        if (--activeruns == 0)
+            cutting = false;
+    }
+};
+
+void reportnesting(const SEVREF &ref)
+{
+    char text[200];
+    std::snprintf(text, sizeof text, "イベントの呼び出しが%d段を超えました（%s%d）。この呼び出しを打ち切ります。",
+                  EVENTNESTLIMIT, ref.kind == 1 ? "マップイベント" : "コモンイベント", int(ref.index));
+    report(text, "エラー");
+}
+
 } // namespace
+
+bool SEVRUNNER::cutnesting()
+{
+    if (!cutting)
+        return false;
+    if (activeruns > 1) {
+        pc = code.len();
+        return true;
+    }
+    cutting = false;
+    return false;
+}
 
 int SEVRUNNER::run(SJUDGE &judge)
 {
+    SACTIVERUN active;
     int executed = 0;
     for (;;) {
         if (nested) {
@@ -44,6 +82,8 @@ int SEVRUNNER::run(SJUDGE &judge)
                 return 1;
             judge.apply(sub.value);
         }
+        if (cutnesting())
+            return 0;
         if (CFLBTBASE *f = fieldscene(field); f && f->isdone())
             return 0;
         if (pc >= code.len())
@@ -109,6 +149,11 @@ int SEVRUNNER::command(SJUDGE &judge)
         int16_t chara = readcharref(code, pc, this, field, &judge);
         if (op == 10) {
             if (ref.kind == 0 || (ref.kind == 1 && field && fieldmap(field) == startmap)) {
+                if (activeruns >= EVENTNESTLIMIT) {
+                    reportnesting(ref);
+                    cutting = true;
+                    return 0;
+                }
                 SEVCALLER sub(chara, caller.actor, caller.member, caller.fchara, caller.battler);
                 starteventex(&nested, scene(), ref, &sub, false, -1, cost);
             }

@@ -2,10 +2,12 @@
 #include <cstdio>
 
 #include "core/base/numeric.h"
+#include "core/base/readoverruns.h"
 #include "core/base/report.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/savestate.h"
+#include "core/data/sections.h"
 #include "runtime/field/charawalk.h"
 #include "runtime/field/field.h"
 #include "runtime/host/eventchain.h"
@@ -30,8 +32,18 @@ void CFIELD::start(const char *savefile)
     // Only a file that cannot be opened or is of another version starts a new game; a damaged
     // one has been reported and the game goes on with what was read.
     SSAVESTATE saved;
-    if (savefile && readsavefile(savefile, saved) != 0) {
-        applystate(saved);
+    int read = savefile ? readsavefile(savefile, saved) : 0;
+    if (read != 0) {
+        // The records in a state read whole can still be damaged inside their blocks: that is
+        // the same one warning, not a report per record.
+        bool damaged;
+        {
+            READOVERRUNS reads;
+            applystate(saved);
+            damaged = reads.damaged();
+        }
+        if (damaged && read == 1)
+            report(SAVEDAMAGED, "警告");
         if (fieldhooks.afterload)
             fieldhooks.afterload();
         applymapinfo();
@@ -55,6 +67,14 @@ void CFIELD::start(const char *savefile)
 
 void CFIELD::changemap(int map)
 {
+    // A number past the data file's maps would leave the party on no map at all, one it could
+    // even save and load again: the party stays where it is.
+    if (map >= 0 && map >= recordcount(SECTION_MAPS)) {
+        char text[120];
+        std::snprintf(text, sizeof text, "マップ番号%dのマップがありません。マップは変わりません。", map);
+        report(text, "エラー");
+        return;
+    }
     backobjects.clear();
     frontobjects.clear();
     if (playerindex >= fieldcharas.count())

@@ -68,6 +68,9 @@ public:
     bool loopreported = false;
 
 private:
+    // While a call past the nesting limit is cut: true, with the event ended, in every run
+    // inside the outermost one; the outermost clears the cut and goes on.
+    bool cutnesting();
     void setup(const SEVSCENE &scene, const SEVCALLER *caller, bool useselected, int16_t selectedvalue,
                const SCOST *cost);
 };
@@ -78,6 +81,11 @@ inline constexpr int EVENTCOMMANDLIMIT = 100000;
 inline constexpr const char *EVENTLOOPREPORT =
     "イベントが待機コマンドなしで繰り返しています。次のステップで続けます。";
 inline constexpr const char *UNDEFINEDEVENT = "定義されてないイベントが発生しました";
+// How many runs may be active one inside the other (sub-events, events run from expressions,
+// the contexts of a chain): far more than a game calls on purpose, far less than the stack
+// holds. A call past it is reported once; every run inside the outermost one then ends, and the
+// outermost goes on after the call.
+inline constexpr int EVENTNESTLIMIT = 100;
 
 // Starting events on a chain (the address of a task's chain field or of a context's nested
 // link). starteventex appends: the new context runs at the chain's next step, before those

@@ -30,17 +30,78 @@ struct AutotileTest : ::testing::Test {
 
 } // namespace
 
+// The offset table for every mask: O (E 1, W 2, S 4, N 8) picks the row; only the diagonals
+// beside two joining sides count, so the others are varied freely.
 TEST_F(AutotileTest, TheFortySevenOffsets)
 {
+    constexpr int SE = 1, SW = 2, NE = 4, NW = 8; // the diagonals as bits of D
+    struct ROW {
+        int o;
+        int diagonals;   // the diagonals that count for this O
+        int offsets[16]; // by D & diagonals
+    };
+    const ROW rows[] = {
+        {0, 0, {3}},
+        {1, 0, {29}},
+        {2, 0, {31}},
+        {3, 0, {30}},
+        {4, 0, {-2}},
+        {5, SE, {-10, -13}},
+        {6, SW, {-8, 0, -11}},
+        {7, SE | SW, {-9, 21, 20, -12}},
+        {8, 0, {22}},
+        {9, NE, {14, 0, 0, 0, 11}},
+        {10, NW, {16, 0, 0, 0, 0, 0, 0, 0, 13}},
+        {11, NE | NW, {15, 0, 0, 0, 33, 0, 0, 0, 32, 0, 0, 0, 12}},
+        {12, 0, {10}},
+        {13, SE | NE, {2, 8, 0, 0, -4, -1}},
+        {14, SW | NW, {4, 0, 9, 0, 0, 0, 0, 0, -3, 0, 1}},
+        {15, 15, {6, 24, 23, 18, 27, 7, 25, 19, 26, 28, 5, 17, -6, -5, -7, 0}},
+    };
     std::set<int> seen;
-    for (int mask = 0; mask < 256; ++mask)
-        seen.insert(CAUTOTILE::offsetfor(mask));
+    for (const ROW &r : rows)
+        for (int d = 0; d < 16; ++d) {
+            int expect = r.offsets[d & r.diagonals];
+            seen.insert(expect);
+            EXPECT_EQ(CAUTOTILE::offsetfor(r.o | d << 4), expect) << "O " << r.o << " D " << d;
+        }
+    // Each value from -13 to +33 exactly once.
     EXPECT_EQ(seen.size(), 47u);
     EXPECT_EQ(*seen.begin(), -13);
     EXPECT_EQ(*seen.rbegin(), 33);
-    // A diagonal only counts beside two joining sides.
-    EXPECT_EQ(CAUTOTILE::offsetfor(0xF0), 3);
-    EXPECT_EQ(CAUTOTILE::offsetfor(5 | 32 | 64 | 128), -10);
+}
+
+// Which empty neighbour joins, for every edge mode: east and west only in horizontal mode 0,
+// south and north only in vertical mode 0, the diagonals unless the modes are exactly both cut.
+// The centre of a 3 x 3 block of water with one empty cell; were the empty cell water, the
+// centre would be B + 0.
+TEST_F(AutotileTest, EdgeRulesForAnEmptyNeighbour)
+{
+    struct {
+        int dx, dy;
+        int apart; // the centre's offset when the empty cell does not join
+        bool diagonal, horizontal;
+    } neighbours[] = {
+        {1, 0, 1, false, true},   // W S N with SW and NW
+        {-1, 0, -1, false, true}, // E S N with SE and NE
+        {0, 1, 12, false, false}, // E W N with NE and NW
+        {0, -1, -12, false, false},
+        {1, 1, -7, true, false},  // all four sides, every diagonal but SE
+        {-1, 1, -5, true, false},
+        {1, -1, 17, true, false},
+        {-1, -1, 19, true, false},
+    };
+    for (int h : {0, 1, 2, 3})
+        for (int v : {0, 4, 8, 12})
+            for (auto &n : neighbours) {
+                int mode = h | v;
+                bool joins = n.diagonal ? mode != 5 : n.horizontal ? h == 0 : v == 0;
+                CMAP m = drawn({"www", "www", "www"});
+                m.setcell(1 + n.dx, 1 + n.dy, 0, CMAP::EMPTY);
+                at.edgemode = mode;
+                at.correctcell(m, 1, 1, 0, B);
+                EXPECT_EQ(m.getcell(1, 1, 0), B + (joins ? 0 : n.apart)) << "mode " << mode << " " << n.dx << "," << n.dy;
+            }
 }
 
 TEST_F(AutotileTest, SingleWaterCellOnGrass)

@@ -4,6 +4,7 @@
 #include "editortest.h"
 
 #include <cstring>
+#include <functional>
 
 TEST(EditorView, PointerToCellAtEachZoom)
 {
@@ -398,5 +399,80 @@ TEST(EditorView, APaletteOfHugeRowsStaysWithinTheWindowSystemsLimit)
         ed.tile = uint16_t(ed.tiles.tilecount - 1);
         ed.palettekey(EDKEY::NUM6);
         EXPECT_EQ(ed.tile, 0) << entry;
+    }
+}
+
+TEST(EditorView, AShownPictureGivesTheRectangleThatChanged)
+{
+    SSHOWNPICTURE shown;
+    SPIXMAP p(8, 6, 1);
+    EXPECT_EQ(shown.update(p), (SRECT{0, 0, 8, 6})); // the first picture is new everywhere
+    EXPECT_TRUE(shown.update(p).empty());
+    p.set(2, 1, 7);
+    p.set(5, 3, 7);
+    EXPECT_EQ(shown.update(p), (SRECT{2, 1, 4, 3}));
+    EXPECT_EQ(shown.picture().pixels, p.pixels);
+    EXPECT_EQ(shown.update(SPIXMAP(8, 7, 1)), (SRECT{0, 0, 8, 7})); // a new size
+    EXPECT_TRUE(shown.update(SPIXMAP()).empty());
+}
+
+// What a window shows after a partial repaint (the editor redraws only the cells that changed,
+// the window only the rectangle that changed) is what a full repaint shows, after every kind of
+// change that moves, swaps or rescales what is drawn.
+TEST(EditorView, PartialRepaintEqualsFullRepaint)
+{
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
+    ASSERT_TRUE(edtest::writepng(dir + "/t.png", edtest::numberedsheet(4, 4)));
+    edtest::writefile(dir + "/imagesrc.txt", "tiles,t.png\n");
+    CEDITOR ed;
+    ed.tiles.setfolder(dir);
+    ASSERT_EQ(ed.selectimage(0), 1);
+    // Every layer differs from the others in every cell; a few cells are empty.
+    for (int l = 0; l < ed.map.layers; ++l)
+        for (int y = 0; y < ed.map.height; ++y)
+            for (int x = 0; x < ed.map.width; ++x)
+                ed.map.setcell(x, y, l, (x + y) % 7 == l ? CMAP::EMPTY : uint16_t((x * 3 + y * 5 + l * 7) % 16));
+    ed.map.setcell(0, 0, 1, 0); // transparent on an upper layer in the composite view
+    ed.tile = 9;
+    ed.pointermove(100, 70);
+    struct {
+        const char *what;
+        std::function<void(CEDITOR &)> change;
+    } steps[] = {
+        {"scroll right", [](CEDITOR &e) { e.key(EDKEY::RIGHT, true); }},
+        {"scroll down by the bar", [](CEDITOR &e) { e.scroll(true, EDSCROLL::LINEDOWN, 0, 240); }},
+        {"wheel", [](CEDITOR &e) { e.wheel(true); }},
+        {"Page Up", [](CEDITOR &e) { e.key(EDKEY::PAGEUP, true); }},
+        {"Page Up again", [](CEDITOR &e) { e.key(EDKEY::PAGEUP, true); }},
+        {"Page Down", [](CEDITOR &e) { e.key(EDKEY::PAGEDOWN, true); }},
+        {"a drawn cell", [](CEDITOR &e) { e.leftdown(100, 70); e.leftup(100, 70); }},
+        {"undo", [](CEDITOR &e) { e.command(CMD_UNDO); }},
+        {"undo again", [](CEDITOR &e) { e.command(CMD_UNDO); }},
+        {"composite view", [](CEDITOR &e) { e.command(CMD_COMPOSITE); }},
+        {"delete the top layer", [](CEDITOR &e) { e.key(EDKEY::DELETE, true); }},
+        {"single layer view", [](CEDITOR &e) { e.command(CMD_COMPOSITE); }},
+        {"delete the current layer", [](CEDITOR &e) { e.command(CMD_DELLAYERHERE); }},
+        {"add a layer", [](CEDITOR &e) { e.key(EDKEY::INSERT, true); }},
+        {"zoom 1/2", [](CEDITOR &e) { e.command(CMD_ZOOM2); }},
+        {"zoom 1/8", [](CEDITOR &e) { e.command(CMD_ZOOM8); }},
+        {"zoom back", [](CEDITOR &e) { e.command(CMD_ZOOM1); }},
+    };
+    const int W = 320, H = 240;
+    SSHOWNPICTURE shown;
+    SPIXMAP screen; // what the window shows: only the changed rectangle is drawn again
+    auto show = [&](const SPIXMAP &p) {
+        SRECT r = shown.update(p);
+        if (p.width != screen.width || p.height != screen.height)
+            screen.create(p.width, p.height);
+        screen.blit(r.x, r.y, p, r.x, r.y, r.w, r.h);
+    };
+    show(ed.paint(W, H));
+    for (auto &s : steps) {
+        s.change(ed);
+        show(ed.paint(W, H));
+        ed.fullredraw = true;
+        const SPIXMAP &full = ed.paint(W, H);
+        EXPECT_TRUE(screen.pixels == full.pixels) << s.what;
     }
 }

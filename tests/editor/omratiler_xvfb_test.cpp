@@ -30,9 +30,11 @@ void writetiles(const std::string &dir, const std::string &imagesrc)
 // Runs the editor in dir on a play script under a virtual X server of its own, looked for from
 // its own display number (two "xvfb-run -a" started at once from one number can both take it).
 // Returns the exit status; what the run printed is in dir/run.log.
-int playeditor(const std::string &dir, const std::string &script, int display, const std::string &env = "")
+int playeditor(const std::string &dir, const std::string &script, int display, const std::string &env = "OMRA_NO_BOXES=1",
+               int seconds = 120)
 {
-    std::string cmd = "cd '" + dir + "' && ASAN_OPTIONS=detect_leaks=0 OMRA_NO_BOXES=1 " + env + " timeout 120 xvfb-run -a -n " +
+    std::string cmd = "cd '" + dir + "' && ASAN_OPTIONS=detect_leaks=0 " + env + " timeout " + std::to_string(seconds) +
+                      " xvfb-run -a -n " +
                       std::to_string(display) + " -s '-screen 0 1280x800x24' '" + program + "' --play '" + script + "' >'" +
                       dir + "/run.log' 2>&1";
     return std::system(cmd.c_str());
@@ -140,6 +142,54 @@ TEST(OmratilerProgram, PaintsNothingWhileIdle)
     // repaint of its own, once, some time after a change.
     std::string script = "open " + dir + "/in.dat;command 32812;click 1 1;wait;wait;wait;still;"
                          "wait;wait;wait;wait;wait;wait;expectstill;quit";
-    int rc = playeditor(dir, script, 175, "GTK_OVERLAY_SCROLLING=0");
+    int rc = playeditor(dir, script, 175, "OMRA_NO_BOXES=1 GTK_OVERLAY_SCROLLING=0");
     EXPECT_EQ(rc, 0) << edtest::readfile(dir + "/run.log");
+}
+
+// With boxes on, a report in a scripted run is no box that waits for a person: its text goes to
+// standard error and the run ends at once, not at the end of its script.
+TEST(OmratilerProgram, AReportEndsAScriptedRun)
+{
+    if (std::string why = cannotrun(true); !why.empty())
+        GTEST_SKIP() << why;
+    struct {
+        const char *imagesrc; // null: no imagesrc.txt
+        const char8_t *said; // standard error is UTF-8
+    } cases[] = {
+        {nullptr, u8"[エラー] イメージ指定ファイルimagesrc.txtが必要です。"},
+        {"tiles,missing.png\n", u8"[エラー] イメージファイルオープン失敗。"},
+    };
+    for (auto &c : cases) {
+        TEMPFOLDER temp;
+        std::string dir = temp.path();
+        if (c.imagesrc)
+            edtest::writefile(dir + "/imagesrc.txt", c.imagesrc);
+        int status = playeditor(dir, "wait;wait;quit", 176, "env -u OMRA_NO_BOXES", 60);
+        std::string log = edtest::readfile(dir + "/run.log");
+        ASSERT_TRUE(WIFEXITED(status)) << log;
+        EXPECT_EQ(WEXITSTATUS(status), 5) << log;
+        EXPECT_NE(log.find(reinterpret_cast<const char *>(c.said)), std::string::npos) << log;
+    }
+}
+
+// Every shot is the screen as it stands: a change of zoom between two shots shows in the second,
+// and going back to the first zoom shows in the third.
+TEST(OmratilerProgram, EachShotIsTheScreenAsItStands)
+{
+    if (std::string why = cannotrun(true); !why.empty())
+        GTEST_SKIP() << why;
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
+    writetiles(dir, "tiles,tiles.png\n");
+    CMAP in(20, 15, 1, 5);
+    in.setcell(3, 3, 0, 9);
+    ASSERT_TRUE(savemapfile(in, dir + "/in.dat"));
+    std::string script = "open " + dir + "/in.dat;wait;wait;shot " + dir + "/a.png;command 32807;wait;wait;shot " + dir +
+                         "/b.png;command 32806;wait;wait;shot " + dir + "/c.png;quit";
+    int rc = playeditor(dir, script, 177);
+    EXPECT_EQ(rc, 0) << edtest::readfile(dir + "/run.log");
+    std::string a = edtest::readfile(dir + "/a.png"), b = edtest::readfile(dir + "/b.png"), c = edtest::readfile(dir + "/c.png");
+    ASSERT_FALSE(a.empty());
+    EXPECT_NE(a, b) << "the zoom does not show";
+    EXPECT_NE(b, c) << "the zoom back does not show";
 }

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+#include "tests/support/limitedchild.h"
 #include "tests/support/tempfolder.h"
 
 using namespace omra;
@@ -23,6 +24,12 @@ using namespace omratest;
 namespace {
 
 std::vector<uint8_t> bytes(const char *s) { return std::vector<uint8_t>(s, s + std::strlen(s)); }
+
+void put32at(std::vector<uint8_t> &b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; i++)
+        b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
 
 std::vector<uint8_t> riff(const char *form, const char *chunk, const std::vector<uint8_t> &body)
 {
@@ -172,6 +179,34 @@ TEST(AudioClip, RejectsBrokenOrForeignFiles)
     std::vector<uint8_t> text = bytes("just some text, neither MIDI nor WAV");
     EXPECT_FALSE(decodeaudioclip(text.data(), text.size(), clip));
     EXPECT_FALSE(loadaudioclip("/nonexistent/omra/file.mid", clip));
+}
+
+// A chunk that claims more than the file holds is cut to the bytes present before anything is
+// allocated: the data chunk then plays what is there; a format chunk cut so is refused. Each is
+// tried with little memory to spare, where a 4 GiB allocation fails.
+TEST(AudioClip, WaveChunksAreBoundByTheFile)
+{
+    std::vector<uint8_t> whole = sinewav(440, 0.01);
+    SAUDIOCLIP intact;
+    ASSERT_TRUE(decodeaudioclip(whole.data(), whole.size(), intact));
+    std::vector<uint8_t> longdata = whole, longformat = whole;
+    put32at(longdata, 40, 0xFFFFFFFF);  // the data chunk's length
+    put32at(longformat, 16, 0xFFFFFFFF); // the format chunk's length
+    struct {
+        const char *what;
+        const std::vector<uint8_t> &file;
+        bool decodes;
+    } cases[] = {{"data", longdata, true}, {"format", longformat, false}};
+    for (auto &c : cases) {
+        int rc = runlimitedchild([&] {
+            SAUDIOCLIP clip;
+            bool ok = decodeaudioclip(c.file.data(), c.file.size(), clip);
+            if (ok != c.decodes)
+                return 1;
+            return !ok || clip.pcm == intact.pcm ? 0 : 2;
+        });
+        EXPECT_EQ(rc, 0) << c.what;
+    }
 }
 
 TEST(AudioClip, UnwrapsRmidAndDecodesWav)

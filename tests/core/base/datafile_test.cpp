@@ -202,6 +202,21 @@ TEST_F(DataFile, GameDataFileByItsSetName)
     EXPECT_STREQ(getdatafilepath(), "b_info.dat");
 }
 
+TEST_F(DataFile, RecordCountsOfTheRecordLists)
+{
+    REPORTCAPTURE capture;
+    setdatafilepath(path.c_str());
+    for (int s : RECORDLISTS)
+        EXPECT_EQ(recordcount(s), int(plainrecords[s].size())) << s;
+    EXPECT_EQ(recordcount(DATAFILESECTIONS), -1);
+    EXPECT_EQ(recordcount(-1), -1);
+    setdatafilepath((dir + "/missing.dat").c_str());
+    EXPECT_EQ(recordcount(9), -1);
+    setdatafilepath(nullptr);
+    // The caller says what a missing record means.
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 TEST_F(DataFile, OpensectionStandsAtTheBlockLength)
 {
     std::FILE *f = opensection(path.c_str(), 7, 2);

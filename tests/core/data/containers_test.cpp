@@ -339,3 +339,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A list whose element is damaged ends there: the elements read so far stay, nothing more is
+// allocated, and the damage, however deep, is reported once.
+TEST(Containers, ADamagedElementEndsItsListWithOneReport)
+{
+    REPORTCAPTURE capture;
+    // 100 sets claimed; the first claims 1000 ids, of which the 10 bytes that follow hold five.
+    BYTES v{100, 0, 0xE8, 0x03};
+    v.resize(v.size() + 10, 1);
+    SBUFFER b = bufferof(v);
+    SINDEXCOMBIARRAY sets;
+    uint32_t cursor = 0;
+    sets.read(b, cursor);
+    ASSERT_EQ(sets.count(), 1);
+    EXPECT_EQ(sets.at(0)->count(), 5);
+    EXPECT_EQ(cursor, b.len());
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].caption, "本体の不具合");
+}

@@ -106,6 +106,37 @@ TEST(SaveState, GridLargerThanTheBlockIsRefused)
     EXPECT_EQ(reports.reports.back().caption, "警告");
 }
 
+// Whatever byte of a state is wrong, the damage is one warning: nothing inside the state's lists
+// reports on its own, element by element.
+TEST(SaveState, ADamagedStateIsOneWarning)
+{
+    SSAVESTATE rich = sample();
+    rich.state.strings.add("one");
+    rich.state.strings.add("two");
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k <= i; ++k)
+            rich.state.idsets.atgrow(i)->add(int16_t(k));
+    for (int i = 0; i < 3; ++i)
+        rich.state.bags.at(i)->set(int16_t(i), 5);
+    SBUFFER whole;
+    rich.write(whole);
+    for (uint32_t at = 0; at < whole.len(); ++at)
+        for (uint8_t value : {0x7F, 0xFF}) {
+            SBUFFER bad;
+            bad.addbytes(whole.data(), whole.len());
+            bad.data()[at] = value;
+            REPORTCAPTURE reports;
+            SSAVESTATE s;
+            uint32_t cursor = 0;
+            if (s.read(bad, cursor)) {
+                EXPECT_TRUE(reports.reports.empty()) << at << " " << int(value);
+                continue;
+            }
+            ASSERT_EQ(reports.reports.size(), 1u) << at << " " << int(value);
+            EXPECT_EQ(reports.reports[0].text, "セーブデータが正常にロードされなかったようです。");
+        }
+}
+
 TEST(SaveState, FileLayoutAndHeader)
 {
     TEMPFOLDER folder;

@@ -73,8 +73,12 @@ public:
 class DemoEvents : public ::testing::Test {
 protected:
     // The village has its own main fade, spotlight and scroll bends, which events go back to.
-    DemoEvents()
-        : demo({{"t_info/commonev.txt", readfile(DEMO + "/t_info/commonev.txt") + EXTRA},
+    DemoEvents() : DemoEvents(readfile(DEMO + "/t_info/commonev.txt"), readfile(DEMO + "/t_info/map/village_ev.txt")) {}
+    // The demo with its common events (the extra events are added to them) and the village's
+    // events given.
+    DemoEvents(const std::string &commonevents, const std::string &villageevents)
+        : demo({{"t_info/commonev.txt", commonevents + EXTRA},
+                {"t_info/map/village_ev.txt", villageevents},
                 // The way home is open on the village, the way into the cave only in the cave.
                 {"t_info/warp.txt", replaced(replaced(readfile(DEMO + "/t_info/warp.txt"), "((hero,,village,10,12",
                                                       "((hero,map==0,village,10,12"),
@@ -302,4 +306,85 @@ TEST_F(DemoEvents, EnemyCellsAreNumberedAfterTheMemberTable)
     ASSERT_EQ(box->cells.count(), 2);
     EXPECT_EQ(box->cells.at(0)->id, 3);
     EXPECT_EQ(box->cells.at(1)->id, 4);
+}
+
+// The demo's new-game event calls itself before its first message; two added events call each
+// other.
+class DemoEventsCallingThemselves : public DemoEvents {
+protected:
+    DemoEventsCallingThemselves()
+        : DemoEvents(replaced(readfile(DEMO + "/t_info/commonev.txt"), "<newgame>\n", "<newgame>\nsubevent(newgame);\n") +
+                         "<ping>\r\nsubevent(pong);\r\nevflag(gold, +=, 1);\r\n<pong>\r\nsubevent(ping);\r\n",
+                     readfile(DEMO + "/t_info/map/village_ev.txt"))
+    {
+    }
+    std::string shown()
+    {
+        auto *box = dynamic_cast<CMESSAGEBOX *>(field->child.get());
+        return box ? std::string(box->text.c_str()) : std::string("(none)");
+    }
+};
+
+// The calls are cut once, with one report naming the event called; the outermost event goes on
+// after its call and the game plays on.
+TEST_F(DemoEventsCallingThemselves, ANewGameEventThatCallsItselfIsCutAndPlaysOn)
+{
+    installmessagecommands();
+    REPORTCAPTURE capture;
+    root->deletechildren();
+    field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text,
+              "イベントの呼び出しが100段を超えました（コモンイベント1）。この呼び出しを打ち切ります。");
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
+    EXPECT_EQ(shown(), "北の洞窟に　魔物が　住みついたという。");
+    play("30 -\n1 decide\n30 -\n");
+    EXPECT_EQ(shown(), "長老に　会いに　行こう。");
+    EXPECT_EQ(capture.reports.size(), 1u);
+}
+
+TEST_F(DemoEventsCallingThemselves, TwoEventsThatCallEachOtherAreCutOnce)
+{
+    play("30 -\n");
+    REPORTCAPTURE capture;
+    int32_t gold = gamestate.flags.get(2); // "gold" is event flag word 2
+    // ping and pong come before the extra events, the first of which is extra(-2)
+    int16_t ping = int16_t(extra(-2) - 2);
+    ASSERT_TRUE(field->startevent(SEVREF(0, ping), -1));
+    play("3 -\n");
+    EXPECT_FALSE(field->eventrunning());
+    ASSERT_EQ(capture.reports.size(), 1u);
+    const std::string &text = capture.reports[0].text;
+    EXPECT_TRUE(text == "イベントの呼び出しが100段を超えました（コモンイベント" + std::to_string(ping) +
+                            "）。この呼び出しを打ち切ります。" ||
+                text == "イベントの呼び出しが100段を超えました（コモンイベント" + std::to_string(ping + 1) +
+                            "）。この呼び出しを打ち切ります。")
+        << text;
+    // Only the outermost call goes on after the cut.
+    EXPECT_EQ(gamestate.flags.get(2), gold + 1);
+}
+
+// The village's stairs lead to a map that the game does not have.
+class DemoEventsWithStairsToNowhere : public DemoEvents {
+protected:
+    DemoEventsWithStairsToNowhere()
+        : DemoEvents(readfile(DEMO + "/t_info/commonev.txt"),
+                     replaced(readfile(DEMO + "/t_info/map/village_ev.txt"), "changemap(cave);", "changemap(/, 999);"))
+    {
+    }
+};
+
+TEST_F(DemoEventsWithStairsToNowhere, TheMapDoesNotChangeAndTheReportNamesIt)
+{
+    play("30 -\n");
+    REPORTCAPTURE capture;
+    teleport(10, 2, 36);
+    play("8 up\n30 -\n");
+    EXPECT_EQ(field->mapnumber, 0);
+    EXPECT_EQ(hero().chara.map, 0);
+    EXPECT_EQ(field->grid.width, 20); // the village's grid
+    EXPECT_EQ(std::string(field->mapinfo.gridfile.c_str()), "village.dat");
+    ASSERT_EQ(capture.reports.size(), 1u) << ::testing::PrintToString(capture.texts());
+    EXPECT_EQ(capture.reports[0].text, "マップ番号999のマップがありません。マップは変わりません。");
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
 }

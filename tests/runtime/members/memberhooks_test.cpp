@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/base/numeric.h"
+#include "core/base/report.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
@@ -127,6 +128,29 @@ TEST_F(MemberHooks, SaveLoadsBackWithTheSameMembersAndParties)
     // The header holds the time of saving; the state matches byte for byte.
     ASSERT_EQ(s1.size(), s2.size());
     EXPECT_TRUE(s1.substr(8 + 64) == s2.substr(8 + 64));
+}
+
+// A save whose member records are cut inside their blocks reads whole; the damage is the one
+// warning of a damaged save, not a report for every field of every member.
+TEST_F(MemberHooks, MembersCutInsideTheirBlocksAreOneWarning)
+{
+    SSAVESTATE state;
+    field->makestate(state);
+    ASSERT_FALSE(state.members.empty());
+    for (SBUFFER &b : state.members) {
+        SBUFFER half;
+        half.addbytes(b.data(), b.len() / 2);
+        b = half;
+    }
+    ASSERT_TRUE(writesavefile("game01.dat", SSAVEHEAD(), state));
+    root->deletechildren();
+    members.clear();
+    parties.clear();
+    REPORTCAPTURE reports;
+    field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
+    ASSERT_EQ(reports.reports.size(), 1u) << reports.reports.size() << " reports";
+    EXPECT_EQ(reports.reports[0].text, "セーブデータが正常にロードされなかったようです。");
+    EXPECT_EQ(reports.reports[0].caption, "警告");
 }
 
 // The field takes the member and party tables with it; a save whose current party is outside
