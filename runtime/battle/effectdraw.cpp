@@ -144,8 +144,8 @@ void CEFFECT_SUB::drawparticles(const SPICTURE &p, int32_t d, int32_t n, const S
     uint8_t m = mode();
     if (m == 6 && p.framesperdir < 1)
         return;
-    // P3 x P4 copies can reach about 10^9 a frame; a layer draws as many over one element as one
-    // vertex list holds quads, in particle order, and the copies past those are not computed.
+    // P3 x P4 copies can reach about 10^9 a frame; past the guard, in particle order, the copies
+    // are not computed.
     int32_t budget = maxcopies;
     for (int32_t pp = 0; pp < P3 && budget > 0; pp++) {
         int32_t a = posmod(int32_t(f + int64_t(pp) * (lambda - 1) / P3), lambda);

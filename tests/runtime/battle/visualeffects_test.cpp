@@ -456,9 +456,9 @@ TEST_F(EFFECTS, ParticlesPastTheCopyLimitAreNotComputed)
         int mode, P3, P4;
         size_t copies;
     };
-    // One vertex list holds 32767 / 6 = 5461 quads.
-    const ROW rows[] = {
-        {2, 100, 100, 5461}, {3, 100, 100, 5461}, {6, 100, 100, 5461}, {2, 1, 20000, 5461}, {2, 50, 100, 5000}};
+    // Every copy is drawn (P3 x P4) up to the guard of 65536 copies over one element.
+    const ROW rows[] = {{2, 100, 100, 10000}, {3, 100, 100, 10000}, {6, 100, 100, 10000},
+                        {2, 1, 20000, 20000}, {2, 50, 100, 5000},   {2, 300, 300, 65536}};
     for (const ROW &row : rows) {
         SEFCLOAD r = layer(1, row.mode, 10);
         r.efcc.set16(0, 0);
@@ -473,13 +473,14 @@ TEST_F(EFFECTS, ParticlesPastTheCopyLimitAreNotComputed)
         recorder.calls.clear();
         e.draw(0, 0, style);
         EXPECT_EQ(recorder.count(EFCCALL::PICTURE), row.copies) << row.mode << " " << row.P3 << "x" << row.P4;
-        if (row.mode == 2 && row.P3 == 100) {
+        if (row.mode == 2 && row.P3 == 300) {
             // The copies drawn are the first ones: copy 0 of particle 0 at 0 degrees, ...
             EXPECT_EQ(recorder.calls.front().a, 300);
             EXPECT_EQ(recorder.calls.front().b, 250);
-            // ... the last copy 60 of particle 54 (5460 = 54 x 100 + 60) at 216 degrees.
-            EXPECT_EQ(recorder.calls.back().a, 119);
-            EXPECT_EQ(recorder.calls.back().b, 308);
+            // ... the last copy 135 of particle 218 (65535 = 218 x 300 + 135) at 162 degrees:
+            // 200 + 100 cos 162 = 104.9, 250 - 100 sin 162 = 219.1.
+            EXPECT_EQ(recorder.calls.back().a, 104);
+            EXPECT_EQ(recorder.calls.back().b, 219);
         }
     }
 }
