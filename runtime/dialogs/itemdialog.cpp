@@ -291,6 +291,9 @@ void CITEMDIALOG::buildlist()
     help = helptext();
     if (mode != ITEMDLG_EQUIP) {
         maxcolumns = detailon ? 1 : 2;
+        // The layout's own column count holds over a minimum the full form took from the
+        // maximum it was given.
+        mincolumns = int16_t(std::min<int32_t>(mincolumns, maxcolumns));
         helpwrap = helpboxwidth = detailon ? 32 : 64;
     }
     SPARTY *p = itemparty();

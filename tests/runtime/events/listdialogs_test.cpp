@@ -137,7 +137,9 @@ TEST_F(LISTDIALOGTEST, CommandsOpenTheirListDialog)
 }
 
 // An event's list dialog keeps the size it asks for: a minimum of rows or columns left out (0)
-// takes the maximum, however few cells the list holds; a minimum that is given is kept.
+// takes the maximum, however few cells the list holds; a minimum that is given is kept. The
+// columns are those of the layout: 1 beside the detail panel (on unless the options say
+// otherwise), 2 without it.
 TEST_F(LISTDIALOGTEST, AListWithoutAMinimumKeepsItsMaximumSize)
 {
     struct SIZECASE {
@@ -145,8 +147,9 @@ TEST_F(LISTDIALOGTEST, AListWithoutAMinimumKeepsItsMaximumSize)
         int rows, columns;
     };
     const SIZECASE cases[] = {
-        {"mc(1, eneselect, Groups, (rows=6, cols=2));", 6, 2},
-        {"mc(1, eneselect, Groups, (rows=6, cols=2, minrows=4, mincols=1));", 4, 1},
+        {"mc(1, eneselect, Groups, (rows=6, cols=2, dspdetail=0));", 6, 2},
+        {"mc(1, eneselect, Groups, (rows=6, cols=2));", 6, 1},
+        {"mc(1, eneselect, Groups, (rows=6, cols=2, minrows=4, mincols=1, dspdetail=0));", 4, 1},
     };
     for (const SIZECASE &t : cases) {
         SCOPED_TRACE(t.script);
