@@ -66,7 +66,7 @@ struct SEVWORLD {
     int64_t (*charattr)(CFIELD *field, int i, int attr) = nullptr;
     int64_t (*cellattr)(CFIELD *field, int i, int attr) = nullptr;
     // The map a field character's record names (-6 when unknown); the current party's stored
-    // return map (-3 when none); the map of an entry of a warp-position list (-5 when none).
+    // return map (-1 when none); the map of an entry of a warp-position list (-5 when none).
     int16_t (*charamap)(CFIELD *field, int16_t character) = nullptr;
     int16_t (*returnmap)() = nullptr;
     int16_t (*warpmap)(int64_t list, int16_t key, SEVRUNNER *context, CFIELD *field, CBATTLE *battle) = nullptr;
