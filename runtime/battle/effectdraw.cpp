@@ -225,12 +225,17 @@ void CEFFECT_SUB::drawtiles(const SPICTURE &p, int32_t n, const SEFCELEMENT &e, 
     const SRECT &sr = screenrect;
     if (x1 >= sr.right)
         return;
-    for (int32_t x = x1; x < sr.right; x += fw) {
+    // Frames of a pixel or two would make hundreds of thousands of draws: past the guard, column
+    // by column, the tiles are not drawn.
+    int32_t budget = maxcopies;
+    for (int32_t x = x1; x < sr.right && budget > 0; x += fw) {
         if (!(P5 & 1) && x != X0)
             continue;
-        for (int32_t y = y1; y < sr.bottom; y += fh)
-            if ((P5 & 2) || y == Y0)
+        for (int32_t y = y1; y < sr.bottom && budget > 0; y += fh)
+            if ((P5 & 2) || y == Y0) {
                 efccanvas().frame(fr, x + fw / 2, y + fh / 2, fw, fh, beta);
+                budget--;
+            }
     }
 }
 

@@ -96,9 +96,10 @@ public:
     uint8_t flashalpha() const { return efcc.getu8(52); }
     int16_t shakelength() const { return efcc.get16(64); }
 
-    // The most picture copies a particle layer draws over one element in a frame. Each copy is a
-    // draw of its own, so no list limits them; the guard lies far above any effect a game shows
-    // and only keeps P3 x P4 (up to about 10^9) of bad data from holding up the frame.
+    // The most picture copies a particle or tile layer draws over one element in a frame. Each
+    // copy is a draw of its own, so no list limits them; the guard lies far above any effect a
+    // game shows and only keeps P3 x P4 (up to about 10^9) or tiles of a pixel or two, from bad
+    // data, from holding up the frame.
     static constexpr int32_t maxcopies = 65536;
 
     // Loads record id (nothing for an id with the high bit set).

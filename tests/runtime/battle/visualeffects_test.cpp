@@ -642,6 +642,27 @@ TEST_F(EFFECTS, TilesCoverTheScreenByTheirBits)
     }
 }
 
+// Tiles of one pixel over the whole screen would be 416 x 376 draws: the first 65536, column by
+// column, are drawn.
+TEST_F(EFFECTS, TilesPastTheCopyLimitAreNotDrawn)
+{
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 1, .height = 1, .duration = 10})});
+    SEFCLOAD r = layer(1, 5, 10);
+    r.efcc.set16(0, 0);
+    r.efcc.set16(16 + 2 * 5, 3);
+    records[1] = r;
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    e.targets[0] = target();
+    recorder.calls.clear();
+    e.draw(0, 0, style);
+    ASSERT_EQ(recorder.count(EFCCALL::FRAME), size_t(CEFFECT_SUB::maxcopies));
+    EXPECT_EQ(recorder.calls.front().a, 0);
+    EXPECT_EQ(recorder.calls.front().b, 0);
+    // 65535 = 174 x 376 + 111: column 174, row 111.
+    EXPECT_EQ(recorder.calls.back().a, 174);
+    EXPECT_EQ(recorder.calls.back().b, 111);
+}
+
 TEST_F(EFFECTS, DriftStaysInItsBox)
 {
     piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .pivotx = 4, .pivoty = 4, .duration = 10})});
