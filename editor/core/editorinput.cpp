@@ -72,10 +72,12 @@ int CEDITOR::handleat(int px, int py) const
 
 void CEDITOR::leftdown(int px, int py)
 {
-    if (!focus) { // the first click after losing the focus only brings it back
+    if (!focus) { // the first click after losing the focus only brings it back, release and all
         focus = true;
+        focusclick = true;
         return;
     }
+    focusclick = false;
     pointerx = px;
     pointery = py;
     if (int h = handleat(px, py)) {
@@ -137,6 +139,10 @@ void CEDITOR::leftup(int px, int py)
 {
     if (!focus)
         return;
+    if (focusclick) { // a pending selection does not end on the click that brought the focus back
+        focusclick = false;
+        return;
+    }
     pointerx = px;
     pointery = py;
     drawing = false;

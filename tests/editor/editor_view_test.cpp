@@ -217,6 +217,15 @@ TEST(EditorView, MouseToolsAndFocus)
     ed.leftup(40, 240);
     EXPECT_EQ(ed.map.getcell(0, 6, 0), 0);
 
+    // A rectangle pending when the focus goes: the click that brings it back does not end it.
+    ed.leftdown(5, 200);
+    ed.focuslost();
+    ed.leftdown(40, 240);
+    ed.leftup(40, 240);
+    EXPECT_EQ(ed.map.getcell(0, 6, 0), 0);
+    EXPECT_TRUE(ed.selecting);
+    ed.rightdown(5, 200);
+
     ed.rightdown(2 * 32, 0); // picks the tile under the pointer
     EXPECT_EQ(ed.tile, 3);
     ed.map.setcell(5, 5, 0, 7);
