@@ -65,12 +65,13 @@ void CMAP::copy(const CMAP &source)
 void CMAP::resize(int minx, int miny, int maxx, int maxy, int newlayers, uint16_t fill)
 {
     CMAP old(*this);
-    // An axis changes only for a proper range that still fits the 16-bit header.
-    if (minx < maxx && maxx - minx <= INT16_MAX && -minx >= INT16_MIN && -minx <= INT16_MAX) {
+    // An axis changes only for a proper range that still fits the 16-bit header and whose
+    // edges are 16-bit coordinates, as left() and right() give them.
+    if (minx < maxx && maxx - minx <= INT16_MAX && -minx <= INT16_MAX && maxx <= INT16_MAX) {
         originx = int16_t(-minx);
         width = int16_t(maxx - minx);
     }
-    if (miny < maxy && maxy - miny <= INT16_MAX && -miny >= INT16_MIN && -miny <= INT16_MAX) {
+    if (miny < maxy && maxy - miny <= INT16_MAX && -miny <= INT16_MAX && maxy <= INT16_MAX) {
         originy = int16_t(-miny);
         height = int16_t(maxy - miny);
     }
@@ -129,6 +130,10 @@ bool CMAP::readfile(std::FILE *file)
         return refuse("レイヤー数が負です。");
     if (h.width < 0 || h.height < 0)
         return refuse("大きさが負です。");
+    // The edges, -origin and width - origin, are 16-bit coordinates like every cell's.
+    if (-int(h.originx) > INT16_MAX || -int(h.originy) > INT16_MAX || h.width - h.originx > INT16_MAX ||
+        h.height - h.originy > INT16_MAX)
+        return refuse("マップの端の座標が16ビットに収まりません。");
     int64_t count = int64_t(h.width) * h.height * h.layers;
     if (count > MAXCELLS)
         return refuse("大きさが大きすぎます。");

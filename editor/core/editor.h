@@ -106,6 +106,7 @@ public:
     int pen = CMD_PEN;
     int borderdrag = 0;
     bool drawing = false, picking = false, focus = true;
+    bool focusclick = false; // the left button went down only to bring the focus back
     int pointerx = 0, pointery = 0;
     bool fullredraw = true;
     int palettescroll = 0;

@@ -72,10 +72,12 @@ int CEDITOR::handleat(int px, int py) const
 
 void CEDITOR::leftdown(int px, int py)
 {
-    if (!focus) { // the first click after losing the focus only brings it back
+    if (!focus) { // the first click after losing the focus only brings it back, release and all
         focus = true;
+        focusclick = true;
         return;
     }
+    focusclick = false;
     pointerx = px;
     pointery = py;
     if (int h = handleat(px, py)) {
@@ -137,6 +139,10 @@ void CEDITOR::leftup(int px, int py)
 {
     if (!focus)
         return;
+    if (focusclick) { // a pending selection does not end on the click that brought the focus back
+        focusclick = false;
+        return;
+    }
     pointerx = px;
     pointery = py;
     drawing = false;
@@ -232,14 +238,19 @@ EDACTION CEDITOR::key(EDKEY k, bool pressed)
     case EDKEY::NUM9: resizemap(map.left(), c.y, c.x + 1, map.bottom()); break;
     case EDKEY::NUM1: resizemap(c.x, map.top(), map.right(), c.y + 1); break;
     case EDKEY::NUM3: resizemap(map.left(), map.top(), c.x + 1, c.y + 1); break;
-    case EDKEY::NUM5:
+    case EDKEY::NUM5: {
         // The pointer's cell becomes (0, 0); the view follows so the same cells stay on screen.
-        map.originx = clamp16(map.originx + c.x);
-        map.originy = clamp16(map.originy + c.y);
+        // An origin that would put an edge of the map past the 16-bit coordinates is not taken.
+        int ox = map.originx + c.x, oy = map.originy + c.y;
+        if (ox < map.width - INT16_MAX || ox > INT16_MAX || oy < map.height - INT16_MAX || oy > INT16_MAX)
+            break;
+        map.originx = int16_t(ox);
+        map.originy = int16_t(oy);
         viewx = clamp16(viewx - c.x);
         viewy = clamp16(viewy - c.y);
         fullredraw = true;
         break;
+    }
     }
     return EDACTION::NONE;
 }

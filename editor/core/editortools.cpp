@@ -214,7 +214,9 @@ void grow(CMAP &map, int minx, int miny, int maxx, int maxy, int layers, uint16_
 // the right, left of it a column comes in at the left; both take the current tile.
 void CEDITOR::insertcolumn(int x)
 {
-    if (map.width >= INT16_MAX)
+    // No column past the 16-bit coordinates: the map would not grow and the shift would drop
+    // the last column.
+    if (map.width >= INT16_MAX || map.right() >= INT16_MAX)
         return;
     x = std::clamp(x, int(map.left()), int(map.right()));
     pushundo();
@@ -246,7 +248,7 @@ void CEDITOR::deletecolumn(int x)
 
 void CEDITOR::insertrow(int y)
 {
-    if (map.height >= INT16_MAX)
+    if (map.height >= INT16_MAX || map.bottom() >= INT16_MAX)
         return;
     y = std::clamp(y, int(map.top()), int(map.bottom()));
     pushundo();

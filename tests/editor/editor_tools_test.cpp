@@ -277,6 +277,16 @@ TEST_F(EditorTools, ColumnsAndRowsBesideTheMap)
     drawmap({"12"});
     ed.deleterow(3);
     EXPECT_EQ(layerrows(), "12/");
+    // A map whose right (bottom) edge is the last 16-bit coordinate cannot grow there: nothing
+    // moves and nothing is saved for undo.
+    drawmap({"12", "45"});
+    ed.map.originx = -32765;
+    ed.map.originy = -32765;
+    int count = ed.modcount;
+    ed.insertcolumn(32765);
+    ed.insertrow(32765);
+    EXPECT_EQ(layerrows(), "12/45/");
+    EXPECT_EQ(ed.modcount, count);
 }
 
 TEST_F(EditorTools, Layers)

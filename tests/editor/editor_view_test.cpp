@@ -109,6 +109,22 @@ TEST(EditorView, Num5MovesTheOrigin)
     ed.key(EDKEY::NUM0, true);
     EXPECT_EQ(ed.viewx, -3);
     EXPECT_EQ(ed.viewy, -2);
+
+    // Cell (-32,760, 0) as (0, 0) would put the right edge at 32,780, past the 16-bit
+    // coordinates: the origin stays.
+    CEDITOR far;
+    far.viewx = -32760;
+    far.pointermove(0, 0);
+    far.key(EDKEY::NUM5, true);
+    EXPECT_EQ(far.map.originx, 0);
+    EXPECT_EQ(far.map.left(), 0);
+    EXPECT_EQ(far.map.right(), 20);
+    EXPECT_EQ(far.viewx, -32760);
+    far.viewx = -32747; // cell -32,747 is the farthest that still fits (right edge 32,767)
+    far.key(EDKEY::NUM5, true);
+    EXPECT_EQ(far.map.right(), 32767);
+    EXPECT_EQ(far.map.left(), 32747);
+    EXPECT_EQ(far.viewx, 0);
 }
 
 TEST(EditorView, LayerKeysWrap)
@@ -200,6 +216,15 @@ TEST(EditorView, MouseToolsAndFocus)
     ed.rightdown(5, 200); // cancels the selection
     ed.leftup(40, 240);
     EXPECT_EQ(ed.map.getcell(0, 6, 0), 0);
+
+    // A rectangle pending when the focus goes: the click that brings it back does not end it.
+    ed.leftdown(5, 200);
+    ed.focuslost();
+    ed.leftdown(40, 240);
+    ed.leftup(40, 240);
+    EXPECT_EQ(ed.map.getcell(0, 6, 0), 0);
+    EXPECT_TRUE(ed.selecting);
+    ed.rightdown(5, 200);
 
     ed.rightdown(2 * 32, 0); // picks the tile under the pointer
     EXPECT_EQ(ed.tile, 3);

@@ -169,6 +169,19 @@ TEST(CMap, ResizeKeepsAnAxisThatWouldNotFitTheHeader)
     EXPECT_EQ(m.originx, 0);
     EXPECT_EQ(m.height, 3);
     EXPECT_EQ(m.getcell(1, 2, 0), 1);
+
+    // Columns 100 to 32,799 would fit a width, but their right edge is no 16-bit coordinate.
+    CMAP r = numbered(2, 2, 1);
+    r.resize(100, 0, 32800, 2, 0, 1);
+    EXPECT_EQ(r.width, 2);
+    EXPECT_EQ(r.left(), 0);
+    EXPECT_EQ(r.right(), 2);
+    r.resize(0, 100, 2, 32768, 0, 1);
+    EXPECT_EQ(r.height, 2);
+    EXPECT_EQ(r.bottom(), 2);
+    r.resize(-32767, 0, 0, 2, 0, 1); // the widest reach to the left still fits
+    EXPECT_EQ(r.left(), -32767);
+    EXPECT_EQ(r.right(), 0);
 }
 
 TEST(CMap, CopyIsDeep)
@@ -239,6 +252,10 @@ TEST(CMapFile, BadFilesAreRefusedAndLeaveTheGrid)
         {"short header", bytes{2, 1, 2, 0, 2}},
         {"empty file", bytes{}},
         {"absurd size", mapfile(2, 127, 32767, 32767, 0, 0, {1})},
+        {"right edge past 16 bits", mapfile(2, 1, 2, 2, -32767, 0, {1, 2, 3, 4})},
+        {"bottom edge past 16 bits", mapfile(2, 1, 2, 2, 0, -32766, {1, 2, 3, 4})},
+        {"left edge past 16 bits", mapfile(2, 1, 2, 2, -32768, 0, {1, 2, 3, 4})},
+        {"top edge past 16 bits", mapfile(2, 1, 2, 2, 0, -32768, {1, 2, 3, 4})},
     };
     for (auto &c : cases) {
         CMAP m = numbered(3, 2, 2);
