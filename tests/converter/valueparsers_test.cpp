@@ -135,6 +135,29 @@ TEST(KeyTable, SumsAndWarnsOnDuplicates)
     EXPECT_EQ(capture.reports[0].text, "ctx：項目「fire」の指定が不正です。");
 }
 
+TEST(KeyTable, ValuesBeyondTheLargestFiniteValueSaturateAtIt)
+{
+    // Only "inf" (10000) stands for infinity: a larger written value is a finite value that the
+    // saturated sum holds at 9999 (or -9999).
+    const char *keys = "fire,ice,bolt,";
+    REPORTCAPTURE capture;
+    SSRCSHORTARRAY t;
+    parsekeytable(t, "(fire:12000, ice:-12000, bolt:70000)", -1, keys, nullptr, nullptr, 0, "ctx");
+    EXPECT_EQ(t.get(0), 9999);
+    EXPECT_EQ(t.get(1), -9999);
+    EXPECT_EQ(t.get(2), 9999);
+    SSRCSHORTARRAY inf;
+    parsekeytable(inf, "fire:10000, ice:-10000", -1, keys, nullptr, nullptr, 0, "ctx");
+    EXPECT_EQ(inf.get(0), 10000);
+    EXPECT_EQ(inf.get(1), -10000);
+    // A group's factor: every product above 9999 is held at 9999.
+    SSRCSHORTARRAY g;
+    parsekeytable(g, "grp:12000", -1, keys, "grp(fire, ice:-1),", nullptr, 0, "ctx");
+    EXPECT_EQ(g.get(0), 9999);
+    EXPECT_EQ(g.get(1), -9999);
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 TEST(KeyTable, GroupsAreScaledAndAdded)
 {
     REPORTCAPTURE capture;
