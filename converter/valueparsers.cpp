@@ -120,10 +120,9 @@ void parsekeyedvector(SLONGVECTOR &out, const char *text, const char *keys, int3
     while (char *entry = nextfield(w.cursor, ",;)")) {
         char *ec = entry;
         char *key = splitorempty(ec, "(:");
-        if (!*key) {
+        // An entry without a key stores nothing, but its value is read (and reported) all the same.
+        if (!*key)
             cvreport(ctx(context) + "：キーが指定されていません。", CAPTION_ERROR);
-            continue;
-        }
         int32_t index = findkey(keys, ",", key, context);
         char *value = splitfield(ec, "(:");
         int32_t v = scaled ? parsebounded(value, max, min, def, scale, context)

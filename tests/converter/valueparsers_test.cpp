@@ -90,6 +90,20 @@ TEST(ValueParsers, KeyedVector)
     EXPECT_EQ(capture.reports[0].caption, "エラー");
 }
 
+TEST(ValueParsers, KeyedVectorReadsTheValueOfEveryEntry)
+{
+    // An entry without key or with an unknown key stores nothing, but its value is still read
+    // and reported like any other.
+    REPORTCAPTURE capture;
+    SLONGVECTOR v;
+    parsekeyedvector(v, "(:abc, zz:200, b:2)", "a,b,c,", 100, 0, 0, 1, "ctx", false);
+    EXPECT_EQ(v.values(), (std::vector<int32_t>{0, 2}));
+    using V = std::vector<std::string>;
+    EXPECT_EQ(capture.texts(), (V{"ctx：キーが指定されていません。", "ctx：非数値「abc」が指定されています。",
+                                  "ctx：キー「zz」が見つかりません。",
+                                  "ctx：上限「100」を超える値「200」が指定されています。"}));
+}
+
 std::vector<SSRCSHORT> live(const SSRCSHORTARRAY &t)
 {
     std::vector<SSRCSHORT> out;
