@@ -120,10 +120,9 @@ void parsekeyedvector(SLONGVECTOR &out, const char *text, const char *keys, int3
     while (char *entry = nextfield(w.cursor, ",;)")) {
         char *ec = entry;
         char *key = splitorempty(ec, "(:");
-        if (!*key) {
+        // An entry without a key stores nothing, but its value is read (and reported) all the same.
+        if (!*key)
             cvreport(ctx(context) + "：キーが指定されていません。", CAPTION_ERROR);
-            continue;
-        }
         int32_t index = findkey(keys, ",", key, context);
         char *value = splitfield(ec, "(:");
         int32_t v = scaled ? parsebounded(value, max, min, def, scale, context)
@@ -151,10 +150,12 @@ void parsekeytable(SSRCSHORTARRAY &out, const char *text, int16_t self, const ch
         int32_t value = isempty(valuetext) ? 1 : parselimit(valuetext, 1, context);
         if (ec && *skipchars(ec, BLANKS))
             cvreport(ctx(context) + "：項目「" + name + "」の指定が不正です。", CAPTION_WARNING);
+        // Only "inf" is infinite: a larger written value is finite and saturates at the largest
+        // finite value, as the sum below would; held here so that it fits the table's 16 bits.
         if (value > SSRCSHORTARRAY::INFINITE)
-            value = SSRCSHORTARRAY::INFINITE;
+            value = SSRCSHORTARRAY::LIMIT;
         if (value < -SSRCSHORTARRAY::INFINITE)
-            value = -SSRCSHORTARRAY::INFINITE;
+            value = -SSRCSHORTARRAY::LIMIT;
         if (key < 0) {
             if (!groups)
                 continue;

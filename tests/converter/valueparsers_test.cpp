@@ -90,6 +90,20 @@ TEST(ValueParsers, KeyedVector)
     EXPECT_EQ(capture.reports[0].caption, "エラー");
 }
 
+TEST(ValueParsers, KeyedVectorReadsTheValueOfEveryEntry)
+{
+    // An entry without key or with an unknown key stores nothing, but its value is still read
+    // and reported like any other.
+    REPORTCAPTURE capture;
+    SLONGVECTOR v;
+    parsekeyedvector(v, "(:abc, zz:200, b:2)", "a,b,c,", 100, 0, 0, 1, "ctx", false);
+    EXPECT_EQ(v.values(), (std::vector<int32_t>{0, 2}));
+    using V = std::vector<std::string>;
+    EXPECT_EQ(capture.texts(), (V{"ctx：キーが指定されていません。", "ctx：非数値「abc」が指定されています。",
+                                  "ctx：キー「zz」が見つかりません。",
+                                  "ctx：上限「100」を超える値「200」が指定されています。"}));
+}
+
 std::vector<SSRCSHORT> live(const SSRCSHORTARRAY &t)
 {
     std::vector<SSRCSHORT> out;
@@ -133,6 +147,29 @@ TEST(KeyTable, SumsAndWarnsOnDuplicates)
     EXPECT_EQ(d.get(0), 3);
     ASSERT_EQ(capture.reports.size(), 1u);
     EXPECT_EQ(capture.reports[0].text, "ctx：項目「fire」の指定が不正です。");
+}
+
+TEST(KeyTable, ValuesBeyondTheLargestFiniteValueSaturateAtIt)
+{
+    // Only "inf" (10000) stands for infinity: a larger written value is a finite value that the
+    // saturated sum holds at 9999 (or -9999).
+    const char *keys = "fire,ice,bolt,";
+    REPORTCAPTURE capture;
+    SSRCSHORTARRAY t;
+    parsekeytable(t, "(fire:12000, ice:-12000, bolt:70000)", -1, keys, nullptr, nullptr, 0, "ctx");
+    EXPECT_EQ(t.get(0), 9999);
+    EXPECT_EQ(t.get(1), -9999);
+    EXPECT_EQ(t.get(2), 9999);
+    SSRCSHORTARRAY inf;
+    parsekeytable(inf, "fire:10000, ice:-10000", -1, keys, nullptr, nullptr, 0, "ctx");
+    EXPECT_EQ(inf.get(0), 10000);
+    EXPECT_EQ(inf.get(1), -10000);
+    // A group's factor: every product above 9999 is held at 9999.
+    SSRCSHORTARRAY g;
+    parsekeytable(g, "grp:12000", -1, keys, "grp(fire, ice:-1),", nullptr, 0, "ctx");
+    EXPECT_EQ(g.get(0), 9999);
+    EXPECT_EQ(g.get(1), -9999);
+    EXPECT_TRUE(capture.reports.empty());
 }
 
 TEST(KeyTable, GroupsAreScaledAndAdded)
