@@ -202,6 +202,8 @@ void SSTR::replace(const char *pattern, const char *replacement, int count)
 {
     if (!text)
         text = duplicate("", 0);
+    // The count is a signed byte: callers may pass a value from the game's data as it stands.
+    count = int8_t(count);
     if (count == 0 || !pattern || !*pattern)
         return;
     size_t plen = std::strlen(pattern);

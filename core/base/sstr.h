@@ -50,7 +50,7 @@ public:
     void chop(); // drops the last character
     SSTR left(int n) const;
 
-    // Replaces occurrences on character boundaries: count 0 none, > 0 at most that many,
+    // Replaces occurrences on character boundaries: count (a signed byte) 0 none, > 0 at most that many,
     // < 0 all. Searching resumes behind each inserted replacement. Null replacement deletes.
     void replace(const char *pattern, const char *replacement, int count);
 

@@ -161,6 +161,10 @@ TEST(SStr, ReplaceCountsAndWholeCharacters)
         {"ソ\\n", "\\", "/", -1, "ソ/n"},
         // 表 is 95 5C; "\x5C\x95" would straddle two characters.
         {"表表", "\x5C\x95", "X", -1, "表表"},
+        // The count is a signed byte: 256 is 0 and 384 is -128 (all).
+        {"xax", "x", "y", 256, "xax"},
+        {"xax", "x", "y", 384, "yay"},
+        {"xxx", "x", "y", 257, "yxx"},
     };
     for (const Case &c : cases) {
         SSTR s(c.text);
