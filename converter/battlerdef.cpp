@@ -48,8 +48,7 @@ void parsetypeflags(SSRCVALARRAY &table, char *field, int type, const char *cont
             parseflags("dsp,enab,chab,bcab,undsp,unenab,unchab,unbcab,noblank,", nextorempty(entry, "="), "|", context);
         if (key < 0)
             continue;
-        int16_t slot = table.slotfor(int16_t(key));
-        table[slot] = SSRCVAL{int16_t(key), int32_t(flags)};
+        table.setvalue(int16_t(key), int32_t(flags));
     }
 }
 

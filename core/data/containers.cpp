@@ -439,8 +439,9 @@ int16_t SSRCVALARRAY::slotfor(int16_t key)
     for (size_t i = 0; i < items.size(); i++)
         if (items[i].key < 0)
             return int16_t(i);
+    // A full table gives up no other key's entry: there is no slot.
     if (items.size() >= ser::MAXCOUNT)
-        return int16_t(items.size() - 1);
+        return -1;
     items.push_back(SSRCVAL{-1, 0});
     return int16_t(items.size() - 1);
 }
@@ -450,7 +451,10 @@ bool SSRCVALARRAY::setvalue(int16_t key, int32_t value)
     if (key < 0)
         return false;
     int32_t old = valueof(key);
-    SSRCVAL &e = items[size_t(slotfor(key))];
+    int16_t slot = slotfor(key);
+    if (slot < 0)
+        return false;
+    SSRCVAL &e = items[size_t(slot)];
     e.key = key;
     e.value = value;
     return old != value;

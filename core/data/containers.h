@@ -291,9 +291,11 @@ struct SSRCVAL {
 class SSRCVALARRAY : public SFLATARRAY<SSRCVAL> {
 public:
     int32_t valueof(int16_t key) const;
+    // The key's entry, else the first with a negative key, else a new one (-1, 0); -1 when the
+    // table is full.
     int16_t slotfor(int16_t key);
-    // Sets a key's value in its slot (a free or new one when missing); a negative key does
-    // nothing. True when the value read for the key changed.
+    // Sets a key's value in its slot (a free or new one when missing); a negative key or a full
+    // table does nothing. True when the value read for the key changed.
     bool setvalue(int16_t key, int32_t value);
     // Every key of the other table found or added, its bits ORed in.
     void ormerge(const SSRCVALARRAY &other);

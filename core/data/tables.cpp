@@ -132,6 +132,16 @@ int16_t SSRCSHORTARRAY::slotfor(int16_t key)
     return int16_t(items.size() - 1);
 }
 
+bool SSRCSHORTARRAY::hasslotfor(int16_t key) const
+{
+    if (indexof(key) >= 0 || items.size() < ser::MAXCOUNT)
+        return true;
+    for (auto &s : items)
+        if (s.key < 0 || s.value == 0)
+            return true;
+    return false;
+}
+
 int16_t SSRCSHORTARRAY::findoradd(int16_t key)
 {
     int16_t i = indexof(key);
@@ -182,15 +192,16 @@ int16_t SSRCSHORTARRAY::addpair(SSRCSHORT p, int16_t max, int16_t min, bool appl
         return 0;
     int16_t old = get(p.key);
     int16_t now = clampsum(old, p.value, max, min);
-    if (apply) {
-        int16_t i = slotfor(p.key);
-        if (i >= 0) {
-            if (now == 0)
-                items[size_t(i)] = SSRCSHORT{-1, 0};
-            else
-                items[size_t(i)].value = now;
-        }
-    }
+    if (!apply)
+        return hasslotfor(p.key) ? int16_t(now - old) : int16_t(0);
+    int16_t i = slotfor(p.key);
+    // A full table has no slot for a new key: nothing changes, and the change says so.
+    if (i < 0)
+        return 0;
+    if (now == 0)
+        items[size_t(i)] = SSRCSHORT{-1, 0};
+    else
+        items[size_t(i)].value = now;
     return int16_t(now - old);
 }
 

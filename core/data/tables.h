@@ -53,6 +53,8 @@ public:
     // The key's slot; a missing key takes the first free slot (key negative or value 0) or a
     // new one at the end, with value 0.
     int16_t slotfor(int16_t key);
+    // Whether slotfor would find or make a slot for the key.
+    bool hasslotfor(int16_t key) const;
     int16_t findoradd(int16_t key);
     void set(int16_t key, int16_t value);
     void setpair(SSRCSHORT p) { set(p.key, p.value); }
@@ -60,6 +62,7 @@ public:
     bool setvalue(int16_t key, int16_t value);
     // Every pair of the other table with a key of 0 or more, found or added.
     void setall(const SSRCSHORTARRAY &other);
+    // Adds within max and min; the change, 0 when a full table has no slot for the key.
     int16_t addpair(SSRCSHORT p, int16_t max, int16_t min, bool apply);
     int16_t increment(int16_t key) { return addvalue(key, 1); }
     int16_t addvalue(int16_t key, int16_t n);

@@ -170,6 +170,20 @@ TEST(SrcValArray, SlotForTakesFirstNegativeKey)
     EXPECT_EQ(b.valueof(5), 0);
 }
 
+// A table that holds as many entries as a count can say, none of them free, has no slot for
+// a new key: no entry of another key is given up for it.
+TEST(SrcValArray, FullTableHasNoSlotForANewKey)
+{
+    SSRCVALARRAY a;
+    for (int k = 0; k < 0x7FFF; k++) a.add({int16_t(k), 7});
+    ASSERT_EQ(a.count(), 0x7FFF);
+    EXPECT_EQ(a.slotfor(0x7FFF), -1);
+    EXPECT_EQ(a.slotfor(0x7FFE), 0x7FFE);
+    EXPECT_FALSE(a.setvalue(0x7FFF, 5));
+    EXPECT_EQ(a.valueof(0x7FFF), 0);
+    EXPECT_EQ(a[0x7FFE], (SSRCVAL{0x7FFE, 7}));
+}
+
 TEST(SrcValArray, EntryBytesHaveZeroReservedHalf)
 {
     SSRCVALARRAY a;

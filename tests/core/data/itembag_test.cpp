@@ -141,6 +141,27 @@ TEST_F(ItemBag, NormalizeMergesCapsAndFrees)
     EXPECT_EQ(capped.slots(), (SLOTS{{0, 3}, {3, 9999}}));
 }
 
+// A bag whose 32767 slots all hold pairs (here of an id the item list no longer has) has no
+// slot for another item: adding one adds nothing and says so.
+TEST_F(ItemBag, AFullBagAddsNothingAndSaysSo)
+{
+    SBUFFER stored;
+    stored.adddata(0x7FFF, 2);
+    for (int i = 0; i < 0x7FFF; i++) {
+        stored.adddata(9, 2);  // item 9: beyond the list of four
+        stored.adddata(1, 2);
+    }
+    SITEMBAG bag;
+    uint32_t cursor = 0;
+    bag.read(stored, cursor);
+    ASSERT_EQ(bag.count(), 0x7FFF);
+    EXPECT_EQ(bag.SSRCSHORTARRAY::addpair(SSRCSHORT{1, 5}, 99, 0, false), 0);
+    EXPECT_EQ(bag.additem(1, 5), 0);
+    EXPECT_EQ(bag.addone(0), 0);
+    EXPECT_EQ(bag.get(1), 0);
+    EXPECT_EQ(bag.get(0), 0);
+}
+
 TEST_F(ItemBag, SwapItems)
 {
     SITEMBAG bag{{0, 1}, {1, 2}};
