@@ -79,6 +79,18 @@ protected:
             n++;
         return n;
     }
+    // The pictures drawn in each of the first frames, stepping after each.
+    std::vector<size_t> picturesperframe(CEFFECT &e, int frames)
+    {
+        std::vector<size_t> drawn;
+        for (int f = 0; f < frames; f++) {
+            recorder.calls.clear();
+            e.draw(0, 0, style);
+            drawn.push_back(recorder.count(EFCCALL::PICTURE));
+            e.step();
+        }
+        return drawn;
+    }
     // One element 40 x 40 at (200, 250), the area the same.
     static SEFCTARGET target()
     {
@@ -215,14 +227,7 @@ TEST_F(EFFECTS, PictureKindModeZeroSkipsTheLastTwoFrames)
     records[1] = r;
     CEFFECT e(SEFCREF{1, 1}, 1);
     e.targets[0] = target();
-    std::vector<size_t> drawn;
-    for (int f = 0; f < 6; f++) {
-        recorder.calls.clear();
-        e.draw(0, 0, style);
-        drawn.push_back(recorder.count(EFCCALL::PICTURE));
-        e.step();
-    }
-    EXPECT_EQ(drawn, (std::vector<size_t>{1, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(picturesperframe(e, 6), (std::vector<size_t>{1, 1, 1, 1, 0, 0}));
 }
 
 TEST_F(EFFECTS, FlashAndShakeFollowTheirLengths)
@@ -404,14 +409,7 @@ TEST_F(EFFECTS, DrawingFollowsItsFormulas)
     records[1].efcc.set16(2, 1);
     CEFFECT e(SEFCREF{1, 1}, 1);
     e.targets[0] = target();
-    std::vector<size_t> drawn;
-    for (int f = 0; f < 6; f++) {
-        recorder.calls.clear();
-        e.draw(0, 0, style);
-        drawn.push_back(recorder.count(EFCCALL::PICTURE));
-        e.step();
-    }
-    EXPECT_EQ(drawn, (std::vector<size_t>{1, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(picturesperframe(e, 6), (std::vector<size_t>{1, 1, 1, 1, 0, 0}));
 }
 
 TEST_F(EFFECTS, PictureScatterDrawsItsCopies)
