@@ -214,6 +214,16 @@ TEST_F(ActionStart, AnEnemyCopiedFromAMemberKeepsWhatItWouldGiveWhenMerged)
     EXPECT_EQ(b.bchc.get64(SBCHLOAD_C::EXP), 0);
     EXPECT_EQ(b.drops.count(), 0);
     EXPECT_EQ(b.stats.statc.get16(SJSKSTAT_C::DOWNEFC), -1);
+    // Nor does merging over a battler that is not there.
+    b.bchc.set64(SBCHLOAD_C::EXP, 100);
+    b.bchc.set64(SBCHLOAD_C::MONEY, 30);
+    b.drops.add(SDROP{4, 1, 600});
+    b.present = 0;
+    setenemy(b, 1, 0, true, -2);
+    EXPECT_EQ(b.bchc.get64(SBCHLOAD_C::EXP), 0);
+    EXPECT_EQ(b.bchc.get64(SBCHLOAD_C::MONEY), 0);
+    EXPECT_EQ(b.drops.count(), 0);
+    b.present = 1;
     // A random turn start draws the turn counter within one cycle.
     hero.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, ACTRANDOMTURN);
     setrandseed(7);
@@ -225,4 +235,16 @@ TEST_F(ActionStart, AnEnemyCopiedFromAMemberKeepsWhatItWouldGiveWhenMerged)
     loadref(b, 1, 5);
     EXPECT_STREQ(b.getname().c_str(), "Hero");
     members.clear();
+}
+
+TEST_F(ActionStart, BattlePreparationTakesTheTurnStartConditionsFromTheOwnOnes)
+{
+    // Poisoned, with the turn-start conditions of an earlier battle.
+    CBCHARA &b = add(0);
+    b.conds.set(5, 2);
+    b.conds2.set(0, 1);
+    resetbattle(b);
+    EXPECT_EQ(b.conds2, b.conds);
+    EXPECT_EQ(b.conds2.get(5), 2);
+    EXPECT_EQ(b.conds2.get(0), 0);
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/data/gamestate.h"
 #include "core/data/partyrecords.h"
 #include "core/base/numeric.h"
 #include "runtime/battle/applyaction.h"
 #include "runtime/rules/conditions.h"
+#include "runtime/rules/effectuse.h"
 #include "runtime/rules/pointvalues.h"
 #include "battlefixture.h"
 
@@ -57,6 +60,35 @@ TEST_F(ApplyAction, AKnockOutDrainsTheWholeValue)
     EXPECT_EQ(caster->result.points.get(2), 70);
 }
 
+TEST_F(ApplyAction, ADrainMovesFromItsSourceToItsDestination)
+{
+    // An entry holds the target's point value drained in its low half and the caster's point
+    // value it goes to in its high half. The hit takes 50 of the target's 30 hp.
+    const struct {
+        int16_t source, destination;
+        int32_t rate;
+        std::vector<int32_t> caster; // the caster's result: mp, sp, hp
+    } cases[] = {
+        {2, 0, -3600, {30, 0, 0}},  // hp into mp, no more than the target had
+        {2, 1, -1800, {0, 15, 0}},  // half of it into sp
+        {2, 0, 3600, {-30, 0, 0}},  // a positive rate takes from the caster
+        {0, 2, -3600, {0, 0, 0}},   // the hit took no mp: nothing to drain
+        {-1, 0, -7, {7, 0, 0}},     // no source: a fixed amount
+    };
+    for (const auto &c : cases) {
+        caster->result.clear();
+        target->result.clear();
+        drain.pairs.clear();
+        drain.pairs.add(SVALPAIR{int32_t(uint32_t(uint16_t(c.source)) | uint32_t(uint16_t(c.destination)) << 16),
+                                 c.rate});
+        applyaction(*battle, *target, drain);
+        const SCDPOINT &got = caster->result.points;
+        EXPECT_EQ((std::vector<int32_t>{got.get(0), got.get(1), got.get(2)}), c.caster)
+            << c.source << " to " << c.destination;
+        EXPECT_EQ(target->result.points.get(2), -50);
+    }
+}
+
 TEST_F(ApplyAction, NoCounterFlagOrAFallenTargetStopsTheCasterSide)
 {
     drain.k0c.set16(SKOUKA0_C::FLAGS, EFFECTNOCOUNTER);
@@ -103,6 +135,64 @@ TEST_F(ApplyAction, AFallenBattlerShowsNothing)
     caster->result.clear();
     showresult(*battle, *caster);
     EXPECT_EQ(shown, 1);
+}
+
+TEST_F(ApplyAction, EachPopUpFlagAloneShows)
+{
+    static int shown;
+    battleseams.showresult = [](CBATTLE &, CBCHARA &, const SDMG &) { ++shown; };
+    const struct {
+        uint16_t flags;
+        bool shows;
+    } cases[] = {
+        {0x0001, true}, {0x0010, true}, {0x0020, true}, {0x0040, true}, {0x0080, true},
+        {0x0100, true}, // did nothing this turn
+        {0x0002, false}, {0x0000, false},
+    };
+    for (const auto &c : cases) {
+        shown = 0;
+        target->result.clear();
+        target->result.dmgc.set16(SDMG::FLAGS, c.flags);
+        showresult(*battle, *target);
+        EXPECT_EQ(shown, c.shows ? 1 : 0) << std::hex << c.flags;
+        EXPECT_EQ(target->result.dmgc.getu16(SDMG::FLAGS), c.shows ? c.flags : 0) << std::hex << c.flags;
+    }
+}
+
+TEST_F(ApplyAction, ARepeatComesBackFreeAndCountersNothing)
+{
+    // Mute on the target repeats every fire action that hits it.
+    cond(1).passives.resize(1);
+    SPASSIVE &repeat = cond(1).passives.entries[0];
+    repeat.elements.set(1, 1);
+    repeat.passc.set16(SPASSIVE::TRIGGER, 0x40);
+    repeat.passc.set16(SPASSIVE::CHANCE, 600);
+    target->conds.set(1, 1);
+    // The caster's fire action costs 5 mp and a potion.
+    gamedb.items.atgrow(0)->itemc.set16(SITEMINFO_C::STACKLIMIT, 99);
+    battle->state(0).action = std::make_unique<SBTLKOUKA>();
+    SBTLKOUKA &fire = *battle->state(0).action;
+    fire.caster = caster;
+    fire.elements.set(1, 2);
+    fire.costitems.additem(0, 1);
+    SEQENTRY mp;
+    mp.kind = 0;
+    static_cast<SEQUATION &>(mp.equation) = compile("5");
+    fire.costs.entries.push_back(mp);
+    applyaction(*battle, *target, fire);
+    ASSERT_NE(battle->reflected, nullptr);
+    const SBTLKOUKA &again = *battle->reflected;
+    EXPECT_NE(again.effectflags() & EFFECTNOCOUNTER, 0);
+    // The action costs; its repeat takes neither points nor items.
+    caster->points.set(0, 20);
+    SITEMBAG bag;
+    bag.additem(0, 3);
+    paycost(fire, caster, &bag);
+    EXPECT_EQ(caster->points.get(0), 15);
+    EXPECT_EQ(bag.get(0), 2);
+    paycost(again, caster, &bag);
+    EXPECT_EQ(caster->points.get(0), 15);
+    EXPECT_EQ(bag.get(0), 2);
 }
 
 namespace {

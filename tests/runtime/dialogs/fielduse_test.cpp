@@ -165,6 +165,27 @@ TEST_F(FieldUse, RandomTargetFindsTheOneItChanges)
     }
 }
 
+TEST_F(FieldUse, RandomTargetHealsOneMemberOfTheRow)
+{
+    SPEC tonic = healing("");
+    tonic.scope = "rd1";
+    start(itemline("tonic", spec(tonic)), "", 3);
+    // All three stand in one row and all are hurt: one of them, whichever, is healed.
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        setrandseed(seed);
+        for (int i = 0; i < 3; ++i)
+            member(i)->points.set(hp, 10);
+        EXPECT_TRUE(useitem("tonic", nullptr, member(0), 1)) << seed;
+        int healed = 0, untouched = 0;
+        for (int i = 0; i < 3; ++i) {
+            healed += member(i)->points.get(hp) == 40;
+            untouched += member(i)->points.get(hp) == 10;
+        }
+        EXPECT_EQ(healed, 1) << seed;
+        EXPECT_EQ(untouched, 2) << seed;
+    }
+}
+
 TEST_F(FieldUse, EventItemsStartTheirEventAndAreNotConsumed)
 {
     start("scroll,scroll,,,(dlgev,,,,,,opening,,,(scroll:1),0),no_eq,99,0,10,,scroll\n"

@@ -271,6 +271,33 @@ TEST_F(Conditions, CollectAnnounced)
     EXPECT_TRUE(wouldaffect(table({{3, 2}}), SSRCSHORTARRAY{{3, -2}}, 3, false));
 }
 
+TEST_F(Conditions, AnnouncedChangesNotCoveredByTheResultFlags)
+{
+    // Mute is a good and blind a bad announced condition; either is added by the result.
+    cond(1).condc.set8(SCONDINFO::POLARITY, 1);
+    cond(2).condc.set8(SCONDINFO::POLARITY, -1);
+    for (int id : {1, 2})
+        cond(id).condc.set8(SCONDINFO::FLAGS2, 0x10);
+    const struct {
+        int16_t added;
+        uint16_t flags;
+        bool uncovered;
+    } cases[] = {
+        {1, 0x0000, true}, {1, 0x0010, false}, {1, 0x0040, false}, {1, 0x0020, true},
+        {2, 0x0000, true}, {2, 0x0020, false}, {2, 0x0040, false}, {2, 0x0010, true},
+    };
+    for (const auto &c : cases) {
+        CBCHARA b;
+        SDMG r;
+        r.conds.set(c.added, 1);
+        r.dmgc.set16(SDMG::FLAGS, c.flags);
+        announceresult(b, r);
+        EXPECT_EQ(r.dmgc.getu16(SDMG::FLAGS), c.flags | (c.uncovered ? 0x0080 : 0))
+            << c.added << " " << std::hex << c.flags;
+        EXPECT_EQ(r.conds2.get(c.added), 1);
+    }
+}
+
 TEST_F(Conditions, PassiveEntries)
 {
     // Mute: a fire-only entry (element 1) adding a scope bit, two repeats and a user drain;

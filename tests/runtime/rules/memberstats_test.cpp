@@ -191,6 +191,17 @@ TEST_F(MemberStats, RecalcMarksWhatTheSkillsDoAsSeen)
     EXPECT_TRUE(gamestate.zukset(11)->contains(0));
 }
 
+TEST_F(MemberStats, RecalcMarksTheShownSlotTypesUnderTheirOwnKinds)
+{
+    // Dictionaries of equipment-slot types and job-slot types in id sets 4 and 5. Only the
+    // weapon slot is shown ("dsp" in its flags 3); the armor slot (2) and the job slot (2) are not.
+    gamedb.datatypes.at(14)->dictslot = 4;
+    gamedb.datatypes.at(15)->dictslot = 5;
+    recalc(*hero);
+    EXPECT_EQ(gamestate.zukset(14)->ids(), (std::vector<int16_t>{0}));
+    EXPECT_TRUE(gamestate.zukset(15)->ids().empty());
+}
+
 TEST_F(MemberStats, RegenerationAtEachRefresh)
 {
     recalc(*hero);
@@ -246,6 +257,29 @@ TEST_F(MemberStats, UnequipCountsEmptiesAndReplaces)
     EXPECT_EQ(unequipitem(*hero, SWORD, 1, 1, -1), 1);
     EXPECT_EQ(hero->equipment.findvalue(0), -1);
     EXPECT_EQ(unequipitem(*hero, SWORD, 1, 1, -1), 0);
+}
+
+TEST_F(MemberStats, UnequipStopsAfterItsCount)
+{
+    // The robe in both slots; mode 0 only counts.
+    const struct {
+        int mode, count;
+        int matches;
+        int16_t weapon, armor;
+    } cases[] = {
+        {0, 0, 2, ROBE, ROBE},
+        {1, 0, 0, ROBE, ROBE},
+        {1, 1, 1, -1, ROBE},
+        {1, 2, 2, -1, -1},
+        {1, 5, 2, -1, -1},
+    };
+    for (const auto &c : cases) {
+        for (SSRCIND &e : hero->equipment.items)
+            e.value = ROBE;
+        EXPECT_EQ(unequipitem(*hero, ROBE, c.mode, c.count, -1), c.matches) << c.mode << " " << c.count;
+        EXPECT_EQ(hero->equipment.findvalue(0), c.weapon) << c.mode << " " << c.count;
+        EXPECT_EQ(hero->equipment.findvalue(1), c.armor) << c.mode << " " << c.count;
+    }
 }
 
 } // namespace
