@@ -94,6 +94,9 @@ TEST_F(Conditions, PassiveFieldsFollowTheTriggerFlags)
         // dok reads skill, chance, second skill and, when found, its chance; no element table.
         {"(dok, , , , , fire, 100, ice, 200)", 0, 100, 1, 200, 0},
         {"(dok, , , , , fire, , )", 0, 600, -1, 0, 0},
+        // The first skill of the list is found too: its chance is read.
+        {"(dok, , , , , ice, 100, fire, 200)", 1, 100, 0, 200, 0},
+        {"(dok, , , , , ice, 100, fire, )", 1, 100, 0, 600, 0},
         // ref has a chance but no skill.
         {"(ref, , , , , 50, frost)", -1, 50, -1, 0, 1},
         // dok with target flags reads the element table too.

@@ -35,9 +35,9 @@ TEST(ConversionChecksum, KnownGamesConvertToTheSameBytes)
     const GAMECASE cases[] = {
         {"demo", demogamepath(), "", 30059, 0xe5a9f72168a5d167ull},
         {"sectgame", std::string(OMRA_SOURCE_DIR) + "/tests/converter/data/sectgame", "", 4402, 0xf47ba29448fb1ef8ull},
-        // Every message, flow, variable, setting and screen command as the demo's common events.
+        // Every command of the every-command fixture as the demo's common events.
         {"allcommands", demogamepath(),
-         readfile(std::string(OMRA_SOURCE_DIR) + "/tests/converter/script/fixtures/allcommands.txt"), 30826, 0x86dd5e31e5b62315ull},
+         readfile(std::string(OMRA_SOURCE_DIR) + "/tests/converter/script/fixtures/allcommands.txt"), 31304, 0xedef47c9ae84cc0dull},
     };
     for (const GAMECASE &k : cases) {
         FIXTUREGAME game({}, k.from);

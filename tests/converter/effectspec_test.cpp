@@ -62,6 +62,23 @@ TEST_F(EffectSpec, DefaultsOfAnEmptySpecification)
     EXPECT_EQ(m.points2.values(), (std::vector<int32_t>{0, 3600}));
 }
 
+TEST_F(EffectSpec, EveryFlagWordSetsItsOwnBit)
+{
+    const char *words[] = {"ng", "ne", "nac", "nbl", "nc", "sk", "nsk", "nmh", "nsnf", "nddm", "nact"};
+    std::string all;
+    for (int bit = 0; bit < 11; bit++) {
+        REPORTCAPTURE capture;
+        SKOUKA0 e;
+        parseeffectspec(e, (std::string("(,,,,,,,,,,,") + words[bit] + ",)").c_str(), "ctx");
+        EXPECT_TRUE(capture.reports.empty()) << words[bit];
+        EXPECT_EQ(e.k0c.get16(SKOUKA0_C::FLAGS), 1 << bit) << words[bit];
+        all += std::string(all.empty() ? "" : "|") + words[bit];
+    }
+    SKOUKA0 e;
+    parseeffectspec(e, ("(,,,,,,,,,,," + all + ",)").c_str(), "ctx");
+    EXPECT_EQ(e.k0c.get16(SKOUKA0_C::FLAGS), 0x7FF);
+}
+
 TEST_F(EffectSpec, DopingCreatesAStatBlock)
 {
     REPORTCAPTURE capture;

@@ -2,9 +2,7 @@
 // forms of missing files, record order and the progress texts.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "converter/bufferops.h"
 #include "converter/consttable.h"
@@ -58,7 +56,82 @@ protected:
     TEMPGAME game;
 };
 
-TEST_F(SectionBuilders, FixtureGameDumpsAsExpected)
+// Every value below is read off the fixture's definition lines; the comments give the
+// derivations that are more than a copy of a field.
+const char *const FIXTUREDUMP =
+    "[1 members] 1\n"
+    "  0: Alex\n"
+    // An empty formation reads back as one slot.
+    "[2 parties] 2\n"
+    "  0: Heroes slots=1 items=1\n"
+    "  1: Rogues slots=1 items=0\n"
+    // The character's name keys it among "hero,guard"; d and l are 12 and 24 48ths of a turn;
+    // the guard's event is the common event "opening"; the hero has no position part.
+    "[3 fixed characters] 2\n"
+    "  0: id=0 map=0 at=(3,4) dir=12 mvpat=0 event=-1:-1\n"
+    "  1: id=1 map=1 at=(7,8) dir=24 mvpat=1 event=0:0\n"
+    // Flag word 0 is 1 with switch "started" (bit 2) on: 5; word 1 is 0 and not kept.
+    "[4 initial state] party=0 flags= 5 strings=1 globalids=1 items=2\n"
+    "[5 enemies] 2\n"
+    "  0: Slime\n"
+    "  1: Bat\n"
+    "[6 enemy groups] 1\n"
+    "  0: Pack entries=2\n"
+    // Kinds bmp 1, none 0, mosaic 2; the layer "l" of slash's quake is slash's length.
+    "[7 effects] 3\n"
+    "  0: Slash kind=1 length=30 sound=1 subs= 2@30\n"
+    "  1: Flash kind=0 length=10 sound=-1 subs=\n"
+    "  2: Quake kind=2 length=40 sound=-1 subs= 0@0 1@1\n"
+    // Modes normal 1, none 0, voltex 3; tiles: 2 columns x 1 row x 1 frame, and 1 column x 2
+    // frames.
+    "[8 battlefields] 3\n"
+    "  0: Sky mode=1 picture=sky.png tiles=2 children=1\n"
+    "  1: Ground mode=0 picture= tiles=0 children=0\n"
+    "  2: Wave mode=3 picture= tiles=2 children=0\n"
+    // The map files name only their grid files.
+    "[9 maps] 2\n"
+    "  0: Town cells=0 characters=0 events=0\n"
+    "  1: Forest cells=0 characters=0 events=0\n"
+    "[10 music] 2\n"
+    "  0: Theme theme.mid\n"
+    "  1: Battle battle.mid\n"
+    "[11 sounds] 2\n"
+    "  0: Ding ding.wav\n"
+    "  1: Boom boom.wav\n"
+    // Frame v of a grid lies at ((v mod icols) w, (v div icols) h), and at (v w, h) without
+    // icols. An icon without an icon of its own shows itself. The last frames: 0 and ifst 1 of
+    // the icons; 0 of the face; 11 and the explicit i=3 of the walking pictures; 3 of the battle
+    // picture; 9 of spark. Smoke asks for no frames: one per direction is kept, frame 1 last.
+    "[12 icons] 2\n"
+    "  0: Sword icon=0 file=icons.png dirs=1 perdir=1 frames=1 last=(0,0 24x24)\n"
+    "  1: Shield icon=0 file=icons.png dirs=1 perdir=1 frames=1 last=(24,0 24x24)\n"
+    "[13 faces] 1\n"
+    "  0: Hero icon=-1 file=faces.png dirs=1 perdir=1 frames=1 last=(0,96 96x96)\n"
+    "[14 walking] 2\n"
+    "  0: Hero icon=-1 file=hero.png dirs=4 perdir=3 frames=12 last=(64,144 32x48)\n"
+    "  1: Guard icon=-1 file=guard.png dirs=4 perdir=1 frames=4 last=(0,48 32x48)\n"
+    "[15 battle] 1\n"
+    "  0: Hero icon=-1 file=herob.png dirs=1 perdir=4 frames=4 last=(192,0 64x64)\n"
+    "[16 effect pictures] 2\n"
+    "  0: Spark icon=-1 file=spark.png dirs=2 perdir=5 frames=10 last=(192,48 48x48)\n"
+    "  1: Smoke icon=-1 file=smoke.png dirs=2 perdir=1 frames=2 last=(48,48 48x48)\n"
+    "[17 cursors] 1\n"
+    "  0: Arrow icon=-1 file=cursor.png dirs=1 perdir=2 frames=2 last=(16,16 16x16)\n"
+    // A window frame has 8 parts; part 7 of width 8 lies at (24, 8).
+    "[18 window frames] 1\n"
+    "  0: Plain icon=-1 file=window.png dirs=8 perdir=1 frames=8 last=(24,8 8x8)\n"
+    "[19 pictures] 1\n"
+    "  0: Title icon=-1 file=title.png dirs=1 perdir=1 frames=1 last=(0,240 320x240)\n"
+    // Sword and Potion are items 2 and 0.
+    "[20 shops] 2\n"
+    "  0: Welcome! entries=2 items= 2 0\n"
+    "  1: Rest here. entries=0 items=\n"
+    // Seven lines: two rows of characters, then the five texts.
+    "[21 input screen] rows=2 first=ABCDE texts=OK/Cancel/Back/Space/End\n"
+    "[22 move points] 1\n"
+    "  0: Gates entries=2 0:(3,4) 1:(1,1)\n";
+
+TEST_F(SectionBuilders, FixtureGameDumpsAsItsDefinitionsSay)
 {
     fs::copy(FIXTURE / "t_info", "t_info", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     loadtables();
@@ -71,14 +144,7 @@ TEST_F(SectionBuilders, FixtureGameDumpsAsExpected)
     // then -1.
     EXPECT_EQ(capture.texts(), (STRINGS{"t_info/efpic.txt「smoke」：コマ番号が0未満になります。",
                                         "t_info/efpic.txt「smoke」コマ数0以下は不正です。"}));
-
-    std::string dump = sectiondump::dump("b_info.dat");
-    const fs::path golden = FIXTURE / "dump.txt";
-    if (std::getenv("OMRA_WRITE_GOLDEN"))
-        std::ofstream(golden, std::ios::binary) << dump;
-    std::ifstream in(golden, std::ios::binary);
-    std::string expected((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(dump, expected);
+    EXPECT_EQ(sectiondump::dump("b_info.dat"), FIXTUREDUMP);
 }
 
 TEST_F(SectionBuilders, MissingFiles)

@@ -181,6 +181,11 @@ TEST_F(SmallDefs, ShopEntryOptions)
     EXPECT_FALSE(e.requirement.empty());
     EXPECT_EQ(e.entryc.get16(SSHOPENTRY_C::ITEM), 1);
     EXPECT_EQ(e.entryc.get16(SSHOPENTRY_C::RATE), 50);
+    // A key without a value takes its own default, not that of a new entry.
+    SSHOPENTRY bare;
+    parseshopentry(bare, "(Ether, dspunknown, gdr)", "ctx");
+    EXPECT_EQ(bare.entryc.get8(SSHOPENTRY_C::DSPUNKNOWN), 100);
+    EXPECT_EQ(bare.entryc.get16(SSHOPENTRY_C::RATE), 100);
 }
 
 // A shop's requirement and a move point's condition name map flags by the default map flag

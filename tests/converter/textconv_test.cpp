@@ -1,6 +1,7 @@
 // Text conversion: escapes and reference codes.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,43 @@ TEST_F(References, UnknownNamesGiveMinusOne)
     EXPECT_TRUE(capture.reports.empty());
     EXPECT_EQ(conv("%sk[evf:*None]"), "%sk[evf:-1]");
     EXPECT_EQ(capture.texts(), V{"ctx：%sk：キー「None」が見つかりません。"});
+}
+
+// Every code against a game whose key lists share no name: a code that looked in another list
+// would find nothing there.
+TEST(ReferenceCodes, EachCodeLooksUpItsOwnKeyList)
+{
+    TEMPGAME game;
+    std::map<int, DTYPELINE> lines = {{0, {TYPENAMES, ""}}};
+    for (int type = 1; type < 40; type++) {
+        std::string t = std::to_string(type);
+        lines[type] = {"*(a" + t + ",b" + t + ",n" + t + ")", ""};
+    }
+    writedtype(game, lines);
+    game.write("t_info/btlflag.txt", "b0\nb1\nboss\n");
+    loadconsttable();
+    initkeylists();
+    struct ROW {
+        const char *code;
+        const char *name; // the third name of the code's list
+    } rows[] = {
+        {"%o", "n18"},      {"%ev", "n34"},    {"%evm", "first"}, {"%evb", "boss"},   {"%eva", "second"},
+        {"%evh", "n34"},    {"%str", "n35"},   {"%sysm", "n1"},   {"%dtp", "nams"},   {"%nams", "n2"},
+        {"%mem", "n3"},     {"%pty", "n4"},    {"%ene", "n5"},    {"%eng", "n6"},     {"%it", "n7"},
+        {"%sk", "n8"},      {"%job", "n9"},    {"%cond", "n10"},  {"%elem", "n11"},   {"%stat", "n12"},
+        {"%cdp", "n13"},    {"%eqt", "n14"},   {"%jbt", "n15"},   {"%music", "n16"},  {"%sound", "n17"},
+        {"%face", "n19"},   {"%fcp", "n20"},   {"%bcp", "n21"},   {"%efp", "n22"},    {"%efc", "n26"},
+        {"%btf", "n27"},    {"%map", "n28"},   {"%act", "n29"},   {"%blrgn", "n31"},  {".sn", "n2"},
+    };
+    for (const ROW &r : rows) {
+        REPORTCAPTURE capture;
+        std::string code = r.code;
+        std::string text = "<" + code + "[*" + r.name + "]" + code + "[evf:*n34]>";
+        EXPECT_EQ(std::string(converttext(text.c_str(), "x,y,first,", "p,q,second,", "ctx").c_str()),
+                  "<" + code + "[2]" + code + "[evf:2]>");
+        EXPECT_TRUE(capture.reports.empty()) << code << ": " << ::testing::PrintToString(capture.texts());
+    }
+    consttable.clear();
 }
 
 TEST_F(References, ReplaceCodeAlone)

@@ -230,6 +230,11 @@ TEST(Numeric, Scale64)
         {123456789, -1.0, false, -123456789},
         {1LL << 62, 4.0, false, INT64_MAX},
         {-(1LL << 62), 4.0, false, -INT64_MAX},
+        // Products from 2^63 up to 2^64 saturate too; 2^63 - 2 is the largest that does not.
+        {1LL << 62, 3.0, false, INT64_MAX},
+        {-(1LL << 62), 3.0, true, -INT64_MAX},
+        {1LL << 62, 2.0, false, INT64_MAX},
+        {(1LL << 62) - 1, 2.0, false, INT64_MAX - 1},
         {0, 3.5, true, 0},
         {99999999, 1.5, false, 149999998},
         {99999999, 1.5, true, 149999999},

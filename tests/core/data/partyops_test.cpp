@@ -198,4 +198,21 @@ TEST_F(PartyOps, EncounterSteps)
     EXPECT_LT(started, 80);
 }
 
+TEST_F(PartyOps, EncounterRateIsTheBoundTheDrawMustStayBelow)
+{
+    // From seed 1 the first draw is 41: a rate of 41 lets it pass, 42 does not.
+    for (auto [rate, starts] : {std::pair{41, false}, {42, true}}) {
+        setrandseed(1);
+        SPARTY p;
+        EXPECT_EQ(p.encounterstep(rate, 1), starts) << rate;
+    }
+    // A rate of 0 never encounters, not even on a draw that is a multiple of 1000.
+    setrandseed(1);
+    SPARTY p;
+    int started = 0;
+    for (int i = 0; i < 20000; i++)
+        started += p.encounterstep(0, 1);
+    EXPECT_EQ(started, 0);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // against the loaded data and the presence of optional parts.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/base/datafile.h"
 #include "core/base/numeric.h"
 #include "core/base/report.h"
@@ -244,6 +246,22 @@ TEST(SaturatingTable, RandomKeyDrawsOnlyPositiveValues)
     }
     EXPECT_GT(seen4, seen3);
     EXPECT_GT(seen3, 0);
+}
+
+// With two slots of value 1 the draw modulo 2 is the lowest bit of a 31-bit number, that is of
+// the third of its three draws: 0 takes the first slot, 1 the second. From seed 1 the draws are
+// 41 18467 6334, 26500 19169 15724, 11478 29358 26962, 24464 5705 28145, 23281 16827 9961,
+// 491 2995 11942.
+TEST(SaturatingTable, RandomKeyTakesTheSlotWhoseRunningSumPassesTheDraw)
+{
+    const std::vector<int16_t> expected = {1, 1, 1, 2, 2, 1};
+    for (const SSRCSHORTARRAY &t : {SSRCSHORTARRAY{{1, 1}, {2, 1}}, SSRCSHORTARRAY{{5, 0}, {1, 1}, {6, -2}, {2, 1}}}) {
+        setrandseed(1);
+        std::vector<int16_t> keys;
+        for (size_t i = 0; i < expected.size(); i++)
+            keys.push_back(t.randomkey());
+        EXPECT_EQ(keys, expected);
+    }
 }
 
 }  // namespace

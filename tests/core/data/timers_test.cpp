@@ -105,6 +105,29 @@ TEST(TIMERS, FireExpiredStartsOneEventAtATimeAndDropsItsTimer)
     EXPECT_EQ(ids(list), (std::vector<int16_t>{1, 3, 5}));
 }
 
+TEST(TIMERS, AnEventOfKindAndIndexZeroOrMoreStarts)
+{
+    struct CASE {
+        int16_t kind, index;
+        bool starts;
+    } cases[] = {{0, 0, true}, {1, 0, true}, {0, 3, true}, {-1, 0, false}, {0, -1, false}, {-1, -1, false}};
+    for (const CASE &c : cases) {
+        STIMERLIST list;
+        list.setoradd(timer(1, 0, 0, c.kind, c.index));
+        std::vector<SEVREF> started;
+        auto start = [&](const SEVREF &e) {
+            started.push_back(e);
+            return true;
+        };
+        EXPECT_EQ(list.fireexpired(false, start), c.starts) << c.kind << " " << c.index;
+        EXPECT_EQ(started.size(), c.starts ? 1u : 0u) << c.kind << " " << c.index;
+        EXPECT_EQ(list.count(), c.starts ? 0 : 1) << c.kind << " " << c.index;
+        if (c.starts && !started.empty()) {
+            EXPECT_EQ(started[0], SEVREF(c.kind, c.index));
+        }
+    }
+}
+
 TEST(TIMERS, RemoveAndDropMapEventsCloseTheGaps)
 {
     STIMERLIST list;
