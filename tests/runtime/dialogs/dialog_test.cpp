@@ -104,6 +104,10 @@ TEST_F(DIALOGBASE, FadesEndWhenTheDialogRuns)
 TEST_F(DIALOGBASE, RepeatsNeedAFreshPressAfterAChildCloses)
 {
     CGRIDDLG *d = open(0);
+    d->rows = 4;
+    tickwith(KEY_DOWN); // a press of the parent's own arms it
+    ASSERT_EQ(d->armed, 1);
+    ASSERT_EQ(d->row, 1);
     auto *c = new CGRIDDLG(&root, 0);
     adopt(*d, c, 10);
     tickwith(KEY_DECIDE);
