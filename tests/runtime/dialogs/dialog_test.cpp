@@ -117,6 +117,7 @@ TEST_F(DIALOGBASE, RepeatsNeedAFreshPressAfterAChildCloses)
     EXPECT_EQ(d->armed, 0);
     tickwith(KEY_DECIDE, false);
     tickwith(KEY_DECIDE, false);
+    ASSERT_EQ(root.child.get(), d); // still open
     EXPECT_EQ(d->closeflag, 0);
     tickwith(KEY_DECIDE);
     EXPECT_EQ(d->closeflag, 1);
