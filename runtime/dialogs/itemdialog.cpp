@@ -210,6 +210,8 @@ CITEMDIALOG::CITEMDIALOG(CESSENCE *parent, CFIELD *fieldtask, CBATTLE *battletas
         sortpartyitems(*p);
     if (mode == ITEMDLG_WITHDRAW || mode == ITEMDLG_STORAGE)
         gamestate.items.sort(0);
+    if (opts.mincolumns > 0)
+        givenmincolumns = opts.mincolumns;
     start(opts);
     if (datatype == DATATYPE_ITEM && p)
         p->bag.addzuk();
@@ -292,8 +294,8 @@ void CITEMDIALOG::buildlist()
     if (mode != ITEMDLG_EQUIP) {
         maxcolumns = detailon ? 1 : 2;
         // The layout's own column count holds over a minimum the full form took from the
-        // maximum it was given.
-        mincolumns = int16_t(std::min<int32_t>(mincolumns, maxcolumns));
+        // maximum it was given; that minimum comes back when the panel is turned off again.
+        mincolumns = int16_t(std::min<int32_t>(givenmincolumns, maxcolumns));
         helpwrap = helpboxwidth = detailon ? 32 : 64;
     }
     SPARTY *p = itemparty();
@@ -656,7 +658,9 @@ void CITEMDIALOG::chooseshop(int16_t id)
 
 void CITEMDIALOG::selected(int index, int16_t id)
 {
-    if (id < -1) {
+    // A negative id is a command cell's, or no record at all (a decide where no cell stands or
+    // on a disabled cell gives -1): that one is the select box's plain choice, never the mode's.
+    if (id < 0) {
         if (!command(id))
             CSELECTBOX::selected(index, id);
         return;

@@ -111,6 +111,8 @@ public:
     // The task that made the dialog, which the list's first build sees before it becomes the
     // parent.
     CESSENCE *creator = nullptr;
+    // The minimum of columns the dialog was made with, which the detail panel lowers while on.
+    int16_t givenmincolumns = 1;
 
 private:
     bool command(int16_t id);

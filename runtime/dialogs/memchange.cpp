@@ -17,9 +17,11 @@
 #include "runtime/host/winstyle.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/condpictures.h"
+#include "runtime/rules/statmerge.h"
 #include "runtime/script/dialogseams.h"
 #include "runtime/script/fieldseam.h"
 #include "runtime/script/slclist.h"
+#include "runtime/text/battlerdesc.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/textpieces.h"
 
@@ -262,8 +264,9 @@ void CMEMCHANGEDIALOG::drawcontents(int32_t x, int32_t y)
         int32_t colour = isfree(m) ? c[0] : int32_t(winstyle.blendcolour(uint32_t(c[0])));
         int32_t tx = x + margin + ROWHEIGHT;
         drawtext(tx, yi, member->getname().c_str(), colour, c[5], 8, 16, systemface, 1);
+        // A member without a job shows what its slot type shows for nothing.
         if (gamedb.jobtypes.count() > 0)
-            if (const SNMICEX *job = slotjob(*member, 0))
+            if (const SNMICEX *job = slotinfo(*member, 0, SLOTJOB))
                 drawtext(tx, yi + 16, job->getname().c_str(), colour, c[5], 8, 16, systemface, 1);
         char level[48];
         std::snprintf(level, sizeof level, "%.25s%d", gamedb.base.labels[1], int(member->memc.get16(SMEMVARIA_C::LEVEL)));

@@ -2,6 +2,8 @@
 // the battler's action state, the party command menu and the refusals.
 #include "dialogfixture.h"
 
+#include <utility>
+
 #include "core/data/battler.h"
 #include "core/data/gamestate.h"
 #include "runtime/dialogs/btlcmddialog.h"
@@ -38,14 +40,22 @@ public:
         return std::find(known.begin(), known.end(), skill) != known.end();
     }
     bool freeskill(int16_t skill) override { return skill == 3; }
-    int testskill(int, int16_t skill, bool) override { return skill == 1 ? 0 : skill == 2 ? 2 : 1; }
+    // Skill 1 is unusable and skill 2 a sure escape; from the list, a skill the battler's list
+    // does not hold is unusable, as the battle's own test has it.
+    int testskill(int i, int16_t skill, bool fromlist) override
+    {
+        if (fromlist && !knowsskill(i, skill))
+            return 0;
+        return skill == 1 ? 0 : skill == 2 ? 2 : 1;
+    }
     SSTR escapetext(int, int16_t skill) override { return skill == 2 ? SSTR("逃走率：100%") : SSTR(); }
-    bool startskill(int, int16_t skill, bool, SSTR &refusal, CESSENCE *) override
+    bool startskill(int i, int16_t skill, bool fromlist, SSTR &refusal, CESSENCE *) override
     {
         started.push_back(skill);
-        if (!startok || testskill(0, skill, false) == 0)
+        bool usable = testskill(i, skill, fromlist) != 0;
+        if (!startok || !usable)
             refusal = "MPが足りない";
-        return startok && testskill(0, skill, false) != 0;
+        return startok && usable;
     }
     std::unique_ptr<CESSENCE> partymenu(CESSENCE &) override
     {
@@ -136,15 +146,22 @@ TEST_F(BATTLEMENU, SkillCellsCarryTheActionTest)
     EXPECT_EQ(s9->flags, 3);  // past the skill table
 }
 
+// A skill of the battler's list starts from the list; a free skill it does not hold starts from
+// its record.
 TEST_F(BATTLEMENU, ChoosingASkillStartsItAndCloses)
 {
-    CBTLBASESLCDIALOG *menu = open();
-    choose(menu, 5);
-    EXPECT_EQ(battle.started, (std::vector<int16_t>{0}));
-    EXPECT_EQ(battle.last, 0);
-    tick();
-    ASSERT_EQ(root.ended.size(), 1u);
-    EXPECT_EQ(root.ended[0], 0);
+    for (auto [cell, skill] : {std::pair{5, 0}, std::pair{8, 3}}) {
+        SCOPED_TRACE(skill);
+        battle.started.clear();
+        root.ended.clear();
+        CBTLBASESLCDIALOG *menu = open();
+        choose(menu, cell);
+        EXPECT_EQ(battle.started, (std::vector<int16_t>{int16_t(skill)}));
+        EXPECT_EQ(battle.last, skill);
+        tick();
+        ASSERT_EQ(root.ended.size(), 1u);
+        EXPECT_EQ(root.ended[0], 0);
+    }
 }
 
 TEST_F(BATTLEMENU, UnusableSkillIsTriedAndRefused)

@@ -104,6 +104,10 @@ TEST_F(DIALOGBASE, FadesEndWhenTheDialogRuns)
 TEST_F(DIALOGBASE, RepeatsNeedAFreshPressAfterAChildCloses)
 {
     CGRIDDLG *d = open(0);
+    d->rows = 4;
+    tickwith(KEY_DOWN); // a press of the parent's own arms it
+    ASSERT_EQ(d->armed, 1);
+    ASSERT_EQ(d->row, 1);
     auto *c = new CGRIDDLG(&root, 0);
     adopt(*d, c, 10);
     tickwith(KEY_DECIDE);
@@ -113,6 +117,7 @@ TEST_F(DIALOGBASE, RepeatsNeedAFreshPressAfterAChildCloses)
     EXPECT_EQ(d->armed, 0);
     tickwith(KEY_DECIDE, false);
     tickwith(KEY_DECIDE, false);
+    ASSERT_EQ(root.child.get(), d); // still open
     EXPECT_EQ(d->closeflag, 0);
     tickwith(KEY_DECIDE);
     EXPECT_EQ(d->closeflag, 1);

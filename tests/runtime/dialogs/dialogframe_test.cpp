@@ -372,6 +372,33 @@ TEST_F(MEMBERFRAME, PartyChange)
     expectframe("party_change.png");
 }
 
+// The job line of the party change names the job in job slot 0, and for a member without one
+// what the slot type shows for nothing: drawn as a job of that name would be.
+TEST_F(MEMBERFRAME, PartyChangeShowsTheSlotTypesWordForNoJob)
+{
+    makeparty({0});
+    members.at(0)->memc.set8(SMEMVARIA_C::DEFVALUE, 3); // listed
+    SJTYPE *type = gamedb.jobtypes.atgrow(0);
+    type->names.add("Job");
+    gamedb.jobs.atgrow(0)->names.add("None");
+    gamedb.base.margin5 = 0;
+    auto drawn = [&] {
+        root.deletechildren();
+        adopt(root, new CMEMCHANGEDIALOG(&root, nullptr, 0, 0), CHILD_DIALOG);
+        tick();
+        redraw();
+        const SRECT &a = screenrect;
+        return framearea(a.left, a.top, a.width(), a.height());
+    };
+    members.at(0)->jobs.add(SSRCIND{0, 0});
+    const std::vector<uint32_t> holding = drawn();
+    members.at(0)->jobs.clear();
+    const std::vector<uint32_t> blank = drawn(); // the type has no word for nothing
+    EXPECT_NE(blank, holding);
+    type->second.names.add("None");
+    EXPECT_EQ(drawn(), holding);
+}
+
 // The camp menu draws the party panel to its left while no member selection is open.
 TEST_F(MEMBERFRAME, CampMenuWithItsPartyPanel)
 {

@@ -393,6 +393,19 @@ TEST_F(ITEMDIALOG, DetailPagesCountTheLinesThePanelWraps)
 // page and its description are two pages, the second reached by turning.
 TEST_F(ITEMDIALOG, DetailPagesBreakAtAPageBreak)
 {
+    party().bag.additem(ITEM_HERB, 1);
+    CITEMDIALOG *shopdialog = openshop();
+    shopdialog->detaillines = 100; // room for the whole description on one page
+    helpof(shopdialog, 2);          // the gem for two herbs
+    EXPECT_EQ(shopdialog->detailpages(), 2);
+    tickwith(KEY_EXTRA3);
+    EXPECT_EQ(shopdialog->detailpage, 1);
+    tickwith(KEY_EXTRA3);
+    EXPECT_EQ(shopdialog->detailpage, 0);
+    helpof(shopdialog, 0); // no materials: the description alone
+    EXPECT_EQ(shopdialog->detailpages(), 1);
+    owner->deletechildren();
+
     party().bag.additem(ITEM_GEM, 1);
     CITEMDIALOG *d = openitems(ITEMDLG_USE);
     d->detaillines = 16;

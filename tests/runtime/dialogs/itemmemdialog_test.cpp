@@ -166,6 +166,57 @@ TEST_F(ITEMMEM, WithoutAUserTheUserIsChosenFirst)
     EXPECT_EQ(uint32_t(d->membercolour(1)), t1);
 }
 
+// With a user, a row is greyed when a test use on its member's slot would change nothing; the
+// user's own row is in t2, the others in t1. Test uses take the slot once per repetition and
+// use nothing up.
+TEST_F(ITEMMEM, WithAUserARowIsGreyedWhereATestUseChangesNothing)
+{
+    static int unreached;
+    static std::vector<std::vector<int16_t>> tested;
+    dialogseams.fielduse = [](CITEMMEMDIALOG *, const std::vector<int16_t> &targets, bool test) {
+        if (!test) {
+            uses.push_back(targets);
+            return usesucceeds;
+        }
+        tested.push_back(targets);
+        return targets.front() != unreached;
+    };
+    // Members in the slots the other way round, so that a member is not its slot.
+    SPARTY *p = parties.at(0);
+    for (int i = 0; i < 4; i++)
+        p->formation[i].member = int16_t(3 - i);
+    sethead(0, 2);
+    CITEMMEMDIALOG *d = open(members.at(1));
+    ASSERT_EQ(d->mode, 0);
+    d->winstyle.head.colours[0] = int32_t(0xFFFFFFFFu);
+    d->winstyle.head.colours[1] = int32_t(0xFF40C040u);
+    d->winstyle.head.colours[5] = int32_t(0xFF000000u);
+    d->winstyle.head.greyalpha = 128;
+    const uint32_t t1 = uint32_t(d->winstyle.head.colours[0]), t2 = uint32_t(d->winstyle.head.colours[1]);
+    ASSERT_NE(d->winstyle.blendcolour(t1), t1);
+    ASSERT_NE(d->winstyle.blendcolour(t2), t2);
+    const struct {
+        int unreachedslot;
+        int16_t member;
+        uint32_t colour;
+    } cases[] = {
+        {1, 0, t1},                        // slot 3
+        {1, 1, t2},                        // the user, slot 2
+        {2, 1, d->winstyle.blendcolour(t2)},
+        {3, 0, d->winstyle.blendcolour(t1)},
+        {3, 3, t1},                        // slot 0
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "member " << c.member << ", slot " << c.unreachedslot << " unreached");
+        unreached = c.unreachedslot;
+        tested.clear();
+        EXPECT_EQ(uint32_t(d->membercolour(c.member)), c.colour);
+        const int16_t slot = int16_t(3 - c.member);
+        EXPECT_EQ(tested, (std::vector<std::vector<int16_t>>{{slot, slot}}));
+    }
+    EXPECT_TRUE(uses.empty());
+}
+
 TEST_F(ITEMMEM, TheSelfScopeStartsOnTheUserAndAimsAtIt)
 {
     sethead(SCOPESELF, 1);

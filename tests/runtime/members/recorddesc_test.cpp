@@ -105,21 +105,32 @@ TEST_F(RECORDDESC, SkillAndJob)
     }
 }
 
+// The chance of losing control at 28, when not negative: the keyword of base text 1623 leads the
+// header words (no flag byte keywords here), and the chance line gives it in tenths of 600.
 TEST_F(RECORDDESC, ConditionChanceLines)
 {
     SCONDINFO &cond = *gamedb.conds.at(0);
-    SSTR chancelabel = basetext(1748);
-    cond.condc.set16(SCONDINFO::CONTROLLOSS, -1);
+    cond.condc.set8(SCONDINFO::FLAGS, 0);
+    const SSTR chancelabel = basetext(1748), keyword = basetext(1623);
+    ASSERT_TRUE(keyword.notempty());
     SSTR d, t;
     describecond(cond, &d, &t);
     EXPECT_EQ(t, SSTR("［") + displayname(cond) + "］");
-    EXPECT_FALSE(has(d, SSTR("%ct3") + chancelabel + "%ct1")) << d.c_str();
     EXPECT_TRUE(has(d, cond.text));
-    cond.condc.set16(SCONDINFO::CONTROLLOSS, 60);
-    d = SSTR();
-    describecond(cond, &d, nullptr);
-    EXPECT_TRUE(has(d, labelline(chancelabel, "10.0%"))) << d.c_str();
-    EXPECT_TRUE(has(d, heading(80)));
+    const struct {
+        int16_t chance;
+        const char *shown; // null: neither the keyword nor the line
+    } cases[] = {{-1, nullptr}, {0, "0.0%"}, {60, "10.0%"}, {600, "100.0%"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chance);
+        cond.condc.set16(SCONDINFO::CONTROLLOSS, c.chance);
+        d = SSTR();
+        describecond(cond, &d, nullptr);
+        EXPECT_EQ(has(d, heading(80) + "\n" + keyword), c.shown != nullptr) << d.c_str();
+        EXPECT_EQ(has(d, SSTR("%ct3") + chancelabel + "%ct1"), c.shown != nullptr) << d.c_str();
+        if (c.shown)
+            EXPECT_TRUE(has(d, labelline(chancelabel, c.shown))) << d.c_str();
+    }
 }
 
 // The requirement on a point value: its name, directly followed by the lower and the upper rate.
