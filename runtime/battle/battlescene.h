@@ -67,11 +67,6 @@ public:
     virtual const SWINSTYLE *scenestyle() const { return nullptr; }
 };
 
-// Every battler that is present or still shown, in order of its picture's bottom edge (then
-// index), as the battle draws them.
-void drawbattlers(SBATTLESCENE &scene);
-// One animation step of the display of every present or shown battler.
-void animatebattlers(SBATTLESCENE &scene);
 // Whether some battler not of the party is still able to act.
 bool enemiesable(const SBATTLERSET &battlers);
 

@@ -26,6 +26,11 @@
 #include "runtime/host/task.h"
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
+#include "runtime/battle/presentation.h"
+#include "runtime/members/fieldhooks.h"
+#include "runtime/rules/conditions.h"
+#include "runtime/script/evworld.h"
+#include "tests/runtime/battle/battlefixture.h"
 #include "tests/support/framedisplay.h"
 #include "tests/support/goldenframe.h"
 #include "tests/support/pictures.h"
@@ -315,6 +320,67 @@ TEST_F(BATTLEFRAME, TopDisplayBalloons)
         top.ticktopdsp();
     top.drawtopdsp(scene);
     expectframe("topdisplay.png");
+}
+
+// The name balloons that the runtime draws over the battle: only for a battler that is present
+// and not knocked out, or whose sprite still shows after it left.
+TEST_F(BATTLEFRAME, NameBalloonsOfStandingOrStillShownBattlers)
+{
+    const SBATTLESEAMS savedseams = battleseams;
+    const SEVWORLD savedworld = evworld;
+    const SFIELDHOOKS savedhooks = fieldhooks;
+    gamedb.base.namedisplay[0] = 100; // the balloon's length
+    gamedb.base.namedisplay[1] = 10;  // its opening length
+    SCONDINFO *out = gamedb.conds.atgrow(0);
+    out->condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    for (size_t f : {SCONDINFO::REQCDP, SCONDINFO::COSTCDP, SCONDINFO::CONTROLLOSS})
+        out->condc.set16(f, -1);
+    out->condc.set32(SCONDINFO::REQUPPER, -1);
+    out->condc.set32(SCONDINFO::REQLOWER, -1);
+    {
+        std::unique_ptr<CBATTLE> battle = emptybattle();
+        installbattlepresentation();
+        plainwinstyle(battle->winstyle.head);
+        battle->winstyle.loadskin();
+        const struct {
+            const char *name;
+            uint8_t present, knockedout, stillshown;
+            bool balloon;
+        } cases[] = {
+            {"standing", 1, 0, 0, true},
+            {"knocked out", 1, 1, 0, false},
+            {"left, still shown", 0, 1, 1, true},
+            {"left", 0, 0, 0, false},
+        };
+        std::vector<std::unique_ptr<CBCHARA>> own;
+        for (auto c : cases) {
+            own.push_back(std::make_unique<CBCHARA>());
+            CBCHARA &b = *own.back();
+            b.names.add("AB");
+            b.side = 1;
+            b.present = c.present;
+            b.battle = battle.get();
+            b.x = int16_t(40 + 80 * (own.size() - 1));
+            b.y = 100;
+            if (c.knockedout)
+                b.conds.set(0, 1);
+            battle->battlers.push_back(&b);
+            battle->states.emplace_back();
+            battle->states.back().view.stillshown = c.stillshown;
+            // Half-way through its life: fully open.
+            battle->states.back().view.balloontime = 50;
+        }
+        displaydevice()->clear(0xFF000000u, true);
+        battleseams.drawballoons(*battle);
+        for (size_t i = 0; i < own.size(); ++i) {
+            const int x = screenrect.left + own[i]->x, y = screenrect.top + own[i]->y;
+            const int unlit = countcolour(x - 32, y - 8, 64, 40, 0);
+            EXPECT_EQ(unlit < 64 * 40, cases[i].balloon) << cases[i].name;
+        }
+    }
+    battleseams = savedseams;
+    evworld = savedworld;
+    fieldhooks = savedhooks;
 }
 
 namespace {

@@ -8,8 +8,13 @@
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "runtime/battle/battlerview.h"
+#include "runtime/battle/battlescene.h"
+#include "runtime/battle/presentation.h"
 #include "runtime/battle/popups.h"
 #include "runtime/host/picture.h"
+#include "runtime/members/fieldhooks.h"
+#include "runtime/script/evworld.h"
+#include "tests/runtime/battle/battlefixture.h"
 #include "tests/support/pictures.h"
 
 namespace {
@@ -141,23 +146,42 @@ TEST_F(BATTLERVIEW, GeometryFromTheBasePicture)
     EXPECT_EQ(screeny(b, v, 10) - sceney(b, v), 136 - 10);
 }
 
-#include "tests/runtime/battle/efcrecorder.h"
-#include "tests/runtime/battle/testscene.h"
-
-TEST_F(BATTLERVIEW, SceneStepsPresentAndShownBattlers)
+// The battle's animation step, with the presentation that the runtime installs, steps the display
+// of every battler that is present or still shown (an escaped enemy plays its leave motion), and
+// of no other.
+TEST_F(BATTLERVIEW, TheBattleAnimatesPresentAndShownBattlers)
 {
-    TESTSCENE scene;
-    scene.add(0, 0, 0).points.set(0, 50);
-    scene.add(0, 0, 1).points.set(0, 50);
-    scene.add(0, 0, 1).points.set(0, 50);
-    scene.battlers[1]->present = 0;
-    scene.battlers[2]->present = 0;
-    scene.views[2].shown = 1;
-    animatebattlers(scene);
-    EXPECT_EQ(scene.battlers[0]->points2.get(0), 10);
-    EXPECT_EQ(scene.battlers[1]->points2.get(0), 0);
-    EXPECT_EQ(scene.battlers[2]->points2.get(0), 10);
-    EXPECT_FALSE(enemiesable(scene));
-    scene.battlers[1]->present = 1;
-    EXPECT_TRUE(enemiesable(scene));
+    const SBATTLESEAMS savedseams = battleseams;
+    const SEVWORLD savedworld = evworld;
+    const SFIELDHOOKS savedhooks = fieldhooks;
+    {
+        std::unique_ptr<CBATTLE> battle = emptybattle();
+        installbattlepresentation();
+        const struct {
+            uint8_t side, present, shown;
+            int32_t displayed;
+        } cases[] = {{0, 1, 0, 10}, {1, 1, 1, 10}, {1, 0, 0, 0}, {1, 0, 1, 10}};
+        std::vector<std::unique_ptr<CBCHARA>> own;
+        for (auto c : cases) {
+            own.push_back(std::make_unique<CBCHARA>());
+            CBCHARA &b = *own.back();
+            b.side = c.side;
+            b.present = c.present;
+            b.battle = battle.get();
+            b.points.set(0, 50);
+            battle->battlers.push_back(&b);
+            battle->states.emplace_back();
+            battle->states.back().view.shown = c.shown;
+        }
+        battle->animate();
+        for (size_t i = 0; i < own.size(); ++i)
+            EXPECT_EQ(own[i]->points2.get(0), cases[i].displayed) << i;
+        // Some enemy is able while one is present.
+        EXPECT_TRUE(enemiesable(*battle));
+        own[1]->present = 0;
+        EXPECT_FALSE(enemiesable(*battle));
+    }
+    battleseams = savedseams;
+    evworld = savedworld;
+    fieldhooks = savedhooks;
 }

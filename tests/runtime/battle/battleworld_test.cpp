@@ -67,13 +67,13 @@ protected:
         battle->states.emplace_back();
         return b;
     }
-    // A condition that knocks its holder out; its id.
-    static int16_t knockout()
+    // A condition that knocks its holder out (or puts it in another state of the flags); its id.
+    static int16_t knockout(int32_t flags = CONDKNOCKOUT)
     {
         const int16_t out = int16_t(gamedb.conds.count());
         SCONDINFO *c = gamedb.conds.atgrow(out);
         c->names.add("out");
-        c->condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+        c->condc.set32(SCONDINFO::FLAGS, flags);
         for (size_t f : {SCONDINFO::REQCDP, SCONDINFO::COSTCDP, SCONDINFO::CONTROLLOSS})
             c->condc.set16(f, -1);
         c->condc.set32(SCONDINFO::REQUPPER, -1);
@@ -215,6 +215,14 @@ TEST_F(BattleWorld, StartPerTurnAndDefeatEventsRunAtOnceEachAtItsOwnMoment)
     EXPECT_EQ(flag(3), 1101);
     EXPECT_EQ(battle->evchain, nullptr);
 
+    // The end of an extra (queued or reflected) action of a's is not a turn: no per-turn list.
+    battle->acting = 0;
+    battle->state(0).actionstate = 11;
+    battle->state(0).extra = 1;
+    battle->stepaction(0);
+    EXPECT_EQ(flag(3), 1101);
+    battle->state(0).extra = 0;
+
     // Knocked out by its result at the next turn's end: its defeat list alone.
     a.result.conds.set(out, 1);
     battle->acting = 1;
@@ -258,4 +266,35 @@ TEST_F(BattleWorld, StartAndDefeatEventsNameTheBattlerAsTheirActor)
     ASSERT_NE(battle->evchain, nullptr);
     EXPECT_EQ(battle->evchain->caller.actor, 1);
     EXPECT_EQ(battle->evchain->caller.member, -1);
+}
+
+// The side check counts an enemy in the second out state as beaten, a party battler in it as
+// still standing: when the last able enemy falls, an enemy in that state runs its defeat events;
+// when the last able party battler falls, a party battler in that state does not.
+TEST_F(BattleWorld, TheSecondOutStateCountsAsBeatenOnTheEnemySideOnly)
+{
+    const int16_t out = knockout();
+    const int16_t out2 = knockout(CONDOUT2);
+    const int16_t falls = int16_t(common("evflag(w3, =, evf(w3) + 1);"));
+    const int16_t beaten = int16_t(common("evflag(w3, =, evf(w3) + 10);"));
+    const struct {
+        uint8_t side;
+        int32_t events;
+    } cases[] = {{1, 11}, {0, 1}};
+    for (auto c : cases) {
+        battle->battlers.clear();
+        battle->states.clear();
+        own.clear();
+        gamestate.flags.set(3, 0);
+        // The last able battler of the side falls by its result; the other is in the second out
+        // state.
+        CBCHARA &last = add(c.side);
+        CBCHARA &other = add(c.side);
+        last.current.events2 = SINDEXCOMBI{falls};
+        other.current.events2 = SINDEXCOMBI{beaten};
+        other.conds.set(out2, 1);
+        last.result.conds.set(out, 1);
+        battle->checksides();
+        EXPECT_EQ(flag(3), c.events) << int(c.side);
+    }
 }

@@ -172,6 +172,19 @@ TEST_F(TARGETS, SideSwitch)
     EXPECT_EQ(t->cursor, 2); // the first of the other side by y
     press(*t, KEY_EXTRA1);
     EXPECT_EQ(t->cursor, 0);
+    // Able battlers first: one knocked out but still on the screen (no down effect) is passed over.
+    SCONDINFO *out = gamedb.conds.atgrow(0);
+    out->condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    for (size_t f : {SCONDINFO::REQCDP, SCONDINFO::COSTCDP, SCONDINFO::CONTROLLOSS})
+        out->condc.set16(f, -1);
+    out->condc.set32(SCONDINFO::REQUPPER, -1);
+    out->condc.set32(SCONDINFO::REQLOWER, -1);
+    scene.battlers[2]->conds.set(0, 1);
+    scene.battlers[2]->current.statc.set16(SJSKSTAT_C::DOWNEFC, -1);
+    press(*t, KEY_EXTRA1);
+    EXPECT_EQ(t->cursor, 1);
+    press(*t, KEY_EXTRA1);
+    EXPECT_EQ(t->cursor, 0);
     // Nobody able on the other side: the first of it in any state; nobody at all: -1, then 0.
     scene.battlers[1]->present = 0;
     scene.battlers[2]->present = 0;

@@ -130,6 +130,7 @@ protected:
     void TearDown() override
     {
         gamedb.cdps.clear();
+        gamedb.conds.clear();
         BATTLERCMDTEST::TearDown();
     }
 };
@@ -243,9 +244,17 @@ TEST_F(BATTLERACTTEST, AnUnknownSkillModeReadsOverItsSkill)
 
 TEST_F(BATTLERACTTEST, AnAttackReadsItsWholeEffect)
 {
-    // Every operand is read with and without a battler; on the field the result is applied.
-    once("member(_7, attack, 2, (((hp:10),1,2,3,4,5,6),(hp:5),1,,,,1,,,,,,));");
-    once("member(*A, attack, 8, (,,,,,,1,,,,,,));");
+    // Every operand is read with and without a battler; on the field the result is applied. The
+    // effect's "sk" ticks the conditions of the battler it hits: Poison loses a level on each of
+    // its two sure rolls.
+    SCONDINFO *poison = gamedb.conds.atgrow(0);
+    poison->condc.set16(SCONDINFO::TICKCHANCE + 2, 600);
+    poison->condc.set16(SCONDINFO::TICKROLLS + 2, 2);
+    a().conds.set(0, 3);
+    once("member(_7, attack, 2, (((hp:10),1,2,3,4,5,6),(hp:5),1,,,,1,,,,,sk,));");
+    EXPECT_EQ(a().conds.get(0), 3);
+    once("member(*A, attack, 8, (,,,,,,1,,,,,sk,));");
+    EXPECT_EQ(a().conds.get(0), 1);
     EXPECT_EQ(a().points.get(0), 5);
 }
 

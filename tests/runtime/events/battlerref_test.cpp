@@ -1,22 +1,19 @@
-// Battle references compiled from battler selectors, resolved against a fake battle.
+// Battle references compiled from battler selectors, resolved in a battle with the battle's
+// entries of the scene table as the runtime installs them.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "core/data/battler.h"
+#include "core/data/memberlist.h"
 #include "evfixture.h"
+#include "runtime/battle/battle.h"
+#include "runtime/battle/battleseams.h"
 #include "runtime/events/battlerref.h"
+#include "runtime/rules/conditions.h"
 
 namespace {
-
-struct SFAKEBATTLER {
-    bool present;
-    uint8_t side;
-    int16_t kind, id;
-    int16_t target;
-    int level; // the highest state level it passes: 0 absent, 1 knocked out, 6 able
-};
-std::vector<SFAKEBATTLER> battlers;
-bool flipped = false;
 
 class BATTLEREFTEST : public EVENTTEST {
 protected:
@@ -25,39 +22,84 @@ protected:
         EVENTTEST::SetUp();
         consttable.entries[3].keys = "Alice,Bob,";
         consttable.entries[5].keys = "Slime,Bat,";
-        // Members (source kind 1) on side 0, enemies (source kind 0) on side 1.
-        // Battler 3 is an empty entry, battler 4 is knocked out.
-        battlers = {{true, 0, 1, 0, 2, 6},  {true, 0, 1, 1, -1, 6}, {true, 1, 0, 0, -1, 6}, {false, 1, 0, 1, -1, 6},
-                    {true, 1, 0, 1, -1, 1}, {true, 1, 0, 1, 0, 6},  {true, 1, 0, 0, -1, 6}};
-        flipped = false;
-        usebattle();
-        evworld.battlercount = [](CBATTLE *) { return int(battlers.size()); };
-        evworld.battler = [](CBATTLE *, int i, uint8_t *side, int16_t *kind, int16_t *id) {
-            const SFAKEBATTLER &b = battlers[size_t(i)];
-            *side = b.side;
-            *kind = b.kind;
-            *id = b.id;
-            return b.present;
-        };
-        evworld.actiontarget = [](CBATTLE *, int i) { return battlers[size_t(i)].target; };
-        // Level 0 always passes; a negative level is the negation of its level.
-        evworld.teststate = [](CBATTLE *, int i, int level) {
-            return level < 0 ? battlers[size_t(i)].level < -level : battlers[size_t(i)].level >= level;
-        };
-        evworld.controllossdraw = [](CBATTLE *, int) { return flipped; };
+        gamedb.clear();
+        // Condition 0 knocks out; condition 1 takes the control away.
+        for (int i = 0; i < 2; ++i) {
+            SCONDINFO *c = gamedb.conds.atgrow(i);
+            c->names.add("c");
+            for (size_t f : {SCONDINFO::REQCDP, SCONDINFO::COSTCDP, SCONDINFO::CONTROLLOSS})
+                c->condc.set16(f, -1);
+            c->condc.set32(SCONDINFO::REQUPPER, -1);
+            c->condc.set32(SCONDINFO::REQLOWER, -1);
+        }
+        gamedb.conds.at(0)->condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+        gamedb.conds.at(1)->condc.set16(SCONDINFO::CONTROLLOSS, 600);
+        gamedb.base.gaugecdp = -1;
+
+        // Two members, in the battle's first places, on side 0; the enemies follow on side 1:
+        // Slime, Bat (absent), Bat (knocked out), Bat, Slime.
+        battleseams = defaultbattleseams();
+        installbattleworld();
+        members.resize(2);
+        gamestate.party = -1;
+        SBTLPARAM param;
+        param.block.set16(SBTLPARAM_C::GROUP, -1);
+        param.backlayers = SINDEXCOMBI{};
+        param.frontlayers = SINDEXCOMBI{};
+        battle = std::make_unique<CBATTLE>(nullptr, nullptr, param);
+        delete battle->evchain;
+        battle->evchain = nullptr;
+        for (int m = 0; m < 2; ++m) {
+            members.at(m)->present = 1;
+            members.at(m)->side = 0;
+        }
+        const struct {
+            int16_t id;
+            uint8_t present, knockedout;
+        } enemies[] = {{0, 1, 0}, {1, 0, 0}, {1, 1, 1}, {1, 1, 0}, {0, 1, 0}};
+        for (auto e : enemies) {
+            own.push_back(std::make_unique<CBCHARA>());
+            CBCHARA &b = *own.back();
+            b.side = 1;
+            b.present = e.present;
+            b.battle = battle.get();
+            if (e.knockedout)
+                b.conds.set(0, 1);
+            battle->battlers.push_back(&b);
+            battle->states.emplace_back();
+            battle->states.back().sourcekind = 0;
+            battle->states.back().sourceid = e.id;
+        }
+        // Alice's last target is the Slime at 2; the Bat at 5 last hit Alice.
+        battle->state(0).lasttarget = 2;
+        battle->state(5).lasttarget = 0;
     }
-    int16_t resolve(const char *selector, int16_t actor = 0, int16_t selectedbattler = -1, bool inbattle = true)
+    void TearDown() override
+    {
+        battle.reset();
+        own.clear();
+        members.clear();
+        battleseams = defaultbattleseams();
+        gamedb.clear();
+        EVENTTEST::TearDown();
+    }
+    int16_t resolve(const char *selector, int16_t actor = 0, int16_t selectedbattler = -1, bool inbattle = true,
+                    int16_t member = -1)
     {
         SBUFFER code = ev((std::string("bcslc(") + selector + ");").c_str());
-        SEVRUNNER context(SEVSCENE{&task, nullptr, inbattle ? battleptr() : nullptr, nullptr}, &code, nullptr, nullptr, false, -1,
-                          nullptr);
+        SEVRUNNER context(SEVSCENE{&task, nullptr, inbattle ? battle.get() : nullptr, nullptr}, &code, nullptr,
+                          nullptr, false, -1, nullptr);
         context.caller.actor = actor;
         context.caller.battler = selectedbattler;
+        context.caller.member = member;
         context.pc = 2;
         int16_t r = readbattlerref(context);
         EXPECT_EQ(context.pc, code.len()) << selector;
         return r;
     }
+
+    std::unique_ptr<CBATTLE> battle;
+    std::vector<std::unique_ptr<CBCHARA>> own;
 };
 
 } // namespace
@@ -70,10 +112,18 @@ TEST_F(BATTLEREFTEST, FixedBattlers)
     EXPECT_EQ(resolve("*self,alv", 4), -1); // knocked out
     EXPECT_EQ(resolve("*self,-alv", 4), 4);
     EXPECT_EQ(resolve("*self,-alv", 1), -1);
+    EXPECT_EQ(resolve("*self,exi", 3), -1); // absent
     EXPECT_EQ(resolve("*select,", 0, 5), 5);
     EXPECT_EQ(resolve("*select,", 0, -1), -1);
     EXPECT_EQ(resolve("*target,", 0), 2);
+    EXPECT_EQ(resolve("*target,", 5), 0);
     EXPECT_EQ(resolve("*target,", 1), -1);
+    // The selected member's battler: members hold the first places of the list.
+    EXPECT_EQ(resolve("*slcmem,", 0, -1, true, 1), 1);
+    EXPECT_EQ(resolve("*slcmem,alv", 0, -1, true, 0), 0);
+    EXPECT_EQ(resolve("*slcmem,", 0, -1, true, -1), -1);
+    members.at(1)->conds.set(0, 1);
+    EXPECT_EQ(resolve("*slcmem,alv", 0, -1, true, 1), -1);
 }
 
 TEST_F(BATTLEREFTEST, SearchBySideSkipAndSource)
@@ -81,12 +131,14 @@ TEST_F(BATTLEREFTEST, SearchBySideSkipAndSource)
     EXPECT_EQ(resolve("++0,", 0), 0);  // the actor's own side, first match
     EXPECT_EQ(resolve("++1,", 0), 1);
     EXPECT_EQ(resolve("--0,", 0), 2);  // the other side
-    EXPECT_EQ(resolve("--2,", 0), 5);  // skip 2: the third match (the empty entry skipped)
+    EXPECT_EQ(resolve("--2,", 0), 4);  // skip 2: the third match, the absent Bat counted at level 0
+    EXPECT_EQ(resolve("--2,exi", 0), 5); // the absent one skipped
     EXPECT_EQ(resolve("--2,alv", 0), 6); // the knocked-out one skipped too
     EXPECT_EQ(resolve("--3,alv", 0), -1);
     EXPECT_EQ(resolve(">*Bat:0,alv", 0), 5);
     EXPECT_EQ(resolve(">1,alv", 0), 5);
-    EXPECT_EQ(resolve("<*Bob:0,", 0), 1);
+    EXPECT_EQ(resolve(">*Slime:1,", 0), 6); // side 1, the second Slime
+    EXPECT_EQ(resolve("<*Slime:0,", 5), -1); // side 0 has none
     EXPECT_EQ(resolve("+0,", 0), 0);   // may flip, but the actor keeps its head
     EXPECT_EQ(resolve("next:0,alv", 0, 2), 5); // continues after the selected battler, any side
     EXPECT_EQ(resolve("next:0,", 0, -1), -1);
@@ -96,13 +148,17 @@ TEST_F(BATTLEREFTEST, SearchBySideSkipAndSource)
 TEST_F(BATTLEREFTEST, ANegativeLevelFindsThoseThatFailIt)
 {
     // The first enemy knocked out or absent, the first member that is.
-    EXPECT_EQ(resolve("--0,-alv", 0), 4);
+    EXPECT_EQ(resolve("--0,-alv", 0), 3);
     EXPECT_EQ(resolve("++0,-alv", 0), -1);
+    members.at(1)->present = 0;
+    EXPECT_EQ(resolve("++0,-alv", 0), 1);
 }
 
 TEST_F(BATTLEREFTEST, ConfusedActorFlipsTheRelation)
 {
-    flipped = true;
+    // Alice has lost her control: the draw always succeeds.
+    members.at(0)->conds.set(1, 1);
     EXPECT_EQ(resolve("-0,", 0), 0); // "the other side" becomes the actor's own
+    EXPECT_EQ(resolve("-0,", 1), 2); // Bob keeps his head
     EXPECT_EQ(resolve("-0,", -1), -1);
 }

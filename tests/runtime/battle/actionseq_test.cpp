@@ -1,0 +1,123 @@
+// A battler's turn as the battle runs it: what the turn start resets, what an extra (queued or
+// reflected) action leaves alone, and when queued actions wait.
+#include <gtest/gtest.h>
+
+#include "battlefixture.h"
+#include "runtime/script/evrunner.h"
+
+namespace {
+
+class ACTIONSEQ : public BATTLEGAME {
+protected:
+    // Steps the battle until the acting battler has handed it back (at most a few steps).
+    void finishturn()
+    {
+        for (int k = 0; k < 20 && battle->acting >= 0; ++k)
+            battle->stepaction(battle->acting);
+        EXPECT_EQ(battle->acting, -1);
+    }
+    // An event that runs on the battle's chain.
+    void runningevent()
+    {
+        battle->evchain = new SEVRUNNER(SEVSCENE{battle.get(), nullptr, battle.get(), nullptr}, nullptr, nullptr,
+                                        nullptr, false, -1, nullptr);
+    }
+};
+
+} // namespace
+
+// The turn start clears the pending result of every present battler, not only the actor's: a
+// result left from before is never settled at the end of the turn. The hint delay counts down
+// by one, not below 0.
+TEST_F(ACTIONSEQ, TheTurnStartClearsEveryPendingResultAndCountsTheHintDown)
+{
+    // An enemy without rules: it loses its turn, which still ends with the settlement.
+    add(1);
+    CBCHARA &other = add(0);
+    const struct {
+        int16_t delay, after;
+    } cases[] = {{3, 2}, {1, 0}, {0, 0}, {10, 9}};
+    for (auto c : cases) {
+        other.points.set(2, 10);
+        other.result.points.set(2, -5);
+        battle->hintdelay = c.delay;
+        battle->acting = 0;
+        finishturn();
+        EXPECT_EQ(other.points.get(2), 10) << c.delay;
+        EXPECT_EQ(battle->hintdelay, c.after) << c.delay;
+    }
+}
+
+// Only an ordinary action sets the actor's last target (which "conc" allies and the target
+// cursor start from); a queued or a reflected action leaves it where it was.
+TEST_F(ACTIONSEQ, OnlyAnOrdinaryActionSetsTheLastTarget)
+{
+    CBCHARA &u = add(0);
+    add(1);
+    add(1);
+    const int16_t hit = addskill(2);
+    const SSKILLINFO &record = *gamedb.skills.at(hit);
+    enum { ORDINARY, QUEUED, REFLECTED };
+    const struct {
+        const char *name;
+        int how;
+        int16_t last;
+    } cases[] = {
+        {"ordinary", ORDINARY, 1},
+        {"queued", QUEUED, 2},
+        {"reflected", REFLECTED, 2},
+    };
+    for (auto c : cases) {
+        SBTLSTATE &s = battle->state(0);
+        s.lasttarget = 2;
+        if (c.how == ORDINARY) {
+            // The battler's own action at battler 1, in a turn the gauge gave it.
+            s.action = std::make_unique<SBTLKOUKA>(record, record.skill, &u);
+            s.presettarget = 1;
+            s.actionstate = 3;
+            s.extra = 0;
+            battle->acting = 0;
+        } else if (c.how == QUEUED) {
+            battle->queueaction(0, hit, 1, 0, 0);
+            battle->step();
+        } else {
+            // Battler 1 sends battler 0's action back at it.
+            s.action = std::make_unique<SBTLKOUKA>(record, record.skill, &u);
+            static_cast<SBATTLERSET &>(*battle).queuerepeat(u, *battle->battlerat(1));
+            s.action.reset();
+            battle->step();
+        }
+        ASSERT_EQ(battle->acting, 0) << c.name;
+        finishturn();
+        EXPECT_EQ(s.lasttarget, c.last) << c.name;
+    }
+}
+
+// With battle flag 0x80 or 0x100 queued actions wait while an event runs (a counter does not
+// strike in the middle of a scene); without them, or without an event, they start at once.
+TEST_F(ACTIONSEQ, QueuedActionsWaitForARunningEventUnderTheWaitFlags)
+{
+    add(1);
+    add(0);
+    const int16_t wait = addskill(3);
+    const struct {
+        int32_t flags;
+        bool event, waits;
+    } cases[] = {
+        {0x80, true, true}, {0x100, true, true}, {0x180, true, true},
+        {0, true, false},   {0x80, false, false}, {0x100, false, false},
+    };
+    for (auto c : cases) {
+        delete battle->evchain;
+        battle->evchain = nullptr;
+        battle->queue.clear();
+        battle->acting = -1;
+        battle->flags.set(1, c.flags);
+        if (c.event)
+            runningevent();
+        battle->queueaction(0, wait, -1, 0, 0);
+        battle->step();
+        EXPECT_EQ(battle->acting, c.waits ? -1 : 0) << c.flags << " " << c.event;
+        EXPECT_EQ(battle->queue.size(), c.waits ? 1u : 0u) << c.flags << " " << c.event;
+    }
+}
