@@ -170,11 +170,12 @@ void CCANVAS::onmouse(wxMouseEvent &e)
 }
 
 // A box or dialog that opens while the left button holds the canvas takes the mouse: its release
-// never comes here, so the stroke ends now.
+// never comes here, so the stroke ends now. The box may open in the middle of a tool's work, so
+// the canvas is only marked for a paint.
 void CCANVAS::oncapturelost(wxMouseCaptureLostEvent &)
 {
     ed.leftlost();
-    frame->redrawall();
+    Refresh(false);
 }
 
 void CCANVAS::onkeydown(wxKeyEvent &e)

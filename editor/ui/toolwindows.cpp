@@ -96,11 +96,11 @@ void CPALETTEWIN::onmouse(wxMouseEvent &e)
         if (e.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL)
             return;
         ed.palettewheel(e.GetWheelRotation() > 0);
-    }
-    else if (t == wxEVT_LEAVE_WINDOW)
+    } else if (t == wxEVT_LEAVE_WINDOW) {
         ed.palettepointer = -1;
-    else
+    } else {
         ed.palettepoint(e.GetX(), e.GetY());
+    }
     area->Refresh(false);
 }
 
