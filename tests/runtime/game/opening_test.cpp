@@ -71,6 +71,7 @@ TEST(OPENING, RampWithoutWidthOrTextureDrawsNothing)
             bool drawn;
         } cases[] = {
             {"no texture", nullptr, 10, false}, {"a texture never made", &none, 10, false},
+            {"a single strip of a texture never made", &none, 1, false},
             {"no width", &texture, 0, false},   {"a negative width", &texture, -4, false},
             {"ten strips", &texture, 10, true},
         };
