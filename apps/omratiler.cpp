@@ -28,6 +28,10 @@ const char *const USAGE =
     "                   command ID      run menu command ID (32787 pen, 32789 no correction, ...)\n"
     "                   click X Y       left click on map cell (X, Y) with the current pen\n"
     "                   drag X1 Y1 X2 Y2  left drag from one cell to another\n"
+    "                   mouse WINDOW EVENT X Y [TURN]  a mouse event as the toolkit delivers it to\n"
+    "                                   canvas, palette or pens at pixel (X, Y): leftdown,\n"
+    "                                   leftdclick, leftup, rightdown, rightdclick, rightup,\n"
+    "                                   motion, wheel or hwheel (TURN: the wheel's rotation)\n"
     "                   open PATH       open the map file PATH, as the open dialog would\n"
     "                   save PATH       save the map to PATH, as the save dialog would\n"
     "                   key return|escape  an Enter or Esc key event to the focused window\n"
@@ -40,8 +44,8 @@ const char *const USAGE =
     "                   expectstill     end the editor with status 4 when a window has painted\n"
     "                                   since \"still\" (an idle editor paints nothing)\n"
     "                   quit            close the editor\n"
-    "                 A report that would show a box ends a --play run at once with status 5;\n"
-    "                 its text goes to standard error.\n"
+    "                 A report that would show a box ends a --play run at once with status 5,\n"
+    "                 a failed toolkit assertion with status 6; the text goes to standard error.\n"
     "  example: omratiler --play 'tile 1;click 2 3;drag 0 0 4 0;save out.dat;quit'\n";
 
 std::vector<std::string> splitscript(const std::string &s)

@@ -161,6 +161,9 @@ public:
     void pointermove(int px, int py);
     void wheel(bool forward);
     void focuslost() { focus = false; drawing = false; }
+    // The left button's release goes to another window: the stroke ends and a border drag is
+    // dropped unapplied.
+    void leftlost() { drawing = false; borderdrag = 0; focusclick = false; }
     EDACTION key(EDKEY k, bool pressed);
     EDACTION command(int id);
     bool checked(int id) const; // check mark of a menu entry (window entries answered by the program)

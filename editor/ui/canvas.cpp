@@ -17,8 +17,12 @@ CCANVAS::CCANVAS(CMAINFRAME *f, CEDITOR &e)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CCANVAS::onpaint, this);
     Bind(wxEVT_SIZE, &CCANVAS::onsize, this);
-    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_MOUSEWHEEL})
+    // The toolkit reports the second press of a double click as a double click of its own: it
+    // is a press like any other.
+    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_DCLICK,
+                      wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_MOUSEWHEEL})
         Bind(type, &CCANVAS::onmouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CCANVAS::oncapturelost, this);
     Bind(wxEVT_KEY_DOWN, &CCANVAS::onkeydown, this);
     Bind(wxEVT_KEY_UP, &CCANVAS::onkeyup, this);
     for (auto type : {wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
@@ -137,21 +141,25 @@ void CCANVAS::onmouse(wxMouseEvent &e)
 {
     int x = e.GetX(), y = e.GetY();
     wxEventType t = e.GetEventType();
-    if (t == wxEVT_LEFT_DOWN) {
+    if (t == wxEVT_LEFT_DOWN || t == wxEVT_LEFT_DCLICK) {
         SetFocus();
-        CaptureMouse();
+        if (!HasCapture())
+            CaptureMouse();
         ed.leftdown(x, y);
     } else if (t == wxEVT_LEFT_UP) {
         if (HasCapture())
             ReleaseMouse();
         ed.leftup(x, y);
-    } else if (t == wxEVT_RIGHT_DOWN) {
+    } else if (t == wxEVT_RIGHT_DOWN || t == wxEVT_RIGHT_DCLICK) {
         SetFocus();
         ed.rightdown(x, y);
     } else if (t == wxEVT_RIGHT_UP) {
         ed.rightup();
     } else if (t == wxEVT_MOTION) {
         ed.pointermove(x, y);
+    } else if (t == wxEVT_MOUSEWHEEL && e.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
+        // A sideways wheel or swipe moves the view a column, to the right for a positive turn.
+        ed.scroll(false, e.GetWheelRotation() > 0 ? EDSCROLL::LINEDOWN : EDSCROLL::LINEUP, 0, GetClientSize().x);
     } else if (t == wxEVT_MOUSEWHEEL) {
         ed.wheel(e.GetWheelRotation() > 0);
     }
@@ -159,6 +167,15 @@ void CCANVAS::onmouse(wxMouseEvent &e)
         frame->redrawall();
     else
         refreshchanged();
+}
+
+// A box or dialog that opens while the left button holds the canvas takes the mouse: its release
+// never comes here, so the stroke ends now. The box may open in the middle of a tool's work, so
+// the canvas is only marked for a paint.
+void CCANVAS::oncapturelost(wxMouseCaptureLostEvent &)
+{
+    ed.leftlost();
+    Refresh(false);
 }
 
 void CCANVAS::onkeydown(wxKeyEvent &e)

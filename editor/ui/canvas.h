@@ -24,6 +24,7 @@ private:
     void onpaint(wxPaintEvent &e);
     void onsize(wxSizeEvent &e);
     void onmouse(wxMouseEvent &e);
+    void oncapturelost(wxMouseCaptureLostEvent &e);
     void onkeydown(wxKeyEvent &e);
     void onkeyup(wxKeyEvent &e);
     void onscroll(wxScrollWinEvent &e);

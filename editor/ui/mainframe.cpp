@@ -302,7 +302,8 @@ bool CMAINFRAME::knownstep(const std::string &step)
     std::istringstream in(step);
     std::string op;
     in >> op;
-    for (const char *name : {"tile", "command", "click", "drag", "open", "key", "nodialog", "save", "shot", "wait", "still", "expectstill", "quit"})
+    for (const char *name : {"tile", "command", "click", "drag", "mouse", "open", "key", "nodialog", "save", "shot", "wait", "still",
+                             "expectstill", "quit"})
         if (op == name)
             return true;
     return false;
@@ -348,6 +349,47 @@ bool CMAINFRAME::runstep(const std::string &step)
         }
         ed.leftup(px, py);
         redrawall();
+        return false;
+    } else if (op == "mouse") {
+        // A mouse event as the toolkit hands it to a window (pixel positions in the window), so
+        // that the script goes through the windows' own event tables.
+        std::string where, what;
+        int x = 0, y = 0, turn = 0;
+        in >> where >> what >> x >> y >> turn;
+        wxWindow *target = where == "canvas" ? static_cast<wxWindow *>(canvas)
+                           : where == "palette" && palette ? palette->tilearea()
+                           : where == "pens" && pens ? pens->iconarea()
+                                                     : nullptr;
+        const struct {
+            const char *name;
+            wxEventType type;
+        } kinds[] = {{"leftdown", wxEVT_LEFT_DOWN}, {"leftdclick", wxEVT_LEFT_DCLICK}, {"leftup", wxEVT_LEFT_UP},
+                     {"rightdown", wxEVT_RIGHT_DOWN}, {"rightdclick", wxEVT_RIGHT_DCLICK}, {"rightup", wxEVT_RIGHT_UP},
+                     {"motion", wxEVT_MOTION}, {"wheel", wxEVT_MOUSEWHEEL}, {"hwheel", wxEVT_MOUSEWHEEL}};
+        wxEventType type = wxEVT_NULL;
+        for (auto &k : kinds)
+            if (what == k.name)
+                type = k.type;
+        if (!target || type == wxEVT_NULL) {
+            std::fprintf(stderr, "omratiler: no window or event for \"%s\"\n", step.c_str());
+            std::fflush(stderr);
+            std::_Exit(2);
+        }
+        if (target == canvas)
+            ed.focus = true; // as "click": the script's main window has the focus
+        wxMouseEvent e(type);
+        e.SetEventObject(target);
+        e.SetId(target->GetId());
+        e.SetPosition(wxPoint(x, y));
+        e.m_leftDown = what == "leftdown" || what == "leftdclick";
+        e.m_rightDown = what == "rightdown" || what == "rightdclick";
+        e.m_clickCount = what.find("dclick") != std::string::npos ? 2 : 1;
+        if (type == wxEVT_MOUSEWHEEL) {
+            e.m_wheelAxis = what == "hwheel" ? wxMOUSE_WHEEL_HORIZONTAL : wxMOUSE_WHEEL_VERTICAL;
+            e.m_wheelRotation = turn;
+            e.m_wheelDelta = 120;
+        }
+        target->GetEventHandler()->ProcessEvent(e);
         return false;
     } else if (op == "open") {
         std::string path;

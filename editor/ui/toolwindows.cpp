@@ -19,7 +19,8 @@ CPALETTEWIN::CPALETTEWIN(wxWindow *parent, CTOOLOWNER *m, CEDITOR &e)
     area = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxWANTS_CHARS);
     area->SetBackgroundStyle(wxBG_STYLE_PAINT);
     area->Bind(wxEVT_PAINT, &CPALETTEWIN::onpaint, this);
-    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_MOTION, wxEVT_MOUSEWHEEL, wxEVT_LEAVE_WINDOW})
+    // The second press of a double click comes as a double click: a press all the same.
+    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_MOTION, wxEVT_MOUSEWHEEL, wxEVT_LEAVE_WINDOW})
         area->Bind(type, &CPALETTEWIN::onmouse, this);
     area->Bind(wxEVT_KEY_DOWN, &CPALETTEWIN::onkey, this);
     for (auto type : {wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
@@ -85,17 +86,21 @@ void CPALETTEWIN::onpaint(wxPaintEvent &)
 void CPALETTEWIN::onmouse(wxMouseEvent &e)
 {
     wxEventType t = e.GetEventType();
-    if (t == wxEVT_LEFT_DOWN) {
+    if (t == wxEVT_LEFT_DOWN || t == wxEVT_LEFT_DCLICK) {
         ed.paletteclick(e.GetX(), e.GetY());
         main->redrawall();
         return;
     }
-    if (t == wxEVT_MOUSEWHEEL)
+    if (t == wxEVT_MOUSEWHEEL) {
+        // The palette shows every column: a sideways wheel has nothing to move.
+        if (e.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL)
+            return;
         ed.palettewheel(e.GetWheelRotation() > 0);
-    else if (t == wxEVT_LEAVE_WINDOW)
+    } else if (t == wxEVT_LEAVE_WINDOW) {
         ed.palettepointer = -1;
-    else
+    } else {
         ed.palettepoint(e.GetX(), e.GetY());
+    }
     area->Refresh(false);
 }
 
@@ -141,7 +146,7 @@ CPENWIN::CPENWIN(wxWindow *parent, CTOOLOWNER *m, CEDITOR &e)
     area = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(128, 128));
     area->SetBackgroundStyle(wxBG_STYLE_PAINT);
     area->Bind(wxEVT_PAINT, &CPENWIN::onpaint, this);
-    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_MOTION, wxEVT_LEAVE_WINDOW})
+    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_MOTION, wxEVT_LEAVE_WINDOW})
         area->Bind(type, &CPENWIN::onmouse, this);
     Bind(wxEVT_CLOSE_WINDOW, &CPENWIN::onclose, this);
     area->SetMinClientSize(wxSize(128, 128));
@@ -169,7 +174,7 @@ void CPENWIN::onpaint(wxPaintEvent &)
 void CPENWIN::onmouse(wxMouseEvent &e)
 {
     wxEventType t = e.GetEventType();
-    if (t == wxEVT_LEFT_DOWN) {
+    if (t == wxEVT_LEFT_DOWN || t == wxEVT_LEFT_DCLICK) {
         if (ed.penclick(e.GetX(), e.GetY()))
             main->refreshchecks();
     } else if (t == wxEVT_LEAVE_WINDOW) {

@@ -23,6 +23,8 @@ public:
     void fitpalette();
     // Asks for a paint of only what changed in the palette and its pointer's number.
     void refreshchanged();
+    // The window that shows the tiles and takes the mouse.
+    wxWindow *tilearea() const { return area; }
 
 private:
     void onpaint(wxPaintEvent &e);
@@ -43,6 +45,8 @@ public:
     CPENWIN(wxWindow *parent, CTOOLOWNER *main, CEDITOR &ed);
     // Asks for a paint of only what changed in the icons.
     void refreshchanged();
+    // The window that shows the icons and takes the mouse.
+    wxWindow *iconarea() const { return area; }
 
 private:
     void onpaint(wxPaintEvent &e);

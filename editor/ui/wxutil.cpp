@@ -96,6 +96,21 @@ void scriptbox(const char *text, const char *caption)
     std::_Exit(SCRIPTBOXEXIT);
 }
 
+// Nor is there anyone for the toolkit's assertion dialog: a failed assertion is a fault the
+// script has found.
+void scriptassert(const wxString &file, int line, const wxString &func, const wxString &cond, const wxString &msg)
+{
+    std::fprintf(stderr, "omratiler: toolkit assertion \"%s\" failed in %s (%s:%d): %s\n", cond.utf8_str().data(),
+                 func.utf8_str().data(), file.utf8_str().data(), line, msg.utf8_str().data());
+    std::fflush(nullptr);
+    std::_Exit(SCRIPTASSERTEXIT);
+}
+
 } // namespace
 
-void installreportbox(bool scripted) { setreportbox(scripted ? scriptbox : box); }
+void installreportbox(bool scripted)
+{
+    setreportbox(scripted ? scriptbox : box);
+    if (scripted)
+        wxSetAssertHandler(scriptassert);
+}

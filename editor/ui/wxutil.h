@@ -29,8 +29,10 @@ private:
 // Decodes any image file that wxWidgets reads.
 bool wxdecodeimage(const char *ospath, SPIXMAP &out);
 // Reports are shown in a message box; in a scripted run (--play) a report's text goes to
-// standard error instead and the program ends at once with SCRIPTBOXEXIT.
+// standard error instead and the program ends at once with SCRIPTBOXEXIT, and a failed toolkit
+// assertion ends it with SCRIPTASSERTEXIT.
 constexpr int SCRIPTBOXEXIT = 5;
+constexpr int SCRIPTASSERTEXIT = 6;
 void installreportbox(bool scripted);
 // Sets a window's scroll bar only when it differs: GTK answers every setting with a new layout
 // and paint, so setting it from a paint handler would paint without end.

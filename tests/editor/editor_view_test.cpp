@@ -92,6 +92,28 @@ TEST(EditorView, NumpadResizesToThePointer)
     EXPECT_EQ(ed.map.getcell(1, 1, 0), 0);
 }
 
+// Each side and corner key moves its side(s) so that the pointer's cell, (5, 4) on the 20 x 15
+// map, is the first cell inside on the left and top and the last on the right and bottom.
+TEST(EditorView, EverySideAndCornerKeyTakesThePointersCell)
+{
+    struct {
+        EDKEY k;
+        int left, top, right, bottom;
+    } cases[] = {
+        {EDKEY::NUM4, 5, 0, 20, 15}, {EDKEY::NUM6, 0, 0, 6, 15}, {EDKEY::NUM8, 0, 4, 20, 15}, {EDKEY::NUM2, 0, 0, 20, 5},
+        {EDKEY::NUM7, 5, 4, 20, 15}, {EDKEY::NUM9, 0, 4, 6, 15}, {EDKEY::NUM1, 5, 0, 20, 5}, {EDKEY::NUM3, 0, 0, 6, 5},
+    };
+    for (auto c : cases) {
+        CEDITOR ed;
+        ed.pointermove(5 * 32 + 31, 4 * 32 + 31);
+        ed.key(c.k, true);
+        EXPECT_EQ(ed.map.left(), c.left) << int(c.k);
+        EXPECT_EQ(ed.map.top(), c.top) << int(c.k);
+        EXPECT_EQ(ed.map.right(), c.right) << int(c.k);
+        EXPECT_EQ(ed.map.bottom(), c.bottom) << int(c.k);
+    }
+}
+
 TEST(EditorView, Num5MovesTheOrigin)
 {
     CEDITOR ed;
@@ -384,6 +406,92 @@ TEST(EditorView, PaletteAndPenWindows)
     EXPECT_TRUE(ed.penclick(5, 3 * 32 + 5));
     EXPECT_EQ(ed.pen, CMD_INSCOLUMN);
     EXPECT_EQ(ed.paintpens().width, 128);
+}
+
+// The five status lines: the pointer's cell, the view position, the size, the layers, and the
+// value under the pointer on the current layer (-1 for an empty cell or one outside the map).
+TEST(EditorView, StatusLines)
+{
+    CEDITOR ed; // 20 x 15, 3 layers
+    ed.viewx = -2;
+    ed.viewy = 3;
+    ed.map.setcell(1, 5, 1, 12);
+    ed.map.setcell(1, 5, 0, 4);
+    ed.map.setcell(0, 4, 1, CMAP::EMPTY);
+    ed.key(EDKEY::PAGEUP, true); // layer 1
+    ed.key(EDKEY::END, true);    // reference 2
+    struct {
+        int px, py;
+        const char *cursor, *value;
+    } cases[] = {
+        {100, 70, "カーソル位置: (1, 5)", "カーソル位置のパレット: 12"},
+        {95, 63, "カーソル位置: (0, 4)", "カーソル位置のパレット: -1"},  // empty
+        {10, 10, "カーソル位置: (-2, 3)", "カーソル位置のパレット: -1"}, // outside
+        {200, 40, "カーソル位置: (4, 4)", "カーソル位置のパレット: 0"},
+    };
+    for (auto c : cases) {
+        ed.pointermove(c.px, c.py);
+        std::vector<std::string> lines = ed.statuslines();
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[0], c.cursor);
+        EXPECT_EQ(lines[1], "画面位置: (-2, 3)");
+        EXPECT_EQ(lines[2], "サイズ: 20×15");
+        EXPECT_EQ(lines[3], "レイヤー: 1/3 (参照:2)");
+        EXPECT_EQ(lines[4], c.value) << c.cursor;
+    }
+}
+
+// Icon i of the pen window stands for its tool, left to right and top to bottom; the current
+// pen's icon carries the selection frame.
+TEST(EditorView, EachPenIconStandsForItsTool)
+{
+    const int tools[16] = {CMD_PEN, CMD_BRUSH, CMD_NOCORRECT, CMD_FILL, CMD_RECOLOUR, CMD_ALIGN, 0, 0,
+                           CMD_RECT, CMD_COPY, CMD_PASTE, CMD_PALETTEPASTE, CMD_INSCOLUMN, CMD_DELCOLUMN, CMD_INSROW, CMD_DELROW};
+    // The selection frame's corner pixel over an icon's corner pixel.
+    auto framed = [](const CEDITOR &ed, uint32_t under) {
+        return (under | ed.selframe.second.get(0, 0)) & ed.selframe.first.get(0, 0);
+    };
+    for (int i = 0; i < 16; ++i) {
+        CEDITOR ed;
+        ed.pen = CMD_ALIGN;
+        int x = (i % 4) * 32, y = (i / 4) * 32;
+        EXPECT_EQ(ed.penclick(x + 20, y + 11), tools[i] != 0) << i;
+        EXPECT_EQ(ed.pen, tools[i] ? tools[i] : CMD_ALIGN) << i;
+        if (!tools[i])
+            continue;
+        ed.penpointer = -1; // the pointer has left: only the selection frame is drawn
+        const SPIXMAP &p = ed.paintpens();
+        for (int j = 0; j < 16; ++j) {
+            uint32_t icon = ed.penicons[size_t(j)].first.get(0, 0);
+            EXPECT_EQ(p.get((j % 4) * 32, (j / 4) * 32), j == i ? framed(ed, icon) : icon) << i << " " << j;
+        }
+    }
+}
+
+// The palette's frames follow its scroll: scrolled by four rows, tile 21 (row 5 of 4 tiles) is
+// framed in the second row shown, and the tile under the pointer where the pointer is.
+TEST(EditorView, PaletteFramesFollowTheScroll)
+{
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
+    ASSERT_TRUE(edtest::writepng(dir + "/t.png", edtest::numberedsheet(4, 20)));
+    edtest::writefile(dir + "/imagesrc.txt", "tiles,t.png,4\n");
+    CEDITOR ed;
+    ed.tiles.setfolder(dir);
+    ASSERT_EQ(ed.selectimage(0), 1);
+    for (int i = 0; i < 4; ++i)
+        ed.palettekey(EDKEY::DOWN);
+    ASSERT_EQ(ed.palettescroll, 4);
+    ed.tile = 21;
+    ed.palettepoint(3 * 32 + 5, 2 * 32 + 5); // tile 27, in the third row shown
+    ASSERT_EQ(ed.palettepointer, 27);
+    const SPIXMAP &p = ed.paintpalette();
+    auto over = [](const TILEIMG &f, uint32_t under) { return (under | f.second.get(0, 0)) & f.first.get(0, 0); };
+    EXPECT_EQ(p.get(32, 32), over(ed.selframe, 21u << 16));
+    EXPECT_EQ(p.get(96, 64), over(ed.cursorframe, 27u << 16));
+    // Where the frames would stand unscrolled, the tiles show plain: 37 and 43.
+    EXPECT_EQ(p.get(32, 5 * 32), 37u << 16);
+    EXPECT_EQ(p.get(96, 6 * 32), 43u << 16);
 }
 
 TEST(EditorView, HelpTextAsItStands)

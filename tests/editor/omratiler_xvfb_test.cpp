@@ -193,3 +193,105 @@ TEST(OmratilerProgram, EachShotIsTheScreenAsItStands)
     EXPECT_NE(a, b) << "the zoom does not show";
     EXPECT_NE(b, c) << "the zoom back does not show";
 }
+
+// The toolkit reports the second press of a quick double click as a double click of its own;
+// each press acts, on the canvas with either button and on the palette and pen windows.
+TEST(OmratilerProgram, EveryPressOfADoubleClickActs)
+{
+    if (std::string why = cannotrun(true); !why.empty())
+        GTEST_SKIP() << why;
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
+    writetiles(dir, "tiles,tiles.png,8\n");
+    CMAP in(10, 8, 1, 0);
+    in.setcell(5, 5, 0, 9);
+    in.setcell(6, 5, 0, 7);
+    ASSERT_TRUE(savemapfile(in, dir + "/in.dat"));
+    std::string script =
+        "open " + dir + "/in.dat;command 32789;"
+        // The right button picks 9 at (5, 5), then 7 at (6, 5) with its second press.
+        "mouse canvas rightdown 176 176;mouse canvas rightup 176 176;mouse canvas rightdclick 208 176;"
+        "mouse canvas rightup 208 176;"
+        // A stroke that starts on the second press of a double click at (0, 0) and goes on to (1, 0).
+        "mouse canvas leftdown 16 16;mouse canvas leftup 16 16;mouse canvas leftdclick 16 16;"
+        "mouse canvas motion 48 16;mouse canvas leftup 48 16;"
+        // The palette's second press is on tile 1, just past tile 0; drawn at (0, 3).
+        "mouse palette leftdown 31 8;mouse palette leftdclick 33 8;"
+        "mouse canvas leftdown 16 112;mouse canvas leftup 16 112;"
+        // The pen window's second press is on the brush, just past the pen; brushed around (1, 5).
+        "mouse pens leftdown 30 30;mouse pens leftdclick 34 30;"
+        "mouse canvas leftdown 48 176;mouse canvas leftup 48 176;"
+        // Two presses of the insert-column pen on column 8 add two columns.
+        "command 32796;mouse canvas leftdown 272 16;mouse canvas leftup 272 16;mouse canvas leftdclick 272 16;"
+        "mouse canvas leftup 272 16;wait;save " + dir + "/out.dat;quit";
+    int rc = playeditor(dir, script, 178);
+    EXPECT_EQ(rc, 0) << edtest::readfile(dir + "/run.log");
+    CMAP map;
+    ASSERT_EQ(loadmapfile(map, dir + "/out.dat"), MAPLOAD::READ) << edtest::readfile(dir + "/run.log");
+    EXPECT_EQ(map.width, 12);
+    EXPECT_EQ(map.getcell(0, 0, 0), 7);
+    EXPECT_EQ(map.getcell(1, 0, 0), 7);
+    EXPECT_EQ(map.getcell(0, 3, 0), 1);
+    EXPECT_EQ(map.getcell(0, 4, 0), 1);
+    EXPECT_EQ(map.getcell(2, 6, 0), 1);
+}
+
+// A dialog that opens while the left button holds the canvas takes the mouse from it: the stroke
+// ends there, a border drag is dropped, and no toolkit assertion stops the editor.
+TEST(OmratilerProgram, ADialogOpenedDuringAPressEndsItsStroke)
+{
+    if (std::string why = cannotrun(true); !why.empty())
+        GTEST_SKIP() << why;
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
+    writetiles(dir, "tiles,tiles.png,8\n");
+    ASSERT_TRUE(savemapfile(CMAP(10, 8, 1, 0), dir + "/in.dat"));
+    // The help dialog (command 104) opens during a stroke at (0, 0), and again while the
+    // right-middle handle (320, 128) is held; Enter closes it each time.
+    std::string dialog = "command 104;wait;key return;wait;wait;nodialog;";
+    std::string script = "open " + dir + "/in.dat;tile 3;command 32789;mouse canvas leftdown 16 16;" + dialog +
+                         "mouse canvas motion 112 16;mouse canvas leftup 112 16;"
+                         "mouse canvas leftdown 320 128;" + dialog +
+                         "mouse canvas leftdown 112 112;mouse canvas leftup 112 112;wait;save " + dir + "/out.dat;quit";
+    int rc = playeditor(dir, script, 179);
+    EXPECT_EQ(rc, 0) << edtest::readfile(dir + "/run.log");
+    CMAP map;
+    ASSERT_EQ(loadmapfile(map, dir + "/out.dat"), MAPLOAD::READ) << edtest::readfile(dir + "/run.log");
+    EXPECT_EQ(map.getcell(0, 0, 0), 3);
+    EXPECT_EQ(map.getcell(3, 0, 0), 0); // the pointer came by with the button up
+    EXPECT_EQ(map.width, 10);           // the next click resizes nothing
+    EXPECT_EQ(map.height, 8);
+    EXPECT_EQ(map.getcell(3, 3, 0), 3);
+}
+
+// A sideways wheel moves the canvas's view sideways, and the palette, which shows every column,
+// not at all; the usual wheel moves the view up and down.
+TEST(OmratilerProgram, ASidewaysWheelScrollsSideways)
+{
+    if (std::string why = cannotrun(true); !why.empty())
+        GTEST_SKIP() << why;
+    TEMPFOLDER temp;
+    std::string dir = temp.path();
+    // 2 tiles a row over 20 rows: the palette shows 16 of them and can scroll.
+    ASSERT_TRUE(edtest::writepng(dir + "/tiles.png", edtest::numberedsheet(2, 20)));
+    edtest::writefile(dir + "/imagesrc.txt", "tiles,tiles.png,2\n");
+    ASSERT_TRUE(savemapfile(CMAP(10, 8, 1, 0), dir + "/in.dat"));
+    std::string script =
+        "open " + dir + "/in.dat;tile 3;command 32789;"
+        // Turned right, the view moves a column: the top-left pixel is cell (1, 0).
+        "mouse canvas hwheel 16 16 120;mouse canvas leftdown 16 16;mouse canvas leftup 16 16;"
+        // Back left, then the usual wheel turned back: a row down, cell (0, 1).
+        "mouse canvas hwheel 16 16 -120;mouse canvas wheel 16 16 -120;mouse canvas leftdown 16 16;"
+        "mouse canvas leftup 16 16;"
+        // The palette stays at its first row: its second column there is tile 1, drawn at (4, 4).
+        "mouse palette hwheel 40 8 -120;mouse palette leftdown 40 8;mouse canvas leftdown 144 112;"
+        "mouse canvas leftup 144 112;wait;save " + dir + "/out.dat;quit";
+    int rc = playeditor(dir, script, 180);
+    EXPECT_EQ(rc, 0) << edtest::readfile(dir + "/run.log");
+    CMAP map;
+    ASSERT_EQ(loadmapfile(map, dir + "/out.dat"), MAPLOAD::READ) << edtest::readfile(dir + "/run.log");
+    EXPECT_EQ(map.getcell(1, 0, 0), 3);
+    EXPECT_EQ(map.getcell(0, 0, 0), 0);
+    EXPECT_EQ(map.getcell(0, 1, 0), 3);
+    EXPECT_EQ(map.getcell(4, 4, 0), 1);
+}

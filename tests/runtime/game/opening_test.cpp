@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <vector>
 
 #include "runtime/game/opening.h"
 #include "runtime/host/texture.h"
+#include "tests/support/framedisplay.h"
+#include "tests/support/goldenframe.h"
 
 TEST(OPENING, LandsAtRestThenEndsFiftyFourStepsLater)
 {
@@ -48,12 +51,39 @@ TEST(OPENING, LandsAtRestThenEndsFiftyFourStepsLater)
     EXPECT_EQ(after, 54);
 }
 
+// The shine ramp is drawn only with a texture that exists and a width above 0; a ramp that has
+// both lights the area it covers, so the check sees a drawing where there is one.
 TEST(OPENING, RampWithoutWidthOrTextureDrawsNothing)
 {
-    SCHARTEX none;
-    // No texture, no width, a single strip: nothing is drawn and nothing divides by zero.
-    drawramp(nullptr, 0, 0, 0, 10, 10, 0, 0, 288, 64, 255, 0);
-    drawramp(&none, 0, 0, 0, 0, 10, 0, 0, 288, 64, 255, 0);
-    drawramp(&none, 0, 0, 0, 1, 10, 0, 0, 288, 64, 255, 0);
-    SUCCEED();
+    HEADLESSFRAME frame;
+    if (!frame.open(320, 240))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+    {
+        const std::vector<uint32_t> px(16, 0xFF202020u);
+        SCHARTEX texture;
+        texture.loadpixels(4, 4, px.data());
+        texture.width = texture.height = 4;
+        SCHARTEX none;
+        const struct {
+            const char *what;
+            const SCHARTEX *texture;
+            int32_t width;
+            bool drawn;
+        } cases[] = {
+            {"no texture", nullptr, 10, false}, {"a texture never made", &none, 10, false},
+            {"a single strip of a texture never made", &none, 1, false},
+            {"no width", &texture, 0, false},   {"a negative width", &texture, -4, false},
+            {"ten strips", &texture, 10, true},
+        };
+        for (const auto &c : cases) {
+            displaydevice()->clear(0xFF000000u, true);
+            drawramp(c.texture, 100, 150, 0, c.width, 10, 0, 0, 4, 4, 255, 0);
+            int lit = 40 * 30 - countcolour(90, 140, 40, 30, 0);
+            if (c.drawn)
+                EXPECT_GT(lit, 0) << c.what;
+            else
+                EXPECT_EQ(lit, 0) << c.what;
+        }
+    }
+    frame.close();
 }

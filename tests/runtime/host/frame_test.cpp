@@ -36,11 +36,15 @@ TEST(DISPLAYFRAME, CopyRectangleKeepsTheAspect)
     EXPECT_EQ(r.height(), 480);
     // Exactly twice the base: the whole back buffer.
     EXPECT_EQ(framecopyrect(1280, 960, 640, 480, 1280, 960), (SRECT{0, 0, 1280, 960}));
-    // Taller than the base: bars above and below.
+    // Taller than the base: bars above and below. a = 0.5, G = 240, t = 1: y = (480 - 240) / 2.
     r = framecopyrect(640, 960, 640, 480, 640, 480);
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.width(), 640);
+    EXPECT_EQ(r.top, 120);
     EXPECT_EQ(r.height(), 240);
+    // The same client shape at twice the size, on a back buffer of twice the base: t = 2,
+    // y = (480 - 240) x 2 / 2, height 960 x 240 / 480.
+    EXPECT_EQ(framecopyrect(1280, 1920, 640, 480, 1280, 960), (SRECT{0, 240, 1280, 720}));
     EXPECT_EQ(framecopyrect(0, 480, 640, 480, 640, 480), SRECT{});
 }
 

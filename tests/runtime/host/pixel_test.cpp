@@ -291,25 +291,73 @@ TEST_F(DISPLAYPIXELS, TexturesAreMadeAgainForANewDevice)
 
 TEST_F(DISPLAYPIXELS, RasterWaveSlices)
 {
-    image("wave.png", 4, 8, std::vector<uint32_t>(32, 0xFFFFFFFFu));
+    // Every row its own colour, so a slice shows which rows it was cut from.
+    auto rowcolour = [](int r) { return uint32_t(0x1C0000 * (r + 1) + 0x000010 * r + 0x40); };
+    std::vector<uint32_t> px(32);
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 4; x++)
+            px[size_t(y) * 4 + x] = 0xFF000000u | rowcolour(y);
+    image("wave.png", 4, 8, px);
     piccategories[PIC_PICTURE].setpictures({picture("wave.png", 4, 8)});
     SPICTURE *p = piccategories[PIC_PICTURE].getpict(0);
     ASSERT_NE(p, nullptr);
-    // Slices of 4 rows with amplitude 2 show their middle two rows.
+    // Slices of 4 rows with amplitude 2 show their middle two rows (K + 1 and K + 2), lowered by
+    // the vertical factor times the amplitude: rows 1, 2 at 3, 4 and rows 5, 6 at 7, 8.
     SWAVE wave;
     wave.a0 = 2;
     wave.S = 4;
     wave.E = 1;
+    wave.T = 1;
     p->drawfull(0, 0, 100, 150, 0, 0, 0, 1, 1, 255, 0, 0, 0, wave, nullptr);
-    std::vector<int> rows;
-    for (int y = 0; y < 8; y++)
-        rows.push_back(lit(101, 150 + y));
-    EXPECT_EQ(rows, (std::vector<int>{0, 1, 1, 0, 0, 1, 1, 0}));
+    const uint32_t none = 0;
+    const uint32_t want[10] = {none, none, none, rowcolour(1), rowcolour(2), none, none, rowcolour(5), rowcolour(6), none};
+    for (int y = 0; y < 10; y++)
+        EXPECT_EQ(at(101, 150 + y), want[y]) << y;
     // A slice height below 1 is not a wave: the whole frame is drawn.
     wave.S = -3;
     p->drawfull(0, 0, 110, 150, 0, 0, 0, 1, 1, 255, 0, 0, 0, wave, nullptr);
     for (int y = 0; y < 8; y++)
-        EXPECT_TRUE(lit(111, 150 + y)) << y;
+        EXPECT_EQ(at(111, 150 + y), rowcolour(y)) << y;
+}
+
+// A window skin whose frame picture has three frames (8, 16 and 8 time units) moves through
+// them as its style ticks (8 units a tick), and an animated window shows the band of the frame
+// it stands on; one that is not animated shows band 0.
+TEST_F(DISPLAYPIXELS, AWindowSkinStepsThroughItsFramePicture)
+{
+    // Corner 4, edge step 8: bands of 12 rows; each band's top-left corner in its own colour.
+    const uint32_t bandcolour[3] = {0xFF0000u, 0x00FF00u, 0x0000FFu};
+    std::vector<uint32_t> px(16 * 36, 0xFF808080u);
+    for (int b = 0; b < 3; b++)
+        for (int y = 0; y < 4; y++)
+            for (int x = 0; x < 4; x++)
+                px[size_t(12 * b + y) * 16 + x] = 0xFF000000u | bandcolour[b];
+    image("frames.png", 16, 36, px);
+    SPICTURE frame = picture("frames.png", 4, 4);
+    frame.framesperdir = 3;
+    frame.frames.resize(3, frame.frames[0]);
+    frame.frames[0].duration = 8;
+    frame.frames[1].duration = 16;
+    frame.frames[2].duration = 8;
+    frame.corner = 4;
+    frame.edge = 8;
+    frame.border = 4;
+    piccategories[PIC_FRAME].setpictures({frame});
+    SWINSTYLE style;
+    plainwinstyle(style.head);
+    style.head.frame = 0;
+    style.loadskin();
+    const SRECT r{100, 150, 120, 166};
+    const int after[4] = {1, 1, 2, 0};
+    for (int tick = 0; tick < 4; tick++) {
+        style.tick();
+        EXPECT_EQ(style.skin.frame.baseframe, after[tick]) << tick;
+        displaydevice()->clear(0xFF000000u, true);
+        style.skin.drawframe(r, 1);
+        EXPECT_EQ(at(97, 147), bandcolour[after[tick]]) << tick;
+        style.skin.drawframe(r, 0);
+        EXPECT_EQ(at(97, 147), bandcolour[0]) << tick;
+    }
 }
 
 TEST_F(DISPLAYPIXELS, PlayerHidingShadowAndArrowCursor)

@@ -586,6 +586,49 @@ TEST_F(LAYERGEOMETRY, FlyingTilesTooSmallToShowAreSkippedAndDriftingTilesWrapFou
     EXPECT_EQ(list.at(0).y - list.at(6).y, 240);
 }
 
+// Flying tiles: 4 elements of 40 x 16 tiles over the 320 x 240 area (m = 120), radius range 1000
+// and base 100, two grid columns holding tiles 5 and 6 (4 a row). Each element's depth, angle,
+// radius and column come from its scatter values; at factor 0.3 elements 1 and 2 come out 0
+// pixels high and are left out.
+TEST_F(LAYERGEOMETRY, FlyingTilesStandWhereTheirScatterPutsThem)
+{
+    struct QUAD {
+        float x, y, w, h;
+        int tile;
+    };
+    struct {
+        double factor;
+        std::vector<QUAD> quads;
+    } cases[] = {
+        {0.3, {{317, 301, 2, 1, 6}, {450, 192, 5, 2, 6}}},
+        {0.5, {{316, 301, 4, 1, 6}, {243, 166, 3, 1, 6}, {303, 229, 3, 1, 5}, {448, 192, 9, 3, 6}}},
+    };
+    for (const auto &c : cases) {
+        CBTFIELD l;
+        procedural(l, CBTFIELD::FLYING, 4, c.factor);
+        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 40);
+        l.btfc.set8(CBTFLOAD_C::COLUMNS, 2);
+        l.btfc.set32(CBTFLOAD_C::VALUEE, 1000);
+        l.btfc.set32(CBTFLOAD_C::VALUEF, 100);
+        l.tiles.add(5);
+        l.tiles.add(6);
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 256, 64);
+        ASSERT_EQ(list.count(), int(c.quads.size()) * 6) << c.factor;
+        for (size_t q = 0; q < c.quads.size(); ++q) {
+            const QUAD &want = c.quads[q];
+            const omra::GLVERTEX &tl = list.at(int(q) * 6), &br = list.at(int(q) * 6 + 2);
+            EXPECT_EQ(tl.x, want.x) << c.factor << " " << q;
+            EXPECT_EQ(tl.y, want.y) << c.factor << " " << q;
+            EXPECT_EQ(br.x - tl.x, want.w) << c.factor << " " << q;
+            EXPECT_EQ(br.y - tl.y, want.h) << c.factor << " " << q;
+            // Tile v at texel ((v mod 4) x 40, (v / 4) x 16).
+            EXPECT_NEAR(tl.u * 256, (want.tile % 4) * 40, 0.01) << c.factor << " " << q;
+            EXPECT_NEAR(tl.v * 64, (want.tile / 4) * 16, 0.01) << c.factor << " " << q;
+        }
+    }
+}
+
 TEST_F(LAYERGEOMETRY, NoColumnsNoRowsOrATileWiderThanItsImageDrawNothing)
 {
     struct CASE {
