@@ -51,7 +51,7 @@ void storerecoil(SVALPAIRLIST &pairs, const SFLATARRAY<SRECOIL> &recoil)
 {
     pairs.clear();
     for (const SRECOIL &r : recoil.items)
-        pairs.add(SVALPAIR{int32_t(uint32_t(uint16_t(r.cdp1)) | uint32_t(uint16_t(r.cdp2)) << 16), r.value});
+        pairs.add(r.topair());
 }
 
 } // namespace

@@ -140,6 +140,20 @@ struct SRECOIL {
     int32_t value = 0;
     void put(uint8_t *p) const;
     void get(const uint8_t *p);
+    // The same entry kept in an effect's pair list: both ids in the first word, low half first,
+    // the value in the second.
+    SVALPAIR topair() const
+    {
+        return SVALPAIR{int32_t(uint32_t(uint16_t(cdp1)) | uint32_t(uint16_t(cdp2)) << 16), value};
+    }
+    static SRECOIL frompair(const SVALPAIR &p)
+    {
+        SRECOIL r;
+        r.cdp1 = int16_t(uint32_t(p.a) & 0xFFFF);
+        r.cdp2 = int16_t(uint32_t(p.a) >> 16);
+        r.value = p.b;
+        return r;
+    }
     bool operator==(const SRECOIL &) const = default;
 };
 

@@ -12,16 +12,6 @@ namespace {
 
 constexpr int32_t POINTLIMIT = 99999999;
 
-// The drain entries of an effect: 16-bit source and destination point values, a rate.
-SRECOIL drainentry(const SVALPAIR &p)
-{
-    SRECOIL r;
-    r.cdp1 = int16_t(p.a & 0xFFFF);
-    r.cdp2 = int16_t((uint32_t(p.a) >> 16) & 0xFFFF);
-    r.value = p.b;
-    return r;
-}
-
 void adddelta(SDMG &result, int16_t cdp, double amount)
 {
     addclamped(result.points, cdp, POINTLIMIT, -POINTLIMIT, roundaway(amount), true);
@@ -73,7 +63,7 @@ void applyaction(CBATTLE &battle, CBCHARA &B, SBTLKOUKA &A)
 
     SFLATARRAY<SRECOIL> drains;
     for (const SVALPAIR &p : A.pairs.items)
-        drains.add(drainentry(p));
+        drains.add(SRECOIL::frompair(p));
     addtargetdrains(effectiveconds(B), elems, drains);
     for (const SRECOIL &d : drains.items) {
         if (d.cdp2 < 0)

@@ -101,13 +101,6 @@ void setheadfrom(SKOUKA2 &effect, const SKOUKA1 &source)
     effect.sethead(head);
 }
 
-// A drain entry of a condition kept in the effect's pair list: the two point values in the first
-// word, low half first, and the rate in the second.
-SVALPAIR drainpair(const SRECOIL &r)
-{
-    return SVALPAIR{int32_t(uint32_t(uint16_t(r.cdp1)) | uint32_t(uint16_t(r.cdp2)) << 16), r.value};
-}
-
 // The success level of the result, rolled once per result record. Returns the level factor.
 double successlevel(const SKOUKA2 &effect, SDMG &result, const CBCHARA &target, int mode)
 {
@@ -359,7 +352,7 @@ void prepare(SKOUKA2 &effect, const SSKILLINFO0 &definition, const CBCHARA &user
     SFLATARRAY<SRECOIL> drains;
     adddrains(conds, effect.elements, drains);
     for (const SRECOIL &r : drains.items)
-        effect.pairs.add(drainpair(r));
+        effect.pairs.add(r.topair());
 }
 
 void apply(const SKOUKA2 &effect, SDMG &result, CBCHARA &target, int mode)
