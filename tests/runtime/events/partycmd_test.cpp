@@ -139,7 +139,8 @@ TEST_F(PARTYCMDTEST, NoMemberReadsEverything)
 }
 
 // Slot 7 of the party and party P2 name nothing: the name sub-commands read their operands, change
-// nothing, open nothing, and leave their judgements undefined.
+// nothing and open nothing. After a true judgement, a comparison or an entry leaves the judgement
+// undefined; a print makes none.
 TEST_F(PARTYCMDTEST, NameSubCommandsOnAMissingMemberOrPartyChangeNothing)
 {
     installtextinput();
@@ -156,15 +157,16 @@ TEST_F(PARTYCMDTEST, NameSubCommandsOnAMissingMemberOrPartyChangeNothing)
         {"party(P2, name, ==, *);", -1},
         {"party(P2, comment, !=, *x);", -1},
         {"party(P2, name, ==, reset);", -1},
-        {"member(_7, name, print);", -1},
-        {"party(P2, name, print);", -1},
-        {"member(_7, equip, weapon, print);", -1},
         {"member(_7, name, input, (title=Who?));", -1},
         {"party(P2, name, input, ());", -1},
+        {"member(_7, name, print);", 1},
+        {"party(P2, name, print);", 1},
+        {"member(_7, equip, weapon, print);", 1},
     };
     for (const auto &c : cases) {
         *gamestate.firststr() = "kept";
-        EXPECT_EQ(once(c.script), c.judgement) << c.script;
+        once(c.script);
+        EXPECT_EQ(run((std::string("true; ") + c.script).c_str()), c.judgement) << c.script;
         EXPECT_EQ(fieldtask.child, nullptr) << c.script;
         fieldtask.deletechildren();
         EXPECT_STREQ(gamestate.strings.getat(0).c_str(), "kept") << c.script;
