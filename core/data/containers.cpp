@@ -326,15 +326,23 @@ void SLONGVECTOR::trim()
         items.pop_back();
 }
 
+namespace {
+
+// The word after i, for the high half of a pair; after the largest index there is none (-1)
+// rather than an overflow.
+int highword(int i) { return i < INT32_MAX ? i + 1 : -1; }
+
+} // namespace
+
 int64_t SLONGVECTOR::getint64(int i) const
 {
-    return int64_t(uint64_t(uint32_t(get(i))) | (uint64_t(uint32_t(get(i + 1))) << 32));
+    return int64_t(uint64_t(uint32_t(get(i))) | (uint64_t(uint32_t(get(highword(i)))) << 32));
 }
 
 void SLONGVECTOR::setint64(int i, int64_t value)
 {
     set(i, int32_t(uint32_t(uint64_t(value))));
-    set(i + 1, int32_t(uint32_t(uint64_t(value) >> 32)));
+    set(highword(i), int32_t(uint32_t(uint64_t(value) >> 32)));
 }
 
 // ---- SINT64VECTOR ----

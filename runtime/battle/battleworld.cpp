@@ -50,8 +50,9 @@ bool battlerstate(CBATTLE *battle, int i, int level)
 
 int16_t memberbattler(CBATTLE *battle, int member)
 {
-    // Members take the first places of the list, in table order.
-    return battle && member >= 0 && battle->battlerat(member) && battle->battlerat(member)->side == 0 &&
+    // Members take the first places of the list, in table order, on whatever side an event has
+    // put them.
+    return battle && member >= 0 && battle->battlerat(member) &&
                    member < battle->battlercount() - int(battle->enemies.size())
                ? int16_t(member)
                : int16_t(-1);

@@ -27,10 +27,12 @@ void posinfocmd(SEVRUNNER &context, SPOSINFO0 *position, SJUDGE &judge);
 // The name sub-commands on a record (a battler's or a party's; null when there is none): the
 // name, a further name or the comment through the string command, or the icon number. member
 // and party are what the string command names with its source -4. 1 when the event must wait.
+// Without a record the operands are read, nothing changes and a judgement is left undefined.
 class SNMIC;
 int namescmd(SEVRUNNER &context, SNMIC *record, int16_t member, int16_t party, uint32_t start, SJUDGE &judge);
 // The string command on a target (a string variable, a cell text or a name); 1 when the event
-// must yield for a dialog.
+// must yield for a dialog. Without a target (a cell or record that is not there) its operands are
+// read and nothing happens: no entry opens, string variable 0 stays, no judgement is made.
 int stringcmd(SEVRUNNER &context, SSTR *target, int16_t member, int16_t party, uint32_t start, SJUDGE &judge);
 // The text a name sub-command works on: sub 0 the first name, 1 name number index (the list
 // grows to hold it), any other the comment; null for a record without one.

@@ -182,8 +182,11 @@ int slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, uint32_t st
         }
         break;
     case 7: {
+        // Without a member there is no slot to name: string variable 0 stays as it is.
+        if (!m)
+            break;
         SSTR name;
-        if (m && k >= 0 && k < count) {
+        if (k >= 0 && k < count) {
             int16_t id = slotvalue(*table, k);
             const SNMICEX *record = kind == JOBKIND ? static_cast<const SNMICEX *>(gamedb.jobs.at(id))
                                                     : static_cast<const SNMICEX *>(gamedb.items.at(id));

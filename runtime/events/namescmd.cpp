@@ -27,8 +27,17 @@ int namescmd(SEVRUNNER &context, SNMIC *record, int16_t member, int16_t party, u
     case 1:
     case 3: {
         int16_t index = sub == 1 ? readid(code, pc, context.selected) : int16_t(0);
-        SSTR *target = record ? nametext(*record, sub, index) : nullptr;
-        return stringcmd(context, target, member, party, start, judge);
+        if (!record) {
+            // The string command only reads its operands; a comparison with a name that is not
+            // there, or an entry into it, leaves the judgement undefined.
+            uint32_t at = pc;
+            uint8_t mode = codeu8(code, at);
+            stringcmd(context, nullptr, member, party, start, judge);
+            if (mode < 20 || mode == 254)
+                judge.apply(-1);
+            return 0;
+        }
+        return stringcmd(context, nametext(*record, sub, index), member, party, start, judge);
     }
     case 2: {
         uint8_t op = codeu8(code, pc);

@@ -66,18 +66,19 @@ void addcell(SEVRUNNER &context, SSLCLIST *list, SJUDGE &judge)
     list->addcopy(&cell);
 }
 
-// The cell's flags from the judgement so far (255) or as given.
+// The cell's flags from the judgement so far (255) or as given; without a cell the judgement is
+// not used, so an undefined one is not reported either.
 void setenable(SSLCCELL *cell, uint8_t flags, const SJUDGE &judge)
 {
+    if (!cell)
+        return;
     if (flags != 255) {
-        if (cell)
-            cell->flags = flags;
+        cell->flags = flags;
         return;
     }
     if (judge.value < 0)
         report(BADJUDGEMENT, "エラー");
-    if (cell)
-        cell->flags = judge.value > 0 ? 3 : 0;
+    cell->flags = judge.value > 0 ? 3 : 0;
 }
 
 // The selected skill of the actor battler's party member; -1 without a battle, an actor or a
@@ -288,10 +289,8 @@ int selectcmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge, bool own)
             playdialogsound(DLGSOUND_DECIDE);
         }
         return 0;
-    case 17: {
-        SSTR scratch;
-        return stringcmd(context, box ? &box->help : &scratch, -1, -1, start, judge);
-    }
+    case 17:
+        return stringcmd(context, box ? &box->help : nullptr, -1, -1, start, judge);
     default:
         // Sub-commands without an effect still step over what the compiler wrote for them.
         return 0;

@@ -31,9 +31,12 @@ int stringcmd(SEVRUNNER &context, SSTR *target, int16_t member, int16_t party, u
         uint8_t cancelable = codeu8(code, pc);
         if (maxlength < 0)
             maxlength = 24;
+        // No text to enter into: nothing opens.
+        if (!target)
+            return 0;
         if (owner && owner->resultpending) {
             judge.apply(owner->childresult >= 0);
-            if (owner->childresult >= 0 && target)
+            if (owner->childresult >= 0)
                 *target = *gamestate.firststr();
             owner->resultpending = 0;
             return 0;
@@ -56,7 +59,8 @@ int stringcmd(SEVRUNNER &context, SSTR *target, int16_t member, int16_t party, u
         return 1;
     }
     if (mode & 0x80) {
-        *gamestate.firststr() = target ? *target : SSTR("");
+        if (target)
+            *gamestate.firststr() = *target;
         return 0;
     }
     int16_t source = codes16(code, pc);
@@ -64,7 +68,9 @@ int stringcmd(SEVRUNNER &context, SSTR *target, int16_t member, int16_t party, u
     if (source >= 0) {
         text = gamestate.strings.getat(source);
     } else if (source == -14) {
-        expandmessage(text, codetext(code, pc), contextenv(context, 1));
+        const char *literal = codetext(code, pc);
+        if (target)
+            expandmessage(text, literal, contextenv(context, 1));
     } else if (source == -4) {
         const SNMIC *record = nullptr;
         if (member >= 0 && expandsources.member)
@@ -74,7 +80,8 @@ int stringcmd(SEVRUNNER &context, SSTR *target, int16_t member, int16_t party, u
         if (record)
             text = record->getname();
     }
-    SSTR scratch;
-    stringop(target ? *target : scratch, text.c_str(), mode, &judge);
+    if (!target)
+        return 0;
+    stringop(*target, text.c_str(), mode, &judge);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "core/data/namedrecords.h"
 #include "core/data/pictrecords.h"
 #include "core/data/sections.h"
+#include "core/data/serial.h"
 #include "runtime/script/evrunner.h"
 #include "runtime/script/evworld.h"
 #include "runtime/text/msgtemplate.h"
@@ -158,6 +159,14 @@ template <class T> bool loadlisted(T &record, int section, int64_t n)
     return true;
 }
 
+// A number tag's text: its options are read either way, and an index that names no record gives
+// nothing.
+SSTR recordnumber(const char *&cursor, bool there, int64_t value)
+{
+    SSTR text = tagnumbertext(cursor, there ? value : 0);
+    return there ? text : SSTR("");
+}
+
 // "%" plus one tag word at p; the replacement, with cursor after the tag. False when no word
 // matches.
 bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &env)
@@ -194,6 +203,11 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
             cursor++;
         }
         int32_t n = readindex(cursor);
+        // No index, or one past what a flag vector can hold, names no word.
+        if (n < 0 || size_t(n) >= omra::ser::MAXCOUNT) {
+            out = recordnumber(cursor, false, 0);
+            return true;
+        }
         int64_t v = 0;
         if (wide && scope == 'm') {
             SLONGVECTOR *m = fieldmapflags(env.field);
@@ -256,8 +270,8 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         }
         if (!std::strncmp(cursor, ".ex", 3)) {
             cursor += 3;
-            int64_t x = n >= 0 && expandsources.memberexp ? expandsources.memberexp(int(n)) : 0;
-            out = tagnumbertext(cursor, x);
+            bool there = n >= 0 && expandsources.member && expandsources.member(int(n)) && expandsources.memberexp;
+            out = recordnumber(cursor, there, there ? expandsources.memberexp(int(n)) : 0);
             return true;
         }
         out = nametext(n >= 0 && expandsources.member ? expandsources.member(int(n)) : nullptr, cursor, env);
@@ -273,8 +287,8 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         }
         if (!std::strncmp(cursor, ".gd", 3)) {
             cursor += 3;
-            int64_t g = n >= 0 && expandsources.partygold ? expandsources.partygold(int(n)) : 0;
-            out = tagnumbertext(cursor, g);
+            bool there = n >= 0 && expandsources.party && expandsources.party(int(n), false) && expandsources.partygold;
+            out = recordnumber(cursor, there, there ? expandsources.partygold(int(n)) : 0);
             return true;
         }
         bool subject = !std::strncmp(cursor, ".ormem", 6);
@@ -287,7 +301,9 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         int64_t n = readtagindex(cursor, env.selected);
         if (!std::strncmp(cursor, ".df", 3)) {
             cursor += 3;
-            out = tagnumbertext(cursor, n < 0 ? 0 : gamestate.bags.getcopy(0).get(int16_t(n)));
+            // Defeat counts are kept by enemy record; the count of records needs no record read.
+            bool there = n >= 0 && n < recordcount(SECTION_ENEMIES);
+            out = recordnumber(cursor, there, there ? gamestate.bags.getcopy(0).get(int16_t(n)) : 0);
             return true;
         }
         SNMICEX r;
@@ -311,7 +327,8 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
             bool held = cursor[1] == 'h';
             cursor += 3;
             auto count = held ? expandsources.itemheld : expandsources.itemequipped;
-            out = SSTR(int32_t(n >= 0 && count ? count(int(n)) : 0));
+            // Only an item of the game is counted; any other index names nothing.
+            out = inforecord(7, n) ? SSTR(int32_t(count ? count(int(n)) : 0)) : SSTR("");
             return true;
         }
         out = nametext(inforecord(7, n), cursor, env);

@@ -131,6 +131,19 @@ TEST(LongVector, SixtyFourBitPairs)
     EXPECT_EQ(w.getint64(0), -1);
 }
 
+TEST(LongVector, APairAtTheLargestIndexNamesNoWords)
+{
+    SLONGVECTOR v{1, 2};
+    EXPECT_EQ(v.getint64(INT32_MAX), 0);
+    v.setint64(INT32_MAX, -1);
+    EXPECT_EQ(v.values(), (std::vector<int32_t>{1, 2}));
+    // The last word a vector holds: its high half has no word to go to.
+    v.setint64(32766, (int64_t(7) << 32) + 3);
+    EXPECT_EQ(v.get(32766), 3);
+    EXPECT_EQ(v.getint64(32766), 3);
+    v.clear();
+}
+
 TEST(LongVector, WriteKeepsTrailingZerosThatAreThere)
 {
     SLONGVECTOR v;

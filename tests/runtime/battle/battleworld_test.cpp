@@ -11,6 +11,7 @@
 #include "core/data/partyrecords.h"
 #include "runtime/battle/battle.h"
 #include "runtime/battle/battleseams.h"
+#include "runtime/events/fieldcmds.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/conditions.h"
 #include "tests/runtime/events/cmdfamily.h"
@@ -297,4 +298,29 @@ TEST_F(BattleWorld, TheSecondOutStateCountsAsBeatenOnTheEnemySideOnly)
         battle->checksides();
         EXPECT_EQ(flag(3), c.events) << int(c.side);
     }
+}
+
+// An event that moves a member to the other side (a charm) still finds it as the selected
+// member's battler, and so can bring it back.
+TEST_F(BattleWorld, TheSelectedMembersBattlerIsFoundOnEitherSide)
+{
+    installfieldcommands();
+    members.resize(2);
+    for (int i = 0; i < 2; i++) {
+        CMEMBER &m = *members.at(i);
+        m.present = 1;
+        m.battle = battle.get();
+        battle->battlers.push_back(&m);
+        battle->states.emplace_back();
+    }
+    members.at(1)->side = 1;
+    SBUFFER code = ev("bc(*slcmem, , exis); evflag(w2, =, nowres); bc(*slcmem, , fmt, =, <);");
+    SEVCALLER caller(-1, -1, 1, -1, -1);
+    SEVRUNNER context(SEVSCENE{&task, nullptr, battle.get()}, &code, nullptr, &caller, false, -1, nullptr);
+    SJUDGE judge;
+    EXPECT_EQ(context.run(judge), 0);
+    EXPECT_EQ(flag(2), 1);
+    EXPECT_EQ(members.at(1)->side, 0);
+    for (auto &r : capture.reports)
+        ADD_FAILURE() << r.text;
 }

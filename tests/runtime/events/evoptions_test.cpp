@@ -45,6 +45,35 @@ TEST_F(EVENTTEST, WindowOptionsMerge)
     gamedb.base.winstyle = SWINSTYLEHEAD();
 }
 
+// Every field asked of a field task that is not there: 0 for the 32-bit values and the bytes, no
+// picture (-1) for each of the five 16-bit picture ids.
+TEST_F(EVENTTEST, WindowOptionsOfAMissingFieldGiveZeroOrNoPicture)
+{
+    SWINSTYLEHEAD style;
+    for (int32_t &c : style.colours)
+        c = 9;
+    style.greyalpha = style.tiling = 9;
+    for (int16_t &c : style.cursors)
+        c = 9;
+    style.frame = style.background = 9;
+    SWINOPTS opts;
+    for (int32_t &c : opts.colours)
+        c = -6;
+    opts.greyalpha = opts.tiling = int8_t(250);
+    for (int16_t &c : opts.cursors)
+        c = -6;
+    opts.frame = opts.background = -6;
+    mergewinopts(style, opts, nullptr);
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(style.colours[i], 0) << i;
+    EXPECT_EQ(style.greyalpha, 0);
+    EXPECT_EQ(style.tiling, 0);
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(style.cursors[i], -1) << i;
+    EXPECT_EQ(style.frame, -1);
+    EXPECT_EQ(style.background, -1);
+}
+
 TEST_F(EVENTTEST, MusicMerge)
 {
     SMUSICSET request;

@@ -99,7 +99,8 @@ TEST_F(FIXTUREEVENTTEST, EveryRecordTagOfTheGame)
         {"%btf[1]", "洞窟"},               {"%act[1]", "歩く"},  {"%sound[2]", "取消"},
         {"%eng[0]", "スライム２匹"},       {"%ene[0]", "スライム"}, {"%map[0]", "ルミナ村"},
         {"%music[0]", "タイトル"},         {"%it[0]", "薬草"},   {"%tm", "000:00:00"},
-        {"%num[evf:1]", "7"},              {"%ene[0].df", "0"}, 
+        {"%num[evf:1]", "7"},              {"%ene[0].df", "0"},  {"%ene[99].df", ""},
+        {"%ene.df.w", ""},
         {"%face[99]", ""},                 {"%efc[99]", ""},     {"%it[99]", ""},
     };
     for (const CASE &c : cases) {

@@ -118,6 +118,11 @@ TEST_F(EVENTTEST, PlaytimeTextAndCompare)
     EXPECT_EQ(*gamestate.strings.at(0), "001:02:03");
     EXPECT_EQ(flag(2), 1);
     EXPECT_EQ(gamestate.playtime, 372400u);
+    // "=" is the first assignment: it sets the time and judges nothing.
+    e = common("playtime(=, 500); evflag(w3, =, 1);");
+    runcommon(e);
+    EXPECT_EQ(gamestate.playtime, 500u);
+    EXPECT_EQ(flag(3), 1);
 }
 
 TEST_F(EVENTTEST, IdSetsAndGlobalConditions)
@@ -280,6 +285,22 @@ TEST_F(EVENTTEST, ArgumentsAndResevent)
     ASSERT_EQ(task.evqueue.count(), 1);
     EXPECT_EQ(task.evqueue.first()->ref.kind, 0);
     EXPECT_EQ(task.evqueue.first()->ref.args.count(), 2);
+}
+
+// A reserved event is queued with the reserving event's actor, not its selected member.
+TEST_F(EVENTTEST, ReservedEventTakesTheActor)
+{
+    SBUFFER code = ev("resevent(E3);");
+    SEVCALLER caller(4, 5, 2, 6, 7);
+    SEVRUNNER context(SEVSCENE{&task}, &code, nullptr, &caller, false, -1, nullptr);
+    SJUDGE judge;
+    EXPECT_EQ(context.run(judge), 0);
+    ASSERT_EQ(task.evqueue.count(), 1);
+    const SEVQUEUEENTRY &queued = *task.evqueue.first();
+    EXPECT_EQ(queued.ref.kind, 0);
+    EXPECT_EQ(queued.ref.index, 3);
+    EXPECT_EQ(queued.callermember, 5);
+    EXPECT_EQ(queued.mapnumber, -1);
 }
 
 TEST_F(EVENTTEST, ArgumentListTrimsTrailingZeros)

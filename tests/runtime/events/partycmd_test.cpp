@@ -1,6 +1,7 @@
 // The party and member commands on two parties of three members.
 #include "core/data/dbrecords.h"
 #include "fieldcmdfixture.h"
+#include "runtime/dialogs/textinput.h"
 
 TEST_F(PARTYCMDTEST, FormationChanges)
 {
@@ -135,6 +136,44 @@ TEST_F(PARTYCMDTEST, NoMemberReadsEverything)
     once("member(_7, subflg, =, 5);");
     for (int i = 0; i < 3; i++)
         EXPECT_EQ(members.at(i)->memc.get64(SMEMVARIA_C::EXP), 0);
+}
+
+// Slot 7 of the party and party P2 name nothing: the name sub-commands read their operands, change
+// nothing and open nothing. After a true judgement, a comparison or an entry leaves the judgement
+// undefined; a print makes none.
+TEST_F(PARTYCMDTEST, NameSubCommandsOnAMissingMemberOrPartyChangeNothing)
+{
+    installtextinput();
+    gamedb.eqtypes.atgrow(1);
+    consttable.entries[14].keys = "weapon,armor,";
+    *parties.at(0)->names.atgrow(0) = "Crew";
+    const struct {
+        const char *script;
+        int judgement;
+    } cases[] = {
+        {"member(_7, name, ==, *);", -1},
+        {"member(_7, name, !=, *Bob);", -1},
+        {"member(_7, comment, ==, *);", -1},
+        {"party(P2, name, ==, *);", -1},
+        {"party(P2, comment, !=, *x);", -1},
+        {"party(P2, name, ==, reset);", -1},
+        {"member(_7, name, input, (title=Who?));", -1},
+        {"party(P2, name, input, ());", -1},
+        {"member(_7, name, print);", 1},
+        {"party(P2, name, print);", 1},
+        {"member(_7, equip, weapon, print);", 1},
+    };
+    for (const auto &c : cases) {
+        *gamestate.firststr() = "kept";
+        once(c.script);
+        EXPECT_EQ(run((std::string("true; ") + c.script).c_str()), c.judgement) << c.script;
+        EXPECT_EQ(fieldtask.child, nullptr) << c.script;
+        fieldtask.deletechildren();
+        EXPECT_STREQ(gamestate.strings.getat(0).c_str(), "kept") << c.script;
+        EXPECT_EQ(parties.at(0)->getname(), "Crew") << c.script;
+        EXPECT_EQ(parties.count(), 2) << c.script;
+    }
+    gamedb.eqtypes.clear();
 }
 
 TEST_F(PARTYCMDTEST, ChangeDialogOpensAndTakesItsResult)

@@ -168,6 +168,32 @@ TEST_F(SELECTCMD, EnableFromTheJudgementDisablesAfterAFalseOneAndReportsAnUndefi
     EXPECT_EQ(capture.reports[0].text, "不正な判定が行われました。");
 }
 
+// A cell id that no cell has, and a title without a box: each sub-command reads its operands and
+// does nothing: no report for a judgement it does not use, no text entry, string variable 0 kept.
+TEST_F(SELECTCMD, SubCommandsOnAMissingCellOrBoxReadTheirOperandsAndDoNothing)
+{
+    *gamestate.firststr() = "kept";
+    int n = common("select2(+A(id=1));"
+                   "select2(setenable, 99, nowres);"
+                   "select2(setname, 99, input, (title=Name?));"
+                   "select2(setcomment, 99, input, ());"
+                   "select2(setfoot, 99, input, (maxlen=4));"
+                   "select2(setname, 99, print);"
+                   "select(title, input, (title=Menu?));"
+                   "select(title, print);"
+                   "evflag(w2, =, 5);"
+                   "return;");
+    SEVRUNNER *context = start(n);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(task.child, nullptr);
+    EXPECT_EQ(flag(2), 5);
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_STREQ(gamestate.strings.getat(0).c_str(), "kept");
+    ASSERT_EQ(context->list.count(), 1);
+    EXPECT_EQ(label(cellat(context->list, 0)), "A");
+    EXPECT_EQ(cellat(context->list, 0)->flags, 3);
+}
+
 TEST_F(SELECTCMD, AMessageTagInACellIsExpanded)
 {
     *gamestate.strings.atgrow(1) = "Bob";

@@ -208,6 +208,12 @@ TEST_F(FIELDCMDTEST, MapOfACharacter)
     EXPECT_EQ(flag(1), 3);
     once("fc(ghost, map, ==, m2);");
     EXPECT_EQ(flag(1), 3);
+    // The map of the character itself, character 0 as any other.
+    c(0).chara.map = 2;
+    EXPECT_EQ(once("fc(hero, map, ==, *reset);"), 1);
+    EXPECT_EQ(flag(1), 2);
+    EXPECT_EQ(once("fc(npc, map, ==, *reset);"), 1);
+    EXPECT_EQ(flag(1), 3);
 }
 
 TEST_F(FIELDCMDTEST, ChainRideAndLabel)

@@ -64,7 +64,7 @@ TEST_F(MemberTags, MemberExperience)
     gamestate.flags.set(7, 3);
     EXPECT_EQ(expand("%mem[1].ex"), "1,234,567");
     EXPECT_EQ(expand("%mem[1].ex.w"), "１，２３４，５６７");
-    EXPECT_EQ(expand("%mem[9].ex"), "0");
+    EXPECT_EQ(expand("[%mem[9].ex]"), "[]"); // no member 9: the tag goes
 }
 
 TEST_F(MemberTags, PartyNameMoneyAndSubject)
@@ -76,7 +76,7 @@ TEST_F(MemberTags, PartyNameMoneyAndSubject)
     // With one member left the party is spoken of by its leader.
     parties.at(0)->formation[1].member = -1;
     EXPECT_EQ(expand("%pty[0].ormem"), "ユウ");
-    EXPECT_EQ(expand("<%pty[3]|%pty[3].gd>"), "<|0>");
+    EXPECT_EQ(expand("<%pty[3]|%pty[3].gd>"), "<|>");
     EXPECT_EQ(expandsources.partycount(), 1);
 }
 
@@ -84,7 +84,7 @@ TEST_F(MemberTags, ItemsHeldAndEquippedByTheCurrentParty)
 {
     EXPECT_EQ(expand("%it[0]:%it[0].hv"), "薬草:2");
     EXPECT_EQ(expand("%it[3].eq %it[2].eq %it[0].eq"), "2 1 0");
-    EXPECT_EQ(expand("%it[3].hv %it[99].hv %it[99].eq"), "0 0 0");
+    EXPECT_EQ(expand("%it[3].hv [%it[99].hv][%it[99].eq]"), "0 [][]"); // 99 is no item
     gamestate.party = 4;
     EXPECT_EQ(expand("%it[0].hv %it[3].eq"), "0 0");
 }

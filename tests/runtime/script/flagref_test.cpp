@@ -282,6 +282,20 @@ TEST_F(FLAGTEST, MemberReferenceKinds)
         EXPECT_EQ(readmemref(b, at, &context, nullptr, nullptr, nullptr), c.expect) << int(c.bytes[0]);
         EXPECT_EQ(at, b.len());
     }
+    // Chosen by an expression: a member index below the count of four, else -1.
+    const struct {
+        const char *expr;
+        int16_t expect;
+    } chosen[] = {{"0", 0}, {"3", 3}, {"4", -1}, {"5", -1}, {"0 - 1", -1}};
+    for (const auto &c : chosen) {
+        SBUFFER e = ex(c.expr), b;
+        b.adddata(3, 1);
+        b.adddata(e.len(), 4);
+        b.addbytes(e.data(), e.len());
+        uint32_t at = 0;
+        EXPECT_EQ(readmemref(b, at, &context, nullptr, nullptr, nullptr), c.expect) << c.expr;
+        EXPECT_EQ(at, b.len());
+    }
     EXPECT_TRUE(capture.reports.empty());
     SBUFFER bad;
     bad.adddata(12, 1);

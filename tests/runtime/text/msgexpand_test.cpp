@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/data/infoclasses.h"
+#include "core/data/memberlist.h"
+#include "core/data/partyrecords.h"
+#include "runtime/members/partyworld.h"
 #include "runtime/text/msgexpand.h"
 #include "tests/runtime/events/evfixture.h"
 
@@ -90,9 +93,36 @@ TEST_F(TAGTEST, NumbersColoursAndFullWidth)
 
 TEST_F(TAGTEST, PartyMoneyGroupedFullWidth)
 {
-    expandsources.partygold = [](int) { return int64_t(1234567); };
+    installmembertags();
+    parties.atgrow(0)->addmoney(1234567);
+    gamestate.party = 0;
     gamestate.flags.set(7, 3);
     EXPECT_EQ(expand("%pty[e].gd.w"), "１，２３４，５６７");
+    parties.clear();
+}
+
+// A number tag whose index names no member, party, flag word, enemy or item is removed, its
+// options with it; those that name one print their number.
+TEST_F(TAGTEST, NumberTagsThatNameNoRecordAreRemoved)
+{
+    installmembertags();
+    members.resize(1);
+    members.at(0)->memc.set64(SMEMVARIA_C::EXP, 120);
+    parties.atgrow(0)->addmoney(30);
+    gamestate.party = 0;
+    gamestate.flags.set(2, 5);
+    EXPECT_EQ(expand("A[%mem[9].ex]B[%ev]C[%pty[9].gd]D"), "A[]B[]C[]D");
+    EXPECT_EQ(expand("%mem[0].ex/%pty[0].gd/%pty[e].gd/%ev[2]"), "120/30/30/5");
+    EXPECT_EQ(expand("[%mem[s].ex.col][%evh.w][%evm][%evb.col][%eva][%ev[32767]]"), "[][][][][][]");
+    // The largest index names no word and reads none past it.
+    EXPECT_EQ(expand("[%evh[2147483647]][%ev[2147483647].w]"), "[][]");
+    gamestate.party = -1;
+    EXPECT_EQ(expand("[%pty[e].gd.w]"), "[]");
+    // No enemy records without a data file; item 1 is an item, 5 and none are not.
+    EXPECT_EQ(expand("[%ene.df][%ene[0].df.w]"), "[][]");
+    EXPECT_EQ(expand("[%it.hv][%it[5].eq][%it[1].hv][%it[1].eq]"), "[][][0][0]");
+    members.clear();
+    parties.clear();
 }
 
 TEST_F(TAGTEST, StringVariables)
@@ -120,8 +150,8 @@ TEST_F(TAGTEST, ItemNames)
     EXPECT_EQ(expand("%it[1].ruby"), "ぽーしょん");
     EXPECT_EQ(expand("%it[5]|%it[0]|%it"), "||");
     expandsources.itemheld = [](int item) { return int32_t(item * 10); };
-    EXPECT_EQ(expand("%it[3].hv"), "30");
-    EXPECT_EQ(expand("%it[3].eq"), "0");
+    EXPECT_EQ(expand("%it[1].hv"), "10");
+    EXPECT_EQ(expand("%it[1].eq"), "0");
 }
 
 TEST_F(TAGTEST, BattlerOutsideBattleIsRemoved)
