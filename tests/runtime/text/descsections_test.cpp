@@ -323,3 +323,23 @@ TEST_F(DESCSECTIONS, TransferLines)
     list.items.clear();
     EXPECT_EQ(transfertext(list, d, 0), 0);
 }
+
+// A block that opens slot types lists each type whose entry has all three bits, equipment first.
+TEST_F(DESCSECTIONS, SlotPermissionsOfANewBlock)
+{
+    ASSERT_GE(gamedb.eqtypes.count(), 2);
+    ASSERT_GE(gamedb.jobtypes.count(), 1);
+    label(648, "可");
+    SJSKSTAT block;
+    block.eqtflags.setvalue(0, 7);
+    block.eqtflags.setvalue(1, 3);
+    block.jbtflags.setvalue(0, 15);
+    SSTR d;
+    stattext(d, nullptr, &block, -1, nullptr, DESC_HEADING);
+    EXPECT_EQ(d, SSTR("%ct3《") + name(getsysmsg(63)) + "》%ct1\n%ct3" + name(gamedb.eqtypes.at(0)) + "%ct1 可\n%ct3" +
+                     name(gamedb.jobtypes.at(0)) + "%ct1 可");
+    // A value list shows no permissions.
+    d.clear();
+    stattext(d, nullptr, &block, -1, nullptr, DESC_VALUES | DESC_HEADING);
+    EXPECT_FALSE(has(d, "可"));
+}

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/base/sstr.h"
+#include "runtime/host/winstyle.h"
 #include "runtime/text/layout/taglayout.h"
+#include "runtime/text/tagtext.h"
 
 namespace {
 
@@ -293,4 +295,50 @@ TEST(TAGTEXT, EndCursorAfterTheEnd)
     p.pagelines = 1;
     p.flags = TAG_ENDCURSOR;
     EXPECT_EQ(drawn("a\nb", p), (LIST{"a 0,0 000000 -1 8x16", "end 8,24"}));
+}
+
+// The text window's rectangle: the anchors move the content by the margin, the border and its
+// size; the title gains the margin only above a body; at least the given cells and body lines.
+TEST(TAGTEXT, TextWindowRectangleByAnchorsAndMinimums)
+{
+    SWINSTYLE style;
+    style.skin.border = 3;
+    struct {
+        const char *title, *body;
+        uint8_t hanchor, vanchor;
+        int8_t gap;
+        int32_t mincells, minlines;
+        uint16_t extra;
+        int16_t step, steps;
+        SRECT rect;
+    } cases[] = {
+        {"T", "", 1, 1, 0, 0, 0, 0, 0, 0, {196, 96, 212, 120}},
+        {"T", "", 0, 1, 0, 0, 0, 0, 0, 0, {203, 96, 219, 120}},
+        {"T", "", 2, 2, 0, 0, 0, 0, 0, 0, {192, 88, 208, 112}},
+        {"T", "", 3, 3, 0, 0, 0, 0, 0, 0, {188, 80, 204, 104}},
+        {"T", "", 4, 4, 0, 0, 0, 0, 0, 0, {181, 73, 197, 97}},
+        {"T", "ab\ncd", 1, 1, 2, 0, 0, 0, 0, 0, {196, 96, 220, 158}},
+        {"T", "ab\ncd", 1, 1, 2, 0, 0, 0, 1, 3, {196, 96, 220, 116}},
+        {"T", "ab\ncd", 1, 1, 2, 0, 0, 0, 3, 3, {196, 96, 220, 158}},
+        {nullptr, "a", 1, 1, 0, 5, 3, 10, 0, 0, {196, 96, 254, 152}},
+        {"", "abc", 1, 1, 0, 0, 0, 0, 0, 0, {196, 96, 228, 120}},
+    };
+    for (const auto &c : cases) {
+        TEXTWINDOWPARAMS w;
+        w.x = 200;
+        w.y = 100;
+        w.margin = 4;
+        w.title = c.title;
+        w.body = c.body;
+        w.hanchor = c.hanchor;
+        w.vanchor = c.vanchor;
+        w.gap = c.gap;
+        w.mincells = c.mincells;
+        w.minlines = c.minlines;
+        w.extrawidth = c.extra;
+        w.step = c.step;
+        w.steps = c.steps;
+        EXPECT_EQ(drawtextwindow(w, style, 0), c.rect) << (c.title ? c.title : "-") << "|" << c.body << " "
+                                                       << int(c.hanchor) << int(c.vanchor);
+    }
 }
