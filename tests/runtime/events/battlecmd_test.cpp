@@ -122,3 +122,64 @@ TEST_F(BATTLECMD, CommandsForARunningBattleReachItsSeams)
     stepevent(&task.evchain);
     EXPECT_EQ(flag(2), 1);
 }
+
+namespace {
+
+struct STARGETASK {
+    int mode = -1;
+    int16_t from = -9;
+    uint8_t kind = 0;
+    SINDEXCOMBI chosen;
+} targetask;
+
+} // namespace
+
+TEST_F(BATTLECMD, ATargetChoiceOpensOnceAndGivesItsFirstTarget)
+{
+    usebattle();
+    targetask = STARGETASK();
+    evworld.targetselect = [](CBATTLE *b, int16_t battler, uint8_t kind, int mode) {
+        targetask.mode = mode;
+        targetask.from = battler;
+        targetask.kind = kind;
+        fakeb(b)->task.attachchild(std::make_unique<CEVTESTTASK>(), CHILD_ASK);
+        return true;
+    };
+    evworld.chosentargets = [](CBATTLE *) -> const SINDEXCOMBI * { return &targetask.chosen; };
+    // The event runs on the battle's chain, which holds while the selection is its child.
+    SEVRUNNER *&chain = battle.task.evchain;
+    const SEVSCENE scene{&battle.task, nullptr, battleptr()};
+    startevent(&chain, scene, SEVREF(0, int16_t(common("bcmslc(2, 1); evflag(w2, =, nowres); evflag(w3, =, 1);"))), -1,
+               -1, nullptr);
+    chain->caller.battler = 3;
+    stepevent(&chain);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(targetask.mode, 4 | 3);
+    EXPECT_EQ(targetask.kind, 2);
+    EXPECT_EQ(targetask.from, 3);
+    EXPECT_EQ(flag(3), 0);
+    // The selection ends with its targets: the first becomes the selected battler.
+    targetask.chosen.add(4);
+    targetask.chosen.add(1);
+    battle.task.child.reset();
+    battle.task.childresult = 4;
+    battle.task.resultpending = 1;
+    targetask.mode = -1;
+    SEVRUNNER *context = chain;
+    SJUDGE judge;
+    EXPECT_EQ(context->run(judge), 0);
+    EXPECT_EQ(targetask.mode, -1);
+    EXPECT_EQ(context->caller.battler, 4);
+    EXPECT_EQ(flag(2), 1);
+    EXPECT_EQ(flag(3), 1);
+    EXPECT_EQ(battle.task.resultpending, 0);
+    delete chain;
+    chain = nullptr;
+    // A second byte of 0 asks in the other mode.
+    startevent(&chain, scene, SEVREF(0, int16_t(common("bcmslc(1, 0);"))), -1, -1, nullptr);
+    stepevent(&chain);
+    EXPECT_EQ(targetask.mode, 4 | 1);
+    battle.task.deletechildren();
+    delete chain;
+    chain = nullptr;
+}

@@ -7,9 +7,17 @@
 #include "runtime/host/config.h"
 #include "runtime/host/music.h"
 #include "runtime/host/pictureplayer.h"
+#include "runtime/host/sceneobjects.h"
 #include "runtime/host/sound.h"
 
 namespace {
+
+// An effect that shows for ever and holds nothing.
+class CSTILLOBJ : public SOBJECT {
+public:
+    int step() override { return 1; }
+    void draw(int32_t, int32_t, const SWINSTYLE &) override {}
+};
 
 class SCREENCMD : public CMDFAMILYTEST {
 protected:
@@ -196,4 +204,32 @@ TEST_F(SCREENCMD, WindowFrameColoursAndCursorsOfTheOwner)
     EXPECT_EQ(task.winstyle.head.frame, 3);
     EXPECT_EQ(task.winstyle.head.cursors[1], 7);
     gamedb.base.winstyle = SWINSTYLEHEAD();
+}
+
+TEST_F(SCREENCMD, NegativeImageKeepsItsParameterWhenSwitchedOff)
+{
+    run("rasop(1, 77);");
+    EXPECT_EQ(task.negative, 1);
+    const int32_t given = task.negativeparam;
+    EXPECT_NE(given, 0);
+    run("rasop(0);");
+    EXPECT_EQ(task.negative, 0);
+    EXPECT_EQ(task.negativeparam, given);
+}
+
+TEST_F(SCREENCMD, WaitEffectHoldsWhileAnyEffectShowsAndClearEffectEndsThem)
+{
+    usefield();
+    fieldarg = fieldptr();
+    // An effect that does not hold the scene still makes the event wait.
+    field.task.backobjects.add(new CSTILLOBJ());
+    ASSERT_NE(start(common("waiteffect; evflag(w2, =, 1);")), nullptr);
+    stepevent(&task.evchain);
+    EXPECT_EQ(flag(2), 0);
+    SEVRUNNER *other = nullptr;
+    startevent(&other, SEVSCENE{&task, fieldarg}, SEVREF(0, int16_t(common("cleareffect;"))), -1, -1, nullptr);
+    stepevent(&other);
+    EXPECT_EQ(field.task.backobjects.count(), 0);
+    stepevent(&task.evchain);
+    EXPECT_EQ(flag(2), 1);
 }

@@ -239,3 +239,20 @@ TEST_F(SELECTCMD, AFillByTheActorsSelectedSkillListsThatSkill)
     displaycondition = savedcondition;
     gamedb.skills.clear();
 }
+
+TEST_F(SELECTCMD, CloseDecidesTheCellUnderTheBoxsCursor)
+{
+    int build = common("select(+A(id=5)); select(+B(id=6));");
+    SSELECTOPTS o;
+    o.buildevent = SEVREF(0, int16_t(build));
+    o.cursorid = 6;
+    CSELECTBOX box(&task, nullptr, nullptr, SSLCLIST(), o);
+    ASSERT_EQ(box.cursorindex(), 1);
+    SEVRUNNER *chain = nullptr;
+    startevent(&chain, SEVSCENE{&task, nullptr, nullptr, &box}, SEVREF(0, int16_t(common("select(close);"))), -1, -1,
+               nullptr);
+    stepevent(&chain);
+    EXPECT_EQ(chain, nullptr);
+    EXPECT_NE(box.closeflag, 0);
+    EXPECT_EQ(box.result, 6);
+}
