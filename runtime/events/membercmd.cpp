@@ -25,6 +25,7 @@
 #include "runtime/script/fieldseam.h"
 #include "runtime/script/flagref.h"
 #include "runtime/script/operators.h"
+#include "runtime/text/battlerdesc.h"
 
 namespace {
 
@@ -186,13 +187,10 @@ int slotcmd(SEVRUNNER &context, CMEMBER *m, int16_t index, int kind, uint32_t st
         if (!m)
             break;
         SSTR name;
-        if (k >= 0 && k < count) {
-            int16_t id = slotvalue(*table, k);
-            const SNMICEX *record = kind == JOBKIND ? static_cast<const SNMICEX *>(gamedb.jobs.at(id))
-                                                    : static_cast<const SNMICEX *>(gamedb.items.at(id));
-            if (record)
+        // An empty slot gives its type's word for nothing, as the status page shows it.
+        if (k >= 0 && k < count)
+            if (const SNMICEX *record = slotinfo(*m, k, kind))
                 name = record->names.getat(0);
-        }
         *gamestate.firststr() = name;
         break;
     }

@@ -109,6 +109,21 @@ TEST_F(FIELDWORLDTEST, CellAttributes)
 
 // A message placed by the player's height compares it with heights inside the game area, so the
 // player's screen y counts from the game area's top wherever that area lies in the texture.
+// The fade and spotlight values as expressions read them: the colour whole, the depth signed.
+TEST_F(FIELDWORLDTEST, FadeAndSpotlightValues)
+{
+    fieldtask.view.mainfadecolour = 0xFF102030;
+    fieldtask.view.mainfade = uint16_t(-5);
+    fieldtask.view.spotcolour = 0x80000001;
+    fieldtask.view.spotradius = 30;
+    run("evflag(w2, =, mfade(1, col) == 4279246896); evflag(w3, =, mfade(0, dep)); evflag(w4, =, holcircle(r));"
+        "evflag(w5, =, holcircle(col) > 0);");
+    EXPECT_EQ(flag(2), 1);
+    EXPECT_EQ(flag(3), -5);
+    EXPECT_EQ(flag(4), 30);
+    EXPECT_EQ(flag(5), 1);
+}
+
 TEST_F(FIELDWORLDTEST, ThePlayersScreenYCountsFromTheGameAreasTop)
 {
     const SRECT saved = screenrect;

@@ -202,3 +202,19 @@ TEST_F(PARTYCMDTEST, ExperienceOfALevelBeyondTheLast)
     EXPECT_EQ(once("member(*A, exp, >=, L200);"), 0);
     EXPECT_EQ(once("member(*A, exp, <, L200);"), 0);
 }
+
+TEST_F(PARTYCMDTEST, SlotPrintNamesTheTypesWordForAnEmptySlot)
+{
+    gamedb.eqtypes.atgrow(1);
+    consttable.entries[14].keys = "weapon,armor,";
+    *gamedb.eqtypes.at(0)->second.names.atgrow(0) = "bare hands";
+    *gamedb.items.at(2)->names.atgrow(0) = "Key";
+    gamedb.items.at(2)->equip = std::make_unique<SITEMEQUIP>();
+    once("member(*A, equip, armor, =, Key);");
+    once("member(*A, equip, armor, print);");
+    EXPECT_STREQ(gamestate.firststr()->c_str(), "Key");
+    // An empty slot shows what its type calls nothing, as the status page does.
+    once("member(*A, equip, weapon, print);");
+    EXPECT_STREQ(gamestate.firststr()->c_str(), "bare hands");
+    gamedb.eqtypes.clear();
+}
