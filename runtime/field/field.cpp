@@ -121,8 +121,7 @@ bool CFIELD::keyevents()
     for (int k = 0; k < 7; ++k) {
         if (!keystate.down(KEY_DECIDE + k))
             continue;
-        const SEVREF &ref = mapinfo.keyevents[k].isset() ? mapinfo.keyevents[k] : gamedb.keyevents[k];
-        startevent(ref, playerindex);
+        startevent(ordefault(mapinfo.keyevents[k], gamedb.keyevents[k]), playerindex);
         if (eventrunning()) {
             keystate[KEY_FIRSTPRESS] = 0;
             return true;

@@ -63,7 +63,9 @@ public:
     // A result's pop-up over every visible character that shows the member.
     void showmemberdamage(const SDMG &result, int member);
     bool partydown();
-    // A map event, or the game's default for it when the map leaves it unset.
+    // A map event, or the game's default for it when the map leaves it unset (index -1); any
+    // other index, -2 ("none") included, is the map's own choice.
+    static const SEVREF &ordefault(const SEVREF &own, const SEVREF &game);
     static const SEVREF &ordefault(const SEVREF &own, int general);
     // The general events that hold the defaults of map events.
     enum {

@@ -14,9 +14,14 @@
 #include "runtime/host/host.h"
 #include "runtime/host/texture.h"
 
+const SEVREF &CFIELD::ordefault(const SEVREF &own, const SEVREF &game)
+{
+    return own.index == -1 ? game : own;
+}
+
 const SEVREF &CFIELD::ordefault(const SEVREF &own, int general)
 {
-    return own.isset() ? own : gamedb.generalevents[general];
+    return ordefault(own, gamedb.generalevents[general]);
 }
 
 // Runs an event at once: its first step now, the rest on the field's chain.

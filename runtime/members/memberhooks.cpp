@@ -166,6 +166,11 @@ void conditionstep(CFIELD *field, int cellkind, bool effects)
                 extra.add(id);
     }
     bool shown = false;
+    struct ENDED {
+        SEVREF event;
+        int16_t member;
+    };
+    std::vector<ENDED> ended;
     for (const SFORMSLOT &slot : std::vector<SFORMSLOT>(party->formation.items)) {
         CMEMBER *m = members.at(slot.member);
         if (!m)
@@ -174,20 +179,22 @@ void conditionstep(CFIELD *field, int cellkind, bool effects)
         SCOND before = m->conds;
         tickconds(m->conds, result, 2, false);
         applyresult(*m, result, 1);
-        // The end event of every condition this step took away, on the field's chain with the
-        // member as its actor.
-        if (field)
-            for (const SEVREF &ref : endevents(before, m->conds)) {
-                CESSENCE *task = fieldseam.task(field);
-                hoststartevent(&task->evchain, SEVSCENE{task, field, nullptr, nullptr}, ref, -1, slot.member);
-            }
         if (effects) {
             SMEMBERSTEPVIEW view(field, slot.member);
             shown |= fieldcondeffects(*m, extra, view);
         }
+        // A condition that the tick or a condition's field skill took away both count as ended.
+        for (const SEVREF &ref : endevents(before, m->conds))
+            ended.push_back({ref, slot.member});
     }
     if (shown && field)
         fieldseam.refreshcharas(field);
+    // The end events last, on the field's chain with the member as their actor.
+    if (field)
+        for (const ENDED &e : ended) {
+            CESSENCE *task = fieldseam.task(field);
+            hoststartevent(&task->evchain, SEVSCENE{task, field, nullptr, nullptr}, e.event, -1, e.member);
+        }
 }
 
 bool partycanact()

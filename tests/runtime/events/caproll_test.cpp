@@ -1,9 +1,17 @@
-// The caption roll's step arithmetic.
+// The caption roll's step arithmetic and where its lines are drawn.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "core/data/gamedb.h"
 #include "runtime/events/caproll.h"
+#include "runtime/host/display.h"
+#include "runtime/host/glyph.h"
 #include "runtime/host/host.h"
 #include "runtime/host/keys.h"
+#include "tests/support/framedisplay.h"
+#include "tests/support/goldenframe.h"
 
 class CaprollTest : public ::testing::Test {
 protected:
@@ -73,4 +81,49 @@ TEST_F(CaprollTest, EmptyTextEndsAtTheFirstAdvanceKey)
     keystate[KEY_EXTRA1] = 0x80;
     a.step();
     EXPECT_TRUE(a.isdone());
+}
+
+// Line c - i of the L lines on screen is centred across the game area at y = bottom - S i - o;
+// the text's last line stops at centre - font size. The roll's frame is the glyph text of those
+// lines at those places, in its two colours and outlined.
+TEST_F(CaprollTest, LinesStandTheirSlotsAboveTheBottomAndTheLastStopsAtTheCentre)
+{
+    const int16_t oldw = gamedb.base.screenwidth, oldh = gamedb.base.screenheight;
+    if (!openheadlessgame(320, 240))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+    const SRECT a = screenrect;
+    const int fs = 16, S = (240 + 2 * fs) / 3, mid = (a.left + a.right) / 2, centre = (a.top + a.bottom) / 2;
+    CCAPROLL roll(nullptr, "A\nBB\nCCC\nDDDD", 0xFFFFFF, 0x0000FF, fs, 0, 3, 8);
+    struct LINE {
+        const char *text;
+        int y;
+    };
+    struct CASE {
+        int current, offset;
+        std::vector<LINE> lines;
+    } cases[] = {
+        // Three lines on screen, the fourth not yet reached.
+        {2, 20, {{"CCC", a.bottom - 20}, {"BB", a.bottom - S - 20}, {"A", a.bottom - 2 * S - 20}}},
+        // The last line would stand at bottom - 150, above centre - 16: it stays there.
+        {3, 150, {{"DDDD", centre - fs}, {"CCC", a.bottom - S - 150}, {"BB", a.bottom - 2 * S - 150}}},
+        // Below that limit it rises with the others.
+        {3, 100, {{"DDDD", a.bottom - 100}, {"CCC", a.bottom - S - 100}, {"BB", a.bottom - 2 * S - 100}}},
+    };
+    const int side = displaydevice()->side();
+    for (const CASE &c : cases) {
+        SCOPED_TRACE(c.offset);
+        roll.current = int16_t(c.current);
+        roll.offset = int16_t(c.offset);
+        displaydevice()->clear(0xFF000000u, true);
+        roll.draw();
+        std::vector<uint32_t> drawn = framearea(0, 0, side, side);
+        displaydevice()->clear(0xFF000000u, true);
+        for (const LINE &l : c.lines)
+            drawtext(mid - int(std::strlen(l.text)) * fs / 2, l.y, l.text, 0xFFFFFF, 0x0000FF, fs, 2 * fs, systemface, 2);
+        EXPECT_GT(countcolour(0, 0, side, side, 0xFFFFFF), 0);
+        EXPECT_TRUE(drawn == framearea(0, 0, side, side));
+    }
+    releaseframedisplay();
+    gamedb.base.screenwidth = oldw;
+    gamedb.base.screenheight = oldh;
 }

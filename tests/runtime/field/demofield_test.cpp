@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -329,14 +330,47 @@ TEST_F(DemoFieldTest, CharactersKeepTheMusicTheirDefinitionsGive)
     CFCHARA &merchant = mapchara(1);
     EXPECT_EQ(merchant.chara.music.music, battle);
     EXPECT_EQ(merchant.chara.music.mode, -200);
-    // The demo's maps start with their second flag word set ("gate"), which keeps the map's own
-    // music; cleared, the player's music plays.
-    field->mapinfo.flags.set(1, 0);
+    // The village leaves its second flag word ("noreturn", the second of defmapflag.txt, 0 there
+    // and not named by the village) clear, so the player's music plays over the map's; set, the
+    // map's own music (village, at volume 0) plays.
+    EXPECT_EQ(field->mapinfo.flags.get(1), 0);
     musicplayer = SMUSICPLAYER();
     field->posttick();
     EXPECT_EQ(musicplayer.requested, cave);
     EXPECT_EQ(musicplayer.requestedoffset, -500);
+    field->mapinfo.flags.set(1, 1);
     musicplayer = SMUSICPLAYER();
+    field->posttick();
+    EXPECT_EQ(musicplayer.requested, 1);
+    EXPECT_EQ(musicplayer.requestedoffset, 0);
+    musicplayer = SMUSICPLAYER();
+}
+
+// A map's key event "*none" takes that key away on the map; only a key the map leaves unset
+// falls back to the game's default, which for cancel is the common event "camp" (the sixth of
+// commonev.txt).
+TEST_F(DemoFieldTest, AMapsNoneKeyEventSwitchesTheKeyOff)
+{
+    std::string village = readfile(DEMO + "/t_info/map/village.txt");
+    size_t at = village.find("init=@enter");
+    ASSERT_NE(at, std::string::npos);
+    village.insert(at + std::strlen("init=@enter"), ",\nkeyevent=(,*none,,,,,)");
+    demo.folder.write("t_info/map/village.txt", village);
+    root->deletechildren();
+    ASSERT_TRUE(demo.convert()) << demo.reporttext();
+    EXPECT_TRUE(demo.reports.empty()) << demo.reporttext();
+    field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    ASSERT_EQ(field->mapnumber, 0);
+    started.clear();
+    play("1 cancel\n1 -\n");
+    EXPECT_TRUE(started.empty());
+    // The cave names no key events.
+    field->changemap(1);
+    started.clear();
+    play("1 cancel\n1 -\n");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].kind, 0);
+    EXPECT_EQ(started[0].index, 5);
 }
 
 // The village and the cave as drawn, against golden frames (OMRA_WRITE_GOLDEN=1 writes them).

@@ -253,8 +253,17 @@ TEST_F(FIELDCMDTEST, EveryOperandIsReadWithoutACharacter)
 
 TEST_F(FIELDCMDTEST, AnimationFrameWrapsOverThePicturesFrames)
 {
+    // Picture 0: two directions of four frames each, so its frame table holds eight; the frame
+    // wraps at the four of one direction.
     std::vector<SPICTURE> pictures(2);
+    pictures[0].directions = 2;
     pictures[0].framesperdir = 4;
+    pictures[0].frames.resize(8);
+    for (SPICTUREFRAME &f : pictures[0].frames) {
+        f.width = 8;
+        f.height = 8;
+        f.duration = 4;
+    }
     pictures[1].framesperdir = 0;
     piccategories[PIC_WALK].setpictures(std::move(pictures));
     c(1).chara.picture = 0;

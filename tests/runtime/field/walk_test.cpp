@@ -65,16 +65,34 @@ TEST_F(WalkTest, OnlyThePlayerLeavesTheMapAndOnlyOverAnExit)
     EXPECT_EQ(chara(c).chara.x, 10);
 }
 
+// A step out over a looping end comes in at the other end of the 10 x 8 map, and the camera's
+// view moves one map width (320) or height (256) the other way.
 TEST_F(WalkTest, LoopingSideWrapsTheWalkerAndTheCamera)
 {
-    field->mapinfo.edgeevents[SIDE_RIGHT].index = -2;
-    field->mapinfo.edgeevents[SIDE_LEFT].index = -2;
-    int c = addchara(9, 1, 32, pattern({9}));
-    field->cameraindex = int16_t(c);
-    field->view.viewx = 100;
-    walkstep(chara(c));
-    EXPECT_EQ(chara(c).chara.x, 0);
-    EXPECT_EQ(field->view.viewx, 100 - 320);
+    struct CASE {
+        int side, x, y, move, x1, y1, dx, dy;
+    } cases[] = {
+        {SIDE_RIGHT, 9, 1, 9, 0, 1, -320, 0},
+        {SIDE_LEFT, 0, 1, 8, 9, 1, 320, 0},
+        {SIDE_BOTTOM, 1, 7, 10, 1, 0, 0, -256},
+        {SIDE_TOP, 1, 0, 11, 1, 7, 0, 256},
+    };
+    for (const CASE &t : cases) {
+        SCOPED_TRACE(t.side);
+        for (SEVREF &e : field->mapinfo.edgeevents)
+            e = SEVREF();
+        field->mapinfo.charas.charas.clear();
+        field->mapinfo.edgeevents[t.side].index = -2;
+        int c = addchara(t.x, t.y, 32, pattern({t.move}));
+        field->cameraindex = int16_t(c);
+        field->view.viewx = 100;
+        field->view.viewy = 50;
+        walkstep(chara(c));
+        EXPECT_EQ(chara(c).chara.x, t.x1);
+        EXPECT_EQ(chara(c).chara.y, t.y1);
+        EXPECT_EQ(field->view.viewx, 100 + t.dx);
+        EXPECT_EQ(field->view.viewy, 50 + t.dy);
+    }
 }
 
 TEST_F(WalkTest, TowardTakesTheShorterWayRoundALoop)

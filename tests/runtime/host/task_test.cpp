@@ -123,6 +123,24 @@ TEST_F(TASKTEST, CoveringChildStopsItsParentsAnimatingAndDrawing)
     EXPECT_EQ(journal, (std::vector<std::string>{"field.draw", "dialog.draw"}));
 }
 
+// A task that covers its parents stops every task above it, however deep it lies: here a
+// battle under a menu that does not cover the field.
+TEST_F(TASKTEST, ACoveringGrandchildStopsEveryTaskAboveIt)
+{
+    auto *menu = root.attachchild(std::make_unique<CLOGTASK>("menu", &root), CHILD_ASK);
+    auto *battle = menu->attachchild(std::make_unique<CLOGTASK>("battle", menu), CHILD_BATTLE);
+    battle->coverparents = 1;
+    EXPECT_FALSE(root.mayanimate());
+    EXPECT_FALSE(menu->mayanimate());
+    EXPECT_TRUE(battle->mayanimate());
+    root.tick();
+    EXPECT_EQ(journal, (std::vector<std::string>{"root.pretick", "menu.pretick", "battle.pretick", "battle.animate",
+                                                 "battle.step", "battle.posttick", "menu.posttick", "root.posttick"}));
+    journal.clear();
+    root.drawtree();
+    EXPECT_EQ(journal, (std::vector<std::string>{"battle.draw"}));
+}
+
 TEST_F(TASKTEST, DrawTreeDrawsParentThenChild)
 {
     root.attachchild(std::make_unique<CLOGTASK>("child", &root), CHILD_ASK);

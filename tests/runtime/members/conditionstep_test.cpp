@@ -36,12 +36,22 @@ protected:
         mend.basic = "((hp:-30),0,1,0,inf,1,1)";
         mend.set = "flat";
         mend.rates = "";
-        convert(skillline("mendself", spec(mend)));
+        // A field skill that takes poison away, as the demo's antidote does.
+        SPEC cure;
+        cure.kind = "recv";
+        cure.basic = "(,1,1,0,inf,1,1)";
+        cure.set = "fixed";
+        cure.rates = "";
+        cure.conds = "(poison:-100)";
+        convert(skillline("mendself", spec(mend)) + skillline("cure", spec(cure)));
         game->folder.write("t_info/cond.txt", readfile(demogamepath() + "/t_info/cond.txt") +
-                                                  condline("regen", "((dok,,0,,,,0,mendself,600))"));
+                                                  condline("regen", "((dok,,0,,,,0,mendself,600))") +
+                                                  condline("remedy", "((dok,,0,,,,0,cure,600))"));
         ASSERT_TRUE(game->convert()) << game->reporttext();
         regen = int16_t(findrecord(gamedb.conds, "regen"));
+        remedy = int16_t(findrecord(gamedb.conds, "remedy"));
         ASSERT_GE(regen, 0);
+        ASSERT_GE(remedy, 0);
         installmemberhooks();
         members.clear();
         members.resize(1);
@@ -63,7 +73,7 @@ protected:
         parties.clear();
         EFFECTGAME::TearDown();
     }
-    int16_t regen = -1;
+    int16_t regen = -1, remedy = -1;
     CMEMBER *hero = nullptr;
 };
 
@@ -123,5 +133,25 @@ TEST_F(ConditionStep, AConditionTheStepEndsStartsItsEndEventOnTheField)
     hero->conds.set(regen, 5);
     fieldhooks.conditionstep(&other, -1, false);
     EXPECT_FALSE(other.eventrunning());
+    eventinterpreter = old;
+}
+
+// A condition that another condition's field skill takes away has ended as much as one that ticks
+// away: its end event starts too.
+TEST_F(ConditionStep, AConditionAFieldSkillEndsStartsItsEndEvent)
+{
+    // Neither wears off at a field step; poison names a common event at its end.
+    for (int16_t id : {poison, remedy})
+        gamedb.conds.at(id)->condc.set16(SCONDINFO::TICKCHANCE + 4, 0);
+    gamedb.conds.at(poison)->event = SEVREF(0, 0);
+    SEVENTINTERPRETER old = eventinterpreter;
+    installeventinterpreter();
+    CFIELD field;
+    hero->conds.set(poison, 10);
+    hero->conds.set(remedy, 10);
+    fieldhooks.conditionstep(&field, -1, true);
+    EXPECT_FALSE(hero->conds.get(poison) > 0);
+    EXPECT_TRUE(hero->conds.get(remedy) > 0);
+    EXPECT_TRUE(field.eventrunning());
     eventinterpreter = old;
 }

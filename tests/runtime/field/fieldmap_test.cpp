@@ -1,0 +1,180 @@
+// The map as the headless renderer draws it: tile quarters that join only the listed groups,
+// tiles stacked half a cell a level, and the characters row by row (the two priority passes, the
+// zoom into a point that shows only the high ones, the copies across the seam of a vertically
+// looping map).
+#include <vector>
+
+#include "fieldtest.h"
+#include "platform/image.h"
+#include "runtime/field/fieldgrid.h"
+#include "runtime/host/display.h"
+#include "runtime/host/picture.h"
+#include "tests/support/framedisplay.h"
+#include "tests/support/goldenframe.h"
+#include "tests/support/pictures.h"
+
+namespace {
+
+// Tiles 0 to 9, five to a row of the tile image, each of one colour.
+const uint32_t TILE[10] = {0x404040, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00,
+                           0xFF00FF, 0x00FFFF, 0x808000, 0x008080, 0x800080};
+// The two characters' pictures: low (priority 0) and high (priority 1).
+const uint32_t LOW = 0xFF8000, HIGH = 0x0080FF;
+
+class FIELDMAPFRAME : public FIELDTEST {
+protected:
+    void SetUp() override
+    {
+        FIELDTEST::SetUp();
+        gamedb.base.screenwidth = 320;
+        gamedb.base.screenheight = 240;
+        if (!frame.open(320, 240))
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+        frame.pictures("omrat_fieldmap");
+        std::vector<uint32_t> px(160 * 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 160; ++x)
+                px[size_t(y * 160 + x)] = 0xFF000000u | TILE[(y / 32) * 5 + x / 32];
+        ASSERT_TRUE(omra::savepng((frame.folder / "tiles.png").string(), 160, 64, px.data(), true));
+        for (auto [file, colour] : {std::pair{"low.png", LOW}, std::pair{"high.png", HIGH}}) {
+            std::vector<uint32_t> c(24 * 24, 0xFF000000u | colour);
+            ASSERT_TRUE(omra::savepng((frame.folder / file).string(), 24, 24, c.data(), true));
+        }
+        piccategories[PIC_WALK].setpictures({oneframe({.width = 24, .height = 24, .pivotx = 12, .pivoty = 12, .file = "low.png"}),
+                                            oneframe({.width = 24, .height = 24, .pivotx = 12, .pivoty = 12, .file = "high.png"})});
+        field->mapinfo.picturefile = "tiles.png";
+        field->mapinfo.settings.picturecolour = -1;
+        // Kind 0 the ground (tile 0); kind 1 joins its own group 1 (tiles 5 to 9); kind 2 stands two
+        // tiles tall (tile 6 with tile 1 above it); kind 3 is both, joining only its own group 3.
+        field->mapinfo.cells.resize(4);
+        kind(0, 0, 0, {}, 1);
+        kind(1, 5, 1, {1}, 1);
+        kind(2, 6, 0, {}, 2);
+        kind(3, 5, 3, {3}, 2);
+        field->view.viewx = -16;
+        field->view.viewy = -16;
+    }
+    void TearDown() override
+    {
+        frame.close();
+        FIELDTEST::TearDown();
+    }
+    void kind(int k, int tile, int group, std::initializer_list<int16_t> joins, int stack)
+    {
+        SMAPCELL *c = field->mapinfo.cells.get(k);
+        c->pictures.clear();
+        c->pictures.add(int16_t(tile));
+        c->cell.bdtype = int16_t(group);
+        c->bdmodes.clear();
+        for (int16_t g : joins)
+            c->bdmodes.add(g);
+        c->cell.blh = uint8_t(stack);
+    }
+    // A map character of picture 0 (low) or 1 (high) with that priority.
+    int place(int x, int y, int picture)
+    {
+        int c = addchara(x, y, 0, -1);
+        chara(c).chara.picture = int16_t(picture);
+        chara(c).pos.priority = uint8_t(picture);
+        return c;
+    }
+    void draw()
+    {
+        displaydevice()->clear(0xFF000000u, true);
+        field->drawmap();
+    }
+    // The screen pixel of a map cell's top-left corner under the current view.
+    int cellx(int x) const { return x * 32 - field->view.viewx + screenrect.left - 16; }
+    int celly(int y) const { return y * 32 - field->view.viewy + screenrect.top - 16; }
+
+    HEADLESSFRAME frame;
+};
+
+} // namespace
+
+// A quarter takes tile t + i by its neighbours whose group the kind does not list: 4 both sides,
+// 3 the horizontal one, 2 the vertical one, 1 the diagonal one only, 0 none.
+TEST_F(FIELDMAPFRAME, AutotileQuartersFollowTheNeighboursOutsideTheList)
+{
+    for (int y = 2; y <= 4; ++y)
+        for (int x = 2; x <= 4; ++x)
+            field->grid.setcell(x, y, 0, 1);
+    field->grid.setcell(2, 3, 0, 0);
+    draw();
+    struct CASE {
+        int x, y;
+        int tiles[4]; // top-left, top-right, bottom-left, bottom-right
+    } cases[] = {
+        {3, 3, {8, 5, 8, 5}}, // only the left neighbour is ground
+        {3, 2, {7, 7, 6, 5}}, // ground above and on the lower-left diagonal
+        {3, 4, {6, 5, 7, 7}}, // ground on the upper-left diagonal and all along below
+    };
+    for (const CASE &c : cases)
+        for (int q = 0; q < 4; ++q)
+            EXPECT_EQ(framepixel(cellx(c.x) + 8 + 16 * (q & 1), celly(c.y) + 8 + 16 * (q >> 1)), TILE[c.tiles[q]])
+                << c.x << "," << c.y << " quarter " << q;
+}
+
+// Level j of a stacked kind is the tile j rows up in the image, drawn 16 j pixels higher, whole or
+// by quarters.
+TEST_F(FIELDMAPFRAME, StackedTilesRiseHalfACellALevel)
+{
+    field->grid.setcell(6, 3, 0, 2);
+    field->grid.setcell(8, 3, 0, 3);
+    draw();
+    // Kind 2, whole: tile 1 over y - 16 to y + 15, tile 6 below it; the cell above keeps its upper half.
+    int x = cellx(6) + 16, y = celly(3);
+    EXPECT_EQ(framepixel(x, y - 24), TILE[0]);
+    EXPECT_EQ(framepixel(x, y - 8), TILE[1]);
+    EXPECT_EQ(framepixel(x, y + 8), TILE[1]);
+    EXPECT_EQ(framepixel(x, y + 24), TILE[6]);
+    // Kind 3 among ground: every quarter from t + 4, so tile 4 above tile 9.
+    x = cellx(8) + 8;
+    EXPECT_EQ(framepixel(x, y - 24), TILE[0]);
+    EXPECT_EQ(framepixel(x, y - 8), TILE[4]);
+    EXPECT_EQ(framepixel(x, y + 8), TILE[4]);
+    EXPECT_EQ(framepixel(x, y + 24), TILE[9]);
+}
+
+// Priority 0 or less first, then above 0, whatever their order in the list (which draws its last
+// character first); while the screen zooms into a point only the high ones show.
+TEST_F(FIELDMAPFRAME, HighCharactersComeSecondAndAloneShowInAZoom)
+{
+    place(5, 6, 0);
+    place(5, 6, 1);
+    place(2, 6, 0);
+    draw();
+    EXPECT_EQ(framepixel(cellx(5) + 16, celly(6) + 16), HIGH);
+    EXPECT_EQ(framepixel(cellx(2) + 16, celly(6) + 16), LOW);
+    field->fadeset.kind = 2;
+    field->fadestate = FADE_IN;
+    draw();
+    EXPECT_EQ(framepixel(cellx(5) + 16, celly(6) + 16), HIGH);
+    EXPECT_EQ(framepixel(cellx(2) + 16, celly(6) + 16), TILE[0]);
+    field->fadestate = FADE_NONE;
+}
+
+// With the bottom and top exits looping, the characters one map height away are drawn again
+// across the seam, in both passes.
+TEST_F(FIELDMAPFRAME, CharactersNearTheSeamOfAVerticalLoopShowAcrossIt)
+{
+    field->mapinfo.edgeevents[SIDE_BOTTOM].index = -2;
+    field->mapinfo.edgeevents[SIDE_TOP].index = -2;
+    place(3, 1, 0);
+    place(5, 6, 1);
+    // Rows 4 to 13: the low character of row 1 shows again in row 9, below the map's last row.
+    field->view.viewy = 4 * 32 - 16;
+    draw();
+    EXPECT_EQ(framepixel(cellx(3) + 16, celly(9) + 16), LOW);
+    EXPECT_EQ(framepixel(cellx(5) + 16, celly(6) + 16), HIGH);
+    // Rows -4 to 5: the high character of row 6 shows again in row -2, above the map's first row.
+    field->view.viewy = -4 * 32 - 16;
+    draw();
+    EXPECT_EQ(framepixel(cellx(5) + 16, celly(-2) + 16), HIGH);
+    EXPECT_EQ(framepixel(cellx(3) + 16, celly(1) + 16), LOW);
+    // A map that does not loop draws them once.
+    field->mapinfo.edgeevents[SIDE_BOTTOM].index = -1;
+    field->mapinfo.edgeevents[SIDE_TOP].index = -1;
+    draw();
+    EXPECT_EQ(framepixel(cellx(5) + 16, celly(-2) + 16), TILE[0]);
+}
