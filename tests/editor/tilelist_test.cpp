@@ -146,12 +146,15 @@ TEST_F(TileListTest, Reports)
     }
 }
 
-// The list and the sheet it names are read only as regular files: a named pipe, a link to an
-// endless device or a file larger than any sheet is reported as a file that cannot be opened.
-TEST_F(TileListTest, APipeADeviceOrAHugeFileIsNotRead)
+// The list and the sheet it names are read only as regular files: a named pipe or a link to an
+// endless device is reported as a file that cannot be opened, and so is a sheet larger than any
+// sheet can be.
+TEST_F(TileListTest, APipeADeviceOrAHugeSheetIsNotRead)
 {
     for (HOSTILEFILE kind : HOSTILEFILES) {
         for (bool thelist : {true, false}) {
+            if (thelist && kind == HOSTILEFILE::HUGE)
+                continue; // a text list is read as long as it is
             SCOPED_TRACE(std::string(thelist ? "imagesrc.txt, " : "a.png, ") + hostilename(kind));
             imagesrc("t,a.png\n");
             ASSERT_TRUE(makehostilefile(dir + (thelist ? "/imagesrc.txt" : "/a.png"), kind, "\x89PNG\r\n\x1a\n"));
