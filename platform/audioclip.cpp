@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/codec/textcodec.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -65,7 +67,7 @@ const uint8_t *boundchunks(const uint8_t *data, size_t size, std::vector<uint8_t
 
 bool decodewave(const uint8_t *file, size_t size, SAUDIOCLIP &out)
 {
-    if (size > size_t(INT32_MAX))
+    if (size > MAXCLIPBYTES)
         return false;
     std::vector<uint8_t> copy;
     const uint8_t *data = boundchunks(file, size, copy);
@@ -135,15 +137,9 @@ bool decodeaudioclip(const uint8_t *data, size_t size, SAUDIOCLIP &out)
 bool loadaudioclip(const std::string &path, SAUDIOCLIP &out)
 {
     out = SAUDIOCLIP();
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
     std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(f);
+    if (!readregular(path, MAXCLIPBYTES, bytes))
+        return false;
     return decodeaudioclip(bytes.data(), bytes.size(), out);
 }
 

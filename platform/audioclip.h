@@ -29,7 +29,11 @@ AUDIOKIND audiokind(const uint8_t *data, size_t size);
 // Decodes file bytes; false when they are neither a sound MIDI file nor a decodable WAV.
 bool decodeaudioclip(const uint8_t *data, size_t size, SAUDIOCLIP &out);
 
-// Reads and decodes a file given as an OS path.
+// The largest clip file: the WAV decoder reads at most this much. A larger file is refused
+// before it is read.
+constexpr uint64_t MAXCLIPBYTES = INT32_MAX;
+
+// Reads and decodes a file given as an OS path (a regular file of at most MAXCLIPBYTES).
 bool loadaudioclip(const std::string &path, SAUDIOCLIP &out);
 
 } // namespace omra

@@ -8,6 +8,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "platform/codec/textcodec.h"
+
 namespace omra {
 
 namespace {
@@ -15,13 +17,15 @@ namespace {
 // Pictures larger than this are refused rather than allocated: a side, and all the pixels (256 MiB
 // decoded). Every format is measured from its header before anything of its size is made.
 const int maxside = 16384;
-const uint64_t maxpixels = uint64_t(8192) * 8192;
+constexpr uint64_t maxpixels = uint64_t(8192) * 8192;
+static_assert(MAXIMAGEFILEBYTES > maxpixels * 8);
 
 bool sizeallowed(uint64_t width, uint64_t height)
 {
     return width > 0 && height > 0 && width <= uint64_t(maxside) && height <= uint64_t(maxside) &&
            width * height <= maxpixels;
 }
+
 
 uint32_t le16(const unsigned char *p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
 uint32_t le32(const unsigned char *p) { return le16(p) | (le16(p + 2) << 16); }
@@ -38,19 +42,6 @@ bool bmpsizeallowed(const unsigned char *data, size_t size)
         return false;
     int64_t w = int32_t(le32(data + 18)), h = int32_t(le32(data + 22));
     return sizeallowed(uint64_t(w < 0 ? -w : w), uint64_t(h < 0 ? -h : h)); // a negative height is top-down
-}
-
-bool readwhole(const std::string &path, std::vector<unsigned char> &data)
-{
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    unsigned char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        data.insert(data.end(), chunk, chunk + n);
-    std::fclose(f);
-    return true;
 }
 
 bool decodepng(const unsigned char *data, size_t size, SIMAGE &image)
@@ -186,7 +177,7 @@ bool loadimage(const std::string &path, SIMAGE &image)
 {
     std::vector<unsigned char> data;
     image = SIMAGE();
-    if (!readwhole(path, data))
+    if (!readregular(path, MAXIMAGEFILEBYTES, data))
         return false;
     return decodeimage(data.data(), data.size(), image);
 }

@@ -12,7 +12,13 @@ struct SIMAGE {
     std::vector<uint32_t> pixels; // 0xAARRGGBB
 };
 
-// Decodes a file (path as the OS takes it). False when it is missing or cannot be decoded.
+// The largest picture file read: one that holds a picture of the largest allowed size (8192 x
+// 8192 pixels) at 8 bytes a pixel (16-bit RGBA, the widest pixel of the formats, stored
+// uncompressed), with room for headers, palettes, row filters and chunk or block framing.
+inline constexpr uint64_t MAXIMAGEFILEBYTES = uint64_t(8192) * 8192 * 8 + (uint64_t(16) << 20);
+
+// Decodes a file (path as the OS takes it). False when it is missing, not a regular file, larger
+// than MAXIMAGEFILEBYTES or cannot be decoded.
 bool loadimage(const std::string &path, SIMAGE &image);
 
 // Decodes bytes held in memory.

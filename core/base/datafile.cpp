@@ -16,6 +16,8 @@ std::string &datafilepath()
     return path;
 }
 
+bool damagereported = false;
+
 bool readu32(std::FILE *file, uint32_t &value)
 {
     uint8_t bytes[4];
@@ -230,6 +232,24 @@ int recordcount(int section)
     return n;
 }
 
-void setdatafilepath(const char *path) { datafilepath() = path ? path : "b_info.dat"; }
+DATAFILEREADS::~DATAFILEREADS()
+{
+    if (reads.claim())
+        reportdamageddatafile();
+}
+
+void reportdamageddatafile()
+{
+    if (damagereported)
+        return;
+    damagereported = true;
+    reportstr(SSTR(datafilepath().c_str()) + "のデータが途中で切れています。", "エラー");
+}
+
+void setdatafilepath(const char *path)
+{
+    datafilepath() = path ? path : "b_info.dat";
+    damagereported = false;
+}
 
 const char *getdatafilepath() { return datafilepath().c_str(); }

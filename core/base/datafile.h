@@ -7,6 +7,7 @@
 // SBUFFER::loadsection, loadrawsection, saveto and loadfrom read this form (sbuffer.h).
 #include <cstdio>
 
+#include "core/base/readoverruns.h"
 #include "core/base/sbuffer.h"
 
 constexpr int DATAFILESECTIONS = 23;
@@ -35,6 +36,25 @@ int loadsection(SBUFFER *buffer, int section, int entry);
 // when the file or the section cannot be read. Nothing is reported: the caller knows what a
 // missing record means.
 int recordcount(int section);
+
+// While one lives, a read past the end of a record or section loaded from the data file is
+// damage in the file, not a fault of the program: when it ends, the file is said to be damaged,
+// naming it, once a run (a damaged map record would otherwise be met at every change of map), and
+// the damage goes no further to an outer reader (a save being loaded is not to blame for it).
+class DATAFILEREADS {
+public:
+    DATAFILEREADS() = default;
+    ~DATAFILEREADS();
+    DATAFILEREADS(const DATAFILEREADS &) = delete;
+    DATAFILEREADS &operator=(const DATAFILEREADS &) = delete;
+
+private:
+    READOVERRUNS reads;
+};
+
+// Reports that the data file is damaged ("... のデータが途中で切れています。" under "エラー"),
+// only the first time after setdatafilepath.
+void reportdamageddatafile();
 
 // The data file that loadsection reads, "b_info.dat" in the current directory unless set otherwise.
 void setdatafilepath(const char *path);

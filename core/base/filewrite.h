@@ -21,6 +21,11 @@ enum class REPLACEFILE { WRITTEN, CANNOTCREATE, CANNOTWRITE };
 // folder) is CANNOTCREATE. Callers report failures in their own words.
 REPLACEFILE replacefile(const char *ospath, const std::function<bool(int handle)> &write);
 
+// Opens a file for appending, made when missing, as a descriptor; -1 when it cannot be. Never
+// through a link (a link at the name could send the lines to a file anywhere) and only a regular
+// file (no pipe or device is written to, nor waited on).
+int openappend(const char *ospath);
+
 // Renames a file without ever replacing one already at `to`: false (and nothing moved) when
 // `to` exists, `from` is missing or the rename fails.
 bool movefile(const char *from, const char *to);

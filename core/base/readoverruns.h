@@ -9,6 +9,14 @@ public:
     READOVERRUNS(const READOVERRUNS &) = delete;
     READOVERRUNS &operator=(const READOVERRUNS &) = delete;
     bool damaged() const { return seen; }
+    // For a reader that reports the damage itself: whether there was any, which then goes no
+    // further to an outer scope.
+    bool claim()
+    {
+        bool was = seen;
+        seen = false;
+        return was;
+    }
     // Called by report for such a read; false when no scope lives and the report is to be made.
     static bool note();
 

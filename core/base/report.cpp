@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "core/base/filewrite.h"
 #include "core/base/readoverruns.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <unistd.h>
 
 #include "platform/codec/textcodec.h"
 
@@ -122,8 +124,11 @@ READOVERRUNS::~READOVERRUNS()
 void writelog(const char *text)
 {
     std::lock_guard<std::recursive_mutex> hold(reportlock());
-    std::FILE *file = std::fopen(logpath().c_str(), "a");
+    int fd = openappend(logpath().c_str());
+    std::FILE *file = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
     if (!file) {
+        if (fd >= 0)
+            ::close(fd);
         ++logfailcount;
         return;
     }

@@ -30,6 +30,7 @@ SBCHLOAD::SBCHLOAD(int id) : SBCHLOAD()
     if (id < 0)
         return;
     SBUFFER buf;
+    DATAFILEREADS datareads;
     loadsection(&buf, 5, id);
     // A record that could not be loaded has been reported; it stays a new record instead of
     // reading zeros over its defaults.

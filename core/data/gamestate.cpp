@@ -40,6 +40,7 @@ void SEVVARIA::read(const SBUFFER &source, uint32_t &cursor)
 bool SEVVARIA::loadinitial()
 {
     SBUFFER buffer;
+    DATAFILEREADS datareads;
     loadsection(&buffer, SECTION_INITSTATE, -1);
     reset();
     if (buffer.empty())

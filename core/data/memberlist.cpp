@@ -37,6 +37,7 @@ void SMEMBERLIST::read(const SBUFFER &src, uint32_t &cursor)
 bool SMEMBERLIST::load()
 {
     SBUFFER buffer;
+    DATAFILEREADS datareads;
     loadsection(&buffer, SECTION_MEMBERS, -1);
     if (buffer.empty())
         return false;
@@ -50,6 +51,7 @@ bool SMEMBERLIST::loadinitial(CMEMBER &member, int n)
     if (n < 0)
         return false;
     SBUFFER buffer;
+    DATAFILEREADS datareads;
     loadsection(&buffer, SECTION_MEMBERS, -1);
     if (buffer.empty())
         return false;

@@ -203,6 +203,7 @@ bool SPARTY::encounterstep(int rate, int stability)
 bool SPARTYLIST::load()
 {
     SBUFFER buffer;
+    DATAFILEREADS datareads;
     loadsection(&buffer, SECTION_PARTIES, -1);
     if (buffer.empty())
         return false;
@@ -216,6 +217,7 @@ bool SPARTY::load(int n)
     if (n < 0)
         return false;
     SBUFFER buffer;
+    DATAFILEREADS datareads;
     loadsection(&buffer, SECTION_PARTIES, -1);
     if (buffer.empty())
         return false;

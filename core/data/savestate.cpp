@@ -11,6 +11,7 @@
 #include "core/base/report.h"
 #include "core/base/sstr.h"
 #include "core/data/serial.h"
+#include "platform/codec/textcodec.h"
 
 void SSAVEHEAD::settext(char *field, const char *text)
 {
@@ -52,7 +53,7 @@ int SSAVEHEAD::read(std::FILE *file)
 
 int SSAVEHEAD::readfile(const char *filename)
 {
-    std::FILE *f = filename ? std::fopen(filename, "rb") : nullptr;
+    std::FILE *f = filename ? omra::openregular(filename) : nullptr;
     if (!f)
         return 0;
     int r = read(f);
@@ -255,7 +256,7 @@ bool SSAVESTATE::read(const SBUFFER &source, uint32_t &cursor)
 
 int readsavefile(const char *filename, SSAVESTATE &state)
 {
-    std::FILE *f = filename ? std::fopen(filename, "rb") : nullptr;
+    std::FILE *f = filename ? omra::openregular(filename) : nullptr;
     if (!f)
         return 0;
     SSAVEHEAD head;

@@ -38,6 +38,7 @@ template <class T> bool loadrecord(T &record, int section, int id)
     if (buffer.empty())
         return false;
     uint32_t cursor = 0;
+    DATAFILEREADS reads;
     record.read(buffer, cursor);
     return true;
 }

@@ -9,7 +9,7 @@
 
 MAPLOAD loadmapfile(CMAP &map, const std::string &ospath)
 {
-    std::FILE *f = std::fopen(ospath.c_str(), "rb");
+    std::FILE *f = omra::openregular(ospath);
     if (!f)
         return MAPLOAD::CANNOTOPEN;
     CMAP read;

@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include "platform/codec/textcodec.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -170,10 +172,14 @@ void TILEIMG::drawscaled(SPIXMAP &target, int x, int y, int zoom) const
 
 bool decodepng(const char *path, SPIXMAP &out)
 {
+    // Read by the shared reader: only a regular file, only of a size a sheet may have.
+    std::vector<unsigned char> bytes;
+    if (!path || !omra::readregular(path, MAXSHEETFILEBYTES, bytes))
+        return false;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path))
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         return false;
     image.format = PNG_FORMAT_BGRA; // little-endian 0xAARRGGBB words
     if (image.width > 16384 || image.height > 16384) {

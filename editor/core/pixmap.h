@@ -59,5 +59,10 @@ struct TILEIMG {
     void drawscaled(SPIXMAP &target, int x, int y, int zoom) const;
 };
 
-// Decodes a PNG file (an OS path) into pixels; false when it cannot be read.
+// The largest tile sheet file read: one holding a sheet of the largest side decoded (16384 x
+// 16384) at 8 bytes a pixel, stored uncompressed, with room for its chunks and framing.
+inline constexpr uint64_t MAXSHEETFILEBYTES = uint64_t(16384) * 16384 * 8 + (uint64_t(16) << 20);
+
+// Decodes a PNG file (an OS path) into pixels; false when it cannot be read (missing, not a
+// regular file, larger than MAXSHEETFILEBYTES or not a PNG).
 bool decodepng(const char *path, SPIXMAP &out);

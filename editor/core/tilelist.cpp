@@ -48,7 +48,7 @@ std::string CTILELIST::ospath(const std::string &sjisname) const
 bool CTILELIST::readentries(std::vector<SIMAGESRCENTRY> &entries) const
 {
     entries.clear();
-    std::FILE *f = std::fopen(ospath("imagesrc.txt").c_str(), "rb");
+    std::FILE *f = omra::openregular(ospath("imagesrc.txt"));
     if (!f) {
         report("イメージ指定ファイルimagesrc.txtが必要です。", "エラー");
         return false;

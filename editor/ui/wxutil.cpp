@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/msgdlg.h>
 
 wxString sjis(const char *text) { return wxString::FromUTF8(omra::sjistoutf8(text ? text : "")); }
@@ -67,7 +69,12 @@ bool wxdecodeimage(const char *path, SPIXMAP &out)
 {
     wxLogNull quiet; // a failure is reported by the caller
     wxImage image;
-    if (!wxFileExists(wxString(path, wxConvFile)) || !image.LoadFile(wxString(path, wxConvFile)) || !image.IsOk())
+    // Read by the platform's reader: only a regular file, only of a size a picture may have.
+    std::vector<unsigned char> bytes;
+    if (!path || !omra::readregular(path, MAXSHEETFILEBYTES, bytes))
+        return false;
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    if (!image.LoadFile(stream) || !image.IsOk())
         return false;
     out.create(image.GetWidth(), image.GetHeight());
     const unsigned char *s = image.GetData();

@@ -1,7 +1,9 @@
 #include "platform/codec/textcodec.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <iconv.h>
+#include <unistd.h>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -176,10 +178,56 @@ std::FILE *openfile(std::string_view sjisname, const char *mode)
     std::string name = osname(sjisname);
     // A read of a name that exists as spelled needs no look at the folder first; a write
     // must find a file of another case before it would create one.
-    if (mode && mode[0] == 'r')
-        if (std::FILE *file = std::fopen(name.c_str(), mode))
+    if (mode && mode[0] == 'r') {
+        if (std::FILE *file = openregular(name))
             return file;
+        return openregular(resolveosname(std::move(name)));
+    }
     return std::fopen(resolveosname(std::move(name)).c_str(), mode);
+}
+
+std::FILE *openregular(const std::string &ospath)
+{
+    // Without waiting: opening a pipe for reading would otherwise wait for a writer.
+    int fd = ::open(ospath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE *file = ::fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
+bool readregular(const std::string &ospath, uint64_t maxbytes, std::vector<unsigned char> &bytes)
+{
+    bytes.clear();
+    std::FILE *file = openregular(ospath);
+    if (!file)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fileno(file), &st) == 0 && st.st_size >= 0 && uint64_t(st.st_size) <= maxbytes;
+    if (ok) {
+        bytes.reserve(size_t(st.st_size));
+        // The file may grow while it is read: never past the bound.
+        unsigned char chunk[65536];
+        size_t n;
+        while (ok && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+            ok = bytes.size() + n <= maxbytes;
+            if (ok)
+                bytes.insert(bytes.end(), chunk, chunk + n);
+        }
+        ok = ok && !std::ferror(file);
+    }
+    std::fclose(file);
+    if (!ok)
+        std::vector<unsigned char>().swap(bytes);
+    return ok;
 }
 
 } // namespace omra

@@ -146,6 +146,7 @@ void SSLCLIST::fill(const SINDEXCOMBI *filter, int kind, int ff, bool command, S
         }
     } else if (int section = listedsection(kind); section >= 0) {
         SBUFFER buffer;
+        DATAFILEREADS datareads;
         loadsection(&buffer, section, -1);
         uint32_t cursor = 0;
         int16_t n = buffer.len() >= 2 ? int16_t(buffer.readdata(2, cursor)) : 0;

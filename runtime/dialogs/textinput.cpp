@@ -34,6 +34,7 @@ void loadinputpages(SINPDLG &screen, const SINDEXARRAY &selection)
     screen = SINPDLG();
     SINPDLG loaded;
     SBUFFER buffer;
+    DATAFILEREADS datareads;
     loadsection(&buffer, SECTION_INPUT, -1);
     if (!buffer.empty()) {
         uint32_t cursor = 0;

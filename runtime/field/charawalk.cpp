@@ -619,6 +619,7 @@ bool storedchara(const CFIELD &field, int index, SFCHLOAD &out)
     int globals = fieldcharas.count();
     if (index < globals) {
         SBUFFER buffer;
+        DATAFILEREADS datareads;
         loadsection(&buffer, SECTION_FIXEDCHARAS, -1);
         SFCHARALIST list;
         uint32_t cursor = 0;

@@ -48,6 +48,7 @@ static void loadfieldcharas()
 {
     fieldcharas.clear();
     SBUFFER buffer;
+    DATAFILEREADS datareads;
     loadsection(&buffer, SECTION_FIXEDCHARAS, -1);
     if (buffer.empty())
         return;

@@ -187,8 +187,8 @@ int setmapdat(SEVRUNNER &context, uint32_t, SJUDGE &)
         break;
     }
     case 2:
-        if (field)
-            loadmapcells(field->grid, field->mapinfo.gridfile.c_str());
+        if (field && loadmapcells(field->grid, field->mapinfo.gridfile.c_str()))
+            field->owngrid = true;
         break;
     default:
         break;

@@ -18,6 +18,9 @@ public:
     int16_t mapnumber = -1;
     CFLDMAPINFO mapinfo;
     CMAP grid;
+    // Whether the grid holds the current map's own cells (read from its file or from a save), not
+    // those of the map before it, which a map file that could not be read leaves in place.
+    bool owngrid = false;
 
     // Forgets that a bad cell was reported; called whenever a map is loaded.
     void newmapload() { badcellreported = false; }

@@ -100,7 +100,7 @@ void CFIELD::changemap(int map)
     loadmapinfo();
     gamestate.addzuk(28, mapnumber);
     applymapinfo();
-    loadmapcells(grid, mapinfo.gridfile.c_str());
+    owngrid = loadmapcells(grid, mapinfo.gridfile.c_str());
     newmapload();
     if (mapinfo.getname().notempty())
         balloon = gamedb.base.mapnametimes[0];

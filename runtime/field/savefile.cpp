@@ -5,6 +5,7 @@
 
 #include "core/data/savestate.h"
 #include "runtime/field/field.h"
+#include "runtime/host/scenelayers.h"
 
 // Saved entries apply onto the entries of the same index; saved entries beyond the list are
 // skipped, and entries the save does not reach keep their definitions.
@@ -51,7 +52,9 @@ void CFIELD::makestate(SSAVESTATE &s) const
     s.map.clearlists();
     storecharas(mapinfo.charas, s.mapcharas);
     s.cells = mapinfo.cells.cells;
-    s.grid = grid;
+    // A grid left over from another map is not saved as this map's: a grid without cells tells
+    // the load to read the map's own file.
+    s.grid = owngrid ? grid : CMAP();
 }
 
 void CFIELD::applystate(const SSAVESTATE &s)
@@ -107,8 +110,16 @@ void CFIELD::applystate(const SSAVESTATE &s)
             if (SMAPCELL *k = info.cells.get(int(i)))
                 *k = s.cells[i];
     mapinfo = info;
-    if (s.haswhole(P::GRID))
-        grid = s.grid;
+    if (s.haswhole(P::GRID)) {
+        if (s.grid.cellcount() > 0) {
+            grid = s.grid;
+            owngrid = true;
+        } else {
+            // Saved while the map's file could not be read: the file gives the cells now, or, still
+            // missing, is reported as at the change of map.
+            owngrid = loadmapcells(grid, mapinfo.gridfile.c_str());
+        }
+    }
     newmapload();
 }
 

@@ -78,7 +78,7 @@ bool loadgamedatabase(const char *path)
     if (!loaded)
         return false; // said by the load itself
     if (damaged) {
-        report3(path, "のデータが途中で切れています。", nullptr, "エラー");
+        reportdamageddatafile();
         return false;
     }
     // Every size computation divides by the base size: a game without one plays at 640 x 480.

@@ -41,6 +41,7 @@ public:
         if (!std::filesystem::exists(getdatafilepath(), ec))
             return 0;
         SBUFFER buffer;
+        DATAFILEREADS datareads;
         loadsection(&buffer, section, -1);
         if (buffer.len() < 2)
             return 0; // an empty list holds not even its count

@@ -63,6 +63,7 @@ int sectionpictures(int category, std::vector<SPICTURE> &pictures)
     if (section <= 0)
         return 0;
     SBUFFER buffer;
+    DATAFILEREADS datareads;
     loadsection(&buffer, section, -1);
     uint32_t cursor = 0;
     if (buffer.len() < 2)

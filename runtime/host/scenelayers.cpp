@@ -84,7 +84,10 @@ void CBTFIELD::load(int16_t id)
         return;
     }
     uint32_t cursor = 0;
-    read(record, cursor);
+    {
+        DATAFILEREADS datareads;
+        read(record, cursor);
+    }
     int16_t tex = texture();
     SCHARTEX *image = tex >= 0 ? picturecache.get(tex) : nullptr;
     if (image && image->width > 0 && image->height > 0) {

@@ -146,6 +146,7 @@ template <class T> bool loadlisted(T &record, int section, int64_t n)
     if (n < 0)
         return false;
     SBUFFER buffer;
+    DATAFILEREADS datareads;
     loadsection(&buffer, section, -1);
     uint32_t cursor = 0;
     int16_t count = int16_t(buffer.readdata(2, cursor));

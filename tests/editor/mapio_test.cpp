@@ -2,6 +2,7 @@
 
 #include "core/base/report.h"
 #include "editortest.h"
+#include "tests/support/hostilefiles.h"
 #include "tests/support/limitedchild.h"
 
 #include <csignal>
@@ -112,6 +113,18 @@ TEST(EditorMapFile, MissingFileIsNotReported)
     EXPECT_EQ(loadmapfile(m, dir + "/none.dat"), MAPLOAD::CANNOTOPEN);
     EXPECT_TRUE(capture.reports.empty());
     EXPECT_EQ(m.width, 3);
+}
+
+// A named pipe at the map's name is a file that cannot be opened, at once.
+TEST(EditorMapFile, APipeIsNotOpened)
+{
+    TEMPFOLDER temp;
+    ASSERT_TRUE(makehostilefile(temp.path() + "/a.dat", HOSTILEFILE::PIPE));
+    EXPECT_EQ(tryhostilefile([&temp] {
+                  CMAP m;
+                  return loadmapfile(m, temp.path() + "/a.dat") != MAPLOAD::CANNOTOPEN;
+              }),
+              0);
 }
 
 TEST(EditorMapFile, FailedWriteIsReported)

@@ -3,6 +3,7 @@
 #include "core/base/report.h"
 #include "core/map/cmap.h"
 #include "editortest.h"
+#include "tests/support/hostilefiles.h"
 
 namespace {
 
@@ -141,6 +142,32 @@ TEST_F(TileListTest, Reports)
             EXPECT_EQ(l.tilecount, 0) << c.what;
         } else {
             EXPECT_TRUE(capture.reports.empty()) << c.what;
+        }
+    }
+}
+
+// The list and the sheet it names are read only as regular files: a named pipe or a link to an
+// endless device is reported as a file that cannot be opened, and so is a sheet larger than any
+// sheet can be.
+TEST_F(TileListTest, APipeADeviceOrAHugeSheetIsNotRead)
+{
+    for (HOSTILEFILE kind : HOSTILEFILES) {
+        for (bool thelist : {true, false}) {
+            if (thelist && kind == HOSTILEFILE::HUGE)
+                continue; // a text list is read as long as it is
+            SCOPED_TRACE(std::string(thelist ? "imagesrc.txt, " : "a.png, ") + hostilename(kind));
+            imagesrc("t,a.png\n");
+            ASSERT_TRUE(makehostilefile(dir + (thelist ? "/imagesrc.txt" : "/a.png"), kind, "\x89PNG\r\n\x1a\n"));
+            EXPECT_EQ(tryhostilefile([&] {
+                          CTILELIST l;
+                          l.setfolder(dir);
+                          REPORTCAPTURE capture;
+                          bool said = l.loadtilelist(0) == 0 && capture.reports.size() == 1 &&
+                                      capture.reports[0].text == (thelist ? NOLIST : NOIMAGE);
+                          return !said;
+                      }),
+                      0);
+            std::filesystem::remove(dir + (thelist ? "/imagesrc.txt" : "/a.png"));
         }
     }
 }

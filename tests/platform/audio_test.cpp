@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+#include "tests/support/hostilefiles.h"
 #include "tests/support/limitedchild.h"
 #include "tests/support/tempfolder.h"
 
@@ -207,6 +208,25 @@ TEST(AudioClip, WaveChunksAreBoundByTheFile)
         });
         EXPECT_EQ(rc, 0) << c.what;
     }
+}
+
+// Sound and music files larger than the largest clip, endless devices and pipes are refused as
+// files that cannot be read: never taken whole, never waited on.
+TEST(AudioClip, FilesLargerThanAClipOrNotRegularAreRefused)
+{
+    TEMPFOLDER temp;
+    std::vector<uint8_t> wav = sinewav(440, 0.01), midi = onebarmidi();
+    const std::string heads[] = {std::string(wav.begin(), wav.end()), std::string(midi.begin(), midi.end())};
+    for (const char *name : {"cursor.wav", "town.mid"})
+        for (HOSTILEFILE kind : HOSTILEFILES) {
+            ASSERT_TRUE(makehostilefile(name, kind, heads[name[0] == 't'])) << name << ", " << hostilename(kind);
+            EXPECT_EQ(tryhostilefile([name] {
+                          SAUDIOCLIP clip;
+                          return loadaudioclip(name, clip);
+                      }),
+                      0)
+                << name << ", " << hostilename(kind);
+        }
 }
 
 TEST(AudioClip, UnwrapsRmidAndDecodesWav)

@@ -11,6 +11,7 @@
 #include <zlib.h>
 #include <filesystem>
 #include <fstream>
+#include "tests/support/hostilefiles.h"
 #include "tests/support/limitedchild.h"
 #include <string>
 #include <vector>
@@ -47,6 +48,22 @@ TEST(IMAGE, RejectsMissingAndBrokenFiles)
     const unsigned char bmp[] = "BM\x10\0\0\0";
     EXPECT_FALSE(decodeimage(bmp, sizeof bmp, image));
     EXPECT_EQ(image.width, 0);
+}
+
+// A picture file larger than any picture of the allowed size, an endless device or a pipe is
+// refused as a file that cannot be read: never taken whole, never waited on.
+TEST(IMAGE, FilesLargerThanAPictureOrNotRegularAreRefused)
+{
+    TEMPFOLDER temp;
+    for (HOSTILEFILE kind : HOSTILEFILES) {
+        ASSERT_TRUE(makehostilefile("tiles.png", kind, "\x89PNG\r\n\x1a\n")) << hostilename(kind);
+        EXPECT_EQ(tryhostilefile([] {
+                      SIMAGE image;
+                      return loadimage("tiles.png", image);
+                  }),
+                  0)
+            << hostilename(kind);
+    }
 }
 
 TEST(IMAGE, PngRoundTrip)

@@ -9,6 +9,7 @@
 
 #include "core/base/datafile.h"
 #include "core/base/report.h"
+#include "tests/support/hostilefiles.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
@@ -185,6 +186,25 @@ TEST_F(DataFile, MissingFileIsReportedByName)
     EXPECT_EQ(capture.reports[0].text, missing + "が読み出せません。");
     EXPECT_EQ(capture.reports[0].caption, "エラー");
     EXPECT_EQ(opensection(missing.c_str(), -1, -1), nullptr);
+}
+
+// A named pipe or an endless device in place of the data file is reported as a file that
+// cannot be opened, at once: no reader waits for a writer or reads for ever.
+TEST_F(DataFile, APipeOrADeviceIsReportedAsAFileThatCannotBeOpened)
+{
+    for (HOSTILEFILE kind : {HOSTILEFILE::PIPE, HOSTILEFILE::ZEROLINK}) {
+        std::string path = dir + "/b_info.dat";
+        ASSERT_TRUE(makehostilefile(path, kind)) << hostilename(kind);
+        EXPECT_EQ(tryhostilefile([&path] {
+                      REPORTCAPTURE capture;
+                      SBUFFER buffer;
+                      buffer.loadsection(path.c_str(), 0, -1);
+                      bool said = capture.texts() == std::vector<std::string>{path + "が読み出せません。"};
+                      return !said || checkdatafile(path.c_str()) != DATAFILESHAPE::UNOPENED;
+                  }),
+                  0)
+            << hostilename(kind);
+    }
 }
 
 TEST_F(DataFile, GameDataFileByItsSetName)

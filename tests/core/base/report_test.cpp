@@ -6,6 +6,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/base/report.h"
@@ -134,6 +136,37 @@ TEST(Report, FailedLogOpensAreNotedOnTheNextLine)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(afterstamp(lines[0]), "(log.txtオープン失敗×2) third");
     EXPECT_EQ(afterstamp(lines[1]), " fourth");
+}
+
+// A log name that is a link, or a pipe, is not written through: the line is lost as a failed
+// open is, and the file the link names stays as it was.
+TEST(Report, TheLogIsNeverWrittenThroughALinkOrIntoAPipe)
+{
+    LogFile log;
+    REPORTCAPTURE capture;
+    const std::string outside = log.dir + "/outside.txt", pipe = log.dir + "/pipe.txt";
+    ASSERT_TRUE(writefile(outside, "kept"));
+    ASSERT_EQ(::symlink(outside.c_str(), log.path.c_str()), 0);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A reader on the pipe: a write into it would be taken, not refused.
+    int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    report("through the link", "エラー");
+    EXPECT_EQ(getlogfailcount(), 1);
+    setlogpath(pipe.c_str());
+    report("into the pipe", "エラー");
+    EXPECT_EQ(getlogfailcount(), 2);
+    char byte;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing was written into the pipe";
+    ::close(reader);
+    EXPECT_EQ(readfile(outside), "kept");
+
+    ASSERT_EQ(::unlink(log.path.c_str()), 0);
+    setlogpath(log.path.c_str());
+    report("later", "エラー");
+    std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(afterstamp(lines[0]), "(log.txtオープン失敗×2) later");
 }
 
 namespace {

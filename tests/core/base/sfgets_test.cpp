@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/sfgets.h"
+#include "tests/support/hostilefiles.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
@@ -175,4 +176,16 @@ TEST_F(LineFiles, AStoreReadsEachFileOnce)
     ASSERT_TRUE(reader.tryopen(path.c_str()));
     EXPECT_STREQ(reader.nextline(), "second");
     EXPECT_TRUE(reader.tryopen(missing.c_str()));
+}
+
+// A named pipe at a definition file's name is a file that cannot be opened: no wait for a writer.
+TEST_F(LineFiles, APipeIsNotOpened)
+{
+    std::string path = dir + "/item.txt";
+    ASSERT_TRUE(makehostilefile(path, HOSTILEFILE::PIPE));
+    EXPECT_EQ(tryhostilefile([&path] {
+                  SFGETS reader;
+                  return reader.tryopen(path.c_str());
+              }),
+              0);
 }

@@ -8,6 +8,7 @@
 
 #include "core/base/report.h"
 #include "core/data/savestate.h"
+#include "tests/support/hostilefiles.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
@@ -160,4 +161,18 @@ TEST(SaveState, FileLayoutAndHeader)
     EXPECT_EQ(readsavefile("game05.dat", s), 1);
     EXPECT_EQ(s.field.map, 3);
     EXPECT_EQ(readsavefile("nothing.dat", s), 0);
+}
+
+// A named pipe at a save's name is a file that cannot be opened: the slot shows nothing and a
+// load starts a new game, at once.
+TEST(SaveState, APipeIsNotOpened)
+{
+    TEMPFOLDER folder;
+    ASSERT_TRUE(makehostilefile("game00.dat", HOSTILEFILE::PIPE));
+    EXPECT_EQ(tryhostilefile([] {
+                  SSAVEHEAD head;
+                  SSAVESTATE state;
+                  return head.readfile("game00.dat") != 0 || readsavefile("game00.dat", state) != 0;
+              }),
+              0);
 }

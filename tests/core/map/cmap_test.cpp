@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/hostilefiles.h"
+#include "tests/support/tempfolder.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -331,6 +334,18 @@ TEST(CMapFile, SaveAndLoadByName)
     EXPECT_FALSE(r.load(name));
     EXPECT_EQ(r.width, 4);
     EXPECT_EQ(m.save(std::string(OMRA_BINARY_DIR) + "/no/such/dir/x.dat"), 0);
+}
+
+// A named pipe at a map's name is a file that cannot be opened: the load fails at once.
+TEST(CMapFile, APipeIsNotOpened)
+{
+    TEMPFOLDER folder;
+    ASSERT_TRUE(makehostilefile("cave.dat", HOSTILEFILE::PIPE));
+    EXPECT_EQ(tryhostilefile([] {
+                  CMAP map;
+                  return map.load("cave.dat");
+              }),
+              0);
 }
 
 TEST(CMapEdit, RectanglesAndClipboard)

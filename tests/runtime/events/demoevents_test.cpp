@@ -364,6 +364,66 @@ TEST_F(DemoEventsCallingThemselves, TwoEventsThatCallEachOtherAreCutOnce)
     EXPECT_EQ(gamestate.flags.get(2), gold + 1);
 }
 
+// A map whose file cannot be read keeps the grid that was shown before it (at a new game: none),
+// but a save made then holds no cells of another map: it loads back with the map's own cells once
+// the file is there again, and while the file is still missing says so once, as the change of
+// map did.
+TEST_F(DemoEvents, ASaveMadeWhileTheMapFileIsMissingLoadsTheMapsOwnCellsLater)
+{
+    auto samegrid = [](const CMAP &a, const CMAP &b) {
+        return a.width == b.width && a.height == b.height && a.layers == b.layers && a.originx == b.originx &&
+               a.originy == b.originy && a.cellstore() == b.cellstore();
+    };
+    struct CASE {
+        const char *file;
+        int map;
+        bool newgame; // the first map of a new game, else the village's stairs to the cave
+    };
+    for (const CASE &c : {CASE{"cave.dat", 1, false}, CASE{"village.dat", 0, true}}) {
+        SCOPED_TRACE(c.file);
+        const std::string path = std::string("map/") + c.file, missing = std::string("マップデータ「") + c.file + "」が読めません。";
+        auto missingreports = [&missing](const REPORTCAPTURE &r) {
+            int n = 0;
+            for (const REPORTENTRY &e : r.reports)
+                n += e.caption == "エラー" && e.text == missing;
+            return n;
+        };
+        CMAP own;
+        ASSERT_TRUE(own.load(path));
+        fs::rename(path, "kept.dat");
+        {
+            REPORTCAPTURE reports;
+            root->deletechildren();
+            field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+            CMAP before = c.newgame ? CMAP() : field->grid;
+            if (!c.newgame) {
+                play("30 -\n");
+                teleport(10, 2, 36);
+                play("8 up\n30 -\n");
+            }
+            EXPECT_EQ(field->mapnumber, c.map);
+            EXPECT_TRUE(samegrid(field->grid, before)) << "the grid shown before stays";
+            EXPECT_EQ(missingreports(reports), 1);
+            ASSERT_TRUE(field->savegame("game01.dat"));
+        }
+        for (bool restored : {false, true}) {
+            SCOPED_TRACE(restored ? "file restored" : "file still missing");
+            if (restored)
+                fs::rename("kept.dat", path);
+            REPORTCAPTURE reports;
+            root->deletechildren();
+            field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
+            EXPECT_EQ(field->mapnumber, c.map);
+            EXPECT_EQ(missingreports(reports), restored ? 0 : 1);
+            EXPECT_EQ(reports.reports.size(), restored ? 0u : 1u) << "nothing else is said";
+            EXPECT_EQ(samegrid(field->grid, own), restored);
+            // Saved again while the file is still missing, the save still waits for it.
+            if (!restored)
+                ASSERT_TRUE(field->savegame("game01.dat"));
+        }
+    }
+}
+
 // The village's stairs lead to a map that the game does not have.
 class DemoEventsWithStairsToNowhere : public DemoEvents {
 protected:

@@ -19,6 +19,8 @@
 #include "core/base/numeric.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
+#include "core/data/savestate.h"
+#include "core/data/sections.h"
 #include "platform/image.h"
 #include "runtime/field/charawalk.h"
 #include "runtime/field/field.h"
@@ -286,6 +288,57 @@ TEST_F(DemoFieldTest, DamagedSaveGoesOnWithWhatWasRead)
         for (const REPORTENTRY &r : reports.reports)
             warnings += r.caption == "警告" && r.text == "セーブデータが正常にロードされなかったようです。";
         EXPECT_EQ(warnings, c.warnings);
+    }
+}
+
+// The cave's record cut short inside the data file: every read of it runs past its end. That is
+// damage in the data file, said once, naming it, however often the record is read; continuing a
+// save made in the cave names the data file too and does not blame the save, which is whole.
+TEST_F(DemoFieldTest, ADamagedMapRecordIsSaidOnceNamingTheDataFile)
+{
+    field->changemap(1);
+    ASSERT_TRUE(field->savegame("game01.dat"));
+    {
+        std::FILE *file = opensection("b_info.dat", SECTION_MAPS, 1);
+        ASSERT_NE(file, nullptr);
+        long at = std::ftell(file);
+        uint8_t length[4];
+        ASSERT_EQ(std::fread(length, 1, 4, file), 4u);
+        uint32_t half = (length[0] | length[1] << 8 | length[2] << 16 | uint32_t(length[3]) << 24) / 2;
+        std::fclose(file);
+        std::fstream f("b_info.dat", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(at);
+        for (int i = 0; i < 4; ++i)
+            f.put(char(half >> (8 * i)));
+    }
+    const std::string DAMAGED = "b_info.datのデータが途中で切れています。";
+    auto count = [](const REPORTCAPTURE &r, const std::string &text, const std::string &caption) {
+        int n = 0;
+        for (const REPORTENTRY &e : r.reports)
+            n += e.text == text && e.caption == caption;
+        return n;
+    };
+    auto internal = [](const REPORTCAPTURE &r) {
+        int n = 0;
+        for (const REPORTENTRY &e : r.reports)
+            n += e.caption == "本体の不具合";
+        return n;
+    };
+    for (bool continuing : {false, true}) {
+        SCOPED_TRACE(continuing ? "continuing the save" : "changing maps");
+        setdatafilepath("b_info.dat"); // a new run
+        REPORTCAPTURE reports;
+        if (continuing) {
+            root->deletechildren();
+            field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
+            EXPECT_EQ(field->mapnumber, 1);
+        } else {
+            for (int map : {0, 1, 0, 1})
+                field->changemap(map);
+        }
+        EXPECT_EQ(count(reports, DAMAGED, "エラー"), 1);
+        EXPECT_EQ(internal(reports), 0);
+        EXPECT_EQ(count(reports, SAVEDAMAGED, "警告"), 0);
     }
 }
 

@@ -25,6 +25,7 @@ protected:
         FIELDTEST::SetUp();
         field->mapnumber = -1; // no record to load from a data file
         field->grid.setcell(3, 2, 0, 1);
+        field->owngrid = true; // the fixture's grid stands for the map's own cells
         field->mapinfo.names.add("北の洞窟");
         addchara(2, 3, 16, -1);
         addchara(5, 5, 8, -1);
