@@ -555,3 +555,22 @@ TEST_F(FieldTaskTest, AVcCellStartsOnlyWithTheSystemFlag)
     EXPECT_EQ(chara(p).chara.x, 4);
     EXPECT_EQ(starts.size(), 1u);
 }
+
+TEST_F(FieldTaskTest, LeavingOverAnEdgeStartsThatSidesExit)
+{
+    const struct {
+        int x, y, command, side;
+    } cases[] = {{9, 3, 9, SIDE_RIGHT}, {0, 3, 8, SIDE_LEFT}, {3, 7, 10, SIDE_BOTTOM}, {3, 0, 11, SIDE_TOP}};
+    for (const auto &t : cases) {
+        FIELDTEST::SetUp(); // a fresh field for each side
+        starts.clear();
+        for (int s = 0; s < 4; ++s)
+            field->mapinfo.edgeevents[s] = SEVREF(0, int16_t(20 + s));
+        int p = addchara(t.x, t.y, 128, pattern({t.command}));
+        field->playerindex = int16_t(p);
+        walkstep(chara(p));
+        ASSERT_EQ(starts.size(), 1u) << t.side;
+        EXPECT_EQ(starts[0].index, 20 + t.side);
+        EXPECT_EQ(starts[0].character, -1);
+    }
+}
