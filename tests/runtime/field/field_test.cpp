@@ -360,3 +360,217 @@ TEST_F(FieldTaskTest, SpotlightAndCircleFollowThePlayerOnTheScreen)
     picturecache.clear();
     releasedevice();
 }
+
+// What the player meets: checks, bumps, cells that start events, riding, following.
+TEST_F(FieldTaskTest, CheckReachesOverACounter)
+{
+    int p = addchara(3, 3, 16, pattern({0}));
+    int counter = addchara(3, 2, 0, -1);
+    chara(counter).pos.flags = POSFLAG_TK;
+    int clerk = addchara(3, 1, 0, -1);
+    chara(clerk).pos.flags = POSFLAG_TK;
+    chara(clerk).event = SEVREF(0, 6);
+    field->playerindex = int16_t(p);
+    chara(p).chara.dir = 36;
+    keystate[KEY_DECIDE] = 0x80;
+    keystate[KEY_FIRSTPRESS] = 1;
+    field->step();
+    field->posttick();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].index, 6);
+    EXPECT_EQ(starts[0].character, clerk);
+    EXPECT_EQ(chara(clerk).chara.dir, 12);
+}
+
+TEST_F(FieldTaskTest, CheckOnACellThatAllowsItStartsItsOwnEvent)
+{
+    field->mapinfo.cells.resize(3);
+    field->mapinfo.cells.get(2)->pos.flags = POSFLAG_SR;
+    field->mapinfo.cells.get(2)->event = SEVREF(0, 7);
+    field->grid.setcell(3, 3, 0, 2);
+    int p = addchara(3, 3, 16, pattern({0}));
+    field->playerindex = int16_t(p);
+    keystate[KEY_DECIDE] = 0x80;
+    keystate[KEY_FIRSTPRESS] = 1;
+    field->step();
+    field->posttick();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].index, 7);
+    EXPECT_EQ(starts[0].character, -1);
+}
+
+TEST_F(FieldTaskTest, SteppingOntoACellStartsItsEvent)
+{
+    field->mapinfo.cells.resize(3);
+    field->mapinfo.cells.get(2)->pos.flags = POSFLAG_OV;
+    field->mapinfo.cells.get(2)->event = SEVREF(0, 8);
+    field->grid.setcell(4, 3, 0, 2);
+    int p = addchara(3, 3, 128, pattern({9}));
+    field->playerindex = int16_t(p);
+    field->posttick();
+    EXPECT_EQ(chara(p).chara.x, 4);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].index, 8);
+}
+
+TEST_F(FieldTaskTest, AnAutoHitCharacterBumpingThePlayerStartsItsEvent)
+{
+    int p = addchara(3, 3, 16, -1);
+    int a = addchara(4, 3, 16, pattern({8}));
+    chara(a).chara.flags = CHARAFLAG_AH;
+    chara(a).event = SEVREF(0, 4);
+    chara(p).regions.add(9);
+    field->playerindex = int16_t(p);
+    walkstep(chara(a));
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].index, 4);
+    EXPECT_EQ(starts[0].character, a);
+    EXPECT_EQ(chara(p).chara.dir, 0);
+    EXPECT_EQ(chara(a).chara.x, 4);
+}
+
+TEST_F(FieldTaskTest, BumpingACharacterHurriesIt)
+{
+    int p = addchara(3, 3, 16, pattern({9}));
+    int a = addchara(4, 3, 16, -1);
+    chara(a).chara.flags = CHARAFLAG_HS;
+    chara(a).regions.add(9);
+    field->playerindex = int16_t(p);
+    walkstep(chara(p));
+    EXPECT_EQ(chara(a).chara.hurried, 1);
+    EXPECT_EQ(movespeed(chara(a)), 32);
+}
+
+TEST_F(FieldTaskTest, FollowAndUnfollowGoToAndFromThePlayer)
+{
+    int p = addchara(5, 1, 16, -1);
+    int a = addchara(1, 1, 16, pattern({6}));
+    int b = addchara(1, 1, 16, pattern({7}));
+    field->playerindex = int16_t(p);
+    EXPECT_EQ(runmvpat(chara(a), nullptr), MOVE_NORMAL | MOVE_RIGHT);
+    EXPECT_EQ(runmvpat(chara(b), nullptr), MOVE_NORMAL | MOVE_LEFT);
+}
+
+TEST_F(FieldTaskTest, ClimbingAndJumping)
+{
+    field->mapinfo.cells.resize(3);
+    field->mapinfo.cells.get(2)->pos.height = 40;
+    field->grid.setcell(1, 1, 0, 2);
+    int a = addchara(1, 1, 16, -1);
+    walkstep(chara(a));
+    EXPECT_EQ(chara(a).chara.z, 1);
+    EXPECT_TRUE(airborne(chara(a)));
+    int b = addchara(5, 5, 16, -1);
+    chara(b).chara.vspeed = 64;
+    chara(b).chara.gravity = 4;
+    walkstep(chara(b));
+    EXPECT_EQ(chara(b).chara.vspeed, 60);
+    EXPECT_EQ(chara(b).chara.z, 3);
+}
+
+TEST_F(FieldTaskTest, CameraKeyFallsBackAndFollowersJoinTheirLeader)
+{
+    int a = addchara(4, 4, 16, -1);
+    int b = addchara(0, 0, 16, -1);
+    chara(b).chara.leader = int16_t(a);
+    chara(b).chara.visible = 0;
+    field->camerakey = 99;
+    field->playerkey = -1;
+    field->buildcharalist();
+    EXPECT_EQ(field->cameraindex, 0);
+    EXPECT_EQ(field->camerakey, chara(0).chara.id);
+    EXPECT_EQ(field->playerindex, -1);
+    field->refreshcharas();
+    EXPECT_EQ(chara(b).chara.visible, 1);
+    EXPECT_EQ(chara(b).chara.x, 4);
+    EXPECT_EQ(chara(b).chara.y, 4);
+}
+
+TEST_F(FieldTaskTest, RidingOntoLandStartsTheCarrierOnlyWithTheSystemFlag)
+{
+    // Kind 1 (at 5,3) needs ability 5: the player has it, the boat does not.
+    field->grid.setcell(5, 3, 0, 1);
+    int p = addchara(4, 3, 16, pattern({9}));
+    int boat = addchara(4, 3, 32, -1);
+    chara(boat).event = SEVREF(0, 2);
+    chara(p).moveregions.add(5);
+    field->playerindex = int16_t(p);
+    chara(p).chara.carrier = int16_t(boat);
+    EXPECT_EQ(movespeed(chara(p)), 32);
+    walkstep(chara(p));
+    EXPECT_EQ(chara(p).chara.x, 4);
+    EXPECT_TRUE(starts.empty());
+    gamestate.flags.set(4, 0x2000);
+    walkstep(chara(p));
+    EXPECT_EQ(chara(p).chara.x, 4);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].index, 2);
+    EXPECT_EQ(starts[0].character, boat);
+}
+
+TEST_F(FieldTaskTest, CheckWhileRidingStartsTheCarrier)
+{
+    int p = addchara(4, 3, 16, pattern({0}));
+    int boat = addchara(4, 3, 32, -1);
+    chara(boat).event = SEVREF(0, 2);
+    field->playerindex = int16_t(p);
+    chara(p).chara.carrier = int16_t(boat);
+    keystate[KEY_DECIDE] = 0x80;
+    keystate[KEY_FIRSTPRESS] = 1;
+    walkstep(chara(p));
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].index, 2);
+}
+
+TEST_F(FieldTaskTest, AHlCellStartsOnArrivalAndWhileStandingThere)
+{
+    field->mapinfo.cells.get(1)->pos.flags = POSFLAG_HL;
+    field->mapinfo.cells.get(1)->event = SEVREF(0, 3);
+    field->grid.setcell(4, 3, 0, 1);
+    int p = addchara(3, 3, 128, pattern({9}));
+    field->playerindex = int16_t(p);
+    walkstep(chara(p));
+    EXPECT_EQ(chara(p).chara.x, 4);
+    ASSERT_EQ(starts.size(), 1u); // arriving
+    field->evchain = nullptr;
+    walkstep(chara(p));
+    ASSERT_EQ(starts.size(), 2u); // standing there
+    EXPECT_EQ(chara(p).chara.x, 4);
+}
+
+TEST_F(FieldTaskTest, AVcCellStartsOnlyWithTheSystemFlag)
+{
+    field->mapinfo.cells.get(1)->pos.flags = POSFLAG_VC;
+    field->mapinfo.cells.get(1)->event = SEVREF(0, 3);
+    field->grid.setcell(4, 3, 0, 1);
+    int p = addchara(3, 3, 128, pattern({9, 8}));
+    field->playerindex = int16_t(p);
+    walkstep(chara(p));
+    EXPECT_EQ(chara(p).chara.x, 4);
+    EXPECT_TRUE(starts.empty());
+    walkstep(chara(p));
+    EXPECT_EQ(chara(p).chara.x, 3);
+    gamestate.flags.set(4, 0x2000);
+    walkstep(chara(p));
+    EXPECT_EQ(chara(p).chara.x, 4);
+    EXPECT_EQ(starts.size(), 1u);
+}
+
+TEST_F(FieldTaskTest, LeavingOverAnEdgeStartsThatSidesExit)
+{
+    const struct {
+        int x, y, command, side;
+    } cases[] = {{9, 3, 9, SIDE_RIGHT}, {0, 3, 8, SIDE_LEFT}, {3, 7, 10, SIDE_BOTTOM}, {3, 0, 11, SIDE_TOP}};
+    for (const auto &t : cases) {
+        FIELDTEST::SetUp(); // a fresh field for each side
+        starts.clear();
+        for (int s = 0; s < 4; ++s)
+            field->mapinfo.edgeevents[s] = SEVREF(0, int16_t(20 + s));
+        int p = addchara(t.x, t.y, 128, pattern({t.command}));
+        field->playerindex = int16_t(p);
+        walkstep(chara(p));
+        ASSERT_EQ(starts.size(), 1u) << t.side;
+        EXPECT_EQ(starts[0].index, 20 + t.side);
+        EXPECT_EQ(starts[0].character, -1);
+    }
+}

@@ -132,3 +132,42 @@ TEST_F(MvpatTest, RelativeTurnMayBeNegative)
     EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_LEFT);
     EXPECT_EQ(chara(c).chara.dir, 24);
 }
+
+TEST_F(MvpatTest, FollowDiagonallyAndSettersRunOnTillTheOneShotEnds)
+{
+    // follow with dg takes both axes
+    int p = addchara(5, 5, 16, -1);
+    int a = addchara(1, 1, 16, pattern({6}));
+    field->playerindex = int16_t(p);
+    chara(a).chara.flags |= CHARAFLAG_DG;
+    EXPECT_EQ(runmvpat(chara(a)), MOVE_NORMAL | MOVE_RIGHT | MOVE_DOWN);
+
+    // spd 4, ans 10 times the speed, blink 0, evtime, blrgn {7, 8}, waitedan, r
+    SBUFFER code = mvcode({19, 4, 20, 10});
+    code.adddata(1, 1);
+    code.adddata(40, 2);
+    code.adddata(0, 2);
+    code.adddata(34, 2);
+    code.adddata(POSFLAG_TK | POSFLAG_OV, 1);
+    code.adddata(35, 2);
+    code.adddata(2, 2);
+    code.adddata(7, 2);
+    code.adddata(8, 2);
+    code.adddata(39, 2);
+    code.adddata(9, 2);
+    int b = addchara(2, 2, 16, gamedb.mvpatterns.add(code));
+    chara(b).chara.blinkphase = 77;
+    chara(b).chara.oneshot = 3;
+    EXPECT_EQ(runmvpat(chara(b)), 0);
+    EXPECT_EQ(chara(b).chara.speed, 4);
+    EXPECT_EQ(chara(b).pictures.walkspeed, 40);
+    EXPECT_EQ(chara(b).chara.blinkphase, 0);
+    EXPECT_EQ(chara(b).pos.flags, POSFLAG_TK | POSFLAG_OV);
+    EXPECT_TRUE(chara(b).regions.contains(7));
+    EXPECT_TRUE(chara(b).regions.contains(8));
+    uint32_t held = chara(b).chara.pc;
+    EXPECT_EQ(runmvpat(chara(b)), 0);
+    EXPECT_EQ(chara(b).chara.pc, held);
+    chara(b).chara.oneshot = -2;
+    EXPECT_EQ(runmvpat(chara(b)), MOVE_NORMAL | MOVE_RIGHT);
+}

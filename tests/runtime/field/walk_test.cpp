@@ -172,3 +172,20 @@ TEST_F(WalkTest, ProbeFindsTheCharacterWithPriority)
     p = probecell(chara(a), -1, 4);
     EXPECT_EQ(p.outside, 1);
 }
+
+TEST_F(WalkTest, CameraStaysWithinItsMarginsOfTheCentre)
+{
+    // 60 cells wide, a 640-pixel screen: the view that centres cell 30 is 30 x 32 - 320 = 640.
+    field->grid = CMAP(60, 40, 1, 0);
+    int c = addchara(30, 20, 32, -1);
+    const struct {
+        int view, a, b, want;
+    } cases[] = {{600, 50, 50, 600}, {500, 50, 50, 590}, {800, 50, 50, 690}, {600, 0, 0, 640}, {500, 0, 200, 640}};
+    for (const auto &t : cases) {
+        field->view.viewx = t.view;
+        EXPECT_EQ(cameraviewx(chara(c), t.a, t.b), t.want) << t.view << " " << t.a << " " << t.b;
+    }
+    chara(c).chara.x = 1; // near the left edge the scroll clamp holds the view at the map's edge
+    field->view.viewx = 0;
+    EXPECT_EQ(cameraviewx(chara(c), 0, 0), -16);
+}
