@@ -258,6 +258,48 @@ TEST_F(ITEMDIALOG, ArrangeSwapsTwoItems)
     EXPECT_EQ(party().bag[1].key, ITEM_GEM);
 }
 
+// Command cells switch the mode or toggle an option of flag word 4 and stay open; all but the
+// sort order, the shop and the detail switch need a fresh key press afterwards.
+TEST_F(ITEMDIALOG, CommandCellsSwitchModesAndToggleOptions)
+{
+    CITEMDIALOG *d = openitems(ITEMDLG_SELL);
+    struct CASE {
+        int msg;
+        uint8_t mode;
+        int32_t toggled;
+        uint8_t armed;
+    } cases[] = {
+        {25, ITEMDLG_DISCARD, 0, 0},      {24, ITEMDLG_ARRANGE, 0, 0},   {22, ITEMDLG_USE, 0, 0},
+        {33, ITEMDLG_DEPOSIT, 0, 0},      {34, ITEMDLG_WITHDRAW, 0, 0},  {28, ITEMDLG_WITHDRAW, 0x800, 0},
+        {29, ITEMDLG_WITHDRAW, 0x800, 0}, {31, ITEMDLG_WITHDRAW, 0x400, 0}, {32, ITEMDLG_WITHDRAW, 0x400, 0},
+        {39, ITEMDLG_WITHDRAW, 0x40000, 1}, {40, ITEMDLG_WITHDRAW, 0x40000, 1}, {27, ITEMDLG_SELL, 0, 0},
+        {26, ITEMDLG_SHOP, 0, 1},
+    };
+    for (const CASE &c : cases) {
+        d->armed = 1;
+        d->detailpage = 1;
+        d->marked.clear();
+        d->marked.add(0);
+        int32_t before = switchword();
+        soundqueue.clear();
+        d->selected(-1, command(c.msg));
+        EXPECT_EQ(d->mode, c.mode) << c.msg;
+        EXPECT_EQ(switchword() ^ before, c.toggled) << c.msg;
+        EXPECT_EQ(d->armed, c.armed) << c.msg;
+        EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE}) << c.msg;
+        EXPECT_EQ(d->closeflag, 0) << c.msg;
+        if (c.msg == 22 || c.msg == 24 || c.msg == 25)
+            EXPECT_EQ(d->marked.count(), 0) << c.msg;
+        if (c.msg == 39 || c.msg == 40)
+            EXPECT_EQ(d->detailpage, 0) << c.msg;
+    }
+    // In the equipment lists the list option is a bit of its own.
+    d->mode = ITEMDLG_EQUIP;
+    int32_t before = switchword();
+    d->selected(-1, command(31));
+    EXPECT_EQ(switchword() ^ before, 0x10000);
+}
+
 TEST_F(ITEMDIALOG, HelpLinesBySellingDepositingAndWithdrawing)
 {
     party().bag.additem(ITEM_GEM, 2);
