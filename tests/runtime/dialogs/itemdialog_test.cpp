@@ -644,6 +644,19 @@ TEST_F(MEMBERLISTS, EquipmentSlotsWithWhatTheyHold)
     EXPECT_EQ(dialogseams.slotlist(owner, m, 7), nullptr);
 }
 
+// A slot that holds nothing shows its type's word for nothing, in t3 where the member has no
+// entry for the type.
+TEST_F(MEMBERLISTS, AnEmptySlotShowsItsTypesWordForNothing)
+{
+    gamedb.eqtypes.at(1)->second.names.clear();
+    gamedb.eqtypes.at(1)->second.names.add("Bare");
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 14), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->cells.count(), 2);
+    EXPECT_STREQ(d->cells.at(1)->sub.getname().c_str(), "Bare");
+    EXPECT_EQ(d->cells.at(1)->subcolour, COLOUR_T3);
+}
+
 TEST_F(MEMBERLISTS, ASlotOpensWhatFitsItAndLockedSlotsRefuse)
 {
     party().bag.additem(ITEM_SWORD, 1);
