@@ -18,6 +18,7 @@
 #include "runtime/rules/statmerge.h"
 #include "runtime/script/dialogseams.h"
 #include "runtime/script/evworld.h"
+#include "runtime/text/battlerdesc.h"
 #include "runtime/text/msgtemplate.h"
 
 namespace {
@@ -175,9 +176,8 @@ void CITEMDIALOG::buildslots()
         const SJTYPE *t = equip ? gamedb.eqtypes.at(type) : gamedb.jobtypes.at(type);
         if (!t)
             continue;
-        const SNMICEX *what = held < 0 ? nullptr
-                              : equip ? static_cast<const SNMICEX *>(gamedb.items.at(held))
-                                      : static_cast<const SNMICEX *>(gamedb.jobs.at(held));
+        // An empty slot shows what its type shows for nothing.
+        const SNMICEX *what = slotinfo(*m, type, equip ? SLOTITEM : SLOTJOB);
         SNMICEX sub = what ? cutname(*what, 24) : SNMICEX();
         // In battle a slot is changed only where its type allows it there too.
         bool changeable = typeflags(*m, datatype, type, TYPE_CHANGE, TYPE_NOCHANGE) &&

@@ -14,7 +14,9 @@
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/condpictures.h"
 #include "runtime/rules/pointvalues.h"
+#include "runtime/rules/statmerge.h"
 #include "runtime/script/slclist.h"
+#include "runtime/text/battlerdesc.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/tagtext.h"
 #include "runtime/text/textpieces.h"
@@ -35,7 +37,8 @@ SSTR paneltext(const CMEMBER &m)
     char line[96];
     text = text + "\n";
     if (gamedb.jobtypes.count() > 0) {
-        if (const SNMICEX *job = slotjob(m, 0))
+        // A member without a job shows what the slot type shows for nothing.
+        if (const SNMICEX *job = slotinfo(m, 0, SLOTJOB))
             text = text + cutname(*job, 24).getname();
         text = text + " ";
     }

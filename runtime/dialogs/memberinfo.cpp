@@ -5,8 +5,10 @@
 #include "core/data/infoclasses.h"
 #include "core/data/memberlist.h"
 #include "runtime/dialogs/memchange.h"
+#include "runtime/rules/statmerge.h"
 #include "runtime/script/evworld.h"
 #include "runtime/script/slclist.h"
+#include "runtime/text/battlerdesc.h"
 #include "runtime/text/msgtemplate.h"
 
 namespace {
@@ -37,8 +39,9 @@ void SSLCLIST::addmemberinfo(int16_t member, int16_t attribute, int16_t index)
     SNMICEX sub;
     const SNMICEX *shown = nullptr;
     switch (attribute) {
-    case 1: shown = gamedb.items.at(m->equipment.findvalue(index)); break;
-    case 2: shown = gamedb.jobs.at(m->jobs.findvalue(index)); break;
+    // An empty slot shows what its type shows for nothing.
+    case 1: shown = slotinfo(*m, index, SLOTITEM); break;
+    case 2: shown = slotinfo(*m, index, SLOTJOB); break;
     case 3:
         sub = textrecord(m->names.getat(index).c_str());
         shown = &sub;

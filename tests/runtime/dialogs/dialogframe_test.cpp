@@ -399,6 +399,31 @@ TEST_F(MEMBERFRAME, PartyChangeShowsTheSlotTypesWordForNoJob)
     EXPECT_EQ(drawn(), holding);
 }
 
+// The party panel's job line names the job in job slot 0 as the party change does: a member
+// without one shows what the slot type shows for nothing.
+TEST_F(MEMBERFRAME, PartyPanelShowsTheSlotTypesWordForNoJob)
+{
+    makeparty({0});
+    SJTYPE *type = gamedb.jobtypes.atgrow(0);
+    type->names.add("Job");
+    gamedb.jobs.atgrow(0)->names.add("None");
+    gamedb.fieldmenu.frames = 0;
+    auto drawn = [&] {
+        root.deletechildren();
+        adopt(root, new CCAMPDIALOG(&root, nullptr), CHILD_CAMP);
+        tick();
+        redraw();
+        const SRECT &a = screenrect;
+        return framearea(a.left, a.top, a.width(), a.height());
+    };
+    members.at(0)->jobs.add(SSRCIND{0, 0});
+    const std::vector<uint32_t> holding = drawn();
+    members.at(0)->jobs.clear();
+    EXPECT_NE(drawn(), holding); // the type has no word for nothing
+    type->second.names.add("None");
+    EXPECT_EQ(drawn(), holding);
+}
+
 // The camp menu draws the party panel to its left while no member selection is open.
 TEST_F(MEMBERFRAME, CampMenuWithItsPartyPanel)
 {

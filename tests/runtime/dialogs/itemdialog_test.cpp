@@ -258,6 +258,48 @@ TEST_F(ITEMDIALOG, ArrangeSwapsTwoItems)
     EXPECT_EQ(party().bag[1].key, ITEM_GEM);
 }
 
+// Command cells switch the mode or toggle an option of flag word 4 and stay open; all but the
+// sort order, the shop and the detail switch need a fresh key press afterwards.
+TEST_F(ITEMDIALOG, CommandCellsSwitchModesAndToggleOptions)
+{
+    CITEMDIALOG *d = openitems(ITEMDLG_SELL);
+    struct CASE {
+        int msg;
+        uint8_t mode;
+        int32_t toggled;
+        uint8_t armed;
+    } cases[] = {
+        {25, ITEMDLG_DISCARD, 0, 0},      {24, ITEMDLG_ARRANGE, 0, 0},   {22, ITEMDLG_USE, 0, 0},
+        {33, ITEMDLG_DEPOSIT, 0, 0},      {34, ITEMDLG_WITHDRAW, 0, 0},  {28, ITEMDLG_WITHDRAW, 0x800, 0},
+        {29, ITEMDLG_WITHDRAW, 0x800, 0}, {31, ITEMDLG_WITHDRAW, 0x400, 0}, {32, ITEMDLG_WITHDRAW, 0x400, 0},
+        {39, ITEMDLG_WITHDRAW, 0x40000, 1}, {40, ITEMDLG_WITHDRAW, 0x40000, 1}, {27, ITEMDLG_SELL, 0, 0},
+        {26, ITEMDLG_SHOP, 0, 1},
+    };
+    for (const CASE &c : cases) {
+        d->armed = 1;
+        d->detailpage = 1;
+        d->marked.clear();
+        d->marked.add(0);
+        int32_t before = switchword();
+        soundqueue.clear();
+        d->selected(-1, command(c.msg));
+        EXPECT_EQ(d->mode, c.mode) << c.msg;
+        EXPECT_EQ(switchword() ^ before, c.toggled) << c.msg;
+        EXPECT_EQ(d->armed, c.armed) << c.msg;
+        EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE}) << c.msg;
+        EXPECT_EQ(d->closeflag, 0) << c.msg;
+        if (c.msg == 22 || c.msg == 24 || c.msg == 25)
+            EXPECT_EQ(d->marked.count(), 0) << c.msg;
+        if (c.msg == 39 || c.msg == 40)
+            EXPECT_EQ(d->detailpage, 0) << c.msg;
+    }
+    // In the equipment lists the list option is a bit of its own.
+    d->mode = ITEMDLG_EQUIP;
+    int32_t before = switchword();
+    d->selected(-1, command(31));
+    EXPECT_EQ(switchword() ^ before, 0x10000);
+}
+
 TEST_F(ITEMDIALOG, HelpLinesBySellingDepositingAndWithdrawing)
 {
     party().bag.additem(ITEM_GEM, 2);
@@ -600,6 +642,19 @@ TEST_F(MEMBERLISTS, EquipmentSlotsWithWhatTheyHold)
     EXPECT_EQ(d->detaillines, 16);
     EXPECT_TRUE(std::string(d->help.c_str()).find(displayname(*getsysmsg(16)).c_str()) != std::string::npos);
     EXPECT_EQ(dialogseams.slotlist(owner, m, 7), nullptr);
+}
+
+// A slot that holds nothing shows its type's word for nothing, in t3 where the member has no
+// entry for the type.
+TEST_F(MEMBERLISTS, AnEmptySlotShowsItsTypesWordForNothing)
+{
+    gamedb.eqtypes.at(1)->second.names.clear();
+    gamedb.eqtypes.at(1)->second.names.add("Bare");
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 14), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->cells.count(), 2);
+    EXPECT_STREQ(d->cells.at(1)->sub.getname().c_str(), "Bare");
+    EXPECT_EQ(d->cells.at(1)->subcolour, COLOUR_T3);
 }
 
 TEST_F(MEMBERLISTS, ASlotOpensWhatFitsItAndLockedSlotsRefuse)

@@ -76,8 +76,9 @@ TEST_F(ITEMVIEWS, TheSlotViewTurnsThroughThePartysMembers)
     EXPECT_EQ(d->battler, members.at(0)); // wrapping
     tickwith(KEY_EXTRA2);
     EXPECT_EQ(d->battler, members.at(1));
-    // The list shows the new member's slots.
-    EXPECT_EQ(d->cells.at(0)->sub.getname(), SSTR(""));
+    // The list shows the new member's slots: this one holds nothing there.
+    EXPECT_EQ(d->cells.at(0)->sub.getname(), gamedb.eqtypes.at(0)->second.getname());
+    EXPECT_NE(d->cells.at(0)->sub.getname(), gamedb.items.at(SWORD)->getname());
     // With the detail panel on, the same buttons turn its pages instead.
     tickwith(KEY_EXTRA1);
     ASSERT_TRUE(d->detailon);

@@ -331,6 +331,23 @@ TEST_F(SELECTBOX, WindowFollowsTheGrid)
     EXPECT_EQ(box->rect, (SRECT{92, 42, 100 + 84 + 8, 50 + 56 + 8}));
 }
 
+// A help text wider than the columns widens them, shared out over the visible columns.
+TEST_F(SELECTBOX, AWideHelpTextWidensTheColumns)
+{
+    SSELECTOPTS o;
+    o.help = "ABCDEFGHIJKLMNOPQRSTU"; // 21 cells
+    o.anchorx = 100;
+    o.anchory = 50;
+    o.margin = 8;
+    o.linegap = 4;
+    o.maxrows = 2;
+    o.maxcolumns = 2;
+    CSELECTBOX *box = openlines("a\nb\nc\nd", 4, o);
+    EXPECT_EQ(box->colwidth, 10); // 2 x 3 cells < 21: 21 / 2
+    // 2 columns of 8 x 10 + 2 x 4, less one gap; 2 rows; the help block is 8 + 16.
+    EXPECT_EQ(box->rect, (SRECT{92, 42, 100 + 172 + 8, 50 + 36 + 8 + 24}));
+}
+
 } // namespace
 
 namespace {
