@@ -61,14 +61,6 @@ SRECT intersect(const SRECT &a, const SRECT &b)
 
 } // namespace
 
-const SNMICEX *slotjob(const CMEMBER &m, int16_t jobtype)
-{
-    for (const SSRCIND &e : m.jobs.items)
-        if (e.key == jobtype)
-            return gamedb.jobs.at(e.value);
-    return nullptr;
-}
-
 SRECT partypanelrect(const CSELECTBASE &dialog, const CMEMSELECTDLG *list)
 {
     int16_t slots = slotcount(currentpartyrecord());

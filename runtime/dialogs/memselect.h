@@ -72,8 +72,6 @@ protected:
     int anchorslot() const;
 };
 
-// The job a member holds in the slot of a job type, or null.
-const SNMICEX *slotjob(const CMEMBER &member, int16_t jobtype);
 // Whether a choice made at one slot reaches another's member under a target scope.
 bool istargetslot(int scope, int from, int to);
 // The party status panel beside a dialog: one row of face, name, job, level and point values per
