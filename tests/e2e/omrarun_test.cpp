@@ -203,15 +203,17 @@ protected:
                         "wait $pid\n"
                         "echo $? > rc.txt\n"));
     }
-    // One run under its own X server; false when the server could not be started.
-    bool play()
+    // One run under its own X server, looked for from the test's own display number; false when
+    // the server could not be started.
+    bool play(int display)
     {
         std::remove("title.txt");
         std::remove("rc.txt");
         // Each X test looks for a free display from its own number: two "xvfb-run -a" started at
-        // once from the same number can both take it.
+        // once from the same number can both take it, and the tests may run in parallel shards.
         std::string cmd = "env -u SDL_VIDEODRIVER LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy OMRA_NO_BOXES=1 "
-                          "xvfb-run -a -n 151 -s '-screen 0 1920x1080x24' sh play.sh > out.txt 2> err.txt";
+                          "xvfb-run -a -n " + std::to_string(display) +
+                          " -s '-screen 0 1920x1080x24' sh play.sh > out.txt 2> err.txt";
         return std::system(cmd.c_str()) == 0;
     }
 };
@@ -219,7 +221,7 @@ protected:
 TEST_F(OMRARUNXTEST, TheWindowShowsTheGameTitleAndACloseRequestEndsIt)
 {
     ASSERT_TRUE(writegamefile(*smallgame()));
-    ASSERT_TRUE(play()) << readfile("err.txt");
+    ASSERT_TRUE(play(151)) << readfile("err.txt");
     // The title is Shift-JIS in the data; the window system gets it as UTF-8.
     const std::string utf8title = reinterpret_cast<const char *>(u8"小さな冒険");
     EXPECT_EQ(readfile("title.txt"), "_NET_WM_NAME = \"" + utf8title + "\"\n");
@@ -233,13 +235,13 @@ TEST_F(OMRARUNXTEST, TheWindowShowsTheGameTitleAndACloseRequestEndsIt)
 TEST_F(OMRARUNXTEST, ACloseThatChangesNothingLeavesTheSettingsFileAlone)
 {
     ASSERT_TRUE(writegamefile(*smallgame()));
-    ASSERT_TRUE(play()) << readfile("err.txt");
+    ASSERT_TRUE(play(161)) << readfile("err.txt");
     std::string first = readfile("config.ini");
     ASSERT_NE(first, "");
     // The window opens where it was closed, with the same size: nothing differs, so a
     // hand-edited file keeps its own lines.
     EXPECT_TRUE(writefile("config.ini", "# kept\n" + first));
-    ASSERT_TRUE(play()) << readfile("err.txt");
+    ASSERT_TRUE(play(161)) << readfile("err.txt");
     EXPECT_EQ(readfile("rc.txt"), "0\n") << readfile("err.txt");
     EXPECT_EQ(readfile("config.ini"), "# kept\n" + first);
     EXPECT_EQ(readfile("log.txt"), "");
