@@ -1,5 +1,7 @@
 #include "core/base/filewrite.h"
 
+#include "platform/codec/textcodec.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -100,16 +102,7 @@ int openappend(const char *ospath)
 {
     if (!ospath || !*ospath)
         return -1;
-    int fd = ::open(ospath, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return omra::openregularfd(ospath, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW);
 }
 
 bool movefile(const char *from, const char *to)

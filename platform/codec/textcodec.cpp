@@ -186,18 +186,26 @@ std::FILE *openfile(std::string_view sjisname, const char *mode)
     return std::fopen(resolveosname(std::move(name)).c_str(), mode);
 }
 
+int openregularfd(const char *ospath, int flags)
+{
+    // Without waiting: opening a pipe would otherwise wait for the other end.
+    int fd = ::open(ospath, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    int now = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || now < 0 || ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 std::FILE *openregular(const std::string &ospath)
 {
-    // Without waiting: opening a pipe for reading would otherwise wait for a writer.
-    int fd = ::open(ospath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = openregularfd(ospath.c_str(), O_RDONLY);
     if (fd < 0)
         return nullptr;
-    struct stat st;
-    int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return nullptr;
-    }
     std::FILE *file = ::fdopen(fd, "rb");
     if (!file)
         ::close(fd);

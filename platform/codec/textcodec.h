@@ -27,6 +27,10 @@ std::string resolvepath(std::string_view sjisname);
 // file, as openregular does.
 std::FILE *openfile(std::string_view sjisname, const char *mode);
 
+// Opens an OS path with the open flags given (a created file with mode 0666) only when it is a
+// regular file, and without waiting on a pipe; the descriptor, or -1.
+int openregularfd(const char *ospath, int flags);
+
 // Opens an OS path for reading ("rb") only when it is a regular file: a named pipe, a device or
 // a folder is not opened (a pipe would hold the reader until something wrote into it, a device
 // may never end). Null, as for a missing file, otherwise.
