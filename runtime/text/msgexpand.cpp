@@ -179,6 +179,9 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         cursor = p + 1 + n;
         return true;
     };
+    // Every index form opens with "[": a tag written without one names nothing and is removed,
+    // even where the index -1 itself has a meaning.
+    auto noindex = [&] { return *cursor != '['; };
     if (word("bch")) {
         int64_t n;
         if (!std::strncmp(cursor, "[e]", 3)) {
@@ -230,6 +233,10 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         return true;
     }
     if (word("str")) {
+        if (noindex()) {
+            out = "";
+            return true;
+        }
         int32_t n = readindex(cursor);
         if (n < 0)
             n = 0;
@@ -346,6 +353,10 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
     }
     if (word("music") || word("sound")) {
         bool music = p[1] == 'm';
+        if (noindex()) {
+            out = nametext(nullptr, cursor, env);
+            return true;
+        }
         int64_t n = readtagindex(cursor, env.selected);
         if (n == -1 || n == -2) {
             out = nametext(sysmsgunrecorded(n == -1 ? 37 : 38), cursor, env);
@@ -368,9 +379,12 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         }
     }
     if (word("efc")) {
+        bool none = noindex();
         int64_t n = readtagindex(cursor, env.selected);
         SNMICEX r;
-        const SNMIC *record = n == -1 ? sysmsgunrecorded(41) : loadnamed(r, SECTION_EFFECTS, n) ? &r : nullptr;
+        const SNMIC *record = nullptr;
+        if (!none)
+            record = n == -1 ? sysmsgunrecorded(41) : loadnamed(r, SECTION_EFFECTS, n) ? &r : nullptr;
         out = nametext(record, cursor, env);
         return true;
     }
@@ -391,8 +405,9 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         return true;
     }
     if (word("num")) {
+        bool there = !noindex();
         int64_t n = readtagindex(cursor, env.selected);
-        out = tagnumbertext(cursor, n);
+        out = recordnumber(cursor, there, n);
         return true;
     }
     return false;

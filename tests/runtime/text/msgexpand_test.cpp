@@ -125,6 +125,93 @@ TEST_F(TAGTEST, NumberTagsThatNameNoRecordAreRemoved)
     parties.clear();
 }
 
+// Every tag that takes an index, written without it: the tag is removed, its options with it, even
+// where the index -1 has a meaning of its own (the number -1, the words "none" for music and
+// sound and "still" for effects, string variable 0). Each row's text with an index shows what the
+// tag gives when it names something here; the others name no record of this fixture either way.
+TEST_F(TAGTEST, ATagWithoutItsIndexIsRemoved)
+{
+    installmembertags();
+    static SNMIC hero;
+    hero.names.clear();
+    hero.names.add("Hero");
+    members.resize(1);
+    members.at(0)->memc.set64(SMEMVARIA_C::EXP, 120);
+    parties.atgrow(0)->addmoney(30);
+    gamestate.party = 0;
+    expandsources.member = [](int i) -> const SNMIC * { return i == 0 ? &hero : nullptr; };
+    expandsources.memberexp = [](int i) { return int64_t(i == 0 ? 120 : 0); };
+    expandsources.itemheld = [](int) { return int32_t(4); };
+    gamedb.sysmsgs.resize(42);
+    gamedb.sysmsgs.at(37)->names.add("none");
+    gamedb.sysmsgs.at(38)->names.add("keep");
+    gamedb.sysmsgs.at(41)->names.add("still");
+    gamestate.strings.atgrow(0)->operator=("S0");
+    gamestate.flags.set(3, 9);
+    gamestate.flags.set(5, -1);
+    const struct {
+        const char *without; // the tag without its index, with its options
+        const char *with;    // the same tag with an index that names something here, or none
+        const char *gives;
+    } rows[] = {
+        {"%bch", nullptr, nullptr}, // outside a battle
+        {"%ev", "%ev[3]", "9"},
+        {"%ev.col.w", "%ev[3].col", "000009"},
+        {"%evh", "%evh[3]", "9"},
+        {"%evm", "%evm[3]", "0"}, // no field: 0
+        {"%evmh", "%evmh[3]", "0"},
+        {"%evb", "%evb[3]", "0"}, // no battle: 0
+        {"%eva", "%eva[3]", "0"}, // no context: 0
+        {"%str", "%str[]", "S0"}, // an index without digits counts as 0
+        {"%dtp", nullptr, nullptr},
+        {"%sysm.ruby", "%sysm[41]", "still"},
+        {"%nams", nullptr, nullptr},
+        {"%mem", "%mem[0]", "Hero"},
+        {"%mem.ex", "%mem[0].ex", "120"},
+        {"%pty.gd.w", "%pty[0].gd", "30"},
+        {"%pty.ormem", nullptr, nullptr},
+        {"%ene", nullptr, nullptr}, // no data file: no enemy records
+        {"%ene.df", nullptr, nullptr},
+        {"%eng", nullptr, nullptr},
+        {"%it", "%it[1]", "Potion"},
+        {"%it.hv", "%it[1].hv", "4"},
+        {"%it.eq", "%it[1].eq", "0"},
+        {"%sk", nullptr, nullptr},
+        {"%job", nullptr, nullptr},
+        {"%cond", nullptr, nullptr},
+        {"%elem", nullptr, nullptr},
+        {"%stat", nullptr, nullptr},
+        {"%cdp", nullptr, nullptr},
+        {"%eqt", nullptr, nullptr},
+        {"%jbt", nullptr, nullptr},
+        {"%music", "%music[evf:5]", "none"},
+        {"%music.ruby", "%music[s]", "none"},
+        {"%sound", "%sound[evf:5]", "none"},
+        {"%face", nullptr, nullptr},
+        {"%fcp", nullptr, nullptr},
+        {"%bcp", nullptr, nullptr},
+        {"%efp", nullptr, nullptr},
+        {"%efc", "%efc[evf:5]", "still"},
+        {"%btf", nullptr, nullptr},
+        {"%map", nullptr, nullptr},
+        {"%act", nullptr, nullptr},
+        {"%num", "%num[evf:3]", "9"},
+        {"%num.col.w", "%num[s].col", "ffffffff"},
+        {"%num", "%num[]", "-1"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.without);
+        EXPECT_EQ(expand((std::string("<") + r.without + ">").c_str()), "<>");
+        if (r.with) {
+            EXPECT_EQ(expand(r.with), r.gives);
+        }
+    }
+    EXPECT_EQ(gamestate.strings.count(), 1); // "%str" without its index grew nothing
+    gamedb.sysmsgs.clear();
+    members.clear();
+    parties.clear();
+}
+
 TEST_F(TAGTEST, StringVariables)
 {
     gamestate.strings.atgrow(1)->operator=("Bob");
@@ -214,7 +301,8 @@ TEST_F(TAGTEST, NoneAndKeepWordsAreNotRecordedAsMet)
     int ids[] = {37, 38, 41};
     for (int i = 0; i < 3; i++)
         gamedb.sysmsgs.at(ids[i])->names.add(words[i]);
-    EXPECT_EQ(expand("%music|%sound[s]|%efc", 0, -2), "none|keep|still");
+    gamestate.flags.set(5, -1);
+    EXPECT_EQ(expand("%music[evf:5]|%sound[s]|%efc[evf:5]", 0, -2), "none|keep|still");
     for (int id : ids)
         EXPECT_FALSE(gamestate.inzuk(1, id)) << id;
     // A system message tag records what it shows.
