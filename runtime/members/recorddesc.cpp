@@ -463,9 +463,10 @@ void describecond(const SCONDINFO &cond, SSTR *description, SSTR *title)
         }
     }
 
-    // Per-stat rates.
+    // Per-stat rates. A condition without a rate vector changes no stat and lists none; one with
+    // a vector cuts every stat beyond it to 0.
     SSTR rates;
-    for (int i = 0; i < gamedb.stats.count(); i++) {
+    for (int i = 0; cond.statmult.count() > 0 && i < gamedb.stats.count(); i++) {
         int32_t r = i < cond.statmult.count() ? cond.statmult.get(i) : 0;
         if (r == 3600)
             continue;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/data/battler.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
@@ -148,6 +150,58 @@ TEST_F(RECORDDESC, ConditionRequirementLineJoinsNameAndRates)
     d = SSTR();
     describecond(cond, &d, nullptr);
     EXPECT_TRUE(has(d, labelline(basetext(1923), point + "10.0%～"))) << d.c_str();
+}
+
+// The per-stat rates of a condition: every stat whose rate is not 3600, in tenths of a percent
+// of 3600, under the heading of the stat type; a stat beyond a rate vector is cut to 0. A
+// condition without a vector changes no stat, so its page has no such section: the demo's
+// conditions have none.
+TEST_F(RECORDDESC, ConditionStatRates)
+{
+    ASSERT_EQ(gamedb.stats.count(), 6);
+    const SSTR statheading = SSTR("%ct3《") + displayname(*gamedb.datatype(12)) + "》%ct1";
+    auto statname = [](int i) { return displayname(*gamedb.stats.at(i)); };
+    for (int i = 0; i < gamedb.conds.count(); i++) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(gamedb.conds.at(i)->statmult.count(), 0);
+        SSTR d;
+        describecond(*gamedb.conds.at(i), &d, nullptr);
+        EXPECT_FALSE(has(d, statheading)) << d.c_str();
+    }
+    const char *const none = nullptr;
+    const struct {
+        const char *name;
+        std::vector<int32_t> rates;
+        const char *shown[6]; // per stat: the rate shown, or none
+    } rows[] = {
+        {"empty", {}, {none, none, none, none, none, none}},
+        {"one rate", {1800}, {"50.0%", "0.0%", "0.0%", "0.0%", "0.0%", "0.0%"}},
+        {"shorter", {3600, 3600, 7200}, {none, none, "200.0%", "0.0%", "0.0%", "0.0%"}},
+        {"full", {3600, 7200, 3600, 3600, 900, 3600}, {none, "200.0%", none, none, "25.0%", none}},
+    };
+    SCONDINFO &cond = *gamedb.conds.at(1);
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        cond.statmult = SMAINSTATUS();
+        for (size_t i = 0; i < r.rates.size(); i++)
+            cond.statmult.set(int16_t(i), r.rates[i]);
+        ASSERT_EQ(cond.statmult.count(), int(r.rates.size()));
+        SSTR d;
+        describecond(cond, &d, nullptr);
+        SSTR section;
+        for (int i = 0; i < 6; i++) {
+            if (r.shown[i]) {
+                section += "\n";
+                section += labelline(statname(i), r.shown[i]);
+            } else {
+                EXPECT_FALSE(has(d, SSTR("%ct3") + statname(i) + "%ct1")) << i << d.c_str();
+            }
+        }
+        EXPECT_EQ(has(d, statheading), section.notempty()) << d.c_str();
+        if (section.notempty()) {
+            EXPECT_TRUE(has(d, statheading + section)) << d.c_str();
+        }
+    }
 }
 
 TEST_F(RECORDDESC, EnemyRewardsAndTheBriefForm)
