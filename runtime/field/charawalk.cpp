@@ -598,9 +598,6 @@ void updatepicture(CFCHARA &c)
     if (set) {
         c.pictures = *set;
         c.chara.picture = picturekind(*set, 0);
-    } else if (c.chara.member >= 0 && !fieldhooks.memberpictures) {
-        // Without the member table the character keeps the pictures it was defined with.
-        c.chara.picture = picturekind(c.pictures, 0);
     } else {
         c.pictures.clear();
         c.chara.picture = -1;

@@ -15,6 +15,7 @@
 #include "tests/support/goldenframe.h"
 #include "tests/support/files.h"
 #include "tests/support/fixturegame.h"
+#include "tests/support/startseams.h"
 #include "core/base/datafile.h"
 #include "core/base/numeric.h"
 #include "core/data/gamedb.h"
@@ -73,29 +74,41 @@ class DemoFieldTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        resetruntime();
         fs::copy(DEMO + "/image", "image", fs::copy_options::recursive);
         ASSERT_TRUE(demo.convert()) << demo.reporttext();
         EXPECT_TRUE(demo.reports.empty()) << demo.reporttext();
-        usegamedatapictures();
+        // The program's own seams; only the start of events is recorded instead of run.
+        asatstartup();
+        eventinterpreter.startevent = recordstart;
         piccategories.clear();
         started.clear();
-        eventinterpreter = SEVENTINTERPRETER();
-        eventinterpreter.startevent = recordstart;
         keystate.clear();
         setrandseed(1);
         root = new CTESTROOT();
         game = root;
-        field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+        newfield();
     }
     void TearDown() override
     {
         resetruntime();
+        asatmain();
         piccategories.clear();
         glyphcache.clear();
         picturecache.clear();
     }
     // Plays a key script through the host's own step: keys, first presses, the task tree.
     void play(const std::string &text) { playkeys(text); }
+    // A field in place of the current one, from a save file or, without one, a new game; the new
+    // game's opening messages are read away with the decide button, as a player would.
+    void newfield(const char *save = nullptr)
+    {
+        root->deletechildren();
+        field = root->attachchild(std::make_unique<CFIELD>(root, save), CHILD_FIELD);
+        for (int i = 0; i < 200 && field->child; ++i)
+            play("1 decide\n1 -\n");
+        EXPECT_EQ(field->child, nullptr) << "the field still has a dialog open";
+    }
     CFCHARA &hero() { return *field->chara(0); }
     CFCHARA &mage() { return *field->chara(1); }
     // The map character with an id (its place in the map's list).
@@ -149,8 +162,7 @@ TEST_F(DemoFieldTest, NewGameRecordsTheStartingBagAndWhatItsItemsCure)
     SLOT conds{gamedb.datatypes.at(10), gamedb.datatypes.at(10)->dictslot};
     items.type->dictslot = 20;
     conds.type->dictslot = 21;
-    root->deletechildren();
-    field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    newfield();
     EXPECT_TRUE(gamestate.inzuk(7, 0));
     EXPECT_TRUE(gamestate.inzuk(7, 1));
     EXPECT_TRUE(gamestate.inzuk(10, 1));
@@ -160,9 +172,39 @@ TEST_F(DemoFieldTest, ANewFieldResetsTheNumberTextMetrics)
 {
     for (int32_t &m : numtext.metrics)
         m = 99;
-    root->deletechildren();
-    field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    newfield();
     EXPECT_EQ(std::vector<int32_t>(numtext.metrics, numtext.metrics + 4), (std::vector<int32_t>{12, 16, 6, 8}));
+}
+
+// A character that shows a party position takes the member at that position and the member's
+// standing picture; a position the party does not fill shows no member and no picture (Sora's
+// position 2 in the two-member party of a new game); riding a carrier that has a standing
+// picture, the rider takes the carrier's pictures and stays the member it shows.
+TEST_F(DemoFieldTest, PartyPositionCharactersShowTheirMembersPictures)
+{
+    const int16_t whero = 0, wmage = 1, welder = 3; // the order of walkpic.txt
+    const struct {
+        const char *name;
+        bool ride; // the hero rides the elder first
+        int chara;
+        int16_t partypos, member, picture;
+    } rows[] = {
+        {"the leader's position", false, 0, 0, 0, whero},
+        {"a filled position", false, 1, 1, 1, wmage},
+        {"an empty position", false, 2, 2, -1, -1},
+        {"a rider on a carrier with a standing picture", true, 0, 0, 0, welder},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        if (r.ride)
+            rideon(hero(), mapchara(0).index);
+        play("1 -\n");
+        const CFCHARA &c = *field->chara(r.chara);
+        EXPECT_EQ(c.chara.partypos, r.partypos);
+        EXPECT_EQ(c.chara.member, r.member);
+        EXPECT_EQ(c.chara.picture, r.picture);
+        EXPECT_EQ(picturekind(c.pictures, 0), r.picture);
+    }
 }
 
 TEST_F(DemoFieldTest, PlayerWalksAndTheFollowerFollows)
@@ -185,6 +227,13 @@ TEST_F(DemoFieldTest, VillagerPacesItsPattern)
 {
     CFCHARA &villager = mapchara(2);
     ASSERT_TRUE(villager.chara.visible);
+    // While the opening messages were read the villager paced on: once it stands between two
+    // commands, its pattern starts again from the first.
+    for (int i = 0; i < 16 && villager.chara.subx; ++i)
+        play("1 -\n");
+    ASSERT_EQ(villager.chara.subx, 0);
+    villager.chara.pc = 0;
+    villager.chara.wait = 0;
     int x0 = villager.chara.x;
     play("20 -\n");
     EXPECT_EQ(villager.chara.x, x0 - 1); // l, then wait(30)
@@ -244,8 +293,7 @@ TEST_F(DemoFieldTest, SaveLoadsBackAndWritesTheSameBytes)
 {
     play("8 up\n");
     ASSERT_TRUE(field->savegame("game01.dat"));
-    root->deletechildren();
-    field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
+    newfield("game01.dat");
     EXPECT_EQ(field->mapnumber, 0);
     EXPECT_EQ(hero().chara.y, 11);
     EXPECT_EQ(mage().chara.y, 12);
@@ -375,7 +423,7 @@ TEST_F(DemoFieldTest, CharactersKeepTheMusicTheirDefinitionsGive)
     root->deletechildren();
     ASSERT_TRUE(demo.convert()) << demo.reporttext();
     EXPECT_TRUE(demo.reports.empty()) << demo.reporttext();
-    field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    newfield();
     const int16_t cave = 2, battle = 3; // the order of the music list
     EXPECT_EQ(hero().chara.music.music, cave);
     EXPECT_EQ(hero().chara.music.mode, -500);
@@ -412,7 +460,7 @@ TEST_F(DemoFieldTest, AMapsNoneKeyEventSwitchesTheKeyOff)
     root->deletechildren();
     ASSERT_TRUE(demo.convert()) << demo.reporttext();
     EXPECT_TRUE(demo.reports.empty()) << demo.reporttext();
-    field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    newfield();
     ASSERT_EQ(field->mapnumber, 0);
     started.clear();
     play("1 cancel\n1 -\n");

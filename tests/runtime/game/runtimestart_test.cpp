@@ -39,6 +39,7 @@
 #include "runtime/script/fieldseam.h"
 #include "runtime/text/msgexpand.h"
 #include "tests/support/fixturegame.h"
+#include "tests/support/startseams.h"
 
 namespace {
 
@@ -62,23 +63,6 @@ std::string slotlist(const std::vector<size_t> &slots)
     for (size_t i : slots)
         s += " " + std::to_string(i);
     return s;
-}
-
-// Every seam as the program finds it when main begins: empty, or what static initialisation put
-// there.
-void asatmain()
-{
-    evworld = SEVWORLD();
-    expandsources = SEXPANDSOURCES();
-    fieldhooks = SFIELDHOOKS();
-    dialogseams = SDIALOGSEAMS();
-    itemlisttests = SITEMLISTTESTS();
-    battleseams = defaultbattleseams();
-    eventinterpreter = SEVENTINTERPRETER();
-    setcurrentparty(nullptr);
-    picturesource = nullptr;
-    pictureseen = nullptr;
-    actionblock = nullptr;
 }
 
 class RUNTIMESTART : public ::testing::Test {

@@ -1,0 +1,38 @@
+#pragma once
+// The seams of the runtime as a test finds them: as at the start of main, or as the runtime's own
+// start-up fills them. A test that fakes a slot starts from the start-up's and replaces that slot.
+#include "runtime/battle/battleseams.h"
+#include "runtime/game/runtimestart.h"
+#include "runtime/host/picture.h"
+#include "runtime/host/pictureplayer.h"
+#include "runtime/members/fieldhooks.h"
+#include "runtime/members/itemlist.h"
+#include "runtime/rules/battlerset.h"
+#include "runtime/script/dialogseams.h"
+#include "runtime/host/eventchain.h"
+#include "runtime/script/evworld.h"
+#include "runtime/text/msgexpand.h"
+
+// Every seam as the program finds it when main begins: empty, or what static initialisation put
+// there.
+inline void asatmain()
+{
+    evworld = SEVWORLD();
+    expandsources = SEXPANDSOURCES();
+    fieldhooks = SFIELDHOOKS();
+    dialogseams = SDIALOGSEAMS();
+    itemlisttests = SITEMLISTTESTS();
+    battleseams = defaultbattleseams();
+    eventinterpreter = SEVENTINTERPRETER();
+    setcurrentparty(nullptr);
+    picturesource = nullptr;
+    pictureseen = nullptr;
+    actionblock = nullptr;
+}
+
+// Every seam as the runtime's start-up fills it before the first step.
+inline void asatstartup()
+{
+    asatmain();
+    installgamesources();
+}
