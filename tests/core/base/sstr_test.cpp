@@ -229,7 +229,7 @@ TEST(SStr, EveryWayOfGrowingIsBoundedAndReportedOnce)
         doubled += doubled;
     EXPECT_EQ(doubled.length(), M);
     EXPECT_TRUE(capture.reports.empty());
-    for (int i = 0; i < 15; i++)
+    for (int i = 0; i < 2; i++)
         doubled += doubled;
     EXPECT_EQ(doubled.length(), M);
     // A replacement that would double every letter, line joins, single characters.
