@@ -74,7 +74,7 @@ private:
 // and on a whole character. The first cut of a run is reported ("警告"); a script that passes the
 // bound once passes it at every turn of its loop.
 size_t boundtextlength(const char *text, size_t n);
-// What was cut is reported again after this (a test of the report).
+// The next cut is reported again, as at the start of a run.
 void rearmtextbound();
 
 // Appends a line feed (when target is not empty) and text; nothing for a null target or empty text.

@@ -279,7 +279,7 @@ TEST_F(EVENTTEST, LoopWithoutYieldIsReportedOnceAndYields)
 // A loop that calls a long event, as a sub-event or from an expression: the step's commands are
 // counted over every context, so every step gives the chain back at the limit, and the loop is
 // reported once. It runs in a child with a watchdog: a step that never ends is killed there.
-TEST_F(EVENTTEST, LoopThroughASubeventGivesTheStepBackAtTheLimit)
+TEST_F(EVENTTEST, LoopThroughALongEventGivesTheStepBackAtTheLimit)
 {
     // 1 + 22,500 x 4 - 1 = 90,000 commands a call.
     common("evflag(w2, =, 0); label(1); evflag(w2, +=, 1); evflag(w6, +=, 1); if(evf(w2) < 22500); goto(1); endif;");
