@@ -2,6 +2,16 @@
 
 #include <cstring>
 
+size_t sjiswholeprefix(const char *text, size_t n)
+{
+    if (n == 0 || !text[n])
+        return n;
+    size_t start = n;
+    while (start > 0 && sjislead((unsigned char)text[start - 1]))
+        --start;
+    return (n - start) % 2 ? n - 1 : n;
+}
+
 size_t sjischarcount(const char *text)
 {
     size_t count = 0;

@@ -13,6 +13,11 @@ inline int sjischarlen(const char *p)
     return (sjislead((unsigned char)p[0]) && p[1]) ? 2 : 1;
 }
 
+// Bytes of the longest run of whole characters among the first n bytes of text, which holds at
+// least n bytes before its NUL. A character always ends at a byte that cannot lead one, so only
+// the run of lead bytes just before n is looked at: an odd run leaves a lead byte cut from its pair.
+size_t sjiswholeprefix(const char *text, size_t n);
+
 // Number of characters of a NUL-terminated text (a two-byte character counts 1); 0 for null.
 size_t sjischarcount(const char *text);
 

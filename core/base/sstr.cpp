@@ -12,6 +12,18 @@
 
 namespace {
 
+bool boundreported = false;
+
+void reportboundcut()
+{
+    if (boundreported)
+        return;
+    boundreported = true;
+    char text[160];
+    std::snprintf(text, sizeof text, "文字列が上限の%zuバイトを超えました。上限までで切り詰めます。", SSTRMAXLENGTH);
+    report(text, "警告");
+}
+
 std::unique_ptr<char[]> duplicate(const char *text, size_t n)
 {
     std::unique_ptr<char[]> copy(new char[n + 1]);
@@ -82,15 +94,35 @@ bool SSTR::operator==(const char *other) const
 
 size_t SSTR::length() const { return text ? std::strlen(text.get()) : 0; }
 
+size_t boundtextlength(const char *source, size_t n)
+{
+    if (n <= SSTRMAXLENGTH)
+        return n;
+    reportboundcut();
+    return sjiswholeprefix(source, SSTRMAXLENGTH);
+}
+
+void rearmtextbound() { boundreported = false; }
+
 void SSTR::append(const char *more, size_t n)
 {
     size_t have = length();
-    std::unique_ptr<char[]> joined(new char[have + n + 1]);
+    if (n == 0 && text)
+        return;
+    if (have >= SSTRMAXLENGTH && n > 0) {
+        reportboundcut();
+        return;
+    }
+    // Past the bound one byte more than fits is joined: it decides whether the last one kept
+    // is a lead byte cut from its pair. more may be this text itself: it is read before it goes.
+    size_t take = have + n > SSTRMAXLENGTH ? SSTRMAXLENGTH - have + 1 : n;
+    std::unique_ptr<char[]> joined(new char[have + take + 1]);
     if (have)
         std::memcpy(joined.get(), text.get(), have);
-    if (n)
-        std::memcpy(joined.get() + have, more, n);
-    joined[have + n] = 0;
+    if (take)
+        std::memcpy(joined.get() + have, more, take);
+    joined[have + take] = 0;
+    joined[boundtextlength(joined.get(), have + take)] = 0;
     text = std::move(joined);
 }
 
@@ -112,14 +144,7 @@ SSTR SSTR::operator+(int32_t value) const { return *this + SSTR(value); }
 
 SSTR SSTR::operator+(int64_t value) const { return *this + SSTR(value); }
 
-SSTR &SSTR::operator+=(const SSTR &other)
-{
-    if (this == &other) {
-        SSTR copy(other);
-        return *this += copy.get();
-    }
-    return *this += other.get();
-}
+SSTR &SSTR::operator+=(const SSTR &other) { return *this += other.get(); }
 
 SSTR &SSTR::operator+=(const char *other)
 {
@@ -170,14 +195,7 @@ void SSTR::truncate(int n)
     size_t limit = (size_t)n;
     if (std::strlen(text.get()) <= limit)
         return;
-    size_t kept = 0;
-    for (const char *p = text.get(); *p;) {
-        size_t step = (size_t)sjischarlen(p);
-        if (kept + step > limit)
-            break;
-        kept += step;
-        p += step;
-    }
+    size_t kept = sjiswholeprefix(text.get(), limit);
     if (kept == 0)
         text.reset();
     else
@@ -221,11 +239,15 @@ void SSTR::replace(const char *pattern, const char *replacement, int count)
         changed = true;
         if (count > 0)
             --count;
+        // What is built stays in front whatever follows: once past the bound the rest is cut.
+        if (out.size() > SSTRMAXLENGTH)
+            break;
     }
     if (!changed)
         return;
-    out += rest;
-    text = duplicate(out.data(), out.size());
+    if (out.size() <= SSTRMAXLENGTH)
+        out += rest;
+    text = duplicate(out.data(), boundtextlength(out.c_str(), out.size()));
 }
 
 void SSTR::copy(const SVOID &source)

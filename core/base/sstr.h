@@ -7,6 +7,10 @@
 
 #include "core/base/svoid.h"
 
+// The longest text a value grows to, in bytes: far above any message or name a game holds, far
+// below what would exhaust memory when a script keeps doubling a text.
+inline constexpr size_t SSTRMAXLENGTH = size_t(1) << 20;
+
 class SSTR : public SVOID {
 public:
     SSTR() = default;
@@ -40,6 +44,7 @@ public:
     SSTR &operator+=(const char *other);
     SSTR &operator+=(int32_t value);
 
+    // Appending keeps the text whole up to SSTRMAXLENGTH and cuts it there (boundtextlength).
     void addchar(char c);
     void addmbchar(const char *text); // the first character of text
     void addsep(const char *text);    // text only when this is not empty
@@ -64,6 +69,13 @@ private:
 
     std::unique_ptr<char[]> text;
 };
+
+// The one bound of growing texts: the bytes of a text of n bytes to keep, at most SSTRMAXLENGTH
+// and on a whole character. The first cut of a run is reported ("警告"); a script that passes the
+// bound once passes it at every turn of its loop.
+size_t boundtextlength(const char *text, size_t n);
+// The next cut is reported again, as at the start of a run.
+void rearmtextbound();
 
 // Appends a line feed (when target is not empty) and text; nothing for a null target or empty text.
 void addline(SSTR *target, const char *text);

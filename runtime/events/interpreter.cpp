@@ -38,14 +38,27 @@ int32_t low32(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
 // run inside the outermost one ends as it gets control back, and the outermost goes on.
 int activeruns = 0;
 bool cutting = false;
+// The commands of the outermost run so far, its sub-events and the events its expressions run
+// included: one budget for the whole step, so a loop that calls a long sub-event gives the step
+// back as a plain loop does. The outermost context carries the loop report.
+int stepcommands = 0;
+SEVRUNNER *outermost = nullptr;
 
 struct SACTIVERUN {
-    SACTIVERUN() { ++activeruns; }
+    explicit SACTIVERUN(SEVRUNNER *run)
+    {
+        if (activeruns++ == 0) {
+            stepcommands = 0;
+            outermost = run;
+        }
+    }
     ~SACTIVERUN()
     {
         // Nothing is left to cut once the outermost run has returned, however it returned.
-        if (--activeruns == 0)
+        if (--activeruns == 0) {
             cutting = false;
+            outermost = nullptr;
+        }
     }
 };
 
@@ -71,10 +84,11 @@ bool SEVRUNNER::cutnesting()
     return false;
 }
 
+bool stepcommandsspent() { return activeruns > 0 && stepcommands >= EVENTCOMMANDLIMIT; }
+
 int SEVRUNNER::run(SJUDGE &judge)
 {
-    SACTIVERUN active;
-    int executed = 0;
+    SACTIVERUN active(this);
     for (;;) {
         if (nested) {
             SJUDGE sub;
@@ -88,12 +102,13 @@ int SEVRUNNER::run(SJUDGE &judge)
             return 0;
         if (pc >= code.len())
             return 0;
-        if (++executed > EVENTCOMMANDLIMIT) {
-            if (!loopreported)
+        if (stepcommands >= EVENTCOMMANDLIMIT) {
+            if (!outermost->loopreported)
                 report(EVENTLOOPREPORT, "エラー");
-            loopreported = true;
+            outermost->loopreported = true;
             return 1;
         }
+        ++stepcommands;
         if (command(judge))
             return 1;
     }

@@ -64,7 +64,8 @@ public:
     CSELECTBOX *selectbox = nullptr;
     SINT64VECTOR args;
     SSLCLIST list; // the choice list that the list-building choice command fills
-    // Set when a run stopped at the command limit; the loop report comes once per event.
+    // Set on the context that a task's chain ran when its step stopped at the command limit
+    // (in it or in a sub-event it called); the loop report comes once per such event.
     bool loopreported = false;
 
 private:
@@ -75,9 +76,13 @@ private:
                const SCOST *cost);
 };
 
-// How many commands one run executes at most before it yields: a script that loops without a
-// yielding command is reported once and goes on at the next step instead of freezing the game.
+// How many commands one step of a chain executes at most before it yields, counted over every
+// context the step runs (sub-events and events run by expressions included): a script that loops
+// without a yielding command is reported once and goes on at the next step instead of freezing
+// the game.
 inline constexpr int EVENTCOMMANDLIMIT = 100000;
+// True while the run under way has used up the step's commands: every run inside it yields at once.
+bool stepcommandsspent();
 inline constexpr const char *EVENTLOOPREPORT =
     "イベントが待機コマンドなしで繰り返しています。次のステップで続けます。";
 inline constexpr const char *UNDEFINEDEVENT = "定義されてないイベントが発生しました";

@@ -38,12 +38,14 @@ int64_t runtoend(SEVRUNNER *context)
             delete context;
         } else {
             // The event must end within this evaluation; one that keeps yielding (waiting for a
-            // screen that cannot step meanwhile, or looping) is given up after its loop report.
+            // screen that cannot step meanwhile, or looping) is given up after its loop report,
+            // and so is one that the step's command limit stopped.
             SEVRUNNER *chain = context;
             long steps = 0;
             while (stepsubevent(&chain, local)) {
-                if (chain->loopreported || ++steps >= MAXEVENTSTEPS) {
-                    if (!chain->loopreported)
+                bool stopped = chain->loopreported || stepcommandsspent();
+                if (stopped || ++steps >= MAXEVENTSTEPS) {
+                    if (!stopped)
                         report(EVENTLOOPREPORT, "エラー");
                     delete chain;
                     break;

@@ -445,8 +445,14 @@ void expandmessage(SSTR &out, const char *text, const SEXPANDENV &env)
         std::string r = replacement.c_str();
         s.replace(at, end - at, r);
         at += r.size();
+        // What lies before at is final: once it passes the bound the rest cannot be kept, and a
+        // text of many tags would otherwise grow past memory before it is cut.
+        if (at > SSTRMAXLENGTH) {
+            s.resize(SSTRMAXLENGTH + 1);
+            break;
+        }
     }
-    out = s.c_str();
+    out = SSTR(s.c_str(), boundtextlength(s.c_str(), s.size()));
 }
 
 SEXPANDENV contextenv(SEVRUNNER &context, int flags)

@@ -22,6 +22,7 @@ struct SEXPANDENV {
     int16_t battler = -1;
 };
 
+// The expanded text is bounded as every growing text is (boundtextlength).
 void expandmessage(SSTR &out, const char *text, const SEXPANDENV &env);
 // What an event's tags are expanded with: its tasks, selection and caller, and the flags.
 SEXPANDENV contextenv(SEVRUNNER &context, int flags);

@@ -176,6 +176,84 @@ TEST(SStr, ReplaceCountsAndWholeCharacters)
     EXPECT_EQ(textof(none), "");
 }
 
+// Growing past the bound keeps the whole characters up to it and is reported once a run: rows at
+// the bound and on either side, a two-byte character across it, a lead byte left waiting by the
+// text before, and a text already at the bound.
+TEST(SStr, GrowingStopsAtTheBoundOnAWholeCharacter)
+{
+    const size_t M = SSTRMAXLENGTH;
+    ASSERT_EQ(M, size_t(1) << 20);
+    struct Case {
+        size_t have;        // bytes of 'a' first
+        const char *before; // then these
+        const char *more;   // appended
+        size_t length;      // what is kept
+        bool cut;
+    };
+    const Case cases[] = {
+        {M - 2, "", "a", M - 1, false},             // one under
+        {M - 1, "", "a", M, false},                 // at the bound
+        {M - 1, "", "ab", M, true},                 // one over: "a" is kept
+        {M, "", "a", M, true},                      // already at the bound
+        {M - 2, "", "あ", M, false},                // a two-byte character ends at the bound
+        {M - 1, "", "あ", M - 1, true},             // it would straddle it: none of it
+        {M - 2, "", "aあ", M - 1, true},            // "a" kept, あ left out
+        {M - 3, "\x82", "\x82\x82\x82", M - 1, true}, // pairs (82 82)(82 82): the second is cut
+        {M - 4, "\x82", "\x82\x82\x82", M, false},
+        {0, "", "", 0, false},
+    };
+    for (const Case &c : cases) {
+        REPORTCAPTURE capture;
+        rearmtextbound();
+        SSTR s((std::string(c.have, 'a') + c.before).c_str());
+        s += c.more;
+        EXPECT_EQ(s.length(), c.length) << c.have << " " << c.more;
+        std::string whole = std::string(c.have, 'a') + c.before + c.more;
+        EXPECT_EQ(std::string(s.c_str()), whole.substr(0, c.length)) << c.have << " " << c.more;
+        ASSERT_EQ(capture.reports.size(), c.cut ? 1u : 0u) << c.have << " " << c.more;
+        if (c.cut) {
+            EXPECT_EQ(capture.reports[0].text, "文字列が上限の1048576バイトを超えました。上限までで切り詰めます。");
+            EXPECT_EQ(capture.reports[0].caption, "警告");
+        }
+    }
+}
+
+TEST(SStr, EveryWayOfGrowingIsBoundedAndReportedOnce)
+{
+    const size_t M = SSTRMAXLENGTH;
+    REPORTCAPTURE capture;
+    rearmtextbound();
+    // Doubling a text onto itself: 2 bytes doubled 19 times is the bound, once more is cut.
+    SSTR doubled("ab");
+    for (int i = 0; i < 19; i++)
+        doubled += doubled;
+    EXPECT_EQ(doubled.length(), M);
+    EXPECT_TRUE(capture.reports.empty());
+    for (int i = 0; i < 2; i++)
+        doubled += doubled;
+    EXPECT_EQ(doubled.length(), M);
+    // A replacement that would double every letter, line joins, single characters.
+    SSTR replaced(std::string(M - 1, 'a').c_str());
+    replaced.replace("a", "bb", -1);
+    EXPECT_EQ(std::string(replaced.c_str()), std::string(M, 'b'));
+    SSTR exact(std::string(M / 2, 'a').c_str());
+    exact.replace("a", "bb", -1);
+    EXPECT_EQ(exact.length(), M);
+    SSTR lines(std::string(M, 'a').c_str());
+    addline(&lines, "b");
+    lines.addchar('c');
+    lines.addmbchar("あ");
+    lines.addwithsep(",", "d");
+    EXPECT_EQ(lines.length(), M);
+    // One report for all of them.
+    ASSERT_EQ(capture.reports.size(), 1u);
+    // Once armed again the next cut is reported again.
+    rearmtextbound();
+    lines += "e";
+    EXPECT_EQ(capture.reports.size(), 2u);
+    EXPECT_EQ(boundtextlength(lines.c_str(), M), M);
+}
+
 TEST(SStr, GroupedAndSignedNumbers)
 {
     struct Case {

@@ -2,12 +2,15 @@
 // file, and message tags naming the game's records.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "runtime/host/task.h"
 #include "runtime/script/evrunner.h"
 #include "runtime/text/msgexpand.h"
 #include "tests/support/fixturegame.h"
+#include "tests/support/limitedchild.h"
 
 namespace {
 
@@ -31,7 +34,29 @@ const char *const COMMONEVENTS = "<opening>\n"
                                  "<tags>\n"
                                  "evtext(place, =, *%it[1]/%ene[2]/%eng[1]/%map[1]/%music[2]/%ev[1]/%sound[s]/%%);\n"
                                  "<caller>\n"
-                                 "subevent(resetcheck); evflag(chat, =, 5);\n";
+                                 "subevent(resetcheck); evflag(chat, =, 5);\n"
+                                 "<appendone>\n"
+                                 "evtext(place, +=, *a); evflag(chat, =, 5);\n"
+                                 "<appendwide>\n"
+                                 "evtext(place, +=, *あ); evflag(chat, =, 5);\n";
+
+// A text variable doubled onto itself far past the bound: the 34 lines, the same in a
+// loop, and through a tag that the expansion stores back.
+std::string doublingevents()
+{
+    std::string lines = "<doubling>\nevtext(place, =, *ab);\n";
+    for (int i = 0; i < 34; i++)
+        lines += "evtext(place, +=, place);\n";
+    lines += "evflag(chat, =, 5);\n";
+    lines += "<doublingloop>\nevtext(place, =, *ab); evflag(quest, =, 0);\n"
+             "while; evtext(place, +=, place); evflag(quest, +=, 1); evflag(quest, <, 40); if(nowres); next; endif; wend;\n"
+             "evflag(chat, =, 5);\n";
+    lines += "<tagdoubling>\nevtext(place, =, *ab);\n";
+    for (int i = 0; i < 34; i++)
+        lines += "evtext(place, =, *%str[1]%str[1]);\n";
+    lines += "evflag(chat, =, 5);\n";
+    return lines;
+}
 
 class FIXTUREEVENTTEST : public ::testing::Test {
 protected:
@@ -54,7 +79,8 @@ protected:
     }
 
     using FILE = std::pair<std::string, std::string>;
-    FIXTUREGAME game{FILE("t_info/commonev.txt", COMMONEVENTS), FILE("t_info/evflag.txt", "chat,0\nstory,7\ngold,0\n")};
+    FIXTUREGAME game{FILE("t_info/commonev.txt", COMMONEVENTS + doublingevents()),
+                     FILE("t_info/evflag.txt", "chat,0\nstory,7\ngold,0\nquest,0\n")};
     CTASK task;
     REPORTCAPTURE capture;
 };
@@ -112,4 +138,64 @@ TEST_F(FIXTUREEVENTTEST, EveryRecordTagOfTheGame)
     expandmessage(out, "%sysm[2]", SEXPANDENV());
     ASSERT_NE(getsysmsg(2), nullptr);
     EXPECT_EQ(out, getsysmsg(2)->getname());
+}
+
+// The bound of a text variable, row by row: one under and at it the text grows whole, one over
+// it is cut (a two-byte character that would straddle it is left out), reported once, and the
+// event goes on.
+TEST_F(FIXTUREEVENTTEST, TextVariableGrowsWholeUpToTheBound)
+{
+    const size_t M = SSTRMAXLENGTH;
+    struct ROW {
+        size_t have;
+        int event; // 7 appends "a", 8 appends "あ"
+        size_t length;
+        bool cut;
+    } rows[] = {
+        {M - 2, 7, M - 1, false},
+        {M - 1, 7, M, false},
+        {M, 7, M, true},
+        {M - 2, 8, M, false},
+        {M - 1, 8, M - 1, true},
+    };
+    for (const ROW &row : rows) {
+        gamestate.flags.set(0, 0);
+        capture.clear();
+        rearmtextbound();
+        *gamestate.strings.atgrow(1) = std::string(row.have, 'z').c_str();
+        run(row.event);
+        EXPECT_EQ(gamestate.strings.getat(1).length(), row.length) << row.have << " " << row.event;
+        EXPECT_EQ(gamestate.flags.get(0), 5) << row.have << " " << row.event;
+        ASSERT_EQ(capture.reports.size(), row.cut ? 1u : 0u) << row.have << " " << row.event;
+        if (row.cut) {
+            EXPECT_EQ(capture.reports[0].caption, "警告");
+        }
+    }
+}
+
+// The script, its loop and the tag form: the text stops at the bound, one report, and the
+// command after them runs. Each runs in a child with little memory: unbounded, it would take
+// gigabytes and abort there.
+TEST_F(FIXTUREEVENTTEST, DoublingATextVariableStopsAtTheBound)
+{
+    for (int event : {9, 10, 11}) {
+        int result = runlimitedchild(
+            [&] {
+                capture.clear();
+                rearmtextbound();
+                run(event);
+                const SSTR &place = gamestate.strings.getat(1);
+                // "ab" doubled 19 times is exactly the bound; every later doubling is cut.
+                if (place.length() != SSTRMAXLENGTH || std::string(place.c_str(), 4) != "abab")
+                    return 1;
+                if (gamestate.flags.get(0) != 5)
+                    return 2;
+                if (capture.reports.size() != 1 || capture.reports[0].caption != "警告" ||
+                    capture.reports[0].text != "文字列が上限の1048576バイトを超えました。上限までで切り詰めます。")
+                    return 3;
+                return 0;
+            },
+            256ul << 20, 60);
+        EXPECT_EQ(result, 0) << event;
+    }
 }

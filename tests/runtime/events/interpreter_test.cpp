@@ -5,6 +5,7 @@
 #include "core/data/codetable.h"
 #include "evfixture.h"
 #include "runtime/script/flagref.h"
+#include "tests/support/limitedchild.h"
 
 TEST_F(EVENTTEST, FlagsAssignAndCompare)
 {
@@ -273,6 +274,84 @@ TEST_F(EVENTTEST, LoopWithoutYieldIsReportedOnceAndYields)
     EXPECT_EQ(flag(2), 1);
     EXPECT_GT(flag(3), 1000);
     hostdeleteevents(task.evchain);
+}
+
+// A loop that calls a long event, as a sub-event or from an expression: the step's commands are
+// counted over every context, so every step gives the chain back at the limit, and the loop is
+// reported once. It runs in a child with a watchdog: a step that never ends is killed there.
+TEST_F(EVENTTEST, LoopThroughALongEventGivesTheStepBackAtTheLimit)
+{
+    // 1 + 22,500 x 4 - 1 = 90,000 commands a call.
+    common("evflag(w2, =, 0); label(1); evflag(w2, +=, 1); evflag(w6, +=, 1); if(evf(w2) < 22500); goto(1); endif;");
+    struct ROW {
+        const char *loop;
+        int calls;   // w5 after three steps
+        int turns;   // w6 after three steps
+    } rows[] = {
+        // 300,000 commands in three steps: three whole turns of the caller (3 x 90,003), then
+        // 29,990 of the fourth call: its first command, 7,497 turns of four and one more.
+        {"while; subevent(E0); evflag(w5, +=, 1); next; wend;", 3, 3 * 22500 + 7497},
+        // An event that an expression runs to its end is given up where the step ends.
+        {"while; evflag(w5, +=, event(E0) + 1); next; wend;", -1, -1},
+    };
+    for (const ROW &row : rows) {
+        gamestate.reset();
+        int e = common(row.loop);
+        int result = runlimitedchild(
+            [&] {
+                startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(e)), -1, -1, nullptr);
+                for (int i = 0; i < 3; i++)
+                    if (stepevent(&task.evchain) != 1)
+                        return 1;
+                if (row.calls >= 0 && (flag(5) != row.calls || flag(6) != row.turns))
+                    return 2;
+                if (flag(6) > 3 * 100000 / 4)
+                    return 2;
+                if (capture.reports.size() != 1)
+                    return 3;
+                if (capture.reports[0].text != EVENTLOOPREPORT || capture.reports[0].caption != "エラー")
+                    return 4;
+                return 0;
+            },
+            256ul << 20, 60);
+        EXPECT_EQ(result, 0) << row.loop;
+    }
+}
+
+// A step of exactly the limit across a caller and its sub-event ends in that step; one command
+// more, in the caller or in the sub-event, waits for the next step, with the one report.
+TEST_F(EVENTTEST, StepLimitCountsTheCommandsOfEveryContext)
+{
+    // 33,333 turns of three commands, the last without its goto: 99,998 commands.
+    common("label(1); evflag(w2, +=, 1); if(evf(w2) < 33333); goto(1); endif;");
+    struct ROW {
+        const char *caller;
+        int firststep; // what the first step returns
+        int reports;
+    } rows[] = {
+        {"subevent(E0); evflag(w4, =, 1);", 0, 0},             // 1 + 99,998 + 1: the limit
+        {"true; subevent(E0); evflag(w4, =, 1);", 1, 1},       // the caller's last one is over
+        {"true; true; subevent(E0); evflag(w4, =, 1);", 1, 1}, // the sub-event's last one is over
+    };
+    for (const ROW &row : rows) {
+        gamestate.reset();
+        capture.clear();
+        int e = common(row.caller);
+        startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(e)), -1, -1, nullptr);
+        EXPECT_EQ(stepevent(&task.evchain), row.firststep) << row.caller;
+        EXPECT_EQ(flag(2), 33333) << row.caller;
+        EXPECT_EQ(flag(4), row.firststep ? 0 : 1) << row.caller;
+        if (row.firststep) {
+            EXPECT_EQ(stepevent(&task.evchain), 0) << row.caller;
+        }
+        EXPECT_EQ(flag(4), 1) << row.caller;
+        ASSERT_EQ(capture.reports.size(), size_t(row.reports)) << row.caller;
+        if (row.reports) {
+            EXPECT_EQ(capture.reports[0].text, EVENTLOOPREPORT);
+        }
+        hostdeleteevents(task.evchain);
+        task.evchain = nullptr;
+    }
 }
 
 TEST_F(EVENTTEST, ArgumentsAndResevent)
