@@ -30,6 +30,7 @@ TEST_P(EXPR, Bytes)
 }
 
 BYTES bin(uint16_t k, const BYTES &a, const BYTES &b) { return u16(k) + a + b; }
+void append(BYTES &to, const BYTES &piece) { to.insert(to.end(), piece.begin(), piece.end()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Literals, EXPR,
@@ -76,7 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "C：計算式：計算式：計算式：計算式：空欄が指定されています。"}},
         EXPRCASE{"+5", bin(4, lit(0), lit(5)), {"C：計算式：計算式：空欄が指定されています。"}},
         EXPRCASE{"1 +", bin(4, lit(1), lit(0)),
-                 {"C：計算式：演算子の２項目が指定されていません。", "C：計算式：計算式：空欄が指定されています。"}}));
+                 {"C：計算式：演算子の２項目が指定されていません。", "C：計算式：計算式：空欄が指定されています。"}},
+        // Each left part is split one level deeper: "1 + +" finds no term behind its last "+", and so
+        // does "1 +" inside it; their empty terms are then compiled in text order.
+        EXPRCASE{"1 + + + 2", bin(4, bin(4, bin(4, lit(1), lit(0)), lit(0)), lit(2)),
+                 {"C：計算式：計算式：演算子の２項目が指定されていません。",
+                  "C：計算式：計算式：計算式：演算子の２項目が指定されていません。",
+                  "C：計算式：計算式：計算式：計算式：空欄が指定されています。",
+                  "C：計算式：計算式：計算式：空欄が指定されています。"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, EXPR,
@@ -153,6 +161,61 @@ TEST_F(SCRIPTTEST, SplitBinarySides)
     EXPECT_EQ(kind, -1);
     EXPECT_FALSE(splitbinary("-x", left, right, kind, "C"));
     EXPECT_TRUE(capture.reports.empty());
+}
+
+// MAXEXPRDEPTH nodes on one path compile; a node below them is reported once, under the
+// expression's context, and written as the literal 0, however deep the text goes on.
+TEST_F(SCRIPTTEST, NestingLimitIsOneReport)
+{
+    struct ROW {
+        int brackets;
+        const char *inner;
+        BYTES innercode;
+    };
+    const ROW rows[] = {
+        {MAXEXPRDEPTH - 2, "7", lit(7)},      {MAXEXPRDEPTH - 1, "7", lit(7)},      {MAXEXPRDEPTH, "7", lit(7)},
+        {MAXEXPRDEPTH - 1, "nowres", u16(34)}, {MAXEXPRDEPTH, "nowres", u16(34)}, {3000, "1", lit(1)},
+    };
+    for (const ROW &row : rows) {
+        capture.clear();
+        const bool over = row.brackets >= MAXEXPRDEPTH;
+        SBUFFER code = ex((std::string(row.brackets, '(') + row.inner + std::string(row.brackets, ')')).c_str());
+        BYTES expected;
+        for (int i = 0; i < (over ? MAXEXPRDEPTH : row.brackets); i++)
+            append(expected, u16(1));
+        append(expected, over ? lit(0) : row.innercode);
+        EXPECT_EQ(hex(code), hex(expected)) << row.brackets << " " << row.inner;
+        EXPECT_EQ(capture.texts(),
+                  over ? std::vector<std::string>{"C：計算式：計算式の入れ子が深すぎます。"} : std::vector<std::string>{})
+            << row.brackets << " " << row.inner;
+    }
+}
+
+// The operators of one class follow each other, they do not nest: a sum of 20,001 terms is a
+// chain of 20,000 additions over its terms, with nothing to report.
+TEST_F(SCRIPTTEST, LongFlatSumIsNoNesting)
+{
+    struct ROW {
+        const char *term;
+        const char *op;
+        int terms;
+        BYTES opcode, termcode;
+    };
+    const ROW rows[] = {{"1", "+", 20001, u16(4), lit(1)}, {"nowres", " * ", 1000, u16(6), u16(34)}};
+    for (const ROW &row : rows) {
+        capture.clear();
+        std::string text = row.term;
+        for (int i = 1; i < row.terms; i++)
+            text.append(row.op).append(row.term);
+        SBUFFER code = ex(text.c_str());
+        BYTES expected;
+        for (int i = 1; i < row.terms; i++)
+            append(expected, row.opcode);
+        for (int i = 0; i < row.terms; i++)
+            append(expected, row.termcode);
+        EXPECT_TRUE(bytesof(code) == expected) << row.term << ": " << bytesof(code).size() << " bytes";
+        EXPECT_EQ(capture.texts(), std::vector<std::string>{}) << row.term;
+    }
 }
 
 TEST_F(SCRIPTTEST, DeepNestingStaysBounded)
