@@ -31,11 +31,12 @@ TEST_F(EVENTFILE, BlocksBecomeEventsInOrder)
     EXPECT_TRUE(capture.reports.empty()) << ::testing::PrintToString(capture.texts());
 }
 
-// A line above the first header belongs to no event: it is reported once, and each event still
-// gets its own block, the last one included. A comment there is no text and says nothing.
+// Lines above the first header belong to no event: they are reported once, an empty line among
+// them (a "!" line) included, and each event still gets its own block, the last one included. A comment there
+// is no text and says nothing.
 TEST_F(EVENTFILE, LinesAboveTheFirstHeaderAreReportedOnce)
 {
-    game.write("t_info/ev.txt", "end;\n<first>\ntrue;\n<second>\nif(1);\nreturn;\nendif;\n<third>\nend;\n");
+    game.write("t_info/ev.txt", "end;\n!\ntrue;\n<first>\ntrue;\n<second>\nif(1);\nreturn;\nendif;\n<third>\nend;\n");
     SCODETABLE table;
     compileeventfile("t_info/ev.txt", table, nullptr, nullptr);
     ASSERT_EQ(table.count(), 3);

@@ -142,6 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "C：計算式「foo」のデータが過剰です。不備が有る可能性が有ります。"}},
         EXPRCASE{"1 + foo", bin(4, lit(1), lit(0)),
                  {"C：計算式：計算式「foo」：モード「foo」は定義されていません。"}},
+        // The first term is compiled from the innermost left part, "foo + 1".
+        EXPRCASE{"foo + 1 + 2", bin(4, bin(4, lit(0), lit(1)), lit(2)),
+                 {"C：計算式：計算式：計算式「foo」：モード「foo」は定義されていません。"}},
         EXPRCASE{"mc(1, xyz)", u16(27) + u16(1) + u8(0xFF),
                  {"C：計算式「mc」：mcモード：キー「xyz」は定義されていません。"}},
         EXPRCASE{"mem(head, ini:name)", u16(29) + u8(0) + u8(1) + u8(0xFF),
@@ -189,6 +192,16 @@ TEST_F(SCRIPTTEST, NestingLimitIsOneReport)
                   over ? std::vector<std::string>{"C：計算式：計算式の入れ子が深すぎます。"} : std::vector<std::string>{})
             << row.brackets << " " << row.inner;
     }
+    // Two operands too deep in one expression: still one report.
+    capture.clear();
+    const std::string deep = std::string(MAXEXPRDEPTH, '(') + "1" + std::string(MAXEXPRDEPTH, ')');
+    SBUFFER code = ex(("max(" + deep + ", " + deep + ")").c_str());
+    BYTES operand;
+    for (int i = 1; i < MAXEXPRDEPTH; i++)
+        append(operand, u16(1));
+    append(operand, lit(0));
+    EXPECT_EQ(hex(code), hex(u16(21) + operand + operand));
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"C：計算式：計算式の入れ子が深すぎます。"});
 }
 
 // The operators of one class follow each other, they do not nest: a sum of 20,001 terms is a
