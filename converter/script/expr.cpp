@@ -31,8 +31,8 @@ const SBINOP binops[] = {
 };
 
 int exprdepth = 0;
-// The nesting limit is reported once an outermost expression: the nodes below the first one
-// too deep would each say the same.
+// The nesting limit is reported once per outermost expression: every node below the first one
+// too deep would say the same.
 bool deepreported = false;
 
 const std::string_view LEVEL = "：計算式";
@@ -276,8 +276,8 @@ bool scanbinary(const char *text, std::vector<SSPLIT> &points, const std::string
 
 // The operators of the split's class group from the left: t0 op1 t1 ... opn tn is
 // opn(...(op1(t0, t1))..., tn), in prefix order the kinds opn down to op1 and then the terms in
-// text order. Written so at once, every term one level down, a long sum or product is no deep
-// nesting. The reports are those of splitting each left part in turn: a left part's context is
+// text order. Written that way in one pass, each term one level down, a long sum or product is
+// no deep nesting. The reports are those of splitting each left part in turn: a left part's context is
 // one level deeper than the part it belongs to, and its split finds an empty term behind its
 // last operator.
 bool compilechain(SBUFFER &out, const char *text, const char *mapflags, const char *evargs, const std::string &context,
@@ -300,7 +300,9 @@ bool compilechain(SBUFFER &out, const char *text, const char *mapflags, const ch
     chain.assign(context);
     for (size_t k = 1; k < n; k++)
         chain.append(LEVEL);
-    auto levels = [&](size_t extra) { return std::string_view(chain).substr(0, context.size() + extra * LEVEL.size()); };
+    auto levels = [&](size_t extra) {
+        return std::string_view(chain).substr(0, context.size() + extra * LEVEL.size());
+    };
     for (size_t k = n - 1; k-- > 0;)
         if (ops[k].rightstart == ops[k + 1].opstart)
             cvreport(std::string(levels(n - 1 - k)) + "：演算子の２項目が指定されていません。", CAPTION_ERROR);
