@@ -31,9 +31,13 @@ const SBINOP binops[] = {
 };
 
 int exprdepth = 0;
-// The nesting limit is reported once per outermost expression: every node below the first one
-// too deep would say the same.
+// The depth in the written tree of the node being compiled: the nesting, and the operators of a
+// chain above its terms.
+int codedepth = 0;
+// Each limit is reported once per outermost expression: every node past the first one would
+// say the same.
 bool deepreported = false;
+bool longreported = false;
 
 const std::string_view LEVEL = "：計算式";
 
@@ -225,6 +229,16 @@ bool compilefunction(SBUFFER &out, const std::string &name, SOPREADER &args, con
 
 namespace {
 
+// A node that would sit deeper in the written tree than its readers go: said once under the
+// outermost expression's context, and written as 0 so the code stays readable.
+void toolong(SBUFFER &out)
+{
+    if (!longreported)
+        cvreport(nodecontexts[0].node + "：計算式が長すぎます。", CAPTION_ERROR);
+    longreported = true;
+    addliteral(out, 0);
+}
+
 // The scan that finds the split: every split point in text order, each at least as loose as the
 // one before it, so the last is the split and the points of its class end the list. False when
 // there is none or an operator is unknown.
@@ -292,6 +306,12 @@ bool compilechain(SBUFFER &out, const char *text, const char *mapflags, const ch
         first--;
     const SSPLIT *ops = points.data() + first;
     const size_t n = points.size() - first;
+    // The first terms sit n levels below the chain's node.
+    const int top = codedepth - 1;
+    if (top + n >= size_t(MAXEXPRCODEDEPTH)) {
+        toolong(out);
+        return true;
+    }
     for (size_t k = n; k-- > 0;)
         addid(out, ops[k].kind);
 
@@ -312,8 +332,10 @@ bool compilechain(SBUFFER &out, const char *text, const char *mapflags, const ch
         const char *begin = i == 0 ? skipchars(text, BLANKS) : ops[i - 1].rightstart;
         const char *end = i < n ? ops[i].opstart : begin + std::strlen(begin);
         term = trimmed(begin, end);
+        codedepth = top + int(i == 0 ? n : n - i + 1);
         compilenode(out, term.c_str(), mapflags, evargs, levels(i == 0 ? n - 1 : n - i), true);
     }
+    codedepth = top + 1;
     return true;
 }
 
@@ -340,11 +362,13 @@ bool compilebinary(SBUFFER &out, const char *text, const char *mapflags, const c
     if (exprdepth >= MAXEXPRDEPTH)
         return false;
     if (exprdepth == 0)
-        deepreported = false;
+        deepreported = longreported = false;
     SNODECONTEXT &room = nodecontexts[exprdepth];
     room.node.assign(context);
     exprdepth++;
+    codedepth++;
     bool split = compilechain(out, text, mapflags, evargs, room.node, room);
+    codedepth--;
     exprdepth--;
     return split;
 }
@@ -366,7 +390,7 @@ void compilenode(SBUFFER &out, const char *source, const char *mapflags, const c
     // A plain decimal number (most operands, every record value given by key) is its literal at
     // once: it has no operator, no function and nothing to report.
     int64_t plain;
-    if (exprdepth < MAXEXPRDEPTH && plaindecimal(text, plain)) {
+    if (exprdepth < MAXEXPRDEPTH && codedepth < MAXEXPRCODEDEPTH && plaindecimal(text, plain)) {
         addliteral(out, plain);
         return;
     }
@@ -387,7 +411,11 @@ void compilenode(SBUFFER &out, const char *source, const char *mapflags, const c
         return;
     }
     if (exprdepth == 0)
-        deepreported = false;
+        deepreported = longreported = false;
+    if (codedepth >= MAXEXPRCODEDEPTH && *text) {
+        toolong(out);
+        return;
+    }
     SNODECONTEXT &room = nodecontexts[exprdepth];
     std::string &ctx = room.node;
     ctx.assign(context).append("：計算式");
@@ -398,6 +426,7 @@ void compilenode(SBUFFER &out, const char *source, const char *mapflags, const c
         return;
     }
     exprdepth++;
+    codedepth++;
     SCOMPILEENV env;
     env.mapflags = mapflags;
     env.evargs = evargs;
@@ -434,6 +463,7 @@ void compilenode(SBUFFER &out, const char *source, const char *mapflags, const c
         else if (args.more())
             cvreport(fctx + "のデータが過剰です。不備が有る可能性が有ります。", CAPTION_WARNING);
     }
+    codedepth--;
     exprdepth--;
 }
 

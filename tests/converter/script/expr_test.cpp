@@ -204,8 +204,10 @@ TEST_F(SCRIPTTEST, NestingLimitIsOneReport)
     EXPECT_EQ(capture.texts(), std::vector<std::string>{"C：計算式：計算式の入れ子が深すぎます。"});
 }
 
-// The operators of one class follow each other, they do not nest: a sum of 20,001 terms is a
-// chain of 20,000 additions over its terms, with nothing to report.
+// The operators of one class follow each other, they do not nest: a long sum is a chain of
+// additions over its terms. Its written tree still puts its first terms a level below each
+// operator, so a chain that would take them to the readers' depth gets the report of that
+// limit, once, and is written as 0.
 TEST_F(SCRIPTTEST, LongFlatSumIsNoNesting)
 {
     struct ROW {
@@ -214,20 +216,33 @@ TEST_F(SCRIPTTEST, LongFlatSumIsNoNesting)
         int terms;
         BYTES opcode, termcode;
     };
-    const ROW rows[] = {{"1", "+", 20001, u16(4), lit(1)}, {"nowres", " * ", 1000, u16(6), u16(34)}};
+    const ROW rows[] = {
+        {"1", "+", MAXEXPRCODEDEPTH - 1, u16(4), lit(1)},  // the first two terms 997 levels down
+        {"1", "+", MAXEXPRCODEDEPTH, u16(4), lit(1)},      // 998: the deepest a term goes
+        {"1", "+", MAXEXPRCODEDEPTH + 1, u16(4), lit(1)},  // 999: too long
+        {"nowres", " * ", MAXEXPRCODEDEPTH, u16(6), u16(34)},
+        {"1", "+", 20001, u16(4), lit(1)},
+    };
     for (const ROW &row : rows) {
         capture.clear();
         std::string text = row.term;
         for (int i = 1; i < row.terms; i++)
             text.append(row.op).append(row.term);
         SBUFFER code = ex(text.c_str());
+        const bool fits = row.terms <= MAXEXPRCODEDEPTH;
         BYTES expected;
-        for (int i = 1; i < row.terms; i++)
+        for (int i = 1; fits && i < row.terms; i++)
             append(expected, row.opcode);
-        for (int i = 0; i < row.terms; i++)
+        for (int i = 0; fits && i < row.terms; i++)
             append(expected, row.termcode);
-        EXPECT_TRUE(bytesof(code) == expected) << row.term << ": " << bytesof(code).size() << " bytes";
-        EXPECT_EQ(capture.texts(), std::vector<std::string>{}) << row.term;
+        if (!fits)
+            expected = lit(0);
+        EXPECT_TRUE(bytesof(code) == expected) << row.terms << " x " << row.term << ": " << bytesof(code).size();
+        EXPECT_EQ(capture.texts(),
+                  fits ? std::vector<std::string>{} : std::vector<std::string>{"C：計算式：計算式が長すぎます。"})
+            << row.terms << " x " << row.term;
+        std::string why;
+        EXPECT_TRUE(walkexpr(code, &why)) << row.terms << " x " << row.term << ": " << why;
     }
 }
 
