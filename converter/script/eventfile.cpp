@@ -65,6 +65,11 @@ void compileeventfile(const char *file, SCODETABLE &table, const char *mapevents
     if (int(count) > table.count())
         cvreport(context + "：イベントの数が" + std::to_string(table.count()) + "個を超えています。残りは変換されません",
                  CAPTION_WARNING);
+    // Lines above the first header belong to no event. Left in the reader they would be taken for
+    // event 0's header and shift every block onto the event after it, so they are read past here
+    // and reported once.
+    if (readblockinto(reader, script, "", false))
+        cvreport(context + "：最初のイベント名より前に記述が有ります。その記述は変換されません", CAPTION_WARNING);
     for (int i = 0; i < int(count) && i < table.count(); i++) {
         char *header = reader.nextline();
         char name[256];

@@ -1,6 +1,8 @@
 #include "converter/script/expr.h"
 
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "converter/consttable.h"
 #include "converter/cvreport.h"
@@ -29,13 +31,34 @@ const SBINOP binops[] = {
 };
 
 int exprdepth = 0;
+// The depth in the written tree of the node being compiled: the nesting, and the operators of a
+// chain above its terms.
+int codedepth = 0;
+// Each limit is reported once per outermost expression: every node past the first one would
+// say the same.
+bool deepreported = false;
+bool longreported = false;
 
-// The contexts of the nodes being compiled, one pair per depth: a node's context must live while
+const std::string_view LEVEL = "：計算式";
+
+// Where a top-level binary operator splits its text: the operator, the start of its right side
+// (blanks skipped), its binding class and node kind.
+struct SSPLIT {
+    const char *opstart;
+    const char *rightstart;
+    int cls;
+    int16_t kind;
+};
+
+// The contexts of the nodes being compiled, kept per depth: a node's context must live while
 // its operands compile one depth further down, and the next node at its depth rebuilds it in the
 // same room, so contexts cost an allocation only while their rooms grow.
 struct SNODECONTEXT {
     std::string node;     // the node's context
     std::string function; // the context of the function the node calls
+    std::string chain;    // the contexts of the terms of an operator chain (prefixes of this)
+    std::vector<SSPLIT> splits;
+    std::string term;
 };
 SNODECONTEXT nodecontexts[MAXEXPRDEPTH];
 
@@ -204,19 +227,27 @@ bool compilefunction(SBUFFER &out, const std::string &name, SOPREADER &args, con
 
 } // namespace
 
-bool splitbinary(const char *text, std::string &left, std::string &right, int16_t &kind, const std::string &context)
+namespace {
+
+// A node that would sit deeper in the written tree than its readers go: said once under the
+// outermost expression's context, and written as 0 so the code stays readable.
+void toolong(SBUFFER &out)
 {
-    left.clear();
-    right.clear();
-    kind = -1;
+    if (!longreported)
+        cvreport(nodecontexts[0].node + "：計算式が長すぎます。", CAPTION_ERROR);
+    longreported = true;
+    addliteral(out, 0);
+}
+
+// The scan that finds the split: every split point in text order, each at least as loose as the
+// one before it, so the last is the split and the points of its class end the list. False when
+// there is none or an operator is unknown.
+bool scanbinary(const char *text, std::vector<SSPLIT> &points, const std::string &context)
+{
+    points.clear();
     if (!text)
         return false;
     const char *p = skipchars(text, BLANKS);
-    if (!*p)
-        return false;
-    const char *start = p;
-    const char *leftend = nullptr;
-    const char *rightstart = nullptr;
     int best = 0;
     while (*p) {
         if (*p == '-' || *p == '!')
@@ -247,32 +278,99 @@ bool splitbinary(const char *text, std::string &left, std::string &right, int16_
         const char *opstart = p;
         p += std::strlen(op->text);
         if (op->cls >= best) {
-            leftend = opstart;
             p = skipchars(p, BLANKS);
-            rightstart = p;
+            points.push_back({opstart, p, op->cls, int16_t(op->kind)});
             best = op->cls;
-            kind = int16_t(op->kind);
             if (!*p)
                 cvreport(context + "：演算子の２項目が指定されていません。", CAPTION_ERROR);
         }
     }
-    if (!leftend)
+    return !points.empty();
+}
+
+// The operators of the split's class group from the left: t0 op1 t1 ... opn tn is
+// opn(...(op1(t0, t1))..., tn), in prefix order the kinds opn down to op1 and then the terms in
+// text order. Written that way in one pass, each term one level down, a long sum or product is
+// no deep nesting. The reports are those of splitting each left part in turn: a left part's context is
+// one level deeper than the part it belongs to, and its split finds an empty term behind its
+// last operator.
+bool compilechain(SBUFFER &out, const char *text, const char *mapflags, const char *evargs, const std::string &context,
+                  SNODECONTEXT &room)
+{
+    std::vector<SSPLIT> &points = room.splits;
+    if (!scanbinary(text, points, context))
         return false;
-    left = trimmed(start, leftend);
-    right = trimmed(rightstart, rightstart + std::strlen(rightstart));
+    const int cls = points.back().cls;
+    size_t first = points.size() - 1;
+    while (first > 0 && points[first - 1].cls == cls)
+        first--;
+    const SSPLIT *ops = points.data() + first;
+    const size_t n = points.size() - first;
+    // The first terms sit n levels below the chain's node.
+    const int top = codedepth - 1;
+    if (top + n >= size_t(MAXEXPRCODEDEPTH)) {
+        toolong(out);
+        return true;
+    }
+    for (size_t k = n; k-- > 0;)
+        addid(out, ops[k].kind);
+
+    // The context of the left part of ops[k] holds n - 1 - k more levels than the chain's.
+    std::string &chain = room.chain;
+    chain.assign(context);
+    for (size_t k = 1; k < n; k++)
+        chain.append(LEVEL);
+    auto levels = [&](size_t extra) {
+        return std::string_view(chain).substr(0, context.size() + extra * LEVEL.size());
+    };
+    for (size_t k = n - 1; k-- > 0;)
+        if (ops[k].rightstart == ops[k + 1].opstart)
+            cvreport(std::string(levels(n - 1 - k)) + "：演算子の２項目が指定されていません。", CAPTION_ERROR);
+
+    std::string &term = room.term;
+    for (size_t i = 0; i <= n; i++) {
+        const char *begin = i == 0 ? skipchars(text, BLANKS) : ops[i - 1].rightstart;
+        const char *end = i < n ? ops[i].opstart : begin + std::strlen(begin);
+        term = trimmed(begin, end);
+        codedepth = top + int(i == 0 ? n : n - i + 1);
+        compilenode(out, term.c_str(), mapflags, evargs, levels(i == 0 ? n - 1 : n - i), true);
+    }
+    codedepth = top + 1;
+    return true;
+}
+
+} // namespace
+
+bool splitbinary(const char *text, std::string &left, std::string &right, int16_t &kind, const std::string &context)
+{
+    left.clear();
+    right.clear();
+    kind = -1;
+    std::vector<SSPLIT> points;
+    if (!scanbinary(text, points, context))
+        return false;
+    const SSPLIT &split = points.back();
+    left = trimmed(skipchars(text, BLANKS), split.opstart);
+    right = trimmed(split.rightstart, split.rightstart + std::strlen(split.rightstart));
+    kind = split.kind;
     return true;
 }
 
 bool compilebinary(SBUFFER &out, const char *text, const char *mapflags, const char *evargs, const std::string &context)
 {
-    std::string left, right;
-    int16_t kind;
-    if (!splitbinary(text, left, right, kind, context))
+    // Called by itself, the split takes the room of a node of its own.
+    if (exprdepth >= MAXEXPRDEPTH)
         return false;
-    addid(out, kind);
-    compilenode(out, left.c_str(), mapflags, evargs, context, true);
-    compilenode(out, right.c_str(), mapflags, evargs, context, true);
-    return true;
+    if (exprdepth == 0)
+        deepreported = longreported = false;
+    SNODECONTEXT &room = nodecontexts[exprdepth];
+    room.node.assign(context);
+    exprdepth++;
+    codedepth++;
+    bool split = compilechain(out, text, mapflags, evargs, room.node, room);
+    codedepth--;
+    exprdepth--;
+    return split;
 }
 
 void compileexpr(SBUFFER &out, const char *source, const char *mapflags, const char *evargs, std::string_view context)
@@ -292,21 +390,30 @@ void compilenode(SBUFFER &out, const char *source, const char *mapflags, const c
     // A plain decimal number (most operands, every record value given by key) is its literal at
     // once: it has no operator, no function and nothing to report.
     int64_t plain;
-    if (exprdepth < MAXEXPRDEPTH && plaindecimal(text, plain)) {
+    if (exprdepth < MAXEXPRDEPTH && codedepth < MAXEXPRCODEDEPTH && plaindecimal(text, plain)) {
         addliteral(out, plain);
         return;
     }
     if (exprdepth >= MAXEXPRDEPTH) {
-        const std::string ctx = std::string(context) + "：計算式";
         if (!*text) {
-            cvreport(ctx + "：空欄が指定されています。", CAPTION_WARNING);
+            cvreport(std::string(context).append(LEVEL) + "：空欄が指定されています。", CAPTION_WARNING);
             if (nested)
                 addliteral(out, 0);
             return;
         }
-        // Keeps the code readable: a node is written whatever the text holds.
-        cvreport(ctx + "：計算式の入れ子が深すぎます。", CAPTION_ERROR);
+        // Said under the outermost expression's context: the context of this node would repeat
+        // a level for each of the nodes above it. A node is written whatever the text holds, so
+        // the code stays readable.
+        if (!deepreported)
+            cvreport(nodecontexts[0].node + "：計算式の入れ子が深すぎます。", CAPTION_ERROR);
+        deepreported = true;
         addliteral(out, 0);
+        return;
+    }
+    if (exprdepth == 0)
+        deepreported = longreported = false;
+    if (codedepth >= MAXEXPRCODEDEPTH && *text) {
+        toolong(out);
         return;
     }
     SNODECONTEXT &room = nodecontexts[exprdepth];
@@ -319,10 +426,11 @@ void compilenode(SBUFFER &out, const char *source, const char *mapflags, const c
         return;
     }
     exprdepth++;
+    codedepth++;
     SCOMPILEENV env;
     env.mapflags = mapflags;
     env.evargs = evargs;
-    if (compilebinary(out, text, mapflags, evargs, ctx)) {
+    if (compilechain(out, text, mapflags, evargs, ctx, room)) {
     } else if (*text == '(') {
         addid(out, EX_PAREN);
         SOPREADER inner(text + 1);
@@ -355,6 +463,7 @@ void compilenode(SBUFFER &out, const char *source, const char *mapflags, const c
         else if (args.more())
             cvreport(fctx + "のデータが過剰です。不備が有る可能性が有ります。", CAPTION_WARNING);
     }
+    codedepth--;
     exprdepth--;
 }
 

@@ -21,3 +21,8 @@ bool splitbinary(const char *text, std::string &left, std::string &right, int16_
 
 // Nesting deeper than this is reported and compiled as the literal 0.
 inline constexpr int MAXEXPRDEPTH = 200;
+// The written tree of an expression stays within this many levels below its root (the operators
+// of a chain count, each one level above the one before it), since the readers of the code, the
+// walker and the interpreter, take 1000 levels. A node that would reach it is reported and
+// written as the literal 0.
+inline constexpr int MAXEXPRCODEDEPTH = 999;

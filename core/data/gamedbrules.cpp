@@ -81,8 +81,9 @@ double SGAMEDB::rollhits(double rate, int8_t tries, int16_t *hits, uint16_t *fla
 
 double SPENRATE::curve(double x) const
 {
-    // An IEEE infinity from a real division counts as the game's infinity.
-    if (x == 100000000.0 || (std::isinf(x) && x > 0))
+    // Only the game's own infinity is a sure success; an IEEE infinity (the ratio against 0)
+    // goes through the mode's curve, which ends at 1 for the rising modes and at Q for the flat one.
+    if (x == 100000000.0)
         return 1;
     if (x == 0)
         return 0;

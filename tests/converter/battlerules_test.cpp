@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,72 @@ TEST_F(BattleRules, PenetrationCurves)
     r.q = 0.5;
     EXPECT_GE(r.curve(0.1), 0);
     EXPECT_LE(r.curve(0.1), 1);
+}
+
+// Every mode at its bounds: ratio 0, the game's infinity, a real infinity (the ratio against a
+// value of 0) and the ratios on either side of each joint.
+TEST_F(BattleRules, PenetrationCurveAtItsBounds)
+{
+    const double INF = std::numeric_limits<double>::infinity();
+    struct ROW {
+        int mode;
+        double p, q, scale, x, expected;
+    };
+    const ROW rows[] = {
+        // 1 - (1 - Q) * (1/x)^P with P 2, Q 0.5
+        {0, 2, 0.5, 1, 0, 0},
+        {0, 2, 0.5, 1, 100000000, 1},
+        {0, 2, 0.5, 1, INF, 1},      // 1 - 0.5 * 0
+        {0, 2, 0.5, 1, 2, 0.875},    // 1 - 0.5 * 0.25
+        // 1 / (1 + (1/Q - 1) * (1/x)^P), 1/Q - 1 = 1
+        {1, 2, 0.5, 1, 0, 0},
+        {1, 2, 0.5, 1, INF, 1},      // 1 / (1 + 0)
+        {1, 2, 0.5, 1, 2, 0.8},      // 1 / (1 + 0.25)
+        // Q * x^P below 1, Q at 1, mode 0 above
+        {2, 2, 0.5, 1, 0, 0},
+        {2, 2, 0.5, 1, 0.9, 0.405},  // 0.5 * 0.81
+        {2, 2, 0.5, 1, 1, 0.5},
+        {2, 2, 0.5, 1, 1.25, 0.68},  // 1 - 0.5 * 0.64
+        {2, 2, 0.5, 1, INF, 1},
+        // t = 0.8, c = 1.5 t = 1.2: x^2 / (6.75 * 0.64) below c, 1 - 0.8 / x from c on
+        {3, 1, 0.2, 1, 0, 0},
+        {3, 1, 0.2, 1, 0.6, 1.0 / 12}, // 0.36 / 4.32
+        {3, 1, 0.2, 1, 1.2, 1.0 / 3},
+        {3, 1, 0.2, 1, 2.4, 2.0 / 3},  // 1 - 0.8 / 2.4
+        {3, 1, 0.2, 1, INF, 1},
+        // t = 0.5, k = 0.5, joint t / (1 - k) = 1: k * ((1 - k - t/x) / (P k) + 1)^P below, 1 - t/x from it on
+        {4, 3, 0.5, 1, 0, 0},
+        {4, 3, 0.5, 1, 0.5, 4.0 / 27}, // 0.5 * ((0.5 - 1) / 1.5 + 1)^3 = 0.5 * (2/3)^3
+        {4, 3, 0.5, 1, 1, 0.5},        // 1 - 0.5
+        {4, 3, 0.5, 1, 2, 0.75},       // 1 - 0.25
+        {4, 3, 0.5, 1, INF, 1},
+        // 0 below 1, Q at 1, 1 above
+        {5, 2, 0.5, 1, 0, 0},
+        {5, 2, 0.5, 1, std::nextafter(1.0, 0.0), 0},
+        {5, 2, 0.5, 1, 1, 0.5},
+        {5, 2, 0.5, 1, std::nextafter(1.0, 2.0), 1},
+        {5, 2, 0.5, 1, INF, 1},
+        {5, 2, 0.5, 2, 0.5, 0.5}, // scaled to 1
+        // Any other mode is Q, at a real infinity too; 0 and the game's infinity come first.
+        {6, 2, 0.5, 1, 0, 0},
+        {6, 2, 0.5, 1, 2, 0.5},
+        {6, 2, 0.5, 1, INF, 0.5},
+        {6, 2, 0.5, 1, 100000000, 1},
+        {6, 2, 0.5, 0.5, 200000000, 0.5}, // scaled to 100,000,000 only after the sure-success test
+        {255, 2, 0.25, 1, INF, 0.25},
+        // Clamped to 0 to 1.
+        {6, 2, 7, 1, 2, 1},
+        {6, 2, -1, 1, 2, 0},
+    };
+    for (const ROW &row : rows) {
+        SPENRATE r;
+        r.mode = uint8_t(row.mode);
+        r.p = row.p;
+        r.q = row.q;
+        r.scale = row.scale;
+        EXPECT_NEAR(r.curve(row.x), row.expected, 1e-12)
+            << "mode " << row.mode << " P " << row.p << " Q " << row.q << " scale " << row.scale << " x " << row.x;
+    }
 }
 
 TEST_F(BattleRules, PenetrationLineAndItsTestTable)

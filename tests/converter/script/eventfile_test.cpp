@@ -31,6 +31,32 @@ TEST_F(EVENTFILE, BlocksBecomeEventsInOrder)
     EXPECT_TRUE(capture.reports.empty()) << ::testing::PrintToString(capture.texts());
 }
 
+// Lines above the first header belong to no event: they are reported once, an empty line among
+// them (a "!" line) included, and each event still gets its own block, the last one included. A comment there
+// is no text and says nothing.
+TEST_F(EVENTFILE, LinesAboveTheFirstHeaderAreReportedOnce)
+{
+    game.write("t_info/ev.txt", "end;\n!\ntrue;\n<first>\ntrue;\n<second>\nif(1);\nreturn;\nendif;\n<third>\nend;\n");
+    SCODETABLE table;
+    compileeventfile("t_info/ev.txt", table, nullptr, nullptr);
+    ASSERT_EQ(table.count(), 3);
+    EXPECT_EQ(hex(*table.get(0)), hex(u16(8) + u8(1)));
+    EXPECT_EQ(hex(*table.get(1)), hex(u16(3) + blk(lit(1)) + u32(22) + u16(1)));
+    EXPECT_EQ(hex(*table.get(2)), hex(u16(0)));
+    ASSERT_EQ(capture.reports.size(), 1u) << ::testing::PrintToString(capture.texts());
+    EXPECT_EQ(capture.reports[0].text,
+              "イベント情報「t_info/ev.txt」：最初のイベント名より前に記述が有ります。その記述は変換されません");
+    EXPECT_EQ(capture.reports[0].caption, "警告");
+
+    capture.clear();
+    game.write("t_info/ev.txt", "# events of the town\n\n<first>\ntrue;\n<second>\nend;\n");
+    compileeventfile("t_info/ev.txt", table, nullptr, nullptr);
+    ASSERT_EQ(table.count(), 2);
+    EXPECT_EQ(hex(*table.get(0)), hex(u16(8) + u8(1)));
+    EXPECT_EQ(hex(*table.get(1)), hex(u16(0)));
+    EXPECT_TRUE(capture.reports.empty()) << ::testing::PrintToString(capture.texts());
+}
+
 // A file can hold more events than a table can: the table takes the ones it has room for and
 // the rest are not compiled.
 TEST_F(EVENTFILE, MoreEventsThanATableHoldsFillItAndStop)

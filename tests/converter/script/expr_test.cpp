@@ -30,6 +30,7 @@ TEST_P(EXPR, Bytes)
 }
 
 BYTES bin(uint16_t k, const BYTES &a, const BYTES &b) { return u16(k) + a + b; }
+void append(BYTES &to, const BYTES &piece) { to.insert(to.end(), piece.begin(), piece.end()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Literals, EXPR,
@@ -76,7 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "C：計算式：計算式：計算式：計算式：空欄が指定されています。"}},
         EXPRCASE{"+5", bin(4, lit(0), lit(5)), {"C：計算式：計算式：空欄が指定されています。"}},
         EXPRCASE{"1 +", bin(4, lit(1), lit(0)),
-                 {"C：計算式：演算子の２項目が指定されていません。", "C：計算式：計算式：空欄が指定されています。"}}));
+                 {"C：計算式：演算子の２項目が指定されていません。", "C：計算式：計算式：空欄が指定されています。"}},
+        // Each left part is split one level deeper: "1 + +" finds no term behind its last "+", and so
+        // does "1 +" inside it; their empty terms are then compiled in text order.
+        EXPRCASE{"1 + + + 2", bin(4, bin(4, bin(4, lit(1), lit(0)), lit(0)), lit(2)),
+                 {"C：計算式：計算式：演算子の２項目が指定されていません。",
+                  "C：計算式：計算式：計算式：演算子の２項目が指定されていません。",
+                  "C：計算式：計算式：計算式：計算式：空欄が指定されています。",
+                  "C：計算式：計算式：計算式：空欄が指定されています。"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, EXPR,
@@ -134,6 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "C：計算式「foo」のデータが過剰です。不備が有る可能性が有ります。"}},
         EXPRCASE{"1 + foo", bin(4, lit(1), lit(0)),
                  {"C：計算式：計算式「foo」：モード「foo」は定義されていません。"}},
+        // The first term is compiled from the innermost left part, "foo + 1".
+        EXPRCASE{"foo + 1 + 2", bin(4, bin(4, lit(0), lit(1)), lit(2)),
+                 {"C：計算式：計算式：計算式「foo」：モード「foo」は定義されていません。"}},
         EXPRCASE{"mc(1, xyz)", u16(27) + u16(1) + u8(0xFF),
                  {"C：計算式「mc」：mcモード：キー「xyz」は定義されていません。"}},
         EXPRCASE{"mem(head, ini:name)", u16(29) + u8(0) + u8(1) + u8(0xFF),
@@ -153,6 +164,108 @@ TEST_F(SCRIPTTEST, SplitBinarySides)
     EXPECT_EQ(kind, -1);
     EXPECT_FALSE(splitbinary("-x", left, right, kind, "C"));
     EXPECT_TRUE(capture.reports.empty());
+}
+
+// MAXEXPRDEPTH nodes on one path compile; a node below them is reported once, under the
+// expression's context, and written as the literal 0, however deep the text goes on.
+TEST_F(SCRIPTTEST, NestingLimitIsOneReport)
+{
+    struct ROW {
+        int brackets;
+        const char *inner;
+        BYTES innercode;
+    };
+    const ROW rows[] = {
+        {MAXEXPRDEPTH - 2, "7", lit(7)},      {MAXEXPRDEPTH - 1, "7", lit(7)},      {MAXEXPRDEPTH, "7", lit(7)},
+        {MAXEXPRDEPTH - 1, "nowres", u16(34)}, {MAXEXPRDEPTH, "nowres", u16(34)}, {3000, "1", lit(1)},
+    };
+    for (const ROW &row : rows) {
+        capture.clear();
+        const bool over = row.brackets >= MAXEXPRDEPTH;
+        SBUFFER code = ex((std::string(row.brackets, '(') + row.inner + std::string(row.brackets, ')')).c_str());
+        BYTES expected;
+        for (int i = 0; i < (over ? MAXEXPRDEPTH : row.brackets); i++)
+            append(expected, u16(1));
+        append(expected, over ? lit(0) : row.innercode);
+        EXPECT_EQ(hex(code), hex(expected)) << row.brackets << " " << row.inner;
+        EXPECT_EQ(capture.texts(),
+                  over ? std::vector<std::string>{"C：計算式：計算式の入れ子が深すぎます。"} : std::vector<std::string>{})
+            << row.brackets << " " << row.inner;
+    }
+    // Two operands too deep in one expression: still one report.
+    capture.clear();
+    const std::string deep = std::string(MAXEXPRDEPTH, '(') + "1" + std::string(MAXEXPRDEPTH, ')');
+    SBUFFER code = ex(("max(" + deep + ", " + deep + ")").c_str());
+    BYTES operand;
+    for (int i = 1; i < MAXEXPRDEPTH; i++)
+        append(operand, u16(1));
+    append(operand, lit(0));
+    EXPECT_EQ(hex(code), hex(u16(21) + operand + operand));
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"C：計算式：計算式の入れ子が深すぎます。"});
+}
+
+// The operators of one class follow each other, they do not nest: a long sum is a chain of
+// additions over its terms. Its written tree still puts its first terms a level below each
+// operator, so a chain that would take them to the readers' depth gets the report of that
+// limit, once, and is written as 0.
+TEST_F(SCRIPTTEST, LongFlatSumIsNoNesting)
+{
+    struct ROW {
+        const char *term;
+        const char *op;
+        int terms;
+        BYTES opcode, termcode;
+    };
+    const ROW rows[] = {
+        {"1", "+", MAXEXPRCODEDEPTH - 1, u16(4), lit(1)},  // the first two terms 997 levels down
+        {"1", "+", MAXEXPRCODEDEPTH, u16(4), lit(1)},      // 998: the deepest a term goes
+        {"1", "+", MAXEXPRCODEDEPTH + 1, u16(4), lit(1)},  // 999: too long
+        {"nowres", " * ", MAXEXPRCODEDEPTH, u16(6), u16(34)},
+        {"1", "+", 20001, u16(4), lit(1)},
+    };
+    for (const ROW &row : rows) {
+        capture.clear();
+        std::string text = row.term;
+        for (int i = 1; i < row.terms; i++)
+            text.append(row.op).append(row.term);
+        SBUFFER code = ex(text.c_str());
+        const bool fits = row.terms <= MAXEXPRCODEDEPTH;
+        BYTES expected;
+        for (int i = 1; fits && i < row.terms; i++)
+            append(expected, row.opcode);
+        for (int i = 0; fits && i < row.terms; i++)
+            append(expected, row.termcode);
+        if (!fits)
+            expected = lit(0);
+        EXPECT_TRUE(bytesof(code) == expected) << row.terms << " x " << row.term << ": " << bytesof(code).size();
+        EXPECT_EQ(capture.texts(),
+                  fits ? std::vector<std::string>{} : std::vector<std::string>{"C：計算式：計算式が長すぎます。"})
+            << row.terms << " x " << row.term;
+        std::string why;
+        EXPECT_TRUE(walkexpr(code, &why)) << row.terms << " x " << row.term << ": " << why;
+    }
+    // A first term of 998 with brackets in it: its literal inside one bracket is 998 levels down,
+    // inside two it would be 999.
+    for (int brackets : {1, 2}) {
+        capture.clear();
+        std::string text = std::string(brackets, '(') + "1" + std::string(brackets, ')');
+        for (int i = 1; i < MAXEXPRCODEDEPTH - 1; i++)
+            text += "+1";
+        SBUFFER code = ex(text.c_str());
+        BYTES expected;
+        for (int i = 1; i < MAXEXPRCODEDEPTH - 1; i++)
+            append(expected, u16(4));
+        for (int i = 0; i < brackets; i++)
+            append(expected, u16(1));
+        append(expected, lit(brackets == 1 ? 1 : 0));
+        for (int i = 1; i < MAXEXPRCODEDEPTH - 1; i++)
+            append(expected, lit(1));
+        EXPECT_TRUE(bytesof(code) == expected) << brackets;
+        EXPECT_EQ(capture.texts(), brackets == 1 ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{"C：計算式：計算式が長すぎます。"});
+        std::string why;
+        EXPECT_TRUE(walkexpr(code, &why)) << brackets << ": " << why;
+    }
 }
 
 TEST_F(SCRIPTTEST, DeepNestingStaysBounded)
