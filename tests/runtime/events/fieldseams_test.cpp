@@ -275,6 +275,51 @@ TEST_F(FIELDSEAMSTEST, MemberCellsShowOneAttribute)
     gamedb.jobs.clear();
 }
 
+// Every attribute word of a member and of a party in an expression, on the game's own tables.
+TEST_F(FIELDSEAMSTEST, EveryMemberAndPartyAttributeWord)
+{
+    consttable.entries[15].keys = "Rank,Class,";
+    consttable.entries[14].keys = "Hand,Armor,";
+    CMEMBER &b = *members.at(1);
+    b.memc.set64(SMEMVARIA_C::EXP, 777);
+    b.icon = 9;
+    b.jobs.add(SSRCIND{0, 5});
+    b.jobs.add(SSRCIND{1, 3});
+    wear(1, 0, 6);
+    wear(1, 1, 2);
+    party(0).icon = 4;
+    party(0).addmoney(1500);
+    party(1).icon = 8;
+    const struct {
+        const char *expr;
+        int64_t value;
+    } rows[] = {
+        {"mem(*B, exp)", 777},
+        {"mem(*B, job, Rank)", 5},
+        {"mem(*B, job, Class)", 3},
+        {"mem(*C, job, Class)", -1}, // no job in that slot
+        {"mem(*B, equip, Hand)", 6},
+        {"mem(*B, equip, Armor)", 2},
+        {"mem(*C, equip, Armor)", -1},
+        {"mem(*B, icon)", 9},
+        {"party(P0, count)", 2}, // two of its three slots hold a member
+        {"party(P0, mxcount)", 3},
+        {"party(P0, icon)", 4},
+        {"party(P0, gold)", 1500},
+        {"party(P1, count)", 1},
+        {"party(P1, mxcount)", 1},
+        {"party(P1, icon)", 8},
+        {"party(P1, gold)", 0},
+        {"party(P2, count)", 0}, // no such party
+    };
+    for (const auto &r : rows) {
+        std::string script = std::string("evflag(w2, =, ") + r.expr + ");";
+        run(script.c_str());
+        EXPECT_EQ(flag(2), r.value) << r.expr;
+    }
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 TEST_F(FIELDSEAMSTEST, AllMembersChoiceListsOnlyListedMembers)
 {
     members.at(0)->memc.set8(SMEMVARIA_C::DEFVALUE, 1);

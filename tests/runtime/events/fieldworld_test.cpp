@@ -85,6 +85,70 @@ TEST_F(FIELDWORLDTEST, CharacterAnimationAndMusicAttributes)
     EXPECT_EQ(flag(4), 6);
 }
 
+// Every attribute word of a field character in an expression, each read from its own field.
+TEST_F(FIELDWORLDTEST, EveryCharacterAttributeWord)
+{
+    consttable.entries[37].keys = "c0,c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,";
+    CFCHARA &c = *fieldtask.charas[1];
+    c.chara.visible = 1;
+    c.chara.x = 6;
+    c.chara.y = 17;
+    c.chara.dir = 200; // a signed byte: -56
+    c.chara.map = 4;
+    c.chara.z = -12;
+    c.chara.vspeed = -3;
+    c.chara.gravity = 2;
+    c.chara.speed = 48;
+    c.pictures.walkspeed = 5;
+    c.chara.baseframe = 9;
+    c.chara.basetime = 300;
+    c.pos.height = -7;
+    c.chara.music = SMUSICSET{21, 0};
+    const struct {
+        const char *word;
+        int64_t value;
+    } rows[] = {
+        {"apr", 1},   {"x", 6},    {"y", 17}, {"dir", -56}, {"map", 4},   {"float", -12},  {"jump", -3},
+        {"g", 2},     {"spd", 48}, {"ans", 5}, {"ani", 9},   {"anw", 300}, {"height", -7}, {"bgm", 21},
+    };
+    for (const auto &r : rows) {
+        std::string script = std::string("evflag(w2, =, fc(c11, ") + r.word + "));";
+        run(script.c_str());
+        EXPECT_EQ(flag(2), r.value) << r.word;
+    }
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+// Every attribute word of a map event cell in an expression; the id lists give their first id.
+TEST_F(FIELDWORLDTEST, EveryCellAttributeWord)
+{
+    fieldtask.mapinfo.cells.resize(2);
+    SMAPCELL &cell = *fieldtask.mapinfo.cells.get(1);
+    cell.cell.ani = 11;
+    cell.cell.ans = 12;
+    cell.cell.anw = -13;
+    cell.cell.encount = 30;
+    cell.battlefields.add(4);
+    cell.battlefields.add(8);
+    cell.battlefieldref.add(6);
+    cell.pos.height = -3;
+    const struct {
+        const char *word;
+        int64_t value;
+    } rows[] = {
+        {"ani", 11}, {"ans", 12}, {"anw", -13}, {"btf", 4}, {"btfrefc", 6}, {"enc", 30}, {"height", -3},
+    };
+    for (const auto &r : rows) {
+        std::string script = std::string("evflag(w2, =, mc(1, ") + r.word + "));";
+        run(script.c_str());
+        EXPECT_EQ(flag(2), r.value) << r.word;
+        script = std::string("evflag(w3, =, mc(0, ") + r.word + "));"; // a cell with empty lists
+        run(script.c_str());
+        EXPECT_EQ(flag(3), r.value == 4 || r.value == 6 ? -1 : 0) << r.word;
+    }
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 TEST_F(FIELDWORLDTEST, CellAttributes)
 {
     fieldtask.mapinfo.cells.resize(2);

@@ -178,6 +178,65 @@ TEST_F(FLAGTEST, ConfigSettings)
     settings = SCONFIG();
 }
 
+// Every setting word of "*config:": each reads its own setting (bytes sign-extended, the volumes
+// whole) and stores into it (bytes as their low byte); the window mode is only read, and the
+// numbers 12 and 13 name no setting.
+TEST_F(FLAGTEST, EveryConfigSettingWord)
+{
+    const struct {
+        const char *word;
+        int8_t SCONFIG::*byte;
+        int32_t SCONFIG::*whole;
+        bool writable;
+    } rows[] = {
+        {"soundmute", &SCONFIG::soundmute, nullptr, true},      {"soundvol", nullptr, &SCONFIG::soundvol, true},
+        {"soundrev", &SCONFIG::soundrev, nullptr, true},        {"musicmute", &SCONFIG::musicmute, nullptr, true},
+        {"musicvol", nullptr, &SCONFIG::musicvol, true},        {"musicrev", &SCONFIG::musicrev, nullptr, true},
+        {"automute", &SCONFIG::automute, nullptr, true},        {"autopause", &SCONFIG::autopause, nullptr, true},
+        {"redrawparent", &SCONFIG::redrawparent, nullptr, true}, {"usesleep", &SCONFIG::usesleep, nullptr, true},
+        {"scshomode", &SCONFIG::scshomode, nullptr, true},      {"dspdrewtime", &SCONFIG::dspdrewtime, nullptr, true},
+        {"default", nullptr, nullptr, false},                   {"defwnd", nullptr, nullptr, false},
+        {"winmode", &SCONFIG::winmode, nullptr, false},
+    };
+    int i = 0;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.word);
+        settings = SCONFIG();
+        // Every setting holds a value of its own, so a word that reads another setting shows.
+        int k = 0;
+        for (const auto &o : rows) {
+            if (o.byte)
+                settings.*o.byte = int8_t(-1 - k);
+            if (o.whole)
+                settings.*o.whole = -1000 - k;
+            k++;
+        }
+        std::string script = std::string("evflag(w2, =, evf(*config:") + r.word + ")); evflag(*config:" + r.word +
+                             ", =, " + std::to_string(256 + 1 + i) + ");";
+        run(script.c_str(), false, false);
+        EXPECT_EQ(flag(2), r.byte ? -1 - i : r.whole ? -1000 - i : 0);
+        if (r.byte) {
+            EXPECT_EQ(settings.*r.byte, r.writable ? int8_t(1 + i) : int8_t(-1 - i));
+        }
+        if (r.whole) {
+            EXPECT_EQ(settings.*r.whole, 256 + 1 + i);
+        }
+        // No other setting changed.
+        k = 0;
+        for (const auto &o : rows) {
+            if (k != i && o.byte) {
+                EXPECT_EQ(settings.*o.byte, int8_t(-1 - k)) << o.word;
+            }
+            if (k != i && o.whole) {
+                EXPECT_EQ(settings.*o.whole, -1000 - k) << o.word;
+            }
+            k++;
+        }
+        i++;
+    }
+    settings = SCONFIG();
+}
+
 TEST_F(FLAGTEST, RedrawFlagOfTheScene)
 {
     usefield();

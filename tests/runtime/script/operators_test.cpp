@@ -80,6 +80,12 @@ TEST(OPERATORTEST, Judgements)
         {2, 4, 9, 1}, {6, 4, 9, 0}, {0, 0, 10, 1}, {1, 0, 10, 0}, {5, 5, 11, 0}, {5, 4, 11, 1},
         {7, 5, 12, 1}, {7, 8, 12, 0}, {5, 7, 13, 1}, {8, 7, 13, 0}, {1, 1, 14, 0}, {1, 1, 20, 0},
         {LLONG_MIN, -1, 6, 0},
+        // every comparison below, at and above the operand
+        {3, 4, 0, 0}, {4, 4, 0, 1}, {5, 4, 0, 0}, {3, 4, 1, 1}, {4, 4, 1, 0}, {5, 4, 1, 1},
+        {3, 4, 2, 0}, {4, 4, 2, 0}, {5, 4, 2, 1}, {3, 4, 3, 1}, {4, 4, 3, 0}, {5, 4, 3, 0},
+        {3, 4, 4, 0}, {4, 4, 4, 1}, {5, 4, 4, 1}, {3, 4, 5, 1}, {4, 4, 5, 1}, {5, 4, 5, 0},
+        {-7, 2, 6, 1}, {-8, 2, 6, 0}, {0, 5, 6, 0}, {5, 7, 12, 0}, {7, 5, 13, 0}, {0, 0, 12, 1}, {0, 9, 13, 1},
+        {3, 3, 255, 0}, {3, 3, -1, 0},
     };
     for (const CASE &c : cases)
         EXPECT_EQ(judgeint(c.a, c.b, c.op), c.expect) << c.a << " op " << c.op << " " << c.b;
@@ -178,6 +184,16 @@ TEST(OPERATORTEST, SetJudgements)
     EXPECT_EQ(setjudge(ab, c, 9), 1);
     EXPECT_EQ(setjudge(none, none, 10), 1);
     EXPECT_EQ(setjudge(none, c, 10), 0);
+    EXPECT_EQ(setjudge(ab, ba, 1), 0);
+    EXPECT_EQ(setjudge(a, ab, 2), 0);
+    EXPECT_EQ(setjudge(ab, a, 3), 0);
+    EXPECT_EQ(setjudge(ab, ba, 3), 0);
+    EXPECT_EQ(setjudge(ab, a, 5), 0);
+    EXPECT_EQ(setjudge(ab, a, 13), 0);
+    EXPECT_EQ(setjudge(a, ab, 12), 0);
+    EXPECT_EQ(setjudge(ab, a, 9), 0);
+    EXPECT_EQ(setjudge(a, none, 8), 1);
+    EXPECT_EQ(setjudge(a, none, 10), 0);
     EXPECT_EQ(setjudge(ab, c, 6), -1); // not a set operator: the judgement is left as it was
 }
 
@@ -225,6 +241,19 @@ TEST(OPERATORTEST, TableJudgements)
     EXPECT_EQ(tablejudge(one, two, 7), 1);
     EXPECT_EQ(tablejudge(one, zero, 7), 0);
     EXPECT_EQ(tablejudge(one, zero, 9), 1);
+    EXPECT_EQ(tablejudge(one, one, 1), 0); // equal tables lie within each other
+    EXPECT_EQ(tablejudge(two, one, 1), 0);
+    EXPECT_EQ(tablejudge(two, one, 4), 1);
+    EXPECT_EQ(tablejudge(one, two, 4), 0);
+    EXPECT_EQ(tablejudge(one, one, 4), 1);
+    EXPECT_EQ(tablejudge(one, two, 5), 1);
+    EXPECT_EQ(tablejudge(two, one, 5), 0);
+    EXPECT_EQ(tablejudge(two, one, 3), 0);
+    EXPECT_EQ(tablejudge(one, two, 12), 0);
+    EXPECT_EQ(tablejudge(two, one, 13), 0);
+    EXPECT_EQ(tablejudge(one, other, 0), 0);
+    EXPECT_EQ(tablejudge(one, two, 9), 0);
+    EXPECT_EQ(tablejudge(one, other, 7), 0); // B has no value for A's key
     EXPECT_EQ(tablejudge(one, two, 8), -1);
 }
 
@@ -237,6 +266,11 @@ TEST(OPERATORTEST, TableAssignments)
     tableop(t, SSRCSHORTARRAY{{2, 3}}, 22, nullptr);
     EXPECT_EQ(t.get(2), 0);
     EXPECT_EQ(t.indexof(2), -1); // compacted away
+    tableop(t, SSRCSHORTARRAY{{1, -20000}}, 22, nullptr);
+    EXPECT_EQ(t.get(1), 9999);
+    tableop(t, SSRCSHORTARRAY{{3, -9998}}, 21, nullptr);
+    tableop(t, SSRCSHORTARRAY{{3, 5}}, 22, nullptr);
+    EXPECT_EQ(t.get(3), -9999); // the lower limit
     tableop(t, SSRCSHORTARRAY{{4, 4}}, 20, nullptr);
     EXPECT_EQ(t.count(), 1);
     EXPECT_EQ(t.get(4), 4);

@@ -311,3 +311,116 @@ TEST_F(TAGTEST, NoneAndKeepWordsAreNotRecordedAsMet)
     gamedb.sysmsgs.clear();
     gamedb.datatypes.clear();
 }
+
+// Every tag that names a record of the game's own lists, each reading its own list: record 2
+// has the tag's name, record 3 is past the end of the list.
+TEST_F(TAGTEST, EveryRecordTagReadsItsOwnList)
+{
+    const struct {
+        const char *tag;
+        SVOIDARRAY *list;
+        const char *name;
+    } rows[] = {
+        {"%dtp", &gamedb.datatypes, "DTP"}, {"%sysm", &gamedb.sysmsgs, "SYSM"}, {"%nams", &gamedb.namelists, "NAMS"},
+        {"%it", &gamedb.items, "IT"},       {"%sk", &gamedb.skills, "SK"},      {"%job", &gamedb.jobs, "JOB"},
+        {"%cond", &gamedb.conds, "COND"},   {"%elem", &gamedb.elements, "ELEM"}, {"%stat", &gamedb.stats, "STAT"},
+        {"%cdp", &gamedb.cdps, "CDP"},      {"%eqt", &gamedb.eqtypes, "EQT"},   {"%jbt", &gamedb.jobtypes, "JBT"},
+        {"%act", &gamedb.actions, "ACT"},
+    };
+    for (const auto &r : rows) {
+        r.list->resize(3);
+        SNMIC *record = dynamic_cast<SNMIC *>(r.list->get(2));
+        ASSERT_NE(record, nullptr) << r.tag;
+        record->names.clear();
+        record->names.add(r.name);
+    }
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.tag);
+        EXPECT_EQ(expand((std::string("<") + r.tag + "[2]>").c_str()), std::string("<") + r.name + ">");
+        EXPECT_EQ(expand((std::string("<") + r.tag + "[3]>").c_str()), "<>");
+    }
+    for (const auto &r : rows)
+        if (r.list != &gamedb.items)
+            r.list->clear();
+}
+
+// The name options: the kind in the low 16 bits, the name number in the high 16 bits.
+TEST_F(TAGTEST, NameOptionWords)
+{
+    const struct {
+        const char *text;
+        int kind, number;
+        const char *rest;
+    } rows[] = {
+        {"", 0, 0, ""},          {"x", 0, 0, "x"},          {".sn[3]x", 0, 3, "x"},   {".sn[0]", 0, 0, ""},
+        {".snx", 0, -1, "x"},    {".ruby.w", 0, 1, ".w"},   {".ic", 1, 0, ""},        {".nmic", 2, 0, ""},
+        {".nmrb", 3, 0, ""},     {".nmri", 4, 0, ""},       {".com", 5, 0, ""},       {".ruby.ic", 0, 1, ".ic"},
+    };
+    for (const auto &r : rows) {
+        const char *cursor = r.text;
+        int32_t o = nameoptions(cursor);
+        EXPECT_EQ(o & 0xFFFF, r.kind) << r.text;
+        EXPECT_EQ(int16_t(uint32_t(o) >> 16), r.number) << r.text;
+        EXPECT_STREQ(cursor, r.rest) << r.text;
+    }
+}
+
+// The number options in their order, and the group size from the low byte of flag word 7, which
+// needs a flag vector of eight words.
+TEST_F(TAGTEST, NumberOptionsAndGroupSize)
+{
+    const struct {
+        int words;       // length of the flag vector
+        int32_t word7;   // flag word 7 when there is one (word 6 holds 1)
+        const char *text;
+        const char *gives;
+    } rows[] = {
+        {7, 0, "%num[1234567]", "1234567"},
+        {8, 0x100, "%num[1234567]", "1234567"}, // only the low byte counts
+        {8, 3, "%num[1234567]", "1,234,567"},
+        {8, 0x204, "%num[1234567]", "123,4567"},
+        {8, 3, "%num[123]", "123"},
+        {8, 3, "%num[1234]", "1,234"},
+        {8, 3, "%num[255].col", "0000ff"},
+        {8, 3, "%num[305419896].col", "12345678"},
+        {8, 3, "%num[255].col.w", "００００ｆｆ"},
+        {8, 3, "%num[1234].w", "１，２３４"},
+        {8, 3, "%num[1234].w.col", "１，２３４.col"}, // the options stand in their order
+    };
+    for (const auto &r : rows) {
+        gamestate.flags = SLONGVECTOR();
+        gamestate.flags.set(6, 1);
+        if (r.words == 8)
+            gamestate.flags.set(7, r.word7);
+        ASSERT_EQ(gamestate.flags.count(), r.words);
+        EXPECT_EQ(expand(r.text), r.gives) << r.text << " words " << r.words << " word 7 " << r.word7;
+    }
+}
+
+// The flag scopes of "%ev": event, map, battle and argument words, one and two words wide.
+TEST_F(TAGTEST, EveryEventFlagScope)
+{
+    usefield();
+    usebattle();
+    gamestate.flags.setint64(4, 0x200000001LL);
+    field.flags.setint64(4, 0x300000002LL);
+    battle.flags.set(4, 6);
+    battle.flags.set(5, 1);
+    SINT64VECTOR args{0, 0, 0, 0, 7, 1};
+    SBUFFER none;
+    SEVRUNNER context(SEVSCENE{&task, fieldptr(), battleptr(), nullptr}, &none, &args, nullptr, false, -1, nullptr);
+    const struct {
+        const char *text;
+        const char *gives;
+    } rows[] = {
+        {"%ev[4]", "1"},           {"%evh[4]", "8589934593"}, {"%evm[4]", "2"}, {"%evmh[4]", "12884901890"},
+        {"%evb[4]", "6"},          {"%evbh[4]", "8589934593"}, {"%eva[4]", "7"}, {"%evah[4]", "8589934593"},
+        {"%ev[5]", "2"},           {"%evm[5]", "3"},          {"%evb[5]", "1"}, {"%eva[5]", "1"},
+        {"%eva[6]", "0"}, // beyond the arguments
+    };
+    for (const auto &r : rows) {
+        SSTR out;
+        expandmessage(out, r.text, contextenv(context, 0));
+        EXPECT_EQ(out, r.gives) << r.text;
+    }
+}
