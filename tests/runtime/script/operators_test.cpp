@@ -269,8 +269,10 @@ TEST(OPERATORTEST, TableAssignments)
     tableop(t, SSRCSHORTARRAY{{1, -20000}}, 22, nullptr);
     EXPECT_EQ(t.get(1), 9999);
     tableop(t, SSRCSHORTARRAY{{3, -9998}}, 21, nullptr);
-    tableop(t, SSRCSHORTARRAY{{3, 5}}, 22, nullptr);
+    tableop(t, SSRCSHORTARRAY{{3, -5}}, 21, nullptr);
     EXPECT_EQ(t.get(3), -9999); // the lower limit
+    tableop(t, SSRCSHORTARRAY{{3, 1}}, 22, nullptr);
+    EXPECT_EQ(t.get(3), -9999);
     tableop(t, SSRCSHORTARRAY{{4, 4}}, 20, nullptr);
     EXPECT_EQ(t.count(), 1);
     EXPECT_EQ(t.get(4), 4);
