@@ -74,6 +74,100 @@ TEST_F(EVENTTEST, WindowOptionsOfAMissingFieldGiveZeroOrNoPicture)
     EXPECT_EQ(style.background, -1);
 }
 
+// Every field of the window options under every option value, with and without a field task:
+// -2 (254 for the bytes) keeps the style's value, -5 (251) takes the database default, -6 (250)
+// the field task's value, any other value is taken as it stands.
+TEST_F(EVENTTEST, EveryWindowOptionFieldUnderEveryOptionValue)
+{
+    auto fill = [](SWINSTYLEHEAD &h, int base) {
+        for (int i = 0; i < 6; i++)
+            h.colours[i] = base + i;
+        h.greyalpha = int8_t(base / 10 + 6);
+        h.tiling = int8_t(base / 10 + 7);
+        for (int i = 0; i < 3; i++)
+            h.cursors[i] = int16_t(base + 8 + i);
+        h.frame = int16_t(base + 11);
+        h.background = int16_t(base + 12);
+    };
+    auto fields = [](const SWINSTYLEHEAD &h) {
+        std::vector<int64_t> v(h.colours, h.colours + 6);
+        v.push_back(h.greyalpha);
+        v.push_back(h.tiling);
+        v.insert(v.end(), h.cursors, h.cursors + 3);
+        v.push_back(h.frame);
+        v.push_back(h.background);
+        return v;
+    };
+    usefield();
+    fill(gamedb.base.winstyle, 100);
+    fill(field.task.winstyle.head, 200);
+    SWINSTYLEHEAD style0, base, fieldhead;
+    fill(style0, 300);
+    fill(base, 100);
+    fill(fieldhead, 200);
+    SWINSTYLEHEAD none; // no field task: 0 for the values and bytes, -1 for the picture ids
+    for (int i = 0; i < 6; i++)
+        none.colours[i] = 0;
+    none.greyalpha = none.tiling = 0;
+    for (int i = 0; i < 3; i++)
+        none.cursors[i] = -1;
+    none.frame = none.background = -1;
+    const struct {
+        int32_t wide;
+        uint8_t byte;
+        bool withfield;
+        const SWINSTYLEHEAD *gives;
+    } rows[] = {
+        {-2, 254, true, &style0}, {-2, 254, false, &style0}, {-5, 251, true, &base},   {-5, 251, false, &base},
+        {-6, 250, true, &fieldhead}, {-6, 250, false, &none}, {0, 0, true, nullptr}, {-3, 253, false, nullptr},
+    };
+    for (const auto &r : rows) {
+        SWINOPTS opts;
+        for (int32_t &c : opts.colours)
+            c = r.wide;
+        opts.greyalpha = opts.tiling = int8_t(r.byte);
+        for (int16_t &c : opts.cursors)
+            c = int16_t(r.wide);
+        opts.frame = opts.background = int16_t(r.wide);
+        SWINSTYLEHEAD style = style0;
+        mergewinopts(style, opts, r.withfield ? fieldptr() : nullptr);
+        std::vector<int64_t> expect;
+        if (r.gives) {
+            expect = fields(*r.gives);
+        } else {
+            expect.assign(13, r.wide);
+            expect[6] = expect[7] = int8_t(r.byte);
+        }
+        EXPECT_EQ(fields(style), expect) << r.wide << (r.withfield ? " with a field" : " without a field");
+    }
+    gamedb.base.winstyle = SWINSTYLEHEAD();
+}
+
+// The music number unless it is -2; the volume offset when it is 0 or below.
+TEST_F(EVENTTEST, MusicMergeRows)
+{
+    const struct {
+        int16_t music;
+        int32_t mode;
+        int16_t expectmusic;
+        int32_t expectmode;
+    } rows[] = {
+        {-2, 50, 3, -100}, {-2, 1, 3, -100}, {-2, 0, 3, 0}, {-1, -1, -1, -1}, {-3, -20, -3, -20}, {0, 5, 0, -100},
+        {7, -20, 7, -20},
+    };
+    for (const auto &r : rows) {
+        SMUSICSET request;
+        request.music = 3;
+        request.mode = -100;
+        SMUSICSET given;
+        given.music = r.music;
+        given.mode = r.mode;
+        mergemusic(request, given);
+        EXPECT_EQ(request.music, r.expectmusic) << r.music << " " << r.mode;
+        EXPECT_EQ(request.mode, r.expectmode) << r.music << " " << r.mode;
+    }
+}
+
 TEST_F(EVENTTEST, MusicMerge)
 {
     SMUSICSET request;
