@@ -166,7 +166,7 @@ TEST_F(EVENTTEST, UndefinedOpcodeReportsAndEnds)
     uint32_t at = 0;
     SBUFFER first = ev("evflag(w2, =, 1);");
     at = first.len();
-    for (int op : {16, 19, 28, 36, 60, 76, 94, 113, 255}) {
+    for (int op : {16, 17, 18, 19, 28, 29, 30, 36, 37, 38, 39, 60, 65, 69, 76, 77, 79, 94, 97, 99, 113, 114, 255}) {
         gamestate.reset();
         SBUFFER patched = code;
         patched.data()[at] = uint8_t(op);
@@ -178,6 +178,28 @@ TEST_F(EVENTTEST, UndefinedOpcodeReportsAndEnds)
         ASSERT_EQ(capture.reports.size(), 1u) << op;
         EXPECT_EQ(capture.reports[0].text, "定義されてないイベントが発生しました");
         EXPECT_EQ(capture.reports[0].caption, "エラー");
+    }
+}
+
+// The defined commands on either side of each free range are run, whatever they make of the
+// operands behind them: none of them is reported as undefined.
+TEST_F(EVENTTEST, CommandsBesideTheFreeOpcodesAreDefined)
+{
+    SBUFFER code = ev("evflag(w2, =, 1); true; evflag(w3, =, 1);");
+    uint32_t at = ev("evflag(w2, =, 1);").len();
+    for (int op : {0, 15, 20, 27, 31, 35, 40, 59, 70, 75, 80, 93, 100, 112}) {
+        gamestate.reset();
+        SBUFFER patched = code;
+        patched.data()[at] = uint8_t(op);
+        int e = gamedb.commonevents.add(patched);
+        capture.clear();
+        runcommon(e, 3);
+        task.deletechildren();
+        hostdeleteevents(task.evchain);
+        task.evchain = nullptr;
+        for (const REPORTENTRY &r : capture.reports)
+            EXPECT_NE(r.text, "定義されてないイベントが発生しました") << op;
+        EXPECT_EQ(flag(2), 1) << op;
     }
 }
 
