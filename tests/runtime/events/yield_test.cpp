@@ -26,6 +26,7 @@ public:
 
 int opened = 0;
 int16_t answer = 0;
+int16_t openedmaxlength = 0;
 
 // A text entry that finishes on its second step.
 class CFAKEENTRY : public CESSENCE {
@@ -52,8 +53,9 @@ protected:
         keystate.clear();
         opened = 0;
         evworld.textinputdialog = [](CESSENCE *owner, const char *, const char *, const SINDEXARRAY &, uint8_t,
-                                     int16_t, uint8_t) -> std::unique_ptr<CESSENCE> {
+                                     int16_t maxlength, uint8_t) -> std::unique_ptr<CESSENCE> {
             opened++;
+            openedmaxlength = maxlength;
             return std::make_unique<CFAKEENTRY>(owner);
         };
     }
@@ -88,6 +90,33 @@ TEST_F(YIELDTEST, TextEntryOpensOnceAndResumesWithItsResult)
     EXPECT_EQ(flag(2), 1);
     EXPECT_EQ(flag(3), 1);
     EXPECT_EQ(owner.evchain, nullptr);
+}
+
+// The longest text the entry takes, as the code gives it: a negative length means 24.
+TEST_F(YIELDTEST, TextEntryMaximumLength)
+{
+    SBUFFER code = ev("evtext(s1, input, (maxlen=12345));");
+    uint32_t at = 0;
+    while (at + 1 < code.len() && !(code.data()[at] == 0x39 && code.data()[at + 1] == 0x30))
+        at++;
+    ASSERT_LT(at + 1, code.len());
+    const struct {
+        int16_t written, given;
+    } rows[] = {{-1, 24}, {-2, 24}, {-32768, 24}, {0, 0}, {1, 1}, {23, 23}, {24, 24}, {25, 25}};
+    for (const auto &r : rows) {
+        SBUFFER patched = code;
+        patched.data()[at] = uint8_t(uint16_t(r.written));
+        patched.data()[at + 1] = uint8_t(uint16_t(r.written) >> 8);
+        int e = gamedb.commonevents.add(patched);
+        opened = 0;
+        openedmaxlength = -99;
+        startevent(&owner.evchain, SEVSCENE{&owner}, SEVREF(0, int16_t(e)), -1, -1, nullptr);
+        owner.tick();
+        EXPECT_EQ(opened, 1) << r.written;
+        EXPECT_EQ(openedmaxlength, r.given) << r.written;
+        owner.deletechildren();
+        hostdeleteevents(owner.evchain);
+    }
 }
 
 TEST_F(YIELDTEST, CancelledEntryJudgesFalseAndKeepsTheString)
