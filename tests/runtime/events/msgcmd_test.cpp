@@ -247,7 +247,12 @@ TEST_F(MSGCMD, ItemDialogsByModeAndTheirResults)
     } cases[] = {
         {"item(sell, 30);", 2, 1, 30, false},
         {"item(use);", 0, 0, 100, false},
+        {"item(slc);", 6, 0, 100, true},
         {"item(slc2);", 7, 0, 100, true},
+        {"item(slc3);", 8, 0, 100, true},
+        {"item(bankput);", 9, 0, 100, false},
+        {"item(bankputonly);", 9, 1, 100, false},
+        {"item(bankget);", 10, 0, 100, false},
         {"item(bankgetonly);", 10, 1, 100, false},
         {"item(bankwatch);", 11, 0, 100, false},
     };
