@@ -59,6 +59,42 @@ TEST_F(PARTYCMDTEST, CountingPutsTheTotalInTheResultRegister)
     EXPECT_EQ(flag(1), 3);
 }
 
+// Every place the count flags add, alone and together, and the check at, under and over its count:
+// the bag holds 3, the formation's member A wears 1 and C outside it another, the global bag
+// holds 4 and the other party 6.
+TEST_F(PARTYCMDTEST, EveryCountingFlag)
+{
+    party(0).bag.additem(0, 3);
+    wear(0, 0, 0);
+    wear(2, 0, 0);
+    gamestate.items.addvalue(0, 4);
+    party(1).bag.set(0, 6);
+    const struct {
+        const char *script;
+        int8_t judged;
+        int32_t total;
+    } rows[] = {
+        {"item(print, Herb);", -1, 3},
+        {"item(print:eq, Herb);", -1, 4},
+        {"item(print:aleq, Herb);", -1, 5},
+        {"item(print:bank, Herb);", -1, 7},
+        {"item(print:alpt, Herb);", -1, 9},
+        {"item(print:eq|aleq, Herb);", -1, 5}, // every member's equipment takes the place of the formation's
+        {"item(print:eq|bank|alpt, Herb);", -1, 14},
+        {"item(print:aleq|bank|alpt, Herb);", -1, 15},
+        {"item(check, Herb, 2);", 1, 3},
+        {"item(check, Herb, 3);", 1, 3},
+        {"item(check, Herb, 4);", 0, 3},
+        {"item(check:bank, Herb, 7);", 1, 7},
+        {"item(check:bank, Herb, 8);", 0, 7},
+    };
+    for (const auto &r : rows) {
+        gamestate.flags.set(1, -1);
+        EXPECT_EQ(once(r.script), r.judged) << r.script;
+        EXPECT_EQ(flag(1), r.total) << r.script;
+    }
+}
+
 TEST_F(PARTYCMDTEST, ATotalOverManyBagsIsNotCutTo16Bits)
 {
     // Four bags of 9999 each: the count goes whole into the 32-bit result register.
