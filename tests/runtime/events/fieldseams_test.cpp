@@ -320,6 +320,112 @@ TEST_F(FIELDSEAMSTEST, EveryMemberAndPartyAttributeWord)
     EXPECT_TRUE(capture.reports.empty());
 }
 
+// Every code of a music reference, on the field and in a battle: the music number and the volume
+// offset each name the scene's music by code (-13 lose, -12 win, -5 by the record type); -1, -2
+// and the codes that name nothing stay as they are; -8 and a volume of 8 take their expressions.
+TEST_F(FIELDSEAMSTEST, EveryMusicReferenceCode)
+{
+    for (int i = 0; i < 4; i++) {
+        fieldtask.loadedsettings.music[i] = SMUSICSET{int16_t(10 + i), -100 - i};
+        fieldtask.mapinfo.settings.music[i] = SMUSICSET{int16_t(20 + i), -200 - i};
+    }
+    // In a battle: its own music (the battle's, win, lose) and what its parameter block gave.
+    static SMUSICSET now[3], given[3];
+    for (int i = 0; i < 3; i++) {
+        now[i] = SMUSICSET{int16_t(30 + i), -300 - i};
+        given[i] = SMUSICSET{int16_t(40 + i), -400 - i};
+    }
+    const auto savedworld = evworld;
+    evworld.battlemusic = [](CBATTLE *, int which) -> SMUSICSET * {
+        return which >= 0 && which < 3 ? &now[which] : nullptr;
+    };
+    evworld.battleparammusic = [](CBATTLE *, int which) -> const SMUSICSET * {
+        return which >= 0 && which < 3 ? &given[which] : nullptr;
+    };
+    const struct {
+        bool inbattle;
+        int16_t number;
+        int32_t volume;
+        int type;
+        const char *numberexpr, *volumeexpr;
+        int16_t music;
+        int32_t mode;
+    } rows[] = {
+        // the music number on the field
+        {false, -13, 1, 0, nullptr, nullptr, 23, 1},
+        {false, -12, 1, 0, nullptr, nullptr, 22, 1},
+        {false, -5, 1, 0, nullptr, nullptr, 10, 1},
+        {false, -5, 1, 1, nullptr, nullptr, 10, 1},
+        {false, -5, 1, 2, nullptr, nullptr, 11, 1},
+        {false, -5, 1, 3, nullptr, nullptr, 12, 1},
+        {false, -5, 1, 4, nullptr, nullptr, 13, 1},
+        {false, -5, 1, 5, nullptr, nullptr, 10, 1},
+        {false, -5, 1, 6, nullptr, nullptr, 21, 1},
+        {false, -5, 1, 7, nullptr, nullptr, 22, 1},
+        {false, -5, 1, 8, nullptr, nullptr, 23, 1},
+        {false, -5, 1, 9, nullptr, nullptr, 10, 1},
+        {false, -5, 1, 127, nullptr, nullptr, 10, 1},
+        {false, -5, 1, 128, nullptr, nullptr, -5, 1},
+        {false, -5, 1, -1, nullptr, nullptr, -5, 1},
+        {false, -1, 1, 3, nullptr, nullptr, -1, 1},
+        {false, -2, 1, 3, nullptr, nullptr, -2, 1},
+        {false, -3, 1, 3, nullptr, nullptr, -3, 1},
+        {false, -11, 1, 3, nullptr, nullptr, -11, 1},
+        {false, -14, 1, 3, nullptr, nullptr, -14, 1},
+        {false, 0, 1, 3, nullptr, nullptr, 0, 1},
+        {false, 6, 2, 3, nullptr, nullptr, 6, 2},
+        {false, -8, 1, 0, "7", nullptr, 7, 1},
+        {false, -8, 1, 0, "0 - 12", nullptr, 22, 1},
+        {false, -8, 1, 0, nullptr, nullptr, 0, 1},
+        // the volume offset on the field
+        {false, 6, 13, 0, nullptr, nullptr, 6, -203},
+        {false, 6, 12, 0, nullptr, nullptr, 6, -202},
+        {false, 6, 5, 3, nullptr, nullptr, 6, -102},
+        {false, 6, 5, 7, nullptr, nullptr, 6, -202},
+        {false, 6, 3, 0, nullptr, nullptr, 6, 3}, // names no music
+        {false, 6, 0, 0, nullptr, nullptr, 6, 0},
+        {false, 6, -4, 0, nullptr, nullptr, 6, -4},
+        {false, 6, 8, 0, nullptr, "0 - 30", 6, -30},
+        {false, 6, 8, 0, nullptr, "12", 6, -202},
+        // in a battle
+        {true, -13, 1, 0, nullptr, nullptr, 32, 1},
+        {true, -12, 1, 0, nullptr, nullptr, 31, 1},
+        {true, -5, 1, 0, nullptr, nullptr, 40, 1},
+        {true, -5, 1, 2, nullptr, nullptr, 40, 1},
+        {true, -5, 1, 3, nullptr, nullptr, 41, 1},
+        {true, -5, 1, 4, nullptr, nullptr, 42, 1},
+        {true, -5, 1, 5, nullptr, nullptr, 40, 1},
+        {true, -5, 1, 6, nullptr, nullptr, 21, 1},
+        {true, -5, 1, 8, nullptr, nullptr, 23, 1},
+        {true, -5, 1, 128, nullptr, nullptr, -5, 1},
+        {true, 6, 13, 0, nullptr, nullptr, 6, -302},
+        {true, 6, 12, 0, nullptr, nullptr, 6, -301},
+        {true, 6, 5, 4, nullptr, nullptr, 6, -402},
+    };
+    for (const auto &r : rows) {
+        SBUFFER code;
+        code.adddata(uint16_t(r.number), 2);
+        code.adddata(0, 2);
+        code.adddata(uint32_t(r.volume), 4);
+        for (const char *e : {r.numberexpr, r.volumeexpr}) {
+            SBUFFER block = e ? ex(e) : SBUFFER();
+            code.adddata(block.len(), 4);
+            if (block.len())
+                code.addbytes(block.data(), block.len());
+        }
+        SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask, r.inbattle ? battleptr() : nullptr}, &code, nullptr,
+                          nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        SMUSICSET m = readmusicref(context, r.type, judge);
+        std::string row = std::to_string(r.number) + " volume " + std::to_string(r.volume) + " type " +
+                          std::to_string(r.type) + (r.inbattle ? " in a battle" : " on the field");
+        EXPECT_EQ(m.music, r.music) << row;
+        EXPECT_EQ(m.mode, r.mode) << row;
+        EXPECT_EQ(context.pc, code.len()) << row;
+    }
+    evworld = savedworld;
+}
+
 TEST_F(FIELDSEAMSTEST, AllMembersChoiceListsOnlyListedMembers)
 {
     members.at(0)->memc.set8(SMEMVARIA_C::DEFVALUE, 1);
