@@ -55,6 +55,31 @@ TEST_F(PARTYCMDTEST, Counts)
     EXPECT_EQ(flag(1), 1);
 }
 
+// The counts judged at, under and over the value; "max" (a negative value) is the slot count; the
+// count goes into the result register either way.
+TEST_F(PARTYCMDTEST, CountsAtTheirBounds)
+{
+    const struct {
+        const char *script;
+        int8_t judged;
+        int32_t count;
+    } rows[] = {
+        {"party(P0, count, ==, 2);", 1, 2},   {"party(P0, count, ==, 1);", 0, 2},
+        {"party(P0, count, ==, 3);", 0, 2},   {"party(P0, count, >=, 2);", 1, 2},
+        {"party(P0, count, >=, 3);", 0, 2},   {"party(P0, count, <, max);", 1, 2},
+        {"party(P0, count, ==, max);", 0, 2},
+        {"party(P0, mxcount, ==, 3);", 1, 3}, {"party(P0, mxcount, <, 3);", 0, 3},
+        {"party(P1, count, ==, 1);", 1, 1},
+        {"party(P1, mxcount, ==, max);", 1, 1}, {"party(P1, count, <, max);", 0, 1},
+    };
+    for (const auto &r : rows) {
+        gamestate.flags.set(1, -1);
+        EXPECT_EQ(once(r.script), r.judged) << r.script;
+        EXPECT_EQ(flag(1), r.count) << r.script;
+    }
+    EXPECT_EQ(party(0).formation.count(), 3);
+}
+
 TEST_F(PARTYCMDTEST, MoneyStaysWithinItsLimits)
 {
     once("party(P0, gold, =, 50);");
