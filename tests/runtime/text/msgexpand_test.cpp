@@ -425,3 +425,54 @@ TEST_F(TAGTEST, EveryEventFlagScope)
         EXPECT_EQ(out, r.gives) << r.text;
     }
 }
+
+// The forms that choose a battler, member or party: "[e]" and "[s]" for the actor and the selected
+// battler, "[h]" and "[s]" for the leader and the selected member, "[e]" for the current party,
+// "[s]" for the selected value and a plain index; ".ormem" names the party's subject.
+TEST_F(TAGTEST, EverySubjectForm)
+{
+    static SNMIC names[6];
+    const char *words[] = {"N0", "N1", "N2", "N3", "N4", "N5"};
+    for (int i = 0; i < 6; i++) {
+        names[i].names.clear();
+        names[i].names.add(words[i]);
+    }
+    static SNMIC subject;
+    subject.names.clear();
+    subject.names.add("Subject");
+    expandsources.battler = [](CBATTLE *, int i) -> const SNMIC * { return i >= 0 && i < 6 ? &names[i] : nullptr; };
+    expandsources.member = [](int i) -> const SNMIC * { return i >= 0 && i < 6 ? &names[i] : nullptr; };
+    expandsources.party = [](int i, bool ormem) -> const SNMIC * {
+        return i >= 0 && i < 6 ? (ormem ? &subject : &names[i]) : nullptr;
+    };
+    expandsources.leader = [] { return int16_t(4); };
+    usebattle();
+    gamestate.party = 5;
+    gamestate.flags.set(9, 3);
+    SEXPANDENV env;
+    env.battle = battleptr();
+    env.selected = 1;
+    env.member = 2;
+    env.actor = 3;
+    env.battler = 0;
+    const struct {
+        const char *text;
+        const char *gives;
+    } rows[] = {
+        {"%bch[e]", "N3"},   {"%bch[s]", "N0"},   {"%bch[2]", "N2"},   {"%bch[evf:9]", "N3"}, {"%bch[9]", ""},
+        {"%mem[h]", "N4"},   {"%mem[s]", "N2"},   {"%mem[5]", "N5"},   {"%mem[evf:9]", "N3"}, {"%mem[9]", ""},
+        {"%pty[e]", "N5"},   {"%pty[s]", "N1"},   {"%pty[0]", "N0"},   {"%pty[e].ormem", "Subject"},
+        {"%pty[9].ormem", ""}, {"%dtp[s]", ""},
+    };
+    for (const auto &r : rows) {
+        SSTR out;
+        expandmessage(out, r.text, env);
+        EXPECT_EQ(out, r.gives) << r.text;
+    }
+    env.battle = nullptr; // outside a battle no battler is named
+    for (const char *text : {"%bch[e]", "%bch[s]", "%bch[2]"}) {
+        SSTR out;
+        expandmessage(out, text, env);
+        EXPECT_EQ(out, "") << text;
+    }
+}
