@@ -290,6 +290,11 @@ TEST_F(FLAGTEST, CharacterIds)
     EXPECT_EQ(resolvecharid(-7, &c, fieldptr()), 1);
     EXPECT_EQ(resolvecharid(-9, &c, fieldptr()), 3);
     EXPECT_EQ(resolvecharid(-6, &c, fieldptr()), -6);
+    EXPECT_EQ(resolvecharid(-3, &c, fieldptr()), -3);
+    EXPECT_EQ(resolvecharid(-8, &c, fieldptr()), -8);
+    EXPECT_EQ(resolvecharid(-11, &c, fieldptr()), -11);
+    EXPECT_EQ(resolvecharid(5, &c, fieldptr()), 0); // the first with the id
+    EXPECT_EQ(resolvecharid(0, &c, fieldptr()), -1);
     SEVCALLER last(-1, -1, -1, 3, -1);
     EXPECT_EQ(resolvecharid(-5, &last, fieldptr()), -1); // the last with its id
     EXPECT_EQ(resolvecharid(-9, &last, fieldptr()), 0);  // no member selected: one that shows none
