@@ -97,6 +97,15 @@ TEST_F(SCREENCMD, ConfigCyclesAndToggles)
         {"musicmute", nullptr, &SCONFIGDATA::musicmute, 1, 0},
         {"autopause", nullptr, &SCONFIGDATA::autopause, 1, 0},
         {"usesleep", nullptr, &SCONFIGDATA::usesleep, 0, 1},
+        {"musicvol", &SCONFIGDATA::musicvol, nullptr, -1000, 0},
+        {"musicrev", nullptr, &SCONFIGDATA::musicrev, 3, 0},
+        {"soundrev", nullptr, &SCONFIGDATA::soundrev, 0, 1},
+        {"musicmute", nullptr, &SCONFIGDATA::musicmute, 0, 1},
+        {"automute", nullptr, &SCONFIGDATA::automute, 0, 1},
+        {"automute", nullptr, &SCONFIGDATA::automute, 1, 0},
+        {"redrawparent", nullptr, &SCONFIGDATA::redrawparent, 1, 0},
+        {"scshomode", nullptr, &SCONFIGDATA::scshomode, 0, 1},
+        {"dspdrewtime", nullptr, &SCONFIGDATA::dspdrewtime, 0, 1},
     };
     for (const CASE &c : cases) {
         if (c.wide)
