@@ -115,11 +115,11 @@ TEST_F(SCREENCMD, ConfigCyclesAndToggles)
         int n = common((std::string("config(") + c.word + "); evflag(w2, =, 1);").c_str());
         gamestate.flags.set(2, 0);
         start(n);
+        EXPECT_EQ(c.wide ? settings.*c.wide : int32_t(settings.*c.narrow), c.after) << c.word;
         // The command always yields once.
         EXPECT_EQ(flag(2), 0) << c.word;
         stepevent(&task.evchain);
         EXPECT_EQ(flag(2), 1) << c.word;
-        EXPECT_EQ(c.wide ? settings.*c.wide : int32_t(settings.*c.narrow), c.after) << c.word;
     }
 }
 
