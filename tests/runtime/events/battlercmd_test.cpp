@@ -44,6 +44,37 @@ TEST_F(BATTLERCMDTEST, BaseStatsAreAssignedOnlyInTheBaseBlock)
     once("member(*A, status, atk, reset);");
 }
 
+// The blocks a stat command reads: "org" the base block, "all" the current one; a missing key
+// reads 0; the value judged goes into the result register. "capture" takes the current value
+// into the base block.
+TEST_F(BATTLERCMDTEST, StatBlocksByMode)
+{
+    const struct {
+        const char *script;
+        int8_t judged;
+        int32_t value;
+    } rows[] = {
+        {"member(*A, status, atk, org, ==, 7);", 1, 7},    {"member(*A, status, atk, org, ==, 12);", 0, 7},
+        {"member(*A, status, atk, all, ==, 12);", 1, 12},  {"member(*A, status, atk, all, <, 12);", 0, 12},
+        {"member(*A, status, def, org, ==, 0);", 1, 0},    {"member(*A, cutelem, fire, org, ==, 30);", 1, 30},
+        {"member(*A, cutelem, fire, all, ==, 40);", 1, 40}, {"member(*A, cutelem, fire, all, >, 40);", 0, 40},
+        {"member(*A, cutelem, ice, org, ==, 0);", 1, 0},
+    };
+    for (const auto &r : rows) {
+        a().stats.main.set(0, 7);
+        a().current.main.set(0, 12);
+        a().stats.elemtable.set(0, 30);
+        a().current.elemtable.set(0, 40);
+        gamestate.flags.set(1, -1);
+        EXPECT_EQ(once(r.script), r.judged) << r.script;
+        EXPECT_EQ(flag(1), r.value) << r.script;
+    }
+    a().stats.main.set(0, 7);
+    a().current.main.set(0, 12);
+    once("member(*A, status, atk, capture);");
+    EXPECT_EQ(a().stats.main.get(0), 12);
+}
+
 TEST_F(BATTLERCMDTEST, ResistanceSaturatesAtTheTableLimit)
 {
     once("member(*A, cutelem, fire, org, =, 150);");
