@@ -7,6 +7,7 @@
 #include "runtime/host/fades.h"
 #include "runtime/host/screengeometry.h"
 #include "runtime/script/expreval.h"
+#include "runtime/script/flagref.h"
 
 namespace {
 
@@ -147,6 +148,52 @@ TEST_F(FIELDWORLDTEST, EveryCellAttributeWord)
         EXPECT_EQ(flag(3), r.value == 4 || r.value == 6 ? -1 : 0) << r.word;
     }
     EXPECT_TRUE(capture.reports.empty());
+}
+
+// The map references: a map number as it stands, -2 the field's current map, -4 an expression,
+// -6 the map of the given character; and map-cell references, which stand as they are when not
+// negative.
+TEST_F(FIELDWORLDTEST, MapAndCellReferenceCodes)
+{
+    fieldtask.charas[1]->chara.map = 9;
+    const struct {
+        int16_t code;
+        const char *expr;
+        int16_t character;
+        bool withfield;
+        int16_t map;
+    } rows[] = {
+        {7, nullptr, -1, true, 7},      {0, nullptr, -1, true, 0},     {-1, nullptr, -1, true, -1},
+        {-7, nullptr, -1, true, -7},    {-2, nullptr, -1, true, 2},    {-2, nullptr, -1, false, -2},
+        {-4, "3 + 4", -1, true, 7},     {-4, "0", -1, false, 0},       {-6, nullptr, 1, true, 9},
+        {-6, nullptr, 0, true, 0},      {-6, nullptr, -1, true, -6},   {-6, nullptr, 1, false, -6},
+    };
+    fieldtask.charas[0]->chara.map = 0;
+    for (const auto &r : rows) {
+        SBUFFER code;
+        code.adddata(uint16_t(r.code), 2);
+        if (r.expr) {
+            SBUFFER e = ex(r.expr);
+            code.adddata(e.len(), 4);
+            code.addbytes(e.data(), e.len());
+        }
+        uint32_t at = 0;
+        CFIELD *f = r.withfield ? &fieldtask : nullptr;
+        EXPECT_EQ(readmapref(code, at, r.character, nullptr, f, nullptr, nullptr), r.map) << r.code;
+        EXPECT_EQ(at, code.len()) << r.code;
+    }
+    for (int16_t cell : {0, 1, 3}) {
+        SBUFFER code;
+        code.adddata(uint16_t(cell), 2);
+        uint32_t at = 0;
+        EXPECT_EQ(readmapcellref(code, at, &fieldtask), cell);
+        at = 0;
+        EXPECT_EQ(readmapcellref(code, at, nullptr), cell); // a cell number needs no field
+    }
+    SBUFFER under;
+    under.adddata(uint16_t(-1), 2);
+    uint32_t at = 0;
+    EXPECT_EQ(readmapcellref(under, at, nullptr), -1); // no field, no player: no cell
 }
 
 TEST_F(FIELDWORLDTEST, CellAttributes)
