@@ -1,6 +1,8 @@
 // Events on a real field task: its map flags, map events and characters.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "evfixture.h"
 #include "runtime/field/field.h"
 #include "runtime/field/fieldworld.h"
@@ -233,6 +235,37 @@ TEST_F(FIELDWORLDTEST, FadeAndSpotlightValues)
     EXPECT_EQ(flag(3), -5);
     EXPECT_EQ(flag(4), 30);
     EXPECT_EQ(flag(5), 1);
+}
+
+// The fade and spotlight nodes read their own operand bytes whatever they name; an attribute
+// other than 0 and 1, or the field asked for without one, gives 0.
+TEST_F(FIELDWORLDTEST, FadeAndSpotlightNodesByAttribute)
+{
+    fieldtask.view.mainfadecolour = 0x00102030;
+    fieldtask.view.mainfade = uint16_t(-5);
+    fieldtask.view.spotcolour = 0x00405060;
+    fieldtask.view.spotradius = 30;
+    const struct {
+        int kind;
+        std::vector<uint8_t> operands;
+        bool withfield;
+        int64_t value;
+    } rows[] = {
+        {32, {1, 0}, true, 0x102030}, {32, {1, 1}, true, -5}, {32, {0, 1}, true, -5}, {32, {1, 2}, true, 0},
+        {32, {0, 255}, true, 0},      {32, {1, 1}, false, 0}, {33, {0}, true, 0x405060}, {33, {1}, true, 30},
+        {33, {2}, true, 0},           {33, {255}, true, 0},
+    };
+    for (const auto &r : rows) {
+        SBUFFER b;
+        b.adddata(4, 2); // the node plus the literal 1000 behind it
+        b.adddata(uint32_t(r.kind), 2);
+        b.addbytes(r.operands.data(), uint32_t(r.operands.size()));
+        b.adddata(0, 2);
+        b.adddata(1000, 4);
+        b.adddata(0, 4);
+        EXPECT_EQ(evalexpr(b, nullptr, r.withfield ? &fieldtask : nullptr, nullptr, nullptr), r.value + 1000)
+            << r.kind << " " << int(r.operands.back()) << (r.withfield ? "" : " without a field");
+    }
 }
 
 TEST_F(FIELDWORLDTEST, ThePlayersScreenYCountsFromTheGameAreasTop)

@@ -142,7 +142,22 @@ TEST_F(EXPRTEST, TableValues)
     b.adddata(1, 2);
     b.adddata(4, 2);
     EXPECT_EQ(evalexpr(b, nullptr, nullptr, nullptr, nullptr), 12);
+    // Key 0 of a table reads its value; an absent key, a negative key and a table outside the
+    // array read 0.
+    gamestate.bags.at(0)->set(0, 3);
+    const struct {
+        int16_t table, key;
+        int64_t value;
+    } rows[] = {{0, 0, 3}, {1, 0, 0}, {1, 5, 0}, {1, -1, 0}, {2, 4, 0}, {-1, 4, 0}};
+    for (const auto &r : rows) {
+        b.clear();
+        b.adddata(31, 2);
+        b.adddata(uint16_t(r.table), 2);
+        b.adddata(uint16_t(r.key), 2);
+        EXPECT_EQ(evalexpr(b, nullptr, nullptr, nullptr, nullptr), r.value) << r.table << " " << r.key;
+    }
 }
+
 
 TEST_F(EXPRTEST, EventNodesRunToTheirEnd)
 {
