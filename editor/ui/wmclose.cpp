@@ -15,7 +15,7 @@
 
 namespace {
 
-// Property prop of w as bytes, or empty.
+// Property prop of w as bytes, or empty. Xlib hands 32-bit items over as longs.
 std::string property(Display *d, Window w, Atom prop, Atom type)
 {
     Atom got = 0;
@@ -25,7 +25,7 @@ std::string property(Display *d, Window w, Atom prop, Atom type)
     std::string out;
     if (XGetWindowProperty(d, w, prop, 0, 1024, False, type, &got, &format, &count, &after, &data) == Success && data &&
         got == type)
-        out.assign(reinterpret_cast<const char *>(data), count * size_t(format / 8));
+        out.assign(reinterpret_cast<const char *>(data), count * (format == 32 ? sizeof(long) : size_t(format / 8)));
     if (data)
         XFree(data);
     return out;
