@@ -34,9 +34,11 @@ TEST(SDLKEYMAP, PhysicalKeysGiveTheWindowsScanCodes)
 TEST(SDLKEYMAP, NoTwoKeysShareACode)
 {
     int seen[256] = {};
-    for (int s = 0; s < SDL_NUM_SCANCODES; ++s)
-        if (uint8_t k = omra::sdlscancodetokey(s))
+    for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
+        if (uint8_t k = omra::sdlscancodetokey(s)) {
             EXPECT_EQ(seen[k]++, 0) << "code " << int(k);
+        }
+    }
 }
 
 TEST(FAKES, ClockDifferencesAreSigned32Bit)

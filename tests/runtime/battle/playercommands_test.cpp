@@ -537,10 +537,12 @@ TEST_F(PlayerLists, ASkillAndAnItemChosenFromTheListsAndAFireWithoutMagicRefused
     int usable = 0;
     for (int c = 0; c < skills.cells.count(); ++c) {
         // Bit 1: the cell may be chosen.
-        if (skills.cells.at(c)->id == heal)
+        if (skills.cells.at(c)->id == heal) {
             EXPECT_TRUE(skills.cells.at(c)->flags & 2);
-        if (skills.cells.at(c)->id == fire)
+        }
+        if (skills.cells.at(c)->id == fire) {
             EXPECT_FALSE(skills.cells.at(c)->flags & 2);
+        }
         usable += skills.cells.at(c)->id == heal || skills.cells.at(c)->id == fire;
     }
     EXPECT_EQ(usable, 2);

@@ -288,10 +288,12 @@ TEST_F(ITEMDIALOG, CommandCellsSwitchModesAndToggleOptions)
         EXPECT_EQ(d->armed, c.armed) << c.msg;
         EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE}) << c.msg;
         EXPECT_EQ(d->closeflag, 0) << c.msg;
-        if (c.msg == 22 || c.msg == 24 || c.msg == 25)
+        if (c.msg == 22 || c.msg == 24 || c.msg == 25) {
             EXPECT_EQ(d->marked.count(), 0) << c.msg;
-        if (c.msg == 39 || c.msg == 40)
+        }
+        if (c.msg == 39 || c.msg == 40) {
             EXPECT_EQ(d->detailpage, 0) << c.msg;
+        }
     }
     // In the equipment lists the list option is a bit of its own.
     d->mode = ITEMDLG_EQUIP;

@@ -418,8 +418,9 @@ TEST_F(DemoEvents, ASaveMadeWhileTheMapFileIsMissingLoadsTheMapsOwnCellsLater)
             EXPECT_EQ(reports.reports.size(), restored ? 0u : 1u) << "nothing else is said";
             EXPECT_EQ(samegrid(field->grid, own), restored);
             // Saved again while the file is still missing, the save still waits for it.
-            if (!restored)
+            if (!restored) {
                 ASSERT_TRUE(field->savegame("game01.dat"));
+            }
         }
     }
 }
