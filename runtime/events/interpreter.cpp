@@ -1,6 +1,7 @@
 // The dispatch loop of a running event and its control-flow and variable commands.
 #include <cstdio>
 
+#include "core/base/datafile.h"
 #include "core/base/report.h"
 #include "core/base/sstr.h"
 #include "core/code/evcode.h"
@@ -74,6 +75,8 @@ bool SEVRUNNER::cutnesting()
 int SEVRUNNER::run(SJUDGE &judge)
 {
     SACTIVERUN active;
+    // Event code is part of the data file: a read past its end is damage there, said once.
+    DATAFILEREADS datareads;
     int executed = 0;
     for (;;) {
         if (nested) {
@@ -94,7 +97,12 @@ int SEVRUNNER::run(SJUDGE &judge)
             loopreported = true;
             return 1;
         }
-        if (command(judge))
+        int waits = command(judge);
+        // The event goes no further than code that ran past its end: the rest would be read out
+        // of step.
+        if (datareads.damaged())
+            pc = code.len();
+        if (waits)
             return 1;
     }
 }

@@ -60,10 +60,14 @@ int16_t CBTFIELD::texture() const
 bool loadmapcells(CMAP &grid, const char *name)
 {
     SSTR path = SSTR("map/") + name;
-    if (!grid.load(path.c_str())) {
+    // Read over a copy, so that a file refused leaves the grid as it was. A grid without a cell
+    // has nothing to show or walk on: such a file is as unreadable as a missing one.
+    CMAP loaded(grid);
+    if (!loaded.load(path.c_str()) || loaded.cellcount() <= 0) {
         report3("マップデータ「", name, "」が読めません。", "エラー");
         return false;
     }
+    grid = loaded;
     return true;
 }
 

@@ -292,8 +292,9 @@ TEST_F(DemoFieldTest, DamagedSaveGoesOnWithWhatWasRead)
 }
 
 // The cave's record cut short inside the data file: every read of it runs past its end. That is
-// damage in the data file, said once, naming it, however often the record is read; continuing a
-// save made in the cave names the data file too and does not blame the save, which is whole.
+// damage in the data file, said once, naming it, however often the record is read, and nothing
+// else is said; continuing a save made in the cave names the data file too and does not blame the
+// save, which is whole.
 TEST_F(DemoFieldTest, ADamagedMapRecordIsSaidOnceNamingTheDataFile)
 {
     field->changemap(1);
@@ -339,6 +340,9 @@ TEST_F(DemoFieldTest, ADamagedMapRecordIsSaidOnceNamingTheDataFile)
         EXPECT_EQ(count(reports, DAMAGED, "エラー"), 1);
         EXPECT_EQ(internal(reports), 0);
         EXPECT_EQ(count(reports, SAVEDAMAGED, "警告"), 0);
+        // Nothing of the damaged record is used: no lookup through what it read past its end,
+        // no grid file looked for by the name of a record that could not be read.
+        EXPECT_EQ(reports.reports.size(), 1u) << ::testing::PrintToString(reports.texts());
     }
 }
 
