@@ -81,16 +81,13 @@ void CBTFIELD::load(int16_t id)
     SBUFFER record;
     if (id >= 0)
         loadsection(&record, SECTION_BATTLEFIELDS, id);
-    // No layer, or none to be read (the loader has said why): nothing is drawn, not even a fill.
-    if (record.empty()) {
+    // No layer, or none to be read (the loader has said why; a damaged record is said to be
+    // damage in the data file): nothing is drawn, not even a fill.
+    uint32_t cursor = 0;
+    if (record.empty() || !readdatarecord(static_cast<CBTFLOAD &>(*this), record, cursor)) {
         btfc.set8(CBTFLOAD_C::MODE, NONE);
         btfc.set32(CBTFLOAD_C::COLOUR, -1);
         return;
-    }
-    uint32_t cursor = 0;
-    {
-        DATAFILEREADS datareads;
-        read(record, cursor);
     }
     int16_t tex = texture();
     SCHARTEX *image = tex >= 0 ? picturecache.get(tex) : nullptr;
