@@ -292,27 +292,21 @@ TEST_F(DemoFieldTest, DamagedSaveGoesOnWithWhatWasRead)
     }
 }
 
-// The cave's record cut short inside the data file: every read of it runs past its end. That is
-// damage in the data file, said once, naming it, however often the record is read, and nothing
-// else is said; continuing a save made in the cave names the data file too and does not blame the
-// save, which is whole.
+// The cave's record cut short inside the data file (at half its length, or inside its head):
+// every read of it runs past its end. That is damage in the data file, said once, naming it,
+// however often the record is read, and nothing else is said; continuing a save made in the cave
+// names the data file too and does not blame the save, which is whole.
 TEST_F(DemoFieldTest, ADamagedMapRecordIsSaidOnceNamingTheDataFile)
 {
     field->changemap(1);
     ASSERT_TRUE(field->savegame("game01.dat"));
-    {
-        std::FILE *file = opensection("b_info.dat", SECTION_MAPS, 1);
-        ASSERT_NE(file, nullptr);
-        long at = std::ftell(file);
-        uint8_t length[4];
-        ASSERT_EQ(std::fread(length, 1, 4, file), 4u);
-        uint32_t half = (length[0] | length[1] << 8 | length[2] << 16 | uint32_t(length[3]) << 24) / 2;
-        std::fclose(file);
-        std::fstream f("b_info.dat", std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(at);
-        for (int i = 0; i < 4; ++i)
-            f.put(char(half >> (8 * i)));
-    }
+    std::FILE *file = opensection("b_info.dat", SECTION_MAPS, 1);
+    ASSERT_NE(file, nullptr);
+    const long at = std::ftell(file);
+    uint8_t length[4];
+    ASSERT_EQ(std::fread(length, 1, 4, file), 4u);
+    const uint32_t full = length[0] | length[1] << 8 | length[2] << 16 | uint32_t(length[3]) << 24;
+    std::fclose(file);
     const std::string DAMAGED = "b_info.datのデータが途中で切れています。";
     auto count = [](const REPORTCAPTURE &r, const std::string &text, const std::string &caption) {
         int n = 0;
@@ -326,24 +320,34 @@ TEST_F(DemoFieldTest, ADamagedMapRecordIsSaidOnceNamingTheDataFile)
             n += e.caption == "本体の不具合";
         return n;
     };
-    for (bool continuing : {false, true}) {
-        SCOPED_TRACE(continuing ? "continuing the save" : "changing maps");
-        setdatafilepath("b_info.dat"); // a new run
-        REPORTCAPTURE reports;
-        if (continuing) {
-            root->deletechildren();
-            field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
-            EXPECT_EQ(field->mapnumber, 1);
-        } else {
-            for (int map : {0, 1, 0, 1})
-                field->changemap(map);
+    // Cut at half its length, and inside its head, before the name of its grid file.
+    for (uint32_t cut : {full / 2, 16u}) {
+        SCOPED_TRACE(cut);
+        {
+            std::fstream f("b_info.dat", std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(at);
+            for (int i = 0; i < 4; ++i)
+                f.put(char(cut >> (8 * i)));
         }
-        EXPECT_EQ(count(reports, DAMAGED, "エラー"), 1);
-        EXPECT_EQ(internal(reports), 0);
-        EXPECT_EQ(count(reports, SAVEDAMAGED, "警告"), 0);
-        // Nothing of the damaged record is used: no lookup through what it read past its end,
-        // no grid file looked for by the name of a record that could not be read.
-        EXPECT_EQ(reports.reports.size(), 1u) << ::testing::PrintToString(reports.texts());
+        for (bool continuing : {false, true}) {
+            SCOPED_TRACE(continuing ? "continuing the save" : "changing maps");
+            setdatafilepath("b_info.dat"); // a new run
+            REPORTCAPTURE reports;
+            if (continuing) {
+                root->deletechildren();
+                field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
+                EXPECT_EQ(field->mapnumber, 1);
+            } else {
+                for (int map : {0, 1, 0, 1})
+                    field->changemap(map);
+            }
+            EXPECT_EQ(count(reports, DAMAGED, "エラー"), 1);
+            EXPECT_EQ(internal(reports), 0);
+            EXPECT_EQ(count(reports, SAVEDAMAGED, "警告"), 0);
+            // Nothing of the damaged record is used: no lookup through what it read past its end,
+            // no grid file looked for by the name of a record that could not be read.
+            EXPECT_EQ(reports.reports.size(), 1u) << ::testing::PrintToString(reports.texts());
+        }
     }
 }
 
