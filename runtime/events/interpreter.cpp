@@ -1,6 +1,7 @@
 // The dispatch loop of a running event and its control-flow and variable commands.
 #include <cstdio>
 
+#include "core/base/datafile.h"
 #include "core/base/report.h"
 #include "core/base/sstr.h"
 #include "core/code/evcode.h"
@@ -89,6 +90,8 @@ bool stepcommandsspent() { return activeruns > 0 && stepcommands >= EVENTCOMMAND
 int SEVRUNNER::run(SJUDGE &judge)
 {
     SACTIVERUN active(this);
+    // Event code is part of the data file: a read past its end is damage there, said once.
+    DATAFILEREADS datareads;
     for (;;) {
         if (nested) {
             SJUDGE sub;
@@ -109,7 +112,12 @@ int SEVRUNNER::run(SJUDGE &judge)
             return 1;
         }
         ++stepcommands;
-        if (command(judge))
+        int waits = command(judge);
+        // The event goes no further than code that ran past its end: the rest would be read out
+        // of step.
+        if (datareads.damaged())
+            pc = code.len();
+        if (waits)
             return 1;
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/readoverruns.h"
 #include "core/base/report.h"
 #include "core/data/savestate.h"
 #include "tests/support/hostilefiles.h"
@@ -129,12 +130,16 @@ TEST(SaveState, ADamagedStateIsOneWarning)
             REPORTCAPTURE reports;
             SSAVESTATE s;
             uint32_t cursor = 0;
+            // A reader around the load (an event's run over its data file) is not given the
+            // save's damage: the warning says it.
+            READOVERRUNS outer;
             if (s.read(bad, cursor)) {
                 EXPECT_TRUE(reports.reports.empty()) << at << " " << int(value);
                 continue;
             }
             ASSERT_EQ(reports.reports.size(), 1u) << at << " " << int(value);
             EXPECT_EQ(reports.reports[0].text, "セーブデータが正常にロードされなかったようです。");
+            EXPECT_FALSE(outer.damaged()) << at << " " << int(value);
         }
 }
 

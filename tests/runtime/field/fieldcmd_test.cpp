@@ -1,6 +1,9 @@
 // The field, timer, warp, party-selection and bag commands on a hand-built field.
 #include "tests/runtime/events/fieldcmdfixture.h"
 
+#include "core/base/datafile.h"
+#include "core/base/report.h"
+
 TEST_F(FIELDCMDTEST, SelectedPlayerAndCameraCharacters)
 {
     SEVRUNNER *context = nullptr;
@@ -117,4 +120,27 @@ TEST_F(FIELDCMDTEST, MapCellsSetAndReplaced)
     EXPECT_EQ(fieldtask.grid.getcell(3, 4, 0), 1);
     once("setmapdat(all, 0, 1, 0);");
     EXPECT_EQ(fieldtask.grid.getcell(3, 4, 0), 0);
+}
+
+// A timer whose record is cut short by the end of the event code is damage in the data file the
+// code comes from: said once, naming the file, no defect of the program, and the timer cut short
+// is not set.
+TEST_F(PARTYCMDTEST, ATimerCutShortByTheEndOfTheCodeIsNotSet)
+{
+    SBUFFER whole = ev("timer(t1, E1, 1, 3);");
+    runcode(whole);
+    ASSERT_NE(fieldtask.timers.find(1), nullptr) << "the whole command sets the timer";
+    fieldtask.timers.remove(1);
+    // The command word, the sub-command byte and the timer's first 8 bytes: its event and
+    // arguments are missing.
+    SBUFFER cut;
+    cut.addbytes(whole.data(), 2 + 1 + 8);
+    setdatafilepath("b_info.dat"); // a new run
+    REPORTCAPTURE reports;
+    for (int again = 0; again < 2; ++again)
+        runcode(cut);
+    EXPECT_EQ(fieldtask.timers.find(1), nullptr);
+    ASSERT_EQ(reports.reports.size(), 1u) << ::testing::PrintToString(reports.texts());
+    EXPECT_EQ(reports.reports[0].text, "b_info.datのデータが途中で切れています。");
+    EXPECT_EQ(reports.reports[0].caption, "エラー");
 }
