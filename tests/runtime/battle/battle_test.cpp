@@ -124,6 +124,110 @@ TEST_F(Battle, RuleTestsTurnsAloneOrGroupAndBlocks)
     EXPECT_EQ(c.count(), 2);
 }
 
+TEST_F(Battle, PointValueConditionOfARuleHoldsWithinItsRates)
+{
+    // hp's maximum is vit, 100: 1080 is 30 and 1800 is 50 in 1/3600 of it.
+    gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::MAXSTAT, 1);
+    CBCHARA &e = add(1);
+    setstats(e, {0, 100});
+    struct CASE {
+        int16_t cdp;
+        int32_t upper, lower, value;
+        bool holds;
+    };
+    const CASE cases[] = {
+        {-1, 1080, 1800, 70, true},      // no point value: always
+        {2, 1080, -1, 29, true},
+        {2, 1080, -1, 30, true},         // at the upper bound
+        {2, 1080, -1, 31, false},
+        {2, -1, 1800, 49, false},
+        {2, -1, 1800, 50, true},         // at the lower bound
+        {2, -1, 1800, 51, true},
+        {2, 0, -1, 0, true},             // an upper rate of 0 leaves only 0
+        {2, 0, -1, 1, false},
+        {2, -1, 0, -5, false},           // a lower rate of 0 needs at least 0
+        {2, 1800, 1080, 40, true},       // both
+        {2, 1800, 1080, 20, false},
+        {2, 1800, 1080, 60, false},
+        {2, -1, -1, 100000000, true},    // no bound at all
+        {0, 1, -1, 27777, true},         // index 0, mp, without a maximum stat: 99,999,999 / 3600
+        {0, 1, -1, 27778, false},
+    };
+    for (const CASE &c : cases) {
+        SSKILLUSE r = rule(0);
+        r.pointkind = c.cdp;
+        r.pointbound1 = c.upper;
+        r.pointbound2 = c.lower;
+        e.points.set(c.cdp < 0 ? 2 : c.cdp, c.value);
+        EXPECT_EQ(cdpinrange(e, r), c.holds) << c.cdp << " " << c.upper << " " << c.lower << " " << c.value;
+    }
+}
+
+TEST_F(Battle, RuleTargetKindsEscapeSelfAndTheRest)
+{
+    // Kind 4 (escape) only for an enemy without any loss of control, a loss of 0 included;
+    // kind 3 (self) only when not controlled; kind 7 never; the kinds without a target test pass.
+    cond(3).condc.set16(SCONDINFO::CONTROLLOSS, 0);
+    CBCHARA &hero = add(0);
+    CBCHARA &e = add(1);
+    struct CASE {
+        uint8_t kind;
+        int battler;
+        bool lost, controlled, usable;
+    };
+    const CASE cases[] = {
+        {4, 1, false, false, true},
+        {4, 1, true, false, false},
+        {4, 0, false, false, false},
+        {3, 1, false, false, true},
+        {3, 1, false, true, false},
+        {3, 1, true, false, true},
+        {5, 1, false, false, true},
+        {6, 1, false, true, true},
+        {7, 1, false, false, false},
+        {0, 1, false, false, false},      // kind 0 is "none", never usable
+    };
+    for (const CASE &c : cases) {
+        int16_t skill = addskill(c.kind);
+        e.conds.clear();
+        hero.conds.clear();
+        if (c.lost)
+            battle->battlerat(c.battler)->conds.set(3, 1);
+        SJSKILLLIST candidates;
+        int P = 0;
+        EXPECT_EQ(ruleusable(*battle, c.battler, candidates, rule(skill), P, c.controlled, 0), c.usable)
+            << int(c.kind) << " battler " << c.battler << " lost " << c.lost << " controlled " << c.controlled;
+    }
+}
+
+TEST_F(Battle, ThePlayerSteersAMemberWithoutAnyLossOfControl)
+{
+    cond(3).condc.set16(SCONDINFO::CONTROLLOSS, 0);
+    cond(4).condc.set16(SCONDINFO::CONTROLLOSS, 600);
+    CMEMBER &m = addmember();
+    add(1);
+    struct CASE {
+        int16_t cond;
+        uint8_t memberflags;
+        bool steered;
+    };
+    const CASE cases[] = {
+        {-1, 0, true},
+        {3, 0, false},     // a control loss of 0 still takes control
+        {4, 0, false},
+        {-1, 0x08, false}, // the member acts by itself
+        {-1, 0x07, true},
+    };
+    for (const CASE &c : cases) {
+        m.conds.clear();
+        if (c.cond >= 0)
+            m.conds.set(c.cond, 1);
+        m.memc.set8(SMEMVARIA_C::DEFVALUE, c.memberflags);
+        EXPECT_EQ(battle->playercontrolled(0), c.steered) << c.cond << " " << int(c.memberflags);
+    }
+    EXPECT_FALSE(battle->playercontrolled(1));
+}
+
 TEST_F(Battle, PriorityReachKeepsLowerRulesInTheDraw)
 {
     CBCHARA &e = add(1);
@@ -217,6 +321,72 @@ TEST_F(Battle, EscapeChance)
     EXPECT_EQ(battle->escapechance(escape, 0), 2);
     battle->flags.set(1, BATTLENOESCAPE | BATTLESUREESCAPE);
     EXPECT_EQ(battle->escapechance(escape, 1), 0);
+}
+
+TEST_F(Battle, EscapeChanceCombinesTheEnemiesByItsMode)
+{
+    // Enemies of atk 10 and 40 count; a fallen enemy and the party do not.
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    CBCHARA &hero = add(0);
+    setstats(hero, {0, 0, 0, 1000, 1000});
+    setstats(add(1), {0, 0, 0, 10, 20});
+    setstats(add(1), {0, 0, 0, 40, 80});
+    CBCHARA &fallen = add(1);
+    setstats(fallen, {0, 0, 0, 1000, 1000});
+    fallen.conds.set(0, 1);
+    gamedb.dmgeqsets.sets.resize(1);
+    // The first test reads equation 7 (anti-attack), the money-keeping test equation 8 (anti-hit).
+    static_cast<SEQUATION &>(gamedb.dmgeqsets.sets[0].antiattack[0]) = compile("atk");
+    static_cast<SEQUATION &>(gamedb.dmgeqsets.sets[0].antiattack[1]) = compile("def");
+    struct CASE {
+        double combine, k, M;
+        int32_t b;
+        int mode;
+        int chance; // in 1/10,000
+    };
+    // With p = 1, H = 1, L = 0 and no factor: chance = 1 - A / b.
+    const CASE cases[] = {
+        {-1, 0, 0, 80, 1, 5000},      // the largest: A = 40
+        // The smallest starts from 0: A = 0 and y infinite, so 1 - 0 plus the factor term, in
+        // which infinity times 0 is 1.
+        {-2, 0, 0, 80, 1, 20000},
+        {1, 0, 0, 80, 1, 3750},       // the sum: A = 50
+        {2, 0, 0, 180, 1, 5000},      // (sqrt 10 + sqrt 40)^2 = 90
+        {1, 1, 0, 200, 1, 5000},      // count exponent: 50 x 2^1
+        {-1, 0, 0.75, 80, 1, 7500},   // the minimum raises the chance
+        {-1, 0, 0, 40, 1, 0},         // b = A
+        {-1, 0, 0, 0, 1, 0},          // an escape value of 0 is the chance itself
+        {-1, 0, 0, 100000000, 1, 100000000},
+        {-1, 0, 0, 160, 3, 5000},     // second test: def, the largest 80, the second value
+    };
+    for (const CASE &c : cases) {
+        for (SESCRATE *T : {&gamedb.base.escaperate, &gamedb.base.moneykeeprate}) {
+            *T = SESCRATE{};
+            T->value4 = 1; // p
+            T->value8 = 1; // H
+        }
+        SESCRATE &T = (c.mode & 2) ? gamedb.base.moneykeeprate : gamedb.base.escaperate;
+        T.combine = c.combine;
+        T.value3 = c.k;
+        T.value9 = c.M;
+        SBTLKOUKA escape;
+        escape.k0c.set16(SKOUKA0_C::KEY, 0);
+        escape.basic[(c.mode & 2) ? 1 : 0] = c.b;
+        escape.basic[(c.mode & 2) ? 0 : 1] = 7; // the other test's value is not read
+        EXPECT_EQ(battle->escapechance(escape, c.mode), c.chance)
+            << c.combine << " k " << c.k << " b " << c.b << " mode " << c.mode;
+    }
+    // Rolled: a chance of 1 or more always succeeds, 0 never.
+    gamedb.base.escaperate = SESCRATE{};
+    gamedb.base.escaperate.combine = -1;
+    gamedb.base.escaperate.value4 = 1;
+    gamedb.base.escaperate.value8 = 1;
+    SBTLKOUKA escape;
+    escape.k0c.set16(SKOUKA0_C::KEY, 0);
+    escape.basic[0] = 100000000;
+    EXPECT_EQ(battle->escapechance(escape, 0), 1);
+    escape.basic[0] = 40;
+    EXPECT_EQ(battle->escapechance(escape, 0), 0);
 }
 
 TEST_F(Battle, AllyUsefulnessWithAMaximumOfZero)
@@ -528,6 +698,39 @@ TEST_F(Battle, TheBattleMenuEndsTheBattle)
     EXPECT_EQ(battle->menustate, 2);
 }
 
+TEST_F(Battle, TheMenuIsRequestedOnlyAfterAnActionAndWithoutTheNoMenuFlag)
+{
+    addmember();
+    add(1);
+    const struct {
+        bool key;
+        int8_t menu;
+        uint8_t seen;
+        int32_t flags;
+        int8_t after;
+    } cases[] = {
+        {true, 0, 1, 0, 1},
+        {false, 0, 1, 0, 0},
+        {true, 0, 0, 0, 0},             // no action seen yet
+        {true, 0, 1, BATTLENOMENU, 0},
+        {true, 0, 1, BATTLESUREESCAPE | BATTLENOESCAPE, 1},
+        {true, 2, 1, 0, 2},             // an end already requested stays
+    };
+    for (const auto &c : cases) {
+        battle->flags.set(1, c.flags);
+        battle->menustate = c.menu;
+        battle->actionseen = c.seen;
+        battle->acting = -1;
+        keystate.clear();
+        if (c.key)
+            keystate[KEY_EXTRA5] = 0x80;
+        battle->step();
+        EXPECT_EQ(battle->menustate, c.after) << c.key << " " << int(c.menu) << " " << int(c.seen) << " " << c.flags;
+        battle->deletechildren();
+    }
+    keystate.clear();
+}
+
 TEST_F(Battle, TheAutoBattleKeyTogglesTheSwitch)
 {
     addmember();
@@ -691,6 +894,46 @@ TEST_F(Battle, AreaAndRepeatedTargets)
     EXPECT_EQ(s.lasttarget, 2);
 }
 
+TEST_F(Battle, AreaFlagsTakeTheGroupTheSideOrBoth)
+{
+    battleseams.apply = recordhits;
+    CBCHARA &u = add(0, 0);
+    add(0, 1);
+    add(1, 2);
+    add(1, 1);
+    add(1, 2).present = 0;
+    add(1, 2);
+    struct CASE {
+        uint8_t flags, count;
+        int16_t aimed;
+        std::vector<int> hits;
+    };
+    const CASE cases[] = {
+        {0x00, 1, 5, {5}},
+        {0x01, 1, 5, {5, 2}},            // the aimed enemy's group, from it round the list
+        {0x02, 1, 5, {5, 2, 3}},         // its whole side
+        {0x04, 1, 5, {5, 0, 1, 2, 3}},   // both sides
+        {0x01, 1, 1, {1}},               // an ally: its own side and group
+        {0x02, 1, 1, {1, 0}},
+        {0x04, 1, 1, {1, 2, 3, 5, 0}},
+        {0x40, 2, 5, {0, 0}},            // the actor itself
+        {0x80, 2, 5, {5, 5}},            // every hit on the first target
+        {0x00, 2, 3, {3, 3}},
+    };
+    for (const CASE &c : cases) {
+        hitlist.clear();
+        int16_t skill = addskill(2, c.flags, c.count);
+        SBTLSTATE &s = battle->state(0);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+        s.presettarget = c.aimed;
+        s.actionstate = 3;
+        battle->acting = 0;
+        for (int k = 0; k < 5 && battle->acting >= 0; ++k)
+            battle->stepaction(0);
+        EXPECT_EQ(hitlist, c.hits) << "flags " << int(c.flags) << " aimed " << c.aimed;
+    }
+}
+
 TEST_F(Battle, FollowingAnAllyAndControlledTargets)
 {
     battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
@@ -721,6 +964,54 @@ TEST_F(Battle, FollowingAnAllyAndControlledTargets)
     choosetargets(*battle, 4);
     int16_t t = s.action->targets[0];
     EXPECT_TRUE(t == 3 || t == 4) << t;
+}
+
+TEST_F(Battle, EnemiesPreferFoesInControlThatCanStillAct)
+{
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
+    cond(0).condc.set16(SCONDINFO::CONTROLLOSS, 599);
+    cond(1).condc.set16(SCONDINFO::CONTROLLOSS, 600);
+    cond(2).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
+    cond(3).condc.set32(SCONDINFO::FLAGS, CONDSKIPTURN);
+    CBCHARA &p0 = add(0);
+    add(0).points.set(2, 10);
+    CBCHARA &e = add(1);
+    p0.points.set(2, 10);
+    int16_t hit = addskill(2);
+    // A foe at a control level of 600 or more, in the second out state, or losing its turn
+    // (outside the enemy-only mode) is kept only for when no other foe is left.
+    const struct {
+        int16_t cond;
+        int32_t flags;
+        bool chosen;
+    } cases[] = {
+        {-1, 0, true},
+        {0, 0, true},  // 599
+        {1, 0, false}, // 600
+        {2, 0, false},
+        {3, 0, false},
+        {3, BATTLEENEMYONLY, true},
+    };
+    SBTLSTATE &s = battle->state(2);
+    for (const auto &c : cases) {
+        p0.conds.clear();
+        if (c.cond >= 0)
+            p0.conds.set(c.cond, 1);
+        battle->flags.set(1, c.flags);
+        int picked[2] = {0, 0};
+        setrandseed(3);
+        for (int k = 0; k < 40; ++k) {
+            s.lasttarget = -1;
+            s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+            choosetargets(*battle, 2);
+            ASSERT_EQ(s.actionstate, 5);
+            int16_t t = s.action->targets[0];
+            ASSERT_TRUE(t == 0 || t == 1) << t;
+            ++picked[t];
+        }
+        EXPECT_EQ(picked[0] > 0, c.chosen) << c.cond << " " << c.flags;
+        EXPECT_GT(picked[1], 0) << c.cond;
+    }
 }
 
 TEST_F(Battle, AReflectedActionComesBackOnItsUser)

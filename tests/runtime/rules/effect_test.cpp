@@ -381,6 +381,42 @@ TEST_F(Effect, CostsAreTruncatedAndKeptWithinTheBounds)
     EXPECT_FALSE(actionrefusals(b, skill("costly"), &refusals));
 }
 
+TEST_F(Effect, PreparationByTheEffectsKind)
+{
+    // Attack rate 1 on hp, condition-power rate 1, hit rate 1: a user of atk 40 with the hit
+    // equation 1 raises hp to 40, the condition power to 40 and the hit value from 1 to 2. The
+    // same definition under each kind byte.
+    SPEC s;
+    s.rates = "((hp:1),1,1,0,0,0,0)";
+    convert(skillline("attk", spec(s)));
+    const struct {
+        uint8_t kind;
+        int32_t amount, power, hitvalue;
+    } cases[] = {
+        {0, 0, 0, 1},    // none
+        {1, 40, 40, 2},  // recv
+        {2, 40, 40, 2},  // attk
+        {3, 40, 40, 2},  // wait
+        {4, 0, 40, 2},   // escp: only the condition power and the hit value
+        {5, 0, 0, 1},    // event
+        {6, 0, 0, 1},    // dlgev
+        {7, 0, 0, 1},    // popup
+    };
+    CBCHARA user;
+    setstat(user, atk, 40);
+    for (const auto &c : cases) {
+        SSKILLINFO0 d = skill("attk");
+        SKOUKA1::HEAD h = d.head();
+        h.kind = c.kind;
+        d.sethead(h);
+        SKOUKA2 e;
+        fromdef(d, e, &user);
+        EXPECT_EQ(e.basicpoints.get(hp), c.amount) << int(c.kind);
+        EXPECT_EQ(effectvalue(e, VALUECONDPOWER), c.power) << int(c.kind);
+        EXPECT_EQ(effectvalue(e, VALUEHIT), c.hitvalue) << int(c.kind);
+    }
+}
+
 TEST_F(Effect, PrepareAddsTheUsersPassiveBonuses)
 {
     SPEC burn;
