@@ -69,6 +69,36 @@ TEST_F(Battle, FindMatchingOnAnEmptyBattle)
     EXPECT_EQ(battle->soleenemy(), nullptr);
 }
 
+TEST_F(Battle, TheSoleEnemyOrTheNameForSeveral)
+{
+    static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(46))->names.add("魔物たち");
+    add(0).names.add("勇者");
+    CBCHARA &a = add(1);
+    a.names.add("スライム");
+    CBCHARA &b = add(1);
+    b.names.add("ゴブリン");
+    const struct {
+        bool a, b;
+        const char *name; // null: none
+    } cases[] = {
+        {false, false, nullptr},
+        {true, false, "スライム"},
+        {false, true, "ゴブリン"},
+        {true, true, "魔物たち"},
+    };
+    for (const auto &c : cases) {
+        a.present = c.a;
+        b.present = c.b;
+        const SNMIC *sole = battle->soleenemy();
+        if (!c.name) {
+            EXPECT_EQ(sole, nullptr);
+        } else {
+            ASSERT_NE(sole, nullptr) << c.name;
+            EXPECT_STREQ(sole->getname().c_str(), c.name);
+        }
+    }
+}
+
 TEST_F(Battle, RuleTestsTurnsAloneOrGroupAndBlocks)
 {
     gamedb.base.turncdp = 0;
@@ -161,6 +191,42 @@ TEST_F(Battle, PointValueConditionOfARuleHoldsWithinItsRates)
         e.points.set(c.cdp < 0 ? 2 : c.cdp, c.value);
         EXPECT_EQ(cdpinrange(e, r), c.holds) << c.cdp << " " << c.upper << " " << c.lower << " " << c.value;
     }
+}
+
+TEST_F(Battle, UsefulFoeCountsWithinTheRulesMinimumAndMaximum)
+{
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
+    CBCHARA &e = add(1);
+    e.points.set(2, 10);
+    add(0).points.set(2, 10);
+    add(0).points.set(2, 10);
+    add(0).points.set(2, 0); // nothing left to lower: no use
+    int16_t hit = addskill(2);
+    SBTLKOUKA effect(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+    // Two useful foes; controlled, the enemy counts its own side (itself).
+    const struct {
+        uint8_t minimum, maximum;
+        bool controlled, holds;
+    } cases[] = {
+        {0, 0, false, true},  {1, 0, false, true},  {2, 0, false, true},  {3, 0, false, false},
+        {0, 1, false, false}, {1, 1, false, false}, {1, 2, false, true},  {2, 2, false, true},
+        {3, 3, false, false}, {1, 0, true, true},   {2, 0, true, false},  {1, 1, true, true},
+    };
+    for (const auto &c : cases) {
+        SSKILLUSE r = rule(hit);
+        r.target1 = c.minimum;
+        r.target2 = c.maximum;
+        EXPECT_EQ(countfoes(*battle, 0, effect, c.controlled, r), c.holds)
+            << int(c.minimum) << " " << int(c.maximum) << " " << c.controlled;
+    }
+    // With nobody to count, only a minimum of 0 holds.
+    for (int i = 1; i < 4; ++i)
+        battle->battlers[size_t(i)]->present = 0;
+    SSKILLUSE r = rule(hit);
+    r.target1 = 0;
+    EXPECT_TRUE(countfoes(*battle, 0, effect, false, r));
+    r.target1 = 1;
+    EXPECT_FALSE(countfoes(*battle, 0, effect, false, r));
 }
 
 TEST_F(Battle, RuleTargetKindsEscapeSelfAndTheRest)
@@ -387,6 +453,35 @@ TEST_F(Battle, EscapeChanceCombinesTheEnemiesByItsMode)
     EXPECT_EQ(battle->escapechance(escape, 0), 1);
     escape.basic[0] = 40;
     EXPECT_EQ(battle->escapechance(escape, 0), 0);
+}
+
+TEST_F(Battle, AnAllyIsWorthHealingBelowItsShareOfTheMaximum)
+{
+    // hp's maximum is vit, 90: the value must lie below maximum / divisor.
+    gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::MAXSTAT, 1);
+    CBCHARA &a = add(1);
+    setstats(a, {0, 90});
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, 5); };
+    SBTLKOUKA heal;
+    const struct {
+        uint8_t divisor;
+        int32_t value;
+        bool useful;
+    } cases[] = {
+        {3, 29, true}, {3, 30, false}, {3, 31, false},
+        {2, 44, true}, {2, 45, false},
+        {1, 89, true}, {1, 90, false},
+    };
+    for (const auto &c : cases) {
+        a.bchc.set8(SBCHLOAD_C::PATTERNVALUE2, c.divisor);
+        a.points.set(2, c.value);
+        EXPECT_EQ(allyuseful(a, a, heal), c.useful) << int(c.divisor) << " " << c.value;
+    }
+    // A change that does not raise the value is of no use.
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -5); };
+    a.bchc.set8(SBCHLOAD_C::PATTERNVALUE2, 3);
+    a.points.set(2, 1);
+    EXPECT_FALSE(allyuseful(a, a, heal));
 }
 
 TEST_F(Battle, AllyUsefulnessWithAMaximumOfZero)

@@ -106,6 +106,34 @@ TEST_F(Effect, ImmunityAndInfinity)
     EXPECT_EQ(infinite.points.get(hp), -99999999);
 }
 
+TEST_F(Effect, ElementFactorFlags)
+{
+    SPEC burn;
+    burn.elems = "(fire:100)";
+    convert(effectgame::skillline("burn", spec(burn)) + effectgame::skillline("plain", spec(SPEC())));
+    // 0x1000 infinite, 0x0400 above 1, 0x2000 zero, 0x0800 between 0 and 1; none at exactly 1.
+    const struct {
+        const char *skill;
+        int16_t resistance;
+        uint16_t flags;
+    } cases[] = {
+        {"burn", 0, 0},
+        {"burn", -1, 0x0400},
+        {"burn", 1, 0x0800},
+        {"burn", 20, 0x0800},
+        {"burn", 10000, 0x2000},
+        {"burn", -9999, 0x0400},
+        {"burn", -10000, 0x1000},
+        {"plain", -10000, 0},  // no attack element: the factor stays 1
+    };
+    for (const auto &c : cases) {
+        target.current.elemtable = SSRCSHORTARRAY{};
+        target.current.elemtable.set(fire, c.resistance);
+        SDMG r = hit(c.skill, 80, 8);
+        EXPECT_EQ(r.dmgc.getu16(SDMG::FLAGS) & 0x3C00, c.flags) << c.skill << " " << c.resistance;
+    }
+}
+
 TEST_F(Effect, MaximumRateAmounts)
 {
     SPEC heal;
