@@ -343,6 +343,39 @@ TEST_F(Battle, ABattlerWithoutRulesLosesItsTurn)
     EXPECT_EQ(e.points.get(0), 1);
 }
 
+TEST_F(Battle, TheGaugeRunsForPresentBattlersWhoseConditionsDoNotStopIt)
+{
+    gamedb.base.gaugecdp = 1;
+    static_cast<SEQUATION &>(gamedb.gaugeequation) = compile("1");
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDSTOPGAUGE);
+    cond(1).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    // Absent battlers and those under flag 0x40 take no part; a knocked-out one still does.
+    const struct {
+        uint8_t side;
+        bool present;
+        int16_t cond;
+        int32_t after;
+    } cases[] = {
+        {0, true, 0, 0},
+        {1, false, -1, 0},
+        {1, true, 1, 99999999},
+        {1, true, -1, 99999999},
+        {0, true, -1, 99999999},
+    };
+    for (const auto &c : cases) {
+        CBCHARA &b = add(c.side);
+        b.present = c.present;
+        if (c.cond >= 0)
+            b.conds.set(c.cond, 1);
+        b.points.set(1, 0);
+    }
+    battle->step();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(battle->battlers[i]->points.get(1), cases[i].after) << i;
+    // The first full gauge in list order acts.
+    EXPECT_EQ(battle->acting, 2);
+}
+
 TEST_F(Battle, ExtraActionsDoNotCountAsTurns)
 {
     gamedb.base.turncdp = 0;

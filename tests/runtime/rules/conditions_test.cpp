@@ -8,6 +8,8 @@
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/condpassives.h"
 #include "runtime/rules/condpictures.h"
+#include "runtime/rules/effect.h"
+#include "runtime/rules/effectuse.h"
 #include "runtime/rules/gamenumber.h"
 #include "rulesfixture.h"
 
@@ -264,6 +266,54 @@ TEST_F(Conditions, RewardFactorsInTheirOrder)
             EXPECT_EQ(factor[k](table({})), 1.0);
         }
         cond(2).condc.set16(SCONDINFO::EXPFACTOR + 2 * slot, 60);
+    }
+}
+
+TEST_F(Conditions, ActionsRefusedByTheBattlersStateAndItsPoints)
+{
+    // Text 33: absent, knocked out, or losing its turn without "nmh"; 34: a point value below
+    // the cost plus its lower bound. With a text every refusal is collected.
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    cond(1).condc.set32(SCONDINFO::FLAGS, CONDSKIPTURN);
+    SKOUKA2 effect;
+    SEQENTRY cost;
+    cost.kind = 0;
+    static_cast<SEQUATION &>(cost.equation) = compile("4");
+    effect.costs.entries.push_back(cost);
+    const struct {
+        bool present;
+        int16_t cond;
+        bool whileskip;
+        int32_t mp, lower;
+        std::vector<int16_t> texts;
+    } cases[] = {
+        {true, -1, false, 4, 0, {}},
+        {false, -1, false, 4, 0, {33}},
+        {true, 0, false, 4, 0, {33}},
+        {true, 0, true, 4, 0, {33}},
+        {true, 1, false, 4, 0, {33}},
+        {true, 1, true, 4, 0, {}},
+        {true, -1, false, 3, 0, {34}},
+        {true, -1, false, 6, 2, {}},
+        {true, -1, false, 5, 2, {34}},
+        {true, -1, false, 1, -3, {}},
+        {false, -1, false, 3, 0, {33, 34}},
+    };
+    for (const auto &c : cases) {
+        CBCHARA b;
+        b.present = c.present;
+        if (c.cond >= 0)
+            b.conds.set(c.cond, 1);
+        b.points.set(0, c.mp);
+        gamedb.cdps.at(0)->cdpc.set32(SCDPINFO::LOWER, c.lower);
+        effect.k0c.set16(SKOUKA0_C::FLAGS, c.whileskip ? 0x080 : 0);
+        std::vector<SREFUSAL> refusals;
+        EXPECT_EQ(actionrefusals(b, effect, &refusals), c.texts.empty()) << c.cond << " " << c.mp;
+        std::vector<int16_t> texts;
+        for (const SREFUSAL &r : refusals)
+            texts.push_back(r.text);
+        EXPECT_EQ(texts, c.texts) << c.present << " " << c.cond << " " << c.whileskip << " " << c.mp;
+        EXPECT_EQ(actionrefusals(b, effect, nullptr), c.texts.empty());
     }
 }
 
