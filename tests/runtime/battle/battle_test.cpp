@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "battlefixture.h"
 #include "core/base/numeric.h"
 #include "core/data/partyrecords.h"
@@ -517,6 +519,47 @@ TEST_F(Battle, AnAllyIsWorthHealingBelowItsShareOfTheMaximum)
     EXPECT_FALSE(allyuseful(a, a, heal));
 }
 
+TEST_F(Battle, AnEscapeGivesThePartyItsEscapeByte)
+{
+    // Escape values of 0 always fail and of infinity always succeed; the second value is the
+    // money-keeping test. 1 escaped, 2 escaped keeping the money, 3 a battle of sure escape.
+    const int32_t SURE = 100000000;
+    const struct {
+        int32_t flags;
+        uint8_t side;
+        int32_t first, second;
+        int8_t escaped;
+        bool enemyleft;
+    } cases[] = {
+        {0, 0, SURE, 0, 1, false},
+        {0, 0, SURE, SURE, 2, false},
+        {0, 0, 0, SURE, 0, false},
+        {BATTLESUREESCAPE, 0, 0, 0, 3, false},
+        {BATTLENOESCAPE, 0, SURE, SURE, 0, false},
+        {BATTLENOESCAPE | BATTLESUREESCAPE, 0, SURE, SURE, 0, false},
+        {0, 1, 0, 0, 0, true},      // an enemy simply leaves
+    };
+    int16_t flee = addskill(4);
+    for (const auto &c : cases) {
+        battle->battlers.clear();
+        battle->states.clear();
+        own.clear();
+        battle->escaped = 0;
+        battle->flags.set(1, c.flags);
+        CBCHARA &a = add(c.side);
+        add(c.side == 0 ? 1 : 0);
+        add(1);
+        SBTLSTATE &s = battle->state(0);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(flee), gamedb.skills.at(flee)->skill, &a);
+        s.action->basic[0] = c.first;
+        s.action->basic[1] = c.second;
+        s.actionstate = 9;
+        runturn(0);
+        EXPECT_EQ(battle->escaped, c.escaped) << c.flags << " " << c.first << " " << c.second;
+        EXPECT_EQ(a.present == 0, c.enemyleft) << c.flags;
+    }
+}
+
 TEST_F(Battle, AllyUsefulnessWithAMaximumOfZero)
 {
     // mp's maximum is str, 0 here: no value counts as low, and nothing divides by it.
@@ -613,6 +656,57 @@ TEST_F(Battle, CheckEndOutcomes)
     p.side = 1;
     e.side = 1;
     EXPECT_EQ(battle->checkend(), 4);
+}
+
+TEST_F(Battle, EndOutcomesByTheStateOfEachSide)
+{
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    cond(1).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
+    CBCHARA &p = add(0);
+    CBCHARA &e = add(1);
+    // A state: 0 able, 1 knocked out, 2 in the second out state, 3 absent.
+    const struct {
+        bool enemyonly;
+        uint8_t pside, eside;
+        int pstate, estate;
+        int8_t menu, escaped;
+        int8_t outcome;
+    } cases[] = {
+        {false, 0, 1, 0, 0, 0, 0, 0},
+        {false, 0, 1, 0, 3, 0, 0, 1},
+        {false, 0, 1, 0, 1, 0, 0, 1},
+        {false, 0, 1, 0, 2, 0, 0, 1},
+        {false, 0, 1, 1, 0, 0, 0, 2},
+        {false, 0, 1, 2, 0, 0, 0, 2},
+        {false, 0, 1, 3, 0, 0, 0, 2},
+        {false, 0, 1, 1, 1, 0, 0, 2},   // the party is looked at first
+        {false, 0, 1, 0, 0, 0, 1, 3},
+        {false, 0, 1, 0, 1, 0, 1, 1},   // beaten before escaped
+        {false, 0, 1, 0, 0, 2, 0, 2},   // ended from the menu
+        {true, 1, 2, 0, 0, 0, 0, 0},
+        {true, 1, 1, 0, 0, 0, 0, 4},
+        {true, 1, 2, 1, 0, 0, 0, 4},
+        {true, 1, 2, 0, 2, 0, 0, 4},
+        {true, 1, 2, 1, 1, 0, 0, 4},
+        {true, 1, 2, 0, 0, 2, 0, 4},
+    };
+    for (const auto &c : cases) {
+        battle->flags.set(1, c.enemyonly ? BATTLEENEMYONLY : 0);
+        battle->outcome = 0;
+        battle->menustate = c.menu;
+        battle->escaped = c.escaped;
+        const std::pair<CBCHARA *, int> states[] = {{&p, c.pstate}, {&e, c.estate}};
+        for (auto [b, st] : states) {
+            b->conds.clear();
+            b->present = st != 3;
+            if (st == 1 || st == 2)
+                b->conds.set(int16_t(st - 1), 1);
+        }
+        p.side = c.pside;
+        e.side = c.eside;
+        EXPECT_EQ(battle->checkend(), c.outcome) << c.enemyonly << " " << c.pstate << " " << c.estate << " "
+                                                 << int(c.menu) << " " << int(c.escaped);
+    }
 }
 
 TEST_F(Battle, QueuedActionsWithAFallenTargetAreDropped)
@@ -1059,6 +1153,47 @@ TEST_F(Battle, AreaFlagsTakeTheGroupTheSideOrBoth)
         for (int k = 0; k < 5 && battle->acting >= 0; ++k)
             battle->stepaction(0);
         EXPECT_EQ(hitlist, c.hits) << "flags " << int(c.flags) << " aimed " << c.aimed;
+    }
+}
+
+TEST_F(Battle, RandomFlagsRedrawWithinTheGroupTheSideOrAnySide)
+{
+    battleseams.apply = recordhits;
+    CBCHARA &u = add(0, 0);
+    add(0, 1);
+    add(1, 2);
+    add(1, 1);
+    add(1, 2);
+    add(1, 2).present = 0;
+    // 0x08 keeps the aimed battler's side and group, 0x10 its side, 0x20 draws the side too.
+    const struct {
+        uint8_t flags;
+        int16_t aimed;
+        std::set<int> hit;
+    } cases[] = {
+        {0x08, 2, {2, 4}},
+        {0x08, 1, {1}},
+        {0x10, 2, {2, 3, 4}},
+        {0x10, 0, {0, 1}},
+        {0x20, 2, {0, 1, 2, 3, 4}},
+    };
+    setrandseed(11);
+    for (const auto &c : cases) {
+        int16_t skill = addskill(2, c.flags, 1);
+        std::set<int> seen;
+        for (int k = 0; k < 80; ++k) {
+            hitlist.clear();
+            SBTLSTATE &s = battle->state(0);
+            s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+            s.presettarget = c.aimed;
+            s.actionstate = 3;
+            battle->acting = 0;
+            for (int n = 0; n < 5 && battle->acting >= 0; ++n)
+                battle->stepaction(0);
+            ASSERT_EQ(hitlist.size(), 1u);
+            seen.insert(hitlist[0]);
+        }
+        EXPECT_EQ(seen, c.hit) << "flags " << int(c.flags) << " aimed " << c.aimed;
     }
 }
 
