@@ -379,6 +379,42 @@ TEST_F(Conditions, PicturesAndTexts)
     EXPECT_STREQ(t.c_str(), " 3");
 }
 
+TEST_F(Conditions, PictureKindsByDataTypeAndPriority)
+{
+    // Each condition names a kind and a priority for data type 20, for 21 and for any other.
+    auto setkind = [](int c, int slot, int16_t kind, int8_t priority) {
+        cond(c).condc.set16(SCONDINFO::PICTURES + size_t(4 * slot), kind);
+        cond(c).condc.set8(SCONDINFO::PICTURES + size_t(4 * slot + 2), priority);
+    };
+    setkind(0, 0, 7, 1);
+    setkind(0, 1, 8, 1);
+    setkind(0, 2, 9, 1);
+    setkind(1, 0, 6, 1);  // ties with condition 0: the first wins
+    setkind(1, 1, 5, 2);  // outranks condition 0
+    setkind(2, 2, 5, -1); // a negative priority does not count
+    SSRCINDARRAY pictures;
+    for (int16_t k : {0, 5, 6, 7, 8, 9})
+        pictures.add(SSRCIND{k, int16_t(100 + k)});
+    const struct {
+        SCOND held;
+        int type;
+        int16_t picture;
+    } cases[] = {
+        {table({{0, 1}}), 20, 107},
+        {table({{0, 1}}), 21, 108},
+        {table({{0, 1}}), 18, 109},
+        {table({{0, 1}}), 22, 109},
+        {table({{0, 1}}), 25, 109},
+        {table({{0, 1}, {1, 1}}), 21, 105},
+        {table({{0, 1}, {1, 1}}), 20, 107},
+        {table({{1, 1}}), 20, 106},
+        {table({{2, 1}}), 18, 100},
+        {table({}), 21, 100},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(picturekind(c.held, pictures, c.type), c.picture) << c.type;
+}
+
 TEST_F(Conditions, CollectAnnounced)
 {
     cond(1).condc.set8(SCONDINFO::POLARITY, 1);
