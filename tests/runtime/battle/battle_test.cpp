@@ -709,6 +709,34 @@ TEST_F(Battle, EndOutcomesByTheStateOfEachSide)
     }
 }
 
+TEST_F(Battle, QueuedFlagsMarkTheActionAndTakeItsCostAway)
+{
+    // Flag a sets the effect flag 0x10 ("nc"); flag b empties the costs of the copy only.
+    CBCHARA &u = add(1);
+    u.points.set(0, 10);
+    add(0);
+    int16_t skill = addskill(3);
+    SEQENTRY cost;
+    cost.kind = 0;
+    static_cast<SEQUATION &>(cost.equation) = compile("4");
+    gamedb.skills.at(skill)->skill.costs.entries.push_back(cost);
+    const struct {
+        uint8_t a, b;
+    } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const auto &c : cases) {
+        battle->acting = -1;
+        battle->state(0).action.reset();
+        battle->queueaction(0, skill, -1, c.a, c.b);
+        battle->step();
+        ASSERT_EQ(battle->acting, 0) << int(c.a) << int(c.b);
+        const SBTLKOUKA &action = *battle->state(0).action;
+        EXPECT_EQ((action.effectflags() & 0x10) != 0, c.a != 0) << int(c.a) << int(c.b);
+        EXPECT_EQ(action.costs.entries.empty(), c.b != 0) << int(c.a) << int(c.b);
+        EXPECT_EQ(gamedb.skills.at(skill)->skill.costs.entries.size(), 1u);
+        EXPECT_EQ(battle->state(0).extra, 1);
+    }
+}
+
 TEST_F(Battle, QueuedActionsWithAFallenTargetAreDropped)
 {
     CBCHARA &u = add(1);
