@@ -981,6 +981,42 @@ TEST_F(Battle, TheMenuIsRequestedOnlyAfterAnActionAndWithoutTheNoMenuFlag)
     keystate.clear();
 }
 
+TEST_F(Battle, TheAutoBattleSwitchByKeyModeAndFlags)
+{
+    addmember();
+    add(1);
+    const struct {
+        bool first, enemyonly;
+        int words;       // event flags before the step
+        int32_t before, after;
+        int returned;
+    } cases[] = {
+        {true, false, 5, 0, 0x80000, 1},
+        {true, false, 5, 0x80000, 0, 1},
+        {true, false, 5, 0x1234, 0x81234, 1},  // the other bits stay
+        {true, false, 2, 0, 0x80000, 1},       // a short vector grows to hold flag 4
+        {false, false, 5, 0, 0, -1},           // held, not pressed
+        {true, true, 5, 0, 0, -1},             // no auto battle in the enemy-only mode
+    };
+    for (const auto &c : cases) {
+        battle->flags.set(1, c.enemyonly ? BATTLEENEMYONLY : 0);
+        gamestate.flags.resize(c.words);
+        if (c.words > 4)
+            gamestate.flags.set(4, c.before);
+        battle->acting = -1;
+        keystate.clear();
+        keystate[KEY_EXTRA1] = 0x80;
+        keystate[KEY_FIRSTPRESS] = c.first ? 1 : 0;
+        int r = battle->step();
+        EXPECT_EQ(gamestate.flags.get(4), c.after) << c.first << " " << c.enemyonly << " " << c.before;
+        if (c.returned >= 0) {
+            EXPECT_EQ(r, c.returned);
+        }
+        battle->deletechildren();
+    }
+    keystate.clear();
+}
+
 TEST_F(Battle, TheAutoBattleKeyTogglesTheSwitch)
 {
     addmember();
