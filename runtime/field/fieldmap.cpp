@@ -117,6 +117,7 @@ void CFIELD::loadmapinfo()
         return;
     mapinfo.load(mapnumber);
     loadedsettings = mapinfo.settings;
+    parallellooped = false;
     for (CFCHARA &c : mapinfo.charas.charas) {
         c.chara.tmpmvpat = -1;
         c.chara.tmppc = 0;
