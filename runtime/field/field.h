@@ -112,6 +112,8 @@ public:
     int16_t playerindex = -1, cameraindex = -1;
     // Whether a key event took this step's first press (the player's check then waits).
     bool keytaken = false;
+    // Whether the map's parallel event was reported looping; a new map's event may be again.
+    bool parallellooped = false;
 };
 
 // The first entry of a move-point list meant for key; -1 when none is, or when that entry's

@@ -119,6 +119,7 @@ bool CFIELD::loadmapinfo()
         return true;
     bool recorded = mapinfo.load(mapnumber);
     loadedsettings = mapinfo.settings;
+    parallellooped = false;
     for (CFCHARA &c : mapinfo.charas.charas) {
         c.chara.tmpmvpat = -1;
         c.chara.tmppc = 0;

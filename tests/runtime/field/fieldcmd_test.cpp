@@ -1,5 +1,7 @@
-// The field, timer, warp, party-selection and bag commands on a hand-built field.
+// The field, timer, warp, party-selection and bag commands on a hand-built field, and the map's
+// parallel event that the field runs at every step.
 #include "tests/runtime/events/fieldcmdfixture.h"
+#include "tests/support/limitedchild.h"
 
 #include "core/base/datafile.h"
 #include "core/base/report.h"
@@ -143,4 +145,31 @@ TEST_F(PARTYCMDTEST, ATimerCutShortByTheEndOfTheCodeIsNotSet)
     ASSERT_EQ(reports.reports.size(), 1u) << ::testing::PrintToString(reports.texts());
     EXPECT_EQ(reports.reports[0].text, "b_info.datのデータが途中で切れています。");
     EXPECT_EQ(reports.reports[0].caption, "エラー");
+}
+
+// A parallel event that loops without a yielding command: all its runs in one step share the
+// step's 100,000 commands, and it is reported once, though a fresh context runs it at every step.
+// In a child with a watchdog: a step that never ends is killed there.
+TEST_F(FIELDCMDTEST, LoopingParallelEventGivesTheStepBackAtTheLimit)
+{
+    installeventinterpreter();
+    // Turns of two commands: the 100,000th is the goto of turn 50,000.
+    int n = common("label(1); evflag(w2, +=, 1); goto(1);");
+    fieldtask.mapinfo.frameevent = SEVREF(0, int16_t(n));
+    int result = runlimitedchild(
+        [&] {
+            fieldtask.posttick();
+            if (flag(2) != 50000)
+                return 1;
+            fieldtask.posttick();
+            if (flag(2) != 100000)
+                return 2;
+            if (capture.reports.size() != 1)
+                return 3;
+            if (capture.reports[0].text != EVENTLOOPREPORT || capture.reports[0].caption != "エラー")
+                return 4;
+            return 0;
+        },
+        256ul << 20, 30);
+    EXPECT_EQ(result, 0);
 }
