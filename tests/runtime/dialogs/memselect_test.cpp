@@ -247,6 +247,30 @@ TEST_F(MEMSELECT, TargetSlotsByScope)
     EXPECT_FALSE(istargetslot(SCOPESELF, 4, 5));
 }
 
+// Every scope word on its own, from slot 0 to itself, to a member of its row, to a member of
+// the other row and to an empty slot.
+TEST_F(MEMSELECT, EachScopeWordReachesItsSlots)
+{
+    members.at(0)->group = 0;
+    members.at(1)->group = 1;
+    members.at(2)->group = 0;
+    party->formation[3].member = -1;
+    struct ROW {
+        uint8_t scope;
+        bool self, samerow, otherrow;
+    } rows[] = {
+        {SCOPEAL1, true, true, false}, {SCOPEAL2, true, true, true},   {SCOPEAL3, true, true, true},
+        {SCOPERD1, true, true, false}, {SCOPERD2, true, true, true},   {SCOPERD3, true, true, true},
+        {SCOPESELF, true, false, false}, {SCOPECNC, true, false, false}, {0, true, false, false},
+    };
+    for (const ROW &r : rows) {
+        EXPECT_EQ(istargetslot(r.scope, 0, 0), r.self) << int(r.scope);
+        EXPECT_EQ(istargetslot(r.scope, 0, 2), r.samerow) << int(r.scope);
+        EXPECT_EQ(istargetslot(r.scope, 0, 1), r.otherrow) << int(r.scope);
+        EXPECT_FALSE(istargetslot(r.scope, 0, 3)) << int(r.scope);
+    }
+}
+
 TEST_F(MEMSELECT, TheCampMenuOpensOneByDefault)
 {
     std::unique_ptr<CSELECTBASE> d = SDIALOGSEAMS().memberselect(nullptr, MEMSEL_LEADER, nullptr);

@@ -215,6 +215,10 @@ TEST_F(SELECTBOX, ColoursResolveThroughTheStyleAndGrey)
     style.head.colours[5] = 0;
     style.head.greyalpha = -128; // alpha 128
     SSLCCELL cell;
+    // -1 .. -5: the style's text colours t1, t2, t3, tu, td.
+    for (int c = -1; c >= -5; c--)
+        EXPECT_EQ(resolvecellcolour(cell, c, style), 0x10 * -c) << c;
+    EXPECT_EQ(resolvecellcolour(cell, -7, style), -7);
     cell.colour = -3;
     EXPECT_EQ(resolvecellcolour(cell, cell.colour, style), 0x30);
     EXPECT_EQ(resolvecellcolour(cell, -6, style), 0x30);

@@ -50,8 +50,12 @@ TEST_F(SORTDIALOG, NineOrdersAndTheSwitchState)
 {
     CSORTDIALOG *d = open();
     ASSERT_EQ(d->cells.count(), 9);
-    EXPECT_EQ(d->cells.at(0)->getname(), SSTR("リスト順↑"));
-    EXPECT_EQ(d->cells.at(8)->getname(), SSTR("常時自動整理ON/OFF"));
+    const char *labels[] = {"リスト順↑", "リスト順↓", "名前順↑", "名前順↓", "値段順↑",
+                            "値段順↓", "装備箇所順↑", "装備箇所順↓", "常時自動整理ON/OFF"};
+    for (int i = 0; i < 9; i++) {
+        EXPECT_EQ(d->cells.at(i)->getname(), SSTR(labels[i])) << i;
+        EXPECT_EQ(d->cells.at(i)->id, i) << i;
+    }
     EXPECT_EQ(d->help, SSTR("［Items：Sort］\n常時自動整理：入"));
     EXPECT_EQ(d->margin, 0);
     EXPECT_EQ(d->rect.left, 120);
