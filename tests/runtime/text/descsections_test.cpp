@@ -175,6 +175,33 @@ TEST_F(DESCSECTIONS, ResistanceDifferencesWithInfinities)
     EXPECT_STREQ(d.c_str(), "");
 }
 
+// Differences at the bounds of the infinities: 10000 or more is plus infinity, below -9999
+// minus infinity; crossing into or out of one is an infinite change, any other change (also
+// between two values on the same side) its plain amount.
+TEST_F(DESCSECTIONS, ResistanceDifferencesAtTheInfinityBounds)
+{
+    ASSERT_GE(gamedb.conds.count(), 2);
+    gamestate.flags.set(7, 3);
+    label(598, "耐性");
+    SSTR line = SSTR("%ct3") + name(gamedb.conds.at(1)) + "耐性%ct1 ";
+    struct ROW {
+        int16_t oldvalue, newvalue;
+        const char *delta; // "" for no line
+    } rows[] = {
+        {50, 9999, "%ctu+9,949%cd"},     {50, 10000, "%ctu+∞%cd"},       {9999, 10000, "%ctu+∞%cd"},
+        {10000, 10000, ""},              {10000, 12000, "%ctu+2,000%cd"}, {10000, 9999, "%ctd-∞%cd"},
+        {9999, 9998, "%ctd-1%cd"},       {0, -9999, "%ctd-9,999%cd"},    {0, -10000, "%ctd-∞%cd"},
+        {-9999, -10000, "%ctd-∞%cd"},    {-10000, -12000, "%ctd-2,000%cd"}, {-10000, -9999, "%ctu+∞%cd"},
+        {-9999, -9998, "%ctu+1%cd"},     {-10000, 10000, "%ctu+∞%cd"},   {10000, -10000, "%ctd-∞%cd"},
+    };
+    for (const ROW &r : rows) {
+        SSRCSHORTARRAY oldt{{1, r.oldvalue}}, newt{{1, r.newvalue}};
+        SSTR d;
+        resisttext(d, &newt, &oldt, nullptr, nullptr, 10, 0, 0);
+        EXPECT_STREQ(d.c_str(), (*r.delta ? line + r.delta : SSTR("")).c_str()) << r.oldvalue << " to " << r.newvalue;
+    }
+}
+
 TEST_F(DESCSECTIONS, ResistanceValuesAndElements)
 {
     ASSERT_GE(gamedb.elements.count(), 1);
