@@ -6,6 +6,7 @@
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/dialogs/numinput.h"
 #include "runtime/dialogs/shopentry.h"
+#include "runtime/dialogs/sortdialog.h"
 #include "runtime/host/music.h"
 #include "runtime/members/recorddesc.h"
 #include "runtime/rules/condpictures.h"
@@ -293,6 +294,17 @@ TEST_F(ITEMDIALOG, CommandCellsSwitchModesAndToggleOptions)
         if (c.msg == 39 || c.msg == 40)
             EXPECT_EQ(d->detailpage, 0) << c.msg;
     }
+    // The sort order opens over the list, keeping the input armed and the mode.
+    d->armed = 1;
+    uint8_t mode = d->mode;
+    soundqueue.clear();
+    d->selected(-1, command(23));
+    EXPECT_NE(dynamic_cast<CSORTDIALOG *>(d->child.get()), nullptr);
+    EXPECT_EQ(d->childkind, 13);
+    EXPECT_EQ(d->armed, 1);
+    EXPECT_EQ(d->mode, mode);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE});
+    d->deletechildren();
     // In the equipment lists the list option is a bit of its own.
     d->mode = ITEMDLG_EQUIP;
     int32_t before = switchword();

@@ -332,6 +332,18 @@ TEST_F(MEMSELECT, ScopesMarkTheRowsTheyReach)
         {SCOPEAL1, 0, {{0, 2, 0}, {2, 2, 0}, {0, 0, 0}}},
         {SCOPERD1, 0, {{0, 2, 0}, {2, 2, 0}, {0, 2, 0}}},
         {SCOPERD1, 2, {{0, 2, 0}, {2, 2, 0}, {0, 0, 0}}},
+        // The blink phase is on for steps 0 and 1 of every 8.
+        {SCOPEAL3, 0, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
+        {SCOPEAL3, 6, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
+        {SCOPERD3, 1, {{0, 2, 0}, {1, 2, 0}, {2, 2, 0}}},
+        {SCOPERD3, 7, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
+        {SCOPERD2, 8, {{0, 2, 0}, {1, 2, 0}, {2, 2, 0}}},
+        {SCOPERD1, 1, {{0, 2, 0}, {2, 2, 0}, {0, 2, 0}}},
+        {SCOPERD1, 7, {{0, 2, 0}, {2, 2, 0}, {0, 0, 0}}},
+        {SCOPEAL1, 2, {{0, 2, 0}, {2, 2, 0}, {0, 0, 0}}},
+        // No target words: the anchor alone, with the cursor.
+        {SCOPESELF, 0, {{0, 0, 0}}},
+        {0, 0, {{0, 0, 0}}},
     };
     for (const CASE &c : cases) {
         d.scope = c.scope;

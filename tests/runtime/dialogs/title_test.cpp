@@ -88,9 +88,13 @@ TEST_F(TITLE, CancelIsRefused)
 
 TEST_F(TITLE, CursorStartsOnContinueWithALastSlot)
 {
-    settings.svfind = 2;
-    CTITLEDLG *t = open();
-    EXPECT_EQ(t->cells.at(t->cursorindex())->id, CMD_LOAD);
+    // Slot 0 is a last slot too; -1 is none.
+    for (int16_t slot : {2, 0, -1}) {
+        root.deletechildren();
+        settings.svfind = slot;
+        CTITLEDLG *t = open();
+        EXPECT_EQ(t->cells.at(t->cursorindex())->id, slot >= 0 ? CMD_LOAD : CMD_NEWGAME) << slot;
+    }
 }
 
 TEST_F(TITLE, ContinueOpensTheSaveListOnTheLastSlot)
