@@ -244,6 +244,11 @@ TEST_F(SELECTBOX, LinesFillCellsAndMissingLinesAreEmpty)
     EXPECT_EQ(list.at(2)->id, 2);
     EXPECT_EQ(list.at(0)->flags, 3);
     EXPECT_EQ(list.at(0)->sound, -1);
+    EXPECT_EQ(list.at(0)->colour, -1);
+    EXPECT_EQ(list.at(0)->id, 0);
+    EXPECT_EQ(list.at(1)->id, 1);
+    EXPECT_LT(list.at(0)->icon, 0);
+    EXPECT_FALSE(list.at(0)->text.notempty());
     EXPECT_TRUE(reports.reports.empty());
 }
 
@@ -255,6 +260,20 @@ TEST_F(SELECTBOX, NonPositiveLineCountIsLoggedAndTakenAsOne)
     EXPECT_EQ(list.at(0)->getname(), SSTR("a"));
     EXPECT_TRUE(reports.boxes.empty());
     EXPECT_NE(logtext().find("選択ダイアログ：最大項目数に非正の値が指定されました"), std::string::npos);
+    // One line is a count of its own; every count of 0 or less is logged once.
+    auto logged = [this] {
+        std::string text = logtext();
+        size_t n = 0;
+        for (size_t at = text.find("最大項目数"); at != std::string::npos; at = text.find("最大項目数", at + 1))
+            n++;
+        return n;
+    };
+    for (int count : {1, 0, -1}) {
+        size_t before = logged();
+        list.setlines("a\nb", count);
+        EXPECT_EQ(list.count(), 1) << count;
+        EXPECT_EQ(logged(), before + (count <= 0 ? 1 : 0)) << count;
+    }
 }
 
 TEST_F(SELECTBOX, CommandCellsComeFromSystemMessages)

@@ -99,6 +99,8 @@ TEST_F(DESCSECTIONS, TargetRangeWords)
         {0x00, "全"},     {0x01, "単"},       {0x02, "群"},      {0x04, "皆"},       {0x08, "P3全"},
         {0x09, "単"},     {0x11, "P4単"},     {0x13, "群"},      {0x22, "P5群"},     {0x24, "皆"},
         {0x30, "P5全"},   {0x40, "B6 全"},    {0x80, "全 B7"},   {0xC9, "B6 単 B7"},
+        {0x0A, "群"},     {0x0C, "皆"},       {0x14, "皆"},      {0x18, "P4全"},     {0x28, "P5全"},
+        {0x21, "P5単"},   {0x38, "P5全"},     {0x1C, "皆"},      {0x03, "群"},       {0x07, "皆"},
     };
     for (auto &r : rows)
         EXPECT_STREQ(targettext(r.range).c_str(), r.want) << int(r.range);
