@@ -353,6 +353,37 @@ TEST_F(DESCSECTIONS, TransferLines)
     EXPECT_EQ(transfertext(list, d, 0), 0);
 }
 
+// The stat heading notes the base level only for a growing block compared without a level.
+TEST_F(DESCSECTIONS, StatHeadingNotesTheBaseLevelOnlyWithoutALevel)
+{
+    ASSERT_GE(gamedb.stats.count(), 1);
+    label(573, "Lv");
+    struct ROW {
+        int level;
+        double rate;
+        int flags;
+        bool noted;
+    } rows[] = {
+        {-1, 1.5, DESC_HEADING, true},   {-2, 1.5, DESC_HEADING, true},
+        {0, 1.5, DESC_HEADING, false},   {5, 1.5, DESC_HEADING, false},
+        {-1, 0, DESC_HEADING, false},    {-1, 1.5, DESC_HEADING | DESC_VALUES, false},
+        {-1, 1.5, 0, false},
+    };
+    for (const ROW &r : rows) {
+        SJSKSTAT block;
+        block.main.resize(1);
+        block.main.at(0) = 7;
+        block.statc.setreal(SJSKSTAT_C::LEVELRATE, r.rate);
+        block.statc.set16(SJSKSTAT_C::LEVELA, 10);
+        SSTR d;
+        stattext(d, nullptr, &block, r.level, nullptr, r.flags);
+        EXPECT_EQ(has(d, "(at Lv10)"), r.noted) << r.level << " " << r.rate << " " << r.flags << ": " << d.c_str();
+        if (r.noted) {
+            EXPECT_TRUE(has(d, SSTR("%ct3《") + name(gamedb.datatypes.at(12)) + "(at Lv10)》%ct1")) << d.c_str();
+        }
+    }
+}
+
 // A block that opens slot types lists each type whose entry has all three bits, equipment first.
 TEST_F(DESCSECTIONS, SlotPermissionsOfANewBlock)
 {
