@@ -115,6 +115,25 @@ TEST_F(MEMSELECT, ASmallPartyIsOnePage)
     EXPECT_EQ(empty.columns, 1);
 }
 
+// Five rows a page at most, one column per page of five slots.
+TEST_F(MEMSELECT, RowsAndPagesBySlotCount)
+{
+    struct ROW {
+        int slots;
+        int16_t rows, columns;
+    } rows[] = {{1, 1, 1}, {4, 4, 1}, {5, 5, 1}, {6, 5, 2}, {10, 5, 2}, {11, 5, 3}};
+    for (const ROW &r : rows) {
+        slots(r.slots);
+        for (int i = 7; i < r.slots; i++)
+            party->formation[i].member = -1;
+        CMEMSELECTDLG d(nullptr, MEMSEL_LEADER, nullptr, nullptr);
+        EXPECT_EQ(d.rows, r.rows) << r.slots;
+        EXPECT_EQ(d.visiblerows, r.rows) << r.slots;
+        EXPECT_EQ(d.columns, r.columns) << r.slots;
+        EXPECT_EQ(d.visiblecolumns, 1) << r.slots;
+    }
+}
+
 TEST_F(MEMSELECT, SwappingTheLeaderMovesTheLeaderWithItsMember)
 {
     party->partyc.set16(SPARTY_C::LEADER, 0);
