@@ -91,6 +91,26 @@ TEST_F(SORTDIALOG, NameOrderGrowsTheVectorToFourWords)
     EXPECT_EQ(flags(), (std::vector<int32_t>{1, 2, 0, 2}));
 }
 
+// Auto-sort is on unless flag word 3 exists and is negative.
+TEST_F(SORTDIALOG, SwitchStateByFlagWordThree)
+{
+    struct ROW {
+        std::vector<int32_t> flags;
+        const char *state;
+    } rows[] = {
+        {{}, "入"}, {{0, 0, 0}, "入"}, {{0, 0, 0, 0}, "入"}, {{0, 0, 0, 6}, "入"},
+        {{0, 0, 0, -1}, "切"}, {{0, 0, 0, -100}, "切"}, {{0, 0, 0, -1, 5}, "切"},
+    };
+    for (const ROW &r : rows) {
+        gamestate.flags.clear();
+        for (size_t i = 0; i < r.flags.size(); i++)
+            gamestate.flags.set(int(i), r.flags[i]);
+        owner->deletechildren();
+        CSORTDIALOG *d = open();
+        EXPECT_EQ(d->help, SSTR("［Items：Sort］\n常時自動整理：") + r.state) << r.flags.size();
+    }
+}
+
 TEST_F(SORTDIALOG, OffStoresNothing)
 {
     gamestate.flags = SLONGVECTOR{0, 0, 0, -1};
