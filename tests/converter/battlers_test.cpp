@@ -109,6 +109,25 @@ TEST_F(Enemies, TrackersMarkWhatTheLineNames)
     EXPECT_EQ(usedenemies.ids(), (IDLIST{0, 1}));
 }
 
+// Each of the three event lists of the stat block fills its own list and marks its events used.
+TEST_F(Enemies, EveryEventListMarksItsEventsUsed)
+{
+    for (int list = 0; list < 3; list++) {
+        usedevents.clear();
+        inittracker(usedevents, 33);
+        REPORTCAPTURE capture;
+        SBCHLOAD enemy;
+        std::vector<std::string> fields(20);
+        fields[size_t(7 + list)] = "(ev1)";
+        char *cursor = line(enemyfields(fields).c_str());
+        parseenemy(enemy, cursor);
+        const SINDEXCOMBI *lists[] = {&enemy.stats.events1, &enemy.stats.events2, &enemy.stats.events3};
+        for (int k = 0; k < 3; k++)
+            EXPECT_EQ(lists[k]->ids(), k == list ? IDLIST{1} : IDLIST{}) << "event list " << list + 1 << ", list " << k + 1;
+        EXPECT_EQ(usedevents.ids(), (IDLIST{0})) << "event list " << list + 1;
+    }
+}
+
 TEST_F(Enemies, PlainSkillListMarksNothing)
 {
     REPORTCAPTURE capture;

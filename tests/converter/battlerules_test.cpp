@@ -294,17 +294,22 @@ TEST_F(BattleRules, SystemTexts)
 
 TEST_F(BattleRules, UsableTimes)
 {
-    game.write("t_info/ustime.txt", "field,Field,1,Not here,3\nshort,Short\n");
+    game.write("t_info/ustime.txt", "field,Field,1,Not here,3\nshort,Short\nempty,Empty,1,Msg,,x\n");
     REPORTCAPTURE capture;
     SUSTIMEARRAY records;
     EXPECT_TRUE(loadustimes(records));
-    ASSERT_EQ(records.count(), 2);
+    ASSERT_EQ(records.count(), 3);
+    // An empty flag field (a surplus field behind it keeps it present) gives the flag byte 0; an
+    // absent one leaves it 0 as well.
+    EXPECT_EQ(records.records[2].flags, 0);
+    EXPECT_EQ(records.records[1].flags, 0);
     EXPECT_EQ(records.records[0].name, "Field");
     EXPECT_EQ(records.records[0].message, "Not here");
     EXPECT_EQ(records.records[0].flags, 3);
     EXPECT_FALSE(records.records[0].condition.empty());
     EXPECT_EQ(records.records[1].name, "Short");
-    EXPECT_EQ(capture.texts(), V{"使用可能時情報「short」のデータが不足しています。"});
+    EXPECT_EQ(capture.texts(), (V{"使用可能時情報「short」のデータが不足しています。",
+                                  "使用可能時情報「empty」のデータが過剰です。不備が有る可能性が有ります。"}));
     std::remove("t_info/ustime.txt");
     capture.clear();
     EXPECT_FALSE(loadustimes(records));

@@ -101,6 +101,19 @@ TEST_F(Conditions, PassiveFieldsFollowTheTriggerFlags)
         {"(ref, , , , , 50, frost)", -1, 50, -1, 0, 1},
         // dok with target flags reads the element table too.
         {"(dok, al2, , , , bolt, 1, heal, , frost)", 3, 1, 2, 600, 1},
+        // ... and so does dok with additional activations, or with either recoil list.
+        {"(dok, , 1, , , bolt, 1, , frost)", 3, 1, -1, 0, 1},
+        {"(dok, , , ((hp:mp:1)), , bolt, 1, , frost)", 3, 1, -1, 0, 1},
+        {"(dok, , , , ((hp:mp:1)), bolt, 1, , frost)", 3, 1, -1, 0, 1},
+        // Every other trigger with a skill reads skill, chance and the element table.
+        {"(ctr, , , , , heal, 7, frost)", 2, 7, -1, 0, 1},
+        {"(rct, , , , , heal, 7, frost)", 2, 7, -1, 0, 1},
+        {"(flw, , , , , heal, 7, frost)", 2, 7, -1, 0, 1},
+        {"(rfl, , , , , heal, 7, frost)", 2, 7, -1, 0, 1},
+        // ref and rfc have a chance and no skill.
+        {"(rfc, , , , , 8, frost)", -1, 8, -1, 0, 1},
+        // The chance defaults to 600 also when its field is empty.
+        {"(ref, , , , , , frost)", -1, 600, -1, 0, 1},
     };
     for (const CASE &c : cases) {
         REPORTCAPTURE capture;
@@ -112,6 +125,14 @@ TEST_F(Conditions, PassiveFieldsFollowTheTriggerFlags)
         EXPECT_EQ(p.passc.get16(6), c.skill2) << c.text;
         EXPECT_EQ(p.passc.get16(8), c.chance2) << c.text;
         EXPECT_EQ(p.elements.count(), c.elements) << c.text;
+    }
+    // Each trigger word gives its own bit.
+    const char *triggers[] = {"sea", "dok", "ctr", "rct", "flw", "rfl", "ref", "rfc"};
+    for (int bit = 0; bit < 8; bit++) {
+        REPORTCAPTURE capture;
+        SPASSIVE p;
+        parsepassive(p, (std::string("(") + triggers[bit] + ")").c_str(), "ctx");
+        EXPECT_EQ(p.passc.get16(0), 1 << bit) << triggers[bit];
     }
     // Additional activations are never negative and stay within their signed byte.
     for (auto [text, stored] : {std::pair{"(sea, , -2)", 0}, {"(sea, , 200)", 127}, {"(sea, , 4)", 4}}) {
