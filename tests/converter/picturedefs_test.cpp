@@ -166,6 +166,36 @@ TEST_F(PictureDefs, SettingReports)
     }
 }
 
+// The bounds of the settings: directions 1 to 48, width and height at least 1, frames per
+// direction at least 1.
+TEST_F(PictureDefs, SettingBounds)
+{
+    struct CASE {
+        std::string settings, frames;
+        int directions;
+        int16_t perdirection;
+        STRINGS texts;
+    } cases[] = {
+        {"(fname=a.png, w=1, h=1, direc=1)", "1", 1, 1, {}},
+        {"(fname=a.png, w=1, h=1, direc=2)", "1", 2, 1, {}},
+        {"(fname=a.png, w=1, h=1, direc=47)", "1", 47, 1, {}},
+        {"(fname=a.png, w=1, h=1, direc=48)", "1", 48, 1, {}},
+        {"(fname=a.png, w=0, h=1)", "1", 1, 1, {"t_info/walk.txt「hero」：幅（w）0以下は不正です。"}},
+        {"(fname=a.png, w=1, h=0)", "1", 1, 1, {"t_info/walk.txt「hero」：高さ（h）0以下は不正です。"}},
+        // No frames: the last frame number, -1, is below 0 as well.
+        {"(fname=a.png, w=1, h=1)", "0", 1, 1,
+         {"t_info/walk.txt「hero」：コマ番号が0未満になります。", "t_info/walk.txt「hero」コマ数0以下は不正です。"}},
+        {"(fname=a.png, w=1, h=1)", "2", 1, 2, {}},
+    };
+    for (const CASE &k : cases) {
+        REPORTCAPTURE capture;
+        SANIPICT p = picture(k.settings, k.frames);
+        EXPECT_EQ(capture.texts(), k.texts) << k.settings << " " << k.frames;
+        EXPECT_EQ(p.pict.directions, k.directions) << k.settings;
+        EXPECT_EQ(p.pict.framesperdir, k.perdirection) << k.settings << " " << k.frames;
+    }
+}
+
 TEST_F(PictureDefs, ForcedFramesPerDirectionGetsItsFrames)
 {
     REPORTCAPTURE capture;
