@@ -400,6 +400,96 @@ TEST_F(BaseSettings, DebugValueOnlyForModesTwoAndThree)
     EXPECT_EQ(capture.texts(), V{});
 }
 
+// Defaults of empty fields and the stated bounds of single settings, one line changed at a time.
+TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
+{
+    using GET = int64_t (*)(const SGAMEDB &);
+    struct CASE {
+        int line;
+        const char *text;
+        GET get;
+        int64_t expected;
+        size_t reports;
+    };
+    GET warn = [](const SGAMEDB &) -> int64_t { return warnlevel; };
+    GET dup = [](const SGAMEDB &) -> int64_t { return warnduplicates; };
+    GET exprate = [](const SGAMEDB &db) -> int64_t { return db.base.expgain.rate; };
+    GET moneyrate = [](const SGAMEDB &db) -> int64_t { return db.base.moneygain.rate; };
+    GET scaling = [](const SGAMEDB &db) -> int64_t { return db.base.hitscaling; };
+    GET hitswitch = [](const SGAMEDB &db) -> int64_t { return db.base.hitswitch; };
+    GET influence = [](const SGAMEDB &db) -> int64_t { return db.base.condresinfluence; };
+    GET limit = [](const SGAMEDB &db) -> int64_t { return db.base.resistlimit; };
+    GET mindamage = [](const SGAMEDB &db) -> int64_t { return db.base.mindamage; };
+    GET box1 = [](const SGAMEDB &db) -> int64_t { return db.base.boxheights[0]; };
+    GET box2 = [](const SGAMEDB &db) -> int64_t { return db.base.boxheights[1]; };
+    GET mode = [](const SGAMEDB &db) -> int64_t { return db.base.debugmode; };
+    GET value = [](const SGAMEDB &db) -> int64_t { return db.base.debugvalue; };
+    const CASE cases[] = {
+        // The four warning switches: bit 0, bit 1, the duplicate flag, bit 2.
+        {4, "0,0,0,0", warn, 0, 0},
+        {4, "3,0,0,0", warn, 1, 0},
+        {4, "0,3,0,0", warn, 2, 0},
+        {4, "0,0,0,3", warn, 4, 0},
+        {4, "0,0,1,0", warn, 0, 0},
+        {4, "0,0,1,0", dup, 1, 0},
+        {4, "1,1,0,1", dup, 0, 0},
+        // Gain rates default to 6000, which leaves a gain unchanged.
+        {31, ",,0", exprate, 6000, 0},
+        {32, ",,0", moneyrate, 6000, 0},
+        // The hit scaling switch defaults to 1, the second switch to 0.
+        {58, "0.05,,1,0,4", scaling, 1, 0},
+        {58, "0.05,0,,0,4", scaling, 0, 0},
+        {58, "0.05,1,,0,4", hitswitch, 0, 0},
+        // Influence of condition resistance: 0 to 16; one past either end still passes.
+        {64, ",x", influence, 0, 0},
+        {64, "0", influence, 0, 0},
+        {64, "16", influence, 16, 0},
+        {64, "17", influence, 17, 0},
+        {64, "18", influence, 16, 1},
+        {64, "-1", influence, -1, 0},
+        {64, "-2", influence, 0, 1},
+        // The limit form of the largest resistance.
+        {65, "inf", limit, 10000, 0},
+        {65, "+inf", limit, 10000, 0},
+        {65, "-inf", limit, -10000, 0},
+        {65, "max", limit, 9999, 0},
+        {65, "+max", limit, 9999, 0},
+        {65, "-max", limit, -9999, 0},
+        {65, ",x", limit, 0, 0},
+        {65, "12", limit, 12, 0},
+        // The minimum damage: a rate from 0 to 1 in 1/3600.
+        {57, ",x", mindamage, 0, 0},
+        {57, "0.5", mindamage, 1800, 0},
+        {57, "1", mindamage, 3600, 0},
+        {57, "max", mindamage, 3600, 0},
+        {57, "min", mindamage, 0, 0},
+        {57, "inf", mindamage, 3601, 0},
+        {57, "2", mindamage, 3600, 1},
+        // Box heights default to 16.
+        {29, ",5", box1, 16, 0},
+        {29, "5,", box1, 5, 0},
+        {29, "5,,x", box2, 16, 0},
+        // The debug value is read for debug modes 2 and 3 only.
+        {74, "0", value, 0, 0},
+        {74, "1,55", value, 0, 1},
+        {74, "2,55", mode, 2, 0},
+        {74, "2,55", value, 55, 0},
+        {74, "3,55", value, 55, 0},
+        {74, "4,55", mode, 4, 1},
+        {74, "4,55", value, 0, 1},
+        {74, "2", value, 0, 1},
+    };
+    for (const CASE &c : cases) {
+        game.base = baselines();
+        game.set(c.line, c.text);
+        warnlevel = 0;
+        warnduplicates = 0;
+        auto db = load();
+        EXPECT_EQ(c.get(*db), c.expected) << "line " << c.line << ": " << c.text;
+        EXPECT_EQ(capture.reports.size(), c.reports) << "line " << c.line << ": " << c.text;
+    }
+}
+
 TEST_F(BaseSettings, EncounterStabilityIsSigned)
 {
     game.set(72, "-3");

@@ -115,6 +115,16 @@ TEST_F(SmallDefs, InputScreen)
     EXPECT_STREQ(few.texts[3].c_str(), "d");
     EXPECT_STREQ(few.texts[4].c_str(), "");
 
+    // Six lines are the fewest that hold a row and the five texts: no report.
+    capture.clear();
+    game.write("t_info/input.txt", "row\na\nb\nc\nd\ne\n");
+    SINPDLG six;
+    loadinputscreen(six);
+    EXPECT_EQ(capture.texts(), STRINGS{});
+    EXPECT_EQ(six.rows.count(), 1);
+    EXPECT_STREQ(six.texts[0].c_str(), "a");
+    EXPECT_STREQ(six.texts[4].c_str(), "e");
+
     std::filesystem::remove("t_info/input.txt");
     capture.clear();
     SINPDLG none;
