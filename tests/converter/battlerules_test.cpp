@@ -177,6 +177,41 @@ TEST_F(BattleRules, PenetrationLineAndItsTestTable)
                                  "\t1.00000\t0.50000\t0.50000"}));
 }
 
+// The curve mode is a bounded value from 0 to 5 and the multipliers are never below 0.
+TEST_F(BattleRules, CurveModeAndMultiplierBounds)
+{
+    struct CASE {
+        const char *mode;
+        uint8_t stored;
+        size_t reports;
+    };
+    for (const CASE &c : {CASE{"", 0, 0}, CASE{"0", 0, 0}, CASE{"4", 4, 0}, CASE{"5", 5, 0}, CASE{"6", 6, 0},
+                          CASE{"7", 5, 1}}) {
+        REPORTCAPTURE capture;
+        SPENRATE r;
+        parsepenrate(r, line(std::string("Pen,") + c.mode + ",1,0,1,3,1,max,2,0.5,0,0,0"), "c");
+        EXPECT_EQ(r.mode, c.stored) << c.mode;
+        EXPECT_EQ(capture.reports.size(), c.reports) << c.mode;
+    }
+    struct REAL {
+        const char *text;
+        double stored;
+        size_t reports;
+    };
+    for (const REAL &c : {REAL{"", 0, 0}, REAL{"0", 0, 0}, REAL{"0.5", 0.5, 0}, REAL{"-0.5", 0, 1}}) {
+        REPORTCAPTURE capture;
+        SATKRATE a;
+        a.multiplier = 9;
+        parseatkrate(a, line(std::string("Atk,Def,7,") + c.text + ",1,inf,2,0.25"), "c");
+        EXPECT_EQ(a.multiplier, c.stored) << c.text;
+        EXPECT_EQ(capture.reports.size(), c.reports) << c.text;
+        SPENRATE p;
+        p.scale = 9;
+        parsepenrate(p, line(std::string("Pen,0,1,0,") + c.text + ",3,1,max,2,0.5,0,0,0"), "c");
+        EXPECT_EQ(p.scale, c.stored) << c.text;
+    }
+}
+
 TEST_F(BattleRules, TinyTestStepStopsAfterItsLastRow)
 {
     REPORTCAPTURE capture;
@@ -206,7 +241,10 @@ TEST_F(BattleRules, CriticalTableRows)
     EXPECT_EQ(t.rows[0].time, 2);   // offset 32
     EXPECT_EQ(t.rows[0].life, 3);   // offset 26
     EXPECT_EQ(t.rows[1].action, 2);
+    // The three values of a row default to -1.
     EXPECT_EQ(t.rows[1].loops, -1);
+    EXPECT_EQ(t.rows[1].time, -1);
+    EXPECT_EQ(t.rows[1].life, -1);
     EXPECT_EQ(capture.texts(), V{"c：hugeのデータが不足しています。"});
 }
 
