@@ -84,6 +84,7 @@ TEST_F(Equations, TextsCompileToTheirBytes)
         {"@cond[poison]*100", CODE().ref(4, 5).b({0x2A}).num(100).b({0}).bytes, {}},
         {"@evf[boss]", CODE().ref(2, 1).b({0}).bytes, {}},
         {"mp % sp ^ 2", CODE().ref(1, 0).b({0x25}).ref(1, 1).b({0x5E}).num(2).b({0}).bytes, {}},
+        {"6/3", CODE().num(6).b({0x2F}).num(3).b({0}).bytes, {}},
         {"", "", {}},
         {"   ", "", {}},
         {"1*-2", CODE().num(1).b({0x2A}).num(2).b({0}).bytes, {}},
