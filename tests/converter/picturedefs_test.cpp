@@ -104,6 +104,41 @@ TEST_F(PictureDefs, GridLayouts)
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
 }
 
+// Every position word of a 32 x 48 picture: the centre after the frame count, the centre of an
+// explicit frame ("xb", "yb") and the effect rectangle (measured from the default centre 16, 24).
+TEST_F(PictureDefs, EveryPositionWord)
+{
+    struct CASE {
+        const char *x, *y;
+        int cx, cy; // the centre these give
+        int rx, ry; // the rectangle corner they give
+    } cases[] = {
+        {"", "", 16, 24, 0, 0},         {"c", "c", 16, 24, 0, 0},       {"c2", "c-3", 18, 21, 2, -3},
+        {"r", "b", 32, 48, 16, 24},     {"r1", "b1", 33, 49, 17, 25},   {"l", "t", 0, 0, -16, -24},
+        {"l5", "t6", 5, 6, -11, -18},   {"7", "9", 7, 9, 7, 9},
+    };
+    for (const CASE &k : cases) {
+        REPORTCAPTURE capture;
+        const std::string xy = std::string(k.x) + ", " + k.y;
+        SANIPICT centre = picture(HERO + ")", "1(" + xy + ")");
+        ASSERT_EQ(centre.frames.size(), 1u);
+        EXPECT_EQ(centre.frames[0].centrex, k.cx) << "centre " << xy;
+        EXPECT_EQ(centre.frames[0].centrey, k.cy) << "centre " << xy;
+        SANIPICT rect = picture(HERO + ")", "1", "", "(" + xy + ", , )");
+        EXPECT_EQ(rect.pict.rectx, k.rx) << "rectangle " << xy;
+        EXPECT_EQ(rect.pict.recty, k.ry) << "rectangle " << xy;
+        EXPECT_EQ(rect.pict.rectw, 32) << "rectangle " << xy;
+        EXPECT_EQ(rect.pict.recth, 48) << "rectangle " << xy;
+        if (*k.x) {
+            SANIPICT keyed = picture(HERO + ")", std::string("((xb=") + k.x + ", yb=" + k.y + "))");
+            ASSERT_EQ(keyed.frames.size(), 1u);
+            EXPECT_EQ(keyed.frames[0].centrex, k.cx) << "frame " << xy;
+            EXPECT_EQ(keyed.frames[0].centrey, k.cy) << "frame " << xy;
+        }
+        EXPECT_TRUE(capture.texts().empty()) << xy << ": " << capture.texts()[0];
+    }
+}
+
 // Empty bracket content after the frame count is the default centre, as no brackets are: no
 // report of missing data.
 TEST_F(PictureDefs, EmptyCentreBracketsAreTheDefaultCentre)
