@@ -516,6 +516,28 @@ TEST_F(BaseSettings, TrackerLines)
     EXPECT_TRUE(usedevents.ids().empty());
 }
 
+// Lines 5 to 9 belong to the skills, items, enemies, enemy groups and common events in this
+// order: a line with a non-zero first field keeps its tracker, one with 0 empties it.
+TEST_F(BaseSettings, EachTrackerLineBelongsToItsType)
+{
+    game.lines[5] = {"*(Slime)", ""};
+    game.lines[6] = {"*(Pack)", ""};
+    game.lines[7] = {"*(Potion)", ""};
+    game.lines[8] = {"*(Cure,Fire,Ice,Spare)", ""};
+    game.game.write("t_info/ev.txt", "<opening>\n<ending>\n<spare>\n");
+    SUSAGETRACKER *trackers[] = {&usedskills, &useditems, &usedenemies, &usedgroups, &usedevents};
+    // What each tracker keeps when its line does: the one name nothing in the fixture names.
+    const std::vector<int16_t> kept[] = {{3}, {0}, {0}, {0}, {2}};
+    for (int line = 5; line <= 9; line++) {
+        for (int k = 5; k <= 9; k++)
+            game.set(k, k == line ? "1" : "0");
+        load();
+        for (int k = 0; k < 5; k++)
+            EXPECT_EQ(trackers[k]->ids(), k == line - 5 ? kept[k] : std::vector<int16_t>{})
+                << "line " << line << ", tracker " << k;
+    }
+}
+
 TEST_F(BaseSettings, FileThatEndsEarly)
 {
     game.base.resize(baseline(30));

@@ -201,6 +201,21 @@ TEST_F(PictureDefs, SettingReports)
     }
 }
 
+// Setting keys written without a value take their own defaults.
+TEST_F(PictureDefs, SettingKeysWithoutValues)
+{
+    REPORTCAPTURE capture;
+    SANIPICT p = picture("(fname=a.png, w=32, h=48, icols=, ifst=, istep=, wait=, direc=, direfst=, colkey=)", "3");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_EQ(p.pict.directions, 1);
+    EXPECT_EQ(p.pict.firstdir, 1);
+    EXPECT_EQ(p.pict.colourkey, -5);
+    // No wrap (icols 0), first frame 0, step 1, display time 256.
+    EXPECT_EQ(sources(p), (POINTS{{0, 48}, {32, 48}, {64, 48}}));
+    for (const SANIFRAME &f : p.frames)
+        EXPECT_EQ(f.wait, 256);
+}
+
 // The bounds of the settings: directions 1 to 48, width and height at least 1, frames per
 // direction at least 1.
 TEST_F(PictureDefs, SettingBounds)

@@ -125,6 +125,13 @@ TEST_F(RecordLines, ListLoaderReportsTooFewLines)
     EXPECT_STREQ(list.at(0)->names.getat(0).c_str(), "A");
     EXPECT_STREQ(list.at(1)->names.getat(0).c_str(), "B");
     EXPECT_EQ(list.at(2)->names.count(), 0);
+    // At the minimum no report; one line short of it the report.
+    for (auto [minimum, reports] : {std::pair{3, 0u}, std::pair{4, 1u}, std::pair{0, 0u}}) {
+        capture.clear();
+        SNMICEXARRAY again;
+        EXPECT_TRUE(loadlist(again, "t_info/skill.txt", minimum));
+        EXPECT_EQ(capture.reports.size(), reports) << minimum;
+    }
     capture.clear();
     EXPECT_FALSE(loadlist(list, "t_info/none.txt", 0));
     EXPECT_EQ(capture.reports.size(), 1u);
