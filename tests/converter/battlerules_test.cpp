@@ -332,8 +332,9 @@ TEST_F(BattleRules, SystemTexts)
         if (lines == 53)
             expected = {"t_info/sysmsg.txt：指定が多過ぎます。"};
         EXPECT_EQ(capture.texts(), expected) << lines;
-        if (!capture.reports.empty())
+        if (!capture.reports.empty()) {
             EXPECT_EQ(capture.reports[0].caption, lines == 51 ? "エラー" : "警告");
+        }
     }
 }
 
