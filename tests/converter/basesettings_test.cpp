@@ -2,6 +2,7 @@
 // byte-identical, and stores each line's values at their places in the 3200-byte block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -377,6 +378,30 @@ TEST_F(BaseSettings, ExponentIsClampedAndTheTableWritten)
     game.set(33, "0,0,1,1,0,0,1,0,2,1,1");
     db = load();
     EXPECT_EQ(loglines(game.game), (V{"0\t------\t\t0.00000", "1\t------\t\t0.50000"}));
+}
+
+// The test fields of lines 33 and 58 left empty: the last level N defaults to -1 (no table),
+// the reference level R and the form T to 0, the trials M to 0 (no table), the hit count H to 4.
+TEST_F(BaseSettings, TestFieldsLeftEmpty)
+{
+    game.set(33, "0,0,1,1,0,0,1,100,2,,0");
+    load();
+    EXPECT_EQ(loglines(game.game), V{});
+    game.set(33, "0,0,1,1,0,0,1,100,,1,0");
+    game.set(58, "0.05,1,0,,4");
+    load();
+    // R = 0: the ratio is 1 at level 0 (the reference) and curve(1) / curve(0) at level 1.
+    V log = loglines(game.game);
+    ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log);
+    EXPECT_EQ(log[0], "Lv:0   Ex:0            (+0)         St:1.00000");
+    EXPECT_EQ(log[1].substr(0, 7), "Lv:1   ");
+    game.set(33, "1,0.5,10,2,5,0,2.5,1000,0,-1,0");
+    game.set(58, "0.05,1,0,1,,x");
+    load();
+    log = loglines(game.game);
+    auto hit = std::find_if(log.begin(), log.end(), [](const std::string &l) { return l.rfind("HIT:", 0) == 0; });
+    ASSERT_NE(hit, log.end());
+    EXPECT_EQ(hit->substr(0, 8), "HIT:0/4\t");
 }
 
 TEST_F(BaseSettings, GeneralEventsTakeTheirShuffledPlaces)
