@@ -494,6 +494,18 @@ TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
         {29, ",5", box1, 16, 0},
         {29, "5,", box1, 5, 0},
         {29, "5,,x", box2, 16, 0},
+        // Numbers whose empty field gives 0.
+        {10, ",0", [](const SGAMEDB &db) -> int64_t { return db.base.soundloadmode; }, 0, 0},
+        {14, ",0", [](const SGAMEDB &db) -> int64_t { return db.base.picturecachekeep; }, 0, 0},
+        {20, ",i1", [](const SGAMEDB &db) -> int64_t { return db.base.playtimemode; }, 0, 0},
+        {30, ",4", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[1]; }, 0, 0},
+        {30, "3,", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[1]; }, 3, 0},
+        {40, ",i1,i2", [](const SGAMEDB &db) -> int64_t { return db.base.condiconmax; }, 0, 0},
+        {48, "a1,,6", [](const SGAMEDB &db) -> int64_t { return db.base.damageaction[1]; }, 0, 0},
+        {53, ",,3", [](const SGAMEDB &db) -> int64_t { return db.base.namedisplay[0]; }, 0, 0},
+        {54, ",x", [](const SGAMEDB &db) -> int64_t { return db.base.strikechance; }, 0, 0},
+        {71, ",5", [](const SGAMEDB &db) -> int64_t { return db.base.mapnametimes[0]; }, 0, 0},
+        {72, ",x", [](const SGAMEDB &db) -> int64_t { return db.base.encounterstability; }, 0, 0},
         // The debug value is read for debug modes 2 and 3 only.
         {74, "0", value, 0, 0},
         {74, "1,55", value, 0, 1},
