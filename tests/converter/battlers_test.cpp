@@ -302,6 +302,29 @@ INSTANTIATE_TEST_SUITE_P(Table, MemberExperience,
                                            EXPCASE{"10, 99, 1, -50", 1000, 1},
                                            EXPCASE{"10, 99, 1, 77", 77, 1}));
 
+// The member numbers and levels left empty are 0 each.
+TEST_F(Members, EmptyNumbersAndLevelsAreZero)
+{
+    REPORTCAPTURE capture;
+    CMEMBER member;
+    std::string enemy = ENEMYLINE;
+    std::string text = "hero, Hero, , , , , , , , , , , 5, " + enemy.substr(enemy.find("(conc"));
+    char *cursor = line(text.c_str());
+    parsemember(member, cursor);
+    EXPECT_EQ(member.memc.getu8(SMEMVARIA_C::DEFVALUE), 0);
+    EXPECT_EQ(member.membervalue1, 0);
+    EXPECT_EQ(member.membervalue2, 0);
+    EXPECT_EQ(member.memc.get16(SMEMVARIA_C::REFLEVEL), 0);
+    EXPECT_EQ(member.memc.get16(SMEMVARIA_C::MAXLEVEL), 0);
+    EXPECT_EQ(member.memc.get16(SMEMVARIA_C::LEVEL), 0);
+    EXPECT_EQ(member.memc.get64(SMEMVARIA_C::EXP), 5);
+    EXPECT_EQ(member.memc.get16(SMEMVARIA_C::SKILL), -1);
+    EXPECT_EQ(member.memc.get16(SMEMVARIA_C::VALUE18), -1);
+    EXPECT_EQ(member.memc.get16(SMEMVARIA_C::VALUE20), -1);
+    EXPECT_EQ(member.memc.get16(SMEMVARIA_C::LASTCOMMAND), 0);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+}
+
 TEST_F(Members, HeaderWithoutIdentifierReadsNothingMore)
 {
     REPORTCAPTURE capture;

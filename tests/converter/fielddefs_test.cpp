@@ -98,6 +98,9 @@ TEST_F(FieldDefs, CharacterFieldEdges)
         EXPECT_EQ(c.chara.id, 1);
         EXPECT_EQ(c.chara.map, 0);
         EXPECT_EQ(c.chara.dir, 36);
+        // Fields 2 and 5 are empty here: -1 each.
+        EXPECT_EQ(c.chara.partypos, -1) << k.line;
+        EXPECT_EQ(c.chara.leader, -1) << k.line;
     }
 }
 
