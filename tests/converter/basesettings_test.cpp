@@ -527,6 +527,35 @@ TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
     }
 }
 
+// The title holds 99 bytes, a picture folder 40 and a text of the text lines 24: at the limit
+// the text is kept whole, one byte over it is cut with a report.
+TEST_F(BaseSettings, TextLimits)
+{
+    struct CASE {
+        int line;
+        size_t limit;
+        std::string (*get)(const SGAMEDB &);
+    } cases[] = {
+        {1, 99, [](const SGAMEDB &db) { return std::string(db.title); }},
+        {13, 40, [](const SGAMEDB &db) { return std::string(db.base.picturefolders[0]); }},
+        {21, 24, [](const SGAMEDB &db) { return std::string(db.base.labels[0]); }},
+        {52, 24, [](const SGAMEDB &db) { return std::string(db.base.damagetexts[0]); }},
+        {59, 24, [](const SGAMEDB &db) { return std::string(db.base.navtexts[0]); }},
+    };
+    for (const CASE &c : cases) {
+        for (size_t extra : {0u, 1u}) {
+            game.base = baselines();
+            std::string text(c.limit + extra, 'a');
+            std::string line = game.base[baseline(c.line)];
+            size_t comma = line.find(',');
+            game.set(c.line, comma == std::string::npos ? text : text + line.substr(comma));
+            auto db = load();
+            EXPECT_EQ(c.get(*db), std::string(c.limit, 'a')) << "line " << c.line << " +" << extra;
+            EXPECT_EQ(capture.reports.size(), extra) << "line " << c.line << " +" << extra;
+        }
+    }
+}
+
 TEST_F(BaseSettings, EncounterStabilityIsSigned)
 {
     game.set(72, "-3");

@@ -276,6 +276,55 @@ TEST_F(BattleRules, RowsTheLineDoesNotGiveAreZero)
     EXPECT_EQ(t.rowcount(), 0);
 }
 
+// Every name of the battle-rule records holds 24 bytes: a 24-byte name is kept whole without a
+// report, a 25-byte one is cut to 24 with one report per name.
+TEST_F(BattleRules, NamesHoldTwentyFourBytes)
+{
+    const std::string t24 = "abcdefghijklmnopqrstuvwx";
+    for (const std::string &name : {t24, t24 + "y"}) {
+        const size_t cut = name.size() > 24 ? 1 : 0;
+        {
+            REPORTCAPTURE capture;
+            SATKRATE r;
+            parseatkrate(r, line(name + "," + name + ",7,2.5,1,inf,2,0.25"), "c");
+            EXPECT_EQ(std::string(r.name1), t24);
+            EXPECT_EQ(std::string(r.name2), t24);
+            EXPECT_EQ(capture.reports.size(), 2 * cut) << name;
+        }
+        {
+            REPORTCAPTURE capture;
+            SPENRATE r;
+            parsepenrate(r, line(name + ",0,1,0,1,3,1,max,2,0.5,0,0,0"), "c");
+            EXPECT_EQ(std::string(r.name), t24);
+            EXPECT_EQ(capture.reports.size(), cut) << name;
+        }
+        {
+            REPORTCAPTURE capture;
+            SDMGLABELS t;
+            parsedmglabels(t, line(name + "," + name + ",0,1,0,0,0,0,(" + name + ",stand,1,1,1)"), "c");
+            EXPECT_EQ(std::string(t.name1), t24);
+            EXPECT_EQ(std::string(t.name2), t24);
+            ASSERT_EQ(t.rowcount(), 1);
+            EXPECT_EQ(std::string(t.rows[0].label), t24);
+            EXPECT_EQ(capture.reports.size(), 3 * cut) << name;
+        }
+        {
+            REPORTCAPTURE capture;
+            SESCRATE r;
+            parseescrate(r, line(name + ",1,1,2,3,4,5,6,7"), "c");
+            EXPECT_EQ(std::string(r.name), t24);
+            EXPECT_EQ(capture.reports.size(), cut) << name;
+        }
+        {
+            REPORTCAPTURE capture;
+            SSTANDPOS p;
+            parsepositions(p, line("1,0,0,0,0," + name), "c");
+            EXPECT_EQ(std::string(p.name(0)), t24);
+            EXPECT_EQ(capture.reports.size(), cut) << name;
+        }
+    }
+}
+
 TEST_F(BattleRules, StandingPositions)
 {
     REPORTCAPTURE capture;
