@@ -193,6 +193,21 @@ TEST_F(Equations, DamageEquationFile)
                                                           "ダメージ等の計算方式「Long」のデータが過剰です。不備が有る可能性が有ります。"}));
 }
 
+// A set's name holds 24 bytes: kept whole at 24, cut with a report at 25.
+TEST_F(Equations, DamageEquationSetNameHoldsTwentyFourBytes)
+{
+    const std::string t24 = "abcdefghijklmnopqrstuvwx";
+    for (const std::string &name : {t24, t24 + "y"}) {
+        REPORTCAPTURE capture;
+        SDMGEQSET set;
+        std::string text = "k, " + name + ", , , , , , , , , , , , , 1";
+        char *cursor = text.data();
+        parsedmgeqset(set, cursor);
+        EXPECT_STREQ(set.name, t24.c_str());
+        EXPECT_EQ(capture.reports.size(), name.size() > 24 ? 1u : 0u) << name;
+    }
+}
+
 TEST_F(Equations, MissingDamageEquationFile)
 {
     REPORTCAPTURE capture;

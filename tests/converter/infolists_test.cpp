@@ -68,6 +68,18 @@ TEST_F(InfoLists, PointValue)
     EXPECT_EQ(r.cdpc.get8(32), -76);
 }
 
+TEST_F(InfoLists, PointValueLabelHoldsTwentyFourBytes)
+{
+    const std::string t24 = "abcdefghijklmnopqrstuvwx";
+    for (const std::string &label : {t24, t24 + "y"}) {
+        REPORTCAPTURE capture;
+        SCDPINFO r;
+        loadcdp(r, at("hp, HP, , , " + label + ", , , , , , , , , , ."), "cdp.txt", 0);
+        EXPECT_STREQ(reinterpret_cast<const char *>(r.cdpc.bytes), t24.c_str());
+        EXPECT_EQ(capture.reports.size(), label.size() > 24 ? 1u : 0u) << label;
+    }
+}
+
 TEST_F(InfoLists, StatusLimits)
 {
     REPORTCAPTURE capture;
