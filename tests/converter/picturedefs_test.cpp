@@ -306,6 +306,16 @@ TEST_F(PictureDefs, WindowFrames)
     SANIPICT none = windowframe("f.png, , , 0, , 8, 0, ");
     EXPECT_EQ(capture.texts(), (STRINGS{"t_info/frame.txt「win」：コマ数0以下は不正です。", "t_info/frame.txt「win」フレーム長に１未満が指定されています。"}));
     EXPECT_TRUE(none.frames.empty());
+
+    // Frames per direction and display time left empty: 1 and 256; part sizes of 1 pass.
+    capture.clear();
+    SANIPICT defaults = windowframe("f.png, , , , , 1, 1, 0");
+    EXPECT_EQ(capture.texts(), STRINGS{});
+    EXPECT_EQ(defaults.pict.framesperdir, 1);
+    ASSERT_EQ(defaults.frames.size(), 8u);
+    EXPECT_EQ(defaults.frames[7].wait, 256);
+    EXPECT_EQ(defaults.pict.partwidth, 1);
+    EXPECT_EQ(defaults.pict.partlength, 1);
 }
 
 } // namespace
