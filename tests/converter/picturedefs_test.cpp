@@ -168,6 +168,13 @@ TEST_F(PictureDefs, ExplicitFrames)
     EXPECT_EQ(p.pict.rectx, 0);
     EXPECT_EQ(p.pict.recty, 24 - 9);
 
+    // Frame keys without values: "i" reads -1 (frame number -1 x 2 + 1 = -1), the sizes and the
+    // display time keep the picture's, the angle is 0.
+    SANIPICT bare = picture(HERO + ", ifst=1, istep=2, wait=5)", "((i=, w=, h=, deg=, wait=))");
+    ASSERT_EQ(bare.frames.size(), 1u);
+    EXPECT_EQ(bare.frames[0], (SANIFRAME{-32, 0, 32, 48, 16, 24, 0, 5}));
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+
     SANIPICT two = picture(HERO + ", direc=2)", "((i=0), (i=1), (i=2))");
     EXPECT_EQ(two.pict.framesperdir, 1);
     EXPECT_EQ(two.frames.size(), 3u);
