@@ -323,6 +323,29 @@ TEST_F(BattlerParts, CdpRangeStoresTwelveBytes)
     EXPECT_EQ(block.getu8(2), 0x55);
 }
 
+// The two bounds of a point condition: a rate from 0 to 1 in 1/3600 with the words of a bounded
+// value, -1 when empty.
+TEST_F(BattlerParts, CdpRangeBoundWords)
+{
+    struct CASE {
+        const char *text;
+        int16_t kind;
+        int32_t first, second;
+        size_t reports;
+    };
+    for (const CASE &c : {CASE{"hp:max-min", 0, 3600, 0, 0}, CASE{"mp:inf-", 1, 3601, -1, 0},
+                          CASE{"mp:-", 1, -1, -1, 0}, CASE{"mp:0.25-0.5", 1, 900, 1800, 0},
+                          CASE{"mp:0-1", 1, 0, 3600, 0}, CASE{"mp:2-0", 1, 3600, 0, 1}, CASE{":0-0", -1, 0, 0, 0}}) {
+        REPORTCAPTURE capture;
+        SCDPRANGE range;
+        parsecdprange(range, c.text, "ctx");
+        EXPECT_EQ(range.kind, c.kind) << c.text;
+        EXPECT_EQ(range.first, c.first) << c.text;
+        EXPECT_EQ(range.second, c.second) << c.text;
+        EXPECT_EQ(capture.reports.size(), c.reports) << c.text;
+    }
+}
+
 TEST_F(BattlerParts, SkillListAppendsWithLevels)
 {
     REPORTCAPTURE capture;
