@@ -387,6 +387,10 @@ TEST_F(BaseSettings, TestFieldsLeftEmpty)
     game.set(33, "0,0,1,1,0,0,1,100,2,,0");
     load();
     EXPECT_EQ(loglines(game.game), V{});
+    // N = 0 still writes the line of level 0.
+    game.set(33, "0,0,1,1,0,0,1,100,0,0,0");
+    load();
+    EXPECT_EQ(loglines(game.game).size(), 1u);
     game.set(33, "0,0,1,1,0,0,1,100,,1,0");
     game.set(58, "0.05,1,0,,4");
     load();
@@ -460,6 +464,8 @@ TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
         {4, "1,1,0,1", dup, 0, 0},
         // Gain rates default to 6000, which leaves a gain unchanged.
         {31, ",,0", exprate, 6000, 0},
+        {31, ",,0", [](const SGAMEDB &db) -> int64_t { return db.base.expgain.rate2; }, 0, 0},
+        {31, "1,2,", [](const SGAMEDB &db) -> int64_t { return db.base.expgain.rate2; }, 2, 1},
         {32, ",,0", moneyrate, 6000, 0},
         // The hit scaling switch defaults to 1, the second switch to 0.
         {58, "0.05,,1,0,4", scaling, 1, 0},
@@ -553,6 +559,40 @@ TEST_F(BaseSettings, TextLimits)
             EXPECT_EQ(c.get(*db), std::string(c.limit, 'a')) << "line " << c.line << " +" << extra;
             EXPECT_EQ(capture.reports.size(), extra) << "line " << c.line << " +" << extra;
         }
+    }
+}
+
+// Every number of the lines below left empty takes its default of 0; a surplus field keeps the
+// last number present (reported only on lines with an exact count).
+TEST_F(BaseSettings, NumbersLeftEmptyAreZero)
+{
+    struct SLOT {
+        size_t offset;
+        int width;
+    };
+    struct CASE {
+        int line;
+        const char *text;
+        std::vector<SLOT> slots;
+        size_t reports;
+    } cases[] = {
+        {10, ",,x", {{4, 2}, {6, 1}}, 1},
+        {14, ",,x", {{480, 2}, {482, 2}}, 1},
+        {48, "a1,,,x", {{2128, 2}, {2130, 2}}, 0},
+        {49, "a2,,x", {{2134, 2}}, 0},
+        {50, "a0,,x", {{2138, 2}}, 0},
+        {51, ",0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9,,x", {{2140, 2}, {2216, 1}}, 1},
+        {53, ",,,x", {{2468, 2}, {2470, 2}, {2472, 1}}, 0},
+        {71, ",,x", {{3184, 2}, {3186, 2}}, 0},
+    };
+    for (const CASE &c : cases) {
+        game.base = baselines();
+        game.set(c.line, c.text);
+        auto db = load();
+        auto b = block(*db);
+        for (const SLOT &s : c.slots)
+            EXPECT_EQ(s.width == 1 ? int(b[s.offset]) : int(i16(b, s.offset)), 0) << "line " << c.line << " @" << s.offset;
+        EXPECT_EQ(capture.reports.size(), c.reports) << "line " << c.line;
     }
 }
 

@@ -255,6 +255,20 @@ TEST_F(BattleRules, CriticalTableRows)
     EXPECT_EQ(capture.texts(), V{"c：hugeのデータが不足しています。"});
 }
 
+// The head's numbers left empty are 0 each.
+TEST_F(BattleRules, CriticalTableHeadFieldsLeftEmpty)
+{
+    REPORTCAPTURE capture;
+    SDMGLABELS t;
+    t.value = 9;
+    t.levelbyte = 9;
+    parsedmglabels(t, line("a,b,,0,,,,"), "c");
+    EXPECT_EQ(t.value, 0);
+    EXPECT_EQ(t.levelbyte, 0);
+    EXPECT_EQ(t.rowcount(), 0);
+    EXPECT_EQ(t.values[0], 0);
+}
+
 TEST_F(BattleRules, RowsTheLineDoesNotGiveAreZero)
 {
     REPORTCAPTURE capture;

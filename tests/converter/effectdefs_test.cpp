@@ -122,6 +122,18 @@ TEST_F(EffectDefs, ListReports)
     }
 }
 
+// The numbers of a flash and a shake left empty are 0 each.
+TEST_F(EffectDefs, FlashAndShakeNumbersLeftEmptyAreZero)
+{
+    REPORTCAPTURE capture;
+    SEFCLOAD e = effect("invscr, 0, 10, (, 0000FF, , ), (, , , , ), , none");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    for (size_t off : {48, 50, 56, 58, 60, 62, 64})
+        EXPECT_EQ(e.efcc.get16(off), 0) << off;
+    EXPECT_EQ(e.efcc.getu8(52), 0);
+    EXPECT_EQ(e.efcc.get32(44), 0xFF0000);
+}
+
 TEST_F(EffectDefs, SubEffectLayerTakesTheLength)
 {
     SEFCLOAD e;

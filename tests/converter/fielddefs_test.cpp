@@ -129,6 +129,24 @@ TEST_F(FieldDefs, EveryMovementAndTriggerWord)
     }
 }
 
+// The numbered fields 9 to 13 and 18 to 20 of a character line left empty are 0 each.
+TEST_F(FieldDefs, NumberedCharacterFieldsLeftEmptyAreZero)
+{
+    REPORTCAPTURE capture;
+    SFCHLOAD c = chara("guard,,,,,,,stand,,,,,,,,,,town,1,1,u,,,,0,0,*silent");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_EQ(c.chara.width, 0);
+    EXPECT_EQ(c.chara.height, 0);
+    EXPECT_EQ(c.chara.speed, 0);
+    EXPECT_EQ(c.chara.gravity, 0);
+    EXPECT_EQ(c.chara.visible, 0);
+    EXPECT_EQ(c.chara.baseframe, 0);
+    EXPECT_EQ(c.chara.basetime, 0);
+    EXPECT_EQ(c.chara.z, 0);
+    EXPECT_EQ(c.chara.x, 1);
+    EXPECT_EQ(c.chara.y, 1);
+}
+
 TEST_F(FieldDefs, MapCharactersHaveNoMapField)
 {
     REPORTCAPTURE capture;

@@ -239,6 +239,8 @@ TEST_F(PictureDefs, SettingBounds)
         {"(fname=a.png, w=1, h=1, direc=48)", "1", 48, 1, {}},
         {"(fname=a.png, w=0, h=1)", "1", 1, 1, {"t_info/walk.txt「hero」：幅（w）0以下は不正です。"}},
         {"(fname=a.png, w=1, h=0)", "1", 1, 1, {"t_info/walk.txt「hero」：高さ（h）0以下は不正です。"}},
+        {"(fname=a.png, w=, h=1)", "1", 1, 1, {"t_info/walk.txt「hero」：幅（w）0以下は不正です。"}},
+        {"(fname=a.png, w=1, h=)", "1", 1, 1, {"t_info/walk.txt「hero」：高さ（h）0以下は不正です。"}},
         // No frames: the last frame number, -1, is below 0 as well.
         {"(fname=a.png, w=1, h=1)", "0", 1, 1,
          {"t_info/walk.txt「hero」：コマ番号が0未満になります。", "t_info/walk.txt「hero」コマ数0以下は不正です。"}},

@@ -242,6 +242,16 @@ TEST_F(SmallDefs, MovePoints)
     EXPECT_EQ(capture.texts(), (STRINGS{"移動地点情報「gate」(0)のデータが不足しています。",
                                         "移動地点情報「gate」(1)：キー「nobody」が見つかりません。"}));
     EXPECT_EQ(shortlist.entries[0].dir, 12);
+
+    // Position numbers left empty are 0.
+    SWARPPOS blank;
+    line("gate, Gate, , , ((hero, , forest, , , d, 0)), , x");
+    capture.clear();
+    parsewarppos(blank, cursor);
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    ASSERT_EQ(blank.count(), 1);
+    EXPECT_EQ(blank.entries[0].x, 0);
+    EXPECT_EQ(blank.entries[0].y, 0);
     EXPECT_EQ(shortlist.entries[1].target, -1);
 }
 

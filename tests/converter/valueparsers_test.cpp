@@ -235,6 +235,26 @@ TEST(ValueParsers, EveryColourAndDirectionWord)
     EXPECT_TRUE(capture.reports.empty());
 }
 
+// The two numbers of voltex and blind, each defaulting to 0.
+TEST(ValueParsers, TransitionParameters)
+{
+    struct CASE {
+        const char *text;
+        int kind, param1, param2;
+    };
+    for (const CASE &c : {CASE{"type=voltex(3,4)", 4, 3, 4}, CASE{"type=blind(5,6)", 5, 5, 6},
+                          CASE{"type=voltex(,)", 4, 0, 0}, CASE{"type=blind(,7)", 5, 0, 7},
+                          CASE{"type=voltex(8,)", 4, 8, 0}}) {
+        REPORTCAPTURE capture;
+        STRANSITION t;
+        t.param1 = t.param2 = 9;
+        parsetransition(t, c.text, "ctx");
+        EXPECT_EQ(t.kind, c.kind) << c.text;
+        EXPECT_EQ(t.param1, c.param1) << c.text;
+        EXPECT_EQ(t.param2, c.param2) << c.text;
+    }
+}
+
 TEST(ValueParsers, EveryTransitionWord)
 {
     struct CASE {
