@@ -387,6 +387,12 @@ TEST_F(BaseSettings, TestFieldsLeftEmpty)
     game.set(33, "0,0,1,1,0,0,1,100,2,,0");
     load();
     EXPECT_EQ(loglines(game.game), V{});
+    // The table form left empty is 0, the "Lv:" form (the surplus field keeps it present).
+    game.set(33, "0,0,1,1,0,0,1,100,0,0,,x");
+    load();
+    V form = loglines(game.game);
+    ASSERT_EQ(form.size(), 2u) << ::testing::PrintToString(form);
+    EXPECT_EQ(form[1].substr(0, 3), "Lv:");
     // N = 0 still writes the line of level 0.
     game.set(33, "0,0,1,1,0,0,1,100,0,0,0");
     load();
@@ -594,6 +600,20 @@ TEST_F(BaseSettings, NumbersLeftEmptyAreZero)
             EXPECT_EQ(s.width == 1 ? int(b[s.offset]) : int(i16(b, s.offset)), 0) << "line " << c.line << " @" << s.offset;
         EXPECT_EQ(capture.reports.size(), c.reports) << "line " << c.line;
     }
+}
+
+// A menu's three head values left empty are 0 each.
+TEST_F(BaseSettings, MenuHeadValuesLeftEmptyAreZero)
+{
+    game.set(26, "opening,ending,,,0");
+    auto db = load();
+    EXPECT_EQ(db->titlemenu.margin, 0);
+    EXPECT_EQ(db->titlemenu.linegap, 0);
+    EXPECT_EQ(db->titlemenu.frames, 0);
+    game.set(26, "opening,ending,1,2,");
+    db = load();
+    EXPECT_EQ(db->titlemenu.margin, 1);
+    EXPECT_EQ(db->titlemenu.linegap, 2);
 }
 
 TEST_F(BaseSettings, EncounterStabilityIsSigned)

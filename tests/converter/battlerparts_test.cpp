@@ -423,6 +423,11 @@ TEST_F(BattlerParts, PointConditionsAndExperienceMode)
     EXPECT_EQ(mode[0], 7);
     EXPECT_EQ(mode[1], 3);
     EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    // Numbers left empty are 0.
+    cursor = line(", , x");
+    parseexpmode(mode, cursor, "ctx");
+    EXPECT_EQ(mode[0], 0);
+    EXPECT_EQ(mode[1], 0);
 }
 
 } // namespace

@@ -160,6 +160,29 @@ TEST_F(Conditions, PassiveSkillsAreMarkedUsedAndRecoilsRead)
     EXPECT_EQ(list.count(), 0);
 }
 
+// Field 20 without a number in front of its condition table stores -1.
+TEST_F(Conditions, ConditionTableWithoutItsNumber)
+{
+    struct CASE {
+        const char *field;
+        int16_t number;
+        size_t conds;
+    };
+    for (const CASE &c : {CASE{"(sleep:2)", -1, 1}, CASE{"4(sleep:2)", 4, 1}, CASE{"0(stun)", 0, 1}}) {
+        std::string line = "a, A, , ";
+        for (int i = 1; i <= 27; i++)
+            line += std::string(",") + (i == 20 ? c.field : "");
+        line += ",,t";
+        REPORTCAPTURE capture;
+        SCONDINFO r;
+        char *cursor = line.data();
+        loadcondition(r, cursor, "c", 0);
+        EXPECT_EQ(r.condc.get16(52), c.number) << c.field;
+        EXPECT_EQ(size_t(r.condtable.count()), c.conds) << c.field;
+        EXPECT_TRUE(capture.reports.empty()) << c.field << ": " << capture.texts()[0];
+    }
+}
+
 TEST_F(Conditions, StatusMultiplierCount)
 {
     struct CASE {

@@ -175,6 +175,12 @@ TEST_F(PictureDefs, ExplicitFrames)
     EXPECT_EQ(bare.frames[0], (SANIFRAME{-32, 0, 32, 48, 16, 24, 0, 5}));
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
 
+    // An offset without a number is the absolute position 0.
+    SANIPICT zero = picture(HERO + ")", "((i=5, dx=, dy=))");
+    ASSERT_EQ(zero.frames.size(), 1u);
+    EXPECT_EQ(zero.frames[0].srcx, 0);
+    EXPECT_EQ(zero.frames[0].srcy, 0);
+
     SANIPICT two = picture(HERO + ", direc=2)", "((i=0), (i=1), (i=2))");
     EXPECT_EQ(two.pict.framesperdir, 1);
     EXPECT_EQ(two.frames.size(), 3u);
