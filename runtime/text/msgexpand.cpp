@@ -47,16 +47,16 @@ int64_t readtagindex(const char *&cursor, int16_t selected)
         int64_t v = 0;
         bool any = false;
         while (*cursor && *cursor != ']') {
+            // Only the low 16 bits name the word; they are kept exactly however long the number.
             if (*cursor >= '0' && *cursor <= '9') {
-                v = v * 10 + (*cursor - '0');
-                if (v > INT32_MAX)
-                    v = INT32_MAX;
+                v = (v * 10 + (*cursor - '0')) & 0xFFFF;
                 any = true;
             }
-            cursor++;
+            // Whole characters, as an index skips them: a trail byte is no "]".
+            cursor += sjischarlen(cursor);
         }
         if (*cursor == ']')
-            cursor++;
+            cursor += sjischarlen(cursor);
         int16_t index = any ? int16_t(uint16_t(v)) : int16_t(-1);
         return index < 0 ? 0 : gamestate.flags.get(index);
     }
@@ -204,7 +204,7 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         bool wide = false;
         if (*cursor == 'h') {
             wide = true;
-            cursor++;
+            cursor += sjischarlen(cursor);
         }
         int32_t n = readindex(cursor);
         // No index, or one past what a flag vector can hold, names no word.
