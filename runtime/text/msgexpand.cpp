@@ -56,7 +56,7 @@ int64_t readtagindex(const char *&cursor, int16_t selected)
             cursor += sjischarlen(cursor);
         }
         if (*cursor == ']')
-            cursor += sjischarlen(cursor);
+            cursor++;
         int16_t index = any ? int16_t(uint16_t(v)) : int16_t(-1);
         return index < 0 ? 0 : gamestate.flags.get(index);
     }
@@ -204,7 +204,7 @@ bool expandtag(const char *p, const char *&cursor, SSTR &out, const SEXPANDENV &
         bool wide = false;
         if (*cursor == 'h') {
             wide = true;
-            cursor += sjischarlen(cursor);
+            cursor++;
         }
         int32_t n = readindex(cursor);
         // No index, or one past what a flag vector can hold, names no word.
