@@ -43,6 +43,8 @@ const char *const USAGE =
     "                   still           remember how often the windows have painted\n"
     "                   expectstill     end the editor with status 4 when a window has painted\n"
     "                                   since \"still\" (an idle editor paints nothing)\n"
+    "                   close           ask the main window to close, as a window manager\n"
+    "                                   does (its close button, Alt+F4, a logout)\n"
     "                   quit            close the editor\n"
     "                 A report that would show a box ends a --play run at once with status 5,\n"
     "                 a failed toolkit assertion with status 6; the text goes to standard error.\n"

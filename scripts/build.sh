@@ -8,11 +8,12 @@ jobs=$(nproc)
 # Paths relative to the folder above the checkout, so several checkouts share cached objects.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
 case "$flavour" in
-  release) dir=$root/build-release; args=(-DCMAKE_BUILD_TYPE=Release -DOMRA_TESTS=OFF) ;;
+  # Warnings are errors in the two flavours CI builds, not in the one users build.
+  release) dir=$root/build-release; args=(-DCMAKE_BUILD_TYPE=Release -DOMRA_TESTS=OFF -DOMRA_WERROR=OFF) ;;
   # The benchmarks are only compiled here (a check that they build, at little cost over the
   # libraries); their figures come from the release flavour.
-  test)    dir=$root/build; args=(-DCMAKE_BUILD_TYPE=Debug -DOMRA_SANITIZE=ON -DOMRA_BENCH=ON) ;;
-  fuzz)    dir=$root/build-fuzz; args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMRA_FUZZ=ON
+  test)    dir=$root/build; args=(-DCMAKE_BUILD_TYPE=Debug -DOMRA_SANITIZE=ON -DOMRA_BENCH=ON -DOMRA_WERROR=ON) ;;
+  fuzz)    dir=$root/build-fuzz; args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMRA_FUZZ=ON -DOMRA_WERROR=ON
              -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14) ;;
   *) echo "usage: $0 [release|test|fuzz]" >&2; exit 2 ;;
 esac

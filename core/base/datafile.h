@@ -47,6 +47,8 @@ public:
     ~DATAFILEREADS();
     DATAFILEREADS(const DATAFILEREADS &) = delete;
     DATAFILEREADS &operator=(const DATAFILEREADS &) = delete;
+    // Whether a read ran past the end so far: what it read is not to be used.
+    bool damaged() const { return reads.damaged(); }
 
 private:
     READOVERRUNS reads;

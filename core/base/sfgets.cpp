@@ -110,12 +110,9 @@ thread_local std::unique_ptr<STOREDFILES> storedfiles;
 std::shared_ptr<const std::string> readfile(const char *path)
 {
     // Binary, so positions taken by the block readers are exact; CR LF is handled by the reader.
+    // The open refuses all but a regular file (a pipe would wait, a device never end).
     FILEHANDLE file(omra::openfile(path, "rb"));
     if (!file)
-        return nullptr;
-    // Text files are regular files: a device such as /dev/zero would be read until memory ran out.
-    struct stat st;
-    if (::fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode))
         return nullptr;
     return std::make_shared<const std::string>(readrest(file.get()));
 }

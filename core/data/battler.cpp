@@ -1,5 +1,7 @@
 #include "core/data/battler.h"
 
+#include "core/data/sections.h"
+
 #include "core/base/datafile.h"
 #include "core/data/recordlimits.h"
 
@@ -37,7 +39,8 @@ SBCHLOAD::SBCHLOAD(int id) : SBCHLOAD()
     if (buf.empty())
         return;
     uint32_t cursor = 0;
-    SBCHLOAD::read(buf, cursor);
+    // A damaged record is said once to be damage in the data file and not used either.
+    readdatarecord(*this, buf, cursor);
 }
 
 void SBCHLOAD::copyrecord(const SBCHLOAD &o)

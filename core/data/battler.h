@@ -60,6 +60,7 @@ public:
 
     SBCHLOAD();
     SBCHLOAD(const SBCHLOAD &) = default;
+    SBCHLOAD &operator=(const SBCHLOAD &) = default;
     // The default record, then enemy `id` of the data file (section 5).
     explicit SBCHLOAD(int id);
     void copyrecord(const SBCHLOAD &o);

@@ -80,8 +80,6 @@ public:
     SFORMATION formation;
     SITEMBAG bag;
 
-    SPARTY() = default;
-    SPARTY(const SPARTY &) = default;
     void write(SBUFFER &dst) const override;
     void read(const SBUFFER &src, uint32_t &cursor) override;
     // The leader becomes the first slot holding a member, or 0.

@@ -189,15 +189,16 @@ void SSAVESTATE::write(SBUFFER &target) const
 
 bool SSAVESTATE::read(const SBUFFER &source, uint32_t &cursor)
 {
-    auto bad = [this](int part) {
+    // Damage deep inside a part is noted, not reported where it is met: the warning below is
+    // the one report of a damaged state, and the damage is this file's, no outer reader's.
+    READOVERRUNS reads;
+    auto bad = [this, &reads](int part) {
+        reads.claim();
         reached = part;
         report(SAVEDAMAGED, "警告");
         return false;
     };
     auto fits = [&source, &cursor](uint64_t n) { return cursor <= source.len() && source.len() - cursor >= n; };
-    // Damage deep inside a part is noted, not reported where it is met: the warning above is
-    // the one report of a damaged state.
-    READOVERRUNS reads;
     state.read(source, cursor);
     // A state cut inside its game-state items leaves not even the member count after them.
     if (reads.damaged() || !fits(2))
@@ -234,14 +235,20 @@ bool SSAVESTATE::read(const SBUFFER &source, uint32_t &cursor)
         return bad(GRID);
     uint8_t g[CMAP::HEADERSIZE];
     source.readdata2(g, CMAP::HEADERSIZE, cursor);
-    int layers = omra::ser::get8(g + 1), w = omra::ser::get16(g + 2), h = omra::ser::get16(g + 4);
+    CMAP_C head;
+    head.bytespercell = omra::ser::getu8(g);
+    head.layers = omra::ser::get8(g + 1);
+    head.width = omra::ser::get16(g + 2);
+    head.height = omra::ser::get16(g + 4);
+    head.originx = omra::ser::get16(g + 6);
+    head.originy = omra::ser::get16(g + 8);
+    int layers = head.layers, w = head.width, h = head.height;
     int64_t count = int64_t(layers) * w * h;
-    if (omra::ser::getu8(g) != 2 || layers < 0 || w < 0 || h < 0 || count > CMAP::MAXCELLS ||
-        !fits(uint64_t(count) * 2))
+    if (CMAP::headerfault(head) || !fits(uint64_t(count) * 2))
         return bad(GRID);
     CMAP newgrid(w, h, layers, CMAP::EMPTY);
-    newgrid.originx = omra::ser::get16(g + 6);
-    newgrid.originy = omra::ser::get16(g + 8);
+    newgrid.originx = head.originx;
+    newgrid.originy = head.originy;
     // The cells in the grid's own order: layer by layer, row by row.
     for (int l = 0; l < layers; ++l)
         for (int y = 0; y < h; ++y)

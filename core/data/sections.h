@@ -26,9 +26,22 @@ enum : int {
     SECTION_MOVEPOINTS = 22,
 };
 
+// Reads a record of the data file from the buffer it was loaded into. A read past the buffer's
+// end is damage in the data file (said once, as DATAFILEREADS says it): false, and the record is
+// a new one again, so that nothing of a damaged record is used.
+template <class T> bool readdatarecord(T &record, const SBUFFER &buffer, uint32_t &cursor)
+{
+    DATAFILEREADS reads;
+    record.read(buffer, cursor);
+    if (!reads.damaged())
+        return true;
+    record = T();
+    return false;
+}
+
 // Loads record `id` of a record-list section and reads it into `record` from its start.
 // False, with `record` untouched, when the record could not be loaded (the loader has
-// reported why) or `id` is negative.
+// reported why) or `id` is negative; false, with `record` a new one, when it is damaged.
 template <class T> bool loadrecord(T &record, int section, int id)
 {
     if (id < 0)
@@ -38,7 +51,5 @@ template <class T> bool loadrecord(T &record, int section, int id)
     if (buffer.empty())
         return false;
     uint32_t cursor = 0;
-    DATAFILEREADS reads;
-    record.read(buffer, cursor);
-    return true;
+    return readdatarecord(record, buffer, cursor);
 }

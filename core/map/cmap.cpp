@@ -112,6 +112,34 @@ bool refuse(const char *why)
 
 } // namespace
 
+const char *CMAP::headerfault(const CMAP_C &h)
+{
+    if (h.bytespercell != 2)
+        return "1マスのバイト数が2ではありません。";
+    if (h.layers < 0)
+        return "レイヤー数が負です。";
+    if (h.width < 0 || h.height < 0)
+        return "大きさが負です。";
+    // The edges, -origin and width - origin, are 16-bit coordinates like every cell's.
+    if (-int(h.originx) > INT16_MAX || -int(h.originy) > INT16_MAX || h.width - h.originx > INT16_MAX ||
+        h.height - h.originy > INT16_MAX)
+        return "マップの端の座標が16ビットに収まりません。";
+    if (int64_t(h.width) * h.height * h.layers > MAXCELLS)
+        return "大きさが大きすぎます。";
+    return nullptr;
+}
+
+int64_t CMAP::emptycellsfrom(int kinds)
+{
+    int64_t changed = 0;
+    for (uint16_t &c : cells)
+        if (c != EMPTY && int(c) >= kinds) {
+            c = EMPTY;
+            ++changed;
+        }
+    return changed;
+}
+
 bool CMAP::readfile(std::FILE *file)
 {
     unsigned char head[HEADERSIZE];
@@ -124,19 +152,9 @@ bool CMAP::readfile(std::FILE *file)
     h.height = get16(head + 4);
     h.originx = get16(head + 6);
     h.originy = get16(head + 8);
-    if (h.bytespercell != 2)
-        return refuse("1マスのバイト数が2ではありません。");
-    if (h.layers < 0)
-        return refuse("レイヤー数が負です。");
-    if (h.width < 0 || h.height < 0)
-        return refuse("大きさが負です。");
-    // The edges, -origin and width - origin, are 16-bit coordinates like every cell's.
-    if (-int(h.originx) > INT16_MAX || -int(h.originy) > INT16_MAX || h.width - h.originx > INT16_MAX ||
-        h.height - h.originy > INT16_MAX)
-        return refuse("マップの端の座標が16ビットに収まりません。");
+    if (const char *fault = headerfault(h))
+        return refuse(fault);
     int64_t count = int64_t(h.width) * h.height * h.layers;
-    if (count > MAXCELLS)
-        return refuse("大きさが大きすぎます。");
 
     // Read in pieces so that a header asking for more than the file holds allocates
     // no more than what is actually there.

@@ -53,6 +53,13 @@ public:
     // above 0. Cells keep their coordinates; new cells and empty old cells become fill.
     void resize(int minx, int miny, int maxx, int maxy, int layers, uint16_t fill);
 
+    // What is wrong with a header, as the readers of map files and saves refuse it (bytes per
+    // cell not 2, a negative size or layer count, edges that are no 16-bit coordinates, more than
+    // MAXCELLS cells); null when it is sound.
+    static const char *headerfault(const CMAP_C &header);
+    // Makes every cell that is neither empty nor below `kinds` empty; the number of cells changed.
+    int64_t emptycellsfrom(int kinds);
+
     // Reads a map file named in game data (Shift-JIS). False when it cannot be opened or
     // is refused; the grid is then unchanged.
     bool load(std::string_view name);

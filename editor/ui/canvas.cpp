@@ -30,6 +30,21 @@ CCANVAS::CCANVAS(CMAINFRAME *f, CEDITOR &e)
         Bind(type, &CCANVAS::onscroll, this);
 }
 
+// However the canvas goes (with its frame, or with the program at its end), it gives the mouse
+// back first.
+CCANVAS::~CCANVAS()
+{
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+void CCANVAS::releasepointer()
+{
+    if (HasCapture())
+        ReleaseMouse();
+    ed.leftlost();
+}
+
 bool CCANVAS::editorkey(int code, EDKEY &k)
 {
     switch (code) {

@@ -13,6 +13,10 @@ class CMAINFRAME;
 class CCANVAS : public wxWindow {
 public:
     CCANVAS(CMAINFRAME *frame, CEDITOR &ed);
+    ~CCANVAS() override;
+    // Ends a press that holds the canvas: the toolkit must not destroy a window that still has
+    // the mouse.
+    void releasepointer();
     void updatescrollbars();
     // Composes the picture and asks for a paint of only what changed in it and in the status
     // lines.

@@ -210,6 +210,9 @@ void CMAINFRAME::onactivate(wxActivateEvent &e)
 void CMAINFRAME::onclose(wxCloseEvent &e)
 {
     timer.Stop();
+    // The window manager's close, Alt+F4 or a logout can come while the left button holds the
+    // canvas.
+    canvas->releasepointer();
     if (pens)
         pens->Destroy();
     if (palette)
@@ -303,7 +306,7 @@ bool CMAINFRAME::knownstep(const std::string &step)
     std::string op;
     in >> op;
     for (const char *name : {"tile", "command", "click", "drag", "mouse", "open", "key", "nodialog", "save", "shot", "wait", "still",
-                             "expectstill", "quit"})
+                             "expectstill", "close", "quit"})
         if (op == name)
             return true;
     return false;
@@ -453,6 +456,15 @@ bool CMAINFRAME::runstep(const std::string &step)
             std::fflush(stderr);
             std::_Exit(4);
         }
+    } else if (op == "close") {
+        // The frame closes as after its close button: the toolkit's close handler ends the
+        // program, and the script with it.
+        if (!windowmanagerclose(this)) {
+            std::fprintf(stderr, "omratiler: the main window cannot be asked to close\n");
+            std::fflush(stderr);
+            std::_Exit(2);
+        }
+        return false;
     } else if (op == "quit") {
         Close(true);
         wxTheApp->ExitMainLoop();

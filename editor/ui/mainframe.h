@@ -57,3 +57,5 @@ private:
 
 // Takes a picture of the whole screen into a PNG file.
 bool screenshot(const std::string &ospath);
+// Asks window to close as a window manager does; false when it cannot be asked.
+bool windowmanagerclose(wxTopLevelWindow *window);

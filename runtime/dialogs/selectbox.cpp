@@ -121,12 +121,14 @@ void CSELECTBOX::buildlist()
 {
     if (!buildevent.isset() || !eventinterpreter.starteventex)
         return;
+    // The build event runs to its end here, all its runs within one step's commands; one that
+    // keeps waiting or looping is stopped, and a looping one is reported once for the box.
+    SEVSTEPBUDGET budget(&buildlooped);
     SEVRUNNER *chain = nullptr;
     SEVCALLER who = callerrecord();
     eventinterpreter.starteventex(&chain, SEVSCENE{this, field, battle, this}, buildevent, &who, false, -1, nullptr);
-    // The build event runs to its end here; one that keeps waiting is stopped.
     int guard = 100000;
-    while (hoststepevent(&chain) && --guard > 0) {
+    while (hoststepevent(&chain) && --guard > 0 && !stepcommandsspent()) {
     }
     if (chain) {
         writelog("選択ダイアログ：項目作成イベントが終了しませんでした");

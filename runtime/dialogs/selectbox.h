@@ -88,6 +88,8 @@ public:
     SEVREF buildevent, cellevent;
     uint8_t clearonrebuild = 1;
     int16_t cancelvalue = -1;
+    // Whether the build event was reported looping: each layout builds the list again.
+    bool buildlooped = false;
 
 protected:
     // For the dialogs that fill their own cells: nothing is laid out until start.

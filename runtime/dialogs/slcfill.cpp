@@ -115,19 +115,21 @@ void SSLCLIST::fill(const SINDEXCOMBI *filter, int kind, int ff, bool command, S
     } else if (int records = recordsection(kind); records >= 0) {
         SBUFFER section;
         uint32_t cursor = 0;
+        // A record cut short is damage in the data file: said once, and not listed.
+        DATAFILEREADS datareads;
         section.loadrawsection(getdatafilepath(), records, cursor);
         for (int i = 0; cursor < section.len() && i <= INT16_MAX; i++) {
             SBUFFER one;
-            one.readrecord(section, cursor);
+            if (!readdatarecord(one, section, cursor))
+                break;
+            one.scramble(); // records are stored scrambled one by one
             if (!listed(filter, i))
                 continue;
             uint32_t at = 0;
             SWARPPOS point;
             SNMICEX named;
-            if (kind == DATATYPE_WARP)
-                point.read(one, at);
-            else
-                named.read(one, at);
+            if (!(kind == DATATYPE_WARP ? readdatarecord(point, one, at) : readdatarecord(named, one, at)))
+                continue;
             int before = count();
             addrecord(kind == DATATYPE_WARP ? point : named, i, kind, ff);
             if (kind == DATATYPE_WARP && count() > before && !warpopen(point, context))

@@ -57,12 +57,13 @@ int battle(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
     const SBUFFER &code = context.code;
     uint32_t &pc = context.pc;
     SBTLPARAM param;
-    param.read(code, pc);
+    if (!coderecord(param, code, pc))
+        return 0;
     uint8_t mapconditions = codeu8(code, pc);
     int16_t group = param.block.get16(SBTLPARAM_C::GROUP);
     SSRCSHORTARRAY table;
-    if (group == -9)
-        table.read(code, pc);
+    if (group == -9 && !coderecord(table, code, pc))
+        return 0;
     SBUFFER blocks[3];
     for (SBUFFER &b : blocks)
         codeblock(code, pc, b);
@@ -195,7 +196,8 @@ int btchdmg(SEVRUNNER &context, uint32_t, SJUDGE &judge)
 {
     uint8_t op = codeu8(context.code, context.pc);
     SINDEXCOMBI list;
-    list.read(context.code, context.pc);
+    if (!coderecord(list, context.code, context.pc))
+        return 0;
     SINDEXCOMBI *changes = context.battle && evworld.condchanges ? evworld.condchanges(context.battle) : nullptr;
     if (changes)
         setop(*changes, list, op, &judge);
@@ -215,8 +217,7 @@ int btover(SEVRUNNER &context, uint32_t, SJUDGE &)
 int bttopdsp(SEVRUNNER &context, uint32_t, SJUDGE &)
 {
     SNMIC record;
-    record.read(context.code, context.pc);
-    if (context.battle && evworld.topdisplay)
+    if (coderecord(record, context.code, context.pc) && context.battle && evworld.topdisplay)
         evworld.topdisplay(context.battle, record);
     return 0;
 }

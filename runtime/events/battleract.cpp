@@ -152,7 +152,13 @@ bool battleractcmd(SEVRUNNER &context, CBCHARA *b, uint8_t kind, SJUDGE &judge)
     case B_RECOVER: {
         uint8_t flags = codeu8(code, pc);
         SDMG result;
-        result.SPCOND::read(code, pc);
+        {
+            // A result cut short by the end of the code is not given.
+            READOVERRUNS reads;
+            result.SPCOND::read(code, pc);
+            if (reads.damaged())
+                return true;
+        }
         if (!(flags & RECOVERSHOWN))
             result.dmgc.set16(SDMG::FLAGS2, RECOVERQUIET);
         if (b)
@@ -162,9 +168,12 @@ bool battleractcmd(SEVRUNNER &context, CBCHARA *b, uint8_t kind, SJUDGE &judge)
     case B_ATTACK: {
         uint8_t flags = codeu8(code, pc);
         SKOUKA2 effect;
-        effect.SKOUKA0::read(code, pc);
-        if (!b)
-            return true;
+        {
+            READOVERRUNS reads;
+            effect.SKOUKA0::read(code, pc);
+            if (!b || reads.damaged())
+                return true;
+        }
         SDMG result;
         apply(effect, result, *b, 0);
         giveresult(context, *b, result, flags);
@@ -194,7 +203,8 @@ bool battleractcmd(SEVRUNNER &context, CBCHARA *b, uint8_t kind, SJUDGE &judge)
     case B_DROPIT: {
         uint8_t op = codeu8(code, pc);
         SDROPLIST drops;
-        drops.read(code, pc);
+        if (!coderecord(drops, code, pc))
+            return true;
         if (b && op == 20)
             b->drops.copy(drops);
         else if (b && op == 21)

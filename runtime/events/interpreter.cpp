@@ -1,6 +1,7 @@
 // The dispatch loop of a running event and its control-flow and variable commands.
 #include <cstdio>
 
+#include "core/base/datafile.h"
 #include "core/base/report.h"
 #include "core/base/sstr.h"
 #include "core/code/evcode.h"
@@ -38,19 +39,16 @@ int32_t low32(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
 // run inside the outermost one ends as it gets control back, and the outermost goes on.
 int activeruns = 0;
 bool cutting = false;
-// The commands of the outermost run so far, its sub-events and the events its expressions run
-// included: one budget for the whole step, so a loop that calls a long sub-event gives the step
-// back as a plain loop does. The outermost context carries the loop report.
-int stepcommands = 0;
+// Every run holds the step's budget: the commands of the outermost run so far, its sub-events
+// and the events its expressions run included, so a loop that calls a long sub-event gives the
+// step back as a plain loop does. The outermost context carries the loop report.
 SEVRUNNER *outermost = nullptr;
 
 struct SACTIVERUN {
     explicit SACTIVERUN(SEVRUNNER *run)
     {
-        if (activeruns++ == 0) {
-            stepcommands = 0;
+        if (activeruns++ == 0)
             outermost = run;
-        }
     }
     ~SACTIVERUN()
     {
@@ -84,11 +82,12 @@ bool SEVRUNNER::cutnesting()
     return false;
 }
 
-bool stepcommandsspent() { return activeruns > 0 && stepcommands >= EVENTCOMMANDLIMIT; }
-
 int SEVRUNNER::run(SJUDGE &judge)
 {
+    SEVSTEPBUDGET budget;
     SACTIVERUN active(this);
+    // Event code is part of the data file: a read past its end is damage there, said once.
+    DATAFILEREADS datareads;
     for (;;) {
         if (nested) {
             SJUDGE sub;
@@ -102,14 +101,16 @@ int SEVRUNNER::run(SJUDGE &judge)
             return 0;
         if (pc >= code.len())
             return 0;
-        if (stepcommands >= EVENTCOMMANDLIMIT) {
-            if (!outermost->loopreported)
-                report(EVENTLOOPREPORT, "エラー");
-            outermost->loopreported = true;
+        if (!takestepcommand()) {
+            reportsteplimit(outermost->loopreported);
             return 1;
         }
-        ++stepcommands;
-        if (command(judge))
+        int waits = command(judge);
+        // The event goes no further than code that ran past its end: the rest would be read out
+        // of step.
+        if (datareads.damaged())
+            pc = code.len();
+        if (waits)
             return 1;
     }
 }

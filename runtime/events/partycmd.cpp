@@ -220,8 +220,7 @@ int partycmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
         break;
     case P_RESIZE: {
         SFORMATION f;
-        f.read(code, pc);
-        if (party) {
+        if (coderecord(f, code, pc) && party) {
             party->copyformation(f);
             settle(context, *party);
         }

@@ -2,6 +2,7 @@
 // build event of a menu), select2 on the event's own list, which its box sub-command shows.
 #include <memory>
 
+#include "core/base/readoverruns.h"
 #include "core/base/report.h"
 #include "core/data/battler.h"
 #include "core/data/gamedb.h"
@@ -47,9 +48,15 @@ void expandname(SEVRUNNER &context, SSTR *text)
 void addcell(SEVRUNNER &context, SSLCLIST *list, SJUDGE &judge)
 {
     SSLCCELL cell;
-    cell.read(context.code, context.pc);
     SBUFFER condition;
-    codeblock(context.code, context.pc, condition);
+    {
+        // A cell cut short by the end of the code is not offered; the event's run says the damage.
+        READOVERRUNS reads;
+        cell.read(context.code, context.pc);
+        codeblock(context.code, context.pc, condition);
+        if (reads.damaged())
+            return;
+    }
     if (cell.flags == 255)
         cell.flags = evalexpr(condition, &context, context.field, context.battle, &judge) > 0 ? 3 : 0;
     if (!list)

@@ -16,6 +16,7 @@
 #include "runtime/host/keys.h"
 #include "runtime/host/music.h"
 #include "runtime/host/sound.h"
+#include "runtime/script/evrunner.h"
 #include "runtime/script/fieldseam.h"
 
 SFCHARALIST fieldcharas;
@@ -180,9 +181,12 @@ void CFIELD::posttick()
     bool ownmusic = mapinfo.flags.get(1) == 0;
     if (!still) {
         if (mapinfo.frameevent.isset()) {
+            // All its runs in this tick share one step's commands; one that has not ended when
+            // they are spent is cut off, and a looping one is reported once, not at every tick.
+            SEVSTEPBUDGET budget(&parallellooped);
             SEVRUNNER *parallel = nullptr;
             if (hoststartevent(&parallel, SEVSCENE{this, this, nullptr, nullptr}, mapinfo.frameevent, -1, -1))
-                for (int i = 0; i < PARALLELSTEPS && hoststepevent(&parallel); ++i) {
+                for (int i = 0; i < PARALLELSTEPS && hoststepevent(&parallel) && !stepcommandsspent(); ++i) {
                 }
             hostdeleteevents(parallel);
         }

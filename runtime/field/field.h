@@ -47,7 +47,9 @@ public:
     // Entering the field and changing maps.
     void start(const char *savefile);
     void changemap(int map);
-    void loadmapinfo();
+    // False when the map's record could not be read (reported by the load; the information is
+    // then a new one).
+    bool loadmapinfo();
     void applymapinfo();
     void drawmap();
     void drawcharasrow(int row, int dy, int copy, int mode);
@@ -92,7 +94,9 @@ public:
 
     // The save file (savefile.cpp).
     void makestate(SSAVESTATE &state) const;
-    void applystate(const SSAVESTATE &state);
+    // False when the state holds what the map cannot show (a grid cell that is no kind of the
+    // map, now an empty cell): damage in the save the caller warns of.
+    bool applystate(const SSAVESTATE &state);
     void writestate(SBUFFER &target) const;
     // False when the state is damaged (what was read before the damage is applied).
     bool readstate(const SBUFFER &source, uint32_t &cursor);
@@ -108,6 +112,8 @@ public:
     int16_t playerindex = -1, cameraindex = -1;
     // Whether a key event took this step's first press (the player's check then waits).
     bool keytaken = false;
+    // Whether the map's parallel event was reported looping; a new map's event may be again.
+    bool parallellooped = false;
 };
 
 // The first entry of a move-point list meant for key; -1 when none is, or when that entry's

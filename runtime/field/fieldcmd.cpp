@@ -89,8 +89,7 @@ int timercmd(SEVRUNNER &context, uint32_t, SJUDGE &judge)
     }
     default: {
         STIMER t;
-        t.read(code, pc);
-        if (scene)
+        if (coderecord(t, code, pc) && scene)
             scene->timers.setoradd(t);
         break;
     }

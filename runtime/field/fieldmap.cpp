@@ -44,8 +44,8 @@ void CFIELD::start(const char *savefile)
         bool damaged;
         {
             READOVERRUNS reads;
-            applystate(saved);
-            damaged = reads.damaged();
+            damaged = !applystate(saved);
+            damaged = reads.claim() || damaged;
         }
         if (damaged && read == 1)
             report(SAVEDAMAGED, "警告");
@@ -97,10 +97,12 @@ void CFIELD::changemap(int map)
         syncattached(*p);
     }
     mapnumber = int16_t(map);
-    loadmapinfo();
+    bool recorded = loadmapinfo();
     gamestate.addzuk(28, mapnumber);
     applymapinfo();
-    owngrid = loadmapcells(grid, mapinfo.gridfile.c_str());
+    // A record that could not be read has been reported; it names no grid file to look for, and
+    // the grid shown before stays as for a missing file.
+    owngrid = recorded ? loadmapcells(grid, mapinfo.gridfile.c_str()) : false;
     newmapload();
     if (mapinfo.getname().notempty())
         balloon = gamedb.base.mapnametimes[0];
@@ -111,17 +113,19 @@ void CFIELD::changemap(int map)
     }
 }
 
-void CFIELD::loadmapinfo()
+bool CFIELD::loadmapinfo()
 {
     if (mapnumber < 0)
-        return;
-    mapinfo.load(mapnumber);
+        return true;
+    bool recorded = mapinfo.load(mapnumber);
     loadedsettings = mapinfo.settings;
+    parallellooped = false;
     for (CFCHARA &c : mapinfo.charas.charas) {
         c.chara.tmpmvpat = -1;
         c.chara.tmppc = 0;
     }
     newmapload();
+    return recorded;
 }
 
 void CFIELD::applymapinfo()

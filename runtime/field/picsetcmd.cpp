@@ -254,7 +254,7 @@ int picsetcmd(SEVRUNNER &context, CBCHARA *battler, CFCHARA *character, SJUDGE &
             int16_t othermember = -1;
             found = readmembertable(context, source, other, othervalue, enemy, character, othermember, type);
         } else {
-            other.read(code, pc);
+            found = coderecord(other, code, pc);
         }
         // A member or record that is not there gives nothing to copy: the table stays as it is
         // rather than being emptied.

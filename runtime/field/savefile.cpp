@@ -57,7 +57,7 @@ void CFIELD::makestate(SSAVESTATE &s) const
     s.grid = owngrid ? grid : CMAP();
 }
 
-void CFIELD::applystate(const SSAVESTATE &s)
+bool CFIELD::applystate(const SSAVESTATE &s)
 {
     // A damaged state applies the parts read before the damage (a list its whole entries);
     // the rest keeps what the field's construction set up.
@@ -71,7 +71,7 @@ void CFIELD::applystate(const SSAVESTATE &s)
     if (s.hasentries(P::CHARAS))
         applycharas(s.charas, fieldcharas);
     if (!s.haswhole(P::FIELD))
-        return;
+        return true;
     mapnumber = s.field.map;
     playerkey = s.field.playerkey;
     camerakey = s.field.camerakey;
@@ -110,10 +110,14 @@ void CFIELD::applystate(const SSAVESTATE &s)
             if (SMAPCELL *k = info.cells.get(int(i)))
                 *k = s.cells[i];
     mapinfo = info;
+    bool sound = true;
     if (s.haswhole(P::GRID)) {
         if (s.grid.cellcount() > 0) {
             grid = s.grid;
             owngrid = true;
+            // A cell beyond the kinds the save itself holds is damage in the save; it shows as
+            // an empty cell.
+            sound = grid.emptycellsfrom(int(s.cells.size())) == 0;
         } else {
             // Saved while the map's file could not be read: the file gives the cells now, or, still
             // missing, is reported as at the change of map.
@@ -121,6 +125,7 @@ void CFIELD::applystate(const SSAVESTATE &s)
         }
     }
     newmapload();
+    return sound;
 }
 
 void CFIELD::writestate(SBUFFER &target) const
@@ -134,8 +139,8 @@ bool CFIELD::readstate(const SBUFFER &source, uint32_t &cursor)
 {
     SSAVESTATE s;
     bool whole = s.read(source, cursor);
-    applystate(s);
-    return whole;
+    bool sound = applystate(s);
+    return whole && sound;
 }
 
 bool CFIELD::savegame(const char *filename) const

@@ -73,7 +73,7 @@ bool loadgamedatabase(const char *path)
     {
         READOVERRUNS reads;
         loaded = gamedb.load();
-        damaged = reads.damaged();
+        damaged = reads.claim();
     }
     if (!loaded)
         return false; // said by the load itself

@@ -60,10 +60,14 @@ int16_t CBTFIELD::texture() const
 bool loadmapcells(CMAP &grid, const char *name)
 {
     SSTR path = SSTR("map/") + name;
-    if (!grid.load(path.c_str())) {
+    // Read over a copy, so that a file refused leaves the grid as it was. A grid without a cell
+    // has nothing to show or walk on: such a file is as unreadable as a missing one.
+    CMAP loaded(grid);
+    if (!loaded.load(path.c_str()) || loaded.cellcount() <= 0) {
         report3("マップデータ「", name, "」が読めません。", "エラー");
         return false;
     }
+    grid = loaded;
     return true;
 }
 
@@ -77,16 +81,13 @@ void CBTFIELD::load(int16_t id)
     SBUFFER record;
     if (id >= 0)
         loadsection(&record, SECTION_BATTLEFIELDS, id);
-    // No layer, or none to be read (the loader has said why): nothing is drawn, not even a fill.
-    if (record.empty()) {
+    // No layer, or none to be read (the loader has said why; a damaged record is said to be
+    // damage in the data file): nothing is drawn, not even a fill.
+    uint32_t cursor = 0;
+    if (record.empty() || !readdatarecord(static_cast<CBTFLOAD &>(*this), record, cursor)) {
         btfc.set8(CBTFLOAD_C::MODE, NONE);
         btfc.set32(CBTFLOAD_C::COLOUR, -1);
         return;
-    }
-    uint32_t cursor = 0;
-    {
-        DATAFILEREADS datareads;
-        read(record, cursor);
     }
     int16_t tex = texture();
     SCHARTEX *image = tex >= 0 ? picturecache.get(tex) : nullptr;

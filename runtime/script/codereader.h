@@ -5,6 +5,7 @@
 // event then ends there.
 #include <cstdint>
 
+#include "core/base/readoverruns.h"
 #include "core/base/sbuffer.h"
 
 uint8_t codeu8(const SBUFFER &code, uint32_t &cursor);
@@ -25,3 +26,12 @@ class SINDEXARRAY;
 void codeidlist(const SBUFFER &code, uint32_t &cursor, SINDEXARRAY &list);
 // Skips n bytes (to the end at most).
 void codeskip(const SBUFFER &code, uint32_t &cursor, uint32_t n);
+// Reads a record operand through its class's own read. False when it ran past the end of the
+// code: damage in the data file that the event's run says once; the command then leaves the
+// record unused.
+template <class T> bool coderecord(T &record, const SBUFFER &code, uint32_t &cursor)
+{
+    READOVERRUNS reads;
+    record.read(code, cursor);
+    return !reads.damaged();
+}

@@ -1,5 +1,6 @@
 #include "runtime/script/evrunner.h"
 
+#include "core/base/report.h"
 #include "core/data/codetable.h"
 #include "core/data/gamedb.h"
 #include "runtime/host/eventchain.h"
@@ -71,6 +72,48 @@ void SEVRUNNER::setup(const SEVSCENE &scene, const SEVCALLER *c, bool useselecte
     cost = costgiven && evworld.copycost ? evworld.copycost(costgiven) : nullptr;
     startmap = fieldmap(field);
     pc = 0;
+}
+
+namespace {
+
+// The holds open, the commands they have spent, and where the outermost one remembers a report.
+int budgetholds = 0;
+int budgetspent = 0;
+bool *budgetlooped = nullptr;
+
+} // namespace
+
+SEVSTEPBUDGET::SEVSTEPBUDGET(bool *looped)
+{
+    if (budgetholds++ == 0) {
+        budgetspent = 0;
+        budgetlooped = looped;
+    }
+}
+
+SEVSTEPBUDGET::~SEVSTEPBUDGET()
+{
+    if (--budgetholds == 0)
+        budgetlooped = nullptr;
+}
+
+bool stepcommandsspent() { return budgetholds > 0 && budgetspent >= EVENTCOMMANDLIMIT; }
+
+bool takestepcommand()
+{
+    if (budgetspent >= EVENTCOMMANDLIMIT)
+        return false;
+    ++budgetspent;
+    return true;
+}
+
+void reportsteplimit(bool &contextreported)
+{
+    if (!contextreported && !(budgetlooped && *budgetlooped))
+        report(EVENTLOOPREPORT, "エラー");
+    contextreported = true;
+    if (budgetlooped)
+        *budgetlooped = true;
 }
 
 void appendevent(SEVRUNNER **chain, SEVRUNNER *context)

@@ -81,8 +81,26 @@ private:
 // without a yielding command is reported once and goes on at the next step instead of freezing
 // the game.
 inline constexpr int EVENTCOMMANDLIMIT = 100000;
-// True while the run under way has used up the step's commands: every run inside it yields at once.
+// Holds one budget of EVENTCOMMANDLIMIT commands open over every run inside it: each run holds
+// one, and so does a caller that steps an event many times within one step of its own (a map's
+// parallel event, a list-building event), so that all those runs together stop at the limit.
+// Inside another hold it shares the budget already open. The outermost hold may name where its
+// caller remembers that its event was reported looping: an event made afresh at every step is
+// then reported once, not at every step.
+class SEVSTEPBUDGET {
+public:
+    explicit SEVSTEPBUDGET(bool *looped = nullptr);
+    ~SEVSTEPBUDGET();
+    SEVSTEPBUDGET(const SEVSTEPBUDGET &) = delete;
+    SEVSTEPBUDGET &operator=(const SEVSTEPBUDGET &) = delete;
+};
+// True while a budget is held and spent: every run inside it yields at once.
 bool stepcommandsspent();
+// Counts one command against the budget held; false, counting nothing, when it is spent.
+bool takestepcommand();
+// The loop report for a run stopped at the limit, once for its context and once for the
+// looping event that the outermost hold remembers.
+void reportsteplimit(bool &contextreported);
 inline constexpr const char *EVENTLOOPREPORT =
     "イベントが待機コマンドなしで繰り返しています。次のステップで続けます。";
 inline constexpr const char *UNDEFINEDEVENT = "定義されてないイベントが発生しました";

@@ -47,13 +47,13 @@ int64_t readtagindex(const char *&cursor, int16_t selected)
         int64_t v = 0;
         bool any = false;
         while (*cursor && *cursor != ']') {
+            // Only the low 16 bits name the word; they are kept exactly however long the number.
             if (*cursor >= '0' && *cursor <= '9') {
-                v = v * 10 + (*cursor - '0');
-                if (v > INT32_MAX)
-                    v = INT32_MAX;
+                v = (v * 10 + (*cursor - '0')) & 0xFFFF;
                 any = true;
             }
-            cursor++;
+            // Whole characters, as an index skips them: a trail byte is no "]".
+            cursor += sjischarlen(cursor);
         }
         if (*cursor == ']')
             cursor++;

@@ -2,6 +2,7 @@
 // byte-identical, and stores each line's values at their places in the 3200-byte block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -379,6 +380,40 @@ TEST_F(BaseSettings, ExponentIsClampedAndTheTableWritten)
     EXPECT_EQ(loglines(game.game), (V{"0\t------\t\t0.00000", "1\t------\t\t0.50000"}));
 }
 
+// The test fields of lines 33 and 58 left empty: the last level N defaults to -1 (no table),
+// the reference level R and the form T to 0, the trials M to 0 (no table), the hit count H to 4.
+TEST_F(BaseSettings, TestFieldsLeftEmpty)
+{
+    game.set(33, "0,0,1,1,0,0,1,100,2,,0");
+    load();
+    EXPECT_EQ(loglines(game.game), V{});
+    // The table form left empty is 0, the "Lv:" form (the surplus field keeps it present).
+    game.set(33, "0,0,1,1,0,0,1,100,0,0,,x");
+    load();
+    V form = loglines(game.game);
+    ASSERT_EQ(form.size(), 2u) << ::testing::PrintToString(form);
+    EXPECT_EQ(form[1].substr(0, 3), "Lv:");
+    // N = 0 still writes the line of level 0.
+    game.set(33, "0,0,1,1,0,0,1,100,0,0,0");
+    load();
+    EXPECT_EQ(loglines(game.game).size(), 1u);
+    game.set(33, "0,0,1,1,0,0,1,100,,1,0");
+    game.set(58, "0.05,1,0,,4");
+    load();
+    // R = 0: the ratio is 1 at level 0 (the reference) and curve(1) / curve(0) at level 1.
+    V log = loglines(game.game);
+    ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log);
+    EXPECT_EQ(log[0], "Lv:0   Ex:0            (+0)         St:1.00000");
+    EXPECT_EQ(log[1].substr(0, 7), "Lv:1   ");
+    game.set(33, "1,0.5,10,2,5,0,2.5,1000,0,-1,0");
+    game.set(58, "0.05,1,0,1,,x");
+    load();
+    log = loglines(game.game);
+    auto hit = std::find_if(log.begin(), log.end(), [](const std::string &l) { return l.rfind("HIT:", 0) == 0; });
+    ASSERT_NE(hit, log.end());
+    EXPECT_EQ(hit->substr(0, 8), "HIT:0/4\t");
+}
+
 TEST_F(BaseSettings, GeneralEventsTakeTheirShuffledPlaces)
 {
     game.set(38, "opening,ending,ending(3),opening(4),opening(5),opening(6),ending,opening");
@@ -398,6 +433,187 @@ TEST_F(BaseSettings, DebugValueOnlyForModesTwoAndThree)
     EXPECT_EQ(db->base.debugmode, 1);
     EXPECT_EQ(db->base.debugvalue, 0);
     EXPECT_EQ(capture.texts(), V{});
+}
+
+// Defaults of empty fields and the stated bounds of single settings, one line changed at a time.
+TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
+{
+    using GET = int64_t (*)(const SGAMEDB &);
+    struct CASE {
+        int line;
+        const char *text;
+        GET get;
+        int64_t expected;
+        size_t reports;
+    };
+    GET warn = [](const SGAMEDB &) -> int64_t { return warnlevel; };
+    GET dup = [](const SGAMEDB &) -> int64_t { return warnduplicates; };
+    GET exprate = [](const SGAMEDB &db) -> int64_t { return db.base.expgain.rate; };
+    GET moneyrate = [](const SGAMEDB &db) -> int64_t { return db.base.moneygain.rate; };
+    GET scaling = [](const SGAMEDB &db) -> int64_t { return db.base.hitscaling; };
+    GET hitswitch = [](const SGAMEDB &db) -> int64_t { return db.base.hitswitch; };
+    GET influence = [](const SGAMEDB &db) -> int64_t { return db.base.condresinfluence; };
+    GET limit = [](const SGAMEDB &db) -> int64_t { return db.base.resistlimit; };
+    GET mindamage = [](const SGAMEDB &db) -> int64_t { return db.base.mindamage; };
+    GET box1 = [](const SGAMEDB &db) -> int64_t { return db.base.boxheights[0]; };
+    GET box2 = [](const SGAMEDB &db) -> int64_t { return db.base.boxheights[1]; };
+    GET mode = [](const SGAMEDB &db) -> int64_t { return db.base.debugmode; };
+    GET value = [](const SGAMEDB &db) -> int64_t { return db.base.debugvalue; };
+    const CASE cases[] = {
+        // The four warning switches: bit 0, bit 1, the duplicate flag, bit 2.
+        {4, "0,0,0,0", warn, 0, 0},
+        {4, "3,0,0,0", warn, 1, 0},
+        {4, "0,3,0,0", warn, 2, 0},
+        {4, "0,0,0,3", warn, 4, 0},
+        {4, "0,0,1,0", warn, 0, 0},
+        {4, "0,0,1,0", dup, 1, 0},
+        {4, "1,1,0,1", dup, 0, 0},
+        // Gain rates default to 6000, which leaves a gain unchanged.
+        {31, ",,0", exprate, 6000, 0},
+        {31, ",,0", [](const SGAMEDB &db) -> int64_t { return db.base.expgain.rate2; }, 0, 0},
+        {31, "1,2,", [](const SGAMEDB &db) -> int64_t { return db.base.expgain.rate2; }, 2, 1},
+        {32, ",,0", moneyrate, 6000, 0},
+        // The hit scaling switch defaults to 1, the second switch to 0.
+        {58, "0.05,,1,0,4", scaling, 1, 0},
+        {58, "0.05,0,,0,4", scaling, 0, 0},
+        {58, "0.05,1,,0,4", hitswitch, 0, 0},
+        // Influence of condition resistance: 0 to 16; one past either end still passes.
+        {64, ",x", influence, 0, 0},
+        {64, "0", influence, 0, 0},
+        {64, "16", influence, 16, 0},
+        {64, "17", influence, 17, 0},
+        {64, "18", influence, 16, 1},
+        {64, "-1", influence, -1, 0},
+        {64, "-2", influence, 0, 1},
+        // The limit form of the largest resistance.
+        {65, "inf", limit, 10000, 0},
+        {65, "+inf", limit, 10000, 0},
+        {65, "-inf", limit, -10000, 0},
+        {65, "max", limit, 9999, 0},
+        {65, "+max", limit, 9999, 0},
+        {65, "-max", limit, -9999, 0},
+        {65, ",x", limit, 0, 0},
+        {65, "12", limit, 12, 0},
+        // The minimum damage: a rate from 0 to 1 in 1/3600.
+        {57, ",x", mindamage, 0, 0},
+        {57, "0.5", mindamage, 1800, 0},
+        {57, "1", mindamage, 3600, 0},
+        {57, "max", mindamage, 3600, 0},
+        {57, "min", mindamage, 0, 0},
+        {57, "inf", mindamage, 3601, 0},
+        {57, "2", mindamage, 3600, 1},
+        // Box heights default to 16.
+        {29, ",5", box1, 16, 0},
+        {29, "5,", box1, 5, 0},
+        {29, "5,,x", box2, 16, 0},
+        // Numbers whose empty field gives 0.
+        {10, ",0", [](const SGAMEDB &db) -> int64_t { return db.base.soundloadmode; }, 0, 0},
+        {14, ",0", [](const SGAMEDB &db) -> int64_t { return db.base.picturecachekeep; }, 0, 0},
+        {20, ",i1", [](const SGAMEDB &db) -> int64_t { return db.base.playtimemode; }, 0, 0},
+        {30, ",4", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[1]; }, 0, 0},
+        {30, "3,", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[1]; }, 3, 0},
+        {40, ",i1,i2", [](const SGAMEDB &db) -> int64_t { return db.base.condiconmax; }, 0, 0},
+        {48, "a1,,6", [](const SGAMEDB &db) -> int64_t { return db.base.damageaction[1]; }, 0, 0},
+        {53, ",,3", [](const SGAMEDB &db) -> int64_t { return db.base.namedisplay[0]; }, 0, 0},
+        {54, ",x", [](const SGAMEDB &db) -> int64_t { return db.base.strikechance; }, 0, 0},
+        {71, ",5", [](const SGAMEDB &db) -> int64_t { return db.base.mapnametimes[0]; }, 0, 0},
+        {72, ",x", [](const SGAMEDB &db) -> int64_t { return db.base.encounterstability; }, 0, 0},
+        // The debug value is read for debug modes 2 and 3 only.
+        {74, "0", value, 0, 0},
+        {74, "1,55", value, 0, 1},
+        {74, "2,55", mode, 2, 0},
+        {74, "2,55", value, 55, 0},
+        {74, "3,55", value, 55, 0},
+        {74, "4,55", mode, 4, 1},
+        {74, "4,55", value, 0, 1},
+        {74, "2", value, 0, 1},
+    };
+    for (const CASE &c : cases) {
+        game.base = baselines();
+        game.set(c.line, c.text);
+        warnlevel = 0;
+        warnduplicates = 0;
+        auto db = load();
+        EXPECT_EQ(c.get(*db), c.expected) << "line " << c.line << ": " << c.text;
+        EXPECT_EQ(capture.reports.size(), c.reports) << "line " << c.line << ": " << c.text;
+    }
+}
+
+// The title holds 99 bytes, a picture folder 40 and a text of the text lines 24: at the limit
+// the text is kept whole, one byte over it is cut with a report.
+TEST_F(BaseSettings, TextLimits)
+{
+    struct CASE {
+        int line;
+        size_t limit;
+        std::string (*get)(const SGAMEDB &);
+    } cases[] = {
+        {1, 99, [](const SGAMEDB &db) { return std::string(db.title); }},
+        {13, 40, [](const SGAMEDB &db) { return std::string(db.base.picturefolders[0]); }},
+        {21, 24, [](const SGAMEDB &db) { return std::string(db.base.labels[0]); }},
+        {52, 24, [](const SGAMEDB &db) { return std::string(db.base.damagetexts[0]); }},
+        {59, 24, [](const SGAMEDB &db) { return std::string(db.base.navtexts[0]); }},
+    };
+    for (const CASE &c : cases) {
+        for (size_t extra : {0u, 1u}) {
+            game.base = baselines();
+            std::string text(c.limit + extra, 'a');
+            std::string line = game.base[baseline(c.line)];
+            size_t comma = line.find(',');
+            game.set(c.line, comma == std::string::npos ? text : text + line.substr(comma));
+            auto db = load();
+            EXPECT_EQ(c.get(*db), std::string(c.limit, 'a')) << "line " << c.line << " +" << extra;
+            EXPECT_EQ(capture.reports.size(), extra) << "line " << c.line << " +" << extra;
+        }
+    }
+}
+
+// Every number of the lines below left empty takes its default of 0; a surplus field keeps the
+// last number present (reported only on lines with an exact count).
+TEST_F(BaseSettings, NumbersLeftEmptyAreZero)
+{
+    struct SLOT {
+        size_t offset;
+        int width;
+    };
+    struct CASE {
+        int line;
+        const char *text;
+        std::vector<SLOT> slots;
+        size_t reports;
+    } cases[] = {
+        {10, ",,x", {{4, 2}, {6, 1}}, 1},
+        {14, ",,x", {{480, 2}, {482, 2}}, 1},
+        {48, "a1,,,x", {{2128, 2}, {2130, 2}}, 0},
+        {49, "a2,,x", {{2134, 2}}, 0},
+        {50, "a0,,x", {{2138, 2}}, 0},
+        {51, ",0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9,,x", {{2140, 2}, {2216, 1}}, 1},
+        {53, ",,,x", {{2468, 2}, {2470, 2}, {2472, 1}}, 0},
+        {71, ",,x", {{3184, 2}, {3186, 2}}, 0},
+    };
+    for (const CASE &c : cases) {
+        game.base = baselines();
+        game.set(c.line, c.text);
+        auto db = load();
+        auto b = block(*db);
+        for (const SLOT &s : c.slots)
+            EXPECT_EQ(s.width == 1 ? int(b[s.offset]) : int(i16(b, s.offset)), 0) << "line " << c.line << " @" << s.offset;
+        EXPECT_EQ(capture.reports.size(), c.reports) << "line " << c.line;
+    }
+}
+
+// A menu's three head values left empty are 0 each.
+TEST_F(BaseSettings, MenuHeadValuesLeftEmptyAreZero)
+{
+    game.set(26, "opening,ending,,,0");
+    auto db = load();
+    EXPECT_EQ(db->titlemenu.margin, 0);
+    EXPECT_EQ(db->titlemenu.linegap, 0);
+    EXPECT_EQ(db->titlemenu.frames, 0);
+    game.set(26, "opening,ending,1,2,");
+    db = load();
+    EXPECT_EQ(db->titlemenu.margin, 1);
+    EXPECT_EQ(db->titlemenu.linegap, 2);
 }
 
 TEST_F(BaseSettings, EncounterStabilityIsSigned)
@@ -424,6 +640,28 @@ TEST_F(BaseSettings, TrackerLines)
     EXPECT_EQ(capture.texts(), V{"t_info/base.txt：警告レベル：キー「Nope」が見つかりません。"});
     // Events: line 9 exempts ending; the menus named opening.
     EXPECT_TRUE(usedevents.ids().empty());
+}
+
+// Lines 5 to 9 belong to the skills, items, enemies, enemy groups and common events in this
+// order: a line with a non-zero first field keeps its tracker, one with 0 empties it.
+TEST_F(BaseSettings, EachTrackerLineBelongsToItsType)
+{
+    game.lines[5] = {"*(Slime)", ""};
+    game.lines[6] = {"*(Pack)", ""};
+    game.lines[7] = {"*(Potion)", ""};
+    game.lines[8] = {"*(Cure,Fire,Ice,Spare)", ""};
+    game.game.write("t_info/ev.txt", "<opening>\n<ending>\n<spare>\n");
+    SUSAGETRACKER *trackers[] = {&usedskills, &useditems, &usedenemies, &usedgroups, &usedevents};
+    // What each tracker keeps when its line does: the one name nothing in the fixture names.
+    const std::vector<int16_t> kept[] = {{3}, {0}, {0}, {0}, {2}};
+    for (int line = 5; line <= 9; line++) {
+        for (int k = 5; k <= 9; k++)
+            game.set(k, k == line ? "1" : "0");
+        load();
+        for (int k = 0; k < 5; k++)
+            EXPECT_EQ(trackers[k]->ids(), k == line - 5 ? kept[k] : std::vector<int16_t>{})
+                << "line " << line << ", tracker " << k;
+    }
 }
 
 TEST_F(BaseSettings, FileThatEndsEarly)

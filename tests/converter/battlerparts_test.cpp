@@ -180,6 +180,79 @@ TEST_F(BattlerParts, StatBlockTypeFlagsTakeOneSlotPerType)
     EXPECT_EQ(capture.reports.size(), 1u);
 }
 
+// Each flag word of the battler part alone: the action pattern, the job-type and equipment-type
+// flags of the stat block, and the skill-use flags.
+TEST_F(BattlerParts, EveryFlagWordGivesItsOwnBit)
+{
+    struct CASE {
+        const char *word;
+        int32_t bit;
+    };
+    for (const CASE &c : {CASE{"conc", 1}, CASE{"rsttrn", 2}, CASE{"atenctr", 4}, CASE{"atenctr2", 8},
+                          CASE{"atenelm", 16}}) {
+        REPORTCAPTURE capture;
+        std::string field = std::string("(") + c.word + ", 0, 0)";
+        SBCHLOAD b = parse({{0, field.c_str()}});
+        EXPECT_EQ(b.bchc.getu8(SBCHLOAD_C::PATTERNFLAGS), c.bit) << c.word;
+    }
+    for (const CASE &c : {CASE{"dsp", 1}, CASE{"enab", 2}, CASE{"chab", 4}, CASE{"bcab", 8}, CASE{"undsp", 16},
+                          CASE{"unenab", 32}, CASE{"unchab", 64}, CASE{"unbcab", 128}, CASE{"noblank", 256}}) {
+        REPORTCAPTURE capture;
+        std::string jobtypes = std::string("(sub=") + c.word + ")";
+        std::string eqtypes = std::string("(armor=") + c.word + ")";
+        SBCHLOAD b = parse({{12, jobtypes.c_str()}, {13, eqtypes.c_str()}});
+        EXPECT_EQ(b.stats.jbtflags.items, (std::vector<SSRCVAL>{{1, c.bit}})) << c.word;
+        EXPECT_EQ(b.stats.eqtflags.items, (std::vector<SSRCVAL>{{1, c.bit}})) << c.word;
+        EXPECT_TRUE(capture.reports.empty()) << c.word;
+    }
+    for (const CASE &c : {CASE{"alone", 1}, CASE{"group", 2}, CASE{"atenctr", 4}, CASE{"noatenctr", 8},
+                          CASE{"nusatenctr", 16}}) {
+        REPORTCAPTURE capture;
+        SSKILLUSE e = use((std::string("fire(flag=") + c.word + ")").c_str());
+        EXPECT_EQ(e.flags, c.bit) << c.word;
+        EXPECT_TRUE(capture.reports.empty()) << c.word;
+    }
+}
+
+TEST_F(BattlerParts, SkillUseOptionsWithEmptyValuesTakeTheirDefaults)
+{
+    REPORTCAPTURE capture;
+    SSKILLUSE e = use("fire(pri=, freq=, tgn=, turn=, turnrg=, count=)");
+    SSKILLUSE expected;
+    expected.skill = 0;
+    expected.priority1 = 1;
+    expected.frequency = 1;
+    expected.target1 = 1;
+    expected.flags = 3;
+    expected.turn1 = 1;
+    expected.turnrange2 = 12252240;
+    expected.count = 1;
+    expected.pointkind = -1;
+    // "pri=" reads its first number with the default 0, unlike the entry's own default 1.
+    expected.priority1 = 0;
+    EXPECT_EQ(e, expected);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+}
+
+TEST_F(BattlerParts, DropChanceOfZeroOrLessBecomesOne)
+{
+    struct CASE {
+        const char *text;
+        int16_t chance;
+        bool reported;
+    };
+    for (const CASE &c : {CASE{"potion(-1)", 1, true}, CASE{"potion(0)", 1, true}, CASE{"potion(1)", 1, false},
+                          CASE{"potion(2)", 2, false}, CASE{"potion", 1, true}}) {
+        REPORTCAPTURE capture;
+        SDROPLIST drops;
+        char *cursor = line(c.text);
+        parsedroplist(drops, cursor, CTX);
+        ASSERT_EQ(drops.count(), 1) << c.text;
+        EXPECT_EQ(drops.items[0], (SDROP{0, 1, c.chance})) << c.text;
+        EXPECT_EQ(capture.reports.size(), c.reported ? 1u : 0u) << c.text;
+    }
+}
+
 TEST_F(BattlerParts, SkillUseDefaults)
 {
     REPORTCAPTURE capture;
@@ -248,6 +321,29 @@ TEST_F(BattlerParts, CdpRangeStoresTwelveBytes)
     EXPECT_EQ(block.get32(8), 3600);
     EXPECT_EQ(block.get32(12), 1800);
     EXPECT_EQ(block.getu8(2), 0x55);
+}
+
+// The two bounds of a point condition: a rate from 0 to 1 in 1/3600 with the words of a bounded
+// value, -1 when empty.
+TEST_F(BattlerParts, CdpRangeBoundWords)
+{
+    struct CASE {
+        const char *text;
+        int16_t kind;
+        int32_t first, second;
+        size_t reports;
+    };
+    for (const CASE &c : {CASE{"hp:max-min", 0, 3600, 0, 0}, CASE{"mp:inf-", 1, 3601, -1, 0},
+                          CASE{"mp:-", 1, -1, -1, 0}, CASE{"mp:0.25-0.5", 1, 900, 1800, 0},
+                          CASE{"mp:0-1", 1, 0, 3600, 0}, CASE{"mp:2-0", 1, 3600, 0, 1}, CASE{":0-0", -1, 0, 0, 0}}) {
+        REPORTCAPTURE capture;
+        SCDPRANGE range;
+        parsecdprange(range, c.text, "ctx");
+        EXPECT_EQ(range.kind, c.kind) << c.text;
+        EXPECT_EQ(range.first, c.first) << c.text;
+        EXPECT_EQ(range.second, c.second) << c.text;
+        EXPECT_EQ(capture.reports.size(), c.reports) << c.text;
+    }
 }
 
 TEST_F(BattlerParts, SkillListAppendsWithLevels)
@@ -327,6 +423,11 @@ TEST_F(BattlerParts, PointConditionsAndExperienceMode)
     EXPECT_EQ(mode[0], 7);
     EXPECT_EQ(mode[1], 3);
     EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    // Numbers left empty are 0.
+    cursor = line(", , x");
+    parseexpmode(mode, cursor, "ctx");
+    EXPECT_EQ(mode[0], 0);
+    EXPECT_EQ(mode[1], 0);
 }
 
 } // namespace

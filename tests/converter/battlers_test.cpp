@@ -109,6 +109,25 @@ TEST_F(Enemies, TrackersMarkWhatTheLineNames)
     EXPECT_EQ(usedenemies.ids(), (IDLIST{0, 1}));
 }
 
+// Each of the three event lists of the stat block fills its own list and marks its events used.
+TEST_F(Enemies, EveryEventListMarksItsEventsUsed)
+{
+    for (int list = 0; list < 3; list++) {
+        usedevents.clear();
+        inittracker(usedevents, 33);
+        REPORTCAPTURE capture;
+        SBCHLOAD enemy;
+        std::vector<std::string> fields(20);
+        fields[size_t(7 + list)] = "(ev1)";
+        char *cursor = line(enemyfields(fields).c_str());
+        parseenemy(enemy, cursor);
+        const SINDEXCOMBI *lists[] = {&enemy.stats.events1, &enemy.stats.events2, &enemy.stats.events3};
+        for (int k = 0; k < 3; k++)
+            EXPECT_EQ(lists[k]->ids(), k == list ? IDLIST{1} : IDLIST{}) << "event list " << list + 1 << ", list " << k + 1;
+        EXPECT_EQ(usedevents.ids(), (IDLIST{0})) << "event list " << list + 1;
+    }
+}
+
 TEST_F(Enemies, PlainSkillListMarksNothing)
 {
     REPORTCAPTURE capture;
@@ -282,6 +301,29 @@ INSTANTIATE_TEST_SUITE_P(Table, MemberExperience,
                                            EXPCASE{"10, 5, 1, L10", 1000, 10},
                                            EXPCASE{"10, 99, 1, -50", 1000, 1},
                                            EXPCASE{"10, 99, 1, 77", 77, 1}));
+
+// The member numbers and levels left empty are 0 each.
+TEST_F(Members, EmptyNumbersAndLevelsAreZero)
+{
+    REPORTCAPTURE capture;
+    CMEMBER member;
+    std::string enemy = ENEMYLINE;
+    std::string text = "hero, Hero, , , , , , , , , , , 5, " + enemy.substr(enemy.find("(conc"));
+    char *cursor = line(text.c_str());
+    parsemember(member, cursor);
+    EXPECT_EQ(member.memc.getu8(SMEMVARIA_C::DEFVALUE), 0);
+    EXPECT_EQ(member.membervalue1, 0);
+    EXPECT_EQ(member.membervalue2, 0);
+    EXPECT_EQ(member.memc.get16(SMEMVARIA_C::REFLEVEL), 0);
+    EXPECT_EQ(member.memc.get16(SMEMVARIA_C::MAXLEVEL), 0);
+    EXPECT_EQ(member.memc.get16(SMEMVARIA_C::LEVEL), 0);
+    EXPECT_EQ(member.memc.get64(SMEMVARIA_C::EXP), 5);
+    EXPECT_EQ(member.memc.get16(SMEMVARIA_C::SKILL), -1);
+    EXPECT_EQ(member.memc.get16(SMEMVARIA_C::VALUE18), -1);
+    EXPECT_EQ(member.memc.get16(SMEMVARIA_C::VALUE20), -1);
+    EXPECT_EQ(member.memc.get16(SMEMVARIA_C::LASTCOMMAND), 0);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+}
 
 TEST_F(Members, HeaderWithoutIdentifierReadsNothingMore)
 {

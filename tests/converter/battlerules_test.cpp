@@ -60,6 +60,13 @@ TEST_F(BattleRules, RateOptions)
         {"2,inf,3,0.5", 2, 3, 100000000, 1800, {}},
         {"0,max,16,1", 0, 16, 99999999, 3600, {}},
         {",,,", 0, 0, 100000000, 0, {}},
+        // One past either end of each range still passes; two past it is reported.
+        {"17,100000000,-1,1.0003", 17, -1, 100000000, 3601, {}},
+        {"-1,-1,17,0", -1, 17, -1, 0, {}},
+        {"0,100000001,0,0", 0, 0, 99999999, 0, {"c：上限「99999999」を超える値「100000001」が指定されています。"}},
+        {"-2,-2,18,0", 0, 16, 0, 0,
+         {"c：下限「0」に満たない値「-2」が指定されています。", "c：下限「0」に満たない値「-2」が指定されています。",
+          "c：上限「16」を超える値「18」が指定されています。"}},
         {"20,5,-3,2", 16, 0, 5, 3600,
          {"c：上限「16」を超える値「20」が指定されています。", "c：下限「0」に満たない値「-3」が指定されています。",
           "c：上限「3600」を超える値「7200」が指定されています。"}},
@@ -244,6 +251,41 @@ TEST_F(BattleRules, PenetrationLineAndItsTestTable)
                                  "\t1.00000\t0.50000\t0.50000"}));
 }
 
+// The curve mode is a bounded value from 0 to 5 and the multipliers are never below 0.
+TEST_F(BattleRules, CurveModeAndMultiplierBounds)
+{
+    struct CASE {
+        const char *mode;
+        uint8_t stored;
+        size_t reports;
+    };
+    for (const CASE &c : {CASE{"", 0, 0}, CASE{"0", 0, 0}, CASE{"4", 4, 0}, CASE{"5", 5, 0}, CASE{"6", 6, 0},
+                          CASE{"7", 5, 1}}) {
+        REPORTCAPTURE capture;
+        SPENRATE r;
+        parsepenrate(r, line(std::string("Pen,") + c.mode + ",1,0,1,3,1,max,2,0.5,0,0,0"), "c");
+        EXPECT_EQ(r.mode, c.stored) << c.mode;
+        EXPECT_EQ(capture.reports.size(), c.reports) << c.mode;
+    }
+    struct REAL {
+        const char *text;
+        double stored;
+        size_t reports;
+    };
+    for (const REAL &c : {REAL{"", 0, 0}, REAL{"0", 0, 0}, REAL{"0.5", 0.5, 0}, REAL{"-0.5", 0, 1}}) {
+        REPORTCAPTURE capture;
+        SATKRATE a;
+        a.multiplier = 9;
+        parseatkrate(a, line(std::string("Atk,Def,7,") + c.text + ",1,inf,2,0.25"), "c");
+        EXPECT_EQ(a.multiplier, c.stored) << c.text;
+        EXPECT_EQ(capture.reports.size(), c.reports) << c.text;
+        SPENRATE p;
+        p.scale = 9;
+        parsepenrate(p, line(std::string("Pen,0,1,0,") + c.text + ",3,1,max,2,0.5,0,0,0"), "c");
+        EXPECT_EQ(p.scale, c.stored) << c.text;
+    }
+}
+
 TEST_F(BattleRules, TinyTestStepStopsAfterItsLastRow)
 {
     REPORTCAPTURE capture;
@@ -273,8 +315,25 @@ TEST_F(BattleRules, CriticalTableRows)
     EXPECT_EQ(t.rows[0].time, 2);   // offset 32
     EXPECT_EQ(t.rows[0].life, 3);   // offset 26
     EXPECT_EQ(t.rows[1].action, 2);
+    // The three values of a row default to -1.
     EXPECT_EQ(t.rows[1].loops, -1);
+    EXPECT_EQ(t.rows[1].time, -1);
+    EXPECT_EQ(t.rows[1].life, -1);
     EXPECT_EQ(capture.texts(), V{"c：hugeのデータが不足しています。"});
+}
+
+// The head's numbers left empty are 0 each.
+TEST_F(BattleRules, CriticalTableHeadFieldsLeftEmpty)
+{
+    REPORTCAPTURE capture;
+    SDMGLABELS t;
+    t.value = 9;
+    t.levelbyte = 9;
+    parsedmglabels(t, line("a,b,,0,,,,"), "c");
+    EXPECT_EQ(t.value, 0);
+    EXPECT_EQ(t.levelbyte, 0);
+    EXPECT_EQ(t.rowcount(), 0);
+    EXPECT_EQ(t.values[0], 0);
 }
 
 TEST_F(BattleRules, RowsTheLineDoesNotGiveAreZero)
@@ -296,6 +355,55 @@ TEST_F(BattleRules, RowsTheLineDoesNotGiveAreZero)
     EXPECT_EQ(t.rowcount(), 127);
     parsedmglabels(t, line("a,b,0,-4,0,0,0,0"), "c");
     EXPECT_EQ(t.rowcount(), 0);
+}
+
+// Every name of the battle-rule records holds 24 bytes: a 24-byte name is kept whole without a
+// report, a 25-byte one is cut to 24 with one report per name.
+TEST_F(BattleRules, NamesHoldTwentyFourBytes)
+{
+    const std::string t24 = "abcdefghijklmnopqrstuvwx";
+    for (const std::string &name : {t24, t24 + "y"}) {
+        const size_t cut = name.size() > 24 ? 1 : 0;
+        {
+            REPORTCAPTURE capture;
+            SATKRATE r;
+            parseatkrate(r, line(name + "," + name + ",7,2.5,1,inf,2,0.25"), "c");
+            EXPECT_EQ(std::string(r.name1), t24);
+            EXPECT_EQ(std::string(r.name2), t24);
+            EXPECT_EQ(capture.reports.size(), 2 * cut) << name;
+        }
+        {
+            REPORTCAPTURE capture;
+            SPENRATE r;
+            parsepenrate(r, line(name + ",0,1,0,1,3,1,max,2,0.5,0,0,0"), "c");
+            EXPECT_EQ(std::string(r.name), t24);
+            EXPECT_EQ(capture.reports.size(), cut) << name;
+        }
+        {
+            REPORTCAPTURE capture;
+            SDMGLABELS t;
+            parsedmglabels(t, line(name + "," + name + ",0,1,0,0,0,0,(" + name + ",stand,1,1,1)"), "c");
+            EXPECT_EQ(std::string(t.name1), t24);
+            EXPECT_EQ(std::string(t.name2), t24);
+            ASSERT_EQ(t.rowcount(), 1);
+            EXPECT_EQ(std::string(t.rows[0].label), t24);
+            EXPECT_EQ(capture.reports.size(), 3 * cut) << name;
+        }
+        {
+            REPORTCAPTURE capture;
+            SESCRATE r;
+            parseescrate(r, line(name + ",1,1,2,3,4,5,6,7"), "c");
+            EXPECT_EQ(std::string(r.name), t24);
+            EXPECT_EQ(capture.reports.size(), cut) << name;
+        }
+        {
+            REPORTCAPTURE capture;
+            SSTANDPOS p;
+            parsepositions(p, line("1,0,0,0,0," + name), "c");
+            EXPECT_EQ(std::string(p.name(0)), t24);
+            EXPECT_EQ(capture.reports.size(), cut) << name;
+        }
+    }
 }
 
 TEST_F(BattleRules, StandingPositions)
@@ -354,24 +462,30 @@ TEST_F(BattleRules, SystemTexts)
         if (lines == 53)
             expected = {"t_info/sysmsg.txt：指定が多過ぎます。"};
         EXPECT_EQ(capture.texts(), expected) << lines;
-        if (!capture.reports.empty())
+        if (!capture.reports.empty()) {
             EXPECT_EQ(capture.reports[0].caption, lines == 51 ? "エラー" : "警告");
+        }
     }
 }
 
 TEST_F(BattleRules, UsableTimes)
 {
-    game.write("t_info/ustime.txt", "field,Field,1,Not here,3\nshort,Short\n");
+    game.write("t_info/ustime.txt", "field,Field,1,Not here,3\nshort,Short\nempty,Empty,1,Msg,,x\n");
     REPORTCAPTURE capture;
     SUSTIMEARRAY records;
     EXPECT_TRUE(loadustimes(records));
-    ASSERT_EQ(records.count(), 2);
+    ASSERT_EQ(records.count(), 3);
+    // An empty flag field (a surplus field behind it keeps it present) gives the flag byte 0; an
+    // absent one leaves it 0 as well.
+    EXPECT_EQ(records.records[2].flags, 0);
+    EXPECT_EQ(records.records[1].flags, 0);
     EXPECT_EQ(records.records[0].name, "Field");
     EXPECT_EQ(records.records[0].message, "Not here");
     EXPECT_EQ(records.records[0].flags, 3);
     EXPECT_FALSE(records.records[0].condition.empty());
     EXPECT_EQ(records.records[1].name, "Short");
-    EXPECT_EQ(capture.texts(), V{"使用可能時情報「short」のデータが不足しています。"});
+    EXPECT_EQ(capture.texts(), (V{"使用可能時情報「short」のデータが不足しています。",
+                                  "使用可能時情報「empty」のデータが過剰です。不備が有る可能性が有ります。"}));
     std::remove("t_info/ustime.txt");
     capture.clear();
     EXPECT_FALSE(loadustimes(records));

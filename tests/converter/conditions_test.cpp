@@ -101,6 +101,19 @@ TEST_F(Conditions, PassiveFieldsFollowTheTriggerFlags)
         {"(ref, , , , , 50, frost)", -1, 50, -1, 0, 1},
         // dok with target flags reads the element table too.
         {"(dok, al2, , , , bolt, 1, heal, , frost)", 3, 1, 2, 600, 1},
+        // ... and so does dok with additional activations, or with either recoil list.
+        {"(dok, , 1, , , bolt, 1, , frost)", 3, 1, -1, 0, 1},
+        {"(dok, , , ((hp:mp:1)), , bolt, 1, , frost)", 3, 1, -1, 0, 1},
+        {"(dok, , , , ((hp:mp:1)), bolt, 1, , frost)", 3, 1, -1, 0, 1},
+        // Every other trigger with a skill reads skill, chance and the element table.
+        {"(ctr, , , , , heal, 7, frost)", 2, 7, -1, 0, 1},
+        {"(rct, , , , , heal, 7, frost)", 2, 7, -1, 0, 1},
+        {"(flw, , , , , heal, 7, frost)", 2, 7, -1, 0, 1},
+        {"(rfl, , , , , heal, 7, frost)", 2, 7, -1, 0, 1},
+        // ref and rfc have a chance and no skill.
+        {"(rfc, , , , , 8, frost)", -1, 8, -1, 0, 1},
+        // The chance defaults to 600 also when its field is empty.
+        {"(ref, , , , , , frost)", -1, 600, -1, 0, 1},
     };
     for (const CASE &c : cases) {
         REPORTCAPTURE capture;
@@ -112,6 +125,14 @@ TEST_F(Conditions, PassiveFieldsFollowTheTriggerFlags)
         EXPECT_EQ(p.passc.get16(6), c.skill2) << c.text;
         EXPECT_EQ(p.passc.get16(8), c.chance2) << c.text;
         EXPECT_EQ(p.elements.count(), c.elements) << c.text;
+    }
+    // Each trigger word gives its own bit.
+    const char *triggers[] = {"sea", "dok", "ctr", "rct", "flw", "rfl", "ref", "rfc"};
+    for (int bit = 0; bit < 8; bit++) {
+        REPORTCAPTURE capture;
+        SPASSIVE p;
+        parsepassive(p, (std::string("(") + triggers[bit] + ")").c_str(), "ctx");
+        EXPECT_EQ(p.passc.get16(0), 1 << bit) << triggers[bit];
     }
     // Additional activations are never negative and stay within their signed byte.
     for (auto [text, stored] : {std::pair{"(sea, , -2)", 0}, {"(sea, , 200)", 127}, {"(sea, , 4)", 4}}) {
@@ -137,6 +158,29 @@ TEST_F(Conditions, PassiveSkillsAreMarkedUsedAndRecoilsRead)
     EXPECT_EQ(usedskills.ids(), (std::vector<int16_t>{0, 1}));
     parsepassivelist(list, "", "ctx");
     EXPECT_EQ(list.count(), 0);
+}
+
+// Field 20 without a number in front of its condition table stores -1.
+TEST_F(Conditions, ConditionTableWithoutItsNumber)
+{
+    struct CASE {
+        const char *field;
+        int16_t number;
+        size_t conds;
+    };
+    for (const CASE &c : {CASE{"(sleep:2)", -1, 1}, CASE{"4(sleep:2)", 4, 1}, CASE{"0(stun)", 0, 1}}) {
+        std::string line = "a, A, , ";
+        for (int i = 1; i <= 27; i++)
+            line += std::string(",") + (i == 20 ? c.field : "");
+        line += ",,t";
+        REPORTCAPTURE capture;
+        SCONDINFO r;
+        char *cursor = line.data();
+        loadcondition(r, cursor, "c", 0);
+        EXPECT_EQ(r.condc.get16(52), c.number) << c.field;
+        EXPECT_EQ(size_t(r.condtable.count()), c.conds) << c.field;
+        EXPECT_TRUE(capture.reports.empty()) << c.field << ": " << capture.texts()[0];
+    }
 }
 
 TEST_F(Conditions, StatusMultiplierCount)

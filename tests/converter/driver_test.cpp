@@ -2,6 +2,8 @@
 // writing "b_info.dat" safely.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
@@ -92,6 +94,17 @@ TEST_F(Driver, ProgressTextsInOrderAndTheFileIsWritten)
     EXPECT_EQ(converting, 0);
     EXPECT_TRUE(std::filesystem::is_regular_file("b_info.dat"));
     EXPECT_FALSE(std::filesystem::exists("b_info.dat.tmp"));
+}
+
+// How each section is finished: records lists for enemies, groups, effects, battlefields, maps,
+// shops and move points; every other section scrambled whole.
+TEST_F(Driver, EachSectionIsFinishedInItsForm)
+{
+    const std::vector<int> records = {5, 6, 7, 8, 9, 20, 22};
+    for (int s = 0; s < SECTIONCOUNT; s++) {
+        bool list = std::find(records.begin(), records.end(), s) != records.end();
+        EXPECT_EQ(sectiondef(s).form, list ? SECTIONRECORDS : SECTIONWHOLE) << s;
+    }
 }
 
 TEST_F(Driver, ContainerReadsBackWithAMissingBaseFile)

@@ -65,16 +65,27 @@ TEST_F(EffectDefs, KindsAndModes)
         {"beam, 1, 2, , , 7, 8, 9", 5, 6, 0, {{22, 7}, {24, 8}, {26, 9}}, {}},
         {"beam, 0, 2, 7, 8", 5, 2, 0, {{22, 7}, {28, 8}}, {}},
         {"mosaic, 12, 3", 2, 0, 3, {{22, 12}}, {}},
+        {"mosaic, , 3", 2, 0, 3, {{22, 0}}, {}},
+        {"hamon, , , , , ", 6, 0, 0, {{22, 0}, {24, 0}, {20, 0}}, {}},
         {"invscr, 4", 3, 0, 4, {}, {}},
         {"hamon, , , 1, 2, 3", 6, 0, 0, {{22, 1}, {24, 2}, {20, 3}}, {}},
         {"bmp, rnd, spark, 9, 1, 2, 3, 5", 1, 1, 5, {{2, 9}, {22, 1}, {24, 2}, {28, 3}}, {}},
         {"bmp, vl2, spark, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11", 1, 6, 11,
+         {{22, 1}, {24, 2}, {20, 3}, {18, 4}, {26, 5}, {16, 6}, {28, 7}, {30, 8}, {32, 9}, {34, 10}}, {}},
+        {"bmp, vol, spark, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11", 1, 2, 11,
+         {{22, 1}, {24, 2}, {20, 3}, {18, 4}, {26, 5}, {16, 6}, {28, 7}, {30, 8}, {32, 9}, {34, 10}}, {}},
+        {"bmp, wav, spark, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11", 1, 3, 11,
          {{22, 1}, {24, 2}, {20, 3}, {18, 4}, {26, 5}, {16, 6}, {28, 7}, {30, 8}, {32, 9}, {34, 10}}, {}},
         {"bmp, ren, spark, 0, 1, 2, 3, 4, 5", 1, 5, 5, {{22, 1}, {24, 2}, {26, 3}, {28, 4}}, {}},
         // The fifth number is a bounded value: 61 stands for "no limit" and passes, 62 is reported.
         {"bmp, fal, spark, 0, 1, 2, 3, 4, 62, 9, 7, 8, 2", 1, 4, 2, {{22, 1}, {20, 2}, {18, 3}, {16, 4}, {28, 7}, {30, 8}},
          {"エフェクト「fire」：上限「60」を超える値「62」が指定されています。"}},
         {"bmp, fal, spark, 0, 1, 2, 3, 4, 61, 9, 7, 8, 2", 1, 4, 2, {{28, 7}, {30, 8}}, {}},
+        {"bmp, fal, spark, 0, 1, 2, 3, 4, 60, 9, 7, 8, 2", 1, 4, 2, {{28, 7}, {30, 8}}, {}},
+        {"bmp, fal, spark, 0, 1, 2, 3, 4, 0, 9, 7, 8, 2", 1, 4, 2, {{28, 7}, {30, 8}}, {}},
+        {"bmp, fal, spark, 0, 1, 2, 3, 4, -1, 9, 7, 8, 2", 1, 4, 2, {{28, 7}, {30, 8}}, {}},
+        {"bmp, fal, spark, 0, 1, 2, 3, 4, -2, 9, 7, 8, 2", 1, 4, 2, {{28, 7}, {30, 8}},
+         {"エフェクト「fire」：下限「0」に満たない値「-2」が指定されています。"}},
         {"bmp, zoom, spark, 0, 3", 1, 255, 3, {}, {"：エフェクト：bmp：モード「zoom」は定義されていません。"}},
     };
     for (const CASE &k : cases) {
@@ -111,6 +122,18 @@ TEST_F(EffectDefs, ListReports)
         effect("invscr, 0, 10, " + k.tail);
         EXPECT_EQ(capture.texts(), k.texts) << k.tail;
     }
+}
+
+// The numbers of a flash and a shake left empty are 0 each.
+TEST_F(EffectDefs, FlashAndShakeNumbersLeftEmptyAreZero)
+{
+    REPORTCAPTURE capture;
+    SEFCLOAD e = effect("invscr, 0, 10, (, 0000FF, , ), (, , , , ), , none");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    for (size_t off : {48, 50, 56, 58, 60, 62, 64})
+        EXPECT_EQ(e.efcc.get16(off), 0) << off;
+    EXPECT_EQ(e.efcc.getu8(52), 0);
+    EXPECT_EQ(e.efcc.get32(44), 0xFF0000);
 }
 
 TEST_F(EffectDefs, SubEffectLayerTakesTheLength)

@@ -84,6 +84,7 @@ TEST_F(Equations, TextsCompileToTheirBytes)
         {"@cond[poison]*100", CODE().ref(4, 5).b({0x2A}).num(100).b({0}).bytes, {}},
         {"@evf[boss]", CODE().ref(2, 1).b({0}).bytes, {}},
         {"mp % sp ^ 2", CODE().ref(1, 0).b({0x25}).ref(1, 1).b({0x5E}).num(2).b({0}).bytes, {}},
+        {"6/3", CODE().num(6).b({0x2F}).num(3).b({0}).bytes, {}},
         {"", "", {}},
         {"   ", "", {}},
         {"1*-2", CODE().num(1).b({0x2A}).num(2).b({0}).bytes, {}},
@@ -190,6 +191,21 @@ TEST_F(Equations, DamageEquationFile)
         EXPECT_TRUE(e->empty());
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ダメージ等の計算方式「Short」のデータが不足しています。",
                                                           "ダメージ等の計算方式「Long」のデータが過剰です。不備が有る可能性が有ります。"}));
+}
+
+// A set's name holds 24 bytes: kept whole at 24, cut with a report at 25.
+TEST_F(Equations, DamageEquationSetNameHoldsTwentyFourBytes)
+{
+    const std::string t24 = "abcdefghijklmnopqrstuvwx";
+    for (const std::string &name : {t24, t24 + "y"}) {
+        REPORTCAPTURE capture;
+        SDMGEQSET set;
+        std::string text = "k, " + name + ", , , , , , , , , , , , , 1";
+        char *cursor = text.data();
+        parsedmgeqset(set, cursor);
+        EXPECT_STREQ(set.name, t24.c_str());
+        EXPECT_EQ(capture.reports.size(), name.size() > 24 ? 1u : 0u) << name;
+    }
 }
 
 TEST_F(Equations, MissingDamageEquationFile)

@@ -98,7 +98,53 @@ TEST_F(FieldDefs, CharacterFieldEdges)
         EXPECT_EQ(c.chara.id, 1);
         EXPECT_EQ(c.chara.map, 0);
         EXPECT_EQ(c.chara.dir, 36);
+        // Fields 2 and 5 are empty here: -1 each.
+        EXPECT_EQ(c.chara.partypos, -1) << k.line;
+        EXPECT_EQ(c.chara.leader, -1) << k.line;
     }
+}
+
+// Every movement-flag word of a character line and every event-trigger word of a position part
+// alone, with the bit the word stands for.
+TEST_F(FieldDefs, EveryMovementAndTriggerWord)
+{
+    struct CASE {
+        const char *word;
+        int bit;
+    };
+    for (const CASE &k : {CASE{"ah", 1}, CASE{"ns", 2}, CASE{"dg", 4}, CASE{"am", 8}, CASE{"nd", 16}, CASE{"sd", 32},
+                          CASE{"hs", 64}, CASE{"nomvz", 128}}) {
+        REPORTCAPTURE capture;
+        SFCHLOAD c = chara(std::string("guard,,,,,,,stand,,") + k.word + ",,,0,0,0,0,0,town,1,1,u,0,0,0");
+        EXPECT_TRUE(capture.texts().empty()) << k.word;
+        EXPECT_EQ(c.chara.flags, k.bit) << k.word;
+    }
+    for (const CASE &k : {CASE{"tk", 1}, CASE{"ht", 2}, CASE{"sr", 4}, CASE{"ov", 8}, CASE{"hl", 16}, CASE{"av", 32},
+                          CASE{"vc", 64}}) {
+        REPORTCAPTURE capture;
+        SPOSINFO0 p;
+        parseposinfo(p, (std::string("((), , ") + k.word + ", 0, 0)").c_str(), nullptr, "ctx");
+        EXPECT_TRUE(capture.texts().empty()) << k.word;
+        EXPECT_EQ(p.pos.flags, k.bit) << k.word;
+    }
+}
+
+// The numbered fields 9 to 13 and 18 to 20 of a character line left empty are 0 each.
+TEST_F(FieldDefs, NumberedCharacterFieldsLeftEmptyAreZero)
+{
+    REPORTCAPTURE capture;
+    SFCHLOAD c = chara("guard,,,,,,,stand,,,,,,,,,,town,1,1,u,,,,0,0,*silent");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_EQ(c.chara.width, 0);
+    EXPECT_EQ(c.chara.height, 0);
+    EXPECT_EQ(c.chara.speed, 0);
+    EXPECT_EQ(c.chara.gravity, 0);
+    EXPECT_EQ(c.chara.visible, 0);
+    EXPECT_EQ(c.chara.baseframe, 0);
+    EXPECT_EQ(c.chara.basetime, 0);
+    EXPECT_EQ(c.chara.z, 0);
+    EXPECT_EQ(c.chara.x, 1);
+    EXPECT_EQ(c.chara.y, 1);
 }
 
 TEST_F(FieldDefs, MapCharactersHaveNoMapField)
@@ -172,6 +218,33 @@ TEST_F(FieldDefs, MapCellDefaults)
     EXPECT_EQ(c.cell.blh, 1);
     EXPECT_EQ(c.cell.encount, 0);
     EXPECT_EQ(c.bdmodes.count(), 0);
+}
+
+// Each map-cell key with its value left empty takes the default of its key (not always the
+// default of a cell that does not name the key).
+TEST_F(FieldDefs, MapCellKeysWithEmptyValues)
+{
+    struct CASE {
+        const char *text;
+        int16_t encount, ani, ans, anw, bdtype;
+        uint8_t blh;
+    } cases[] = {
+        {"", 0, 0, 8, 0, 7, 1},          {"encount=", 0, 0, 8, 0, 7, 1}, {"cani=", 0, 0, 8, 0, 7, 1},
+        {"cans=", 0, 0, 0, 0, 7, 1},     {"canw=", 0, 0, 8, 0, 7, 1},    {"bdtype=", 0, 0, 8, 0, 7, 1},
+        {"blh=", 0, 0, 8, 0, 7, 1},      {"encount=3", 3, 0, 8, 0, 7, 1}, {"cans=5", 0, 0, 5, 0, 7, 1},
+        {"canw=4", 0, 0, 8, 4, 7, 1},    {"bdtype=2", 0, 0, 8, 0, 2, 1}, {"blh=3", 0, 0, 8, 0, 7, 3},
+    };
+    for (const CASE &k : cases) {
+        REPORTCAPTURE capture;
+        SMAPCELL c = cell(7, k.text);
+        EXPECT_TRUE(capture.texts().empty()) << k.text;
+        EXPECT_EQ(c.cell.encount, k.encount) << k.text;
+        EXPECT_EQ(c.cell.ani, k.ani) << k.text;
+        EXPECT_EQ(c.cell.ans, k.ans) << k.text;
+        EXPECT_EQ(c.cell.anw, k.anw) << k.text;
+        EXPECT_EQ(c.cell.bdtype, k.bdtype) << k.text;
+        EXPECT_EQ(c.cell.blh, k.blh) << k.text;
+    }
 }
 
 TEST_F(FieldDefs, MapCellAnimationNumberIsChecked)

@@ -66,6 +66,18 @@ TEST_F(EnemyGroups, EntryDefaultsAndOneByteQ)
     EXPECT_EQ(usedenemies.ids(), IDLIST{});
 }
 
+// An option written without a value reads the number 0, whatever the entry's default.
+TEST_F(EnemyGroups, OptionsWithoutValuesReadZero)
+{
+    REPORTCAPTURE capture;
+    SENEMYENTRY entry;
+    parsegroupmember(entry, "slime(x=, y=, gdpos=, subgrp=, q=)", "ctx");
+    EXPECT_EQ(entry, (SENEMYENTRY{0, 0, 0, 0, 0, 0, 0, -2}));
+    parsegroupmember(entry, "slime(x=1, y=2, gdpos=3, subgrp=4, q=5, downefc=burst)", "ctx");
+    EXPECT_EQ(entry, (SENEMYENTRY{1, 2, 3, 4, 0, 0, 5, 1}));
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+}
+
 TEST_F(EnemyGroups, EmptyMembersFieldAndEmptyEvents)
 {
     REPORTCAPTURE capture;
@@ -174,6 +186,17 @@ TEST_F(Parties, RepeatedMemberLeavesItsSecondSlotEmpty)
     EXPECT_EQ(formation[1], (SFORMSLOT{1, 0, -1, -1, -1}));
     EXPECT_EQ(formation[2], (SFORMSLOT{2, 0, 0, 0, 1}));
     EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+}
+
+// The four numbers of a slot left empty are 0 each.
+TEST_F(Parties, EmptySlotNumbersAreZero)
+{
+    REPORTCAPTURE capture;
+    SFORMATION formation;
+    parseformation(formation, "((hero, , , , ), (mage, 1, 2, 3, 4))", "ctx");
+    ASSERT_EQ(formation.count(), 2);
+    EXPECT_EQ(formation[0], (SFORMSLOT{0, 0, 0, 0, 0}));
+    EXPECT_EQ(formation[1], (SFORMSLOT{1, 2, 3, 4, 1}));
 }
 
 TEST_F(Parties, FormationWithoutMembersLeadsFromSlotZero)

@@ -68,6 +68,18 @@ TEST_F(InfoLists, PointValue)
     EXPECT_EQ(r.cdpc.get8(32), -76);
 }
 
+TEST_F(InfoLists, PointValueLabelHoldsTwentyFourBytes)
+{
+    const std::string t24 = "abcdefghijklmnopqrstuvwx";
+    for (const std::string &label : {t24, t24 + "y"}) {
+        REPORTCAPTURE capture;
+        SCDPINFO r;
+        loadcdp(r, at("hp, HP, , , " + label + ", , , , , , , , , , ."), "cdp.txt", 0);
+        EXPECT_STREQ(reinterpret_cast<const char *>(r.cdpc.bytes), t24.c_str());
+        EXPECT_EQ(capture.reports.size(), label.size() > 24 ? 1u : 0u) << label;
+    }
+}
+
 TEST_F(InfoLists, StatusLimits)
 {
     REPORTCAPTURE capture;
@@ -126,6 +138,57 @@ TEST_F(InfoLists, DownEffectWithOnlyItsNames)
     EXPECT_EQ(r.downc.get16(34), 18);
     EXPECT_EQ(r.downc.get16(36), 0);
     EXPECT_EQ(r.downc.get16(38), 1);
+    EXPECT_EQ(capture.texts(), V{});
+}
+
+// A record that held values from a full line takes every default again from a line whose class
+// fields are all present and empty.
+TEST_F(InfoLists, EmptyFieldsTakeTheirDefaults)
+{
+    REPORTCAPTURE capture;
+    SDTPINFO dt;
+    loaddatatype(dt, at("sk, S, , , x, met, , ."), "dt.txt", 0);
+    loaddatatype(dt, at("sk, S, , , , , , ."), "dt.txt", 0);
+    EXPECT_EQ(dt.dictslot, -1);
+
+    SCDPINFO cdp;
+    loadcdp(cdp, at("hp, HP, , , Life, vit, sleep, 0.02, -5, 7, atk, str, 9, , ."), "cdp.txt", 0);
+    loadcdp(cdp, at("hp, HP, , , , , , , , , , , , , ."), "cdp.txt", 0);
+    EXPECT_EQ(cdp.cdpc.getu8(0), 0);
+    struct SLOT {
+        size_t offset;
+        int width;
+        int32_t value;
+    };
+    for (const SLOT &f : {SLOT{26, 2, -1}, SLOT{40, 2, -1}, SLOT{32, 1, 0}, SLOT{36, 4, 0}, SLOT{42, 1, 0},
+                          SLOT{28, 2, -1}, SLOT{30, 2, -1}, SLOT{43, 1, 0}})
+        EXPECT_EQ(f.width == 1 ? cdp.cdpc.get8(f.offset) : f.width == 2 ? cdp.cdpc.get16(f.offset) : cdp.cdpc.get32(f.offset),
+                  f.value)
+            << "point value offset " << f.offset;
+
+    SSTATINFO st;
+    loadstat(st, at("str, S, , , 1, 2, 3, , ."), "stat.txt", 0);
+    loadstat(st, at("str, S, , , , , , , ."), "stat.txt", 0);
+    for (size_t off : {0, 8, 16})
+        EXPECT_EQ(st.statinfoc.getreal(off), 0.0) << "status offset " << off;
+
+    SJTYPE jt;
+    loadjtype(jt, at("war, W, , , 3, F, , , , ."), "jt.txt", 0);
+    loadjtype(jt, at("war, W, , , , F, , , , ."), "jt.txt", 0);
+    EXPECT_EQ(jt.jtypec.get16(0), 0);
+
+    SELEMINFO el;
+    loadelement(el, at("fire, Fire, , , 5, , ."), "elem.txt", 0);
+    loadelement(el, at("fire, Fire, , , , , ."), "elem.txt", 0);
+    EXPECT_EQ(el.elemc.getu8(0), 0);
+
+    SDOWNEFC de;
+    loaddowneffect(de, at("fade, F, , , 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18, ding, boom, , ."), "down.txt", 0);
+    loaddowneffect(de, at("fade, F, , , ,,,,,,,,,,,,,,,,,, , , , ."), "down.txt", 0);
+    for (int i = 0; i < 18; i++)
+        EXPECT_EQ(de.downc.get16(size_t(2 * i)), i == 10 || i == 11 ? 1 : 0) << "down effect value " << i + 1;
+    EXPECT_EQ(de.downc.get16(36), -1);
+    EXPECT_EQ(de.downc.get16(38), -1);
     EXPECT_EQ(capture.texts(), V{});
 }
 

@@ -88,6 +88,26 @@ TEST_F(Items, ListLinesIntoRecordsAndBackThroughTheLayout)
     EXPECT_EQ(written(back), w.list());
 }
 
+// The stack limit: 1 to 9999, one past either end still passing as the range's open end.
+TEST_F(Items, StackLimitBounds)
+{
+    struct CASE {
+        const char *text;
+        int16_t stored;
+        size_t reports;
+    };
+    for (const CASE &c : {CASE{"-1", 1, 1}, CASE{"0", 0, 0}, CASE{"1", 1, 0}, CASE{"2", 2, 0}, CASE{"9998", 9998, 0},
+                          CASE{"9999", 9999, 0}, CASE{"10000", 10000, 0}, CASE{"10001", 9999, 1}}) {
+        REPORTCAPTURE capture;
+        std::string line = std::string("a, A, , , no_use, no_eq, ") + c.text + ", , , , x";
+        SITEMINFO r;
+        char *cursor = line.data();
+        loaditem(r, cursor, "it", 0);
+        EXPECT_EQ(r.itemc.get16(SITEMINFO_C::STACKLIMIT), c.stored) << c.text;
+        EXPECT_EQ(capture.reports.size(), c.reports) << c.text;
+    }
+}
+
 TEST_F(Items, EmptyStackLimitAndUseEffectContext)
 {
     REPORTCAPTURE capture;

@@ -157,6 +157,31 @@ TEST(KeyList, SpecialWordsAndTracker)
     EXPECT_EQ(tracker.ids(), (std::vector<int16_t>{0, 2}));
 }
 
+// A name of each tracked type removes its index from the tracker of that type only; other types
+// touch no tracker.
+TEST(KeyList, MarkUsedReachesTheTrackerOfItsType)
+{
+    SUSAGETRACKER *trackers[] = {&usedenemies, &usedgroups, &useditems, &usedskills, &usedevents};
+    struct CASE {
+        int type;
+        int tracker; // index into trackers, -1 for none
+    };
+    for (const CASE &c : {CASE{5, 0}, CASE{6, 1}, CASE{7, 2}, CASE{8, 3}, CASE{33, 4}, CASE{3, -1}, CASE{4, -1},
+                          CASE{9, -1}, CASE{32, -1}, CASE{34, -1}}) {
+        for (SUSAGETRACKER *t : trackers) {
+            t->clear();
+            t->add(0);
+            t->add(1);
+        }
+        markused(c.type, 1);
+        for (int k = 0; k < 5; k++)
+            EXPECT_EQ(trackers[k]->ids(), k == c.tracker ? std::vector<int16_t>{0} : (std::vector<int16_t>{0, 1}))
+                << "type " << c.type << ", tracker " << k;
+    }
+    for (SUSAGETRACKER *t : trackers)
+        t->clear();
+}
+
 TEST(KeyList, UndefinedReports)
 {
     REPORTCAPTURE capture;

@@ -138,6 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BOUNDEDCASE{"-inf", 1, -1, nullptr}, BOUNDEDCASE{"max", 1, 100, nullptr},
                       BOUNDEDCASE{"min", 1, 0, nullptr}, BOUNDEDCASE{"-max", 1, 0, nullptr},
                       BOUNDEDCASE{"-1", 1, -1, nullptr}, BOUNDEDCASE{"101", 1, 101, nullptr},
+                      BOUNDEDCASE{"+max", 1, 100, nullptr}, BOUNDEDCASE{"+inf", 1, 101, nullptr},
+                      BOUNDEDCASE{"100", 1, 100, nullptr}, BOUNDEDCASE{"0", 1, 0, nullptr},
+                      BOUNDEDCASE{"102", 1, 100, "ctx：上限「100」を超える値「102」が指定されています。"},
+                      BOUNDEDCASE{"-2", 1, 0, "ctx：下限「0」に満たない値「-2」が指定されています。"},
                       BOUNDEDCASE{"150", 1, 100, "ctx：上限「100」を超える値「150」が指定されています。"},
                       BOUNDEDCASE{"-5", 1, 0, "ctx：下限「0」に満たない値「-5」が指定されています。"},
                       // Too large for 32 bits: reported against the bound, never wrapped.

@@ -104,6 +104,41 @@ TEST_F(PictureDefs, GridLayouts)
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
 }
 
+// Every position word of a 32 x 48 picture: the centre after the frame count, the centre of an
+// explicit frame ("xb", "yb") and the effect rectangle (measured from the default centre 16, 24).
+TEST_F(PictureDefs, EveryPositionWord)
+{
+    struct CASE {
+        const char *x, *y;
+        int cx, cy; // the centre these give
+        int rx, ry; // the rectangle corner they give
+    } cases[] = {
+        {"", "", 16, 24, 0, 0},         {"c", "c", 16, 24, 0, 0},       {"c2", "c-3", 18, 21, 2, -3},
+        {"r", "b", 32, 48, 16, 24},     {"r1", "b1", 33, 49, 17, 25},   {"l", "t", 0, 0, -16, -24},
+        {"l5", "t6", 5, 6, -11, -18},   {"7", "9", 7, 9, 7, 9},
+    };
+    for (const CASE &k : cases) {
+        REPORTCAPTURE capture;
+        const std::string xy = std::string(k.x) + ", " + k.y;
+        SANIPICT centre = picture(HERO + ")", "1(" + xy + ")");
+        ASSERT_EQ(centre.frames.size(), 1u);
+        EXPECT_EQ(centre.frames[0].centrex, k.cx) << "centre " << xy;
+        EXPECT_EQ(centre.frames[0].centrey, k.cy) << "centre " << xy;
+        SANIPICT rect = picture(HERO + ")", "1", "", "(" + xy + ", , )");
+        EXPECT_EQ(rect.pict.rectx, k.rx) << "rectangle " << xy;
+        EXPECT_EQ(rect.pict.recty, k.ry) << "rectangle " << xy;
+        EXPECT_EQ(rect.pict.rectw, 32) << "rectangle " << xy;
+        EXPECT_EQ(rect.pict.recth, 48) << "rectangle " << xy;
+        if (*k.x) {
+            SANIPICT keyed = picture(HERO + ")", std::string("((xb=") + k.x + ", yb=" + k.y + "))");
+            ASSERT_EQ(keyed.frames.size(), 1u);
+            EXPECT_EQ(keyed.frames[0].centrex, k.cx) << "frame " << xy;
+            EXPECT_EQ(keyed.frames[0].centrey, k.cy) << "frame " << xy;
+        }
+        EXPECT_TRUE(capture.texts().empty()) << xy << ": " << capture.texts()[0];
+    }
+}
+
 // Empty bracket content after the frame count is the default centre, as no brackets are: no
 // report of missing data.
 TEST_F(PictureDefs, EmptyCentreBracketsAreTheDefaultCentre)
@@ -132,6 +167,19 @@ TEST_F(PictureDefs, ExplicitFrames)
     // The last frame's centre is the picture's.
     EXPECT_EQ(p.pict.rectx, 0);
     EXPECT_EQ(p.pict.recty, 24 - 9);
+
+    // Frame keys without values: "i" reads -1 (frame number -1 x 2 + 1 = -1), the sizes and the
+    // display time keep the picture's, the angle is 0.
+    SANIPICT bare = picture(HERO + ", ifst=1, istep=2, wait=5)", "((i=, w=, h=, deg=, wait=))");
+    ASSERT_EQ(bare.frames.size(), 1u);
+    EXPECT_EQ(bare.frames[0], (SANIFRAME{-32, 0, 32, 48, 16, 24, 0, 5}));
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+
+    // An offset without a number is the absolute position 0.
+    SANIPICT zero = picture(HERO + ")", "((i=5, dx=, dy=))");
+    ASSERT_EQ(zero.frames.size(), 1u);
+    EXPECT_EQ(zero.frames[0].srcx, 0);
+    EXPECT_EQ(zero.frames[0].srcy, 0);
 
     SANIPICT two = picture(HERO + ", direc=2)", "((i=0), (i=1), (i=2))");
     EXPECT_EQ(two.pict.framesperdir, 1);
@@ -163,6 +211,53 @@ TEST_F(PictureDefs, SettingReports)
         SANIPICT p = picture(k.settings, k.frames);
         EXPECT_EQ(capture.texts(), k.texts) << k.settings;
         EXPECT_EQ(p.pict.directions, 1) << k.settings;
+    }
+}
+
+// Setting keys written without a value take their own defaults.
+TEST_F(PictureDefs, SettingKeysWithoutValues)
+{
+    REPORTCAPTURE capture;
+    SANIPICT p = picture("(fname=a.png, w=32, h=48, icols=, ifst=, istep=, wait=, direc=, direfst=, colkey=)", "3");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_EQ(p.pict.directions, 1);
+    EXPECT_EQ(p.pict.firstdir, 1);
+    EXPECT_EQ(p.pict.colourkey, -5);
+    // No wrap (icols 0), first frame 0, step 1, display time 256.
+    EXPECT_EQ(sources(p), (POINTS{{0, 48}, {32, 48}, {64, 48}}));
+    for (const SANIFRAME &f : p.frames)
+        EXPECT_EQ(f.wait, 256);
+}
+
+// The bounds of the settings: directions 1 to 48, width and height at least 1, frames per
+// direction at least 1.
+TEST_F(PictureDefs, SettingBounds)
+{
+    struct CASE {
+        std::string settings, frames;
+        int directions;
+        int16_t perdirection;
+        STRINGS texts;
+    } cases[] = {
+        {"(fname=a.png, w=1, h=1, direc=1)", "1", 1, 1, {}},
+        {"(fname=a.png, w=1, h=1, direc=2)", "1", 2, 1, {}},
+        {"(fname=a.png, w=1, h=1, direc=47)", "1", 47, 1, {}},
+        {"(fname=a.png, w=1, h=1, direc=48)", "1", 48, 1, {}},
+        {"(fname=a.png, w=0, h=1)", "1", 1, 1, {"t_info/walk.txt「hero」：幅（w）0以下は不正です。"}},
+        {"(fname=a.png, w=1, h=0)", "1", 1, 1, {"t_info/walk.txt「hero」：高さ（h）0以下は不正です。"}},
+        {"(fname=a.png, w=, h=1)", "1", 1, 1, {"t_info/walk.txt「hero」：幅（w）0以下は不正です。"}},
+        {"(fname=a.png, w=1, h=)", "1", 1, 1, {"t_info/walk.txt「hero」：高さ（h）0以下は不正です。"}},
+        // No frames: the last frame number, -1, is below 0 as well.
+        {"(fname=a.png, w=1, h=1)", "0", 1, 1,
+         {"t_info/walk.txt「hero」：コマ番号が0未満になります。", "t_info/walk.txt「hero」コマ数0以下は不正です。"}},
+        {"(fname=a.png, w=1, h=1)", "2", 1, 2, {}},
+    };
+    for (const CASE &k : cases) {
+        REPORTCAPTURE capture;
+        SANIPICT p = picture(k.settings, k.frames);
+        EXPECT_EQ(capture.texts(), k.texts) << k.settings << " " << k.frames;
+        EXPECT_EQ(p.pict.directions, k.directions) << k.settings;
+        EXPECT_EQ(p.pict.framesperdir, k.perdirection) << k.settings << " " << k.frames;
     }
 }
 
@@ -226,6 +321,16 @@ TEST_F(PictureDefs, WindowFrames)
     SANIPICT none = windowframe("f.png, , , 0, , 8, 0, ");
     EXPECT_EQ(capture.texts(), (STRINGS{"t_info/frame.txt「win」：コマ数0以下は不正です。", "t_info/frame.txt「win」フレーム長に１未満が指定されています。"}));
     EXPECT_TRUE(none.frames.empty());
+
+    // Frames per direction and display time left empty: 1 and 256; part sizes of 1 pass.
+    capture.clear();
+    SANIPICT defaults = windowframe("f.png, , , , , 1, 1, 0");
+    EXPECT_EQ(capture.texts(), STRINGS{});
+    EXPECT_EQ(defaults.pict.framesperdir, 1);
+    ASSERT_EQ(defaults.frames.size(), 8u);
+    EXPECT_EQ(defaults.frames[7].wait, 256);
+    EXPECT_EQ(defaults.pict.partwidth, 1);
+    EXPECT_EQ(defaults.pict.partlength, 1);
 }
 
 } // namespace

@@ -70,6 +70,17 @@ TEST_F(RecordLines, FullLine)
     EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
 }
 
+// The name kind of index 0 is the main name's: an extra name of that kind replaces it.
+TEST_F(RecordLines, ExtraNameOfKindZeroReplacesTheMainName)
+{
+    REPORTCAPTURE capture;
+    SNMICEX r;
+    EXPECT_TRUE(load(r, "fire, Fire, (main=Blaze, alias=Flame), , *3, x"));
+    EXPECT_STREQ(r.names.getat(0).c_str(), "Blaze");
+    EXPECT_STREQ(r.names.getat(1).c_str(), "Flame");
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+}
+
 TEST_F(RecordLines, NamedValueAndEmptyIcon)
 {
     REPORTCAPTURE capture;
@@ -125,6 +136,13 @@ TEST_F(RecordLines, ListLoaderReportsTooFewLines)
     EXPECT_STREQ(list.at(0)->names.getat(0).c_str(), "A");
     EXPECT_STREQ(list.at(1)->names.getat(0).c_str(), "B");
     EXPECT_EQ(list.at(2)->names.count(), 0);
+    // At the minimum no report; one line short of it the report.
+    for (auto [minimum, reports] : {std::pair{3, 0u}, std::pair{4, 1u}, std::pair{0, 0u}}) {
+        capture.clear();
+        SNMICEXARRAY again;
+        EXPECT_TRUE(loadlist(again, "t_info/skill.txt", minimum));
+        EXPECT_EQ(capture.reports.size(), reports) << minimum;
+    }
     capture.clear();
     EXPECT_FALSE(loadlist(list, "t_info/none.txt", 0));
     EXPECT_EQ(capture.reports.size(), 1u);
@@ -162,6 +180,20 @@ TEST_F(RecordLines, FlagListAndSwitches)
     EXPECT_EQ(plain.get(1), 0);
     ASSERT_EQ(capture.reports.size(), 1u);
     EXPECT_EQ(capture.reports[0].text, "ctx：スイッチ「sw3」：ビット番号には0～31を外れる値は指定できません。");
+}
+
+// A switch whose bit number is left empty sets bit 0.
+TEST_F(RecordLines, SwitchWithoutBitNumberSetsBitZero)
+{
+    game.write("t_info/sw.txt", "<sw>\nsa, gate, , 1\n");
+    REPORTCAPTURE capture;
+    SFGETSTK reader;
+    ASSERT_TRUE(openreport(reader, "t_info/sw.txt"));
+    reader.nextline();
+    SLONGVECTOR bits;
+    readswitches(reader, "door,gate,", bits, 0, "ctx");
+    EXPECT_EQ(bits.get(1), 1);
+    EXPECT_TRUE(capture.reports.empty());
 }
 
 TEST_F(RecordLines, SwitchBitsOutsideAWordAreReportedWhateverTheirLowByte)

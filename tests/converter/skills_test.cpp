@@ -108,13 +108,37 @@ TEST_F(Skills, KindSelectsTheFieldsThatFollowTheEvent)
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctxのデータが不足しています。"}));
 }
 
+TEST_F(Skills, EveryEffectKindWordAndTheSkillFlag)
+{
+    struct CASE {
+        const char *word;
+        int kind;
+    };
+    for (const CASE &c : {CASE{"none", 0}, CASE{"recv", 1}, CASE{"attk", 2}, CASE{"wait", 3}, CASE{"escp", 4},
+                          CASE{"event", 5}, CASE{"dlgev", 6}, CASE{"popup", 7}}) {
+        REPORTCAPTURE capture; // the fields behind the word are missing
+        SSKILLINFO0 s;
+        EXPECT_EQ(parse(s, c.word).kind, c.kind) << c.word;
+    }
+    REPORTCAPTURE capture;
+    SSKILLINFO0 unknown;
+    EXPECT_EQ(parse(unknown, "heal, , , , , , )").kind, 0);
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：技効果フラグ「heal」は定義されていません。"}));
+    for (auto [flags, stored] : {std::pair{"j", 1}, std::pair{"", 0}}) {
+        SSKILLINFO0 s;
+        parse(s, (std::string("none, ") + flags + ", , , , , )").c_str());
+        EXPECT_EQ(s.sk0head.getu8(0), stored) << flags;
+    }
+}
+
 TEST_F(Skills, ActivationCountAtLeastOneAndHeldInItsByte)
 {
     struct CASE {
         const char *count;
         uint8_t stored;
         size_t reports;
-    } cases[] = {{"", 1, 0}, {"7", 7, 0}, {"0", 1, 1}, {"-3", 1, 1}, {"300", 255, 1}};
+    } cases[] = {{"", 1, 0}, {"7", 7, 0}, {"0", 1, 1}, {"-3", 1, 1}, {"300", 255, 1}, {"1", 1, 0}, {"2", 2, 0},
+                 {"-1", 1, 1}, {"255", 255, 0}, {"256", 255, 1}};
     for (const CASE &c : cases) {
         REPORTCAPTURE capture;
         SSKILLINFO0 s;

@@ -115,6 +115,16 @@ TEST_F(SmallDefs, InputScreen)
     EXPECT_STREQ(few.texts[3].c_str(), "d");
     EXPECT_STREQ(few.texts[4].c_str(), "");
 
+    // Six lines are the fewest that hold a row and the five texts: no report.
+    capture.clear();
+    game.write("t_info/input.txt", "row\na\nb\nc\nd\ne\n");
+    SINPDLG six;
+    loadinputscreen(six);
+    EXPECT_EQ(capture.texts(), STRINGS{});
+    EXPECT_EQ(six.rows.count(), 1);
+    EXPECT_STREQ(six.texts[0].c_str(), "a");
+    EXPECT_STREQ(six.texts[4].c_str(), "e");
+
     std::filesystem::remove("t_info/input.txt");
     capture.clear();
     SINPDLG none;
@@ -232,6 +242,16 @@ TEST_F(SmallDefs, MovePoints)
     EXPECT_EQ(capture.texts(), (STRINGS{"移動地点情報「gate」(0)のデータが不足しています。",
                                         "移動地点情報「gate」(1)：キー「nobody」が見つかりません。"}));
     EXPECT_EQ(shortlist.entries[0].dir, 12);
+
+    // Position numbers left empty are 0.
+    SWARPPOS blank;
+    line("gate, Gate, , , ((hero, , forest, , , d, 0)), , x");
+    capture.clear();
+    parsewarppos(blank, cursor);
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    ASSERT_EQ(blank.count(), 1);
+    EXPECT_EQ(blank.entries[0].x, 0);
+    EXPECT_EQ(blank.entries[0].y, 0);
     EXPECT_EQ(shortlist.entries[1].target, -1);
 }
 

@@ -204,6 +204,97 @@ INSTANTIATE_TEST_SUITE_P(Table, Flags,
                                            FLAGCASE{"mah|tpk", true, 0x84}, FLAGCASE{"slf|cnc", false, 0xC0},
                                            FLAGCASE{"al1", false, 1}, FLAGCASE{"rd3|zz", false, 0x20}));
 
+// Every flag word alone, so that two words giving each other's bit fail a row.
+INSTANTIATE_TEST_SUITE_P(EveryWord, Flags,
+                         ::testing::Values(FLAGCASE{"snf1", true, 0x1}, FLAGCASE{"snf2", true, 0x2},
+                                           FLAGCASE{"mah", true, 0x4}, FLAGCASE{"nra", true, 0x8},
+                                           FLAGCASE{"dst", true, 0x10}, FLAGCASE{"nds", true, 0x20},
+                                           FLAGCASE{"stp", true, 0x40}, FLAGCASE{"tpk", true, 0x80},
+                                           FLAGCASE{"nsav", true, 0x100}, FLAGCASE{"al1", false, 0x1},
+                                           FLAGCASE{"al2", false, 0x2}, FLAGCASE{"al3", false, 0x4},
+                                           FLAGCASE{"rd1", false, 0x8}, FLAGCASE{"rd2", false, 0x10},
+                                           FLAGCASE{"rd3", false, 0x20}, FLAGCASE{"slf", false, 0x40},
+                                           FLAGCASE{"cnc", false, 0x80}));
+
+TEST(ValueParsers, EveryColourAndDirectionWord)
+{
+    struct CASE {
+        const char *text;
+        int32_t value;
+    };
+    for (const CASE &c : {CASE{"", -1}, CASE{"t1", -1}, CASE{"t2", -2}, CASE{"t3", -3}, CASE{"tu", -4},
+                          CASE{"td", -5}, CASE{"same", -6}, CASE{"def", -10}, CASE{"nochange", -2},
+                          CASE{"0000FF", 0xFF0000}})
+        EXPECT_EQ(parsetextcolour(c.text), c.value) << "text colour " << c.text;
+    for (const CASE &c : {CASE{"", -5}, CASE{"def", -10}, CASE{"nochange", -2}, CASE{"00FF00", 0x00FF00}})
+        EXPECT_EQ(parsecolourvalue(c.text), c.value) << "colour " << c.text;
+    REPORTCAPTURE capture;
+    for (const CASE &c : {CASE{"r", 0}, CASE{"rd", 6}, CASE{"d", 12}, CASE{"ld", 18}, CASE{"l", 24}, CASE{"lu", 30},
+                          CASE{"u", 36}, CASE{"ru", 42}, CASE{"0", 0}, CASE{"47", 47}, CASE{"", -1}})
+        EXPECT_EQ(parsedirection(c.text, "ctx"), c.value) << "direction " << c.text;
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+// The two numbers of voltex and blind, each defaulting to 0.
+TEST(ValueParsers, TransitionParameters)
+{
+    struct CASE {
+        const char *text;
+        int kind, param1, param2;
+    };
+    for (const CASE &c : {CASE{"type=voltex(3,4)", 4, 3, 4}, CASE{"type=blind(5,6)", 5, 5, 6},
+                          CASE{"type=voltex(,)", 4, 0, 0}, CASE{"type=blind(,7)", 5, 0, 7},
+                          CASE{"type=voltex(8,)", 4, 8, 0}}) {
+        REPORTCAPTURE capture;
+        STRANSITION t;
+        t.param1 = t.param2 = 9;
+        parsetransition(t, c.text, "ctx");
+        EXPECT_EQ(t.kind, c.kind) << c.text;
+        EXPECT_EQ(t.param1, c.param1) << c.text;
+        EXPECT_EQ(t.param2, c.param2) << c.text;
+    }
+}
+
+TEST(ValueParsers, EveryTransitionWord)
+{
+    struct CASE {
+        const char *text;
+        int kind, colour, strength, rotcode, rotation, duration;
+    } cases[] = {
+        {"type=fade", 1, 9, 9, 9, 9, 9},        {"type=zoom", 2, 9, 9, 9, 9, 9},
+        {"type=mosaic", 3, 9, 9, 9, 9, 9},      {"type=voltex(1,2)", 4, 9, 9, 9, 9, 9},
+        {"type=blind(1,2)", 5, 9, 9, 9, 9, 9},  {"type=flash", 6, 9, 9, 9, 9, 9},
+        {"type=circle", 7, 9, 9, 9, 9, 9},      {"type=holcircle", 8, 9, 9, 9, 9, 9},
+        {"type=def", 255, 9, 9, 9, 9, 9},       {"type=btdefo", 254, 9, 9, 9, 9, 9},
+        {"type=btdefi", 253, 9, 9, 9, 9, 9},    {"color=", 9, -1, 9, 9, 9, 9},
+        {"color=def", 9, -1, 9, 9, 9, 9},       {"color=btdefo", 9, -2, 9, 9, 9, 9},
+        {"color=btdefi", 9, -3, 9, 9, 9, 9},    {"color=nochange", 9, -2, 9, 9, 9, 9},
+        {"color=FF0000", 9, 0xFF, 9, 9, 9, 9},  {"dep=", 9, 9, -1, 9, 9, 9},
+        {"dep=def", 9, 9, -1, 9, 9, 9},         {"dep=btdefo", 9, 9, -2, 9, 9, 9},
+        {"dep=btdefi", 9, 9, -3, 9, 9, 9},      {"dep=5", 9, 9, 5, 9, 9, 9},
+        {"rot=", 9, 9, 9, 255, 0, 9},           {"rot=def", 9, 9, 9, 255, 0, 9},
+        {"rot=btdefo", 9, 9, 9, 254, 0, 9},     {"rot=btdefi", 9, 9, 9, 253, 0, 9},
+        {"rot=7", 9, 9, 9, 0, 7, 9},            {"wait=", 9, 9, 9, 9, 9, -1},
+        {"wait=def", 9, 9, 9, 9, 9, -1},        {"wait=btdefo", 9, 9, 9, 9, 9, -2},
+        {"wait=btdefi", 9, 9, 9, 9, 9, -3},     {"wait=1", 9, 9, 9, 9, 9, 1},
+    };
+    for (const CASE &c : cases) {
+        REPORTCAPTURE capture;
+        STRANSITION t;
+        // Fields the text does not name keep what they held: 9 everywhere.
+        t.kind = t.rotcode = 9;
+        t.colour = t.strength = t.rotation = t.duration = 9;
+        parsetransition(t, c.text, "ctx");
+        EXPECT_TRUE(capture.reports.empty()) << c.text;
+        EXPECT_EQ(t.kind, c.kind) << c.text;
+        EXPECT_EQ(t.colour, c.colour) << c.text;
+        EXPECT_EQ(t.strength, c.strength) << c.text;
+        EXPECT_EQ(t.rotcode, c.rotcode) << c.text;
+        EXPECT_EQ(t.rotation, c.rotation) << c.text;
+        EXPECT_EQ(t.duration, c.duration) << c.text;
+    }
+}
+
 TEST(ValueParsers, ColoursAndDirections)
 {
     EXPECT_EQ(parsetextcolour("FF8000"), 0x000080FF);
@@ -320,6 +411,22 @@ TEST_F(Refs, Music)
     EXPECT_TRUE(capture.reports.empty());
     EXPECT_EQ(parsemusicref("nothing", "ctx"), -1);
     EXPECT_EQ(capture.reports.size(), 1u);
+}
+
+TEST_F(Refs, EveryMusicWord)
+{
+    struct CASE {
+        const char *text;
+        int32_t value;
+    };
+    REPORTCAPTURE capture;
+    for (const CASE &c : {CASE{"*silent", -1}, CASE{"*nochange", -2}, CASE{"", -2}, CASE{"*def", -5},
+                          CASE{"*win", -12}, CASE{"*lose", -13}, CASE{"town", 0}, CASE{"field", 1}})
+        EXPECT_EQ(parsemusicref(c.text, "ctx"), c.value) << "music " << c.text;
+    for (const CASE &c : {CASE{"nochange", 2}, CASE{"", 2}, CASE{"def", 5}, CASE{"win", 12}, CASE{"lose", 13},
+                          CASE{"0", 0}, CASE{"7", 7}})
+        EXPECT_EQ(parsemusicmode(c.text, "ctx"), c.value) << "mode " << c.text;
+    EXPECT_TRUE(capture.reports.empty());
 }
 
 TEST_F(Refs, Battlers)

@@ -264,6 +264,38 @@ TEST(OmratilerProgram, ADialogOpenedDuringAPressEndsItsStroke)
     EXPECT_EQ(map.getcell(3, 3, 0), 3);
 }
 
+// However the editor is closed while the left button holds the canvas (the window manager's
+// close, the quit step, the exit command), the canvas gives the mouse back before its window
+// goes: the editor ends with status 0 and no toolkit assertion. A close that did not come
+// through would leave the editor running until its time is up.
+TEST(OmratilerProgram, ClosingWhileThePressHoldsTheCanvasEndsCleanly)
+{
+    if (std::string why = cannotrun(true); !why.empty())
+        GTEST_SKIP() << why;
+    const struct {
+        const char *steps;
+        int display;
+    } cases[] = {
+        {"mouse canvas leftdown 16 16;close", 181},
+        {"mouse canvas leftdown 16 16;mouse canvas motion 48 16;close", 182},
+        {"close", 183},
+        {"mouse canvas leftdown 16 16;quit", 184},
+        {"mouse canvas leftdown 16 16;command 105", 185},
+    };
+    for (auto &c : cases) {
+        TEMPFOLDER temp;
+        std::string dir = temp.path();
+        writetiles(dir, "tiles,tiles.png,8\n");
+        ASSERT_TRUE(savemapfile(CMAP(10, 8, 1, 0), dir + "/in.dat"));
+        std::string script = "open " + dir + "/in.dat;tile 3;command 32789;wait;" + c.steps;
+        int status = playeditor(dir, script, c.display, "OMRA_NO_BOXES=1", 60);
+        std::string log = edtest::readfile(dir + "/run.log");
+        ASSERT_TRUE(WIFEXITED(status)) << c.steps << "\n" << log;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.steps << "\n" << log;
+        EXPECT_EQ(log.find("assertion"), std::string::npos) << c.steps << "\n" << log;
+    }
+}
+
 // A sideways wheel moves the canvas's view sideways, and the palette, which shows every column,
 // not at all; the usual wheel moves the view up and down.
 TEST(OmratilerProgram, ASidewaysWheelScrollsSideways)

@@ -24,6 +24,12 @@ TEST(SDLKEYMAP, PhysicalKeysGiveTheWindowsScanCodes)
         {SDL_SCANCODE_BACKSPACE, 0x0E}, {SDL_SCANCODE_KP_0, 0x52}, {SDL_SCANCODE_KP_5, 0x4C},
         {SDL_SCANCODE_KP_9, 0x49},   {SDL_SCANCODE_F3, 0x3D},     {SDL_SCANCODE_F9, 0x43},
         {SDL_SCANCODE_F12, 0x58},    {SDL_SCANCODE_1, 0x02},      {SDL_SCANCODE_0, 0x0B},
+        // The rest of the keys the game's buttons are made of.
+        {SDL_SCANCODE_KP_6, 0x4D},   {SDL_SCANCODE_KP_4, 0x4B},   {SDL_SCANCODE_KP_2, 0x50},
+        {SDL_SCANCODE_KP_8, 0x48},   {SDL_SCANCODE_KP_1, 0x4F},   {SDL_SCANCODE_KP_3, 0x51},
+        {SDL_SCANCODE_KP_7, 0x47},   {SDL_SCANCODE_S, 0x1F},      {SDL_SCANCODE_D, 0x20},
+        {SDL_SCANCODE_F, 0x21},      {SDL_SCANCODE_F4, 0x3E},     {SDL_SCANCODE_F6, 0x40},
+        {SDL_SCANCODE_F7, 0x41},     {SDL_SCANCODE_F8, 0x42},
     };
     for (const auto &c : cases)
         EXPECT_EQ(omra::sdlscancodetokey(c.sdl), c.key) << SDL_GetScancodeName(static_cast<SDL_Scancode>(c.sdl));
@@ -34,9 +40,11 @@ TEST(SDLKEYMAP, PhysicalKeysGiveTheWindowsScanCodes)
 TEST(SDLKEYMAP, NoTwoKeysShareACode)
 {
     int seen[256] = {};
-    for (int s = 0; s < SDL_NUM_SCANCODES; ++s)
-        if (uint8_t k = omra::sdlscancodetokey(s))
+    for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
+        if (uint8_t k = omra::sdlscancodetokey(s)) {
             EXPECT_EQ(seen[k]++, 0) << "code " << int(k);
+        }
+    }
 }
 
 TEST(FAKES, ClockDifferencesAreSigned32Bit)

@@ -9,7 +9,7 @@ struct ONEFRAME {
     int width = 0, height = 0;
     int pivotx = 0, pivoty = 0;
     int duration = 0;
-    std::string file;
+    std::string file{};
     int32_t colourkey = -1;
 };
 

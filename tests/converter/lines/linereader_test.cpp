@@ -64,8 +64,9 @@ TEST(Tokenizer, BracketAwareCutStopsOnlyAtDepthZero)
             int got = 0;
             EXPECT_EQ(splitfieldsquiet(text, set, 0, nullptr, &got), expect) << set << " in " << text;
             EXPECT_EQ(got, *expect ? 0 : depth) << set << " in " << text;
-            if (depth == 0 || *expect)
+            if (depth == 0 || *expect) {
                 EXPECT_EQ(splitfields(text, set, 0, nullptr), expect) << set << " in " << text;
+            }
         }
 }
 

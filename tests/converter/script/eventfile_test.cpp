@@ -108,7 +108,10 @@ TEST_F(EVENTFILE, EmptyAndMissingFiles)
     EXPECT_TRUE(capture.reports.empty());
     compileeventfile("t_info/none.txt", table, nullptr, nullptr);
     EXPECT_EQ(table.count(), 0);
-    EXPECT_FALSE(capture.reports.empty());
+    // Said by the header count under the file's name, then by the block reader's open under the
+    // file's context.
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"t_info/none.txtが開けません！",
+                                                         "イベント情報「t_info/none.txt」が開けません！"}));
 }
 
 TEST_F(EVENTFILE, LongHeaderIsCut)

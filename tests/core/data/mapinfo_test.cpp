@@ -314,6 +314,84 @@ TEST(FieldChara, DefaultBlock)
     EXPECT_EQ(tail, (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0}));
 }
 
+// Every field of the character block at its byte offset, each with a value of its own.
+TEST(FieldChara, EveryFieldAtItsOffset)
+{
+    SFCHLOAD_C c;
+    c.x = 0x1001;
+    c.y = 0x1002;
+    c.dir = 0x2F;
+    c.map = 0x1003;
+    c.picture = 0x1004;
+    c.oneshot = 0x1005;
+    c.basetime = 0x1006;
+    c.oneshottime = 0x1007;
+    c.loopcount = 0x1008;
+    c.baseframe = 0x1009;
+    c.oneshotframe = 0x100A;
+    c.actionmode = 0x100B;
+    c.actioncounter = 0x100C;
+    c.actionlength = 0x100D;
+    c.action = 0x100E;
+    c.blinkphase = 0x100F;
+    c.phasespeed = 0x1010;
+    c.zoom = 2.0;
+    c.id = 0x1011;
+    c.width = 0x21;
+    c.height = 0x22;
+    c.partypos = 0x1012;
+    c.member = 0x1013;
+    c.flags = 0x1014;
+    c.mvpat = 0x1015;
+    c.leader = 0x1016;
+    c.carrier = 0x1017;
+    c.visible = 0x23;
+    c.pc = 0x30313233;
+    c.wait = 0x1018;
+    c.subx = 0x1019;
+    c.suby = 0x101A;
+    c.z = 0x101B;
+    c.stepspeed = 0x101C;
+    c.vspeed = 0x101D;
+    c.tmpmvpat = 0x101E;
+    c.tmppc = 0x40414243;
+    c.lastmove = 0x24;
+    c.hurried = 0x25;
+    c.speed = 0x101F;
+    c.gravity = 0x1020;
+    c.noencounter = 0x26;
+    c.nostepeffects = 0x27;
+    c.music.music = 0x1021;
+    c.music.mode = 0x50515253;
+    std::vector<uint8_t> v(SFCHLOAD_C::size);
+    c.toraw(v.data());
+    struct CASE {
+        size_t at, bytes;
+        uint64_t value;
+    };
+    const CASE cases[] = {
+        {0, 2, 0x1001},   {2, 2, 0x1002},   {4, 1, 0x2F},     {6, 2, 0x1003},   {8, 2, 0x1004},
+        {10, 2, 0x1005},  {12, 2, 0x1006},  {14, 2, 0x1007},  {16, 2, 0x1008},  {18, 2, 0x1009},
+        {20, 2, 0x100A},  {22, 2, 0x100B},  {24, 2, 0x100C},  {26, 2, 0x100D},  {28, 2, 0x100E},
+        {30, 2, 0x100F},  {32, 2, 0x1010},  {40, 8, 0x4000000000000000}, {48, 2, 0x1011},
+        {50, 1, 0x21},    {51, 1, 0x22},    {52, 2, 0x1012},  {54, 2, 0x1013},  {56, 2, 0x1014},
+        {58, 2, 0x1015},  {60, 2, 0x1016},  {62, 2, 0x1017},  {64, 1, 0x23},    {68, 4, 0x30313233},
+        {72, 2, 0x1018},  {74, 2, 0x1019},  {76, 2, 0x101A},  {78, 2, 0x101B},  {80, 2, 0x101C},
+        {82, 2, 0x101D},  {84, 2, 0x101E},  {88, 4, 0x40414243}, {92, 1, 0x24}, {93, 1, 0x25},
+        {94, 2, 0x101F},  {96, 2, 0x1020},  {98, 1, 0x26},    {99, 1, 0x27},    {100, 2, 0x1021},
+        {104, 4, 0x50515253},
+    };
+    for (const auto &k : cases) {
+        uint64_t got = 0;
+        for (size_t i = 0; i < k.bytes; ++i)
+            got |= uint64_t(v[k.at + i]) << (8 * i);
+        EXPECT_EQ(got, k.value) << "offset " << k.at;
+    }
+    SFCHLOAD_C back;
+    back.fromraw(v.data());
+    EXPECT_EQ(back, c);
+}
+
 TEST(FieldChara, ListReadReplacesTheCharacters)
 {
     SFCHARALIST list;

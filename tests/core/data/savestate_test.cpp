@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/base/readoverruns.h"
 #include "core/base/report.h"
 #include "core/data/savestate.h"
 #include "tests/support/hostilefiles.h"
@@ -129,12 +131,16 @@ TEST(SaveState, ADamagedStateIsOneWarning)
             REPORTCAPTURE reports;
             SSAVESTATE s;
             uint32_t cursor = 0;
+            // A reader around the load (an event's run over its data file) is not given the
+            // save's damage: the warning says it.
+            READOVERRUNS outer;
             if (s.read(bad, cursor)) {
                 EXPECT_TRUE(reports.reports.empty()) << at << " " << int(value);
                 continue;
             }
             ASSERT_EQ(reports.reports.size(), 1u) << at << " " << int(value);
             EXPECT_EQ(reports.reports[0].text, "セーブデータが正常にロードされなかったようです。");
+            EXPECT_FALSE(outer.damaged()) << at << " " << int(value);
         }
 }
 
@@ -175,4 +181,66 @@ TEST(SaveState, APipeIsNotOpened)
                   return head.readfile("game00.dat") != 0 || readsavefile("game00.dat", state) != 0;
               }),
               0);
+}
+
+// Every fixed-size part of the file, byte by byte as a reader of the file finds it: the header
+// (unscrambled from the file), the game-state head at the front of the state, the field's own
+// values and the grid header near the end.
+TEST(SaveState, FixedPartsPutEachFieldAtItsOffset)
+{
+    TEMPFOLDER folder;
+    SSAVEHEAD head;
+    SSAVEHEAD::settext(head.location, "AB");
+    SSAVEHEAD::settext(head.leader, "CD");
+    head.level = 0x1234;
+    head.playtime = 0x89ABCDEF;
+    head.savedat = 0x0102030405060708;
+    SSAVESTATE state = sample();
+    state.state.playtime = 0x11223344;
+    state.state.party = 0x5566;
+    state.grid.originx = 1;
+    state.grid.originy = 2;
+    ASSERT_TRUE(writesavefile("game06.dat", head, state));
+    std::string file = folder.read("game06.dat");
+    ASSERT_GT(file.size(), 8u + 64u + 4u + 8u);
+    auto unscrambled = [&file](size_t blockstart, size_t i) { return uint8_t(uint8_t(file[blockstart + i]) ^ (i & 0xFF)); };
+
+    struct CASE {
+        size_t at;
+        uint8_t byte;
+    };
+    const CASE header[] = {
+        {0, 'A'},   {1, 'B'},   {2, 0},     {24, 0},    {25, 'C'},  {26, 'D'},  {27, 0},    {49, 0},
+        {50, 0x34}, {51, 0x12}, {52, 0xEF}, {53, 0xCD}, {54, 0xAB}, {55, 0x89}, {56, 0x08}, {57, 0x07},
+        {58, 0x06}, {59, 0x05}, {60, 0x04}, {61, 0x03}, {62, 0x02}, {63, 0x01},
+    };
+    for (const auto &c : header)
+        EXPECT_EQ(unscrambled(8, c.at), c.byte) << "header byte " << c.at;
+
+    const size_t stateat = 8 + 64 + 4;
+    const CASE gamehead[] = {{0, 0x44}, {1, 0x33}, {2, 0x22}, {3, 0x11}, {4, 0x66}, {5, 0x55}, {6, 0}, {7, 0}};
+    for (const auto &c : gamehead)
+        EXPECT_EQ(unscrambled(stateat, c.at), c.byte) << "game-state byte " << c.at;
+
+    // 3 x 2 cells on 2 layers, then the end mark.
+    const size_t statelen = file.size() - stateat;
+    const size_t gridat = statelen - 4 - 2 * 3 * 2 * 2 - 10;
+    const CASE gridhead[] = {{0, 2}, {1, 2}, {2, 3}, {3, 0}, {4, 2}, {5, 0}, {6, 1}, {7, 0}, {8, 2}, {9, 0}};
+    for (const auto &c : gridhead)
+        EXPECT_EQ(unscrambled(stateat, gridat + c.at), c.byte) << "grid header byte " << c.at;
+
+    SSAVEFIELD field;
+    field.map = 0x0102;
+    field.playerkey = 0x0304;
+    field.camerakey = 0x0506;
+    field.balloon = 0x0708;
+    field.music = 0x090A;
+    field.volume = 0x0D0E0F10;
+    uint8_t raw[SSAVEFIELD::SIZE];
+    std::memset(raw, 0xEE, sizeof raw);
+    field.toraw(raw);
+    const uint8_t expected[SSAVEFIELD::SIZE] = {0x02, 0x01, 0x04, 0x03, 0x06, 0x05, 0x08, 0x07,
+                                                0x0A, 0x09, 0,    0,    0x10, 0x0F, 0x0E, 0x0D};
+    for (size_t i = 0; i < SSAVEFIELD::SIZE; ++i)
+        EXPECT_EQ(raw[i], expected[i]) << "field byte " << i;
 }

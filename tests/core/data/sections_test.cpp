@@ -164,4 +164,38 @@ TEST_F(SectionsTest, RecordsThatAreNotThere)
     EXPECT_EQ(capture.reports.size(), 1u);
 }
 
+// A record cut short inside the data file (a group whose second enemy runs past the record's
+// end) is damage in the file: said once, naming it, and nothing of the record is used, not even
+// what was read before the damage; the reader gets a new record.
+TEST_F(SectionsTest, ADamagedRecordIsSaidOnceAndNotUsed)
+{
+    DATAFILEBUILDER file = makefile("castle");
+    SENEMYGROUP cut;
+    cut.names.add("cut");
+    SENEMYENTRY e;
+    e.id = 2;
+    cut.enemies.add(e);
+    cut.enemies.add(e);
+    SBUFFER whole = serialised(cut), shorter;
+    shorter.addbytes(whole.data(), whole.len() - 3);
+    file.addrecord(SECTION_ENEMYGROUPS, shorter);
+    ASSERT_TRUE(file.save(path));
+    setdatafilepath(path.c_str()); // a new run
+    REPORTCAPTURE capture;
+    for (int again = 0; again < 2; ++again) {
+        SENEMYGROUP group;
+        group.names.add("old");
+        EXPECT_FALSE(loadrecord(group, SECTION_ENEMYGROUPS, 1));
+        EXPECT_EQ(group.names.count(), 0);
+        EXPECT_EQ(group.enemies.count(), 0);
+    }
+    ASSERT_EQ(capture.reports.size(), 1u) << ::testing::PrintToString(capture.texts());
+    EXPECT_EQ(capture.reports[0].text, path + "のデータが途中で切れています。");
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
+    // The whole records of the section are read as before.
+    SENEMYGROUP group;
+    EXPECT_TRUE(loadrecord(group, SECTION_ENEMYGROUPS, 0));
+    EXPECT_EQ(group.names.getat(0), "pack");
+}
+
 } // namespace

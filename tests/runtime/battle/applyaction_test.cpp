@@ -241,6 +241,46 @@ TEST_F(Rewards, EscapeRatesHalveAndTruncate)
     EXPECT_EQ(parties.at(0)->money(), 62);
 }
 
+TEST_F(Rewards, KindsAndTheEscapeFlags)
+{
+    enemy(101, 41);
+    gamedb.base.expgain.rate2 = gamedb.base.moneygain.rate2 = 3000;
+    // Escape info: bits 0-2 the escape flag, bit 3 a battle of sure escape. A flag byte's bit 1
+    // takes the amount away after a sure escape, its bit 0 after an escape flag of 2.
+    struct CASE {
+        int kind, info;
+        uint8_t expflags, moneyflags;
+        int64_t exp, money;
+    };
+    const CASE cases[] = {
+        {1, 0, 0, 0, 101, 41},
+        {1, 2 | 8, 3, 3, 101, 41},  // a won battle ignores the escape flags
+        {2, 0, 0, 0, 0, 0},
+        {4, 0, 0, 0, 0, 0},
+        {3, 1, 0, 0, 50, 20},       // the escape rates, truncated
+        {3, 1, 1, 1, 50, 20},
+        {3, 2, 1, 0, 0, 20},
+        {3, 2, 0, 1, 50, 0},
+        {3, 3, 1, 1, 50, 20},
+        {3, 1 | 8, 2, 0, 0, 20},
+        {3, 1 | 8, 0, 2, 50, 0},
+        {3, 1, 2, 2, 50, 20},
+        {3, 2 | 8, 3, 3, 0, 0},
+    };
+    for (const CASE &c : cases) {
+        gamedb.base.expgain.flags = c.expflags;
+        gamedb.base.moneygain.flags = c.moneyflags;
+        int64_t before = parties.at(0)->money();
+        SREWARD granted;
+        battlerewards(nullptr, c.kind, *battle, c.info, &granted);
+        EXPECT_EQ(parties.at(0)->money() - before, c.money) << c.kind << " " << c.info;
+        if (c.kind == 1 || c.kind == 3) {
+            EXPECT_EQ(granted.exp, c.exp) << c.kind << " " << c.info;
+            EXPECT_EQ(granted.money, c.money) << c.kind << " " << c.info;
+        }
+    }
+}
+
 TEST_F(Rewards, WonRewardsWithRatesAndDrops)
 {
     for (int i = 0; i < 2; ++i)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "battlefixture.h"
 #include "core/base/numeric.h"
 #include "core/data/partyrecords.h"
@@ -69,6 +71,36 @@ TEST_F(Battle, FindMatchingOnAnEmptyBattle)
     EXPECT_EQ(battle->soleenemy(), nullptr);
 }
 
+TEST_F(Battle, TheSoleEnemyOrTheNameForSeveral)
+{
+    static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(46))->names.add("魔物たち");
+    add(0).names.add("勇者");
+    CBCHARA &a = add(1);
+    a.names.add("スライム");
+    CBCHARA &b = add(1);
+    b.names.add("ゴブリン");
+    const struct {
+        bool a, b;
+        const char *name; // null: none
+    } cases[] = {
+        {false, false, nullptr},
+        {true, false, "スライム"},
+        {false, true, "ゴブリン"},
+        {true, true, "魔物たち"},
+    };
+    for (const auto &c : cases) {
+        a.present = c.a;
+        b.present = c.b;
+        const SNMIC *sole = battle->soleenemy();
+        if (!c.name) {
+            EXPECT_EQ(sole, nullptr);
+        } else {
+            ASSERT_NE(sole, nullptr) << c.name;
+            EXPECT_STREQ(sole->getname().c_str(), c.name);
+        }
+    }
+}
+
 TEST_F(Battle, RuleTestsTurnsAloneOrGroupAndBlocks)
 {
     gamedb.base.turncdp = 0;
@@ -124,6 +156,146 @@ TEST_F(Battle, RuleTestsTurnsAloneOrGroupAndBlocks)
     EXPECT_EQ(c.count(), 2);
 }
 
+TEST_F(Battle, PointValueConditionOfARuleHoldsWithinItsRates)
+{
+    // hp's maximum is vit, 100: 1080 is 30 and 1800 is 50 in 1/3600 of it.
+    gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::MAXSTAT, 1);
+    CBCHARA &e = add(1);
+    setstats(e, {0, 100});
+    struct CASE {
+        int16_t cdp;
+        int32_t upper, lower, value;
+        bool holds;
+    };
+    const CASE cases[] = {
+        {-1, 1080, 1800, 70, true},      // no point value: always
+        {2, 1080, -1, 29, true},
+        {2, 1080, -1, 30, true},         // at the upper bound
+        {2, 1080, -1, 31, false},
+        {2, -1, 1800, 49, false},
+        {2, -1, 1800, 50, true},         // at the lower bound
+        {2, -1, 1800, 51, true},
+        {2, 0, -1, 0, true},             // an upper rate of 0 leaves only 0
+        {2, 0, -1, 1, false},
+        {2, -1, 0, -5, false},           // a lower rate of 0 needs at least 0
+        {2, 1800, 1080, 40, true},       // both
+        {2, 1800, 1080, 20, false},
+        {2, 1800, 1080, 60, false},
+        {2, -1, -1, 100000000, true},    // no bound at all
+        {0, 1, -1, 27777, true},         // index 0, mp, without a maximum stat: 99,999,999 / 3600
+        {0, 1, -1, 27778, false},
+    };
+    for (const CASE &c : cases) {
+        SSKILLUSE r = rule(0);
+        r.pointkind = c.cdp;
+        r.pointbound1 = c.upper;
+        r.pointbound2 = c.lower;
+        e.points.set(c.cdp < 0 ? 2 : c.cdp, c.value);
+        EXPECT_EQ(cdpinrange(e, r), c.holds) << c.cdp << " " << c.upper << " " << c.lower << " " << c.value;
+    }
+}
+
+TEST_F(Battle, UsefulFoeCountsWithinTheRulesMinimumAndMaximum)
+{
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
+    CBCHARA &e = add(1);
+    e.points.set(2, 10);
+    add(0).points.set(2, 10);
+    add(0).points.set(2, 10);
+    add(0).points.set(2, 0); // nothing left to lower: no use
+    int16_t hit = addskill(2);
+    SBTLKOUKA effect(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+    // Two useful foes; controlled, the enemy counts its own side (itself).
+    const struct {
+        uint8_t minimum, maximum;
+        bool controlled, holds;
+    } cases[] = {
+        {0, 0, false, true},  {1, 0, false, true},  {2, 0, false, true},  {3, 0, false, false},
+        {0, 1, false, false}, {1, 1, false, false}, {1, 2, false, true},  {2, 2, false, true},
+        {3, 3, false, false}, {1, 0, true, true},   {2, 0, true, false},  {1, 1, true, true},
+    };
+    for (const auto &c : cases) {
+        SSKILLUSE r = rule(hit);
+        r.target1 = c.minimum;
+        r.target2 = c.maximum;
+        EXPECT_EQ(countfoes(*battle, 0, effect, c.controlled, r), c.holds)
+            << int(c.minimum) << " " << int(c.maximum) << " " << c.controlled;
+    }
+    // With nobody to count, only a minimum of 0 holds.
+    for (int i = 1; i < 4; ++i)
+        battle->battlers[size_t(i)]->present = 0;
+    SSKILLUSE r = rule(hit);
+    r.target1 = 0;
+    EXPECT_TRUE(countfoes(*battle, 0, effect, false, r));
+    r.target1 = 1;
+    EXPECT_FALSE(countfoes(*battle, 0, effect, false, r));
+}
+
+TEST_F(Battle, RuleTargetKindsEscapeSelfAndTheRest)
+{
+    // Kind 4 (escape) only for an enemy without any loss of control, a loss of 0 included;
+    // kind 3 (self) only when not controlled; kind 7 never; the kinds without a target test pass.
+    cond(3).condc.set16(SCONDINFO::CONTROLLOSS, 0);
+    CBCHARA &hero = add(0);
+    CBCHARA &e = add(1);
+    struct CASE {
+        uint8_t kind;
+        int battler;
+        bool lost, controlled, usable;
+    };
+    const CASE cases[] = {
+        {4, 1, false, false, true},
+        {4, 1, true, false, false},
+        {4, 0, false, false, false},
+        {3, 1, false, false, true},
+        {3, 1, false, true, false},
+        {3, 1, true, false, true},
+        {5, 1, false, false, true},
+        {6, 1, false, true, true},
+        {7, 1, false, false, false},
+        {0, 1, false, false, false},      // kind 0 is "none", never usable
+    };
+    for (const CASE &c : cases) {
+        int16_t skill = addskill(c.kind);
+        e.conds.clear();
+        hero.conds.clear();
+        if (c.lost)
+            battle->battlerat(c.battler)->conds.set(3, 1);
+        SJSKILLLIST candidates;
+        int P = 0;
+        EXPECT_EQ(ruleusable(*battle, c.battler, candidates, rule(skill), P, c.controlled, 0), c.usable)
+            << int(c.kind) << " battler " << c.battler << " lost " << c.lost << " controlled " << c.controlled;
+    }
+}
+
+TEST_F(Battle, ThePlayerSteersAMemberWithoutAnyLossOfControl)
+{
+    cond(3).condc.set16(SCONDINFO::CONTROLLOSS, 0);
+    cond(4).condc.set16(SCONDINFO::CONTROLLOSS, 600);
+    CMEMBER &m = addmember();
+    add(1);
+    struct CASE {
+        int16_t cond;
+        uint8_t memberflags;
+        bool steered;
+    };
+    const CASE cases[] = {
+        {-1, 0, true},
+        {3, 0, false},     // a control loss of 0 still takes control
+        {4, 0, false},
+        {-1, 0x08, false}, // the member acts by itself
+        {-1, 0x07, true},
+    };
+    for (const CASE &c : cases) {
+        m.conds.clear();
+        if (c.cond >= 0)
+            m.conds.set(c.cond, 1);
+        m.memc.set8(SMEMVARIA_C::DEFVALUE, c.memberflags);
+        EXPECT_EQ(battle->playercontrolled(0), c.steered) << c.cond << " " << int(c.memberflags);
+    }
+    EXPECT_FALSE(battle->playercontrolled(1));
+}
+
 TEST_F(Battle, PriorityReachKeepsLowerRulesInTheDraw)
 {
     CBCHARA &e = add(1);
@@ -173,6 +345,39 @@ TEST_F(Battle, ABattlerWithoutRulesLosesItsTurn)
     EXPECT_EQ(e.points.get(0), 1);
 }
 
+TEST_F(Battle, TheGaugeRunsForPresentBattlersWhoseConditionsDoNotStopIt)
+{
+    gamedb.base.gaugecdp = 1;
+    static_cast<SEQUATION &>(gamedb.gaugeequation) = compile("1");
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDSTOPGAUGE);
+    cond(1).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    // Absent battlers and those under flag 0x40 take no part; a knocked-out one still does.
+    const struct {
+        uint8_t side;
+        bool present;
+        int16_t cond;
+        int32_t after;
+    } cases[] = {
+        {0, true, 0, 0},
+        {1, false, -1, 0},
+        {1, true, 1, 99999999},
+        {1, true, -1, 99999999},
+        {0, true, -1, 99999999},
+    };
+    for (const auto &c : cases) {
+        CBCHARA &b = add(c.side);
+        b.present = c.present;
+        if (c.cond >= 0)
+            b.conds.set(c.cond, 1);
+        b.points.set(1, 0);
+    }
+    battle->step();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(battle->battlers[i]->points.get(1), cases[i].after) << i;
+    // The first full gauge in list order acts.
+    EXPECT_EQ(battle->acting, 2);
+}
+
 TEST_F(Battle, ExtraActionsDoNotCountAsTurns)
 {
     gamedb.base.turncdp = 0;
@@ -217,6 +422,142 @@ TEST_F(Battle, EscapeChance)
     EXPECT_EQ(battle->escapechance(escape, 0), 2);
     battle->flags.set(1, BATTLENOESCAPE | BATTLESUREESCAPE);
     EXPECT_EQ(battle->escapechance(escape, 1), 0);
+}
+
+TEST_F(Battle, EscapeChanceCombinesTheEnemiesByItsMode)
+{
+    // Enemies of atk 10 and 40 count; a fallen enemy and the party do not.
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    CBCHARA &hero = add(0);
+    setstats(hero, {0, 0, 0, 1000, 1000});
+    setstats(add(1), {0, 0, 0, 10, 20});
+    setstats(add(1), {0, 0, 0, 40, 80});
+    CBCHARA &fallen = add(1);
+    setstats(fallen, {0, 0, 0, 1000, 1000});
+    fallen.conds.set(0, 1);
+    gamedb.dmgeqsets.sets.resize(1);
+    // The first test reads equation 7 (anti-attack), the money-keeping test equation 8 (anti-hit).
+    static_cast<SEQUATION &>(gamedb.dmgeqsets.sets[0].antiattack[0]) = compile("atk");
+    static_cast<SEQUATION &>(gamedb.dmgeqsets.sets[0].antiattack[1]) = compile("def");
+    struct CASE {
+        double combine, k, M;
+        int32_t b;
+        int mode;
+        int chance; // in 1/10,000
+    };
+    // With p = 1, H = 1, L = 0 and no factor: chance = 1 - A / b.
+    const CASE cases[] = {
+        {-1, 0, 0, 80, 1, 5000},      // the largest: A = 40
+        // The smallest starts from 0: A = 0 and y infinite, so 1 - 0 plus the factor term, in
+        // which infinity times 0 is 1.
+        {-2, 0, 0, 80, 1, 20000},
+        {1, 0, 0, 80, 1, 3750},       // the sum: A = 50
+        {2, 0, 0, 180, 1, 5000},      // (sqrt 10 + sqrt 40)^2 = 90
+        {1, 1, 0, 200, 1, 5000},      // count exponent: 50 x 2^1
+        {-1, 0, 0.75, 80, 1, 7500},   // the minimum raises the chance
+        {-1, 0, 0, 40, 1, 0},         // b = A
+        {-1, 0, 0, 0, 1, 0},          // an escape value of 0 is the chance itself
+        {-1, 0, 0, 100000000, 1, 100000000},
+        {-1, 0, 0, 160, 3, 5000},     // second test: def, the largest 80, the second value
+    };
+    for (const CASE &c : cases) {
+        for (SESCRATE *T : {&gamedb.base.escaperate, &gamedb.base.moneykeeprate}) {
+            *T = SESCRATE{};
+            T->value4 = 1; // p
+            T->value8 = 1; // H
+        }
+        SESCRATE &T = (c.mode & 2) ? gamedb.base.moneykeeprate : gamedb.base.escaperate;
+        T.combine = c.combine;
+        T.value3 = c.k;
+        T.value9 = c.M;
+        SBTLKOUKA escape;
+        escape.k0c.set16(SKOUKA0_C::KEY, 0);
+        escape.basic[(c.mode & 2) ? 1 : 0] = c.b;
+        escape.basic[(c.mode & 2) ? 0 : 1] = 7; // the other test's value is not read
+        EXPECT_EQ(battle->escapechance(escape, c.mode), c.chance)
+            << c.combine << " k " << c.k << " b " << c.b << " mode " << c.mode;
+    }
+    // Rolled: a chance of 1 or more always succeeds, 0 never.
+    gamedb.base.escaperate = SESCRATE{};
+    gamedb.base.escaperate.combine = -1;
+    gamedb.base.escaperate.value4 = 1;
+    gamedb.base.escaperate.value8 = 1;
+    SBTLKOUKA escape;
+    escape.k0c.set16(SKOUKA0_C::KEY, 0);
+    escape.basic[0] = 100000000;
+    EXPECT_EQ(battle->escapechance(escape, 0), 1);
+    escape.basic[0] = 40;
+    EXPECT_EQ(battle->escapechance(escape, 0), 0);
+}
+
+TEST_F(Battle, AnAllyIsWorthHealingBelowItsShareOfTheMaximum)
+{
+    // hp's maximum is vit, 90: the value must lie below maximum / divisor.
+    gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::MAXSTAT, 1);
+    CBCHARA &a = add(1);
+    setstats(a, {0, 90});
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, 5); };
+    SBTLKOUKA heal;
+    const struct {
+        uint8_t divisor;
+        int32_t value;
+        bool useful;
+    } cases[] = {
+        {3, 29, true}, {3, 30, false}, {3, 31, false},
+        {2, 44, true}, {2, 45, false},
+        {1, 89, true}, {1, 90, false},
+    };
+    for (const auto &c : cases) {
+        a.bchc.set8(SBCHLOAD_C::PATTERNVALUE2, c.divisor);
+        a.points.set(2, c.value);
+        EXPECT_EQ(allyuseful(a, a, heal), c.useful) << int(c.divisor) << " " << c.value;
+    }
+    // A change that does not raise the value is of no use.
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -5); };
+    a.bchc.set8(SBCHLOAD_C::PATTERNVALUE2, 3);
+    a.points.set(2, 1);
+    EXPECT_FALSE(allyuseful(a, a, heal));
+}
+
+TEST_F(Battle, AnEscapeGivesThePartyItsEscapeByte)
+{
+    // Escape values of 0 always fail and of infinity always succeed; the second value is the
+    // money-keeping test. 1 escaped, 2 escaped keeping the money, 3 a battle of sure escape.
+    const int32_t SURE = 100000000;
+    const struct {
+        int32_t flags;
+        uint8_t side;
+        int32_t first, second;
+        int8_t escaped;
+        bool enemyleft;
+    } cases[] = {
+        {0, 0, SURE, 0, 1, false},
+        {0, 0, SURE, SURE, 2, false},
+        {0, 0, 0, SURE, 0, false},
+        {BATTLESUREESCAPE, 0, 0, 0, 3, false},
+        {BATTLENOESCAPE, 0, SURE, SURE, 0, false},
+        {BATTLENOESCAPE | BATTLESUREESCAPE, 0, SURE, SURE, 0, false},
+        {0, 1, 0, 0, 0, true},      // an enemy simply leaves
+    };
+    int16_t flee = addskill(4);
+    for (const auto &c : cases) {
+        battle->battlers.clear();
+        battle->states.clear();
+        own.clear();
+        battle->escaped = 0;
+        battle->flags.set(1, c.flags);
+        CBCHARA &a = add(c.side);
+        add(c.side == 0 ? 1 : 0);
+        add(1);
+        SBTLSTATE &s = battle->state(0);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(flee), gamedb.skills.at(flee)->skill, &a);
+        s.action->basic[0] = c.first;
+        s.action->basic[1] = c.second;
+        s.actionstate = 9;
+        runturn(0);
+        EXPECT_EQ(battle->escaped, c.escaped) << c.flags << " " << c.first << " " << c.second;
+        EXPECT_EQ(a.present == 0, c.enemyleft) << c.flags;
+    }
 }
 
 TEST_F(Battle, AllyUsefulnessWithAMaximumOfZero)
@@ -315,6 +656,85 @@ TEST_F(Battle, CheckEndOutcomes)
     p.side = 1;
     e.side = 1;
     EXPECT_EQ(battle->checkend(), 4);
+}
+
+TEST_F(Battle, EndOutcomesByTheStateOfEachSide)
+{
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    cond(1).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
+    CBCHARA &p = add(0);
+    CBCHARA &e = add(1);
+    // A state: 0 able, 1 knocked out, 2 in the second out state, 3 absent.
+    const struct {
+        bool enemyonly;
+        uint8_t pside, eside;
+        int pstate, estate;
+        int8_t menu, escaped;
+        int8_t outcome;
+    } cases[] = {
+        {false, 0, 1, 0, 0, 0, 0, 0},
+        {false, 0, 1, 0, 3, 0, 0, 1},
+        {false, 0, 1, 0, 1, 0, 0, 1},
+        {false, 0, 1, 0, 2, 0, 0, 1},
+        {false, 0, 1, 1, 0, 0, 0, 2},
+        {false, 0, 1, 2, 0, 0, 0, 2},
+        {false, 0, 1, 3, 0, 0, 0, 2},
+        {false, 0, 1, 1, 1, 0, 0, 2},   // the party is looked at first
+        {false, 0, 1, 0, 0, 0, 1, 3},
+        {false, 0, 1, 0, 1, 0, 1, 1},   // beaten before escaped
+        {false, 0, 1, 0, 0, 2, 0, 2},   // ended from the menu
+        {true, 1, 2, 0, 0, 0, 0, 0},
+        {true, 1, 1, 0, 0, 0, 0, 4},
+        {true, 1, 2, 1, 0, 0, 0, 4},
+        {true, 1, 2, 0, 2, 0, 0, 4},
+        {true, 1, 2, 1, 1, 0, 0, 4},
+        {true, 1, 2, 0, 0, 2, 0, 4},
+    };
+    for (const auto &c : cases) {
+        battle->flags.set(1, c.enemyonly ? BATTLEENEMYONLY : 0);
+        battle->outcome = 0;
+        battle->menustate = c.menu;
+        battle->escaped = c.escaped;
+        const std::pair<CBCHARA *, int> states[] = {{&p, c.pstate}, {&e, c.estate}};
+        for (auto [b, st] : states) {
+            b->conds.clear();
+            b->present = st != 3;
+            if (st == 1 || st == 2)
+                b->conds.set(int16_t(st - 1), 1);
+        }
+        p.side = c.pside;
+        e.side = c.eside;
+        EXPECT_EQ(battle->checkend(), c.outcome) << c.enemyonly << " " << c.pstate << " " << c.estate << " "
+                                                 << int(c.menu) << " " << int(c.escaped);
+    }
+}
+
+TEST_F(Battle, QueuedFlagsMarkTheActionAndTakeItsCostAway)
+{
+    // Flag a sets the effect flag 0x10 ("nc"); flag b empties the costs of the copy only.
+    CBCHARA &u = add(1);
+    u.points.set(0, 10);
+    add(0);
+    int16_t skill = addskill(3);
+    SEQENTRY cost;
+    cost.kind = 0;
+    static_cast<SEQUATION &>(cost.equation) = compile("4");
+    gamedb.skills.at(skill)->skill.costs.entries.push_back(cost);
+    const struct {
+        uint8_t a, b;
+    } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const auto &c : cases) {
+        battle->acting = -1;
+        battle->state(0).action.reset();
+        battle->queueaction(0, skill, -1, c.a, c.b);
+        battle->step();
+        ASSERT_EQ(battle->acting, 0) << int(c.a) << int(c.b);
+        const SBTLKOUKA &action = *battle->state(0).action;
+        EXPECT_EQ((action.effectflags() & 0x10) != 0, c.a != 0) << int(c.a) << int(c.b);
+        EXPECT_EQ(action.costs.entries.empty(), c.b != 0) << int(c.a) << int(c.b);
+        EXPECT_EQ(gamedb.skills.at(skill)->skill.costs.entries.size(), 1u);
+        EXPECT_EQ(battle->state(0).extra, 1);
+    }
 }
 
 TEST_F(Battle, QueuedActionsWithAFallenTargetAreDropped)
@@ -528,6 +948,75 @@ TEST_F(Battle, TheBattleMenuEndsTheBattle)
     EXPECT_EQ(battle->menustate, 2);
 }
 
+TEST_F(Battle, TheMenuIsRequestedOnlyAfterAnActionAndWithoutTheNoMenuFlag)
+{
+    addmember();
+    add(1);
+    const struct {
+        bool key;
+        int8_t menu;
+        uint8_t seen;
+        int32_t flags;
+        int8_t after;
+    } cases[] = {
+        {true, 0, 1, 0, 1},
+        {false, 0, 1, 0, 0},
+        {true, 0, 0, 0, 0},             // no action seen yet
+        {true, 0, 1, BATTLENOMENU, 0},
+        {true, 0, 1, BATTLESUREESCAPE | BATTLENOESCAPE, 1},
+        {true, 2, 1, 0, 2},             // an end already requested stays
+    };
+    for (const auto &c : cases) {
+        battle->flags.set(1, c.flags);
+        battle->menustate = c.menu;
+        battle->actionseen = c.seen;
+        battle->acting = -1;
+        keystate.clear();
+        if (c.key)
+            keystate[KEY_EXTRA5] = 0x80;
+        battle->step();
+        EXPECT_EQ(battle->menustate, c.after) << c.key << " " << int(c.menu) << " " << int(c.seen) << " " << c.flags;
+        battle->deletechildren();
+    }
+    keystate.clear();
+}
+
+TEST_F(Battle, TheAutoBattleSwitchByKeyModeAndFlags)
+{
+    addmember();
+    add(1);
+    const struct {
+        bool first, enemyonly;
+        int words;       // event flags before the step
+        int32_t before, after;
+        int returned;
+    } cases[] = {
+        {true, false, 5, 0, 0x80000, 1},
+        {true, false, 5, 0x80000, 0, 1},
+        {true, false, 5, 0x1234, 0x81234, 1},  // the other bits stay
+        {true, false, 2, 0, 0x80000, 1},       // a short vector grows to hold flag 4
+        {false, false, 5, 0, 0, -1},           // held, not pressed
+        {true, true, 5, 0, 0, -1},             // no auto battle in the enemy-only mode
+    };
+    for (const auto &c : cases) {
+        battle->flags.set(1, c.enemyonly ? BATTLEENEMYONLY : 0);
+        gamestate.flags.resize(c.words);
+        if (c.words > 4)
+            gamestate.flags.set(4, c.before);
+        battle->acting = -1;
+        keystate.clear();
+        keystate[KEY_EXTRA1] = 0x80;
+        keystate[KEY_FIRSTPRESS] = c.first ? 1 : 0;
+        int r = battle->step();
+        EXPECT_EQ(gamestate.flags.get(4), c.after) << c.first << " " << c.enemyonly << " " << c.before;
+        if (c.returned >= 0) {
+            EXPECT_EQ(r, c.returned);
+        }
+        battle->deletechildren();
+    }
+    keystate.clear();
+}
+
 TEST_F(Battle, TheAutoBattleKeyTogglesTheSwitch)
 {
     addmember();
@@ -691,6 +1180,87 @@ TEST_F(Battle, AreaAndRepeatedTargets)
     EXPECT_EQ(s.lasttarget, 2);
 }
 
+TEST_F(Battle, AreaFlagsTakeTheGroupTheSideOrBoth)
+{
+    battleseams.apply = recordhits;
+    CBCHARA &u = add(0, 0);
+    add(0, 1);
+    add(1, 2);
+    add(1, 1);
+    add(1, 2).present = 0;
+    add(1, 2);
+    struct CASE {
+        uint8_t flags, count;
+        int16_t aimed;
+        std::vector<int> hits;
+    };
+    const CASE cases[] = {
+        {0x00, 1, 5, {5}},
+        {0x01, 1, 5, {5, 2}},            // the aimed enemy's group, from it round the list
+        {0x02, 1, 5, {5, 2, 3}},         // its whole side
+        {0x04, 1, 5, {5, 0, 1, 2, 3}},   // both sides
+        {0x01, 1, 1, {1}},               // an ally: its own side and group
+        {0x02, 1, 1, {1, 0}},
+        {0x04, 1, 1, {1, 2, 3, 5, 0}},
+        {0x40, 2, 5, {0, 0}},            // the actor itself
+        {0x80, 2, 5, {5, 5}},            // every hit on the first target
+        {0x00, 2, 3, {3, 3}},
+    };
+    for (const CASE &c : cases) {
+        hitlist.clear();
+        int16_t skill = addskill(2, c.flags, c.count);
+        SBTLSTATE &s = battle->state(0);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+        s.presettarget = c.aimed;
+        s.actionstate = 3;
+        battle->acting = 0;
+        for (int k = 0; k < 5 && battle->acting >= 0; ++k)
+            battle->stepaction(0);
+        EXPECT_EQ(hitlist, c.hits) << "flags " << int(c.flags) << " aimed " << c.aimed;
+    }
+}
+
+TEST_F(Battle, RandomFlagsRedrawWithinTheGroupTheSideOrAnySide)
+{
+    battleseams.apply = recordhits;
+    CBCHARA &u = add(0, 0);
+    add(0, 1);
+    add(1, 2);
+    add(1, 1);
+    add(1, 2);
+    add(1, 2).present = 0;
+    // 0x08 keeps the aimed battler's side and group, 0x10 its side, 0x20 draws the side too.
+    const struct {
+        uint8_t flags;
+        int16_t aimed;
+        std::set<int> hit;
+    } cases[] = {
+        {0x08, 2, {2, 4}},
+        {0x08, 1, {1}},
+        {0x10, 2, {2, 3, 4}},
+        {0x10, 0, {0, 1}},
+        {0x20, 2, {0, 1, 2, 3, 4}},
+    };
+    setrandseed(11);
+    for (const auto &c : cases) {
+        int16_t skill = addskill(2, c.flags, 1);
+        std::set<int> seen;
+        for (int k = 0; k < 80; ++k) {
+            hitlist.clear();
+            SBTLSTATE &s = battle->state(0);
+            s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+            s.presettarget = c.aimed;
+            s.actionstate = 3;
+            battle->acting = 0;
+            for (int n = 0; n < 5 && battle->acting >= 0; ++n)
+                battle->stepaction(0);
+            ASSERT_EQ(hitlist.size(), 1u);
+            seen.insert(hitlist[0]);
+        }
+        EXPECT_EQ(seen, c.hit) << "flags " << int(c.flags) << " aimed " << c.aimed;
+    }
+}
+
 TEST_F(Battle, FollowingAnAllyAndControlledTargets)
 {
     battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
@@ -721,6 +1291,54 @@ TEST_F(Battle, FollowingAnAllyAndControlledTargets)
     choosetargets(*battle, 4);
     int16_t t = s.action->targets[0];
     EXPECT_TRUE(t == 3 || t == 4) << t;
+}
+
+TEST_F(Battle, EnemiesPreferFoesInControlThatCanStillAct)
+{
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
+    cond(0).condc.set16(SCONDINFO::CONTROLLOSS, 599);
+    cond(1).condc.set16(SCONDINFO::CONTROLLOSS, 600);
+    cond(2).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
+    cond(3).condc.set32(SCONDINFO::FLAGS, CONDSKIPTURN);
+    CBCHARA &p0 = add(0);
+    add(0).points.set(2, 10);
+    CBCHARA &e = add(1);
+    p0.points.set(2, 10);
+    int16_t hit = addskill(2);
+    // A foe at a control level of 600 or more, in the second out state, or losing its turn
+    // (outside the enemy-only mode) is kept only for when no other foe is left.
+    const struct {
+        int16_t cond;
+        int32_t flags;
+        bool chosen;
+    } cases[] = {
+        {-1, 0, true},
+        {0, 0, true},  // 599
+        {1, 0, false}, // 600
+        {2, 0, false},
+        {3, 0, false},
+        {3, BATTLEENEMYONLY, true},
+    };
+    SBTLSTATE &s = battle->state(2);
+    for (const auto &c : cases) {
+        p0.conds.clear();
+        if (c.cond >= 0)
+            p0.conds.set(c.cond, 1);
+        battle->flags.set(1, c.flags);
+        int picked[2] = {0, 0};
+        setrandseed(3);
+        for (int k = 0; k < 40; ++k) {
+            s.lasttarget = -1;
+            s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+            choosetargets(*battle, 2);
+            ASSERT_EQ(s.actionstate, 5);
+            int16_t t = s.action->targets[0];
+            ASSERT_TRUE(t == 0 || t == 1) << t;
+            ++picked[t];
+        }
+        EXPECT_EQ(picked[0] > 0, c.chosen) << c.cond << " " << c.flags;
+        EXPECT_GT(picked[1], 0) << c.cond;
+    }
 }
 
 TEST_F(Battle, AReflectedActionComesBackOnItsUser)

@@ -6,7 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "converter/consttable.h"
+#include "converter/skilluse.h"
 #include "core/base/numeric.h"
+#include "core/base/report.h"
 #include "core/data/memberlist.h"
 #include "runtime/battle/battle.h"
 #include "runtime/battle/battleaction.h"
@@ -133,4 +136,57 @@ TEST_F(EnemyRisks, AConditionTheFoeLacksIsUsefulWhateverTheRoll)
     }
     foe.conds.set(poison, 1);
     EXPECT_FALSE(foeuseful(e, foe, venom));
+}
+
+// Rule options as the converter writes them from their words and the rule test reads them: the
+// turn period and offset, the turn range, the frequency, the point-value range and the flags.
+TEST_F(EnemyRisks, ConvertedRuleOptionsAsTheRuleTestReadsThem)
+{
+    add(0, 1, 50);
+    CBCHARA &e = add(1, 1, 250);
+    gamedb.base.turncdp = mp; // the turn counter
+    {
+        // The names of the converted game, as the converter knows them.
+        REPORTCAPTURE capture;
+        loadconsttable();
+    }
+    const struct {
+        const char *text;
+        int32_t turn, hitpoints;
+        bool usable;
+    } cases[] = {
+        {"burn", 0, 250, true},
+        {"burn()", 7, 250, true},
+        {"burn(turn=3+1)", 1, 250, true},
+        {"burn(turn=3+1)", 2, 250, false},
+        {"burn(turn=3+1)", 4, 250, true},
+        {"burn(turnrg=2-4)", 1, 250, false},
+        {"burn(turnrg=2-4)", 2, 250, true},
+        {"burn(turnrg=2-4)", 4, 250, true},
+        {"burn(turnrg=2-4)", 5, 250, false},
+        {"burn(turnrg=2)", 12252240, 250, true},
+        {"burn(freq=0)", 0, 250, false},
+        {"burn(cdp=hp:0-0.5)", 0, 250, true},   // half of 500
+        {"burn(cdp=hp:0-0.5)", 0, 251, false},
+        {"burn(cdp=hp:0.5-1)", 0, 249, false},
+        {"burn(cdp=hp:0.5-1)", 0, 250, true},
+        {"burn(flag=group)", 0, 250, false},    // alone on its side
+        {"burn(flag=alone)", 0, 250, true},
+        {"burn(flag=alone|group)", 0, 250, true},
+    };
+    for (const auto &c : cases) {
+        std::string text = c.text;
+        char *cursor = text.data();
+        SSKILLUSE rule;
+        REPORTCAPTURE capture;
+        parseskilluse(rule, cursor, "test");
+        EXPECT_TRUE(capture.reports.empty()) << c.text;
+        e.points.set(mp, c.turn);
+        e.points.set(hp, c.hitpoints);
+        SJSKILLLIST candidates;
+        int P = 0;
+        EXPECT_EQ(ruleusable(*battle, 1, candidates, rule, P, false, 0), c.usable)
+            << c.text << " turn " << c.turn << " hp " << c.hitpoints;
+    }
+    consttable.clear();
 }

@@ -354,6 +354,11 @@ TEST_F(PlayerCommands, ResultsShowTheirPopUpAndPose)
     row.loops = -1;
     row.time = 11;
     gamedb.critical.rows.assign(1, row);
+    SDMGLABELROW blockrow;
+    blockrow.action = -1;
+    blockrow.loops = -1;
+    blockrow.time = 13;
+    gamedb.block.rows.assign(1, blockrow);
     struct CASE {
         const char *name;
         int32_t change;
@@ -366,6 +371,9 @@ TEST_F(PlayerCommands, ResultsShowTheirPopUpAndPose)
     for (const CASE &c : {
              CASE{"damage", -5, 0, 0, 0, true, 0xFFFE, 7, 2},
              CASE{"critical damage takes its row's hide time", -5, 0, 0, 1, true, 0xFFFE, 11, 2},
+             CASE{"blocked damage takes the block row's", -5, 0, 0, -1, true, 0xFFFE, 13, 2},
+             CASE{"a critical level without a row takes the base look", -5, 0, 0, 2, true, 0xFFFE, 7, 2},
+             CASE{"a block level without a row takes the base look", -5, 0, 0, -2, true, 0xFFFE, 7, 2},
              CASE{"hurt without a change", 0, 0x20, 0, 0, true, 0xFFFE, 7, 2},
              CASE{"no pop-up", -5, 0, 0x200, 0, false, 0xFFFE, 7, 2},
              CASE{"no pose", -5, 0, 0x400, 0, true, 5, 3, 4},
@@ -537,10 +545,12 @@ TEST_F(PlayerLists, ASkillAndAnItemChosenFromTheListsAndAFireWithoutMagicRefused
     int usable = 0;
     for (int c = 0; c < skills.cells.count(); ++c) {
         // Bit 1: the cell may be chosen.
-        if (skills.cells.at(c)->id == heal)
+        if (skills.cells.at(c)->id == heal) {
             EXPECT_TRUE(skills.cells.at(c)->flags & 2);
-        if (skills.cells.at(c)->id == fire)
+        }
+        if (skills.cells.at(c)->id == fire) {
             EXPECT_FALSE(skills.cells.at(c)->flags & 2);
+        }
         usable += skills.cells.at(c)->id == heal || skills.cells.at(c)->id == fire;
     }
     EXPECT_EQ(usable, 2);

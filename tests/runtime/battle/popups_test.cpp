@@ -105,6 +105,29 @@ TEST_F(POPUPS, LinesPerResult)
     EXPECT_EQ(texts(result({}, 0x1000 | 0x400)), (V{"無効|-1", "変化なし|0"}));
 }
 
+TEST_F(POPUPS, EachResultFlagItsText)
+{
+    using V = std::vector<std::string>;
+    const std::string none = "変化なし|0";
+    const struct {
+        uint16_t flags;
+        V lines;
+    } cases[] = {
+        {0x1000, {"即死|-1", none}},
+        {0x0400, {"無効|-1", none}},
+        {0x2000, {"反射|1", none}},
+        {0x0800, {"吸収|1", none}},
+        {0x1000 | 0x0400, {"即死|-1", none}},
+        {0x2000 | 0x0800, {"反射|1", none}},
+        {0x0400 | 0x0800, {"無効|-1", "吸収|1", none}},
+        {DMGFLAG_NOACTION, {"行動不能|0"}},
+        {DMGFLAG_COMPUTED, {"0|0"}},
+        {0, {none}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(texts(result({}, c.flags)), c.lines) << c.flags;
+}
+
 TEST_F(POPUPS, LabelsBySuccessLevel)
 {
     SDMG r = result({-10}, DMGFLAG_COMPUTED);

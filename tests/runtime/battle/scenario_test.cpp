@@ -345,6 +345,26 @@ TEST_F(BattleScenario, TheBattleIsBuiltFromItsGroup)
     EXPECT_EQ(::members.at(1)->present, 0);
 }
 
+TEST_F(BattleScenario, TheStrikeByteSetsWhoseGaugesStartAFullTurnBehind)
+{
+    // 1: the party strikes first, so every enemy starts behind; 2: a surprise, so the party does.
+    const struct {
+        int8_t strike;
+        bool partybehind, enemiesbehind;
+    } cases[] = {{0, false, false}, {1, false, true}, {2, true, false}, {3, false, false}};
+    for (const auto &c : cases) {
+        std::unique_ptr<CBATTLE> battle = begin({.group = 0, .strike = c.strike, .seed = 9});
+        ASSERT_EQ(battle->battlercount(), 4);
+        for (int i = 0; i < 4; ++i) {
+            bool behind = battle->battlerat(i)->side == 0 ? c.partybehind : c.enemiesbehind;
+            int32_t g = CBATTLE::gaugeof(*battle->battlerat(i));
+            EXPECT_EQ(g < 0, behind) << int(c.strike) << " battler " << i << " gauge " << g;
+            EXPECT_GE(g, behind ? -99999999 : 0);
+            EXPECT_LT(g, behind ? 0 : 99999999);
+        }
+    }
+}
+
 TEST_F(BattleScenario, EventsReadTheEnemiesOfAGroup)
 {
     REPORTCAPTURE capture;

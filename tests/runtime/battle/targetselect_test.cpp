@@ -75,6 +75,32 @@ TEST_F(TARGETS, RightGoesAlongTheRowAndWraps)
     EXPECT_EQ(nextindirection(scene, 0, 2, 0, -1, 1), -1);
 }
 
+TEST_F(TARGETS, EachDirectionKeyOnAGrid)
+{
+    // Down and up order by (y, x, index), right and left by (x, y, index); past the end the
+    // cursor wraps to the other extreme.
+    scene.add(100, 100, 1);
+    scene.add(200, 100, 1);
+    scene.add(100, 200, 1);
+    scene.add(200, 200, 1);
+    const struct {
+        int16_t start;
+        int key;
+        int16_t next;
+    } cases[] = {
+        {0, KEY_DOWN, 1},  {1, KEY_DOWN, 2},  {2, KEY_DOWN, 3},  {3, KEY_DOWN, 0},
+        {0, KEY_UP, 3},    {2, KEY_UP, 1},    {1, KEY_UP, 0},
+        {0, KEY_RIGHT, 2}, {2, KEY_RIGHT, 1}, {1, KEY_RIGHT, 3}, {3, KEY_RIGHT, 0},
+        {0, KEY_LEFT, 3},  {1, KEY_LEFT, 2},  {2, KEY_LEFT, 0},
+    };
+    for (const auto &c : cases) {
+        auto t = select(c.start, 0, 1, 0);
+        t->cursor = c.start;
+        press(*t, c.key);
+        EXPECT_EQ(t->cursor, c.next) << "from " << c.start << " key " << c.key;
+    }
+}
+
 TEST_F(TARGETS, EqualPositionsGoByIndex)
 {
     scene.add(100, 100, 1);

@@ -401,6 +401,24 @@ TEST_F(EFFECTS, DrawingFollowsItsFormulas)
             }
         }
     }
+    // The frame number S x f / D stops at 127 once past 126 (frame 1, D = 1): 125 and 126 wrap
+    // to 1 + 124 mod 3 and 1 + 125 mod 3, 127 and anything larger to 1 + 126 mod 3.
+    const struct {
+        int16_t speed;
+        int32_t n;
+    } speeds[] = {{125, 2}, {126, 3}, {127, 1}, {128, 1}, {200, 1}};
+    for (const auto &c : speeds) {
+        records[1] = layer(1, 0, 10);
+        records[1].efcc.set16(0, 0);
+        records[1].efcc.set16(2, c.speed);
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        e.step();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        ASSERT_EQ(recorder.calls.size(), 1u) << c.speed;
+        EXPECT_EQ(recorder.calls[0].n, c.n) << c.speed;
+    }
     // A loop start at or past the last frame: nothing once the frames have run out.
     p.loopstart = 4;
     piccategories[PIC_EFFECT].setpictures({p});

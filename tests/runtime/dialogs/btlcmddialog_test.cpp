@@ -2,11 +2,14 @@
 // the battler's action state, the party command menu and the refusals.
 #include "dialogfixture.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/data/battler.h"
 #include "core/data/gamestate.h"
 #include "runtime/dialogs/btlcmddialog.h"
+#include "runtime/dialogs/gdposdialog.h"
 #include "runtime/dialogs/memselect.h"
 #include "runtime/script/dialogseams.h"
 
@@ -64,6 +67,35 @@ public:
         o.frames = 0;
         o.clearonrebuild = 0;
         return std::make_unique<CSELECTBOX>(task, nullptr, nullptr, "戦う\n逃げる", 2, o);
+    }
+    // The lists the commands open, by name.
+    std::vector<std::string> lists;
+    std::unique_ptr<CSELECTBASE> list(CSELECTBASE &menu, const std::string &name)
+    {
+        lists.push_back(name);
+        SSELECTOPTS o;
+        o.frames = 0;
+        o.clearonrebuild = 0;
+        return std::make_unique<CSELECTBOX>(&menu, nullptr, nullptr, "x", 1, o);
+    }
+    bool recordlists = false;
+    std::unique_ptr<CSELECTBASE> skilllist(CSELECTBASE &menu, int battler, const SSRCSHORTARRAY *filter) override
+    {
+        if (!recordlists)
+            return SBTLCMDHOST::skilllist(menu, battler, filter);
+        return list(menu, filter ? "folder" : "skills");
+    }
+    std::unique_ptr<CSELECTBASE> itemlist(CSELECTBASE &menu, int battler) override
+    {
+        if (!recordlists)
+            return SBTLCMDHOST::itemlist(menu, battler);
+        return list(menu, "items");
+    }
+    std::unique_ptr<CSELECTBASE> slotlist(CSELECTBASE &menu, int battler, int datatype) override
+    {
+        if (!recordlists)
+            return SBTLCMDHOST::slotlist(menu, battler, datatype);
+        return list(menu, "slots" + std::to_string(datatype));
     }
 };
 
@@ -298,6 +330,45 @@ TEST_F(BATTLEMENU, SlotListsOfTheMember)
     EXPECT_EQ(types, (std::vector<int>{15}));
     menu->selected(-1, BTLCMD_EQUIPMENT); // a child is open: nothing more
     EXPECT_EQ(types.size(), 1u);
+}
+
+// The commands that open a dialog over the menu: what opens and the sound.
+TEST_F(BATTLEMENU, EveryOpeningCommand)
+{
+    battle.recordlists = true;
+    gamedb.positions.setname(0, "front");
+    struct ROW {
+        int16_t id;
+        const char *list; // the list asked of the battle, "" for the menu's own dialogs
+        int32_t kind;
+        int16_t sound;
+    } rows[] = {
+        {-16, "skills", CHILD_SUBDIALOG, SOUND_DECIDE}, {-17, "items", CHILD_SUBDIALOG, SOUND_DECIDE},
+        {-18, "slots14", CHILD_SUBDIALOG, SOUND_DECIDE}, {-19, "slots15", CHILD_SUBDIALOG, SOUND_DECIDE},
+        {-14, "", CHILD_SUBDIALOG, SOUND_CURSOR},       {-12, "", CHILD_MEMBERSELECT, SOUND_CURSOR},
+    };
+    for (const ROW &r : rows) {
+        root.deletechildren();
+        battle.lists.clear();
+        CBTLBASESLCDIALOG *menu = open();
+        soundqueue.clear();
+        menu->selected(-1, r.id);
+        ASSERT_NE(menu->child.get(), nullptr) << r.id;
+        EXPECT_EQ(menu->childkind, r.kind) << r.id;
+        EXPECT_EQ(battle.lists, *r.list ? std::vector<std::string>{r.list} : std::vector<std::string>{}) << r.id;
+        EXPECT_EQ(sounds(), std::vector<int16_t>{r.sound}) << r.id;
+        if (r.id == -14) {
+            EXPECT_NE(dynamic_cast<CGDPOSDIALOG *>(menu->child.get()), nullptr);
+        }
+        if (r.id == -12) {
+            EXPECT_NE(dynamic_cast<CMEMSELECTDLG *>(menu->child.get()), nullptr);
+        }
+        // With a child open nothing more opens.
+        soundqueue.clear();
+        menu->selected(-1, r.id);
+        EXPECT_EQ(battle.lists.size(), *r.list ? 1u : 0u) << r.id;
+        EXPECT_EQ(battle.last, r.id);
+    }
 }
 
 TEST_F(BATTLEMENU, MemberSelectionIsTheCompactList)

@@ -85,7 +85,9 @@ TEST_F(CAMPMENU, WindowAndLimits)
 TEST_F(CAMPMENU, CommandsOpenMemberSelectionsInTheirModes)
 {
     CCAMPDIALOG *camp = open();
-    for (int cell : {0, 1, 3, 4}) {
+    // Cells 0 to 5 hold the commands of messages 10, 11, 12, 14, 16, 17; 12 needs standing
+    // positions (below).
+    for (int cell : {0, 1, 3, 4, 5}) {
         choose(camp, cell);
         ASSERT_NE(camp->child.get(), nullptr);
         EXPECT_EQ(camp->childkind, CHILD_MEMBERSELECT);
@@ -94,8 +96,8 @@ TEST_F(CAMPMENU, CommandsOpenMemberSelectionsInTheirModes)
         EXPECT_EQ(camp->child.get(), nullptr);
         EXPECT_EQ(camp->closeflag, 0);
     }
-    EXPECT_EQ(modes, (std::vector<int>{5, 4, 3, 1}));
-    EXPECT_EQ(owners, std::vector<CSELECTBASE *>(4, camp)); // the camp panel shows the party
+    EXPECT_EQ(modes, (std::vector<int>{5, 4, 3, 1, 2}));
+    EXPECT_EQ(owners, std::vector<CSELECTBASE *>(5, camp)); // the camp panel shows the party
     EXPECT_EQ(sounds().front(), SOUND_DECIDE);
 }
 

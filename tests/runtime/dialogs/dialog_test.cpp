@@ -218,6 +218,10 @@ TEST(CLIPRECT, CentresOrPullsBackPerAxis)
         {{530, 10, 630, 60}, 530, 10, {524, 10, 624, 60}},    // ends 10 px from the edge: 16
         {{10, 400, 110, 470}, 10, 400, {10, 394, 110, 464}},  // the same at the bottom
         {{-50, -50, 50, 50}, 0, 0, {-50, -50, 50, 50}},       // never moved right or down
+        {{524, 10, 624, 60}, 524, 10, {524, 10, 624, 60}},    // ends 16 px from the edge: stays
+        {{525, 10, 625, 60}, 525, 10, {524, 10, 624, 60}},    // one past it: pulled back
+        {{10, 364, 110, 464}, 10, 364, {10, 364, 110, 464}},  // the same at the bottom
+        {{10, 365, 110, 465}, 10, 365, {10, 364, 110, 464}},
     };
     for (const CASE &c : cases) {
         SRECT r = c.in;

@@ -19,6 +19,8 @@
 #include "runtime/rules/effect.h"
 #include "runtime/rules/effectuse.h"
 #include "runtime/script/dialogseams.h"
+#include "runtime/script/evworld.h"
+#include "tests/runtime/battle/battlefixture.h"
 #include "tests/runtime/rules/effectgame.h"
 
 namespace {
@@ -334,4 +336,43 @@ TEST_F(FieldUse, RefusalsShowOverTheWindowOfTheSelectionAndOfTheCampMenu)
     EXPECT_EQ(box->rect.left + box->rect.right, 300 + 420);
     EXPECT_NEAR(box->rect.top + box->rect.bottom, 200 + 260, 1);
     dialogseams = SDIALOGSEAMS();
+}
+
+// The escape rule of the use test holds only in a battle, and reads flag word 1 of its flags.
+TEST_F(FieldUse, AnEscapeIsRefusedOnlyInABattleThatForbidsIt)
+{
+    const SEVWORLD saved = evworld;
+    {
+        std::unique_ptr<CBATTLE> battle = emptybattle();
+        gamedb.systexts[32] = "逃げられない！";
+        const struct {
+            uint8_t kind;
+            bool inbattle;
+            std::vector<int32_t> words;
+            bool ok;
+        } cases[] = {
+            {EFFECTESCP, false, {}, true},
+            {EFFECTESCP, true, {0, 0}, true},
+            {EFFECTESCP, true, {0, 0x08}, false},
+            {EFFECTESCP, true, {0, 0x18}, false},
+            {EFFECTESCP, true, {0, 0x10}, true},
+            {EFFECTESCP, true, {0x08}, true},  // fewer than two words: none
+            {EFFECTATTK, true, {0, 0x08}, true},
+        };
+        for (const auto &c : cases) {
+            battle->flags = SLONGVECTOR();
+            for (size_t i = 0; i < c.words.size(); ++i)
+                battle->flags.set(int(i), c.words[i]);
+            SSKILLINFO0 d;
+            SKOUKA1::HEAD h = d.head();
+            h.kind = c.kind;
+            d.sethead(h);
+            CBATTLE *b = c.inbattle ? battle.get() : nullptr;
+            EXPECT_EQ(canuseat(d, nullptr, b, nullptr, nullptr), c.ok) << int(c.kind) << " " << c.inbattle;
+            SSTR text;
+            EXPECT_EQ(canuseat(d, nullptr, b, nullptr, &text), c.ok);
+            EXPECT_STREQ(text.c_str(), c.ok ? "" : "逃げられない！");
+        }
+    }
+    evworld = saved;
 }

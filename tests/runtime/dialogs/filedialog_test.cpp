@@ -270,6 +270,26 @@ TEST_F(FILEDIALOG, OtherModesRefuseEveryChoice)
     EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
 }
 
+// The title names the mode: system messages 1 to 4 for load, save, delete and swap, with their
+// icons; another letter leaves the brackets empty.
+TEST_F(FILEDIALOG, TitleByModeLetter)
+{
+    for (int n = 1; n <= 4; n++) {
+        SNMICEX m;
+        m.names.add(("mode" + std::to_string(n)).c_str());
+        m.icon = int16_t(n == 2 ? 5 : 0x8000);
+        *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(n)) = m;
+    }
+    struct ROW {
+        char mode;
+        const char *title;
+    } rows[] = {{'L', "［mode1］"}, {'S', "［%o[5]mode2］"}, {'D', "［mode3］"}, {'M', "［mode4］"}, {'X', "［］"}};
+    for (const ROW &r : rows) {
+        root.deletechildren();
+        EXPECT_STREQ(open(r.mode)->help.c_str(), r.title) << r.mode;
+    }
+}
+
 class FILESWAP : public FILEDIALOG {
 protected:
     // Marks slot m, then chooses slot s.

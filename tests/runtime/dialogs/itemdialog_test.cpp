@@ -6,6 +6,7 @@
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/dialogs/numinput.h"
 #include "runtime/dialogs/shopentry.h"
+#include "runtime/dialogs/sortdialog.h"
 #include "runtime/host/music.h"
 #include "runtime/members/recorddesc.h"
 #include "runtime/rules/condpictures.h"
@@ -288,16 +289,69 @@ TEST_F(ITEMDIALOG, CommandCellsSwitchModesAndToggleOptions)
         EXPECT_EQ(d->armed, c.armed) << c.msg;
         EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE}) << c.msg;
         EXPECT_EQ(d->closeflag, 0) << c.msg;
-        if (c.msg == 22 || c.msg == 24 || c.msg == 25)
+        if (c.msg == 22 || c.msg == 24 || c.msg == 25) {
             EXPECT_EQ(d->marked.count(), 0) << c.msg;
-        if (c.msg == 39 || c.msg == 40)
+        }
+        if (c.msg == 39 || c.msg == 40) {
             EXPECT_EQ(d->detailpage, 0) << c.msg;
+        }
     }
+    // The sort order opens over the list, keeping the input armed and the mode.
+    d->armed = 1;
+    uint8_t mode = d->mode;
+    soundqueue.clear();
+    d->selected(-1, command(23));
+    EXPECT_NE(dynamic_cast<CSORTDIALOG *>(d->child.get()), nullptr);
+    EXPECT_EQ(d->childkind, 13);
+    EXPECT_EQ(d->armed, 1);
+    EXPECT_EQ(d->mode, mode);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE});
+    d->deletechildren();
     // In the equipment lists the list option is a bit of its own.
     d->mode = ITEMDLG_EQUIP;
     int32_t before = switchword();
     d->selected(-1, command(31));
     EXPECT_EQ(switchword() ^ before, 0x10000);
+}
+
+// The caption of every mode: the title, the mode's word, the word of the quantity option the
+// command cell would switch to, and the money where money changes hands.
+TEST_F(ITEMDIALOG, CaptionsByMode)
+{
+    struct ROW {
+        uint8_t mode;
+        int label;     // system message of the mode's word, -1 none
+        bool quantity; // the quantity option's word follows
+        bool money;    // a second line with the party's money
+    } rows[] = {
+        {ITEMDLG_USE, 22, false, false},       {ITEMDLG_DISCARD, 25, true, false},
+        {ITEMDLG_SELL, 27, true, true},        {ITEMDLG_BATTLE, -1, false, false},
+        {ITEMDLG_EQUIP, -1, false, false},     {ITEMDLG_ARRANGE, 24, false, false},
+        {ITEMDLG_READONLY, -1, false, false},  {ITEMDLG_PARTYITEMS, -1, false, false},
+        {ITEMDLG_ALLITEMS, -1, false, false},  {ITEMDLG_DEPOSIT, 33, true, false},
+        {ITEMDLG_WITHDRAW, 34, true, false},   {ITEMDLG_STORAGE, 35, false, false},
+        {ITEMDLG_PLAIN, -1, false, false},     {ITEMDLG_SHOP, 26, true, true},
+    };
+    auto word = [](int n) { return displayname(*gamedb.sysmsgs.at(n)); };
+    SSTR title = displayname(*gamedb.datatype(7));
+    SSTR money = SSTR("\n") + gamedb.sysmsgs.at(48)->getname() + "：1,000";
+    gamestate.flags.set(7, 3);
+    for (bool on : {false, true}) {
+        gamestate.flags.set(4, on ? 0x800 : 0);
+        for (const ROW &r : rows) {
+            owner->deletechildren();
+            CITEMDIALOG *d = openitems(r.mode);
+            SSTR want = SSTR("［") + title;
+            if (r.label >= 0)
+                want += SSTR("：") + word(r.label);
+            if (r.quantity)
+                want += SSTR("：") + word(on ? 29 : 28);
+            want += "］";
+            if (r.money)
+                want += money;
+            EXPECT_STREQ(d->help.c_str(), want.c_str()) << int(r.mode) << (on ? " quantity on" : " off");
+        }
+    }
 }
 
 TEST_F(ITEMDIALOG, HelpLinesBySellingDepositingAndWithdrawing)

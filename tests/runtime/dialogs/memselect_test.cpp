@@ -115,6 +115,25 @@ TEST_F(MEMSELECT, ASmallPartyIsOnePage)
     EXPECT_EQ(empty.columns, 1);
 }
 
+// Five rows a page at most, one column per page of five slots.
+TEST_F(MEMSELECT, RowsAndPagesBySlotCount)
+{
+    struct ROW {
+        int slots;
+        int16_t rows, columns;
+    } rows[] = {{1, 1, 1}, {4, 4, 1}, {5, 5, 1}, {6, 5, 2}, {10, 5, 2}, {11, 5, 3}};
+    for (const ROW &r : rows) {
+        slots(r.slots);
+        for (int i = 7; i < r.slots; i++)
+            party->formation[i].member = -1;
+        CMEMSELECTDLG d(nullptr, MEMSEL_LEADER, nullptr, nullptr);
+        EXPECT_EQ(d.rows, r.rows) << r.slots;
+        EXPECT_EQ(d.visiblerows, r.rows) << r.slots;
+        EXPECT_EQ(d.columns, r.columns) << r.slots;
+        EXPECT_EQ(d.visiblecolumns, 1) << r.slots;
+    }
+}
+
 TEST_F(MEMSELECT, SwappingTheLeaderMovesTheLeaderWithItsMember)
 {
     party->partyc.set16(SPARTY_C::LEADER, 0);
@@ -247,6 +266,30 @@ TEST_F(MEMSELECT, TargetSlotsByScope)
     EXPECT_FALSE(istargetslot(SCOPESELF, 4, 5));
 }
 
+// Every scope word on its own, from slot 0 to itself, to a member of its row, to a member of
+// the other row and to an empty slot.
+TEST_F(MEMSELECT, EachScopeWordReachesItsSlots)
+{
+    members.at(0)->group = 0;
+    members.at(1)->group = 1;
+    members.at(2)->group = 0;
+    party->formation[3].member = -1;
+    struct ROW {
+        uint8_t scope;
+        bool self, samerow, otherrow;
+    } rows[] = {
+        {SCOPEAL1, true, true, false}, {SCOPEAL2, true, true, true},   {SCOPEAL3, true, true, true},
+        {SCOPERD1, true, true, false}, {SCOPERD2, true, true, true},   {SCOPERD3, true, true, true},
+        {SCOPESELF, true, false, false}, {SCOPECNC, true, false, false}, {0, true, false, false},
+    };
+    for (const ROW &r : rows) {
+        EXPECT_EQ(istargetslot(r.scope, 0, 0), r.self) << int(r.scope);
+        EXPECT_EQ(istargetslot(r.scope, 0, 2), r.samerow) << int(r.scope);
+        EXPECT_EQ(istargetslot(r.scope, 0, 1), r.otherrow) << int(r.scope);
+        EXPECT_FALSE(istargetslot(r.scope, 0, 3)) << int(r.scope);
+    }
+}
+
 TEST_F(MEMSELECT, TheCampMenuOpensOneByDefault)
 {
     std::unique_ptr<CSELECTBASE> d = SDIALOGSEAMS().memberselect(nullptr, MEMSEL_LEADER, nullptr);
@@ -308,6 +351,18 @@ TEST_F(MEMSELECT, ScopesMarkTheRowsTheyReach)
         {SCOPEAL1, 0, {{0, 2, 0}, {2, 2, 0}, {0, 0, 0}}},
         {SCOPERD1, 0, {{0, 2, 0}, {2, 2, 0}, {0, 2, 0}}},
         {SCOPERD1, 2, {{0, 2, 0}, {2, 2, 0}, {0, 0, 0}}},
+        // The blink phase is on for steps 0 and 1 of every 8.
+        {SCOPEAL3, 0, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
+        {SCOPEAL3, 6, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
+        {SCOPERD3, 1, {{0, 2, 0}, {1, 2, 0}, {2, 2, 0}}},
+        {SCOPERD3, 7, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
+        {SCOPERD2, 8, {{0, 2, 0}, {1, 2, 0}, {2, 2, 0}}},
+        {SCOPERD1, 1, {{0, 2, 0}, {2, 2, 0}, {0, 2, 0}}},
+        {SCOPERD1, 7, {{0, 2, 0}, {2, 2, 0}, {0, 0, 0}}},
+        {SCOPEAL1, 2, {{0, 2, 0}, {2, 2, 0}, {0, 0, 0}}},
+        // No target words: the anchor alone, with the cursor.
+        {SCOPESELF, 0, {{0, 0, 0}}},
+        {0, 0, {{0, 0, 0}}},
     };
     for (const CASE &c : cases) {
         d.scope = c.scope;

@@ -48,6 +48,100 @@ TEST_F(SELECTBOX, SevenCellsInThreeRowsAndTwoColumnsMakeTwoPages)
     EXPECT_EQ(box->pagecolumn(), 0);
 }
 
+// The grid by the number of cells and the limits: a maximum counts between 1 and the count, a
+// minimum when positive, 0 keeps the defaults (16 rows and 1 column a page), and the columns
+// fill whole pages.
+TEST_F(SELECTBOX, GridByCellsAndLimits)
+{
+    struct ROW {
+        int cells;
+        int16_t maxrows, minrows, maxcolumns, mincolumns;
+        int16_t visiblerows, visiblecolumns, columns;
+    } rows[] = {
+        {5, 0, 0, 0, 0, 5, 1, 1},   {16, 0, 0, 0, 0, 16, 1, 1}, {17, 0, 0, 0, 0, 16, 1, 2},
+        {3, 3, 0, 0, 0, 3, 1, 1},   {3, 4, 0, 0, 0, 3, 1, 1},   {3, 2, 0, 0, 0, 2, 1, 2},
+        {3, 1, 0, 0, 0, 1, 1, 3},   {2, 0, 4, 0, 0, 4, 1, 1},   {2, 0, 1, 0, 0, 2, 1, 1},
+        {7, 3, 0, 2, 0, 3, 2, 4},   {7, 3, 0, 3, 0, 3, 3, 3},   {7, 3, 0, 4, 0, 3, 3, 3},
+        {7, 3, 0, 1, 0, 3, 1, 3},   {7, 3, 0, 2, 3, 3, 3, 3},   {1, 3, 0, 0, 2, 1, 2, 2},
+    };
+    for (const ROW &r : rows) {
+        std::string text;
+        for (int i = 0; i < r.cells; i++)
+            text += (i ? "\n" : "") + std::to_string(i);
+        SSELECTOPTS o;
+        o.maxrows = r.maxrows;
+        o.minrows = r.minrows;
+        o.maxcolumns = r.maxcolumns;
+        o.mincolumns = r.mincolumns;
+        root.deletechildren();
+        CSELECTBOX *box = openlines(text.c_str(), r.cells, o);
+        std::string row = std::to_string(r.cells) + " cells, rows " + std::to_string(r.maxrows) + "/" +
+                          std::to_string(r.minrows) + ", columns " + std::to_string(r.maxcolumns) + "/" +
+                          std::to_string(r.mincolumns);
+        EXPECT_EQ(box->visiblerows, r.visiblerows) << row;
+        EXPECT_EQ(box->rows, r.visiblerows) << row;
+        EXPECT_EQ(box->visiblecolumns, r.visiblecolumns) << row;
+        EXPECT_EQ(box->columns, r.columns) << row;
+    }
+}
+
+// The fields of a new cell, a new paged dialog and a select box made with no options given.
+TEST_F(SELECTBOX, FieldDefaults)
+{
+    SSLCCELL cell;
+    CSLCDLGBASE base(&root, nullptr, nullptr, 8, 4, 0);
+    SSELECTOPTS o;
+    CSELECTBOX box(&root, nullptr, nullptr, "a", 1, o);
+    struct ROW {
+        const char *field;
+        int64_t value, want;
+    } rows[] = {
+        {"cell id", cell.id, -1},
+        {"cell flags", cell.flags, 3},
+        {"cell colour", cell.colour, -1},
+        {"cell sound", cell.sound, -1},
+        {"cell sub alignment", cell.subalign, 0},
+        {"cell sub colour", cell.subcolour, -6},
+        {"cell event kind", cell.event.kind, -1},
+        {"cell event index", cell.event.index, -1},
+        {"cell arguments", cell.event.args.count(), 0},
+        {"cancel allowed", base.cancelallowed, 1},
+        {"row", base.row, 0},
+        {"rows", base.rows, 1},
+        {"column", base.column, 0},
+        {"columns", base.columns, 1},
+        {"armed", base.armed, 0},
+        {"visible rows", base.visiblerows, 16},
+        {"visible columns", base.visiblecolumns, 1},
+        {"minimum rows", base.minrows, 1},
+        {"minimum columns", base.mincolumns, 1},
+        {"maximum rows", base.maxrows, 16},
+        {"maximum columns", base.maxcolumns, 1},
+        {"always arrows", base.alwaysarrows, 0},
+        {"marked cells", base.marked.count(), 0},
+        {"box minimum rows", box.minrows, 1},
+        {"box maximum rows", box.maxrows, 16},
+        {"box minimum columns", box.mincolumns, 1},
+        {"box maximum columns", box.maxcolumns, 1},
+        {"minimum column width", box.mincolwidth, 2},
+        {"maximum column width", box.maxcolwidth, -1},
+        {"help wrap width", box.helpwrap, 64},
+        {"help width", box.helpboxwidth, 0},
+        {"help placement", box.placement, 0},
+        {"highlight", box.highlight, 1},
+        {"decide on disabled", box.decidedisabled, 0},
+        {"clear on rebuild", box.clearonrebuild, 1},
+        {"cancel value", box.cancelvalue, -1},
+        {"box cancel allowed", box.cancelallowed, 1},
+        {"build event", box.buildevent.isset(), 0},
+        {"cell event", box.cellevent.isset(), 0},
+    };
+    for (const ROW &r : rows)
+        EXPECT_EQ(r.value, r.want) << r.field;
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(box.caller[i], -1) << i;
+}
+
 TEST_F(SELECTBOX, DecidingACellWithoutAnEventClosesWithItsId)
 {
     CSELECTBOX *box = openlines("one\ntwo\nthree", 3);
@@ -150,6 +244,11 @@ TEST_F(SELECTBOX, LinesFillCellsAndMissingLinesAreEmpty)
     EXPECT_EQ(list.at(2)->id, 2);
     EXPECT_EQ(list.at(0)->flags, 3);
     EXPECT_EQ(list.at(0)->sound, -1);
+    EXPECT_EQ(list.at(0)->colour, -1);
+    EXPECT_EQ(list.at(0)->id, 0);
+    EXPECT_EQ(list.at(1)->id, 1);
+    EXPECT_LT(list.at(0)->icon, 0);
+    EXPECT_FALSE(list.at(0)->text.notempty());
     EXPECT_TRUE(reports.reports.empty());
 }
 
@@ -161,6 +260,20 @@ TEST_F(SELECTBOX, NonPositiveLineCountIsLoggedAndTakenAsOne)
     EXPECT_EQ(list.at(0)->getname(), SSTR("a"));
     EXPECT_TRUE(reports.boxes.empty());
     EXPECT_NE(logtext().find("選択ダイアログ：最大項目数に非正の値が指定されました"), std::string::npos);
+    // One line is a count of its own; every count of 0 or less is logged once.
+    auto logged = [this] {
+        std::string text = logtext();
+        size_t n = 0;
+        for (size_t at = text.find("最大項目数"); at != std::string::npos; at = text.find("最大項目数", at + 1))
+            n++;
+        return n;
+    };
+    for (int count : {1, 0, -1}) {
+        size_t before = logged();
+        list.setlines("a\nb", count);
+        EXPECT_EQ(list.count(), 1) << count;
+        EXPECT_EQ(logged(), before + (count <= 0 ? 1 : 0)) << count;
+    }
 }
 
 TEST_F(SELECTBOX, CommandCellsComeFromSystemMessages)
@@ -215,6 +328,10 @@ TEST_F(SELECTBOX, ColoursResolveThroughTheStyleAndGrey)
     style.head.colours[5] = 0;
     style.head.greyalpha = -128; // alpha 128
     SSLCCELL cell;
+    // -1 .. -5: the style's text colours t1, t2, t3, tu, td.
+    for (int c = -1; c >= -5; c--)
+        EXPECT_EQ(resolvecellcolour(cell, c, style), 0x10 * -c) << c;
+    EXPECT_EQ(resolvecellcolour(cell, -7, style), -7);
     cell.colour = -3;
     EXPECT_EQ(resolvecellcolour(cell, cell.colour, style), 0x30);
     EXPECT_EQ(resolvecellcolour(cell, -6, style), 0x30);

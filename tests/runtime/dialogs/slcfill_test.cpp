@@ -43,6 +43,7 @@ protected:
         DIALOGTEST::TearDown();
     }
     static inline int hidden = -1;
+    static inline int condition = 0;
     FIXTUREGAME game;
     DISPLAYCONDITION saved = nullptr;
 };
@@ -72,6 +73,64 @@ TEST_F(SLCFILL, KnownItemsAreListedUnknownOnesStandInWhenAsked)
     EXPECT_EQ(unknown->id, 3);
     EXPECT_EQ(unknown->flags, 0);
     EXPECT_EQ(unknown->getname(), gamedb.sysmsgs.at(43)->getname());
+}
+
+// One record by its display state and the fill flags: the record's own cell with its colour,
+// enablement, sound and id, the placeholder of system message 43, or nothing.
+TEST_F(SLCFILL, ARecordsCellByDisplayStateAndFillFlags)
+{
+    enum { NONE, RECORD, PLACEHOLDER };
+    struct ROW {
+        int condition; // display condition; item 4 has not been met, so 1 and 2 are not shown
+        int fill;
+        int cell;
+        uint8_t flags;
+        int32_t colour;
+        int16_t id;
+        int16_t sound;
+    } rows[] = {
+        {3, 0, RECORD, 6, COLOUR_T1, 4, CELLSOUND_DECIDE},
+        {3, 1, RECORD, 6, COLOUR_T2, 4, CELLSOUND_DECIDE},
+        {3, 2, RECORD, 6, COLOUR_T3, 4, CELLSOUND_DECIDE},
+        {3, 3, RECORD, 6, COLOUR_T2, 4, CELLSOUND_DECIDE},
+        {3, 4, RECORD, 7, COLOUR_T1, 4, CELLSOUND_DECIDE},
+        {3, 0x20, RECORD, 6, COLOUR_T1, 4, CELLSOUND_NONE},
+        {3, 0x40, RECORD, 6, COLOUR_T1, -6, CELLSOUND_DECIDE},
+        {3, 0x10, RECORD, 6, COLOUR_T1, 4, CELLSOUND_DECIDE},
+        {2, 0, PLACEHOLDER, 0, COLOUR_T1, 4, CELLSOUND_DECIDE},
+        {2, 0x40 | 0x20 | 4 | 1, PLACEHOLDER, 0, COLOUR_T1, -6, CELLSOUND_DECIDE},
+        {2, 8, RECORD, 6, COLOUR_T1, 4, CELLSOUND_DECIDE},
+        {1, 0, NONE, 0, 0, 0, 0},
+        {1, 8, RECORD, 6, COLOUR_T1, 4, CELLSOUND_DECIDE},
+        {1, 0x10, PLACEHOLDER, 0, COLOUR_T1, 4, CELLSOUND_DECIDE},
+        {1, 0x18, RECORD, 6, COLOUR_T1, 4, CELLSOUND_DECIDE},
+        {0, 0, NONE, 0, 0, 0, 0},
+        {0, 0x18, NONE, 0, 0, 0, 0},
+    };
+    ASSERT_GE(gamedb.items.count(), 5);
+    const SNMICEX &item = *gamedb.items.at(4);
+    for (const ROW &r : rows) {
+        condition = r.condition;
+        displaycondition = [](const SNMICEX &) -> int32_t { return condition; };
+        SSLCLIST list;
+        list.addrecord(item, 4, ITEMS, r.fill);
+        std::string row = std::to_string(r.condition) + " " + std::to_string(r.fill);
+        if (r.cell == NONE) {
+            EXPECT_EQ(list.count(), 0) << row;
+            continue;
+        }
+        ASSERT_EQ(list.count(), 1) << row;
+        const SSLCCELL *c = list.at(0);
+        EXPECT_EQ(c->getname(), r.cell == RECORD ? item.getname() : gamedb.sysmsgs.at(43)->getname()) << row;
+        EXPECT_EQ(c->flags, r.flags) << row;
+        EXPECT_EQ(c->colour, r.colour) << row;
+        EXPECT_EQ(c->id, r.id) << row;
+        EXPECT_EQ(c->sound, r.sound) << row;
+        if (r.cell == RECORD) {
+            EXPECT_EQ(c->subcolour, COLOUR_LABEL) << row;
+            EXPECT_EQ(c->subalign, 2) << row;
+        }
+    }
 }
 
 TEST_F(SLCFILL, FilterLimitsTheIndices)

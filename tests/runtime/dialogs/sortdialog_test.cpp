@@ -50,8 +50,12 @@ TEST_F(SORTDIALOG, NineOrdersAndTheSwitchState)
 {
     CSORTDIALOG *d = open();
     ASSERT_EQ(d->cells.count(), 9);
-    EXPECT_EQ(d->cells.at(0)->getname(), SSTR("リスト順↑"));
-    EXPECT_EQ(d->cells.at(8)->getname(), SSTR("常時自動整理ON/OFF"));
+    const char *labels[] = {"リスト順↑", "リスト順↓", "名前順↑", "名前順↓", "値段順↑",
+                            "値段順↓", "装備箇所順↑", "装備箇所順↓", "常時自動整理ON/OFF"};
+    for (int i = 0; i < 9; i++) {
+        EXPECT_EQ(d->cells.at(i)->getname(), SSTR(labels[i])) << i;
+        EXPECT_EQ(d->cells.at(i)->id, i) << i;
+    }
     EXPECT_EQ(d->help, SSTR("［Items：Sort］\n常時自動整理：入"));
     EXPECT_EQ(d->margin, 0);
     EXPECT_EQ(d->rect.left, 120);
@@ -85,6 +89,26 @@ TEST_F(SORTDIALOG, NameOrderGrowsTheVectorToFourWords)
     open();
     choose(2);
     EXPECT_EQ(flags(), (std::vector<int32_t>{1, 2, 0, 2}));
+}
+
+// Auto-sort is on unless flag word 3 exists and is negative.
+TEST_F(SORTDIALOG, SwitchStateByFlagWordThree)
+{
+    struct ROW {
+        std::vector<int32_t> flags;
+        const char *state;
+    } rows[] = {
+        {{}, "入"}, {{0, 0, 0}, "入"}, {{0, 0, 0, 0}, "入"}, {{0, 0, 0, 6}, "入"},
+        {{0, 0, 0, -1}, "切"}, {{0, 0, 0, -100}, "切"}, {{0, 0, 0, -1, 5}, "切"},
+    };
+    for (const ROW &r : rows) {
+        gamestate.flags.clear();
+        for (size_t i = 0; i < r.flags.size(); i++)
+            gamestate.flags.set(int(i), r.flags[i]);
+        owner->deletechildren();
+        CSORTDIALOG *d = open();
+        EXPECT_EQ(d->help, SSTR("［Items：Sort］\n常時自動整理：") + r.state) << r.flags.size();
+    }
 }
 
 TEST_F(SORTDIALOG, OffStoresNothing)

@@ -88,9 +88,13 @@ TEST_F(TITLE, CancelIsRefused)
 
 TEST_F(TITLE, CursorStartsOnContinueWithALastSlot)
 {
-    settings.svfind = 2;
-    CTITLEDLG *t = open();
-    EXPECT_EQ(t->cells.at(t->cursorindex())->id, CMD_LOAD);
+    // Slot 0 is a last slot too; -1 is none.
+    for (int16_t slot : {2, 0, -1}) {
+        root.deletechildren();
+        settings.svfind = slot;
+        CTITLEDLG *t = open();
+        EXPECT_EQ(t->cells.at(t->cursorindex())->id, slot >= 0 ? CMD_LOAD : CMD_NEWGAME) << slot;
+    }
 }
 
 TEST_F(TITLE, ContinueOpensTheSaveListOnTheLastSlot)
@@ -127,6 +131,50 @@ TEST_F(TITLE, FileCommandsBuzzWithoutTheSaveList)
     EXPECT_EQ(t->child.get(), nullptr);
     EXPECT_EQ(t->closeflag, 0);
     EXPECT_EQ(sounds(), (std::vector<int16_t>{SOUND_CURSOR, SOUND_BUZZER}));
+}
+
+// Every command of the title menu: new game and quit close it with their results, load,
+// delete and swap open the save list in their modes.
+char filemode = 0;
+std::unique_ptr<CSELECTBASE> recordedfiles(CSELECTBASE *owner, char mode)
+{
+    filemode = mode;
+    return fakefiles(owner, mode);
+}
+
+TEST_F(TITLE, EveryCommandByItsMessage)
+{
+    struct ROW {
+        int message;
+        int result; // -1: stays open
+        char mode;  // the save list's mode, 0: none opens
+    } rows[] = {{0, 0, 0}, {1, -1, 'L'}, {3, -1, 'D'}, {4, -1, 'M'}, {7, 7, 0}};
+    dialogseams.filedialog = recordedfiles;
+    for (const ROW &r : rows) {
+        int message = r.message;
+        events.onstart = [message](const SFAKEEVENTS::START &s) {
+            if (s.box && s.ref == SEVREF(0, 1))
+                s.box->cells.addcommand(message);
+        };
+        root.deletechildren();
+        root.ended.clear();
+        soundqueue.clear();
+        filemode = 0;
+        CTITLEDLG *t = open();
+        ASSERT_EQ(t->cells.count(), 1);
+        EXPECT_EQ(t->cells.at(0)->id, -message - 2);
+        tickwith(KEY_DECIDE);
+        EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE}) << message;
+        EXPECT_EQ(filemode, r.mode) << message;
+        if (r.mode) {
+            EXPECT_NE(t->child.get(), nullptr) << message;
+            EXPECT_EQ(t->childkind, 3) << message;
+            EXPECT_EQ(t->closeflag, 0) << message;
+            continue;
+        }
+        tick();
+        EXPECT_EQ(root.ended, std::vector<int>{r.result}) << message;
+    }
 }
 
 TEST_F(TITLE, OtherCommandsRunTheCellEvent)

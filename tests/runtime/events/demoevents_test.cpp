@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
+#include "core/base/datafile.h"
 #include "core/base/numeric.h"
+#include "core/base/report.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
 #include "core/data/mapinfo.h"
 #include "core/data/memberlist.h"
+#include "core/data/sections.h"
 #include "runtime/battle/battle.h"
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/dialogs/selectbox.h"
@@ -308,6 +312,123 @@ TEST_F(DemoEvents, EnemyCellsAreNumberedAfterTheMemberTable)
     EXPECT_EQ(box->cells.at(1)->id, 4);
 }
 
+namespace {
+
+const std::string DAMAGEDDATAFILE = "b_info.datのデータが途中で切れています。";
+
+// Reports with this text and caption.
+int reportsof(const REPORTCAPTURE &r, const std::string &text, const std::string &caption)
+{
+    int n = 0;
+    for (const REPORTENTRY &e : r.reports)
+        n += e.text == text && e.caption == caption;
+    return n;
+}
+
+// Reports of a defect of the program.
+int defects(const REPORTCAPTURE &r)
+{
+    int n = 0;
+    for (const REPORTENTRY &e : r.reports)
+        n += e.caption == "本体の不具合";
+    return n;
+}
+
+} // namespace
+
+// One changed word in the code of the camp menu (menuopen, the seventh of commonev.txt, whose
+// cells the menu's box shows): the count of the first cell's names, now far more than the code
+// holds, so the cell runs past the end of its code. That is damage in the data file the code was
+// taken from: said once a run, naming the file, however often the menu is built, and no defect of
+// the program; the cell read past the end is not offered.
+TEST_F(DemoEvents, DamagedCodeOfTheCampMenuIsSaidOnceNamingTheDataFile)
+{
+    installselectcommands();
+    installmessagecommands();
+    play("30 -\n");
+    SBUFFER *code = gamedb.commonevents.get(6);
+    ASSERT_NE(code, nullptr);
+    ASSERT_GT(code->len(), 4u);
+    // After the command word and the sub-command byte of "+", the first cell's names: a 16-bit
+    // count, one name.
+    ASSERT_EQ(code->data()[2], 1);
+    ASSERT_EQ(code->data()[3] | code->data()[4] << 8, 1);
+    code->data()[3] = 0xFF;
+    code->data()[4] = 0x7F;
+    setdatafilepath("b_info.dat"); // a new run
+    REPORTCAPTURE reports;
+    for (int open = 0; open < 3; ++open) {
+        SCOPED_TRACE(open);
+        play("1 cancel\n20 -\n");
+        CESSENCE *menu = field->child.get();
+        ASSERT_NE(menu, nullptr) << "the camp menu opens";
+        CSELECTBOX *box = nullptr;
+        for (CESSENCE *c = menu; c && !box; c = c->child.get())
+            box = dynamic_cast<CSELECTBOX *>(c);
+        ASSERT_NE(box, nullptr);
+        // The cell cut short is not offered, and the code after it, out of step, is not read.
+        EXPECT_EQ(box->cells.count(), 0);
+        field->child.reset();
+        play("5 -\n");
+    }
+    EXPECT_EQ(reportsof(reports, DAMAGEDDATAFILE, "エラー"), 1);
+    EXPECT_EQ(defects(reports), 0);
+    EXPECT_EQ(reports.reports.size(), 1u) << ::testing::PrintToString(reports.texts());
+}
+
+// A dialog that lists enemies from the data file, one of whose records (the bat's, the second of
+// enemy.txt) runs past its end inside the file (a count of its names far above what it holds): the damage is said once a run, naming the
+// file, with no defect of the program, and the damaged record is not listed; the others are.
+class DemoEventsListingEnemies : public DemoEvents {
+protected:
+    DemoEventsListingEnemies()
+        : DemoEvents(readfile(DEMO + "/t_info/commonev.txt") +
+                         "<slcall>\r\nselect2(adddtp, ene, (slime,bat,golem), dspall);\r\nselect2(*Whom);\r\n",
+                     readfile(DEMO + "/t_info/map/village_ev.txt"))
+    {
+    }
+};
+
+TEST_F(DemoEventsListingEnemies, ADamagedEnemyRecordIsSaidOnceAndNotListed)
+{
+    installselectcommands();
+    play("30 -\n");
+    {
+        // The record's first word, the count of its names (one), becomes far more than the record
+        // holds; records are stored scrambled, byte i XORed with i.
+        std::FILE *file = opensection("b_info.dat", SECTION_ENEMIES, 1);
+        ASSERT_NE(file, nullptr);
+        long at = std::ftell(file) + 4; // after the record's length
+        uint8_t count[2];
+        ASSERT_EQ(std::fseek(file, at, SEEK_SET), 0);
+        ASSERT_EQ(std::fread(count, 1, 2, file), 2u);
+        std::fclose(file);
+        ASSERT_EQ(count[0] ^ 0, 1);
+        ASSERT_EQ(count[1] ^ 1, 0);
+        std::fstream f("b_info.dat", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(at);
+        f.put(char(0xFF ^ 0));
+        f.put(char(0x7F ^ 1));
+    }
+    setdatafilepath("b_info.dat"); // a new run
+    REPORTCAPTURE reports;
+    for (int listed = 0; listed < 2; ++listed) {
+        SCOPED_TRACE(listed);
+        ASSERT_TRUE(field->startevent(SEVREF(0, int16_t(extra(-2) - 1)), -1));
+        play("3 -\n");
+        auto *box = dynamic_cast<CSELECTBOX *>(field->child.get());
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->cells.count(), 2);
+        EXPECT_EQ(box->cells.at(0)->id, 0); // slime
+        EXPECT_EQ(box->cells.at(1)->id, 2); // golem
+        field->child.reset();
+        play("3 -\n");
+    }
+    EXPECT_EQ(reportsof(reports, DAMAGEDDATAFILE, "エラー"), 1);
+    EXPECT_EQ(defects(reports), 0);
+    EXPECT_EQ(reports.reports.size(), 1u) << ::testing::PrintToString(reports.texts());
+}
+
 // The demo's new-game event calls itself before its first message; two added events call each
 // other.
 class DemoEventsCallingThemselves : public DemoEvents {
@@ -418,8 +539,9 @@ TEST_F(DemoEvents, ASaveMadeWhileTheMapFileIsMissingLoadsTheMapsOwnCellsLater)
             EXPECT_EQ(reports.reports.size(), restored ? 0u : 1u) << "nothing else is said";
             EXPECT_EQ(samegrid(field->grid, own), restored);
             // Saved again while the file is still missing, the save still waits for it.
-            if (!restored)
+            if (!restored) {
                 ASSERT_TRUE(field->savegame("game01.dat"));
+            }
         }
     }
 }

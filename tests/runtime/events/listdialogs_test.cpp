@@ -108,12 +108,15 @@ TEST_F(LISTDIALOGTEST, CommandsOpenTheirListDialog)
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->mode, t.mode);
         EXPECT_EQ(dialog->datatype, t.datatype);
-        if (t.slot != ANY)
+        if (t.slot != ANY) {
             EXPECT_EQ(dialog->slot, t.slot);
-        if (t.battler != ANY)
+        }
+        if (t.battler != ANY) {
             EXPECT_EQ(dialog->battler, members.at(t.battler));
-        if (t.party != ANY)
+        }
+        if (t.party != ANY) {
             EXPECT_EQ(dialog->party, &party(t.party));
+        }
         EXPECT_EQ(fieldtask.childkind, t.kind);
         if (!t.waits) {
             EXPECT_EQ(context->pc, code.len());

@@ -5,6 +5,7 @@
 #include "cmdfamily.h"
 #include "core/data/battler.h"
 #include "runtime/text/msgtemplate.h"
+#include "tests/support/limitedchild.h"
 
 namespace {
 
@@ -75,6 +76,33 @@ TEST_F(SELECTCMD, SelectAddsCellsToTheBoxThatRunsItsBuildEvent)
     ASSERT_EQ(box.cells.count(), 3);
     EXPECT_EQ(cellat(box.cells, 1)->flags, 3);
     EXPECT_TRUE(capture.reports.empty());
+}
+
+// A build event that loops without a yielding command: all its runs in one layout share the
+// step's 100,000 commands, and it is reported once for the box, however often the box lays out.
+// In a child with a watchdog: a layout that never ends is killed there.
+TEST_F(SELECTCMD, LoopingBuildEventGivesTheLayoutBackAtTheLimit)
+{
+    // One command for the cell, then turns of two: the 100,000th is the increment of turn 50,000.
+    int n = common("select(+Start(id=-2)); label(1); evflag(w2, +=, 1); goto(1);");
+    SSELECTOPTS o;
+    o.buildevent = SEVREF(0, int16_t(n));
+    int result = runlimitedchild(
+        [&] {
+            CSELECTBOX box(&task, nullptr, nullptr, SSLCLIST(), o);
+            if (box.cells.count() != 1 || flag(2) != 50000)
+                return 1;
+            box.layout();
+            if (box.cells.count() != 1 || flag(2) != 100000)
+                return 2;
+            if (capture.reports.size() != 1)
+                return 3;
+            if (capture.reports[0].text != EVENTLOOPREPORT || capture.reports[0].caption != "エラー")
+                return 4;
+            return 0;
+        },
+        256ul << 20, 30);
+    EXPECT_EQ(result, 0);
 }
 
 TEST_F(SELECTCMD, SelectWithoutABoxReadsItsOperandsAndGoesOn)

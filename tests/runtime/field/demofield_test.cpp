@@ -4,6 +4,7 @@
 // characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -339,26 +340,21 @@ TEST_F(DemoFieldTest, DamagedSaveGoesOnWithWhatWasRead)
     }
 }
 
-// The cave's record cut short inside the data file: every read of it runs past its end. That is
-// damage in the data file, said once, naming it, however often the record is read; continuing a
-// save made in the cave names the data file too and does not blame the save, which is whole.
+// The cave's record cut short inside the data file (at half its length, or inside its head):
+// every read of it runs past its end. That is damage in the data file, said once, naming it,
+// however often the record is read, and nothing else is said; continuing a save made in the cave
+// names the data file too and does not blame the save, which is whole.
 TEST_F(DemoFieldTest, ADamagedMapRecordIsSaidOnceNamingTheDataFile)
 {
     field->changemap(1);
     ASSERT_TRUE(field->savegame("game01.dat"));
-    {
-        std::FILE *file = opensection("b_info.dat", SECTION_MAPS, 1);
-        ASSERT_NE(file, nullptr);
-        long at = std::ftell(file);
-        uint8_t length[4];
-        ASSERT_EQ(std::fread(length, 1, 4, file), 4u);
-        uint32_t half = (length[0] | length[1] << 8 | length[2] << 16 | uint32_t(length[3]) << 24) / 2;
-        std::fclose(file);
-        std::fstream f("b_info.dat", std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(at);
-        for (int i = 0; i < 4; ++i)
-            f.put(char(half >> (8 * i)));
-    }
+    std::FILE *file = opensection("b_info.dat", SECTION_MAPS, 1);
+    ASSERT_NE(file, nullptr);
+    const long at = std::ftell(file);
+    uint8_t length[4];
+    ASSERT_EQ(std::fread(length, 1, 4, file), 4u);
+    const uint32_t full = length[0] | length[1] << 8 | length[2] << 16 | uint32_t(length[3]) << 24;
+    std::fclose(file);
     const std::string DAMAGED = "b_info.datのデータが途中で切れています。";
     auto count = [](const REPORTCAPTURE &r, const std::string &text, const std::string &caption) {
         int n = 0;
@@ -372,22 +368,104 @@ TEST_F(DemoFieldTest, ADamagedMapRecordIsSaidOnceNamingTheDataFile)
             n += e.caption == "本体の不具合";
         return n;
     };
-    for (bool continuing : {false, true}) {
-        SCOPED_TRACE(continuing ? "continuing the save" : "changing maps");
-        setdatafilepath("b_info.dat"); // a new run
-        REPORTCAPTURE reports;
-        if (continuing) {
-            root->deletechildren();
-            field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
-            EXPECT_EQ(field->mapnumber, 1);
-        } else {
-            for (int map : {0, 1, 0, 1})
-                field->changemap(map);
+    // Cut at half its length, and inside its head, before the name of its grid file.
+    for (uint32_t cut : {full / 2, 16u}) {
+        SCOPED_TRACE(cut);
+        {
+            std::fstream f("b_info.dat", std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(at);
+            for (int i = 0; i < 4; ++i)
+                f.put(char(cut >> (8 * i)));
         }
-        EXPECT_EQ(count(reports, DAMAGED, "エラー"), 1);
-        EXPECT_EQ(internal(reports), 0);
-        EXPECT_EQ(count(reports, SAVEDAMAGED, "警告"), 0);
+        for (bool continuing : {false, true}) {
+            SCOPED_TRACE(continuing ? "continuing the save" : "changing maps");
+            setdatafilepath("b_info.dat"); // a new run
+            REPORTCAPTURE reports;
+            if (continuing) {
+                root->deletechildren();
+                field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
+                EXPECT_EQ(field->mapnumber, 1);
+            } else {
+                for (int map : {0, 1, 0, 1})
+                    field->changemap(map);
+            }
+            EXPECT_EQ(count(reports, DAMAGED, "エラー"), 1);
+            EXPECT_EQ(internal(reports), 0);
+            EXPECT_EQ(count(reports, SAVEDAMAGED, "警告"), 0);
+            // Nothing of the damaged record is used: no lookup through what it read past its end,
+            // no grid file looked for by the name of a record that could not be read.
+            EXPECT_EQ(reports.reports.size(), 1u) << ::testing::PrintToString(reports.texts());
+        }
     }
+}
+
+// Every cell the map shows, as the drawing asks for them: each layer over the screen's columns and
+// rows around the grid, edges and fallbacks included.
+static void lookatthemap(CFIELD &field)
+{
+    for (int layer = 0; layer < std::max<int>(field.grid.layers, 1); ++layer)
+        for (int y = field.grid.top() - 16; y < field.grid.bottom() + 16; ++y)
+            for (int x = field.grid.left() - 21; x < field.grid.right() + 21; ++x)
+                field.getmapcell(x, y, layer);
+}
+
+// A save whose grid holds a cell beyond the map's cell kinds (a word of its cells set to
+// 0x80000000: the last two cells become 0 and 0x8000) is a damaged save: the damaged-save warning,
+// once, and nothing else; the cell beyond the kinds shows as an empty cell, so what is drawn stays
+// with the map's own kinds.
+TEST_F(DemoFieldTest, ASaveGridCellBeyondTheKindsIsADamagedSave)
+{
+    ASSERT_TRUE(field->savegame("game01.dat"));
+    const CMAP saved = field->grid;
+    const int64_t cells = saved.cellcount();
+    ASSERT_GT(cells, 2);
+    {
+        std::fstream f("game01.dat", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekg(0, std::ios::end);
+        const long size = long(f.tellg());
+        // The version, the header block (length and 64 bytes), the state's length: its content
+        // starts at 76, scrambled by position; it ends with the grid's cells and the end mark.
+        const long content = 76, word = size - 4 - 4;
+        const uint8_t plain[4] = {0x00, 0x00, 0x00, 0x80};
+        f.seekp(word);
+        for (int i = 0; i < 4; ++i)
+            f.put(char(plain[i] ^ uint8_t(word + i - content)));
+    }
+    REPORTCAPTURE reports;
+    root->deletechildren();
+    field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
+    lookatthemap(*field);
+    const int lastx = field->grid.right() - 1, lasty = field->grid.bottom() - 1, lastlayer = field->grid.layers - 1;
+    EXPECT_EQ(field->grid.getcell(lastx, lasty, lastlayer), CMAP::EMPTY);
+    EXPECT_EQ(field->grid.getcell(lastx - 1, lasty, lastlayer), 0);
+    EXPECT_EQ(field->grid.getcell(0, 0, 0), saved.getcell(0, 0, 0));
+    int warnings = 0;
+    for (const REPORTENTRY &r : reports.reports)
+        warnings += r.caption == "警告" && r.text == SAVEDAMAGED;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(reports.reports.size(), 1u) << ::testing::PrintToString(reports.texts());
+}
+
+// A map file whose grid is 0 x 0 has no cell to show: it is a map file that cannot be read, said
+// once as such, and the grid shown before stays, as for a missing file; nothing else is said.
+TEST_F(DemoFieldTest, AMapFileWithoutACellIsSaidToBeUnreadable)
+{
+    const CMAP village = field->grid;
+    {
+        std::ofstream f("map/cave.dat", std::ios::binary | std::ios::trunc);
+        const char empty[CMAP::HEADERSIZE] = {2, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+        f.write(empty, sizeof empty);
+    }
+    REPORTCAPTURE reports;
+    field->changemap(1);
+    lookatthemap(*field);
+    EXPECT_EQ(field->mapnumber, 1);
+    EXPECT_EQ(field->grid.width, village.width);
+    EXPECT_EQ(field->grid.height, village.height);
+    EXPECT_EQ(field->grid.cellstore(), village.cellstore());
+    ASSERT_EQ(reports.reports.size(), 1u) << ::testing::PrintToString(reports.texts());
+    EXPECT_EQ(reports.reports[0].text, "マップデータ「cave.dat」が読めません。");
+    EXPECT_EQ(reports.reports[0].caption, "エラー");
 }
 
 TEST_F(DemoFieldTest, ReloadRestoresDefinitions)

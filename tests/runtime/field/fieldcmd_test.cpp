@@ -1,5 +1,10 @@
-// The field, timer, warp, party-selection and bag commands on a hand-built field.
+// The field, timer, warp, party-selection and bag commands on a hand-built field, and the map's
+// parallel event that the field runs at every step.
 #include "tests/runtime/events/fieldcmdfixture.h"
+#include "tests/support/limitedchild.h"
+
+#include "core/base/datafile.h"
+#include "core/base/report.h"
 
 TEST_F(FIELDCMDTEST, SelectedPlayerAndCameraCharacters)
 {
@@ -117,4 +122,54 @@ TEST_F(FIELDCMDTEST, MapCellsSetAndReplaced)
     EXPECT_EQ(fieldtask.grid.getcell(3, 4, 0), 1);
     once("setmapdat(all, 0, 1, 0);");
     EXPECT_EQ(fieldtask.grid.getcell(3, 4, 0), 0);
+}
+
+// A timer whose record is cut short by the end of the event code is damage in the data file the
+// code comes from: said once, naming the file, no defect of the program, and the timer cut short
+// is not set.
+TEST_F(PARTYCMDTEST, ATimerCutShortByTheEndOfTheCodeIsNotSet)
+{
+    SBUFFER whole = ev("timer(t1, E1, 1, 3);");
+    runcode(whole);
+    ASSERT_NE(fieldtask.timers.find(1), nullptr) << "the whole command sets the timer";
+    fieldtask.timers.remove(1);
+    // The command word, the sub-command byte and the timer's first 8 bytes: its event and
+    // arguments are missing.
+    SBUFFER cut;
+    cut.addbytes(whole.data(), 2 + 1 + 8);
+    setdatafilepath("b_info.dat"); // a new run
+    REPORTCAPTURE reports;
+    for (int again = 0; again < 2; ++again)
+        runcode(cut);
+    EXPECT_EQ(fieldtask.timers.find(1), nullptr);
+    ASSERT_EQ(reports.reports.size(), 1u) << ::testing::PrintToString(reports.texts());
+    EXPECT_EQ(reports.reports[0].text, "b_info.datのデータが途中で切れています。");
+    EXPECT_EQ(reports.reports[0].caption, "エラー");
+}
+
+// A parallel event that loops without a yielding command: all its runs in one step share the
+// step's 100,000 commands, and it is reported once, though a fresh context runs it at every step.
+// In a child with a watchdog: a step that never ends is killed there.
+TEST_F(FIELDCMDTEST, LoopingParallelEventGivesTheStepBackAtTheLimit)
+{
+    installeventinterpreter();
+    // Turns of two commands: the 100,000th is the goto of turn 50,000.
+    int n = common("label(1); evflag(w2, +=, 1); goto(1);");
+    fieldtask.mapinfo.frameevent = SEVREF(0, int16_t(n));
+    int result = runlimitedchild(
+        [&] {
+            fieldtask.posttick();
+            if (flag(2) != 50000)
+                return 1;
+            fieldtask.posttick();
+            if (flag(2) != 100000)
+                return 2;
+            if (capture.reports.size() != 1)
+                return 3;
+            if (capture.reports[0].text != EVENTLOOPREPORT || capture.reports[0].caption != "エラー")
+                return 4;
+            return 0;
+        },
+        256ul << 20, 30);
+    EXPECT_EQ(result, 0);
 }

@@ -87,6 +87,54 @@ TEST(FieldGrid, RegionsClockwiseFromEast)
         EXPECT_EQ(g.edgeregion(c.x, c.y), c.r) << c.x << "," << c.y;
 }
 
+// Each layer has its own eight entries: layer 1 starts at entry 8. Layer 0 column x holds kind
+// x, layer 1 column x kind 10 + x.
+TEST(FieldGrid, EveryLayerReadsItsOwnEdgeEntries)
+{
+    SFIELDGRID g = makegrid(EDGE_BORDER);
+    g.grid.resize(0, 0, 0, 0, 2, 0);
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 4; ++y)
+            g.grid.setcell(x, y, 1, uint16_t(10 + x));
+    g.mapinfo.cells.resize(40);
+    struct POINT {
+        int x, y, region;
+    };
+    const POINT points[] = {{10, 1, 0}, {10, 4, 1}, {5, 4, 2}, {-1, 4, 3},
+                            {-1, 1, 4}, {-1, -1, 5}, {5, -1, 6}, {10, -1, 7}};
+    for (int layer = 0; layer < 2; ++layer)
+        for (int r = 0; r < 8; ++r)
+            g.mapinfo.edges.setat(layer * 8 + r, int16_t(20 + layer * 8 + r), 0);
+    for (int layer = 0; layer < 2; ++layer)
+        for (const auto &p : points)
+            EXPECT_EQ(g.getmapcell(p.x, p.y, layer), 20 + layer * 8 + p.region)
+                << "layer " << layer << " at " << p.x << "," << p.y;
+
+    // The modes on layer 1 read layer 1's cells; layer 0 keeps its fixed kinds.
+    struct MODE {
+        int16_t entry;
+        int x, y, expected;
+    };
+    const MODE modes[] = {
+        {EDGE_LOOP, 10, 1, 10},  {EDGE_LOOP, -1, 1, 19},   {EDGE_LOOP, -11, 1, 19},
+        {EDGE_MIRROR, 10, 0, 19}, {EDGE_MIRROR, 11, 0, 18}, {EDGE_MIRROR, -1, 0, 10},
+        {EDGE_BORDER, 15, 2, 19}, {EDGE_BORDER, -4, -4, 10}, {7, 15, 2, 7},
+    };
+    for (const auto &m : modes) {
+        for (int r = 0; r < 8; ++r)
+            g.mapinfo.edges.setat(8 + r, m.entry, 0);
+        EXPECT_EQ(g.getmapcell(m.x, m.y, 1), m.expected) << "entry " << m.entry << " at " << m.x << "," << m.y;
+        EXPECT_EQ(g.getmapcell(m.x, m.y, 0), 20 + g.edgeregion(m.x, m.y));
+    }
+
+    // A table of one layer's entries: the upper layer's missing entries count as kind 0.
+    g.mapinfo.edges.clear();
+    for (int r = 0; r < 8; ++r)
+        g.mapinfo.edges.setat(r, int16_t(20 + r), 0);
+    EXPECT_EQ(g.getmapcell(-1, 1, 0), 24);
+    EXPECT_EQ(g.getmapcell(-1, 1, 1), 0);
+}
+
 TEST(FieldGrid, BadCellReportedOncePerLoad)
 {
     REPORTCAPTURE reports;

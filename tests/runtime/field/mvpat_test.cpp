@@ -171,3 +171,47 @@ TEST_F(MvpatTest, FollowDiagonallyAndSettersRunOnTillTheOneShotEnds)
     chara(b).chara.oneshot = -2;
     EXPECT_EQ(runmvpat(chara(b)), MOVE_NORMAL | MOVE_RIGHT);
 }
+
+// Each command that only sets something, with its operand width, runs on to the next command.
+TEST_F(MvpatTest, EverySetterTakesItsOperandAndRunsOn)
+{
+    struct CASE {
+        int id;
+        int operand, width; // width 0: no operand
+        uint16_t flagsbefore;
+        int (*get)(const CFCHARA &);
+        int expected;
+    };
+    const CASE cases[] = {
+        {19, 6, 2, 0, [](const CFCHARA &c) { return int(c.chara.speed); }, 6},
+        {23, 0xFFF4, 2, 0, [](const CFCHARA &c) { return int(c.chara.vspeed); }, -12},
+        {24, 20, 2, 0, [](const CFCHARA &c) { return int(c.chara.z); }, 20},
+        {25, 3, 2, 0, [](const CFCHARA &c) { return int(c.chara.gravity); }, 3},
+        {26, 0, 0, 0, [](const CFCHARA &c) { return int(c.chara.visible); }, 0},
+        {28, 1, 1, 0, [](const CFCHARA &c) { return int(c.chara.flags & CHARAFLAG_NS); }, CHARAFLAG_NS},
+        {28, 0, 1, CHARAFLAG_NS, [](const CFCHARA &c) { return int(c.chara.flags & CHARAFLAG_NS); }, 0},
+        {29, 1, 1, 0, [](const CFCHARA &c) { return int(c.chara.flags & CHARAFLAG_DG); }, CHARAFLAG_DG},
+        {29, 0, 1, CHARAFLAG_DG, [](const CFCHARA &c) { return int(c.chara.flags & CHARAFLAG_DG); }, 0},
+        {30, 1, 1, 0, [](const CFCHARA &c) { return int(c.chara.flags & CHARAFLAG_AH); }, CHARAFLAG_AH},
+        {30, 0, 1, CHARAFLAG_AH, [](const CFCHARA &c) { return int(c.chara.flags & CHARAFLAG_AH); }, 0},
+        {31, 1, 2, 0, [](const CFCHARA &c) { return int(c.chara.flags & CHARAFLAG_AM); }, CHARAFLAG_AM},
+        {31, 0, 2, CHARAFLAG_AM, [](const CFCHARA &c) { return int(c.chara.flags & CHARAFLAG_AM); }, 0},
+        {38, 0, 0, 0, [](const CFCHARA &c) { return int(c.chara.loopcount); }, 0},
+        {40, 5, 2, 0, [](const CFCHARA &c) { return int(c.chara.phasespeed); }, 5},
+        {40, 5, 2, 0, [](const CFCHARA &c) { return int(c.chara.blinkphase); }, 77},
+        {40, 0, 2, 0, [](const CFCHARA &c) { return int(c.chara.blinkphase); }, 0},
+    };
+    for (const auto &k : cases) {
+        SBUFFER code = mvcode({k.id});
+        if (k.width)
+            code.adddata(uint32_t(k.operand), uint32_t(k.width));
+        code.adddata(9, 2); // r
+        int c = addchara(1, 1, 16, gamedb.mvpatterns.add(code));
+        chara(c).chara.flags = k.flagsbefore;
+        chara(c).chara.visible = 1;
+        chara(c).chara.loopcount = 3;
+        chara(c).chara.blinkphase = 77;
+        EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT) << "id " << k.id;
+        EXPECT_EQ(k.get(chara(c)), k.expected) << "id " << k.id << " operand " << k.operand;
+    }
+}

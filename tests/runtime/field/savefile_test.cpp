@@ -151,6 +151,17 @@ TEST_F(SaveTest, DamagedStateIsReportedAndWhatWasReadStays)
     CFIELD other;
     uint32_t cursor = 0;
     EXPECT_FALSE(other.readstate(big, cursor));
+
+    // A grid header refused as a map file's would be: an origin whose edge is no 16-bit
+    // coordinate (x = 0 at column -32768 puts the left edge at 32768).
+    SBUFFER far;
+    far.addbytes(state.data(), state.len());
+    far.data()[gridat + 6] = 0x00;
+    far.data()[gridat + 7] = 0x80;
+    CFIELD third;
+    cursor = 0;
+    EXPECT_FALSE(third.readstate(far, cursor));
+    EXPECT_FALSE(third.owngrid);
 }
 
 TEST_F(SaveTest, ExtraSavedCharactersAreIgnored)

@@ -278,3 +278,37 @@ TEST_F(ROOTFLOW, AFrameKeepsEveryGlyphItUsed)
     if (device)
         releasedevice();
 }
+
+// What the root does when a child of each kind ends.
+TEST_F(ROOTFLOW, EachEndedChildKindHasItsAction)
+{
+    struct CASE {
+        int kind;
+        uint8_t fadestate;
+        int resultpending;
+    };
+    const CASE cases[] = {
+        {1, FADE_IN, 0},   // field: the default transition fades in
+        {2, FADE_NONE, 0}, // never made: nothing
+        {3, FADE_OUT, 1},  // a save chosen on the title
+        {4, FADE_IN, 0},   // opening: in from white
+        {5, FADE_OUT, 1},  // as 3
+        {6, FADE_OUT, 1},  // title dialog: as 3
+        {0, FADE_NONE, 0}, {7, FADE_NONE, 0},
+    };
+    for (const auto &c : cases) {
+        root->clear();
+        root->resultpending = 0;
+        root->childkind = c.kind;
+        root->childended();
+        EXPECT_EQ(root->fadestate, c.fadestate) << "kind " << c.kind;
+        EXPECT_EQ(root->resultpending, c.resultpending) << "kind " << c.kind;
+        if (c.kind == 4) {
+            EXPECT_EQ(root->fadeset.kind, 1);
+            EXPECT_EQ(root->fadeset.colour, 0xFFFFFF);
+            EXPECT_EQ(root->fadeset.strength, 255);
+            EXPECT_EQ(root->fadeset.duration, 32);
+            EXPECT_EQ(root->counter, 32);
+        }
+    }
+}

@@ -34,6 +34,26 @@ TEST_F(CONFIGTEST, MissingFileKeepsTheDefaults)
     EXPECT_TRUE(reports.reports.empty());
 }
 
+TEST_F(CONFIGTEST, EveryKeyHasItsDefault)
+{
+    SCONFIG c;
+    readconfig(c);
+    struct CASE {
+        const char *key;
+        int64_t value, expected;
+    };
+    const CASE cases[] = {
+        {"winmode", c.winmode, 1},       {"winposx", c.winposx, INT32_MIN},   {"winposy", c.winposy, 0},
+        {"windoww", c.windoww, 0},       {"windowh", c.windowh, 0},           {"soundmute", c.soundmute, 0},
+        {"musicmute", c.musicmute, 0},   {"automute", c.automute, 0},         {"soundvol", c.soundvol, 0},
+        {"musicvol", c.musicvol, 0},     {"soundrev", c.soundrev, 0},         {"musicrev", c.musicrev, 0},
+        {"dspdrewtime", c.dspdrewtime, 0}, {"redrawparent", c.redrawparent, 1}, {"autopause", c.autopause, 1},
+        {"scshomode", c.scshomode, 0},   {"usesleep", c.usesleep, 0},         {"svfind", c.svfind, -1},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(k.value, k.expected) << k.key;
+}
+
 TEST_F(CONFIGTEST, EveryKeyIsReadWithCrlfOrLf)
 {
     const char *lines[] = {

@@ -203,6 +203,39 @@ TEST_F(HOSTLOOPTEST, FunctionKeysAct)
     EXPECT_EQ(events.queue.front().kind, omra::WE_CLOSE);
 }
 
+// One key at a time, so that no key's effect can pass for another's.
+TEST_F(HOSTLOOPTEST, EachFunctionKeyHasItsOwnEffect)
+{
+    ASSERT_TRUE(startup());
+    struct CASE {
+        uint8_t key;
+        int soundmute, musicmute, paused, closes, width;
+    };
+    const CASE cases[] = {
+        {0x3D, 0, 0, 1, 0, 640}, // F3
+        {0x40, 0, 0, 0, 0, 960}, // F6
+        {0x41, 1, 0, 0, 0, 640}, // F7
+        {0x42, 0, 1, 0, 0, 640}, // F8
+        {0x01, 0, 0, 0, 1, 640}, // Esc, last: its close request is handled at the next pump
+    };
+    for (const auto &c : cases) {
+        keyboard.clear();
+        loop.step();
+        settings.soundmute = settings.musicmute = 0;
+        paused = 0;
+        events.queue.clear();
+        window.setclientsize(640, 480);
+        keyboard.press(c.key);
+        loop.step();
+        EXPECT_EQ(settings.soundmute, c.soundmute) << std::hex << int(c.key);
+        EXPECT_EQ(settings.musicmute, c.musicmute) << std::hex << int(c.key);
+        EXPECT_EQ(paused, c.paused) << std::hex << int(c.key);
+        EXPECT_EQ(int(events.queue.size()), c.closes) << std::hex << int(c.key);
+        EXPECT_EQ(window.cw, c.width) << std::hex << int(c.key);
+    }
+    paused = 0;
+}
+
 TEST_F(HOSTLOOPTEST, F6CyclesTheWindowSize)
 {
     ASSERT_TRUE(startup());

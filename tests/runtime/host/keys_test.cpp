@@ -100,6 +100,23 @@ TEST_F(KEYSTEST, ScanCodesFoldIntoButtons)
     EXPECT_EQ(keybutton(0x10), -1);
 }
 
+// The entries by index: readers step through neighbouring buttons by number.
+TEST(KEYSTATEINDEX, EachEntryHasItsIndex)
+{
+    struct CASE {
+        int entry, index;
+    };
+    const CASE cases[] = {
+        {KEY_RIGHT, 0},   {KEY_LEFT, 1},    {KEY_DOWN, 2},    {KEY_UP, 3},          {KEY_DECIDE, 4},
+        {KEY_CANCEL, 5},  {KEY_EXTRA1, 6},  {KEY_EXTRA2, 7},  {KEY_EXTRA3, 8},      {KEY_EXTRA4, 9},
+        {KEY_EXTRA5, 10}, {KEY_ESC, 11},    {KEY_F3, 12},     {KEY_F4, 13},         {KEY_F6, 14},
+        {KEY_F7, 15},     {KEY_F8, 16},     {KEY_F9, 17},     {KEY_FIRSTPRESS, 18}, {KEY_REPEAT, 19},
+        {KEY_FIRE, 20},   {KEY_ANYHELD, 21},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.entry, c.index) << c.index;
+}
+
 TEST_F(KEYSTEST, FocusLossReleasesEveryKey)
 {
     keyboard.press(0xCD);

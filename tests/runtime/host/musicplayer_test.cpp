@@ -375,3 +375,23 @@ TEST_F(Music, TheGameSourceReadsSettingsAndWindowState)
     settings = saved;
     windowactive = savedactive;
 }
+
+// A player that has done nothing yet.
+TEST(MUSICPLAYERSTART, EveryFieldHasItsInitialValue)
+{
+    const SMUSICPLAYER p;
+    struct CASE {
+        const char *field;
+        int64_t value, expected;
+    };
+    const CASE cases[] = {
+        {"current", p.current, -1},           {"currentresume", p.currentresume, 0},
+        {"requested", p.requested, -1},       {"requestedresume", p.requestedresume, 0},
+        {"remembered", p.remembered, -1},     {"appliedvolume", p.appliedvolume, 0},
+        {"requestedoffset", p.requestedoffset, 0}, {"appliedreverb", p.appliedreverb, 0},
+        {"muted", p.muted, 0},                {"savedposition", p.savedposition, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.value, c.expected) << c.field;
+    EXPECT_FALSE(p.segmentstate);
+}

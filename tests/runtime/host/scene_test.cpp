@@ -331,3 +331,19 @@ TEST(VIEWBLOCK, RawFormHasItsOffsets)
 }
 
 } // namespace
+
+// Where each picture category's records come from, and the dictionary type it is noted under.
+TEST(PICTURECATEGORIES, EachCategoryHasItsSectionAndDataType)
+{
+    struct CASE {
+        int category, section, datatype;
+    };
+    const CASE cases[] = {
+        {0, 17, 23}, {1, 18, 24}, {2, 19, 25}, {3, 14, 20}, {4, 15, 21}, {5, 16, 22},
+        {6, 13, 19}, {7, 12, 18}, {8, 0, -1},  {9, 0, -1},  {10, 0, -1}, {-1, 0, -1}, {11, 0, -1},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(picturesection(c.category), c.section) << c.category;
+        EXPECT_EQ(picturedatatype(c.category), c.datatype) << c.category;
+    }
+}

@@ -16,6 +16,7 @@
 #include "runtime/host/eventchain.h"
 #include "tests/runtime/host/standinroot.h"
 #include "runtime/host/names.h"
+#include "runtime/host/screengeometry.h"
 #include "runtime/host/texture.h"
 
 namespace {
@@ -415,9 +416,14 @@ TEST(SCENELAYERS, TickMovesPhaseAndScrollByKind)
         {5, 0, 3, 1, 64, 32, 0, 100, 100, 3, 192, 0, 0},
         {2, 0, 0, 3, 100, 0, 0, 120, 50, 5, 500, 600 % 512, 0},
         {3, 0, 0, 0, 100, 0, 0, -100, 100, 2, 0, 9400, 200},
+        {3, 0, 0, 0, 100, 0, 0, 0, 100, 58, 0, 0, 5800 - 5760},
+        // Drifting tiles wrap round the 640 x 480 game area, in sixteenths of a pixel.
+        {4, 0, 0, 2, 300, 0, 0, 100, 75, 103, 30900 % 512, 10300 - 10240, 7725 - 7680},
         {6, 0, 0, 0, 100, 0, 0, 20, 20, 2, 0, 8, 0},
         {0, 0, 0, 0, 100, 0, 0, 20, 20, 2, 0, 0, 0},
     };
+    const SRECT saved = screenrect;
+    screenrect = SRECT{0, 0, 640, 480};
     for (const CASE &c : cases) {
         CBTFIELD l;
         l.btfc.set8(CBTFLOAD_C::MODE, c.kind);
@@ -435,6 +441,7 @@ TEST(SCENELAYERS, TickMovesPhaseAndScrollByKind)
         EXPECT_EQ(l.scrollx, c.scrollx) << int(c.kind) << " " << c.steps;
         EXPECT_EQ(l.scrolly, c.scrolly) << int(c.kind) << " " << c.steps;
     }
+    screenrect = saved;
 }
 
 } // namespace

@@ -96,7 +96,9 @@ TEST_F(PartyWorld, RewardedGoodsAndTheirLines)
     EXPECT_EQ(party->bag.slots(), (std::vector<SSRCSHORT>{{1, 3}}));
     // The line states the rewarded count, not what the stack limit let in.
     EXPECT_EQ(text, SSTR("C:+") + currency(50) + "\nC:" + displayname(item) + "x5");
-    if (SEVVARIA::zukslot(7) >= 0) EXPECT_TRUE(gamestate.inzuk(7, 1));
+    if (SEVVARIA::zukslot(7) >= 0) {
+        EXPECT_TRUE(gamestate.inzuk(7, 1));
+    }
 
     SSTR none;
     rewardgoods(*party, 0, SITEMBAG(), &none);

@@ -130,8 +130,9 @@ TEST_F(RECORDDESC, ConditionChanceLines)
         describecond(cond, &d, nullptr);
         EXPECT_EQ(has(d, heading(80) + "\n" + keyword), c.shown != nullptr) << d.c_str();
         EXPECT_EQ(has(d, SSTR("%ct3") + chancelabel + "%ct1"), c.shown != nullptr) << d.c_str();
-        if (c.shown)
+        if (c.shown) {
             EXPECT_TRUE(has(d, labelline(chancelabel, c.shown))) << d.c_str();
+        }
     }
 }
 

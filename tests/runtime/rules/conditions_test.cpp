@@ -8,6 +8,8 @@
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/condpassives.h"
 #include "runtime/rules/condpictures.h"
+#include "runtime/rules/effect.h"
+#include "runtime/rules/effectuse.h"
 #include "runtime/rules/gamenumber.h"
 #include "rulesfixture.h"
 
@@ -100,6 +102,7 @@ TEST_F(Conditions, StateTests)
     cond(1).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
     cond(2).condc.set32(SCONDINFO::FLAGS, CONDSKIPTURN);
     cond(3).condc.set16(SCONDINFO::CONTROLLOSS, 300);
+    cond(4).condc.set16(SCONDINFO::CONTROLLOSS, 0); // a loss of 0 still takes control
     // Which of the levels 1 to 6 each holding passes.
     const struct {
         int cond;
@@ -111,6 +114,7 @@ TEST_F(Conditions, StateTests)
         {1, true, {true, true, false, false, false, false}},
         {2, true, {true, true, true, false, true, false}},
         {3, true, {true, true, true, true, false, false}},
+        {4, true, {true, true, true, true, false, false}},
         {-1, false, {false, false, false, false, false, false}},
     };
     for (const auto &c : cases) {
@@ -126,6 +130,8 @@ TEST_F(Conditions, StateTests)
     }
     EXPECT_EQ(controlloss(table({{3, 1}, {0, 1}})), 300);
     EXPECT_EQ(controlloss(table({{0, 1}})), -1);
+    EXPECT_EQ(controlloss(table({{4, 1}})), 0);
+    EXPECT_EQ(controlloss(table({{4, 1}, {3, 1}})), 300);
 }
 
 TEST_F(Conditions, Matches)
@@ -198,6 +204,119 @@ TEST_F(Conditions, TickWithChancesAndFollowUps)
     EXPECT_EQ(none.conds.get(4), 0);
 }
 
+TEST_F(Conditions, EachTickKindReadsItsOwnChanceAndAHitFollowsNothing)
+{
+    // Kind 0 a battle turn, 1 a hit, 2 a field step: each rolls its own chance slot.
+    for (int slot = 0; slot < 3; ++slot) {
+        for (int i = 0; i < 3; ++i)
+            cond(0).condc.set16(SCONDINFO::TICKCHANCE + 2 * i, i == slot ? 600 : 0);
+        for (int kind = 0; kind < 3; ++kind) {
+            SDMG r;
+            tickconds(table({{0, 1}}), r, kind, false);
+            EXPECT_EQ(r.conds.get(0), kind == slot ? -1 : 0) << "slot " << slot << " kind " << kind;
+        }
+    }
+    // A follow-up comes at a battle turn and at a field step, never at a hit.
+    cond(4).condc.set16(SCONDINFO::FOLLOWCHANCE, 600);
+    cond(4).condtable = table({{5, 3}});
+    const struct {
+        int kind;
+        bool follows;
+    } follow[] = {{0, true}, {1, false}, {2, true}};
+    for (const auto &f : follow) {
+        SDMG r;
+        tickconds(table({{4, 1}}), r, f.kind, false);
+        EXPECT_EQ(r.conds.get(4), f.follows ? -10000 : 0) << f.kind;
+        EXPECT_EQ(r.conds.get(5), f.follows ? 3 : 0) << f.kind;
+    }
+    // The chance in 1/600: 0 and below never, 600 and above always; the first draw of seed 1
+    // is 41, which a chance of 41 misses and 42 takes.
+    const struct {
+        int32_t chance;
+        int hits;
+    } rolls[] = {{-1, 0}, {0, 0}, {600, 600}, {601, 600}};
+    setrandseed(7);
+    for (const auto &c : rolls) {
+        int hits = 0;
+        for (int i = 0; i < 600; ++i)
+            hits += roll600(c.chance);
+        EXPECT_EQ(hits, c.hits) << c.chance;
+    }
+    const struct {
+        int32_t chance;
+        bool hit;
+    } first[] = {{40, false}, {41, false}, {42, true}};
+    for (const auto &c : first) {
+        setrandseed(1);
+        EXPECT_EQ(roll600(c.chance), c.hit) << c.chance;
+    }
+}
+
+TEST_F(Conditions, RewardFactorsInTheirOrder)
+{
+    // The three factors in 1/60 follow one another: experience, money, item drops.
+    double (*const factor[3])(const SCOND &) = {expfactor, moneyfactor, dropfactor};
+    for (int slot = 0; slot < 3; ++slot) {
+        for (int i = 0; i < 3; ++i)
+            cond(1).condc.set16(SCONDINFO::EXPFACTOR + 2 * i, i == slot ? 120 : 60);
+        cond(2).condc.set16(SCONDINFO::EXPFACTOR + 2 * slot, 15);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(factor[k](table({{1, 1}})), k == slot ? 2.0 : 1.0) << slot << " " << k;
+            EXPECT_EQ(factor[k](table({{1, 1}, {2, 1}})), k == slot ? 0.5 : 1.0) << slot << " " << k;
+            EXPECT_EQ(factor[k](table({})), 1.0);
+        }
+        cond(2).condc.set16(SCONDINFO::EXPFACTOR + 2 * slot, 60);
+    }
+}
+
+TEST_F(Conditions, ActionsRefusedByTheBattlersStateAndItsPoints)
+{
+    // Text 33: absent, knocked out, or losing its turn without "nmh"; 34: a point value below
+    // the cost plus its lower bound. With a text every refusal is collected.
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    cond(1).condc.set32(SCONDINFO::FLAGS, CONDSKIPTURN);
+    SKOUKA2 effect;
+    SEQENTRY cost;
+    cost.kind = 0;
+    static_cast<SEQUATION &>(cost.equation) = compile("4");
+    effect.costs.entries.push_back(cost);
+    const struct {
+        bool present;
+        int16_t cond;
+        bool whileskip;
+        int32_t mp, lower;
+        std::vector<int16_t> texts;
+    } cases[] = {
+        {true, -1, false, 4, 0, {}},
+        {false, -1, false, 4, 0, {33}},
+        {true, 0, false, 4, 0, {33}},
+        {true, 0, true, 4, 0, {33}},
+        {true, 1, false, 4, 0, {33}},
+        {true, 1, true, 4, 0, {}},
+        {true, -1, false, 3, 0, {34}},
+        {true, -1, false, 6, 2, {}},
+        {true, -1, false, 5, 2, {34}},
+        {true, -1, false, 1, -3, {}},
+        {false, -1, false, 3, 0, {33, 34}},
+    };
+    for (const auto &c : cases) {
+        CBCHARA b;
+        b.present = c.present;
+        if (c.cond >= 0)
+            b.conds.set(c.cond, 1);
+        b.points.set(0, c.mp);
+        gamedb.cdps.at(0)->cdpc.set32(SCDPINFO::LOWER, c.lower);
+        effect.k0c.set16(SKOUKA0_C::FLAGS, c.whileskip ? 0x080 : 0);
+        std::vector<SREFUSAL> refusals;
+        EXPECT_EQ(actionrefusals(b, effect, &refusals), c.texts.empty()) << c.cond << " " << c.mp;
+        std::vector<int16_t> texts;
+        for (const SREFUSAL &r : refusals)
+            texts.push_back(r.text);
+        EXPECT_EQ(texts, c.texts) << c.present << " " << c.cond << " " << c.whileskip << " " << c.mp;
+        EXPECT_EQ(actionrefusals(b, effect, nullptr), c.texts.empty());
+    }
+}
+
 TEST_F(Conditions, FactorsAndModifiers)
 {
     cond(1).condc.set16(SCONDINFO::EXPFACTOR, 120);
@@ -234,11 +353,22 @@ TEST_F(Conditions, PicturesAndTexts)
     EXPECT_EQ(picturekind(table({{0, 1}}), pictures, 20), 100);
     EXPECT_EQ(findpicture(pictures, 9, false), -2);
     EXPECT_EQ(findpicture(pictures, 9, true), 100);
-    EXPECT_EQ(typetocategory(20), 3);
-    EXPECT_EQ(categorytotype(7), 18);
-    EXPECT_EQ(categorysection(0), 17);
-    EXPECT_EQ(typetocategory(26), -1);
-    EXPECT_EQ(categorysection(9), 0);
+    // Picture data types, their categories and their data-file sections.
+    const struct {
+        int type, category, section;
+    } kinds[] = {{23, 0, 17}, {24, 1, 18}, {25, 2, 19}, {20, 3, 14},
+                 {21, 4, 15}, {22, 5, 16}, {19, 6, 13}, {18, 7, 12}};
+    for (const auto &k : kinds) {
+        EXPECT_EQ(typetocategory(k.type), k.category) << k.type;
+        EXPECT_EQ(categorytotype(k.category), k.type) << k.category;
+        EXPECT_EQ(categorysection(k.category), k.section) << k.category;
+    }
+    for (int other : {17, 26, -1, 0})
+        EXPECT_EQ(typetocategory(other), -1) << other;
+    for (int other : {-1, 8, 9}) {
+        EXPECT_EQ(categorytotype(other), 0) << other;
+        EXPECT_EQ(categorysection(other), 0) << other;
+    }
 
     SSTR t;
     condlisttext(t, 10000);
@@ -247,6 +377,42 @@ TEST_F(Conditions, PicturesAndTexts)
     EXPECT_STREQ(t.c_str(), " -∞");
     condlisttext(t, 3);
     EXPECT_STREQ(t.c_str(), " 3");
+}
+
+TEST_F(Conditions, PictureKindsByDataTypeAndPriority)
+{
+    // Each condition names a kind and a priority for data type 20, for 21 and for any other.
+    auto setkind = [](int c, int slot, int16_t kind, int8_t priority) {
+        cond(c).condc.set16(SCONDINFO::PICTURES + size_t(4 * slot), kind);
+        cond(c).condc.set8(SCONDINFO::PICTURES + size_t(4 * slot + 2), priority);
+    };
+    setkind(0, 0, 7, 1);
+    setkind(0, 1, 8, 1);
+    setkind(0, 2, 9, 1);
+    setkind(1, 0, 6, 1);  // ties with condition 0: the first wins
+    setkind(1, 1, 5, 2);  // outranks condition 0
+    setkind(2, 2, 5, -1); // a negative priority does not count
+    SSRCINDARRAY pictures;
+    for (int16_t k : {0, 5, 6, 7, 8, 9})
+        pictures.add(SSRCIND{k, int16_t(100 + k)});
+    const struct {
+        SCOND held;
+        int type;
+        int16_t picture;
+    } cases[] = {
+        {table({{0, 1}}), 20, 107},
+        {table({{0, 1}}), 21, 108},
+        {table({{0, 1}}), 18, 109},
+        {table({{0, 1}}), 22, 109},
+        {table({{0, 1}}), 25, 109},
+        {table({{0, 1}, {1, 1}}), 21, 105},
+        {table({{0, 1}, {1, 1}}), 20, 107},
+        {table({{1, 1}}), 20, 106},
+        {table({{2, 1}}), 18, 100},
+        {table({}), 21, 100},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(picturekind(c.held, pictures, c.type), c.picture) << c.type;
 }
 
 TEST_F(Conditions, CollectAnnounced)
@@ -429,6 +595,66 @@ TEST_F(Conditions, CountersFollowUpsAndRepeats)
     battle.log.clear();
     EXPECT_EQ(queuecounters(held, target, caster, fire, 1), 0x02);
     EXPECT_EQ(battle.log, (std::vector<std::string>{"caster uses 4 on target"}));
+}
+
+TEST_F(Conditions, EachTriggerWordAnswersOnItsOwnSide)
+{
+    struct QUEUE : TESTBATTLERS {
+        std::vector<std::string> log;
+        void queueaction(CBCHARA &user, int16_t skill, CBCHARA &target) override
+        {
+            log.push_back(std::string(user.side ? "caster" : "target") + " uses " + std::to_string(skill) + " on " +
+                          (target.side ? "caster" : "target"));
+        }
+        void queuerepeat(CBCHARA &caster, CBCHARA &target) override
+        {
+            log.push_back(caster.side == 1 && target.side == 0 ? "repeat" : "repeat turned round");
+        }
+    } battle;
+    CBCHARA target, caster;
+    caster.side = 1;
+    target.battle = caster.battle = &battle;
+    // Side 0 reads the hit battler's conditions: "ref" 0x40, "ctr" 0x04, "rfl" 0x20; side 1 the
+    // caster's: "rfc" 0x80, "rct" 0x08, "flw" 0x10. "sea" and "dok" answer no hit.
+    const std::string counter = "target uses 5 on caster", follow = "caster uses 5 on target";
+    const struct {
+        int16_t trigger;
+        int side;
+        const char *log;
+        uint8_t marks;
+    } cases[] = {
+        {0x01, 0, "", 0}, {0x01, 1, "", 0},
+        {0x02, 0, "", 0}, {0x02, 1, "", 0},
+        {0x04, 0, "counter", 0x01}, {0x04, 1, "", 0},
+        {0x08, 0, "", 0}, {0x08, 1, "counter", 0x01},
+        {0x10, 0, "", 0}, {0x10, 1, "follow", 0x02},
+        {0x20, 0, "follow", 0x02}, {0x20, 1, "", 0},
+        {0x40, 0, "repeat", 0}, {0x40, 1, "", 0},
+        {0x80, 0, "", 0}, {0x80, 1, "repeat", 0},
+    };
+    const SSRCSHORTARRAY fire{{1, 2}};
+    for (const auto &c : cases) {
+        cond(1).passives.resize(0);
+        cond(1).passives.resize(1);
+        SPASSIVE &e = cond(1).passives.entries[0];
+        e.elements.set(1, 1);
+        e.passc.set16(SPASSIVE::TRIGGER, c.trigger);
+        e.passc.set16(SPASSIVE::SKILL, 5);
+        e.passc.set16(SPASSIVE::CHANCE, 600);
+        battle.log.clear();
+        target.result.dmgc.set8(SDMG::COUNTERMARKS, 0);
+        EXPECT_EQ(queuecounters(table({{1, 1}}), target, caster, fire, c.side), c.marks)
+            << c.trigger << " side " << c.side;
+        std::vector<std::string> expected;
+        std::string name = c.log;
+        if (name == "counter")
+            expected.push_back(counter);
+        else if (name == "follow")
+            expected.push_back(follow);
+        else if (!name.empty())
+            expected.push_back(name);
+        EXPECT_EQ(battle.log, expected) << c.trigger << " side " << c.side;
+    }
 }
 
 TEST_F(Conditions, EndEventsOfConditionsThatEnded)

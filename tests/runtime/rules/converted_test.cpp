@@ -67,6 +67,28 @@ protected:
 
 } // namespace
 
+TEST_F(Converted, ConditionFlagWordsGiveTheirBits)
+{
+    const struct {
+        const char *word;
+        int32_t bit, constant;
+    } words[] = {
+        {"snf1", 0x001, CONDKNOCKOUT},   {"snf2", 0x002, CONDOUT2},        {"mah", 0x004, CONDSKIPTURN},
+        {"nra", 0x008, CONDNOPOSE},      {"dst", 0x010, CONDSHOWENEMY},    {"nds", 0x020, CONDHIDEPARTY},
+        {"stp", 0x040, CONDSTOPGAUGE},   {"tpk", 0x080, CONDLOWERBOUND},   {"nsav", 0x100, CONDNOSAVE},
+        {"snf1|mah", 0x005, CONDKNOCKOUT | CONDSKIPTURN},
+    };
+    for (const auto &w : words) {
+        REPORTCAPTURE capture;
+        game.write("t_info/cond.txt", condline("sleep", {{5, w.word}}));
+        gamedb.conds.clear();
+        ASSERT_TRUE(loadlist(gamedb.conds, "t_info/cond.txt", 0, loadcondition));
+        EXPECT_EQ(capture.texts(), std::vector<std::string>{}) << w.word;
+        EXPECT_EQ(condflags(SCOND{{0, 1}}), w.bit) << w.word;
+        EXPECT_EQ(w.constant, w.bit) << w.word;
+    }
+}
+
 TEST_F(Converted, FieldsReadWhereTheConverterWritesThem)
 {
     ASSERT_EQ(gamedb.conds.count(), 6);

@@ -106,6 +106,34 @@ TEST_F(Effect, ImmunityAndInfinity)
     EXPECT_EQ(infinite.points.get(hp), -99999999);
 }
 
+TEST_F(Effect, ElementFactorFlags)
+{
+    SPEC burn;
+    burn.elems = "(fire:100)";
+    convert(effectgame::skillline("burn", spec(burn)) + effectgame::skillline("plain", spec(SPEC())));
+    // 0x1000 infinite, 0x0400 above 1, 0x2000 zero, 0x0800 between 0 and 1; none at exactly 1.
+    const struct {
+        const char *skill;
+        int16_t resistance;
+        uint16_t flags;
+    } cases[] = {
+        {"burn", 0, 0},
+        {"burn", -1, 0x0400},
+        {"burn", 1, 0x0800},
+        {"burn", 20, 0x0800},
+        {"burn", 10000, 0x2000},
+        {"burn", -9999, 0x0400},
+        {"burn", -10000, 0x1000},
+        {"plain", -10000, 0},  // no attack element: the factor stays 1
+    };
+    for (const auto &c : cases) {
+        target.current.elemtable = SSRCSHORTARRAY{};
+        target.current.elemtable.set(fire, c.resistance);
+        SDMG r = hit(c.skill, 80, 8);
+        EXPECT_EQ(r.dmgc.getu16(SDMG::FLAGS) & 0x3C00, c.flags) << c.skill << " " << c.resistance;
+    }
+}
+
 TEST_F(Effect, MaximumRateAmounts)
 {
     SPEC heal;
@@ -379,6 +407,42 @@ TEST_F(Effect, CostsAreTruncatedAndKeptWithinTheBounds)
     EXPECT_TRUE(actionrefusals(b, skill("costly"), &refusals));
     b.points.set(hp, -19);
     EXPECT_FALSE(actionrefusals(b, skill("costly"), &refusals));
+}
+
+TEST_F(Effect, PreparationByTheEffectsKind)
+{
+    // Attack rate 1 on hp, condition-power rate 1, hit rate 1: a user of atk 40 with the hit
+    // equation 1 raises hp to 40, the condition power to 40 and the hit value from 1 to 2. The
+    // same definition under each kind byte.
+    SPEC s;
+    s.rates = "((hp:1),1,1,0,0,0,0)";
+    convert(skillline("attk", spec(s)));
+    const struct {
+        uint8_t kind;
+        int32_t amount, power, hitvalue;
+    } cases[] = {
+        {0, 0, 0, 1},    // none
+        {1, 40, 40, 2},  // recv
+        {2, 40, 40, 2},  // attk
+        {3, 40, 40, 2},  // wait
+        {4, 0, 40, 2},   // escp: only the condition power and the hit value
+        {5, 0, 0, 1},    // event
+        {6, 0, 0, 1},    // dlgev
+        {7, 0, 0, 1},    // popup
+    };
+    CBCHARA user;
+    setstat(user, atk, 40);
+    for (const auto &c : cases) {
+        SSKILLINFO0 d = skill("attk");
+        SKOUKA1::HEAD h = d.head();
+        h.kind = c.kind;
+        d.sethead(h);
+        SKOUKA2 e;
+        fromdef(d, e, &user);
+        EXPECT_EQ(e.basicpoints.get(hp), c.amount) << int(c.kind);
+        EXPECT_EQ(effectvalue(e, VALUECONDPOWER), c.power) << int(c.kind);
+        EXPECT_EQ(effectvalue(e, VALUEHIT), c.hitvalue) << int(c.kind);
+    }
 }
 
 TEST_F(Effect, PrepareAddsTheUsersPassiveBonuses)

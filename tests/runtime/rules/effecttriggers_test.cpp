@@ -88,8 +88,9 @@ TEST_F(Triggers, ConditionsUseTheirFieldSkillAtAStep)
     EXPECT_TRUE(fieldcondeffects(b, SINDEXCOMBI(), view));
     EXPECT_EQ(b.points.get(hp), 80);
     EXPECT_EQ(view.shown, 1);
-    if (gamestate.zukset(8))
+    if (gamestate.zukset(8)) {
         EXPECT_TRUE(gamestate.inzuk(8, (int16_t)findrecord(gamedb.skills, "mendself")));
+    }
     // The map cell's extra conditions count as held.
     b.conds.clear();
     SINDEXCOMBI cell;
@@ -189,6 +190,7 @@ TEST_F(Triggers, ActionsAreRefusedWhenTheBattlerCannotCarryThemOut)
     y.points.set(mp, 0);
     SSTR two;
     EXPECT_FALSE(checkaction(y, effect, &two));
-    if (gamedb.systexts[33].notempty() && gamedb.systexts[34].notempty())
+    if (gamedb.systexts[33].notempty() && gamedb.systexts[34].notempty()) {
         EXPECT_NE(std::string(two.c_str()).find('\n'), std::string::npos);
+    }
 }

@@ -144,8 +144,11 @@ TEST(GameNumber, SuccessLevels)
     setrandseed(1);
     EXPECT_EQ(successlevels(5, 5, 1, 0.5), 1);
     EXPECT_EQ(randdrawcount() - before, 2u);
-    // A sure chance stops at the level limit.
+    // A sure chance stops at the level limit; a chance of exactly 1 is sure too and is no
+    // chance level, so it does not use up the one chance level either.
     EXPECT_EQ(successlevels(3, 1, 2, INF), 3);
+    EXPECT_EQ(successlevels(3, 1, 2, 1), 3);
+    EXPECT_EQ(successlevels(3, 1, 2, 1.5), 3);
     // The setting of a critical table: the row count is the level limit.
     SDMGLABELS labels;
     labels.rows.resize(2);
@@ -232,10 +235,23 @@ TEST(GameNumber, ShareExp)
     EXPECT_EQ(shareexp(f, -5, 10), 10);
     // 60 is '<'; 120 scales by 3^-2, rounding up.
     EXPECT_EQ(shareexp(f, 120, 10), 2);
+    // By the number of members: one keeps the amount, two and four share it.
+    const struct {
+        int members;
+        int64_t amount, share;
+    } counts[] = {{0, 10, 10}, {1, 10, 10}, {2, 10, 5}, {2, 11, 6}, {4, 10, 3}, {4, 8, 2}, {4, -10, -3}};
+    for (const auto &c : counts) {
+        SFORMATION g;
+        g.items.resize(5);
+        for (int i = 0; i < c.members; ++i)
+            g.items[size_t(i)].member = int16_t(i + 1);
+        EXPECT_EQ(shareexp(g, '<', c.amount), c.share) << c.members << " " << c.amount;
+    }
     SFORMATION one;
     one.items.resize(3);
     one.items[1].member = 2;
     EXPECT_EQ(shareexp(one, '<', 10), 10);
+    EXPECT_EQ(shareexp(one, 120, 10), 10);
 }
 
 TEST(NumberText, Numtext)

@@ -99,6 +99,8 @@ TEST_F(DESCSECTIONS, TargetRangeWords)
         {0x00, "全"},     {0x01, "単"},       {0x02, "群"},      {0x04, "皆"},       {0x08, "P3全"},
         {0x09, "単"},     {0x11, "P4単"},     {0x13, "群"},      {0x22, "P5群"},     {0x24, "皆"},
         {0x30, "P5全"},   {0x40, "B6 全"},    {0x80, "全 B7"},   {0xC9, "B6 単 B7"},
+        {0x0A, "群"},     {0x0C, "皆"},       {0x14, "皆"},      {0x18, "P4全"},     {0x28, "P5全"},
+        {0x21, "P5単"},   {0x38, "P5全"},     {0x1C, "皆"},      {0x03, "群"},       {0x07, "皆"},
     };
     for (auto &r : rows)
         EXPECT_STREQ(targettext(r.range).c_str(), r.want) << int(r.range);
@@ -173,6 +175,33 @@ TEST_F(DESCSECTIONS, ResistanceDifferencesWithInfinities)
     d.clear();
     resisttext(d, &a, &a, nullptr, nullptr, 10, DESC_HEADING, 0);
     EXPECT_STREQ(d.c_str(), "");
+}
+
+// Differences at the bounds of the infinities: 10000 or more is plus infinity, below -9999
+// minus infinity; crossing into or out of one is an infinite change, any other change (also
+// between two values on the same side) its plain amount.
+TEST_F(DESCSECTIONS, ResistanceDifferencesAtTheInfinityBounds)
+{
+    ASSERT_GE(gamedb.conds.count(), 2);
+    gamestate.flags.set(7, 3);
+    label(598, "耐性");
+    SSTR line = SSTR("%ct3") + name(gamedb.conds.at(1)) + "耐性%ct1 ";
+    struct ROW {
+        int16_t oldvalue, newvalue;
+        const char *delta; // "" for no line
+    } rows[] = {
+        {50, 9999, "%ctu+9,949%cd"},     {50, 10000, "%ctu+∞%cd"},       {9999, 10000, "%ctu+∞%cd"},
+        {10000, 10000, ""},              {10000, 12000, "%ctu+2,000%cd"}, {10000, 9999, "%ctd-∞%cd"},
+        {9999, 9998, "%ctd-1%cd"},       {0, -9999, "%ctd-9,999%cd"},    {0, -10000, "%ctd-∞%cd"},
+        {-9999, -10000, "%ctd-∞%cd"},    {-10000, -12000, "%ctd-2,000%cd"}, {-10000, -9999, "%ctu+∞%cd"},
+        {-9999, -9998, "%ctu+1%cd"},     {-10000, 10000, "%ctu+∞%cd"},   {10000, -10000, "%ctd-∞%cd"},
+    };
+    for (const ROW &r : rows) {
+        SSRCSHORTARRAY oldt{{1, r.oldvalue}}, newt{{1, r.newvalue}};
+        SSTR d;
+        resisttext(d, &newt, &oldt, nullptr, nullptr, 10, 0, 0);
+        EXPECT_STREQ(d.c_str(), (*r.delta ? line + r.delta : SSTR("")).c_str()) << r.oldvalue << " to " << r.newvalue;
+    }
 }
 
 TEST_F(DESCSECTIONS, ResistanceValuesAndElements)
@@ -322,6 +351,37 @@ TEST_F(DESCSECTIONS, TransferLines)
     EXPECT_EQ(d, SSTR("%ct3") + take + "(" + p0 + "⇒" + p1 + ")%ct1 25%");
     list.items.clear();
     EXPECT_EQ(transfertext(list, d, 0), 0);
+}
+
+// The stat heading notes the base level only for a growing block compared without a level.
+TEST_F(DESCSECTIONS, StatHeadingNotesTheBaseLevelOnlyWithoutALevel)
+{
+    ASSERT_GE(gamedb.stats.count(), 1);
+    label(573, "Lv");
+    struct ROW {
+        int level;
+        double rate;
+        int flags;
+        bool noted;
+    } rows[] = {
+        {-1, 1.5, DESC_HEADING, true},   {-2, 1.5, DESC_HEADING, true},
+        {0, 1.5, DESC_HEADING, false},   {5, 1.5, DESC_HEADING, false},
+        {-1, 0, DESC_HEADING, false},    {-1, 1.5, DESC_HEADING | DESC_VALUES, false},
+        {-1, 1.5, 0, false},
+    };
+    for (const ROW &r : rows) {
+        SJSKSTAT block;
+        block.main.resize(1);
+        block.main.at(0) = 7;
+        block.statc.setreal(SJSKSTAT_C::LEVELRATE, r.rate);
+        block.statc.set16(SJSKSTAT_C::LEVELA, 10);
+        SSTR d;
+        stattext(d, nullptr, &block, r.level, nullptr, r.flags);
+        EXPECT_EQ(has(d, "(at Lv10)"), r.noted) << r.level << " " << r.rate << " " << r.flags << ": " << d.c_str();
+        if (r.noted) {
+            EXPECT_TRUE(has(d, SSTR("%ct3《") + name(gamedb.datatypes.at(12)) + "(at Lv10)》%ct1")) << d.c_str();
+        }
+    }
 }
 
 // A block that opens slot types lists each type whose entry has all three bits, equipment first.

@@ -284,6 +284,21 @@ TEST_F(TAGTEST, ReadIndexForms)
     EXPECT_EQ(readindex(c), -1);
 }
 
+TEST_F(TAGTEST, FlagWordIndexIsTheLow16BitsOfItsNumber)
+{
+    gamestate.flags.set(1, 77);
+    gamestate.flags.set(2, 88);
+    static const struct {
+        const char *text, *expected;
+    } rows[] = {
+        {"%num[evf:1]", "77"},          {"%num[evf:65537]", "77"},      {"%num[evf:65538]", "88"},
+        {"%num[evf:4294967297]", "77"}, {"%num[evf:65535]", "0"}, // -1 as a signed index
+        {"%num[evf:1‐]x", "77x"}, // the hyphen's second byte is that of "]"
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(expand(r.text), r.expected) << r.text;
+}
+
 TEST_F(TAGTEST, TextCommandsExpandLiterals)
 {
     gamestate.flags.set(3, 42);

@@ -88,6 +88,10 @@ TEST_F(TEXTPIECES, NameVariants)
     SNMICEX bare = named("盾", int16_t(0x8000));
     EXPECT_STREQ(icontag(3).c_str(), "%o[3]");
     EXPECT_STREQ(icontag(-1).c_str(), "");
+    // Icon 0 is an icon; only the high bit means none.
+    EXPECT_STREQ(icontag(0).c_str(), "%o[0]");
+    EXPECT_STREQ(icontag(0x7FFF).c_str(), "%o[32767]");
+    EXPECT_STREQ(icontag(int16_t(0x8000)).c_str(), "");
     EXPECT_STREQ(displayname(r).c_str(), "%o[3]剣");
     EXPECT_STREQ(displayname(bare).c_str(), "盾");
     EXPECT_STREQ(rubyname(r).c_str(), "%rs剣%rcけん%re");

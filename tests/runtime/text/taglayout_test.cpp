@@ -37,6 +37,9 @@ const LAYOUTCASE cases[] = {
     {"colour channel as a two-byte character", "%cあ00x", all, 0, 0, 0, 0, 0, 1, 1, 1, nullptr},
     {"speed of the last tag while typing", "%s3abc", 2, 0, 0, 0, 0, 8, 2, 2, 1, nullptr},
     {"speed outside 0 to 7 is 1", "%s9abc", 2, 0, 0, 0, 0, 1, 2, 2, 1, nullptr},
+    {"speed 8 is 1", "%s8abc", 2, 0, 0, 0, 0, 1, 2, 2, 1, nullptr},
+    {"speed 0 is 1", "%s0abc", 2, 0, 0, 0, 0, 1, 2, 2, 1, nullptr},
+    {"speed 1 is 2", "%s1abc", 2, 0, 0, 0, 0, 2, 2, 2, 1, nullptr},
     {"speed 7 is 128", "%s7abc", 1, 0, 0, 0, 0, 128, 1, 1, 1, nullptr},
     {"limit at the end of the text is finished", "%s3ab", 2, 0, 0, 0, 0, 0, 2, 2, 1, nullptr},
     {"limit 0 lays out nothing", "abc", 0, 0, 0, 0, 0, 1, 0, 0, 0, nullptr},
@@ -177,18 +180,19 @@ TEST(TAGTEXT, ColourChannelsAreDigitTimes32Else255)
 {
     TAGPARAMS p;
     p.colour = 0x123456;
-    EXPECT_EQ(drawn("a%c700b%c7x0c%c777d", p),
-              (LIST{"a 0,0 123456 -1 8x16", "b 8,0 0000E0 -1 8x16", "c 16,0 00FFE0 -1 8x16", "d 24,0 E0E0E0 -1 8x16"}));
+    EXPECT_EQ(drawn("a%c700b%c7x0c%c777d%c080e%c16 f", p),
+              (LIST{"a 0,0 123456 -1 8x16", "b 8,0 0000E0 -1 8x16", "c 16,0 00FFE0 -1 8x16", "d 24,0 E0E0E0 -1 8x16",
+                    "e 32,0 00FF00 -1 8x16", "f 40,0 FFC020 -1 8x16"}));
 }
 
 TEST(TAGTEXT, StyleDefaultAndFadedColours)
 {
     TAGPARAMS p;
     p.colour = 0x0000FF;
-    EXPECT_EQ(drawn("%ct3wa%cdwb%ct2c%ctud%ctde%ctqf%cdg%crt3h%cr700i", p),
+    EXPECT_EQ(drawn("%ct3wa%cdwb%ct2c%ctud%ctde%ctqf%cdg%crt3h%cr700i%ct1j", p),
               (LIST{"a 0,0 800012 -1 8x16", "b 8,0 8000FF -1 8x16", "c 16,0 000011 -1 8x16", "d 24,0 000013 -1 8x16",
                     "e 32,0 000014 -1 8x16", "f 40,0 000010 -1 8x16", "g 48,0 0000FF -1 8x16",
-                    "h 56,0 000012 -1 8x16", "i 64,0 0000E0 -1 8x16"}));
+                    "h 56,0 000012 -1 8x16", "i 64,0 0000E0 -1 8x16", "j 72,0 000010 -1 8x16"}));
 }
 
 TEST(TAGTEXT, ShadowFlagUsesColourFive)
