@@ -480,6 +480,66 @@ TEST_F(RECORDDESC, EffectConditionCountFromOne)
     }
 }
 
+// The chance lines of a condition: each of the three chances with its own count under its own
+// label, and the levels lost at each limit refresh, under one heading when any exists.
+TEST_F(RECORDDESC, ConditionChanceSection)
+{
+    setbasetext(1823, "@turn");
+    setbasetext(1848, "@hit");
+    setbasetext(1873, "@step");
+    setbasetext(1898, "@decay");
+    SSTR decay;
+    condlisttext(decay, 1);
+    const struct {
+        size_t at;
+        int16_t value;
+        SSTR line; // empty: no section
+    } rows[] = {
+        {SCONDINFO::TICKCHANCE, 0, ""},
+        {SCONDINFO::TICKCHANCE, 60, labelline("@turn", chancetext(60, 2))},
+        {SCONDINFO::TICKCHANCE + 2, 60, labelline("@hit", chancetext(60, 3))},
+        {SCONDINFO::TICKCHANCE + 4, 600, labelline("@step", chancetext(600, 4))},
+        {SCONDINFO::DECAY, 0, ""},
+        {SCONDINFO::DECAY, 1, labelline("@decay", decay)},
+    };
+    SCONDINFO &cond = *gamedb.conds.at(0);
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.at << " " << r.value);
+        plaincond(cond);
+        for (size_t i = 0; i < 3; i++) {
+            cond.condc.set16(SCONDINFO::TICKCHANCE + 2 * i, 0);
+            cond.condc.set16(SCONDINFO::TICKROLLS + 2 * i, int16_t(2 + i));
+        }
+        cond.condc.set16(SCONDINFO::DECAY, 0);
+        cond.condc.set16(r.at, r.value);
+        SSTR d;
+        describecond(cond, &d, nullptr);
+        EXPECT_EQ(has(d, heading(85)), r.line.notempty()) << d.c_str();
+        if (r.line.notempty()) {
+            EXPECT_TRUE(has(d, heading(85) + "\n" + r.line)) << d.c_str();
+        }
+    }
+}
+
+// The three modifier tables of a condition each go under their own heading.
+TEST_F(RECORDDESC, ConditionResistTablesByHeading)
+{
+    const int headings[3] = {59, 60, 61};
+    SCONDINFO &cond = *gamedb.conds.at(0);
+    for (int which = 0; which < 3; which++) {
+        SCOPED_TRACE(which);
+        plaincond(cond);
+        cond.t1.clear();
+        cond.t2.clear();
+        cond.t3.clear();
+        (which == 0 ? cond.t1 : which == 1 ? cond.t2 : cond.t3).set(0, 10);
+        SSTR d;
+        describecond(cond, &d, nullptr);
+        for (int h = 0; h < 3; h++)
+            EXPECT_EQ(has(d, heading(headings[h])), h == which) << h << d.c_str();
+    }
+}
+
 TEST_F(RECORDDESC, EnemyRewardsAndTheBriefForm)
 {
     SBCHLOAD enemy(0);
