@@ -631,6 +631,54 @@ TEST_F(RECORDDESC, ElementHeadingStandsForHiddenElements)
     EXPECT_FALSE(has(hidden, displayname(*gamedb.elements.at(0)) + " 100")) << hidden.c_str();
 }
 
+// The reward lines of an enemy: experience and money when the amount or its spread is not 0;
+// each drop with an item and a count, named when the item is in the dictionary.
+TEST_F(RECORDDESC, EnemyRewardLines)
+{
+    const SSTR exp = displayname(*getsysmsg(53)), money = displayname(*getsysmsg(55));
+    const SSTR known = displayname(*gamedb.items.at(0)), unknown = displayname(*getsysmsg(43));
+    const struct {
+        const char *name;
+        int64_t exp, expspread, money, moneyspread;
+        SDROP drop;
+        bool inzuk;
+        SSTR lines; // empty: no reward section
+    } rows[] = {
+        {"nothing", 0, 0, 0, 0, {-1, 0, 0}, false, ""},
+        {"exp spread only", 0, 3, 0, 0, {-1, 0, 0}, false, labelline(exp, "0±3")},
+        {"exp only", 6, 0, 0, 0, {-1, 0, 0}, false, labelline(exp, "6±0")},
+        {"money", 0, 0, 5, 1, {-1, 0, 0}, false, labelline(money, "5±1")},
+        {"money spread only", 0, 0, 0, 2, {-1, 0, 0}, false, labelline(money, "0±2")},
+        {"both", 6, 2, 5, 1, {-1, 0, 0}, false, labelline(exp, "6±2") + "\n" + labelline(money, "5±1")},
+        {"known drop", 0, 0, 0, 0, {0, 2, 60}, true, labelline(known, "2×10.0%")},
+        {"unknown drop", 0, 0, 0, 0, {0, 1, 600}, false, labelline(unknown, "1×100.0%")},
+        {"drop of no count", 0, 0, 0, 0, {0, 0, 60}, true, ""},
+        {"drop of no item", 0, 0, 0, 0, {-1, 2, 60}, true, ""},
+    };
+    // The demo keeps no dictionary of items; give them one.
+    if (gamedb.datatypes.at(7)->dictslot < 0)
+        gamedb.datatypes.at(7)->dictslot = 0;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        gamestate.reset();
+        if (r.inzuk)
+            gamestate.addzuk(7, 0);
+        SBCHLOAD enemy(0);
+        enemy.bchc.set64(SBCHLOAD_C::EXP, r.exp);
+        enemy.bchc.set64(SBCHLOAD_C::EXPSPREAD, r.expspread);
+        enemy.bchc.set64(SBCHLOAD_C::MONEY, r.money);
+        enemy.bchc.set64(SBCHLOAD_C::MONEYSPREAD, r.moneyspread);
+        enemy.drops.clear();
+        enemy.drops.add(r.drop);
+        SSTR d;
+        describeenemy(enemy, 0, &d, nullptr);
+        EXPECT_EQ(has(d, heading(67)), r.lines.notempty()) << d.c_str();
+        if (r.lines.notempty()) {
+            EXPECT_TRUE(has(d, heading(67) + "\n" + r.lines + "\n" + heading(68))) << d.c_str();
+        }
+    }
+}
+
 TEST_F(RECORDDESC, EnemyGroupCountsAndTotals)
 {
     SENEMYGROUP group;
