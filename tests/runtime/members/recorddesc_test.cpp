@@ -429,6 +429,54 @@ TEST_F(RECORDDESC, EffectFlagKeywordsByBit)
     EXPECT_TRUE(has(d, "\n@b0 @b8")) << d.c_str();
 }
 
+// The labels of the detailed amounts A to D of an attack or recovery, and of the two amounts of
+// an escape effect (kind 4).
+TEST_F(RECORDDESC, EffectDetailedAmountLabels)
+{
+    std::snprintf(gamedb.base.atkrates[1].name1, 25, "%s", "@B");
+    std::snprintf(gamedb.base.penrates[0].name, 25, "%s", "@C");
+    std::snprintf(gamedb.base.penrates[1].name, 25, "%s", "@D");
+    std::snprintf(gamedb.base.escaperate.name, 25, "%s", "@escape");
+    std::snprintf(gamedb.base.moneykeeprate.name, 25, "%s", "@money");
+    SITEMINFO &herb = *gamedb.items.at(0);
+    ASSERT_NE(herb.effect, nullptr);
+    SSKILLINFO0 &e = *herb.effect;
+    for (int i = 0; i < 6; i++) {
+        e.basic[i] = 11 + i;
+        e.sk0body.set32(size_t(4 * i), 0);
+    }
+    e.k0c.set32(SKOUKA0_C::AMOUNT1, 0);
+    const SSTR a = basetext(2664) + "(" + gamedb.datatype(10)->getname() + ")";
+    const struct {
+        uint8_t kind;
+        int32_t switches;
+        std::vector<SSTR> lines; // empty: no detail section
+    } rows[] = {
+        {1, 0x200, {labelline(a, numbertext(11)), labelline("@B", numbertext(12)), labelline("@C", numbertext(13)),
+                    labelline("@D", numbertext(14))}},
+        {3, 0x200, {labelline("@B", numbertext(12))}},
+        {4, 0x200, {labelline("@escape", numbertext(11)), labelline("@money", numbertext(12))}},
+        {4, 0, {}},
+        {1, 0, {}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << int(r.kind) << " " << r.switches);
+        SKOUKA1::HEAD h = e.head();
+        h.kind = r.kind;
+        e.sethead(h);
+        gamestate.flags.resize(5);
+        gamestate.flags.at(4) = r.switches;
+        SSTR d;
+        describeitem(herb, 0, &d, nullptr);
+        EXPECT_EQ(has(d, heading(71)), !r.lines.empty()) << d.c_str();
+        for (const SSTR &l : r.lines)
+            EXPECT_TRUE(has(d, l)) << l.c_str() << d.c_str();
+        if (r.kind == 4) {
+            EXPECT_FALSE(has(d, "%ct3@B%ct1")) << d.c_str();
+        }
+    }
+}
+
 // The target line belongs to effect kinds 1 to 3, with "×" and the repeat count from 2 on.
 TEST_F(RECORDDESC, EffectTargetLineByKindAndRepeatCount)
 {
