@@ -153,6 +153,24 @@ TEST_F(RECORDDESC, ConditionRequirementLineJoinsNameAndRates)
     d = SSTR();
     describecond(cond, &d, nullptr);
     EXPECT_TRUE(has(d, labelline(basetext(1923), point + "10.0%～"))) << d.c_str();
+    // A rate of 0 is shown, a negative one left out, on either side; no point kind, no line.
+    const struct {
+        int16_t cdp;
+        int32_t lower, upper;
+        const char *rates; // null: no line
+    } rows[] = {{0, -1, 1800, "～50.0%"}, {0, 0, 0, "0.0%～0.0%"}, {0, -1, -1, "～"}, {-1, 360, 1800, nullptr}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.cdp << " " << r.lower << " " << r.upper);
+        cond.condc.set16(SCONDINFO::REQCDP, r.cdp);
+        cond.condc.set32(SCONDINFO::REQLOWER, r.lower);
+        cond.condc.set32(SCONDINFO::REQUPPER, r.upper);
+        d = SSTR();
+        describecond(cond, &d, nullptr);
+        EXPECT_EQ(has(d, SSTR("%ct3") + basetext(1923) + "%ct1"), r.rates != nullptr) << d.c_str();
+        if (r.rates) {
+            EXPECT_TRUE(has(d, labelline(basetext(1923), point + r.rates))) << d.c_str();
+        }
+    }
 }
 
 // The per-stat rates of a condition: every stat whose rate is not 3600, in tenths of a percent
