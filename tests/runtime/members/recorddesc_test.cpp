@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "core/data/battler.h"
@@ -11,6 +12,7 @@
 #include "core/data/gamestate.h"
 #include "core/data/partyrecords.h"
 #include "runtime/rules/condpictures.h"
+#include "runtime/rules/numbertext.h"
 #include "runtime/text/descrates.h"
 #include "runtime/text/descsections.h"
 #include "runtime/text/msgtemplate.h"
@@ -151,6 +153,24 @@ TEST_F(RECORDDESC, ConditionRequirementLineJoinsNameAndRates)
     d = SSTR();
     describecond(cond, &d, nullptr);
     EXPECT_TRUE(has(d, labelline(basetext(1923), point + "10.0%～"))) << d.c_str();
+    // A rate of 0 is shown, a negative one left out, on either side; no point kind, no line.
+    const struct {
+        int16_t cdp;
+        int32_t lower, upper;
+        const char *rates; // null: no line
+    } rows[] = {{0, -1, 1800, "～50.0%"}, {0, 0, 0, "0.0%～0.0%"}, {0, -1, -1, "～"}, {-1, 360, 1800, nullptr}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.cdp << " " << r.lower << " " << r.upper);
+        cond.condc.set16(SCONDINFO::REQCDP, r.cdp);
+        cond.condc.set32(SCONDINFO::REQLOWER, r.lower);
+        cond.condc.set32(SCONDINFO::REQUPPER, r.upper);
+        d = SSTR();
+        describecond(cond, &d, nullptr);
+        EXPECT_EQ(has(d, SSTR("%ct3") + basetext(1923) + "%ct1"), r.rates != nullptr) << d.c_str();
+        if (r.rates) {
+            EXPECT_TRUE(has(d, labelline(basetext(1923), point + r.rates))) << d.c_str();
+        }
+    }
 }
 
 // The per-stat rates of a condition: every stat whose rate is not 3600, in tenths of a percent
@@ -202,6 +222,387 @@ TEST_F(RECORDDESC, ConditionStatRates)
         if (section.notempty()) {
             EXPECT_TRUE(has(d, statheading + section)) << d.c_str();
         }
+    }
+}
+
+// Puts a marker word into the base text at the offset, so that a line shows which text it took.
+void setbasetext(int offset, const char *word)
+{
+    ASSERT_EQ((offset - 548) % 25, 0);
+    std::snprintf(gamedb.base.labels[(offset - 548) / 25], 25, "%s", word);
+}
+
+// A condition that shows no header line and has no effect entry.
+void plaincond(SCONDINFO &c)
+{
+    c.condc.set32(SCONDINFO::FLAGS, 0);
+    c.condc.set16(SCONDINFO::COSTCDP, -1);
+    c.condc.set16(SCONDINFO::CONTROLLOSS, -1);
+    c.condc.set16(SCONDINFO::EXPFACTOR, 60);
+    c.condc.set16(SCONDINFO::MONEYFACTOR, 60);
+    c.condc.set16(SCONDINFO::DROPFACTOR, 60);
+    c.condc.set16(SCONDINFO::ENCOUNTER, 3600);
+    c.condc.set16(SCONDINFO::REQCDP, -1);
+    c.passives.entries.clear();
+    c.statmult = SMAINSTATUS();
+    c.text = SSTR("");
+}
+
+SPASSIVE plainentry()
+{
+    SPASSIVE e;
+    e.passc.set16(SPASSIVE::TRIGGER, 0);
+    e.passc.set16(SPASSIVE::SKILL, -1);
+    e.passc.set16(SPASSIVE::CHANCE, 0);
+    e.passc.set8(SPASSIVE::SCOPE, 0);
+    e.passc.set8(SPASSIVE::REPEAT, 0);
+    return e;
+}
+
+SSTR entryheading(int i) { return SSTR("%ct3《") + displayname(*getsysmsg(81)) + "(" + SSTR(int32_t(i)) + ")》%ct1"; }
+
+// Each bit of the condition's flag byte and of an effect entry's flag byte names its own base
+// text; the header words end with the keyword of a control loss.
+TEST_F(RECORDDESC, ConditionFlagWordsByBit)
+{
+    const int header[8] = {1223, 1248, 1273, 1298, 1323, 1348, 1573, 1598};
+    const int entry[8] = {1373, 1548, 1398, 1423, 1448, 1473, 1498, 1523};
+    auto word = [](int offset) { return SSTR("@") + SSTR(int32_t(offset)); };
+    for (int o : header)
+        setbasetext(o, word(o).c_str());
+    for (int o : entry)
+        setbasetext(o, word(o).c_str());
+    setbasetext(1623, "@1623");
+    SCONDINFO &cond = *gamedb.conds.at(0);
+    for (int bit = 0; bit < 8; bit++) {
+        SCOPED_TRACE(bit);
+        plaincond(cond);
+        cond.condc.set8(SCONDINFO::FLAGS, uint8_t(1 << bit));
+        SSTR d;
+        describecond(cond, &d, nullptr);
+        EXPECT_TRUE(has(d, heading(80) + "\n" + word(header[bit]))) << d.c_str();
+        for (int o : header)
+            EXPECT_EQ(has(d, word(o)), o == header[bit]) << o << d.c_str();
+        EXPECT_FALSE(has(d, "@1623")) << d.c_str();
+
+        plaincond(cond);
+        SPASSIVE e = plainentry();
+        e.passc.set16(SPASSIVE::TRIGGER, int16_t(1 << bit));
+        cond.passives.entries.push_back(e);
+        d = SSTR();
+        describecond(cond, &d, nullptr);
+        EXPECT_FALSE(has(d, heading(80))) << d.c_str();
+        EXPECT_TRUE(has(d, entryheading(1) + "\n" + word(entry[bit]))) << d.c_str();
+        for (int o : entry)
+            EXPECT_EQ(has(d, word(o)), o == entry[bit]) << o << d.c_str();
+    }
+    // All bits and a control loss: the words in bit order, the control keyword last.
+    plaincond(cond);
+    cond.condc.set8(SCONDINFO::FLAGS, 0x81);
+    cond.condc.set16(SCONDINFO::CONTROLLOSS, 0);
+    SSTR d;
+    describecond(cond, &d, nullptr);
+    EXPECT_TRUE(has(d, heading(80) + "\n@1223 @1598 @1623")) << d.c_str();
+}
+
+// The header's rate lines: each shown only when it differs from its neutral value (3600 for the
+// encounter rate, 60 for the reward factors), in percent with one decimal.
+TEST_F(RECORDDESC, ConditionHeaderRateLines)
+{
+    setbasetext(1648, "@enc");
+    const struct {
+        size_t at;
+        int16_t value;
+        SSTR label;
+        const char *shown; // null: no header at all
+    } rows[] = {
+        {SCONDINFO::ENCOUNTER, 3600, "@enc", nullptr},
+        {SCONDINFO::ENCOUNTER, 3599, "@enc", "100.0%"},
+        {SCONDINFO::ENCOUNTER, 3601, "@enc", "100.0%"},
+        {SCONDINFO::ENCOUNTER, 1800, "@enc", "50.0%"},
+        {SCONDINFO::ENCOUNTER, 0, "@enc", "0.0%"},
+        {SCONDINFO::EXPFACTOR, 60, displayname(*getsysmsg(53)), nullptr},
+        {SCONDINFO::EXPFACTOR, 59, displayname(*getsysmsg(53)), "98.3%"},
+        {SCONDINFO::EXPFACTOR, 61, displayname(*getsysmsg(53)), "101.7%"},
+        {SCONDINFO::EXPFACTOR, 0, displayname(*getsysmsg(53)), "0.0%"},
+        {SCONDINFO::MONEYFACTOR, 60, displayname(*getsysmsg(55)), nullptr},
+        {SCONDINFO::MONEYFACTOR, 120, displayname(*getsysmsg(55)), "200.0%"},
+        {SCONDINFO::DROPFACTOR, 60, displayname(*getsysmsg(67)), nullptr},
+        {SCONDINFO::DROPFACTOR, 30, displayname(*getsysmsg(67)), "50.0%"},
+    };
+    SCONDINFO &cond = *gamedb.conds.at(0);
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.at << " " << r.value);
+        plaincond(cond);
+        cond.condc.set16(r.at, r.value);
+        SSTR d;
+        describecond(cond, &d, nullptr);
+        EXPECT_EQ(has(d, heading(80)), r.shown != nullptr) << d.c_str();
+        if (r.shown) {
+            EXPECT_TRUE(has(d, heading(80) + "\n" + labelline(r.label, r.shown))) << d.c_str();
+        }
+    }
+    // The limited point value: its name, "＞" and the limit.
+    setbasetext(1673, "@cost");
+    plaincond(cond);
+    cond.condc.set16(SCONDINFO::COSTCDP, 0);
+    cond.condc.set32(SCONDINFO::COSTLIMIT, 5);
+    SSTR d;
+    describecond(cond, &d, nullptr);
+    EXPECT_TRUE(has(d, heading(80) + "\n" + labelline("@cost", gamedb.cdps.at(0)->getname() + "＞5"))) << d.c_str();
+}
+
+// The lines of an effect entry: each shown only when its field is set; the element values are
+// clamped at 10000 (plus infinity) and below -9999 (minus infinity).
+TEST_F(RECORDDESC, ConditionEntryLines)
+{
+    setbasetext(1698, "@skill");
+    setbasetext(1723, "@chance");
+    setbasetext(1773, "@range");
+    setbasetext(1798, "@count");
+    ASSERT_NE(gamedb.skills.at(0), nullptr);
+    const SSTR element = displayname(*gamedb.elements.at(0));
+    const SSTR elementlabel = labelline(displayname(*getsysmsg(82)), "");
+    const struct {
+        const char *name;
+        size_t at;
+        int width; // 8 or 16 bits; 0: an element value
+        int32_t value;
+        SSTR line; // empty: the entry has no line
+    } rows[] = {
+        {"no skill", SPASSIVE::SKILL, 16, -1, ""},
+        {"skill 0", SPASSIVE::SKILL, 16, 0, labelline("@skill", displayname(*gamedb.skills.at(0)))},
+        {"chance 0", SPASSIVE::CHANCE, 16, 0, ""},
+        {"chance 1", SPASSIVE::CHANCE, 16, 1, labelline("@chance", "0.2%")},
+        {"chance 600", SPASSIVE::CHANCE, 16, 600, labelline("@chance", "100.0%")},
+        {"range 0", SPASSIVE::SCOPE, 8, 0, ""},
+        {"range 1", SPASSIVE::SCOPE, 8, 1, labelline("@range", targettext(1))},
+        {"count 0", SPASSIVE::REPEAT, 8, 0, ""},
+        {"count 1", SPASSIVE::REPEAT, 8, 1, labelline("@count", "1")},
+        {"count 3", SPASSIVE::REPEAT, 8, 3, labelline("@count", "3")},
+        {"element 9999", 0, 0, 9999, elementlabel + "\n" + element + "(" + numbertext(9999) + ")"},
+        {"element 10000", 0, 0, 10000, elementlabel + "\n" + element + "(" + numbertext(INFINITEPOINTS) + ")"},
+        {"element -9999", 0, 0, -9999, elementlabel + "\n" + element + "(" + numbertext(-9999) + ")"},
+        {"element -10000", 0, 0, -10000, elementlabel + "\n" + element + "(" + numbertext(-INFINITEPOINTS) + ")"},
+        {"element 0", 0, 0, 0, elementlabel + "\n" + element + "(" + numbertext(0) + ")"},
+    };
+    SCONDINFO &cond = *gamedb.conds.at(0);
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        plaincond(cond);
+        SPASSIVE e = plainentry();
+        if (r.width == 16)
+            e.passc.set16(r.at, int16_t(r.value));
+        else if (r.width == 8)
+            e.passc.set8(r.at, uint8_t(r.value));
+        else
+            e.elements.set(0, int16_t(r.value));
+        cond.passives.entries.push_back(e);
+        SSTR d;
+        describecond(cond, &d, nullptr);
+        ASSERT_TRUE(has(d, entryheading(1))) << d.c_str();
+        if (r.line.notempty()) {
+            EXPECT_TRUE(has(d, entryheading(1) + "\n" + r.line)) << d.c_str();
+        } else {
+            // Nothing but the next section's heading may follow the entry's own.
+            std::string rest = std::string(d.c_str()).substr(std::string(d.c_str()).find(entryheading(1).c_str()) +
+                                                             std::string(entryheading(1).c_str()).size());
+            EXPECT_TRUE(rest.empty() || rest.rfind("\n%ct3《", 0) == 0) << d.c_str();
+        }
+    }
+    // Several entries are numbered from 1.
+    plaincond(cond);
+    cond.passives.entries = {plainentry(), plainentry()};
+    cond.passives.entries[1].passc.set8(SPASSIVE::REPEAT, 2);
+    SSTR d;
+    describecond(cond, &d, nullptr);
+    EXPECT_TRUE(has(d, entryheading(1) + "\n" + entryheading(2) + "\n" + labelline("@count", "2"))) << d.c_str();
+}
+
+// The keywords of an effect's flag word, bit by bit, under the detailed amounts.
+TEST_F(RECORDDESC, EffectFlagKeywordsByBit)
+{
+    std::snprintf(gamedb.base.atkrates[0].name2, 25, "%s", "@b0");
+    std::snprintf(gamedb.base.atkrates[1].name2, 25, "%s", "@b1");
+    std::snprintf(gamedb.critical.name2, 25, "%s", "@b2");
+    std::snprintf(gamedb.block.name2, 25, "%s", "@b3");
+    const int texts[5] = {698, 723, 748, 773, 798};
+    for (int i = 0; i < 5; i++)
+        setbasetext(texts[i], (SSTR("@b") + SSTR(int32_t(i + 4))).c_str());
+    SITEMINFO &herb = *gamedb.items.at(0);
+    ASSERT_NE(herb.effect, nullptr);
+    gamestate.flags.resize(5);
+    gamestate.flags.at(4) = 0x200;
+    for (int bit = 0; bit < 9; bit++) {
+        SCOPED_TRACE(bit);
+        herb.effect->k0c.set16(SKOUKA0_C::FLAGS, uint16_t(1 << bit));
+        SSTR d;
+        describeitem(herb, 0, &d, nullptr);
+        for (int b = 0; b < 9; b++)
+            EXPECT_EQ(has(d, SSTR("\n@b") + SSTR(int32_t(b))), b == bit) << b << d.c_str();
+    }
+    herb.effect->k0c.set16(SKOUKA0_C::FLAGS, 0x101);
+    SSTR d;
+    describeitem(herb, 0, &d, nullptr);
+    EXPECT_TRUE(has(d, "\n@b0 @b8")) << d.c_str();
+}
+
+// The labels of the detailed amounts A to D of an attack or recovery, and of the two amounts of
+// an escape effect (kind 4).
+TEST_F(RECORDDESC, EffectDetailedAmountLabels)
+{
+    std::snprintf(gamedb.base.atkrates[1].name1, 25, "%s", "@B");
+    std::snprintf(gamedb.base.penrates[0].name, 25, "%s", "@C");
+    std::snprintf(gamedb.base.penrates[1].name, 25, "%s", "@D");
+    std::snprintf(gamedb.base.escaperate.name, 25, "%s", "@escape");
+    std::snprintf(gamedb.base.moneykeeprate.name, 25, "%s", "@money");
+    SITEMINFO &herb = *gamedb.items.at(0);
+    ASSERT_NE(herb.effect, nullptr);
+    SSKILLINFO0 &e = *herb.effect;
+    for (int i = 0; i < 6; i++) {
+        e.basic[i] = 11 + i;
+        e.sk0body.set32(size_t(4 * i), 0);
+    }
+    e.k0c.set32(SKOUKA0_C::AMOUNT1, 0);
+    const SSTR a = basetext(2664) + "(" + gamedb.datatype(10)->getname() + ")";
+    const struct {
+        uint8_t kind;
+        int32_t switches;
+        std::vector<SSTR> lines; // empty: no detail section
+    } rows[] = {
+        {1, 0x200, {labelline(a, numbertext(11)), labelline("@B", numbertext(12)), labelline("@C", numbertext(13)),
+                    labelline("@D", numbertext(14))}},
+        {3, 0x200, {labelline("@B", numbertext(12))}},
+        {4, 0x200, {labelline("@escape", numbertext(11)), labelline("@money", numbertext(12))}},
+        {4, 0, {}},
+        {1, 0, {}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << int(r.kind) << " " << r.switches);
+        SKOUKA1::HEAD h = e.head();
+        h.kind = r.kind;
+        e.sethead(h);
+        gamestate.flags.resize(5);
+        gamestate.flags.at(4) = r.switches;
+        SSTR d;
+        describeitem(herb, 0, &d, nullptr);
+        EXPECT_EQ(has(d, heading(71)), !r.lines.empty()) << d.c_str();
+        for (const SSTR &l : r.lines)
+            EXPECT_TRUE(has(d, l)) << l.c_str() << d.c_str();
+        if (r.kind == 4) {
+            EXPECT_FALSE(has(d, "%ct3@B%ct1")) << d.c_str();
+        }
+    }
+}
+
+// The target line belongs to effect kinds 1 to 3, with "×" and the repeat count from 2 on.
+TEST_F(RECORDDESC, EffectTargetLineByKindAndRepeatCount)
+{
+    SITEMINFO &herb = *gamedb.items.at(0);
+    ASSERT_NE(herb.effect, nullptr);
+    const struct {
+        uint8_t kind, count;
+        const char *suffix; // null: no target section
+    } rows[] = {{0, 1, nullptr}, {1, 1, ""},  {2, 1, ""},      {3, 1, ""},      {4, 1, nullptr},
+                {5, 1, nullptr}, {1, 0, ""},  {1, 2, " ×2"},   {1, 3, " ×3"},   {3, 2, " ×2"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << int(r.kind) << " " << int(r.count));
+        SKOUKA1::HEAD h = herb.effect->head();
+        h.kind = r.kind;
+        h.count = r.count;
+        h.targets = 1;
+        herb.effect->sethead(h);
+        SSTR d;
+        describeitem(herb, 0, &d, nullptr);
+        EXPECT_EQ(has(d, heading(70)), r.suffix != nullptr) << d.c_str();
+        if (r.suffix) {
+            EXPECT_TRUE(has(d, heading(70) + "\n" + targettext(1) + r.suffix + "\n%ct3《")) << d.c_str();
+        }
+    }
+}
+
+// The count of system message 79 follows the condition list from 1 on.
+TEST_F(RECORDDESC, EffectConditionCountFromOne)
+{
+    SITEMINFO &antidote = *gamedb.items.at(1);
+    ASSERT_NE(antidote.effect, nullptr);
+    ASSERT_GT(antidote.effect->condchanges.count(), 0);
+    gamestate.flags.resize(5);
+    gamestate.flags.at(4) = 0x80;
+    const SSTR label = SSTR("%ct3") + displayname(*getsysmsg(79)) + "%ct1";
+    const struct {
+        int16_t count;
+        const char *shown;
+    } rows[] = {{-1, nullptr}, {0, nullptr}, {1, "1"}, {2, "2"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.count);
+        antidote.effect->k0c.set16(SKOUKA0_C::STACKING, r.count);
+        SSTR d;
+        describeitem(antidote, 1, &d, nullptr);
+        EXPECT_EQ(has(d, label), r.shown != nullptr) << d.c_str();
+        if (r.shown) {
+            EXPECT_TRUE(has(d, labelline(displayname(*getsysmsg(79)), r.shown))) << d.c_str();
+        }
+    }
+}
+
+// The chance lines of a condition: each of the three chances with its own count under its own
+// label, and the levels lost at each limit refresh, under one heading when any exists.
+TEST_F(RECORDDESC, ConditionChanceSection)
+{
+    setbasetext(1823, "@turn");
+    setbasetext(1848, "@hit");
+    setbasetext(1873, "@step");
+    setbasetext(1898, "@decay");
+    SSTR decay;
+    condlisttext(decay, 1);
+    const struct {
+        size_t at;
+        int16_t value;
+        SSTR line; // empty: no section
+    } rows[] = {
+        {SCONDINFO::TICKCHANCE, 0, ""},
+        {SCONDINFO::TICKCHANCE, 60, labelline("@turn", chancetext(60, 2))},
+        {SCONDINFO::TICKCHANCE + 2, 60, labelline("@hit", chancetext(60, 3))},
+        {SCONDINFO::TICKCHANCE + 4, 600, labelline("@step", chancetext(600, 4))},
+        {SCONDINFO::DECAY, 0, ""},
+        {SCONDINFO::DECAY, 1, labelline("@decay", decay)},
+    };
+    SCONDINFO &cond = *gamedb.conds.at(0);
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.at << " " << r.value);
+        plaincond(cond);
+        for (size_t i = 0; i < 3; i++) {
+            cond.condc.set16(SCONDINFO::TICKCHANCE + 2 * i, 0);
+            cond.condc.set16(SCONDINFO::TICKROLLS + 2 * i, int16_t(2 + i));
+        }
+        cond.condc.set16(SCONDINFO::DECAY, 0);
+        cond.condc.set16(r.at, r.value);
+        SSTR d;
+        describecond(cond, &d, nullptr);
+        EXPECT_EQ(has(d, heading(85)), r.line.notempty()) << d.c_str();
+        if (r.line.notempty()) {
+            EXPECT_TRUE(has(d, heading(85) + "\n" + r.line)) << d.c_str();
+        }
+    }
+}
+
+// The three modifier tables of a condition each go under their own heading.
+TEST_F(RECORDDESC, ConditionResistTablesByHeading)
+{
+    const int headings[3] = {59, 60, 61};
+    SCONDINFO &cond = *gamedb.conds.at(0);
+    for (int which = 0; which < 3; which++) {
+        SCOPED_TRACE(which);
+        plaincond(cond);
+        cond.t1.clear();
+        cond.t2.clear();
+        cond.t3.clear();
+        (which == 0 ? cond.t1 : which == 1 ? cond.t2 : cond.t3).set(0, 10);
+        SSTR d;
+        describecond(cond, &d, nullptr);
+        for (int h = 0; h < 3; h++)
+            EXPECT_EQ(has(d, heading(headings[h])), h == which) << h << d.c_str();
     }
 }
 
@@ -294,6 +695,54 @@ TEST_F(RECORDDESC, ElementHeadingStandsForHiddenElements)
     describeskill(fire, &hidden, nullptr);
     EXPECT_TRUE(has(hidden, elements)) << hidden.c_str();
     EXPECT_FALSE(has(hidden, displayname(*gamedb.elements.at(0)) + " 100")) << hidden.c_str();
+}
+
+// The reward lines of an enemy: experience and money when the amount or its spread is not 0;
+// each drop with an item and a count, named when the item is in the dictionary.
+TEST_F(RECORDDESC, EnemyRewardLines)
+{
+    const SSTR exp = displayname(*getsysmsg(53)), money = displayname(*getsysmsg(55));
+    const SSTR known = displayname(*gamedb.items.at(0)), unknown = displayname(*getsysmsg(43));
+    const struct {
+        const char *name;
+        int64_t exp, expspread, money, moneyspread;
+        SDROP drop;
+        bool inzuk;
+        SSTR lines; // empty: no reward section
+    } rows[] = {
+        {"nothing", 0, 0, 0, 0, {-1, 0, 0}, false, ""},
+        {"exp spread only", 0, 3, 0, 0, {-1, 0, 0}, false, labelline(exp, "0±3")},
+        {"exp only", 6, 0, 0, 0, {-1, 0, 0}, false, labelline(exp, "6±0")},
+        {"money", 0, 0, 5, 1, {-1, 0, 0}, false, labelline(money, "5±1")},
+        {"money spread only", 0, 0, 0, 2, {-1, 0, 0}, false, labelline(money, "0±2")},
+        {"both", 6, 2, 5, 1, {-1, 0, 0}, false, labelline(exp, "6±2") + "\n" + labelline(money, "5±1")},
+        {"known drop", 0, 0, 0, 0, {0, 2, 60}, true, labelline(known, "2×10.0%")},
+        {"unknown drop", 0, 0, 0, 0, {0, 1, 600}, false, labelline(unknown, "1×100.0%")},
+        {"drop of no count", 0, 0, 0, 0, {0, 0, 60}, true, ""},
+        {"drop of no item", 0, 0, 0, 0, {-1, 2, 60}, true, ""},
+    };
+    // The demo keeps no dictionary of items; give them one.
+    if (gamedb.datatypes.at(7)->dictslot < 0)
+        gamedb.datatypes.at(7)->dictslot = 0;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        gamestate.reset();
+        if (r.inzuk)
+            gamestate.addzuk(7, 0);
+        SBCHLOAD enemy(0);
+        enemy.bchc.set64(SBCHLOAD_C::EXP, r.exp);
+        enemy.bchc.set64(SBCHLOAD_C::EXPSPREAD, r.expspread);
+        enemy.bchc.set64(SBCHLOAD_C::MONEY, r.money);
+        enemy.bchc.set64(SBCHLOAD_C::MONEYSPREAD, r.moneyspread);
+        enemy.drops.clear();
+        enemy.drops.add(r.drop);
+        SSTR d;
+        describeenemy(enemy, 0, &d, nullptr);
+        EXPECT_EQ(has(d, heading(67)), r.lines.notempty()) << d.c_str();
+        if (r.lines.notempty()) {
+            EXPECT_TRUE(has(d, heading(67) + "\n" + r.lines + "\n" + heading(68))) << d.c_str();
+        }
+    }
 }
 
 TEST_F(RECORDDESC, EnemyGroupCountsAndTotals)
