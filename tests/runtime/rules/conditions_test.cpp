@@ -100,6 +100,8 @@ TEST_F(Conditions, StateTests)
     cond(1).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
     cond(2).condc.set32(SCONDINFO::FLAGS, CONDSKIPTURN);
     cond(3).condc.set16(SCONDINFO::CONTROLLOSS, 300);
+    // A control loss of 0 is a level of its own: only -1 leaves the battler in control.
+    cond(4).condc.set16(SCONDINFO::CONTROLLOSS, 0);
     // Which of the levels 1 to 6 each holding passes.
     const struct {
         int cond;
@@ -111,6 +113,7 @@ TEST_F(Conditions, StateTests)
         {1, true, {true, true, false, false, false, false}},
         {2, true, {true, true, true, false, true, false}},
         {3, true, {true, true, true, true, false, false}},
+        {4, true, {true, true, true, true, false, false}},
         {-1, false, {false, false, false, false, false, false}},
     };
     for (const auto &c : cases) {
@@ -126,6 +129,8 @@ TEST_F(Conditions, StateTests)
     }
     EXPECT_EQ(controlloss(table({{3, 1}, {0, 1}})), 300);
     EXPECT_EQ(controlloss(table({{0, 1}})), -1);
+    EXPECT_EQ(controlloss(table({{4, 1}})), 0);
+    EXPECT_EQ(controlloss(table({{4, 1}, {3, 1}})), 300);
 }
 
 TEST_F(Conditions, Matches)
