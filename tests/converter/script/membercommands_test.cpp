@@ -50,6 +50,11 @@ TEST_F(MEMBERCMDS, JobsAndEquipment)
         {"member(head,equip,*all,=,Herb,);", MEMBER + HEAD + u8(2) + u16(-2) + u8(0) + u16(0) + u16(-1), {}},
         {"member(head,equip,Weapon,exis,,(Herb));", MEMBER + HEAD + u8(2) + u16(0) + u8(9) + u8(0) + u16(1) + u16(0),
          {}},
+        // Each flag word of exis on its own: slc bit 0, chab bit 1.
+        {"member(head,equip,Weapon,exis,slc,(Herb));", MEMBER + HEAD + u8(2) + u16(0) + u8(9) + u8(1) + u16(1) + u16(0),
+         {}},
+        {"member(head,equip,Weapon,exis,chab,(Herb));", MEMBER + HEAD + u8(2) + u16(0) + u8(9) + u8(2) + u16(1) + u16(0),
+         {}},
     });
 }
 
