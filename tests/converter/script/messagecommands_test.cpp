@@ -172,6 +172,9 @@ std::vector<CMDCASE> inpnumcases()
         {"EmptyOptionField", "inpnum(Q, , )", u16(23) + str("Q") + u8(2) + defaults, {}},
         {"ZeroDigits", "inpnum(Q, 0)", u16(23) + str("Q") + u8(0) + defaults,
          {{"EVinpnumコマンド：桁数に非正の値は指定できません。"}}},
+        {"OneDigit", "inpnum(Q, 1)", u16(23) + str("Q") + u8(1) + defaults, {}},
+        {"NegativeDigits", "inpnum(Q, -1)", u16(23) + str("Q") + u8(0xFF) + defaults,
+         {{"EVinpnumコマンド：桁数に非正の値は指定できません。"}}},
         {"Options",
          "inpnum(Q, 4, (x=5, y=6, rate=10, min=*it:Potion, max=99999999999, init=*nowval, mode=sell, cable=0, "
          "dt=gdbank))",

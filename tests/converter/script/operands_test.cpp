@@ -224,6 +224,12 @@ TEST_F(SCRIPTTEST, CompareOperator)
     EXPECT_TRUE(capture.reports.empty());
     EXPECT_EQ(parsecompareop("+=", "C"), 21);
     EXPECT_EQ(capture.texts(), std::vector<std::string>{"C代入系操作はできません。"});
+    // The last comparison passes; the first assignment is refused.
+    capture.clear();
+    EXPECT_EQ(parsecompareop("⊆", "C"), 13);
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(parsecompareop("=", "C"), 20);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"C代入系操作はできません。"});
 }
 
 class EVENTCALL : public SCRIPTTEST, public ::testing::WithParamInterface<FORMCASE> {};
