@@ -44,6 +44,10 @@ TEST_F(BATTLECMDS, FieldsConditionsAndOutcome)
         {"btover(escaped);", u16(107) + u16(3), {}},
         {"btover(def);", u16(107) + u16(-1), {}},
         {"btover(7);", u16(107) + u16(7), {}},
+        {"btover();", u16(107) + u16(0), {}},
+        // Empty integer fields take their defaults.
+        {"bcmslc(,);", u16(101) + u8(0) + u8(0), {}},
+        {"beffect(Spark,,*auto,,,);", u16(103) + u8(0) + u16(1) + u16(0) + s8(-2) + u8(0) + u8(1) + u8(0), {}},
         {"btwaitdown;", u16(109), {}},
         {"btfstevs;", u16(111), {}},
     });

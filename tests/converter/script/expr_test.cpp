@@ -135,6 +135,7 @@ std::vector<EXPRCASE> modewordcases()
     for (auto [w, v] : partymodes)
         add(std::string("party(Main, ") + w + ")", u16(30) + u16(0) + u8(0) + u8(v));
     add("mfade(0, col)", u16(32) + u8(0) + u8(0));
+    add("mfade(, col)", u16(32) + u8(0) + u8(0));
     add("mfade(0, dep)", u16(32) + u8(0) + u8(1));
     add("holcircle(col)", u16(33) + u8(0));
     add("holcircle(r)", u16(33) + u8(1));

@@ -217,6 +217,12 @@ std::vector<CMDCASE> fcwordcases()
          {"*headmem:all:*cd", fc(walking + u16(0xFFF9) + u8(1) + u16(0xFFFD))},
          {"*slcmem:org:walk", fc(walking + u16(0xFFF8) + u8(0) + u16(0) + u8(0))},
          {"*none", fc(walking + u16(0xFFFF))}, {"P2", fc(walking + u16(2))}});
+    // Integer fields left empty take their defaults.
+    all.push_back({"EmptyApr", "fc(hero, apr, =, );", fc(u8(1) + u8(20) + u8(0)), {}});
+    all.push_back({"EmptyWalk", "fc(hero, walk, , , , , );", fc(u8(18) + u8(0) + u16(0) + u16(0) + u16(0) + u8(0xFF)), {}});
+    all.push_back({"EmptyWalkto", "fc(hero, walkto, , , (,));", fc(u8(19) + u8(0) + u16(0) + u8(0) + u16(0) + u16(0)), {}});
+    all.push_back({"EmptyMvpat", "fc(hero, mvpat, , patrol, );", fc(u8(22) + u8(0) + u16(1) + u32(0)), {}});
+    all.push_back({"EmptyHeight", "fc(hero, height, +=, );", fc(u8(26) + u8(3) + u8(21) + u16(0)), {}});
     return all;
 }
 

@@ -166,6 +166,18 @@ std::vector<CMDCASE> wordtablecases()
         p.picture = index;
         return u16(24) + u8(0) + u8(0) + picturebytes(p);
     };
+    {
+        PICTURE p;
+        p.category = 2;
+        p.picture = 1;
+        all.push_back({"ImageSetEmptyNumbers", "image(1, set, pict:P1, , , , , , , , , )",
+                       u16(24) + u8(1) + u8(0) + picturebytes(p), {}});
+    }
+    // Empty timer settings and input options take their defaults.
+    all.push_back({"TimerStartEmptyFields", "timer(T1, Open, , )",
+                   u16(27) + u8(0) + u16(1) + u8(0) + u8(0) + u32(0) + u16(0) + u16(0) + u16(0), {}});
+    all.push_back({"TextInputEmptyOptionValues", "evtext(s0, input, (initpage=, cable=))",
+                   u16(13) + u16(0) + u8(0xFE) + str("") + str("") + u16(0) + u8(0) + u16(24) + u8(1), {}});
     add("PictureCategory", "image(0, set, @, 0, 0, 0, 0, 255, 1000, 1000, 0, 8)",
         {{"icon:I1", picture(7, 1)}, {"face:Frown", picture(6, 1)}, {"fcp:*none", picture(3, -1)},
          {"bcp:*none", picture(4, -1)}, {"efp:*none", picture(5, -1)}, {"cur:C1", picture(0, 1)},

@@ -231,6 +231,8 @@ std::vector<CMDCASE> partycases()
         {"AllByPosition", "party(Main, all, (Alice,xx,Carol), 1);", party(u8(4) + ids({0, -1, 2}) + u8(1)),
          {{"EVpartyコマンド：サブコマンド「all」：キー「xx」が見つかりません。"}}},
         {"CountWithoutOperator", "party(Main, count, );", party(u8(5) + u8(0xFF)), {}},
+        {"AllEmptyNumber", "party(Main, all, (Alice), );", party(u8(4) + ids({0}) + u8(0)), {}},
+        {"CountEmptyValue", "party(Main, count, ==, );", party(u8(5) + u8(0) + u16(0)), {}},
         {"CountMax", "party(Main, alvcount, >=, max); party(Main, mxcount, <, 3);",
          party(u8(6) + u8(4) + u16(0xFFFF)) + party(u8(7) + u8(3) + u16(3)), {}},
         {"CountAssignment", "party(Main, count, =, 2);", party(u8(5) + u8(20) + u16(2)),

@@ -48,6 +48,11 @@ std::vector<CMDCASE> textcases()
          u16(20) + u8(1) + u16(0) + u8(3) + u16(0) + u16(0) + u16(0) + u16(0) + u16(0) + u16(5) + u16(0) + u8(0xFF) +
              u16(8) + u8(1) + u8(0xFF) + u8(0xFF) + u8(3) + u8(3) + TEXTTAIL + str("hi"),
          {}},
+        {"EmptyMode", "text(, hi)", u16(20) + textpreset(0) + TEXTTAIL + str("hi"), {}},
+        {"ModeThreeEmptyLineWait", "text(3, , hi)",
+         u16(20) + u8(1) + u16(0) + u8(3) + u16(0) + u16(0) + u16(0) + u16(0) + u16(0) + s16(-1) + u16(0) + u8(0xFF) +
+             u16(8) + u8(1) + u8(0xFF) + u8(0xFF) + u8(3) + u8(3) + TEXTTAIL + str("hi"),
+         {}},
         {"ModeFourPresets", "text(4, , hi)", u16(20) + textpreset(4) + TEXTTAIL + str("hi"), {}},
         {"MemberFaceWithActionAndWidth", "text(1, (face=*Bob:walk, w=30), hi)",
          u16(20) + u8(1) + u16(0) + u8(1) + u16(0) + u16(30) + u16(6) + u16(6) + u16(1) + s16(-1) + u16(0) + u8(1) +

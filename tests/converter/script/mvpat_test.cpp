@@ -75,6 +75,7 @@ TEST_F(MVPAT, EveryCommandWord)
         {"p,no,event(Shop)", u16(4) + u16(32) + u16(0) + u16(2) + u16(0)},
         // An empty argument takes the default without a report.
         {"p,wait()", u16(18) + u16(0)},
+        {"p,no,ani(),nostop(),ans()", u16(4) + u16(21) + u8(0) + u16(28) + u8(0) + u16(20) + u16(0) + u8(0)},
     };
     for (const MVCASE &c : cases) {
         capture.clear();

@@ -34,6 +34,8 @@ std::vector<CMDCASE> settingcases()
         {"PlayTimeSteps", "playtime(=, 250)", u16(59) + u8(20) + u32(250), {}},
         {"PlayTimeSecondsOutOfRange", "playtime(+=, s99999999)", u16(59) + u8(21) + u32(0x7FFFFFFF), {}},
         {"PlayTimePrint", "playtime(print)", u16(59) + u8(0xFF), {}},
+        {"PlayTimeEmpty", "playtime(=, )", u16(59) + u8(20) + u32(0), {}},
+        {"PlayTimeEmptySeconds", "playtime(=, s)", u16(59) + u8(20) + u32(0), {}},
         {"PlayTimeUnknownOperator", "playtime(=>, 3)", u16(59) + u8(0xFF),
          {{"EVplaytimeコマンド：演算モード「=>」は定義されていません。"}, {"EVplaytimeコマンドのデータが過剰です。"}}},
         {"SoundNone", "sound(*none)", u16(70) + s16(-1), {}},
