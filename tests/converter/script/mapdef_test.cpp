@@ -102,6 +102,20 @@ TEST_F(MAPDEF, CellsByNumber)
     EXPECT_EQ(capture.reports[1].caption, "エラー");
 }
 
+TEST_F(MAPDEF, EmptyNumbersTakeTheirDefaults)
+{
+    // An empty cell number is cell 0; an empty picture number is 0 and an empty colour -1.
+    game.write("t_info/map/m.txt", "<mapcell>\n,encount=5\n<mappicture>\nsky.png,,\n");
+    CFLDMAPINFO map;
+    ASSERT_TRUE(loadmapfile(map, "m.txt"));
+    EXPECT_TRUE(capture.reports.empty()) << ::testing::PrintToString(capture.texts());
+    CFLDMAPINFO back = reread(map);
+    ASSERT_EQ(back.cells.count(), 1);
+    EXPECT_EQ(back.cells.get(0)->cell.encount, 5);
+    EXPECT_EQ(back.settings.picturenumber, 0);
+    EXPECT_EQ(back.settings.picturecolour, -1);
+}
+
 TEST_F(MAPDEF, HugeCellNumberIsRefused)
 {
     game.write("t_info/map/m.txt", "<mapcell>\n1,encount=5\n40000,encount=6\n");
