@@ -2,6 +2,9 @@
 // sub-command code, through bcslc and bc.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <string>
+
 #include "battlercmdfixture.h"
 #include "converter/effectspec.h"
 #include "converter/skilluse.h"
@@ -158,6 +161,30 @@ TEST_F(BATTLERSUBS, FormationLevelsFlagsAndTables)
         // An unknown word writes the code 0xFF alone.
         {"bc(*auto,jump);", BC + AUTO + u8(0xFF), {sub + "jump」：サブコマンド「jump」は定義されていません。"}},
     });
+}
+
+TEST_F(BATTLERSUBS, EveryWordOfTheFlagAndLevelLists)
+{
+    std::deque<std::string> scripts;
+    std::vector<BSCASE> cases;
+    // Condition flag words, bit n for the n-th word.
+    const char *const flags[] = {"snf1", "snf2", "mah", "nra", "dst", "nds", "stp", "tpk", "nsav"};
+    for (int i = 0; i < 9; i++) {
+        scripts.push_back(std::string("bc(*auto,cdtp2,&,") + flags[i] + ");");
+        cases.push_back({scripts.back().c_str(), BC + AUTO + u8(22) + u8(7) + u32(1u << i), {}});
+    }
+    // Existence levels, exi 1 to mca 6.
+    const char *const levels[] = {"exi", "alv", "al2", "mva", "cta", "mca"};
+    for (int i = 0; i < 6; i++) {
+        scripts.push_back(std::string("bc(*auto,exilev,") + levels[i] + ");");
+        cases.push_back({scripts.back().c_str(), BC + AUTO + u8(21) + u8(i + 1), {}});
+    }
+    // The name operation's words, each with its own code after the sub-command's code 1.
+    cases.push_back({"bc(*auto,name,print);", BC + AUTO + u8(1) + u8(0) + u8(0xFF), {}});
+    cases.push_back({"bc(*auto,subnames,long,print);", BC + AUTO + u8(1) + u8(1) + u16(1) + u8(0xFF), {}});
+    cases.push_back({"bc(*auto,icon,=,3);", BC + AUTO + u8(1) + u8(2) + u8(20) + blk(lit(3)), {}});
+    cases.push_back({"bc(*auto,comment,print);", BC + AUTO + u8(1) + u8(3) + u8(0xFF), {}});
+    runcases(cases);
 }
 
 TEST_F(BATTLERSUBS, RecordsFromTheBattlerParsers)

@@ -1,6 +1,9 @@
 // Battle-scene commands 100 to 112: golden bytes and the reports of bad words.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <string>
+
 #include "battlercmdfixture.h"
 
 namespace {
@@ -41,6 +44,10 @@ TEST_F(BATTLECMDS, FieldsConditionsAndOutcome)
         {"btover(escaped);", u16(107) + u16(3), {}},
         {"btover(def);", u16(107) + u16(-1), {}},
         {"btover(7);", u16(107) + u16(7), {}},
+        {"btover();", u16(107) + u16(0), {}},
+        // Empty integer fields take their defaults.
+        {"bcmslc(,);", u16(101) + u8(0) + u8(0), {}},
+        {"beffect(Spark,,*auto,,,);", u16(103) + u8(0) + u16(1) + u16(0) + s8(-2) + u8(0) + u8(1) + u8(0), {}},
         {"btwaitdown;", u16(109), {}},
         {"btfstevs;", u16(111), {}},
     });
@@ -61,6 +68,25 @@ TEST_F(BATTLECMDS, TextsAndWarps)
         {"exiwarp(1,guard);", u16(112) + blk(lit(1)) + u16(1), {}},
         {"exiwarp(1,);", u16(112) + blk(lit(1)) + u16(-1), {"EVexiwarpコマンドキャラフラグの指定がされていません。"}},
     });
+}
+
+TEST_F(BATTLECMDS, EveryWordOfTheTargetAndResultLists)
+{
+    std::deque<std::string> scripts;
+    std::vector<BSCASE> cases;
+    // Target flag words of beffect, bit n for the n-th word.
+    const char *const targets[] = {"al1", "al2", "al3", "rd1", "rd2", "rd3", "slf", "cnc"};
+    for (int i = 0; i < 8; i++) {
+        scripts.push_back(std::string("beffect(Spark,0,*auto,") + targets[i] + ",,);");
+        cases.push_back({scripts.back().c_str(),
+                         u16(103) + u8(0) + u16(1) + u16(0) + s8(-2) + u8(1 << i) + u8(1) + u8(0), {}});
+    }
+    const char *const results[] = {"win", "lose", "escape", "end"};
+    for (int i = 0; i < 4; i++) {
+        scripts.push_back(std::string("btres(R,") + results[i] + ");");
+        cases.push_back({scripts.back().c_str(), u16(110) + BYTES{'R', 0} + u8(i + 1), {}});
+    }
+    runcases(cases);
 }
 
 } // namespace

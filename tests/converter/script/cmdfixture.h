@@ -3,6 +3,7 @@
 // every name they look up, and one runner for tables of (script, bytes, reports).
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,33 @@ struct CMDCASE {
     BYTES code;
     std::vector<CMDREPORT> reports;
 };
+
+// Tables generated from (word, value) rows keep their case names and scripts here: CMDCASE
+// holds plain pointers.
+inline const char *keep(std::string text)
+{
+    static std::deque<std::string> texts;
+    texts.push_back(std::move(text));
+    return texts.back().c_str();
+}
+
+// One row of a word table: the word put into a script and the bytes the script compiles to.
+struct WORDROW {
+    const char *word;
+    BYTES code;
+};
+// A case per row: the script is the pattern with its "@" replaced by the row's word, the name the
+// prefix and the row's number; no row reports anything.
+inline std::vector<CMDCASE> wordcases(const char *prefix, const std::string &pattern, const std::vector<WORDROW> &rows)
+{
+    std::vector<CMDCASE> cases;
+    for (size_t i = 0; i < rows.size(); i++) {
+        std::string script = pattern;
+        script.replace(script.find('@'), 1, rows[i].word);
+        cases.push_back({keep(prefix + std::to_string(i)), keep(script), rows[i].code, {}});
+    }
+    return cases;
+}
 
 class CMDTEST : public SCRIPTTEST {
 protected:

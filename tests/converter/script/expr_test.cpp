@@ -2,7 +2,9 @@
 // constant functions that fold to literals.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "converter/script/expr.h"
@@ -114,6 +116,50 @@ INSTANTIATE_TEST_SUITE_P(
         EXPRCASE{"event(Shop(5,it:Potion))", u16(36) + u16(0) + u16(2) + u16(2) + u64(5) + u64(1), {}},
         EXPRCASE{"event(Open)", u16(36) + u16(0) + u16(0) + u16(0), {}},
         EXPRCASE{"evecom(true; end)", u16(37) + blk(u16(8) + u8(1) + u16(0)), {}}));
+
+// Every mode word of the functions and every word of the constant functions, with its code.
+std::vector<EXPRCASE> modewordcases()
+{
+    static std::deque<std::string> texts;
+    std::vector<EXPRCASE> cases;
+    auto add = [&cases](const std::string &text, const BYTES &code) {
+        texts.push_back(text);
+        cases.push_back({texts.back().c_str(), code, {}});
+    };
+    const std::pair<const char *, int> mcmodes[] = {{"ani", 1}, {"ans", 2},  {"anw", 3},    {"btf", 5},
+                                                    {"btfrefc", 6}, {"enc", 7}, {"height", 12}};
+    for (auto [w, v] : mcmodes)
+        add(std::string("mc(3, ") + w + ")", u16(27) + u16(3) + u8(v));
+    const std::pair<const char *, int> fcmodes[] = {{"apr", 1},  {"x", 2},    {"y", 3},    {"dir", 4},  {"map", 5},
+                                                    {"float", 6}, {"jump", 7}, {"g", 8},    {"spd", 9},  {"ans", 10},
+                                                    {"ani", 11}, {"anw", 12}, {"height", 26}, {"bgm", 28}};
+    for (auto [w, v] : fcmodes)
+        add(std::string("fc(hero, ") + w + ")", u16(28) + u16(0) + u8(0) + u8(0) + u8(v));
+    add("mem(head, exp)", u16(29) + u8(0) + u8(0) + u8(0));
+    add("mem(head, job, Class)", u16(29) + u8(0) + u8(0) + u8(1) + u16(0));
+    add("mem(head, equip, Weapon)", u16(29) + u8(0) + u8(0) + u8(2) + u16(0));
+    add("mem(head, icon)", u16(29) + u8(0) + u8(0) + u8(12));
+    const std::pair<const char *, int> partymodes[] = {{"count", 5}, {"mxcount", 7}, {"icon", 13}, {"gold", 14}};
+    for (auto [w, v] : partymodes)
+        add(std::string("party(Main, ") + w + ")", u16(30) + u16(0) + u8(0) + u8(v));
+    add("mfade(0, col)", u16(32) + u8(0) + u8(0));
+    add("mfade(, col)", u16(32) + u8(0) + u8(0));
+    add("mfade(0, dep)", u16(32) + u8(0) + u8(1));
+    add("holcircle(col)", u16(33) + u8(0));
+    add("holcircle(r)", u16(33) + u8(1));
+    const char *const special[] = {"*none", "*nochange", "*selected", "*reset", "*def", "*field", "*nowval"};
+    for (int i = 0; i < 7; i++)
+        add(std::string("spkey(") + special[i] + ")", lit(-1 - i));
+    const char *const eqbase[] = {"dsp", "enab", "chab", "bcab", "undsp", "unenab", "unchab", "unbcab", "noblank"};
+    for (int i = 0; i < 9; i++)
+        add(std::string("eqbase(") + eqbase[i] + ")", lit(1 << i));
+    const char *const dlgmode[] = {"only", "slcable", "dspall", "dspunk", "nosound"};
+    for (int i = 0; i < 5; i++)
+        add(std::string("itdlgmode2(") + dlgmode[i] + ")", lit(1 << i));
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ModeWords, EXPR, ::testing::ValuesIn(modewordcases()));
 
 INSTANTIATE_TEST_SUITE_P(
     ConstantFunctions, EXPR,

@@ -147,11 +147,92 @@ std::vector<CMDCASE> mapcases()
     };
 }
 
+// Every row of the word tables of fc: each word with the value it stands for.
+std::vector<CMDCASE> fcwordcases()
+{
+    std::vector<CMDCASE> all;
+    auto add = [&all](const char *prefix, const char *pattern, const std::vector<WORDROW> &rows) {
+        for (CMDCASE &c : wordcases(prefix, pattern, rows))
+            all.push_back(c);
+    };
+    add("Moved", "fc(hero, moved, @);",
+        {{"x+", fc(u8(17) + u8(1))}, {"x-", fc(u8(17) + u8(2))}, {"x", fc(u8(17) + u8(3))},
+         {"y+", fc(u8(17) + u8(4))}, {"y-", fc(u8(17) + u8(8))}, {"y", fc(u8(17) + u8(12))}});
+    // Directions in 48ths of a turn, without a position prefix.
+    add("Direction", "fc(hero, dir, =, @);",
+        {{"r", fc(u8(4) + u8(20) + u8(0) + u8(0))}, {"rd", fc(u8(4) + u8(20) + u8(0) + u8(6))},
+         {"d", fc(u8(4) + u8(20) + u8(0) + u8(12))}, {"ld", fc(u8(4) + u8(20) + u8(0) + u8(18))},
+         {"l", fc(u8(4) + u8(20) + u8(0) + u8(24))}, {"lu", fc(u8(4) + u8(20) + u8(0) + u8(30))},
+         {"u", fc(u8(4) + u8(20) + u8(0) + u8(36))}, {"ru", fc(u8(4) + u8(20) + u8(0) + u8(42))},
+         {"7", fc(u8(4) + u8(20) + u8(0) + u8(7))}, {"", fc(u8(4) + u8(20) + u8(0) + u8(0xFF))}});
+    // Position prefixes, at most one removed.
+    add("PositionPrefix", "fc(hero, dir, =, @);",
+        {{"+d", fc(u8(4) + u8(20) + u8(1) + u8(12))}, {"~r", fc(u8(4) + u8(20) + u8(2) + u8(0))},
+         {"*l", fc(u8(4) + u8(20) + u8(3) + u8(24))}, {"ret:u", fc(u8(4) + u8(20) + u8(4) + u8(36))},
+         {"iru", fc(u8(4) + u8(20) + u8(5) + u8(42))}});
+    // The sub-commands of an operator and an expression.
+    add("ExpressionSub", "fc(hero, @, =, 1);",
+        {{"float", fc(u8(6) + u8(20) + blk(lit(1)))}, {"jump", fc(u8(7) + u8(20) + blk(lit(1)))},
+         {"g", fc(u8(8) + u8(20) + blk(lit(1)))}, {"spd", fc(u8(9) + u8(20) + blk(lit(1)))},
+         {"ans", fc(u8(10) + u8(20) + blk(lit(1)))}, {"ani", fc(u8(11) + u8(20) + blk(lit(1)))}});
+    add("Moveflag", "fc(hero, moveflag, =, @);",
+        {{"ah", fc(u8(13) + u8(20) + u16(1))}, {"ns", fc(u8(13) + u8(20) + u16(2))},
+         {"dg", fc(u8(13) + u8(20) + u16(4))}, {"am", fc(u8(13) + u8(20) + u16(8))},
+         {"nd", fc(u8(13) + u8(20) + u16(16))}, {"sd", fc(u8(13) + u8(20) + u16(32))},
+         {"hs", fc(u8(13) + u8(20) + u16(64))}, {"nomvz", fc(u8(13) + u8(20) + u16(128))}});
+    add("Evtime", "fc(hero, evtime, @);",
+        {{"tk", fc(u8(26) + u8(2) + u8(1))}, {"ht", fc(u8(26) + u8(2) + u8(2))},
+         {"sr", fc(u8(26) + u8(2) + u8(4))}, {"ov", fc(u8(26) + u8(2) + u8(8))},
+         {"hl", fc(u8(26) + u8(2) + u8(16))}, {"av", fc(u8(26) + u8(2) + u8(32))},
+         {"vc", fc(u8(26) + u8(2) + u8(64))}});
+    add("MoveStyle", "fc(hero, move, 1, 2, @);",
+        {{"", fc(u8(20) + u8(0) + u8(0) + u16(1) + u8(0) + u8(0) + u16(2) + u8(0))},
+         {"slide", fc(u8(20) + u8(0) + u8(0) + u16(1) + u8(0) + u8(0) + u16(2) + u8(1))},
+         {"center", fc(u8(20) + u8(0) + u8(0) + u16(1) + u8(0) + u8(0) + u16(2) + u8(2))}});
+    add("RideMode", "fc(hero, ride, @, guard);",
+        {{"set", fc(u8(24) + u8(0) + cref(1))}, {"check", fc(u8(24) + u8(1) + cref(1))},
+         {"offable", fc(u8(24) + u8(2) + cref(1))}});
+    // Picture sets: the types, the operator words of the collection and the scope words.
+    const BYTES walk = u8(0) + u16(0) + u8(0);
+    add("PicsetType", "fc(hero, picset, @, org:walk, );",
+        {{"fch", fc(u8(16) + u16(20) + walk + u8(0xFF))}, {"bch", fc(u8(16) + u16(21) + walk + u8(0xFF))},
+         {"face", fc(u8(16) + u16(19) + walk + u8(0xFF))}});
+    add("PicsetOperator", "fc(hero, picset, fch, org:walk, @);",
+        {{"inzuk", fc(u8(16) + u16(20) + walk + u8(0xFE))}, {"addzuk", fc(u8(16) + u16(20) + walk + u8(0xFD))},
+         {"subzuk", fc(u8(16) + u16(20) + walk + u8(0xFC))}});
+    add("PicsetScope", "fc(hero, picset, fch, @:walk, );",
+        {{"org", fc(u8(16) + u16(20) + u8(0) + u16(0) + u8(0) + u8(0xFF))},
+         {"all", fc(u8(16) + u16(20) + u8(1) + u16(0) + u8(0) + u8(0xFF))}});
+    // Without an action: the star modes of the whole table.
+    const BYTES noaction = u8(16) + u16(20) + u8(0) + u16(0xFFFF) + u8(20);
+    add("PicsetStarMode", "fc(hero, picset, fch, org, =, @);",
+        {{"*reset", fc(noaction + u8(0xFB))}, {"*mem:Bob:org", fc(noaction + u8(0xFA) + u16(1) + u8(0))},
+         {"*headmem:all", fc(noaction + u8(0xF9) + u8(1))}, {"*slcmem:all", fc(noaction + u8(0xF8) + u8(1))}});
+    // With an action: the picture words, their member, scope and source action.
+    const BYTES walking = u8(16) + u16(20) + u8(0) + u16(0) + u8(0) + u8(20);
+    add("PicsetPicture", "fc(hero, picset, fch, org:walk, =, @);",
+        {{"*selected", fc(walking + u16(0xFFFC))},
+         {"*reset:run", fc(walking + u16(0xFFFB) + u16(1) + u8(0))},
+         {"*mem:Carol:org:jump:alt", fc(walking + u16(0xFFFA) + u16(2) + u8(0) + u16(2) + u8(1))},
+         {"*headmem:all:*cd", fc(walking + u16(0xFFF9) + u8(1) + u16(0xFFFD))},
+         {"*slcmem:org:walk", fc(walking + u16(0xFFF8) + u8(0) + u16(0) + u8(0))},
+         {"*none", fc(walking + u16(0xFFFF))}, {"P2", fc(walking + u16(2))}});
+    // Integer fields left empty take their defaults.
+    all.push_back({"EmptyApr", "fc(hero, apr, =, );", fc(u8(1) + u8(20) + u8(0)), {}});
+    all.push_back({"EmptyWalk", "fc(hero, walk, , , , , );", fc(u8(18) + u8(0) + u16(0) + u16(0) + u16(0) + u8(0xFF)), {}});
+    all.push_back({"EmptyWalkto", "fc(hero, walkto, , , (,));", fc(u8(19) + u8(0) + u16(0) + u8(0) + u16(0) + u16(0)), {}});
+    all.push_back({"EmptyMvpat", "fc(hero, mvpat, , patrol, );", fc(u8(22) + u8(0) + u16(1) + u32(0)), {}});
+    all.push_back({"EmptyHeight", "fc(hero, height, +=, );", fc(u8(26) + u8(3) + u8(21) + u16(0)), {}});
+    return all;
+}
+
 class FCTEST : public CMDTEST, public ::testing::WithParamInterface<CMDCASE> {};
 
 TEST_P(FCTEST, BytesAndReports) { check(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Field, FCTEST, ::testing::ValuesIn(fccases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FieldWords, FCTEST, ::testing::ValuesIn(fcwordcases()),
                          [](const auto &info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Map, FCTEST, ::testing::ValuesIn(mapcases()),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -151,6 +151,51 @@ std::vector<CMDCASE> varcases()
     };
 }
 
+// Every row of the picture-type mapping of image, the bit operators of evflagsw and the bound of
+// the input length.
+std::vector<CMDCASE> wordtablecases()
+{
+    std::vector<CMDCASE> all;
+    auto add = [&all](const char *prefix, const char *pattern, const std::vector<WORDROW> &rows) {
+        for (CMDCASE &c : wordcases(prefix, pattern, rows))
+            all.push_back(c);
+    };
+    auto picture = [](int category, int index) {
+        PICTURE p;
+        p.category = category;
+        p.picture = index;
+        return u16(24) + u8(0) + u8(0) + picturebytes(p);
+    };
+    {
+        PICTURE p;
+        p.category = 2;
+        p.picture = 1;
+        all.push_back({"ImageSetEmptyNumbers", "image(1, set, pict:P1, , , , , , , , , )",
+                       u16(24) + u8(1) + u8(0) + picturebytes(p), {}});
+    }
+    // Empty timer settings and input options take their defaults.
+    all.push_back({"TimerStartEmptyFields", "timer(T1, Open, , )",
+                   u16(27) + u8(0) + u16(1) + u8(0) + u8(0) + u32(0) + u16(0) + u16(0) + u16(0), {}});
+    all.push_back({"TextInputEmptyOptionValues", "evtext(s0, input, (initpage=, cable=))",
+                   u16(13) + u16(0) + u8(0xFE) + str("") + str("") + u16(0) + u8(0) + u16(24) + u8(1), {}});
+    add("PictureCategory", "image(0, set, @, 0, 0, 0, 0, 255, 1000, 1000, 0, 8)",
+        {{"icon:I1", picture(7, 1)}, {"face:Frown", picture(6, 1)}, {"fcp:*none", picture(3, -1)},
+         {"bcp:*none", picture(4, -1)}, {"efp:*none", picture(5, -1)}, {"cur:C1", picture(0, 1)},
+         {"frame:F1", picture(1, 1)}, {"pict:P1", picture(2, 1)}, {"it:Potion", picture(-1, 1)}});
+    const BYTES top = exblk("2147483648");
+    add("SwitchBitOperator", "evflagsw(sw2, @)",
+        {{"&", u16(12) + GOLD + u8(7) + top}, {"!&", u16(12) + GOLD + u8(9) + top},
+         {"^", u16(12) + GOLD + u8(11) + top}, {"|=", u16(12) + GOLD + u8(32) + top},
+         {"&=~", u16(12) + GOLD + u8(33) + top}, {"^=", u16(12) + GOLD + u8(35) + top}});
+    // A length of 0 or less becomes 24.
+    auto input = [](int length) {
+        return u16(13) + u16(0) + u8(0xFE) + str("") + str("") + u16(0) + u8(0) + s16(length) + u8(1);
+    };
+    add("InputLength", "evtext(s0, input, (maxlen=@))",
+        {{"-1", input(24)}, {"0", input(24)}, {"1", input(1)}, {"2", input(2)}});
+    return all;
+}
+
 class FLOWVARTEST : public SHOWTEST {};
 
 TEST_P(FLOWVARTEST, BytesAndReports)
@@ -160,5 +205,6 @@ TEST_P(FLOWVARTEST, BytesAndReports)
 
 INSTANTIATE_TEST_SUITE_P(Flow, FLOWVARTEST, ::testing::ValuesIn(flowcases()), casename);
 INSTANTIATE_TEST_SUITE_P(Variables, FLOWVARTEST, ::testing::ValuesIn(varcases()), casename);
+INSTANTIATE_TEST_SUITE_P(Words, FLOWVARTEST, ::testing::ValuesIn(wordtablecases()), casename);
 
 } // namespace

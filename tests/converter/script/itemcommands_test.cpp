@@ -136,6 +136,51 @@ std::vector<CMDCASE> battlecases()
     };
 }
 
+// Each battle-mode word sets its own bit of battle flag 1, bit n for the n-th word.
+std::vector<CMDCASE> battlemodecases()
+{
+    const char *const words[] = {"iw", "if", "ie", "ne", "ae", "np", "ns"};
+    std::vector<CMDCASE> cases;
+    for (uint32_t i = 0; i < 7; i++) {
+        BYTES code = battle([i](BATTLE &b) { b.flags = u16(2) + u32(0) + u32(1u << i); });
+        cases.push_back({keep("BtmWord" + std::to_string(i)), keep(std::string("battle((btm=") + words[i] + "));"), code, {}});
+    }
+    return cases;
+}
+
+// The detail kinds of memslcbox and the mode words of the selection dialog, every row.
+std::vector<CMDCASE> dialogwordcases()
+{
+    std::vector<CMDCASE> all;
+    auto add = [&all](const char *prefix, const char *pattern, const std::vector<WORDROW> &rows) {
+        for (CMDCASE &c : wordcases(prefix, pattern, rows))
+            all.push_back(c);
+    };
+    auto box = [](int kind) { return u16(50) + u8(0) + u16(kind) + str("") + u16(0xFFFF) + u16(0xFFFF) + u8(0); };
+    add("MemslcboxKind", "memslcbox(party:@, , , , );",
+        {{"", box(0)}, {"autlvup", box(4)}, {"autbtl", box(5)}, {"exp", box(6)}});
+    add("MemslcboxScope", "memslcbox(@, , , , );",
+        {{"party", box(0)}, {"all", u16(50) + u8(1) + u16(0) + str("") + u16(0xFFFF) + u16(0xFFFF) + u8(0)}});
+    BYTES dialog = defaultdialog("T");
+    dialog.resize(dialog.size() - 4);
+    auto mode = [&dialog](int mask) { return u16(44) + u16(7) + u16(0xFFFC) + dialog + blk(lit(mask)); };
+    add("DialogMode", "zukan(it, T, (mode=@));",
+        {{"only", mode(1)}, {"slcable", mode(2)}, {"dspall", mode(4)}, {"dspunk", mode(8)}, {"nosound", mode(16)}});
+    // Options given with an empty value take the option's default, not the dialog's.
+    all.push_back({"DialogEmptyOptionValues",
+                   "zukan(it, T, (x=, y=, rows=, cols=, minrows=, mincols=, maxcolw=, mincolw=, commaxc=, comminw=, "
+                   "initid=, dspdetail=));",
+                   u16(44) + u16(7) + u16(0xFFFC) + str("T") + u16(0xFFFF) + u16(0xFFFF) + u16(0) + u16(0) + u16(0) +
+                       u16(0) + u16(0) + u16(0) + u32(0) + u32(0) + u16(0xFFFF) + u8(0) + EMPTYBLOCK + EMPTYBLOCK +
+                       EMPTYBLOCK,
+                   {}});
+    all.push_back({"DialogDefWords", "zukan(it, T, (maxcolw=def, mincolw=def, commaxc=def, comminw=def));",
+                   u16(44) + u16(7) + u16(0xFFFC) + str("T") + u16(64) + u16(48) + u16(0) + u16(0) + u16(0) + u16(0) +
+                       u16(32) + u16(32) + u32(64) + u32(64) + u16(0xFFFF) + u8(1) + EMPTYBLOCK + EMPTYBLOCK + EMPTYBLOCK,
+                   {}});
+    return all;
+}
+
 std::vector<CMDCASE> itemcases()
 {
     return {
@@ -186,6 +231,8 @@ std::vector<CMDCASE> partycases()
         {"AllByPosition", "party(Main, all, (Alice,xx,Carol), 1);", party(u8(4) + ids({0, -1, 2}) + u8(1)),
          {{"EVpartyコマンド：サブコマンド「all」：キー「xx」が見つかりません。"}}},
         {"CountWithoutOperator", "party(Main, count, );", party(u8(5) + u8(0xFF)), {}},
+        {"AllEmptyNumber", "party(Main, all, (Alice), );", party(u8(4) + ids({0}) + u8(0)), {}},
+        {"CountEmptyValue", "party(Main, count, ==, );", party(u8(5) + u8(0) + u16(0)), {}},
         {"CountMax", "party(Main, alvcount, >=, max); party(Main, mxcount, <, 3);",
          party(u8(6) + u8(4) + u16(0xFFFF)) + party(u8(7) + u8(3) + u16(3)), {}},
         {"CountAssignment", "party(Main, count, =, 2);", party(u8(5) + u8(20) + u16(2)),
@@ -252,6 +299,10 @@ class ITEMTEST : public CMDTEST, public ::testing::WithParamInterface<CMDCASE> {
 TEST_P(ITEMTEST, BytesAndReports) { check(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Battle, ITEMTEST, ::testing::ValuesIn(battlecases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BattleModes, ITEMTEST, ::testing::ValuesIn(battlemodecases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DialogWords, ITEMTEST, ::testing::ValuesIn(dialogwordcases()),
                          [](const auto &info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Item, ITEMTEST, ::testing::ValuesIn(itemcases()),
                          [](const auto &info) { return std::string(info.param.name); });

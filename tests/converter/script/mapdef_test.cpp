@@ -102,6 +102,20 @@ TEST_F(MAPDEF, CellsByNumber)
     EXPECT_EQ(capture.reports[1].caption, "エラー");
 }
 
+TEST_F(MAPDEF, EmptyNumbersTakeTheirDefaults)
+{
+    // An empty cell number is cell 0; an empty picture number is 0 and an empty colour -1.
+    game.write("t_info/map/m.txt", "<mapcell>\n,encount=5\n<mappicture>\nsky.png,,\n");
+    CFLDMAPINFO map;
+    ASSERT_TRUE(loadmapfile(map, "m.txt"));
+    EXPECT_TRUE(capture.reports.empty()) << ::testing::PrintToString(capture.texts());
+    CFLDMAPINFO back = reread(map);
+    ASSERT_EQ(back.cells.count(), 1);
+    EXPECT_EQ(back.cells.get(0)->cell.encount, 5);
+    EXPECT_EQ(back.settings.picturenumber, 0);
+    EXPECT_EQ(back.settings.picturecolour, -1);
+}
+
 TEST_F(MAPDEF, HugeCellNumberIsRefused)
 {
     game.write("t_info/map/m.txt", "<mapcell>\n1,encount=5\n40000,encount=6\n");
@@ -144,6 +158,18 @@ TEST_F(MAPDEF, Flags)
                   "マップ情報「m.txt」：t_info/evflagsw.txtの指定：マップフラグのみ指定可能です。",
                   "マップ情報「m.txt」：ビット番号には0～31を外れる値は指定できません。",
               }));
+}
+
+TEST_F(MAPDEF, SwitchBitsAtTheEndsOfTheirRange)
+{
+    // Bits 0 and 31 are set; -1 and 32 are refused and change nothing.
+    keyevflagsw = "b0(*inmap:door,0),b31(*inmap:door,31),bneg(*inmap:door,-1),b32(*inmap:door,32),";
+    game.write("t_info/map/m.txt", "<flag>\nlamp,5\ndoor,0\n<flagsw>\nb0,1\nb31,1\nbneg,1\nb32,1\n");
+    CFLDMAPINFO map;
+    ASSERT_TRUE(loadmapfile(map, "m.txt"));
+    EXPECT_EQ(reread(map).flags.values(), (std::vector<int32_t>{0, 7, 9, 5, int32_t(0x80000001u)}));
+    const std::string refused = "マップ情報「m.txt」：ビット番号には0～31を外れる値は指定できません。";
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{refused, refused}));
 }
 
 TEST_F(MAPDEF, DefaultFlagSetToZeroShortens)
@@ -201,6 +227,44 @@ TEST_F(MAPDEF, PictureAndModes)
     EXPECT_EQ(back.keyevents[1], SEVREF(1, 0));
     EXPECT_EQ(s.battlefadeout.kind, 3);
     EXPECT_EQ(s.battlefadein.kind, 2);
+}
+
+TEST_F(MAPDEF, EveryEventKeyFillsItsOwnEvent)
+{
+    // Each key names the same event with its own argument, so each field shows where it came from.
+    game.write("t_info/map/m.txt",
+               "<event>\nev.txt\n<mapmode>\n"
+               "init=@a(1);frame=@a(2);won=@a(3);lost=@a(4);esc=@a(5);enc=@a(6);flst=@a(7);load=@a(8);\n"
+               "outevent=(@a(11),@a(12),@a(13),@a(14));keyevent=(@a(21),@a(22),@a(23),@a(24),@a(25),@a(26),@a(27));\n"
+               "bgm=(Town:1,Town:2,Town:3,Town:4);defblock=(border,loop,mirror,,7)\n");
+    game.write("t_info/map/ev.txt", "<a>\nend;\n");
+    CFLDMAPINFO map;
+    ASSERT_TRUE(loadmapfile(map, "m.txt"));
+    EXPECT_TRUE(capture.reports.empty()) << ::testing::PrintToString(capture.texts());
+    CFLDMAPINFO back = reread(map);
+    struct ROW {
+        const char *key;
+        const SEVREF &event;
+        int64_t argument;
+    };
+    const ROW rows[] = {{"init", back.initevent, 1},      {"frame", back.frameevent, 2},   {"won", back.wonevent, 3},
+                        {"lost", back.lostevent, 4},      {"esc", back.escevent, 5},       {"enc", back.encevent, 6},
+                        {"flst", back.flstevent, 7},      {"load", back.loadevent, 8},     {"outevent 1", back.edgeevents[0], 11},
+                        {"outevent 2", back.edgeevents[1], 12}, {"outevent 3", back.edgeevents[2], 13},
+                        {"outevent 4", back.edgeevents[3], 14}, {"keyevent 1", back.keyevents[0], 21},
+                        {"keyevent 2", back.keyevents[1], 22}, {"keyevent 3", back.keyevents[2], 23},
+                        {"keyevent 4", back.keyevents[3], 24}, {"keyevent 5", back.keyevents[4], 25},
+                        {"keyevent 6", back.keyevents[5], 26}, {"keyevent 7", back.keyevents[6], 27}};
+    for (const ROW &r : rows) {
+        EXPECT_EQ(r.event.kind, 1) << r.key;
+        EXPECT_EQ(r.event.index, 0) << r.key;
+        EXPECT_EQ(r.event.args.values(), (std::vector<int64_t>{r.argument})) << r.key;
+    }
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(back.settings.music[i].music, 2) << i;
+        EXPECT_EQ(back.settings.music[i].mode, i + 1) << i;
+    }
+    EXPECT_EQ(back.edges.ids(), (std::vector<int16_t>{-1, -2, -3, -1, 7}));
 }
 
 TEST_F(MAPDEF, ModeReports)

@@ -17,6 +17,7 @@ TEST_F(MEMBERCMDS, Experience)
     runcases({
         {"member(head,exp,==,L+5);", MEMBER + HEAD + u8(0) + u8(0) + u8(3) + u16(5), {}},
         {"member(head,exp,>,L7);", MEMBER + HEAD + u8(0) + u8(2) + u8(2) + u16(7), {}},
+        {"member(head,exp,>,L);", MEMBER + HEAD + u8(0) + u8(2) + u8(2) + u16(0), {}},
         {"member(head,exp,<,*Bob);", MEMBER + HEAD + u8(0) + u8(3) + u8(1) + u16(1), {}},
         {"member(head,exp,<=,2*3);", MEMBER + HEAD + u8(0) + u8(5) + u8(0) + blk(kind(6) + lit(2) + lit(3)), {}},
         // An assignment carries the experience distribution: the second number first.
@@ -50,6 +51,11 @@ TEST_F(MEMBERCMDS, JobsAndEquipment)
         {"member(head,equip,*all,=,Herb,);", MEMBER + HEAD + u8(2) + u16(-2) + u8(0) + u16(0) + u16(-1), {}},
         {"member(head,equip,Weapon,exis,,(Herb));", MEMBER + HEAD + u8(2) + u16(0) + u8(9) + u8(0) + u16(1) + u16(0),
          {}},
+        // Each flag word of exis on its own: slc bit 0, chab bit 1.
+        {"member(head,equip,Weapon,exis,slc,(Herb));", MEMBER + HEAD + u8(2) + u16(0) + u8(9) + u8(1) + u16(1) + u16(0),
+         {}},
+        {"member(head,equip,Weapon,exis,chab,(Herb));", MEMBER + HEAD + u8(2) + u16(0) + u8(9) + u8(2) + u16(1) + u16(0),
+         {}},
     });
 }
 
@@ -75,6 +81,8 @@ TEST_F(MEMBERCMDS, LevelsBasesAndFlags)
          {sub + "eqbase」：モード「some」は定義されていません。"}},
         {"member(head,subflg,|=,4);", MEMBER + HEAD + u8(8) + u8(32) + u8(4), {}},
         {"member(head,resetpic,1);", MEMBER + HEAD + u8(9) + u8(1), {}},
+        {"member(head,subflg,|=,);", MEMBER + HEAD + u8(8) + u8(32) + u8(0), {}},
+        {"member(head,resetpic,);", MEMBER + HEAD + u8(9) + u8(0), {}},
         {"member(head,is,*Carol);", MEMBER + HEAD + u8(10) + u8(2) + u16(2), {}},
         {"member(all,reset);", MEMBER + u8(11) + u8(11), {}},
     });

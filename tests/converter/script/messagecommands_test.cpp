@@ -48,6 +48,11 @@ std::vector<CMDCASE> textcases()
          u16(20) + u8(1) + u16(0) + u8(3) + u16(0) + u16(0) + u16(0) + u16(0) + u16(0) + u16(5) + u16(0) + u8(0xFF) +
              u16(8) + u8(1) + u8(0xFF) + u8(0xFF) + u8(3) + u8(3) + TEXTTAIL + str("hi"),
          {}},
+        {"EmptyMode", "text(, hi)", u16(20) + textpreset(0) + TEXTTAIL + str("hi"), {}},
+        {"ModeThreeEmptyLineWait", "text(3, , hi)",
+         u16(20) + u8(1) + u16(0) + u8(3) + u16(0) + u16(0) + u16(0) + u16(0) + u16(0) + s16(-1) + u16(0) + u8(0xFF) +
+             u16(8) + u8(1) + u8(0xFF) + u8(0xFF) + u8(3) + u8(3) + TEXTTAIL + str("hi"),
+         {}},
         {"ModeFourPresets", "text(4, , hi)", u16(20) + textpreset(4) + TEXTTAIL + str("hi"), {}},
         {"MemberFaceWithActionAndWidth", "text(1, (face=*Bob:walk, w=30), hi)",
          u16(20) + u8(1) + u16(0) + u8(1) + u16(0) + u16(30) + u16(6) + u16(6) + u16(1) + s16(-1) + u16(0) + u8(1) +
@@ -172,6 +177,9 @@ std::vector<CMDCASE> inpnumcases()
         {"EmptyOptionField", "inpnum(Q, , )", u16(23) + str("Q") + u8(2) + defaults, {}},
         {"ZeroDigits", "inpnum(Q, 0)", u16(23) + str("Q") + u8(0) + defaults,
          {{"EVinpnumコマンド：桁数に非正の値は指定できません。"}}},
+        {"OneDigit", "inpnum(Q, 1)", u16(23) + str("Q") + u8(1) + defaults, {}},
+        {"NegativeDigits", "inpnum(Q, -1)", u16(23) + str("Q") + u8(0xFF) + defaults,
+         {{"EVinpnumコマンド：桁数に非正の値は指定できません。"}}},
         {"Options",
          "inpnum(Q, 4, (x=5, y=6, rate=10, min=*it:Potion, max=99999999999, init=*nowval, mode=sell, cable=0, "
          "dt=gdbank))",
@@ -191,6 +199,72 @@ std::vector<CMDCASE> inpnumcases()
     };
 }
 
+// Every row of the word tables of the message and choice commands.
+std::vector<CMDCASE> wordtablecases()
+{
+    std::vector<CMDCASE> all;
+    auto add = [&all](const char *prefix, const char *pattern, const std::vector<WORDROW> &rows) {
+        for (CMDCASE &c : wordcases(prefix, pattern, rows))
+            all.push_back(c);
+    };
+    // Face kinds: a face key only for kinds 0 and 1, an action key only for kinds 1 to 7.
+    auto face = [](const BYTES &f) { return u16(20) + textpreset(2, f) + TEXTTAIL + str("x"); };
+    add("FaceKind", "text(2, (face=@), x)",
+        {{"", face(u8(0xFF))}, {"Smile", face(u8(0) + u16(0))}, {"*Carol:walk", face(u8(1) + u16(2) + u16(1))},
+         {"+head:walk", face(u8(2) + u16(1))}, {"+select:walk", face(u8(3) + u16(1))},
+         {"+evfch:walk", face(u8(4) + u16(1))}, {"+slcfch:walk", face(u8(5) + u16(1))},
+         {"+evbch:walk", face(u8(6) + u16(1))}, {"+slcbch:walk", face(u8(7) + u16(1))},
+         {"+nowval:walk", face(u8(8))}, {"+slcenemy:walk", face(u8(9))}});
+    // The vertical anchor: a 1, t 2, c 3, b 4, any other word 0.
+    auto ym = [](uint8_t v) {
+        BYTES b = textpreset(2);
+        b[3] = v;
+        return u16(20) + b + TEXTTAIL + str("x");
+    };
+    add("VerticalAnchor", "text(2, (ym=@), x)",
+        {{"a", ym(1)}, {"t", ym(2)}, {"c", ym(3)}, {"b", ym(4)}, {"m", ym(0)}});
+    auto mode = [](uint8_t v) {
+        return u16(23) + str("Q") + u8(4) + s16(-1) + s16(-1) + u64(0) + u64(0) + u64(uint64_t(-1)) + u64(0) + u8(v) +
+               u8(1) + s16(-1);
+    };
+    add("InputMode", "inpnum(Q, 4, (mode=@))", {{"buy", mode(1)}, {"sell", mode(2)}, {"bkget", mode(3)}, {"bkput", mode(4)}});
+    add("ResetScope", "select(reset, @)",
+        {{"all", u16(21) + u8(0) + u8(3)}, {"pos", u16(21) + u8(0) + u8(2)}, {"list", u16(21) + u8(0) + u8(1)}});
+    // Cells from a data type: flag words, bits 0 to 5; empty gives 0x0C.
+    auto dtp = [](uint8_t v) { return u16(21) + u8(13) + u16(7) + s16(-1) + u16(1) + u16(0) + u8(v); };
+    add("DataTypeFlag", "select(adddtp, it, (Herb), @)",
+        {{"t2col", dtp(1)}, {"t3col", dtp(2)}, {"slcable", dtp(4)}, {"dspall", dtp(8)}, {"dspunk", dtp(16)},
+         {"nosound", dtp(32)}, {"", dtp(0x0C)}, {"0", dtp(0)}});
+    add("FootAlign", "select(+A(footalign=@))",
+        {{"l", u16(21) + u8(1) + cellbytes("A", -1, "", -1, 3, -1, 0) + u32(0)},
+         {"c", u16(21) + u8(1) + cellbytes("A", -1, "", -1, 3, -1, 1) + u32(0)},
+         {"r", u16(21) + u8(1) + cellbytes("A", -1, "", -1, 3, -1, 2) + u32(0)}});
+    // An option given with an empty value takes the option's own default, not the preset.
+    all.push_back({"TextEmptyOptionValues",
+                   "text(2, (x=, y=, w=, mxh=, mnh=, cwait=, lwait=, swait=, face_cans=, inneralign=, bxmargin=, "
+                   "lnmargin=, dsp=, keyok=, islc=), x)",
+                   u16(20) + u8(1) + u16(0) + u8(1) + u16(0) + u16(0) + u16(0) + u16(0) + s16(-1) + s16(-1) + s16(-1) +
+                       u8(0xFF) + u16(0) + u8(0) + u8(0) + u8(0) + u8(0) + u8(0) + str("") + u16(0) + winkeep() +
+                       str("x"),
+                   {}});
+    BYTES m = exblk("-1");
+    all.push_back({"WindowEmptyOptionValues",
+                   "select(*T(bxmargin=, lnmargin=, swait=, rows=, cols=, minrows=, mincols=, maxcolw=, mincolw=, "
+                   "commaxc=, comminw=, cable=))",
+                   u16(21) + u8(3) + str("T") + m + m + u8(0) + u8(0) + s16(-1) + u16(0) + u16(0) + u16(0) + u16(0) +
+                       u16(0) + u16(0) + u32(0) + u32(0) + u8(0) + u8(0) + u32(0) + u32(0) + winkeep(),
+                   {}});
+    all.push_back({"WindowDefWords", "select(*T(maxcolw=def, mincolw=def, commaxc=def, comminw=def))",
+                   u16(21) + u8(3) + str("T") + m + m + u8(0xFF) + u8(0xFF) + u16(0) + u16(0) + u16(0) + u16(0) +
+                       u16(0) + u16(32) + u16(32) + u32(64) + u32(64) + u8(0) + u8(0) + u32(0) + u32(0) + winkeep(),
+                   {}});
+    all.push_back({"InputEmptyOptionValues", "inpnum(Q, 4, (x=, y=, rate=, min=, max=, init=, cable=))",
+                   u16(23) + str("Q") + u8(4) + u16(0) + u16(0) + u64(0) + u64(0) + u64(0) + u64(0) + u8(0) + u8(0) +
+                       s16(-1),
+                   {}});
+    return all;
+}
+
 class MSGTEST : public SHOWTEST {};
 
 TEST_P(MSGTEST, BytesAndReports)
@@ -201,5 +275,6 @@ TEST_P(MSGTEST, BytesAndReports)
 INSTANTIATE_TEST_SUITE_P(Text, MSGTEST, ::testing::ValuesIn(textcases()), casename);
 INSTANTIATE_TEST_SUITE_P(Select, MSGTEST, ::testing::ValuesIn(selectcases()), casename);
 INSTANTIATE_TEST_SUITE_P(Inpnum, MSGTEST, ::testing::ValuesIn(inpnumcases()), casename);
+INSTANTIATE_TEST_SUITE_P(Words, MSGTEST, ::testing::ValuesIn(wordtablecases()), casename);
 
 } // namespace

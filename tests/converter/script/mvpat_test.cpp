@@ -59,6 +59,15 @@ TEST_F(MVPAT, EveryCommandWord)
         {"p,no,dapr,sound(boom)", u16(4) + u16(26) + u16(27) + u16(1)},
         {"p,no,dire(+12),dire(lu),dire()", u16(4) + u16(33) + u8(1) + u8(12) + u16(33) + u8(0) + u8(30) + u16(33) + u8(0) + u8(0xFF)},
         {"p,no,evtime(tk|vc),evtime", u16(4) + u16(34) + u8(65) + u16(34) + u8(0)},
+        // Every flag word on its own: tk 1 to vc 64.
+        {"p,no,evtime(tk),evtime(ht),evtime(sr),evtime(ov),evtime(hl),evtime(av),evtime(vc)",
+         u16(4) + u16(34) + u8(1) + u16(34) + u8(2) + u16(34) + u8(4) + u16(34) + u8(8) + u16(34) + u8(16) + u16(34) +
+             u8(32) + u16(34) + u8(64)},
+        // Every direction word, in 48ths of a turn.
+        {"p,no,dire(r),dire(rd),dire(d),dire(ld),dire(l),dire(lu),dire(u),dire(ru)",
+         u16(4) + u16(33) + u8(0) + u8(0) + u16(33) + u8(0) + u8(6) + u16(33) + u8(0) + u8(12) + u16(33) + u8(0) +
+             u8(18) + u16(33) + u8(0) + u8(24) + u16(33) + u8(0) + u8(30) + u16(33) + u8(0) + u8(36) + u16(33) +
+             u8(0) + u8(42)},
         {"p,no,blrgn((land,sky)),blrgn", u16(4) + u16(35) + u16(2) + u16(0) + u16(2) + u16(35) + u16(0)},
         {"p,no,startan(swing,3),startan(walk,)", u16(4) + u16(36) + u16(2) + u16(3) + u16(36) + u16(1) + u16(-1)},
         {"p,waitstan,endan,waitedan", u16(37) + u16(38) + u16(39)},
@@ -66,6 +75,7 @@ TEST_F(MVPAT, EveryCommandWord)
         {"p,no,event(Shop)", u16(4) + u16(32) + u16(0) + u16(2) + u16(0)},
         // An empty argument takes the default without a report.
         {"p,wait()", u16(18) + u16(0)},
+        {"p,no,ani(),nostop(),ans()", u16(4) + u16(21) + u8(0) + u16(28) + u8(0) + u16(20) + u16(0) + u8(0)},
     };
     for (const MVCASE &c : cases) {
         capture.clear();

@@ -172,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CHARCASE{"*def:win", u16(-5) + u16(0) + u32(12) + NOBLOCKS, {}},
                       CHARCASE{"*win:lose", u16(-12) + u16(0) + u32(13) + NOBLOCKS, {}},
                       CHARCASE{"*lose:nochange", u16(-13) + u16(0) + u32(2) + NOBLOCKS, {}},
+                      CHARCASE{"*nochange:lose", u16(-2) + u16(0) + u32(13) + NOBLOCKS, {}},
+                      CHARCASE{"*silent:win", u16(-1) + u16(0) + u32(12) + NOBLOCKS, {}},
                       CHARCASE{"", u16(-2) + u16(0) + u32(2) + NOBLOCKS, {}},
                       CHARCASE{"*sv/1:*sv/2", u16(-8) + u16(0) + u32(8) + blk(lit(1)) + blk(lit(2)), {}},
                       CHARCASE{"Field:*sv/evf(*inmap:f1)", u16(0) + u16(0) + u32(8) + u32(0) +
@@ -221,6 +223,12 @@ TEST_F(SCRIPTTEST, CompareOperator)
     EXPECT_EQ(parsecompareop(">=", "C"), 4);
     EXPECT_TRUE(capture.reports.empty());
     EXPECT_EQ(parsecompareop("+=", "C"), 21);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"C代入系操作はできません。"});
+    // The last comparison passes; the first assignment is refused.
+    capture.clear();
+    EXPECT_EQ(parsecompareop("⊆", "C"), 13);
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(parsecompareop("=", "C"), 20);
     EXPECT_EQ(capture.texts(), std::vector<std::string>{"C代入系操作はできません。"});
 }
 

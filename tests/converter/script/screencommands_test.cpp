@@ -34,6 +34,8 @@ std::vector<CMDCASE> settingcases()
         {"PlayTimeSteps", "playtime(=, 250)", u16(59) + u8(20) + u32(250), {}},
         {"PlayTimeSecondsOutOfRange", "playtime(+=, s99999999)", u16(59) + u8(21) + u32(0x7FFFFFFF), {}},
         {"PlayTimePrint", "playtime(print)", u16(59) + u8(0xFF), {}},
+        {"PlayTimeEmpty", "playtime(=, )", u16(59) + u8(20) + u32(0), {}},
+        {"PlayTimeEmptySeconds", "playtime(=, s)", u16(59) + u8(20) + u32(0), {}},
         {"PlayTimeUnknownOperator", "playtime(=>, 3)", u16(59) + u8(0xFF),
          {{"EVplaytimeコマンド：演算モード「=>」は定義されていません。"}, {"EVplaytimeコマンドのデータが過剰です。"}}},
         {"SoundNone", "sound(*none)", u16(70) + s16(-1), {}},
@@ -111,6 +113,49 @@ std::vector<CMDCASE> screencases()
     };
 }
 
+// Every row of the word tables of the setting, music and screen commands.
+std::vector<CMDCASE> wordtablecases()
+{
+    std::vector<CMDCASE> all;
+    auto add = [&all](const char *prefix, const char *pattern, const std::vector<WORDROW> &rows) {
+        for (CMDCASE &c : wordcases(prefix, pattern, rows))
+            all.push_back(c);
+    };
+    const BYTES silentdef = s16(-1) + u16(0) + u32(5) + u32(0) + u32(0);
+    add("MusicTarget", "music(@, =, *silent:def)",
+        {{"main", u16(71) + u8(0) + u8(20) + silentdef}, {"over", u16(71) + u8(1) + u8(20) + silentdef},
+         {"battle", u16(71) + u8(2) + u8(20) + silentdef}, {"win", u16(71) + u8(3) + u8(20) + silentdef},
+         {"lose", u16(71) + u8(4) + u8(20) + silentdef}, {"juke", u16(71) + u8(5) + u8(20) + silentdef}});
+    const char *const settings[] = {"soundmute",    "soundvol", "soundrev",  "musicmute",   "musicvol",
+                                    "musicrev",     "automute", "autopause", "redrawparent", "usesleep",
+                                    "scshomode",    "dspdrewtime", "default", "defwnd",     "winmode"};
+    std::vector<WORDROW> configs;
+    for (int i = 0; i < 15; i++)
+        configs.push_back({settings[i], u16(57) + u8(i)});
+    add("ConfigName", "config(@)", configs);
+    add("FadeMode", "fade(@, )",
+        {{"out", u16(74) + u8(1) + DEFAULTFADE}, {"in", u16(74) + u8(2) + DEFAULTFADE},
+         {"set", u16(74) + u8(3) + DEFAULTFADE}, {"out2", u16(74) + u8(4) + DEFAULTFADE},
+         {"in2", u16(74) + u8(5) + DEFAULTFADE}});
+    add("FadeModeAlone", "fade(@)",
+        {{"reset", u16(74) + u8(0)}, {"reverse", u16(74) + u8(0xFE)}, {"isout", u16(74) + u8(0xFD)},
+         {"isin", u16(74) + u8(0xFC)}});
+    add("CursorKind", "cursor(field, @, C1)",
+        {{"", u16(93) + u8(0) + u8(0) + u16(1)}, {"c", u16(93) + u8(0) + u8(0) + u16(1)},
+         {"ar", u16(93) + u8(0) + u8(1) + u16(1)}, {"ps", u16(93) + u8(0) + u8(2) + u16(1)}});
+    add("FrameTarget", "frame(@, F1)", {{"field", u16(91) + u8(0) + u16(1)}, {"current", u16(91) + u8(1) + u16(1)}});
+    add("MapDataMode", "setmapdat(@, 1, 2, 3, 4)",
+        {{"", u16(41) + u8(0) + u16(1) + u16(2) + u8(3) + u16(4)},
+         {"one", u16(41) + u8(0) + u16(1) + u16(2) + u8(3) + u16(4)}});
+    // The mode of feffect: "+" and empty 1, "-" 0, otherwise a number.
+    auto effect = [](uint8_t mode) {
+        return u16(88) + u16(0) + u8(mode) + u16(1) + u16(0) + u8(0) + u8(0) + s16(-1) + u8(0) + u8(0) + u8(1);
+    };
+    add("EffectMode", "feffect(Spark, @, hero, *target, 1)",
+        {{"+", effect(1)}, {"", effect(1)}, {"+7", effect(1)}, {"-", effect(0)}, {"-7", effect(0)}, {"3", effect(3)}});
+    return all;
+}
+
 class SCREENTEST : public SHOWTEST {};
 
 TEST_P(SCREENTEST, BytesAndReports)
@@ -120,5 +165,6 @@ TEST_P(SCREENTEST, BytesAndReports)
 
 INSTANTIATE_TEST_SUITE_P(Settings, SCREENTEST, ::testing::ValuesIn(settingcases()), casename);
 INSTANTIATE_TEST_SUITE_P(Screen, SCREENTEST, ::testing::ValuesIn(screencases()), casename);
+INSTANTIATE_TEST_SUITE_P(Words, SCREENTEST, ::testing::ValuesIn(wordtablecases()), casename);
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "converter/consttable.h"
@@ -139,6 +141,19 @@ TEST_F(BattleWorld, TheEndTakesTheGivenOutcome)
     runall(common("btover(won); return;"));
     EXPECT_TRUE(battle->isdone());
     EXPECT_EQ(battle->result, 1);
+}
+
+TEST_F(BattleWorld, EveryOutcomeWordEndsWithItsResult)
+{
+    // "def" stands for the battle's own outcome, here 4.
+    const std::pair<const char *, int> words[] = {{"won", 1}, {"lost", 2}, {"escaped", 3}, {"def", 4}, {"5", 5}};
+    for (auto [word, result] : words) {
+        battle->outcome = 4;
+        battle->result = 0;
+        runall(common((std::string("btover(") + word + "); return;").c_str()));
+        EXPECT_TRUE(battle->isdone()) << word;
+        EXPECT_EQ(battle->result, result) << word;
+    }
 }
 
 TEST_F(BattleWorld, WaitingForDownMotions)

@@ -125,6 +125,56 @@ TEST_F(BATTLECMD, CommandsForARunningBattleReachItsSeams)
 
 namespace {
 
+struct SEFFECTASK {
+    int calls = 0;
+    int16_t effect = -9;
+    int count = -1, elements = -1, area = -1;
+    int mode = -1, mask = -1, busy = -1;
+} effectask;
+
+} // namespace
+
+// A battle effect as the compiler wrote it: the effect (or the value of a flag named with "*"),
+// the number of listed battlers, and the target flags, state mask and busy flag in their order.
+TEST_F(BATTLECMD, BattleEffectsReachTheBattleAsWritten)
+{
+    consttable.entries[26].keys = "Boom,Spark,";
+    usebattle();
+    battlearg = battleptr();
+    evworld.battleeffect = [](CBATTLE *, int16_t effect, uint8_t count, const SINDEXARRAY &elements,
+                              const SINDEXARRAY &area, uint8_t mode, uint8_t mask, uint8_t busy) {
+        effectask = {effectask.calls + 1, effect, count, elements.count(), area.count(), mode, mask, busy};
+    };
+    gamestate.flags.set(2, 77);
+    const struct {
+        const char *script;
+        int16_t effect;
+        int count, mode, mask, busy;
+    } rows[] = {
+        {"beffect(Spark,0,*auto,al2|cnc,,);", 1, 0, 0x82, 1, 0},
+        {"beffect(Boom,0,*auto,,3,4);", 0, 0, 0, 3, 4},
+        {"beffect(Boom,2,*auto,*auto,*auto,rd1,0,1);", 0, 2, 0x08, 0, 1},
+        {"beffect(*w2,0,*auto,slf,,);", 77, 0, 0x40, 1, 0},
+    };
+    for (const auto &r : rows) {
+        effectask = SEFFECTASK();
+        start(common(r.script));
+        EXPECT_EQ(effectask.calls, 1) << r.script;
+        EXPECT_EQ(effectask.effect, r.effect) << r.script;
+        EXPECT_EQ(effectask.count, r.count) << r.script;
+        EXPECT_EQ(effectask.elements, r.count) << r.script;
+        EXPECT_EQ(effectask.area, r.count) << r.script;
+        EXPECT_EQ(effectask.mode, r.mode) << r.script;
+        EXPECT_EQ(effectask.mask, r.mask) << r.script;
+        EXPECT_EQ(effectask.busy, r.busy) << r.script;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+}
+
+namespace {
+
 struct STARGETASK {
     int mode = -1;
     int16_t from = -9;

@@ -2,6 +2,11 @@
 // yields and the order of a chain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
 #include "core/data/codetable.h"
 #include "evfixture.h"
 #include "runtime/script/flagref.h"
@@ -15,6 +20,80 @@ TEST_F(EVENTTEST, FlagsAssignAndCompare)
     EXPECT_EQ(flag(3), 16);
     EXPECT_EQ(flag(4), -1);
     EXPECT_TRUE(capture.reports.empty());
+}
+
+// Every operator word, compiled by the converter and run on an event flag: what each does with a
+// stored value x and an operand y, over pairs that tell each word from the others.
+TEST_F(EVENTTEST, EveryOperatorWordCompiledAndRun)
+{
+    const std::pair<int32_t, int32_t> pairs[] = {{5, 5}, {6, 5}, {5, 6}, {12, 3}, {7, 5}, {10, 5}, {0, 0}, {3, 7}};
+    struct COMPARISON {
+        const char *word;
+        bool (*holds)(int32_t, int32_t);
+    };
+    const COMPARISON comparisons[] = {
+        {"==", [](int32_t x, int32_t y) { return x == y; }},
+        {"!=", [](int32_t x, int32_t y) { return x != y; }},
+        {">", [](int32_t x, int32_t y) { return x > y; }},
+        {"<", [](int32_t x, int32_t y) { return x < y; }},
+        {">=", [](int32_t x, int32_t y) { return x >= y; }},
+        {"<=", [](int32_t x, int32_t y) { return x <= y; }},
+        {"%", [](int32_t x, int32_t y) { return y != 0 && x % y != 0; }},
+        {"&", [](int32_t x, int32_t y) { return (x & y) != 0; }},
+        {"|", [](int32_t x, int32_t y) { return (x | y) != 0; }},
+        {"!&", [](int32_t x, int32_t y) { return (x & y) == 0; }},
+        {"!|", [](int32_t x, int32_t y) { return (x | y) == 0; }},
+        {"^", [](int32_t x, int32_t y) { return (x ^ y) != 0; }},
+        {"⊇", [](int32_t x, int32_t y) { return (x & y) == y; }},
+        {"⊆", [](int32_t x, int32_t y) { return (x & y) == x; }},
+    };
+    for (const COMPARISON &c : comparisons)
+        for (auto [x, y] : pairs) {
+            if (y == 0 && !std::strcmp(c.word, "%"))
+                continue; // a remainder by zero is reported
+            std::string script = "evflag(w2, =, " + std::to_string(x) + "); evflag(w2, " + c.word + ", " +
+                                 std::to_string(y) + "); evflag(w3, =, nowres);";
+            runcommon(common(script.c_str()));
+            EXPECT_EQ(flag(3), c.holds(x, y) ? 1 : 0) << script;
+        }
+    struct ASSIGNMENT {
+        const char *word;
+        int32_t (*value)(int32_t, int32_t);
+    };
+    const ASSIGNMENT assignments[] = {
+        {"=", [](int32_t, int32_t y) { return y; }},
+        {"+=", [](int32_t x, int32_t y) { return x + y; }},
+        {"-=", [](int32_t x, int32_t y) { return x - y; }},
+        {"max=", [](int32_t x, int32_t y) { return std::max(x, y); }},
+        {"min=", [](int32_t x, int32_t y) { return std::min(x, y); }},
+        {"%=", [](int32_t x, int32_t y) { return x % y; }},
+        {"*=", [](int32_t x, int32_t y) { return x * y; }},
+        {"*f=", [](int32_t x, int32_t y) { return x * y / 100; }},
+        {"*c=", [](int32_t x, int32_t y) { return (x * y + 99) / 100; }},
+        {"/=", [](int32_t x, int32_t y) { return x / y; }},
+        {"`=", [](int32_t x, int32_t y) { return x / y + (x % y ? 1 : 0); }},
+        {"&=", [](int32_t x, int32_t y) { return x & y; }},
+        {"|=", [](int32_t x, int32_t y) { return x | y; }},
+        {"&=~", [](int32_t x, int32_t y) { return x & ~y; }},
+        {"|=~", [](int32_t x, int32_t y) { return x | ~y; }},
+        {"^=", [](int32_t x, int32_t y) { return x ^ y; }},
+        {"pow=", [](int32_t x, int32_t y) {
+             int32_t p = 1;
+             for (int32_t i = 0; i < y; i++)
+                 p *= x;
+             return p;
+         }},
+    };
+    // Positive values only: the rounding of the percentages is stated for them.
+    const std::pair<int32_t, int32_t> operands[] = {{12, 5}, {7, 3}, {3, 7}, {150, 2}, {10, 5}};
+    for (const ASSIGNMENT &a : assignments)
+        for (auto [x, y] : operands) {
+            std::string script = "evflag(w2, =, " + std::to_string(x) + "); evflag(w2, " + a.word + ", " +
+                                 std::to_string(y) + ");";
+            runcommon(common(script.c_str()));
+            EXPECT_EQ(flag(2), a.value(x, y)) << script;
+        }
+    EXPECT_TRUE(capture.reports.empty()) << ::testing::PrintToString(capture.texts());
 }
 
 TEST_F(EVENTTEST, IfAndUnif)

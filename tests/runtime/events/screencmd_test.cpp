@@ -2,6 +2,8 @@
 // shake, music and sound requests, the player's settings and window styles.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "cmdfamily.h"
 #include "core/data/mapinfo.h"
 #include "runtime/host/config.h"
@@ -154,6 +156,48 @@ TEST_F(SCREENCMD, MusicSlotsReachTheOverrideTheMapAndTheBattle)
     battlearg = battleptr();
     start(common("music(battle, =, M3); return;"));
     EXPECT_EQ(battlemusic[0].music, 3);
+}
+
+// Every target word of the music command, compiled and run on the field and in a battle,
+// changes exactly the setting it names.
+TEST_F(SCREENCMD, EveryMusicTargetWordReachesItsSetting)
+{
+    static CFLDMAPINFO_C map;
+    static SMUSICSET battlemusic[3];
+    static SMUSICSET fieldmusic;
+    evworld.mapsettings = [](CFIELD *) { return &map; };
+    evworld.battlemusic = [](CBATTLE *, int which) { return &battlemusic[which]; };
+    evworld.fieldmusic = [](CFIELD *) { return &fieldmusic; };
+    SMUSICSET *const settings[] = {&map.music[0],   &map.music[1],   &map.music[2],   &map.music[3], &fieldmusic,
+                                   &battlemusic[0], &battlemusic[1], &battlemusic[2], &musicoverride};
+    struct ROW {
+        const char *word;
+        SMUSICSET *onfield, *inbattle;
+    };
+    const ROW rows[] = {
+        {"main", &map.music[0], &battlemusic[0]},   {"over", &fieldmusic, &fieldmusic},
+        {"battle", &map.music[1], &battlemusic[0]}, {"win", &map.music[2], &battlemusic[1]},
+        {"lose", &map.music[3], &battlemusic[2]},   {"juke", &musicoverride, &musicoverride},
+    };
+    usefield();
+    fieldarg = fieldptr();
+    for (bool inbattle : {false, true}) {
+        if (inbattle) {
+            usebattle();
+            battlearg = battleptr();
+        }
+        for (const ROW &r : rows) {
+            for (SMUSICSET *m : settings)
+                m->music = -9;
+            start(common((std::string("music(") + r.word + ", =, M2); return;").c_str()));
+            task.deletechildren();
+            delete task.evchain;
+            task.evchain = nullptr;
+            SMUSICSET *want = inbattle ? r.inbattle : r.onfield;
+            for (SMUSICSET *m : settings)
+                EXPECT_EQ(m->music, m == want ? 2 : -9) << r.word << (inbattle ? " in a battle" : " on the field");
+        }
+    }
 }
 
 TEST_F(SCREENCMD, FadeModesAndTheWaitWhileFading)

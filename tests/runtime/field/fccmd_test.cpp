@@ -2,6 +2,9 @@
 // after it.
 #include "tests/runtime/events/fieldcmdfixture.h"
 
+#include <string>
+#include <utility>
+
 #include "runtime/events/evcommands.h"
 #include "runtime/field/direction.h"
 #include "runtime/host/picture.h"
@@ -177,6 +180,19 @@ TEST_F(FIELDCMDTEST, LastMoveMask)
     EXPECT_EQ(once("fc(npc, moved, y+);"), 1);
     EXPECT_EQ(once("fc(npc, moved, x);"), 0);
     EXPECT_EQ(once("fc(ghost, moved, y);"), 0);
+}
+
+TEST_F(FIELDCMDTEST, EveryMovedWordTestsItsDirectionBits)
+{
+    // The words' masks as the compiler writes them, against each direction of the last move
+    // (1 right, 2 left, 4 down, 8 up).
+    const std::pair<const char *, uint8_t> words[] = {{"x+", 1}, {"x-", 2}, {"x", 3}, {"y+", 4}, {"y-", 8}, {"y", 12}};
+    for (auto [word, mask] : words)
+        for (uint8_t last : {0, 1, 2, 4, 8}) {
+            c(1).chara.lastmove = last;
+            EXPECT_EQ(once((std::string("fc(npc, moved, ") + word + ");").c_str()), (mask & last) ? 1 : 0)
+                << word << " after the move " << int(last);
+        }
 }
 
 TEST_F(FIELDCMDTEST, PatternStartsOverBeyondItsCode)

@@ -102,7 +102,8 @@ TEST_F(Conditions, StateTests)
     cond(1).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
     cond(2).condc.set32(SCONDINFO::FLAGS, CONDSKIPTURN);
     cond(3).condc.set16(SCONDINFO::CONTROLLOSS, 300);
-    cond(4).condc.set16(SCONDINFO::CONTROLLOSS, 0); // a loss of 0 still takes control
+    // A control loss of 0 is a level of its own: only -1 leaves the battler in control.
+    cond(4).condc.set16(SCONDINFO::CONTROLLOSS, 0);
     // Which of the levels 1 to 6 each holding passes.
     const struct {
         int cond;
