@@ -368,3 +368,38 @@ TEST_F(TARGETS, PreviewLeavesTheRandomSequence)
     previewtext(drawing, 0);
     EXPECT_EQ(randvalue(), first);
 }
+
+TEST_F(TARGETS, MarkedBattlersByTargetFlags)
+{
+    // Every marked battler is previewed; the marks follow the action's target flags around the
+    // cursor (battler 2) or, with 0x40, the actor (battler 0).
+    class MARKS : public TESTSCENE {
+    public:
+        std::vector<int> previewed;
+        bool previewaction(int i, SDMG &r, SACTIONPREVIEW &p) override
+        {
+            previewed.push_back(i);
+            return TESTSCENE::previewaction(i, r, p);
+        }
+    } marks;
+    marks.add(100, 100, 0, 0);
+    marks.add(200, 100, 0, 0);
+    marks.add(300, 300, 1, 0);
+    marks.add(400, 300, 1, 1);
+    marks.add(500, 300, 1, 0);
+    marks.acting = 0;
+    struct CASE {
+        uint8_t flags;
+        std::vector<int> marked;
+    } cases[] = {
+        {0x00, {2}},          {0x40, {0}},          {0x01, {2, 4}},       {0x02, {2, 3, 4}},
+        {0x04, {0, 1, 2, 3, 4}}, {0x08, {2, 4}},    {0x10, {2, 3, 4}},    {0x20, {0, 1, 2, 3, 4}},
+        {0x41, {0, 1}},
+    };
+    for (const CASE &c : cases) {
+        marks.previewed.clear();
+        CSELECTTARGET t(marks, task, 2, 1, c.flags, 1, 0x01, 0);
+        t.draw();
+        EXPECT_EQ(marks.previewed, c.marked) << "flags " << int(c.flags);
+    }
+}
