@@ -340,6 +340,18 @@ TEST_F(TARGETS, PreviewLinesByFlags)
     valuetext(pen, 10000);
     SSTR text = SSTR("HP変化：-12,345\n命中率：") + hit + "×3\n成功率：" + cond + "\n会心率：" + crit + "\n貫通率：" + pen;
     EXPECT_STREQ(previewtext(scene, 0).c_str(), text.c_str());
+    // Each flag alone gives its own line only.
+    const struct {
+        int32_t flags;
+        SSTR text;
+    } alone[] = {
+        {0x40, "HP変化：-12,345"},           {0x01, SSTR("命中率：") + hit + "×3"}, {0x02, SSTR("成功率：") + cond},
+        {0x04, SSTR("会心率：") + crit}, {0x08, SSTR("貫通率：") + pen},
+    };
+    for (const auto &a : alone) {
+        gamestate.flags.set(4, a.flags);
+        EXPECT_STREQ(previewtext(scene, 0).c_str(), a.text.c_str()) << a.flags;
+    }
     // A condition defence of 0 makes every condition try succeed: the power over it is
     // infinite, shown as such; a single hit has no count.
     scene.defence = 0;
