@@ -472,6 +472,20 @@ TEST_F(Conditions, AnnouncedChangesNotCoveredByTheResultFlags)
             << c.added << " " << std::hex << c.flags;
         EXPECT_EQ(r.conds2.get(c.added), 1);
     }
+    // Removals of a held level 3: only one that removes it all is announced.
+    const struct {
+        int16_t id, change;
+        bool announced;
+    } removals[] = {{1, -1, false}, {1, -2, false}, {1, -3, true}, {2, -1, false}, {2, -3, true}};
+    for (const auto &c : removals) {
+        CBCHARA b;
+        b.conds.set(c.id, 3);
+        SDMG r;
+        r.conds.set(c.id, c.change);
+        announceresult(b, r);
+        EXPECT_EQ(r.dmgc.getu16(SDMG::FLAGS), c.announced ? 0x0080 : 0) << c.id << " " << c.change;
+        EXPECT_EQ(r.conds2.get(c.id), c.announced ? c.change : 0) << c.id << " " << c.change;
+    }
 }
 
 TEST_F(Conditions, PassiveEntries)
