@@ -120,6 +120,17 @@ TEST_F(SETTLEMENT, StartEventsAndBalloon)
     v.balloontime = 0;
     tickdisplay(b, v, s);
     EXPECT_EQ(v.balloontime, 0);
+    // A shown battler takes the picture of the start pose kind, with the start loop count.
+    gamedb.base.startaction[0] = 5;
+    gamedb.base.startaction[1] = 2;
+    CBCHARA shown;
+    shown.current.pictures.battlepics.add(SSRCIND{2, 7});
+    shown.current.pictures.battlepics.add(SSRCIND{5, 12});
+    SBCHARAVIEW w;
+    w.shown = 1;
+    runstartevents(shown, w, 0, -1, host);
+    EXPECT_EQ(w.sprite.oneshot, 12);
+    EXPECT_EQ(w.sprite.loopcount, 2);
 }
 
 namespace {

@@ -340,6 +340,18 @@ TEST_F(TARGETS, PreviewLinesByFlags)
     valuetext(pen, 10000);
     SSTR text = SSTR("HP変化：-12,345\n命中率：") + hit + "×3\n成功率：" + cond + "\n会心率：" + crit + "\n貫通率：" + pen;
     EXPECT_STREQ(previewtext(scene, 0).c_str(), text.c_str());
+    // Each flag alone gives its own line only.
+    const struct {
+        int32_t flags;
+        SSTR text;
+    } alone[] = {
+        {0x40, "HP変化：-12,345"},           {0x01, SSTR("命中率：") + hit + "×3"}, {0x02, SSTR("成功率：") + cond},
+        {0x04, SSTR("会心率：") + crit}, {0x08, SSTR("貫通率：") + pen},
+    };
+    for (const auto &a : alone) {
+        gamestate.flags.set(4, a.flags);
+        EXPECT_STREQ(previewtext(scene, 0).c_str(), a.text.c_str()) << a.flags;
+    }
     // A condition defence of 0 makes every condition try succeed: the power over it is
     // infinite, shown as such; a single hit has no count.
     scene.defence = 0;
@@ -367,4 +379,39 @@ TEST_F(TARGETS, PreviewLeavesTheRandomSequence)
     setrandseed(77);
     previewtext(drawing, 0);
     EXPECT_EQ(randvalue(), first);
+}
+
+TEST_F(TARGETS, MarkedBattlersByTargetFlags)
+{
+    // Every marked battler is previewed; the marks follow the action's target flags around the
+    // cursor (battler 2) or, with 0x40, the actor (battler 0).
+    class MARKS : public TESTSCENE {
+    public:
+        std::vector<int> previewed;
+        bool previewaction(int i, SDMG &r, SACTIONPREVIEW &p) override
+        {
+            previewed.push_back(i);
+            return TESTSCENE::previewaction(i, r, p);
+        }
+    } marks;
+    marks.add(100, 100, 0, 0);
+    marks.add(200, 100, 0, 0);
+    marks.add(300, 300, 1, 0);
+    marks.add(400, 300, 1, 1);
+    marks.add(500, 300, 1, 0);
+    marks.acting = 0;
+    struct CASE {
+        uint8_t flags;
+        std::vector<int> marked;
+    } cases[] = {
+        {0x00, {2}},          {0x40, {0}},          {0x01, {2, 4}},       {0x02, {2, 3, 4}},
+        {0x04, {0, 1, 2, 3, 4}}, {0x08, {2, 4}},    {0x10, {2, 3, 4}},    {0x20, {0, 1, 2, 3, 4}},
+        {0x41, {0, 1}},
+    };
+    for (const CASE &c : cases) {
+        marks.previewed.clear();
+        CSELECTTARGET t(marks, task, 2, 1, c.flags, 1, 0x01, 0);
+        t.draw();
+        EXPECT_EQ(marks.previewed, c.marked) << "flags " << int(c.flags);
+    }
 }

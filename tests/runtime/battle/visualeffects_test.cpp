@@ -123,6 +123,11 @@ TEST_F(EFFECTS, FlashFadesInAndOut)
                           255, 255, 255, 255, 255, 204, 153, 102, 51, 0};
     for (int f = 0; f < 20; f++)
         EXPECT_EQ(flashstrength(f, 20, 5), want[f]) << f;
+    // Shorter than two fades: the fade-out takes over from the frame where the fade-in reaches
+    // 255 exactly.
+    const int brief[8] = {0, 51, 102, 153, 204, 102, 51, 0};
+    for (int f = 0; f < 8; f++)
+        EXPECT_EQ(flashstrength(f, 8, 5), brief[f]) << f;
     // No fade: full; a negative fade pulses with a period of twice its frames.
     EXPECT_EQ(flashstrength(7, 20, 0), 255);
     const int pulse[9] = {0, 85, 170, 255, 170, 85, 0, 85, 170};

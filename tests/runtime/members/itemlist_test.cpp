@@ -129,3 +129,32 @@ TEST_F(ItemList, FixedSlotTypeCannotBeChanged)
 }
 
 } // namespace
+
+TEST_F(ItemList, CommandCellsOfEachKind)
+{
+    // The command cells after the items, as system message numbers, for each kind with its list
+    // flags and event switches.
+    struct CASE {
+        int kind;
+        int options;
+        int32_t switches;
+        std::vector<int> commands;
+    } cases[] = {
+        {0, 0, 0, {23, 24, 25}},       {1, 0, 0, {23, 24, 22, 29}},  {5, 0, 0, {23, 22, 25}},
+        {2, 0, 0, {26, 29}},           {2, 1, 0, {29}},              {3, 0, 0, {31}},
+        {3, 0, 0x400, {32}},           {9, 0, 0, {34, 29}},          {9, 1, 0x800, {28}},
+        {10, 0, 0, {33, 29}},          {10, 0, 0x800, {33, 28}},     {1, 0, 0x800, {23, 24, 22, 28}},
+    };
+    for (const CASE &c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " options " << c.options << " switches "
+                                        << c.switches);
+        gamestate.flags.set(4, c.switches);
+        SSLCLIST list;
+        filllist(bag, list, hero, parties.at(0), c.kind, c.options, 0, 100);
+        std::vector<int> commands;
+        for (int i = 0; i < list.count(); i++)
+            if (list.at(i)->id <= -3)
+                commands.push_back(-list.at(i)->id - 2);
+        EXPECT_EQ(commands, c.commands);
+    }
+}

@@ -83,3 +83,27 @@ TEST_F(CondChanges, StoredLevels)
     EXPECT_EQ(c.conds.get(0), 0);
     EXPECT_EQ(c.conds.get(1), 1);
 }
+
+TEST_F(CondChanges, AnnouncedChangeFlagsByPolarity)
+{
+    // An announced condition's stored change sets one result flag by its polarity times the
+    // change: positive 0x10, negative 0x20, a zero product only for an addition 0x40.
+    struct CASE {
+        int8_t polarity;
+        int16_t change;
+        uint16_t flags;
+    } cases[] = {
+        {1, 2, 0x10}, {-1, 2, 0x20}, {0, 2, 0x40}, {1, -2, 0x20}, {-1, -2, 0x10}, {0, -2, 0x00},
+    };
+    for (const CASE &k : cases) {
+        SCOPED_TRACE(testing::Message() << "polarity " << int(k.polarity) << " change " << k.change);
+        cond(4).condc.set8(SCONDINFO::FLAGS2, 0x10);
+        cond(4).condc.set8(SCONDINFO::POLARITY, k.polarity);
+        CBCHARA b;
+        if (k.change < 0)
+            b.conds.set(4, 5);
+        SDMG r;
+        addcondchanges(r, b, SSRCSHORTARRAY{{4, k.change}}, 1, 0, 1, 0);
+        EXPECT_EQ(r.dmgc.getu16(SDMG::FLAGS) & 0x70, k.flags);
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/numeric.h"
@@ -199,6 +200,15 @@ TEST_F(Conditions, TickWithChancesAndFollowUps)
     EXPECT_EQ(step.conds, table({{4, -10000}, {5, 3}}));
     EXPECT_EQ(step.dmgc.getu16(SDMG::FLAGS) & 0x30, 0x20);
     EXPECT_EQ(step.conds2.get(5), 3);
+    // The follow-up's announced additions set the flag of their polarity: good 0x10, bad 0x20,
+    // neither both.
+    for (const auto &[polarity, flags] : {std::pair<int8_t, uint16_t>{1, 0x10}, {-1, 0x20}, {0, 0x30}}) {
+        cond(5).condc.set8(SCONDINFO::POLARITY, polarity);
+        SDMG after;
+        tickconds(table({{4, 1}}), after, 2, false);
+        EXPECT_EQ(after.dmgc.getu16(SDMG::FLAGS) & 0x30, flags) << int(polarity);
+    }
+    cond(5).condc.set8(SCONDINFO::POLARITY, -1);
     // No follow-up when the table would not change (poison already held at 3).
     SDMG none;
     tickconds(table({{4, 1}, {5, 3}}), none, 2, false);
@@ -462,6 +472,20 @@ TEST_F(Conditions, AnnouncedChangesNotCoveredByTheResultFlags)
         EXPECT_EQ(r.dmgc.getu16(SDMG::FLAGS), c.flags | (c.uncovered ? 0x0080 : 0))
             << c.added << " " << std::hex << c.flags;
         EXPECT_EQ(r.conds2.get(c.added), 1);
+    }
+    // Removals of a held level 3: only one that removes it all is announced.
+    const struct {
+        int16_t id, change;
+        bool announced;
+    } removals[] = {{1, -1, false}, {1, -2, false}, {1, -3, true}, {2, -1, false}, {2, -3, true}};
+    for (const auto &c : removals) {
+        CBCHARA b;
+        b.conds.set(c.id, 3);
+        SDMG r;
+        r.conds.set(c.id, c.change);
+        announceresult(b, r);
+        EXPECT_EQ(r.dmgc.getu16(SDMG::FLAGS), c.announced ? 0x0080 : 0) << c.id << " " << c.change;
+        EXPECT_EQ(r.conds2.get(c.id), c.announced ? c.change : 0) << c.id << " " << c.change;
     }
 }
 
