@@ -122,6 +122,8 @@ TEST_F(SCREENCMD, ConfigCyclesAndToggles)
         EXPECT_EQ(flag(2), 0) << c.word;
         stepevent(&task.evchain);
         EXPECT_EQ(flag(2), 1) << c.word;
+        // Nothing later in the event takes the change back.
+        EXPECT_EQ(c.wide ? settings.*c.wide : int32_t(settings.*c.narrow), c.after) << c.word;
     }
 }
 
