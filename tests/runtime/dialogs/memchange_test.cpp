@@ -101,6 +101,48 @@ TEST_F(MEMCHANGE, CandidatesAndWindow)
     EXPECT_EQ(d->rect.right, 16 + 288);
 }
 
+// The dialog's own line gap byte, the default one when its top bit is set; the window's height
+// follows the gap (six rows of 64 and a one-line title).
+TEST_F(MEMCHANGE, LineGapFramesTitleAndHeight)
+{
+    SNMICEX title;
+    title.names.add("Party");
+    *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(13)) = title;
+    gamedb.base.margin5 = 7;
+    struct CASE {
+        uint8_t own;
+        int gap;
+    } cases[] = {{0x00, 0}, {0x06, 6}, {0x7F, 127}, {0x80, 4}, {0xFF, 4}};
+    for (const CASE &c : cases) {
+        gamedb.base.margins[3] = c.own;
+        CMEMCHANGEDIALOG *d = adopt(root, new CMEMCHANGEDIALOG(&root, nullptr, 0, 0), CHILD_DIALOG);
+        EXPECT_EQ(d->linegap, c.gap) << int(c.own);
+        EXPECT_EQ(d->margin, 8) << int(c.own);
+        EXPECT_EQ(d->frames, 7) << int(c.own);
+        EXPECT_EQ(std::string(d->help.c_str()), "［Party］");
+        int titleheight = (c.gap + 16) + 8 - c.gap;
+        EXPECT_EQ(d->rect.bottom, 6 * (c.gap + 64) + 8 + titleheight - c.gap + 32) << int(c.own);
+        root.deletechildren();
+    }
+    gamedb.base.margins[3] = 0;
+}
+
+// The list row stays within the six rows shown: the list scrolls once the row passes the sixth.
+TEST_F(MEMCHANGE, ScrollFollowsTheListRow)
+{
+    members.resize(10);
+    for (int i = 6; i < 10; i++)
+        members.at(i)->memc.set8(SMEMVARIA_C::DEFVALUE, 3);
+    CMEMCHANGEDIALOG *d = open();
+    ASSERT_EQ(d->candidates.size(), 9u);
+    const int16_t tops[] = {0, 0, 0, 0, 0, 0, 1, 2, 3};
+    for (int r = 0; r < 9; r++) {
+        EXPECT_EQ(d->listrow, r);
+        EXPECT_EQ(d->scrolltop, tops[r]) << r;
+        tickwith(KEY_DOWN);
+    }
+}
+
 // Which candidates the player may move, and the text that names each refusal.
 TEST_F(MEMCHANGE, RefusalMatrix)
 {
