@@ -9,6 +9,7 @@
 #include "core/data/partyrecords.h"
 #include "runtime/dialogs/memchange.h"
 #include "runtime/dialogs/messagebox.h"
+#include "runtime/rules/conditions.h"
 #include "runtime/script/dialogseams.h"
 
 namespace {
@@ -140,6 +141,34 @@ TEST_F(MEMCHANGE, ScrollFollowsTheListRow)
         EXPECT_EQ(d->listrow, r);
         EXPECT_EQ(d->scrolltop, tops[r]) << r;
         tickwith(KEY_DOWN);
+    }
+}
+
+// Confirm takes a list with at least one member still able to act (knocked out and the second
+// kind of out count as unable; skipping turns does not), or any list with the flag.
+TEST_F(MEMCHANGE, ConfirmNeedsOneMemberAbleToAct)
+{
+    const int32_t condflags[] = {CONDKNOCKOUT, CONDOUT2, CONDSKIPTURN};
+    for (int n = 0; n < 3; n++)
+        gamedb.conds.atgrow(n)->condc.set32(SCONDINFO::FLAGS, condflags[n]);
+    struct CASE {
+        int cond0, cond1; // condition of members 0 and 1, -1 none
+        uint8_t flags;
+        bool valid;
+    } cases[] = {
+        {-1, -1, 0, true}, {0, -1, 0, true}, {0, 0, 0, false}, {1, 1, 0, false},
+        {0, 1, 0, false},  {2, 2, 0, true},  {0, 0, MEMCHANGE_ANYLIST, true},
+    };
+    for (const CASE &c : cases) {
+        members.at(0)->conds.clear();
+        members.at(1)->conds.clear();
+        if (c.cond0 >= 0)
+            members.at(0)->conds.set(int16_t(c.cond0), 1);
+        if (c.cond1 >= 0)
+            members.at(1)->conds.set(int16_t(c.cond1), 1);
+        CMEMCHANGEDIALOG *d = open(c.flags);
+        EXPECT_EQ(d->valid(), c.valid) << c.cond0 << " " << c.cond1 << " " << int(c.flags);
+        root.deletechildren();
     }
 }
 
