@@ -172,6 +172,30 @@ TEST_F(MEMCHANGE, ConfirmNeedsOneMemberAbleToAct)
     }
 }
 
+// Each command's sound and whether it closes the dialog, and with which result.
+TEST_F(MEMCHANGE, CommandSoundsAndResults)
+{
+    struct CASE {
+        int command;
+        int16_t sound;
+        std::vector<int> ended;
+    } cases[] = {
+        {MEMCHANGE_CONFIRM, SOUND_DECIDE, {0}},
+        {MEMCHANGE_RELOAD, SOUND_DECIDE, {}},
+        {MEMCHANGE_CLEAR, SOUND_DECIDE, {}},
+        {MEMCHANGE_ABORT, SOUND_CURSOR, {-1}},
+    };
+    for (const CASE &c : cases) {
+        root.ended.clear();
+        CMEMCHANGEDIALOG *d = open();
+        command(d, c.command);
+        EXPECT_EQ(sounds(), std::vector<int16_t>{c.sound}) << c.command;
+        tick();
+        EXPECT_EQ(root.ended, c.ended) << c.command;
+        root.deletechildren();
+    }
+}
+
 // Which candidates the player may move, and the text that names each refusal.
 TEST_F(MEMCHANGE, RefusalMatrix)
 {
