@@ -9,6 +9,7 @@
 #include "core/data/partyrecords.h"
 #include "runtime/dialogs/memchange.h"
 #include "runtime/dialogs/messagebox.h"
+#include "runtime/rules/conditions.h"
 #include "runtime/script/dialogseams.h"
 
 namespace {
@@ -99,6 +100,100 @@ TEST_F(MEMCHANGE, CandidatesAndWindow)
     EXPECT_EQ(d->rect.left, -8 + 32);
     EXPECT_EQ(d->rect.top, -8 + 32);
     EXPECT_EQ(d->rect.right, 16 + 288);
+}
+
+// The dialog's own line gap byte, the default one when its top bit is set; the window's height
+// follows the gap (six rows of 64 and a one-line title).
+TEST_F(MEMCHANGE, LineGapFramesTitleAndHeight)
+{
+    SNMICEX title;
+    title.names.add("Party");
+    *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(13)) = title;
+    gamedb.base.margin5 = 7;
+    struct CASE {
+        uint8_t own;
+        int gap;
+    } cases[] = {{0x00, 0}, {0x06, 6}, {0x7F, 127}, {0x80, 4}, {0xFF, 4}};
+    for (const CASE &c : cases) {
+        gamedb.base.margins[3] = c.own;
+        CMEMCHANGEDIALOG *d = adopt(root, new CMEMCHANGEDIALOG(&root, nullptr, 0, 0), CHILD_DIALOG);
+        EXPECT_EQ(d->linegap, c.gap) << int(c.own);
+        EXPECT_EQ(d->margin, 8) << int(c.own);
+        EXPECT_EQ(d->frames, 7) << int(c.own);
+        EXPECT_EQ(std::string(d->help.c_str()), "［Party］");
+        int titleheight = (c.gap + 16) + 8 - c.gap;
+        EXPECT_EQ(d->rect.bottom, 6 * (c.gap + 64) + 8 + titleheight - c.gap + 32) << int(c.own);
+        root.deletechildren();
+    }
+    gamedb.base.margins[3] = 0;
+}
+
+// The list row stays within the six rows shown: the list scrolls once the row passes the sixth.
+TEST_F(MEMCHANGE, ScrollFollowsTheListRow)
+{
+    members.resize(10);
+    for (int i = 6; i < 10; i++)
+        members.at(i)->memc.set8(SMEMVARIA_C::DEFVALUE, 3);
+    CMEMCHANGEDIALOG *d = open();
+    ASSERT_EQ(d->candidates.size(), 9u);
+    const int16_t tops[] = {0, 0, 0, 0, 0, 0, 1, 2, 3};
+    for (int r = 0; r < 9; r++) {
+        EXPECT_EQ(d->listrow, r);
+        EXPECT_EQ(d->scrolltop, tops[r]) << r;
+        tickwith(KEY_DOWN);
+    }
+}
+
+// Confirm takes a list with at least one member still able to act (knocked out and the second
+// kind of out count as unable; skipping turns does not), or any list with the flag.
+TEST_F(MEMCHANGE, ConfirmNeedsOneMemberAbleToAct)
+{
+    const int32_t condflags[] = {CONDKNOCKOUT, CONDOUT2, CONDSKIPTURN};
+    for (int n = 0; n < 3; n++)
+        gamedb.conds.atgrow(n)->condc.set32(SCONDINFO::FLAGS, condflags[n]);
+    struct CASE {
+        int cond0, cond1; // condition of members 0 and 1, -1 none
+        uint8_t flags;
+        bool valid;
+    } cases[] = {
+        {-1, -1, 0, true}, {0, -1, 0, true}, {0, 0, 0, false}, {1, 1, 0, false},
+        {0, 1, 0, false},  {2, 2, 0, true},  {0, 0, MEMCHANGE_ANYLIST, true},
+    };
+    for (const CASE &c : cases) {
+        members.at(0)->conds.clear();
+        members.at(1)->conds.clear();
+        if (c.cond0 >= 0)
+            members.at(0)->conds.set(int16_t(c.cond0), 1);
+        if (c.cond1 >= 0)
+            members.at(1)->conds.set(int16_t(c.cond1), 1);
+        CMEMCHANGEDIALOG *d = open(c.flags);
+        EXPECT_EQ(d->valid(), c.valid) << c.cond0 << " " << c.cond1 << " " << int(c.flags);
+        root.deletechildren();
+    }
+}
+
+// Each command's sound and whether it closes the dialog, and with which result.
+TEST_F(MEMCHANGE, CommandSoundsAndResults)
+{
+    struct CASE {
+        int command;
+        int16_t sound;
+        std::vector<int> ended;
+    } cases[] = {
+        {MEMCHANGE_CONFIRM, SOUND_DECIDE, {0}},
+        {MEMCHANGE_RELOAD, SOUND_DECIDE, {}},
+        {MEMCHANGE_CLEAR, SOUND_DECIDE, {}},
+        {MEMCHANGE_ABORT, SOUND_CURSOR, {-1}},
+    };
+    for (const CASE &c : cases) {
+        root.ended.clear();
+        CMEMCHANGEDIALOG *d = open();
+        command(d, c.command);
+        EXPECT_EQ(sounds(), std::vector<int16_t>{c.sound}) << c.command;
+        tick();
+        EXPECT_EQ(root.ended, c.ended) << c.command;
+        root.deletechildren();
+    }
 }
 
 // Which candidates the player may move, and the text that names each refusal.
