@@ -216,3 +216,24 @@ TEST_F(WalkTest, CameraStaysWithinItsMarginsOfTheCentre)
     field->view.viewx = 0;
     EXPECT_EQ(cameraviewx(chara(c), 0, 0), -16);
 }
+
+// Airborne: below its cell's ground (climbing), any vertical speed, or above the ground with
+// gravity; the cell's ground is 10 high.
+TEST_F(WalkTest, AirborneByHeightVerticalSpeedAndGravity)
+{
+    const struct {
+        int z, vspeed, gravity;
+        bool want;
+    } cases[] = {
+        {10, 0, 0, false}, {9, 0, 0, true},  {11, 0, 0, false}, {10, 1, 0, true},
+        {10, -1, 0, true}, {11, 0, 1, true}, {10, 0, 1, false}, {9, 0, 1, true},
+    };
+    field->mapinfo.cells.get(0)->pos.height = 10;
+    int c = addchara(1, 1, 0, -1);
+    for (const auto &t : cases) {
+        chara(c).chara.z = int16_t(t.z);
+        chara(c).chara.vspeed = int16_t(t.vspeed);
+        chara(c).chara.gravity = int16_t(t.gravity);
+        EXPECT_EQ(airborne(chara(c)), t.want) << t.z << " " << t.vspeed << " " << t.gravity;
+    }
+}
