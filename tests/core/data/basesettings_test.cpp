@@ -303,6 +303,7 @@ TEST(BaseSettings, TransitionDefaultCodes)
     for (const Case &c : cases) {
         STRANSITION t;
         t.param1 = 9;
+        t.param2 = 9;
         t.rotation = 9;
         t.setdefault(c.code);
         EXPECT_EQ(t.kind, c.kind);
@@ -311,6 +312,7 @@ TEST(BaseSettings, TransitionDefaultCodes)
         EXPECT_EQ(t.strength, c.wide);
         EXPECT_EQ(t.duration, c.wide);
         EXPECT_EQ(t.param1, 0);
+        EXPECT_EQ(t.param2, 0);
         EXPECT_EQ(t.rotation, 0);
     }
 }

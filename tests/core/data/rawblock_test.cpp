@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/fieldlist.h"
+#include "core/data/battlefieldrecord.h"
 #include "core/data/serial.h"
 
 namespace {
@@ -83,4 +84,23 @@ TEST(RawBlock, NestsInAFieldListAsItsOwnBytes)
     EXPECT_EQ(back.head, -3);
     EXPECT_TRUE(back.inner == o.inner);
     EXPECT_EQ(back.tail, 5);
+}
+
+// The scene layer's plain block: every named field at its byte offset, the six parallax and
+// scroll bytes from 44 on, and the whole block 56 bytes long.
+TEST(RawBlock, SceneLayerFieldOffsets)
+{
+    const struct {
+        size_t named, offset;
+    } cases[] = {
+        {CBTFLOAD_C::COLUMNS, 0},     {CBTFLOAD_C::ROWS, 1},        {CBTFLOAD_C::FRAMES, 2},
+        {CBTFLOAD_C::MODE, 3},        {CBTFLOAD_C::VALUEA, 4},      {CBTFLOAD_C::COLOUR, 8},
+        {CBTFLOAD_C::COLOURKEY, 12},  {CBTFLOAD_C::REAL, 16},       {CBTFLOAD_C::VALUEB, 24},
+        {CBTFLOAD_C::VALUEC, 26},     {CBTFLOAD_C::VALUED, 28},     {CBTFLOAD_C::VALUEE, 32},
+        {CBTFLOAD_C::VALUEF, 36},     {CBTFLOAD_C::TILEWIDTH, 40},  {CBTFLOAD_C::TILEHEIGHT, 42},
+        {CBTFLOAD_C::LAYERBYTES, 44}, {CBTFLOAD_C::TILESPERROW, 50},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.named, c.offset);
+    EXPECT_EQ(CBTFLOAD_C::SIZE, 56u);
 }

@@ -59,6 +59,44 @@ TEST_F(CaprollTest, LinesAdvanceBySlot)
     EXPECT_EQ(a.offset, 150 % 128);
 }
 
+// One step at each bound, speed 10 on 640 x 480 with font size 16: H = 512, centre = 240.
+// A line before the last moves on while o < H and passes to the next at o >= S; the last keeps
+// rising while o < centre + 16 = 256 or o + S <= H.
+TEST_F(CaprollTest, OneStepAtEachBound)
+{
+    const struct {
+        int lines, n, current, offset, wantcurrent, wantoffset;
+    } cases[] = {
+        {4, 3, 0, 117, 0, 127},   // S = 128: one under the slot height
+        {4, 3, 0, 118, 1, 0},     // exactly on it
+        {4, 3, 0, 119, 1, 1},     // one over
+        {4, 3, 1, 0, 1, 10},      // index 0 of the offset
+        {4, 3, 0, 511, 1, 521 % 128},
+        {4, 3, 0, 512, 0, 512},   // o = H: no longer moves
+        {4, 3, 0, 513, 0, 513},
+        {4, 3, 2, 383, 2, 393},   // the last line: o + S <= H up to 384
+        {4, 3, 2, 384, 2, 394},
+        {4, 3, 2, 385, 2, 385},
+        {1, 1, 0, 0, 0, 10},      // S = 512: only o < 256 keeps it rising
+        {1, 1, 0, 255, 0, 265},
+        {1, 1, 0, 256, 0, 256},
+        {1, 1, 0, 257, 0, 257},
+        {4, 0, 0, 0, 0, 0},       // no lines: nothing rises
+    };
+    const char *texts[] = {"", "x", "", "a\nb\nc"};
+    for (const auto &t : cases) {
+        SCOPED_TRACE(testing::Message() << t.lines << " " << t.n << " " << t.current << " " << t.offset);
+        CCAPROLL a(nullptr, texts[t.n], 0, 0, 16, 0, int16_t(t.lines), 10);
+        ASSERT_EQ(int(a.textlines.size()), t.n);
+        a.current = int16_t(t.current);
+        a.offset = int16_t(t.offset);
+        a.step();
+        EXPECT_EQ(a.current, t.wantcurrent);
+        EXPECT_EQ(a.offset, t.wantoffset);
+        EXPECT_FALSE(a.isdone());
+    }
+}
+
 TEST_F(CaprollTest, OneLineRisesToTheCentreAndWaits)
 {
     CCAPROLL a(nullptr, "end", 0, 0, 16, 0, 4, 10);

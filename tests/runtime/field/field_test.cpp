@@ -556,6 +556,64 @@ TEST_F(FieldTaskTest, AVcCellStartsOnlyWithTheSystemFlag)
     EXPECT_EQ(starts.size(), 1u);
 }
 
+// The player walks right onto a cell (event 3) by every position flag, with and without the
+// abilities it needs, the system flag and a carrier (event 2): where it ends and what starts.
+TEST_F(FieldTaskTest, EachPositionFlagOnArrivalAndOnBumping)
+{
+    const struct {
+        int flags;
+        bool ability, sysflag, ride;
+        int x, event;
+    } cases[] = {
+        {0, true, false, false, 4, -1},
+        {POSFLAG_TK | POSFLAG_HT | POSFLAG_SR, true, false, false, 4, -1},
+        {POSFLAG_OV, true, false, false, 4, 3},
+        {POSFLAG_OV, true, false, true, 4, -1},
+        {POSFLAG_OV | POSFLAG_AV, true, false, true, 4, 3},
+        {POSFLAG_HL, true, false, false, 4, -1},
+        {POSFLAG_HL, false, false, false, 4, 3},
+        {POSFLAG_HL | POSFLAG_AV, false, false, true, 4, 3},
+        {POSFLAG_HL, false, false, true, 3, -1},
+        {POSFLAG_HL, false, true, true, 3, 2},
+        {POSFLAG_VC, false, false, false, 4, -1},
+        {POSFLAG_VC, false, true, false, 4, 3},
+        {POSFLAG_VC, true, true, false, 4, -1},
+        {0, false, false, false, 3, -1},
+        {POSFLAG_HT, false, false, false, 3, 3},
+        {POSFLAG_HT, false, false, true, 3, -1},
+        {POSFLAG_HT | POSFLAG_AV, false, false, true, 3, 3},
+    };
+    for (const auto &t : cases) {
+        SCOPED_TRACE(testing::Message() << t.flags << " " << t.ability << t.sysflag << t.ride);
+        FIELDTEST::SetUp();
+        starts.clear();
+        field->mapinfo.cells.get(1)->pos.flags = uint8_t(t.flags);
+        field->mapinfo.cells.get(1)->event = SEVREF(0, 3);
+        field->grid.setcell(4, 3, 0, 1);
+        if (t.sysflag)
+            gamestate.flags.set(4, 0x2000);
+        int p = addchara(3, 3, 128, pattern({9}));
+        CFCHARA *mover = &chara(p);
+        if (t.ride) {
+            int boat = addchara(3, 3, 128, -1);
+            chara(boat).event = SEVREF(0, 2);
+            chara(p).chara.carrier = int16_t(boat);
+            mover = &chara(boat);
+        }
+        field->playerindex = int16_t(p);
+        if (t.ability)
+            mover->moveregions.add(5);
+        walkstep(chara(p));
+        EXPECT_EQ(chara(p).chara.x, t.x);
+        if (t.event < 0) {
+            EXPECT_TRUE(starts.empty());
+        } else {
+            ASSERT_EQ(starts.size(), 1u);
+            EXPECT_EQ(starts[0].index, t.event);
+        }
+    }
+}
+
 TEST_F(FieldTaskTest, LeavingOverAnEdgeStartsThatSidesExit)
 {
     const struct {

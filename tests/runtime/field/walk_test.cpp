@@ -26,6 +26,33 @@ TEST_F(WalkTest, StepSlidesIntoTheNextCell)
     EXPECT_EQ(chara(c).chara.stepspeed, 0);
 }
 
+// Each of the four moves at the start of its step: the cell, the facing, the last-move bits and
+// the sub-cell offsets of -128 per cell moved, less one step of speed 32.
+TEST_F(WalkTest, EachMoveStartsItsStep)
+{
+    const struct {
+        int command, x, y, dir, lastmove, subx, suby;
+    } cases[] = {
+        {9, 4, 3, 0, MOVE_RIGHT, -96, 0},
+        {8, 2, 3, 24, MOVE_LEFT, 96, 0},
+        {10, 3, 4, 12, MOVE_DOWN, 0, -96},
+        {11, 3, 2, 36, MOVE_UP, 0, 96},
+    };
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.command);
+        field->mapinfo.charas.charas.clear();
+        int c = addchara(3, 3, 32, pattern({t.command}));
+        walkstep(chara(c));
+        EXPECT_EQ(chara(c).chara.x, t.x);
+        EXPECT_EQ(chara(c).chara.y, t.y);
+        EXPECT_EQ(chara(c).chara.dir, t.dir);
+        EXPECT_EQ(chara(c).chara.lastmove, t.lastmove);
+        EXPECT_EQ(chara(c).chara.subx, t.subx);
+        EXPECT_EQ(chara(c).chara.suby, t.suby);
+        EXPECT_EQ(chara(c).chara.stepspeed, 32);
+    }
+}
+
 TEST_F(WalkTest, BlockedMoveIsTriedAgainUnlessNostop)
 {
     field->grid.setcell(2, 1, 0, 1); // needs ability 5
@@ -188,4 +215,25 @@ TEST_F(WalkTest, CameraStaysWithinItsMarginsOfTheCentre)
     chara(c).chara.x = 1; // near the left edge the scroll clamp holds the view at the map's edge
     field->view.viewx = 0;
     EXPECT_EQ(cameraviewx(chara(c), 0, 0), -16);
+}
+
+// Airborne: below its cell's ground (climbing), any vertical speed, or above the ground with
+// gravity; the cell's ground is 10 high.
+TEST_F(WalkTest, AirborneByHeightVerticalSpeedAndGravity)
+{
+    const struct {
+        int z, vspeed, gravity;
+        bool want;
+    } cases[] = {
+        {10, 0, 0, false}, {9, 0, 0, true},  {11, 0, 0, false}, {10, 1, 0, true},
+        {10, -1, 0, true}, {11, 0, 1, true}, {10, 0, 1, false}, {9, 0, 1, true},
+    };
+    field->mapinfo.cells.get(0)->pos.height = 10;
+    int c = addchara(1, 1, 0, -1);
+    for (const auto &t : cases) {
+        chara(c).chara.z = int16_t(t.z);
+        chara(c).chara.vspeed = int16_t(t.vspeed);
+        chara(c).chara.gravity = int16_t(t.gravity);
+        EXPECT_EQ(airborne(chara(c)), t.want) << t.z << " " << t.vspeed << " " << t.gravity;
+    }
 }
