@@ -107,6 +107,12 @@ bool takestepcommand()
     return true;
 }
 
+void spendstepcommands(int n)
+{
+    if (n > 0)
+        budgetspent = n >= EVENTCOMMANDLIMIT - budgetspent ? EVENTCOMMANDLIMIT : budgetspent + n;
+}
+
 void reportsteplimit(bool &contextreported)
 {
     if (!contextreported && !(budgetlooped && *budgetlooped))
