@@ -102,11 +102,7 @@ int SEVRUNNER::run(SJUDGE &judge)
         if (pc >= code.len())
             return 0;
         if (!takestepcommand()) {
-            // A run that went on in another chain after its first step (an event started
-            // within a step, then queued behind another) was said looping there already.
-            outermost->loopreported = outermost->loopreported || loopreported;
             reportsteplimit(outermost->loopreported);
-            loopreported = true;
             return 1;
         }
         int waits = command(judge);

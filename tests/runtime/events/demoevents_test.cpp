@@ -485,20 +485,26 @@ TEST_F(DemoEventsCallingThemselves, TwoEventsThatCallEachOtherAreCutOnce)
     EXPECT_EQ(gamestate.flags.get(2), gold + 1);
 }
 
-// The demo's new-game event loops without a yielding command before its first message. It runs
-// its first step as the field starts and goes on in the field's chain behind the event before
-// it: the loop is said once over all its steps, and the game plays on.
-class DemoEventsLoopingAtTheStart : public DemoEvents {
+// The demo's new-game event loops without a yielding command before its first message, by
+// itself or through a sub-event of 3 commands. It runs its first step as the field starts and
+// goes on in the field's chain behind the event before it: the loop is said once over all its
+// steps, and the game plays on.
+class DemoEventsLoopingAtTheStart : public DemoEvents, public ::testing::WithParamInterface<const char *> {
 protected:
     DemoEventsLoopingAtTheStart()
         : DemoEvents(replaced(readfile(DEMO + "/t_info/commonev.txt"), "<newgame>\n",
-                              "<newgame>\nlabel(1);\nevflag(gold, +=, 1);\ngoto(1);\n"),
+                              std::string("<newgame>\n") + GetParam()) +
+                         "<three>\nevflag(gold, +=, 1);\nevflag(gold, +=, 1);\nevflag(gold, +=, 1);\n",
                      readfile(DEMO + "/t_info/map/village_ev.txt"))
     {
     }
 };
 
-TEST_F(DemoEventsLoopingAtTheStart, ALoopingNewGameEventIsSaidOnce)
+INSTANTIATE_TEST_SUITE_P(Loops, DemoEventsLoopingAtTheStart,
+                         ::testing::Values("label(1);\nevflag(gold, +=, 1);\ngoto(1);\n",
+                                           "while;\nsubevent(three);\nnext;\nwend;\n"));
+
+TEST_P(DemoEventsLoopingAtTheStart, ALoopingNewGameEventIsSaidOnce)
 {
     installmessagecommands();
     REPORTCAPTURE capture;
