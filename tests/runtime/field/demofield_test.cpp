@@ -396,6 +396,17 @@ TEST_F(DemoFieldTest, ADamagedMapRecordIsSaidOnceNamingTheDataFile)
             // no grid file looked for by the name of a record that could not be read.
             EXPECT_EQ(reports.reports.size(), 1u) << ::testing::PrintToString(reports.texts());
         }
+        // A save made in the cave while its record could not be read, then continued: the data
+        // file is named once again, and no grid file is looked for by a name never read.
+        setdatafilepath("b_info.dat");
+        field->changemap(1);
+        ASSERT_TRUE(field->savegame("game02.dat"));
+        setdatafilepath("b_info.dat");
+        REPORTCAPTURE reports;
+        root->deletechildren();
+        field = root->attachchild(std::make_unique<CFIELD>(root, "game02.dat"), CHILD_FIELD);
+        EXPECT_EQ(count(reports, DAMAGED, "エラー"), 1);
+        EXPECT_EQ(reports.reports.size(), 1u) << ::testing::PrintToString(reports.texts());
     }
 }
 
