@@ -83,5 +83,8 @@ int stringcmd(SEVRUNNER &context, SSTR *target, int16_t member, int16_t party, u
     if (!target)
         return 0;
     stringop(*target, text.c_str(), mode, &judge);
+    // Copying and joining long texts is far more work than a command: each 4 KiB handled counts
+    // as one more, so that a loop growing a text gives its step back in a moment.
+    spendstepcommands(int((text.length() + target->length()) / 4096));
     return 0;
 }

@@ -105,8 +105,10 @@ int SFIELDGRID::getmapcell(int x, int y, int layer)
             v = inner(clampx(x), clampy(y));
     }
     if (v < 0 || v >= mapinfo.cells.count()) {
-        // A broken map would otherwise report for every lookup of every frame.
-        if (!badcellreported) {
+        // A broken map would otherwise report for every lookup of every frame. A grid left from
+        // the map before, whose own file or record could not be read (said then), may hold kinds
+        // this map lacks: that is no further fault.
+        if (!badcellreported && owngrid) {
             badcellreported = true;
             report("〔本体orマップデータorマップ情報の問題〕getmapcell：正常なマップセルが返せません。", "エラー");
         }

@@ -95,8 +95,9 @@ bool CFIELD::applystate(const SSAVESTATE &s)
     // record and the field's own lists stand in for it. Its settings are the defaults that
     // events go back to.
     CFLDMAPINFO fresh = mapinfo;
+    bool recorded = true;
     if (mapnumber >= 0) {
-        fresh.load(mapnumber);
+        recorded = fresh.load(mapnumber);
         loadedsettings = fresh.settings;
     }
     CFLDMAPINFO info = s.haswhole(P::MAP) ? s.map : fresh;
@@ -120,8 +121,9 @@ bool CFIELD::applystate(const SSAVESTATE &s)
             sound = grid.emptycellsfrom(int(s.cells.size())) == 0;
         } else {
             // Saved while the map's file could not be read: the file gives the cells now, or, still
-            // missing, is reported as at the change of map.
-            owngrid = loadmapcells(grid, mapinfo.gridfile.c_str());
+            // missing, is reported as at the change of map. A record that could not be read has
+            // been reported and names no grid file to look for, unless the save gave one.
+            owngrid = (recorded || mapinfo.gridfile.notempty()) && loadmapcells(grid, mapinfo.gridfile.c_str());
         }
     }
     newmapload();

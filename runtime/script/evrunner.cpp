@@ -107,6 +107,12 @@ bool takestepcommand()
     return true;
 }
 
+void spendstepcommands(int n)
+{
+    if (n > 0)
+        budgetspent = n >= EVENTCOMMANDLIMIT - budgetspent ? EVENTCOMMANDLIMIT : budgetspent + n;
+}
+
 void reportsteplimit(bool &contextreported)
 {
     if (!contextreported && !(budgetlooped && *budgetlooped))
@@ -147,9 +153,13 @@ int runeventex(SEVRUNNER **chain, const SEVSCENE &scene, const SEVREF &ref, cons
         return 0;
     if (!stepevent(&head))
         return 0;
-    if (chain)
+    if (chain) {
+        // Its later steps are run from the chain's head: a loop already said is not said again.
+        bool looped = head->loopreported;
         appendevent(chain, head);
-    else
+        if (looped)
+            (*chain)->loopreported = true;
+    } else
         delete head;
     return 1;
 }

@@ -98,6 +98,9 @@ public:
 bool stepcommandsspent();
 // Counts one command against the budget held; false, counting nothing, when it is spent.
 bool takestepcommand();
+// Counts n commands more against the budget held, up to its end: a command whose work is that
+// of many (on long texts) counts as many.
+void spendstepcommands(int n);
 // The loop report for a run stopped at the limit, once for its context and once for the
 // looping event that the outermost hold remembers.
 void reportsteplimit(bool &contextreported);

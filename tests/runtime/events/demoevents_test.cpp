@@ -485,6 +485,37 @@ TEST_F(DemoEventsCallingThemselves, TwoEventsThatCallEachOtherAreCutOnce)
     EXPECT_EQ(gamestate.flags.get(2), gold + 1);
 }
 
+// The demo's new-game event loops without a yielding command before its first message, by
+// itself or through a sub-event of 3 commands. It runs its first step as the field starts and
+// goes on in the field's chain behind the event before it: the loop is said once over all its
+// steps, and the game plays on.
+class DemoEventsLoopingAtTheStart : public DemoEvents, public ::testing::WithParamInterface<const char *> {
+protected:
+    DemoEventsLoopingAtTheStart()
+        : DemoEvents(replaced(readfile(DEMO + "/t_info/commonev.txt"), "<newgame>\n",
+                              std::string("<newgame>\n") + GetParam()) +
+                         "<three>\nevflag(gold, +=, 1);\nevflag(gold, +=, 1);\nevflag(gold, +=, 1);\n",
+                     readfile(DEMO + "/t_info/map/village_ev.txt"))
+    {
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Loops, DemoEventsLoopingAtTheStart,
+                         ::testing::Values("label(1);\nevflag(gold, +=, 1);\ngoto(1);\n",
+                                           "while;\nsubevent(three);\nnext;\nwend;\n"));
+
+TEST_P(DemoEventsLoopingAtTheStart, ALoopingNewGameEventIsSaidOnce)
+{
+    installmessagecommands();
+    REPORTCAPTURE capture;
+    root->deletechildren();
+    field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    play("20 -\n");
+    ASSERT_EQ(capture.reports.size(), 1u) << ::testing::PrintToString(capture.texts());
+    EXPECT_EQ(capture.reports[0].text, EVENTLOOPREPORT);
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
+}
+
 // A map whose file cannot be read keeps the grid that was shown before it (at a new game: none),
 // but a save made then holds no cells of another map: it loads back with the map's own cells once
 // the file is there again, and while the file is still missing says so once, as the change of

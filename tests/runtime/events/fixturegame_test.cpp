@@ -6,6 +6,7 @@
 
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
+#include "runtime/host/eventchain.h"
 #include "runtime/host/task.h"
 #include "runtime/script/evrunner.h"
 #include "runtime/text/msgexpand.h"
@@ -55,6 +56,7 @@ std::string doublingevents()
     for (int i = 0; i < 34; i++)
         lines += "evtext(place, =, *%str[1]%str[1]);\n";
     lines += "evflag(chat, =, 5);\n";
+    lines += "<doublingforever>\nevtext(place, =, *ab);\nwhile; evtext(place, +=, place); next; wend;\n";
     return lines;
 }
 
@@ -198,4 +200,30 @@ TEST_F(FIXTUREEVENTTEST, DoublingATextVariableStopsAtTheBound)
             256ul << 20, 60);
         EXPECT_EQ(result, 0) << event;
     }
+}
+
+// A loop that doubles a text for ever: every turn past the bound handles a text at the bound,
+// far more work than a command, and counts as such, so that each step gives the chain back in a
+// moment, with the text at the bound, the bound's report and the loop's. In a child with a time
+// limit: counted as one command a turn, a step takes minutes.
+TEST_F(FIXTUREEVENTTEST, DoublingATextForEverGivesEachStepBackInAMoment)
+{
+    int result = runlimitedchild(
+        [&] {
+            capture.clear();
+            rearmtextbound();
+            startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, 12), -1, -1, nullptr);
+            for (int i = 0; i < 3; i++)
+                if (stepevent(&task.evchain) != 1)
+                    return 1;
+            if (gamestate.strings.getat(1).length() != SSTRMAXLENGTH)
+                return 2;
+            if (capture.reports.size() != 2 || capture.reports[0].caption != "警告" ||
+                capture.reports[1].text != EVENTLOOPREPORT)
+                return 3;
+            hostdeleteevents(task.evchain);
+            return 0;
+        },
+        1ul << 30, 20);
+    EXPECT_EQ(result, 0);
 }

@@ -340,6 +340,8 @@ TEST_F(DemoFieldTest, DamagedSaveGoesOnWithWhatWasRead)
     }
 }
 
+static void lookatthemap(CFIELD &field);
+
 // The cave's record cut short inside the data file (at half its length, or inside its head):
 // every read of it runs past its end. That is damage in the data file, said once, naming it,
 // however often the record is read, and nothing else is said; continuing a save made in the cave
@@ -386,8 +388,10 @@ TEST_F(DemoFieldTest, ADamagedMapRecordIsSaidOnceNamingTheDataFile)
                 field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
                 EXPECT_EQ(field->mapnumber, 1);
             } else {
-                for (int map : {0, 1, 0, 1})
+                for (int map : {0, 1, 0, 1}) {
                     field->changemap(map);
+                    lookatthemap(*field);
+                }
             }
             EXPECT_EQ(count(reports, DAMAGED, "エラー"), 1);
             EXPECT_EQ(internal(reports), 0);
@@ -396,6 +400,17 @@ TEST_F(DemoFieldTest, ADamagedMapRecordIsSaidOnceNamingTheDataFile)
             // no grid file looked for by the name of a record that could not be read.
             EXPECT_EQ(reports.reports.size(), 1u) << ::testing::PrintToString(reports.texts());
         }
+        // A save made in the cave while its record could not be read, then continued: the data
+        // file is named once again, and no grid file is looked for by a name never read.
+        setdatafilepath("b_info.dat");
+        field->changemap(1);
+        ASSERT_TRUE(field->savegame("game02.dat"));
+        setdatafilepath("b_info.dat");
+        REPORTCAPTURE reports;
+        root->deletechildren();
+        field = root->attachchild(std::make_unique<CFIELD>(root, "game02.dat"), CHILD_FIELD);
+        EXPECT_EQ(count(reports, DAMAGED, "エラー"), 1);
+        EXPECT_EQ(reports.reports.size(), 1u) << ::testing::PrintToString(reports.texts());
     }
 }
 

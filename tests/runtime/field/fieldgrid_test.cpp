@@ -42,6 +42,7 @@ static SFIELDGRID makegrid(int16_t edge)
     for (int x = 0; x < 10; ++x)
         for (int y = 0; y < 4; ++y)
             g.grid.setcell(x, y, 0, uint16_t(x));
+    g.owngrid = true; // as read from the map's own file
     g.mapinfo.cells.resize(12);
     for (int r = 0; r < 8; ++r)
         g.mapinfo.edges.setat(r, edge, 0);
@@ -147,6 +148,12 @@ TEST(FieldGrid, BadCellReportedOncePerLoad)
     EXPECT_EQ(g.getmapcell(2, 2, 0), -1);
     ASSERT_EQ(reports.reports.size(), 2u);
     EXPECT_EQ(reports.reports[0].caption, "エラー");
+    // A grid left from the map before, its own file or record unreadable (said then): the kinds it
+    // holds beyond this map's show nothing and are no further fault.
+    g.owngrid = false;
+    g.newmapload();
+    EXPECT_EQ(g.getmapcell(2, 2, 0), -1);
+    EXPECT_EQ(reports.reports.size(), 2u);
 }
 
 TEST(FieldGrid, EmptyGridNeitherLoopsNorMirrorsByZero)
