@@ -244,10 +244,15 @@ SSAVESLOTLINES saveslotlines(const SSAVESLOT &slot, int number)
     return out;
 }
 
+int32_t saveslotcolour(const SWINSTYLE &style, int number)
+{
+    return number == lastsaveslot() ? style.head.colours[1] : style.head.colours[0];
+}
+
 void drawsaveslot(const SSAVESLOT &slot, const SRECT &r, const SWINSTYLE &style, int number)
 {
     const int32_t *c = style.head.colours;
-    int32_t colour = number == lastsaveslot() ? c[1] : c[0];
+    int32_t colour = saveslotcolour(style, number);
     // The leader's line of a save that does not fit is faded.
     int32_t second = slot.status == SSAVESLOT::VALID ? colour : int32_t(style.blendcolour(uint32_t(colour)));
     const SSAVESLOTLINES text = saveslotlines(slot, number);

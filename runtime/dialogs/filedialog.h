@@ -58,6 +58,8 @@ struct SSAVESLOTLINES {
     SSTR lines[3];
 };
 SSAVESLOTLINES saveslotlines(const SSAVESLOT &slot, int number);
+// The colour of a slot's lines: the style's second text colour for the last slot, else its first.
+int32_t saveslotcolour(const SWINSTYLE &style, int number);
 // Draws one slot's three lines inside r.
 void drawsaveslot(const SSAVESLOT &slot, const SRECT &r, const SWINSTYLE &style, int number);
 

@@ -207,10 +207,14 @@ void CINPUTDLG::drawcontents(int32_t x, int32_t y)
             drawtext(lx, ly, label.c_str(), c[5], c[2], 8, 16, systemface, 1);
             continue;
         }
-        bool faded = (i == 0 && pagecount() <= 1) || (i == COMMANDROWS - 1 && !cancelallowed);
-        int32_t colour = faded ? int32_t(winstyle.blendcolour(uint32_t(c[0]))) : c[0];
+        int32_t colour = labelfaded(i) ? int32_t(winstyle.blendcolour(uint32_t(c[0]))) : c[0];
         drawtext(lx, ly, label.c_str(), colour, c[5], 8, 16, systemface, 1);
     }
+}
+
+bool CINPUTDLG::labelfaded(int i) const
+{
+    return (i == 0 && pagecount() <= 1) || (i == COMMANDROWS - 1 && !cancelallowed);
 }
 
 void installtextinput()

@@ -28,6 +28,9 @@ public:
     int16_t pagecount() const { return screen.rows.count(); }
     // The character at grid index m of the current page; empty beyond the page's end.
     SSTR pagechar(int32_t m) const;
+    // Command label i is drawn faded when it can do nothing: next page with a single page,
+    // quit when cancelling is not allowed.
+    bool labelfaded(int i) const;
 
     SINPDLG screen;
     SSTR text;

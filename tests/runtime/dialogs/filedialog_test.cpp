@@ -118,6 +118,25 @@ TEST_F(FILEDIALOG, LastSlotOutOfRangeCountsAsNone)
     EXPECT_EQ(lastsaveslot(), 99);
 }
 
+// The last slot's lines in the second text colour, every other slot's in the first; with no
+// last slot, slot 0 is no exception.
+TEST_F(FILEDIALOG, LastSlotLinesInTheSecondTextColour)
+{
+    SWINSTYLE style;
+    for (int i = 0; i < 6; i++)
+        style.head.colours[i] = 0x100 + i;
+    struct ROW {
+        int16_t last;
+        int number;
+        int32_t want;
+    } rows[] = {{0, 0, 0x101}, {0, 1, 0x100}, {7, 7, 0x101}, {7, 6, 0x100}, {7, 8, 0x100},
+                {99, 99, 0x101}, {-1, 0, 0x100}, {-1, 99, 0x100}};
+    for (const ROW &r : rows) {
+        settings.svfind = r.last;
+        EXPECT_EQ(saveslotcolour(style, r.number), r.want) << r.last << " " << r.number;
+    }
+}
+
 TEST_F(FILEDIALOG, PagingRereadsTheSummaries)
 {
     validslot(6);

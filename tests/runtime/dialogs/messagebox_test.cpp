@@ -3,6 +3,7 @@
 
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/dialogs/selectbox.h"
+#include "runtime/text/tagtext.h"
 
 namespace {
 
@@ -28,6 +29,57 @@ TEST_F(MESSAGEBOX, OneCharacterEverySpeedFactorSteps)
         shown.push_back(box->shown);
     }
     EXPECT_EQ(shown, (std::vector<uint32_t>{0, 1, 1, 2, 2, 3}));
+}
+
+// The page's layout flags: ruby from a line gap of 4 up; the end cursor only when the key closes
+// the box and the style asks for it.
+TEST_F(MESSAGEBOX, LayoutFlagsByLineGapAndCursorFlags)
+{
+    struct ROW {
+        int linegap;
+        int16_t closetime;
+        uint8_t styleflags, boxflags;
+        int want;
+    } rows[] = {
+        {0, -1, MSGSTYLE_WINDOW, MSGBOX_KEYCLOSES, 0},
+        {3, -1, MSGSTYLE_WINDOW, MSGBOX_KEYCLOSES, 0},
+        {4, -1, MSGSTYLE_WINDOW, MSGBOX_KEYCLOSES, TAG_RUBY},
+        {5, -1, MSGSTYLE_WINDOW, MSGBOX_KEYCLOSES, TAG_RUBY},
+        {4, -1, MSGSTYLE_WINDOW | MSGSTYLE_ENDCURSOR, MSGBOX_KEYCLOSES, TAG_RUBY | TAG_ENDCURSOR},
+        {3, -1, MSGSTYLE_ENDCURSOR, MSGBOX_SKIP | MSGBOX_KEYCLOSES, TAG_ENDCURSOR},
+        {3, 10, MSGSTYLE_ENDCURSOR, MSGBOX_SKIP, 0},
+        {3, 10, MSGSTYLE_WINDOW, MSGBOX_KEYCLOSES, 0},
+    };
+    for (const ROW &r : rows) {
+        SMESSAGEOPTS o;
+        o.linegap = r.linegap;
+        o.closetime = r.closetime;
+        o.styleflags = r.styleflags;
+        o.boxflags = r.boxflags;
+        CMESSAGEBOX *box = open("abc", o);
+        EXPECT_EQ(box->layoutflags(), r.want) << "gap " << r.linegap << ", style " << int(r.styleflags) << ", box "
+                                              << int(r.boxflags);
+        root.deletechildren();
+    }
+}
+
+// Without a close timer (any negative close time) the key closes the box; a close time of 0 or
+// more leaves the box flags as given.
+TEST_F(MESSAGEBOX, KeyClosesOnlyWithoutACloseTimer)
+{
+    struct ROW {
+        int16_t closetime;
+        uint8_t want;
+    } rows[] = {{-5, MSGBOX_SKIP | MSGBOX_KEYCLOSES}, {-1, MSGBOX_SKIP | MSGBOX_KEYCLOSES}, {0, MSGBOX_SKIP},
+                {1, MSGBOX_SKIP}, {100, MSGBOX_SKIP}};
+    for (const ROW &r : rows) {
+        SMESSAGEOPTS o;
+        o.closetime = r.closetime;
+        o.boxflags = MSGBOX_SKIP;
+        CMESSAGEBOX *box = open("abc", o);
+        EXPECT_EQ(box->boxflags, r.want) << r.closetime;
+        root.deletechildren();
+    }
 }
 
 TEST_F(MESSAGEBOX, WindowIsTheTextArea)

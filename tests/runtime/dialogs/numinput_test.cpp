@@ -238,6 +238,11 @@ TEST_F(NUMINPUT, ValueTexts)
     d = open(4, 2, nullptr, -1, 5, NUMINPUT_BUY, NUMINPUT_MONEY);
     EXPECT_STREQ(d->valuetext().c_str(),
                  (money + " %ctd990%cd\n" + gamedb.sysmsgs.at(49)->getname() + " %ctu75%cd×2").c_str());
+    // A plain transfer (price 1) shows no price.
+    owner->deletechildren();
+    d = open(4, 1, nullptr, -1, 5, NUMINPUT_BUY, NUMINPUT_MONEY);
+    EXPECT_STREQ(d->valuetext().c_str(),
+                 (money + " %ctd995%cd\n" + gamedb.sysmsgs.at(49)->getname() + " %ctu75%cd").c_str());
 }
 
 } // namespace

@@ -465,6 +465,26 @@ TEST_F(SELECTBOX, AWideHelpTextWidensTheColumns)
     EXPECT_EQ(box->rect, (SRECT{92, 42, 100 + 172 + 8, 50 + 36 + 8 + 24}));
 }
 
+// Help wrap width and help width as given: a negative value takes the minimum column width
+// times the maximum columns, 0 stays 0 (no wrapping, no right-aligning width).
+TEST_F(SELECTBOX, HelpWrapAndWidthGivenOrFromTheColumns)
+{
+    struct ROW {
+        int32_t given, want;
+    } rows[] = {{-1, 3 * 2}, {-40, 3 * 2}, {0, 0}, {1, 1}, {40, 40}};
+    for (const ROW &r : rows) {
+        SSELECTOPTS o;
+        o.mincolwidth = 3;
+        o.maxcolumns = 2;
+        o.helpwrap = r.given;
+        o.helpwidth = r.given;
+        root.deletechildren();
+        CSELECTBOX *box = openlines("a\nb", 2, o);
+        EXPECT_EQ(box->helpwrap, r.want) << r.given;
+        EXPECT_EQ(box->helpboxwidth, r.want) << r.given;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -138,6 +138,28 @@ TEST_F(TEXTINPUT, ConfirmStoresStringVariableZeroOnAFreshPress)
     EXPECT_EQ(*gamestate.strings.at(0), SSTR("ミナ"));
 }
 
+// Next page is faded with one page only (not with two or three), quit when cancelling is not
+// allowed; the three other labels never.
+TEST_F(TEXTINPUT, FadedCommandLabels)
+{
+    struct ROW {
+        SINDEXARRAY pages;
+        uint8_t cancelable;
+        bool faded[5];
+    } rows[] = {
+        {{}, 1, {false, false, false, false, false}},      {{}, 0, {false, false, false, false, true}},
+        {SINDEXARRAY{1}, 1, {true, false, false, false, false}}, {SINDEXARRAY{1}, 0, {true, false, false, false, true}},
+        {SINDEXARRAY{2, 0}, 1, {false, false, false, false, false}},
+    };
+    for (const ROW &r : rows) {
+        CINPUTDLG *d = open("", 8, r.pages, 0, r.cancelable);
+        for (int i = 0; i < 5; i++)
+            EXPECT_EQ(d->labelfaded(i), r.faded[i]) << d->pagecount() << " pages, cancel " << int(r.cancelable)
+                                                    << ", label " << i;
+        owner->deletechildren();
+    }
+}
+
 TEST_F(TEXTINPUT, QuitOnlyWhenCancelIsAllowed)
 {
     CINPUTDLG *d = open("", 8, {}, 0, 0);
