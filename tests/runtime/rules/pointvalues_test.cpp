@@ -44,6 +44,8 @@ TEST(PointAddLimited, Table)
         {-MAX + 1, INF, -INF, -10, true, -MAX},
         {0, INF, -MAX, -2000000000, true, -MAX},
         {10, 5, 0, 1, false, 10},
+        {0, 100, 0, -10, false, 0},             // already at the lower bound
+        {-MAX, INF, -MAX, -10, false, -MAX},    // at a lower bound of -99,999,999
     };
     for (const auto &c : cases) {
         int32_t v = c.v;
