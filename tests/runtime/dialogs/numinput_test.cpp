@@ -194,6 +194,13 @@ TEST_F(NUMINPUT, ADepositNeverGivesTheBankUnpaidMoney)
     EXPECT_EQ(money(), 1000);
     EXPECT_EQ(bankmoney(), 0);
     EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+    // Exactly all the money is paid in.
+    owner->deletechildren();
+    d = open(4, 1, nullptr, -1, 0, NUMINPUT_BUY, NUMINPUT_MONEY);
+    d->value = 1000;
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(money(), 0);
+    EXPECT_EQ(bankmoney(), 1000);
 }
 
 TEST_F(NUMINPUT, HugeValuesSaturate)
