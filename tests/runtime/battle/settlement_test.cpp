@@ -131,6 +131,17 @@ TEST_F(SETTLEMENT, StartEventsAndBalloon)
     runstartevents(shown, w, 0, -1, host);
     EXPECT_EQ(w.sprite.oneshot, 12);
     EXPECT_EQ(w.sprite.loopcount, 2);
+    // Only bit 0x8000 of flag word 4 holds the start pose back.
+    gamestate.flags.resize(5);
+    for (auto [switches, posed] : {std::pair{0x4000, true}, std::pair{0x8000, false}, std::pair{0xC000, false}}) {
+        gamestate.flags.set(4, switches);
+        SBCHARAVIEW x;
+        const uint16_t before = x.sprite.oneshot;
+        x.shown = 1;
+        runstartevents(shown, x, 0, -1, host);
+        EXPECT_EQ(x.sprite.oneshot, posed ? 12 : before) << switches;
+    }
+    gamestate.flags.set(4, 0);
 }
 
 namespace {
