@@ -63,10 +63,17 @@ TEST_F(RECORDDESC, ItemPriceStackAndText)
 TEST_F(RECORDDESC, AnItemNotForSaleShowsTheFixedWord)
 {
     SITEMINFO &herb = *gamedb.items.at(0);
-    herb.itemc.set64(SITEMINFO_C::PRICE, -1);
-    SSTR d;
-    describeitem(herb, 0, &d, nullptr);
-    EXPECT_TRUE(has(d, heading(65) + "\n" + basetext(898))) << d.c_str();
+    // Only a negative price is not for sale; a price of 0 is shown as a price.
+    for (auto [price, shown] : {std::pair{int64_t(-1), basetext(898)}, std::pair{int64_t(0), SSTR("0")},
+                                std::pair{int64_t(1), SSTR("1")}}) {
+        herb.itemc.set64(SITEMINFO_C::PRICE, price);
+        SSTR d;
+        describeitem(herb, 0, &d, nullptr);
+        SSTR expected = heading(65) + "\n" + shown;
+        if (price >= 0)
+            expected += getsysmsg(55)->getname();
+        EXPECT_TRUE(has(d, expected)) << price << " " << d.c_str();
+    }
 }
 
 TEST_F(RECORDDESC, EquipmentShowsItsStatChanges)
