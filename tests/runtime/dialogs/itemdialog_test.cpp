@@ -401,7 +401,7 @@ TEST_F(ITEMDIALOG, AMemberListOpensTheMembersConditions)
     CMEMBER *m = members.at(1);
     m->names.add("Mina");
     m->conds.set(1, 3);
-    m->current.conds.set(2, 1);
+    m->current.conds.set(0, 1); // condition 0 is listed like any other
     SSELECTOPTS o = itemdialogopts();
     auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
                                                                ITEMDLG_READONLY, 0, 3, "", -1, o, nullptr, 0, 100),
@@ -414,7 +414,7 @@ TEST_F(ITEMDIALOG, AMemberListOpensTheMembersConditions)
     EXPECT_EQ(c->datatype, 10);
     EXPECT_EQ(c->detailon, 1);
     ASSERT_EQ(c->cells.count(), 2);
-    EXPECT_EQ(c->cells.at(0)->id, 2);
+    EXPECT_EQ(c->cells.at(0)->id, 0);
     EXPECT_EQ(c->cells.at(0)->sub.getname(), SSTR(" A"));
     EXPECT_EQ(c->cells.at(0)->colour, COLOUR_T2);
     EXPECT_EQ(c->cells.at(1)->id, 1);
@@ -422,7 +422,7 @@ TEST_F(ITEMDIALOG, AMemberListOpensTheMembersConditions)
     SSTR level;
     condlisttext(level, 3);
     EXPECT_EQ(c->cells.at(1)->sub.getname(), level);
-    EXPECT_EQ(c->detailtitle, SSTR("［") + displayname(*gamedb.conds.at(2)) + "］");
+    EXPECT_EQ(c->detailtitle, SSTR("［") + displayname(*gamedb.conds.at(0)) + "］");
     owner->deletechildren();
     members.clear();
     displaycondition = saved;
