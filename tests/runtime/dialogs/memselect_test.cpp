@@ -238,6 +238,9 @@ TEST_F(MEMSELECT, PositionOpensTheStandingPositionsOfTheMember)
     choose(d, 1);
     EXPECT_EQ(d->child.get(), nullptr); // no standing positions
     gamedb.positions.setname(0, "front");
+    choose(d, 1); // one position is enough
+    EXPECT_NE(dynamic_cast<CGDPOSDIALOG *>(d->child.get()), nullptr);
+    d->deletechildren();
     gamedb.positions.setname(1, "back");
     choose(d, 1);
     auto *pos = dynamic_cast<CGDPOSDIALOG *>(d->child.get());
