@@ -81,6 +81,9 @@ TEST_F(MemberExp, RefusalTexts)
     EXPECT_FALSE(canequip(*hero, 1, SWORD, SLOTITEM, &text));
     EXPECT_STREQ(text.c_str(), "ユウは防具に装備できない");
     text = SSTR();
+    EXPECT_FALSE(canequip(*hero, 0, ROBE, SLOTITEM, &text)); // slot 0 is named too
+    EXPECT_STREQ(text.c_str(), "ユウは武器に装備できない");
+    text = SSTR();
     EXPECT_FALSE(canequip(*members.at(1), 0, SWORD, SLOTITEM, &text));
     EXPECT_STREQ(text.c_str(), "ミナは職業が合わない");
     text = SSTR();
