@@ -293,6 +293,29 @@ TEST_F(SCREENCMD, WindowFrameColoursAndCursorsOfTheOwner)
     gamedb.base.winstyle = SWINSTYLEHEAD();
 }
 
+TEST_F(SCREENCMD, CursorNumbersThreeAndAboveDoNothing)
+{
+    const SBUFFER arrow = ev("cursor(current, ar, C5);");
+    const uint32_t at = operandoffset(arrow, ev("cursor(current, c, C5);"));
+    ASSERT_LT(at, arrow.len());
+    for (uint8_t number : {0, 1, 2, 3, 4}) {
+        task.winstyle.head = SWINSTYLEHEAD();
+        task.winstyle.head.cursors[0] = 1;
+        task.winstyle.head.cursors[1] = 1;
+        task.winstyle.head.cursors[2] = 1;
+        task.winstyle.head.frame = 1;
+        const SWINSTYLEHEAD before = task.winstyle.head;
+        SBUFFER code = arrow;
+        code.data()[at] = number;
+        runcommon(gamedb.commonevents.add(code));
+        SWINSTYLEHEAD expected = before;
+        if (number < 3)
+            expected.cursors[number] = 5;
+        EXPECT_EQ(task.winstyle.head, expected) << int(number);
+        EXPECT_EQ(task.winstyle.head.frame, 1) << int(number);
+    }
+}
+
 TEST_F(SCREENCMD, NegativeImageKeepsItsParameterWhenSwitchedOff)
 {
     run("rasop(1, 77);");
