@@ -135,6 +135,38 @@ TEST_F(SCREENCMD, SoundsAreQueuedOnce)
     EXPECT_EQ(soundqueue[1], 2);
 }
 
+// Compiles a one-command script twice with different operands; the offset of the first byte
+// that differs, where a test then writes an operand the script words cannot give.
+static uint32_t operandoffset(const SBUFFER &a, const SBUFFER &b)
+{
+    uint32_t i = 0;
+    while (i < a.len() && i < b.len() && a.data()[i] == b.data()[i])
+        ++i;
+    return i;
+}
+
+TEST_F(SCREENCMD, SoundIsQueuedWhenItsIdIsNotNegative)
+{
+    const SBUFFER one = ev("sound(S1);");
+    const uint32_t at = operandoffset(one, ev("sound(S2);"));
+    ASSERT_LT(at + 1, one.len());
+    const struct {
+        int16_t id;
+        bool queued;
+    } rows[] = {{0, true}, {-1, false}, {1, true}};
+    for (const auto &r : rows) {
+        soundqueue.clear();
+        SBUFFER code = one;
+        code.data()[at] = uint8_t(uint16_t(r.id) & 0xFF);
+        code.data()[at + 1] = uint8_t(uint16_t(r.id) >> 8);
+        runcommon(gamedb.commonevents.add(code));
+        ASSERT_EQ(soundqueue.count(), r.queued ? 1 : 0) << r.id;
+        if (r.queued) {
+            EXPECT_EQ(soundqueue[0], r.id);
+        }
+    }
+}
+
 TEST_F(SCREENCMD, MusicSlotsReachTheOverrideTheMapAndTheBattle)
 {
     musicoverride = SMUSICSET{-2, 2};
@@ -259,6 +291,29 @@ TEST_F(SCREENCMD, WindowFrameColoursAndCursorsOfTheOwner)
     EXPECT_EQ(task.winstyle.head.frame, 3);
     EXPECT_EQ(task.winstyle.head.cursors[1], 7);
     gamedb.base.winstyle = SWINSTYLEHEAD();
+}
+
+TEST_F(SCREENCMD, CursorNumbersThreeAndAboveDoNothing)
+{
+    const SBUFFER arrow = ev("cursor(current, ar, C5);");
+    const uint32_t at = operandoffset(arrow, ev("cursor(current, c, C5);"));
+    ASSERT_LT(at, arrow.len());
+    for (uint8_t number : {0, 1, 2, 3, 4}) {
+        task.winstyle.head = SWINSTYLEHEAD();
+        task.winstyle.head.cursors[0] = 1;
+        task.winstyle.head.cursors[1] = 1;
+        task.winstyle.head.cursors[2] = 1;
+        task.winstyle.head.frame = 1;
+        const SWINSTYLEHEAD before = task.winstyle.head;
+        SBUFFER code = arrow;
+        code.data()[at] = number;
+        runcommon(gamedb.commonevents.add(code));
+        SWINSTYLEHEAD expected = before;
+        if (number < 3)
+            expected.cursors[number] = 5;
+        EXPECT_EQ(task.winstyle.head, expected) << int(number);
+        EXPECT_EQ(task.winstyle.head.frame, 1) << int(number);
+    }
 }
 
 TEST_F(SCREENCMD, NegativeImageKeepsItsParameterWhenSwitchedOff)

@@ -197,6 +197,54 @@ TEST_F(SCENETEST, MapSettingsApplyLastAndTheAlternateBlockOnlyWhenAsked)
     EXPECT_EQ(fadeoutsettings(&map).duration, 9);
 }
 
+TEST_F(SCENETEST, AnOverrideOfZeroAppliesAndOnlyANegativeOneKeepsTheDefault)
+{
+    // Default transition: kind 1, colour 0x112233, strength 255, duration 20.
+    const struct {
+        const char *field;
+        void (*set)(SFADES0 &, int);
+        int (*get)(const SFADES0 &);
+        int given;
+        int expected;
+    } rows[] = {
+        {"kind", [](SFADES0 &f, int v) { f.kind = uint8_t(v); }, [](const SFADES0 &f) { return int(f.kind); }, 0, 0},
+        {"kind", [](SFADES0 &f, int v) { f.kind = uint8_t(v); }, [](const SFADES0 &f) { return int(f.kind); }, -1, 1},
+        {"colour", [](SFADES0 &f, int v) { f.colour = v; }, [](const SFADES0 &f) { return int(f.colour); }, 0, 0},
+        {"colour", [](SFADES0 &f, int v) { f.colour = v; }, [](const SFADES0 &f) { return int(f.colour); }, -1,
+         0x112233},
+        {"strength", [](SFADES0 &f, int v) { f.strength = int16_t(v); },
+         [](const SFADES0 &f) { return int(f.strength); }, 0, 0},
+        {"strength", [](SFADES0 &f, int v) { f.strength = int16_t(v); },
+         [](const SFADES0 &f) { return int(f.strength); }, -1, 255},
+        {"duration", [](SFADES0 &f, int v) { f.duration = int16_t(v); },
+         [](const SFADES0 &f) { return int(f.duration); }, 0, 0},
+        {"duration", [](SFADES0 &f, int v) { f.duration = int16_t(v); },
+         [](const SFADES0 &f) { return int(f.duration); }, -1, 20},
+    };
+    SGAMEDB_C &base = gamedb.base;
+    for (const auto &r : rows) {
+        // The base settings' fade-out and fade-in overrides.
+        for (int in = 0; in < 2; ++in) {
+            base.battlefades[0].setdefault(-1);
+            base.battlefades[1].setdefault(-1);
+            r.set(base.battlefades[in], r.given);
+            const SFADES0 f = in ? fadeinsettings(nullptr) : fadeoutsettings(nullptr);
+            EXPECT_EQ(r.get(f), r.expected) << r.field << " " << r.given << (in ? " fade-in" : " fade-out");
+        }
+        // A map's own fade-out and fade-in settings.
+        base.battlefades[0].setdefault(-1);
+        base.battlefades[1].setdefault(-1);
+        for (int in = 0; in < 2; ++in) {
+            SFADEMAP map;
+            map.fadeout.setdefault(-1);
+            map.fadein.setdefault(-1);
+            r.set(in ? map.fadein : map.fadeout, r.given);
+            const SFADES0 f = in ? fadeinsettings(&map) : fadeoutsettings(&map);
+            EXPECT_EQ(r.get(f), r.expected) << r.field << " " << r.given << (in ? " map fade-in" : " map fade-out");
+        }
+    }
+}
+
 TEST(SCRPICTURES, StepMovesWrapsFadesZoomsTurnsAndAnimatesPicturesInUse)
 {
     REPORTCAPTURE reports; // the image file is not there: reported once, the steps go on
