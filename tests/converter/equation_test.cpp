@@ -161,6 +161,10 @@ TEST_F(Equations, TargetOperands)
     EXPECT_TRUE(parsetargetoperand("@all:agi", group, index, "ctx"));
     EXPECT_EQ(group, 0x3D);
     EXPECT_EQ(index, 2);
+    // The first stat is a status value too.
+    EXPECT_TRUE(parsetargetoperand("@all:str", group, index, "ctx"));
+    EXPECT_EQ(group, 0x3D);
+    EXPECT_EQ(index, 0);
     EXPECT_TRUE(capture.reports.empty());
 }
 
