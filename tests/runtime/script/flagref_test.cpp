@@ -338,6 +338,8 @@ TEST_F(FLAGTEST, MemberReferenceKinds)
     } cases[] = {
         {{0}, 3}, {{1, 2, 0}, 0}, {{1, 0, 0}, -1}, {{1, 9, 0}, -1}, {{2, 9, 0}, 9}, {{6}, 3}, {{7}, 3},
         {{8}, 0}, {{9}, 0}, {{10}, -1}, {{11}, -2},
+        {{1, 3, 0}, -1},    // the slot just beyond the formation of three
+        {{1, 0xFF, 0xFF}, -1}, // a negative slot
     };
     for (const CASE &c : cases) {
         SBUFFER b;
@@ -360,6 +362,23 @@ TEST_F(FLAGTEST, MemberReferenceKinds)
         EXPECT_EQ(readmemref(b, at, &context, nullptr, nullptr, nullptr), c.expect) << c.expr;
         EXPECT_EQ(at, b.len());
     }
+    // The selected member at both ends of the member table of four and past them.
+    const struct {
+        uint8_t kind;
+        int16_t selected, expect;
+    } selectedrows[] = {
+        {6, -1, -1}, {6, 0, 0}, {6, 3, 3}, {6, 4, -1},
+        {10, -1, -1}, {10, 0, 1}, {10, 2, 3}, {10, 3, -1}, {10, 4, -1},
+    };
+    for (const auto &r : selectedrows) {
+        context.caller.member = r.selected;
+        SBUFFER b;
+        b.adddata(r.kind, 1);
+        uint32_t at = 0;
+        EXPECT_EQ(readmemref(b, at, &context, nullptr, nullptr, nullptr), r.expect)
+            << int(r.kind) << " " << r.selected;
+    }
+    context.caller.member = 3;
     EXPECT_TRUE(capture.reports.empty());
     SBUFFER bad;
     bad.adddata(12, 1);
@@ -367,6 +386,12 @@ TEST_F(FLAGTEST, MemberReferenceKinds)
     EXPECT_EQ(readmemref(bad, at, &context, nullptr, nullptr, nullptr), -1);
     ASSERT_EQ(capture.reports.size(), 1u);
     EXPECT_EQ(capture.reports[0].text, "メンバー選択処理を失敗しました。");
+    // An empty member table has no member 0.
+    evworld.membercount = [] { return 0; };
+    SBUFFER none;
+    none.adddata(8, 1);
+    at = 0;
+    EXPECT_EQ(readmemref(none, at, &context, nullptr, nullptr, nullptr), -1);
 }
 
 TEST_F(FLAGTEST, MemberBehindTheSelectedBattler)
