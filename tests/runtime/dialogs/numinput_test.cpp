@@ -229,6 +229,26 @@ TEST_F(NUMINPUT, BankTransfersAtTheirBounds)
     }
 }
 
+TEST_F(NUMINPUT, DepositsAreCutAtTheBanksLimit)
+{
+    constexpr int64_t LIMIT = 9999999999999999LL;
+    struct Row {
+        int64_t bank, start, value;
+    };
+    const Row rows[] = {
+        {LIMIT - 500, 499, 499}, // under the limit
+        {LIMIT - 500, 500, 500}, // exactly at it
+        {LIMIT - 500, 501, 0},   // one over: on opening an excess value becomes 0
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.bank << " " << r.start);
+        setmoney(1000);
+        setbankmoney(r.bank);
+        owner->deletechildren();
+        EXPECT_EQ(open(4, 1, nullptr, -1, r.start, NUMINPUT_BUY, NUMINPUT_MONEY)->value, r.value);
+    }
+}
+
 TEST_F(NUMINPUT, HugeValuesSaturate)
 {
     setmoney(SPARTY::MAXMONEY);
