@@ -203,6 +203,52 @@ TEST_F(NUMINPUT, ADepositNeverGivesTheBankUnpaidMoney)
     EXPECT_EQ(bankmoney(), 1000);
 }
 
+TEST_F(NUMINPUT, BankTransfersAtTheirBounds)
+{
+    constexpr int64_t LIMIT = 9999999999999999LL;
+    struct Row {
+        uint8_t kind;
+        int64_t bank, value, bankafter, moneyafter;
+    };
+    const Row rows[] = {
+        {NUMINPUT_BUY, LIMIT - 500, 500, LIMIT, 500},         // fills the bank exactly
+        {NUMINPUT_BUY, LIMIT - 499, 500, LIMIT - 499, 1000},  // one past the bank's limit: nothing moves
+        {NUMINPUT_SELL, 300, 300, 0, 1300},                   // all the bank is taken out
+        {NUMINPUT_SELL, 299, 300, 299, 1000},                 // one more than the bank holds
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(testing::Message() << int(r.kind) << " " << r.bank << " " << r.value);
+        setmoney(1000);
+        setbankmoney(r.bank);
+        owner->deletechildren();
+        CINPNUMDLG *d = open(4, 1, nullptr, -1, 0, r.kind, NUMINPUT_MONEY);
+        d->value = r.value; // set past the clamp
+        tickwith(KEY_DECIDE);
+        EXPECT_EQ(bankmoney(), r.bankafter);
+        EXPECT_EQ(money(), r.moneyafter);
+    }
+}
+
+TEST_F(NUMINPUT, DepositsAreCutAtTheBanksLimit)
+{
+    constexpr int64_t LIMIT = 9999999999999999LL;
+    struct Row {
+        int64_t bank, start, value;
+    };
+    const Row rows[] = {
+        {LIMIT - 500, 499, 499}, // under the limit
+        {LIMIT - 500, 500, 500}, // exactly at it
+        {LIMIT - 500, 501, 0},   // one over: on opening an excess value becomes 0
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.bank << " " << r.start);
+        setmoney(1000);
+        setbankmoney(r.bank);
+        owner->deletechildren();
+        EXPECT_EQ(open(4, 1, nullptr, -1, r.start, NUMINPUT_BUY, NUMINPUT_MONEY)->value, r.value);
+    }
+}
+
 TEST_F(NUMINPUT, HugeValuesSaturate)
 {
     setmoney(SPARTY::MAXMONEY);
