@@ -97,6 +97,29 @@ TEST_F(Conditions, EffectiveConditionsAndRequirement)
     EXPECT_EQ(allconds(b).get(5), 4);
 }
 
+TEST_F(Conditions, RequirementRatesAtTheirBounds)
+{
+    // The value must lie within upper and lower rate of the maximum (1/3600); a rate of 0 is a bound too,
+    // only a negative rate means none.
+    CBCHARA b;
+    b.current.conds = table({{5, 4}});
+    gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::MAXSTAT, 1);
+    setstats(b, {0, 100});
+    cond(5).condc.set16(SCONDINFO::REQCDP, 2);
+    const struct {
+        int32_t upper, lower, value, level;
+    } rows[] = {
+        {900, -1, 24, 4}, {900, -1, 25, 4}, {900, -1, 26, 0}, {-1, 900, 24, 0}, {-1, 900, 25, 4},
+        {-1, 900, 26, 4}, {0, -1, 0, 4},    {0, -1, 1, 0},    {-1, 0, 0, 4},    {-1, -1, 100, 4},
+    };
+    for (const auto &r : rows) {
+        cond(5).condc.set32(SCONDINFO::REQUPPER, r.upper);
+        cond(5).condc.set32(SCONDINFO::REQLOWER, r.lower);
+        b.points.set(2, r.value);
+        EXPECT_EQ(effectiveconds(b).get(5), r.level) << r.upper << " " << r.lower << " " << r.value;
+    }
+}
+
 TEST_F(Conditions, StateTests)
 {
     cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
