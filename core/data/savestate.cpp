@@ -235,13 +235,7 @@ bool SSAVESTATE::read(const SBUFFER &source, uint32_t &cursor)
         return bad(GRID);
     uint8_t g[CMAP::HEADERSIZE];
     source.readdata2(g, CMAP::HEADERSIZE, cursor);
-    CMAP_C head;
-    head.bytespercell = omra::ser::getu8(g);
-    head.layers = omra::ser::get8(g + 1);
-    head.width = omra::ser::get16(g + 2);
-    head.height = omra::ser::get16(g + 4);
-    head.originx = omra::ser::get16(g + 6);
-    head.originy = omra::ser::get16(g + 8);
+    CMAP_C head = CMAP::readheader(g);
     int layers = head.layers, w = head.width, h = head.height;
     int64_t count = int64_t(layers) * w * h;
     if (CMAP::headerfault(head) || !fits(uint64_t(count) * 2))

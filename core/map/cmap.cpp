@@ -112,6 +112,18 @@ bool refuse(const char *why)
 
 } // namespace
 
+CMAP_C CMAP::readheader(const unsigned char *head)
+{
+    CMAP_C h;
+    h.bytespercell = head[0];
+    h.layers = int8_t(head[1]);
+    h.width = get16(head + 2);
+    h.height = get16(head + 4);
+    h.originx = get16(head + 6);
+    h.originy = get16(head + 8);
+    return h;
+}
+
 const char *CMAP::headerfault(const CMAP_C &h)
 {
     if (h.bytespercell != 2)
@@ -145,13 +157,7 @@ bool CMAP::readfile(std::FILE *file)
     unsigned char head[HEADERSIZE];
     if (std::fread(head, 1, HEADERSIZE, file) != size_t(HEADERSIZE))
         return refuse("ヘッダーが途中で切れています。");
-    CMAP_C h;
-    h.bytespercell = head[0];
-    h.layers = int8_t(head[1]);
-    h.width = get16(head + 2);
-    h.height = get16(head + 4);
-    h.originx = get16(head + 6);
-    h.originy = get16(head + 8);
+    CMAP_C h = readheader(head);
     if (const char *fault = headerfault(h))
         return refuse(fault);
     int64_t count = int64_t(h.width) * h.height * h.layers;

@@ -53,6 +53,8 @@ public:
     // above 0. Cells keep their coordinates; new cells and empty old cells become fill.
     void resize(int minx, int miny, int maxx, int maxy, int layers, uint16_t fill);
 
+    // The header of a grid from its HEADERSIZE bytes, as map files and saves hold it.
+    static CMAP_C readheader(const unsigned char *bytes);
     // What is wrong with a header, as the readers of map files and saves refuse it (bytes per
     // cell not 2, a negative size or layer count, edges that are no 16-bit coordinates, more than
     // MAXCELLS cells); null when it is sound.
