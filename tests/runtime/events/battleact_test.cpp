@@ -85,6 +85,23 @@ TEST_F(BATTLEACTTEST, SourceRecordOfAnEnemy)
     EXPECT_EQ(inbattle("bc(*self, exi, enekind, ==, Slime);", enemyindex), 0);
     EXPECT_EQ(inbattle("bc(*self, exi, enekind:src, ==, ene);", enemyindex), 1);
     EXPECT_EQ(inbattle("bc(*self, exi, enekind:src, ==, mem);", enemyindex), 0);
+    // Copied into the result register (the compiler writes no copy of these without a report, so
+    // the operator byte is written here): the record id, and with src the source kind.
+    auto copied = [&](const char *script, uint32_t operandbytes) {
+        SBUFFER full = ev(script), code;
+        code.addbytes(full.data(), full.len() - operandbytes - 1);
+        code.adddata(0xFF, 1);
+        SEVCALLER caller(-1, enemyindex, -1, -1, -1);
+        SEVRUNNER context(SEVSCENE{battle.get(), nullptr, battle.get()}, &code, nullptr, &caller, false, -1,
+                          nullptr);
+        SJUDGE judge;
+        gamestate.flags.set(1, -9);
+        context.run(judge);
+        EXPECT_EQ(context.pc, code.len()) << script;
+        return flag(1);
+    };
+    EXPECT_EQ(copied("bc(*self, exi, enekind, ==, Bat);", 4), 1);
+    EXPECT_EQ(copied("bc(*self, exi, enekind:src, ==, ene);", 2), 0);
 }
 
 TEST_F(BATTLEACTTEST, RefillingAnEnemyKeepsItsRewardsWhenMerging)

@@ -356,3 +356,54 @@ TEST_F(PARTYCMDTEST, SlotsHoldingOneOfASet)
     delete context;
     gamedb.eqtypes.clear();
 }
+
+// Adding to one key of a resistance table in the base block stays within plus and minus the
+// base settings' limit, for each of the three tables, at the limit and on either side of it; a
+// whole table added saturates the same way.
+TEST_F(BATTLERCMDTEST, ResistanceAdditionsStayWithinTheLimitOfEachTable)
+{
+    const struct {
+        const char *script;
+        SSRCSHORTARRAY SEXSTATUS::*table;
+        int16_t key, limit, before, after;
+    } rows[] = {
+        {"member(*A, cutelem, fire, org, +=, 100);", &SEXSTATUS::elemtable, 0, 200, 150, 200},
+        {"member(*A, cutelem, fire, org, +=, 49);", &SEXSTATUS::elemtable, 0, 200, 150, 199},
+        {"member(*A, cutelem, fire, org, +=, 50);", &SEXSTATUS::elemtable, 0, 200, 150, 200},
+        {"member(*A, cutelem, fire, org, +=, -100);", &SEXSTATUS::elemtable, 0, 200, -150, -200},
+        {"member(*A, cutelem, fire, org, +=, -49);", &SEXSTATUS::elemtable, 0, 200, -150, -199},
+        {"member(*A, cutcond, Stun, org, +=, 5);", &SEXSTATUS::condtable, 1, 1, 0, 1},
+        {"member(*A, cutcond, Stun, org, +=, -5);", &SEXSTATUS::condtable, 1, 1, 0, -1},
+        {"member(*A, ampelem, ice, org, +=, 5);", &SEXSTATUS::elemtable2, 1, 1, 0, 1},
+        {"member(*A, ampelem, ice, org, +=, 3);", &SEXSTATUS::elemtable2, 1, 2, -1, 2},
+        {"member(*A, cutelem, ice, org, +=, 2000);", &SEXSTATUS::elemtable, 1, 9999, 9000, 9999},
+        // The whole table.
+        {"member(*A, cutelem, , org, +=, (fire:100));", &SEXSTATUS::elemtable, 0, 200, 150, 200},
+        {"member(*A, cutcond, , org, +=, (Stun:5));", &SEXSTATUS::condtable, 1, 1, 0, 1},
+        {"member(*A, ampelem, , org, +=, (ice:-9));", &SEXSTATUS::elemtable2, 1, 2, 0, -2},
+    };
+    for (const auto &r : rows) {
+        gamedb.base.resistlimit = r.limit;
+        (a().stats.*r.table).clear();
+        (a().stats.*r.table).set(r.key, r.before);
+        once(r.script);
+        EXPECT_EQ((a().stats.*r.table).get(r.key), r.after) << r.script << " limit " << r.limit;
+    }
+}
+
+// Item 0 in a slot is held like any other: the set test finds it and hands it on, and the
+// comparison with it holds for that slot only.
+TEST_F(PARTYCMDTEST, ASlotHoldingItemZeroHoldsIt)
+{
+    gamedb.eqtypes.atgrow(1);
+    consttable.entries[14].keys = "weapon,armor,";
+    wear(0, 0, 0);
+    SEVRUNNER *context = nullptr;
+    EXPECT_EQ(once("member(*A, equip, *all, exis, slc, (Herb));", &context), 1);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->selected, 0);
+    delete context;
+    EXPECT_EQ(once("member(*A, equip, weapon, ==, Herb);"), 1);
+    EXPECT_EQ(once("member(*A, equip, armor, ==, Herb);"), 0);
+    gamedb.eqtypes.clear();
+}

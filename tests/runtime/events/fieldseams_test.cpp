@@ -282,6 +282,8 @@ TEST_F(FIELDSEAMSTEST, EveryMemberAndPartyAttributeWord)
     consttable.entries[14].keys = "Hand,Armor,";
     CMEMBER &b = *members.at(1);
     b.memc.set64(SMEMVARIA_C::EXP, 777);
+    members.at(0)->memc.set64(SMEMVARIA_C::EXP, 55);
+    members.at(0)->icon = 3;
     b.icon = 9;
     b.jobs.add(SSRCIND{0, 5});
     b.jobs.add(SSRCIND{1, 3});
@@ -295,6 +297,8 @@ TEST_F(FIELDSEAMSTEST, EveryMemberAndPartyAttributeWord)
         int64_t value;
     } rows[] = {
         {"mem(*B, exp)", 777},
+        {"mem(*A, exp)", 55}, // member 0
+        {"mem(*A, icon)", 3},
         {"mem(*B, job, Rank)", 5},
         {"mem(*B, job, Class)", 3},
         {"mem(*C, job, Class)", -1}, // no job in that slot

@@ -228,6 +228,9 @@ TEST_F(EVENTTEST, StringVariables)
     EXPECT_EQ(gamestate.strings.getat(2), "abcde");
     EXPECT_EQ(gamestate.strings.getat(0), "abcde");
     EXPECT_EQ(flag(2), 1);
+    // String variable 0 is a source like any other.
+    runcommon(common("evtext(s1, =, s0);"));
+    EXPECT_EQ(gamestate.strings.getat(1), "abcde");
 }
 
 TEST_F(EVENTTEST, LastCommandWithoutEndEndsInSameStep)

@@ -20,6 +20,8 @@ TEST_F(PARTYCMDTEST, GainSpillsIntoOtherParties)
     party(0).bag.additem(2, 1);
     EXPECT_EQ(once("item(get:alpt, Key, 1);"), 1);
     EXPECT_EQ(party(1).bag.get(2), 1);
+    // One piece gained is enough for the dictionary.
+    EXPECT_TRUE(gamestate.inzuk(7, 2));
 }
 
 TEST_F(PARTYCMDTEST, FullMeansTheStackLimit)
@@ -111,10 +113,14 @@ TEST_F(PARTYCMDTEST, ExchangeNeedsRoomForTheNewItem)
 {
     party(0).bag.additem(0, 3);
     party(0).bag.additem(2, 0);
-    // Only one Key fits.
+    // Nothing to exchange: no dictionary entry for the new item.
+    EXPECT_EQ(once("item(change, Potion, Key, 3);"), 0);
+    EXPECT_FALSE(gamestate.inzuk(7, 2));
+    // Only one Key fits; one exchanged enters it in the dictionary.
     EXPECT_EQ(once("item(change, Herb, Key, 3);"), 1);
     EXPECT_EQ(party(0).bag.get(0), 2);
     EXPECT_EQ(party(0).bag.get(2), 1);
+    EXPECT_TRUE(gamestate.inzuk(7, 2));
     wear(0, 0, 0);
     EXPECT_EQ(once("item(change:eq, Herb, Potion, 3);"), 1);
     // A Potion is no equipment: the worn Herb's slot empties and the Potion goes to the bag.

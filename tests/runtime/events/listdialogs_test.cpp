@@ -222,3 +222,21 @@ TEST_F(LISTDIALOGTEST, TheDictionaryListYieldsEveryTime)
     EXPECT_EQ(once("zukan(item:*select, Items, ());"), -1);
     fieldtask.deletechildren();
 }
+
+// Run with no owner task, as an expression runs an event, the dialog commands read their operands,
+// open nothing and let the event go on.
+TEST_F(LISTDIALOGTEST, WithoutAnOwnerTheDialogCommandsOpenNothingAndGoOn)
+{
+    for (const char *script : {"mc(1, eneselect, Groups, (mode=slcable));", "member(*A, equip, *all, manual);",
+                               "member(*B, equip, armor, manual);", "member(*A, skill, select);",
+                               "party(P1, stcd);"}) {
+        SCOPED_TRACE(script);
+        code = ev(script);
+        SEVRUNNER context(SEVSCENE{nullptr, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        EXPECT_EQ(context.command(judge), 0);
+        EXPECT_EQ(context.pc, code.len());
+        EXPECT_EQ(judge.value, -1);
+        EXPECT_EQ(fieldtask.child, nullptr);
+    }
+}

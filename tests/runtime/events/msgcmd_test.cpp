@@ -201,9 +201,11 @@ TEST_F(MSGCMD, FacesByKind)
     installbattleworld();
     members.resize(2);
     members.at(1)->current.pictures.facepics.items = {SSRCIND{0, 30}, SSRCIND{2, 32}};
-    static SPICSET enemy;
+    members.at(0)->current.pictures.facepics.items = {SSRCIND{2, 20}};
+    static SPICSET enemy, enemy0;
     enemy.facepics.items = {SSRCIND{0, 50}};
-    evworld.enemypictures = [](int16_t e) -> const SPICSET * { return e == 4 ? &enemy : nullptr; };
+    enemy0.facepics.items = {SSRCIND{0, 60}};
+    evworld.enemypictures = [](int16_t e) -> const SPICSET * { return e == 4 ? &enemy : e == 0 ? &enemy0 : nullptr; };
     gamestate.flags.set(1, 0x10007);
     context.caller.member = 1;
     // A member without a face of kind 6 shows the face of the kind's first fallback it has.
@@ -214,6 +216,7 @@ TEST_F(MSGCMD, FacesByKind)
     } cases[] = {
         {0, 12, -1, 12},  // the id itself
         {1, 1, 2, 32},    // member 1's entry 2
+        {1, 0, 2, 20},    // member 0's entry 2
         {1, 1, 5, -2},    // no such entry and no fallback
         {1, 1, 6, 32},    // kind 6 falls back to 2
         {1, 9, 2, 9},     // no member 9: the id operand
@@ -228,6 +231,9 @@ TEST_F(MSGCMD, FacesByKind)
     };
     for (const CASE &c : cases)
         EXPECT_EQ(messageface(context, c.kind, c.id, c.picture), c.face) << c.kind << " " << c.id;
+    // Enemy 0 as the selected value.
+    context.selected = 0;
+    EXPECT_EQ(messageface(context, 9, 0, 0), 60);
     gamedb.actions.clear();
     members.clear();
     fieldhooks = hooks;

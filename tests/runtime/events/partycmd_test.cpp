@@ -101,6 +101,9 @@ TEST_F(PARTYCMDTEST, PartyNames)
 
 TEST_F(PARTYCMDTEST, AllMembersAndResize)
 {
+    // Member 0 belongs to the other party: not taken without the flag.
+    once("party(P1, all, (A), 0);");
+    EXPECT_EQ(party(1).formation[0].member, 2);
     once("party(P0, all, (C, A), 0);");
     // C belongs to the other party and is not taken without the flag.
     EXPECT_EQ(party(0).formation[0].member, 0);

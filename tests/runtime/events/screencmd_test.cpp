@@ -343,3 +343,101 @@ TEST_F(SCREENCMD, WaitEffectHoldsWhileAnyEffectShowsAndClearEffectEndsThem)
     stepevent(&task.evchain);
     EXPECT_EQ(flag(2), 1);
 }
+
+// A field effect goes to the field with what the command names, and the event goes on in the same
+// step; in a battle nothing is started.
+TEST_F(SCREENCMD, FieldEffectsReachTheFieldAndTheEventGoesOn)
+{
+    consttable.entries[26].keys = "Spark,Smoke,";
+    consttable.entries[37].keys = "hero,guard,door,";
+    static struct {
+        int calls;
+        int16_t effect;
+        int side, n;
+        int16_t first, last;
+        int busy;
+    } got;
+    got = {};
+    evworld.fieldeffect = [](CFIELD *, int16_t effect, uint8_t side, const SINDEXARRAY &charas, int16_t last,
+                             uint8_t busy) {
+        got = {got.calls + 1, effect, side, charas.count(), charas.count() ? charas[0] : int16_t(-9), last, busy};
+    };
+    usefield();
+    field.charas = {{true, 0}, {true, 1}, {true, 2}};
+    fieldarg = fieldptr();
+    ASSERT_NE(start(common("feffect(Smoke, 4, (door, guard), guard, 1); evflag(w2, =, 1); return;")), nullptr);
+    EXPECT_EQ(got.calls, 1);
+    EXPECT_EQ(got.effect, 1);
+    EXPECT_EQ(got.side, 4);
+    EXPECT_EQ(got.n, 2);
+    EXPECT_EQ(got.first, 2);
+    EXPECT_EQ(got.last, 1);
+    EXPECT_EQ(got.busy, 1);
+    EXPECT_EQ(flag(2), 1);
+    delete task.evchain;
+    task.evchain = nullptr;
+    usebattle();
+    battlearg = battleptr();
+    gamestate.flags.set(2, 0);
+    ASSERT_NE(start(common("feffect(Spark, 0, (), hero, 0); evflag(w2, =, 1); return;")), nullptr);
+    EXPECT_EQ(got.calls, 1);
+    EXPECT_EQ(flag(2), 1);
+}
+
+// Every mode of the fade command from the states it tells apart: the state afterwards, whether
+// the event waits, and the judgement of the two tests. Raw modes stand for bytes no word gives.
+TEST_F(SCREENCMD, EveryFadeModeFromEachState)
+{
+    const struct {
+        const char *script;
+        int raw; // the mode byte written over the script's, or 99 to keep it
+        uint8_t before, after;
+        int judged; // -9: the judgement is not looked at
+    } rows[] = {
+        {"fade(out, (type=fade, wait=4));", 99, FADE_NONE, FADE_OUT, -9},
+        {"fade(in, (type=fade, wait=4));", 99, FADE_NONE, FADE_IN, -9},
+        {"fade(set, (type=fade, wait=4));", 99, FADE_NONE, FADE_HELD, -9},
+        {"fade(out2, (type=fade, wait=4));", 99, FADE_NONE, FADE_OUT, -9},
+        {"fade(out2, (type=fade, wait=4));", 99, FADE_HELD, FADE_HELD, -9},
+        {"fade(in2, (type=fade, wait=4));", 99, FADE_HELD, FADE_IN, -9},
+        {"fade(in2, (type=fade, wait=4));", 99, FADE_NONE, FADE_NONE, -9},
+        {"fade(in2, (type=fade, wait=4));", 99, FADE_OUT, FADE_OUT, -9},
+        {"fade(reset);", 99, FADE_HELD, FADE_NONE, -9},
+        {"fade(reverse);", 99, FADE_HELD, FADE_IN, -9},
+        {"fade(reverse);", 99, FADE_OUT, FADE_IN, -9},
+        {"fade(reverse);", 99, FADE_NONE, FADE_NONE, -9},
+        {"fade(isout);", 99, FADE_HELD, FADE_HELD, 1},
+        {"fade(isout);", 99, FADE_NONE, FADE_NONE, 0},
+        {"fade(isout);", 99, FADE_OUT, FADE_OUT, -9}, // judged, but it waits while fading
+        {"fade(isin);", 99, FADE_NONE, FADE_NONE, 1},
+        {"fade(isin);", 99, FADE_HELD, FADE_HELD, 0},
+        // -1, below -4 and 6 and above change nothing.
+        {"fade(reset);", -1, FADE_HELD, FADE_HELD, -9},
+        {"fade(reset);", -5, FADE_HELD, FADE_HELD, -9},
+        {"fade(out, (type=fade, wait=4));", 6, FADE_HELD, FADE_HELD, -9},
+        {"fade(out, (type=fade, wait=4));", 6, FADE_NONE, FADE_NONE, -9},
+    };
+    for (const auto &r : rows) {
+        SBUFFER code = ev((std::string(r.script) + " evflag(w2, =, 1); evflag(w3, =, nowres);").c_str());
+        if (r.raw != 99)
+            code.data()[2] = uint8_t(int8_t(r.raw));
+        const std::string what = std::string(r.script) + " raw " + std::to_string(r.raw) + " from " +
+                                 std::to_string(int(r.before));
+        task.SFADES::clear();
+        task.fadestate = r.before;
+        gamestate.flags.set(2, 0);
+        gamestate.flags.set(3, -9);
+        startevent(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(gamedb.commonevents.add(code))), -1, -1,
+                   nullptr);
+        stepevent(&task.evchain);
+        EXPECT_EQ(task.fadestate, r.after) << what;
+        // It waits while fading out or in, else it goes on in the same step.
+        const bool fading = r.after == FADE_OUT || r.after == FADE_IN;
+        EXPECT_EQ(flag(2), fading ? 0 : 1) << what;
+        if (r.judged != -9) {
+            EXPECT_EQ(flag(3), r.judged) << what;
+        }
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+}

@@ -284,3 +284,27 @@ TEST_F(SELECTCMD, CloseDecidesTheCellUnderTheBoxsCursor)
     EXPECT_NE(box.closeflag, 0);
     EXPECT_EQ(box.result, 6);
 }
+
+// The enemies of a group become cells of the event's own list, numbered after every member of the
+// member table; an enemy without a record is left out, and a group below 0 adds nothing.
+TEST_F(SELECTCMD, GroupEnemiesBecomeCellsNumberedAfterTheMembers)
+{
+    evworld.membercount = [] { return 4; };
+    evworld.groupsize = [](int16_t group) { return group == 2 ? 3 : 0; };
+    evworld.groupenemy = [](int16_t group, int i, SNMICEX *record) {
+        if (group != 2 || i == 1)
+            return false;
+        record->names.atgrow(0)->operator=(i == 0 ? "Slime" : "Bat");
+        return true;
+    };
+    SEVRUNNER *context = start(common("select2(addenegrenemy, 1 + 1); select2(addenegrenemy, -1); return;"));
+    ASSERT_NE(context, nullptr);
+    ASSERT_EQ(context->list.count(), 2);
+    EXPECT_EQ(label(cellat(context->list, 0)), "Slime");
+    EXPECT_EQ(cellat(context->list, 0)->id, 4);
+    EXPECT_EQ(label(cellat(context->list, 1)), "Bat");
+    EXPECT_EQ(cellat(context->list, 1)->id, 6);
+    // Shown and selectable, in the first text colour.
+    EXPECT_EQ(cellat(context->list, 0)->flags, 3);
+    EXPECT_EQ(cellat(context->list, 1)->colour, COLOUR_T1);
+}
