@@ -407,3 +407,70 @@ TEST_F(PARTYCMDTEST, ASlotHoldingItemZeroHoldsIt)
     EXPECT_EQ(once("member(*A, equip, armor, ==, Herb);"), 0);
     gamedb.eqtypes.clear();
 }
+
+// Capturing a resistance takes the current block's value of the key into the base block, that key
+// only (key 0 as well as any other); without a key, the whole table.
+TEST_F(BATTLERCMDTEST, CaptureTakesOneKeyOrTheWholeTable)
+{
+    const struct {
+        const char *script;
+        int16_t fire, ice;
+    } rows[] = {
+        {"member(*A, cutelem, fire, capture);", 5, 40},
+        {"member(*A, cutelem, ice, capture);", 30, 6},
+        {"member(*A, cutelem, , capture);", 5, 6},
+    };
+    for (const auto &r : rows) {
+        a().stats.elemtable.clear();
+        a().stats.elemtable.set(0, 30);
+        a().stats.elemtable.set(1, 40);
+        a().current.elemtable.clear();
+        a().current.elemtable.set(0, 5);
+        a().current.elemtable.set(1, 6);
+        once(r.script);
+        EXPECT_EQ(a().stats.elemtable.get(0), r.fire) << r.script;
+        EXPECT_EQ(a().stats.elemtable.get(1), r.ice) << r.script;
+    }
+}
+
+// The automatic conditions of the base block are assigned and judged there; the current block
+// follows the assignment at once.
+TEST_F(BATTLERCMDTEST, AutomaticConditionsOfTheBaseBlock)
+{
+    once("member(*A, autcond, org, =, (Stun:3));");
+    EXPECT_EQ(a().stats.conds.get(1), 3);
+    EXPECT_EQ(a().current.conds.get(1), 3);
+    EXPECT_EQ(once("member(*A, autcond, org, ==, (Stun:3));"), 1);
+    EXPECT_EQ(once("member(*A, autcond, all, ==, (Stun:3));"), 1);
+    EXPECT_EQ(once("member(*A, autcond, org, ==, (Poison:3));"), 0);
+    EXPECT_EQ(once("member(_7, autcond, org, ==, (Stun:3));"), -1);
+}
+
+// Mode encd reads the current table with the modifiers of the conditions in force added, each of
+// the three tables with its own modifiers, within the table limit.
+TEST_F(BATTLERCMDTEST, ResistancesUnderConditions)
+{
+    SCONDINFO *stun = gamedb.conds.atgrow(1);
+    stun->t1.set(0, 11);
+    stun->t2.set(0, 22);
+    stun->t3.set(0, 33);
+    a().conds.set(1, 1);
+    a().current.condtable.set(0, 100);
+    a().current.elemtable.set(0, 100);
+    a().current.elemtable2.set(0, 190);
+    const struct {
+        const char *script;
+        int32_t value;
+    } rows[] = {
+        {"member(*A, cutcond, Poison, encd, ==, 111);", 111},
+        {"member(*A, cutelem, fire, encd, ==, 122);", 122},
+        {"member(*A, ampelem, fire, encd, ==, 200);", 200},
+        {"member(*A, cutelem, fire, all, ==, 100);", 100},
+    };
+    for (const auto &r : rows) {
+        gamestate.flags.set(1, -1);
+        EXPECT_EQ(once(r.script), 1) << r.script;
+        EXPECT_EQ(flag(1), r.value) << r.script;
+    }
+    gamedb.conds.clear();
+}

@@ -246,3 +246,40 @@ TEST_F(PARTYCMDTEST, SlotPrintNamesTheTypesWordForAnEmptySlot)
     EXPECT_STREQ(gamestate.firststr()->c_str(), "bare hands");
     gamedb.eqtypes.clear();
 }
+
+// The job-type and equipment-type values of a member, in the base block ("org") or the current one
+// ("all"): judged, put into the result register, and assigned; a key the table lacks reads 0.
+TEST_F(PARTYCMDTEST, JobAndEquipmentTypeValuesOfEitherBlock)
+{
+    consttable.entries[15].keys = "Rank,Class,";
+    consttable.entries[14].keys = "weapon,armor,";
+    const struct {
+        const char *script;
+        int8_t judged;
+        int32_t value;
+    } rows[] = {
+        {"member(*A, jbbase, org, Rank, ==, 7);", 1, 7},   {"member(*A, jbbase, all, Rank, ==, 7);", 0, 9},
+        {"member(*A, jbbase, all, Rank, ==, 9);", 1, 9},   {"member(*A, jbbase, org, Class, ==, 0);", 1, 0},
+        {"member(*A, eqbase, org, weapon, ==, 3);", 1, 3}, {"member(*A, eqbase, all, weapon, >, 3);", 1, 4},
+        {"member(*A, eqbase, org, armor, ==, 0);", 1, 0},
+    };
+    for (const auto &r : rows) {
+        CMEMBER &m = *members.at(0);
+        m.stats.jbtflags.setvalue(0, 7);
+        m.current.jbtflags.setvalue(0, 9);
+        m.stats.eqtflags.setvalue(0, 3);
+        m.current.eqtflags.setvalue(0, 4);
+        gamestate.flags.set(1, -1);
+        EXPECT_EQ(once(r.script), r.judged) << r.script;
+        EXPECT_EQ(flag(1), r.value) << r.script;
+    }
+    CMEMBER &m = *members.at(0);
+    once("member(*A, eqbase, org, weapon, +=, 2);");
+    EXPECT_EQ(m.stats.eqtflags.valueof(0), 5);
+    EXPECT_EQ(flag(1), 5);
+    EXPECT_EQ(m.stats.jbtflags.valueof(0), 7);
+    once("member(*A, jbbase, org, Class, =, 6);");
+    EXPECT_EQ(m.stats.jbtflags.valueof(1), 6);
+    EXPECT_EQ(m.stats.eqtflags.valueof(1), 0);
+    EXPECT_EQ(flag(1), 6);
+}
