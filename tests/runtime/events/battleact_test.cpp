@@ -311,3 +311,32 @@ TEST_F(BATTLEACTTEST, TheSelectedEnemysRecordInTheDictionary)
     again.run(judge);
     EXPECT_FALSE(gamestate.inzuk(5, 1));
 }
+
+// Presence by mode: leaving with mode 0 and coming with mode 1 hide the battler, coming with mode 2
+// lets it appear from no picture; every other change of presence, or none, does nothing more.
+TEST_F(BATTLEACTTEST, PresenceChangesByMode)
+{
+    const SEVWORLD saved = evworld;
+    static int hidden = 0, appeared = 0;
+    evworld.battlerhidden = [](CBATTLE *, int i) { hidden = i + 1; };
+    evworld.battlerappears = [](CBATTLE *, int i) { appeared = i + 1; };
+    const struct {
+        uint8_t was;
+        const char *script;
+        bool hides, appears;
+    } rows[] = {
+        {1, "bc(3, , apr, =, 0, 0);", true, false},  {0, "bc(3, , apr, =, 1, 1);", true, false},
+        {0, "bc(3, , apr, =, 1, 2);", false, true},  {1, "bc(3, , apr, =, 0, 1);", false, false},
+        {1, "bc(3, , apr, =, 0, 2);", false, false}, {0, "bc(3, , apr, =, 1, 0);", false, false},
+        {1, "bc(3, , apr, =, 1, 0);", false, false}, {1, "bc(3, , apr, =, 1, 2);", false, false},
+        {0, "bc(3, , apr, =, 0, 1);", false, false}, {0, "bc(3, , apr, =, 0, 2);", false, false},
+    };
+    for (const auto &r : rows) {
+        enemy.present = r.was;
+        hidden = appeared = 0;
+        inbattle(r.script, -1);
+        EXPECT_EQ(hidden, r.hides ? enemyindex + 1 : 0) << int(r.was) << " " << r.script;
+        EXPECT_EQ(appeared, r.appears ? enemyindex + 1 : 0) << int(r.was) << " " << r.script;
+    }
+    evworld = saved;
+}
