@@ -198,6 +198,13 @@ TEST_F(BATTLERACTTEST, EnemyOnlyKindsJudgeNothingForMembers)
     EXPECT_EQ(run("evflag(w2, ==, 0); member(_7, bchind, ==, 0);"), 1);
     EXPECT_EQ(run("evflag(w2, ==, 0); member(_7, enekind:src, ==, ene);"), 1);
     EXPECT_EQ(run("evflag(w2, ==, 0); member(_7, apr, ==, 1);"), 1);
+    // Nor for a member: an assignment changes nothing and leaves a judgement made before alone.
+    const uint8_t present = a().present;
+    EXPECT_EQ(run("evflag(w2, ==, 0); member(*A, apr, =, 0, 0);"), 1);
+    EXPECT_EQ(a().present, present);
+    EXPECT_EQ(run("evflag(w2, ==, 0); member(*A, apr, =, 7, 2);"), 1);
+    EXPECT_EQ(a().present, present);
+    EXPECT_EQ(run("evflag(w2, ==, 0); member(*A, enekind, =, Bat, *none);"), 1);
 }
 
 TEST_F(BATTLERACTTEST, MovementStepsTowardTheTarget)
