@@ -107,6 +107,24 @@ TEST_F(EVENTTEST, IfAndUnif)
     EXPECT_EQ(flag(5), 0);
 }
 
+// Any value other than 0 is true: if runs its body for it, unif only for 0.
+TEST_F(EVENTTEST, IfAndUnifOnEveryKindOfValue)
+{
+    const struct {
+        const char *test;
+        bool body;
+    } rows[] = {
+        {"if(0)", false},    {"if(1)", true},    {"if(2)", true},     {"if(0 - 1)", true},
+        {"unif(0)", true},   {"unif(1)", false}, {"unif(2)", false},  {"unif(0 - 1)", false},
+    };
+    for (const auto &r : rows) {
+        gamestate.flags.set(2, 0);
+        runcommon(common((std::string(r.test) + "; evflag(w2, =, 1); endif; evflag(w3, =, 1);").c_str()));
+        EXPECT_EQ(flag(2), r.body ? 1 : 0) << r.test;
+        EXPECT_EQ(flag(3), 1) << r.test;
+    }
+}
+
 TEST_F(EVENTTEST, WhileLoopCounts)
 {
     int e = common("evflag(w2, =, 0); while; evflag(w2, +=, 1); evflag(w2, <, 10); if(nowres); next; endif;"
