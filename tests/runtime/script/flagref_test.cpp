@@ -91,6 +91,11 @@ TEST_F(FLAGTEST, DgtypeIsBattleWordZeroElseMapWordOne)
     EXPECT_EQ(battle.flags.get(0), 8);
     EXPECT_EQ(field.flags.get(1), 7);
     EXPECT_EQ(flag(2), 8);
+    // Read on the field it is the map's word 1 again.
+    field.flags.set(0, 3);
+    field.flags.set(2, 4);
+    run("evflag(w3, =, evf(*dgtype));", true, false);
+    EXPECT_EQ(flag(3), 7);
 }
 
 TEST_F(FLAGTEST, PhaseRidingSysflagSaveable)
