@@ -521,6 +521,14 @@ TEST(WINSTYLE, FreshStyleAndGreying)
     SWINSTYLE s;
     EXPECT_EQ(s.head.colours[0], -2);
     EXPECT_EQ(s.head.frame, -2);
+    // Every field of the head is "not given" (-2) until a style is copied in.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(s.head.colours[i], -2) << "colour " << i;
+    EXPECT_EQ(s.head.greyalpha, -2);
+    EXPECT_EQ(s.head.tiling, -2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(s.head.cursors[i], -2) << "cursor " << i;
+    EXPECT_EQ(s.head.background, -2);
     EXPECT_EQ(s.cursors[0].base & 0x8000, 0x8000);
     EXPECT_EQ(s.cursors[0].oneshot, 0xFFFE);
     EXPECT_EQ(s.cursors[0].action, -1);

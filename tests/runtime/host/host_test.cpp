@@ -252,6 +252,19 @@ TEST_F(HOSTLOOPTEST, F6CyclesTheWindowSize)
     window.setclientsize(700, 500); // a dragged size goes back to 1x
     setwindowsize(0);
     EXPECT_EQ(window.cw, 640);
+    // A positive number is that many halves of the base size; 0 and below cycle.
+    const struct {
+        int c, w, h;
+    } sizes[] = {{1, 320, 240}, {2, 640, 480}, {3, 960, 720}, {4, 1280, 960}, {5, 1600, 1200}};
+    for (const auto &s : sizes) {
+        setwindowsize(s.c);
+        EXPECT_EQ(window.cw, s.w) << s.c;
+        EXPECT_EQ(window.ch, s.h) << s.c;
+    }
+    window.setclientsize(640, 480);
+    setwindowsize(-1);
+    EXPECT_EQ(window.cw, 960);
+    EXPECT_EQ(window.ch, 720);
 }
 
 TEST_F(HOSTLOOPTEST, FunctionKeysNeedAFirstPress)
