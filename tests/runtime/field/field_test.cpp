@@ -851,3 +851,23 @@ TEST_F(FieldTaskTest, EachEndedChildKindHasItsAction)
         field->childkind = 0;
     }
 }
+
+// The edge exits are tried from the crossed side on and the first that starts ends the test:
+// when the right exit names an event that cannot start, a player that stands in the top row
+// (not past the top) does not take the top exit, nor one in the bottom row the bottom exit.
+TEST_F(FieldTaskTest, AnExitThatCannotStartPassesOnlyToSidesReallyCrossed)
+{
+    for (int y : {0, 7}) {
+        SCOPED_TRACE(y);
+        FIELDTEST::SetUp();
+        starts.clear();
+        field->mapinfo.edgeevents[SIDE_RIGHT] = SEVREF(0, -3); // an exit whose event does not start
+        field->mapinfo.edgeevents[SIDE_BOTTOM] = SEVREF(0, 22);
+        field->mapinfo.edgeevents[SIDE_TOP] = SEVREF(0, 23);
+        int p = addchara(9, y, 128, pattern({9}));
+        field->playerindex = int16_t(p);
+        walkstep(chara(p));
+        EXPECT_EQ(chara(p).chara.x, 10);
+        EXPECT_TRUE(starts.empty());
+    }
+}

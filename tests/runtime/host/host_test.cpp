@@ -434,6 +434,44 @@ TEST_F(HOSTTEST, OversizedStoredWindowIsFittedToTheScreenWhenMade)
     EXPECT_EQ(settings.windowh, 20000);
 }
 
+// Each way is fitted on its own: the stored size of the way that did not fit is kept through
+// the close, the other is what the window has.
+TEST_F(HOSTTEST, AStoredSizeTooTallOnlyIsFittedOnlyInHeight)
+{
+    std::FILE *f = std::fopen("config.ini", "wb");
+    std::fputs("windoww=800\nwindowh=20000\n", f);
+    std::fclose(f);
+    window.sw = 1920;
+    window.sh = 1080;
+    ASSERT_EQ(startup(), 1);
+    EXPECT_EQ(window.cw, 800);
+    EXPECT_EQ(window.ch, 1080);
+    window.x = 0;
+    window.y = 0;
+    events.postclose();
+    EXPECT_EQ(pumpmessages(), 0);
+    EXPECT_EQ(settings.windoww, 800);
+    EXPECT_EQ(settings.windowh, 20000);
+}
+
+TEST_F(HOSTTEST, AStoredSizeTooWideOnlyIsFittedOnlyInWidth)
+{
+    std::FILE *f = std::fopen("config.ini", "wb");
+    std::fputs("windoww=20000\nwindowh=600\n", f);
+    std::fclose(f);
+    window.sw = 1920;
+    window.sh = 1080;
+    ASSERT_EQ(startup(), 1);
+    EXPECT_EQ(window.cw, 1920);
+    EXPECT_EQ(window.ch, 600);
+    window.x = 0;
+    window.y = 0;
+    events.postclose();
+    EXPECT_EQ(pumpmessages(), 0);
+    EXPECT_EQ(settings.windoww, 20000);
+    EXPECT_EQ(settings.windowh, 600);
+}
+
 TEST_F(HOSTTEST, AFittedWindowThatIsResizedStoresItsNewSize)
 {
     std::FILE *f = std::fopen("config.ini", "wb");
