@@ -608,3 +608,22 @@ TEST_F(DemoFieldTest, MapNameShowsInItsBalloonAfterEnteringAMap)
     EXPECT_GT(namepixels(), 40) << "the cave";
     releasedevice();
 }
+
+// Map numbers from 0 to the last of the data file change the map; the count itself does not.
+TEST_F(DemoFieldTest, MapNumbersAtTheirBounds)
+{
+    const int maps = recordcount(SECTION_MAPS);
+    ASSERT_GE(maps, 2);
+    {
+        REPORTCAPTURE capture;
+        field->changemap(maps);
+        EXPECT_EQ(field->mapnumber, 0);
+        EXPECT_EQ(capture.reports.size(), 1u);
+    }
+    field->changemap(maps - 1);
+    EXPECT_EQ(field->mapnumber, maps - 1);
+    EXPECT_EQ(hero().chara.map, maps - 1);
+    field->changemap(0);
+    EXPECT_EQ(field->mapnumber, 0);
+    EXPECT_EQ(hero().chara.map, 0);
+}

@@ -632,3 +632,242 @@ TEST_F(FieldTaskTest, LeavingOverAnEdgeStartsThatSidesExit)
         EXPECT_EQ(starts[0].character, -1);
     }
 }
+
+// The chance handed to the roll is ceil(1000 / n) for the cell's encounter value n, times the
+// party's rate, truncated; a chance below 1 (n not positive, or a rate that brings it under 1)
+// rolls nothing.
+TEST_F(FieldTaskTest, EncounterChanceByTheCellsValue)
+{
+    const struct {
+        int n;
+        bool half;
+        int32_t chance; // -1: no roll
+    } cases[] = {
+        {1, false, 1000}, {2, false, 500},  {3, false, 334},  {30, false, 34},  {999, false, 2},
+        {1000, false, 1}, {1001, false, 1}, {5000, false, 1}, {0, false, -1},   {-1, false, -1},
+        {-30, false, -1}, {30, true, 17},   {500, true, 1},   {1000, true, -1},
+    };
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.n);
+        FIELDTEST::SetUp();
+        starts.clear();
+        fieldhooks = SFIELDHOOKS();
+        fieldhooks.encounterstep = meet;
+        if (t.half)
+            fieldhooks.encounterrate = halfrate;
+        lastchance = -1;
+        int p = addchara(3, 3, 64, pattern({9}));
+        field->playerindex = int16_t(p);
+        field->mapinfo.cells.get(0)->cell.encount = int16_t(t.n);
+        field->mapinfo.encevent = SEVREF(0, 11);
+        field->mapinfo.flags.set(0, 4);
+        gamestate.flags.set(0, 4);
+        walkstep(chara(p));
+        walkstep(chara(p));
+        EXPECT_EQ(lastchance, t.chance);
+        EXPECT_EQ(starts.size(), t.chance > 0 ? 1u : 0u);
+    }
+}
+
+// Map flags 0x10 and 0x20 (in both the map's and the game's first flag word) pick the two
+// selectors of the party's rate; another character on the cell blocks the roll.
+TEST_F(FieldTaskTest, EncounterRateSelectorsAndACharacterOnTheCell)
+{
+    static bool first, second;
+    static int calls;
+    struct HOOK {
+        static double rate(bool a, bool b)
+        {
+            first = a;
+            second = b;
+            ++calls;
+            return 1.0;
+        }
+    };
+    const struct {
+        int32_t mapflags, gameflags;
+        bool first, second;
+    } cases[] = {
+        {4, 4, false, false},
+        {4 | 0x10, 4 | 0x10, true, false},
+        {4 | 0x20, 4 | 0x20, false, true},
+        {4 | 0x30, 4 | 0x30, true, true},
+        {4 | 0x30, 4, false, false},
+        {4, 4 | 0x30, false, false},
+    };
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.mapflags * 1000 + t.gameflags);
+        FIELDTEST::SetUp();
+        starts.clear();
+        fieldhooks = SFIELDHOOKS();
+        fieldhooks.encounterstep = meet;
+        fieldhooks.encounterrate = HOOK::rate;
+        first = second = true;
+        calls = 0;
+        lastchance = -1;
+        int p = addchara(3, 3, 64, pattern({9}));
+        field->playerindex = int16_t(p);
+        field->mapinfo.cells.get(0)->cell.encount = 30;
+        field->mapinfo.flags.set(0, t.mapflags);
+        gamestate.flags.set(0, t.gameflags);
+        walkstep(chara(p));
+        walkstep(chara(p));
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(first, t.first);
+        EXPECT_EQ(second, t.second);
+        EXPECT_EQ(lastchance, 34);
+    }
+    // A character standing on the cell the player arrives on: no roll.
+    FIELDTEST::SetUp();
+    fieldhooks = SFIELDHOOKS();
+    fieldhooks.encounterstep = meet;
+    lastchance = -1;
+    int p = addchara(3, 3, 64, pattern({9}));
+    addchara(4, 3, 0, -1);
+    field->playerindex = int16_t(p);
+    field->mapinfo.cells.get(0)->cell.encount = 30;
+    field->mapinfo.flags.set(0, 4);
+    gamestate.flags.set(0, 4);
+    walkstep(chara(p));
+    walkstep(chara(p));
+    EXPECT_EQ(lastchance, -1);
+}
+
+// Only the side that is crossed counts, also from a corner column or row of the 10 x 8 map:
+// with that side's exit alone set the player leaves and its event starts; with every other
+// side's exit set instead it stays.
+TEST_F(FieldTaskTest, OnlyTheCrossedSidesExitLetsThePlayerOut)
+{
+    const struct {
+        int x, y, command, side;
+    } cases[] = {
+        {0, 7, 10, SIDE_BOTTOM}, {9, 7, 10, SIDE_BOTTOM}, {0, 0, 11, SIDE_TOP},  {9, 0, 11, SIDE_TOP},
+        {9, 0, 9, SIDE_RIGHT},   {9, 7, 9, SIDE_RIGHT},   {0, 0, 8, SIDE_LEFT},  {0, 7, 8, SIDE_LEFT},
+    };
+    for (const auto &t : cases) {
+        for (bool own : {true, false}) {
+            SCOPED_TRACE(t.x * 100 + t.y * 10 + t.side + (own ? 1000 : 0));
+            FIELDTEST::SetUp();
+            starts.clear();
+            for (int s = 0; s < 4; ++s)
+                field->mapinfo.edgeevents[s] = (s == t.side) == own ? SEVREF(0, int16_t(20 + s)) : SEVREF();
+            int p = addchara(t.x, t.y, 128, pattern({t.command}));
+            field->playerindex = int16_t(p);
+            walkstep(chara(p));
+            if (own) {
+                ASSERT_EQ(starts.size(), 1u);
+                EXPECT_EQ(starts[0].index, 20 + t.side);
+            } else {
+                EXPECT_EQ(chara(p).chara.x, t.x);
+                EXPECT_EQ(chara(p).chara.y, t.y);
+                EXPECT_TRUE(starts.empty());
+            }
+        }
+    }
+}
+
+// Buttons 4 to 10 (decide, cancel, the five extras) start key events 0 to 6, the map's own or,
+// when the map leaves one unset, the game's; the first held button in that order wins, and only
+// with a first press while the player stands still.
+TEST_F(FieldTaskTest, EachKeyButtonStartsItsKeyEvent)
+{
+    const SEVREF saved[7] = {gamedb.keyevents[0], gamedb.keyevents[1], gamedb.keyevents[2], gamedb.keyevents[3],
+                             gamedb.keyevents[4], gamedb.keyevents[5], gamedb.keyevents[6]};
+    for (int k = 0; k < 7; ++k)
+        gamedb.keyevents[k] = SEVREF(0, int16_t(50 + k));
+    struct CASE {
+        std::vector<int> buttons;
+        bool firstpress, own, moving;
+        int event; // -1: none starts
+    };
+    std::vector<CASE> cases;
+    for (int k = 0; k < 7; ++k) {
+        cases.push_back({{KEY_DECIDE + k}, true, true, false, 30 + k});
+        cases.push_back({{KEY_DECIDE + k}, true, false, false, 50 + k});
+    }
+    cases.push_back({{KEY_EXTRA5, KEY_CANCEL}, true, true, false, 31});
+    cases.push_back({{KEY_EXTRA2, KEY_EXTRA4}, true, true, false, 33});
+    cases.push_back({{KEY_DECIDE}, false, true, false, -1});
+    cases.push_back({{KEY_DECIDE}, true, true, true, -1});
+    cases.push_back({{KEY_RIGHT}, true, true, false, -1});
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.buttons[0] * 1000 + t.own * 100 + t.firstpress * 10 + t.moving);
+        FIELDTEST::SetUp();
+        starts.clear();
+        int p = addchara(3, 3, 16, -1);
+        field->playerindex = int16_t(p);
+        if (t.moving)
+            chara(p).chara.subx = 32;
+        for (int k = 0; k < 7; ++k)
+            field->mapinfo.keyevents[k] = t.own ? SEVREF(0, int16_t(30 + k)) : SEVREF();
+        for (int b : t.buttons)
+            keystate[b] = 0x80;
+        keystate[KEY_FIRSTPRESS] = t.firstpress;
+        EXPECT_EQ(field->step(), t.event >= 0 ? 0 : 1);
+        if (t.event < 0) {
+            EXPECT_TRUE(starts.empty());
+        } else {
+            ASSERT_EQ(starts.size(), 1u);
+            EXPECT_EQ(starts[0].index, t.event);
+            EXPECT_EQ(starts[0].character, p);
+            EXPECT_FALSE(keystate.firstpress());
+        }
+    }
+    for (int k = 0; k < 7; ++k)
+        gamedb.keyevents[k] = saved[k];
+}
+
+namespace {
+class ENDEDCHILD : public CESSENCE {
+public:
+    int step() override { return 1; }
+    void draw() override {}
+};
+} // namespace
+
+// When a child ends: a battle (7), a message or choice (9) and the other dialogs (10) leave
+// their done value pending for the step; the battle and the camp menu (8) refresh the
+// characters (a visible character without pictures then shows none).
+TEST_F(FieldTaskTest, EachEndedChildKindHasItsAction)
+{
+    const struct {
+        int kind;
+        bool pending, refreshes;
+    } cases[] = {{CHILD_BATTLE, true, true},  {CHILD_CAMP, false, true}, {CHILD_ASK, true, false},
+                 {CHILD_DIALOG, true, false}, {6, false, false},         {11, false, false},
+                 {12, false, false},          {13, false, false}};
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.kind);
+        FIELDTEST::SetUp();
+        int c = addchara(3, 3, 16, -1);
+        chara(c).chara.picture = 5;
+        ENDEDCHILD *child = field->attachchild(std::make_unique<ENDEDCHILD>(), t.kind);
+        child->finish();
+        field->resultpending = 0;
+        field->childended();
+        EXPECT_EQ(field->resultpending, t.pending ? 1 : 0);
+        EXPECT_EQ(chara(c).chara.picture, t.refreshes ? -1 : 5);
+        field->child.reset();
+        field->childkind = 0;
+    }
+}
+
+// The edge exits are tried from the crossed side on and the first that starts ends the test:
+// when the right exit names an event that cannot start, a player that stands in the top row
+// (not past the top) does not take the top exit, nor one in the bottom row the bottom exit.
+TEST_F(FieldTaskTest, AnExitThatCannotStartPassesOnlyToSidesReallyCrossed)
+{
+    for (int y : {0, 7}) {
+        SCOPED_TRACE(y);
+        FIELDTEST::SetUp();
+        starts.clear();
+        field->mapinfo.edgeevents[SIDE_RIGHT] = SEVREF(0, -3); // an exit whose event does not start
+        field->mapinfo.edgeevents[SIDE_BOTTOM] = SEVREF(0, 22);
+        field->mapinfo.edgeevents[SIDE_TOP] = SEVREF(0, 23);
+        int p = addchara(9, y, 128, pattern({9}));
+        field->playerindex = int16_t(p);
+        walkstep(chara(p));
+        EXPECT_EQ(chara(p).chara.x, 10);
+        EXPECT_TRUE(starts.empty());
+    }
+}

@@ -268,3 +268,43 @@ TEST(FieldGrid, EnemyGroupsOfReferredKindsAdd)
     EXPECT_EQ(t.get(6), 3);
     EXPECT_EQ(kinds.get(0)->enemygroups.get(4), 9000); // the kind itself is unchanged
 }
+
+// The three edge rules at and on either side of each bound, on a 10 x 4 grid whose origin is
+// (3, 1): columns run from -3 to 6, rows from -1 to 2.
+TEST(FieldGrid, EdgeRulesAtAndAroundEachBound)
+{
+    SFIELDGRID g = makegrid(EDGE_BORDER);
+    g.grid.originx = 3;
+    g.grid.originy = 1;
+    struct {
+        int v, loop, mirror, clamp;
+    } xs[] = {
+        {-14, 6, 6, -3}, {-13, -3, 6, -3}, {-5, 5, -2, -3}, {-4, 6, -3, -3}, {-3, -3, -3, -3},
+        {-2, -2, -2, -2}, {5, 5, 5, 5},      {6, 6, 6, 6},    {7, -3, 6, 6},   {8, -2, 5, 6},
+        {16, 6, -3, 6},   {17, -3, -3, 6},
+    };
+    for (const auto &c : xs) {
+        EXPECT_EQ(g.loopx(c.v), c.loop) << c.v;
+        EXPECT_EQ(g.mirrorx(c.v), c.mirror) << c.v;
+        EXPECT_EQ(g.clampx(c.v), c.clamp) << c.v;
+    }
+    struct {
+        int v, loop, mirror, clamp;
+    } ys[] = {
+        {-3, 1, 0, -1}, {-2, 2, -1, -1}, {-1, -1, -1, -1}, {0, 0, 0, 0},
+        {2, 2, 2, 2},        {3, -1, 2, 2},   {4, 0, 1, 2},     {7, -1, -1, 2},
+    };
+    for (const auto &c : ys) {
+        EXPECT_EQ(g.loopy(c.v), c.loop) << c.v;
+        EXPECT_EQ(g.mirrory(c.v), c.mirror) << c.v;
+        EXPECT_EQ(g.clampy(c.v), c.clamp) << c.v;
+    }
+    // Read through the border entry: at the right bound the edge column, one left of the
+    // left bound the first column (column x holds kind x).
+    g.grid.originx = 0;
+    g.grid.originy = 0;
+    EXPECT_EQ(g.getmapcell(10, 1, 0), 9);
+    EXPECT_EQ(g.getmapcell(9, 1, 0), 9);
+    EXPECT_EQ(g.getmapcell(-1, 4, 0), 0);
+    EXPECT_EQ(g.getmapcell(3, 4, 0), 3);
+}

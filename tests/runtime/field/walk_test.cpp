@@ -237,3 +237,28 @@ TEST_F(WalkTest, AirborneByHeightVerticalSpeedAndGravity)
         EXPECT_EQ(airborne(chara(c)), t.want) << t.z << " " << t.vspeed << " " << t.gravity;
     }
 }
+
+// The same rule down the map: the view that centres row 20 on a 480-pixel screen is
+// 20 x 32 - 240 = 400; a sub-cell offset counts a quarter pixel per unit on either axis.
+TEST_F(WalkTest, CameraFollowsDownTheMapAndCountsTheSubCellOffset)
+{
+    field->grid = CMAP(60, 40, 1, 0);
+    int c = addchara(30, 20, 32, -1);
+    const struct {
+        int view, a, b, want;
+    } cases[] = {{400, 50, 50, 400}, {300, 50, 50, 350}, {500, 50, 50, 450}, {300, 0, 0, 400}, {300, 0, 200, 400},
+                 {700, 0, 200, 600}};
+    for (const auto &t : cases) {
+        field->view.viewy = t.view;
+        EXPECT_EQ(cameraviewy(chara(c), t.a, t.b), t.want) << t.view << " " << t.a << " " << t.b;
+    }
+    chara(c).chara.subx = -64;
+    chara(c).chara.suby = 96;
+    field->view.viewx = 0;
+    field->view.viewy = 0;
+    EXPECT_EQ(cameraviewx(chara(c), 0, 0), 640 - 16);
+    EXPECT_EQ(cameraviewy(chara(c), 0, 0), 400 + 24);
+    chara(c).chara.y = 1; // near the top the scroll clamp holds the view at the map's edge
+    chara(c).chara.suby = 0;
+    EXPECT_EQ(cameraviewy(chara(c), 0, 0), -16);
+}

@@ -87,3 +87,59 @@ TEST(OPENING, RampWithoutWidthOrTextureDrawsNothing)
     }
     frame.close();
 }
+
+// One step from a chosen state: the spring above 176 base units pulls by an eighth of the
+// distance (in tenths, truncated), then a speed below -7 gains 8, one from -7 to 7 stops and a
+// larger one loses 8; a stop above 176 becomes -2. Below 176 gravity adds 8. The floor holds the
+// logo at 303 once it would reach 304.
+TEST(OPENING, SpringDampingGravityAndFloorAtTheirBounds)
+{
+    const struct {
+        int16_t position, speed;
+        int16_t newposition, newspeed;
+    } cases[] = {
+        {1760, -9, 1759, -1}, {1760, -8, 1760, 0}, {1760, -7, 1760, 0}, {1760, -6, 1760, 0},
+        {1760, 0, 1760, 0},   {1760, 6, 1760, 0},  {1760, 7, 1760, 0},  {1760, 8, 1760, 0},
+        {1760, 9, 1761, 1},   {1770, 1, 1768, -2}, {1769, 1, 1769, 0},  {1779, 10, 1777, -2}, {1779, 11, 1780, 1},
+        {1759, 0, 1767, 8},   {1759, -20, 1747, -12}, {-1280, 4, -1268, 12},
+        {3000, 202, 3039, 39}, {3000, 203, 3030, 40},
+    };
+    for (const auto &c : cases) {
+        COPENING o(nullptr);
+        o.position = c.position;
+        o.speed = c.speed;
+        EXPECT_EQ(o.step(), 1);
+        EXPECT_EQ(o.position, c.newposition) << c.position << " " << c.speed;
+        EXPECT_EQ(o.speed, c.newspeed) << c.position << " " << c.speed;
+    }
+}
+
+// Before it lands the counter runs up to 256 and stays; it lands only at rest at 176 exactly.
+TEST(OPENING, CounterStopsAt256AndLandingNeedsRestAt176)
+{
+    COPENING o(nullptr);
+    o.position = 0;
+    o.speed = 0;
+    o.counter = 254;
+    o.step();
+    EXPECT_EQ(o.counter, 255);
+    o.step();
+    EXPECT_EQ(o.counter, 256);
+    o.step();
+    EXPECT_EQ(o.counter, 256);
+    EXPECT_FALSE(o.landed());
+
+    const struct {
+        int16_t position, speed;
+        bool lands;
+    } cases[] = {{1760, 0, true}, {1769, 0, true}, {1760, 8, true}, {1760, 9, false}, {1770, 1, false}, {1759, -8, false}, {1752, 0, false}};
+    for (const auto &c : cases) {
+        COPENING p(nullptr);
+        p.position = c.position;
+        p.speed = c.speed;
+        p.counter = 40;
+        p.step();
+        EXPECT_EQ(p.landed(), c.lands) << c.position << " " << c.speed;
+        EXPECT_EQ(p.counter, c.lands ? 0 : 41) << c.position << " " << c.speed;
+    }
+}

@@ -350,6 +350,29 @@ TEST_F(PLAYERTEST, ZeroDurationsAndEmptyLoopsTerminate)
     EXPECT_EQ(a.baseframe, 0);
 }
 
+// Loop frames that hold no frame (start 3 past end 2) never wrap: passing the last of its three
+// frames ends a turning display's cycle (hold 64, frame 0 again) and ends a one-shot.
+TEST_F(PLAYERTEST, AnEmptyLoopEndsTheCycleAtTheLastFrame)
+{
+    SPICTURE p = grid(1, 3, 0);
+    p.loopstart = 3;
+    p.loopend = 2;
+    piccategories[PIC_EFFECT].setpictures({p});
+    SANIPLAYER a;
+    a.base = 0;
+    a.loopcount = 5;
+    uint8_t direction = 0;
+    a.stepturning(30, PIC_EFFECT, direction);
+    EXPECT_EQ(a.baseframe, 0);
+    EXPECT_EQ(a.basetime, 0);
+    EXPECT_EQ(a.loopcount, 64);
+    // A counted one-shot on the same picture runs to its end.
+    SANIPLAYER once;
+    once.setpict(0, 5);
+    once.step(30, PIC_EFFECT);
+    EXPECT_EQ(once.oneshot, 0xFFFE);
+}
+
 // A frame shown for no time is passed within the same step, whichever way the picture runs:
 // frames of 8, 0 and 8 stepped by 8 show 2, 0, 2, 0, never the middle frame.
 TEST_F(PLAYERTEST, AFrameOfNoTimeIsPassedInTheSameStep)
@@ -521,6 +544,14 @@ TEST(WINSTYLE, FreshStyleAndGreying)
     SWINSTYLE s;
     EXPECT_EQ(s.head.colours[0], -2);
     EXPECT_EQ(s.head.frame, -2);
+    // Every field of the head is "not given" (-2) until a style is copied in.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(s.head.colours[i], -2) << "colour " << i;
+    EXPECT_EQ(s.head.greyalpha, -2);
+    EXPECT_EQ(s.head.tiling, -2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(s.head.cursors[i], -2) << "cursor " << i;
+    EXPECT_EQ(s.head.background, -2);
     EXPECT_EQ(s.cursors[0].base & 0x8000, 0x8000);
     EXPECT_EQ(s.cursors[0].oneshot, 0xFFFE);
     EXPECT_EQ(s.cursors[0].action, -1);

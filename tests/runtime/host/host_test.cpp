@@ -252,6 +252,19 @@ TEST_F(HOSTLOOPTEST, F6CyclesTheWindowSize)
     window.setclientsize(700, 500); // a dragged size goes back to 1x
     setwindowsize(0);
     EXPECT_EQ(window.cw, 640);
+    // A positive number is that many halves of the base size; 0 and below cycle.
+    const struct {
+        int c, w, h;
+    } sizes[] = {{1, 320, 240}, {2, 640, 480}, {3, 960, 720}, {4, 1280, 960}, {5, 1600, 1200}};
+    for (const auto &s : sizes) {
+        setwindowsize(s.c);
+        EXPECT_EQ(window.cw, s.w) << s.c;
+        EXPECT_EQ(window.ch, s.h) << s.c;
+    }
+    window.setclientsize(640, 480);
+    setwindowsize(-1);
+    EXPECT_EQ(window.cw, 960);
+    EXPECT_EQ(window.ch, 720);
 }
 
 TEST_F(HOSTLOOPTEST, FunctionKeysNeedAFirstPress)
@@ -419,6 +432,44 @@ TEST_F(HOSTTEST, OversizedStoredWindowIsFittedToTheScreenWhenMade)
     EXPECT_EQ(pumpmessages(), 0);
     EXPECT_EQ(settings.windoww, 20000);
     EXPECT_EQ(settings.windowh, 20000);
+}
+
+// Each way is fitted on its own: the stored size of the way that did not fit is kept through
+// the close, the other is what the window has.
+TEST_F(HOSTTEST, AStoredSizeTooTallOnlyIsFittedOnlyInHeight)
+{
+    std::FILE *f = std::fopen("config.ini", "wb");
+    std::fputs("windoww=800\nwindowh=20000\n", f);
+    std::fclose(f);
+    window.sw = 1920;
+    window.sh = 1080;
+    ASSERT_EQ(startup(), 1);
+    EXPECT_EQ(window.cw, 800);
+    EXPECT_EQ(window.ch, 1080);
+    window.x = 0;
+    window.y = 0;
+    events.postclose();
+    EXPECT_EQ(pumpmessages(), 0);
+    EXPECT_EQ(settings.windoww, 800);
+    EXPECT_EQ(settings.windowh, 20000);
+}
+
+TEST_F(HOSTTEST, AStoredSizeTooWideOnlyIsFittedOnlyInWidth)
+{
+    std::FILE *f = std::fopen("config.ini", "wb");
+    std::fputs("windoww=20000\nwindowh=600\n", f);
+    std::fclose(f);
+    window.sw = 1920;
+    window.sh = 1080;
+    ASSERT_EQ(startup(), 1);
+    EXPECT_EQ(window.cw, 1920);
+    EXPECT_EQ(window.ch, 600);
+    window.x = 0;
+    window.y = 0;
+    events.postclose();
+    EXPECT_EQ(pumpmessages(), 0);
+    EXPECT_EQ(settings.windoww, 20000);
+    EXPECT_EQ(settings.windowh, 600);
 }
 
 TEST_F(HOSTTEST, AFittedWindowThatIsResizedStoresItsNewSize)

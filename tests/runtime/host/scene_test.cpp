@@ -335,7 +335,11 @@ TEST(SCRPICTURES, CreateTrimAndTheSaveForm)
     SSCRPICTURES back;
     back.create(9);
     uint32_t cursor = 0;
-    back.read(buf, cursor);
+    {
+        REPORTCAPTURE reports; // a whole block reads without a fault
+        back.read(buf, cursor);
+        EXPECT_TRUE(reports.reports.empty());
+    }
     EXPECT_EQ(cursor, buf.len());
     ASSERT_EQ(back.count(), 2);
     EXPECT_EQ(back.get(0), nullptr);
@@ -394,4 +398,99 @@ TEST(PICTURECATEGORIES, EachCategoryHasItsSectionAndDataType)
         EXPECT_EQ(picturesection(c.category), c.section) << c.category;
         EXPECT_EQ(picturedatatype(c.category), c.datatype) << c.category;
     }
+}
+
+// The third byte of the strength word gives the mode byte, and with it the turn from the
+// duration word's low half, when it is 0 to 127; from 128 on both keep the default
+// transition's. Only fading out and fading in start the counter.
+TEST_F(SCENETEST, SetFadeModeByteFrom0To127AndTheCounterOnlyWhenFading)
+{
+    gamedb.base.transition.rotcode = 9;
+    gamedb.base.transition.rotation = 33;
+    const struct {
+        int mode;
+        int rotcode, rotation;
+    } modes[] = {{0, 0, 45}, {1, 1, 45}, {126, 126, 45}, {127, 127, 45}, {128, 9, 33}, {129, 9, 33}, {255, 9, 33}};
+    for (const auto &m : modes) {
+        SFADES f;
+        f.setfade(1, 0, (m.mode << 16) | 100, (5 << 16) | 45, FADE_OUT);
+        EXPECT_EQ(f.fadeset.rotcode, m.rotcode) << m.mode;
+        EXPECT_EQ(f.fadeset.rotation, m.rotation) << m.mode;
+        EXPECT_EQ(f.fadeset.strength, 100) << m.mode;
+        EXPECT_EQ(f.fadeset.duration, 5) << m.mode;
+    }
+    const struct {
+        int state, counter;
+    } states[] = {{FADE_NONE, 77}, {FADE_OUT, 5}, {FADE_IN, 5}, {FADE_HELD, 77}};
+    for (const auto &s : states) {
+        SFADES f;
+        f.counter = 77;
+        f.setfade(1, 0, 100, 5 << 16, s.state);
+        EXPECT_EQ(f.fadestate, s.state);
+        EXPECT_EQ(f.counter, s.counter) << s.state;
+    }
+}
+
+// Merging a block: every field that is not negative is taken, 0 included; the kind brings its
+// two parameters and the mode byte its turn. The plain overrides of the base settings and of a
+// map never carry the mode byte or the turn.
+TEST_F(SCENETEST, MergeTakesEveryFieldFromZeroAndTheModeWithItsTurn)
+{
+    SFADES0 target = fade(3, 0x445566, 200, 30);
+    target.param1 = 1;
+    target.param2 = 2;
+    target.rotcode = 4;
+    target.rotation = 90;
+    SFADES0 zero;
+    zero.param1 = 7;
+    zero.param2 = 8;
+    zero.rotation = 11; // kind, colour, strength, mode and duration all 0
+    SFADES0 merged = target;
+    mergefadesettings(merged, zero);
+    EXPECT_EQ(merged.kind, 0);
+    EXPECT_EQ(merged.param1, 7);
+    EXPECT_EQ(merged.param2, 8);
+    EXPECT_EQ(merged.colour, 0);
+    EXPECT_EQ(merged.strength, 0);
+    EXPECT_EQ(merged.rotcode, 0);
+    EXPECT_EQ(merged.rotation, 11);
+    EXPECT_EQ(merged.duration, 0);
+    SFADES0 none;
+    none.setdefault(-1);
+    merged = target;
+    mergefadesettings(merged, none);
+    EXPECT_EQ(merged, target);
+    // A mode byte of 127 is still given; 128 and above are not.
+    SFADES0 high = none;
+    high.rotcode = 127;
+    high.rotation = 5;
+    merged = target;
+    mergefadesettings(merged, high);
+    EXPECT_EQ(merged.rotcode, 127);
+    EXPECT_EQ(merged.rotation, 5);
+    high.rotcode = 128;
+    merged = target;
+    mergefadesettings(merged, high);
+    EXPECT_EQ(merged.rotcode, 4);
+    EXPECT_EQ(merged.rotation, 90);
+
+    SGAMEDB_C &base = gamedb.base;
+    base.battlefades[0].setdefault(-1);
+    base.battlefades[0].rotcode = 5;
+    base.battlefades[0].rotation = 60;
+    EXPECT_EQ(fadeoutsettings(nullptr).rotcode, 0);
+    EXPECT_EQ(fadeoutsettings(nullptr).rotation, 0);
+    SFADEMAP map;
+    map.fadeout.setdefault(-1);
+    map.fadeout.rotcode = 6;
+    map.fadeout.rotation = 70;
+    EXPECT_EQ(fadeoutsettings(&map).rotcode, 0);
+    EXPECT_EQ(fadeoutsettings(&map).rotation, 0);
+    // The alternate block is merged: its mode byte and turn count.
+    base.battlefades[2].setdefault(-1);
+    base.battlefades[2].rotcode = 2;
+    base.battlefades[2].rotation = 15;
+    map.alternate = true;
+    EXPECT_EQ(fadeoutsettings(&map).rotcode, 2);
+    EXPECT_EQ(fadeoutsettings(&map).rotation, 15);
 }

@@ -701,3 +701,45 @@ TEST_F(LAYERGEOMETRY, GridCellsFrom0x8000OnAreNotDrawn)
 }
 
 } // namespace
+
+// Each edge flag alone: one line per element across the whole area, at that element's scale
+// (1, 0.5, 0.25) of the half width or height from the centre (256, 256).
+TEST_F(LAYERGEOMETRY, EachSpeedLineEdgeFlagDrawsItsOwnEdge)
+{
+    CBTFIELD l;
+    procedural(l, CBTFIELD::SPEEDLINES, 3, 0.5);
+    const struct {
+        int32_t flag;
+        float x0[3], y0[3], x1[3], y1[3];
+    } cases[] = {
+        {1, {96, 176, 216}, {136, 136, 136}, {96, 176, 216}, {376, 376, 376}},
+        {2, {416, 336, 296}, {136, 136, 136}, {416, 336, 296}, {376, 376, 376}},
+        {4, {96, 96, 96}, {136, 196, 226}, {416, 416, 416}, {136, 196, 226}},
+        {8, {96, 96, 96}, {376, 316, 286}, {416, 416, 416}, {376, 316, 286}},
+    };
+    const uint32_t alpha[3] = {255, 190, 126};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.flag);
+        l.btfc.set32(CBTFLOAD_C::VALUED, c.flag);
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 0, 0);
+        ASSERT_EQ(list.count(), 6);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(list.at(2 * k).x, c.x0[k]) << k;
+            EXPECT_EQ(list.at(2 * k).y, c.y0[k]) << k;
+            EXPECT_EQ(list.at(2 * k + 1).x, c.x1[k]) << k;
+            EXPECT_EQ(list.at(2 * k + 1).y, c.y1[k]) << k;
+            EXPECT_EQ(list.at(2 * k).colour >> 24, alpha[k]) << k;
+        }
+    }
+    // All four flags: four lines per element, in flag order.
+    l.btfc.set32(CBTFLOAD_C::VALUED, 15);
+    SVERTEXLIST list;
+    l.vertices(0, 0, list, 0, 0);
+    ASSERT_EQ(list.count(), 24);
+    EXPECT_EQ(list.at(0).x, 96);
+    EXPECT_EQ(list.at(2).x, 416);
+    EXPECT_EQ(list.at(4).y, 136);
+    EXPECT_EQ(list.at(6).y, 376);
+    EXPECT_EQ(list.at(8).x, 176);
+}
