@@ -64,6 +64,18 @@ TEST_F(Battle, FindMatchingSearchesRoundTheListOnce)
     EXPECT_EQ(battle->countmatching(0, ANYGROUP, 1, OTHERSIDES), 1);
 }
 
+TEST_F(Battle, ABattlerOutsideTheBattleHasNoIndex)
+{
+    CBCHARA &a = add(0);
+    add(1);
+    CBCHARA loose;
+    battle->battlers.shrink_to_fit();
+    EXPECT_EQ(battle->indexof(&a), 0);
+    EXPECT_EQ(battle->indexof(battle->battlerat(1)), 1);
+    EXPECT_EQ(battle->indexof(&loose), -1);
+    EXPECT_EQ(battle->indexof(nullptr), -1);
+}
+
 TEST_F(Battle, FindMatchingOnAnEmptyBattle)
 {
     EXPECT_EQ(battle->findmatching(0, 1, 0, ANYGROUP, 1, SAMESIDE), -1);
@@ -1024,6 +1036,38 @@ TEST_F(Battle, ThePlayersTargetSelectionOpensWithItsStartFilterAndCount)
     battle->child.reset();
 }
 
+TEST_F(Battle, AHealingSelectionPassesOverAFallenLastTarget)
+{
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    addmember();
+    add(0).conds.set(0, 1); // knocked out: the last target
+    add(0);
+    add(1);
+    battleseams.selecttarget = [](CBATTLE &b, int start, int filter, uint8_t flags, int count, int keymode,
+                                  bool inspect) -> std::unique_ptr<CESSENCE> {
+        asked = ASKED{start, filter, count, keymode, flags, inspect};
+        return std::make_unique<IDLE>(&b);
+    };
+    const int16_t heal = addskill(1, 0, 1);
+    // From the fallen battler 1 on: the able ally 2; without it, round the list to the actor.
+    for (auto [standing, start] : {std::pair{1, 2}, std::pair{0, 0}}) {
+        battle->battlerat(2)->present = uint8_t(standing);
+        SBTLSTATE &s = battle->state(0);
+        battle->child.reset();
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(heal), gamedb.skills.at(heal)->skill,
+                                               battle->battlerat(0));
+        s.lasttarget = 1;
+        s.presettarget = -1;
+        s.actionstate = 4;
+        battle->acting = 0;
+        asked = ASKED();
+        battle->stepaction(0);
+        EXPECT_EQ(asked.start, start) << standing;
+        EXPECT_EQ(asked.filter, 3);
+    }
+    battle->child.reset();
+}
+
 TEST_F(Battle, TheBattleMenuEndsTheBattle)
 {
     addmember();
@@ -1387,6 +1431,24 @@ TEST_F(Battle, RandomFlagsRedrawWithinTheGroupTheSideOrAnySide)
         }
         EXPECT_EQ(seen, c.hit) << "flags " << int(c.flags) << " aimed " << c.aimed;
     }
+    // The second out state is not knocked out: such a battler stays in the draw.
+    cond(1).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
+    battle->battlerat(4)->conds.set(1, 1);
+    int16_t skill = addskill(2, 0x08, 1);
+    std::set<int> seen;
+    for (int k = 0; k < 80; ++k) {
+        hitlist.clear();
+        SBTLSTATE &s = battle->state(0);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+        s.presettarget = 2;
+        s.actionstate = 3;
+        battle->acting = 0;
+        for (int n = 0; n < 5 && battle->acting >= 0; ++n)
+            battle->stepaction(0);
+        ASSERT_EQ(hitlist.size(), 1u);
+        seen.insert(hitlist[0]);
+    }
+    EXPECT_EQ(seen, (std::set<int>{2, 4}));
 }
 
 TEST_F(Battle, FollowingAnAllyAndControlledTargets)

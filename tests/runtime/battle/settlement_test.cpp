@@ -104,6 +104,20 @@ TEST_F(SETTLEMENT, SideDefeatedRunsForTheSecondOutStateOnly)
     EXPECT_TRUE(host.events.empty());
 }
 
+TEST_F(SETTLEMENT, StartEventsLogTheEnemyRecordAsMet)
+{
+    gamedb.datatypes.atgrow(5)->dictslot = 3;
+    // Records 0 and 4 are met; a battler made from no enemy record logs nothing.
+    for (int16_t enemy : {int16_t(0), int16_t(4), int16_t(-1)}) {
+        SBCHARAVIEW v;
+        runstartevents(b, v, 5, enemy, host);
+    }
+    EXPECT_TRUE(gamestate.inzuk(5, 0));
+    EXPECT_TRUE(gamestate.inzuk(5, 4));
+    ASSERT_NE(gamestate.zukset(5), nullptr);
+    EXPECT_EQ(gamestate.zukset(5)->count(), 2);
+}
+
 TEST_F(SETTLEMENT, StartEventsAndBalloon)
 {
     gamedb.base.namedisplay[0] = 60;
