@@ -251,6 +251,12 @@ TEST_F(Battle, UsefulFoeCountsWithinTheRulesMinimumAndMaximum)
         EXPECT_EQ(countfoes(*battle, 0, effect, c.controlled, r), c.holds)
             << int(c.minimum) << " " << int(c.maximum) << " " << c.controlled;
     }
+    // A foe with 1 left is still worth the hit; with nothing left, or below, it is not.
+    for (auto [left, useful] : {std::pair{1, true}, std::pair{2, true}, std::pair{0, false}, std::pair{-1, false}}) {
+        battle->battlerat(3)->points.set(2, left);
+        EXPECT_EQ(foeuseful(e, *battle->battlerat(3), effect), useful) << left;
+    }
+    battle->battlerat(3)->points.set(2, 0);
     // With nobody to count, only a minimum of 0 holds.
     for (int i = 1; i < 4; ++i)
         battle->battlers[size_t(i)]->present = 0;
@@ -387,7 +393,6 @@ TEST_F(Battle, ABattlerWithoutRulesLosesItsTurn)
 
 TEST_F(Battle, TheGaugeRunsForPresentBattlersWhoseConditionsDoNotStopIt)
 {
-    gamedb.base.gaugecdp = 1;
     static_cast<SEQUATION &>(gamedb.gaugeequation) = compile("1");
     cond(0).condc.set32(SCONDINFO::FLAGS, CONDSTOPGAUGE);
     cond(1).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
@@ -404,18 +409,26 @@ TEST_F(Battle, TheGaugeRunsForPresentBattlersWhoseConditionsDoNotStopIt)
         {1, true, -1, 99999999},
         {0, true, -1, 99999999},
     };
-    for (const auto &c : cases) {
-        CBCHARA &b = add(c.side);
-        b.present = c.present;
-        if (c.cond >= 0)
-            b.conds.set(c.cond, 1);
-        b.points.set(1, 0);
+    // The gauge may be any point value, the first included.
+    for (int16_t entry : {int16_t(1), int16_t(0)}) {
+        gamedb.base.gaugecdp = entry;
+        battle->battlers.clear();
+        battle->states.clear();
+        own.clear();
+        battle->acting = -1;
+        for (const auto &c : cases) {
+            CBCHARA &b = add(c.side);
+            b.present = c.present;
+            if (c.cond >= 0)
+                b.conds.set(c.cond, 1);
+            b.points.set(entry, 0);
+        }
+        battle->step();
+        for (size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(battle->battlers[i]->points.get(entry), cases[i].after) << i << " " << entry;
+        // The first full gauge in list order acts.
+        EXPECT_EQ(battle->acting, 2) << entry;
     }
-    battle->step();
-    for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(battle->battlers[i]->points.get(1), cases[i].after) << i;
-    // The first full gauge in list order acts.
-    EXPECT_EQ(battle->acting, 2);
 }
 
 TEST_F(Battle, ExtraActionsDoNotCountAsTurns)
