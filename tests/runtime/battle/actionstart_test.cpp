@@ -247,4 +247,11 @@ TEST_F(ActionStart, BattlePreparationTakesTheTurnStartConditionsFromTheOwnOnes)
     EXPECT_EQ(b.conds2, b.conds);
     EXPECT_EQ(b.conds2.get(5), 2);
     EXPECT_EQ(b.conds2.get(0), 0);
+    // A battler outside any battle takes the same values and no battle state.
+    CBCHARA loose;
+    loose.conds.set(5, 1);
+    loose.points.set(0, 7);
+    resetbattle(loose);
+    EXPECT_EQ(loose.conds2, loose.conds);
+    EXPECT_EQ(loose.points2, loose.points);
 }

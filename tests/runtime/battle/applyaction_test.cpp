@@ -241,6 +241,35 @@ TEST_F(Rewards, EscapeRatesHalveAndTruncate)
     EXPECT_EQ(parties.at(0)->money(), 62);
 }
 
+TEST_F(Rewards, AWonBattleCountsEveryDefeatedRecord)
+{
+    // Enemies from enemy records (kind 0) 0, 0 and 3 and from member 2 (kind 1); two made from no
+    // record; an absent one from record 4.
+    const struct {
+        int16_t kind, id;
+        uint8_t present;
+    } sources[] = {{0, 0, 1}, {0, 0, 1}, {0, 3, 1}, {1, 2, 1}, {-1, 5, 1}, {0, -1, 1}, {0, 4, 0}};
+    for (const auto &c : sources) {
+        enemy(0, 0).present = c.present;
+        SBTLSTATE &st = battle->state(battle->battlercount() - 1);
+        st.sourcekind = c.kind;
+        st.sourceid = c.id;
+    }
+    // An escape counts nothing.
+    battlerewards(nullptr, 3, *battle, 1, nullptr);
+    for (int k = 0; k < gamestate.bags.count(); ++k)
+        for (int id = 0; id < 6; ++id)
+            EXPECT_EQ(gamestate.bags.at(k)->get(id), 0) << k << " " << id;
+    battlerewards(nullptr, 1, *battle, 0, nullptr);
+    ASSERT_GE(gamestate.bags.count(), 2);
+    EXPECT_EQ(gamestate.bags.at(0)->get(0), 2);
+    EXPECT_EQ(gamestate.bags.at(0)->get(3), 1);
+    EXPECT_EQ(gamestate.bags.at(0)->get(4), 0);
+    EXPECT_EQ(gamestate.bags.at(0)->get(5), 0);
+    EXPECT_EQ(gamestate.bags.at(1)->get(2), 1);
+    EXPECT_EQ(gamestate.bags.at(1)->get(0), 0);
+}
+
 TEST_F(Rewards, KindsAndTheEscapeFlags)
 {
     enemy(101, 41);

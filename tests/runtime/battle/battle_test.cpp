@@ -64,6 +64,18 @@ TEST_F(Battle, FindMatchingSearchesRoundTheListOnce)
     EXPECT_EQ(battle->countmatching(0, ANYGROUP, 1, OTHERSIDES), 1);
 }
 
+TEST_F(Battle, ABattlerOutsideTheBattleHasNoIndex)
+{
+    CBCHARA &a = add(0);
+    add(1);
+    CBCHARA loose;
+    battle->battlers.shrink_to_fit();
+    EXPECT_EQ(battle->indexof(&a), 0);
+    EXPECT_EQ(battle->indexof(battle->battlerat(1)), 1);
+    EXPECT_EQ(battle->indexof(&loose), -1);
+    EXPECT_EQ(battle->indexof(nullptr), -1);
+}
+
 TEST_F(Battle, FindMatchingOnAnEmptyBattle)
 {
     EXPECT_EQ(battle->findmatching(0, 1, 0, ANYGROUP, 1, SAMESIDE), -1);
@@ -127,6 +139,24 @@ TEST_F(Battle, RuleTestsTurnsAloneOrGroupAndBlocks)
     SSKILLUSE late = rule(a);
     late.turnrange1 = 2;
     EXPECT_FALSE(usable(late));
+    // "turnrg" 2 to 5 holds from its minimum to its maximum, both included.
+    SSKILLUSE ranged = rule(a);
+    ranged.turnrange1 = 2;
+    ranged.turnrange2 = 5;
+    const struct {
+        int32_t turn;
+        bool holds;
+    } turns[] = {{1, false}, {2, true}, {3, true}, {4, true}, {5, true}, {6, false}};
+    for (const auto &c : turns) {
+        e.points.set(0, c.turn);
+        EXPECT_EQ(usable(ranged), c.holds) << c.turn;
+    }
+    // The default range ends at 12,252,240, the highest turn counter.
+    for (int32_t t : {12252239, 12252240}) {
+        e.points.set(0, t);
+        EXPECT_TRUE(usable(rule(a))) << t;
+    }
+    e.points.set(0, 0);
     SSKILLUSE rare = rule(a);
     rare.frequency = 0;
     EXPECT_FALSE(usable(rare));
@@ -221,6 +251,12 @@ TEST_F(Battle, UsefulFoeCountsWithinTheRulesMinimumAndMaximum)
         EXPECT_EQ(countfoes(*battle, 0, effect, c.controlled, r), c.holds)
             << int(c.minimum) << " " << int(c.maximum) << " " << c.controlled;
     }
+    // A foe with 1 left is still worth the hit; with nothing left, or below, it is not.
+    for (auto [left, useful] : {std::pair{1, true}, std::pair{2, true}, std::pair{0, false}, std::pair{-1, false}}) {
+        battle->battlerat(3)->points.set(2, left);
+        EXPECT_EQ(foeuseful(e, *battle->battlerat(3), effect), useful) << left;
+    }
+    battle->battlerat(3)->points.set(2, 0);
     // With nobody to count, only a minimum of 0 holds.
     for (int i = 1; i < 4; ++i)
         battle->battlers[size_t(i)]->present = 0;
@@ -324,6 +360,16 @@ TEST_F(Battle, PriorityReachKeepsLowerRulesInTheDraw)
         else
             EXPECT_EQ(lowchosen, 0);
     }
+    // The highest priority starts at 0: a lone rule of priority 0 and reach 0 is drawn.
+    SSKILLUSE zero = rule(high);
+    zero.priority1 = 0;
+    zero.priority2 = 0;
+    e.current.skilluse.clear();
+    e.current.skilluse.add(zero);
+    battle->state(0).actionstate = 1;
+    choosecommand(*battle, 0);
+    ASSERT_EQ(battle->state(0).actionstate, 3);
+    EXPECT_EQ(battle->state(0).action->visual(), high);
 }
 
 TEST_F(Battle, ARuleWhoseSkillNeverStartsEndsTheTurn)
@@ -347,7 +393,6 @@ TEST_F(Battle, ABattlerWithoutRulesLosesItsTurn)
 
 TEST_F(Battle, TheGaugeRunsForPresentBattlersWhoseConditionsDoNotStopIt)
 {
-    gamedb.base.gaugecdp = 1;
     static_cast<SEQUATION &>(gamedb.gaugeequation) = compile("1");
     cond(0).condc.set32(SCONDINFO::FLAGS, CONDSTOPGAUGE);
     cond(1).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
@@ -364,18 +409,26 @@ TEST_F(Battle, TheGaugeRunsForPresentBattlersWhoseConditionsDoNotStopIt)
         {1, true, -1, 99999999},
         {0, true, -1, 99999999},
     };
-    for (const auto &c : cases) {
-        CBCHARA &b = add(c.side);
-        b.present = c.present;
-        if (c.cond >= 0)
-            b.conds.set(c.cond, 1);
-        b.points.set(1, 0);
+    // The gauge may be any point value, the first included.
+    for (int16_t entry : {int16_t(1), int16_t(0)}) {
+        gamedb.base.gaugecdp = entry;
+        battle->battlers.clear();
+        battle->states.clear();
+        own.clear();
+        battle->acting = -1;
+        for (const auto &c : cases) {
+            CBCHARA &b = add(c.side);
+            b.present = c.present;
+            if (c.cond >= 0)
+                b.conds.set(c.cond, 1);
+            b.points.set(entry, 0);
+        }
+        battle->step();
+        for (size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(battle->battlers[i]->points.get(entry), cases[i].after) << i << " " << entry;
+        // The first full gauge in list order acts.
+        EXPECT_EQ(battle->acting, 2) << entry;
     }
-    battle->step();
-    for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(battle->battlers[i]->points.get(1), cases[i].after) << i;
-    // The first full gauge in list order acts.
-    EXPECT_EQ(battle->acting, 2);
 }
 
 TEST_F(Battle, ExtraActionsDoNotCountAsTurns)
@@ -926,6 +979,108 @@ TEST_F(Battle, PlayerCommandsGoThroughTheDialogAndTheSelection)
     EXPECT_EQ(battle->hintdelay, 10);
 }
 
+namespace {
+
+// What the action sequence asked the target selection for.
+struct ASKED {
+    int start = -9, filter = -9, count = -9, keymode = -9;
+    uint8_t flags = 0xFF;
+    bool inspect = true;
+};
+ASKED asked;
+
+class IDLE : public CESSENCE {
+public:
+    explicit IDLE(const CESSENCE *parent) : CESSENCE(parent) {}
+    int step() override { return 1; }
+    void draw() override {}
+};
+
+} // namespace
+
+TEST_F(Battle, ThePlayersTargetSelectionOpensWithItsStartFilterAndCount)
+{
+    addmember();
+    add(1).present = 0;
+    add(1);
+    add(1);
+    battleseams.selecttarget = [](CBATTLE &b, int start, int filter, uint8_t flags, int count, int keymode,
+                                  bool inspect) -> std::unique_ptr<CESSENCE> {
+        asked = ASKED{start, filter, count, keymode, flags, inspect};
+        return std::make_unique<IDLE>(&b);
+    };
+    ASSERT_TRUE(battle->playercontrolled(0));
+    const struct {
+        uint8_t kind, flags, count;
+        int16_t lasttarget;
+        int start, n;
+    } cases[] = {
+        {2, 0x00, 1, -1, 2, 1}, // the first able foe: battler 1 is absent
+        {2, 0x00, 3, -1, 2, 3}, // one pick per hit
+        {2, 0x80, 3, -1, 2, 1}, // every hit on one target: one pick
+        {2, 0x01, 2, -1, 2, 2},
+        {2, 0x00, 1, 3, 3, 1},  // from the last target
+        {2, 0x00, 1, 0, 2, 1},  // a last target of the own side is none for a foe
+        {1, 0x00, 1, -1, 0, 1}, // the own side
+        {1, 0x00, 2, 3, 0, 2},
+    };
+    for (const auto &c : cases) {
+        int16_t skill = addskill(c.kind, c.flags, c.count);
+        SBTLSTATE &s = battle->state(0);
+        battle->child.reset();
+        battle->resultpending = 0;
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill,
+                                               battle->battlerat(0));
+        s.lasttarget = c.lasttarget;
+        s.presettarget = -1;
+        s.actionstate = 4;
+        battle->acting = 0;
+        asked = ASKED();
+        battle->stepaction(0);
+        EXPECT_NE(battle->child, nullptr);
+        EXPECT_EQ(s.actionstate, 4);
+        EXPECT_EQ(asked.start, c.start) << int(c.kind) << " " << int(c.flags) << " " << c.lasttarget;
+        EXPECT_EQ(asked.filter, 3);
+        EXPECT_EQ(asked.flags, c.flags);
+        EXPECT_EQ(asked.count, c.n) << int(c.kind) << " " << int(c.flags) << " " << int(c.count);
+        EXPECT_EQ(asked.keymode, 7);
+        EXPECT_FALSE(asked.inspect);
+    }
+    battle->child.reset();
+}
+
+TEST_F(Battle, AHealingSelectionPassesOverAFallenLastTarget)
+{
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    addmember();
+    add(0).conds.set(0, 1); // knocked out: the last target
+    add(0);
+    add(1);
+    battleseams.selecttarget = [](CBATTLE &b, int start, int filter, uint8_t flags, int count, int keymode,
+                                  bool inspect) -> std::unique_ptr<CESSENCE> {
+        asked = ASKED{start, filter, count, keymode, flags, inspect};
+        return std::make_unique<IDLE>(&b);
+    };
+    const int16_t heal = addskill(1, 0, 1);
+    // From the fallen battler 1 on: the able ally 2; without it, round the list to the actor.
+    for (auto [standing, start] : {std::pair{1, 2}, std::pair{0, 0}}) {
+        battle->battlerat(2)->present = uint8_t(standing);
+        SBTLSTATE &s = battle->state(0);
+        battle->child.reset();
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(heal), gamedb.skills.at(heal)->skill,
+                                               battle->battlerat(0));
+        s.lasttarget = 1;
+        s.presettarget = -1;
+        s.actionstate = 4;
+        battle->acting = 0;
+        asked = ASKED();
+        battle->stepaction(0);
+        EXPECT_EQ(asked.start, start) << standing;
+        EXPECT_EQ(asked.filter, 3);
+    }
+    battle->child.reset();
+}
+
 TEST_F(Battle, TheBattleMenuEndsTheBattle)
 {
     addmember();
@@ -1180,6 +1335,36 @@ TEST_F(Battle, AreaAndRepeatedTargets)
     EXPECT_EQ(s.lasttarget, 2);
 }
 
+TEST_F(Battle, EachTargetKindFillsTheTargetListOfItsOwn)
+{
+    hitlist.clear();
+    battleseams.apply = recordhits;
+    CBCHARA &u = add(0);
+    add(1);
+    add(1);
+    // Two hits each, the list as the selection left it: the own and the other side keep it, the
+    // self kind takes the actor once per hit, every other kind the actor alone.
+    const struct {
+        uint8_t kind;
+        std::vector<int16_t> targets;
+    } cases[] = {
+        {1, {2}}, {2, {2}}, {3, {0, 0}}, {4, {0}}, {5, {0}}, {6, {0}}, {0, {0}}, {7, {0}},
+    };
+    for (const auto &c : cases) {
+        int16_t skill = addskill(c.kind, 0, 2);
+        SBTLSTATE &s = battle->state(0);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+        s.action->targets = SINDEXCOMBI{2};
+        s.actionstate = 5;
+        battle->acting = 0;
+        battle->stepaction(0);
+        ASSERT_TRUE(s.action) << int(c.kind);
+        EXPECT_EQ(s.action->targets.ids(), c.targets) << int(c.kind);
+        s.action.reset();
+        s.actionstate = 0;
+    }
+}
+
 TEST_F(Battle, AreaFlagsTakeTheGroupTheSideOrBoth)
 {
     battleseams.apply = recordhits;
@@ -1259,6 +1444,24 @@ TEST_F(Battle, RandomFlagsRedrawWithinTheGroupTheSideOrAnySide)
         }
         EXPECT_EQ(seen, c.hit) << "flags " << int(c.flags) << " aimed " << c.aimed;
     }
+    // The second out state is not knocked out: such a battler stays in the draw.
+    cond(1).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
+    battle->battlerat(4)->conds.set(1, 1);
+    int16_t skill = addskill(2, 0x08, 1);
+    std::set<int> seen;
+    for (int k = 0; k < 80; ++k) {
+        hitlist.clear();
+        SBTLSTATE &s = battle->state(0);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+        s.presettarget = 2;
+        s.actionstate = 3;
+        battle->acting = 0;
+        for (int n = 0; n < 5 && battle->acting >= 0; ++n)
+            battle->stepaction(0);
+        ASSERT_EQ(hitlist.size(), 1u);
+        seen.insert(hitlist[0]);
+    }
+    EXPECT_EQ(seen, (std::set<int>{2, 4}));
 }
 
 TEST_F(Battle, FollowingAnAllyAndControlledTargets)

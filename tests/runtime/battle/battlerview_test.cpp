@@ -123,6 +123,16 @@ TEST_F(BATTLERVIEW, ConditionIconPlaces)
     // Exactly as many as allowed: no more-icon.
     EXPECT_EQ(conditionicons(conds, 3, 200, 300, 40, 60, true).size(), 3u);
     EXPECT_TRUE(conditionicons(conds, 0, 200, 300, 40, 60, true).empty());
+    // At most 1: the first icon, then the more-icon in the second place.
+    std::vector<SICONPLACE> one = conditionicons(conds, 1, 200, 300, 40, 60, true);
+    ASSERT_EQ(one.size(), 2u);
+    EXPECT_EQ(one[0].icon, 10);
+    EXPECT_EQ(one[1].icon, 90);
+    EXPECT_EQ(one[1].x, all[1].x);
+    // 9999 is not yet infinite.
+    conds.set(2, 9999);
+    EXPECT_FALSE(conditionicons(conds, -1, 200, 300, 40, 60, true)[1].infinity);
+    conds.set(2, 10000);
     // No infinity marker set: none drawn.
     gamedb.base.condicons[1] = -1;
     EXPECT_FALSE(conditionicons(conds, -1, 200, 300, 40, 60, true)[1].infinity);

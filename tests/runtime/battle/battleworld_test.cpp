@@ -145,8 +145,9 @@ TEST_F(BattleWorld, TheEndTakesTheGivenOutcome)
 
 TEST_F(BattleWorld, EveryOutcomeWordEndsWithItsResult)
 {
-    // "def" stands for the battle's own outcome, here 4.
-    const std::pair<const char *, int> words[] = {{"won", 1}, {"lost", 2}, {"escaped", 3}, {"def", 4}, {"5", 5}};
+    // "def" and any negative outcome stand for the battle's own, here 4; 0 is an outcome of its own.
+    const std::pair<const char *, int> words[] = {{"won", 1}, {"lost", 2}, {"escaped", 3}, {"def", 4},
+                                                  {"5", 5},   {"0", 0},    {"-1", 4},      {"-2", 4}};
     for (auto [word, result] : words) {
         battle->outcome = 4;
         battle->result = 0;

@@ -183,6 +183,9 @@ TEST_F(PlayerCommands, AttackTheSecondEnemyAfterACancelThenEndThroughTheBattleMe
     EXPECT_TRUE(battlehost(*battle).previewaction(3, preview, p));
     EXPECT_EQ(p.result, &preview);
     EXPECT_EQ(p.hitcount, effecthitcount(*battle->state(0).action));
+    // The attack reckons by the first equation set, "std", whose condition defence is "def":
+    // the slime's 2.
+    EXPECT_DOUBLE_EQ(p.conddefence, 2);
     EXPECT_FALSE(battlehost(*battle).previewaction(9, preview, p));
     EXPECT_TRUE(battlehost(*battle).choosing(0));
     EXPECT_FALSE(battlehost(*battle).choosing(3));
@@ -400,6 +403,22 @@ TEST_F(PlayerCommands, ResultsShowTheirPopUpAndPose)
         EXPECT_EQ(sprite.oneshot, c.oneshot) << c.name;
         EXPECT_EQ(sprite.oneshottime, c.hide) << c.name;
         EXPECT_EQ(sprite.loopcount, c.loops) << c.name;
+    }
+    // A row's loop count and hide time of 0 are its own; only a negative one takes the base look's.
+    for (int8_t level : {1, -1}) {
+        SDMGLABELROW zero;
+        zero.action = -1;
+        zero.loops = 0;
+        zero.time = 0;
+        (level > 0 ? gamedb.critical : gamedb.block).rows.assign(1, zero);
+        sprite.oneshottime = 3;
+        sprite.loopcount = 4;
+        SDMG r;
+        r.points.set(hitpoints, -5);
+        r.dmgc.set8(SDMG::SUCCESSLEVEL, level);
+        presentationshowresult(*battle, slime, r);
+        EXPECT_EQ(sprite.oneshottime, 0) << int(level);
+        EXPECT_EQ(sprite.loopcount, 0) << int(level);
     }
 }
 

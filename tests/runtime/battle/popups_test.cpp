@@ -163,6 +163,24 @@ TEST_F(POPUPS, ConditionLinesAndTheirLimit)
     EXPECT_EQ(texts(r), (V{"毒+2|-1", "-眠り|1", "(etc)|0"}));
     gamedb.base.condiconmax = 1;
     EXPECT_EQ(texts(r), (V{"毒+2|-1", "(etc)|0"}));
+    // A maximum below 0 is no limit, as 0 is.
+    gamedb.base.condiconmax = -1;
+    EXPECT_EQ(texts(r), (V{"毒+2|-1", "-眠り|1", "麻痺+1|-1"}));
+
+    // An amount of 10000 or more either way is an infinite one: the name after its sign alone.
+    gamedb.base.condiconmax = 0;
+    const struct {
+        int16_t amount;
+        const char *line;
+    } amounts[] = {
+        {9999, "毒+9999|-1"}, {10000, "+毒|-1"},   {10001, "+毒|-1"},   {1, "毒+1|-1"},
+        {-9999, "毒-9999|1"}, {-10000, "-毒|1"},   {-10001, "-毒|1"},   {-1, "毒-1|1"},
+    };
+    for (const auto &a : amounts) {
+        SDMG one = result({}, 0);
+        one.conds.set(0, a.amount);
+        EXPECT_EQ(texts(one), (V{a.line})) << a.amount;
+    }
 }
 
 TEST_F(POPUPS, PathBouncesOnTheFloor)

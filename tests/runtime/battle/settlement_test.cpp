@@ -104,6 +104,20 @@ TEST_F(SETTLEMENT, SideDefeatedRunsForTheSecondOutStateOnly)
     EXPECT_TRUE(host.events.empty());
 }
 
+TEST_F(SETTLEMENT, StartEventsLogTheEnemyRecordAsMet)
+{
+    gamedb.datatypes.atgrow(5)->dictslot = 3;
+    // Records 0 and 4 are met; a battler made from no enemy record logs nothing.
+    for (int16_t enemy : {int16_t(0), int16_t(4), int16_t(-1)}) {
+        SBCHARAVIEW v;
+        runstartevents(b, v, 5, enemy, host);
+    }
+    EXPECT_TRUE(gamestate.inzuk(5, 0));
+    EXPECT_TRUE(gamestate.inzuk(5, 4));
+    ASSERT_NE(gamestate.zukset(5), nullptr);
+    EXPECT_EQ(gamestate.zukset(5)->count(), 2);
+}
+
 TEST_F(SETTLEMENT, StartEventsAndBalloon)
 {
     gamedb.base.namedisplay[0] = 60;
@@ -207,6 +221,26 @@ TEST_F(POSES, AppearThenFallWithADownEffect)
     settlemotion(enemy, v, s);
     EXPECT_EQ(v.sprite.base, 0xFFFF);
     EXPECT_EQ(v.sprite.action, -1);
+    // Down motion 0 is a motion as any other: the standing picture stays while it plays.
+    gamedb.base.startaction[0] = 9; // no start pose
+    for (int16_t down : {int16_t(0), int16_t(20)}) {
+        CBCHARA other;
+        other.side = 1;
+        other.current.pictures.battlepics.add(SSRCIND{0, 3});
+        SBCHARAVIEW w;
+        settlemotion(other, w, s);
+        ASSERT_EQ(w.sprite.base, 3) << down;
+        other.conds.set(0, 1);
+        other.current.statc.set16(SJSKSTAT_C::DOWNEFC, down);
+        updatepose(other, w, s);
+        EXPECT_EQ(w.sprite.action, down);
+        EXPECT_EQ(w.sprite.actionmode, 1) << down;
+        EXPECT_EQ(w.sprite.base, 3) << down;
+        EXPECT_EQ(w.stillshown, 1) << down;
+        settlemotion(other, w, s);
+        EXPECT_EQ(w.sprite.base, 0xFFFF) << down;
+        EXPECT_EQ(w.sprite.action, -1) << down;
+    }
 }
 
 TEST_F(POSES, PartyLeavesAfterAnEscape)
@@ -250,6 +284,12 @@ TEST_F(POSES, AnEscapedEnemyStaysOnScreenForItsLeaveMotion)
     EXPECT_EQ(v.sprite.action, 12);
     EXPECT_EQ(v.sprite.base, standing);
     EXPECT_EQ(v.stillshown, 1);
+    // It shows on every step its motion still runs, the last one included.
+    for (int k = 0; k < 20 && v.sprite.action >= 0; k++) {
+        EXPECT_EQ(v.stillshown, 1) << k << " " << v.sprite.actioncounter;
+        tickdisplay(enemy, v, s);
+    }
+    EXPECT_EQ(v.sprite.action, -1);
     // Once the motion is over nothing of it shows.
     settlemotion(enemy, v, s);
     EXPECT_EQ(v.sprite.base, 0xFFFF);
