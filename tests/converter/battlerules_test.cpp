@@ -307,6 +307,8 @@ TEST_F(BattleRules, TestTableNeedsALargestInputAndAStepAboveZero)
         {"0.5,0.5,0", {head, zero, half}},
         {"0.5,0.6,0", {head, zero}},
         {"0.5,1,2", {head, "\t0.00000\t0.00000\t1.00000"}},
+        // The form left empty is 0 (a surplus field keeps it present).
+        {"0.5,1,,x", {head, zero, "c：貫通or命中設定のデータが過剰です。不備が有る可能性が有ります。"}},
     };
     for (const CASE &c : cases) {
         REPORTCAPTURE capture;
@@ -314,7 +316,8 @@ TEST_F(BattleRules, TestTableNeedsALargestInputAndAStepAboveZero)
         SPENRATE r;
         parsepenrate(r, line(std::string("Pen,0,1,0,1,3,1,max,2,0.5,") + c.fields), "c");
         EXPECT_EQ(loglines(game), c.log) << c.fields;
-        EXPECT_EQ(capture.texts(), V{}) << c.fields;
+        EXPECT_EQ(capture.reports.size(), std::string(c.fields).find('x') == std::string::npos ? 0u : 1u)
+            << c.fields;
     }
 }
 

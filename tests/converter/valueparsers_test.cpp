@@ -46,7 +46,12 @@ INSTANTIATE_TEST_SUITE_P(Table, IdList,
                                            IDCASE{"", nullptr, {}, 0}, IDCASE{nullptr, nullptr, {}, 0},
                                            IDCASE{"b, d", nullptr, {1, 3}, 0}, IDCASE{"(x,a)", nullptr, {0}, 1},
                                            IDCASE{"(g,b)", "g(a,c),", {0, 2, 1}, 0},
-                                           IDCASE{"(zz,b)", "g(a,c),", {1}, 1}));
+                                           IDCASE{"(zz,b)", "g(a,c),", {1}, 1},
+                                           // A range first in the list, a range to the last id
+                                           // itself, an empty range end.
+                                           IDCASE{"(<b,d)", nullptr, {1, 3}, 0},
+                                           IDCASE{"(b,<b)", nullptr, {1}, 0},
+                                           IDCASE{"(b,<)", nullptr, {1}, 0}));
 
 TEST(ValueParsers, IdListsAndFixedAndNumbers)
 {
