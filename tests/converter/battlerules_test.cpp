@@ -108,6 +108,16 @@ TEST_F(BattleRules, AttackRateCountsItsFields)
     EXPECT_FALSE(parseatkrate(r, line("Atk,Def,7,2.5,1,inf,2,0.25,9"), "c"));
     EXPECT_EQ(capture.texts(), (V{"c：攻撃or命中倍率設定のデータが不足しています。",
                                   "c：攻撃or命中倍率設定のデータが過剰です。不備が有る可能性が有ります。"}));
+    // The integer left empty is 0; so is the penetration setting's integer (field 6).
+    capture.clear();
+    r.value = 9;
+    EXPECT_TRUE(parseatkrate(r, line("Atk,Def,,2.5,1,inf,2,0.25"), "c"));
+    EXPECT_EQ(r.value, 0);
+    SPENRATE p;
+    p.selector = 9;
+    EXPECT_TRUE(parsepenrate(p, line("Pen,0,1,0,1,,1,max,2,0.5,0,0,0"), "c"));
+    EXPECT_EQ(p.selector, 0);
+    EXPECT_EQ(capture.texts(), V{});
 }
 
 TEST_F(BattleRules, PenetrationCurves)

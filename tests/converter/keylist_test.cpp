@@ -91,10 +91,11 @@ TEST(KeyList, CountAndKeyAt)
 TEST(KeyList, FileKeyList)
 {
     TEMPGAME game;
-    game.write("t_info/k.txt", "a, 1, 2\n!\n  c(x,y), 3\n# comment\n");
+    // Empty keys keep their places and are never duplicates of each other.
+    game.write("t_info/k.txt", "a, 1, 2\n!\n  c(x,y), 3\n# comment\n, 4\n");
     game.write("t_info/d.txt", "a\na\n");
     REPORTCAPTURE capture;
-    EXPECT_STREQ(filekeylist("t_info/k.txt").c_str(), "a,,c(x,y),");
+    EXPECT_STREQ(filekeylist("t_info/k.txt").c_str(), "a,,c(x,y),,");
     EXPECT_TRUE(capture.reports.empty());
     KEYLIST d = filekeylist("t_info/d.txt");
     EXPECT_STREQ(d.c_str(), "a,a,");
