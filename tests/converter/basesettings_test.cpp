@@ -502,6 +502,9 @@ TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
         {57, "min", mindamage, 0, 0},
         {57, "inf", mindamage, 3601, 0},
         {57, "2", mindamage, 3600, 1},
+        {57, "0", mindamage, 0, 0},
+        {57, "-inf", mindamage, -1, 0},
+        {57, "-0.5", mindamage, 0, 1},
         // Box heights default to 16.
         {29, ",5", box1, 16, 0},
         {29, "5,", box1, 5, 0},
@@ -662,6 +665,16 @@ TEST_F(BaseSettings, EachTrackerLineBelongsToItsType)
             EXPECT_EQ(trackers[k]->ids(), k == line - 5 ? kept[k] : std::vector<int16_t>{})
                 << "line " << line << ", tracker " << k;
     }
+    // Each line exempts the name it keeps; for items, enemies and groups that is the first name
+    // of the list (index 0), exempted like any other.
+    game.set(5, "1,(Spare)");
+    game.set(6, "1,(Potion)");
+    game.set(7, "1,(Slime)");
+    game.set(8, "1,(Pack)");
+    game.set(9, "1,(spare)");
+    load();
+    for (int k = 0; k < 5; k++)
+        EXPECT_TRUE(trackers[k]->ids().empty()) << "tracker " << k;
 }
 
 TEST_F(BaseSettings, FileThatEndsEarly)

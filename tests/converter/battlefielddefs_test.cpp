@@ -1,6 +1,8 @@
 // Battlefield lines in each mode: the 56-byte block, tiles, child layers.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "converter/battlefielddefs.h"
 #include "core/data/battlefieldrecord.h"
 #include "sectfixture.h"
@@ -110,6 +112,29 @@ TEST_F(BattlefieldDefs, OtherModes)
     EXPECT_EQ(ln.btfc.getreal(CBTFLOAD_C::REAL), 1.25);
     EXPECT_EQ(ln.btfc.get16(CBTFLOAD_C::VALUEB), 4);
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+}
+
+// Voltex values E and F are at least 1, fall value D at least 0: rows under, at and over each floor.
+TEST_F(BattlefieldDefs, LayerValueFloors)
+{
+    struct CASE {
+        int given;
+        int32_t ef, d;
+    };
+    for (const CASE &k : {CASE{-1, 1, 0}, CASE{0, 1, 0}, CASE{1, 1, 1}, CASE{2, 2, 2}}) {
+        REPORTCAPTURE capture;
+        const std::string n = std::to_string(k.given);
+        CBTFLOAD e = layer("voltex, , 0, 2, 1, 5, 6, 8, 1, 2, 3, 0.5, " + n + ", 7, ");
+        EXPECT_EQ(e.btfc.get32(CBTFLOAD_C::VALUEE), k.ef) << n;
+        EXPECT_EQ(e.btfc.get32(CBTFLOAD_C::VALUEF), 7) << n;
+        CBTFLOAD f = layer("voltex, , 0, 2, 1, 5, 6, 8, 1, 2, 3, 0.5, 7, " + n + ", ");
+        EXPECT_EQ(f.btfc.get32(CBTFLOAD_C::VALUEE), 7) << n;
+        EXPECT_EQ(f.btfc.get32(CBTFLOAD_C::VALUEF), k.ef) << n;
+        CBTFLOAD d = layer("fall, , 0, 1, 1, 5, 8, 1, 2, 3, " + n + ", -2, ");
+        EXPECT_EQ(d.btfc.get32(CBTFLOAD_C::VALUED), k.d) << n;
+        EXPECT_EQ(d.btfc.get32(CBTFLOAD_C::VALUEE), -2) << n;
+        EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    }
 }
 
 TEST_F(BattlefieldDefs, EveryModeBytes)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -107,6 +108,16 @@ TEST_F(BattleRules, AttackRateCountsItsFields)
     EXPECT_FALSE(parseatkrate(r, line("Atk,Def,7,2.5,1,inf,2,0.25,9"), "c"));
     EXPECT_EQ(capture.texts(), (V{"c：攻撃or命中倍率設定のデータが不足しています。",
                                   "c：攻撃or命中倍率設定のデータが過剰です。不備が有る可能性が有ります。"}));
+    // The integer left empty is 0; so is the penetration setting's integer (field 6).
+    capture.clear();
+    r.value = 9;
+    EXPECT_TRUE(parseatkrate(r, line("Atk,Def,,2.5,1,inf,2,0.25"), "c"));
+    EXPECT_EQ(r.value, 0);
+    SPENRATE p;
+    p.selector = 9;
+    EXPECT_TRUE(parsepenrate(p, line("Pen,0,1,0,1,,1,max,2,0.5,0,0,0"), "c"));
+    EXPECT_EQ(p.selector, 0);
+    EXPECT_EQ(capture.texts(), V{});
 }
 
 TEST_F(BattleRules, PenetrationCurves)
@@ -283,6 +294,40 @@ TEST_F(BattleRules, CurveModeAndMultiplierBounds)
         p.scale = 9;
         parsepenrate(p, line(std::string("Pen,0,1,0,") + c.text + ",3,1,max,2,0.5,0,0,0"), "c");
         EXPECT_EQ(p.scale, c.stored) << c.text;
+    }
+}
+
+// The test table is written only when both the largest input and the step are above 0; its rows
+// run from 0 in steps up to and including the largest input, in the form the last field picks.
+TEST_F(BattleRules, TestTableNeedsALargestInputAndAStepAboveZero)
+{
+    struct CASE {
+        const char *fields;
+        V log;
+    };
+    const std::string head = "c：貫通or命中設定：テスト";
+    const std::string zero = "Base:0.00000    Res(Pw):0.00000    Res(Pt):1.00000   ";
+    const std::string half = "Base:0.50000    Res(Pw):0.00000    Res(Pt):0.50000   ";
+    const CASE cases[] = {
+        {"0,0,0", {}},
+        {"1,0,0", {}},
+        {"1,-0.5,0", {}},
+        {"0,0.5,0", {}},
+        {"-1,0.5,0", {}},
+        {"0.5,0.5,0", {head, zero, half}},
+        {"0.5,0.6,0", {head, zero}},
+        {"0.5,1,2", {head, "\t0.00000\t0.00000\t1.00000"}},
+        // The form left empty is 0 (a surplus field keeps it present).
+        {"0.5,1,,x", {head, zero, "c：貫通or命中設定のデータが過剰です。不備が有る可能性が有ります。"}},
+    };
+    for (const CASE &c : cases) {
+        REPORTCAPTURE capture;
+        std::remove("log.txt");
+        SPENRATE r;
+        parsepenrate(r, line(std::string("Pen,0,1,0,1,3,1,max,2,0.5,") + c.fields), "c");
+        EXPECT_EQ(loglines(game), c.log) << c.fields;
+        EXPECT_EQ(capture.reports.size(), std::string(c.fields).find('x') == std::string::npos ? 0u : 1u)
+            << c.fields;
     }
 }
 

@@ -134,12 +134,24 @@ TEST_F(Conditions, PassiveFieldsFollowTheTriggerFlags)
         parsepassive(p, (std::string("(") + triggers[bit] + ")").c_str(), "ctx");
         EXPECT_EQ(p.passc.get16(0), 1 << bit) << triggers[bit];
     }
-    // Additional activations are never negative and stay within their signed byte.
-    for (auto [text, stored] : {std::pair{"(sea, , -2)", 0}, {"(sea, , 200)", 127}, {"(sea, , 4)", 4}}) {
+    // Additional activations are never negative and stay within their signed byte: rows under, at
+    // and over 0 and 127, each reported only when it is cut.
+    struct EXTRA {
+        const char *text;
+        int stored;
+        size_t reports;
+    };
+    const EXTRA extras[] = {{"(sea, , -2, , , )", 0, 1},   {"(sea, , -1, , , )", 0, 1},
+                            {"(sea, , 0, , , )", 0, 0},    {"(sea, , 1, , , )", 1, 0},
+                            {"(sea, , 4, , , )", 4, 0},    {"(sea, , 126, , , )", 126, 0},
+                            {"(sea, , 127, , , )", 127, 0}, {"(sea, , 128, , , )", 127, 1},
+                            {"(sea, , 200, , , )", 127, 1}, {"(sea, , , , , )", 0, 0}};
+    for (const EXTRA &k : extras) {
         REPORTCAPTURE capture;
         SPASSIVE p;
-        parsepassive(p, text, "ctx");
-        EXPECT_EQ(p.passc.get8(11), stored) << text;
+        parsepassive(p, k.text, "ctx");
+        EXPECT_EQ(p.passc.get8(11), k.stored) << k.text;
+        EXPECT_EQ(capture.reports.size(), k.reports) << k.text;
     }
     // An empty text leaves the entry as created.
     SPASSIVE fresh;
@@ -180,6 +192,44 @@ TEST_F(Conditions, ConditionTableWithoutItsNumber)
         EXPECT_EQ(r.condc.get16(52), c.number) << c.field;
         EXPECT_EQ(size_t(r.condtable.count()), c.conds) << c.field;
         EXPECT_TRUE(capture.reports.empty()) << c.field << ": " << capture.texts()[0];
+    }
+}
+
+// A condition line "a" whose field k (1 to 27) holds value; every other field is empty.
+std::string condwith(int k, const std::string &value)
+{
+    std::string line = "a, A, , ";
+    for (int i = 1; i <= 27; i++)
+        line += "," + (i == k ? value : std::string());
+    return line + ",,t";
+}
+
+// The rate (field 13, in 1/3600 from 0) is held in 16 bits: at most 32767, larger rates are
+// reported and held there. The three timings (fields 15 to 17) default to 60 and are never below 0.
+TEST_F(Conditions, RateAndTimingBounds)
+{
+    struct CASE {
+        int field;
+        const char *value;
+        int16_t stored;
+        size_t reports;
+    };
+    const CASE cases[] = {
+        {13, "", 3600, 0},         {13, "0", 0, 0},          {13, "-1", 0, 1},
+        {13, "9.0625", 32625, 0},  {13, "32767/3600", 32767, 0}, {13, "32768/3600", 32767, 1},
+        {13, "10", 32767, 1},      {15, "", 60, 0},          {15, "-1", 0, 0},
+        {15, "0", 0, 0},           {15, "1", 1, 0},          {16, "-5", 0, 0},
+        {16, "", 60, 0},           {17, "0", 0, 0},          {17, "2", 2, 0},
+    };
+    for (const CASE &c : cases) {
+        std::string line = condwith(c.field, c.value);
+        REPORTCAPTURE capture;
+        SCONDINFO r;
+        char *cursor = line.data();
+        loadcondition(r, cursor, "c", 0);
+        const size_t at = c.field == 13 ? 36 : size_t(30 + 2 * (c.field - 15));
+        EXPECT_EQ(r.condc.get16(at), c.stored) << c.field << ": " << c.value;
+        EXPECT_EQ(capture.reports.size(), c.reports) << c.field << ": " << c.value;
     }
 }
 

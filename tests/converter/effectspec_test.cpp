@@ -62,6 +62,39 @@ TEST_F(EffectSpec, DefaultsOfAnEmptySpecification)
     EXPECT_EQ(m.points2.values(), (std::vector<int32_t>{0, 3600}));
 }
 
+// Values A and B are bounded from 0 to 99999999 and rate C from 0 to 1, each in 1/3600: rows at
+// each end, past it and at the infinite ends that pass.
+TEST_F(EffectSpec, BoundedValuesAtAndPastTheirEnds)
+{
+    struct CASE {
+        int field; // 3 value A, 9 value B, 10 rate C
+        const char *text;
+        int32_t stored;
+        size_t reports;
+    };
+    const CASE cases[] = {
+        {3, "", 0, 0},        {3, "0", 0, 0},        {3, "-inf", -1, 0},     {3, "-0.5", 0, 1},
+        {3, "inf", 100000000, 0}, {3, "0.25", 900, 0}, {9, "", 0, 0},       {9, "-inf", -1, 0},
+        {9, "-0.5", 0, 1},    {9, "inf", 100000000, 0}, {9, "1", 3600, 0},   {10, "", 0, 0},
+        {10, "0", 0, 0},      {10, "0.5", 1800, 0},  {10, "1", 3600, 0},     {10, "max", 3600, 0},
+        {10, "inf", 3601, 0}, {10, "2", 3600, 1},    {10, "-inf", -1, 0},    {10, "-0.5", 0, 1},
+    };
+    for (const CASE &c : cases) {
+        std::string text = "(";
+        for (int k = 1; k <= 13; k++)
+            text += (k > 1 ? "," : "") + std::string(k == c.field ? c.text : "");
+        text += ")";
+        REPORTCAPTURE capture;
+        SKOUKA0 e;
+        parseeffectspec(e, text.c_str(), "ctx");
+        const int32_t stored = c.field == 3   ? e.k0c.get32(SKOUKA0_C::AMOUNT1)
+                               : c.field == 9 ? e.k0c.get32(SKOUKA0_C::AMOUNT2)
+                                              : e.k0c.get16(SKOUKA0_C::VALUE12);
+        EXPECT_EQ(stored, c.stored) << text;
+        EXPECT_EQ(capture.reports.size(), c.reports) << text;
+    }
+}
+
 TEST_F(EffectSpec, EveryFlagWordSetsItsOwnBit)
 {
     const char *words[] = {"ng", "ne", "nac", "nbl", "nc", "sk", "nsk", "nmh", "nsnf", "nddm", "nact"};

@@ -94,6 +94,28 @@ TEST_F(InfoLists, StatusLimits)
     EXPECT_EQ(capture.texts(), V{"stat.txt「str」：下限「-99999999」に満たない値「-100000000.000000」が指定されています。"});
 }
 
+// Both limits are bounded from -99999999 to 99999999: rows at each bound and past it, in either field.
+TEST_F(InfoLists, StatusLimitBounds)
+{
+    struct CASE {
+        const char *given;
+        double stored;
+        size_t reports;
+    };
+    for (const CASE &c : {CASE{"-100000000", -99999999.0, 1}, CASE{"-99999999", -99999999.0, 0}, CASE{"", 0.0, 0},
+                          CASE{"99999999", 99999999.0, 0}, CASE{"100000000", 99999999.0, 1}}) {
+        for (int field : {0, 1}) {
+            REPORTCAPTURE capture;
+            SSTATINFO r;
+            const std::string given = c.given;
+            loadstat(r, at("str, Strength, , , " + (field ? "1, " + given : given + ", 1") + ", 0, , ."), "stat.txt", 0);
+            EXPECT_EQ(r.statinfoc.getreal(8 * field), c.stored) << c.given << " in field " << field;
+            EXPECT_EQ(r.statinfoc.getreal(8 - 8 * field), 1.0) << c.given << " in field " << field;
+            EXPECT_EQ(capture.reports.size(), c.reports) << c.given << " in field " << field;
+        }
+    }
+}
+
 TEST_F(InfoLists, JobTypeHasASecondSetOfNames)
 {
     REPORTCAPTURE capture;

@@ -60,7 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FINDCASE{"Fire,Ice,Bolt,", "Water", -1}, FINDCASE{"a,,c,", "c", 2},
                       FINDCASE{"a,a,", "a", 0}, FINDCASE{"f(a,b),g,", "g", 1}, FINDCASE{"f(a,b),g,", "f(a,b)", 0},
                       FINDCASE{" a, b ,", "b ", 1}, FINDCASE{" a, b ,", "b", -1}, FINDCASE{nullptr, "a", -1},
-                      FINDCASE{nullptr, "*max", 0}, FINDCASE{"yes,no", "no", 1}, FINDCASE{"ソ,表,", "表", 1}));
+                      FINDCASE{nullptr, "*max", 0}, FINDCASE{"yes,no", "no", 1}, FINDCASE{"ソ,表,", "表", 1},
+                      // k22352 and k85233 share their 32-bit hash with the standard library used
+                      // here: a held list still tells them apart by their text.
+                      FINDCASE{"k22352,k85233,", "k85233", 1}, FINDCASE{"k22352,k85233,", "k22352", 0},
+                      FINDCASE{"k22352,b,", "k85233", -1}, FINDCASE{"b,k85233,", "k22352", -1}));
 
 TEST(KeyList, FindKeyReportsAMissingNameWithAContext)
 {
@@ -87,10 +91,11 @@ TEST(KeyList, CountAndKeyAt)
 TEST(KeyList, FileKeyList)
 {
     TEMPGAME game;
-    game.write("t_info/k.txt", "a, 1, 2\n!\n  c(x,y), 3\n# comment\n");
+    // Empty keys keep their places and are never duplicates of each other.
+    game.write("t_info/k.txt", "a, 1, 2\n!\n  c(x,y), 3\n# comment\n, 4\n");
     game.write("t_info/d.txt", "a\na\n");
     REPORTCAPTURE capture;
-    EXPECT_STREQ(filekeylist("t_info/k.txt").c_str(), "a,,c(x,y),");
+    EXPECT_STREQ(filekeylist("t_info/k.txt").c_str(), "a,,c(x,y),,");
     EXPECT_TRUE(capture.reports.empty());
     KEYLIST d = filekeylist("t_info/d.txt");
     EXPECT_STREQ(d.c_str(), "a,a,");

@@ -292,6 +292,30 @@ TEST_F(PictureDefs, FrameTableStopsAtItsLimit)
     uint32_t at = 0;
     back.read(b, at);
     EXPECT_EQ(back.frames.size(), p.frames.size());
+
+    // Rows at and just past the limit: 48 x 682 frames fit, 48 x 683 do not; a window frame's
+    // 8 x 4095 fit, 8 x 4096 do not.
+    const std::string toomany = "：コマの総数が32767を超えています。超えた分は作られません。";
+    struct CASE {
+        bool window;
+        int perdir;
+        int16_t stored;
+        bool reported;
+    };
+    for (const CASE &c : {CASE{false, 682, 682, false}, CASE{false, 683, 682, true}, CASE{true, 4095, 4095, false},
+                          CASE{true, 4096, 4095, true}}) {
+        capture.clear();
+        const std::string n = std::to_string(c.perdir);
+        SANIPICT q = c.window ? windowframe("f.png, , , " + n + ", , 1, 1, 0")
+                              : picture("(fname=a.png, w=1, h=1, direc=48)", n.c_str());
+        EXPECT_EQ(q.pict.framesperdir, c.stored) << n;
+        EXPECT_EQ(q.frames.size(), size_t(c.stored) * (c.window ? 8 : 48)) << n;
+        EXPECT_EQ(capture.texts(),
+                  c.reported ? STRINGS{std::string(c.window ? "t_info/frame.txt「win」" : "t_info/walk.txt「hero」") +
+                                       toomany}
+                             : STRINGS{})
+            << n;
+    }
 }
 
 TEST_F(PictureDefs, WindowFrames)
@@ -331,6 +355,35 @@ TEST_F(PictureDefs, WindowFrames)
     EXPECT_EQ(defaults.frames[7].wait, 256);
     EXPECT_EQ(defaults.pict.partwidth, 1);
     EXPECT_EQ(defaults.pict.partlength, 1);
+}
+
+// The part width and length: empty is 0, and anything below 1 is reported and becomes 4.
+TEST_F(PictureDefs, WindowFramePartSizesBelowOneBecomeFour)
+{
+    const std::string widthreport = "t_info/frame.txt「win」フレーム幅に１未満が指定されています。";
+    const std::string lengthreport = "t_info/frame.txt「win」フレーム長に１未満が指定されています。";
+    struct CASE {
+        const char *width, *length;
+        int16_t storedwidth, storedlength;
+        bool widthreported, lengthreported;
+    };
+    for (const CASE &c : {CASE{"", "", 4, 4, true, true}, CASE{"0", "1", 4, 1, true, false},
+                          CASE{"-1", "2", 4, 2, true, false}, CASE{"1", "0", 1, 4, false, true},
+                          CASE{"2", "-1", 2, 4, false, true}, CASE{"1", "1", 1, 1, false, false},
+                          CASE{"2", "", 2, 4, false, true}, CASE{"", "3", 4, 3, true, false}}) {
+        REPORTCAPTURE capture;
+        SANIPICT p = windowframe(std::string("f.png, , , 1, , ") + c.width + ", " + c.length + ", 0");
+        STRINGS expected;
+        if (c.widthreported)
+            expected.push_back(widthreport);
+        if (c.lengthreported)
+            expected.push_back(lengthreport);
+        EXPECT_EQ(capture.texts(), expected) << c.width << "/" << c.length;
+        EXPECT_EQ(p.pict.partwidth, c.storedwidth) << c.width << "/" << c.length;
+        EXPECT_EQ(p.pict.partlength, c.storedlength) << c.width << "/" << c.length;
+        ASSERT_EQ(p.frames.size(), 8u);
+        EXPECT_EQ(p.frames[7].width, c.storedwidth) << c.width << "/" << c.length;
+    }
 }
 
 } // namespace

@@ -194,6 +194,37 @@ TEST_F(SectionBuilders, MissingFiles)
     EXPECT_EQ(capture.texts(), STRINGS{"t_info/input.txtが開けません！"});
 }
 
+// Sections 12 to 17 and 19 are pictures of types 18 to 23 and 25; the sections beside them
+// (11, 18, 20) have no picture type, so they open no file and write nothing.
+TEST_F(SectionBuilders, PictureSectionsAndTheirNeighbours)
+{
+    writedtype(game, {{0, {TYPENAMES, ""}},
+                      {17, {"t_info/sound.txt", "t_info/soundpic.txt"}},
+                      {18, {"t_info/icon.txt", "t_info/icon.txt"}},
+                      {23, {"t_info/cursor.txt", "t_info/cursor.txt"}},
+                      {24, {"t_info/frame.txt", "t_info/framepic.txt"}},
+                      {25, {"t_info/pict.txt", "t_info/pict.txt"}},
+                      {26, {"t_info/effect.txt", "t_info/effectpic.txt"}}});
+    loadtables();
+    struct CASE {
+        int32_t number;
+        BYTES bytes;
+        STRINGS texts;
+    } cases[] = {
+        {11, {}, {}},
+        {12, {0, 0}, {"t_info/icon.txtが開けません！"}},
+        {17, {0, 0}, {"t_info/cursor.txtが開けません！"}},
+        {18, {}, {}},
+        {19, {0, 0}, {"t_info/pict.txtが開けません！"}},
+        {20, {}, {}},
+    };
+    for (const CASE &k : cases) {
+        REPORTCAPTURE capture;
+        EXPECT_EQ(build(buildpictures, k.number), k.bytes) << k.number;
+        EXPECT_EQ(capture.texts(), k.texts) << k.number;
+    }
+}
+
 TEST_F(SectionBuilders, SoundsCountTheirLines)
 {
     writedtype(game, {{0, {TYPENAMES, ""}}, {16, {"t_info/music.txt", ""}}, {17, {"t_info/sound.txt", ""}}});

@@ -1,6 +1,9 @@
 // The initial game state, the text-entry screen, music and sound lines, shops and move points.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "converter/smalldefs.h"
 #include "core/data/gamestate.h"
 #include "core/data/namedrecords.h"
@@ -196,6 +199,36 @@ TEST_F(SmallDefs, ShopEntryOptions)
     parseshopentry(bare, "(Ether, dspunknown, gdr)", "ctx");
     EXPECT_EQ(bare.entryc.get8(SSHOPENTRY_C::DSPUNKNOWN), 100);
     EXPECT_EQ(bare.entryc.get16(SSHOPENTRY_C::RATE), 100);
+}
+
+// Every number key of an entry: given, and then written again without a value, which takes the
+// key's own default over the value given before.
+TEST_F(SmallDefs, ShopEntryNumberKeysAndTheirDefaults)
+{
+    struct ROW {
+        const char *key;
+        int64_t given;
+        int64_t empty;
+    };
+    const ROW rows[] = {{"gdc", 500, 0}, {"gdr", 80, 100}, {"dspunknown", 3, 100}};
+    auto valueof = [](const SSHOPENTRY &e, const char *key) -> int64_t {
+        if (!std::strcmp(key, "gdc"))
+            return e.entryc.get64(SSHOPENTRY_C::PRICE);
+        if (!std::strcmp(key, "gdr"))
+            return e.entryc.get16(SSHOPENTRY_C::RATE);
+        return e.entryc.get8(SSHOPENTRY_C::DSPUNKNOWN);
+    };
+    REPORTCAPTURE capture;
+    for (const ROW &row : rows) {
+        const std::string key = row.key;
+        SSHOPENTRY given;
+        parseshopentry(given, ("(Ether, " + key + "=" + std::to_string(row.given) + ")").c_str(), "ctx");
+        EXPECT_EQ(valueof(given, row.key), row.given) << key;
+        SSHOPENTRY again;
+        parseshopentry(again, ("(Ether, " + key + "=" + std::to_string(row.given) + ", " + key + ")").c_str(), "ctx");
+        EXPECT_EQ(valueof(again, row.key), row.empty) << key;
+    }
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
 }
 
 // A shop's requirement and a move point's condition name map flags by the default map flag

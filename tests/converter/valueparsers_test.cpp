@@ -46,7 +46,12 @@ INSTANTIATE_TEST_SUITE_P(Table, IdList,
                                            IDCASE{"", nullptr, {}, 0}, IDCASE{nullptr, nullptr, {}, 0},
                                            IDCASE{"b, d", nullptr, {1, 3}, 0}, IDCASE{"(x,a)", nullptr, {0}, 1},
                                            IDCASE{"(g,b)", "g(a,c),", {0, 2, 1}, 0},
-                                           IDCASE{"(zz,b)", "g(a,c),", {1}, 1}));
+                                           IDCASE{"(zz,b)", "g(a,c),", {1}, 1},
+                                           // A range first in the list, a range to the last id
+                                           // itself, an empty range end.
+                                           IDCASE{"(<b,d)", nullptr, {1, 3}, 0},
+                                           IDCASE{"(b,<b)", nullptr, {1}, 0},
+                                           IDCASE{"(b,<)", nullptr, {1}, 0}));
 
 TEST(ValueParsers, IdListsAndFixedAndNumbers)
 {
@@ -62,6 +67,13 @@ TEST(ValueParsers, IdListsAndFixedAndNumbers)
     EXPECT_EQ(fixed.ids(), (IDS{1, -1, -1, 0}));
     ASSERT_EQ(capture.reports.size(), 1u);
     EXPECT_EQ(capture.reports[0].text, "ctx：キー「x」が見つかりません。");
+    // With a tracker every name found is marked used, the first key (index 0) too.
+    SUSAGETRACKER tracker;
+    for (int16_t i : {0, 1, 2})
+        tracker.add(i);
+    parseidfixed(fixed, "(c,,a)", "a,b,c,", &tracker, "ctx");
+    EXPECT_EQ(fixed.ids(), (IDS{2, -1, 0}));
+    EXPECT_EQ(tracker.ids(), (IDS{1}));
 
     SINDEXCOMBI numbers;
     parsenumberlist(numbers, "(3,*self,-2)", 7, 0, "ctx");
@@ -439,6 +451,13 @@ TEST_F(Refs, Battlers)
     parsebattlerref(r, "Mage", "ctx");
     EXPECT_EQ(r[0], 1);
     EXPECT_EQ(r[1], 1);
+    // The first enemy and the first member (index 0) are found like any other.
+    parsebattlerref(r, "Slime", "ctx");
+    EXPECT_EQ(r[0], 0);
+    EXPECT_EQ(r[1], 0);
+    parsebattlerref(r, "Hero", "ctx");
+    EXPECT_EQ(r[0], 1);
+    EXPECT_EQ(r[1], 0);
     parsebattlerref(r, "*reset", "ctx");
     EXPECT_EQ(r[0], -2);
     EXPECT_TRUE(capture.reports.empty());
