@@ -178,6 +178,21 @@ std::vector<CMDCASE> wordtablecases()
         {"PlayTimeSecondsJustOverRange", "playtime(=, s21474837)", u16(59) + u8(20) + u32(0x7FFFFFFF), {}},
     };
     all.insert(all.end(), empty.begin(), empty.end());
+    // The target list of feffect holds at most 32767 characters, as its signed 16-bit count does;
+    // names beyond them are left out.
+    for (int names : {32766, 32767, 32768}) {
+        std::string script = "feffect(Spark, +, (";
+        for (int i = 0; i < names; i++)
+            script += i ? ",hero" : "hero";
+        script += "), *target, 1)";
+        const int kept = names < 0x7FFF ? names : 0x7FFF;
+        BYTES code = u16(88) + u16(0) + u8(1) + u16(uint16_t(kept));
+        const BYTES hero = u16(0) + u8(0) + u8(0);
+        for (int i = 0; i < kept; i++)
+            code.insert(code.end(), hero.begin(), hero.end());
+        code = code + s16(-1) + u8(0) + u8(0) + u8(1);
+        all.push_back({keep("EffectTargets" + std::to_string(names)), keep(script), code, {}});
+    }
     return all;
 }
 
