@@ -160,6 +160,7 @@ TEST_F(BATTLERSUBS, FormationLevelsFlagsAndTables)
         {"bc(*auto,cdtp2,=,mah);", BC + AUTO + u8(22) + u8(20) + u32(4),
          {sub + "cdtp2」：サブコマンド「cdtp2」代入系操作はできません。"}},
         {"bc(*auto,rannrate,>,50);", BC + AUTO + u8(23) + u8(2) + u16(50), {}},
+        {"bc(*auto,rannrate,>,);", BC + AUTO + u8(23) + u8(2) + u16(0), {}},
         {"bc(*auto,sealelem,(fire:1,water));", BC + AUTO + u8(24) + u16(2) + u16(0) + u16(1) + u16(1) + u16(1), {}},
         {"bc(*auto,checkfmt,--);", BC + AUTO + u8(25) + s8(-1) + u8(1) + u8(0), {}},
         {"bc(*auto,checkfmt,);", BC + AUTO + u8(25) + s8(-2) + u8(0) + u8(0), {}},
