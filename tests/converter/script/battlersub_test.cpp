@@ -131,6 +131,9 @@ TEST_F(BATTLERSUBS, KindsAppearanceMoveAndAction)
         {"bc(*auto,apr,=,1,2);", BC + AUTO + u8(16) + u8(20) + u8(1) + u8(2), {}},
         {"bc(*auto,apr,=,1,);", BC + AUTO + u8(16) + u8(20) + u8(1) + s8(-1), {}},
         {"bc(*auto,apr,==,1);", BC + AUTO + u8(16) + u8(0) + u8(1), {}},
+        // Empty integers take their defaults: 0, and -1 for the second value of apr.
+        {"bc(*auto,apr,=,,);", BC + AUTO + u8(16) + u8(20) + u8(0) + s8(-1), {}},
+        {"bc(*auto,action,Heal,,,*auto);", BC + AUTO + u8(18) + u16(2) + u8(0) + u8(0) + AUTO, {}},
         // The first character is always the mode, also a digit.
         {"bc(*auto,move,5,3,0);", BC + AUTO + u8(17) + u8(1) + u16(0) + u8(1) + u16(0) + u16(0), {}},
         {"bc(*auto,move,=5,~3,2);", BC + AUTO + u8(17) + u8(0) + u16(5) + u8(2) + u16(3) + u16(2), {}},
@@ -157,6 +160,7 @@ TEST_F(BATTLERSUBS, FormationLevelsFlagsAndTables)
         {"bc(*auto,cdtp2,=,mah);", BC + AUTO + u8(22) + u8(20) + u32(4),
          {sub + "cdtp2」：サブコマンド「cdtp2」代入系操作はできません。"}},
         {"bc(*auto,rannrate,>,50);", BC + AUTO + u8(23) + u8(2) + u16(50), {}},
+        {"bc(*auto,rannrate,>,);", BC + AUTO + u8(23) + u8(2) + u16(0), {}},
         {"bc(*auto,sealelem,(fire:1,water));", BC + AUTO + u8(24) + u16(2) + u16(0) + u16(1) + u16(1) + u16(1), {}},
         {"bc(*auto,checkfmt,--);", BC + AUTO + u8(25) + s8(-1) + u8(1) + u8(0), {}},
         {"bc(*auto,checkfmt,);", BC + AUTO + u8(25) + s8(-2) + u8(0) + u8(0), {}},
@@ -196,6 +200,7 @@ TEST_F(BATTLERSUBS, RecordsFromTheBattlerParsers)
         {"bc(*auto,recover,3,(hp:50),(sleep));",
          BC + AUTO + u8(10) + u8(3) + u16(1) + u32(50) + u16(1) + u16(1) + u16(1), {}},
         {"bc(*auto,recover,-1,,);", BC + AUTO + u8(10) + s8(-1) + u16(0) + u16(0), {}},
+        {"bc(*auto,recover,,,);", BC + AUTO + u8(10) + u8(0) + u16(0) + u16(0), {}},
         {"bc(*auto,dropit,+=,(Potion:2(60);Herb(6)));",
          BC + AUTO + u8(15) + u8(21) + u16(2) + u16(1) + u16(2) + u16(60) + u16(0) + u16(1) + u16(6), {}},
         {"bc(*auto,dropit,==,);", BC + AUTO + u8(15) + u8(0) + u16(0),
@@ -218,15 +223,22 @@ TEST_F(BATTLERSUBS, NamesPicturesAndAnimations)
 
 TEST_F(BATTLERSUBS, AttackEffect)
 {
-    // The effect part exactly as the effect specification parser fills and writes it.
-    for (const char *spec : {"(((hp:10),1,2,3,4,5,6),(mp:5),1,,,,1,,,,,,)", "(,,,,,,1,,,,,,)"}) {
+    // The effect part exactly as the effect specification parser fills and writes it; an empty
+    // byte before it is 0.
+    const struct {
+        const char *number;
+        uint8_t value;
+        const char *spec;
+    } rows[] = {{"2", 2, "(((hp:10),1,2,3,4,5,6),(mp:5),1,,,,1,,,,,,)"}, {"2", 2, "(,,,,,,1,,,,,,)"}, {"", 0, "(,,,,,,1,,,,,,)"}};
+    for (const auto &row : rows) {
+        const char *spec = row.spec;
         capture.clear();
-        std::string script = std::string("bc(*auto,attack,2,") + spec + ");";
+        std::string script = std::string("bc(*auto,attack,") + row.number + "," + spec + ");";
         SKOUKA0 effect;
         parseeffectspec(effect, spec, "x");
         SBUFFER expected;
         effect.write(expected);
-        BSCASE c{script.c_str(), BC + AUTO + u8(11) + u8(2) + bytesof(expected), {}};
+        BSCASE c{script.c_str(), BC + AUTO + u8(11) + u8(row.value) + bytesof(expected), {}};
         capture.clear();
         runcases({c});
     }

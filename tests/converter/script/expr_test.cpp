@@ -212,6 +212,21 @@ TEST_F(SCRIPTTEST, SplitBinarySides)
     EXPECT_TRUE(capture.reports.empty());
 }
 
+// A split called by itself starts a new expression: each call reports an operand nested too
+// deep once, also after an earlier call did.
+TEST_F(SCRIPTTEST, CompileBinaryReportsDeepOperandEachCall)
+{
+    const std::string deep = std::string(MAXEXPRDEPTH, '(') + "1" + std::string(MAXEXPRDEPTH, ')');
+    for (int call = 0; call < 2; call++) {
+        capture.clear();
+        SBUFFER code;
+        EXPECT_TRUE(compilebinary(code, (deep + " + 2").c_str(), nullptr, nullptr, "C"));
+        ASSERT_EQ(capture.reports.size(), 1u) << call;
+        EXPECT_NE(capture.reports[0].text.find("計算式の入れ子が深すぎます。"), std::string::npos) << call;
+        EXPECT_EQ(capture.reports[0].caption, "エラー");
+    }
+}
+
 // MAXEXPRDEPTH nodes on one path compile; a node below them is reported once, under the
 // expression's context, and written as the literal 0, however deep the text goes on.
 TEST_F(SCRIPTTEST, NestingLimitIsOneReport)

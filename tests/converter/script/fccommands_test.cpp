@@ -44,6 +44,10 @@ std::vector<CMDCASE> fccases()
          fc(u8(20) + u8(1) + u8(1) + u16(3) + u8(2) + u8(3) + u16(3) + u8(1)), {}},
         {"MvableDoubleCaret", "fc(hero, mvable, ^^-2, ^~4);",
          fc(u8(21) + u8(0) + u8(2) + u16(0xFFFE) + u8(0) + u8(3) + u16(4)), {}},
+        // After "^^" a "~" is no edge word: it stays in front of the number.
+        {"MvableCaretsThenTilde", "fc(hero, mvable, ^^~5, 0);",
+         fc(u8(21) + u8(0) + u8(2) + u16(0) + u8(0) + u8(0) + u16(0)),
+         {{"EVfcコマンド：サブコマンド「mvable」非数値の位置「~5」が指定されてます。"}}},
         {"MovePrefixes", "fc(hero, move, *1, ret:2, );", fc(u8(20) + u8(3) + u8(0) + u16(1) + u8(4) + u8(0) + u16(2) + u8(0)),
          {}},
         {"MoveWaypoint", "fc(hero, move, wp:2, 9, hero, i5, center);",

@@ -176,8 +176,31 @@ std::vector<CMDCASE> wordtablecases()
     // Empty timer settings and input options take their defaults.
     all.push_back({"TimerStartEmptyFields", "timer(T1, Open, , )",
                    u16(27) + u8(0) + u16(1) + u8(0) + u8(0) + u32(0) + u16(0) + u16(0) + u16(0), {}});
-    all.push_back({"TextInputEmptyOptionValues", "evtext(s0, input, (initpage=, cable=))",
+    // Timer times in seconds beyond the 32-bit range of 10 ms steps stop at either end; empty
+    // values of stop and count are 0.
+    auto start = [](uint32_t time) {
+        return u16(27) + u8(0) + u16(1) + u8(0) + u8(0) + u32(time) + u16(0) + u16(0) + u16(0);
+    };
+    all.push_back({"TimerTimeInRange", "timer(T1, Open, 0, 21474836)", start(2147483600u), {}});
+    all.push_back({"TimerTimeJustOverRange", "timer(T1, Open, 0, 21474837)", start(0x7FFFFFFF), {}});
+    all.push_back({"TimerTimeNegativeInRange", "timer(T1, Open, 0, -21474836)", start(uint32_t(-2147483600)), {}});
+    all.push_back({"TimerTimeJustBelowRange", "timer(T1, Open, 0, -21474837)", start(0x80000000u), {}});
+    all.push_back({"TimerStopEmptyValue", "timer(T1, *stop, ==, )", u16(27) + u8(1) + u16(1) + u8(0) + u8(0), {}});
+    all.push_back({"TimerCountEmptyValues", "timer(T0, *count, , >=, )",
+                   u16(27) + u8(2) + u16(0) + u8(0) + u8(4) + u32(0), {}});
+    all.push_back({"TextInputEmptyOptionValues", "evtext(s0, input, (initpage=, maxlen=, cable=))",
                    u16(13) + u16(0) + u8(0xFE) + str("") + str("") + u16(0) + u8(0) + u16(24) + u8(1), {}});
+    // Empty numbers of the picture sub-commands and an empty layer take their defaults.
+    const std::vector<CMDCASE> empty = {
+        {"ImageEmptyLayer", "image(, fade, 5)", u16(24) + u8(0) + u8(3) + u16(5), {}},
+        {"ImageMotionEmpty", "image(1, scl, , , , , , )",
+         u16(24) + u8(1) + u8(1) + u16(0) + u16(0) + u8(0) + u8(0) + u8(0) + u16(0), {}},
+        {"ImagePositionEmpty", "image(1, pos, , )", u16(24) + u8(1) + u8(2) + u32(0) + u32(0), {}},
+        {"ImageFadeEmpty", "image(1, fade, )", u16(24) + u8(1) + u8(3) + u16(0), {}},
+        {"ImageZoomEmpty", "image(1, zoom, , )", u16(24) + u8(1) + u8(4) + u16(1000) + u16(1000), {}},
+        {"ImageAnimationFrameEmpty", "image(1, anii, )", u16(24) + u8(1) + u8(7) + u16(8), {}},
+    };
+    all.insert(all.end(), empty.begin(), empty.end());
     add("PictureCategory", "image(0, set, @, 0, 0, 0, 0, 255, 1000, 1000, 0, 8)",
         {{"icon:I1", picture(7, 1)}, {"face:Frown", picture(6, 1)}, {"fcp:*none", picture(3, -1)},
          {"bcp:*none", picture(4, -1)}, {"efp:*none", picture(5, -1)}, {"cur:C1", picture(0, 1)},

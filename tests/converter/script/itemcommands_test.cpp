@@ -222,7 +222,7 @@ BYTES party(const BYTES &rest) { return u16(46) + u16(0) + rest; }
 
 std::vector<CMDCASE> partycases()
 {
-    return {
+    std::vector<CMDCASE> cases = {
         {"Off", "party(Main, off, Bob);", party(u8(0) + u16(1)), {}},
         {"OnHard", "party(Main, on, hard, Bob);", party(u8(1) + u8(1) + u16(1)), {}},
         {"CheckHeads", "party(Main, check, Alice); party(Main, headis, Bob); party(Main, headset, Carol);",
@@ -262,6 +262,21 @@ std::vector<CMDCASE> partycases()
         {"UnknownMode", "party(Main, fly, Bob);", party(u8(0xFF) + u16(1)),
          {{"EVpartyコマンド：モード「fly」は定義されていません。"}}},
     };
+    // A cell list holds at most 32767 groups, as its signed 16-bit count does; groups beyond them
+    // are left out.
+    for (int groups : {32766, 32767, 32768}) {
+        std::string script = "party(Main, resize, (";
+        for (int i = 0; i < groups; i++)
+            script += i ? ",(1,2,3,4)" : "(1,2,3,4)";
+        script += "));";
+        const int kept = groups < 0x7FFF ? groups : 0x7FFF;
+        BYTES code = u16(46) + u16(0) + u8(11) + u16(uint16_t(kept));
+        const BYTES group = u16(1) + u16(2) + u16(3) + u16(4) + u16(0xFFFF);
+        for (int i = 0; i < kept; i++)
+            code.insert(code.end(), group.begin(), group.end());
+        cases.push_back({keep("ResizeGroups" + std::to_string(groups)), keep(script), code, {}});
+    }
+    return cases;
 }
 
 std::vector<CMDCASE> membercases()

@@ -116,6 +116,31 @@ TEST_F(MAPDEF, EmptyNumbersTakeTheirDefaults)
     EXPECT_EQ(back.settings.picturecolour, -1);
 }
 
+// The last cell number that fits the 16-bit cell count is taken; the next is refused.
+TEST_F(MAPDEF, CellNumberBound)
+{
+    const struct {
+        int number;
+        bool taken;
+    } rows[] = {{32765, true}, {32766, true}, {32767, false}, {32768, false}};
+    for (const auto &row : rows) {
+        capture.clear();
+        game.write("t_info/map/m.txt", "<mapcell>\n1,encount=5\n" + std::to_string(row.number) + ",encount=6\n");
+        CFLDMAPINFO map;
+        ASSERT_TRUE(loadmapfile(map, "m.txt"));
+        if (row.taken) {
+            EXPECT_EQ(map.cells.count(), row.number + 1) << row.number;
+            EXPECT_TRUE(capture.reports.empty()) << row.number;
+        } else {
+            EXPECT_EQ(map.cells.count(), 2) << row.number;
+            ASSERT_EQ(capture.reports.size(), 1u) << row.number;
+            EXPECT_EQ(capture.reports[0].text,
+                      "マップ情報「m.txt」マップセルの番号が大きすぎます。32766までしか指定できません。");
+            EXPECT_EQ(capture.reports[0].caption, "エラー");
+        }
+    }
+}
+
 TEST_F(MAPDEF, HugeCellNumberIsRefused)
 {
     game.write("t_info/map/m.txt", "<mapcell>\n1,encount=5\n40000,encount=6\n");

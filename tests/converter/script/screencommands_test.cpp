@@ -153,6 +153,46 @@ std::vector<CMDCASE> wordtablecases()
     };
     add("EffectMode", "feffect(Spark, @, hero, *target, 1)",
         {{"+", effect(1)}, {"", effect(1)}, {"+7", effect(1)}, {"-", effect(0)}, {"-7", effect(0)}, {"3", effect(3)}});
+    // Integer fields left empty take their defaults: 0 throughout, an empty flash colour -5, the
+    // own rule of mfade -2.
+    const std::vector<CMDCASE> empty = {
+        {"EmptyMapDataOne", "setmapdat(one, , , , )", u16(41) + u8(0) + u16(0) + u16(0) + u8(0) + u16(0), {}},
+        {"EmptyMapDataAll", "setmapdat(all, , , )", u16(41) + u8(1) + u8(0) + u16(0) + u16(0), {}},
+        {"EmptyCaptionRoll", "caproll(x, nochange, nochange, , , , )",
+         u16(58) + str("x") + s32(-2) + s32(-2) + u16(0) + u16(0) + u16(0) + u16(0), {}},
+        {"EmptyFlash", "flash(, , )", u16(72) + s32(-5) + u16(0) + u8(0), {}},
+        {"EmptyShakeMode", "shake()", u16(73) + u8(0), {}},
+        {"EmptyShakeModeOne", "shake(1, , , , , )", u16(73) + u8(1) + u16(0) + u16(0) + u16(0) + u16(0) + u16(0), {}},
+        {"EmptyShakeModeTwo", "shake(2, , , , )", u16(73) + u8(2) + u16(0) + u16(0) + u16(0) + u16(0), {}},
+        {"EmptyRasterMode", "rasop()", u16(80) + u8(0), {}},
+        {"EmptyWait", "wait()", u16(81) + u16(0), {}},
+        {"EmptyScroll", "scroll(, , )", u16(82) + u16(0) + u16(0) + u16(0), {}},
+        {"EmptyViewPosition", "scrpos(, )", u16(84) + u32(0) + u32(0), {}},
+        {"EmptyMapName", "mapname()", u16(85) + u16(0), {}},
+        {"EmptyMainFade", "mfade(, , )", u16(86) + u8(0) + s32(-2) + s16(-2), {}},
+        {"EmptyEffectLast", "feffect(Spark, 3, hero, *target, )",
+         u16(88) + u16(0) + u8(3) + u16(1) + u16(0) + u8(0) + u8(0) + s16(-1) + u8(0) + u8(0) + u8(0), {}},
+        // Play time in seconds beyond the 32-bit range stops at either end.
+        {"PlayTimeSecondsBelowRange", "playtime(-=, s-99999999)", u16(59) + u8(22) + s32(INT32_MIN), {}},
+        {"PlayTimeSecondsInRange", "playtime(=, s21474836)", u16(59) + u8(20) + u32(2147483600u), {}},
+        {"PlayTimeSecondsJustOverRange", "playtime(=, s21474837)", u16(59) + u8(20) + u32(0x7FFFFFFF), {}},
+    };
+    all.insert(all.end(), empty.begin(), empty.end());
+    // The target list of feffect holds at most 32767 characters, as its signed 16-bit count does;
+    // names beyond them are left out.
+    for (int names : {32766, 32767, 32768}) {
+        std::string script = "feffect(Spark, +, (";
+        for (int i = 0; i < names; i++)
+            script += i ? ",hero" : "hero";
+        script += "), *target, 1)";
+        const int kept = names < 0x7FFF ? names : 0x7FFF;
+        BYTES code = u16(88) + u16(0) + u8(1) + u16(uint16_t(kept));
+        const BYTES hero = u16(0) + u8(0) + u8(0);
+        for (int i = 0; i < kept; i++)
+            code.insert(code.end(), hero.begin(), hero.end());
+        code = code + s16(-1) + u8(0) + u8(0) + u8(1);
+        all.push_back({keep("EffectTargets" + std::to_string(names)), keep(script), code, {}});
+    }
     return all;
 }
 
