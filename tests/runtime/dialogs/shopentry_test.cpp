@@ -68,6 +68,10 @@ TEST_F(SHOPENTRY, CanBuyChecksMoneyMaterialsAndRoom)
     setmoney(240);
     EXPECT_TRUE(canbuy(entry(0), nullptr, 2, party()));
     EXPECT_FALSE(canbuy(entry(0), nullptr, 3, party()));
+    // None costs nothing and needs nothing; fewer than none is no purchase.
+    EXPECT_TRUE(canbuy(entry(0), nullptr, 0, party()));
+    EXPECT_TRUE(canbuy(entry(2), nullptr, 0, party()));
+    EXPECT_FALSE(canbuy(entry(0), nullptr, -1, party()));
     EXPECT_FALSE(canbuy(entry(2), nullptr, 1, party())); // two herbs needed
     party().bag.additem(ITEM_HERB, 3);
     EXPECT_TRUE(canbuy(entry(2), nullptr, 1, party()));
