@@ -232,6 +232,24 @@ TEST_F(DESCSECTIONS, ResistanceValuesAndElements)
     EXPECT_STREQ(d.c_str(), "");
 }
 
+// The stat block's three resistance sections, each from its own table with its own entries and
+// heading, in this order: conditions, element resistances, attack elements.
+TEST_F(DESCSECTIONS, StatBlockResistanceSectionsInOrder)
+{
+    ASSERT_GE(gamedb.conds.count(), 1);
+    ASSERT_GE(gamedb.elements.count(), 1);
+    SSTR c0 = name(gamedb.conds.at(0)), e0 = name(gamedb.elements.at(0));
+    SJSKSTAT block;
+    block.condtable.set(0, 5);
+    block.elemtable.set(0, 6);
+    block.elemtable2.set(0, 7);
+    SSTR d;
+    stattext(d, nullptr, &block, -1, nullptr, DESC_HEADING);
+    EXPECT_EQ(d, SSTR("%ct3《") + name(getsysmsg(59)) + "》%ct1\n%ct3" + c0 + "%ct1 %ctu+5%cd\n%ct3《" +
+                     name(getsysmsg(60)) + "》%ct1\n%ct3" + e0 + "%ct1 %ctu+6%cd\n%ct3《" + name(getsysmsg(61)) +
+                     "》%ct1\n%ct3" + e0 + "%ct1 %ctu+7%cd");
+}
+
 // With a battler, a stat shows its value under the rules (the demo's attack stops at 999) and a
 // changed resistance shows the battler's own value before the change.
 TEST_F(DESCSECTIONS, BattlerValuesInComparisonsAndLists)
