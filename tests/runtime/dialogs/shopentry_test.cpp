@@ -108,6 +108,13 @@ TEST_F(SHOPENTRY, BuyTakesMoneyAndMaterials)
     EXPECT_EQ(buy(entry(1), 9, party()), 0); // 9 x 157 is more than the money
     EXPECT_EQ(buy(entry(1), 4, party()), 4);
     EXPECT_EQ(money(), 760 - 4 * 157);
+    // Exactly all the money buys, one unit more does not.
+    setmoney(240);
+    EXPECT_EQ(buy(entry(0), 2, party()), 2);
+    EXPECT_EQ(money(), 0);
+    setmoney(239);
+    EXPECT_EQ(buy(entry(0), 2, party()), 0);
+    EXPECT_EQ(money(), 239);
 }
 
 TEST_F(SHOPENTRY, MaxBuyIsTheSmallestLimit)
