@@ -179,6 +179,36 @@ TEST_F(ITEMDIALOG, ItemsThatCannotBeGivenAway)
     EXPECT_NE(d->child.get(), nullptr);
 }
 
+// Each refusal of giving an item away names its own system text.
+TEST_F(ITEMDIALOG, RefusalsToGiveAwayNameTheirTexts)
+{
+    for (int n : {13, 21, 22})
+        gamedb.systexts[n] = SSTR(("text" + std::to_string(n)).c_str());
+    const struct {
+        uint8_t mode;
+        int16_t item;
+        int64_t money;
+        const char *text;
+    } rows[] = {
+        {ITEMDLG_SELL, ITEM_CURSE, 1000, "text21"},
+        {ITEMDLG_DISCARD, ITEM_CURSE, 1000, "text22"},
+        {ITEMDLG_SELL, ITEM_GEM, SPARTY::MAXMONEY, "text13"},
+    };
+    for (const auto &r : rows) {
+        owner->deletechildren();
+        setmoney(r.money);
+        party().bag.additem(r.item, 1);
+        CITEMDIALOG *d = openitems(r.mode);
+        d->cells.at(cellof(d, r.item))->flags |= 1;
+        pick(d, r.item);
+        EXPECT_EQ(held(r.item), 1) << r.text;
+        auto *box = dynamic_cast<CMESSAGEBOX *>(d->child.get());
+        ASSERT_NE(box, nullptr) << r.text;
+        EXPECT_STREQ(box->text.c_str(), r.text);
+        party().bag.removeitem(r.item, 1, true);
+    }
+}
+
 TEST_F(ITEMDIALOG, DiscardingLeavesTheMoney)
 {
     party().bag.additem(ITEM_GEM, 2);

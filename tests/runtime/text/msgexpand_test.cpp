@@ -286,6 +286,9 @@ TEST_F(TAGTEST, ReadIndexForms)
 
 TEST_F(TAGTEST, FlagWordIndexIsTheLow16BitsOfItsNumber)
 {
+    // Word 0 is a word like the others.
+    gamestate.flags.set(0, 66);
+    EXPECT_EQ(expand("%num[evf:0]"), "66");
     gamestate.flags.set(1, 77);
     gamestate.flags.set(2, 88);
     static const struct {
