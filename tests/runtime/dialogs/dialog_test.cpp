@@ -233,7 +233,10 @@ TEST(CLIPRECT, CentresOrPullsBackPerAxis)
 
 TEST(PAGENUMBER, OnlyPastOnePage)
 {
+    EXPECT_FALSE(pagenumbertext(0, 0).notempty());
     EXPECT_FALSE(pagenumbertext(0, 1).notempty());
+    EXPECT_EQ(pagenumbertext(0, 2), SSTR("1/2"));
+    EXPECT_EQ(pagenumbertext(1, 2), SSTR("2/2"));
     EXPECT_EQ(pagenumbertext(0, 3), SSTR("1/3"));
     EXPECT_EQ(pagenumbertext(1, 1), SSTR("2/1"));
 }

@@ -268,6 +268,18 @@ TEST_F(DIALOGFRAME, PageArrowsPointWhereThereIsMore)
     redraw();
     EXPECT_GT(whiteat(midx, r.top), 0);
     EXPECT_GT(whiteat(midx, r.bottom), 0);
+    // Rows on two pages: down on the first page of rows, up on the second.
+    box->alwaysarrows = 0;
+    box->column = 0;
+    box->rows = int16_t(2 * box->visiblerows);
+    box->row = int16_t(box->visiblerows - 1);
+    redraw();
+    EXPECT_GT(whiteat(midx, r.bottom), 0);
+    EXPECT_EQ(whiteat(midx, r.top), 0);
+    box->row = box->visiblerows;
+    redraw();
+    EXPECT_EQ(whiteat(midx, r.bottom), 0);
+    EXPECT_GT(whiteat(midx, r.top), 0);
 }
 
 } // namespace

@@ -114,8 +114,19 @@ TEST_F(FILEDIALOG, LastSlotOutOfRangeCountsAsNone)
         EXPECT_EQ(d->cursorslot(), 0) << bad;
         root.deletechildren();
     }
-    settings.svfind = 99;
-    EXPECT_EQ(lastsaveslot(), 99);
+    // Every slot from 0 to 99 is a last slot, its cursor on row slot mod 5 of page slot / 5.
+    const struct {
+        int16_t slot, row, column;
+    } rows[] = {{0, 0, 0}, {4, 4, 0}, {5, 0, 1}, {37, 2, 7}, {98, 3, 19}, {99, 4, 19}};
+    for (const auto &r : rows) {
+        settings.svfind = r.slot;
+        EXPECT_EQ(lastsaveslot(), r.slot);
+        CFILEDIALOG *d = open('L');
+        EXPECT_EQ(d->row, r.row) << r.slot;
+        EXPECT_EQ(d->column, r.column) << r.slot;
+        EXPECT_EQ(d->cursorslot(), r.slot);
+        root.deletechildren();
+    }
 }
 
 // The last slot's lines in the second text colour, every other slot's in the first; with no

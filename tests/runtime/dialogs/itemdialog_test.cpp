@@ -179,6 +179,36 @@ TEST_F(ITEMDIALOG, ItemsThatCannotBeGivenAway)
     EXPECT_NE(d->child.get(), nullptr);
 }
 
+// Each refusal of giving an item away names its own system text.
+TEST_F(ITEMDIALOG, RefusalsToGiveAwayNameTheirTexts)
+{
+    for (int n : {13, 21, 22})
+        gamedb.systexts[n] = SSTR(("text" + std::to_string(n)).c_str());
+    const struct {
+        uint8_t mode;
+        int16_t item;
+        int64_t money;
+        const char *text;
+    } rows[] = {
+        {ITEMDLG_SELL, ITEM_CURSE, 1000, "text21"},
+        {ITEMDLG_DISCARD, ITEM_CURSE, 1000, "text22"},
+        {ITEMDLG_SELL, ITEM_GEM, SPARTY::MAXMONEY, "text13"},
+    };
+    for (const auto &r : rows) {
+        owner->deletechildren();
+        setmoney(r.money);
+        party().bag.additem(r.item, 1);
+        CITEMDIALOG *d = openitems(r.mode);
+        d->cells.at(cellof(d, r.item))->flags |= 1;
+        pick(d, r.item);
+        EXPECT_EQ(held(r.item), 1) << r.text;
+        auto *box = dynamic_cast<CMESSAGEBOX *>(d->child.get());
+        ASSERT_NE(box, nullptr) << r.text;
+        EXPECT_STREQ(box->text.c_str(), r.text);
+        party().bag.removeitem(r.item, 1, true);
+    }
+}
+
 TEST_F(ITEMDIALOG, DiscardingLeavesTheMoney)
 {
     party().bag.additem(ITEM_GEM, 2);
@@ -660,17 +690,34 @@ TEST_F(MEMBERLISTS, SkillsInOrderAndFolders)
 }
 
 // With a cost point value named, every skill shows the negative of its cost of it, "+0" for the
-// attack, which costs nothing: the demo's fire costs 4 MP, its heal 3.
+// attack, which costs nothing: the demo's fire costs 4 MP, its heal 3, and neither costs HP (point
+// value 0, which is a value like any other). A negative setting names none: no cost column.
 TEST_F(MEMBERLISTS, EverySkillShowsItsCostEvenWithoutOne)
 {
+    ASSERT_EQ(gamedb.cdps.at(0)->getname(), SSTR("ＨＰ"));
     ASSERT_EQ(gamedb.cdps.at(1)->getname(), SSTR("ＭＰ"));
-    gamedb.base.costcdp = 1;
-    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, m), CHILD_SUBDIALOG));
-    ASSERT_NE(d, nullptr);
-    ASSERT_EQ(d->cells.count(), 3);
-    EXPECT_EQ(d->cells.at(0)->sub.getname(), SSTR("+0"));
-    EXPECT_EQ(d->cells.at(1)->sub.getname(), SSTR("-4"));
-    EXPECT_EQ(d->cells.at(2)->sub.getname(), SSTR("-3"));
+    struct ROW {
+        int16_t costcdp;
+        const char *costs[3]; // nullptr: the cell has no second record
+    } rows[] = {
+        {-1, {nullptr, nullptr, nullptr}},
+        {0, {"+0", "+0", "+0"}},
+        {1, {"+0", "-4", "-3"}},
+    };
+    for (const ROW &r : rows) {
+        gamedb.base.costcdp = r.costcdp;
+        owner->deletechildren();
+        auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, m), CHILD_SUBDIALOG));
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->cells.count(), 3);
+        for (int i = 0; i < 3; i++) {
+            const SSLCCELL &c = *d->cells.at(i);
+            if (r.costs[i])
+                EXPECT_EQ(c.sub.getname(), SSTR(r.costs[i])) << "cost point " << r.costcdp << ", skill " << i;
+            else
+                EXPECT_EQ(c.sub.names.count(), 0) << "cost point " << r.costcdp << ", skill " << i;
+        }
+    }
 }
 
 TEST_F(MEMBERLISTS, UsingASkillRemembersIt)

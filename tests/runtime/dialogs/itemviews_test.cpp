@@ -181,6 +181,26 @@ TEST_F(ITEMVIEWS, APictureListPreviewsTheFrameUnderTheCursor)
     d->winstyle.head.frame = -1;
     tick();
     EXPECT_EQ(d->winstyle.head.frame, frame);
+    // A cursor list previews the picture as the selection cursor, the first of the three.
+    owner->deletechildren();
+    d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, ITEMDLG_PLAIN, 0,
+                                                         int16_t(23), "", -1, o, nullptr, 1, 100),
+                           CHILD_DIALOG);
+    ASSERT_GE(d->cells.count(), 1);
+    cursor(d, 0);
+    EXPECT_EQ(d->detailcategory(), 0);
+    int16_t picked = d->cells.at(0)->id;
+    int16_t arrow = d->winstyle.head.cursors[1], end = d->winstyle.head.cursors[2];
+    d->winstyle.head.cursors[0] = -1;
+    tick();
+    EXPECT_EQ(d->winstyle.head.cursors[0], picked);
+    EXPECT_EQ(d->winstyle.head.cursors[1], arrow);
+    EXPECT_EQ(d->winstyle.head.cursors[2], end);
+    // Whatever the arrow cursor is.
+    d->winstyle.head.cursors[0] = -1;
+    d->winstyle.head.cursors[1] = picked;
+    tick();
+    EXPECT_EQ(d->winstyle.head.cursors[0], picked);
     // Lists of other pictures show their title only.
     owner->deletechildren();
     d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, ITEMDLG_PLAIN, 0,

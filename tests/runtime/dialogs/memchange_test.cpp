@@ -229,6 +229,35 @@ TEST_F(MEMCHANGE, RefusalMatrix)
     EXPECT_EQ(formation(), (std::vector<int16_t>{0, 1, -1}));
 }
 
+// Party 0 is another party like any other: editing party 1, the members of party 0 are held
+// elsewhere (greyed, refused) unless others may be taken.
+TEST_F(MEMCHANGE, MembersOfPartyZeroAreInAnotherParty)
+{
+    const struct {
+        uint8_t flags;
+        bool free;
+        const char *text; // null: accepted
+    } rows[] = {{0, false, "text28 m0"}, {MEMCHANGE_TAKEOTHERS, true, nullptr}};
+    for (const auto &r : rows) {
+        gamedb.base.margin5 = 0;
+        auto *d = adopt(root, new CMEMCHANGEDIALOG(&root, nullptr, 1, r.flags), CHILD_DIALOG);
+        EXPECT_EQ(d->isfree(0), r.free) << int(r.flags);
+        EXPECT_TRUE(d->isfree(4)) << int(r.flags); // free of any party
+        pick(d, 2); // party 1's one slot made free
+        ASSERT_EQ(message(d), "");
+        pick(d, 0);
+        std::string text = message(d);
+        if (r.text) {
+            EXPECT_EQ(text.rfind(r.text, 0), 0u) << text;
+            EXPECT_TRUE(d->edited.empty());
+        } else {
+            EXPECT_EQ(text, "");
+            EXPECT_EQ(d->edited, std::vector<int16_t>{0});
+        }
+        root.deletechildren();
+    }
+}
+
 TEST_F(MEMCHANGE, AFullPartyNamesItsSlotCount)
 {
     CMEMCHANGEDIALOG *d = open(MEMCHANGE_TAKEOTHERS);

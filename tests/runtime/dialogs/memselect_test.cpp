@@ -115,6 +115,31 @@ TEST_F(MEMSELECT, ASmallPartyIsOnePage)
     EXPECT_EQ(empty.columns, 1);
 }
 
+// The party status panel left of a dialog: one row of margin + 64 pixels per slot, at most five
+// (one page), below the member dialog's help block.
+TEST_F(MEMSELECT, PartyPanelRectangleHoldsFiveRowsAPage)
+{
+    CSLCDLGBASE menu(nullptr, nullptr, nullptr, 8, 4, 0);
+    menu.rect = SRECT{500, 100, 600, 300};
+    int32_t b = menu.winstyle.skin.border;
+    const struct {
+        int slots, rows;
+    } rows[] = {{0, 0}, {1, 1}, {4, 4}, {5, 5}, {6, 5}, {10, 5}, {11, 5}};
+    for (const auto &r : rows) {
+        slots(r.slots);
+        for (int i = 7; i < r.slots; i++)
+            party->formation[i].member = -1;
+        SRECT p = partypanelrect(menu, nullptr);
+        EXPECT_EQ(p.left, 500 - 3 * 8 - 2 * b - 344) << r.slots;
+        EXPECT_EQ(p.right, 500 - 2 * b) << r.slots;
+        EXPECT_EQ(p.top, 100) << r.slots;
+        EXPECT_EQ(p.bottom, 100 + r.rows * (8 + 64) + 8) << r.slots;
+    }
+    slots(3);
+    CMEMSELECTDLG list(nullptr, MEMSEL_LEADER, nullptr, nullptr);
+    EXPECT_EQ(partypanelrect(menu, &list).top, 100 - list.helpheight());
+}
+
 // Five rows a page at most, one column per page of five slots.
 TEST_F(MEMSELECT, RowsAndPagesBySlotCount)
 {

@@ -318,6 +318,45 @@ TEST_F(MESSAGEBOX, ShortFormIsCentredOverTheRectangle)
     EXPECT_EQ(menu->child.get(), nullptr);
 }
 
+// The full form's columns and lines: less than 1 takes the text's widest line and its line
+// count, 1 and more stand as given.
+TEST_F(MESSAGEBOX, ColumnsAndLinesBelowOneComeFromTheText)
+{
+    const struct {
+        int16_t columns, lines, wantcolumns, wantlines;
+    } rows[] = {
+        {-1, -1, 3, 2}, {0, 0, 3, 2}, {1, 1, 1, 1}, {1, 0, 1, 2}, {0, 1, 3, 1}, {2, 0, 2, 2}, {0, 3, 3, 3},
+        {5, 4, 5, 4},
+    };
+    for (const auto &r : rows) {
+        SMESSAGEOPTS o;
+        o.columns = r.columns;
+        o.linesperpage = r.lines;
+        CMESSAGEBOX *box = open("abc\nde", o);
+        EXPECT_EQ(box->columns, r.wantcolumns) << r.columns << "/" << r.lines;
+        EXPECT_EQ(box->linesperpage, r.wantlines) << r.columns << "/" << r.lines;
+        root.deletechildren();
+    }
+}
+
+// The short form's line limit cuts the text's line count only when positive and smaller; the
+// window is centred over the rectangle by the lines kept.
+TEST_F(MESSAGEBOX, ShortFormCutsItsLinesToAPositiveLimit)
+{
+    auto *menu = new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0);
+    adopt(root, menu, 10);
+    const struct {
+        int16_t limit, lines;
+    } rows[] = {{-1, 3}, {0, 3}, {1, 1}, {2, 2}, {3, 3}, {4, 3}};
+    for (const auto &r : rows) {
+        CMESSAGEBOX box(menu, "a\nbb\nccc", SRECT{100, 100, 300, 200}, r.limit, 0, -1, 0, 8, 4);
+        EXPECT_EQ(box.linesperpage, r.lines) << r.limit;
+        EXPECT_EQ(box.columns, 3) << r.limit;
+        EXPECT_EQ(box.rect.left, 200 - 4 * 3) << r.limit;
+        EXPECT_EQ(box.rect.top, 150 - (r.lines * 20 - 4) / 2) << r.limit;
+    }
+}
+
 TEST_F(MESSAGEBOX, FaceStartsWithItsLoops)
 {
     SMESSAGEOPTS o;

@@ -162,6 +162,42 @@ TEST_F(NUMINPUT, StorageLimitsByBothBags)
     EXPECT_TRUE(gamestate.inzuk(7, ITEM_ORE));
 }
 
+// Each holding the sale and the storage transfers are held to, at it and on either side: a start
+// value over the limit is taken as 0 (the entry's first clamp is the down key's), one at or
+// under it stands, and all nines give the limit.
+TEST_F(NUMINPUT, StorageAndSaleLimitsAtTheirBounds)
+{
+    const struct {
+        const char *what;
+        uint8_t kind;
+        int16_t held, stored, limit;
+    } rows[] = {
+        {"sell: what is held", NUMINPUT_SELL, 5, 0, 5},
+        {"take out: what is stored", NUMINPUT_TAKEOUT, 0, 3, 3},
+        {"take out: the bag's room", NUMINPUT_TAKEOUT, 15, 100, 5},
+        {"put in: what is held", NUMINPUT_PUTIN, 5, 0, 5},
+        {"put in: the storage's room", NUMINPUT_PUTIN, 15, 9990, 9},
+    };
+    for (const auto &r : rows) {
+        party().bag.clear();
+        gamestate.items.clear();
+        party().bag.additem(ITEM_ORE, r.held);
+        if (r.stored)
+            gamestate.items.SSRCSHORTARRAY::addpair({ITEM_ORE, r.stored}, 9999, 0, true);
+        ASSERT_EQ(party().bag.get(ITEM_ORE), r.held) << r.what;
+        ASSERT_EQ(party().bag.room(ITEM_ORE), 20 - r.held) << r.what;
+        for (int64_t start : {int64_t(r.limit - 1), int64_t(r.limit), int64_t(r.limit + 1)}) {
+            owner->deletechildren();
+            CINPNUMDLG *d = open(4, 0, nullptr, -1, start, r.kind, ITEM_ORE);
+            EXPECT_EQ(d->value, start <= r.limit ? start : 0) << r.what << ", start " << start;
+        }
+        tickwith(KEY_EXTRA3);
+        auto *d = dynamic_cast<CINPNUMDLG *>(owner->child.get());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->value, r.limit) << r.what << ", all nines";
+    }
+}
+
 TEST_F(NUMINPUT, DepositsAreCutToTheMoneyUpAndToZeroDown)
 {
     CINPNUMDLG *d = open(4, 1, nullptr, -1, 999, NUMINPUT_BUY, NUMINPUT_MONEY);
@@ -225,6 +261,8 @@ TEST_F(NUMINPUT, BankTransfersAtTheirBounds)
         d->value = r.value; // set past the clamp
         tickwith(KEY_DECIDE);
         EXPECT_EQ(bankmoney(), r.bankafter);
+        // The bank is event flag words 5 and 6.
+        EXPECT_EQ(gamestate.flags.getint64(5), r.bankafter);
         EXPECT_EQ(money(), r.moneyafter);
     }
 }

@@ -85,6 +85,31 @@ TEST_F(SELECTBOX, GridByCellsAndLimits)
     }
 }
 
+// A new layout keeps a cursor inside the grid (any row and column of it, past the last cell
+// too) and puts one outside it on row 0, column 0: seven cells in 3 rows and 4 columns.
+TEST_F(SELECTBOX, LayoutKeepsACursorInsideTheGrid)
+{
+    SSELECTOPTS o;
+    o.maxrows = 3;
+    o.maxcolumns = 2;
+    CSELECTBOX *box = openlines("a\nb\nc\nd\ne\nf\ng", 7, o);
+    ASSERT_EQ(box->rows, 3);
+    ASSERT_EQ(box->columns, 4);
+    const struct {
+        int16_t row, column, wantrow, wantcolumn;
+    } rows[] = {
+        {0, 0, 0, 0}, {1, 0, 1, 0}, {2, 0, 2, 0}, {0, 1, 0, 1}, {1, 2, 1, 2}, {2, 3, 2, 3},
+        {3, 0, 0, 0}, {0, 4, 0, 0}, {-1, 1, 0, 0}, {1, -1, 0, 0}, {3, 4, 0, 0},
+    };
+    for (const auto &r : rows) {
+        box->row = r.row;
+        box->column = r.column;
+        box->layout();
+        EXPECT_EQ(box->row, r.wantrow) << r.row << "," << r.column;
+        EXPECT_EQ(box->column, r.wantcolumn) << r.row << "," << r.column;
+    }
+}
+
 // The fields of a new cell, a new paged dialog and a select box made with no options given.
 TEST_F(SELECTBOX, FieldDefaults)
 {

@@ -68,6 +68,10 @@ TEST_F(SHOPENTRY, CanBuyChecksMoneyMaterialsAndRoom)
     setmoney(240);
     EXPECT_TRUE(canbuy(entry(0), nullptr, 2, party()));
     EXPECT_FALSE(canbuy(entry(0), nullptr, 3, party()));
+    // None costs nothing and needs nothing; fewer than none is no purchase.
+    EXPECT_TRUE(canbuy(entry(0), nullptr, 0, party()));
+    EXPECT_TRUE(canbuy(entry(2), nullptr, 0, party()));
+    EXPECT_FALSE(canbuy(entry(0), nullptr, -1, party()));
     EXPECT_FALSE(canbuy(entry(2), nullptr, 1, party())); // two herbs needed
     party().bag.additem(ITEM_HERB, 3);
     EXPECT_TRUE(canbuy(entry(2), nullptr, 1, party()));
@@ -104,6 +108,13 @@ TEST_F(SHOPENTRY, BuyTakesMoneyAndMaterials)
     EXPECT_EQ(buy(entry(1), 9, party()), 0); // 9 x 157 is more than the money
     EXPECT_EQ(buy(entry(1), 4, party()), 4);
     EXPECT_EQ(money(), 760 - 4 * 157);
+    // Exactly all the money buys, one unit more does not.
+    setmoney(240);
+    EXPECT_EQ(buy(entry(0), 2, party()), 2);
+    EXPECT_EQ(money(), 0);
+    setmoney(239);
+    EXPECT_EQ(buy(entry(0), 2, party()), 0);
+    EXPECT_EQ(money(), 239);
 }
 
 TEST_F(SHOPENTRY, MaxBuyIsTheSmallestLimit)

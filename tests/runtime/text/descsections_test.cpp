@@ -122,6 +122,12 @@ TEST_F(DESCSECTIONS, BaseTextsAtEveryOffsetTheDescriptionsRead)
     };
     for (auto &r : rows)
         EXPECT_STREQ(basetext(r.offset).c_str(), r.want) << r.offset;
+    // A text that fills its 25 bytes without an end is cut to its 24.
+    char kept[25];
+    std::memcpy(kept, gamedb.base.labels[0], 25);
+    std::memset(gamedb.base.labels[0], 'A', 25);
+    EXPECT_EQ(basetext(548), SSTR(std::string(24, 'A').c_str()));
+    std::memcpy(gamedb.base.labels[0], kept, 25);
 }
 
 TEST_F(DESCSECTIONS, IdListShowsMetEntriesUnderAHeading)
@@ -176,6 +182,45 @@ TEST_F(DESCSECTIONS, ResistanceDifferencesWithInfinities)
     resisttext(d, &a, &a, nullptr, nullptr, 10, DESC_HEADING, 0);
     EXPECT_STREQ(d.c_str(), "");
 }
+
+// Entries shown only once met: a resistance line needs its entry in the dictionary of its own data
+// type (conditions 10, elements 11), not in another type's.
+TEST_F(DESCSECTIONS, ResistanceLinesNeedTheirOwnTypesDictionary)
+{
+    ASSERT_GE(gamedb.conds.count(), 1);
+    ASSERT_GE(gamedb.elements.count(), 1);
+    label(598, "耐性");
+    SSTR c0 = name(gamedb.conds.at(0)), e0 = name(gamedb.elements.at(0));
+    auto savedcondition = displaycondition;
+    displaycondition = [](const SNMICEX &) -> int32_t { return 1; };
+    int16_t kept[3];
+    for (int t : {9, 10, 11}) {
+        ASSERT_NE(gamedb.datatypes.at(t), nullptr) << t;
+        kept[t - 9] = gamedb.datatypes.at(t)->dictslot;
+        gamedb.datatypes.at(t)->dictslot = int16_t(30 + t);
+    }
+    SSRCSHORTARRAY newt{{0, 5}};
+    const struct {
+        int type; // the dictionary entry 0 is put in, -1 none
+        const char *conds, *elements;
+    } rows[] = {
+        {-1, "", ""}, {9, "", ""}, {10, "c", ""}, {11, "", "e"},
+    };
+    for (const auto &r : rows) {
+        gamestate.reset();
+        if (r.type >= 0)
+            gamestate.addzuk(r.type, 0);
+        SSTR c, e;
+        resisttext(c, &newt, nullptr, nullptr, nullptr, 10, 0, 0);
+        resisttext(e, &newt, nullptr, nullptr, nullptr, 11, 0, 0);
+        EXPECT_EQ(c, *r.conds ? SSTR("%ct3") + c0 + "耐性%ct1 %ctu+5%cd" : SSTR()) << r.type;
+        EXPECT_EQ(e, *r.elements ? SSTR("%ct3") + e0 + "耐性%ct1 %ctu+5%cd" : SSTR()) << r.type;
+    }
+    for (int t : {9, 10, 11})
+        gamedb.datatypes.at(t)->dictslot = kept[t - 9];
+    displaycondition = savedcondition;
+}
+
 
 // Differences at the bounds of the infinities: 10000 or more is plus infinity, below -9999
 // minus infinity; crossing into or out of one is an infinite change, any other change (also
@@ -232,6 +277,24 @@ TEST_F(DESCSECTIONS, ResistanceValuesAndElements)
     EXPECT_STREQ(d.c_str(), "");
 }
 
+// The stat block's three resistance sections, each from its own table with its own entries and
+// heading, in this order: conditions, element resistances, attack elements.
+TEST_F(DESCSECTIONS, StatBlockResistanceSectionsInOrder)
+{
+    ASSERT_GE(gamedb.conds.count(), 1);
+    ASSERT_GE(gamedb.elements.count(), 1);
+    SSTR c0 = name(gamedb.conds.at(0)), e0 = name(gamedb.elements.at(0));
+    SJSKSTAT block;
+    block.condtable.set(0, 5);
+    block.elemtable.set(0, 6);
+    block.elemtable2.set(0, 7);
+    SSTR d;
+    stattext(d, nullptr, &block, -1, nullptr, DESC_HEADING);
+    EXPECT_EQ(d, SSTR("%ct3《") + name(getsysmsg(59)) + "》%ct1\n%ct3" + c0 + "%ct1 %ctu+5%cd\n%ct3《" +
+                     name(getsysmsg(60)) + "》%ct1\n%ct3" + e0 + "%ct1 %ctu+6%cd\n%ct3《" + name(getsysmsg(61)) +
+                     "》%ct1\n%ct3" + e0 + "%ct1 %ctu+7%cd");
+}
+
 // With a battler, a stat shows its value under the rules (the demo's attack stops at 999) and a
 // changed resistance shows the battler's own value before the change.
 TEST_F(DESCSECTIONS, BattlerValuesInComparisonsAndLists)
@@ -253,6 +316,21 @@ TEST_F(DESCSECTIONS, BattlerValuesInComparisonsAndLists)
     d.clear();
     stattext(d, nullptr, &b.current, -2, &b, DESC_VALUES);
     EXPECT_TRUE(has(d, SSTR("%ct3") + atk + "%ct1 1500 ⇒ 999")) << d.c_str();
+    // Each resistance list of the value list shows the battler's own table of its kind.
+    ASSERT_GE(gamedb.elements.count(), 1);
+    SSTR e0 = name(gamedb.elements.at(0));
+    label(598, "耐性");
+    label(623, "攻撃");
+    b.current.elemtable.set(0, 30);
+    b.current.elemtable2.set(0, 40);
+    d.clear();
+    stattext(d, nullptr, &b.current, -2, &b, DESC_VALUES);
+    EXPECT_TRUE(has(d, SSTR("%ct3") + c1 + "耐性%ct1 20\n")) << d.c_str();
+    EXPECT_TRUE(has(d, SSTR("%ct3") + e0 + "耐性%ct1 30\n")) << d.c_str();
+    EXPECT_TRUE(has(d, SSTR("%ct3") + e0 + "攻撃%ct1 40")) << d.c_str();
+    EXPECT_FALSE(has(d, "⇒ 20")) << d.c_str();
+    EXPECT_FALSE(has(d, "30 ⇒")) << d.c_str();
+    EXPECT_FALSE(has(d, "40 ⇒")) << d.c_str();
 }
 
 TEST_F(DESCSECTIONS, ConditionChanges)

@@ -286,6 +286,9 @@ TEST_F(TAGTEST, ReadIndexForms)
 
 TEST_F(TAGTEST, FlagWordIndexIsTheLow16BitsOfItsNumber)
 {
+    // Word 0 is a word like the others.
+    gamestate.flags.set(0, 66);
+    EXPECT_EQ(expand("%num[evf:0]"), "66");
     gamestate.flags.set(1, 77);
     gamestate.flags.set(2, 88);
     static const struct {
@@ -327,8 +330,8 @@ TEST_F(TAGTEST, NoneAndKeepWordsAreNotRecordedAsMet)
     gamedb.datatypes.clear();
 }
 
-// Every tag that names a record of the game's own lists, each reading its own list: record 2
-// has the tag's name, record 3 is past the end of the list.
+// Every tag that names a record of the game's own lists, each reading its own list: records 0
+// and 2 have names of the tag's, record 3 is past the end of the list.
 TEST_F(TAGTEST, EveryRecordTagReadsItsOwnList)
 {
     const struct {
@@ -344,14 +347,17 @@ TEST_F(TAGTEST, EveryRecordTagReadsItsOwnList)
     };
     for (const auto &r : rows) {
         r.list->resize(3);
-        SNMIC *record = dynamic_cast<SNMIC *>(r.list->get(2));
-        ASSERT_NE(record, nullptr) << r.tag;
-        record->names.clear();
-        record->names.add(r.name);
+        for (int i : {0, 2}) {
+            SNMIC *record = dynamic_cast<SNMIC *>(r.list->get(i));
+            ASSERT_NE(record, nullptr) << r.tag;
+            record->names.clear();
+            record->names.add((std::string(r.name) + std::to_string(i)).c_str());
+        }
     }
     for (const auto &r : rows) {
         SCOPED_TRACE(r.tag);
-        EXPECT_EQ(expand((std::string("<") + r.tag + "[2]>").c_str()), std::string("<") + r.name + ">");
+        EXPECT_EQ(expand((std::string("<") + r.tag + "[0]>").c_str()), std::string("<") + r.name + "0>");
+        EXPECT_EQ(expand((std::string("<") + r.tag + "[2]>").c_str()), std::string("<") + r.name + "2>");
         EXPECT_EQ(expand((std::string("<") + r.tag + "[3]>").c_str()), "<>");
     }
     for (const auto &r : rows)
