@@ -39,6 +39,10 @@ TEST_F(Conditions, AddAndRemove)
         {table({}), 4, 2, true, table({{4, 2}})},
         {table({{1, 1}}), 1, -2, true, table({})},              // freed
         {table({{1, 3}}), 1, -1, true, table({{1, 2}})},
+        {table({{1, 2}}), 1, -1, true, table({{1, 1}})},        // down to level 1, still held
+        {table({}), 0, 1, true, table({{0, 1}})},               // condition 0 like any other
+        {table({{0, 2}}), 0, -1, true, table({{0, 1}})},
+        {table({{0, 1}}), 0, -1, true, table({})},
         {table({{1, INF}}), 1, -9999, false, table({{1, INF}})}, // finite removal of infinity
         {table({{1, INF}}), 1, -INF, true, table({})},
         {table({{2, 1}}), 1, -1, false, table({{2, 1}})},       // not held
@@ -298,6 +302,10 @@ TEST_F(Conditions, RewardFactorsInTheirOrder)
             EXPECT_EQ(factor[k](table({{1, 1}})), k == slot ? 2.0 : 1.0) << slot << " " << k;
             EXPECT_EQ(factor[k](table({{1, 1}, {2, 1}})), k == slot ? 0.5 : 1.0) << slot << " " << k;
             EXPECT_EQ(factor[k](table({})), 1.0);
+            // Condition 0 counts like the others.
+            cond(0).condc.set16(SCONDINFO::EXPFACTOR + 2 * slot, 30);
+            EXPECT_EQ(factor[k](table({{0, 1}, {2, 1}})), k == slot ? 0.125 : 1.0) << slot << " " << k;
+            cond(0).condc.set16(SCONDINFO::EXPFACTOR + 2 * slot, 60);
         }
         cond(2).condc.set16(SCONDINFO::EXPFACTOR + 2 * slot, 60);
     }
@@ -703,6 +711,47 @@ TEST_F(Conditions, EachTriggerWordAnswersOnItsOwnSide)
             expected.push_back(name);
         EXPECT_EQ(battle.log, expected) << c.trigger << " side " << c.side;
     }
+}
+
+TEST_F(Conditions, SkillZeroAndElementZeroTriggerLikeTheOthers)
+{
+    struct QUEUE : TESTBATTLERS {
+        std::vector<std::string> log;
+        void queueaction(CBCHARA &user, int16_t skill, CBCHARA &target) override
+        {
+            log.push_back(std::string(user.side ? "caster" : "target") + " uses " + std::to_string(skill) + " on " +
+                          (target.side ? "caster" : "target"));
+        }
+    } battle;
+    CBCHARA target, caster;
+    caster.side = 1;
+    target.battle = caster.battle = &battle;
+    // A counter and a follow-up of skill 0, both tested against element 0.
+    cond(1).passives.resize(2);
+    for (int i = 0; i < 2; ++i) {
+        SPASSIVE &e = cond(1).passives.entries[size_t(i)];
+        e.elements.set(0, 1);
+        e.passc.set16(SPASSIVE::TRIGGER, i == 0 ? 0x04 : 0x20);
+        e.passc.set16(SPASSIVE::SKILL, 0);
+        e.passc.set16(SPASSIVE::CHANCE, 600);
+    }
+    EXPECT_EQ(queuecounters(table({{1, 1}}), target, caster, SSRCSHORTARRAY{{0, 2}}, 0), 0x03);
+    EXPECT_EQ(battle.log, (std::vector<std::string>{"target uses 0 on caster", "caster uses 0 on target"}));
+    // A turn passive of skill 0 queues it too.
+    struct TURNS : TESTBATTLERS {
+        std::vector<int16_t> queued;
+        void queueaction(CBCHARA &, int16_t skill, CBCHARA &) override { queued.push_back(skill); }
+    } turns;
+    cond(2).passives.resize(1);
+    cond(2).passives.entries[0].passc.set16(SPASSIVE::TRIGGER, 0x02);
+    cond(2).passives.entries[0].passc.set16(SPASSIVE::SKILL, 0);
+    cond(2).passives.entries[0].passc.set16(SPASSIVE::CHANCE, 600);
+    CBCHARA b;
+    b.conds.set(2, 1);
+    b.battle = &turns;
+    turns.list = {&b};
+    turnpassives(b);
+    EXPECT_EQ(turns.queued, (std::vector<int16_t>{0}));
 }
 
 TEST_F(Conditions, EndEventsOfConditionsThatEnded)
