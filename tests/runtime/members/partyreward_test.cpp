@@ -56,6 +56,10 @@ TEST_F(PartyReward, ExperienceSharedAmongTheFormation)
     EXPECT_EQ(exp(1), mage0 + 200);
     partyreward(*party, nullptr, r, share, -1);
     EXPECT_EQ(exp(1), mage0 + 200);
+    // Member 0 alone is one member too, not the formation.
+    partyreward(*party, nullptr, r, share, 0);
+    EXPECT_EQ(exp(0), hero0 + 200);
+    EXPECT_EQ(exp(1), mage0 + 200);
 }
 
 TEST_F(PartyReward, PlaceMembersAlongTheSpacing)

@@ -545,4 +545,11 @@ TEST_F(Effect, GrantedStatBlocksGoIntoTheResult)
     e.doping->skilluse[0].level = 4;
     apply(e, r, target, 3);
     EXPECT_EQ(r.stats.skilluse[0].level, 2);
+    // Skill 0 is granted like any other.
+    s.skill = 0;
+    s.level = 1;
+    e.doping->skilluse.add(s);
+    apply(e, r, target, 3);
+    ASSERT_EQ(r.stats.skilluse.count(), 2);
+    EXPECT_GE(r.stats.skilluse.find(0), 0);
 }

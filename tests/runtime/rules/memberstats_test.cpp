@@ -42,6 +42,19 @@ TEST_F(MemberStats, RecalculationMergesJobEquipmentAndMix)
     EXPECT_EQ(members.at(1)->current.skilluse[1].skill, FLEE);
 }
 
+TEST_F(MemberStats, SkillIdListKeepsTheUsableSkillsOnce)
+{
+    // The skill id list keeps, in its order and once each, the ids that the skill-use list holds:
+    // the first listed skill (skill 0 here) as much as the others.
+    hero->stats.skills = SINDEXCOMBI();
+    for (int16_t id : {FLEE, int16_t(5), ATTACK, FLEE, HEAL})
+        hero->stats.skills.add(id);
+    recalc(*hero);
+    ASSERT_GT(hero->current.skilluse.count(), 0);
+    ASSERT_EQ(hero->current.skilluse[0].skill, ATTACK);
+    EXPECT_EQ(hero->current.skills.ids(), (std::vector<int16_t>{FLEE, ATTACK, HEAL}));
+}
+
 TEST_F(MemberStats, RefreshTakesTheIconOfTheMixOnlyWhenAsked)
 {
     const int16_t own = hero->icon;

@@ -210,6 +210,11 @@ TEST_F(PointValues, MemberExperienceAndEquipment)
     EXPECT_EQ(scaleexp(m, 100, 120), 400);
     EXPECT_EQ(scaleexp(m, 100, 0), 100);
     EXPECT_EQ(scaleexp(m, 9999999999999999LL, 60), 9999999999999999LL);
+    // The raised factor is kept at 100: ten times to the power 127/60 is about 131.
+    cond(1).condc.set16(SCONDINFO::EXPFACTOR, 600);
+    EXPECT_EQ(scaleexp(m, 100, 127), 10000);
+    EXPECT_EQ(scaleexp(m, 100, 60), 1000);
+    EXPECT_EQ(scaleexp(m, -100, 60), -1000);
     cond(1).condc.set16(SCONDINFO::EXPFACTOR, 0);
     EXPECT_EQ(scaleexp(m, 100, 60), 0);
     m.equipment.add(SSRCIND{0, 7});
