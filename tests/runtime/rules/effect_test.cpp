@@ -212,6 +212,38 @@ TEST_F(Effect, ModeTwoShowsTheTopOfTheSpreadAndModeThreeNoLevels)
     EXPECT_EQ(expected.dmgc.get32(SDMG::HITCHANCE), 10000);
 }
 
+TEST_F(Effect, PenetrationAndPrecisionEachApplyTheirCurve)
+{
+    // A curve worth 1/2 at the ratio 1, on penetration (0) or on precision (1); its selector sends
+    // it to the effect factor F (0) or to the hit chance H (1). Without a hit count H also scales
+    // the amount: 40 / 8 x 0.5 = 2.5, away from zero in the expected value.
+    convert(effectgame::skillline("plain", spec(SPEC())));
+    const SPENRATE keep[2] = {gamedb.base.penrates[0], gamedb.base.penrates[1]};
+    const struct {
+        int which;
+        uint8_t selector;
+        int32_t delta, hitchance;
+    } rows[] = {
+        {-1, 0, -5, 10000}, {0, 0, -3, 10000}, {0, 1, -3, 5000}, {1, 0, -3, 10000}, {1, 1, -3, 5000},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.which << " " << int(r.selector));
+        gamedb.base.penrates[0] = keep[0];
+        gamedb.base.penrates[1] = keep[1];
+        if (r.which >= 0) {
+            SPENRATE &c = gamedb.base.penrates[r.which];
+            c.mode = 2;
+            c.p = 1;
+            c.q = 0.5;
+            c.scale = 1;
+            c.selector = r.selector;
+        }
+        SDMG t = hit("plain", 40, 8, 3);
+        EXPECT_EQ(t.points.get(hp), r.delta);
+        EXPECT_EQ(t.dmgc.get32(SDMG::HITCHANCE), r.hitchance);
+    }
+}
+
 TEST_F(Effect, HitsBelowTheMinimumRateInPreviews)
 {
     SPEC one, none;
