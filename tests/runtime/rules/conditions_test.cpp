@@ -802,6 +802,8 @@ TEST_F(Conditions, EndEventsOfConditionsThatEnded)
     EXPECT_EQ(ended[0], SEVREF(0, 4));
     EXPECT_EQ(ended[1], SEVREF(0, 9));
     EXPECT_TRUE(endevents(table({{1, 2}}), table({{1, 1}})).empty());
+    // A free slot (level 0) has not ended anything.
+    EXPECT_TRUE(endevents(table({{1, 0}}), table({})).empty());
     // Condition 0 ends like the others.
     cond(0).event = SEVREF(1, 2);
     std::vector<SEVREF> first = endevents(table({{0, 1}}), table({}));

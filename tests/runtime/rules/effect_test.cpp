@@ -289,6 +289,7 @@ TEST(EffectParts, AmountEdges)
         {0, 1, 10, 1800, 101, 0, 3, 61},         // 10 + 101 / 2, away from zero
         {0, 0.003, 0, 3600, 100, 0, 3, 1},       // a part of a maximum that rounds below 1 gives 1
         {0, 1, 7, 3600, 0, 0, 3, 7},             // a maximum of 0 adds nothing
+        {0, 1, 7, 3600, 1, 0, 3, 8},             // a maximum of 1 adds its whole part
         {0, 1, 10, -1800, 100, 0, 3, 0},         // never below 0
         {0, 1, 10.5, 0, 0, 1800, 2, 16},         // 10.5 + 10 x 1800 / 3600
         {0, 1, 10, 0, 0, 1, 2, 10},              // the spread's integer division
