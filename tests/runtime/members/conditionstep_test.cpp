@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/base/numeric.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "runtime/field/field.h"
@@ -133,6 +134,13 @@ TEST_F(ConditionStep, AConditionTheStepEndsStartsItsEndEventOnTheField)
     hero->conds.set(regen, 5);
     fieldhooks.conditionstep(&other, -1, false);
     EXPECT_FALSE(other.eventrunning());
+    // A chance of 1 in 600 is no sure tick: with the first roll at 41 the condition stays.
+    CFIELD third;
+    info->condc.set16(SCONDINFO::TICKCHANCE + 4, 1);
+    setrandseed(1);
+    fieldhooks.conditionstep(&third, -1, false);
+    EXPECT_EQ(hero->conds.get(regen), 5);
+    EXPECT_FALSE(third.eventrunning());
     eventinterpreter = old;
 }
 

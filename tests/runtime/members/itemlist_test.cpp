@@ -82,6 +82,59 @@ TEST_F(ItemList, SellKindDisablesWhatTheMoneyCannotTake)
     EXPECT_EQ(without.count(), 5);
 }
 
+TEST_F(ItemList, SaleListsTakeAPriceOfZeroAndRefuseANegativePrice)
+{
+    // Both selling lists (kinds 1 and 2) enable an item whose price is 0 or more.
+    gamedb.items.at(HERB)->itemc.set64(SITEMINFO_C::PRICE, 0);
+    gamedb.items.at(SWORD)->itemc.set64(SITEMINFO_C::PRICE, -1);
+    gamedb.items.at(ROBE)->itemc.set64(SITEMINFO_C::PRICE, 1);
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        SSLCLIST list;
+        filllist(bag, list, hero, parties.at(0), kind, 0, -1, 100);
+        std::vector<std::string> c = cells(list);
+        ASSERT_GE(c.size(), 4u);
+        EXPECT_EQ(c[0], "0:2:7");
+        EXPECT_EQ(c[1], "2:1:5");
+        EXPECT_EQ(c[2], "3:1:7");
+    }
+}
+
+TEST_F(ItemList, DepositAndWithdrawAtTheirLimits)
+{
+    // Deposit (kind 9): a storable item while the shared bag holds fewer than 9999 of it.
+    // Withdraw (kind 10): while the party's bag has room for one more.
+    gamedb.items.at(HERB)->itemc.set8(SITEMINFO_C::STORABLE, 1);
+    const int16_t limit = gamedb.items.at(HERB)->itemc.get16(SITEMINFO_C::STACKLIMIT);
+    ASSERT_GE(limit, 2);
+    const struct {
+        int kind;
+        int16_t shared, held;
+        int flags;
+    } rows[] = {
+        {9, 0, 0, 7},    {9, 9998, 0, 7}, {9, 9999, 0, 5},
+        {10, 0, int16_t(limit - 1), 7}, {10, 0, limit, 5},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.kind << " " << r.shared << " " << r.held);
+        gamestate.items.setvalue(HERB, r.shared);
+        parties.at(0)->bag.clear();
+        parties.at(0)->bag.additem(HERB, r.held);
+        SITEMBAG one{{HERB, 1}};
+        SSLCLIST list;
+        filllist(one, list, hero, parties.at(0), r.kind, 0, -1, 100);
+        ASSERT_GE(list.count(), 1);
+        EXPECT_EQ(list.at(0)->flags, r.flags);
+    }
+    // An item that may not be stored is never deposited.
+    gamedb.items.at(HERB)->itemc.set8(SITEMINFO_C::STORABLE, 0);
+    gamestate.items.setvalue(HERB, 0);
+    SITEMBAG one{{HERB, 1}};
+    SSLCLIST list;
+    filllist(one, list, hero, parties.at(0), 9, 0, -1, 100);
+    EXPECT_EQ(list.at(0)->flags, 5);
+}
+
 TEST_F(ItemList, EquipmentOfEveryMemberComesFirst)
 {
     SITEMBAG small{{HERB, 1}, {-1, 0}};
@@ -144,6 +197,7 @@ TEST_F(ItemList, CommandCellsOfEachKind)
         {2, 0, 0, {26, 29}},           {2, 1, 0, {29}},              {3, 0, 0, {31}},
         {3, 0, 0x400, {32}},           {9, 0, 0, {34, 29}},          {9, 1, 0x800, {28}},
         {10, 0, 0, {33, 29}},          {10, 0, 0x800, {33, 28}},     {1, 0, 0x800, {23, 24, 22, 28}},
+        {4, 0, 0, {30, 31}},           {4, 0, 0x10000, {30, 32}},
     };
     for (const CASE &c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " options " << c.options << " switches "

@@ -56,6 +56,10 @@ TEST_F(PartyReward, ExperienceSharedAmongTheFormation)
     EXPECT_EQ(exp(1), mage0 + 200);
     partyreward(*party, nullptr, r, share, -1);
     EXPECT_EQ(exp(1), mage0 + 200);
+    // Member 0 alone is one member too, not the formation.
+    partyreward(*party, nullptr, r, share, 0);
+    EXPECT_EQ(exp(0), hero0 + 200);
+    EXPECT_EQ(exp(1), mage0 + 200);
 }
 
 TEST_F(PartyReward, PlaceMembersAlongTheSpacing)
@@ -87,6 +91,19 @@ TEST_F(PartyReward, PlaceMembersAlongTheSpacing)
     placemembers(f);
     EXPECT_EQ(members.at(1)->present, 0);
     EXPECT_EQ(equippedcount(f, 3), 1);  // the hero's robe
+    // Place 0 and group 0 are taken like any other; member 0 out of the formation is no longer
+    // present either.
+    members.at(1)->standpos = 2;
+    members.at(1)->group = 1;
+    f[1].member = 1;
+    f[1].placea = 0;
+    f[1].placeb = 0;
+    f[0].member = -1;
+    placemembers(f);
+    EXPECT_EQ(members.at(0)->present, 0);
+    EXPECT_EQ(members.at(1)->present, 1);
+    EXPECT_EQ(members.at(1)->standpos, 0);
+    EXPECT_EQ(members.at(1)->group, 0);
 }
 
 TEST_F(PartyReward, EventsReadMemberAndPartyAttributes)

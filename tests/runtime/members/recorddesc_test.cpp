@@ -116,6 +116,21 @@ TEST_F(RECORDDESC, SkillAndJob)
     }
 }
 
+// A job's page lists the conditions its block grants by name, even one the dictionary would hide.
+TEST_F(RECORDDESC, JobListsItsConditionsEvenHiddenOnes)
+{
+    SJOBINFO &job = *gamedb.jobs.at(0);
+    job.stats.conds.set(0, 1);
+    const SSTR granted = colourdelta(1, (SSTR("+") + displayname(*gamedb.conds.at(0))).c_str());
+    SSTR shown;
+    describejob(job, &shown, nullptr);
+    EXPECT_TRUE(has(shown, granted)) << shown.c_str();
+    gamedb.conds.at(0)->equation.clear();
+    SSTR hidden;
+    describejob(job, &hidden, nullptr);
+    EXPECT_TRUE(has(hidden, granted)) << hidden.c_str();
+}
+
 // The chance of losing control at 28, when not negative: the keyword of base text 1623 leads the
 // header words (no flag byte keywords here), and the chance line gives it in tenths of 600.
 TEST_F(RECORDDESC, ConditionChanceLines)
@@ -500,6 +515,19 @@ TEST_F(RECORDDESC, EffectDetailedAmountLabels)
             EXPECT_FALSE(has(d, "%ct3@B%ct1")) << d.c_str();
         }
     }
+    // Each amount with its own rate 1: the rates block holds them at bytes 0, 4, 8 and 12.
+    for (int i = 0; i < 6; i++)
+        e.sk0body.set32(size_t(4 * i), 360 * (i + 1));
+    SKOUKA1::HEAD h = e.head();
+    h.kind = 1;
+    e.sethead(h);
+    gamestate.flags.at(4) = 0x200;
+    SSTR d;
+    describeitem(herb, 0, &d, nullptr);
+    EXPECT_TRUE(has(d, labelline(a, bonustext(11, 360, 0)))) << d.c_str();
+    EXPECT_TRUE(has(d, labelline("@B", bonustext(12, 720, 0)))) << d.c_str();
+    EXPECT_TRUE(has(d, labelline("@C", bonustext(13, 1080, 0)))) << d.c_str();
+    EXPECT_TRUE(has(d, labelline("@D", bonustext(14, 1440, 0)))) << d.c_str();
 }
 
 // The target line belongs to effect kinds 1 to 3, with "×" and the repeat count from 2 on.

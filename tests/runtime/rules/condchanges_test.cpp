@@ -60,6 +60,22 @@ TEST_F(CondChanges, StoredLevels)
     b.conds.set(1, 5);
     addcondchanges(r, b, SSRCSHORTARRAY{{1, 1}}, 1, 0, 3, 0);
     EXPECT_EQ(r.conds.get(1), 0);
+    // Equal to what the target holds is not above it either; one level more is.
+    b.conds.set(3, 3);
+    addcondchanges(r, b, SSRCSHORTARRAY{{3, 1}}, 1, 0, 3, 0);
+    EXPECT_EQ(r.conds.get(3), 0);
+    b.conds.set(3, 2);
+    addcondchanges(r, b, SSRCSHORTARRAY{{3, 1}}, 1, 0, 3, 0);
+    EXPECT_EQ(r.conds.get(3), 3);
+    // Removing a condition the target does not hold stores nothing.
+    SDMG none;
+    addcondchanges(none, b, SSRCSHORTARRAY{{5, -1}}, 1, 0, 3, 0);
+    EXPECT_EQ(none.conds.get(5), 0);
+    // Condition 0 is a condition like the others once the target is not immune to it.
+    SDMG first;
+    CBCHARA open;
+    addcondchanges(first, open, SSRCSHORTARRAY{{0, 1}}, 1, 0, 2, 0);
+    EXPECT_EQ(first.conds.get(0), 2);
     // Removals: a held infinite level only goes with an infinite removal.
     b.conds.set(2, 10000);
     addcondchanges(r, b, SSRCSHORTARRAY{{2, -5}}, 1, 0, 3, 0);

@@ -39,6 +39,10 @@ TEST_F(Conditions, AddAndRemove)
         {table({}), 4, 2, true, table({{4, 2}})},
         {table({{1, 1}}), 1, -2, true, table({})},              // freed
         {table({{1, 3}}), 1, -1, true, table({{1, 2}})},
+        {table({{1, 2}}), 1, -1, true, table({{1, 1}})},        // down to level 1, still held
+        {table({}), 0, 1, true, table({{0, 1}})},               // condition 0 like any other
+        {table({{0, 2}}), 0, -1, true, table({{0, 1}})},
+        {table({{0, 1}}), 0, -1, true, table({})},
         {table({{1, INF}}), 1, -9999, false, table({{1, INF}})}, // finite removal of infinity
         {table({{1, INF}}), 1, -INF, true, table({})},
         {table({{2, 1}}), 1, -1, false, table({{2, 1}})},       // not held
@@ -111,6 +115,7 @@ TEST_F(Conditions, RequirementRatesAtTheirBounds)
     } rows[] = {
         {900, -1, 24, 4}, {900, -1, 25, 4}, {900, -1, 26, 0}, {-1, 900, 24, 0}, {-1, 900, 25, 4},
         {-1, 900, 26, 4}, {0, -1, 0, 4},    {0, -1, 1, 0},    {-1, 0, 0, 4},    {-1, -1, 100, 4},
+        {-1, 0, -1, 0},   {0, -1, -1, 4},   // a value below 0 lies under a lower rate of 0
     };
     for (const auto &r : rows) {
         cond(5).condc.set32(SCONDINFO::REQUPPER, r.upper);
@@ -179,6 +184,13 @@ TEST_F(Conditions, Matches)
     EXPECT_FALSE(matches(b, 1, 2, 0x04, 0));
     b.current.statc.set16(SJSKSTAT_C::DOWNEFC, 3);
     EXPECT_TRUE(matches(b, 1, 2, 0x04, 0));
+    // Skill 0 is a down action like any other; only a negative one is none.
+    b.current.statc.set16(SJSKSTAT_C::DOWNEFC, 0);
+    EXPECT_TRUE(matches(b, 1, 2, 0x04, 0));
+    EXPECT_FALSE(matches(b, 1, 2, 0x02, 0));
+    b.current.statc.set16(SJSKSTAT_C::DOWNEFC, -1);
+    EXPECT_FALSE(matches(b, 1, 2, 0x04, 0));
+    EXPECT_TRUE(matches(b, 1, 2, 0x02, 0));
     // The turn-start conditions with filter 0x08; 0x01 counts the second out state.
     b.conds.clear();
     b.conds2 = table({{1, 1}});
@@ -298,6 +310,10 @@ TEST_F(Conditions, RewardFactorsInTheirOrder)
             EXPECT_EQ(factor[k](table({{1, 1}})), k == slot ? 2.0 : 1.0) << slot << " " << k;
             EXPECT_EQ(factor[k](table({{1, 1}, {2, 1}})), k == slot ? 0.5 : 1.0) << slot << " " << k;
             EXPECT_EQ(factor[k](table({})), 1.0);
+            // Condition 0 counts like the others.
+            cond(0).condc.set16(SCONDINFO::EXPFACTOR + 2 * slot, 30);
+            EXPECT_EQ(factor[k](table({{0, 1}, {2, 1}})), k == slot ? 0.125 : 1.0) << slot << " " << k;
+            cond(0).condc.set16(SCONDINFO::EXPFACTOR + 2 * slot, 60);
         }
         cond(2).condc.set16(SCONDINFO::EXPFACTOR + 2 * slot, 60);
     }
@@ -560,6 +576,14 @@ TEST_F(Conditions, DecayElementsAndCostLimits)
     r.conds.set(1, -5);
     removebyelements(t, r, SSRCSHORTARRAY{{3, 1}});
     EXPECT_EQ(r.conds.get(1), -5);
+    // Element 0 removes like any other element; a weight of 0 is no element of the action.
+    cond(3).idb.add(0);
+    SDMG byzero;
+    removebyelements(table({{3, 2}}), byzero, SSRCSHORTARRAY{{0, 1}});
+    EXPECT_EQ(byzero.conds.get(3), -1);
+    SDMG weightless;
+    removebyelements(table({{3, 2}}), weightless, SSRCSHORTARRAY{{0, 0}});
+    EXPECT_EQ(weightless.conds.get(3), 0);
     EXPECT_FALSE(costlimited(t, SLONGVECTOR{10}));
     EXPECT_TRUE(costlimited(t, SLONGVECTOR{11}));
     EXPECT_FALSE(costlimited(table({{0, 1}}), SLONGVECTOR{11}));
@@ -705,6 +729,69 @@ TEST_F(Conditions, EachTriggerWordAnswersOnItsOwnSide)
     }
 }
 
+TEST_F(Conditions, SkillZeroAndElementZeroTriggerLikeTheOthers)
+{
+    struct QUEUE : TESTBATTLERS {
+        std::vector<std::string> log;
+        void queueaction(CBCHARA &user, int16_t skill, CBCHARA &target) override
+        {
+            log.push_back(std::string(user.side ? "caster" : "target") + " uses " + std::to_string(skill) + " on " +
+                          (target.side ? "caster" : "target"));
+        }
+    } battle;
+    CBCHARA target, caster;
+    caster.side = 1;
+    target.battle = caster.battle = &battle;
+    // A counter and a follow-up of skill 0, both tested against element 0.
+    cond(1).passives.resize(2);
+    for (int i = 0; i < 2; ++i) {
+        SPASSIVE &e = cond(1).passives.entries[size_t(i)];
+        e.elements.set(0, 1);
+        e.passc.set16(SPASSIVE::TRIGGER, i == 0 ? 0x04 : 0x20);
+        e.passc.set16(SPASSIVE::SKILL, 0);
+        e.passc.set16(SPASSIVE::CHANCE, 600);
+    }
+    EXPECT_EQ(queuecounters(table({{1, 1}}), target, caster, SSRCSHORTARRAY{{0, 2}}, 0), 0x03);
+    EXPECT_EQ(battle.log, (std::vector<std::string>{"target uses 0 on caster", "caster uses 0 on target"}));
+    // A turn passive of skill 0 queues it too.
+    struct TURNS : TESTBATTLERS {
+        std::vector<int16_t> queued;
+        void queueaction(CBCHARA &, int16_t skill, CBCHARA &) override { queued.push_back(skill); }
+    } turns;
+    cond(2).passives.resize(1);
+    cond(2).passives.entries[0].passc.set16(SPASSIVE::TRIGGER, 0x02);
+    cond(2).passives.entries[0].passc.set16(SPASSIVE::SKILL, 0);
+    cond(2).passives.entries[0].passc.set16(SPASSIVE::CHANCE, 600);
+    CBCHARA b;
+    b.conds.set(2, 1);
+    b.battle = &turns;
+    turns.list = {&b};
+    turnpassives(b);
+    EXPECT_EQ(turns.queued, (std::vector<int16_t>{0}));
+}
+
+TEST_F(Conditions, ConvertedChangesFollowTheHoldersConversions)
+{
+    // Stun turns incoming sleep into mute; sleep (condition 0) turns incoming poison into curse.
+    cond(3).pairs.add(SSRCIND{0, 1});
+    cond(0).pairs.add(SSRCIND{5, 4});
+    CBCHARA b;
+    b.conds.set(3, 1);
+    SCOND out = convertedconds(b, SSRCSHORTARRAY{{0, 2}, {2, -1}, {5, 1}});
+    EXPECT_EQ(out.get(1), 2);
+    EXPECT_EQ(out.get(0), 0);
+    EXPECT_EQ(out.get(2), -1);
+    EXPECT_EQ(out.get(5), 1);
+    // A removal is not converted.
+    EXPECT_EQ(convertedconds(b, SSRCSHORTARRAY{{0, -1}}).get(0), -1);
+    // The converting condition may be condition 0.
+    CBCHARA asleep;
+    asleep.conds.set(0, 1);
+    SCOND slept = convertedconds(asleep, SSRCSHORTARRAY{{5, 3}});
+    EXPECT_EQ(slept.get(4), 3);
+    EXPECT_EQ(slept.get(5), 0);
+}
+
 TEST_F(Conditions, EndEventsOfConditionsThatEnded)
 {
     cond(1).event = SEVREF(0, 4);
@@ -715,6 +802,13 @@ TEST_F(Conditions, EndEventsOfConditionsThatEnded)
     EXPECT_EQ(ended[0], SEVREF(0, 4));
     EXPECT_EQ(ended[1], SEVREF(0, 9));
     EXPECT_TRUE(endevents(table({{1, 2}}), table({{1, 1}})).empty());
+    // A free slot (level 0) has not ended anything.
+    EXPECT_TRUE(endevents(table({{1, 0}}), table({})).empty());
+    // Condition 0 ends like the others.
+    cond(0).event = SEVREF(1, 2);
+    std::vector<SEVREF> first = endevents(table({{0, 1}}), table({}));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0], SEVREF(1, 2));
 }
 
 TEST_F(Conditions, SealTable)

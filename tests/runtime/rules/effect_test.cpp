@@ -212,6 +212,38 @@ TEST_F(Effect, ModeTwoShowsTheTopOfTheSpreadAndModeThreeNoLevels)
     EXPECT_EQ(expected.dmgc.get32(SDMG::HITCHANCE), 10000);
 }
 
+TEST_F(Effect, PenetrationAndPrecisionEachApplyTheirCurve)
+{
+    // A curve worth 1/2 at the ratio 1, on penetration (0) or on precision (1); its selector sends
+    // it to the effect factor F (0) or to the hit chance H (1). Without a hit count H also scales
+    // the amount: 40 / 8 x 0.5 = 2.5, away from zero in the expected value.
+    convert(effectgame::skillline("plain", spec(SPEC())));
+    const SPENRATE keep[2] = {gamedb.base.penrates[0], gamedb.base.penrates[1]};
+    const struct {
+        int which;
+        uint8_t selector;
+        int32_t delta, hitchance;
+    } rows[] = {
+        {-1, 0, -5, 10000}, {0, 0, -3, 10000}, {0, 1, -3, 5000}, {1, 0, -3, 10000}, {1, 1, -3, 5000},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.which << " " << int(r.selector));
+        gamedb.base.penrates[0] = keep[0];
+        gamedb.base.penrates[1] = keep[1];
+        if (r.which >= 0) {
+            SPENRATE &c = gamedb.base.penrates[r.which];
+            c.mode = 2;
+            c.p = 1;
+            c.q = 0.5;
+            c.scale = 1;
+            c.selector = r.selector;
+        }
+        SDMG t = hit("plain", 40, 8, 3);
+        EXPECT_EQ(t.points.get(hp), r.delta);
+        EXPECT_EQ(t.dmgc.get32(SDMG::HITCHANCE), r.hitchance);
+    }
+}
+
 TEST_F(Effect, HitsBelowTheMinimumRateInPreviews)
 {
     SPEC one, none;
@@ -257,6 +289,7 @@ TEST(EffectParts, AmountEdges)
         {0, 1, 10, 1800, 101, 0, 3, 61},         // 10 + 101 / 2, away from zero
         {0, 0.003, 0, 3600, 100, 0, 3, 1},       // a part of a maximum that rounds below 1 gives 1
         {0, 1, 7, 3600, 0, 0, 3, 7},             // a maximum of 0 adds nothing
+        {0, 1, 7, 3600, 1, 0, 3, 8},             // a maximum of 1 adds its whole part
         {0, 1, 10, -1800, 100, 0, 3, 0},         // never below 0
         {0, 1, 10.5, 0, 0, 1800, 2, 16},         // 10.5 + 10 x 1800 / 3600
         {0, 1, 10, 0, 0, 1, 2, 10},              // the spread's integer division
@@ -545,4 +578,11 @@ TEST_F(Effect, GrantedStatBlocksGoIntoTheResult)
     e.doping->skilluse[0].level = 4;
     apply(e, r, target, 3);
     EXPECT_EQ(r.stats.skilluse[0].level, 2);
+    // Skill 0 is granted like any other.
+    s.skill = 0;
+    s.level = 1;
+    e.doping->skilluse.add(s);
+    apply(e, r, target, 3);
+    ASSERT_EQ(r.stats.skilluse.count(), 2);
+    EXPECT_GE(r.stats.skilluse.find(0), 0);
 }

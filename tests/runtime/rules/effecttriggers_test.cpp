@@ -133,6 +133,43 @@ TEST_F(Triggers, CountersAreEstimatedOnTheActor)
     EXPECT_EQ(none.points.get(hp), 0);
 }
 
+TEST_F(Triggers, EachTriggerWordIsEstimatedOnItsOwnSide)
+{
+    // Side 0 weighs "ctr" (0x04) and "ref" (0x40), side 1 "rct" (0x08) and "rfc" (0x80); every
+    // other word is no risk. A counter is the hit battler's smite (40 x 4 off the actor); a
+    // repeat applies the effect to the actor again.
+    CBCHARA actor, hit;
+    actor.current.main.set(atk, 1);
+    hit.current.main.set(atk, 40);
+    SKOUKA2 effect;
+    fromdef(skill("burn"), effect, &actor);
+    SCOND held;
+    held.set(counter, 1);
+    SPASSIVE &entry = gamedb.conds.at(counter)->passives.entries[0];
+    enum { NONE, COUNTER, REPEAT };
+    const struct {
+        int16_t trigger;
+        int side, what;
+    } rows[] = {
+        {0x01, 0, NONE}, {0x01, 1, NONE},       {0x02, 0, NONE},   {0x02, 1, NONE},
+        {0x04, 0, COUNTER}, {0x04, 1, NONE},    {0x08, 0, NONE},   {0x08, 1, COUNTER},
+        {0x10, 0, NONE}, {0x10, 1, NONE},       {0x20, 0, NONE},   {0x20, 1, NONE},
+        {0x40, 0, REPEAT}, {0x40, 1, NONE},     {0x80, 0, NONE},   {0x80, 1, REPEAT},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.trigger << " side " << r.side);
+        entry.passc.set16(SPASSIVE::TRIGGER, r.trigger);
+        SDMG estimate;
+        estimatetriggers(held, estimate, actor, hit, effect, r.side);
+        if (r.what == COUNTER)
+            EXPECT_EQ(estimate.points.get(hp), -160);
+        else if (r.what == REPEAT)
+            EXPECT_LT(estimate.points.get(hp), 0);
+        else
+            EXPECT_EQ(estimate.points.get(hp), 0);
+    }
+}
+
 TEST_F(Triggers, MembersTakeTheStatChangesOfAResult)
 {
     CMEMBER m;

@@ -42,6 +42,19 @@ TEST_F(MemberStats, RecalculationMergesJobEquipmentAndMix)
     EXPECT_EQ(members.at(1)->current.skilluse[1].skill, FLEE);
 }
 
+TEST_F(MemberStats, SkillIdListKeepsTheUsableSkillsOnce)
+{
+    // The skill id list keeps, in its order and once each, the ids that the skill-use list holds:
+    // the first listed skill (skill 0 here) as much as the others.
+    hero->stats.skills = SINDEXCOMBI();
+    for (int16_t id : {FLEE, int16_t(5), ATTACK, FLEE, HEAL})
+        hero->stats.skills.add(id);
+    recalc(*hero);
+    ASSERT_GT(hero->current.skilluse.count(), 0);
+    ASSERT_EQ(hero->current.skilluse[0].skill, ATTACK);
+    EXPECT_EQ(hero->current.skills.ids(), (std::vector<int16_t>{FLEE, ATTACK, HEAL}));
+}
+
 TEST_F(MemberStats, RefreshTakesTheIconOfTheMixOnlyWhenAsked)
 {
     const int16_t own = hero->icon;
@@ -169,10 +182,24 @@ TEST_F(MemberStats, RecalcMarksTheFormationsMembersAsSeen)
 {
     // The demo keeps no dictionary of members; this one does in id set 0.
     gamedb.datatypes.at(3)->dictslot = 0;
+    // Items, skills, jobs and job mixes in id sets of their own: the first of each (id 0) counts too.
+    gamedb.datatypes.at(7)->dictslot = 40;
+    gamedb.datatypes.at(8)->dictslot = 41;
+    gamedb.datatypes.at(9)->dictslot = 42;
+    gamedb.datatypes.at(18)->dictslot = 43;
     recalc(*hero);
     const SINDEXARRAY *known = gamestate.zukset(3);
     ASSERT_NE(known, nullptr);
     EXPECT_TRUE(known->contains(0));
+    ASSERT_NE(gamestate.zukset(7), nullptr);
+    EXPECT_TRUE(gamestate.zukset(7)->contains(SWORD)); // in equipment slot 0
+    EXPECT_TRUE(gamestate.zukset(7)->contains(ROBE));
+    ASSERT_NE(gamestate.zukset(8), nullptr);
+    EXPECT_TRUE(gamestate.zukset(8)->contains(ATTACK)); // skill 0
+    ASSERT_NE(gamestate.zukset(9), nullptr);
+    EXPECT_TRUE(gamestate.zukset(9)->contains(FIGHTER)); // job 0
+    ASSERT_NE(gamestate.zukset(18), nullptr);
+    EXPECT_TRUE(gamestate.zukset(18)->contains(0)); // the fighters' mix, mix 0
 }
 
 TEST_F(MemberStats, RecalcMarksWhatTheSkillsDoAsSeen)

@@ -67,4 +67,18 @@ TEST_F(PartyRules, CountingAndConditions)
     EXPECT_EQ(all.get(2), 5);
 }
 
+TEST_F(PartyRules, TheSecondOutStateCountsAsDown)
+{
+    // A member in the second out state (flag 0x2) is out though not knocked out: not counted,
+    // and a party of such members is all down.
+    gamedb.conds.at(3)->condc.set32(SCONDINFO::FLAGS, CONDOUT2);
+    for (int16_t m : {0, 1, 3})
+        members.at(m)->conds.set(3, 1);
+    EXPECT_EQ(countable(party.formation), 0);
+    EXPECT_TRUE(alldown(party.formation));
+    members.at(0)->conds.set(3, 0);
+    EXPECT_EQ(countable(party.formation), 1);
+    EXPECT_FALSE(alldown(party.formation));
+}
+
 } // namespace

@@ -65,6 +65,7 @@ TEST_F(PointValues, MaximumFollowsTheStatUnderConditions)
     CBCHARA b;
     setstats(b, {30, 100});
     EXPECT_EQ(cdpmax(b, 2), 100);
+    EXPECT_EQ(cdpmax(b, 0), 30); // stat 0 is a maximum stat like any other
     EXPECT_EQ(cdpmax(b, 1), 99999999);
     EXPECT_EQ(cdpmax(b, 9), 99999999);
     cond(1).statmult.set(0, 3600);
@@ -86,6 +87,15 @@ TEST_F(PointValues, ApplyResultWithRateCap)
     EXPECT_TRUE(applyresult(b, r, 1));
     EXPECT_EQ(b.points.get(2), 50); // recovery fills only half of the maximum
     EXPECT_FALSE(applyresult(b, r, 1));
+    // Point value 0 takes its change like the others, within its own maximum (str).
+    b.current.main.set(0, 30);
+    b.points.set(0, 10);
+    SDMG mp;
+    mp.points.set(0, 50);
+    EXPECT_TRUE(applyresult(b, mp, 0));
+    EXPECT_EQ(b.points.get(0), 10);
+    EXPECT_TRUE(applyresult(b, mp, 1));
+    EXPECT_EQ(b.points.get(0), 30);
 }
 
 TEST_F(PointValues, ZeroConditionRules)
@@ -150,6 +160,33 @@ TEST_F(PointValues, LowerBounds)
     EXPECT_EQ(b.points.get(1), -500);
 }
 
+TEST_F(PointValues, ConditionLowerBoundOnlyAboveTheBound)
+{
+    // Under a condition with flag 0x80 the bound holds while the value is above it; a value at or
+    // below it falls to 0 as without the condition (a bound above 0 shows which applied).
+    CBCHARA b;
+    setstats(b, {0, 100});
+    gamedb.cdps.at(2)->cdpc.set32(SCDPINFO::LOWER, 5);
+    gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::ZEROCOND, -1);
+    cond(4).condc.set32(SCONDINFO::FLAGS, CONDLOWERBOUND);
+    const struct {
+        bool lock;
+        int32_t v, after;
+    } rows[] = {
+        {true, 6, 5}, {true, 5, 0}, {true, 4, 0}, {false, 6, 0}, {false, 5, 0},
+    };
+    for (const auto &r : rows) {
+        b.conds = SCOND();
+        if (r.lock)
+            b.conds.set(4, 1);
+        b.points.set(2, r.v);
+        SDMG hit;
+        hit.points.set(2, -10);
+        EXPECT_TRUE(applyresult(b, hit, 1)) << r.lock << " " << r.v;
+        EXPECT_EQ(b.points.get(2), r.after) << r.lock << " " << r.v;
+    }
+}
+
 TEST_F(PointValues, SpeedAndTables)
 {
     CBCHARA b;
@@ -173,12 +210,19 @@ TEST_F(PointValues, MemberExperienceAndEquipment)
     EXPECT_EQ(scaleexp(m, 100, 120), 400);
     EXPECT_EQ(scaleexp(m, 100, 0), 100);
     EXPECT_EQ(scaleexp(m, 9999999999999999LL, 60), 9999999999999999LL);
+    // The raised factor is kept at 100: ten times to the power 127/60 is about 131.
+    cond(1).condc.set16(SCONDINFO::EXPFACTOR, 600);
+    EXPECT_EQ(scaleexp(m, 100, 127), 10000);
+    EXPECT_EQ(scaleexp(m, 100, 60), 1000);
+    EXPECT_EQ(scaleexp(m, -100, 60), -1000);
     cond(1).condc.set16(SCONDINFO::EXPFACTOR, 0);
     EXPECT_EQ(scaleexp(m, 100, 60), 0);
     m.equipment.add(SSRCIND{0, 7});
     m.equipment.add(SSRCIND{1, 7});
     m.equipment.add(SSRCIND{2, 8});
+    m.equipment.add(SSRCIND{3, 0});
     EXPECT_EQ(countequipped(m, 7), 2);
+    EXPECT_EQ(countequipped(m, 0), 1); // item 0 is an item like any other
     EXPECT_EQ(countequipped(m, 9), 0);
     EXPECT_EQ(countequipped(m, -1), 0);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "core/data/gamedb.h"
 #include "runtime/rules/statmerge.h"
 #include "rulesfixture.h"
@@ -32,6 +35,7 @@ TEST_F(StatMerge, MainStatusGrowsWithinTheBlocksLevels)
         {0, 4, 8, 15, -6},   // held at level 4: c = 2
         {3, 4, 1, 13, -5},   // raised to level 3
         {0, 0, -1, 10, -3},  // a negative level takes the block as it is
+        {0, 0, 0, 0, 0},     // level 0 grows like the others: f(0) = 0
     };
     for (const auto &r : rows) {
         block.statc.set16(SJSKSTAT_C::LEVELB, r.lowest);
@@ -39,5 +43,32 @@ TEST_F(StatMerge, MainStatusGrowsWithinTheBlocksLevels)
         SMAINSTATUS m = mainstatus(block, r.level);
         EXPECT_EQ(m.get(0), r.str) << r.level;
         EXPECT_EQ(m.get(1), r.vit) << r.level;
+    }
+}
+
+TEST_F(StatMerge, SkillsUpToTheirRequiredLevel)
+{
+    // An entry comes with a required level of 0 or less, or one up to the level; every entry
+    // with a negative level; never one without a skill.
+    SJSKILLLIST other;
+    for (auto [skill, required] : {std::pair<int16_t, int16_t>{0, 0}, {1, 3}, {2, 4}, {3, -1}, {-1, 0}}) {
+        SSKILLUSE e;
+        e.skill = skill;
+        e.level = required;
+        other.items.push_back(e);
+    }
+    const struct {
+        int level;
+        std::vector<int16_t> skills;
+    } rows[] = {
+        {0, {0, 3}}, {2, {0, 3}}, {3, {0, 1, 3}}, {4, {0, 1, 2, 3}}, {-1, {0, 1, 2, 3}},
+    };
+    for (const auto &r : rows) {
+        SJSKILLLIST list;
+        EXPECT_TRUE(addallskills(list, other, r.level, true)) << r.level;
+        std::vector<int16_t> got;
+        for (const SSKILLUSE &e : list.items)
+            got.push_back(e.skill);
+        EXPECT_EQ(got, r.skills) << r.level;
     }
 }
