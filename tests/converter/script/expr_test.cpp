@@ -100,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         EXPRCASE{"evc(met, 4)", u16(26) + u16(1) + lit(4), {}},
         EXPRCASE{"mc(3, height)", u16(27) + u16(3) + u8(12), {}},
         EXPRCASE{"mc(, ani)", u16(27) + u16(0xFFFF) + u8(1), {}},
+        // A lone sign is a number: "-" gives minus the default of -1.
+        EXPRCASE{"mc(-, ani)", u16(27) + u16(1) + u8(1), {}},
         EXPRCASE{"fc(hero:2, x)", u16(28) + u16(0) + u8(0) + u8(2) + u8(2), {}},
         EXPRCASE{"fc(*evf:1:ride, bgm)", u16(28) + u16(-10) + blk(lit(1)) + u8(1) + u8(0) + u8(28), {}},
         EXPRCASE{"mem(head, ini:job, Rank)", u16(29) + u8(0) + u8(1) + u8(1) + u16(1), {}},
