@@ -468,6 +468,53 @@ TEST_F(BattleRules, StandingPositions)
     EXPECT_EQ(capture.texts(), V{"c：立ち位置情報指定のデータが不足しています。"});
 }
 
+TEST_F(BattleRules, StandingPositionFieldsLeftEmptyAreZero)
+{
+    REPORTCAPTURE capture;
+    SSTANDPOS p;
+    p.rate1 = p.rate2 = 7;
+    p.spacingx = p.spacingy = 7;
+    parsepositions(p, line("1,,,,,front"), "c");
+    EXPECT_EQ(p.rate1, 0);
+    EXPECT_EQ(p.rate2, 0);
+    EXPECT_EQ(p.spacingx, 0);
+    EXPECT_EQ(p.spacingy, 0);
+    EXPECT_STREQ(p.name(0), "front");
+    EXPECT_EQ(capture.texts(), V{});
+}
+
+// Only the combination field knows "max" and "min", only the cap knows "inf": anywhere else the
+// word is no number, reported, and 0.
+TEST_F(BattleRules, EscapeRateWordsBelongToTheirOwnFields)
+{
+    struct ROW {
+        int field;  // 2 to 9, as the line counts them after the name
+        const char *word;
+        double expected;
+        bool reported;
+    };
+    const ROW rows[] = {
+        {2, "max", -1, false}, {2, "min", -2, false}, {2, "inf", 0, true},
+        {3, "max", 0, true},   {3, "min", 0, true},   {4, "max", 0, true},  {5, "min", 0, true},
+        {6, "inf", 100000000.0, false}, {6, "max", 0, true},
+        {7, "max", 0, true},   {8, "min", 0, true},   {9, "max", 0, true},  {9, "min", 0, true},
+        {9, "inf", 0, true},
+    };
+    for (const ROW &row : rows) {
+        REPORTCAPTURE capture;
+        SESCRATE r;
+        std::string text = "Run";
+        for (int f = 2; f <= 9; f++)
+            text += "," + (f == row.field ? std::string(row.word) : std::to_string(f * 10));
+        parseescrate(r, line(text), "c");
+        const double values[] = {r.combine, r.value3, r.value4, r.value5, r.cap, r.value7, r.value8, r.value9};
+        for (int f = 2; f <= 9; f++)
+            EXPECT_EQ(values[f - 2], f == row.field ? row.expected : f * 10) << text << " field " << f;
+        EXPECT_EQ(capture.texts(), row.reported ? V{std::string("c：非数値「") + row.word + "」が指定されています。"} : V{})
+            << text;
+    }
+}
+
 TEST_F(BattleRules, EscapeRates)
 {
     REPORTCAPTURE capture;
