@@ -172,6 +172,12 @@ TEST_F(PARTYCMDTEST, ItemDictionary)
     EXPECT_EQ(once("zukan(it:Key, ==, 1);"), 0);
     once("zukan(it:Potion, =, 0);");
     EXPECT_FALSE(gamestate.inzuk(7, 1));
+    // Entry 0 is an entry like any other.
+    once("zukan(it:Herb, =, 1);");
+    EXPECT_TRUE(gamestate.inzuk(7, 0));
+    EXPECT_EQ(once("zukan(it:Herb, ==, 1);"), 1);
+    once("zukan(it:Herb, =, 0);");
+    EXPECT_FALSE(gamestate.inzuk(7, 0));
     once("zukan(it:*all, =, (Herb, Key));");
     EXPECT_TRUE(gamestate.inzuk(7, 0));
     EXPECT_TRUE(gamestate.inzuk(7, 2));

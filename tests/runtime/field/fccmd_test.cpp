@@ -203,14 +203,29 @@ TEST_F(FIELDCMDTEST, PatternStartsOverBeyondItsCode)
     six.adddata(0, 2);
     gamedb.mvpatterns.add(two);
     gamedb.mvpatterns.add(six);
-    once("fc(npc, mvpat, 0, loop, 4);");
-    EXPECT_EQ(c(1).chara.mvpat, 1);
-    EXPECT_EQ(c(1).chara.pc, 4u);
-    once("fc(npc, mvpat, 0, loop, 40);");
-    EXPECT_EQ(c(1).chara.pc, 0u);
+    // still (0) holds 2 bytes, loop (1) 6: a counter below the length stands, one at or past
+    // it starts the pattern over.
+    struct ROW {
+        const char *script;
+        int16_t pattern;
+        uint32_t pc;
+    } rows[] = {
+        {"fc(npc, mvpat, 0, loop, 4);", 1, 4},   {"fc(npc, mvpat, 0, loop, 5);", 1, 5},
+        {"fc(npc, mvpat, 0, loop, 6);", 1, 0},   {"fc(npc, mvpat, 0, loop, 7);", 1, 0},
+        {"fc(npc, mvpat, 0, loop, 40);", 1, 0},  {"fc(npc, mvpat, 0, still, 1);", 0, 1},
+        {"fc(npc, mvpat, 0, still, 2);", 0, 0},  {"fc(npc, mvpat, 0, still, 0);", 0, 0},
+    };
+    for (const ROW &row : rows) {
+        c(1).chara.pc = 99;
+        once(row.script);
+        EXPECT_EQ(c(1).chara.mvpat, row.pattern) << row.script;
+        EXPECT_EQ(c(1).chara.pc, row.pc) << row.script;
+    }
     once("fc(npc, mvpat, 1, loop, 2);");
     EXPECT_EQ(c(1).chara.tmpmvpat, 1);
     EXPECT_EQ(c(1).chara.tmppc, 2u);
+    once("fc(npc, mvpat, 1, loop, 6);");
+    EXPECT_EQ(c(1).chara.tmppc, 0u);
 }
 
 TEST_F(FIELDCMDTEST, MapOfACharacter)

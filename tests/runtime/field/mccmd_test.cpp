@@ -1,7 +1,14 @@
 // The map-cell command on the cells of a hand-built field.
 #include "tests/runtime/events/fieldcmdfixture.h"
 
+#include "core/base/datafile.h"
+#include "core/data/sections.h"
 #include "runtime/field/fieldgrid.h"
+#include "tests/core/data/datafilebuilder.h"
+#include "tests/support/tempfolder.h"
+
+#include <filesystem>
+#include <string>
 
 TEST_F(FIELDCMDTEST, CellAnimationWrapsOverItsPictures)
 {
@@ -36,6 +43,29 @@ TEST_F(FIELDCMDTEST, CellValuesAndLists)
     EXPECT_EQ(once("mc(1, eneexis);"), 1);
     once("mc(1, height, =, 4);");
     EXPECT_EQ(cell.pos.height, 4);
+    // Ops below 20 judge the value and leave it.
+    struct JUDGED {
+        const char *script;
+        int8_t judge;
+    } judged[] = {
+        {"mc(1, encount, ==, 40);", 1}, {"mc(1, encount, ==, 39);", 0}, {"mc(1, ans, ==, 3);", 1},
+        {"mc(1, ans, ==, 4);", 0},      {"mc(1, anw, ==, 9);", 1},      {"mc(1, anw, ==, 8);", 0},
+    };
+    for (const JUDGED &row : judged)
+        EXPECT_EQ(once(row.script), row.judge) << row.script;
+    EXPECT_EQ(cell.cell.encount, 40);
+    EXPECT_EQ(cell.cell.ans, 3);
+    EXPECT_EQ(cell.cell.anw, 9);
+    // The damage conditions, the referred cells and the enemy-group table.
+    consttable.entries[10].keys = "c0,c1,c2,c3,c4,";
+    consttable.entries[6].keys = "g0,g1,";
+    once("mc(1, dmg, =, (c3, c4));");
+    EXPECT_EQ(cell.conds.ids(), (std::vector<int16_t>{3, 4}));
+    once("mc(1, enegref, =, (0));");
+    EXPECT_EQ(cell.groupref.ids(), (std::vector<int16_t>{0}));
+    EXPECT_TRUE(cell.conds.contains(3));
+    once("mc(1, enegr, =, (g1:3));");
+    EXPECT_EQ(cell.enemygroups.get(1), 3);
 }
 
 TEST_F(FIELDCMDTEST, CellUnderThePlayer)
@@ -51,4 +81,56 @@ TEST_F(FIELDCMDTEST, MissingCellReadsEverything)
     once("mc(9, pic, (7, 8));");
     once("mc(9, eneexis);");
     once("mc(9, reset);");
+}
+
+// The map's data has maps 0 and 1, two cells each; the stored encounter value of a cell is
+// 10 * map + cell + 1 and its stored battle fields are (map, cell).
+TEST_F(FIELDCMDTEST, ResetTakesTheCellBackFromItsMapsRecord)
+{
+    TEMPFOLDER folder;
+    const std::string path = (std::filesystem::path(folder.path()) / "b_info.dat").string();
+    const std::string oldpath = getdatafilepath();
+    DATAFILEBUILDER file;
+    for (int m = 0; m < 2; m++) {
+        CFLDMAPINFO map;
+        map.cells.resize(2);
+        for (int i = 0; i < 2; i++) {
+            map.cells.get(i)->cell.encount = int16_t(10 * m + i + 1);
+            map.cells.get(i)->battlefields = SINDEXCOMBI{int16_t(m), int16_t(i)};
+        }
+        SBUFFER record;
+        map.write(record);
+        file.addrecord(SECTION_MAPS, record);
+    }
+    ASSERT_TRUE(file.save(path));
+    setdatafilepath(path.c_str());
+    REPORTCAPTURE reports;
+    struct ROW {
+        int16_t map;
+        int cell;
+        int16_t encount; // afterwards; 99 where the cell keeps its own values
+    } rows[] = {
+        {0, 0, 1}, {0, 1, 2}, {1, 0, 11}, {1, 1, 12},
+        {2, 1, 99},  // no such map record
+        {-1, 1, 99}, // no map
+    };
+    for (const ROW &row : rows) {
+        SCOPED_TRACE(testing::Message() << "map " << row.map << " cell " << row.cell);
+        fieldtask.mapnumber = row.map;
+        SMAPCELL &cell = *fieldtask.cellkind(int16_t(row.cell));
+        cell.cell.encount = 99;
+        cell.battlefields.clear();
+        std::string script = "mc(" + std::to_string(row.cell) + ", reset);";
+        once(script.c_str());
+        EXPECT_EQ(cell.cell.encount, row.encount);
+        // A battle-field list of *def takes the stored list of the cell as well.
+        cell.battlefields = SINDEXCOMBI{7};
+        script = "mc(" + std::to_string(row.cell) + ", btf, *def);";
+        once(script.c_str());
+        if (row.encount == 99)
+            EXPECT_EQ(cell.battlefields.count(), 0);
+        else
+            EXPECT_EQ(cell.battlefields.ids(), (std::vector<int16_t>{row.map, int16_t(row.cell)}));
+    }
+    setdatafilepath(oldpath.c_str());
 }

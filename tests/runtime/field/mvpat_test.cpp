@@ -215,3 +215,24 @@ TEST_F(MvpatTest, EverySetterTakesItsOperandAndRunsOn)
         EXPECT_EQ(k.get(chara(c)), k.expected) << "id " << k.id << " operand " << k.operand;
     }
 }
+
+// A one-shot picture by its action kind: picture 0 plays like any other, a kind the set lacks
+// plays nothing.
+TEST_F(MvpatTest, StartanPlaysThePictureOfTheKind)
+{
+    struct ROW {
+        int16_t kind;
+        int16_t oneshot;
+    } rows[] = {{1, 0}, {2, 5}, {3, -2}};
+    for (const ROW &row : rows) {
+        int c = addchara(1, 1, 16, gamedb.mvpatterns.add(mvcode({36, row.kind, 2, 9})));
+        chara(c).pictures.walkpics.add(SSRCIND{1, 0});
+        chara(c).pictures.walkpics.add(SSRCIND{2, 5});
+        chara(c).chara.oneshot = -2;
+        EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT) << row.kind;
+        EXPECT_EQ(chara(c).chara.oneshot, row.oneshot) << row.kind;
+        if (row.oneshot >= 0) {
+            EXPECT_EQ(chara(c).chara.loopcount, 2) << row.kind;
+        }
+    }
+}
