@@ -649,6 +649,16 @@ TEST_F(Battle, UsefulAllyCountsWithinTheRulesMinimumAndMaximum)
         EXPECT_EQ(countallies(*battle, 0, effect, c.controlled, r), c.holds)
             << int(c.minimum) << " " << int(c.maximum) << " " << c.controlled;
     }
+    // A knocked-out ally counts only for an effect that lifts the knocked-out condition.
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    battle->battlerat(1)->conds.set(0, 1);
+    SSKILLUSE three = rule(heal);
+    three.target1 = 3;
+    EXPECT_FALSE(countallies(*battle, 0, effect, false, three));
+    effect.condchanges.set(0, -100);
+    EXPECT_TRUE(countallies(*battle, 0, effect, false, three));
+    effect.condchanges = SCOND();
+    battle->battlerat(1)->conds = SCOND();
     // With nobody low, only a minimum of 0 holds.
     for (int i = 0; i < battle->battlercount(); ++i)
         battle->battlerat(i)->points.set(2, 80);
