@@ -401,13 +401,13 @@ TEST_F(Battle, TheGaugeRunsForPresentBattlersWhoseConditionsDoNotStopIt)
         uint8_t side;
         bool present;
         int16_t cond;
-        int32_t after;
+        int32_t start, after;
     } cases[] = {
-        {0, true, 0, 0},
-        {1, false, -1, 0},
-        {1, true, 1, 99999999},
-        {1, true, -1, 99999999},
-        {0, true, -1, 99999999},
+        {0, true, 0, 0, 0},
+        {1, false, -1, 0, 0},
+        {1, true, 1, 99999000, 99999999}, // 999 short of full: the time skips 999 ticks
+        {1, true, -1, 0, 999},
+        {0, true, -1, 0, 999},
     };
     // The gauge may be any point value, the first included.
     for (int16_t entry : {int16_t(1), int16_t(0)}) {
@@ -421,7 +421,7 @@ TEST_F(Battle, TheGaugeRunsForPresentBattlersWhoseConditionsDoNotStopIt)
             b.present = c.present;
             if (c.cond >= 0)
                 b.conds.set(c.cond, 1);
-            b.points.set(entry, 0);
+            b.points.set(entry, c.start);
         }
         battle->step();
         for (size_t i = 0; i < std::size(cases); ++i)
@@ -611,6 +611,62 @@ TEST_F(Battle, AnEscapeGivesThePartyItsEscapeByte)
         EXPECT_EQ(battle->escaped, c.escaped) << c.flags << " " << c.first << " " << c.second;
         EXPECT_EQ(a.present == 0, c.enemyleft) << c.flags;
     }
+}
+
+TEST_F(Battle, UsefulAllyCountsWithinTheRulesMinimumAndMaximum)
+{
+    // hp's maximum is vit, 90; with the actor's divisor 3 a value below 30 is worth healing.
+    gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::MAXSTAT, 1);
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, 5); };
+    CBCHARA &e = add(1);
+    e.bchc.set8(SBCHLOAD_C::PATTERNVALUE2, 3);
+    const struct {
+        uint8_t side;
+        int32_t hp;
+    } battlers[] = {{1, 10}, {1, 20}, {1, 80}, {0, 10}}; // after the actor (10): two more low, one not
+    setstats(e, {0, 90});
+    e.points.set(2, 10);
+    for (const auto &b : battlers) {
+        CBCHARA &x = add(b.side);
+        setstats(x, {0, 90});
+        x.points.set(2, b.hp);
+    }
+    int16_t heal = addskill(2);
+    SBTLKOUKA effect(*gamedb.skills.at(heal), gamedb.skills.at(heal)->skill, &e);
+    // Own side: the actor and two allies are low (3); controlled, the other side: one (the hero).
+    const struct {
+        uint8_t minimum, maximum;
+        bool controlled, holds;
+    } cases[] = {
+        {0, 0, false, true},  {3, 0, false, true},  {4, 0, false, false}, {1, 2, false, false},
+        {1, 3, false, true},  {3, 3, false, true},  {1, 4, false, true},  {0, 1, false, false},
+        {1, 0, true, true},   {2, 0, true, false},  {1, 1, true, true},   {0, 0, true, true},
+    };
+    for (const auto &c : cases) {
+        SSKILLUSE r = rule(heal);
+        r.target1 = c.minimum;
+        r.target2 = c.maximum;
+        EXPECT_EQ(countallies(*battle, 0, effect, c.controlled, r), c.holds)
+            << int(c.minimum) << " " << int(c.maximum) << " " << c.controlled;
+    }
+    // A knocked-out ally counts only for an effect that lifts the knocked-out condition.
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    battle->battlerat(1)->conds.set(0, 1);
+    SSKILLUSE three = rule(heal);
+    three.target1 = 3;
+    EXPECT_FALSE(countallies(*battle, 0, effect, false, three));
+    effect.condchanges.set(0, -100);
+    EXPECT_TRUE(countallies(*battle, 0, effect, false, three));
+    effect.condchanges = SCOND();
+    battle->battlerat(1)->conds = SCOND();
+    // With nobody low, only a minimum of 0 holds.
+    for (int i = 0; i < battle->battlercount(); ++i)
+        battle->battlerat(i)->points.set(2, 80);
+    SSKILLUSE r = rule(heal);
+    r.target1 = 0;
+    EXPECT_TRUE(countallies(*battle, 0, effect, false, r));
+    r.target1 = 1;
+    EXPECT_FALSE(countallies(*battle, 0, effect, false, r));
 }
 
 TEST_F(Battle, AllyUsefulnessWithAMaximumOfZero)

@@ -289,6 +289,47 @@ TEST_F(BATTLEFRAME, TargetMarksWithAPreview)
     expectframe("targets.png");
 }
 
+// The name line over a marked battler: its first name, or with the system switch for names with
+// icons its display name, whose icon takes room in the window.
+TEST_F(BATTLEFRAME, TheTargetMarkNamesItsBattlerWithItsIconUnderTheSwitch)
+{
+    SWINSTYLE plain;
+    plainwinstyle(plain.head);
+    plain.loadskin();
+    TESTSCENE scene;
+    CBCHARA &e = scene.add(100, 80, 1);
+    e.names.add("AB");
+    gamestate.flags.resize(5);
+    auto lit = [&](int16_t icon, bool withicon) {
+        e.icon = icon;
+        gamestate.flags.set(4, withicon ? 0x200000 : 0);
+        displaydevice()->clear(0xFF000000u, true);
+        drawmark(scene, 0, 1, 0, plain);
+        return 320 * 240 - countcolour(screenrect.left, screenrect.top, 320, 240, 0);
+    };
+    const int name = lit(-1, false);
+    EXPECT_GT(name, 0);
+    EXPECT_EQ(lit(3, false), name); // the first name alone
+    EXPECT_EQ(lit(-1, true), name); // no icon to make room for
+    EXPECT_GT(lit(3, true), name);  // the icon's room widens the window
+
+    // The window hangs below the battler's anchor but stays 16 pixels plus a line above the
+    // screen's bottom edge: one line of 16 pixels here, so its top is at most 240 - 32.
+    auto top = [&](int32_t y) {
+        e.y = y;
+        lit(-1, false);
+        for (int row = 0; row < 240; row++)
+            if (countcolour(screenrect.left, screenrect.top + row, 320, 1, 0) < 320)
+                return row;
+        return -1;
+    };
+    const struct {
+        int32_t y, top;
+    } rows[] = {{80, 80}, {207, 207}, {208, 208}, {209, 208}, {230, 208}};
+    for (auto r : rows)
+        EXPECT_EQ(top(r.y), r.top) << "battler at " << r.y;
+}
+
 namespace {
 class SCENETASK : public CFLBTBASE {
 public:
@@ -377,6 +418,36 @@ TEST_F(BATTLEFRAME, NameBalloonsOfStandingOrStillShownBattlers)
             const int unlit = countcolour(x - 32, y - 8, 64, 40, 0);
             EXPECT_EQ(unlit < 64 * 40, cases[i].balloon) << cases[i].name;
         }
+
+        // One standing battler: its balloon lives while 0 < time < the length, opening and closing
+        // over its first and last 10 steps; with the system switch for names with icons its icon
+        // takes room in the balloon, else the name is alone.
+        battle->battlers.clear();
+        battle->states.clear();
+        CBCHARA &one = *own[0];
+        one.x = 160;
+        battle->battlers.push_back(&one);
+        battle->states.emplace_back();
+        const int x = screenrect.left + one.x, y = screenrect.top + one.y;
+        auto lit = [&](int16_t time, int16_t icon, bool withicon) {
+            battle->states[0].view.balloontime = time;
+            one.icon = icon;
+            gamestate.flags.resize(5);
+            gamestate.flags.set(4, withicon ? 0x200000 : 0);
+            displaydevice()->clear(0xFF000000u, true);
+            battleseams.drawballoons(*battle);
+            return 96 * 40 - countcolour(x - 48, y - 8, 96, 40, 0);
+        };
+        const struct {
+            int16_t time;
+            bool balloon;
+        } times[] = {{0, false}, {3, true}, {50, true}, {97, true}, {100, false}, {101, false}, {-1, false}};
+        for (auto t : times)
+            EXPECT_EQ(lit(t.time, -1, false) > 0, t.balloon) << "time " << t.time;
+        const int plain = lit(50, -1, false);
+        EXPECT_EQ(lit(50, 3, false), plain); // the switch is off: no room for the icon
+        EXPECT_EQ(lit(50, -1, true), plain);  // no icon to show
+        EXPECT_GT(lit(50, 3, true), plain);   // the icon widens the balloon
     }
     battleseams = savedseams;
     evworld = savedworld;

@@ -277,6 +277,15 @@ TEST_F(POPUPS, TopDisplaySlotsAndScrolling)
     EXPECT_EQ(top.slot[2].y, 32);
     EXPECT_EQ(top.slot[1].y, 80); // moved once in its last step, then left where it was
     EXPECT_EQ(top.addtopdsp(name), 1);
+    // Four names in one step: every slot then has the full life, and a fifth takes slot 0; among
+    // slots of equal least life the first is taken.
+    STOPDSP full;
+    for (int k : {0, 1, 2, 3, 0})
+        EXPECT_EQ(full.addtopdsp(name), k);
+    full.ticktopdsp();
+    full.slot[2].life = 50;
+    full.slot[3].life = 50;
+    EXPECT_EQ(full.addtopdsp(name), 2);
 }
 
 // The field shows a damage result with the battle's own pop-up, anchored at the point it gives.
