@@ -399,6 +399,13 @@ TEST_F(BATTLERCMDTEST, ResistanceAdditionsStayWithinTheLimitOfEachTable)
         once(r.script);
         EXPECT_EQ((a().stats.*r.table).get(r.key), r.after) << r.script << " limit " << r.limit;
     }
+    // A whole table assigned replaces the base table, and the current block follows.
+    gamedb.base.resistlimit = 200;
+    a().stats.elemtable.set(0, 30);
+    once("member(*A, cutelem, , org, =, (ice:9));");
+    EXPECT_EQ(a().stats.elemtable.get(0), 0);
+    EXPECT_EQ(a().stats.elemtable.get(1), 9);
+    EXPECT_EQ(a().current.elemtable.get(1), 9);
 }
 
 // Item 0 in a slot is held like any other: the set test finds it and hands it on, and the
