@@ -340,3 +340,56 @@ TEST_F(BATTLEACTTEST, PresenceChangesByMode)
     }
     evworld = saved;
 }
+
+// A reset takes the value of the source record (here member 0, whose current block stands in)
+// into the enemy's base block: one stat, one key of each resistance table or the whole table, the
+// automatic conditions; nothing else changes.
+TEST_F(BATTLEACTTEST, AResetTakesTheSourceRecordsValues)
+{
+    consttable.entries[11].keys = "fire,ice,";
+    consttable.entries[12].keys = "atk,def,";
+    battle->state(enemyindex).sourcekind = 1;
+    battle->state(enemyindex).sourceid = 0;
+    SJSKSTAT &from = members.at(0)->current;
+    from.main.set(0, 44);
+    from.main.set(1, 55);
+    from.condtable.set(1, 21);
+    from.elemtable.set(0, 25);
+    from.elemtable2.set(1, 26);
+    from.conds.set(0, 2);
+    const struct {
+        const char *script;
+        int32_t atk, def;
+        int16_t stun, fire, ice, ice2, fire2, poison;
+    } rows[] = {
+        {"bc(*self, exi, status, atk, reset);", 44, 3, 1, 2, 9, 4, 8, 0},
+        {"bc(*self, exi, status, def, reset);", 4, 55, 1, 2, 9, 4, 8, 0},
+        {"bc(*self, exi, cutcond, Stun, reset);", 4, 3, 21, 2, 9, 4, 8, 0},
+        {"bc(*self, exi, cutelem, fire, reset);", 4, 3, 1, 25, 9, 4, 8, 0},
+        {"bc(*self, exi, cutelem, , reset);", 4, 3, 1, 25, 0, 4, 8, 0},
+        {"bc(*self, exi, ampelem, ice, reset);", 4, 3, 1, 2, 9, 26, 8, 0},
+        {"bc(*self, exi, autcond, reset);", 4, 3, 1, 2, 9, 4, 8, 2},
+    };
+    for (const auto &r : rows) {
+        enemy.stats.main.set(0, 4);
+        enemy.stats.main.set(1, 3);
+        enemy.stats.condtable.clear();
+        enemy.stats.condtable.set(1, 1);
+        enemy.stats.elemtable.clear();
+        enemy.stats.elemtable.set(0, 2);
+        enemy.stats.elemtable.set(1, 9);
+        enemy.stats.elemtable2.clear();
+        enemy.stats.elemtable2.set(1, 4);
+        enemy.stats.elemtable2.set(0, 8);
+        enemy.stats.conds.clear();
+        inbattle(r.script, enemyindex);
+        EXPECT_EQ(enemy.stats.main.get(0), r.atk) << r.script;
+        EXPECT_EQ(enemy.stats.main.get(1), r.def) << r.script;
+        EXPECT_EQ(enemy.stats.condtable.get(1), r.stun) << r.script;
+        EXPECT_EQ(enemy.stats.elemtable.get(0), r.fire) << r.script;
+        EXPECT_EQ(enemy.stats.elemtable.get(1), r.ice) << r.script;
+        EXPECT_EQ(enemy.stats.elemtable2.get(1), r.ice2) << r.script;
+        EXPECT_EQ(enemy.stats.elemtable2.get(0), r.fire2) << r.script;
+        EXPECT_EQ(enemy.stats.conds.get(0), r.poison) << r.script;
+    }
+}

@@ -59,6 +59,9 @@ TEST_F(BATTLERCMDTEST, StatBlocksByMode)
         {"member(*A, status, def, org, ==, 0);", 1, 0},    {"member(*A, cutelem, fire, org, ==, 30);", 1, 30},
         {"member(*A, cutelem, fire, all, ==, 40);", 1, 40}, {"member(*A, cutelem, fire, all, >, 40);", 0, 40},
         {"member(*A, cutelem, ice, org, ==, 0);", 1, 0},
+        // A whole table is judged against the base table whatever the block, and copies nothing.
+        {"member(*A, cutelem, , org, ==, (fire:30));", 1, -1}, {"member(*A, cutelem, , all, ==, (fire:30));", 1, -1},
+        {"member(*A, cutelem, , all, ==, (fire:40));", 0, -1},
     };
     for (const auto &r : rows) {
         a().stats.main.set(0, 7);
@@ -396,6 +399,13 @@ TEST_F(BATTLERCMDTEST, ResistanceAdditionsStayWithinTheLimitOfEachTable)
         once(r.script);
         EXPECT_EQ((a().stats.*r.table).get(r.key), r.after) << r.script << " limit " << r.limit;
     }
+    // A whole table assigned replaces the base table, and the current block follows.
+    gamedb.base.resistlimit = 200;
+    a().stats.elemtable.set(0, 30);
+    once("member(*A, cutelem, , org, =, (ice:9));");
+    EXPECT_EQ(a().stats.elemtable.get(0), 0);
+    EXPECT_EQ(a().stats.elemtable.get(1), 9);
+    EXPECT_EQ(a().current.elemtable.get(1), 9);
 }
 
 // Item 0 in a slot is held like any other: the set test finds it and hands it on, and the
@@ -480,4 +490,151 @@ TEST_F(BATTLERCMDTEST, ResistancesUnderConditions)
         EXPECT_EQ(flag(1), r.value) << r.script;
     }
     gamedb.conds.clear();
+}
+
+// The state tests of the battler: the flags of the conditions in force (compared as unsigned
+// words), the strongest control loss among them (-1 with none), the existence level; each copied
+// into the result register or judged, and undefined without a battler.
+TEST_F(BATTLERCMDTEST, ConditionFlagsControlLossAndStateLevels)
+{
+    // Poison knocks out and stops the turn (snf1|mah), Stun takes control at 300, Sleep carries
+    // the top bit alone.
+    const int32_t flags[] = {0x5, 0, int32_t(0x80000000u)};
+    const int16_t loss[] = {-1, 300, -1};
+    for (int i = 0; i < 3; i++) {
+        SCONDINFO *info = gamedb.conds.atgrow(i);
+        info->condc.set16(SCONDINFO::REQCDP, -1);
+        info->condc.set32(SCONDINFO::FLAGS, flags[i]);
+        info->condc.set16(SCONDINFO::CONTROLLOSS, loss[i]);
+    }
+    const struct {
+        int16_t cond; // the one condition held, -1 none
+        uint8_t present;
+        const char *script;
+        int8_t judged;  // 99: not looked at (a copy)
+        int32_t copied; // the result register after a copy, else untouched (-7)
+    } rows[] = {
+        {-1, 1, "member(*A, cdtp2, ==, snf1);", 0, -7},
+        {-1, 1, "member(*A, cdtp2, ==, );", 1, -7},
+        {0, 1, "member(*A, cdtp2, ==, snf1|mah);", 1, -7},
+        {0, 1, "member(*A, cdtp2, ==, snf1);", 0, -7},
+        {0, 1, "member(*A, cdtp2, >, snf1);", 1, -7},
+        {2, 1, "member(*A, cdtp2, >, nsav);", 1, -7},
+        {-1, 1, "member(*A, rannrate, ==, -1);", 1, -7},
+        {1, 1, "member(*A, rannrate, ==, 300);", 1, -7},
+        {1, 1, "member(*A, rannrate, <, 300);", 0, -7},
+        {1, 1, "member(*A, rannrate, >=, 300);", 1, -7},
+        {-1, 1, "member(*A, exilev, exi);", 1, -7},
+        {-1, 0, "member(*A, exilev, exi);", 0, -7},
+        {-1, 1, "member(*A, exilev, mca);", 1, -7},
+        {0, 1, "member(*A, exilev, exi);", 1, -7},
+        {0, 1, "member(*A, exilev, alv);", 0, -7},
+        {1, 1, "member(*A, exilev, mva);", 1, -7},
+        {1, 1, "member(*A, exilev, cta);", 0, -7},
+        {-1, 1, "member(_7, cdtp2, ==, snf1);", -1, -7},
+        {-1, 1, "member(_7, rannrate, ==, -1);", -1, -7},
+        {-1, 1, "member(_7, exilev, exi);", -1, -7},
+    };
+    // No operator word copies: the code of a "==" twin with its operator byte made a copy and its
+    // operand (n bytes) taken out.
+    auto copying = [&](const char *twin, uint8_t kind, uint32_t n) {
+        SBUFFER code = ev(twin), out;
+        uint32_t at = code.len();
+        for (uint32_t i = 0; i + 1 + n < code.len(); i++)
+            if (code.data()[i] == kind && code.data()[i + 1] == 0)
+                at = i;
+        EXPECT_LT(at, code.len()) << twin;
+        if (at >= code.len())
+            return code;
+        for (uint32_t i = 0; i < code.len(); i++)
+            if (i <= at || i >= at + 2 + n)
+                out.adddata(code.data()[i], 1);
+            else if (i == at + 1)
+                out.adddata(0xFF, 1);
+        return out;
+    };
+    const SBUFFER copies[] = {copying("member(*A, cdtp2, ==, snf1|snf2|stp);", 22, 4),
+                              copying("member(*A, rannrate, ==, 77);", 23, 2)};
+    const struct {
+        int16_t cond;
+        int which;
+        int32_t copied;
+    } copyrows[] = {{-1, 0, 0}, {0, 0, 5}, {2, 0, int32_t(0x80000000u)}, {-1, 1, -1}, {1, 1, 300}};
+    for (const auto &r : copyrows) {
+        a().conds.clear();
+        if (r.cond >= 0)
+            a().conds.set(r.cond, 1);
+        a().present = 1;
+        gamestate.flags.set(1, -7);
+        const SBUFFER &code = copies[r.which];
+        SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        context.command(judge);
+        SOPCURSOR walk(code);
+        EXPECT_TRUE(walkcommand(walk)) << r.which << ": " << walk.why();
+        EXPECT_EQ(context.pc, walk.pos()) << r.which;
+        EXPECT_EQ(judge.value, -1) << r.which;
+        EXPECT_EQ(flag(1), r.copied) << r.which << " holding " << r.cond;
+    }
+    for (const auto &r : rows) {
+        a().conds.clear();
+        if (r.cond >= 0)
+            a().conds.set(r.cond, 1);
+        a().present = r.present;
+        gamestate.flags.set(1, -7);
+        int8_t judged = once(r.script);
+        if (r.judged != 99) {
+            EXPECT_EQ(judged, r.judged) << r.script << " holding " << r.cond;
+        }
+        EXPECT_EQ(flag(1), r.copied) << r.script << " holding " << r.cond;
+    }
+    a().conds.clear();
+    gamedb.conds.clear();
+}
+
+// A point value or a condition of the battler: judged or copied into the result register, set,
+// or added to (a point value not below 0; a condition by the condition rules); a condition set
+// keeps the table in key order and is recorded in the dictionary; a whole condition table is
+// judged or assigned as a table.
+TEST_F(BATTLERACTTEST, PointValuesAndConditionsJudgedCopiedAndSet)
+{
+    gamedb.datatypes.atgrow(10)->dictslot = 9;
+    gamedb.conds.atgrow(2);
+    const struct {
+        SCOND before;
+        const char *script;
+        int8_t judged; // 99: not looked at
+        int32_t copied, hp;
+        SCOND after;
+        bool recorded;
+    } rows[] = {
+        {SCOND({}), "member(*A, pcond, hp, ==, 5);", 1, 5, 5, SCOND({}), false},
+        {SCOND({}), "member(*A, pcond, hp, >, 5);", 0, 5, 5, SCOND({}), false},
+        {SCOND({}), "member(*A, pcond, hp, );", 99, 5, 5, SCOND({}), false},
+        {SCOND({}), "member(*A, pcond, hp, =, 9);", 99, -7, 9, SCOND({}), false},
+        {SCOND({}), "member(*A, pcond, hp, +=, 3);", 99, -7, 8, SCOND({}), false},
+        {SCOND({}), "member(*A, pcond, hp, +=, -9);", 99, -7, 0, SCOND({}), false},
+        {SCOND({{1, 3}}), "member(*A, pcond, cond, Stun, ==, 3);", 1, 3, 5, SCOND({{1, 3}}), false},
+        {SCOND({}), "member(*A, pcond, cond, Poison, ==, 0);", 1, 0, 5, SCOND({}), false},
+        {SCOND({{1, 3}}), "member(*A, pcond, cond, Stun, );", 99, 3, 5, SCOND({{1, 3}}), false},
+        {SCOND({{2, 1}}), "member(*A, pcond, cond, Stun, =, 3);", 99, -7, 5, SCOND({{1, 3}, {2, 1}}), true},
+        {SCOND({{2, 1}}), "member(*A, pcond, cond, Stun, +=, 2);", 99, -7, 5, SCOND({{1, 2}, {2, 1}}), true},
+        {SCOND({{1, 3}}), "member(*A, pcond, cond, , ==, (Stun:3));", 1, -7, 5, SCOND({{1, 3}}), false},
+        {SCOND({{1, 3}}), "member(*A, pcond, cond, , ==, (Sleep:3));", 0, -7, 5, SCOND({{1, 3}}), false},
+    };
+    for (const auto &r : rows) {
+        a().points.set(0, 5);
+        a().conds = r.before;
+        gamestate.subzuk(10, 1);
+        gamestate.flags.set(1, -7);
+        int8_t judged = once(r.script);
+        if (r.judged != 99) {
+            EXPECT_EQ(judged, r.judged) << r.script;
+        }
+        EXPECT_EQ(flag(1), r.copied) << r.script;
+        EXPECT_EQ(a().points.get(0), r.hp) << r.script;
+        EXPECT_EQ(a().conds, r.after) << r.script;
+        EXPECT_EQ(gamestate.inzuk(10, 1), r.recorded) << r.script;
+    }
+    a().conds.clear();
 }
