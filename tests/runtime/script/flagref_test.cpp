@@ -134,17 +134,18 @@ TEST_F(FLAGTEST, SwitchReadsOneBit)
 
 TEST_F(FLAGTEST, SwitchBitFortyOfASixtyFourBitValueAndBeyond)
 {
-    gamestate.flags.setint64(4, int64_t(1) << 40);
+    // Bits 0, 40 and 63 set: a bit number of 64 or more that wrapped round would read bit 0.
+    gamestate.flags.setint64(4, int64_t(0x8000010000000001ULL));
     // *sw: over a 64-bit reference with bit 40, and with bit 64 (no bit): built by the compiler's
     // flag reference of *64:w4 followed by the bit byte.
     SBUFFER ref = ex("evf(*64:w4)"); // kind 25, then the flag reference
-    for (int bit : {40, 39, 64, 200}) {
+    for (int bit : {40, 39, 41, 0, 1, 63, 62, 64, 65, 200}) {
         SBUFFER b;
         b.adddata(25, 2);
         b.adddata(11, 1);
         b.addbytes(ref.data() + 2, ref.len() - 2);
         b.adddata(uint32_t(bit), 1);
-        EXPECT_EQ(evalexpr(b, nullptr, nullptr, nullptr, nullptr), bit == 40 ? 1 : 0) << bit;
+        EXPECT_EQ(evalexpr(b, nullptr, nullptr, nullptr, nullptr), bit == 40 || bit == 0 || bit == 63 ? 1 : 0) << bit;
     }
 }
 
@@ -548,4 +549,36 @@ TEST_F(FLAGTEST, RandomMemberAmongTheFilledSlots)
     evworld.formationmember = [](int) { return int16_t(-1); };
     uint32_t at = 0;
     EXPECT_EQ(readmemref(b, at, &context, nullptr, nullptr, nullptr), -1);
+}
+
+// "*slcmem" takes only a member index: a negative value stores -1 as any other invalid one.
+TEST_F(FLAGTEST, SlcmemRefusesNegativeValues)
+{
+    evworld.membercount = [] { return 3; };
+    for (int v : {-2, -1, 3, 4}) {
+        std::string script = "evflag(*slcmem, =, 1); evflag(*slcmem, =, 0 - " + std::to_string(-v) +
+                             "); evflag(w2, =, evf(*slcmem));";
+        if (v >= 0)
+            script = "evflag(*slcmem, =, 1); evflag(*slcmem, =, " + std::to_string(v) + "); evflag(w2, =, evf(*slcmem));";
+        run(script.c_str(), false, false);
+        EXPECT_EQ(flag(2), -1) << v;
+    }
+}
+
+// No character shows the selected member, or the selected character is not there: no index.
+TEST_F(FLAGTEST, CharacterIdsThatFindNothing)
+{
+    usefield();
+    field.charas = {{true, 5, 1, -1}, {true, 7, 2, 0}};
+    SEVCALLER nomember(-1, -1, 3, 1, -1);
+    EXPECT_EQ(resolvecharid(-9, &nomember, fieldptr()), -1);
+    EXPECT_EQ(resolvecharid(-5, &nomember, fieldptr()), -1); // no later character with id 7
+    EXPECT_EQ(resolvecharid(-7, &nomember, fieldptr()), -1); // the last entry
+    SEVCALLER beyond(-1, -1, 2, 2, -1);
+    EXPECT_EQ(resolvecharid(-5, &beyond, fieldptr()), -1);
+    EXPECT_EQ(resolvecharid(-7, &beyond, fieldptr()), -1);
+    EXPECT_EQ(resolvecharid(-9, &beyond, fieldptr()), 1);
+    SEVCALLER before(-1, -1, 1, -1, -1);
+    EXPECT_EQ(resolvecharid(-7, &before, fieldptr()), -1);
+    EXPECT_EQ(resolvecharid(-9, &before, fieldptr()), 0);
 }
