@@ -215,3 +215,75 @@ TEST_F(EXPRTEST, EventThatNeverEndsIsGivenUp)
     EXPECT_EQ(eval("event(E1)"), 0);
     EXPECT_EQ(capture.reports.size(), 2u);
 }
+
+namespace {
+
+// A node followed by "+ 1000": the sum shows both the node's value and that it read exactly its
+// own operands.
+int64_t evalnode(const std::vector<uint8_t> &node, SEVRUNNER *context, CFIELD *field)
+{
+    SBUFFER b;
+    b.adddata(4, 2);
+    b.addbytes(node.data(), uint32_t(node.size()));
+    b.adddata(0, 2);
+    b.adddata(1000, 4);
+    b.adddata(0, 4);
+    return evalexpr(b, context, field, nullptr, nullptr) - 1000;
+}
+
+} // namespace
+
+// The cell, character, member and party nodes hand the object their reference resolved to, with
+// the attribute (and the initial flag and slot key where they have them), to the scene's entries;
+// an object that is not there gives 0.
+TEST_F(EXPRTEST, ObjectNodesAskForTheResolvedObject)
+{
+    usefield();
+    field.charas = {{true, 5, -1, -1}, {true, 7, 2, 0}};
+    evworld.cellattr = [](CFIELD *, int cell, int attr) { return int64_t(100000 + cell * 100 + attr); };
+    evworld.charattr = [](CFIELD *, int chara, int attr) { return int64_t(200000 + chara * 100 + attr); };
+    evworld.cellunderplayer = [](CFIELD *) { return int16_t(4); };
+    evworld.memberattr = [](int m, int initial, int attr, int16_t key) {
+        return int64_t(300000 + m * 10000 + initial * 1000 + attr * 10 + key + 1);
+    };
+    evworld.partyattr = [](int p, int initial, int attr) { return int64_t(400000 + p * 1000 + initial * 100 + attr); };
+    evworld.membercount = [] { return 4; };
+    gamestate.party = 3;
+    gamestate.flags.set(1, 2);
+    const struct {
+        const char *name;
+        std::vector<uint8_t> node;
+        bool withfield;
+        int64_t value;
+    } rows[] = {
+        {"mc cell 0", {27, 0, 0, 0, 3}, true, 100003},
+        {"mc cell 2", {27, 0, 2, 0, 7}, true, 100207},
+        {"mc under the player", {27, 0, 0xFF, 0xFF, 12}, true, 100412},
+        {"mc without a field", {27, 0, 0, 0, 3}, false, 0},
+        {"fc character 0", {28, 0, 5, 0, 0, 0, 2}, true, 200002},
+        {"fc character 1", {28, 0, 7, 0, 0, 0, 26}, true, 200126},
+        {"fc no such id", {28, 0, 9, 0, 0, 0, 2}, true, 0},
+        {"fc without a field", {28, 0, 5, 0, 0, 0, 2}, false, 0},
+        {"mem 0 exp", {29, 0, 2, 0, 0, 0, 0}, true, 300000},
+        {"mem 2 initial icon", {29, 0, 2, 2, 0, 1, 12}, true, 321120},
+        {"mem 1 job key 5", {29, 0, 2, 1, 0, 0, 1, 5, 0}, true, 310016},
+        {"mem 3 equip key 0", {29, 0, 2, 3, 0, 0, 2, 0, 0}, true, 330021},
+        {"mem attribute 3 has no key", {29, 0, 2, 1, 0, 0, 3}, true, 310030},
+        {"mem none", {29, 0, 2, 0xFF, 0xFF, 0, 0}, true, 0},
+        {"party 0 count", {30, 0, 0, 0, 0, 5}, true, 400005},
+        {"party 2 initial gold", {30, 0, 2, 0, 1, 14}, true, 402114},
+        {"party -1 is the current party", {30, 0, 0xFF, 0xFF, 0, 7}, true, 403007},
+        {"party -7 from flag word 1", {30, 0, 0xF9, 0xFF, 0, 13}, true, 402013},
+        {"party -3 without a context", {30, 0, 0xFD, 0xFF, 0, 13}, true, 403013},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(evalnode(r.node, nullptr, r.withfield ? fieldptr() : nullptr), r.value) << r.name;
+    // The party -3 is the context's selected value.
+    SEVRUNNER context(SEVSCENE{nullptr, nullptr, nullptr, nullptr}, (const SBUFFER *)nullptr, nullptr, nullptr, false,
+                      -1, nullptr);
+    context.selected = 1;
+    EXPECT_EQ(evalnode({30, 0, 0xFD, 0xFF, 0, 13}, &context, nullptr), 401013);
+    context.selected = 0;
+    EXPECT_EQ(evalnode({30, 0, 0xFD, 0xFF, 0, 13}, &context, nullptr), 400013);
+    EXPECT_TRUE(capture.reports.empty());
+}

@@ -134,17 +134,18 @@ TEST_F(FLAGTEST, SwitchReadsOneBit)
 
 TEST_F(FLAGTEST, SwitchBitFortyOfASixtyFourBitValueAndBeyond)
 {
-    gamestate.flags.setint64(4, int64_t(1) << 40);
+    // Bits 0, 40 and 63 set: a bit number of 64 or more that wrapped round would read bit 0.
+    gamestate.flags.setint64(4, int64_t(0x8000010000000001ULL));
     // *sw: over a 64-bit reference with bit 40, and with bit 64 (no bit): built by the compiler's
     // flag reference of *64:w4 followed by the bit byte.
     SBUFFER ref = ex("evf(*64:w4)"); // kind 25, then the flag reference
-    for (int bit : {40, 39, 64, 200}) {
+    for (int bit : {40, 39, 41, 0, 1, 63, 62, 64, 65, 200}) {
         SBUFFER b;
         b.adddata(25, 2);
         b.adddata(11, 1);
         b.addbytes(ref.data() + 2, ref.len() - 2);
         b.adddata(uint32_t(bit), 1);
-        EXPECT_EQ(evalexpr(b, nullptr, nullptr, nullptr, nullptr), bit == 40 ? 1 : 0) << bit;
+        EXPECT_EQ(evalexpr(b, nullptr, nullptr, nullptr, nullptr), bit == 40 || bit == 0 || bit == 63 ? 1 : 0) << bit;
     }
 }
 
@@ -422,4 +423,162 @@ TEST_F(FLAGTEST, MemberBehindTheSelectedBattler)
             << c.battler << " " << c.inbattle;
         EXPECT_EQ(at, 1u);
     }
+}
+
+// Word 0 is a word like any other for the stores: the 64-bit kinds put its low half at 0 and its
+// high half at 1, and member 0 is a member "*slcmem" takes.
+TEST_F(FLAGTEST, StoresAtIndexZero)
+{
+    usefield();
+    evworld.membercount = [] { return 3; };
+    run("evflag(*64:w0, =, 4294967298); evflag(*inmap64:w0, =, 12884901889); evflag(*slcmem, =, 0);"
+        "evflag(w2, =, evf(*slcmem) + 10);",
+        true, false);
+    EXPECT_EQ(flag(0), 2);
+    EXPECT_EQ(flag(1), 1);
+    EXPECT_EQ(field.flags.get(0), 1);
+    EXPECT_EQ(field.flags.get(1), 3);
+    EXPECT_EQ(flag(2), 10);
+}
+
+// Read straight from the code: the selected value and member without a context are -1; kinds
+// beyond the last read 0 and take no operand.
+TEST_F(FLAGTEST, ReferencesWithoutContextAndUnknownKinds)
+{
+    const struct {
+        uint8_t kind;
+        int64_t value;
+    } rows[] = {{12, -1}, {13, -1}, {19, 0}, {200, 0}, {255, 0}};
+    for (const auto &r : rows) {
+        SBUFFER b;
+        b.adddata(r.kind, 1);
+        b.adddata(0x7777, 2);
+        uint32_t at = 0;
+        int kind = -1;
+        int32_t index = -1;
+        EXPECT_EQ(readflagref(b, at, nullptr, nullptr, nullptr, nullptr, &kind, &index), r.value) << int(r.kind);
+        EXPECT_EQ(at, 1u) << int(r.kind);
+        EXPECT_EQ(kind, r.kind);
+    }
+}
+
+// A character id given by an expression: 0 is the character with id 0, a negative value keeps
+// the special -10, which names no character.
+TEST_F(FLAGTEST, CharacterIdByExpression)
+{
+    usefield();
+    field.charas = {{true, 0, -1, -1}, {true, 7, 2, 0}};
+    const struct {
+        const char *expr;
+        int16_t expect;
+    } rows[] = {{"0", 0}, {"7", 1}, {"1", -1}, {"0 - 1", -10}};
+    for (const auto &r : rows) {
+        SBUFFER e = ex(r.expr), b;
+        b.adddata(uint16_t(-10), 2);
+        b.adddata(e.len(), 4);
+        b.addbytes(e.data(), e.len());
+        b.adddata(0, 1);
+        b.adddata(0, 1);
+        uint32_t at = 0;
+        EXPECT_EQ(readcharref(b, at, nullptr, fieldptr(), nullptr), r.expect) << r.expr;
+        EXPECT_EQ(at, b.len());
+    }
+}
+
+// A formation whose first slot holds member 0 and whose leader slot is empty.
+TEST_F(FLAGTEST, MemberReferencesOnAFormationStartingWithMemberZero)
+{
+    evworld.membercount = [] { return 3; };
+    evworld.formationsize = [] { return 3; };
+    evworld.formationmember = [](int s) { return int16_t(s == 0 ? 0 : s == 1 ? -1 : 2); };
+    evworld.leaderslot = [] { return int16_t(1); };
+    SEVRUNNER context(SEVSCENE{nullptr, nullptr, nullptr, nullptr}, (const SBUFFER *)nullptr, nullptr, nullptr, false, -1, nullptr);
+    const struct {
+        std::vector<uint8_t> bytes;
+        int16_t selected, expect;
+    } rows[] = {
+        {{0}, 0, -1},        // the leader slot is empty
+        {{1, 0, 0}, 0, 0},   // slot 0
+        {{1, 1, 0}, 0, -1},  // an empty slot
+        {{1, 2, 0}, 0, 2},   // the last slot
+        {{7}, 0, 0},         // the first filled slot is slot 0
+        {{9}, 0, 2},         // after member 0 in slot 0: the empty slot skipped
+        {{9}, 2, -1},        // after the last slot: none
+        {{9}, 1, -1},        // a member outside the formation
+        {{9}, -1, -1},
+    };
+    for (const auto &r : rows) {
+        context.caller.member = r.selected;
+        SBUFFER b;
+        b.addbytes(r.bytes.data(), uint32_t(r.bytes.size()));
+        uint32_t at = 0;
+        EXPECT_EQ(readmemref(b, at, &context, nullptr, nullptr, nullptr), r.expect)
+            << int(r.bytes[0]) << " " << r.selected;
+        EXPECT_EQ(at, b.len());
+    }
+    // One member in the table: member 0 is there.
+    evworld.membercount = [] { return 1; };
+    SBUFFER first;
+    first.adddata(8, 1);
+    uint32_t at = 0;
+    EXPECT_EQ(readmemref(first, at, &context, nullptr, nullptr, nullptr), 0);
+}
+
+// A random member: rand() modulo the number of filled slots picks among them in slot order;
+// member 0 counts as filled.
+TEST_F(FLAGTEST, RandomMemberAmongTheFilledSlots)
+{
+    evworld.membercount = [] { return 4; };
+    evworld.formationsize = [] { return 4; };
+    evworld.formationmember = [](int s) { return int16_t(s == 0 ? -1 : s == 1 ? 3 : s == 2 ? -1 : 0); };
+    SEVRUNNER context(SEVSCENE{nullptr, nullptr, nullptr, nullptr}, (const SBUFFER *)nullptr, nullptr, nullptr, false, -1, nullptr);
+    const int16_t filled[] = {3, 0};
+    SBUFFER b;
+    b.adddata(5, 1);
+    bool seen[2] = {false, false};
+    for (uint32_t seed = 1; seed <= 40; seed++) {
+        setrandseed(seed);
+        int pick = randvalue() % 2;
+        seen[pick] = true;
+        setrandseed(seed);
+        uint32_t at = 0;
+        EXPECT_EQ(readmemref(b, at, &context, nullptr, nullptr, nullptr), filled[pick]) << seed;
+    }
+    EXPECT_TRUE(seen[0] && seen[1]);
+    // A formation with no filled slot has no random member.
+    evworld.formationmember = [](int) { return int16_t(-1); };
+    uint32_t at = 0;
+    EXPECT_EQ(readmemref(b, at, &context, nullptr, nullptr, nullptr), -1);
+}
+
+// "*slcmem" takes only a member index: a negative value stores -1 as any other invalid one.
+TEST_F(FLAGTEST, SlcmemRefusesNegativeValues)
+{
+    evworld.membercount = [] { return 3; };
+    for (int v : {-2, -1, 3, 4}) {
+        std::string script = "evflag(*slcmem, =, 1); evflag(*slcmem, =, 0 - " + std::to_string(-v) +
+                             "); evflag(w2, =, evf(*slcmem));";
+        if (v >= 0)
+            script = "evflag(*slcmem, =, 1); evflag(*slcmem, =, " + std::to_string(v) + "); evflag(w2, =, evf(*slcmem));";
+        run(script.c_str(), false, false);
+        EXPECT_EQ(flag(2), -1) << v;
+    }
+}
+
+// No character shows the selected member, or the selected character is not there: no index.
+TEST_F(FLAGTEST, CharacterIdsThatFindNothing)
+{
+    usefield();
+    field.charas = {{true, 5, 1, -1}, {true, 7, 2, 0}};
+    SEVCALLER nomember(-1, -1, 3, 1, -1);
+    EXPECT_EQ(resolvecharid(-9, &nomember, fieldptr()), -1);
+    EXPECT_EQ(resolvecharid(-5, &nomember, fieldptr()), -1); // no later character with id 7
+    EXPECT_EQ(resolvecharid(-7, &nomember, fieldptr()), -1); // the last entry
+    SEVCALLER beyond(-1, -1, 2, 2, -1);
+    EXPECT_EQ(resolvecharid(-5, &beyond, fieldptr()), -1);
+    EXPECT_EQ(resolvecharid(-7, &beyond, fieldptr()), -1);
+    EXPECT_EQ(resolvecharid(-9, &beyond, fieldptr()), 1);
+    SEVCALLER before(-1, -1, 1, -1, -1);
+    EXPECT_EQ(resolvecharid(-7, &before, fieldptr()), -1);
+    EXPECT_EQ(resolvecharid(-9, &before, fieldptr()), 0);
 }

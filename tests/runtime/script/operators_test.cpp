@@ -120,6 +120,8 @@ TEST(OPERATORTEST, Assignments)
         {LLONG_MIN, -1, 29, LLONG_MIN}, {LLONG_MIN, -1, 25, 0}, {LLONG_MIN, -1, 30, LLONG_MIN},
         // percentages beyond the range are clamped before they become integers
         {LLONG_MAX, 1000, 27, LLONG_MAX}, {LLONG_MIN, 1000, 28, LLONG_MIN},
+        // exactly 2^63 is already beyond the range
+        {int64_t(1) << 62, 200, 27, LLONG_MAX}, {int64_t(1) << 62, 200, 28, LLONG_MAX},
     };
     for (const CASE &c : cases)
         EXPECT_EQ(assignint(c.a, c.b, c.op), c.expect) << c.a << " op " << c.op << " " << c.b;
@@ -255,6 +257,13 @@ TEST(OPERATORTEST, TableJudgements)
     EXPECT_EQ(tablejudge(one, two, 9), 0);
     EXPECT_EQ(tablejudge(one, other, 7), 0); // B has no value for A's key
     EXPECT_EQ(tablejudge(one, two, 8), -1);
+    // key 0 is a key like any other
+    SSRCSHORTARRAY zerotwo{{0, 2}}, zeroone{{0, 1}};
+    EXPECT_EQ(tablejudge(zerotwo, zeroone, 3), 0);
+    EXPECT_EQ(tablejudge(zerotwo, zeroone, 2), 1);
+    EXPECT_EQ(tablejudge(zeroone, zerotwo, 2), 0);
+    EXPECT_EQ(tablejudge(zeroone, zerotwo, 7), 1);
+    EXPECT_EQ(tablejudge(zeroone, zerotwo, 9), 0);
 }
 
 TEST(OPERATORTEST, TableAssignments)
