@@ -182,6 +182,25 @@ TEST_F(RecordLines, FlagListAndSwitches)
     EXPECT_EQ(capture.reports[0].text, "ctx：スイッチ「sw3」：ビット番号には0～31を外れる値は指定できません。");
 }
 
+// A flag word holds 32 bits: plain numbers keep every one of them.
+TEST_F(RecordLines, FlagListNumbersAreWholeWords)
+{
+    game.write("t_info/flags.txt", "<flags>\na, 100000\nb, -70000\nc, 0x12345678\nd, -\ne, 2147483647\n");
+    REPORTCAPTURE capture;
+    SFGETSTK reader;
+    ASSERT_TRUE(openreport(reader, "t_info/flags.txt"));
+    reader.nextline();
+    SLONGVECTOR flags;
+    flags.set(3, 9);
+    readflaglist(reader, flags, 0, "ctx");
+    EXPECT_EQ(flags.get(0), 100000);
+    EXPECT_EQ(flags.get(1), -70000);
+    EXPECT_EQ(flags.get(2), 0x12345678);
+    EXPECT_EQ(flags.get(3), 0);  // a lone sign: minus the default of 0
+    EXPECT_EQ(flags.get(4), 2147483647);
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 // A switch whose bit number is left empty sets bit 0.
 TEST_F(RecordLines, SwitchWithoutBitNumberSetsBitZero)
 {
