@@ -36,6 +36,22 @@ TEST_F(MemberExp, GainWithLevelLines)
     fire.skill = FIRE;
     fire.level = 3;
     hero->stats.skilluse.add(fire);
+    // Skill 0 learned on the way gets its line too (neither the jobs nor the common list grant it
+    // here); an id outside the skill table none. The lines follow the list, which
+    // is in skill order.
+    while (gamedb.commonskills.removeskill(0, 1)) {
+    }
+    for (int j = 0; j < gamedb.jobs.count(); j++)
+        while (gamedb.jobs.at(j)->stats.skilluse.removeskill(0, 1)) {
+        }
+    SSKILLUSE attack;
+    attack.skill = 0;
+    attack.level = 2;
+    hero->stats.skilluse.add(attack);
+    SSKILLUSE unknown;
+    unknown.skill = int16_t(gamedb.skills.count()); // the first id past the table
+    unknown.level = 2;
+    hero->stats.skilluse.add(unknown);
     recalc(*hero);
     ASSERT_EQ(hero->current.main.get(0), 70);
     gamestate.flags.set(4, 0x100000);
@@ -47,6 +63,7 @@ TEST_F(MemberExp, GainWithLevelLines)
                                "ユウは経験値を80得た\n"
                                "ユウのレベルが2上がった\n"
                                "ユウの最大ＨＰが320上がった\n"
+                               "ユウは攻撃を覚えた\n"
                                "ユウはファイアを覚えた");
     ASSERT_EQ(soundqueue.count(), 1);
     EXPECT_EQ(soundqueue[0], gamedb.base.systemsounds[3]);

@@ -586,3 +586,23 @@ TEST_F(Effect, GrantedStatBlocksGoIntoTheResult)
     ASSERT_EQ(r.stats.skilluse.count(), 2);
     EXPECT_GE(r.stats.skilluse.find(0), 0);
 }
+
+TEST_F(Effect, OnlyAnAmountOnAShownPointValueShows)
+{
+    // The hit points are shown, the action gauge is not; an effect with no amount shows nothing.
+    SPEC onhp, ongauge, none;
+    onhp.rates = ongauge.rates = none.rates = "";
+    onhp.basic = "((hp:5),0,1,0,inf,1,1)";
+    ongauge.basic = "((gauge:5),0,1,0,inf,1,1)";
+    convert(skillline("onhp", spec(onhp)) + skillline("ongauge", spec(ongauge)) + skillline("none", spec(none)));
+    struct ROW {
+        const char *skill;
+        bool shown;
+    };
+    const ROW rows[] = {{"onhp", true}, {"ongauge", false}, {"none", false}};
+    for (const ROW &r : rows) {
+        const uint16_t flags = hit(r.skill, 0, 0).dmgc.getu16(SDMG::FLAGS);
+        EXPECT_EQ((flags & RESULTSHOW) != 0, r.shown) << r.skill;
+        EXPECT_EQ((flags & RESULTAMOUNT) != 0, r.shown) << r.skill;
+    }
+}
