@@ -121,9 +121,11 @@ TEST_F(ITEMFRAME, DetailPanelHintsPointWhereThereArePages)
         while (framepixel(left, bottom) != 0)
             bottom++;
         const int32_t mid = top + (bottom - top) / 2;
-        auto hints = [&](int32_t hx) { return countcolour(hx, mid - 16, 4, 8, 0xFFFFFF) + countcolour(hx, mid + 8, 4, 8, 0xFFFFFF); };
-        EXPECT_EQ(hints(right - 4) > 0, c.right) << c.page;
-        EXPECT_EQ(hints(left) > 0, c.left) << c.page;
+        // Two key hints on each side, above and below the middle.
+        for (int32_t hy : {mid - 16, mid + 8}) {
+            EXPECT_EQ(countcolour(right - 4, hy, 4, 8, 0xFFFFFF) > 0, c.right) << c.page << " " << hy - mid;
+            EXPECT_EQ(countcolour(left, hy, 4, 8, 0xFFFFFF) > 0, c.left) << c.page << " " << hy - mid;
+        }
     }
 }
 
