@@ -243,6 +243,11 @@ TEST_F(ITEMDIALOG, DepositAndWithdraw)
     pick(d, ITEM_GEM);
     EXPECT_EQ(held(ITEM_GEM), 2);
     EXPECT_EQ(stored(ITEM_GEM), 0);
+    // A cell of an item the storage no longer holds gives nothing.
+    d->selected(0, ITEM_GEM);
+    EXPECT_EQ(held(ITEM_GEM), 2);
+    EXPECT_EQ(stored(ITEM_GEM), 0);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
     pick(d, command(33));
     EXPECT_EQ(d->mode, ITEMDLG_DEPOSIT);
 }

@@ -91,6 +91,44 @@ TEST_F(ITEMFRAME, ItemListWithTheDetailPanel)
     expectframe("itemlist_detail.png");
 }
 
+// The page hints beside the detail panel: right while a later page follows, left past the first.
+TEST_F(ITEMFRAME, DetailPanelHintsPointWhereThereArePages)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
+    d->detaillines = 2;
+    d->detailtitle = "";
+    d->detailbody = "a\nb\nc\nd\ne";
+    ASSERT_EQ(d->detailpages(), 3);
+    const int32_t x = screenrect.left + 200, y = screenrect.top + 100, top = y - d->margin, left = x - d->margin;
+    const uint32_t back = 0x002060; // colour 5 as read back
+    struct ROW {
+        int16_t page;
+        const char *body;
+        bool right, left;
+    } rows[] = {{0, nullptr, true, false}, {1, nullptr, true, true}, {2, nullptr, false, true}, {0, "a", false, false}};
+    for (const ROW &c : rows) {
+        if (c.body)
+            d->detailbody = c.body;
+        d->detailpage = c.page;
+        displaydevice()->clear(0xFF000000u, true);
+        d->drawdetailpanel(x, y);
+        ASSERT_EQ(framepixel(left, top), back) << c.page;
+        int32_t right = left, bottom = top;
+        // The window ends where the cleared black starts (the hints lie on its edge).
+        while (framepixel(right, top) != 0)
+            right++;
+        while (framepixel(left, bottom) != 0)
+            bottom++;
+        const int32_t mid = top + (bottom - top) / 2;
+        // Two key hints on each side, above and below the middle.
+        for (int32_t hy : {mid - 16, mid + 8}) {
+            EXPECT_EQ(countcolour(right - 4, hy, 4, 8, 0xFFFFFF) > 0, c.right) << c.page << " " << hy - mid;
+            EXPECT_EQ(countcolour(left, hy, 4, 8, 0xFFFFFF) > 0, c.left) << c.page << " " << hy - mid;
+        }
+    }
+}
+
 TEST_F(ITEMFRAME, SlotViewWithItsDetailPanelUnderTheList)
 {
     ASSERT_TRUE(members.load());

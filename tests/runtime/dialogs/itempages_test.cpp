@@ -160,6 +160,26 @@ TEST_F(ITEMPAGES, ADecideWhereNoCellStandsClosesWithMinusOne)
     EXPECT_EQ(equipment(), (PAIRS{{0, ITEM_SWORD}}));
 }
 
+// The full form's minimum rows and columns: 0 or less stand for the maximum, a positive one stays.
+TEST_F(ITEMPAGES, AFullFormsMinimumsOfZeroOrLessAreTheMaximums)
+{
+    const struct {
+        int16_t given, expected;
+    } rows[] = {{-1, 6}, {0, 6}, {1, 1}, {3, 3}, {6, 6}};
+    for (const auto &c : rows) {
+        SSELECTOPTS o = itemdialogopts();
+        o.maxrows = 6;
+        o.maxcolumns = 6;
+        o.minrows = c.given;
+        o.mincolumns = c.given;
+        const SSELECTOPTS f = fullformlimits(o);
+        EXPECT_EQ(f.minrows, c.expected) << c.given;
+        EXPECT_EQ(f.mincolumns, c.expected) << c.given;
+        EXPECT_EQ(f.maxrows, 6);
+        EXPECT_EQ(f.maxcolumns, 6);
+    }
+}
+
 // An event's list of 6 rows and 2 columns with three cells: 2 columns with the detail panel off,
 // 1 while it is on, and 2 again once it is off.
 TEST_F(ITEMPAGES, AFullFormListsColumnsFollowTheDetailPanel)

@@ -163,4 +163,13 @@ TEST_F(TAGFRAME, LabelBoxAndItsText)
     EXPECT_EQ(at(83, 240), 0u);
     EXPECT_GT(count(84, 240, 16, 16, 0xFFFFFF), 3);
     EXPECT_EQ(count(100, 240, 16, 16, 0xFFFFFF), 0);
+    // No text and no minimum: no box at all; no minimum: the box is as wide as the text.
+    drawlabel(300, 150, nullptr, 0, 0xFFFFFF, -1, 0, style);
+    drawlabel(300, 180, "", 0, 0xFFFFFF, -1, 0, style);
+    EXPECT_EQ(count(296, 146, 24, 54, 0x000040), 0);
+    drawlabel(300, 300, "II", 0, 0xFFFFFF, -1, 0, style);
+    EXPECT_EQ(at(300, 300), 0x000040u);
+    EXPECT_EQ(at(315, 315), 0x000040u);
+    EXPECT_EQ(at(316, 300), 0u);
+    EXPECT_EQ(at(299, 300), 0u);
 }
