@@ -410,6 +410,45 @@ TEST_F(DISPLAYPIXELS, AnActionMotionSwingsTheFrameThroughItsWave)
         for (int row : {0, 2, 3, 4, 6, 7})
             EXPECT_EQ(at(x + 1, y + row), 0u) << r.m8 << " " << row;
     }
+    // With no strips (m10 0) the frame is drawn whole, unless a slice height is set and the
+    // amplitude step m11 runs against u; a first duration of 0 draws nothing. The jitter m15
+    // (across, by side) and m16 (down) follow the counter: -1, 0, 1, 0 for (c / 2) mod 4.
+    struct PLAIN {
+        int16_t m0, m2, m11, m15, m16;
+        int steps; // from the counter of 4 (durations m0 and 4 - m0)
+        bool drawn;
+        int across, down;
+    };
+    const PLAIN plain[] = {
+        {4, 4, -1, 0, 0, 1, false, 0, 0}, {4, 0, -1, 0, 0, 1, true, 0, 0}, {4, 4, 1, 0, 0, 1, true, 0, 0},
+        {4, 4, 0, 0, 0, 1, true, 0, 0},   {0, 0, 0, 0, 0, 1, false, 0, 0},
+        {4, 0, 0, 2, 1, 0, true, -2, 1},  {4, 0, 0, 2, 1, 1, true, 0, 0},   {4, 0, 0, 2, 1, 2, true, 0, 0},
+        {4, 0, 0, 2, 1, 3, true, 2, -1},
+    };
+    for (const PLAIN &r : plain) {
+        std::fill(std::begin(block), std::end(block), int16_t(0));
+        block[0] = r.m0;
+        block[1] = int16_t(4 - r.m0);
+        block[2] = r.m2;
+        block[11] = r.m11;
+        block[15] = r.m15;
+        block[16] = r.m16;
+        SANIPLAYER a;
+        a.base = 0;
+        a.setaction(2, 2);
+        for (int i = 0; i < r.steps; i++)
+            a.step(0, PIC_PICTURE);
+        ASSERT_EQ(a.actioncounter, 4 - r.steps);
+        displaydevice()->clear(0xFF000000u, true);
+        a.draw(200, 200, 0, 0, 255, 0, PIC_PICTURE);
+        const int x = 200 + r.across, y = 200 + r.down;
+        for (int row = 0; row < 8; row++) {
+            EXPECT_EQ(at(x, y + row), r.drawn ? rowcolour(row) : 0u) << r.m0 << " " << r.m2 << " " << r.m11 << " " << r.steps;
+            EXPECT_EQ(at(x + 3, y + row), r.drawn ? rowcolour(row) : 0u) << r.m2 << " " << r.m11 << " " << r.steps;
+        }
+        EXPECT_EQ(at(x - 1, y), 0u) << r.steps;
+        EXPECT_EQ(at(x + 4, y), 0u) << r.steps;
+    }
     actionblock = nullptr;
 }
 
