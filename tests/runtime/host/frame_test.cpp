@@ -468,6 +468,15 @@ TEST_F(PLAYERTEST, TurningHoldsThenTurns)
     EXPECT_EQ(direction, 12);
     EXPECT_EQ(a.baseframe, 0);
     EXPECT_EQ(a.loopcount, 64);
+    // The hold counts down on every step spent on frames 1 and 2; the 65th step, with the hold
+    // at 0, runs past the last frame and turns again.
+    for (int i = 0; i < 64; i++)
+        a.stepturning(10, PIC_BATTLE, direction);
+    EXPECT_EQ(a.loopcount, 0);
+    EXPECT_EQ(direction, 12);
+    a.stepturning(10, PIC_BATTLE, direction);
+    EXPECT_EQ(direction, 24);
+    EXPECT_EQ(a.loopcount, 64);
     piccategories[PIC_BATTLE].clear();
 }
 
