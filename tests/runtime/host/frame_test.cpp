@@ -24,6 +24,14 @@ TEST(DISPLAYFRAME, ScreenRectSitsCentredInPowerOfTwoTexture)
     EXPECT_EQ(rendertextureside(320, 240), 512);
     EXPECT_EQ(screenrectfor(320, 240), (SRECT{96, 136, 416, 376}));
     EXPECT_EQ(rendertextureside(512, 100), 512);
+    EXPECT_EQ(rendertextureside(100, 513), 1024);
+    EXPECT_EQ(rendertextureside(1, 1), 1);
+    EXPECT_EQ(rendertextureside(2, 1), 2);
+    EXPECT_EQ(rendertextureside(3, 1), 4);
+    // A base size past what a texture can be is held at 16384 a side.
+    EXPECT_EQ(rendertextureside(16384, 100), 16384);
+    EXPECT_EQ(rendertextureside(16385, 100), 16384);
+    EXPECT_EQ(rendertextureside(100, 30000), 16384);
 }
 
 TEST(DISPLAYFRAME, CopyRectangleKeepsTheAspect)
@@ -65,6 +73,32 @@ TEST(DISPLAYFRAME, FullScreenModeChoice)
     EXPECT_EQ(m.width, 1920);
     EXPECT_EQ(m.height, 1440);
     EXPECT_EQ(choosedisplaymode({}, 640, 480).width, 0);
+    // A whole multiple takes over from a wider mode that is not one, and keeps its place against
+    // a later narrower whole multiple and any later mode that is not one.
+    struct ROW {
+        std::vector<SDISPLAYMODE> modes;
+        SDISPLAYMODE want;
+    };
+    const ROW rows[] = {
+        {{{1920, 1080}, {1280, 960}}, {1280, 960}},
+        {{{1280, 960}, {640, 480}}, {1280, 960}},
+        {{{640, 480}, {1920, 1080}}, {640, 480}},
+        {{{1024, 768}, {1024, 600}}, {1024, 768}},  // the first of equal widths
+        {{{800, 600}, {1024, 600}}, {1024, 600}},   // none whole: the widest
+        {{{1024, 600}, {800, 600}}, {1024, 600}},
+        {{{1280, 480}, {640, 480}}, {640, 480}},    // 2 across but 1 down is not whole
+        {{{1920, 960}, {1280, 1440}, {800, 600}}, {1920, 960}}, // neither is 3 x 2 or 2 x 3
+        {{{1000, 750}, {640, 480}}, {640, 480}},    // 1 x 1 only when both divide exactly
+        {{{1280, 960}}, {1280, 960}},               // one mode
+    };
+    for (const ROW &r : rows) {
+        SDISPLAYMODE m = choosedisplaymode(r.modes, 640, 480);
+        EXPECT_EQ(m.width, r.want.width) << r.modes.size() << " " << r.modes[0].width;
+        EXPECT_EQ(m.height, r.want.height) << r.modes.size() << " " << r.modes[0].width;
+    }
+    // No base size: nothing is a whole multiple, the widest wins.
+    EXPECT_EQ(choosedisplaymode({{640, 480}, {1920, 1080}}, 0, 480).width, 1920);
+    EXPECT_EQ(choosedisplaymode({{640, 480}, {1920, 1080}}, 640, 0).width, 1920);
 }
 
 TEST(DISPLAYFRAME, WindowScaleCycles)
@@ -433,6 +467,15 @@ TEST_F(PLAYERTEST, TurningHoldsThenTurns)
     a.stepturning(30, PIC_BATTLE, direction);
     EXPECT_EQ(direction, 12);
     EXPECT_EQ(a.baseframe, 0);
+    EXPECT_EQ(a.loopcount, 64);
+    // The hold counts down on every step spent on frames 1 and 2; the 65th step, with the hold
+    // at 0, runs past the last frame and turns again.
+    for (int i = 0; i < 64; i++)
+        a.stepturning(10, PIC_BATTLE, direction);
+    EXPECT_EQ(a.loopcount, 0);
+    EXPECT_EQ(direction, 12);
+    a.stepturning(10, PIC_BATTLE, direction);
+    EXPECT_EQ(direction, 24);
     EXPECT_EQ(a.loopcount, 64);
     piccategories[PIC_BATTLE].clear();
 }

@@ -312,7 +312,10 @@ TEST_F(Music, MidiNames)
     EXPECT_EQ(reverbtime(0), 0);
     EXPECT_EQ(reverbtime(1), 500);
     EXPECT_EQ(reverbtime(2), 1000);
+    EXPECT_EQ(reverbtime(3), 3000);
     EXPECT_EQ(reverbtime(7), 3000);
+    EXPECT_EQ(reverbtime(-1), 3000);
+    EXPECT_EQ(reverbtime(255), 3000);
 }
 
 TEST_F(Music, ShortNamesLoadWithoutTheMark)

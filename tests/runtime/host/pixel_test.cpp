@@ -14,6 +14,7 @@
 #include "runtime/host/display.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/glyph.h"
+#include "runtime/host/pictureplayer.h"
 #include "runtime/host/pictureskin.h"
 #include "runtime/host/scrpictures.h"
 #include "runtime/host/texture.h"
@@ -318,6 +319,137 @@ TEST_F(DISPLAYPIXELS, RasterWaveSlices)
     p->drawfull(0, 0, 110, 150, 0, 0, 0, 1, 1, 255, 0, 0, 0, wave, nullptr);
     for (int y = 0; y < 8; y++)
         EXPECT_EQ(at(111, 150 + y), rowcolour(y)) << y;
+    // The decay C takes K / |C| (whole rows) off each slice's amplitude; a negative C cuts the
+    // slices from the bottom. Where the amplitude runs out the rest is drawn as it is: the rows
+    // below for C > 0, else the rows from the top.
+    struct ROW {
+        double a0;
+        int32_t C;
+        int want[10]; // the picture row seen at 150 + i, -1 none
+    };
+    const ROW rows[] = {
+        {2, 4, {-1, -1, -1, 1, 2, 4, 5, 6, -1, -1}},
+        {2, 5, {-1, -1, -1, 1, 2, -1, -1, 5, 6, -1}},
+        {2, -4, {-1, -1, 1, 2, 3, -1, -1, 5, 6, -1}},
+        {1, 4, {-1, 0, 1, 2, 4, 5, 6, 7, -1, -1}},
+        {1, -4, {0, 1, 2, 3, -1, -1, 5, 6, 7, -1}},
+    };
+    for (const ROW &r : rows) {
+        displaydevice()->clear(0xFF000000u, true);
+        wave.a0 = r.a0;
+        wave.S = 4;
+        wave.C = r.C;
+        p->drawfull(0, 0, 100, 150, 0, 0, 0, 1, 1, 255, 0, 0, 0, wave, nullptr);
+        for (int y = 0; y < 10; y++)
+            EXPECT_EQ(at(101, 150 + y), r.want[y] < 0 ? none : rowcolour(r.want[y])) << r.a0 << " " << r.C << " " << y;
+    }
+}
+
+// A player linked to an action motion draws its frame through the raster wave the motion's
+// block sets up. Durations 4 and 0, mode 2, one step in: u = 3; slices of 4 rows (m2) in one
+// strip (m10) at amplitude 4 x 3 / 4 = 3 show rows 1 and 5 only. The slice at row 4 swings by
+// trunc(sin(2 pi 4 / D) x 3 x U / 4) with U = m7 and the wave length D = (m9 ? 8 / m9 : 0) + m8
+// (the picture is 8 high); the slice at row 0 never swings. m13 and m14 move the whole frame by
+// u x m / 16, across towards the side the direction faces (+1 for 12 to 35, else -1).
+TEST_F(DISPLAYPIXELS, AnActionMotionSwingsTheFrameThroughItsWave)
+{
+    auto rowcolour = [](int r) { return uint32_t(0x1C0000 * (r + 1) + 0x000010 * r + 0x40); };
+    std::vector<uint32_t> px(32);
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 4; x++)
+            px[size_t(y) * 4 + x] = 0xFF000000u | rowcolour(y);
+    image("motion.png", 4, 8, px);
+    piccategories[PIC_PICTURE].setpictures({picture("motion.png", 4, 8)});
+    struct ROW {
+        int16_t U, m8, m9, m13, m14;
+        int direction;
+        int swing5, across, down;
+    };
+    const ROW rows[] = {
+        {4, 0, 0, 0, 0, 0, 0, 0, 0},      // no wave length: no swing
+        {4, 16, 0, 0, 0, 0, 3, 0, 0},     // a quarter turn at row 4
+        {4, 8, 1, 0, 0, 0, 3, 0, 0},      // 8 / 1 + 8
+        {4, 12, 2, 0, 0, 0, 3, 0, 0},     // 8 / 2 + 12
+        {4, -8, -1, 0, 0, 0, -3, 0, 0},   // 8 / -1 - 8: the other way
+        {4, 32, 0, 0, 0, 0, 2, 0, 0},     // an eighth of a turn: 2.12
+        {4, 48, 0, 0, 0, 0, 1, 0, 0},     // a twelfth: 1.5
+        {0, 16, 0, 0, 0, 0, 0, 0, 0},     // no horizontal factor
+        {8, 16, 0, 0, 0, 0, 6, 0, 0},
+        {0, 0, 0, 16, 0, 11, 0, -3, 0},   // the side by direction, at both of its bounds
+        {0, 0, 0, 16, 0, 12, 0, 3, 0},
+        {0, 0, 0, 16, 0, 35, 0, 3, 0},
+        {0, 0, 0, 16, 0, 36, 0, -3, 0},
+        {0, 0, 0, 0, 16, 0, 0, 0, 3},     // down whatever the side
+        {0, 0, 0, 0, 16, 12, 0, 0, 3},
+    };
+    static int16_t block[20];
+    actionblock = [](int index) -> const int16_t * { return index == 2 ? block : nullptr; };
+    for (const ROW &r : rows) {
+        std::fill(std::begin(block), std::end(block), int16_t(0));
+        block[0] = 4;
+        block[2] = 4;
+        block[7] = r.U;
+        block[8] = r.m8;
+        block[9] = r.m9;
+        block[10] = 1;
+        block[13] = r.m13;
+        block[14] = r.m14;
+        SANIPLAYER a;
+        a.base = 0;
+        a.setaction(2, 2);
+        a.step(0, PIC_PICTURE);
+        ASSERT_EQ(a.actioncounter, 3);
+        displaydevice()->clear(0xFF000000u, true);
+        a.draw(200, 200, 0, r.direction, 255, 0, PIC_PICTURE);
+        const int x = 200 + r.across, y = 200 + r.down;
+        for (int c = -1; c <= 4; c++) {
+            EXPECT_EQ(at(x + c, y + 1), c >= 0 && c < 4 ? rowcolour(1) : 0u) << r.m8 << " " << r.direction << " " << c;
+            EXPECT_EQ(at(x + r.swing5 + c, y + 5), c >= 0 && c < 4 ? rowcolour(5) : 0u)
+                << r.m8 << " " << r.m9 << " " << r.direction << " " << c;
+        }
+        for (int row : {0, 2, 3, 4, 6, 7})
+            EXPECT_EQ(at(x + 1, y + row), 0u) << r.m8 << " " << row;
+    }
+    // With no strips (m10 0) the frame is drawn whole, unless a slice height is set and the
+    // amplitude step m11 runs against u; a first duration of 0 draws nothing. The jitter m15
+    // (across, by side) and m16 (down) follow the counter: -1, 0, 1, 0 for (c / 2) mod 4.
+    struct PLAIN {
+        int16_t m0, m2, m11, m15, m16;
+        int steps; // from the counter of 4 (durations m0 and 4 - m0)
+        bool drawn;
+        int across, down;
+    };
+    const PLAIN plain[] = {
+        {4, 4, -1, 0, 0, 1, false, 0, 0}, {4, 0, -1, 0, 0, 1, true, 0, 0}, {4, 4, 1, 0, 0, 1, true, 0, 0},
+        {4, 4, 0, 0, 0, 1, true, 0, 0},   {0, 0, 0, 0, 0, 1, false, 0, 0},
+        {4, 0, 0, 2, 1, 0, true, -2, 1},  {4, 0, 0, 2, 1, 1, true, 0, 0},   {4, 0, 0, 2, 1, 2, true, 0, 0},
+        {4, 0, 0, 2, 1, 3, true, 2, -1},
+    };
+    for (const PLAIN &r : plain) {
+        std::fill(std::begin(block), std::end(block), int16_t(0));
+        block[0] = r.m0;
+        block[1] = int16_t(4 - r.m0);
+        block[2] = r.m2;
+        block[11] = r.m11;
+        block[15] = r.m15;
+        block[16] = r.m16;
+        SANIPLAYER a;
+        a.base = 0;
+        a.setaction(2, 2);
+        for (int i = 0; i < r.steps; i++)
+            a.step(0, PIC_PICTURE);
+        ASSERT_EQ(a.actioncounter, 4 - r.steps);
+        displaydevice()->clear(0xFF000000u, true);
+        a.draw(200, 200, 0, 0, 255, 0, PIC_PICTURE);
+        const int x = 200 + r.across, y = 200 + r.down;
+        for (int row = 0; row < 8; row++) {
+            EXPECT_EQ(at(x, y + row), r.drawn ? rowcolour(row) : 0u) << r.m0 << " " << r.m2 << " " << r.m11 << " " << r.steps;
+            EXPECT_EQ(at(x + 3, y + row), r.drawn ? rowcolour(row) : 0u) << r.m2 << " " << r.m11 << " " << r.steps;
+        }
+        EXPECT_EQ(at(x - 1, y), 0u) << r.steps;
+        EXPECT_EQ(at(x + 4, y), 0u) << r.steps;
+    }
+    actionblock = nullptr;
 }
 
 // A window skin whose frame picture has three frames (8, 16 and 8 time units) moves through

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/datafile.h"
+#include "core/base/numeric.h"
 #include "core/data/gamestate.h"
 #include "platform/image.h"
 #include "hostfixture.h"
@@ -697,6 +698,50 @@ TEST_F(LAYERGEOMETRY, GridCellsFrom0x8000OnAreNotDrawn)
         SVERTEXLIST list;
         l.vertices(0, 0, list, 64, 64);
         EXPECT_EQ(list.count(), c.drawn ? 6 : 0) << c.cell;
+    }
+}
+
+// A grid of two cells (tiles 1 and 2) centred in the 320 x 240 area stands at columns 9 and
+// 10 (x 240 and 256) of row 7: grid column = area column - 9, row = area row - 7. Edge mode
+// bit 0 wraps the grid round, bit 1 (alone) repeats its edge cells, neither shows only the grid.
+// A scroll of 32 (sixteenths) draws the same cells 2 pixels on.
+TEST_F(LAYERGEOMETRY, GridEdgeModesWrapClampOrShowOnlyTheGrid)
+{
+    struct ROW {
+        int modex, modey;
+        int columns, rows; // tiles across and down
+        int scroll = 0;    // both ways, in sixteenths of a pixel
+    };
+    const ROW rows[] = {{0, 0, 2, 1}, {1, 0, 22, 1}, {2, 0, 22, 1}, {3, 0, 22, 1},
+                        {0, 1, 2, 17}, {0, 2, 2, 17}, {0, 3, 2, 17}, {2, 2, 22, 17},
+                        {2, 0, 22, 1, 32}}; // 2 pixels on: the same cells, 2 right and down
+    for (const ROW &r : rows) {
+        CBTFIELD l;
+        l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
+        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
+        l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
+        l.btfc.set16(CBTFLOAD_C::TILESPERROW, 4);
+        l.btfc.set8(CBTFLOAD_C::FRAMES, 1);
+        l.btfc.set8(CBTFLOAD_C::LAYERBYTES + 4, int8_t(r.modex));
+        l.btfc.set8(CBTFLOAD_C::LAYERBYTES + 5, int8_t(r.modey));
+        l.grid = CMAP(2, 1, 1, 1);
+        l.grid.setcell(1, 0, 0, 2);
+        l.scrollx = l.scrolly = r.scroll;
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 64, 64);
+        ASSERT_EQ(list.count(), r.columns * r.rows * 6) << r.modex << " " << r.modey;
+        for (int q = 0; q < r.columns * r.rows; q++) {
+            const int c = r.columns == 2 ? 9 + q % 2 : q % 22 - 1;
+            const int row = r.rows == 1 ? 7 : q / r.columns - 1;
+            int cell;
+            if (r.modex & 1)
+                cell = posmod(c - 9, 2) == 0 ? 1 : 2;
+            else
+                cell = c <= 9 ? 1 : 2;
+            EXPECT_NEAR(list.at(q * 6).u * 64, cell * 16, 0.01) << r.modex << " " << r.modey << " " << q;
+            EXPECT_EQ(list.at(q * 6).x, float(96 + r.scroll / 16 + c * 16)) << r.modex << " " << r.modey << " " << q;
+            EXPECT_EQ(list.at(q * 6).y, float(136 + r.scroll / 16 + row * 16)) << r.modex << " " << r.modey << " " << q;
+        }
     }
 }
 
