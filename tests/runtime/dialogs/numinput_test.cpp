@@ -171,12 +171,13 @@ TEST_F(NUMINPUT, StorageAndSaleLimitsAtTheirBounds)
         const char *what;
         uint8_t kind;
         int16_t held, stored, limit;
+        int16_t heldafter, storedafter;  // once the limit is decided: exactly the limit moves
     } rows[] = {
-        {"sell: what is held", NUMINPUT_SELL, 5, 0, 5},
-        {"take out: what is stored", NUMINPUT_TAKEOUT, 0, 3, 3},
-        {"take out: the bag's room", NUMINPUT_TAKEOUT, 15, 100, 5},
-        {"put in: what is held", NUMINPUT_PUTIN, 5, 0, 5},
-        {"put in: the storage's room", NUMINPUT_PUTIN, 15, 9990, 9},
+        {"sell: what is held", NUMINPUT_SELL, 5, 0, 5, 0, 0},
+        {"take out: what is stored", NUMINPUT_TAKEOUT, 0, 3, 3, 3, 0},
+        {"take out: the bag's room", NUMINPUT_TAKEOUT, 15, 100, 5, 20, 95},
+        {"put in: what is held", NUMINPUT_PUTIN, 5, 0, 5, 0, 5},
+        {"put in: the storage's room", NUMINPUT_PUTIN, 15, 9990, 9, 6, 9999},
     };
     for (const auto &r : rows) {
         party().bag.clear();
@@ -195,6 +196,9 @@ TEST_F(NUMINPUT, StorageAndSaleLimitsAtTheirBounds)
         auto *d = dynamic_cast<CINPNUMDLG *>(owner->child.get());
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->value, r.limit) << r.what << ", all nines";
+        tickwith(KEY_DECIDE);
+        EXPECT_EQ(party().bag.get(ITEM_ORE), r.heldafter) << r.what << ", decided";
+        EXPECT_EQ(gamestate.items.get(ITEM_ORE), r.storedafter) << r.what << ", decided";
     }
 }
 
