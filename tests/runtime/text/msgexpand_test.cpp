@@ -257,6 +257,9 @@ TEST_F(TAGTEST, MemberLeaderAndExperience)
     EXPECT_EQ(expand("%mem[h]"), "");
     expandsources.leader = [] { return int16_t(2); };
     EXPECT_EQ(expand("%mem[h] %mem[2].ex"), "Hero 2000");
+    // Only the whole option words read a number: text that merely starts like one follows the name.
+    EXPECT_EQ(expand("%mem[2].e!"), "Hero.e!");
+    EXPECT_EQ(expand("%mem[2].x"), "Hero.x");
 }
 
 TEST_F(TAGTEST, PlayTime)
