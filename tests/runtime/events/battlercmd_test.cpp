@@ -344,9 +344,12 @@ TEST_F(PARTYCMDTEST, SlotsTakeOnlyWhatFits)
     EXPECT_EQ(m.equipment.findvalue(1), -1);
     EXPECT_EQ(party(0).bag.get(2), 1);
     once("member(*A, equip, armor, =, Key);");
+    EXPECT_EQ(m.equipment.findvalue(1), 2);  // set straight, not taken from the bag
+    EXPECT_EQ(party(0).bag.get(2), 1);
+    party(0).bag.clear();  // room in the bag: a lost piece still does not go there
     once("member(*A, equip, armor, lost, Key);");
     EXPECT_EQ(m.equipment.findvalue(1), -1);
-    EXPECT_EQ(party(0).bag.get(2), 1);
+    EXPECT_EQ(party(0).bag.get(2), 0);
     gamedb.eqtypes.clear();
 }
 
