@@ -68,3 +68,28 @@ TEST(BattleGauge, TurnCounterWraps)
     for (auto c : cases)
         EXPECT_EQ(nextturn(c.before), c.after) << c.before;
 }
+
+TEST(BattleGauge, AGainOfFourBillionOrMoreLeavesTheGauge)
+{
+    // The first battler fills one point away (m = 1) or stands one point over full (m = -1);
+    // the second gains ceil(s x m), which wraps in 32 bits below 4,000,000,000 and is dropped
+    // from there on.
+    const struct {
+        int32_t first;
+        double speed;
+        int32_t second;
+    } cases[] = {
+        {99999998, 3999999999.0, int32_t(uint32_t(3999999999u))},
+        {99999998, 4000000000.0, 0},
+        {99999998, 4000000001.0, 0},
+        {100000000, 3999999999.0, 294967297},
+        {100000000, 4000000000.0, 0},
+        {100000000, 4000000001.0, 0},
+    };
+    for (auto c : cases) {
+        std::vector<SGAUGESLOT> s{{true, 1, c.first}, {true, c.speed, 0}};
+        EXPECT_EQ(gaugestep(s, false), 0) << c.first << " " << c.speed;
+        EXPECT_EQ(s[0].gauge, GAUGEFULL);
+        EXPECT_EQ(s[1].gauge, c.second) << c.first << " " << c.speed;
+    }
+}
