@@ -539,3 +539,76 @@ TEST_F(BATTLEFRAME, APictureStandsOnItsPivot)
     // The first condition icon's pivot sits 16 pixels above the picture's top-left corner.
     EXPECT_EQ(framepixel(x, y - 16), 0xF0E020u);
 }
+
+TEST_F(BATTLEFRAME, EnemiesFaceLeftAndThePartyFacesRight)
+{
+    // A picture with one frame for each of the 48 directions, frame k in its own shade of red:
+    // the shade at the anchor tells the direction the sprite was drawn with.
+    constexpr int D = 48;
+    std::vector<uint32_t> px;
+    for (int k = 0; k < D; k++)
+        px.insert(px.end(), 16 * 16, 0xFF008040u | uint32_t(0x20 + 4 * k) << 16);
+    ASSERT_TRUE(omra::savepng((frame.folder / "turns.png").string(), 16, 16 * D, px.data(), true));
+    SPICTURE p;
+    p.directions = D;
+    p.firstdirection = 1;
+    p.framesperdir = 1;
+    p.file = "turns.png";
+    for (int k = 0; k < D; k++) {
+        SPICTUREFRAME f;
+        f.y = int16_t(16 * k);
+        f.width = f.height = 16;
+        f.pivotx = f.pivoty = 8;
+        f.duration = 8;
+        p.frames.push_back(f);
+    }
+    piccategories[PIC_BATTLE].setpictures({p});
+    const struct {
+        uint8_t side;
+        int direction;
+    } cases[] = {{0, 0}, {1, 24}, {2, 24}, {255, 24}};
+    for (auto c : cases) {
+        CBCHARA b;
+        b.side = c.side;
+        b.x = 100;
+        b.y = 80;
+        SBCHARAVIEW v;
+        v.sprite.base = 0;
+        displaydevice()->clear(0xFF000000u, true);
+        drawbattler(b, v, SBATTLERDRAW());
+        const uint32_t shade = (framepixel(screenrect.left + b.x, screenrect.top + b.y) >> 16) & 0xFF;
+        EXPECT_EQ((int(shade) - 0x20) / 4, c.direction) << int(c.side);
+    }
+}
+
+TEST_F(BATTLEFRAME, APopUpShowsOnlyWithAChangeOrAFlag)
+{
+    for (const char *n : {"HP", "MP"}) {
+        SCDPINFO *c = gamedb.cdps.atgrow(gamedb.cdps.count());
+        c->names.add(n);
+        c->cdpc.set8(SCDPINFO::FLAGS, CDPSHOW_NUMBERS);
+    }
+    std::strcpy(gamedb.base.damagetexts[0], "none"); // the no-change text
+    gamedb.base.damagedisplay = 40;
+    const struct {
+        std::vector<int32_t> points;
+        uint16_t flags;
+        bool shown;
+    } cases[] = {
+        {{1}, 0, true},  {{-1}, 0, true}, {{0, 1}, 0, true}, {{0}, 0, false},
+        {{}, 0, false},  {{0}, DMGFLAG_COMPUTED, true},
+    };
+    for (const auto &c : cases) {
+        SDMG result;
+        for (size_t i = 0; i < c.points.size(); ++i)
+            result.points.set(int(i), c.points[i]);
+        result.dmgc.set16(SDMG::FLAGS, c.flags);
+        SDMGOBJ popup(result, 160, 120);
+        displaydevice()->clear(0xFF000000u, true);
+        popup.draw(-screenrect.left, -screenrect.top, style);
+        int lit = 0;
+        for (uint32_t p : framearea(screenrect.left + 160 - 60, screenrect.top + 120 - 24, 120, 64))
+            lit += (p & 0xFFFFFFu) != 0;
+        EXPECT_EQ(lit > 0, c.shown) << c.points.size() << " " << c.flags;
+    }
+}
