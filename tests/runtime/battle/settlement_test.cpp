@@ -341,3 +341,56 @@ TEST_F(POSES, TheStartPoseAtTheFirstAppearanceFollowsThePoseRules)
         EXPECT_EQ(v.sprite.oneshot, c.oneshot) << c.name;
     }
 }
+
+// While a one-shot pose runs or waits, the pose update leaves everything alone, unless the
+// motion under way is an appearance (kind 2).
+TEST_F(POSES, AOneShotPoseHoldsTheUpdateUnlessTheBattlerAppears)
+{
+    const struct {
+        uint16_t oneshot;
+        int16_t motionkind;
+        bool updated;
+    } cases[] = {
+        {0xFFFE, 0, true}, {0xFFFE, 1, true}, {0xFFFE, 2, true},
+        {5, 0, false},     {5, 1, false},     {5, 2, true},
+        {0, 0, false},     {0, 2, true},
+    };
+    for (auto c : cases) {
+        CBCHARA enemy;
+        enemy.side = 1;
+        enemy.conds.set(0, 1);
+        SBCHARAVIEW v;
+        v.sprite.oneshot = c.oneshot;
+        v.sprite.actionmode = c.motionkind;
+        updatepose(enemy, v, SPOSESTATE());
+        // The update starts by taking the turn-start conditions from the own ones.
+        EXPECT_EQ(enemy.conds2.get(0), c.updated ? 1 : 0) << c.oneshot << " " << c.motionkind;
+    }
+}
+
+TEST_F(SETTLEMENT, TheNameBalloonCountsDownFromItsLength)
+{
+    // At the full length it waits until the battler is present or shown; below it, it counts
+    // down to 0; outside 1 .. length it stays.
+    gamedb.base.namedisplay[0] = 60;
+    const struct {
+        int16_t time;
+        uint8_t present, shown;
+        int16_t after;
+    } cases[] = {
+        {60, 1, 0, 59}, {60, 0, 1, 59}, {60, 0, 0, 60}, {59, 0, 0, 58}, {1, 0, 0, 0},
+        {0, 1, 1, 0},   {61, 1, 1, 61}, {-1, 1, 1, -1},
+    };
+    SPOSESTATE s;
+    s.poseheld = true;
+    for (auto c : cases) {
+        CBCHARA enemy;
+        enemy.side = 1;
+        enemy.present = c.present;
+        SBCHARAVIEW v;
+        v.shown = c.shown;
+        v.balloontime = c.time;
+        tickdisplay(enemy, v, s);
+        EXPECT_EQ(v.balloontime, c.after) << c.time << " " << int(c.present) << int(c.shown);
+    }
+}
