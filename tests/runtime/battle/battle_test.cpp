@@ -1857,3 +1857,29 @@ TEST_F(Battle, TheNavigationHintSaysWhatTheKeysDoAndStaysOnTheScreen)
     EXPECT_EQ(r.bottom - r.top, 2 * 16 + 4 * 2);
     screenrect = saved;
 }
+
+namespace {
+
+int prepared = 0;
+void countprepare(SBTLKOUKA &action, const SSKILLINFO0 &definition)
+{
+    ++prepared;
+    defaultbattleseams().prepare(action, definition);
+}
+
+} // namespace
+
+TEST_F(Battle, AQueuedActionActsAsItsSkillStartMadeIt)
+{
+    // The skill start builds and prepares the action once; the battle keeps that action.
+    add(1);
+    const int16_t skill = addskill(3);
+    battleseams.prepare = countprepare;
+    prepared = 0;
+    battle->queueaction(0, skill, -1, 0, 0);
+    battle->step();
+    ASSERT_EQ(battle->acting, 0);
+    ASSERT_TRUE(battle->state(0).action);
+    EXPECT_EQ(battle->state(0).actionstate, 3);
+    EXPECT_EQ(prepared, 1);
+}
