@@ -539,3 +539,23 @@ TEST_F(BattleScenario, MainFadeMarkersResolveWithoutTheBattleCommand)
     EXPECT_EQ(marked.block.get16(SBTLPARAM_C::FADEVALUE), 7);
     EXPECT_EQ(marked.block.get32(SBTLPARAM_C::FADECOLOUR), -2);
 }
+
+TEST_F(BattleScenario, EnemiesStandOnTheirGroupEntrysPosition)
+{
+    // Three standing positions; an entry's position inside them is kept, one outside them is
+    // drawn among them. An entry without one has position 2.
+    game.reset();
+    makegame({{"t_info/enemygroup.txt", demofile("enemygroup.txt") + "solo,Solo,,,,,(tslime(x=200,y=240)),,x\n" +
+                                            "places,Places,,,,,(tslime(gdpos=1),tslime(gdpos=0),tslime(x=10),"
+                                            "tslime(gdpos=3),tslime(gdpos=-1)),,x\n"}});
+    gamedb.positions.resize(3);
+    std::unique_ptr<CBATTLE> battle = begin({.group = sologroup() + 1});
+    ASSERT_EQ(battle->battlercount(), 2 + 5);
+    const int16_t kept[] = {1, 0, 2};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(battle->battlerat(2 + k)->standpos, kept[k]) << k;
+    for (int k = 3; k < 5; ++k) {
+        EXPECT_GE(battle->battlerat(2 + k)->standpos, 0) << k;
+        EXPECT_LT(battle->battlerat(2 + k)->standpos, 3) << k;
+    }
+}
