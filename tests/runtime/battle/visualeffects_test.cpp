@@ -709,3 +709,45 @@ TEST_F(EFFECTS, DriftStaysInItsBox)
         e.step();
     }
 }
+
+// A jagged line of kind 4 (modes 0 to 7) over the element at (200, 250), P3 = 10 apart, 20 wide
+// and high: bit 2 runs it along x, else along y; bit 0 starts it at 0 and bit 1 ends it at the
+// screen's right or bottom edge (416, 376), each bit standing for the other end when the side
+// is -1 along x. Points at either end go in once, the others twice, in each of the two colours.
+TEST_F(EFFECTS, JaggedLinesRunToTheEdgesTheirModeBitsName)
+{
+    const struct {
+        int mode;
+        uint8_t side;
+        int vertices;
+    } cases[] = {
+        {0, 1, 2 * 4},   // y 240 .. 260
+        {1, 1, 2 * 52},  // y 0 .. 260
+        {2, 1, 2 * 27},  // y 240 .. 370, short of 376
+        {3, 1, 2 * 75},  // y 0 .. 370
+        {1, 255, 2 * 52},
+        {2, 255, 2 * 27},
+        {4, 1, 2 * 4},   // x 190 .. 210
+        {5, 1, 2 * 42},  // x 0 .. 210
+        {6, 1, 2 * 45},  // x 190 .. 410, short of 416
+        {7, 1, 2 * 83},  // x 0 .. 410
+        {4, 255, 2 * 4},
+        {5, 255, 2 * 45}, // x 190 .. 410
+        {6, 255, 2 * 42}, // x 0 .. 210
+        {7, 255, 2 * 83},
+    };
+    for (auto c : cases) {
+        SEFCLOAD r = layer(4, c.mode, 10);
+        r.efcc.set16(16 + 2 * 3, 10);
+        r.efcc.set16(16 + 2 * 6, 20);
+        r.efcc.set16(16 + 2 * 7, 20);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        e.targets[0].elements[0].side = c.side;
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        ASSERT_EQ(recorder.count(EFCCALL::LINES), 1u) << c.mode << " " << int(c.side);
+        EXPECT_EQ(recorder.calls[0].vertices, c.vertices) << c.mode << " " << int(c.side);
+    }
+}
