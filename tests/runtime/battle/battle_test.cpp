@@ -1883,3 +1883,30 @@ TEST_F(Battle, AQueuedActionActsAsItsSkillStartMadeIt)
     EXPECT_EQ(battle->state(0).actionstate, 3);
     EXPECT_EQ(prepared, 1);
 }
+
+namespace {
+
+std::vector<int> drawnorder;
+
+} // namespace
+
+TEST_F(Battle, BattlersDrawFromTheFarthestPictureBottomTiesInListOrder)
+{
+    // Half the picture height plus the scene y orders the drawing; here the picture height is
+    // taken from x.
+    battleseams.sceney = [](const CBCHARA &b) { return int32_t(b.y); };
+    battleseams.picheight = [](const CBCHARA &b) { return int32_t(b.x); };
+    battleseams.drawbattler = [](CBATTLE &battle, CBCHARA &b) { drawnorder.push_back(battle.indexof(&b)); };
+    const struct {
+        int16_t height, y;
+    } battlers[] = {{40, 100}, {10, 110}, {21, 110}, {0, 50}, {-10, 56}};
+    for (auto c : battlers) {
+        CBCHARA &b = add(1);
+        b.x = c.height;
+        b.y = c.y;
+    }
+    // 120, 115, 120 (21 / 2 = 10), 50, 51.
+    drawnorder.clear();
+    battle->draw();
+    EXPECT_EQ(drawnorder, (std::vector<int>{3, 4, 1, 0, 2}));
+}
