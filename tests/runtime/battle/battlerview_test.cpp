@@ -195,3 +195,35 @@ TEST_F(BATTLERVIEW, TheBattleAnimatesPresentAndShownBattlers)
     evworld = savedworld;
     fieldhooks = savedhooks;
 }
+
+// The lines and the gauge show for a party battler without condition flag 0x20, for an enemy
+// with condition flag 0x10, and for everyone on a map whose flags have 8.
+TEST_F(BATTLERVIEW, WhoseValuesShow)
+{
+    for (int32_t f : {0x10, 0x20}) {
+        SCONDINFO *c = gamedb.conds.atgrow(gamedb.conds.count());
+        c->names.add("c");
+        c->condc.set32(SCONDINFO::FLAGS, f);
+        c->condc.set16(SCONDINFO::REQCDP, -1);
+        c->condc.set32(SCONDINFO::REQUPPER, -1);
+        c->condc.set32(SCONDINFO::REQLOWER, -1);
+        c->condc.set16(SCONDINFO::COSTCDP, -1);
+        c->condc.set16(SCONDINFO::CONTROLLOSS, -1);
+    }
+    const struct {
+        uint8_t side;
+        int cond; // -1 none, 0 flag 0x10, 1 flag 0x20
+        bool mapshows, shown;
+    } cases[] = {
+        {0, -1, false, true},  {0, 1, false, false}, {0, 1, true, true},   {0, 0, false, true},
+        {1, -1, false, false}, {1, -1, true, true},  {1, 0, false, true},  {1, 1, false, false},
+        {2, 0, false, true},   {2, -1, false, false},
+    };
+    for (auto c : cases) {
+        CBCHARA b;
+        b.side = c.side;
+        if (c.cond >= 0)
+            b.conds.set(int16_t(c.cond), 1);
+        EXPECT_EQ(showsvalues(b, c.mapshows), c.shown) << int(c.side) << " " << c.cond << " " << c.mapshows;
+    }
+}
