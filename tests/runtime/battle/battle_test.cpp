@@ -1910,3 +1910,16 @@ TEST_F(Battle, BattlersDrawFromTheFarthestPictureBottomTiesInListOrder)
     battle->draw();
     EXPECT_EQ(drawnorder, (std::vector<int>{3, 4, 1, 0, 2}));
 }
+
+TEST_F(Battle, ThePhaseCounterAdvancesBySixRoundFiveHundredAndTwelve)
+{
+    const struct {
+        int16_t before, after;
+    } cases[] = {{0, 6}, {505, 511}, {506, 0}, {510, 4}, {511, 5}};
+    for (auto c : cases) {
+        battlephase = c.before;
+        battle->animate();
+        EXPECT_EQ(battlephase, c.after) << c.before;
+    }
+    battlephase = 0;
+}
