@@ -138,17 +138,19 @@ void drawbattlerframe(const CBCHARA &b, const SBCHARAVIEW &v, const SBATTLERDRAW
     d.style->skin.drawframe(SRECT{x - w / 2, y - h / 2, x - w / 2 + w, y - h / 2 + h}, 1);
 }
 
+uint32_t glowoverlay(int32_t phase)
+{
+    int32_t t = phase & 511;
+    int32_t p = t < 255 ? t : 510 - t;
+    return (uint32_t(std::clamp(p / 2, 0, 255)) << 24) | 0xFFFFFFu;
+}
+
 void drawbattler(const CBCHARA &b, const SBCHARAVIEW &v, const SBATTLERDRAW &d)
 {
     if (!b.present && !v.stillshown)
         return;
     bool details = b.present && (b.side != 0 || d.escape == 0);
-    uint32_t overlay = 0;
-    if (d.choosing) {
-        int32_t t = d.phase & 511;
-        int32_t p = t < 255 ? t : 510 - t;
-        overlay = (uint32_t(std::clamp(p / 2, 0, 255)) << 24) | 0xFFFFFFu;
-    }
+    uint32_t overlay = d.choosing ? glowoverlay(d.phase) : 0;
     // The sprite's pivot stands on the battle position; what goes over it (frame, icons, lines)
     // takes the picture's centre.
     if (details || v.stillshown)

@@ -63,6 +63,9 @@ struct SBATTLERDRAW {
     const SWINSTYLE *style = nullptr;
 };
 void drawbattler(const CBCHARA &b, const SBCHARAVIEW &v, const SBATTLERDRAW &d);
+// The white glow over a choosing battler at a battle phase: its alpha is half a triangle of the
+// phase (taken modulo 512) that rises to 255 and falls back.
+uint32_t glowoverlay(int32_t phase);
 // The window-skin frame around the battler's picture.
 void drawbattlerframe(const CBCHARA &b, const SBCHARAVIEW &v, const SBATTLERDRAW &d);
 

@@ -227,3 +227,17 @@ TEST_F(BATTLERVIEW, WhoseValuesShow)
         EXPECT_EQ(showsvalues(b, c.mapshows), c.shown) << int(c.side) << " " << c.cond << " " << c.mapshows;
     }
 }
+
+TEST_F(BATTLERVIEW, TheGlowFollowsATriangleOfThePhase)
+{
+    // Alpha p / 2 of a white overlay, p = t below 255, else 510 - t, t = the phase modulo 512.
+    const struct {
+        int32_t phase;
+        uint32_t alpha;
+    } cases[] = {
+        {0, 0},     {1, 0},     {2, 1},      {200, 100}, {254, 127}, {255, 127}, {256, 127}, {257, 126},
+        {300, 105}, {509, 0},   {510, 0},    {511, 0},   {512, 0},   {712, 100},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(glowoverlay(c.phase), c.alpha << 24 | 0xFFFFFFu) << c.phase;
+}
