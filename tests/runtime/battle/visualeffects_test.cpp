@@ -751,3 +751,30 @@ TEST_F(EFFECTS, JaggedLinesRunToTheEdgesTheirModeBitsName)
         EXPECT_EQ(recorder.calls[0].vertices, c.vertices) << c.mode << " " << int(c.side);
     }
 }
+
+// An inversion (kind 3) covers the element's rectangle around its centre, at least 32 x 32.
+TEST_F(EFFECTS, AnInversionCoversAtLeastThirtyTwoSquare)
+{
+    const struct {
+        int32_t width, height;
+        SRECT rect;
+    } cases[] = {
+        {20, 20, SRECT{184, 234, 216, 266}}, {40, 10, SRECT{180, 234, 220, 266}},
+        {10, 40, SRECT{184, 230, 216, 270}}, {31, 33, SRECT{184, 234, 216, 266}},
+        {32, 32, SRECT{184, 234, 216, 266}}, {0, 0, SRECT{184, 234, 216, 266}},
+        {60, 50, SRECT{170, 225, 230, 275}},
+    };
+    records[1] = layer(3, 0, 10);
+    for (auto c : cases) {
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        e.targets[0].elements[0].rect.width = c.width;
+        e.targets[0].elements[0].rect.height = c.height;
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        const EFCCALL *n = recorder.find(EFCCALL::NEGATE);
+        ASSERT_NE(n, nullptr) << c.width << " x " << c.height;
+        EXPECT_EQ(n->rect, c.rect) << c.width << " x " << c.height;
+        EXPECT_EQ(n->colour, 0xFFFFFFu);
+    }
+}
