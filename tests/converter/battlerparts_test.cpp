@@ -442,6 +442,12 @@ TEST_F(BattlerParts, PointConditionsAndExperienceMode)
     parseexpmode(mode, cursor, "ctx");
     EXPECT_EQ(mode[0], 0);
     EXPECT_EQ(mode[1], 0);
+    // Numbers that are not numbers are reported under the mode's name.
+    capture.clear();
+    cursor = line("x, y");
+    parseexpmode(mode, cursor, "ctx");
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：経験値分配モード：非数値「x」が指定されています。",
+                                                          "ctx：経験値分配モード：非数値「y」が指定されています。"}));
 }
 
 } // namespace
