@@ -336,6 +336,100 @@ TEST_F(BaseSettings, LineReports)
     }
 }
 
+// Every line reports under its own name: one row per setting, each with a value that the line's
+// reader reports, so that a line read under a neighbour's name fails its row.
+TEST_F(BaseSettings, EveryLineReportsUnderItsOwnName)
+{
+    const std::string f = "t_info/base.txt";
+    const std::string nonnumeric = "：非数値「x」が指定されています。";
+    const std::string unknown = "：キー「zz」が見つかりません。";
+    const std::string undefinedkey = "：キー「zz」は定義されていません。";
+    const std::string surplus = "のデータが過剰です。不備が有る可能性が有ります。";
+    const std::string missing = "のデータが不足しています。";
+    const std::string title(100, 'a'), folder(41, 'p');
+    const LINECASE cases[] = {
+        {1, title.c_str(), {f + "：タイトル「" + title + "」文字数の限界を超えています"}},
+        {2, "x,480", {f + "：画面サイズ" + nonnumeric}},
+        {3, "(b1,zz)", {f + "：タイトル画像" + unknown}},
+        {4, "x,1,2,0", {f + "：警告レベル" + nonnumeric}},
+        {5, "1,(zz)", {f + "：警告レベル" + unknown}},
+        {10, "x,3", {f + "：サウンドロード方式" + nonnumeric}},
+        {11, "s1,zz,s3,s4,s5", {f + "：システムサウンド" + unknown}},
+        {12, "zz:5", {f + "：システム音楽" + unknown}},
+        {13, folder.c_str(), {f + "：画像ファイルのディレクトリ「" + folder + "」文字数の限界を超えています"}},
+        {14, "x,200", {f + "：画像のキャッシュしておける数の目安" + nonnumeric}},
+        {15, "zz,112233,445566,778899,AABBCC,DDEEFF,010203,7,1", {f + "：ボックス配色設定" + unknown}},
+        {16, "zz", {f + "：フレーム設定" + unknown}},
+        {17, "c0,c1,zz", {f + "：カーソル設定" + unknown}},
+        {18, "x,5,6,7,10", {f + "：デフォルトのマージン＆開閉ウェイト" + nonnumeric}},
+        {19, "(type=fade,zz=20)", {f + "：デフォルトのフェード" + undefinedkey}},
+        {20, "x,i2", {f + "：プレイ時間表示の指定" + nonnumeric}},
+        {21, "File,No,x", {f + "：文字列指定＠ファイルナンバー" + surplus}},
+        {22, "r0,r1,r2,r3,x", {f + "：文字列指定＠耐性～" + surplus}},
+        {23, "k0,k1,k2,k3,k4,k5,k6,k7,k8,k9,k10,k11,x", {f + "：文字列指定＠カウンター類無視～" + surplus}},
+        {24, "e0,e1,e2,e3,e4,e5,e6,e7,e8,x", {f + "：効果範囲の文字列指定" + surplus}},
+        {25, "d0,d1,d2,d3,d4,d5,d6,d7,d8,d9,d10,d11,d12,d13,d14,d15,d16,d17,d18,d19,d20,d21,d22,d23,d24,d25,d26,d27,d28,x",
+         {f + "：状態詳細の文字列指定" + surplus}},
+        {26, "opening,ending,x,4,5", {f + "：タイトルメニュー：メニュー情報設定" + nonnumeric}},
+        {27, "ending,,x,2,3", {f + "：移動メニュー：メニュー情報設定" + nonnumeric}},
+        {28, ",,x,0,0", {f + "：戦闘メニュー：メニュー情報設定" + nonnumeric}},
+        {29, "x,24", {f + "：ボックスの高さ" + nonnumeric}},
+        {30, "x,4", {f + "：経験値分配モード" + nonnumeric}},
+        {31, "x,1200,1", {f + "：経験値取得情報" + nonnumeric}},
+        {32, "x,0,2", {f + "：お金取得情報" + nonnumeric}},
+        {33, "1,0.5,10,2,5,x,2.5,1000,0,-1,0", {f + "：レベルの計算方式" + nonnumeric}},
+        {34, "zz", {f + "メンバー共通の技使用技指定" + unknown}},
+        {35, "Fire,Ice,zz,,Cure", {f + "：Ａ～Ｆキーで選択できる技" + unknown}},
+        {37, "opening,ending(1,2),opening,ending,opening,ending,opening,ending", {f + "：キーイベント指定" + surplus}},
+        {38, "opening,opening,opening,opening,opening,opening,opening,opening,opening", {f + "：各種イベント指定" + surplus}},
+        {39, "zz,opening", {f + "：戦闘中の戦闘開始時・終了時のデフォルトイベント：イベント" + unknown}},
+        {40, "x,i1,i2", {f + "：頭上に表示する状態アイコンの最大数と省略アイコン" + nonnumeric}},
+        {41, "zz", {f + "：ゲージピクチャ" + unknown}},
+        {42, "(sleep,zz)", {f + "：固定グローバル状態" + unknown}},
+        {43, "(type=zoom,zz=1)", {f + "：戦闘開始時フェードアウト効果" + undefinedkey}},
+        {44, "(type=mosaic,zz=1)", {f + "：戦闘開始時フェードイン効果" + undefinedkey}},
+        {45, "(type=circle,zz=1)", {f + "：戦闘開始時フェードアウト効果（ダンジョン）" + undefinedkey}},
+        {46, "(type=flash,zz=1)", {f + "：戦闘開始時フェードイン効果（ダンジョン）" + undefinedkey}},
+        {47, "d0,d1,zz", {f + "：再生時＆逃走時効果" + unknown}},
+        {48, "a1,x,6", {f + "：ダメージアクション" + nonnumeric}},
+        {49, "a2,x", {f + "：回復アクション" + nonnumeric}},
+        {50, "a0,x", {f + "：戦闘開始アクション" + nonnumeric}},
+        {51, "x,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9,3", {f + "：ダメージ表示指定" + nonnumeric}},
+        {52, "t0,t1,t2,t3,t4,t5,t6,t7,t8,t9,x", {f + "：ダメージ文字指定" + surplus}},
+        {53, "x,2,3", {f + "：道具・技名表示の情報" + nonnumeric}},
+        {54, "x", {f + "：先制攻撃、または不意打ちになる確率" + nonnumeric}},
+        {55, "atk*2,zz", {f + "：行動ゲージ系情報" + unknown}},
+        {56, "zz", {f + "：ターンとなるＣＤＰ" + unknown}},
+        {57, "x", {f + "：最低ダメージ" + nonnumeric}},
+        {58, "x,1,0,0,4", {f + "：命中の計算法" + nonnumeric}},
+        {59, "n0,n1,n2,n3,n4,n5,n6,x", {f + "：戦闘ナビ系文字列指定" + surplus}},
+        {60, "A1,A2,3,1.5,2,inf,3,0.5,x", {f + "：攻撃・防御系の情報：攻撃or命中倍率設定" + surplus}},
+        {61, "B1,B2,4,2.5,1,max,2,0.25,x", {f + "：攻撃・防御系の情報：攻撃or命中倍率設定" + surplus}},
+        {62, "P1,1,2,0.5,1,1,2,max,3,0.25,0,0,0,x", {f + "：貫通・守備（正確・回避）の情報：貫通or命中設定" + surplus}},
+        {63, "P2,5,3,0.75,2,0,0,inf,0,0,0,0,0,x", {f + "：貫通・守備（正確・回避）の情報：貫通or命中設定" + surplus}},
+        {64, "x", {f + "：状態耐性の影響度" + nonnumeric}},
+        {65, "x", {f + "：属性耐性・状態耐性の最大値" + nonnumeric}},
+        {66, "C1,C2,5,1,1,0,0,0,(r1,a1,1,2)", {f + "：クリティカル情報：r1" + missing}},
+        {67, "B1,B2,0,1,0,0,0,0,(q1,a0,-1,-1)", {f + "：ブロック＆ブロック防止情報：q1" + missing}},
+        {68, "2,0,0,0,0,a", {f + "：立ち位置情報：立ち位置情報指定" + missing}},
+        {69, "Esc,max", {f + "逃走率指定" + missing}},
+        {70, "Money,min", {f + "守銭率指定" + missing}},
+        {71, "x,90", {f + "：マップ名表示時間" + nonnumeric}},
+        {72, "x", {f + "：エンカウント率の安定度" + nonnumeric}},
+        {73, "zz", {f + "：優先表示する消費ＣＤＰ" + unknown}},
+        {74, "1,55", {f + "：デバッグモード" + surplus}},
+    };
+    for (const LINECASE &c : cases) {
+        BASEGAME fresh;
+        fresh.set(c.line, c.text);
+        fresh.write();
+        SGAMEDB db;
+        REPORTCAPTURE local;
+        loadbase(db);
+        EXPECT_EQ(local.texts(), c.reports) << c.line << ": " << c.text;
+    }
+}
+
 TEST_F(BaseSettings, FourSoundsLeaveTheFifthAtZero)
 {
     game.set(11, "s1,s2,s3,s4");

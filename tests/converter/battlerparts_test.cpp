@@ -143,6 +143,20 @@ TEST_F(BattlerParts, PictureSetSpeedsAndActions)
     EXPECT_EQ(speed, -1);
 }
 
+// Each of the five picture-set fields reports under its own name.
+TEST_F(BattlerParts, PictureSetFieldsReportUnderTheirNames)
+{
+    REPORTCAPTURE capture;
+    SPICSET set;
+    char *cursor = line("(walk=z1), x, (walk=z2), y, (walk=z3)");
+    parsepictureset(set, cursor, "ctx");
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：移動画像：キー「z1」が見つかりません。",
+                                                          "ctx：移動画像速度：非数値「x」が指定されています。",
+                                                          "ctx：戦闘画像：キー「z2」が見つかりません。",
+                                                          "ctx：戦闘画像速度：非数値「y」が指定されています。",
+                                                          "ctx：顔画像：キー「z3」が見つかりません。"}));
+}
+
 TEST_F(BattlerParts, StatusPartFillsEveryTable)
 {
     REPORTCAPTURE capture;
@@ -428,6 +442,12 @@ TEST_F(BattlerParts, PointConditionsAndExperienceMode)
     parseexpmode(mode, cursor, "ctx");
     EXPECT_EQ(mode[0], 0);
     EXPECT_EQ(mode[1], 0);
+    // Numbers that are not numbers are reported under the mode's name.
+    capture.clear();
+    cursor = line("x, y");
+    parseexpmode(mode, cursor, "ctx");
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：経験値分配モード：非数値「x」が指定されています。",
+                                                          "ctx：経験値分配モード：非数値「y」が指定されています。"}));
 }
 
 } // namespace

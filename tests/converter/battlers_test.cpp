@@ -300,6 +300,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MemberExperience,
                                            EXPCASE{"10, 99, 1, l10", 991, 10},
                                            EXPCASE{"10, 5, 1, L10", 1000, 10},
                                            EXPCASE{"10, 99, 1, -50", 1000, 1},
+                                           // Only a negative amount gives way to the scale: 0 stays.
+                                           EXPCASE{"10, 99, 1, -1", 1000, 1}, EXPCASE{"10, 99, 1, 0", 0, 1},
                                            EXPCASE{"10, 99, 1, 77", 77, 1}));
 
 // The member numbers and levels left empty are 0 each.

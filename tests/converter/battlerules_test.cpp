@@ -13,6 +13,7 @@
 #include "converter/baseloaders.h"
 #include "converter/battlerules.h"
 #include "converter/consttable.h"
+#include "converter/progress.h"
 #include "core/base/report.h"
 #include "core/data/basesettings.h"
 #include "core/data/battletables.h"
@@ -597,6 +598,7 @@ TEST_F(BattleRules, BattleSwitchesNameBattleFlags)
     capture.clear();
     SGAMEDB db;
     loadcommonevents(db);
+    EXPECT_STREQ(progresstext, "コモンイベント情報を解読中…");
     EXPECT_EQ(initbtlflags.values(), (std::vector<int32_t>{2, 8}));
     EXPECT_EQ(capture.texts(), V{"t_info/evflagsw.txt：スイッチ「d」：キー「nope」が見つかりません。"});
 }

@@ -197,6 +197,28 @@ TEST_F(Equations, DamageEquationFile)
                                                           "ダメージ等の計算方式「Long」のデータが過剰です。不備が有る可能性が有ります。"}));
 }
 
+// Each of the thirteen equations of a set reports under its own label, in field order.
+TEST_F(Equations, DamageEquationLabels)
+{
+    const char *labels[] = {"：攻撃パラメータ", "：反攻撃パラメータ", "：命中パラメータ", "：反命中パラメータ",
+                            "：貫通パラメータ", "：反貫通パラメータ", "：正確パラメータ", "：反正確パラメータ",
+                            "：会心パラメータ", "：反会心パラメータ", "：反阻止パラメータ", "：阻止パラメータ",
+                            "：状態防御パラメータ"};
+    std::string text = "k, Labels";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 13; i++) {
+        const std::string name = "z" + std::to_string(i + 1);
+        text += ", " + name;
+        expected.push_back(std::string("ダメージ等の計算方式「Labels」") + labels[i] + "式指定：「" + name +
+                           "」は定義されていません。");
+    }
+    REPORTCAPTURE capture;
+    SDMGEQSET set;
+    char *cursor = text.data();
+    parsedmgeqset(set, cursor);
+    EXPECT_EQ(capture.texts(), expected);
+}
+
 // A set's name holds 24 bytes: kept whole at 24, cut with a report at 25.
 TEST_F(Equations, DamageEquationSetNameHoldsTwentyFourBytes)
 {

@@ -292,6 +292,37 @@ TEST(ConstTableFile, MissingDtypeLeavesTheTableEmpty)
     EXPECT_EQ(capture.texts(), V{"t_info/dtype.txtが開けません！"});
 }
 
+// Every fixed key list comes from its own file, as plain keys or as named entries.
+TEST(ConstTableFile, FixedKeyListsComeFromTheirFiles)
+{
+    struct CASE {
+        const char *file;
+        KEYLIST *list;
+        bool named;
+    } cases[] = {
+        {"btlflag", &keybtlflag, false},     {"condflag", &keycondflag, true},   {"defmapflag", &keydefmapflag, false},
+        {"dmgeq", &keydmgeq, false},         {"dskflag", &keydskflag, false},    {"elemflag", &keyelemflag, true},
+        {"evflagsw", &keyevflagsw, true},    {"jobflag", &keyjobflag, true},     {"mvpat", &keymvpat, false},
+        {"shop", &keyshop, false},           {"timerflag", &keytimerflag, false}, {"ustime", &keyustime, false},
+    };
+    std::vector<KEYLIST> saved;
+    TEMPGAME game;
+    for (const CASE &c : cases) {
+        saved.push_back(*c.list);
+        game.write(std::string("t_info/") + c.file + ".txt", std::string(c.file) + "1,x\n" + c.file + "2,y\n");
+    }
+    REPORTCAPTURE capture;
+    initkeylists();
+    for (const CASE &c : cases) {
+        const std::string f = c.file;
+        const std::string expected = c.named ? f + "1(x)," + f + "2(y)," : f + "1," + f + "2,";
+        EXPECT_STREQ(c.list->c_str(), expected.c_str()) << c.file;
+    }
+    EXPECT_TRUE(capture.reports.empty());
+    for (size_t i = 0; i < saved.size(); i++)
+        *cases[i].list = saved[i];
+}
+
 TEST(ConstTableFile, PictureCategories)
 {
     const int32_t expected[] = {7, 6, 3, 4, 5, 0, 1, 2};

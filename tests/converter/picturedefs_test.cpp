@@ -214,6 +214,26 @@ TEST_F(PictureDefs, SettingReports)
     }
 }
 
+// The explicit frames, the animation control and the effect rectangle report under their own names.
+TEST_F(PictureDefs, PartReportsNameThePart)
+{
+    const std::string hero = "t_info/walk.txt「hero」";
+    const std::string surplus = "のデータが過剰です。不備が有る可能性が有ります。";
+    struct CASE {
+        std::string frames, anim, rect;
+        STRINGS texts;
+    } cases[] = {
+        {"((i=0, zz=1))", "", "", {hero + "：コマ指定：キー「zz」は定義されていません。"}},
+        {"1", "(1, 2, 3, 4)", "", {hero + "：アニメ制御" + surplus}},
+        {"1", "", "(l, t, 10, 12, 5)", {hero + "：効果矩形" + surplus}},
+    };
+    for (const CASE &k : cases) {
+        REPORTCAPTURE capture;
+        picture(HERO + ")", k.frames, k.anim, k.rect);
+        EXPECT_EQ(capture.texts(), k.texts) << k.frames << " " << k.anim << " " << k.rect;
+    }
+}
+
 // Setting keys written without a value take their own defaults.
 TEST_F(PictureDefs, SettingKeysWithoutValues)
 {

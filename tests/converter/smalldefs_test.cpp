@@ -185,6 +185,17 @@ TEST_F(SmallDefs, ShopBytes)
     EXPECT_STREQ(bare.text.c_str(), "Hello");
 }
 
+// An entry reports under the shop's name and its own index, counted from 0.
+TEST_F(SmallDefs, ShopEntryReportsNameShopAndIndex)
+{
+    SSHOPLIST shop;
+    line("weapons, Hi, (Sword, zz=1), (Potion, yy)");
+    REPORTCAPTURE capture;
+    parseshop(shop, cursor);
+    EXPECT_EQ(capture.texts(), (STRINGS{"ショップ情報「weapons」(0)：キー「zz」は定義されていません。",
+                                        "ショップ情報「weapons」(1)：キー「yy」は定義されていません。"}));
+}
+
 TEST_F(SmallDefs, ShopEntryOptions)
 {
     SSHOPENTRY e;

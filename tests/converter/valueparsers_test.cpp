@@ -267,6 +267,19 @@ TEST(ValueParsers, TransitionParameters)
     }
 }
 
+// The bracketed numbers of voltex and blind are checked under the mode's own name.
+TEST(ValueParsers, TransitionParameterSurplusNamesTheMode)
+{
+    const std::string surplus = "のデータが過剰です。不備が有る可能性が有ります。";
+    for (const auto &[text, expected] : {std::pair{"type=voltex(3,4,5)", "ctxvoltexモード" + surplus},
+                                         std::pair{"type=blind(5,6,7)", "ctxblindモード" + surplus}}) {
+        REPORTCAPTURE capture;
+        STRANSITION t;
+        parsetransition(t, text, "ctx");
+        EXPECT_EQ(capture.texts(), std::vector<std::string>{expected}) << text;
+    }
+}
+
 TEST(ValueParsers, EveryTransitionWord)
 {
     struct CASE {
