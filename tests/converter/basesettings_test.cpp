@@ -609,6 +609,8 @@ TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
         {20, ",i1", [](const SGAMEDB &db) -> int64_t { return db.base.playtimemode; }, 0, 0},
         {30, ",4", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[1]; }, 0, 0},
         {30, "3,", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[1]; }, 3, 0},
+        {30, "3,,", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[0]; }, 0, 0},
+        {30, ",4", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[0]; }, 4, 0},
         {40, ",i1,i2", [](const SGAMEDB &db) -> int64_t { return db.base.condiconmax; }, 0, 0},
         {48, "a1,,6", [](const SGAMEDB &db) -> int64_t { return db.base.damageaction[1]; }, 0, 0},
         {53, ",,3", [](const SGAMEDB &db) -> int64_t { return db.base.namedisplay[0]; }, 0, 0},
@@ -793,6 +795,9 @@ TEST_F(BaseSettings, HitTableFormat)
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0], "<<hitrate:0.0000000>>");
     EXPECT_EQ(log[1], "HIT:0/2\t1.0000000\t3");
+    // At rate 0 no try hits: the only row is that of count 0, and the next rate follows.
+    ASSERT_GT(log.size(), 2u);
+    EXPECT_EQ(log[2].rfind("<<hitrate:0.0100000>>", 0), 0u) << log[2];
     // Every rate has its heading and at least the row of count 0 up to the largest count seen.
     int headings = 0;
     for (const std::string &l : log) {

@@ -113,6 +113,11 @@ TEST(BufferOps, EditsAtTheEnd)
     EXPECT_EQ(lastdata(p, 0), 0u);
     EXPECT_EQ(popdata(p, 2), 0x0302u);
     EXPECT_EQ(content(p), (B{1}));
+    // Four bytes are a whole word: at the bound no report.
+    SBUFFER w = bytes({9, 1, 2, 3, 4});
+    EXPECT_EQ(popdata(w, 4), 0x04030201u);
+    EXPECT_EQ(content(w), (B{9}));
+    EXPECT_EQ(lastdata(w, 1), 9u);
     EXPECT_TRUE(capture.reports.empty());
 
     SBUFFER q = bytes({1, 2, 3, 4, 5, 6});
