@@ -173,4 +173,36 @@ TEST_F(BATTLERDESC, EquipmentNamesWhoMayWearItWithTheChangeOfItsMainStat)
     EXPECT_TRUE(has(d, heading(64) + "\n－")) << d.c_str();
 }
 
+// The defeat count is the enemy id's value in table 0 of the game state's tables; enemy 0 is an
+// enemy like the others, and the other tables do not count.
+TEST_F(BATTLERDESC, TheDefeatCountIsTheEnemysValueInTableZero)
+{
+    // Table 0 alone, then with a table 1 that holds other counts.
+    gamestate.bags.resize(1);
+    gamestate.bags.at(0)->set(0, 3);
+    gamestate.bags.at(0)->set(1, 5);
+    const struct {
+        int16_t enemy;
+        const char *count;
+    } rows[] = {{0, "3"}, {1, "5"}, {2, "0"}};
+    for (int tables : {1, 2}) {
+        if (tables == 2) {
+            gamestate.bags.resize(2);
+            gamestate.bags.at(1)->set(0, 8);
+            gamestate.bags.at(1)->set(2, 9);
+        }
+        for (const auto &r : rows) {
+            SBCHLOAD enemy(r.enemy);
+            SSTR d, t;
+            describeenemy(enemy, r.enemy, &d, &t);
+            EXPECT_TRUE(has(d, heading(68) + "\n" + r.count)) << tables << " " << r.enemy << " " << d.c_str();
+        }
+    }
+    // Without a defeat key there is no count.
+    SBCHLOAD enemy(0);
+    SSTR d, t;
+    describeenemy(enemy, -1, &d, &t);
+    EXPECT_FALSE(has(d, heading(68))) << d.c_str();
+}
+
 } // namespace
