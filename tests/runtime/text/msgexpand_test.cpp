@@ -500,3 +500,38 @@ TEST_F(TAGTEST, EverySubjectForm)
         EXPECT_EQ(out, "") << text;
     }
 }
+
+// "%btengname" names the battle's sole enemy (the battle gives the word for several) with the name
+// options; outside a battle it is removed.
+TEST_F(TAGTEST, SoleEnemyNameInABattle)
+{
+    static SNMIC sole;
+    sole.names.clear();
+    sole.names.add("Slime");
+    sole.names.add("すらいむ");
+    sole.icon = 5;
+    expandsources.soleenemy = [](CBATTLE *) -> const SNMIC * { return &sole; };
+    usebattle();
+    SEXPANDENV env;
+    env.battle = battleptr();
+    const struct {
+        const char *text;
+        const char *gives;
+    } rows[] = {
+        {"<%btengname>", "<Slime>"},
+        {"<%btengname.ruby>", "<すらいむ>"},
+        {"<%btengname.sn[1]>", "<すらいむ>"},
+        {"<%btengname.nmic>", "<%o[5]Slime>"},
+        {"<%btengname.ic>", "<%o[5]>"},
+        {"<%btengname[2]>", "<Slime[2]>"}, // it takes no index
+    };
+    for (const auto &r : rows) {
+        SSTR out;
+        expandmessage(out, r.text, env);
+        EXPECT_EQ(out, r.gives) << r.text;
+    }
+    env.battle = nullptr;
+    SSTR out;
+    expandmessage(out, "<%btengname.ruby>", env);
+    EXPECT_EQ(out, "<>");
+}
