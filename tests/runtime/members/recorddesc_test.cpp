@@ -930,4 +930,34 @@ TEST_F(RECORDDESC, PagesShowAGrowingBlockAtItsBaseLevel)
     EXPECT_TRUE(has(used, labelline(displayname(*gamedb.stats.at(0)), colourdelta(7, "+7")))) << used.c_str();
 }
 
+// The usable-when line: the messages of the named rules whose flag byte is set, in the order of the
+// ids, joined as words; "－" when none shows.
+TEST_F(RECORDDESC, UsableWhenLineNamesTheRulesThatShowTheirMessage)
+{
+    gamedb.ustimes.records.resize(3);
+    const struct {
+        uint8_t flags;
+        const char *message;
+    } rules[] = {{1, "A"}, {0, "B"}, {2, "C"}};
+    for (int i = 0; i < 3; i++) {
+        gamedb.ustimes.records[size_t(i)].flags = rules[i].flags;
+        gamedb.ustimes.records[size_t(i)].message = rules[i].message;
+    }
+    const struct {
+        std::vector<int16_t> ids;
+        const char *words;
+    } rows[] = {
+        {{}, "－"},  {{1}, "－"},          {{3}, "－"},          {{5}, "－"},
+        {{-1}, "－"}, {{0}, "A"},          {{0, 1, 2}, "A C"},   {{2, 0}, "C A"},
+    };
+    for (const auto &r : rows) {
+        SSKILLINFO0 effect;
+        for (int16_t id : r.ids)
+            effect.skillids.add(id);
+        SSTR d;
+        describeeffect(effect, nullptr, d);
+        EXPECT_STREQ(d.c_str(), (heading(69) + "\n" + r.words + "\n" + heading(73) + "\n－").c_str()) << r.words;
+    }
+}
+
 } // namespace
