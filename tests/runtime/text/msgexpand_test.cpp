@@ -535,3 +535,28 @@ TEST_F(TAGTEST, SoleEnemyNameInABattle)
     expandmessage(out, "<%btengname.ruby>", env);
     EXPECT_EQ(out, "<>");
 }
+
+// The values of the music, sound and effect tags that name no record: -1 and -2 are the words for
+// "none" and "keep" of music and sound, -1 alone the word of the effects; other values name nothing
+// (and no record exists here without a data file).
+TEST_F(TAGTEST, NoneAndKeepValuesOfTheMusicSoundAndEffectTags)
+{
+    gamedb.sysmsgs.resize(42);
+    gamedb.sysmsgs.at(37)->names.add("none");
+    gamedb.sysmsgs.at(38)->names.add("keep");
+    gamedb.sysmsgs.at(41)->names.add("still");
+    const struct {
+        int32_t value;
+        const char *tag, *gives;
+    } rows[] = {
+        {-1, "music", "none"}, {-2, "music", "keep"}, {-3, "music", ""}, {0, "music", ""},
+        {-1, "sound", "none"}, {-2, "sound", "keep"}, {-3, "sound", ""}, {0, "sound", ""},
+        {-1, "efc", "still"},  {-2, "efc", ""},       {-3, "efc", ""},   {0, "efc", ""},
+    };
+    for (const auto &r : rows) {
+        gamestate.flags.set(5, r.value);
+        EXPECT_EQ(expand((std::string("<%") + r.tag + "[evf:5]>").c_str()), std::string("<") + r.gives + ">")
+            << r.tag << " " << r.value;
+    }
+    gamedb.sysmsgs.clear();
+}
