@@ -11,6 +11,7 @@
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "runtime/members/recorddesc.h"
+#include "runtime/rules/pointvalues.h"
 #include "runtime/rules/recalc.h"
 #include "runtime/rules/statmerge.h"
 #include "runtime/text/msgtemplate.h"
@@ -203,6 +204,34 @@ TEST_F(BATTLERDESC, TheDefeatCountIsTheEnemysValueInTableZero)
     SSTR d, t;
     describeenemy(enemy, -1, &d, &t);
     EXPECT_FALSE(has(d, heading(68))) << d.c_str();
+}
+
+// The name text by its flags: 1 leaves the name out and puts headings over the points and the
+// conditions, 2 adds a line per point value with its name flag against its maximum.
+TEST_F(BATTLERDESC, TheNameTextByItsFlags)
+{
+    ASSERT_GE(gamedb.cdps.count(), 4);
+    // Only point values with the name flag are listed.
+    const uint8_t pointflags[4] = {0x02, 0x01, 0x03, 0xFD};
+    for (int k = 0; k < 4; k++)
+        gamedb.cdps.at(k)->cdpc.set8(SCDPINFO::FLAGS, pointflags[k]);
+    hero->points.set(0, 12);
+    hero->points.set(2, 7);
+    auto pointline = [this](int k) {
+        return labelline(displayname(*gamedb.cdps.at(k)),
+                         fractiontext(hero->points.get(k), cdpmax(*hero, int16_t(k))));
+    };
+    for (int flags = 0; flags < 4; flags++) {
+        SSTR text;
+        battlernametext(text, *hero, flags);
+        EXPECT_EQ(has(text, displayname(*hero)), !(flags & 1)) << flags << " " << text.c_str();
+        EXPECT_EQ(has(text, heading(13)), flags == 3) << flags << " " << text.c_str();
+        EXPECT_EQ(has(text, heading(10)), (flags & 1) != 0) << flags << " " << text.c_str();
+        EXPECT_EQ(has(text, pointline(0)), (flags & 2) != 0) << flags << " " << text.c_str();
+        EXPECT_EQ(has(text, pointline(2)), (flags & 2) != 0) << flags << " " << text.c_str();
+        EXPECT_FALSE(has(text, pointline(1))) << flags << " " << text.c_str();
+        EXPECT_FALSE(has(text, pointline(3))) << flags << " " << text.c_str();
+    }
 }
 
 } // namespace
