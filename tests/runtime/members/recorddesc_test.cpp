@@ -13,6 +13,7 @@
 #include "core/data/battler.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "runtime/rules/condpictures.h"
 #include "runtime/rules/numbertext.h"
@@ -958,6 +959,26 @@ TEST_F(RECORDDESC, UsableWhenLineNamesTheRulesThatShowTheirMessage)
         describeeffect(effect, nullptr, d);
         EXPECT_STREQ(d.c_str(), (heading(69) + "\n" + r.words + "\n" + heading(73) + "\n－").c_str()) << r.words;
     }
+}
+
+// A party's page lists every member of its formation, the first slot's too, in slot order.
+TEST_F(RECORDDESC, PartyListsEveryMemberOfItsFormation)
+{
+    ASSERT_TRUE(members.load());
+    ASSERT_GE(members.count(), 2);
+    SPARTY &p = *parties.at(0);
+    p.formation.clear();
+    for (int16_t m : {1, 0}) {
+        SFORMSLOT slot;
+        slot.member = m;
+        p.formation.add(slot);
+    }
+    SSTR d;
+    describeparty(p, &d, nullptr);
+    EXPECT_TRUE(has(d, heading(86) + "\n" + displayname(*members.at(1)) + "\n" + displayname(*members.at(0)) + "\n" +
+                           heading(87)))
+        << d.c_str();
+    members.clear();
 }
 
 } // namespace
