@@ -227,3 +227,29 @@ TEST_F(FIXTUREEVENTTEST, DoublingATextForEverGivesEachStepBackInAMoment)
         1ul << 30, 20);
     EXPECT_EQ(result, 0);
 }
+
+// "%ene" with ".df" prints the value of the enemy id in table 0 of the game state's tables: enemy 0
+// reads key 0, and table 1 is not read. The demo has three enemies: an index at the count names
+// none, even with a value for it.
+TEST_F(FIXTUREEVENTTEST, DefeatCountTagReadsTheEnemysKeyInTableZero)
+{
+    gamestate.bags.resize(2);
+    gamestate.bags.at(0)->set(0, 3);
+    gamestate.bags.at(0)->set(1, 1234);
+    gamestate.bags.at(1)->set(0, 8);
+    gamestate.bags.at(1)->set(2, 9);
+    gamestate.bags.at(0)->set(3, 4);
+    gamestate.flags.set(7, 3);
+    struct CASE {
+        const char *tag;
+        const char *text;
+    } cases[] = {
+        {"%ene[0].df", "3"}, {"%ene[1].df", "1,234"}, {"%ene[2].df", "0"}, {"%ene[1].df.w", "１，２３４"},
+        {"<%ene[3].df>", "<>"},
+    };
+    for (const CASE &c : cases) {
+        SSTR out;
+        expandmessage(out, c.tag, SEXPANDENV());
+        EXPECT_EQ(std::string(out.c_str()), c.text) << c.tag;
+    }
+}

@@ -159,4 +159,21 @@ TEST_F(PartyWorld, EventsSeeTheTables)
     evworld = saved;
 }
 
+// Rewarded items are met in the items' dictionary (data type 7), with or without a text, and in
+// no other type's.
+TEST_F(PartyWorld, RewardedItemsAreMetInTheItemsDictionary)
+{
+    ASSERT_GE(gamedb.items.count(), 2);
+    for (int t : {6, 7, 8})
+        gamedb.datatypes.atgrow(t)->dictslot = int16_t(20 + t);
+    SSTR text;
+    rewardgoods(*party, 0, SITEMBAG{{1, 1}}, &text);
+    rewardgoods(*party, 0, SITEMBAG{{0, 1}}, nullptr);
+    for (int id : {0, 1}) {
+        EXPECT_TRUE(gamestate.inzuk(7, id)) << id;
+        EXPECT_FALSE(gamestate.inzuk(6, id)) << id;
+        EXPECT_FALSE(gamestate.inzuk(8, id)) << id;
+    }
+}
+
 } // namespace

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "converter/equation.h"
 #include "core/data/battler.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
+#include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "runtime/rules/condpictures.h"
 #include "runtime/rules/numbertext.h"
@@ -844,6 +848,137 @@ TEST_F(RECORDDESC, StatTextNotesTheBaseLevelOfAGrowingBlock)
     d = SSTR();
     stattext(d, &same, &block, -1, nullptr, 0);
     EXPECT_STREQ(d.c_str(), ""); // nothing differs
+}
+
+// The cost lists a point kind's equation only when the point record's flag byte holds 4; the other
+// flags of that byte (1, 2, 8 and the bits above) do not list it.
+TEST_F(RECORDDESC, CostListsPointKindsByTheirCostFlag)
+{
+    const uint8_t flags[] = {0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0x0B, 0x0F, 0xF0, 0xFF};
+    const int n = int(sizeof flags);
+    gamedb.cdps.resize(n);
+    SKOUKA2 cost;
+    SSTR expect;
+    for (int k = 0; k < n; k++) {
+        SCDPINFO *p = gamedb.cdps.at(k);
+        p->names.clear();
+        p->names.add(("P" + std::to_string(k)).c_str());
+        p->cdpc.set8(SCDPINFO::FLAGS, flags[k]);
+        SEQENTRY e;
+        e.kind = int16_t(k);
+        compileequation(e.equation, "5", "test");
+        cost.costs.entries.push_back(e);
+        if (flags[k] & 4)
+            expect.addwithsep("\n", ("P" + std::to_string(k) + " 5").c_str());
+    }
+    ASSERT_EQ(costeqtext(cost, 3), SSTR("5"));
+    SSTR d;
+    costtext(cost, nullptr, d);
+    EXPECT_STREQ(d.c_str(), (heading(73) + "\n" + expect).c_str());
+    // A kind without an equation in the cost shows no line, whatever its flags.
+    cost.costs.entries.erase(cost.costs.entries.begin() + 3);
+    d = SSTR();
+    costtext(cost, nullptr, d);
+    EXPECT_FALSE(has(d, "P3 ")) << d.c_str();
+    EXPECT_TRUE(has(d, "P7 5")) << d.c_str();
+}
+
+// The stat blocks of equipment and of a use effect are shown without a level, as a job's is: the
+// conditions they grant are named even when the dictionary would hide them.
+TEST_F(RECORDDESC, EquipmentAndEffectBlocksListTheirConditionsEvenHiddenOnes)
+{
+    const SSTR granted = colourdelta(1, (SSTR("+") + displayname(*gamedb.conds.at(0))).c_str());
+    gamedb.conds.at(0)->equation.clear();
+    SITEMINFO &sword = *gamedb.items.at(2);
+    ASSERT_NE(sword.equip, nullptr);
+    sword.equip->stats.conds.set(0, 1);
+    SSTR item;
+    describeitem(sword, 2, &item, nullptr);
+    EXPECT_TRUE(has(item, granted)) << item.c_str();
+    SSKILLINFO0 effect;
+    effect.doping = std::make_unique<SJSKSTAT>();
+    effect.doping->conds.set(0, 1);
+    SSTR used;
+    describeeffect(effect, nullptr, used);
+    EXPECT_TRUE(has(used, granted)) << used.c_str();
+}
+
+// The pages of equipment, jobs and use effects show their blocks without a level: a block that
+// grows with the level is shown at its base level, and the stat heading says which.
+TEST_F(RECORDDESC, PagesShowAGrowingBlockAtItsBaseLevel)
+{
+    const SSTR note = SSTR("(at ") + basetext(573) + "10)";
+    SITEMINFO &sword = *gamedb.items.at(2);
+    ASSERT_NE(sword.equip, nullptr);
+    SJOBINFO &job = *gamedb.jobs.at(0);
+    for (SJSKSTAT *block : {&sword.equip->stats, &job.stats}) {
+        block->main.resize(1);
+        block->main.at(0) = 7;
+        block->statc.setreal(SJSKSTAT_C::LEVELRATE, 1.5);
+        block->statc.set16(SJSKSTAT_C::LEVELA, 10);
+    }
+    SSTR item, jobpage;
+    describeitem(sword, 2, &item, nullptr);
+    describejob(job, &jobpage, nullptr);
+    EXPECT_TRUE(has(item, note)) << item.c_str();
+    EXPECT_TRUE(has(jobpage, note)) << jobpage.c_str();
+    // A use effect's block too, without the heading: its stored value, not one grown to a level.
+    gamedb.stats.at(0)->statinfoc.setreal(SSTATINFO::GROWTH, 1);
+    SSKILLINFO0 effect;
+    effect.doping = std::make_unique<SJSKSTAT>(job.stats);
+    SSTR used;
+    describeeffect(effect, nullptr, used);
+    EXPECT_TRUE(has(used, labelline(displayname(*gamedb.stats.at(0)), colourdelta(7, "+7")))) << used.c_str();
+}
+
+// The usable-when line: the messages of the named rules whose flag byte is set, in the order of the
+// ids, joined as words; "－" when none shows.
+TEST_F(RECORDDESC, UsableWhenLineNamesTheRulesThatShowTheirMessage)
+{
+    gamedb.ustimes.records.resize(3);
+    const struct {
+        uint8_t flags;
+        const char *message;
+    } rules[] = {{1, "A"}, {0, "B"}, {2, "C"}};
+    for (int i = 0; i < 3; i++) {
+        gamedb.ustimes.records[size_t(i)].flags = rules[i].flags;
+        gamedb.ustimes.records[size_t(i)].message = rules[i].message;
+    }
+    const struct {
+        std::vector<int16_t> ids;
+        const char *words;
+    } rows[] = {
+        {{}, "－"},  {{1}, "－"},          {{3}, "－"},          {{5}, "－"},
+        {{-1}, "－"}, {{0}, "A"},          {{0, 1, 2}, "A C"},   {{2, 0}, "C A"},
+    };
+    for (const auto &r : rows) {
+        SSKILLINFO0 effect;
+        for (int16_t id : r.ids)
+            effect.skillids.add(id);
+        SSTR d;
+        describeeffect(effect, nullptr, d);
+        EXPECT_STREQ(d.c_str(), (heading(69) + "\n" + r.words + "\n" + heading(73) + "\n－").c_str()) << r.words;
+    }
+}
+
+// A party's page lists every member of its formation, the first slot's too, in slot order.
+TEST_F(RECORDDESC, PartyListsEveryMemberOfItsFormation)
+{
+    ASSERT_TRUE(members.load());
+    ASSERT_GE(members.count(), 2);
+    SPARTY &p = *parties.at(0);
+    p.formation.clear();
+    for (int16_t m : {1, 0}) {
+        SFORMSLOT slot;
+        slot.member = m;
+        p.formation.add(slot);
+    }
+    SSTR d;
+    describeparty(p, &d, nullptr);
+    EXPECT_TRUE(has(d, heading(86) + "\n" + displayname(*members.at(1)) + "\n" + displayname(*members.at(0)) + "\n" +
+                           heading(87)))
+        << d.c_str();
+    members.clear();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "runtime/members/recorddesc.h"
+#include "runtime/rules/pointvalues.h"
 #include "runtime/rules/recalc.h"
 #include "runtime/rules/statmerge.h"
 #include "runtime/text/msgtemplate.h"
@@ -171,6 +172,66 @@ TEST_F(BATTLERDESC, EquipmentNamesWhoMayWearItWithTheChangeOfItsMainStat)
     d = t = SSTR();
     describeitem(sword, SWORD, &d, &t);
     EXPECT_TRUE(has(d, heading(64) + "\n－")) << d.c_str();
+}
+
+// The defeat count is the enemy id's value in table 0 of the game state's tables; enemy 0 is an
+// enemy like the others, and the other tables do not count.
+TEST_F(BATTLERDESC, TheDefeatCountIsTheEnemysValueInTableZero)
+{
+    // Table 0 alone, then with a table 1 that holds other counts.
+    gamestate.bags.resize(1);
+    gamestate.bags.at(0)->set(0, 3);
+    gamestate.bags.at(0)->set(1, 5);
+    const struct {
+        int16_t enemy;
+        const char *count;
+    } rows[] = {{0, "3"}, {1, "5"}, {2, "0"}};
+    for (int tables : {1, 2}) {
+        if (tables == 2) {
+            gamestate.bags.resize(2);
+            gamestate.bags.at(1)->set(0, 8);
+            gamestate.bags.at(1)->set(2, 9);
+        }
+        for (const auto &r : rows) {
+            SBCHLOAD enemy(r.enemy);
+            SSTR d, t;
+            describeenemy(enemy, r.enemy, &d, &t);
+            EXPECT_TRUE(has(d, heading(68) + "\n" + r.count)) << tables << " " << r.enemy << " " << d.c_str();
+        }
+    }
+    // Without a defeat key there is no count.
+    SBCHLOAD enemy(0);
+    SSTR d, t;
+    describeenemy(enemy, -1, &d, &t);
+    EXPECT_FALSE(has(d, heading(68))) << d.c_str();
+}
+
+// The name text by its flags: 1 leaves the name out and puts headings over the points and the
+// conditions, 2 adds a line per point value with its name flag against its maximum.
+TEST_F(BATTLERDESC, TheNameTextByItsFlags)
+{
+    ASSERT_GE(gamedb.cdps.count(), 4);
+    // Only point values with the name flag are listed.
+    const uint8_t pointflags[4] = {0x02, 0x01, 0x03, 0xFD};
+    for (int k = 0; k < 4; k++)
+        gamedb.cdps.at(k)->cdpc.set8(SCDPINFO::FLAGS, pointflags[k]);
+    hero->points.set(0, 12);
+    hero->points.set(2, 7);
+    auto pointline = [this](int k) {
+        return labelline(displayname(*gamedb.cdps.at(k)),
+                         fractiontext(hero->points.get(k), cdpmax(*hero, int16_t(k))));
+    };
+    for (int flags = 0; flags < 4; flags++) {
+        SSTR text;
+        battlernametext(text, *hero, flags);
+        EXPECT_EQ(has(text, displayname(*hero)), !(flags & 1)) << flags << " " << text.c_str();
+        EXPECT_EQ(has(text, heading(13)), flags == 3) << flags << " " << text.c_str();
+        EXPECT_EQ(has(text, heading(10)), (flags & 1) != 0) << flags << " " << text.c_str();
+        EXPECT_EQ(has(text, pointline(0)), (flags & 2) != 0) << flags << " " << text.c_str();
+        EXPECT_EQ(has(text, pointline(2)), (flags & 2) != 0) << flags << " " << text.c_str();
+        EXPECT_FALSE(has(text, pointline(1))) << flags << " " << text.c_str();
+        EXPECT_FALSE(has(text, pointline(3))) << flags << " " << text.c_str();
+    }
 }
 
 } // namespace

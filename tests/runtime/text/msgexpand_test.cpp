@@ -500,3 +500,63 @@ TEST_F(TAGTEST, EverySubjectForm)
         EXPECT_EQ(out, "") << text;
     }
 }
+
+// "%btengname" names the battle's sole enemy (the battle gives the word for several) with the name
+// options; outside a battle it is removed.
+TEST_F(TAGTEST, SoleEnemyNameInABattle)
+{
+    static SNMIC sole;
+    sole.names.clear();
+    sole.names.add("Slime");
+    sole.names.add("すらいむ");
+    sole.icon = 5;
+    expandsources.soleenemy = [](CBATTLE *) -> const SNMIC * { return &sole; };
+    usebattle();
+    SEXPANDENV env;
+    env.battle = battleptr();
+    const struct {
+        const char *text;
+        const char *gives;
+    } rows[] = {
+        {"<%btengname>", "<Slime>"},
+        {"<%btengname.ruby>", "<すらいむ>"},
+        {"<%btengname.sn[1]>", "<すらいむ>"},
+        {"<%btengname.nmic>", "<%o[5]Slime>"},
+        {"<%btengname.ic>", "<%o[5]>"},
+        {"<%btengname[2]>", "<Slime[2]>"}, // it takes no index
+    };
+    for (const auto &r : rows) {
+        SSTR out;
+        expandmessage(out, r.text, env);
+        EXPECT_EQ(out, r.gives) << r.text;
+    }
+    env.battle = nullptr;
+    SSTR out;
+    expandmessage(out, "<%btengname.ruby>", env);
+    EXPECT_EQ(out, "<>");
+}
+
+// The values of the music, sound and effect tags that name no record: -1 and -2 are the words for
+// "none" and "keep" of music and sound, -1 alone the word of the effects; other values name nothing
+// (and no record exists here without a data file).
+TEST_F(TAGTEST, NoneAndKeepValuesOfTheMusicSoundAndEffectTags)
+{
+    gamedb.sysmsgs.resize(42);
+    gamedb.sysmsgs.at(37)->names.add("none");
+    gamedb.sysmsgs.at(38)->names.add("keep");
+    gamedb.sysmsgs.at(41)->names.add("still");
+    const struct {
+        int32_t value;
+        const char *tag, *gives;
+    } rows[] = {
+        {-1, "music", "none"}, {-2, "music", "keep"}, {-3, "music", ""}, {0, "music", ""},
+        {-1, "sound", "none"}, {-2, "sound", "keep"}, {-3, "sound", ""}, {0, "sound", ""},
+        {-1, "efc", "still"},  {-2, "efc", ""},       {-3, "efc", ""},   {0, "efc", ""},
+    };
+    for (const auto &r : rows) {
+        gamestate.flags.set(5, r.value);
+        EXPECT_EQ(expand((std::string("<%") + r.tag + "[evf:5]>").c_str()), std::string("<") + r.gives + ">")
+            << r.tag << " " << r.value;
+    }
+    gamedb.sysmsgs.clear();
+}

@@ -173,3 +173,39 @@ TEST_F(TAGFRAME, LabelBoxAndItsText)
     EXPECT_EQ(at(316, 300), 0u);
     EXPECT_EQ(at(299, 300), 0u);
 }
+
+// The picture is drawn at its natural size with its box at the left of the content, under the title
+// and the margin.
+TEST_F(TAGFRAME, TextWindowDrawsItsPictureUnderTheTitle)
+{
+    style.head.background = int16_t(-1);
+    style.head.frame = int16_t(-1);
+    style.loadskin();
+    std::vector<uint32_t> px(24 * 40, 0xFFFF0000u);
+    ASSERT_TRUE(omra::savepng((frame.folder / "face.png").string(), 24, 40, px.data(), false));
+    // The pivot at the bottom centre: the picture is placed by its box, not by its pivot.
+    piccategories[PIC_FACE].setpictures(
+        {oneframe({.width = 24, .height = 40, .pivotx = 12, .pivoty = 40, .file = "face.png"})});
+    SANIPLAYER player;
+    player.base = 0;
+    TEXTWINDOWPARAMS w;
+    w.x = 200;
+    w.y = 200;
+    w.title = "T";
+    w.body = "";
+    w.margin = 2;
+    w.picturecategory = PIC_FACE;
+    w.picture = &player;
+    w.hanchor = 1;
+    w.vanchor = 1;
+    // 24 pixels wide; the title's 16 and the margin over the picture's 40.
+    SRECT r = drawtextwindow(w, style, 1);
+    EXPECT_EQ(r, (SRECT{198, 198, 226, 260}));
+    // The picture fills exactly 24 x 40 pixels from (200, 218).
+    EXPECT_EQ(count(200, 218, 24, 40, 0xFF0000), 24 * 40);
+    EXPECT_EQ(count(196, 196, 34, 22, 0xFF0000), 0);
+    EXPECT_EQ(count(196, 258, 34, 6, 0xFF0000), 0);
+    EXPECT_EQ(count(224, 218, 6, 40, 0xFF0000), 0);
+    // The title in t3 above it.
+    EXPECT_GT(count(200, 200, 8, 16, 0xFFFF00), 5);
+}
