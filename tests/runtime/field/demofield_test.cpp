@@ -627,3 +627,23 @@ TEST_F(DemoFieldTest, MapNumbersAtTheirBounds)
     EXPECT_EQ(field->mapnumber, 0);
     EXPECT_EQ(hero().chara.map, 0);
 }
+
+// The new-game event and the after-load event run at once and name no acting member: the
+// actor of an event is the member whose action or character starts it, and these have none.
+TEST_F(DemoFieldTest, NewGameAndAfterLoadEventsHaveNoActor)
+{
+    static std::vector<int> actors;
+    actors.clear();
+    eventinterpreter.runevent = [](SEVRUNNER **, const SEVSCENE &, const SEVREF &, int16_t, int16_t actor,
+                                   const SCOST *) {
+        actors.push_back(actor);
+        return 0;
+    };
+    newfield();
+    ASSERT_EQ(actors.size(), 1u);
+    EXPECT_EQ(actors[0], -1) << "new game";
+    ASSERT_TRUE(field->savegame("game01.dat"));
+    newfield("game01.dat");
+    ASSERT_EQ(actors.size(), 2u);
+    EXPECT_EQ(actors[1], -1) << "after a load";
+}
