@@ -1,5 +1,7 @@
 // The movement-pattern interpreter.
 #include "fieldtest.h"
+#include "runtime/host/picture.h"
+#include "tests/support/pictures.h"
 
 using MvpatTest = FIELDTEST;
 
@@ -235,4 +237,25 @@ TEST_F(MvpatTest, StartanPlaysThePictureOfTheKind)
             EXPECT_EQ(chara(c).chara.loopcount, 2) << row.kind;
         }
     }
+}
+
+// waitstan holds while the one-shot's frame is below its picture's wait frame and goes on from the
+// wait frame on; with no one-shot playing it goes on at once.
+TEST_F(MvpatTest, WaitstanHoldsBelowTheWaitFrame)
+{
+    SPICTURE shot = oneframe({.width = 8, .height = 8});
+    shot.waitframe = 3;
+    piccategories[PIC_WALK].setpictures({shot});
+    const struct {
+        int16_t oneshot, frame;
+        bool holds;
+    } rows[] = {{0, 0, true}, {0, 2, true}, {0, 3, false}, {0, 4, false}, {-2, 0, false}, {-1, 0, false}};
+    for (const auto &r : rows) {
+        int c = addchara(1, 1, 16, pattern({37, 9}));
+        chara(c).chara.oneshot = r.oneshot;
+        chara(c).chara.oneshotframe = r.frame;
+        EXPECT_EQ(runmvpat(chara(c)), r.holds ? 0 : MOVE_NORMAL | MOVE_RIGHT) << r.oneshot << " " << r.frame;
+        EXPECT_EQ(chara(c).chara.pc, r.holds ? 0u : 4u) << r.oneshot << " " << r.frame;
+    }
+    piccategories.clear();
 }
