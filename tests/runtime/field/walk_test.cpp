@@ -296,3 +296,19 @@ TEST_F(WalkTest, WaitCountsDownByOneAtSpeedZero)
         EXPECT_EQ(chara(c).chara.wait, want);
     }
 }
+
+// Of two characters of one priority on a cell the first in the list is found; a cell of that same
+// priority gives way to the character, a cell of a higher one does not.
+TEST_F(WalkTest, ProbeTiesGoToTheFirstCharacterAndOverTheCell)
+{
+    int a = addchara(1, 1, 0, -1);
+    int b = addchara(4, 4, 0, -1);
+    int c = addchara(4, 4, 0, -1);
+    chara(b).pos.priority = 1;
+    chara(c).pos.priority = 1;
+    EXPECT_EQ(probecell(chara(a), 4, 4).chara, b);
+    field->mapinfo.cells.get(0)->pos.priority = 1;
+    EXPECT_EQ(probecell(chara(a), 4, 4).chara, b);
+    field->mapinfo.cells.get(0)->pos.priority = 2;
+    EXPECT_EQ(probecell(chara(a), 4, 4).chara, -1);
+}
