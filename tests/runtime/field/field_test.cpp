@@ -871,3 +871,13 @@ TEST_F(FieldTaskTest, AnExitThatCannotStartPassesOnlyToSidesReallyCrossed)
         EXPECT_TRUE(starts.empty());
     }
 }
+
+// The map-name balloon counts down to 0 and stays there.
+TEST_F(FieldTaskTest, MapNameCounterStopsAtZero)
+{
+    field->balloon = 2;
+    for (int want : {1, 0, 0}) {
+        field->animate();
+        EXPECT_EQ(field->balloon, want);
+    }
+}
