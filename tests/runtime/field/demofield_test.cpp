@@ -647,3 +647,41 @@ TEST_F(DemoFieldTest, NewGameAndAfterLoadEventsHaveNoActor)
     ASSERT_EQ(actors.size(), 2u);
     EXPECT_EQ(actors[1], -1) << "after a load";
 }
+
+// At a change of map only global characters stay the player's carrier or leader: the first map
+// character (its index the number of global characters) is past them, the last global one is not.
+TEST_F(DemoFieldTest, AChangeOfMapKeepsOnlyGlobalCarriersAndLeaders)
+{
+    const int16_t globals = int16_t(fieldcharas.count());
+    const struct {
+        int16_t carrier, leader, wantcarrier, wantleader;
+    } rows[] = {
+        {globals, -1, -1, -1},
+        {int16_t(globals - 1), -1, int16_t(globals - 1), -1},
+        {-1, globals, -1, -1},
+        {-1, int16_t(globals - 1), -1, int16_t(globals - 1)},
+    };
+    for (const auto &r : rows) {
+        hero().chara.carrier = r.carrier;
+        hero().chara.leader = r.leader;
+        field->changemap(0);
+        EXPECT_EQ(hero().chara.carrier, r.wantcarrier) << r.carrier << " " << r.leader;
+        EXPECT_EQ(hero().chara.leader, r.wantleader) << r.carrier << " " << r.leader;
+        hero().chara.carrier = -1;
+        hero().chara.leader = -1;
+    }
+}
+
+// A player index past the global characters is no player at a change of map: the characters that
+// follow that map character are not pulled onto its cell.
+TEST_F(DemoFieldTest, AChangeOfMapDropsAPlayerPastTheGlobalCharacters)
+{
+    const int16_t globals = int16_t(fieldcharas.count());
+    mage().chara.leader = globals;
+    const int16_t x = mage().chara.x, y = mage().chara.y;
+    ASSERT_NE(mapchara(0).chara.x * 100 + mapchara(0).chara.y, x * 100 + y);
+    field->playerindex = globals;
+    field->changemap(0);
+    EXPECT_EQ(mage().chara.x, x);
+    EXPECT_EQ(mage().chara.y, y);
+}
