@@ -881,3 +881,25 @@ TEST_F(FieldTaskTest, MapNameCounterStopsAtZero)
         EXPECT_EQ(field->balloon, want);
     }
 }
+
+// A player or camera key that names no character falls back to the first one from key 0 on; -1
+// is no key at all.
+TEST_F(FieldTaskTest, KeysFromZeroOnFallBackToTheFirstCharacter)
+{
+    addchara(4, 4, 16, -1);
+    addchara(5, 4, 16, -1);
+    chara(0).chara.id = 7;
+    chara(1).chara.id = 8;
+    const struct {
+        int16_t key, wantindex, wantkey;
+    } rows[] = {{8, 1, 8}, {0, 0, 7}, {1, 0, 7}, {-1, -1, -1}};
+    for (const auto &r : rows) {
+        field->camerakey = r.key;
+        field->playerkey = r.key;
+        field->buildcharalist();
+        EXPECT_EQ(field->cameraindex, r.wantindex) << r.key;
+        EXPECT_EQ(field->camerakey, r.wantkey) << r.key;
+        EXPECT_EQ(field->playerindex, r.wantindex) << r.key;
+        EXPECT_EQ(field->playerkey, r.wantkey) << r.key;
+    }
+}
