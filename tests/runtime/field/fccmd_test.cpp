@@ -438,3 +438,47 @@ TEST_F(FIELDCMDTEST, DirectionRelativeToAMissingCharacterStartsFromZero)
     once("fc(npc, dir, =, ~6);");
     EXPECT_EQ(c(1).chara.dir, 6);
 }
+
+// Riding the first character of the list (index 0) is riding like any other.
+TEST_F(FIELDCMDTEST, RidingTheFirstCharacter)
+{
+    once("fc(npc, ride, set, hero);");
+    EXPECT_EQ(c(1).chara.carrier, 0);
+    EXPECT_EQ(once("fc(npc, ride, check, hero);"), 1);
+    EXPECT_EQ(once("fc(npc, ride, check, box);"), 0);
+    EXPECT_EQ(once("fc(npc, ride, check, *null);"), 0);
+}
+
+// An assignment takes any direction from 0 on; a negative one leaves the direction as it is.
+TEST_F(FIELDCMDTEST, DirectionAssignedFromZeroOn)
+{
+    const struct {
+        const char *script;
+        int want;
+    } rows[] = {{"fc(npc, dir, =, 1);", 1}, {"fc(npc, dir, =, 0);", 0}, {"fc(npc, dir, =, r);", 0},
+                {"fc(npc, dir, =, -1);", 12}, {"fc(npc, dir, +=, 0);", 12}};
+    for (const auto &r : rows) {
+        c(1).chara.dir = 12;
+        once(r.script);
+        EXPECT_EQ(c(1).chara.dir, r.want) << r.script;
+    }
+}
+
+// A pattern number at or past the end of the pattern table is ignored; the last one is taken.
+TEST_F(FIELDCMDTEST, PatternNumberPastTheTableIsIgnored)
+{
+    SBUFFER two;
+    two.adddata(0, 2);
+    gamedb.mvpatterns.add(two);
+    gamedb.mvpatterns.add(two);
+    keymvpat = "p0,p1,p2,p3,";
+    const struct {
+        const char *script;
+        int16_t pattern;
+    } rows[] = {{"fc(npc, mvpat, 0, p1, 0);", 1}, {"fc(npc, mvpat, 0, p2, 0);", -1}, {"fc(npc, mvpat, 0, p3, 0);", -1}};
+    for (const auto &r : rows) {
+        c(1).chara.mvpat = -1;
+        once(r.script);
+        EXPECT_EQ(c(1).chara.mvpat, r.pattern) << r.script;
+    }
+}
