@@ -1,5 +1,9 @@
 // The movement-pattern interpreter.
+#include <algorithm>
+#include <iterator>
+
 #include "fieldtest.h"
+#include "core/base/numeric.h"
 #include "runtime/host/picture.h"
 #include "tests/support/pictures.h"
 
@@ -258,4 +262,25 @@ TEST_F(MvpatTest, WaitstanHoldsBelowTheWaitFrame)
         EXPECT_EQ(chara(c).chara.pc, r.holds ? 0u : 4u) << r.oneshot << " " << r.frame;
     }
     piccategories.clear();
+}
+
+// rand without dg asks for one of the four plain directions only; with dg diagonals come too.
+TEST_F(MvpatTest, RandOffersDiagonalsOnlyWithDg)
+{
+    setrandseed(7);
+    int c = addchara(1, 1, 16, pattern({5}));
+    const uint16_t plain[] = {MOVE_RIGHT, MOVE_LEFT, MOVE_DOWN, MOVE_UP};
+    for (int i = 0; i < 64; ++i) {
+        uint16_t r = uint16_t(runmvpat(chara(c)) & ~MOVE_NORMAL);
+        EXPECT_NE(std::find(std::begin(plain), std::end(plain), r), std::end(plain)) << r;
+    }
+    chara(c).chara.flags |= CHARAFLAG_DG;
+    int diagonals = 0;
+    for (int i = 0; i < 64; ++i) {
+        uint16_t r = uint16_t(runmvpat(chara(c)) & ~MOVE_NORMAL);
+        bool horizontal = r & (MOVE_RIGHT | MOVE_LEFT), vertical = r & (MOVE_DOWN | MOVE_UP);
+        EXPECT_TRUE(horizontal || vertical) << r;
+        diagonals += horizontal && vertical;
+    }
+    EXPECT_GT(diagonals, 0);
 }
