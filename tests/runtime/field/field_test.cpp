@@ -903,3 +903,22 @@ TEST_F(FieldTaskTest, KeysFromZeroOnFallBackToTheFirstCharacter)
         EXPECT_EQ(field->playerkey, r.wantkey) << r.key;
     }
 }
+
+// A requested music that is not the one playing goes into the music dictionary, music 0 too;
+// the one playing does not.
+TEST_F(FieldTaskTest, RequestedMusicGoesIntoTheDictionary)
+{
+    gamedb.datatypes.atgrow(16)->dictslot = 3;
+    const struct {
+        int16_t music, playing;
+        bool recorded;
+    } rows[] = {{0, 5, true}, {4, 5, true}, {5, 5, false}};
+    for (const auto &r : rows) {
+        gamestate.reset();
+        field->mapinfo.settings.music[0] = SMUSICSET{r.music, 2};
+        musicplayer.current = r.playing;
+        field->posttick();
+        EXPECT_EQ(gamestate.inzuk(16, r.music), r.recorded) << r.music;
+    }
+    gamedb.datatypes.clear();
+}
