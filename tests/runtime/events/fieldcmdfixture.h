@@ -69,9 +69,9 @@ protected:
     }
     // Runs the first command of a script once and checks that it read exactly what the code
     // layout says the command holds. The judgement.
-    int8_t once(const char *script, SEVRUNNER **keep = nullptr)
+    int8_t once(const char *script, SEVRUNNER **keep = nullptr) { return oncecode(ev(script), keep, script); }
+    int8_t oncecode(const SBUFFER &code, SEVRUNNER **keep = nullptr, const char *script = "")
     {
-        SBUFFER code = ev(script);
         SEVRUNNER *context = new SEVRUNNER(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
         SJUDGE judge;
         int wait = context->command(judge);
@@ -88,15 +88,15 @@ protected:
     }
     // The code of a script with a mode word the compiler does not know (it writes 0xFF for it and
     // the operands as usual): the script compiled with a known word, the one byte in which it
-    // differs from its twin (the mode byte) set to 0xFF.
-    SBUFFER unknownmode(const char *script, const char *twin)
+    // differs from its twin (the mode byte) set to 0xFF, or to another byte no word writes.
+    SBUFFER unknownmode(const char *script, const char *twin, uint8_t mode = 0xFF)
     {
         SBUFFER code = ev(script), other = ev(twin);
         EXPECT_EQ(code.len(), other.len());
         int differ = 0;
         for (uint32_t i = 0; i < code.len() && i < other.len(); i++)
             if (code.data()[i] != other.data()[i]) {
-                code.data()[i] = 0xFF;
+                code.data()[i] = mode;
                 differ++;
             }
         EXPECT_EQ(differ, 1);

@@ -207,6 +207,10 @@ TEST_F(PARTYCMDTEST, RewardGrantsMoneyAndScaledItems)
     // Six keys are rewarded; one fits.
     EXPECT_EQ(party(0).bag.get(2), 1);
     EXPECT_EQ(std::string(gamestate.firststr()->c_str()).rfind("found", 0), 0u);
+    // The reward opens no window: the event goes on with its next command in the same step.
+    run("getdlg(found, head, 0, 0, 0, 5, ); evflag(w2, =, 7);");
+    EXPECT_EQ(party(0).money(), 35);
+    EXPECT_EQ(flag(2), 7);
 }
 
 TEST_F(PARTYCMDTEST, RewardExperienceGoesToTheNamedMembers)

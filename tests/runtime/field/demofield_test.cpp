@@ -627,3 +627,61 @@ TEST_F(DemoFieldTest, MapNumbersAtTheirBounds)
     EXPECT_EQ(field->mapnumber, 0);
     EXPECT_EQ(hero().chara.map, 0);
 }
+
+// The new-game event and the after-load event run at once and name no acting member: the
+// actor of an event is the member whose action or character starts it, and these have none.
+TEST_F(DemoFieldTest, NewGameAndAfterLoadEventsHaveNoActor)
+{
+    static std::vector<int> actors;
+    actors.clear();
+    eventinterpreter.runevent = [](SEVRUNNER **, const SEVSCENE &, const SEVREF &, int16_t, int16_t actor,
+                                   const SCOST *) {
+        actors.push_back(actor);
+        return 0;
+    };
+    newfield();
+    ASSERT_EQ(actors.size(), 1u);
+    EXPECT_EQ(actors[0], -1) << "new game";
+    ASSERT_TRUE(field->savegame("game01.dat"));
+    newfield("game01.dat");
+    ASSERT_EQ(actors.size(), 2u);
+    EXPECT_EQ(actors[1], -1) << "after a load";
+}
+
+// At a change of map only global characters stay the player's carrier or leader: the first map
+// character (its index the number of global characters) is past them, the last global one is not.
+TEST_F(DemoFieldTest, AChangeOfMapKeepsOnlyGlobalCarriersAndLeaders)
+{
+    const int16_t globals = int16_t(fieldcharas.count());
+    const struct {
+        int16_t carrier, leader, wantcarrier, wantleader;
+    } rows[] = {
+        {globals, -1, -1, -1},
+        {int16_t(globals - 1), -1, int16_t(globals - 1), -1},
+        {-1, globals, -1, -1},
+        {-1, int16_t(globals - 1), -1, int16_t(globals - 1)},
+    };
+    for (const auto &r : rows) {
+        hero().chara.carrier = r.carrier;
+        hero().chara.leader = r.leader;
+        field->changemap(0);
+        EXPECT_EQ(hero().chara.carrier, r.wantcarrier) << r.carrier << " " << r.leader;
+        EXPECT_EQ(hero().chara.leader, r.wantleader) << r.carrier << " " << r.leader;
+        hero().chara.carrier = -1;
+        hero().chara.leader = -1;
+    }
+}
+
+// A player index past the global characters is no player at a change of map: the characters that
+// follow that map character are not pulled onto its cell.
+TEST_F(DemoFieldTest, AChangeOfMapDropsAPlayerPastTheGlobalCharacters)
+{
+    const int16_t globals = int16_t(fieldcharas.count());
+    mage().chara.leader = globals;
+    const int16_t x = mage().chara.x, y = mage().chara.y;
+    ASSERT_NE(mapchara(0).chara.x * 100 + mapchara(0).chara.y, x * 100 + y);
+    field->playerindex = globals;
+    field->changemap(0);
+    EXPECT_EQ(mage().chara.x, x);
+    EXPECT_EQ(mage().chara.y, y);
+}

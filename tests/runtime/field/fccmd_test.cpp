@@ -378,3 +378,107 @@ TEST_F(FIELDCMDTEST, SceneMusicByRecordTypeInABattle)
     for (auto [type, expected] : rows)
         EXPECT_EQ(music(type), expected) << "type " << type;
 }
+
+// An axis turned by the character's direction: turn 1 takes the direction as it is, turn 2 rounds
+// it to posmod(d + 11, 48) / 12 x 12, turn 3 cuts it down to a multiple of 12; the operand then
+// runs along that direction from the character's cell.
+TEST_F(FIELDCMDTEST, TurnedAxisQuantisesTheDirection)
+{
+    const struct {
+        const char *script;
+        int dir, dx, dy;
+    } rows[] = {
+        {"fc(npc, move, +^1, +0, slide);", 1, 1, 1},    {"fc(npc, move, +^1, +0, slide);", 13, -1, 1},
+        {"fc(npc, move, +^^1, +0, slide);", 0, 1, 0},   {"fc(npc, move, +^^1, +0, slide);", 1, 0, 1},
+        {"fc(npc, move, +^^1, +0, slide);", 12, 0, 1},  {"fc(npc, move, +^^1, +0, slide);", 13, -1, 0},
+        {"fc(npc, move, +^^1, +0, slide);", 36, 0, -1}, {"fc(npc, move, +^^1, +0, slide);", 37, 1, 0},
+        {"fc(npc, move, +~1, +0, slide);", 11, 1, 0},   {"fc(npc, move, +~1, +0, slide);", 12, 0, 1},
+        {"fc(npc, move, +~1, +0, slide);", 23, 0, 1},   {"fc(npc, move, +~1, +0, slide);", 24, -1, 0},
+        {"fc(npc, move, +~1, +0, slide);", 47, 0, -1},
+    };
+    for (const auto &r : rows) {
+        c(1).chara.x = 3;
+        c(1).chara.y = 3;
+        c(1).chara.dir = uint8_t(r.dir);
+        once(r.script);
+        EXPECT_EQ(c(1).chara.x, 3 + r.dx) << r.script << " facing " << r.dir;
+        EXPECT_EQ(c(1).chara.y, 3 + r.dy) << r.script << " facing " << r.dir;
+    }
+}
+
+// The forced move's speed is the operand from 1 on; 0 or less takes the character's own (32).
+TEST_F(FIELDCMDTEST, ForcedMoveSpeedFromOneOn)
+{
+    const struct {
+        const char *script;
+        int16_t speed;
+    } rows[] = {
+        {"fc(npc, walk, 0, 2, 1, 0, -1);", 2},     {"fc(npc, walk, 0, 1, 1, 0, -1);", 1},
+        {"fc(npc, walk, 0, 0, 1, 0, -1);", 32},    {"fc(npc, walk, 0, -1, 1, 0, -1);", 32},
+        {"fc(npc, walkto, 1, 2, (4, 3));", 2},     {"fc(npc, walkto, 1, 1, (4, 3));", 1},
+        {"fc(npc, walkto, 1, 0, (4, 3));", 32},    {"fc(npc, walkto, 1, -1, (4, 3));", 32},
+    };
+    for (const auto &r : rows) {
+        c(1).forcespeed = 99;
+        once(r.script);
+        EXPECT_EQ(c(1).forcespeed, r.speed) << r.script;
+    }
+}
+
+// Relative to the caller character or to the player; either missing counts as direction 0.
+TEST_F(FIELDCMDTEST, DirectionRelativeToAMissingCharacterStartsFromZero)
+{
+    c(0).chara.dir = 6;
+    once("fc(npc, dir, =, *6);");
+    EXPECT_EQ(c(1).chara.dir, 6);
+    SEVCALLER caller(0, -1, -1, -1, -1);
+    run("fc(npc, dir, =, *6);", &caller);
+    EXPECT_EQ(c(1).chara.dir, 12);
+    fieldtask.playerindex = -1;
+    once("fc(npc, dir, =, ~6);");
+    EXPECT_EQ(c(1).chara.dir, 6);
+}
+
+// Riding the first character of the list (index 0) is riding like any other.
+TEST_F(FIELDCMDTEST, RidingTheFirstCharacter)
+{
+    once("fc(npc, ride, set, hero);");
+    EXPECT_EQ(c(1).chara.carrier, 0);
+    EXPECT_EQ(once("fc(npc, ride, check, hero);"), 1);
+    EXPECT_EQ(once("fc(npc, ride, check, box);"), 0);
+    EXPECT_EQ(once("fc(npc, ride, check, *null);"), 0);
+}
+
+// An assignment takes any direction from 0 on; a negative one leaves the direction as it is.
+TEST_F(FIELDCMDTEST, DirectionAssignedFromZeroOn)
+{
+    const struct {
+        const char *script;
+        int want;
+    } rows[] = {{"fc(npc, dir, =, 1);", 1}, {"fc(npc, dir, =, 0);", 0}, {"fc(npc, dir, =, r);", 0},
+                {"fc(npc, dir, =, -1);", 12}, {"fc(npc, dir, +=, 0);", 12}};
+    for (const auto &r : rows) {
+        c(1).chara.dir = 12;
+        once(r.script);
+        EXPECT_EQ(c(1).chara.dir, r.want) << r.script;
+    }
+}
+
+// A pattern number at or past the end of the pattern table is ignored; the last one is taken.
+TEST_F(FIELDCMDTEST, PatternNumberPastTheTableIsIgnored)
+{
+    SBUFFER two;
+    two.adddata(0, 2);
+    gamedb.mvpatterns.add(two);
+    gamedb.mvpatterns.add(two);
+    keymvpat = "p0,p1,p2,p3,";
+    const struct {
+        const char *script;
+        int16_t pattern;
+    } rows[] = {{"fc(npc, mvpat, 0, p1, 0);", 1}, {"fc(npc, mvpat, 0, p2, 0);", -1}, {"fc(npc, mvpat, 0, p3, 0);", -1}};
+    for (const auto &r : rows) {
+        c(1).chara.mvpat = -1;
+        once(r.script);
+        EXPECT_EQ(c(1).chara.mvpat, r.pattern) << r.script;
+    }
+}

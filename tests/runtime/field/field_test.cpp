@@ -871,3 +871,54 @@ TEST_F(FieldTaskTest, AnExitThatCannotStartPassesOnlyToSidesReallyCrossed)
         EXPECT_TRUE(starts.empty());
     }
 }
+
+// The map-name balloon counts down to 0 and stays there.
+TEST_F(FieldTaskTest, MapNameCounterStopsAtZero)
+{
+    field->balloon = 2;
+    for (int want : {1, 0, 0}) {
+        field->animate();
+        EXPECT_EQ(field->balloon, want);
+    }
+}
+
+// A player or camera key that names no character falls back to the first one from key 0 on; -1
+// is no key at all.
+TEST_F(FieldTaskTest, KeysFromZeroOnFallBackToTheFirstCharacter)
+{
+    addchara(4, 4, 16, -1);
+    addchara(5, 4, 16, -1);
+    chara(0).chara.id = 7;
+    chara(1).chara.id = 8;
+    const struct {
+        int16_t key, wantindex, wantkey;
+    } rows[] = {{8, 1, 8}, {0, 0, 7}, {1, 0, 7}, {-1, -1, -1}};
+    for (const auto &r : rows) {
+        field->camerakey = r.key;
+        field->playerkey = r.key;
+        field->buildcharalist();
+        EXPECT_EQ(field->cameraindex, r.wantindex) << r.key;
+        EXPECT_EQ(field->camerakey, r.wantkey) << r.key;
+        EXPECT_EQ(field->playerindex, r.wantindex) << r.key;
+        EXPECT_EQ(field->playerkey, r.wantkey) << r.key;
+    }
+}
+
+// A requested music that is not the one playing goes into the music dictionary, music 0 too;
+// the one playing does not.
+TEST_F(FieldTaskTest, RequestedMusicGoesIntoTheDictionary)
+{
+    gamedb.datatypes.atgrow(16)->dictslot = 3;
+    const struct {
+        int16_t music, playing;
+        bool recorded;
+    } rows[] = {{0, 5, true}, {4, 5, true}, {5, 5, false}};
+    for (const auto &r : rows) {
+        gamestate.reset();
+        field->mapinfo.settings.music[0] = SMUSICSET{r.music, 2};
+        musicplayer.current = r.playing;
+        field->posttick();
+        EXPECT_EQ(gamestate.inzuk(16, r.music), r.recorded) << r.music;
+    }
+    gamedb.datatypes.clear();
+}

@@ -195,6 +195,12 @@ TEST(FieldGrid, ViewClamps)
     EXPECT_EQ(clampscroll(-100, 0, 30, 20, false, false), -16);
     EXPECT_EQ(clampscroll(1000, 0, 30, 20, false, true), 1000);
     EXPECT_EQ(clampscroll(-100, 0, 30, 20, true, false), -100);
+    // At the limits and one on either side: left 0 x 32 - 16, right (30 - 20) x 32 - 16.
+    const struct {
+        int v, want;
+    } bounds[] = {{-17, -16}, {-16, -16}, {-15, -15}, {303, 303}, {304, 304}, {305, 304}};
+    for (const auto &b : bounds)
+        EXPECT_EQ(clampscroll(b.v, 0, 30, 20, false, false), b.want) << b.v;
     // Narrower than the screen and closed: centred.
     EXPECT_EQ(clampscroll(77, 0, 10, 20, false, false), ((0 + 10 - 20) * 32) / 2 - 16);
     // Narrower, right side open: the left limit wins.

@@ -178,3 +178,23 @@ TEST_F(FIELDMAPFRAME, CharactersNearTheSeamOfAVerticalLoopShowAcrossIt)
     draw();
     EXPECT_EQ(framepixel(cellx(5) + 16, celly(-2) + 16), TILE[0]);
 }
+
+// A character is drawn with the row of its cell, and with the row below while it moves up (its
+// sub-cell offset is positive, 1 to 128); one that moves down stays with its own row.
+TEST_F(FIELDMAPFRAME, ACharacterMovingUpIsDrawnWithTheRowItComesFrom)
+{
+    int c = place(4, 5, 0);
+    const struct {
+        int16_t suby;
+        int row;
+    } rows[] = {{0, 5}, {1, 6}, {2, 6}, {128, 6}, {-1, 5}, {-128, 5}};
+    for (const auto &r : rows) {
+        chara(c).chara.suby = r.suby;
+        for (int row : {5, 6}) {
+            displaydevice()->clear(0xFF000000u, true);
+            field->drawcharasrow(row, 0, 0, 0);
+            EXPECT_EQ(framepixel(cellx(4) + 16, celly(5) + 16 + r.suby / 4), row == r.row ? LOW : 0u)
+                << "offset " << r.suby << ", row " << row;
+        }
+    }
+}

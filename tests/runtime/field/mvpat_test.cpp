@@ -1,5 +1,11 @@
 // The movement-pattern interpreter.
+#include <algorithm>
+#include <iterator>
+
 #include "fieldtest.h"
+#include "core/base/numeric.h"
+#include "runtime/host/picture.h"
+#include "tests/support/pictures.h"
 
 using MvpatTest = FIELDTEST;
 
@@ -235,4 +241,46 @@ TEST_F(MvpatTest, StartanPlaysThePictureOfTheKind)
             EXPECT_EQ(chara(c).chara.loopcount, 2) << row.kind;
         }
     }
+}
+
+// waitstan holds while the one-shot's frame is below its picture's wait frame and goes on from the
+// wait frame on; with no one-shot playing it goes on at once.
+TEST_F(MvpatTest, WaitstanHoldsBelowTheWaitFrame)
+{
+    SPICTURE shot = oneframe({.width = 8, .height = 8});
+    shot.waitframe = 3;
+    piccategories[PIC_WALK].setpictures({shot});
+    const struct {
+        int16_t oneshot, frame;
+        bool holds;
+    } rows[] = {{0, 0, true}, {0, 2, true}, {0, 3, false}, {0, 4, false}, {-2, 0, false}, {-1, 0, false}};
+    for (const auto &r : rows) {
+        int c = addchara(1, 1, 16, pattern({37, 9}));
+        chara(c).chara.oneshot = r.oneshot;
+        chara(c).chara.oneshotframe = r.frame;
+        EXPECT_EQ(runmvpat(chara(c)), r.holds ? 0 : MOVE_NORMAL | MOVE_RIGHT) << r.oneshot << " " << r.frame;
+        EXPECT_EQ(chara(c).chara.pc, r.holds ? 0u : 4u) << r.oneshot << " " << r.frame;
+    }
+    piccategories.clear();
+}
+
+// rand without dg asks for one of the four plain directions only; with dg diagonals come too.
+TEST_F(MvpatTest, RandOffersDiagonalsOnlyWithDg)
+{
+    setrandseed(7);
+    int c = addchara(1, 1, 16, pattern({5}));
+    const uint16_t plain[] = {MOVE_RIGHT, MOVE_LEFT, MOVE_DOWN, MOVE_UP};
+    for (int i = 0; i < 64; ++i) {
+        uint16_t r = uint16_t(runmvpat(chara(c)) & ~MOVE_NORMAL);
+        EXPECT_NE(std::find(std::begin(plain), std::end(plain), r), std::end(plain)) << r;
+    }
+    chara(c).chara.flags |= CHARAFLAG_DG;
+    int diagonals = 0;
+    for (int i = 0; i < 64; ++i) {
+        uint16_t r = uint16_t(runmvpat(chara(c)) & ~MOVE_NORMAL);
+        bool horizontal = r & (MOVE_RIGHT | MOVE_LEFT), vertical = r & (MOVE_DOWN | MOVE_UP);
+        EXPECT_TRUE(horizontal || vertical) << r;
+        diagonals += horizontal && vertical;
+    }
+    EXPECT_GT(diagonals, 0);
 }

@@ -2,6 +2,8 @@
 // compiled by the script compiler and read to exactly its end.
 #include "tests/runtime/events/fieldcmdfixture.h"
 
+#include <string>
+
 #include "core/data/memberlist.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/script/dialogseams.h"
@@ -127,6 +129,37 @@ TEST_F(PICSETTEST, WholeTableReplacedOrMerged)
     once("fc(npc, picset, fch, org, +=, (jump=P3));");
     EXPECT_EQ(walkpics(1).findvalue(0), 2);
     EXPECT_EQ(walkpics(1).findvalue(2), 3);
+}
+
+// The operator byte ends the command from 0x80 on: no operand follows and nothing changes.
+// Below that bound an operand follows, and an operator that names no assignment stores the
+// operand as "=" does (one entry) or merges the table as "+=" does (the whole table).
+TEST_F(PICSETTEST, OperatorBytesFromHexEightyEndTheCommand)
+{
+    const struct {
+        const char *script, *twin;
+        uint8_t op;
+        int16_t walk, run;
+    } rows[] = {
+        {"fc(npc, picset, fch, org:run, =, P2);", "fc(npc, picset, fch, org:run, +=, P2);", 0x7F, 1, 2},
+        {"fc(npc, picset, fch, org:run, );", "fc(npc, picset, fch, org:run, inzuk);", 0x80, 1, 3},
+        {"fc(npc, picset, fch, org:run, );", "fc(npc, picset, fch, org:run, inzuk);", 0x81, 1, 3},
+        {"fc(npc, picset, fch, org, =, (run=P2));", "fc(npc, picset, fch, org, +=, (run=P2));", 0x7F, 1, 2},
+        {"fc(npc, picset, fch, org, );", "fc(npc, picset, fch, org, inzuk);", 0x80, 1, 3},
+        {"fc(npc, picset, fch, org, );", "fc(npc, picset, fch, org, inzuk);", 0x81, 1, 3},
+    };
+    for (const auto &r : rows) {
+        walkpics(1) = table({{0, 1}, {1, 3}});
+        gamestate.flags.set(1, 9);
+        // A command follows, so that an operand read past the operator shows in where it stops.
+        std::string script = std::string(r.script) + " evflag(w2, =, 5);";
+        std::string twin = std::string(r.twin) + " evflag(w2, =, 5);";
+        SBUFFER code = unknownmode(script.c_str(), twin.c_str(), r.op);
+        EXPECT_EQ(oncecode(code, nullptr, r.script), -1) << r.script << " " << int(r.op);
+        EXPECT_EQ(walkpics(1).findvalue(0), r.walk) << r.script << " " << int(r.op);
+        EXPECT_EQ(walkpics(1).findvalue(1), r.run) << r.script << " " << int(r.op);
+        EXPECT_EQ(flag(1), 9) << r.script << " " << int(r.op);
+    }
 }
 
 TEST_F(PICSETTEST, TakenFromAMember)

@@ -262,3 +262,53 @@ TEST_F(WalkTest, CameraFollowsDownTheMapAndCountsTheSubCellOffset)
     chara(c).chara.suby = 0;
     EXPECT_EQ(cameraviewy(chara(c), 0, 0), -16);
 }
+
+// Below its cell's ground a standing character climbs by 1 (the step speed, at least 1) while its
+// vertical speed is at most 16 times that, and stops at the ground; a faster one moves by its
+// vertical speed less gravity. A fall that reaches the ground exactly stops there.
+TEST_F(WalkTest, ClimbingAndLandingAtTheirBounds)
+{
+    field->mapinfo.cells.get(0)->pos.height = 10;
+    const struct {
+        int z, vspeed, gravity;
+        int wantz, wantv;
+    } rows[] = {
+        {0, 15, 16, 1, 15},     {0, 16, 16, 1, 16},    {0, 17, 16, 0, 1},     {9, 16, 16, 10, 0},
+        {27, -256, 0, 11, -256}, {26, -256, 0, 10, 0}, {25, -256, 0, 10, 0},
+    };
+    int c = addchara(1, 1, 0, -1);
+    for (const auto &r : rows) {
+        chara(c).chara.z = int16_t(r.z);
+        chara(c).chara.vspeed = int16_t(r.vspeed);
+        chara(c).chara.gravity = int16_t(r.gravity);
+        walkstep(chara(c));
+        EXPECT_EQ(chara(c).chara.z, r.wantz) << r.z << " " << r.vspeed << " " << r.gravity;
+        EXPECT_EQ(chara(c).chara.vspeed, r.wantv) << r.z << " " << r.vspeed << " " << r.gravity;
+    }
+}
+
+// A character of speed 0 still counts its wait down, by 1 a step.
+TEST_F(WalkTest, WaitCountsDownByOneAtSpeedZero)
+{
+    int c = addchara(1, 1, 0, pattern({18, 3, 9}));
+    for (int want : {2, 1, 0}) {
+        walkstep(chara(c));
+        EXPECT_EQ(chara(c).chara.wait, want);
+    }
+}
+
+// Of two characters of one priority on a cell the first in the list is found; a cell of that same
+// priority gives way to the character, a cell of a higher one does not.
+TEST_F(WalkTest, ProbeTiesGoToTheFirstCharacterAndOverTheCell)
+{
+    int a = addchara(1, 1, 0, -1);
+    int b = addchara(4, 4, 0, -1);
+    int c = addchara(4, 4, 0, -1);
+    chara(b).pos.priority = 1;
+    chara(c).pos.priority = 1;
+    EXPECT_EQ(probecell(chara(a), 4, 4).chara, b);
+    field->mapinfo.cells.get(0)->pos.priority = 1;
+    EXPECT_EQ(probecell(chara(a), 4, 4).chara, b);
+    field->mapinfo.cells.get(0)->pos.priority = 2;
+    EXPECT_EQ(probecell(chara(a), 4, 4).chara, -1);
+}

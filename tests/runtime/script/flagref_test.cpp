@@ -448,7 +448,7 @@ TEST_F(FLAGTEST, ReferencesWithoutContextAndUnknownKinds)
     const struct {
         uint8_t kind;
         int64_t value;
-    } rows[] = {{12, -1}, {13, -1}, {19, 0}, {200, 0}, {255, 0}};
+    } rows[] = {{6, 0}, {7, 0}, {8, 0}, {12, -1}, {13, -1}, {14, 0}, {19, 0}, {200, 0}, {255, 0}};
     for (const auto &r : rows) {
         SBUFFER b;
         b.adddata(r.kind, 1);
