@@ -365,6 +365,44 @@ TEST_F(MEMBERFRAME, PartyPanelWithMarks)
     expectframe("party_panel.png");
 }
 
+// Choosing standing positions, the panel writes each member's position over its face: in the row
+// colour at the face's corner 48 px below the row's top (its shadow one pixel right and down).
+TEST_F(MEMBERFRAME, PartyPanelNamesTheStandingPositionOverTheFace)
+{
+    makeparty({0, 1});
+    gamedb.positions.setname(0, "Fore");
+    gamedb.positions.setname(1, "Aft");
+    members.at(0)->standpos = 1;
+    const SRECT &a = screenrect;
+    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_POSITION, nullptr, menu), CHILD_MEMBERSELECT);
+    list->frames = 0;
+    menu->frames = 0;
+    tick();
+    // The white pixels around (x, y), relative to it.
+    auto white = [](int32_t x, int32_t y) {
+        std::vector<std::pair<int, int>> dots;
+        for (int32_t py = y - 8; py < y + 24; py++)
+            for (int32_t px = x - 4; px < x + 48; px++)
+                if (framepixel(px, py) == 0xFFFFFF)
+                    dots.emplace_back(px - x, py - y);
+        return dots;
+    };
+    const int32_t m = menu->margin, b = menu->winstyle.skin.border, help = list->helpheight();
+    const int32_t left = menu->rect.left - 3 * m - 2 * b - 344, top = menu->rect.top - help;
+    redraw();
+    // Slot 0 (Alia, not the leader: t1) in row 0, slot 1 (Bo) in row 1.
+    const auto first = white(left + m, top + help + m + 48);
+    const auto second = white(left + m, top + help + (m + 64) + m + 48);
+    displaydevice()->clear(0xFF000000u, true);
+    drawtext(40, 40, "Aft", 0xFFFFFF, -1, 8, 16, systemface, 1);
+    EXPECT_EQ(first, white(40, 40));
+    displaydevice()->clear(0xFF000000u, true);
+    drawtext(40, 40, "Fore", 0xFFFFFF, -1, 8, 16, systemface, 1);
+    EXPECT_EQ(second, white(40, 40));
+}
+
 // The party change: members of the party on a t3 band, the one that cannot be taken faded, the
 // cursor row marked.
 TEST_F(MEMBERFRAME, PartyChange)
