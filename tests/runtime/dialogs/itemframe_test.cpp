@@ -203,8 +203,8 @@ TEST_F(ITEMFRAME, TextEntry)
     expectframe("textinput.png");
 }
 
-// The command label under the cursor stands on a t3 cell as wide as its bytes; the others on
-// the window.
+// The command label under the cursor stands on a t3 cell 8 px per byte wide and 16 high; the
+// others on the window.
 TEST_F(ITEMFRAME, TextEntryMarksTheCommandUnderTheCursorInT3)
 {
     auto *d = adopt(*owner, new CINPUTDLG(owner, "なまえ", "", SINDEXARRAY{}, 0, 8, 1), 10);
@@ -222,9 +222,12 @@ TEST_F(ITEMFRAME, TextEntryMarksTheCommandUnderTheCursorInT3)
             const int32_t ly = y + d->margin + (d->rows + i - 5) * step - d->linegap;
             ASSERT_GT(w, 0) << i;
             int n = countcolour(x, ly, w, 16, t3);
-            if (i == cursor)
+            if (i == cursor) {
                 EXPECT_GT(n, w * 16 / 2) << "cursor on " << cursor << ", label " << i;
-            else
+                // Past a shadow's pixel right of the last character, and under the cell, the window.
+                EXPECT_EQ(countcolour(x + w + 1, ly, 8, 16, t3), 0) << "cursor on " << cursor;
+                EXPECT_EQ(countcolour(x, ly + 16, w, 4, t3), 0) << "cursor on " << cursor;
+            } else
                 EXPECT_EQ(n, 0) << "cursor on " << cursor << ", label " << i;
         }
     }
