@@ -2,6 +2,7 @@
 // tolerance per channel. OMRA_WRITE_GOLDEN=1 writes the stored frames anew.
 #include "dialogfixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/data/gamestate.h"
@@ -401,6 +402,53 @@ TEST_F(MEMBERFRAME, PartyPanelNamesTheStandingPositionOverTheFace)
     displaydevice()->clear(0xFF000000u, true);
     drawtext(40, 40, "Fore", 0xFFFFFF, -1, 8, 16, systemface, 1);
     EXPECT_EQ(second, white(40, 40));
+}
+
+// Choosing standing positions, each face moves by the spacings from the middle of the positions
+// to the member's own: by spacing x (n - 1) / 2 - spacing x position on each axis (n positions,
+// integer arithmetic); in any other mode the face stands at the row's corner.
+TEST_F(MEMBERFRAME, PartyPanelMovesTheFacesToTheirStandingPositions)
+{
+    makeface();
+    makeparty({0, 1});
+    for (int i = 0; i < 4; i++)
+        gamedb.positions.setname(i, "");
+    gamedb.positions.spacingx = 7;
+    gamedb.positions.spacingy = -5;
+    members.at(0)->standpos = 0;
+    members.at(1)->standpos = 2;
+    const SRECT &a = screenrect;
+    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    struct ROW {
+        int mode;
+        int32_t dx[2], dy[2]; // per slot
+    } rows[] = {
+        {MEMSEL_POSITION, {21 / 2, 21 / 2 - 14}, {-15 / 2, -15 / 2 + 10}},
+        {MEMSEL_SWAP, {0, 0}, {0, 0}},
+    };
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(r.mode);
+        menu->deletechildren();
+        auto *list = adopt(*menu, new CMEMSELECTDLG(menu, uint8_t(r.mode), nullptr, menu), CHILD_MEMBERSELECT);
+        list->frames = 0;
+        const int32_t m = menu->margin, b = menu->winstyle.skin.border, help = list->helpheight();
+        const int32_t left = menu->rect.left - 3 * m - 2 * b - 344, top = menu->rect.top - help;
+        redraw();
+        for (int slot = 0; slot < 2; slot++) {
+            const int32_t rowtop = top + help + slot * (m + 64) + m;
+            // The face's green frame: its top-left pixel.
+            int32_t fx = INT32_MAX, fy = INT32_MAX;
+            for (int32_t y = rowtop - 16; y < rowtop + 60; y++)
+                for (int32_t x = std::max(left, 0); x < left + 80; x++)
+                    if (framepixel(x, y) == 0x00C000) {
+                        fx = std::min(fx, x);
+                        fy = std::min(fy, y);
+                    }
+            EXPECT_EQ(fx, left + m + r.dx[slot]) << slot;
+            EXPECT_EQ(fy, rowtop + r.dy[slot]) << slot;
+        }
+    }
 }
 
 // The party change: members of the party on a t3 band, the one that cannot be taken faded, the
