@@ -18,6 +18,7 @@
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/dialogs/titledialog.h"
 #include "runtime/host/picture.h"
+#include "runtime/rules/conditions.h"
 #include "runtime/host/scrpictures.h"
 #include "runtime/host/winstyle.h"
 #include "runtime/script/slclist.h"
@@ -447,6 +448,49 @@ TEST_F(MEMBERFRAME, PartyPanelMovesTheFacesToTheirStandingPositions)
                     }
             EXPECT_EQ(fx, left + m + r.dx[slot]) << slot;
             EXPECT_EQ(fy, rowtop + r.dy[slot]) << slot;
+        }
+    }
+}
+
+// The panel writes the leader's row in t2 and the others in t1, faded for a member with a
+// condition of flag 1 or 2 (knocked out, the second out state); other flags fade nothing.
+TEST_F(MEMBERFRAME, PartyPanelRowColoursByLeaderAndOutStates)
+{
+    makeparty({0, 1, 2}); // Cid in slot 2 leads
+    SCONDINFO *cond = gamedb.conds.atgrow(0);
+    cond->names.add("State");
+    const SRECT &a = screenrect;
+    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
+    list->frames = 0;
+    const int32_t m = menu->margin, b = menu->winstyle.skin.border, help = list->helpheight();
+    const int32_t left = menu->rect.left - 3 * m - 2 * b - 344, top = menu->rect.top - help;
+    const uint32_t white = 0xFFFFFF, green = 0x00FF00; // t1 and t2 as read back
+    struct ROW {
+        int32_t flags; // of the condition Alia has; 0: none
+        bool faded;
+    } rows[] = {{0, false}, {CONDKNOCKOUT, true}, {CONDOUT2, true}, {CONDKNOCKOUT | CONDOUT2, true},
+                {CONDSKIPTURN, false}, {CONDNOSAVE, false}};
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(r.flags);
+        cond->condc.set32(SCONDINFO::FLAGS, r.flags);
+        members.at(0)->conds.clear();
+        if (r.flags) {
+            members.at(0)->conds.set(0, 3);
+        }
+        redraw();
+        auto name = [&](int slot, uint32_t colour) {
+            return countcolour(left + 2 * m + 64, top + help + slot * (m + 64) + m, 8 * 4, 16, colour);
+        };
+        EXPECT_EQ(name(0, white) > 0, !r.faded);
+        EXPECT_EQ(name(0, green), 0);
+        EXPECT_GT(name(1, white), 0);
+        EXPECT_EQ(name(1, green), 0);
+        EXPECT_GT(name(2, green), 0);
+        EXPECT_EQ(name(2, white), 0);
+        if (r.faded) {
+            EXPECT_LT(countcolour(left + 2 * m + 64, top + help + m, 8 * 4, 16, 0x002060), 8 * 4 * 16); // drawn
         }
     }
 }
