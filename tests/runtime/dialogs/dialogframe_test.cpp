@@ -459,6 +459,7 @@ TEST_F(MEMBERFRAME, PartyPanelRowColoursByLeaderAndOutStates)
     makeparty({0, 1, 2}); // Cid in slot 2 leads
     SCONDINFO *cond = gamedb.conds.atgrow(0);
     cond->names.add("State");
+    cond->condc.set16(SCONDINFO::REQCDP, -1); // held whatever the member's point values
     const SRECT &a = screenrect;
     auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
     menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
