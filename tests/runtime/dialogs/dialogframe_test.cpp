@@ -496,6 +496,38 @@ TEST_F(MEMBERFRAME, PartyPanelRowColoursByLeaderAndOutStates)
     }
 }
 
+// On the panel the cursor's row mark is four t3 bars 2 px thick inside the rectangle from
+// (left + 2 x margin + 63, row top - 1) to (right - margin + 1, the next row's top - margin + 1),
+// the row top being the panel's top + the help block + margin + row x (margin + 64).
+TEST_F(MEMBERFRAME, PartyPanelRowMarkBars)
+{
+    makeparty({0, 1});
+    const SRECT &a = screenrect;
+    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
+    list->frames = 0;
+    const uint32_t t3 = 0xFFFF00; // as read back
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        list->row = int16_t(row);
+        const int32_t m = menu->margin, b = menu->winstyle.skin.border, help = list->helpheight();
+        const SRECT panel{menu->rect.left - 3 * m - 2 * b - 344, menu->rect.top - help, menu->rect.left - 2 * b, 0};
+        const int32_t l = panel.left + 2 * m + 63, t = panel.top + help + row * (m + 64) + m - 1;
+        const int32_t r = panel.right - m + 1, btm = panel.top + help + (row + 1) * (m + 64) + 1;
+        redraw();
+        const int32_t midx = (l + r) / 2, midy = (t + btm) / 2;
+        for (int32_t x : {l, l + 1, r - 2, r - 1})
+            EXPECT_EQ(framepixel(x, midy), t3) << x - l;
+        for (int32_t x : {l - 1, l + 2, r - 3, r})
+            EXPECT_NE(framepixel(x, midy), t3) << x - l;
+        for (int32_t y : {t, t + 1, btm - 2, btm - 1})
+            EXPECT_EQ(framepixel(midx, y), t3) << y - t;
+        for (int32_t y : {t - 1, t + 2, btm - 3, btm})
+            EXPECT_NE(framepixel(midx, y), t3) << y - t;
+    }
+}
+
 // The party change: members of the party on a t3 band, the one that cannot be taken faded, the
 // cursor row marked.
 TEST_F(MEMBERFRAME, PartyChange)
