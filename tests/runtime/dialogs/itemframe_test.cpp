@@ -3,6 +3,7 @@
 #include "dialogfixture.h"
 #include "platform/gldevice.h"
 #include "core/data/memberlist.h"
+#include "runtime/dialogs/campdialog.h"
 #include "runtime/dialogs/itemdialog.h"
 #include "runtime/dialogs/textinput.h"
 #include "runtime/host/display.h"
@@ -231,6 +232,23 @@ TEST_F(ITEMFRAME, TextEntryMarksTheCommandUnderTheCursorInT3)
                 EXPECT_EQ(n, 0) << "cursor on " << cursor << ", label " << i;
         }
     }
+}
+
+// The camp menu's information window is at least 21 cells wide: here its lines, "【所持金】" and
+// "1000ゴールド", take 14.
+TEST_F(ITEMFRAME, CampInformationWindowIsAtLeast21CellsWide)
+{
+    gamedb.fieldmenu.frames = 0;
+    auto *camp = adopt(*owner, new CCAMPDIALOG(owner, nullptr), CHILD_CAMP);
+    tick();
+    displaydevice()->clear(0xFF000000u, true);
+    root.drawtree();
+    const int32_t x = camp->rect.left + camp->margin;
+    const int32_t top = camp->rect.bottom + 2 * camp->winstyle.skin.border; // the window's, a margin above its text
+    const int32_t right = x + camp->margin + 8 * 21;
+    ASSERT_GE(x - camp->margin, 0);
+    EXPECT_NE(framepixel(right - 1, top + 1), 0u);
+    EXPECT_EQ(framepixel(right, top + 1), 0u);
 }
 
 } // namespace
