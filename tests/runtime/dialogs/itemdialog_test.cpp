@@ -875,6 +875,24 @@ TEST_F(MEMBERLISTS, TheSlotListShowsAtMostEightRows)
     }
 }
 
+// With the detail panel on, a job list describes the job under the cursor: job 0 as any other.
+TEST_F(MEMBERLISTS, TheDetailOfAJobListDescribesJobZeroToo)
+{
+    m->current.jbtflags.setvalue(0, 1 | 4);
+    auto *d = owner->attachchild(makememberslots(owner, nullptr, nullptr, m, nullptr, DATATYPE_JOBTYPE, 0),
+                                 CHILD_SUBDIALOG);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->datatype, DATATYPE_JOB);
+    int i = cellof(d, 0);
+    ASSERT_GE(i, 0);
+    putcursor(*d, i);
+    d->detailon = 1;
+    d->afterinput();
+    EXPECT_TRUE(std::string(d->detailtitle.c_str()).find(displayname(*gamedb.jobs.at(0)).c_str()) !=
+                std::string::npos)
+        << d->detailtitle.c_str();
+}
+
 TEST_F(MEMBERLISTS, InBattleASlotIsChangeableOnlyWhereItsTypeAllowsItThere)
 {
     gamedb.eqtypes.at(0)->jtypec.set16(0, 0); // the weapon slot: the member's own flags alone
