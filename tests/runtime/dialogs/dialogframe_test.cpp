@@ -79,6 +79,35 @@ TEST_F(DIALOGFRAME, MessageWithAFace)
     expectframe("message_face.png");
 }
 
+// Style flag 1 draws the message window, flag 2 shadows the text (in colour 5): each alone.
+TEST_F(DIALOGFRAME, MessageStyleFlagsDrawTheWindowAndTheShadow)
+{
+    const uint32_t shadow = 0x002060; // colour 5 as read back
+    struct ROW {
+        uint8_t style;
+        bool window, shadowed;
+    } rows[] = {{0, false, false}, {MSGSTYLE_WINDOW, true, false}, {MSGSTYLE_SHADOW, false, true}};
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(int(r.style));
+        root.deletechildren();
+        SMESSAGEOPTS o;
+        o.x = screenrect.left + 40;
+        o.y = screenrect.top + 100;
+        o.columns = 10;
+        o.linesperpage = 1;
+        o.frames = 0;
+        o.margin = 8;
+        o.linegap = 4;
+        o.styleflags = r.style;
+        adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "WWWW", o), 9);
+        tick();
+        EXPECT_EQ(drawnpixel(o.x - 4, o.y - 4) != 0, r.window);
+        if (!r.window) {
+            EXPECT_EQ(countcolour(o.x, o.y, 8 * 5, 18, shadow) > 0, r.shadowed);
+        }
+    }
+}
+
 TEST_F(DIALOGFRAME, MessageWindowFitsAShortLastPage)
 {
     SMESSAGEOPTS o;

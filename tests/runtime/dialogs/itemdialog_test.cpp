@@ -452,6 +452,7 @@ TEST_F(ITEMDIALOG, AMemberListOpensTheMembersConditions)
     EXPECT_EQ(c->cells.at(0)->id, 0);
     EXPECT_EQ(c->cells.at(0)->sub.getname(), SSTR(" A"));
     EXPECT_EQ(c->cells.at(0)->colour, COLOUR_T2);
+    EXPECT_EQ(c->cells.at(0)->flags, 6); // read only, in its own colour
     EXPECT_EQ(c->cells.at(1)->id, 1);
     EXPECT_EQ(c->cells.at(1)->flags, 6);
     SSTR level;
