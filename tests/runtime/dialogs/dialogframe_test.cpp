@@ -2,6 +2,7 @@
 // tolerance per channel. OMRA_WRITE_GOLDEN=1 writes the stored frames anew.
 #include "dialogfixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/data/gamestate.h"
@@ -17,6 +18,7 @@
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/dialogs/titledialog.h"
 #include "runtime/host/picture.h"
+#include "runtime/rules/conditions.h"
 #include "runtime/host/scrpictures.h"
 #include "runtime/host/winstyle.h"
 #include "runtime/script/slclist.h"
@@ -75,6 +77,35 @@ TEST_F(DIALOGFRAME, MessageWithAFace)
     adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "Hello there.\nA second line.", o), 9);
     tick();
     expectframe("message_face.png");
+}
+
+// Style flag 1 draws the message window, flag 2 shadows the text (in colour 5): each alone.
+TEST_F(DIALOGFRAME, MessageStyleFlagsDrawTheWindowAndTheShadow)
+{
+    const uint32_t shadow = 0x002060; // colour 5 as read back
+    struct ROW {
+        uint8_t style;
+        bool window, shadowed;
+    } rows[] = {{0, false, false}, {MSGSTYLE_WINDOW, true, false}, {MSGSTYLE_SHADOW, false, true}};
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(int(r.style));
+        root.deletechildren();
+        SMESSAGEOPTS o;
+        o.x = screenrect.left + 40;
+        o.y = screenrect.top + 100;
+        o.columns = 10;
+        o.linesperpage = 1;
+        o.frames = 0;
+        o.margin = 8;
+        o.linegap = 4;
+        o.styleflags = r.style;
+        adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "WWWW", o), 9);
+        tick();
+        EXPECT_EQ(drawnpixel(o.x - 4, o.y - 4) != 0, r.window);
+        if (!r.window) {
+            EXPECT_EQ(countcolour(o.x, o.y, 8 * 5, 18, shadow) > 0, r.shadowed);
+        }
+    }
 }
 
 TEST_F(DIALOGFRAME, MessageWindowFitsAShortLastPage)
@@ -363,6 +394,167 @@ TEST_F(MEMBERFRAME, PartyPanelWithMarks)
     list->row = 1;
     tick();
     expectframe("party_panel.png");
+}
+
+// Choosing standing positions, the panel writes each member's position over its face: in the row
+// colour at the face's corner 48 px below the row's top (its shadow one pixel right and down).
+TEST_F(MEMBERFRAME, PartyPanelNamesTheStandingPositionOverTheFace)
+{
+    makeparty({0, 1});
+    gamedb.positions.setname(0, "Fore");
+    gamedb.positions.setname(1, "Aft");
+    members.at(0)->standpos = 1;
+    const SRECT &a = screenrect;
+    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_POSITION, nullptr, menu), CHILD_MEMBERSELECT);
+    list->frames = 0;
+    menu->frames = 0;
+    tick();
+    // The white pixels around (x, y), relative to it.
+    auto white = [](int32_t x, int32_t y) {
+        std::vector<std::pair<int, int>> dots;
+        for (int32_t py = y - 8; py < y + 24; py++)
+            for (int32_t px = x - 4; px < x + 48; px++)
+                if (framepixel(px, py) == 0xFFFFFF)
+                    dots.emplace_back(px - x, py - y);
+        return dots;
+    };
+    const int32_t m = menu->margin, b = menu->winstyle.skin.border, help = list->helpheight();
+    const int32_t left = menu->rect.left - 3 * m - 2 * b - 344, top = menu->rect.top - help;
+    redraw();
+    // Slot 0 (Alia, not the leader: t1) in row 0, slot 1 (Bo) in row 1.
+    const auto first = white(left + m, top + help + m + 48);
+    const auto second = white(left + m, top + help + (m + 64) + m + 48);
+    displaydevice()->clear(0xFF000000u, true);
+    drawtext(40, 40, "Aft", 0xFFFFFF, -1, 8, 16, systemface, 1);
+    EXPECT_EQ(first, white(40, 40));
+    displaydevice()->clear(0xFF000000u, true);
+    drawtext(40, 40, "Fore", 0xFFFFFF, -1, 8, 16, systemface, 1);
+    EXPECT_EQ(second, white(40, 40));
+}
+
+// Choosing standing positions, each face moves by the spacings from the middle of the positions
+// to the member's own: by spacing x (n - 1) / 2 - spacing x position on each axis (n positions,
+// integer arithmetic); in any other mode the face stands at the row's corner.
+TEST_F(MEMBERFRAME, PartyPanelMovesTheFacesToTheirStandingPositions)
+{
+    makeface();
+    makeparty({0, 1});
+    for (int i = 0; i < 4; i++)
+        gamedb.positions.setname(i, "");
+    gamedb.positions.spacingx = 7;
+    gamedb.positions.spacingy = -5;
+    members.at(0)->standpos = 0;
+    members.at(1)->standpos = 2;
+    const SRECT &a = screenrect;
+    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    struct ROW {
+        int mode;
+        int32_t dx[2], dy[2]; // per slot
+    } rows[] = {
+        {MEMSEL_POSITION, {21 / 2, 21 / 2 - 14}, {-15 / 2, -15 / 2 + 10}},
+        {MEMSEL_SWAP, {0, 0}, {0, 0}},
+    };
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(r.mode);
+        menu->deletechildren();
+        auto *list = adopt(*menu, new CMEMSELECTDLG(menu, uint8_t(r.mode), nullptr, menu), CHILD_MEMBERSELECT);
+        list->frames = 0;
+        const int32_t m = menu->margin, b = menu->winstyle.skin.border, help = list->helpheight();
+        const int32_t left = menu->rect.left - 3 * m - 2 * b - 344, top = menu->rect.top - help;
+        redraw();
+        for (int slot = 0; slot < 2; slot++) {
+            const int32_t rowtop = top + help + slot * (m + 64) + m;
+            // The face's green frame: its top-left pixel.
+            int32_t fx = INT32_MAX, fy = INT32_MAX;
+            for (int32_t y = rowtop - 16; y < rowtop + 60; y++)
+                for (int32_t x = std::max(left, 0); x < left + 80; x++)
+                    if (framepixel(x, y) == 0x00C000) {
+                        fx = std::min(fx, x);
+                        fy = std::min(fy, y);
+                    }
+            EXPECT_EQ(fx, left + m + r.dx[slot]) << slot;
+            EXPECT_EQ(fy, rowtop + r.dy[slot]) << slot;
+        }
+    }
+}
+
+// The panel writes the leader's row in t2 and the others in t1, faded for a member with a
+// condition of flag 1 or 2 (knocked out, the second out state); other flags fade nothing.
+TEST_F(MEMBERFRAME, PartyPanelRowColoursByLeaderAndOutStates)
+{
+    makeparty({0, 1, 2}); // Cid in slot 2 leads
+    SCONDINFO *cond = gamedb.conds.atgrow(0);
+    cond->names.add("State");
+    cond->condc.set16(SCONDINFO::REQCDP, -1); // held whatever the member's point values
+    const SRECT &a = screenrect;
+    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
+    list->frames = 0;
+    const int32_t m = menu->margin, b = menu->winstyle.skin.border, help = list->helpheight();
+    const int32_t left = menu->rect.left - 3 * m - 2 * b - 344, top = menu->rect.top - help;
+    const uint32_t white = 0xFFFFFF, green = 0x00FF00; // t1 and t2 as read back
+    struct ROW {
+        int32_t flags; // of the condition Alia has; 0: none
+        bool faded;
+    } rows[] = {{0, false}, {CONDKNOCKOUT, true}, {CONDOUT2, true}, {CONDKNOCKOUT | CONDOUT2, true},
+                {CONDSKIPTURN, false}, {CONDNOSAVE, false}};
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(r.flags);
+        cond->condc.set32(SCONDINFO::FLAGS, r.flags);
+        members.at(0)->conds.clear();
+        if (r.flags) {
+            members.at(0)->conds.set(0, 3);
+        }
+        redraw();
+        auto name = [&](int slot, uint32_t colour) {
+            return countcolour(left + 2 * m + 64, top + help + slot * (m + 64) + m, 8 * 4, 16, colour);
+        };
+        EXPECT_EQ(name(0, white) > 0, !r.faded);
+        EXPECT_EQ(name(0, green), 0);
+        EXPECT_GT(name(1, white), 0);
+        EXPECT_EQ(name(1, green), 0);
+        EXPECT_GT(name(2, green), 0);
+        EXPECT_EQ(name(2, white), 0);
+        if (r.faded) {
+            EXPECT_LT(countcolour(left + 2 * m + 64, top + help + m, 8 * 4, 16, 0x002060), 8 * 4 * 16); // drawn
+        }
+    }
+}
+
+// On the panel the cursor's row mark is four t3 bars 2 px thick inside the rectangle from
+// (left + 2 x margin + 63, row top - 1) to (right - margin + 1, the next row's top - margin + 1),
+// the row top being the panel's top + the help block + margin + row x (margin + 64).
+TEST_F(MEMBERFRAME, PartyPanelRowMarkBars)
+{
+    makeparty({0, 1});
+    const SRECT &a = screenrect;
+    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
+    list->frames = 0;
+    const uint32_t t3 = 0xFFFF00; // as read back
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        list->row = int16_t(row);
+        const int32_t m = menu->margin, b = menu->winstyle.skin.border, help = list->helpheight();
+        const SRECT panel{menu->rect.left - 3 * m - 2 * b - 344, menu->rect.top - help, menu->rect.left - 2 * b, 0};
+        const int32_t l = panel.left + 2 * m + 63, t = panel.top + help + row * (m + 64) + m - 1;
+        const int32_t r = panel.right - m + 1, btm = panel.top + help + (row + 1) * (m + 64) + 1;
+        redraw();
+        const int32_t midx = (l + r) / 2, midy = (t + btm) / 2;
+        for (int32_t x : {l, l + 1, r - 2, r - 1})
+            EXPECT_EQ(framepixel(x, midy), t3) << x - l;
+        for (int32_t x : {l - 1, l + 2, r - 3, r})
+            EXPECT_NE(framepixel(x, midy), t3) << x - l;
+        for (int32_t y : {t, t + 1, btm - 2, btm - 1})
+            EXPECT_EQ(framepixel(midx, y), t3) << y - t;
+        for (int32_t y : {t - 1, t + 2, btm - 3, btm})
+            EXPECT_NE(framepixel(midx, y), t3) << y - t;
+    }
 }
 
 // The party change: members of the party on a t3 band, the one that cannot be taken faded, the

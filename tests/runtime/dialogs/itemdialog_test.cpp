@@ -452,6 +452,7 @@ TEST_F(ITEMDIALOG, AMemberListOpensTheMembersConditions)
     EXPECT_EQ(c->cells.at(0)->id, 0);
     EXPECT_EQ(c->cells.at(0)->sub.getname(), SSTR(" A"));
     EXPECT_EQ(c->cells.at(0)->colour, COLOUR_T2);
+    EXPECT_EQ(c->cells.at(0)->flags, 6); // read only, in its own colour
     EXPECT_EQ(c->cells.at(1)->id, 1);
     EXPECT_EQ(c->cells.at(1)->flags, 6);
     SSTR level;
@@ -822,6 +823,75 @@ TEST_F(MEMBERLISTS, AJobSlotOffersEmptyingUnlessItsTypeIsFixed)
         EXPECT_EQ(cellof(d, command(36)) >= 0, t.offered);
         owner->deletechildren();
     }
+}
+
+// The command that empties a slot ends the choices with 0 when the slot is emptied, like any
+// equipping; where the slot type is fixed for the member it is refused over the choices, which
+// stay open.
+TEST_F(MEMBERLISTS, EmptyingASlotEndsTheChoicesWithZeroOrIsRefusedAndTheyStay)
+{
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 14), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    pick(d, 0);
+    auto *c = dynamic_cast<CITEMDIALOG *>(d->child.get());
+    ASSERT_NE(c, nullptr);
+    ASSERT_GE(cellof(c, command(30)), 0);
+    m->current.eqtflags.setvalue(0, 1 | 4 | 256); // fixed from now on
+    soundqueue.clear();
+    pick(c, command(30));
+    EXPECT_EQ(c->closeflag, 0);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    EXPECT_EQ(m->equipment.findvalue(0), ITEM_SWORD);
+    c->deletechildren();
+    m->current.eqtflags.setvalue(0, 1 | 4);
+    soundqueue.clear();
+    pick(c, command(30));
+    EXPECT_EQ(c->closeflag, 1);
+    EXPECT_EQ(c->result, 0);
+    tick();
+    EXPECT_EQ(d->child.get(), nullptr);
+    EXPECT_EQ(d->childresult, 0);
+    EXPECT_EQ(held(ITEM_SWORD), 1);
+}
+
+// A member's slot list shows at most eight rows; its detail page holds 18 less the rows shown.
+TEST_F(MEMBERLISTS, TheSlotListShowsAtMostEightRows)
+{
+    for (int t = gamedb.eqtypes.count(); t < 12; t++)
+        gamedb.eqtypes.atgrow(t)->names.add("Slot");
+    struct ROW {
+        int types;
+        int16_t rows, lines;
+    } rows[] = {{1, 1, 17}, {7, 7, 11}, {8, 8, 10}, {9, 8, 10}, {12, 8, 10}};
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(r.types);
+        for (int t = 0; t < 12; t++)
+            m->current.eqtflags.setvalue(int16_t(t), t < r.types ? 1 | 4 : 16); // 16: hidden
+        owner->deletechildren();
+        auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 14), CHILD_SUBDIALOG));
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->cells.count(), r.types);
+        EXPECT_EQ(d->visiblerows, r.rows);
+        EXPECT_EQ(d->detaillines, r.lines);
+    }
+}
+
+// With the detail panel on, a job list describes the job under the cursor: job 0 as any other.
+TEST_F(MEMBERLISTS, TheDetailOfAJobListDescribesJobZeroToo)
+{
+    m->current.jbtflags.setvalue(0, 1 | 4);
+    auto *d = owner->attachchild(makememberslots(owner, nullptr, nullptr, m, nullptr, DATATYPE_JOBTYPE, 0),
+                                 CHILD_SUBDIALOG);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->datatype, DATATYPE_JOB);
+    int i = cellof(d, 0);
+    ASSERT_GE(i, 0);
+    putcursor(*d, i);
+    d->detailon = 1;
+    d->afterinput();
+    EXPECT_TRUE(std::string(d->detailtitle.c_str()).find(displayname(*gamedb.jobs.at(0)).c_str()) !=
+                std::string::npos)
+        << d->detailtitle.c_str();
 }
 
 TEST_F(MEMBERLISTS, InBattleASlotIsChangeableOnlyWhereItsTypeAllowsItThere)

@@ -3,6 +3,7 @@
 #include "dialogfixture.h"
 #include "platform/gldevice.h"
 #include "core/data/memberlist.h"
+#include "runtime/dialogs/campdialog.h"
 #include "runtime/dialogs/itemdialog.h"
 #include "runtime/dialogs/textinput.h"
 #include "runtime/host/display.h"
@@ -129,6 +130,58 @@ TEST_F(ITEMFRAME, DetailPanelHintsPointWhereThereArePages)
     }
 }
 
+// The key hints beside the detail panel are half-size glyphs, 4 x 8: "3" and "S" end at the
+// panel's right edge, "1" and "A" start at its left edge, one above and one below the middle.
+// Each shows the same white pixels as the glyph drawn alone in a 4 x 8 cell (wherever it stands
+// up or down).
+TEST_F(ITEMFRAME, DetailPanelKeyHintsAreHalfSizeGlyphsOnTheEdges)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
+    d->detaillines = 2;
+    d->detailtitle = "";
+    d->detailbody = "a\nb\nc\nd\ne";
+    d->detailpage = 1; // hints on both sides
+    const int32_t x = screenrect.left + 200, y = screenrect.top + 100, top = y - d->margin, left = x - d->margin;
+    // The white pixels of a strip 8 wide from sx, rows y0 .. y1, from the first row that has one.
+    auto ink = [](int32_t sx, int32_t y0, int32_t y1) {
+        std::vector<std::pair<int, int>> dots;
+        int first = -1;
+        for (int32_t py = y0; py < y1; py++)
+            for (int32_t px = sx; px < sx + 8; px++)
+                if (framepixel(px, py) == 0xFFFFFF) {
+                    if (first < 0)
+                        first = py;
+                    dots.emplace_back(px - sx, py - first);
+                }
+        return dots;
+    };
+    displaydevice()->clear(0xFF000000u, true);
+    d->drawdetailpanel(x, y);
+    int32_t right = left, bottom = top;
+    while (framepixel(right, top) != 0)
+        right++;
+    while (framepixel(left, bottom) != 0)
+        bottom++;
+    const int32_t mid = top + (bottom - top) / 2;
+    struct HINT {
+        const char *text;
+        int32_t x;     // where the 4 x 8 cell starts
+        bool above;
+    } hints[] = {{"3", right - 4, true}, {"S", right - 4, false}, {"1", left, true}, {"A", left, false}};
+    std::vector<std::vector<std::pair<int, int>>> drawn;
+    for (const HINT &h : hints)
+        drawn.push_back(h.above ? ink(h.x - 2, top, mid) : ink(h.x - 2, mid, bottom));
+    const auto &c = d->winstyle.head.colours;
+    for (size_t i = 0; i < std::size(hints); i++) {
+        displaydevice()->clear(0xFF000000u, true);
+        drawtext(40, 40, hints[i].text, c[0], c[5], 4, 8, systemface, 1);
+        auto alone = ink(38, 30, 60);
+        ASSERT_FALSE(alone.empty()) << hints[i].text;
+        EXPECT_EQ(drawn[i], alone) << hints[i].text;
+    }
+}
+
 TEST_F(ITEMFRAME, SlotViewWithItsDetailPanelUnderTheList)
 {
     ASSERT_TRUE(members.load());
@@ -149,6 +202,53 @@ TEST_F(ITEMFRAME, TextEntry)
     d->column = 2;
     tick();
     expectframe("textinput.png");
+}
+
+// The command label under the cursor stands on a t3 cell 8 px per byte wide and 16 high; the
+// others on the window.
+TEST_F(ITEMFRAME, TextEntryMarksTheCommandUnderTheCursorInT3)
+{
+    auto *d = adopt(*owner, new CINPUTDLG(owner, "なまえ", "", SINDEXARRAY{}, 0, 8, 1), 10);
+    tick();
+    const uint32_t t3 = 0xFFFF00; // colour t3 as read back
+    const int32_t x = d->rect.left + d->margin, y = d->rect.top + d->margin + d->helpheight();
+    const int32_t step = d->linegap + 16;
+    for (int cursor = 0; cursor < 5; cursor++) {
+        d->row = int16_t(d->rows - 5 + cursor);
+        d->column = 0;
+        displaydevice()->clear(0xFF000000u, true);
+        root.drawtree();
+        for (int i = 0; i < 5; i++) {
+            const int32_t w = 8 * int32_t(d->screen.texts[i].length());
+            const int32_t ly = y + d->margin + (d->rows + i - 5) * step - d->linegap;
+            ASSERT_GT(w, 0) << i;
+            int n = countcolour(x, ly, w, 16, t3);
+            if (i == cursor) {
+                EXPECT_GT(n, w * 16 / 2) << "cursor on " << cursor << ", label " << i;
+                // Past a shadow's pixel right of the last character, and under the cell, the window.
+                EXPECT_EQ(countcolour(x + w + 1, ly, 8, 16, t3), 0) << "cursor on " << cursor;
+                EXPECT_EQ(countcolour(x, ly + 16, w, 4, t3), 0) << "cursor on " << cursor;
+            } else
+                EXPECT_EQ(n, 0) << "cursor on " << cursor << ", label " << i;
+        }
+    }
+}
+
+// The camp menu's information window is at least 21 cells wide: here its lines, "【所持金】" and
+// "1000ゴールド", take 14.
+TEST_F(ITEMFRAME, CampInformationWindowIsAtLeast21CellsWide)
+{
+    gamedb.fieldmenu.frames = 0;
+    auto *camp = adopt(*owner, new CCAMPDIALOG(owner, nullptr), CHILD_CAMP);
+    tick();
+    displaydevice()->clear(0xFF000000u, true);
+    root.drawtree();
+    const int32_t x = camp->rect.left + camp->margin;
+    const int32_t top = camp->rect.bottom + 2 * camp->winstyle.skin.border; // the window's, a margin above its text
+    const int32_t right = x + camp->margin + 8 * 21;
+    ASSERT_GE(x - camp->margin, 0);
+    EXPECT_NE(framepixel(right - 1, top + 1), 0u);
+    EXPECT_EQ(framepixel(right, top + 1), 0u);
 }
 
 } // namespace

@@ -260,4 +260,28 @@ TEST_F(ITEMMEM, TheConditionListStandsOneDefaultGapFromTheWindow)
     gamedb.base.margins[1] = savedgap;
 }
 
+// The condition list starts right of the window by the default line gap and twice the window
+// skin's border, at the window's top plus that gap.
+TEST_F(ITEMMEM, TheConditionListStandsClearOfTheWindowsBorder)
+{
+    uint8_t savedgap = gamedb.base.margins[1];
+    sethead(0, 1);
+    struct ROW {
+        int8_t gap;
+        int16_t border;
+    } rows[] = {{4, 0}, {4, 3}, {0, 5}, {-2, 3}};
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(std::to_string(r.gap) + " " + std::to_string(r.border));
+        gamedb.base.margins[1] = uint8_t(r.gap);
+        root.deletechildren();
+        CITEMMEMDIALOG *d = open(members.at(0));
+        d->winstyle.skin.border = r.border;
+        int32_t x = 0, y = 0;
+        d->condlistorigin(x, y);
+        EXPECT_EQ(x, d->rect.right + r.gap + 2 * r.border);
+        EXPECT_EQ(y, d->rect.top + r.gap);
+    }
+    gamedb.base.margins[1] = savedgap;
+}
+
 } // namespace

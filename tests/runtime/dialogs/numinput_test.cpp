@@ -2,6 +2,7 @@
 #include "runtime/dialogs/numinput.h"
 
 #include "runtime/dialogs/shopentry.h"
+#include "runtime/text/msgtemplate.h"
 #include "shopfixture.h"
 
 namespace {
@@ -333,6 +334,13 @@ TEST_F(NUMINPUT, ValueTexts)
     d = open(4, 2, nullptr, -1, 5, NUMINPUT_BUY, NUMINPUT_MONEY);
     EXPECT_STREQ(d->valuetext().c_str(),
                  (money + " %ctd990%cd\n" + gamedb.sysmsgs.at(49)->getname() + " %ctu75%cd×2").c_str());
+    // Item 0 is an item like any other; a price with a kind other than buying or selling shows
+    // the value times the price alone.
+    owner->deletechildren();
+    party().bag.additem(ITEM_HERB, 1);
+    d = open(4, 3, nullptr, -1, 1, NUMINPUT_PUTIN, ITEM_HERB);
+    EXPECT_STREQ(d->valuetext().c_str(),
+                 (SSTR(" 3\n") + displayname(*gamedb.items.at(ITEM_HERB)) + "(" + held + " %ctd0%cd)").c_str());
     // A plain transfer (price 1) shows no price.
     owner->deletechildren();
     d = open(4, 1, nullptr, -1, 5, NUMINPUT_BUY, NUMINPUT_MONEY);
