@@ -10,10 +10,12 @@
 #include "platform/gldevice.h"
 #include "platform/image.h"
 #include "core/data/gamedb.h"
+#include "core/data/namedrecords.h"
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/glyph.h"
+#include "runtime/host/names.h"
 #include "runtime/host/pictureplayer.h"
 #include "runtime/host/pictureskin.h"
 #include "runtime/host/scrpictures.h"
@@ -70,6 +72,25 @@ TEST_F(DISPLAYPIXELS, ColourKeyedPictureAtItsPlace)
     EXPECT_EQ(at(100, 151), 0x0000FFu);
     EXPECT_EQ(at(101, 151), 0x101010u);
     EXPECT_EQ(at(102, 150), 0x101010u);
+}
+
+// A name's icon is drawn at its natural size with its top-left corner at the name's place, and
+// the name follows 16 pixels on.
+TEST_F(DISPLAYPIXELS, NameIconAtItsNaturalSize)
+{
+    image("icon.png", 4, 4, std::vector<uint32_t>(16, 0xFF00FF00u));
+    piccategories[PIC_ICON].setpictures({picture("icon.png", 4, 4)});
+    displaydevice()->clear(0xFF101010u, true);
+    SNMIC record;
+    record.icon = 0;
+    drawname(record, 100, 150, 0xFFFFFF, 0);
+    const struct {
+        int x, y;
+        uint32_t colour;
+    } rows[] = {{100, 150, 0x00FF00u}, {103, 153, 0x00FF00u}, {104, 150, 0x101010u},
+                {103, 154, 0x101010u}, {99, 150, 0x101010u}};
+    for (const auto &r : rows)
+        EXPECT_EQ(at(r.x, r.y), r.colour) << r.x << "," << r.y;
 }
 
 TEST_F(DISPLAYPIXELS, SilhouetteAndTint)

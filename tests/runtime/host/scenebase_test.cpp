@@ -701,6 +701,31 @@ TEST_F(LAYERGEOMETRY, GridCellsFrom0x8000OnAreNotDrawn)
     }
 }
 
+// A grid of two layers shows the layer of frame phase / 256: phases 0 to 255 the first layer
+// (tile 1), 256 to 511 the second (tile 2).
+TEST_F(LAYERGEOMETRY, GridShowsTheLayerOfItsPhase)
+{
+    const struct {
+        int16_t phase;
+        int tile;
+    } rows[] = {{0, 1}, {255, 1}, {256, 2}, {511, 2}};
+    for (const auto &r : rows) {
+        CBTFIELD l;
+        l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
+        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
+        l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
+        l.btfc.set16(CBTFLOAD_C::TILESPERROW, 4);
+        l.btfc.set8(CBTFLOAD_C::FRAMES, 2);
+        l.grid = CMAP(1, 1, 2, 1);
+        l.grid.setcell(0, 0, 1, 2);
+        l.phase = r.phase;
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 64, 64);
+        ASSERT_EQ(list.count(), 6) << r.phase;
+        EXPECT_NEAR(list.at(0).u * 64, r.tile * 16, 0.01) << r.phase;
+    }
+}
+
 // A grid of two cells (tiles 1 and 2) centred in the 320 x 240 area stands at columns 9 and
 // 10 (x 240 and 256) of row 7: grid column = area column - 9, row = area row - 7. Edge mode
 // bit 0 wraps the grid round, bit 1 (alone) repeats its edge cells, neither shows only the grid.

@@ -478,6 +478,28 @@ TEST_F(Effect, PreparationByTheEffectsKind)
     }
 }
 
+TEST_F(Effect, PreparedMagnitudesStopAtZeroWhereAmountsGoOn)
+{
+    // An attack equation of atk - 50 for users of attack 90, 50 and 10: the point amount on hp
+    // keeps its sign (lower bound -99,999,999), the condition power is a magnitude and stops
+    // at 0.
+    SPEC s;
+    s.set = "less";
+    s.rates = "((hp:1),1,1,0,0,0,0)";
+    convert(skillline("attk", spec(s)));
+    const struct {
+        int32_t attack, amount, power;
+    } rows[] = {{90, 40, 40}, {50, 0, 0}, {10, -40, 0}};
+    for (const auto &r : rows) {
+        CBCHARA user;
+        setstat(user, atk, r.attack);
+        SKOUKA2 e;
+        fromdef(skill("attk"), e, &user);
+        EXPECT_EQ(e.basicpoints.get(hp), r.amount) << r.attack;
+        EXPECT_EQ(effectvalue(e, VALUECONDPOWER), r.power) << r.attack;
+    }
+}
+
 TEST_F(Effect, PrepareAddsTheUsersPassiveBonuses)
 {
     SPEC burn;
