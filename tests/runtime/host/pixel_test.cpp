@@ -15,6 +15,7 @@
 #include "runtime/host/display.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/glyph.h"
+#include "runtime/host/host.h"
 #include "runtime/host/names.h"
 #include "runtime/host/pictureplayer.h"
 #include "runtime/host/pictureskin.h"
@@ -663,4 +664,28 @@ TEST_F(DISPLAYPIXELS, ScreenPicturesZoomAboutTheirCentreAndSkipUnusedSlots)
         list.draw();
         EXPECT_EQ(redbox(box), 0);
     }
+}
+
+// With the drawing time switched on a frame ends with "time/drawframe: %dms" in white over a
+// black shadow from the game area's top-left corner, 8 x 16 cells (the test clock stands
+// still: "0ms", 19 cells); without it the area stays empty.
+TEST_F(DISPLAYPIXELS, DrawingTimeShowsAtTheGameAreasCorner)
+{
+    ASSERT_EQ(game, nullptr);
+    ASSERT_EQ(paused, 0);
+    const int8_t saved = settings.dspdrewtime;
+    for (int8_t on : {0, 1}) {
+        settings.dspdrewtime = on;
+        drawframe();
+        EXPECT_EQ(countcolour(96, 136, 8 * 18, 16, 0xFFFFFF) > 40, on == 1);
+        EXPECT_EQ(countcolour(96 + 8 * 18, 136, 8, 16, 0xFFFFFF) > 0, on == 1); // the "s"
+        EXPECT_EQ(countcolour(96 + 8 * 19, 136, 416 - 96 - 8 * 19, 16, 0xFFFFFF), 0);
+        EXPECT_EQ(countcolour(96, 136 + 16, 320, 16, 0xFFFFFF), 0);
+        EXPECT_EQ(countcolour(0, 120, 96, 40, 0xFFFFFF), 0);
+        EXPECT_EQ(countcolour(96, 120, 320, 16, 0xFFFFFF), 0);
+        // Only white and black.
+        const int line = 8 * 20 * 17;
+        EXPECT_EQ(countcolour(96, 136, 8 * 20, 17, 0xFFFFFF) + countcolour(96, 136, 8 * 20, 17, 0), line);
+    }
+    settings.dspdrewtime = saved;
 }
