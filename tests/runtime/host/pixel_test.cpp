@@ -546,6 +546,47 @@ TEST_F(DISPLAYPIXELS, PlayerHidingShadowAndArrowCursor)
     EXPECT_EQ(at(259, 171), 0xFFFFFFu);
 }
 
+// The four arrows of a style: a cursor of 48 directions without the centring offset, one colour
+// per direction, with its pivot at the middle of an edge: down 12, left 24, right 0, up 36.
+TEST_F(DISPLAYPIXELS, EachArrowPointsItsWayFromTheMiddleOfItsEdge)
+{
+    auto colour = [](int d) { return uint32_t(0xFF000000u | (40u + 4u * d) << 16 | (200u - 3u * d) << 8 | 5u * d); };
+    std::vector<uint32_t> px(96 * 2);
+    for (int i = 0; i < 96 * 2; ++i)
+        px[size_t(i)] = colour((i % 96) / 2);
+    image("arrows.png", 96, 2, px);
+    SPICTURE arrows = picture("arrows.png", 2, 2);
+    arrows.directions = 48;
+    arrows.firstdirection = 1;
+    arrows.frames.resize(48, arrows.frames[0]);
+    for (int d = 0; d < 48; ++d)
+        arrows.frames[size_t(d)].x = int16_t(2 * d);
+    piccategories[PIC_CURSOR].setpictures({arrows, arrows});
+    SWINSTYLE style;
+    style.head.cursors[1] = 1;
+    style.loadcursors();
+    const SRECT r{100, 150, 120, 170};
+    const struct {
+        const char *what;
+        void (SWINSTYLE::*draw)(const SRECT &, int) const;
+        int x, y, direction;
+    } rows[] = {
+        {"down", &SWINSTYLE::drawarrowdown, 110, 170, 12},
+        {"left", &SWINSTYLE::drawarrowleft, 100, 160, 24},
+        {"right", &SWINSTYLE::drawarrowright, 120, 160, 0},
+        {"up", &SWINSTYLE::drawarrowup, 110, 150, 36},
+    };
+    for (const auto &row : rows) {
+        displaydevice()->clear(0xFF000000u, true);
+        (style.*row.draw)(r, 0);
+        const uint32_t want = colour(row.direction) & 0xFFFFFFu;
+        EXPECT_EQ(at(row.x, row.y), want) << row.what;
+        EXPECT_EQ(at(row.x + 1, row.y + 1), want) << row.what;
+        EXPECT_EQ(at(row.x - 1, row.y), 0u) << row.what;
+        EXPECT_EQ(at(row.x, row.y - 1), 0u) << row.what;
+    }
+}
+
 TEST_F(DISPLAYPIXELS, EllipseAndTheAreaAroundIt)
 {
     fillellipse(100, 150, 140, 170, 0, 255, 0x0000FF);
