@@ -570,6 +570,10 @@ TEST_F(LAYERGEOMETRY, TunnelRingsTakeRowFifteenForTheirBottomTiles)
     // The outer ring (scale factor^1 = 0.5) sits inside the inner one (factor^0 = 1).
     EXPECT_EQ(list.at(0).y, float(256 - int32_t((16 + 120) * 0.5)));
     EXPECT_EQ(list.at(perring).y, float(256 - (16 + 120)));
+    // Column -1 spans from the centre x 256 by (-16 - 160) and (0 - 160) times the scale.
+    EXPECT_EQ(list.at(0).x, float(256 - 88));
+    EXPECT_EQ(list.at(1).x, float(256 - 80));
+    EXPECT_EQ(list.at(perring).x, float(256 - 176));
 }
 
 TEST_F(LAYERGEOMETRY, FlyingTilesTooSmallToShowAreSkippedAndDriftingTilesWrapFourTimes)
