@@ -306,6 +306,31 @@ TEST(PICTURE, FrameAtDirectionAndNumber)
     EXPECT_EQ(SPICTURE().frameat(0, 0), nullptr);
 }
 
+// What frameat refuses: a picture with frames on file but no directions, or no (or a negative
+// count of) frames per direction, gives no frame and divides by none of them; one direction
+// takes every direction.
+TEST(PICTURE, FrameAtWithoutDirectionsOrFramesPerDirection)
+{
+    struct ROW {
+        const char *what;
+        uint8_t directions;
+        int16_t perdir;
+        int d, n, frame; // -1: no frame
+    };
+    const ROW rows[] = {
+        {"no directions", 0, 2, 0, 0, -1},  {"no frames per direction", 1, 0, 0, 0, -1},
+        {"negative frames per direction", 1, -1, 0, 3, -1},
+        {"one direction, direction 0", 1, 2, 0, 1, 1}, {"one direction, direction 24", 1, 2, 24, 2, 0},
+        {"one direction, direction 47", 1, 2, 47, 3, 1},
+    };
+    for (const ROW &r : rows) {
+        SPICTURE p = grid(1, 2, 0); // two frames on file
+        p.directions = r.directions;
+        p.framesperdir = r.perdir;
+        EXPECT_EQ(frameindex(p, r.d, r.n), r.frame) << r.what;
+    }
+}
+
 TEST(PICTURE, ExtentsAroundPivots)
 {
     SPICTURE p = grid(1, 2, 0);

@@ -10,10 +10,13 @@
 #include "platform/gldevice.h"
 #include "platform/image.h"
 #include "core/data/gamedb.h"
+#include "core/data/namedrecords.h"
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/glyph.h"
+#include "runtime/host/host.h"
+#include "runtime/host/names.h"
 #include "runtime/host/pictureplayer.h"
 #include "runtime/host/pictureskin.h"
 #include "runtime/host/scrpictures.h"
@@ -70,6 +73,25 @@ TEST_F(DISPLAYPIXELS, ColourKeyedPictureAtItsPlace)
     EXPECT_EQ(at(100, 151), 0x0000FFu);
     EXPECT_EQ(at(101, 151), 0x101010u);
     EXPECT_EQ(at(102, 150), 0x101010u);
+}
+
+// A name's icon is drawn at its natural size with its top-left corner at the name's place, and
+// the name follows 16 pixels on.
+TEST_F(DISPLAYPIXELS, NameIconAtItsNaturalSize)
+{
+    image("icon.png", 4, 4, std::vector<uint32_t>(16, 0xFF00FF00u));
+    piccategories[PIC_ICON].setpictures({picture("icon.png", 4, 4)});
+    displaydevice()->clear(0xFF101010u, true);
+    SNMIC record;
+    record.icon = 0;
+    drawname(record, 100, 150, 0xFFFFFF, 0);
+    const struct {
+        int x, y;
+        uint32_t colour;
+    } rows[] = {{100, 150, 0x00FF00u}, {103, 153, 0x00FF00u}, {104, 150, 0x101010u},
+                {103, 154, 0x101010u}, {99, 150, 0x101010u}};
+    for (const auto &r : rows)
+        EXPECT_EQ(at(r.x, r.y), r.colour) << r.x << "," << r.y;
 }
 
 TEST_F(DISPLAYPIXELS, SilhouetteAndTint)
@@ -524,6 +546,47 @@ TEST_F(DISPLAYPIXELS, PlayerHidingShadowAndArrowCursor)
     EXPECT_EQ(at(259, 171), 0xFFFFFFu);
 }
 
+// The four arrows of a style: a cursor of 48 directions without the centring offset, one colour
+// per direction, with its pivot at the middle of an edge: down 12, left 24, right 0, up 36.
+TEST_F(DISPLAYPIXELS, EachArrowPointsItsWayFromTheMiddleOfItsEdge)
+{
+    auto colour = [](int d) { return uint32_t(0xFF000000u | (40u + 4u * d) << 16 | (200u - 3u * d) << 8 | 5u * d); };
+    std::vector<uint32_t> px(96 * 2);
+    for (int i = 0; i < 96 * 2; ++i)
+        px[size_t(i)] = colour((i % 96) / 2);
+    image("arrows.png", 96, 2, px);
+    SPICTURE arrows = picture("arrows.png", 2, 2);
+    arrows.directions = 48;
+    arrows.firstdirection = 1;
+    arrows.frames.resize(48, arrows.frames[0]);
+    for (int d = 0; d < 48; ++d)
+        arrows.frames[size_t(d)].x = int16_t(2 * d);
+    piccategories[PIC_CURSOR].setpictures({arrows, arrows});
+    SWINSTYLE style;
+    style.head.cursors[1] = 1;
+    style.loadcursors();
+    const SRECT r{100, 150, 120, 170};
+    const struct {
+        const char *what;
+        void (SWINSTYLE::*draw)(const SRECT &, int) const;
+        int x, y, direction;
+    } rows[] = {
+        {"down", &SWINSTYLE::drawarrowdown, 110, 170, 12},
+        {"left", &SWINSTYLE::drawarrowleft, 100, 160, 24},
+        {"right", &SWINSTYLE::drawarrowright, 120, 160, 0},
+        {"up", &SWINSTYLE::drawarrowup, 110, 150, 36},
+    };
+    for (const auto &row : rows) {
+        displaydevice()->clear(0xFF000000u, true);
+        (style.*row.draw)(r, 0);
+        const uint32_t want = colour(row.direction) & 0xFFFFFFu;
+        EXPECT_EQ(at(row.x, row.y), want) << row.what;
+        EXPECT_EQ(at(row.x + 1, row.y + 1), want) << row.what;
+        EXPECT_EQ(at(row.x - 1, row.y), 0u) << row.what;
+        EXPECT_EQ(at(row.x, row.y - 1), 0u) << row.what;
+    }
+}
+
 TEST_F(DISPLAYPIXELS, EllipseAndTheAreaAroundIt)
 {
     fillellipse(100, 150, 140, 170, 0, 255, 0x0000FF);
@@ -642,4 +705,28 @@ TEST_F(DISPLAYPIXELS, ScreenPicturesZoomAboutTheirCentreAndSkipUnusedSlots)
         list.draw();
         EXPECT_EQ(redbox(box), 0);
     }
+}
+
+// With the drawing time switched on a frame ends with "time/drawframe: %dms" in white over a
+// black shadow from the game area's top-left corner, 8 x 16 cells (the test clock stands
+// still: "0ms", 19 cells); without it the area stays empty.
+TEST_F(DISPLAYPIXELS, DrawingTimeShowsAtTheGameAreasCorner)
+{
+    ASSERT_EQ(game, nullptr);
+    ASSERT_EQ(paused, 0);
+    const int8_t saved = settings.dspdrewtime;
+    for (int8_t on : {0, 1}) {
+        settings.dspdrewtime = on;
+        drawframe();
+        EXPECT_EQ(countcolour(96, 136, 8 * 18, 16, 0xFFFFFF) > 40, on == 1);
+        EXPECT_EQ(countcolour(96 + 8 * 18, 136, 8, 16, 0xFFFFFF) > 0, on == 1); // the "s"
+        EXPECT_EQ(countcolour(96 + 8 * 19, 136, 416 - 96 - 8 * 19, 16, 0xFFFFFF), 0);
+        EXPECT_EQ(countcolour(96, 136 + 16, 320, 16, 0xFFFFFF), 0);
+        EXPECT_EQ(countcolour(0, 120, 96, 40, 0xFFFFFF), 0);
+        EXPECT_EQ(countcolour(96, 120, 320, 16, 0xFFFFFF), 0);
+        // Only white and black.
+        const int line = 8 * 20 * 17;
+        EXPECT_EQ(countcolour(96, 136, 8 * 20, 17, 0xFFFFFF) + countcolour(96, 136, 8 * 20, 17, 0), line);
+    }
+    settings.dspdrewtime = saved;
 }

@@ -10,6 +10,7 @@
 #include "runtime/host/fades.h"
 #include "runtime/host/keys.h"
 #include "runtime/host/picture.h"
+#include "runtime/host/pictureplayer.h"
 #include "runtime/host/texture.h"
 #include "runtime/host/scrpictures.h"
 #include "runtime/host/task.h"
@@ -357,6 +358,47 @@ TEST(SCRPICTURES, CreateTrimAndTheSaveForm)
     back.read(cut, cursor);
     EXPECT_EQ(back.count(), 2);
     EXPECT_EQ(back.get(1), nullptr);
+}
+
+// The animation player inside a screen picture, field by field at its offset of the 40 bytes:
+// eleven 16-bit fields from base picture to action, phase at 22, phase speed at 24, six reserved
+// bytes, the zoom as a 64-bit real at 32.
+TEST(SCRPICTURES, AnimationPlayerFieldsAtTheirOffsets)
+{
+    SANIPLAYER a;
+    a.base = 0x0102;
+    a.oneshot = 0x0304;
+    a.basetime = 0x0506;
+    a.oneshottime = 0x0708;
+    a.loopcount = 0x090A;
+    a.baseframe = 0x0B0C;
+    a.oneshotframe = 0x0D0E;
+    a.actionmode = 0x0F10;
+    a.actioncounter = 0x1112;
+    a.actionlength = 0x1314;
+    a.action = 0x1516;
+    a.phase = 0x1718;
+    a.phasespeed = 0x191A;
+    a.zoom = 2.5;
+    uint8_t bytes[40];
+    std::memset(bytes, 0xEE, sizeof bytes);
+    playerto(a, bytes);
+    const struct {
+        int offset;
+        uint16_t value;
+    } rows[] = {{0, 0x0102},  {2, 0x0304},  {4, 0x0506},  {6, 0x0708},  {8, 0x090A},  {10, 0x0B0C}, {12, 0x0D0E},
+                {14, 0x0F10}, {16, 0x1112}, {18, 0x1314}, {20, 0x1516}, {22, 0x1718}, {24, 0x191A}};
+    for (const auto &r : rows)
+        EXPECT_EQ(bytes[r.offset] | bytes[r.offset + 1] << 8, r.value) << r.offset;
+    double zoom;
+    std::memcpy(&zoom, bytes + 32, 8);
+    EXPECT_EQ(zoom, 2.5);
+    const SANIPLAYER b = playerfrom(bytes);
+    EXPECT_EQ(b.base, a.base);
+    EXPECT_EQ(b.action, a.action);
+    EXPECT_EQ(b.phase, a.phase);
+    EXPECT_EQ(b.phasespeed, a.phasespeed);
+    EXPECT_EQ(b.zoom, 2.5);
 }
 
 TEST(VIEWBLOCK, RawFormHasItsOffsets)

@@ -570,6 +570,10 @@ TEST_F(LAYERGEOMETRY, TunnelRingsTakeRowFifteenForTheirBottomTiles)
     // The outer ring (scale factor^1 = 0.5) sits inside the inner one (factor^0 = 1).
     EXPECT_EQ(list.at(0).y, float(256 - int32_t((16 + 120) * 0.5)));
     EXPECT_EQ(list.at(perring).y, float(256 - (16 + 120)));
+    // Column -1 spans from the centre x 256 by (-16 - 160) and (0 - 160) times the scale.
+    EXPECT_EQ(list.at(0).x, float(256 - 88));
+    EXPECT_EQ(list.at(1).x, float(256 - 80));
+    EXPECT_EQ(list.at(perring).x, float(256 - 176));
 }
 
 TEST_F(LAYERGEOMETRY, FlyingTilesTooSmallToShowAreSkippedAndDriftingTilesWrapFourTimes)
@@ -698,6 +702,31 @@ TEST_F(LAYERGEOMETRY, GridCellsFrom0x8000OnAreNotDrawn)
         SVERTEXLIST list;
         l.vertices(0, 0, list, 64, 64);
         EXPECT_EQ(list.count(), c.drawn ? 6 : 0) << c.cell;
+    }
+}
+
+// A grid of two layers shows the layer of frame phase / 256: phases 0 to 255 the first layer
+// (tile 1), 256 to 511 the second (tile 2).
+TEST_F(LAYERGEOMETRY, GridShowsTheLayerOfItsPhase)
+{
+    const struct {
+        int16_t phase;
+        int tile;
+    } rows[] = {{0, 1}, {255, 1}, {256, 2}, {511, 2}};
+    for (const auto &r : rows) {
+        CBTFIELD l;
+        l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
+        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
+        l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
+        l.btfc.set16(CBTFLOAD_C::TILESPERROW, 4);
+        l.btfc.set8(CBTFLOAD_C::FRAMES, 2);
+        l.grid = CMAP(1, 1, 2, 1);
+        l.grid.setcell(0, 0, 1, 2);
+        l.phase = r.phase;
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 64, 64);
+        ASSERT_EQ(list.count(), 6) << r.phase;
+        EXPECT_NEAR(list.at(0).u * 64, r.tile * 16, 0.01) << r.phase;
     }
 }
 

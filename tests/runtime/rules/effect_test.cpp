@@ -478,6 +478,59 @@ TEST_F(Effect, PreparationByTheEffectsKind)
     }
 }
 
+TEST_F(Effect, PreparedMagnitudesStopAtZeroWhereAmountsGoOn)
+{
+    // An attack equation of atk - 50 for users of attack 90, 50 and 10: the point amount on hp
+    // keeps its sign (lower bound -99,999,999), the condition power is a magnitude and stops
+    // at 0.
+    SPEC s;
+    s.set = "less";
+    s.rates = "((hp:1),1,1,0,0,0,0)";
+    convert(skillline("attk", spec(s)));
+    const struct {
+        int32_t attack, amount, power;
+    } rows[] = {{90, 40, 40}, {50, 0, 0}, {10, -40, 0}};
+    for (const auto &r : rows) {
+        CBCHARA user;
+        setstat(user, atk, r.attack);
+        SKOUKA2 e;
+        fromdef(skill("attk"), e, &user);
+        EXPECT_EQ(e.basicpoints.get(hp), r.amount) << r.attack;
+        EXPECT_EQ(effectvalue(e, VALUECONDPOWER), r.power) << r.attack;
+    }
+}
+
+// One target of a use outside battle: the test run (the best case) only tells whether the effect
+// would change the target; the use changes it. An effect of no amount, or one roll without any
+// hit chance, changes nothing in either.
+TEST_F(Effect, ApplyOneTestsFirstAndChangesOnlyWhenUsed)
+{
+    SPEC none, miss;
+    none.rates = "";
+    miss.basic = "(,0,0,0,inf,1,1)";
+    miss.hitcount = 1;
+    convert(skillline("attk", spec(SPEC())) + skillline("none", spec(none)) + skillline("miss", spec(miss)));
+    CBCHARA user;
+    setstat(user, atk, 40);
+    const struct {
+        const char *skill;
+        int mode;
+        bool changes;
+        int32_t after;
+    } rows[] = {{"attk", 0, true, 100}, {"attk", 1, true, 60}, {"none", 0, false, 100}, {"none", 1, false, 100},
+                {"miss", 0, false, 100}, {"miss", 1, false, 100}};
+    for (const auto &r : rows) {
+        SKOUKA2 e;
+        fromdef(skill(r.skill), e, &user);
+        CBCHARA t;
+        setstat(t, maxhp, 120);
+        setstat(t, def, 1); // an amount of 40 against a defence of 1: 40
+        t.points.set(hp, 100);
+        EXPECT_EQ(applyone(e, t, r.mode), r.changes) << r.skill << " " << r.mode;
+        EXPECT_EQ(t.points.get(hp), r.after) << r.skill << " " << r.mode;
+    }
+}
+
 TEST_F(Effect, PrepareAddsTheUsersPassiveBonuses)
 {
     SPEC burn;

@@ -3,10 +3,11 @@
 // effect computation and the use of items and skills: no minimum damage or hit rate, step curves
 // whose value at the ratio 1 is 1 (penetration and precision of 1 against 1 change nothing), critical and block tables
 // of two and one levels, an attack setting whose ratio follows the element factor and the level
-// factor to the first power, and two damage-equation sets:
+// factor to the first power, and three damage-equation sets:
 //   neut: attack atk, anti-attack def, hit and its anti 1, penetration and precision and their
 //         antis 1, critical 0, anti-critical 1, anti-block 0, block 1, condition defence def;
-//   flat: the same with an anti-attack of 1.
+//   flat: the same with an anti-attack of 1;
+//   less: neut with an attack of atk - 50.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -134,7 +135,8 @@ protected:
         game = std::make_unique<FIXTUREGAME>(std::initializer_list<std::pair<std::string, std::string>>{
             {"t_info/base.txt", neutralbase()},
             {"t_info/dmgeq.txt", demofile("dmgeq.txt", "neut,中立,atk,def,1,1,1,1,1,1,0,1,0,1,def\n"
-                                                      "flat,平,atk,1,1,1,1,1,1,1,0,1,0,1,def\n")},
+                                                      "flat,平,atk,1,1,1,1,1,1,1,0,1,0,1,def\n"
+                                                      "less,減,atk-50,def,1,1,1,1,1,1,0,1,0,1,def\n")},
             {"t_info/skill.txt", demofile("skill.txt", skills)},
             {"t_info/item.txt", demofile("item.txt", items)},
             {"t_info/ustime.txt", demofile("ustime.txt", ustimes)},
