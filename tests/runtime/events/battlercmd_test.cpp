@@ -641,3 +641,34 @@ TEST_F(BATTLERACTTEST, PointValuesAndConditionsJudgedCopiedAndSet)
     }
     a().conds.clear();
 }
+
+// Mode encd reads a stat under the rates of the conditions in force, cut toward zero to a whole
+// number, into the result register.
+TEST_F(BATTLERCMDTEST, StatUnderConditionsIsCutTowardZero)
+{
+    // Stun halves attack (rate 1800 of 3600) and keeps defence.
+    SCONDINFO *stun = gamedb.conds.atgrow(1);
+    stun->statmult.set(0, 1800);
+    stun->statmult.set(1, 3600);
+    a().conds.set(1, 1);
+    const struct {
+        int32_t attack;
+        const char *script;
+        int8_t judged;
+        int32_t value;
+    } rows[] = {
+        {7, "member(*A, status, atk, encd, ==, 3);", 1, 3},    // 3.5
+        {7, "member(*A, status, atk, encd, ==, 4);", 0, 3},
+        {-7, "member(*A, status, atk, encd, ==, -3);", 1, -3}, // -3.5
+        {-7, "member(*A, status, atk, encd, ==, -4);", 0, -3},
+        {8, "member(*A, status, atk, encd, ==, 4);", 1, 4},
+        {7, "member(*A, status, atk, all, ==, 7);", 1, 7},     // the current block without rates
+    };
+    for (const auto &r : rows) {
+        a().current.main.set(0, r.attack);
+        gamestate.flags.set(1, -1);
+        EXPECT_EQ(once(r.script), r.judged) << r.attack << " " << r.script;
+        EXPECT_EQ(flag(1), r.value) << r.attack << " " << r.script;
+    }
+    gamedb.conds.clear();
+}

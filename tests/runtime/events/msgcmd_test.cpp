@@ -242,6 +242,38 @@ TEST_F(MSGCMD, FacesByKind)
     setcurrentparty(nullptr);
 }
 
+// The actor and the selected battler are battlers by their place in the battle's list: the first
+// of them (index 0) shows its face like any other.
+TEST_F(MSGCMD, BattlerFacesCountFromTheFirstBattler)
+{
+    static CBCHARA first, second;
+    first.current.pictures.facepics.items = {SSRCIND{0, 40}, SSRCIND{2, 42}};
+    second.current.pictures.facepics.items = {SSRCIND{0, 50}};
+    evworld.battlerchara = [](CBATTLE *, int i) -> const CBCHARA * {
+        return i == 0 ? &first : i == 1 ? &second : nullptr;
+    };
+    SBUFFER none;
+    SEVRUNNER context(SEVSCENE{&task, nullptr, battleptr()}, &none, nullptr, nullptr, false, -1, nullptr);
+    struct CASE {
+        int kind;
+        int16_t actor, battler, picture, face;
+    } cases[] = {
+        {6, 0, -1, 0, 40}, // the actor is the first battler
+        {6, 0, -1, 2, 42},
+        {6, 1, 0, 0, 50},
+        {6, 5, 0, 0, -1},  // no battler 5
+        {6, -1, 0, 0, -1}, // no actor
+        {7, -1, 0, 0, 40}, // the selected battler is the first one
+        {7, 0, 1, 0, 50},
+        {7, 0, -1, 0, -1},
+    };
+    for (const CASE &c : cases) {
+        context.caller.actor = c.actor;
+        context.caller.battler = c.battler;
+        EXPECT_EQ(messageface(context, c.kind, 9, c.picture), c.face) << c.kind << " " << c.actor << " " << c.battler;
+    }
+}
+
 TEST_F(MSGCMD, ItemDialogsByModeAndTheirResults)
 {
     evworld.itemdialog = fakeitemdialog;

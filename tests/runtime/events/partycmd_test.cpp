@@ -2,6 +2,8 @@
 #include "core/data/dbrecords.h"
 #include "fieldcmdfixture.h"
 #include "runtime/dialogs/textinput.h"
+#include "runtime/rules/recalc.h"
+#include "tests/support/membergame.h"
 
 TEST_F(PARTYCMDTEST, FormationChanges)
 {
@@ -282,4 +284,140 @@ TEST_F(PARTYCMDTEST, JobAndEquipmentTypeValuesOfEitherBlock)
     EXPECT_EQ(m.stats.jbtflags.valueof(1), 6);
     EXPECT_EQ(m.stats.eqtflags.valueof(1), 0);
     EXPECT_EQ(flag(1), 6);
+}
+
+// The member sub-commands name a member of the member table: D (member 3) lies outside the
+// table of three, so none of them changes the formation or the leader, and the judgements make
+// no judgement.
+TEST_F(PARTYCMDTEST, AMemberOutsideTheTableChangesNothing)
+{
+    consttable.entries[3].keys = "A,B,C,D,";
+    const char *scripts[] = {
+        "party(P0, off, D);",        "party(P0, on, , D);",    "party(P0, on, hard, D);", "party(P0, check, D);",
+        "party(P0, change, , D, C);", "party(P0, headis, D);", "party(P0, headset, D);",
+    };
+    for (const char *script : scripts) {
+        EXPECT_EQ(once(script), -1) << script;
+        ASSERT_EQ(party(0).formation.count(), 3) << script;
+        EXPECT_EQ(party(0).formation[0].member, 0) << script;
+        EXPECT_EQ(party(0).formation[1].member, 1) << script;
+        EXPECT_EQ(party(0).formation[2].member, -1) << script;
+        EXPECT_EQ(party(0).partyc.get16(SPARTY_C::LEADER), 0) << script;
+    }
+}
+
+// A member can be added while someone of the party can still act, or while a free member waits:
+// joined and available (flags 1 and 2), able to fight and, unless the flag says otherwise, in no
+// party but this one. C stands in party P1; A, the first member, in this one.
+TEST_F(PARTYCMDTEST, AddableWhileSomeoneCanActOrAFreeMemberWaits)
+{
+    const struct {
+        bool down;         // A and B, the party's members, can no longer act
+        int member;        // the member given the flags
+        uint8_t flags;     // its joined and available flags
+        bool cinparty;     // C stands in party P1
+        const char *script;
+        int8_t judged;
+    } rows[] = {
+        {false, 2, 0, true, "party(P0, addable, 0);", 1},
+        {true, 2, 0, true, "party(P0, addable, 0);", 0},
+        {true, 2, 3, false, "party(P0, addable, 0);", 1},
+        {true, 2, 3, true, "party(P0, addable, 0);", 0},
+        {true, 2, 3, true, "party(P0, addable, 1);", 1},
+        {true, 2, 1, false, "party(P0, addable, 1);", 0},
+        {true, 2, 2, false, "party(P0, addable, 1);", 0},
+        {false, 2, 3, false, "party(P0, addable, 0);", 1},
+        {true, 0, 3, true, "party(P0, addable, 0);", 1},
+    };
+    for (const auto &r : rows) {
+        members.at(0)->present = members.at(1)->present = r.down ? 0 : 1;
+        for (int m = 0; m < 3; m++)
+            members.at(m)->memc.set8(SMEMVARIA_C::DEFVALUE, m == r.member ? r.flags : 0);
+        party(1).formation[0].member = r.cinparty ? 2 : -1;
+        EXPECT_EQ(once(r.script), r.judged)
+            << r.down << " " << r.member << " " << int(r.flags) << " " << r.cinparty << " " << r.script;
+    }
+}
+
+namespace {
+
+// The member commands on the members of a converted game, whose initial records stand in the
+// data file: the hero (member 0) and the mage (member 1).
+class MEMBERRESETTEST : public MEMBERGAME {
+protected:
+    void SetUp() override
+    {
+        MEMBERGAME::SetUp();
+        consts.install({{3, "hero,mage,"}}, "", "");
+        installfieldcommands();
+    }
+    void run(const char *script)
+    {
+        REPORTCAPTURE compiling;
+        SBUFFER code;
+        compileevent(code, script, nullptr, nullptr, "EV");
+        ASSERT_TRUE(compiling.reports.empty()) << script;
+        SEVRUNNER context(SEVSCENE{&task}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        context.run(judge);
+        EXPECT_GE(context.pc, code.len()) << script;
+    }
+    // Experience, level, slots, a base stat, points and conditions all away from the record.
+    static void spoil(CMEMBER &m)
+    {
+        setexp(m, 5000, '=');
+        m.equipment.clear();
+        m.jobs.clear();
+        m.stats.main.set(0, 1);
+        recalc(m);
+        m.points.set(0, 1);
+        m.conds.set(0, 3);
+    }
+
+    // A slot table as (slot, record) pairs.
+    static std::vector<std::pair<int, int>> slots(const SSRCINDARRAY &table)
+    {
+        std::vector<std::pair<int, int>> out;
+        for (const SSRCIND &e : table.items)
+            out.emplace_back(e.key, e.value);
+        return out;
+    }
+    using SLOTS = std::vector<std::pair<int, int>>;
+
+    CEVTESTTASK task;
+    CONSTTABLEFIXTURE consts;
+};
+
+} // namespace
+
+// A reset reloads the member's own initial record whole: its experience and level, its job and
+// equipment slots and its base stats; it is recalculated and recovers fully (points at their
+// maximum, no conditions). Each member takes its own record, and the other member stays as it is.
+TEST_F(MEMBERRESETTEST, AResetReloadsTheMembersOwnInitialRecord)
+{
+    CMEMBER *mage = members.at(1);
+    spoil(*hero);
+    spoil(*mage);
+    run("member(*hero, reset);");
+    // Level 1 on the curve of 10 L^2, as the record has it.
+    EXPECT_EQ(hero->memc.get64(SMEMVARIA_C::EXP), 10);
+    EXPECT_EQ(level(*hero), 1);
+    EXPECT_EQ(slots(hero->jobs), (SLOTS{{0, FIGHTER}}));
+    EXPECT_EQ(slots(hero->equipment), (SLOTS{{0, SWORD}, {1, ROBE}}));
+    EXPECT_EQ(hero->stats.main.get(0), 40);
+    EXPECT_EQ(stats(*hero), (std::vector<int32_t>{70, 5, 17, 12, 2, 107}));
+    EXPECT_EQ(hero->points.get(0), 70);
+    EXPECT_EQ(hero->points.get(1), 5);
+    EXPECT_EQ(hero->conds.get(0), 0);
+    // The mage is untouched.
+    EXPECT_EQ(mage->memc.get64(SMEMVARIA_C::EXP), 5000);
+    EXPECT_EQ(mage->points.get(0), 1);
+    EXPECT_EQ(mage->conds.get(0), 3);
+    run("member(*mage, reset);");
+    EXPECT_EQ(slots(mage->jobs), (SLOTS{{0, WIZARD}}));
+    EXPECT_EQ(slots(mage->equipment), (SLOTS{{1, ROBE}}));
+    EXPECT_EQ(stats(*mage), (std::vector<int32_t>{43, 30, 4, 7, 14, 9}));
+    EXPECT_EQ(mage->points.get(0), 43);
+    EXPECT_EQ(mage->points.get(1), 30);
+    EXPECT_EQ(mage->conds.get(0), 0);
 }
