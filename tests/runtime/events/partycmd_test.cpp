@@ -339,6 +339,44 @@ TEST_F(PARTYCMDTEST, AddableWhileSomeoneCanActOrAFreeMemberWaits)
     }
 }
 
+// The three level values of a member, each under its own word: an assignment keeps the value at
+// 0 or more, and the value goes into the result register after a judgement as after an
+// assignment.
+TEST_F(PARTYCMDTEST, EachLevelValueOfAMember)
+{
+    const size_t fields[] = {SMEMVARIA_C::LEVEL, SMEMVARIA_C::MAXLEVEL, SMEMVARIA_C::REFLEVEL};
+    const char *words[] = {"level", "lvm", "lvs"};
+    CMEMBER &m = *members.at(1);
+    for (int w = 0; w < 3; w++) {
+        const std::string word = words[w];
+        for (size_t f : fields)
+            m.memc.set16(f, 5);
+        once(("member(*B, " + word + ", =, 7);").c_str());
+        for (int f = 0; f < 3; f++)
+            EXPECT_EQ(m.memc.get16(fields[f]), f == w ? 7 : 5) << word << " " << f;
+        EXPECT_EQ(flag(1), 7) << word;
+        EXPECT_EQ(once(("member(*B, " + word + ", ==, 7);").c_str()), 1) << word;
+        EXPECT_EQ(once(("member(*B, " + word + ", ==, 5);").c_str()), 0) << word;
+        once(("member(*B, " + word + ", -=, 20);").c_str());
+        EXPECT_EQ(m.memc.get16(fields[w]), 0) << word;
+        EXPECT_EQ(flag(1), 0) << word;
+        gamestate.flags.set(1, -1);
+        EXPECT_EQ(once(("member(*B, " + word + ", >, 0);").c_str()), 0) << word;
+        EXPECT_EQ(flag(1), 0) << word;
+    }
+}
+
+// A party whose members can all no longer act is wiped out; one that still has someone able is
+// not.
+TEST_F(PARTYCMDTEST, WipedOutWhenNoMemberCanAct)
+{
+    EXPECT_EQ(once("party(P0, iszenmetsu);"), 0);
+    members.at(0)->present = 0;
+    EXPECT_EQ(once("party(P0, iszenmetsu);"), 0);
+    members.at(1)->present = 0;
+    EXPECT_EQ(once("party(P0, iszenmetsu);"), 1);
+}
+
 namespace {
 
 // The member commands on the members of a converted game, whose initial records stand in the
