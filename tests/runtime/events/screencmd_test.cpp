@@ -540,3 +540,35 @@ TEST_F(SCREENCMD, MainFadeValuesOnTheFieldAndInABattle)
         EXPECT_EQ(map.btlmainfadedepth, r.battlestrength) << what;
     }
 }
+
+// Each of the four scroll bends on its own: a number is stored, "def" takes the map's own value,
+// an empty value or "nochange" keeps the current one.
+TEST_F(SCREENCMD, ScrollBendsStoredResetOrKeptOneByOne)
+{
+    static CFLDMAPINFO_C map, loaded;
+    for (int i = 0; i < 4; i++)
+        loaded.scrollbend[i] = 100 + i;
+    evworld.mapsettings = [](CFIELD *) { return &map; };
+    evworld.maploaded = [](CFIELD *) -> const CFLDMAPINFO_C * { return &loaded; };
+    usefield();
+    fieldarg = fieldptr();
+    const struct {
+        const char *args;
+        int32_t bends[4];
+    } rows[] = {
+        {"5, 6, 7, 8", {5, 6, 7, 8}},
+        {"def, def, def, def", {100, 101, 102, 103}},
+        {", , , ", {1, 2, 3, 4}},
+        {"nochange, nochange, nochange, nochange", {1, 2, 3, 4}},
+        {", def, 0, nochange", {1, 101, 0, 4}},
+        {"-9, , def, 12", {-9, 2, 102, 12}},
+    };
+    for (const auto &r : rows) {
+        for (int i = 0; i < 4; i++)
+            map.scrollbend[i] = 1 + i;
+        start(common((std::string("scrbend(") + r.args + ");").c_str()));
+        EXPECT_EQ(task.evchain, nullptr) << r.args;
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(map.scrollbend[i], r.bends[i]) << r.args << " " << i;
+    }
+}
