@@ -672,3 +672,21 @@ TEST_F(BATTLERCMDTEST, StatUnderConditionsIsCutTowardZero)
     }
     gamedb.conds.clear();
 }
+
+// Without a battler the skill tests make the judgement undefined; losing a skill makes none.
+TEST_F(BATTLERACTTEST, SkillTestsWithoutABattlerAreUndefined)
+{
+    consttable.entries[8].keys = "Fire,Ice,";
+    a().stats.skilluse.clear();
+    a().current.skilluse.clear();
+    const struct {
+        const char *script;
+        int8_t judged;
+    } rows[] = {
+        {"true; member(_7, skill, checkadd, Ice);", -1}, {"true; member(_7, skill, checkall, Ice);", -1},
+        {"true; member(_7, skill, lost, Ice);", 1},      {"true; member(*A, skill, checkadd, Ice);", 0},
+        {"true; member(*A, skill, checkall, Ice);", 0},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(run(r.script), r.judged) << r.script;
+}
