@@ -690,3 +690,20 @@ TEST_F(BATTLERACTTEST, SkillTestsWithoutABattlerAreUndefined)
     for (const auto &r : rows)
         EXPECT_EQ(run(r.script), r.judged) << r.script;
 }
+
+// A skill given as "*nochange" (-2) is the selected value: the selected skill is learnt.
+TEST_F(BATTLERACTTEST, ASkillLearntAsTheSelectedOne)
+{
+    consttable.entries[8].keys = "Fire,Ice,";
+    for (int16_t selected : {int16_t(1), int16_t(0)}) {
+        a().stats.skilluse.clear();
+        SBUFFER code = ev("member(*A, skill, get, *nochange);");
+        SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+        context.selected = selected;
+        SJUDGE judge;
+        context.run(judge);
+        EXPECT_GE(a().stats.skilluse.find(selected), 0) << selected;
+        EXPECT_LT(a().stats.skilluse.find(int16_t(1 - selected)), 0) << selected;
+        EXPECT_LT(a().stats.skilluse.find(-2), 0) << selected;
+    }
+}
