@@ -624,6 +624,8 @@ TEST_F(BATTLERACTTEST, PointValuesAndConditionsJudgedCopiedAndSet)
         {SCOND({{2, 1}}), "member(*A, pcond, cond, Stun, +=, 2);", 99, -7, 5, SCOND({{1, 2}, {2, 1}}), true},
         {SCOND({{1, 3}}), "member(*A, pcond, cond, , ==, (Stun:3));", 1, -7, 5, SCOND({{1, 3}}), false},
         {SCOND({{1, 3}}), "member(*A, pcond, cond, , ==, (Sleep:3));", 0, -7, 5, SCOND({{1, 3}}), false},
+        // A whole table assigned: the conditions it leaves are recorded as known.
+        {SCOND({}), "member(*A, pcond, cond, , =, (Stun:3));", 99, -7, 5, SCOND({{1, 3}}), true},
     };
     for (const auto &r : rows) {
         a().points.set(0, 5);
