@@ -709,3 +709,39 @@ TEST_F(BATTLERACTTEST, ASkillLearntAsTheSelectedOne)
         EXPECT_LT(a().stats.skilluse.find(-2), 0) << selected;
     }
 }
+
+// "==" looks for the item named (Herb, item 0, as any other) or, with none named, for any piece,
+// in one slot by its key (weapon, key 0, as any other) or in all of them; "=" puts an item into
+// the slot named.
+TEST_F(PARTYCMDTEST, SlotSearchByItemAndByKey)
+{
+    gamedb.eqtypes.atgrow(1);
+    consttable.entries[14].keys = "weapon,armor,";
+    gamedb.items.at(1)->equip = std::make_unique<SITEMEQUIP>();
+    CMEMBER &m = *members.at(0);
+    once("member(*A, equip, weapon, =, Potion);");
+    EXPECT_EQ(m.equipment.findvalue(0), 1);
+    const struct {
+        const char *script;
+        int8_t judged;
+    } rows[] = {
+        {"member(*A, equip, weapon, ==, Herb);", 0},  {"member(*A, equip, weapon, ==, Potion);", 1},
+        {"member(*A, equip, weapon, ==, *none);", 1}, {"member(*A, equip, armor, ==, *none);", 0},
+        {"member(*A, equip, *all, ==, Potion);", 1},  {"member(*A, equip, *all, ==, Herb);", 0},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(once(r.script), r.judged) << r.script;
+    gamedb.eqtypes.clear();
+}
+
+// Experience 0 is experience like any other: judged against 0, and set to 0.
+TEST_F(PARTYCMDTEST, ExperienceOfZero)
+{
+    CMEMBER &m = *members.at(0);
+    m.memc.set64(SMEMVARIA_C::EXP, 0);
+    EXPECT_EQ(once("member(*A, exp, ==, 0);"), 1);
+    EXPECT_EQ(once("member(*A, exp, >, 0);"), 0);
+    m.memc.set64(SMEMVARIA_C::EXP, 10);
+    once("member(*A, exp, =, 0);");
+    EXPECT_EQ(m.memc.get64(SMEMVARIA_C::EXP), 0);
+}
