@@ -745,3 +745,29 @@ TEST_F(PARTYCMDTEST, ExperienceOfZero)
     once("member(*A, exp, =, 0);");
     EXPECT_EQ(m.memc.get64(SMEMVARIA_C::EXP), 0);
 }
+
+// Losing a piece from all slots: "*all" empties every slot that holds it, "*each" only the first.
+TEST_F(PARTYCMDTEST, LosingFromAllSlotsOrFromTheFirst)
+{
+    gamedb.eqtypes.atgrow(1);
+    consttable.entries[14].keys = "weapon,armor,";
+    gamedb.items.at(2)->equip = std::make_unique<SITEMEQUIP>();
+    CMEMBER &m = *members.at(0);
+    const struct {
+        const char *script;
+        int16_t weapon, armor;
+    } rows[] = {
+        {"member(*A, equip, *all, lost, Key);", -1, -1},
+        {"member(*A, equip, *each, lost, Key);", -1, 2},
+        {"member(*A, equip, armor, lost, Key);", 2, -1},
+    };
+    for (const auto &r : rows) {
+        m.equipment.clear();
+        wear(0, 0, 2);
+        wear(0, 1, 2);
+        EXPECT_EQ(once(r.script), 1) << r.script;
+        EXPECT_EQ(m.equipment.findvalue(0), r.weapon) << r.script;
+        EXPECT_EQ(m.equipment.findvalue(1), r.armor) << r.script;
+    }
+    gamedb.eqtypes.clear();
+}
