@@ -381,7 +381,7 @@ namespace {
 
 // The member commands on the members of a converted game, whose initial records stand in the
 // data file: the hero (member 0) and the mage (member 1).
-class MEMBERRESETTEST : public MEMBERGAME {
+class MEMBERRECORDTEST : public MEMBERGAME {
 protected:
     void SetUp() override
     {
@@ -431,7 +431,7 @@ protected:
 // A reset reloads the member's own initial record whole: its experience and level, its job and
 // equipment slots and its base stats; it is recalculated and recovers fully (points at their
 // maximum, no conditions). Each member takes its own record, and the other member stays as it is.
-TEST_F(MEMBERRESETTEST, AResetReloadsTheMembersOwnInitialRecord)
+TEST_F(MEMBERRECORDTEST, AResetReloadsTheMembersOwnInitialRecord)
 {
     CMEMBER *mage = members.at(1);
     spoil(*hero);
@@ -458,4 +458,24 @@ TEST_F(MEMBERRESETTEST, AResetReloadsTheMembersOwnInitialRecord)
     EXPECT_EQ(mage->points.get(0), 43);
     EXPECT_EQ(mage->points.get(1), 30);
     EXPECT_EQ(mage->conds.get(0), 0);
+}
+
+// Experience by level on the hero's curve of 10 L^2, from level 1: "L n" the experience level n
+// needs, "L+n" that of n levels above the member's own.
+TEST_F(MEMBERRECORDTEST, ExperienceOfALevelOrOfLevelsAbove)
+{
+    const struct {
+        const char *script;
+        int64_t exp;
+    } rows[] = {
+        {"member(*hero, exp, =, L2);", 40},  {"member(*hero, exp, =, L3);", 90},
+        {"member(*hero, exp, =, L+0);", 10}, {"member(*hero, exp, =, L+2);", 90},
+        {"member(*hero, exp, =, L+1);", 40},
+    };
+    for (const auto &r : rows) {
+        setexp(*hero, 10, '=');
+        ASSERT_EQ(level(*hero), 1);
+        run(r.script);
+        EXPECT_EQ(hero->memc.get64(SMEMVARIA_C::EXP), r.exp) << r.script;
+    }
 }
