@@ -286,15 +286,16 @@ TEST_F(PARTYCMDTEST, JobAndEquipmentTypeValuesOfEitherBlock)
     EXPECT_EQ(flag(1), 6);
 }
 
-// The member sub-commands name a member of the member table: D (member 3) lies outside the
-// table of three, so none of them changes the formation or the leader, and the judgements make
-// no judgement.
+// The member sub-commands name members of the member table: D (member 3) lies outside the
+// table of three, so none of them changes the formation or the leader, whether D is the member
+// or the one to take its place, and the judgements make no judgement.
 TEST_F(PARTYCMDTEST, AMemberOutsideTheTableChangesNothing)
 {
     consttable.entries[3].keys = "A,B,C,D,";
     const char *scripts[] = {
         "party(P0, off, D);",        "party(P0, on, , D);",    "party(P0, on, hard, D);", "party(P0, check, D);",
         "party(P0, change, , D, C);", "party(P0, headis, D);", "party(P0, headset, D);",
+        "party(P0, change, , A, D);",
     };
     for (const char *script : scripts) {
         EXPECT_EQ(once(script), -1) << script;
@@ -375,6 +376,23 @@ TEST_F(PARTYCMDTEST, WipedOutWhenNoMemberCanAct)
     EXPECT_EQ(once("party(P0, iszenmetsu);"), 0);
     members.at(1)->present = 0;
     EXPECT_EQ(once("party(P0, iszenmetsu);"), 1);
+}
+
+// A count under an assignment operator (which the compiler reports, and writes) judges false;
+// the count still goes into the result register.
+TEST_F(PARTYCMDTEST, CountsJudgeFalseUnderAnAssignment)
+{
+    for (const char *script : {"party(P0, count, =, 2);", "party(P0, alvcount, =, 2);", "party(P0, mxcount, =, 3);"}) {
+        SBUFFER code;
+        {
+            REPORTCAPTURE compiling;
+            compileevent(code, script, nullptr, nullptr, "EV");
+            EXPECT_EQ(compiling.reports.size(), 1u) << script;
+        }
+        gamestate.flags.set(1, -1);
+        EXPECT_EQ(runcode(code), 0) << script;
+        EXPECT_GE(flag(1), 2) << script;
+    }
 }
 
 namespace {
