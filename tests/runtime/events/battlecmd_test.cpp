@@ -12,7 +12,8 @@ struct SSTARTED {
     SBTLPARAM param;
 } started;
 
-SEVREF outcomes[4];
+// The map's events by outcome, 4 included: a map may name one, the command never asks for it.
+SEVREF outcomes[5];
 
 class BATTLECMD : public CMDFAMILYTEST {
 protected:
@@ -232,4 +233,37 @@ TEST_F(BATTLECMD, ATargetChoiceOpensOnceAndGivesItsFirstTarget)
     battle.task.deletechildren();
     delete chain;
     chain = nullptr;
+}
+
+// The event for each outcome: won (1), lost (2) and escaped (3) each with its own suppression
+// bit (iw, if, ie: bits 0, 1 and 2 of battle flag word 1); outcome 4 runs none. The outcome is
+// the selected value either way.
+TEST_F(BATTLECMD, EachOutcomeRunsItsEventUnlessItsOwnBitSuppressesIt)
+{
+    outcomes[3] = SEVREF(0, int16_t(common("evflag(w5, =, 33);")));
+    outcomes[4] = SEVREF(0, int16_t(common("evflag(w5, =, 44);")));
+    const struct {
+        int16_t outcome;
+        const char *modes;
+        int32_t ran;
+    } rows[] = {
+        {1, "", 11}, {1, ", btm=iw", 0},  {1, ", btm=if", 11}, {1, ", btm=ie", 11}, {2, "", 22},
+        {2, ", btm=if", 0}, {2, ", btm=iw", 22}, {2, ", btm=ie", 22}, {3, "", 33}, {3, ", btm=ie", 0},
+        {3, ", btm=iw|if", 33}, {4, "", 0}, {4, ", btm=iw|if|ie", 0},
+    };
+    for (const auto &r : rows) {
+        gamestate.flags.set(5, 0);
+        gamestate.flags.set(2, -1);
+        start(common((std::string("battle((enegr=*2") + r.modes + ")); evflag(w2, =, evf(*selected));").c_str()));
+        ASSERT_NE(task.evchain, nullptr) << r.outcome << r.modes;
+        endbattle(r.outcome);
+        stepevent(&task.evchain);
+        EXPECT_EQ(task.evchain, nullptr) << r.outcome << r.modes;
+        EXPECT_EQ(flag(2), r.outcome) << r.outcome << r.modes;
+        EXPECT_EQ(flag(5), r.ran) << r.outcome << r.modes;
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+    outcomes[3] = SEVREF();
+    outcomes[4] = SEVREF();
 }

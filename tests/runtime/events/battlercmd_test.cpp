@@ -624,6 +624,8 @@ TEST_F(BATTLERACTTEST, PointValuesAndConditionsJudgedCopiedAndSet)
         {SCOND({{2, 1}}), "member(*A, pcond, cond, Stun, +=, 2);", 99, -7, 5, SCOND({{1, 2}, {2, 1}}), true},
         {SCOND({{1, 3}}), "member(*A, pcond, cond, , ==, (Stun:3));", 1, -7, 5, SCOND({{1, 3}}), false},
         {SCOND({{1, 3}}), "member(*A, pcond, cond, , ==, (Sleep:3));", 0, -7, 5, SCOND({{1, 3}}), false},
+        // A whole table assigned: the conditions it leaves are recorded as known.
+        {SCOND({}), "member(*A, pcond, cond, , =, (Stun:3));", 99, -7, 5, SCOND({{1, 3}}), true},
     };
     for (const auto &r : rows) {
         a().points.set(0, 5);
@@ -640,4 +642,132 @@ TEST_F(BATTLERACTTEST, PointValuesAndConditionsJudgedCopiedAndSet)
         EXPECT_EQ(gamestate.inzuk(10, 1), r.recorded) << r.script;
     }
     a().conds.clear();
+}
+
+// Mode encd reads a stat under the rates of the conditions in force, cut toward zero to a whole
+// number, into the result register.
+TEST_F(BATTLERCMDTEST, StatUnderConditionsIsCutTowardZero)
+{
+    // Stun halves attack (rate 1800 of 3600) and keeps defence.
+    SCONDINFO *stun = gamedb.conds.atgrow(1);
+    stun->statmult.set(0, 1800);
+    stun->statmult.set(1, 3600);
+    a().conds.set(1, 1);
+    const struct {
+        int32_t attack;
+        const char *script;
+        int8_t judged;
+        int32_t value;
+    } rows[] = {
+        {7, "member(*A, status, atk, encd, ==, 3);", 1, 3},    // 3.5
+        {7, "member(*A, status, atk, encd, ==, 4);", 0, 3},
+        {-7, "member(*A, status, atk, encd, ==, -3);", 1, -3}, // -3.5
+        {-7, "member(*A, status, atk, encd, ==, -4);", 0, -3},
+        {8, "member(*A, status, atk, encd, ==, 4);", 1, 4},
+        {7, "member(*A, status, atk, all, ==, 7);", 1, 7},     // the current block without rates
+    };
+    for (const auto &r : rows) {
+        a().current.main.set(0, r.attack);
+        gamestate.flags.set(1, -1);
+        EXPECT_EQ(once(r.script), r.judged) << r.attack << " " << r.script;
+        EXPECT_EQ(flag(1), r.value) << r.attack << " " << r.script;
+    }
+    gamedb.conds.clear();
+}
+
+// Without a battler the skill tests make the judgement undefined; losing a skill makes none.
+TEST_F(BATTLERACTTEST, SkillTestsWithoutABattlerAreUndefined)
+{
+    consttable.entries[8].keys = "Fire,Ice,";
+    a().stats.skilluse.clear();
+    a().current.skilluse.clear();
+    const struct {
+        const char *script;
+        int8_t judged;
+    } rows[] = {
+        {"true; member(_7, skill, checkadd, Ice);", -1}, {"true; member(_7, skill, checkall, Ice);", -1},
+        {"true; member(_7, skill, lost, Ice);", 1},      {"true; member(*A, skill, checkadd, Ice);", 0},
+        {"true; member(*A, skill, checkall, Ice);", 0},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(run(r.script), r.judged) << r.script;
+}
+
+// A skill given as "*nochange" (-2) is the selected value: the selected skill is learnt.
+TEST_F(BATTLERACTTEST, ASkillLearntAsTheSelectedOne)
+{
+    consttable.entries[8].keys = "Fire,Ice,";
+    for (int16_t selected : {int16_t(1), int16_t(0)}) {
+        a().stats.skilluse.clear();
+        SBUFFER code = ev("member(*A, skill, get, *nochange);");
+        SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+        context.selected = selected;
+        SJUDGE judge;
+        context.run(judge);
+        EXPECT_GE(a().stats.skilluse.find(selected), 0) << selected;
+        EXPECT_LT(a().stats.skilluse.find(int16_t(1 - selected)), 0) << selected;
+        EXPECT_LT(a().stats.skilluse.find(-2), 0) << selected;
+    }
+}
+
+// "==" looks for the item named (Herb, item 0, as any other) or, with none named, for any piece,
+// in one slot by its key (weapon, key 0, as any other) or in all of them; "=" puts an item into
+// the slot named.
+TEST_F(PARTYCMDTEST, SlotSearchByItemAndByKey)
+{
+    gamedb.eqtypes.atgrow(1);
+    consttable.entries[14].keys = "weapon,armor,";
+    gamedb.items.at(1)->equip = std::make_unique<SITEMEQUIP>();
+    CMEMBER &m = *members.at(0);
+    once("member(*A, equip, weapon, =, Potion);");
+    EXPECT_EQ(m.equipment.findvalue(0), 1);
+    const struct {
+        const char *script;
+        int8_t judged;
+    } rows[] = {
+        {"member(*A, equip, weapon, ==, Herb);", 0},  {"member(*A, equip, weapon, ==, Potion);", 1},
+        {"member(*A, equip, weapon, ==, *none);", 1}, {"member(*A, equip, armor, ==, *none);", 0},
+        {"member(*A, equip, *all, ==, Potion);", 1},  {"member(*A, equip, *all, ==, Herb);", 0},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(once(r.script), r.judged) << r.script;
+    gamedb.eqtypes.clear();
+}
+
+// Experience 0 is experience like any other: judged against 0, and set to 0.
+TEST_F(PARTYCMDTEST, ExperienceOfZero)
+{
+    CMEMBER &m = *members.at(0);
+    m.memc.set64(SMEMVARIA_C::EXP, 0);
+    EXPECT_EQ(once("member(*A, exp, ==, 0);"), 1);
+    EXPECT_EQ(once("member(*A, exp, >, 0);"), 0);
+    m.memc.set64(SMEMVARIA_C::EXP, 10);
+    once("member(*A, exp, =, 0);");
+    EXPECT_EQ(m.memc.get64(SMEMVARIA_C::EXP), 0);
+}
+
+// Losing a piece from all slots: "*all" empties every slot that holds it, "*each" only the first.
+TEST_F(PARTYCMDTEST, LosingFromAllSlotsOrFromTheFirst)
+{
+    gamedb.eqtypes.atgrow(1);
+    consttable.entries[14].keys = "weapon,armor,";
+    gamedb.items.at(2)->equip = std::make_unique<SITEMEQUIP>();
+    CMEMBER &m = *members.at(0);
+    const struct {
+        const char *script;
+        int16_t weapon, armor;
+    } rows[] = {
+        {"member(*A, equip, *all, lost, Key);", -1, -1},
+        {"member(*A, equip, *each, lost, Key);", -1, 2},
+        {"member(*A, equip, armor, lost, Key);", 2, -1},
+    };
+    for (const auto &r : rows) {
+        m.equipment.clear();
+        wear(0, 0, 2);
+        wear(0, 1, 2);
+        EXPECT_EQ(once(r.script), 1) << r.script;
+        EXPECT_EQ(m.equipment.findvalue(0), r.weapon) << r.script;
+        EXPECT_EQ(m.equipment.findvalue(1), r.armor) << r.script;
+    }
+    gamedb.eqtypes.clear();
 }

@@ -1,8 +1,12 @@
 // What the field gives the events beyond its characters: damage pop-ups over characters, the
-// conditions that forbid saving and the party's return map.
+// conditions that forbid saving, the party's return map, and the view position and map name.
 #include "fieldcmdfixture.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/data/battler.h"
+#include "runtime/events/evcommands.h"
 #include "runtime/host/sceneobjects.h"
 
 namespace {
@@ -79,4 +83,45 @@ TEST_F(PARTYCMDTEST, ReturnMapOfTheCurrentParty)
     EXPECT_EQ(evworld.returnmap(), 2);
     once("fc(npc, map, =, *ret);");
     EXPECT_EQ(c(1).chara.map, 2);
+}
+
+// The view placed at a position stops following its character and stays within the map; the
+// map's name shows for the steps given, or for the base settings' time when the count is
+// negative; the event goes on in the same step.
+TEST_F(FIELDCMDTEST, ViewPositionAndMapNameOnTheField)
+{
+    EVCOMMAND saved[256];
+    std::copy(std::begin(evcommands), std::end(evcommands), saved);
+    installscreencommands();
+    int16_t savedtime = gamedb.base.mapnametimes[0];
+    gamedb.base.mapnametimes[0] = 150;
+    fieldtask.grid = CMAP(40, 30, 1, 0); // 1280 x 960 pixels
+    const struct {
+        const char *script;
+        int32_t x, y;
+    } views[] = {
+        {"scrpos(100, 64); evflag(w2, =, 1);", 100, 64},
+        {"scrpos(0, 0); evflag(w2, =, 1);", 0, 0},
+        {"scrpos(-40, 9000); evflag(w2, =, 1);", fieldtask.clampscrollx(-40), fieldtask.clampscrolly(9000)},
+    };
+    for (const auto &v : views) {
+        fieldtask.cameraindex = 1;
+        gamestate.flags.set(2, 0);
+        run(v.script);
+        EXPECT_EQ(fieldtask.cameraindex, -1) << v.script;
+        EXPECT_EQ(fieldtask.view.viewx, v.x) << v.script;
+        EXPECT_EQ(fieldtask.view.viewy, v.y) << v.script;
+        EXPECT_EQ(flag(2), 1) << v.script;
+    }
+    const struct {
+        const char *script;
+        int16_t balloon;
+    } names[] = {{"mapname(60);", 60}, {"mapname(1);", 1}, {"mapname(0);", 0}, {"mapname(-1);", 150}};
+    for (const auto &n : names) {
+        fieldtask.balloon = 7;
+        run(n.script);
+        EXPECT_EQ(fieldtask.balloon, n.balloon) << n.script;
+    }
+    gamedb.base.mapnametimes[0] = savedtime;
+    std::copy(std::begin(saved), std::end(saved), evcommands);
 }

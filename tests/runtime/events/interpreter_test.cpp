@@ -558,3 +558,36 @@ TEST_F(EVENTTEST, NameSourceWithoutMemberOrPartyIsEmpty)
     runcommon(e);
     EXPECT_EQ(gamestate.strings.getat(1), "");
 }
+
+// An id-set command on a negative set index: emptying empties set 0; any other operator leaves
+// every set alone and makes the judgement undefined.
+TEST_F(EVENTTEST, IdSetCommandsOnANegativeIndex)
+{
+    const struct {
+        const char *script;
+        int8_t judged;
+        size_t set0;
+    } rows[] = {
+        {"evcombi(met, *clear);", -1, 0},
+        {"evcombi(met, ==, it, (Herb));", -1, 2},
+        {"evcombi(met, |=, it, (Potion));", -1, 2},
+        {"evcombi(met, ==, , (0));", -1, 2},
+    };
+    for (const auto &r : rows) {
+        gamestate.idsets.clear();
+        gamestate.idsets.atgrow(0)->add(0);
+        gamestate.idsets.at(0)->add(2);
+        gamestate.idsets.atgrow(1)->add(0);
+        SBUFFER code = ev(r.script);
+        ASSERT_GE(code.len(), 4u);
+        code.data()[2] = 0xFF; // the set index, after the command word
+        code.data()[3] = 0xFF;
+        SEVRUNNER context(SEVSCENE{&task}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        EXPECT_EQ(context.run(judge), 0) << r.script;
+        EXPECT_EQ(judge.value, r.judged) << r.script;
+        EXPECT_EQ(gamestate.idsets.at(0)->ids().size(), r.set0) << r.script;
+        EXPECT_EQ(gamestate.idsets.at(1)->ids(), (std::vector<int16_t>{0})) << r.script;
+        EXPECT_EQ(gamestate.idsets.count(), 2) << r.script;
+    }
+}

@@ -269,3 +269,31 @@ TEST_F(CONSUMETEST, NothingToPayWithoutCostOrPayer)
     consume("consume;", 7, &cost);
     EXPECT_EQ(party(0).bag.get(0), 5);
 }
+
+// Another party's items can be taken while one of its held items has room in the current
+// party's bag: room for a single piece counts. Herb stacks to 5.
+TEST_F(PARTYCMDTEST, AnotherPartysItemsFitWhileOneHasRoom)
+{
+    const struct {
+        int16_t have;
+        int8_t judged;
+    } rows[] = {{5, 0}, {4, 1}, {3, 1}, {0, 1}};
+    for (const auto &r : rows) {
+        party(0).bag.clear();
+        party(1).bag.clear();
+        party(1).bag.additem(0, 2);
+        if (r.have > 0)
+            party(0).bag.additem(0, r.have);
+        EXPECT_EQ(once("item(mixableotherpt, P1);"), r.judged) << r.have;
+    }
+}
+
+// An item taken from another party's bag is met: it goes into the item dictionary.
+TEST_F(PARTYCMDTEST, ItemsTakenFromAnotherPartyAreMet)
+{
+    party(1).bag.additem(1, 2);
+    once("item(mixotherpt, P1);");
+    EXPECT_EQ(party(0).bag.get(1), 2);
+    EXPECT_TRUE(gamestate.inzuk(7, 1));
+    EXPECT_FALSE(gamestate.inzuk(7, 0));
+}

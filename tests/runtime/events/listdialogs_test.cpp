@@ -153,6 +153,11 @@ TEST_F(LISTDIALOGTEST, AListWithoutAMinimumKeepsItsMaximumSize)
         {"mc(1, eneselect, Groups, (rows=6, cols=2, dspdetail=0));", 6, 2},
         {"mc(1, eneselect, Groups, (rows=6, cols=2));", 6, 1},
         {"mc(1, eneselect, Groups, (rows=6, cols=2, minrows=4, mincols=1, dspdetail=0));", 4, 1},
+        // Sizes below 1 mean 16 rows and 2 columns; 1 is a size like any other.
+        {"mc(1, eneselect, Groups, (rows=1, cols=1, dspdetail=0));", 1, 1},
+        {"mc(1, eneselect, Groups, (rows=0, cols=0, dspdetail=0));", 16, 2},
+        {"mc(1, eneselect, Groups, (rows=-1, cols=-1, dspdetail=0));", 16, 2},
+        {"mc(1, eneselect, Groups, (rows=2, cols=2, dspdetail=0));", 2, 2},
     };
     for (const SIZECASE &t : cases) {
         SCOPED_TRACE(t.script);

@@ -130,6 +130,49 @@ TEST_F(MSGCMD, MessagePlacementByVerticalModeAndCentring)
     }
 }
 
+// The window's size and margins by the options: a width of 1 or more is the width, 0 the widest
+// line; the minimum of lines holds unless a maximum of 1 or more is smaller; a face, id 0 as any
+// other, moves the window left by half of margin and face; a margin or line spacing given is
+// used, one left out takes the base settings' (8 and 4 here). "Hello" is one line of 5 cells.
+TEST_F(MSGCMD, MessageSizeAndMarginsByTheOptions)
+{
+    struct CASE {
+        const char *options;
+        int32_t left, top, columns, lines;
+    } cases[] = {
+        {"xm=l, x=100, ym=t, w=1, h=0", 100, 64, 1, 5},
+        {"xm=l, x=100, ym=t, w=2, h=0", 100, 64, 2, 3},
+        {"xm=l, x=100, ym=t, w=0, mxh=0, mnh=3", 100, 64, 5, 3},
+        {"xm=l, x=100, ym=t, w=0, mxh=-1, mnh=3", 100, 64, 5, 3},
+        {"xm=l, x=100, ym=t, w=0, mxh=1, mnh=3", 100, 64, 5, 1},
+        {"xm=l, x=100, ym=t, w=0, mxh=2, mnh=3", 100, 64, 5, 2},
+        {"xm=l, x=100, ym=t, w=0, mxh=4, mnh=0", 100, 64, 5, 1},
+        {"xm=l, x=100, ym=t, w=0, h=1, face=F0", 100 - (8 + 64) / 2, 64, 5, 1},
+        {"xm=l, x=100, ym=t, w=0, h=1, face=F0, bxmargin=21", 100 - (21 + 64) / 2, 64, 5, 1},
+        {"xm=l, x=100, ym=t, w=0, h=1, face=F0, bxmargin=0", 100 - 64 / 2, 64, 5, 1},
+        {"xm=l, x=100, ym=t, w=0, h=1, bxmargin=21", 100, 64, 5, 1},
+        // Two lines at the bottom: the text is (spacing + 16) x 2 - spacing high.
+        {"xm=l, ym=b, w=0, h=2", 0, 480 - (4 + 32) - 64, 5, 2},
+        {"xm=l, ym=b, w=0, h=2, lnmargin=5", 0, 480 - (5 + 32) - 64, 5, 2},
+        {"xm=l, ym=b, w=0, h=2, lnmargin=0", 0, 480 - 32 - 64, 5, 2},
+    };
+    for (const CASE &c : cases) {
+        CMESSAGEBOX *box = message(std::string("text(1, (") + c.options + "), Hello);");
+        ASSERT_NE(box, nullptr) << c.options;
+        EXPECT_EQ(box->rect.left, c.left) << c.options;
+        EXPECT_EQ(box->rect.top, c.top) << c.options;
+        EXPECT_EQ(box->columns, c.columns) << c.options;
+        EXPECT_EQ(box->linesperpage, c.lines) << c.options;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+    // A width of 1 stays 1 even where a wide character takes two cells of a line.
+    CMESSAGEBOX *box = message("text(1, (xm=l, ym=t, w=1, h=0), あい);");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->columns, 1);
+}
+
 // The game area need not start at the texture's corner: every placement counts from it.
 TEST_F(MSGCMD, PlacementCountsFromTheGameAreasCorner)
 {
@@ -240,6 +283,38 @@ TEST_F(MSGCMD, FacesByKind)
     expandsources = sources;
     dialogseams = seams;
     setcurrentparty(nullptr);
+}
+
+// The actor and the selected battler are battlers by their place in the battle's list: the first
+// of them (index 0) shows its face like any other.
+TEST_F(MSGCMD, BattlerFacesCountFromTheFirstBattler)
+{
+    static CBCHARA first, second;
+    first.current.pictures.facepics.items = {SSRCIND{0, 40}, SSRCIND{2, 42}};
+    second.current.pictures.facepics.items = {SSRCIND{0, 50}};
+    evworld.battlerchara = [](CBATTLE *, int i) -> const CBCHARA * {
+        return i == 0 ? &first : i == 1 ? &second : nullptr;
+    };
+    SBUFFER none;
+    SEVRUNNER context(SEVSCENE{&task, nullptr, battleptr()}, &none, nullptr, nullptr, false, -1, nullptr);
+    struct CASE {
+        int kind;
+        int16_t actor, battler, picture, face;
+    } cases[] = {
+        {6, 0, -1, 0, 40}, // the actor is the first battler
+        {6, 0, -1, 2, 42},
+        {6, 1, 0, 0, 50},
+        {6, 5, 0, 0, -1},  // no battler 5
+        {6, -1, 0, 0, -1}, // no actor
+        {7, -1, 0, 0, 40}, // the selected battler is the first one
+        {7, 0, 1, 0, 50},
+        {7, 0, -1, 0, -1},
+    };
+    for (const CASE &c : cases) {
+        context.caller.actor = c.actor;
+        context.caller.battler = c.battler;
+        EXPECT_EQ(messageface(context, c.kind, 9, c.picture), c.face) << c.kind << " " << c.actor << " " << c.battler;
+    }
 }
 
 TEST_F(MSGCMD, ItemDialogsByModeAndTheirResults)

@@ -2,6 +2,8 @@
 #include "core/data/dbrecords.h"
 #include "fieldcmdfixture.h"
 #include "runtime/dialogs/textinput.h"
+#include "runtime/rules/recalc.h"
+#include "tests/support/membergame.h"
 
 TEST_F(PARTYCMDTEST, FormationChanges)
 {
@@ -282,4 +284,216 @@ TEST_F(PARTYCMDTEST, JobAndEquipmentTypeValuesOfEitherBlock)
     EXPECT_EQ(m.stats.jbtflags.valueof(1), 6);
     EXPECT_EQ(m.stats.eqtflags.valueof(1), 0);
     EXPECT_EQ(flag(1), 6);
+}
+
+// The member sub-commands name members of the member table: D (member 3) lies outside the
+// table of three, so none of them changes the formation or the leader, whether D is the member
+// or the one to take its place, and the judgements make no judgement.
+TEST_F(PARTYCMDTEST, AMemberOutsideTheTableChangesNothing)
+{
+    consttable.entries[3].keys = "A,B,C,D,";
+    const char *scripts[] = {
+        "party(P0, off, D);",        "party(P0, on, , D);",    "party(P0, on, hard, D);", "party(P0, check, D);",
+        "party(P0, change, , D, C);", "party(P0, headis, D);", "party(P0, headset, D);",
+        "party(P0, change, , A, D);",
+    };
+    for (const char *script : scripts) {
+        EXPECT_EQ(once(script), -1) << script;
+        ASSERT_EQ(party(0).formation.count(), 3) << script;
+        EXPECT_EQ(party(0).formation[0].member, 0) << script;
+        EXPECT_EQ(party(0).formation[1].member, 1) << script;
+        EXPECT_EQ(party(0).formation[2].member, -1) << script;
+        EXPECT_EQ(party(0).partyc.get16(SPARTY_C::LEADER), 0) << script;
+    }
+}
+
+// A member can be added while someone of the party can still act, or while a free member waits:
+// joined and available (flags 1 and 2), able to fight and, unless the flag says otherwise, in no
+// party but this one. C stands in party P1; A, the first member, in this one.
+TEST_F(PARTYCMDTEST, AddableWhileSomeoneCanActOrAFreeMemberWaits)
+{
+    const struct {
+        bool down;         // A and B, the party's members, can no longer act
+        int member;        // the member given the flags
+        uint8_t flags;     // its joined and available flags
+        bool cinparty;     // C stands in party P1
+        const char *script;
+        int8_t judged;
+    } rows[] = {
+        {false, 2, 0, true, "party(P0, addable, 0);", 1},
+        {true, 2, 0, true, "party(P0, addable, 0);", 0},
+        {true, 2, 3, false, "party(P0, addable, 0);", 1},
+        {true, 2, 3, true, "party(P0, addable, 0);", 0},
+        {true, 2, 3, true, "party(P0, addable, 1);", 1},
+        {true, 2, 1, false, "party(P0, addable, 1);", 0},
+        {true, 2, 2, false, "party(P0, addable, 1);", 0},
+        {false, 2, 3, false, "party(P0, addable, 0);", 1},
+        {true, 0, 3, true, "party(P0, addable, 0);", 1},
+    };
+    for (const auto &r : rows) {
+        members.at(0)->present = members.at(1)->present = r.down ? 0 : 1;
+        for (int m = 0; m < 3; m++)
+            members.at(m)->memc.set8(SMEMVARIA_C::DEFVALUE, m == r.member ? r.flags : 0);
+        party(1).formation[0].member = r.cinparty ? 2 : -1;
+        EXPECT_EQ(once(r.script), r.judged)
+            << r.down << " " << r.member << " " << int(r.flags) << " " << r.cinparty << " " << r.script;
+    }
+}
+
+// The three level values of a member, each under its own word: an assignment keeps the value at
+// 0 or more, and the value goes into the result register after a judgement as after an
+// assignment.
+TEST_F(PARTYCMDTEST, EachLevelValueOfAMember)
+{
+    const size_t fields[] = {SMEMVARIA_C::LEVEL, SMEMVARIA_C::MAXLEVEL, SMEMVARIA_C::REFLEVEL};
+    const char *words[] = {"level", "lvm", "lvs"};
+    CMEMBER &m = *members.at(1);
+    for (int w = 0; w < 3; w++) {
+        const std::string word = words[w];
+        for (size_t f : fields)
+            m.memc.set16(f, 5);
+        once(("member(*B, " + word + ", =, 7);").c_str());
+        for (int f = 0; f < 3; f++)
+            EXPECT_EQ(m.memc.get16(fields[f]), f == w ? 7 : 5) << word << " " << f;
+        EXPECT_EQ(flag(1), 7) << word;
+        EXPECT_EQ(once(("member(*B, " + word + ", ==, 7);").c_str()), 1) << word;
+        EXPECT_EQ(once(("member(*B, " + word + ", ==, 5);").c_str()), 0) << word;
+        once(("member(*B, " + word + ", -=, 20);").c_str());
+        EXPECT_EQ(m.memc.get16(fields[w]), 0) << word;
+        EXPECT_EQ(flag(1), 0) << word;
+        gamestate.flags.set(1, -1);
+        EXPECT_EQ(once(("member(*B, " + word + ", >, 0);").c_str()), 0) << word;
+        EXPECT_EQ(flag(1), 0) << word;
+    }
+}
+
+// A party whose members can all no longer act is wiped out; one that still has someone able is
+// not.
+TEST_F(PARTYCMDTEST, WipedOutWhenNoMemberCanAct)
+{
+    EXPECT_EQ(once("party(P0, iszenmetsu);"), 0);
+    members.at(0)->present = 0;
+    EXPECT_EQ(once("party(P0, iszenmetsu);"), 0);
+    members.at(1)->present = 0;
+    EXPECT_EQ(once("party(P0, iszenmetsu);"), 1);
+}
+
+// A count under an assignment operator (which the compiler reports, and writes) judges false;
+// the count still goes into the result register.
+TEST_F(PARTYCMDTEST, CountsJudgeFalseUnderAnAssignment)
+{
+    for (const char *script : {"party(P0, count, =, 2);", "party(P0, alvcount, =, 2);", "party(P0, mxcount, =, 3);"}) {
+        SBUFFER code;
+        {
+            REPORTCAPTURE compiling;
+            compileevent(code, script, nullptr, nullptr, "EV");
+            EXPECT_EQ(compiling.reports.size(), 1u) << script;
+        }
+        gamestate.flags.set(1, -1);
+        EXPECT_EQ(runcode(code), 0) << script;
+        EXPECT_GE(flag(1), 2) << script;
+    }
+}
+
+namespace {
+
+// The member commands on the members of a converted game, whose initial records stand in the
+// data file: the hero (member 0) and the mage (member 1).
+class MEMBERRECORDTEST : public MEMBERGAME {
+protected:
+    void SetUp() override
+    {
+        MEMBERGAME::SetUp();
+        consts.install({{3, "hero,mage,"}}, "", "");
+        installfieldcommands();
+    }
+    void run(const char *script)
+    {
+        REPORTCAPTURE compiling;
+        SBUFFER code;
+        compileevent(code, script, nullptr, nullptr, "EV");
+        ASSERT_TRUE(compiling.reports.empty()) << script;
+        SEVRUNNER context(SEVSCENE{&task}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        context.run(judge);
+        EXPECT_GE(context.pc, code.len()) << script;
+    }
+    // Experience, level, slots, a base stat, points and conditions all away from the record.
+    static void spoil(CMEMBER &m)
+    {
+        setexp(m, 5000, '=');
+        m.equipment.clear();
+        m.jobs.clear();
+        m.stats.main.set(0, 1);
+        recalc(m);
+        m.points.set(0, 1);
+        m.conds.set(0, 3);
+    }
+
+    // A slot table as (slot, record) pairs.
+    static std::vector<std::pair<int, int>> slots(const SSRCINDARRAY &table)
+    {
+        std::vector<std::pair<int, int>> out;
+        for (const SSRCIND &e : table.items)
+            out.emplace_back(e.key, e.value);
+        return out;
+    }
+    using SLOTS = std::vector<std::pair<int, int>>;
+
+    CEVTESTTASK task;
+    CONSTTABLEFIXTURE consts;
+};
+
+} // namespace
+
+// A reset reloads the member's own initial record whole: its experience and level, its job and
+// equipment slots and its base stats; it is recalculated and recovers fully (points at their
+// maximum, no conditions). Each member takes its own record, and the other member stays as it is.
+TEST_F(MEMBERRECORDTEST, AResetReloadsTheMembersOwnInitialRecord)
+{
+    CMEMBER *mage = members.at(1);
+    spoil(*hero);
+    spoil(*mage);
+    run("member(*hero, reset);");
+    // Level 1 on the curve of 10 L^2, as the record has it.
+    EXPECT_EQ(hero->memc.get64(SMEMVARIA_C::EXP), 10);
+    EXPECT_EQ(level(*hero), 1);
+    EXPECT_EQ(slots(hero->jobs), (SLOTS{{0, FIGHTER}}));
+    EXPECT_EQ(slots(hero->equipment), (SLOTS{{0, SWORD}, {1, ROBE}}));
+    EXPECT_EQ(hero->stats.main.get(0), 40);
+    EXPECT_EQ(stats(*hero), (std::vector<int32_t>{70, 5, 17, 12, 2, 107}));
+    EXPECT_EQ(hero->points.get(0), 70);
+    EXPECT_EQ(hero->points.get(1), 5);
+    EXPECT_EQ(hero->conds.get(0), 0);
+    // The mage is untouched.
+    EXPECT_EQ(mage->memc.get64(SMEMVARIA_C::EXP), 5000);
+    EXPECT_EQ(mage->points.get(0), 1);
+    EXPECT_EQ(mage->conds.get(0), 3);
+    run("member(*mage, reset);");
+    EXPECT_EQ(slots(mage->jobs), (SLOTS{{0, WIZARD}}));
+    EXPECT_EQ(slots(mage->equipment), (SLOTS{{1, ROBE}}));
+    EXPECT_EQ(stats(*mage), (std::vector<int32_t>{43, 30, 4, 7, 14, 9}));
+    EXPECT_EQ(mage->points.get(0), 43);
+    EXPECT_EQ(mage->points.get(1), 30);
+    EXPECT_EQ(mage->conds.get(0), 0);
+}
+
+// Experience by level on the hero's curve of 10 L^2, from level 1: "L n" the experience level n
+// needs, "L+n" that of n levels above the member's own.
+TEST_F(MEMBERRECORDTEST, ExperienceOfALevelOrOfLevelsAbove)
+{
+    const struct {
+        const char *script;
+        int64_t exp;
+    } rows[] = {
+        {"member(*hero, exp, =, L2);", 40},  {"member(*hero, exp, =, L3);", 90},
+        {"member(*hero, exp, =, L+0);", 10}, {"member(*hero, exp, =, L+2);", 90},
+        {"member(*hero, exp, =, L+1);", 40},
+    };
+    for (const auto &r : rows) {
+        setexp(*hero, 10, '=');
+        ASSERT_EQ(level(*hero), 1);
+        run(r.script);
+        EXPECT_EQ(hero->memc.get64(SMEMVARIA_C::EXP), r.exp) << r.script;
+    }
 }

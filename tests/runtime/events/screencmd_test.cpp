@@ -441,3 +441,134 @@ TEST_F(SCREENCMD, EveryFadeModeFromEachState)
         task.evchain = nullptr;
     }
 }
+
+// The spotlight on the field: "def" takes the map's own value, an empty value keeps the scene's,
+// any other value is taken; the field records both as its current spotlight.
+TEST_F(SCREENCMD, SpotlightValuesAndTheFieldsRecordOfThem)
+{
+    static CFLDMAPINFO_C map, loaded;
+    loaded.holcirclecolour = 0x405060;
+    loaded.holcircleradius = 300;
+    evworld.mapsettings = [](CFIELD *) { return &map; };
+    evworld.maploaded = [](CFIELD *) -> const CFLDMAPINFO_C * { return &loaded; };
+    usefield();
+    fieldarg = fieldptr();
+    const struct {
+        const char *args;
+        uint32_t colour;
+        int16_t radius;
+    } rows[] = {
+        {"10FF10, 30", 0x10FF10, 30}, {"def, def", 0x405060, 300}, {", ", 0x111111, 20},
+        {"def, 40", 0x405060, 40},    {", def", 0x111111, 300},    {"203020, ", 0x203020, 20},
+    };
+    for (const auto &r : rows) {
+        CFLBTBASE &scene = field.task;
+        scene.view.spotcolour = 0x111111;
+        scene.view.spotradius = 20;
+        map.holcirclecolour = 7;
+        map.holcircleradius = 7;
+        start(common((std::string("holcircle(") + r.args + ");").c_str()));
+        EXPECT_EQ(task.evchain, nullptr) << r.args;
+        EXPECT_EQ(scene.view.spotcolour, r.colour) << r.args;
+        EXPECT_EQ(scene.view.spotradius, r.radius) << r.args;
+        EXPECT_EQ(uint32_t(map.holcirclecolour), r.colour) << r.args;
+        EXPECT_EQ(map.holcircleradius, r.radius) << r.args;
+    }
+}
+
+// The main fade of the scene (battle byte 0) and the field's main fade for battles (battle byte
+// 1): "def" takes the battle's values in a battle and the map's own on the field, an empty value
+// keeps, any other is taken. On the field the scene's values are also the field's current ones;
+// a battle keeps the field's battle values when asked for the map's.
+TEST_F(SCREENCMD, MainFadeValuesOnTheFieldAndInABattle)
+{
+    static CFLDMAPINFO_C map, loaded;
+    loaded.mainfadecolour = 0x405060;
+    loaded.mainfadedepth = 300;
+    loaded.btlmainfadecolour = 0x708090;
+    loaded.btlmainfadedepth = 400;
+    evworld.mapsettings = [](CFIELD *) { return &map; };
+    evworld.maploaded = [](CFIELD *) -> const CFLDMAPINFO_C * { return &loaded; };
+    evworld.battlemainfade = [](CBATTLE *, int32_t *colour, int16_t *strength) {
+        *colour = 0x0A0B0C;
+        *strength = 500;
+        return true;
+    };
+    usefield();
+    usebattle();
+    fieldarg = fieldptr();
+    const struct {
+        bool inbattle;
+        const char *args;
+        uint32_t colour;      // the scene's
+        int16_t strength;
+        int32_t fieldcolour;  // the field's current values
+        int16_t fieldstrength;
+        int32_t battlecolour; // the field's values for battles
+        int16_t battlestrength;
+    } rows[] = {
+        {false, "0, 10FF10, 30", 0x10FF10, 30, 0x10FF10, 30, 1, 1},
+        {false, "0, def, def", 0x405060, 300, 0x405060, 300, 1, 1},
+        {false, "0, , ", 0x111111, 20, 0x111111, 20, 1, 1},
+        {false, "0, def, ", 0x405060, 20, 0x405060, 20, 1, 1},
+        {false, "1, 10FF10, 30", 0x111111, 20, 2, 2, 0x10FF10, 30},
+        {false, "1, def, def", 0x111111, 20, 2, 2, 0x708090, 400},
+        {false, "1, , 30", 0x111111, 20, 2, 2, 1, 30},
+        {true, "0, 10FF10, 30", 0x10FF10, 30, 2, 2, 1, 1},
+        {true, "0, def, def", 0x0A0B0C, 500, 2, 2, 1, 1},
+        {true, "0, , def", 0x111111, 500, 2, 2, 1, 1},
+        {true, "1, 10FF10, 30", 0x111111, 20, 2, 2, 0x10FF10, 30},
+        {true, "1, def, def", 0x111111, 20, 2, 2, 1, 1},
+    };
+    for (const auto &r : rows) {
+        battlearg = r.inbattle ? battleptr() : nullptr;
+        CFLBTBASE &scene = r.inbattle ? battle.task : field.task;
+        field.task.view.mainfadecolour = battle.task.view.mainfadecolour = 0x111111;
+        field.task.view.mainfade = battle.task.view.mainfade = 20;
+        map.mainfadecolour = 2;
+        map.mainfadedepth = 2;
+        map.btlmainfadecolour = 1;
+        map.btlmainfadedepth = 1;
+        start(common((std::string("mfade(") + r.args + ");").c_str()));
+        const std::string what = std::string(r.args) + (r.inbattle ? " in a battle" : " on the field");
+        EXPECT_EQ(task.evchain, nullptr) << what;
+        EXPECT_EQ(scene.view.mainfadecolour, r.colour) << what;
+        EXPECT_EQ(scene.view.mainfade, uint16_t(r.strength)) << what;
+        EXPECT_EQ(map.mainfadecolour, r.fieldcolour) << what;
+        EXPECT_EQ(map.mainfadedepth, r.fieldstrength) << what;
+        EXPECT_EQ(map.btlmainfadecolour, r.battlecolour) << what;
+        EXPECT_EQ(map.btlmainfadedepth, r.battlestrength) << what;
+    }
+}
+
+// Each of the four scroll bends on its own: a number is stored, "def" takes the map's own value,
+// an empty value or "nochange" keeps the current one.
+TEST_F(SCREENCMD, ScrollBendsStoredResetOrKeptOneByOne)
+{
+    static CFLDMAPINFO_C map, loaded;
+    for (int i = 0; i < 4; i++)
+        loaded.scrollbend[i] = 100 + i;
+    evworld.mapsettings = [](CFIELD *) { return &map; };
+    evworld.maploaded = [](CFIELD *) -> const CFLDMAPINFO_C * { return &loaded; };
+    usefield();
+    fieldarg = fieldptr();
+    const struct {
+        const char *args;
+        int32_t bends[4];
+    } rows[] = {
+        {"5, 6, 7, 8", {5, 6, 7, 8}},
+        {"def, def, def, def", {100, 101, 102, 103}},
+        {", , , ", {1, 2, 3, 4}},
+        {"nochange, nochange, nochange, nochange", {1, 2, 3, 4}},
+        {", def, 0, nochange", {1, 101, 0, 4}},
+        {"-9, , def, 12", {-9, 2, 102, 12}},
+    };
+    for (const auto &r : rows) {
+        for (int i = 0; i < 4; i++)
+            map.scrollbend[i] = 1 + i;
+        start(common((std::string("scrbend(") + r.args + ");").c_str()));
+        EXPECT_EQ(task.evchain, nullptr) << r.args;
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(map.scrollbend[i], r.bends[i]) << r.args << " " << i;
+    }
+}

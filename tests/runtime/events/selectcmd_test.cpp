@@ -4,6 +4,7 @@
 
 #include "cmdfamily.h"
 #include "core/data/battler.h"
+#include "core/data/partyrecords.h"
 #include "runtime/text/msgtemplate.h"
 #include "tests/support/limitedchild.h"
 
@@ -307,4 +308,46 @@ TEST_F(SELECTCMD, GroupEnemiesBecomeCellsNumberedAfterTheMembers)
     // Shown and selectable, in the first text colour.
     EXPECT_EQ(cellat(context->list, 0)->flags, 3);
     EXPECT_EQ(cellat(context->list, 1)->colour, COLOUR_T1);
+}
+
+// Emptying: "list" empties the list, "pos" forgets the selected value, "all" does both.
+TEST_F(SELECTCMD, ResetEmptiesTheListOrForgetsTheSelectedValueOrBoth)
+{
+    const struct {
+        const char *scope;
+        int count;
+        int16_t selected;
+    } rows[] = {{"list", 0, 5}, {"pos", 2, -1}, {"all", 0, -1}};
+    for (const auto &r : rows) {
+        SBUFFER code = ev(
+            (std::string("select2(+A(id=1)); select2(+B(id=2)); select2(/5); select2(reset, ") + r.scope + ");").c_str());
+        SEVRUNNER context(SEVSCENE{&task}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        EXPECT_EQ(context.run(judge), 0) << r.scope;
+        EXPECT_EQ(context.list.count(), r.count) << r.scope;
+        EXPECT_EQ(context.selected, r.selected) << r.scope;
+    }
+}
+
+// A cell whose icon is the party's ("pt") shows the current party's icon, or none without a
+// current party.
+TEST_F(SELECTCMD, APartyIconCellShowsTheCurrentPartysIcon)
+{
+    parties.clear();
+    parties.atgrow(0)->icon = 4;
+    parties.atgrow(1)->icon = 9;
+    const struct {
+        int16_t party;
+        int16_t icon;
+    } rows[] = {{1, 9}, {0, 4}, {5, -1}};
+    for (const auto &r : rows) {
+        gamestate.party = r.party;
+        SBUFFER code = ev("select2(+A(ic=pt, id=3));");
+        SEVRUNNER context(SEVSCENE{&task}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        context.run(judge);
+        ASSERT_EQ(context.list.count(), 1) << r.party;
+        EXPECT_EQ(context.list.at(0)->icon, r.icon) << r.party;
+    }
+    parties.clear();
 }

@@ -2,6 +2,9 @@
 // resumes with the dialog's result without opening a second one.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "evfixture.h"
 #include "runtime/host/keys.h"
 #include "runtime/script/expreval.h"
@@ -27,6 +30,8 @@ public:
 int opened = 0;
 int16_t answer = 0;
 int16_t openedmaxlength = 0;
+std::vector<int16_t> openedpages;
+uint8_t openedpage = 0, openedcancel = 0;
 
 // A text entry that finishes on its second step.
 class CFAKEENTRY : public CESSENCE {
@@ -52,10 +57,13 @@ protected:
         installeventinterpreter();
         keystate.clear();
         opened = 0;
-        evworld.textinputdialog = [](CESSENCE *owner, const char *, const char *, const SINDEXARRAY &, uint8_t,
-                                     int16_t maxlength, uint8_t) -> std::unique_ptr<CESSENCE> {
+        evworld.textinputdialog = [](CESSENCE *owner, const char *, const char *, const SINDEXARRAY &pages,
+                                     uint8_t page, int16_t maxlength, uint8_t cancel) -> std::unique_ptr<CESSENCE> {
             opened++;
+            openedpages = pages.ids();
+            openedpage = page;
             openedmaxlength = maxlength;
+            openedcancel = cancel;
             return std::make_unique<CFAKEENTRY>(owner);
         };
     }
@@ -116,6 +124,32 @@ TEST_F(YIELDTEST, TextEntryMaximumLength)
         EXPECT_EQ(openedmaxlength, r.given) << r.written;
         owner.deletechildren();
         hostdeleteevents(owner.evchain);
+    }
+}
+
+// The entry gets the character pages, the first page, the longest text and whether it may be
+// cancelled as the code lists them, for no page, one and several.
+TEST_F(YIELDTEST, TextEntryTakesItsPagesAndTheOptionsBehindThem)
+{
+    const struct {
+        const char *pages;
+        std::vector<int16_t> ids;
+    } rows[] = {{"", {}}, {"pageset=(3), ", {3}}, {"pageset=(1,2), ", {1, 2}}, {"pageset=(4,5,6), ", {4, 5, 6}}};
+    for (const auto &r : rows) {
+        int e = common((std::string("evtext(s1, input, (title=Name?, ") + r.pages +
+                        "initpage=1, maxlen=8, cable=0));")
+                           .c_str());
+        opened = 0;
+        startevent(&owner.evchain, SEVSCENE{&owner}, SEVREF(0, int16_t(e)), -1, -1, nullptr);
+        owner.tick();
+        EXPECT_EQ(opened, 1) << r.pages;
+        EXPECT_EQ(openedpages, r.ids) << r.pages;
+        EXPECT_EQ(openedpage, 1) << r.pages;
+        EXPECT_EQ(openedmaxlength, 8) << r.pages;
+        EXPECT_EQ(openedcancel, 0) << r.pages;
+        owner.deletechildren();
+        hostdeleteevents(owner.evchain);
+        owner.evchain = nullptr;
     }
 }
 
