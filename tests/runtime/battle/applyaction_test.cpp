@@ -270,6 +270,32 @@ TEST_F(Rewards, AWonBattleCountsEveryDefeatedRecord)
     EXPECT_EQ(gamestate.bags.at(1)->get(0), 0);
 }
 
+// A won battle's money is scaled by the product of the party's condition money rates in 1/60,
+// rounded up; an escape's money is not.
+TEST_F(Rewards, ThePartysConditionsScaleTheMoneyOfAWin)
+{
+    enemy(0, 41);
+    ::members.clear();
+    ::members.resize(1);
+    ::members.at(0)->conds.set(5, 1);
+    SFORMSLOT slot;
+    slot.member = 0;
+    parties.at(0)->formation.add(slot);
+    const struct {
+        int16_t rate;
+        int64_t money;
+    } cases[] = {{60, 41}, {120, 82}, {90, 62}, {30, 21}, {180, 123}, {61, 42}};
+    for (const auto &c : cases) {
+        gamedb.conds.at(5)->condc.set16(SCONDINFO::MONEYFACTOR, c.rate);
+        SREWARD won, escaped;
+        battlerewards(nullptr, 1, *battle, 0, &won);
+        EXPECT_EQ(won.money, c.money) << c.rate;
+        battlerewards(nullptr, 3, *battle, 1, &escaped);
+        EXPECT_EQ(escaped.money, 41) << c.rate;
+    }
+    ::members.clear();
+}
+
 TEST_F(Rewards, KindsAndTheEscapeFlags)
 {
     enemy(101, 41);
