@@ -42,6 +42,13 @@ TEST_F(CondChanges, Successes)
     int32_t n = condsuccesses(2, std::sqrt(0.5), 1, 2, 0);
     EXPECT_GT(2 * std::sqrt(0.5), first);
     EXPECT_EQ(n, expected);
+    // Only a rate below 0 is sure: a rate of 0 rolls, and 0 beats no draw, whatever the power.
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        setrandseed(seed);
+        uint64_t drawn = randdrawcount();
+        EXPECT_EQ(condsuccesses(1000000, 0, 1, 3, 0), 0) << seed;
+        EXPECT_EQ(randdrawcount() - drawn, 3u) << seed;  // one random01
+    }
 }
 
 TEST_F(CondChanges, StoredLevels)
