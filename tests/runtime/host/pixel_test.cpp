@@ -22,6 +22,7 @@
 #include "runtime/host/scrpictures.h"
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
+#include "tests/runtime/host/standinroot.h"
 #include "tests/support/framedisplay.h"
 #include "tests/support/goldenframe.h"
 #include "tests/support/pictures.h"
@@ -729,4 +730,36 @@ TEST_F(DISPLAYPIXELS, DrawingTimeShowsAtTheGameAreasCorner)
         EXPECT_EQ(countcolour(96, 136, 8 * 20, 17, 0xFFFFFF) + countcolour(96, 136, 8 * 20, 17, 0), line);
     }
     settings.dspdrewtime = saved;
+}
+
+// While paused a frame ends with the label "ポーズ中…（Ｆ３または決定で再開）" on a window of the
+// root's style: 34 bytes of 8 x 16 cells from (centre x - 136, centre y - 8) = (120, 248), the
+// window (colour 5) under the whole text and no wider, the text in colour 0 over a shadow.
+TEST_F(DISPLAYPIXELS, PauseLabelIsAWindowAsWideAsItsText)
+{
+    ASSERT_EQ(game, nullptr);
+    ASSERT_EQ(paused, 0);
+    CHOSTROOT root;
+    SWINSTYLEHEAD h = root.winstyle.head;
+    plainwinstyle(h);
+    root.winstyle.copyhead(h);
+    game = &root;
+    paused = 1;
+    drawframe();
+    game = nullptr;
+    paused = 0;
+    const int x = 120, y = 248, w = 34 * 8;
+    // Every pixel of the label's box is window or text; none is the black cleared screen.
+    EXPECT_EQ(countcolour(x, y, w, 16, 0), 0);
+    EXPECT_GT(countcolour(x, y, w, 16, 0x002060), w * 16 / 2);
+    EXPECT_GT(countcolour(x, y, w, 16, 0xFFFFFF), 100);
+    EXPECT_GT(countcolour(x + w - 16, y, 16, 16, 0xFFFFFF), 0); // the last character, "）"
+    // Nothing around it (the shadow may reach one pixel right and down).
+    EXPECT_EQ(countcolour(x - 8, y - 8, 8, 32, 0), 8 * 32);
+    EXPECT_EQ(countcolour(x, y - 8, w, 8, 0), w * 8);
+    EXPECT_EQ(countcolour(x + w + 1, y - 8, 16, 32, 0), 16 * 32);
+    EXPECT_EQ(countcolour(x, y + 17, w, 8, 0), w * 8);
+    // Without the pause, no label.
+    drawframe();
+    EXPECT_EQ(countcolour(96, 136, 320, 240, 0), 320 * 240);
 }
