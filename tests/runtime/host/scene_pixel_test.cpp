@@ -228,3 +228,50 @@ TEST_F(SCENEPIXELS, ClosedBalloonIsAFrameWithoutWidth)
     piccategories.clear();
     fs::remove_all("image/omrat_balloon");
 }
+
+// Without a player (a battle, the title) a transition starts from the centre of the game area:
+// the closing circle, whose centre moves from the start point to the area's centre, lies where
+// it lies when drawn from (256, 256) directly.
+TEST_F(SCENEPIXELS, ATransitionWithoutAPlayerStartsFromTheAreasCentre)
+{
+    const SRECT &a = screenrect;
+    root.fadeset.kind = 7;
+    root.fadeset.colour = 0x204080;
+    root.fadeset.strength = 256;
+    root.fadeset.duration = 10;
+    root.fadestate = FADE_OUT;
+    root.counter = 8; // progress 3 of 10: the circle is still far from covering the area
+    root.drawscene(nullptr);
+    const std::vector<uint32_t> drawn = framearea(a.left, a.top, a.width(), a.height());
+    const int covered = countcolour(a.left, a.top, a.width(), a.height(), 0x804020);
+    EXPECT_GT(covered, 0);
+    EXPECT_LT(covered, a.width() * a.height() / 2);
+    displaydevice()->clear(0xFF000000u, true);
+    root.SFADES::draw(256, 256);
+    EXPECT_EQ(drawn, framearea(a.left, a.top, a.width(), a.height()));
+}
+
+// Speed lines lie at depth 0 like everything else, so they show over the layer's own fill
+// colour (and over whatever the scene drew before them). Two horizontal lines at the top of the
+// area (scale 1, opaque) and at half its height above the centre (scale 0.5, y 196).
+TEST_F(SCENEPIXELS, SpeedLinesShowOverTheLayersFillColour)
+{
+    CBTFIELD layer;
+    layer.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::SPEEDLINES);
+    layer.btfc.set32(CBTFLOAD_C::COLOUR, 0x804020);
+    layer.btfc.set32(CBTFLOAD_C::COLOURKEY, 0x00FF00);
+    layer.btfc.setreal(CBTFLOAD_C::REAL, 0.5);
+    layer.btfc.set16(CBTFLOAD_C::VALUEB, 2);
+    layer.btfc.set32(CBTFLOAD_C::VALUED, 4);
+    layer.draw(0, 0);
+    EXPECT_EQ(at(256, 250), 0x204080u);
+    auto linepixels = [&](int y) {
+        int n = 0;
+        for (int yy : {y - 1, y})
+            for (int x = 100; x < 412; ++x)
+                n += at(x, yy) != 0x204080u;
+        return n;
+    };
+    EXPECT_GE(countcolour(100, 135, 312, 2, 0x00FF00), 312);
+    EXPECT_GE(linepixels(196), 312);
+}
