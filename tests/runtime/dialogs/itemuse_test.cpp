@@ -9,6 +9,7 @@
 #include "runtime/dialogs/fielduse.h"
 #include "runtime/dialogs/itemmemdialog.h"
 #include "runtime/dialogs/messagebox.h"
+#include "runtime/field/field.h"
 #include "runtime/rules/recalc.h"
 #include "runtime/script/dialogseams.h"
 #include "shopfixture.h"
@@ -28,8 +29,13 @@ std::string useitems()
     heal.costitems = "(herb:1)";
     std::string items = readfile(demogamepath() + "/t_info/item.txt");
     size_t end = items.find('\n');
+    // Last, a chart that heals like the herb but only where its usable time holds: on a field.
+    effectgame::SPEC chart = heal;
+    chart.costitems = "";
+    chart.ustime = "(onfield)";
     return "herb,薬草,,,(" + effectgame::spec(heal) + "),no_eq,99,0,10,,体力を回復する\n" +
-           (end == std::string::npos ? std::string() : items.substr(end + 1));
+           (end == std::string::npos ? std::string() : items.substr(end + 1)) + "chart,chart,,,(" +
+           effectgame::spec(chart) + "),no_eq,99,0,10,,x\n";
 }
 
 template <class LIST> int16_t recordnamed(const LIST &list, const char *name)
@@ -85,6 +91,7 @@ protected:
         {"t_info/base.txt", effectgame::neutralbase()},
         {"t_info/dmgeq.txt", effectgame::demofile("dmgeq.txt", "flat,平,atk,1,1,1,1,1,1,1,0,1,0,1,def\n")},
         {"t_info/item.txt", useitems()},
+        {"t_info/ustime.txt", effectgame::demofile("ustime.txt", "onfield,onfield,evf(*phase),no,0\n")},
     }};
     CSLCDLGBASE *owner = nullptr;
     int16_t hp = -1;
@@ -166,6 +173,25 @@ TEST_F(ITEMUSE, AnItemWithoutAUseIsRefused)
     EXPECT_FALSE(useitem(SWORD, nullptr, nullptr, nullptr, nullptr, 0));
     EXPECT_FALSE(useitem(-1, nullptr, nullptr, nullptr, nullptr, 1));
     EXPECT_FALSE(useitem(999, nullptr, nullptr, nullptr, nullptr, 1));
+}
+
+// The list's own test of use, made without a field, greys the chart; the use dialog tries every
+// item again on its own field, the first one too.
+TEST_F(ITEMUSE, TheUseDialogTriesEveryItemOnItsField)
+{
+    ASSERT_EQ(party().bag.removeitem(HERB, 2, true), 2);
+    const int16_t chart = recordnamed(gamedb.items, "chart");
+    ASSERT_GE(chart, 0);
+    party().bag.additem(chart, 1);
+    CFIELD field;
+    CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, &field, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
+    ASSERT_EQ(cellindex(*d, chart), 0);
+    EXPECT_EQ(d->cells.at(0)->flags & 2, 2);
+    owner->deletechildren();
+    d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
+    ASSERT_EQ(cellindex(*d, chart), 0);
+    EXPECT_EQ(d->cells.at(0)->flags & 2, 0);
+    owner->deletechildren();
 }
 
 TEST_F(ITEMUSE, UsingAnItemOnATargetNeedsNoSelection)
