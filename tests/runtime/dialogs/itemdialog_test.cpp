@@ -751,6 +751,32 @@ TEST_F(MEMBERLISTS, EquipmentSlotsWithWhatTheyHold)
     EXPECT_EQ(dialogseams.slotlist(owner, m, 7), nullptr);
 }
 
+// Both slot lists build their slots: the equipment slot types with the item held, the job slot
+// types with the job held.
+TEST_F(MEMBERLISTS, BothSlotListsListTheirTypesWithWhatEachHolds)
+{
+    m->current.jbtflags.setvalue(0, 1 | 4);
+    struct ROW {
+        int datatype;
+        SSTR type, held;
+    } rows[] = {{DATATYPE_EQTYPE, gamedb.eqtypes.at(0)->getname(), gamedb.items.at(ITEM_SWORD)->getname()},
+                {DATATYPE_JOBTYPE, gamedb.jobtypes.at(0)->getname(), gamedb.jobs.at(0)->getname()}};
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(r.datatype);
+        owner->deletechildren();
+        auto *d = dynamic_cast<CITEMDIALOG *>(
+            owner->attachchild(dialogseams.slotlist(owner, m, int16_t(r.datatype)), CHILD_SUBDIALOG));
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->mode, ITEMDLG_EQUIP);
+        EXPECT_EQ(d->datatype, r.datatype);
+        ASSERT_GE(d->cells.count(), 1);
+        EXPECT_EQ(d->cells.at(0)->id, 0);
+        EXPECT_STREQ(d->cells.at(0)->getname().c_str(), r.type.c_str());
+        EXPECT_STREQ(d->cells.at(0)->sub.getname().c_str(), r.held.c_str());
+        EXPECT_EQ(d->cells.at(0)->flags, 7);
+    }
+}
+
 // A slot that holds nothing shows its type's word for nothing, in t3 where the member has no
 // entry for the type.
 TEST_F(MEMBERLISTS, AnEmptySlotShowsItsTypesWordForNothing)

@@ -214,4 +214,28 @@ TEST_F(ITEMVIEWS, APictureListPreviewsTheFrameUnderTheCursor)
     }
 }
 
+// Every picture list, from the icons to the pictures, previews the picture under the cursor in its
+// own category: icons 7, faces 6, pictures 2.
+TEST_F(ITEMVIEWS, EveryPictureListPreviewsInItsCategory)
+{
+    struct ROW {
+        int16_t type;
+        int category;
+    } rows[] = {{18, 7}, {19, 6}, {25, 2}};
+    SSELECTOPTS o = itemdialogopts();
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(r.type);
+        owner->deletechildren();
+        auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
+                                                                   ITEMDLG_PLAIN, 0, r.type, "", -1, o, nullptr, 1,
+                                                                   100),
+                                     CHILD_DIALOG);
+        ASSERT_GE(d->cells.count(), 1);
+        cursor(d, 0);
+        EXPECT_EQ(d->detailplayer.base, uint16_t(d->cells.at(0)->id));
+        EXPECT_EQ(d->detailplayer.loopcount, 64);
+        EXPECT_EQ(d->detailcategory(), r.category);
+    }
+}
+
 } // namespace
