@@ -175,6 +175,12 @@ TEST_F(TRANSITIONFRAME, VeilStrengthIsKeptWithinTheAlphaRange)
         displaydevice()->clear(0xFF000000u, true);
         f.draw(a.left, a.top);
         EXPECT_NEAR(int(framepixel(a.left + 10, a.top + 10) & 0xFF), row.grey, 1);
+        // A fade held out reaches the same alpha, kept within the range the same way.
+        f.fadeset.kind = 1;
+        f.fadestate = FADE_HELD;
+        displaydevice()->clear(0xFF000000u, true);
+        f.draw(a.left, a.top);
+        EXPECT_NEAR(int(framepixel(a.left + 10, a.top + 10) & 0xFF), row.grey, 1);
     }
 }
 
