@@ -332,6 +332,29 @@ TEST_F(Battle, ThePlayerSteersAMemberWithoutAnyLossOfControl)
     EXPECT_FALSE(battle->playercontrolled(1));
 }
 
+// Two rules of weight 1 each share the draw: the roll 0 takes the first and the roll 1 the second.
+TEST_F(Battle, RulesOfEqualWeightAreEachDrawn)
+{
+    CBCHARA &e = add(1);
+    int16_t first = addskill(3), second = addskill(3);
+    gamedb.skills.at(first)->skill.sethead({first, 0, 0, 3, 0, 1});
+    gamedb.skills.at(second)->skill.sethead({second, 0, 0, 3, 0, 1});
+    e.current.skilluse.clear();
+    e.current.skilluse.add(rule(first));
+    e.current.skilluse.add(rule(second));
+    int firsts = 0, seconds = 0;
+    for (int k = 0; k < 40; ++k) {
+        battle->state(0).actionstate = 1;
+        choosecommand(*battle, 0);
+        ASSERT_EQ(battle->state(0).actionstate, 3);
+        firsts += battle->state(0).action->visual() == first;
+        seconds += battle->state(0).action->visual() == second;
+    }
+    EXPECT_EQ(firsts + seconds, 40);
+    EXPECT_GT(firsts, 5);
+    EXPECT_GT(seconds, 5);
+}
+
 TEST_F(Battle, PriorityReachKeepsLowerRulesInTheDraw)
 {
     CBCHARA &e = add(1);

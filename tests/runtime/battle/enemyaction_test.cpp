@@ -109,7 +109,14 @@ TEST_F(EnemyRisks, CounterRisksKeepCarefulEnemiesAway)
     EXPECT_EQ(targetrisk(e, foe, burn), 2);
     EXPECT_FALSE(usable(1));
     EXPECT_TRUE(usable(0));
+    // An enemy wary of counters finds such a foe of no use; another still hits it.
+    EXPECT_TRUE(foeuseful(e, foe, burn));
+    e.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, ACTCOUNTERRISK);
+    EXPECT_FALSE(foeuseful(e, foe, burn));
     gamedb.conds.at(counter)->condc.set16(SCONDINFO::CONTROLLOSS, -1);
+    EXPECT_EQ(targetrisk(e, foe, burn), 1);
+    EXPECT_TRUE(foeuseful(e, foe, burn)); // a lesser risk keeps the foe useful
+    e.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, 0);
     // 160 hit points fall to 0; with 161 one is left, and there is no risk.
     e.points.set(hp, 160);
     EXPECT_EQ(actionrisk(*battle, 1, burn, false), 1);

@@ -468,6 +468,34 @@ TEST_F(EFFECTS, PictureScatterDrawsItsCopies)
     }
 }
 
+// A burst particle's span M = max(life - 1 - P9, 0): with P2 = 2 >= 0 a newly emitted particle
+// (age 0) sits at t = M, at radius P5 - 2 x M from the element's centre (200, 250), angle 0.
+TEST_F(EFFECTS, BurstSpanIsShortenedByItsLastParameter)
+{
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .duration = 4})});
+    const struct {
+        int P9, x;
+    } rows[] = {{0, 200 + 100 - 2 * 9}, {4, 200 + 100 - 2 * 5}, {9, 300}, {20, 300}};
+    for (const auto &row : rows) {
+        SEFCLOAD r = layer(1, 2, 10); // life 10: the layer's length
+        r.efcc.set16(0, 0);
+        r.efcc.set16(2, 1);
+        r.efcc.set16(16 + 2 * 2, 2);   // P2
+        r.efcc.set16(16 + 2 * 3, 1);   // P3: one particle
+        r.efcc.set16(16 + 2 * 4, 1);   // P4: one copy
+        r.efcc.set16(16 + 2 * 5, 100); // P5: radius
+        r.efcc.set16(16 + 2 * 9, row.P9);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        ASSERT_EQ(recorder.count(EFCCALL::PICTURE), 1u) << row.P9;
+        EXPECT_EQ(recorder.calls.front().a, row.x) << row.P9;
+        EXPECT_EQ(recorder.calls.front().b, 250) << row.P9;
+    }
+}
+
 TEST_F(EFFECTS, ParticlesPastTheCopyLimitAreNotComputed)
 {
     // Particle life 1 (P8): every particle shows in every frame, each as P4 copies. Radius P5 =

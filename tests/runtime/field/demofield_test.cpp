@@ -139,6 +139,13 @@ TEST_F(DemoFieldTest, NewGameShowsTheFirstMap)
     EXPECT_TRUE(hero().chara.visible);
     EXPECT_TRUE(mage().chara.visible);
     EXPECT_GE(hero().chara.picture, 0);
+    // Every character starts without a temporary movement pattern (-1), at its counter 0.
+    for (const CFCHARA &c : fieldcharas.charas) {
+        EXPECT_EQ(c.chara.tmpmvpat, -1) << c.index;
+        EXPECT_EQ(c.chara.tmppc, 0u) << c.index;
+    }
+    for (size_t i = 0; i < field->charas.size(); ++i)
+        EXPECT_EQ(field->chara(int(i))->chara.tmpmvpat, -1) << i;
     // A 20 x 15 map on a 640 x 480 screen fits exactly.
     EXPECT_EQ(field->view.viewx, -16);
     EXPECT_EQ(field->view.viewy, -16);

@@ -200,6 +200,17 @@ TEST_F(PICSETTEST, WalkingPictureOfAMemberTakesTheActionsFallback)
     gamedb.actions.clear();
 }
 
+// Without an action the member's walking picture follows its conditions, from its walking table
+// and not from its face or battle tables.
+TEST_F(PICSETTEST, WalkingPictureOfAMemberByConditionsComesFromItsWalkingTable)
+{
+    m(1).current.pictures.walkpics = table({{0, 3}, {1, 1}});
+    m(1).current.pictures.facepics = table({{0, 2}});
+    m(1).current.pictures.battlepics = table({{0, 1}});
+    once("fc(npc, pic, =, *B);");
+    EXPECT_EQ(walkpics(1).findvalue(0), 3);
+}
+
 TEST_F(PICSETTEST, MembersOwnPictureSets)
 {
     // Assignments go to the base set, the recalculation carries them on.

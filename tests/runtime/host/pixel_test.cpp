@@ -76,6 +76,31 @@ TEST_F(DISPLAYPIXELS, ColourKeyedPictureAtItsPlace)
     EXPECT_EQ(at(102, 150), 0x101010u);
 }
 
+// The game area (96, 136)-(416, 376) clips a picture at each of its edges, its width and height
+// measured from its own left and top.
+TEST_F(DISPLAYPIXELS, PictureClippedAtEachEdgeOfTheGameArea)
+{
+    image("green.png", 2, 2, {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u});
+    piccategories[PIC_PICTURE].setpictures({picture("green.png", 2, 2)});
+    const struct {
+        int x, y;     // where the picture's top-left goes
+        int inx, iny; // a pixel inside the area
+        int outx, outy; // its neighbour just outside
+    } rows[] = {
+        {95, 200, 96, 200, 95, 200},   // left edge
+        {415, 200, 415, 200, 416, 200}, // right edge
+        {200, 135, 200, 136, 200, 135}, // top edge
+        {200, 375, 200, 375, 200, 376}, // bottom edge
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.x << "," << row.y);
+        displaydevice()->clear(0xFF101010u, true);
+        piccategories[PIC_PICTURE].drawpict(0, 0, 0, row.x, row.y, 0, 0, 0, 1, 1, 255, 0, 0, 0, &screenrect);
+        EXPECT_EQ(at(row.inx, row.iny), 0x00FF00u);
+        EXPECT_EQ(at(row.outx, row.outy), 0x101010u);
+    }
+}
+
 // A name's icon is drawn at its natural size with its top-left corner at the name's place, and
 // the name follows 16 pixels on.
 TEST_F(DISPLAYPIXELS, NameIconAtItsNaturalSize)

@@ -155,6 +155,35 @@ TEST(SPIRAL, WedgesGrowFromTheirStartRaysAndPassTheCorners)
     }
 }
 
+// The fixed veil's alpha is its strength kept within 0..255: a strength past 255 covers the area
+// as fully as 255 does, a negative one draws nothing.
+TEST_F(TRANSITIONFRAME, VeilStrengthIsKeptWithinTheAlphaRange)
+{
+    const SRECT &a = screenrect;
+    const struct {
+        int strength, grey;
+    } rows[] = {{-5, 0}, {0, 0}, {1, 1}, {128, 128}, {254, 254}, {255, 255}, {256, 255}, {300, 255}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.strength);
+        SFADES f;
+        f.fadeset.kind = 6;
+        f.fadeset.colour = 0xFFFFFF;
+        f.fadeset.strength = int16_t(row.strength);
+        f.fadeset.duration = 10;
+        f.fadestate = FADE_OUT;
+        f.counter = counterfor(5);
+        displaydevice()->clear(0xFF000000u, true);
+        f.draw(a.left, a.top);
+        EXPECT_NEAR(int(framepixel(a.left + 10, a.top + 10) & 0xFF), row.grey, 1);
+        // A fade held out reaches the same alpha, kept within the range the same way.
+        f.fadeset.kind = 1;
+        f.fadestate = FADE_HELD;
+        displaydevice()->clear(0xFF000000u, true);
+        f.draw(a.left, a.top);
+        EXPECT_NEAR(int(framepixel(a.left + 10, a.top + 10) & 0xFF), row.grey, 1);
+    }
+}
+
 TEST_F(TRANSITIONFRAME, FadeThickensStepByStepAndThinsAgainFromHeldOut)
 {
     gamedb.base.transition.kind = 1;

@@ -620,6 +620,34 @@ TEST_F(Conditions, TurnPassivesQueueTheirSkills)
     EXPECT_EQ(randdrawcount() - before, 1u); // a chance of 0 still rolls
 }
 
+TEST_F(Conditions, OnlyTheEachTurnTriggerQueuesAtTurnStart)
+{
+    struct QUEUE : TESTBATTLERS {
+        std::vector<int16_t> queued;
+        void queueaction(CBCHARA &, int16_t skill, CBCHARA &) override { queued.push_back(skill); }
+    } battle;
+    // Trigger words: sea 0x01, dok 0x02, ctr 0x04, rct 0x08, flw 0x10, rfl 0x20, ref 0x40, rfc 0x80.
+    const struct {
+        int16_t trigger;
+        bool queues;
+    } rows[] = {{0x01, false}, {0x02, true},  {0x04, false}, {0x08, false},
+                {0x10, false}, {0x20, false}, {0x40, false}, {0x80, false}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.trigger);
+        cond(1).passives.resize(1);
+        cond(1).passives.entries[0].passc.set16(SPASSIVE::TRIGGER, row.trigger);
+        cond(1).passives.entries[0].passc.set16(SPASSIVE::SKILL, 9);
+        cond(1).passives.entries[0].passc.set16(SPASSIVE::CHANCE, 600);
+        CBCHARA b;
+        b.conds.set(1, 1);
+        b.battle = &battle;
+        battle.list = {&b};
+        battle.queued.clear();
+        turnpassives(b);
+        EXPECT_EQ(battle.queued, row.queues ? std::vector<int16_t>{9} : std::vector<int16_t>{});
+    }
+}
+
 TEST_F(Conditions, CountersFollowUpsAndRepeats)
 {
     struct QUEUE : TESTBATTLERS {
