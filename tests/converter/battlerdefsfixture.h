@@ -30,6 +30,7 @@ protected:
         game.write("t_info/member.txt", "hero, Hero\nmage, Mage\n");
         game.write("t_info/party.txt", "party1, Party\n");
         game.write("t_info/downefc.txt", "fade\nburst\n");
+        game.write("t_info/cmnev.txt", "ev0\nev1\n");
         writedtype(game, {{0, {TYPENAMES, ""}},
                           {3, {"t_info/member.txt", ""}},
                           {4, {"t_info/party.txt", ""}},
@@ -49,7 +50,7 @@ protected:
                           {21, {"*(b0,b1)", ""}},
                           {29, {"*(stand,walk)", ""}},
                           {30, {"t_info/downefc.txt", ""}},
-                          {33, {"*(ev0,ev1)", ""}},
+                          {33, {"t_info/cmnev.txt", ""}},
                           {39, {"*(low,high)", ""}}});
         REPORTCAPTURE capture;
         loadconsttable();

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         MSGCASE{BATTLER, 3, "(stand=b9)", 0, "敵キャラ「slime」：技＆ステータス指定：戦闘画像：キー「b9」が見つかりません。", ERR},
         MSGCASE{BATTLER, 5, "(stand=f9)", 0, "敵キャラ「slime」：技＆ステータス指定：顔画像：キー「f9」が見つかりません。", ERR},
         MSGCASE{BATTLER, 6, "zz", 0, "敵キャラ「slime」：技＆ステータス指定t_info/downefc.txt：キー「zz」が見つかりません。", ERR},
-        MSGCASE{BATTLER, 8, "(evx)", 0, "敵キャラ「slime」：技＆ステータス指定：キー「evx」が見つかりません。", ERR},
+        MSGCASE{BATTLER, 8, "(evx)", 0, "敵キャラ「slime」：技＆ステータス指定t_info/cmnev.txt：キー「evx」が見つかりません。", ERR},
         MSGCASE{BATTLER, 10, "((1))", 0, "敵キャラ「slime」：技＆ステータス指定ステータス情報：ステータスデータが不足しています", WARN},
         MSGCASE{BATTLER, 10, "((1,2,3))", 1, "敵キャラ「slime」：技＆ステータス指定ステータス情報：ステータスデータが過剰です", WARN},
         MSGCASE{BATTLER, 10, "((1,2),,,,,(poison))", 0,

@@ -128,6 +128,22 @@ TEST_F(Enemies, EveryEventListMarksItsEventsUsed)
     }
 }
 
+// An unknown name in any of the three event lists is reported under the common-event file.
+TEST_F(Enemies, UnknownEventIsReportedUnderTheEventFile)
+{
+    for (int list = 0; list < 3; list++) {
+        REPORTCAPTURE capture;
+        SBCHLOAD enemy;
+        std::vector<std::string> fields(20);
+        fields[size_t(7 + list)] = "(zz)";
+        char *cursor = line(enemyfields(fields).c_str());
+        parseenemy(enemy, cursor);
+        EXPECT_EQ(capture.texts(),
+                  (std::vector<std::string>{"敵キャラ「slime」：技＆ステータス指定t_info/cmnev.txt：キー「zz」が見つかりません。"}))
+            << "event list " << list + 1;
+    }
+}
+
 TEST_F(Enemies, PlainSkillListMarksNothing)
 {
     REPORTCAPTURE capture;
