@@ -203,12 +203,8 @@ TEST_F(BATTLERVIEW, WhoseValuesShow)
     for (int32_t f : {0x10, 0x20}) {
         SCONDINFO *c = gamedb.conds.atgrow(gamedb.conds.count());
         c->names.add("c");
+        newcondition(*c);
         c->condc.set32(SCONDINFO::FLAGS, f);
-        c->condc.set16(SCONDINFO::REQCDP, -1);
-        c->condc.set32(SCONDINFO::REQUPPER, -1);
-        c->condc.set32(SCONDINFO::REQLOWER, -1);
-        c->condc.set16(SCONDINFO::COSTCDP, -1);
-        c->condc.set16(SCONDINFO::CONTROLLOSS, -1);
     }
     const struct {
         uint8_t side;

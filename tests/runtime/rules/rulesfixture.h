@@ -16,6 +16,27 @@
 #include "runtime/rules/battlerset.h"
 #include "tests/converter/cvdtype.h"
 
+// A condition record as the converter makes one from an empty line: no pictures, no cost
+// limit, no control loss, neutral factors, no requirement, ticking at full chance once.
+inline void newcondition(SCONDINFO &c)
+{
+    c.condc.zero();
+    for (int i = 0; i < 3; ++i)
+        c.condc.set16(size_t(4 * i), -1);
+    c.condc.set16(SCONDINFO::COSTCDP, -1);
+    c.condc.set16(SCONDINFO::CONTROLLOSS, -1);
+    for (int i = 0; i < 3; ++i) {
+        c.condc.set16(SCONDINFO::EXPFACTOR + 2 * i, 60);
+        c.condc.set16(SCONDINFO::TICKCHANCE + 2 * i, 0);
+        c.condc.set16(SCONDINFO::TICKROLLS + 2 * i, 1);
+    }
+    c.condc.set16(SCONDINFO::ENCOUNTER, 3600);
+    c.condc.set16(SCONDINFO::REQCDP, -1);
+    c.condc.set32(SCONDINFO::REQUPPER, -1);
+    c.condc.set32(SCONDINFO::REQLOWER, -1);
+    c.condc.set16(SCONDINFO::FOLLOWCHANCE, -1);
+}
+
 // Stats str 0, vit 1, agi 2, atk 3, def 4; point values mp 0, sp 1, hp 2; conditions sleep 0,
 // mute 1, blind 2, stun 3, curse 4, poison 5; event variables door 0, boss 1.
 class RULESGAME : public ::testing::Test {
@@ -59,26 +80,6 @@ protected:
         gamestate.reset();
     }
 
-    // A condition record as the converter makes one from an empty line: no pictures, no cost
-    // limit, no control loss, neutral factors, no requirement, ticking at full chance once.
-    static void newcondition(SCONDINFO &c)
-    {
-        c.condc.zero();
-        for (int i = 0; i < 3; ++i)
-            c.condc.set16(size_t(4 * i), -1);
-        c.condc.set16(SCONDINFO::COSTCDP, -1);
-        c.condc.set16(SCONDINFO::CONTROLLOSS, -1);
-        for (int i = 0; i < 3; ++i) {
-            c.condc.set16(SCONDINFO::EXPFACTOR + 2 * i, 60);
-            c.condc.set16(SCONDINFO::TICKCHANCE + 2 * i, 0);
-            c.condc.set16(SCONDINFO::TICKROLLS + 2 * i, 1);
-        }
-        c.condc.set16(SCONDINFO::ENCOUNTER, 3600);
-        c.condc.set16(SCONDINFO::REQCDP, -1);
-        c.condc.set32(SCONDINFO::REQUPPER, -1);
-        c.condc.set32(SCONDINFO::REQLOWER, -1);
-        c.condc.set16(SCONDINFO::FOLLOWCHANCE, -1);
-    }
     static SCONDINFO &cond(int id) { return *gamedb.conds.at(id); }
 
     // The code the converter compiles from an equation text; a test fails on any report.
