@@ -2,6 +2,7 @@
 // The seams of the runtime as a test finds them: as at the start of main, or as the runtime's own
 // start-up fills them. A test that fakes a slot starts from the start-up's and replaces that slot.
 #include "runtime/battle/battleseams.h"
+#include "runtime/events/evcommands.h"
 #include "runtime/game/runtimestart.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/pictureplayer.h"
@@ -28,6 +29,11 @@ inline void asatmain()
     picturesource = nullptr;
     pictureseen = nullptr;
     actionblock = nullptr;
+    // The event families fill the command table at start-up; before that every command is
+    // read whole and passed over.
+    for (EVCOMMAND &handler : evcommands)
+        handler = nullptr;
+    itemdialogcommand = nullptr;
 }
 
 // Every seam as the runtime's start-up fills it before the first step.

@@ -39,6 +39,7 @@
 #include "tests/support/files.h"
 #include "tests/support/fixturegame.h"
 #include "tests/support/keyplay.h"
+#include "tests/support/startseams.h"
 
 namespace fs = std::filesystem;
 
@@ -110,14 +111,15 @@ protected:
         // The demo names its game-over event as the default map-load event, which would end
         // the game on entering the cave; these tests are about the maps' own events.
         gamedb.generalevents[CFIELD::DEFAULT_MAPLOAD] = SEVREF();
+        // From the seams as at the start of main, only the field's families and the members:
+        // the other commands (messages among them) are passed over unless a test puts them in.
+        asatmain();
         usegamedatapictures();
-        piccategories.clear();
-        savedhooks = fieldhooks;
-        std::copy(std::begin(evcommands), std::end(evcommands), savedcommands);
         installeventinterpreter();
         installfieldcommands();
         installfieldworld();
         installmembers();
+        piccategories.clear();
         keystate.clear();
         setrandseed(1);
         root = new CDEMOROOT();
@@ -130,11 +132,8 @@ protected:
     void TearDown() override
     {
         resetruntime();
-        // What the interpreter and the member tables installed goes with the test.
-        fieldhooks = savedhooks;
-        std::copy(std::begin(savedcommands), std::end(savedcommands), evcommands);
-        evworld = SEVWORLD();
-        eventinterpreter = SEVENTINTERPRETER();
+        // What the start-up installed goes with the test.
+        asatmain();
         parties.clear();
         members.clear();
         piccategories.clear();
@@ -155,8 +154,6 @@ protected:
     }
 
     FIXTUREGAME demo;
-    SFIELDHOOKS savedhooks;
-    EVCOMMAND savedcommands[256] = {};
     CDEMOROOT *root = nullptr;
     CFIELD *field = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "runtime/host/task.h"
 #include "runtime/script/evrunner.h"
 #include "tests/support/fixturegame.h"
+#include "tests/support/startseams.h"
 #include "walkall.h"
 
 namespace {
@@ -19,8 +20,11 @@ public:
     void draw() override {}
 };
 
+// As at the start of main, before the families put in their handlers: the interpreter runs its
+// own commands and reads every other one whole.
 void readall(int &commands)
 {
+    asatmain();
     CTASK task;
     commands += walkeverycommand(SEVSCENE{&task});
 }

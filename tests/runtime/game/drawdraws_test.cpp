@@ -17,6 +17,7 @@
 #include "runtime/host/picture.h"
 #include "runtime/host/texture.h"
 #include "tests/support/fixturegame.h"
+#include "tests/support/startseams.h"
 
 TEST(DrawDraws, DrawingAFrameDrawsNoRandomNumber)
 {
@@ -26,7 +27,7 @@ TEST(DrawDraws, DrawingAFrameDrawsNoRandomNumber)
     ASSERT_TRUE(demo.convert()) << demo.reporttext();
     if (!createheadlessdisplay(640, 480))
         GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
-    installgamesources();
+    asatstartup();
     piccategories.clear();
     keystate.clear();
     settings.svfind = -1;
@@ -60,6 +61,7 @@ TEST(DrawDraws, DrawingAFrameDrawsNoRandomNumber)
     stepanddraw(120);
     releasedevice();
     resetruntime();
+    asatmain();
     piccategories.clear();
     glyphcache.clear();
     picturecache.clear();

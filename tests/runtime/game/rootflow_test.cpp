@@ -29,6 +29,7 @@
 #include "runtime/script/evworld.h"
 #include "tests/support/fixturegame.h"
 #include "tests/support/goldenframe.h"
+#include "tests/support/startseams.h"
 
 namespace fs = std::filesystem;
 
@@ -43,7 +44,7 @@ protected:
         resetruntime();
         fs::copy(demogamepath() + "/image", "image", fs::copy_options::recursive);
         ASSERT_TRUE(demo.convert()) << demo.reporttext();
-        installgamesources();
+        asatstartup();
         piccategories.clear();
         keystate.clear();
         setrandseed(1);
@@ -54,6 +55,7 @@ protected:
     void TearDown() override
     {
         resetruntime();
+        asatmain();
         piccategories.clear();
         glyphcache.clear();
         picturecache.clear();
