@@ -10,6 +10,7 @@
 #include "runtime/host/musicsource.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/pictureplayer.h"
+#include "runtime/host/pictureskin.h"
 #include "runtime/host/sound.h"
 #include "runtime/host/task.h"
 
@@ -34,6 +35,7 @@ void resetruntime()
     picturesource = nullptr;
     pictureseen = nullptr;
     actionblock = nullptr;
+    gauge = SGAUGE();
     textoutlinewidth = 1;
     setaudiobackend(nullptr);
     setaudiosource(nullptr);

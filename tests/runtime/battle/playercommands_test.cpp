@@ -36,6 +36,7 @@
 #include "runtime/host/picturesource.h"
 #include "runtime/host/sound.h"
 #include "runtime/host/texture.h"
+#include "runtime/host/pictureskin.h"
 #include "runtime/host/winstyle.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/conditions.h"
@@ -115,6 +116,7 @@ protected:
         BattleScenario::TearDown();
         // What the frame test set up.
         releasedevice();
+        gauge = SGAUGE();
         picturesource = nullptr;
         pictureseen = nullptr;
         actionblock = nullptr;
@@ -316,6 +318,8 @@ TEST_F(PlayerCommands, TheBattleDrawsItsScene)
         GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
     usegamedatapictures();
     piccategories.clear();
+    // The game's gauge, as the program's root sets it up, beside the hero's values.
+    gauge.init();
     CSTYLEROOT root;
     ::members.at(0)->current.skills.add(0);
     std::unique_ptr<CBATTLE> battle =
