@@ -32,6 +32,7 @@
 #include "runtime/script/evrunner.h"
 #include "tests/support/framedisplay.h"
 #include "tests/support/goldenframe.h"
+#include "tests/support/pictures.h"
 
 enum { SOUND_CURSOR = 11, SOUND_DECIDE = 12, SOUND_BUZZER = 13 };
 
@@ -278,6 +279,41 @@ protected:
     {
         redraw();
         return framepixel(x, y);
+    }
+    // Cursor pictures the frame checks can find: cursor 0 a 4 x 4 magenta square, cursor 1 (the
+    // page arrows) a 6 x 6 cyan one, in the root's style, which dialogs made afterwards copy.
+    static constexpr uint32_t CURSORCOLOUR = 0xFF00FF, ARROWCOLOUR = 0x00FFFF; // as read back
+    void findablecursors()
+    {
+        std::vector<uint32_t> magenta(16, 0xFFFF00FFu), cyan(36, 0xFF00FFFFu);
+        ASSERT_TRUE(omra::savepng("image/f/cursor.png", 4, 4, magenta.data(), true));
+        ASSERT_TRUE(omra::savepng("image/f/arrow.png", 6, 6, cyan.data(), true));
+        piccategories[PIC_CURSOR].setpictures({oneframe({.width = 4, .height = 4, .file = "cursor.png"}),
+                                               oneframe({.width = 6, .height = 6, .file = "arrow.png"})});
+        root.winstyle.head.cursors[0] = 0;
+        root.winstyle.head.cursors[1] = 1;
+        root.winstyle.loadcursors();
+    }
+    // A grey window background picture in the root's style, so that what is drawn in colour 5
+    // (the shadows) shows on the windows.
+    static constexpr uint32_t GREYBACK = 0x505050;
+    void greywindows()
+    {
+        std::vector<uint32_t> grey(64, 0xFF505050u);
+        ASSERT_TRUE(omra::savepng("image/f/back.png", 8, 8, grey.data(), true));
+        piccategories[PIC_PICTURE].setpictures({oneframe({.width = 8, .height = 8, .file = "back.png"})});
+        root.winstyle.head.background = 0;
+        root.winstyle.loadskin();
+    }
+    // The dots of one colour that a text of 8 x 16 glyphs drawn alone on black, with a shadow
+    // when one is given, puts in its line of w pixels (colours as given to the glyphs, readback
+    // as read back).
+    std::vector<std::pair<int, int>> textdots(const char *text, int w, int32_t colour, uint32_t readback,
+                                              int32_t shadow = -1)
+    {
+        displaydevice()->clear(0xFF000000u, true);
+        drawtext(40, 40, text, colour, shadow, 8, 16, systemface, 1);
+        return colourdots(40, 40, w, 16, readback);
     }
     // The game area as drawn, against the stored frame.
     void expectframe(const char *name)

@@ -313,6 +313,36 @@ TEST_F(DIALOGFRAME, PageArrowsPointWhereThereIsMore)
     EXPECT_GT(whiteat(midx, r.top), 0);
 }
 
+// A select box's cursor stands 8 px into the cursor cell's row at its column's left; each marked
+// cell of the page gets the same cursor at its row, 8 px further left when the cursor is on it.
+TEST_F(DIALOGFRAME, MarkedCellsGetTheCursorAtTheirRows)
+{
+    findablecursors();
+    SSELECTOPTS o;
+    o.frames = 0;
+    o.margin = 8;
+    o.linegap = 4;
+    o.clearonrebuild = 0;
+    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc", 3, o), CHILD_ASK);
+    tick();
+    const int32_t x = box->rect.left + 8, y = box->rect.top + 8;
+    const SRECT &r = box->rect;
+    auto cursors = [&] { return countcolour(r.left, r.top, r.width(), r.height(), CURSORCOLOUR); };
+    redraw();
+    EXPECT_EQ(colourcorner(CURSORCOLOUR), std::make_pair(x + 8, y + 8));
+    box->marked.add(2);
+    redraw();
+    EXPECT_EQ(countcolour(x + 8, y + 8, 4, 4, CURSORCOLOUR), 16);
+    EXPECT_EQ(countcolour(x + 8, y + 2 * 20 + 8, 4, 4, CURSORCOLOUR), 16);
+    EXPECT_EQ(cursors(), 32);
+    box->marked.clear();
+    box->marked.add(0);
+    redraw();
+    EXPECT_EQ(countcolour(x, y + 8, 4, 4, CURSORCOLOUR), 16);
+    EXPECT_EQ(countcolour(x + 8, y + 8, 4, 4, CURSORCOLOUR), 16);
+    EXPECT_EQ(cursors(), 32);
+}
+
 } // namespace
 
 namespace {
@@ -601,6 +631,157 @@ TEST_F(MEMBERFRAME, PartyChangeShowsTheSlotTypesWordForNoJob)
     EXPECT_NE(blank, holding);
     type->second.names.add("None");
     EXPECT_EQ(drawn(), holding);
+}
+
+// The party change on grey windows, with cursor pictures the checks can find.
+class PARTYCHANGEFRAME : public MEMBERFRAME {
+protected:
+    static constexpr uint32_t WHITE = 0xFFFFFF, GREEN = 0x00FF00, SHADOW = 0x002060; // as read back
+    void SetUp() override
+    {
+        MEMBERFRAME::SetUp();
+        if (!displayed)
+            return;
+        findablecursors();
+        greywindows();
+        gamedb.base.margin5 = 0;
+    }
+    CMEMCHANGEDIALOG *open()
+    {
+        root.deletechildren();
+        auto *d = adopt(root, new CMEMCHANGEDIALOG(&root, nullptr, 0, 0), CHILD_DIALOG);
+        tick();
+        return d;
+    }
+};
+
+// The command box stands 2 x border right of the window at its top, 80 x 64 on the window
+// background, "決定", "戻す", "全て外す", "中止" one per 16 px row 16 px in, in t1 with shadows in
+// colour 5, the first faded while the edited list cannot be confirmed; the slot box 2 x border +
+// 64 below the window's top, 224 wide and 16 per party slot, each edited member's name at its
+// left one per 16 px row, in t1 for a member that may be moved and t2 for one that may not, faded
+// for one unable to act.
+TEST_F(PARTYCHANGEFRAME, CommandAndSlotBoxes)
+{
+    makeparty({0, 1, 2});
+    const uint8_t flags[] = {3, 1, 3};
+    for (int i = 0; i < 3; i++)
+        members.at(i)->memc.set8(SMEMVARIA_C::DEFVALUE, flags[i]);
+    CMEMCHANGEDIALOG *d = open();
+    d->winstyle.skin.border = 3;
+    // Narrow and far left, so that the boxes are in the game area and the candidates' names end
+    // inside the window.
+    const int32_t ox = screenrect.left, oy = screenrect.top;
+    d->rect = SRECT{ox - 60, oy + 10, ox + 60, oy + 230};
+    const int32_t bl = ox + 60 + 6, bt = oy + 10, st = oy + 10 + 6 + 64;
+    redraw();
+    // The command box: 80 x 64, the gap of 2 x border before it.
+    EXPECT_EQ(framepixel(bl - 1, bt + 1), 0u);
+    EXPECT_EQ(framepixel(bl, bt + 1), GREYBACK);
+    EXPECT_EQ(framepixel(bl + 79, bt + 1), GREYBACK);
+    EXPECT_EQ(framepixel(bl + 80, bt + 1), 0u);
+    EXPECT_EQ(framepixel(bl + 2, bt - 1), 0u);
+    EXPECT_EQ(framepixel(bl + 2, bt), GREYBACK);
+    EXPECT_EQ(framepixel(bl + 2, bt + 63), GREYBACK);
+    EXPECT_EQ(framepixel(bl + 2, bt + 64), 0u);
+    // The slot box: 224 wide, three slots of 16.
+    EXPECT_EQ(framepixel(bl + 2, st - 1), 0u);
+    EXPECT_EQ(framepixel(bl + 2, st), GREYBACK);
+    EXPECT_EQ(framepixel(bl + 2, st + 47), GREYBACK);
+    EXPECT_EQ(framepixel(bl + 2, st + 48), 0u);
+    EXPECT_EQ(framepixel(bl + 223, st + 1), GREYBACK);
+    EXPECT_EQ(framepixel(bl + 224, st + 1), 0u);
+
+    const char *words[] = {"決定", "戻す", "全て外す", "中止"};
+    const char *names[] = {"Alia", "Bo", "Cid"};
+    const uint32_t slotcolour[] = {WHITE, GREEN, WHITE};
+    std::vector<std::vector<std::pair<int, int>>> cmd, slot;
+    for (int k = 0; k < 4; k++)
+        cmd.push_back(colourdots(bl + 16, bt + 16 * k, 64, 16, WHITE));
+    for (int j = 0; j < 3; j++)
+        slot.push_back(colourdots(bl, st + 16 * j, 48, 16, slotcolour[j]));
+    for (int k = 0; k < 4; k++) {
+        EXPECT_FALSE(cmd[size_t(k)].empty()) << k;
+        EXPECT_EQ(cmd[size_t(k)], textdots(words[k], 64, 0xFFFFFF, WHITE)) << k;
+    }
+    // Their shadows in colour 5, 1 px right and down.
+    redraw();
+    std::vector<std::vector<std::pair<int, int>>> shade;
+    for (int k = 0; k < 4; k++)
+        shade.push_back(colourdots(bl + 16, bt + 16 * k, 72, 16, SHADOW));
+    for (int j = 0; j < 3; j++)
+        shade.push_back(colourdots(bl, st + 16 * j, 56, 16, SHADOW));
+    for (int k = 0; k < 4; k++)
+        EXPECT_EQ(shade[size_t(k)], textdots(words[k], 72, 0xFFFFFF, SHADOW, 0x602000)) << k;
+    for (int j = 0; j < 3; j++)
+        EXPECT_EQ(shade[size_t(4 + j)], textdots(names[j], 56, 0xFFFFFF, SHADOW, 0x602000)) << j;
+    for (int j = 0; j < 3; j++) {
+        EXPECT_FALSE(slot[size_t(j)].empty()) << j;
+        EXPECT_EQ(slot[size_t(j)], textdots(names[j], 48, j == 1 ? 0x00FF00 : 0xFFFFFF, slotcolour[j])) << j;
+    }
+
+    // Nothing to confirm: "決定" faded, the others as they were, no slot drawn.
+    d->edited.clear();
+    redraw();
+    EXPECT_TRUE(colourdots(bl + 16, bt, 64, 16, WHITE).empty());
+    for (int k = 1; k < 4; k++)
+        EXPECT_EQ(colourdots(bl + 16, bt + 16 * k, 64, 16, WHITE), cmd[size_t(k)]) << k;
+    EXPECT_EQ(countcolour(bl, st, 48, 48, WHITE) + countcolour(bl, st, 48, 48, GREEN), 0);
+
+    // Alia knocked out: her slot faded, while Cid can still confirm the list.
+    SCONDINFO *cond = gamedb.conds.atgrow(0);
+    cond->condc.set16(SCONDINFO::REQCDP, -1);
+    cond->condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    members.at(0)->conds.set(0, 3);
+    d->edited = {0, 1, 2};
+    redraw();
+    EXPECT_TRUE(colourdots(bl, st, 48, 16, WHITE).empty());
+    EXPECT_EQ(colourdots(bl, st + 32, 48, 16, WHITE), slot[2]);
+    EXPECT_EQ(colourdots(bl + 16, bt, 64, 16, WHITE), cmd[0]);
+
+    // The cursor: in column 1 8 px into the command row, in column 0 8 px into the list row.
+    for (int k = 0; k < 4; k++) {
+        d->column = 1;
+        d->commandrow = int16_t(k);
+        redraw();
+        EXPECT_EQ(colourcorner(CURSORCOLOUR), std::make_pair(bl + 8, bt + 16 * k + 8)) << k;
+    }
+    d->column = 0;
+    d->rect = SRECT{ox + 20, oy + 10, ox + 300, oy + 230};
+    const int32_t x = ox + 20 + d->margin, y = oy + 10 + d->margin + d->helpheight();
+    for (int r = 0; r < 3; r++) {
+        d->listrow = int16_t(r);
+        redraw();
+        EXPECT_EQ(colourcorner(CURSORCOLOUR), std::make_pair(x + 8, y + r * (d->linegap + 64) + d->margin - d->linegap + 8))
+            << r;
+    }
+}
+
+// The list's scroll arrows: up once the list is scrolled, down while candidates lie below the
+// six rows shown.
+TEST_F(PARTYCHANGEFRAME, ScrollArrows)
+{
+    struct ROW {
+        int candidates;
+        int16_t top;
+        bool up, down;
+    } rows[] = {{6, 0, false, false}, {7, 0, false, true}, {7, 1, true, false}, {8, 1, true, true}};
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(r.candidates * 10 + r.top);
+        makeparty({0});
+        members.resize(r.candidates);
+        for (int i = 0; i < r.candidates; i++)
+            members.at(i)->memc.set8(SMEMVARIA_C::DEFVALUE, 3);
+        CMEMCHANGEDIALOG *d = open();
+        ASSERT_EQ(int(d->candidates.size()), r.candidates);
+        const SRECT &a = screenrect;
+        d->rect = SRECT{a.left + 20, a.top + 20, a.left + 200, a.top + 200};
+        d->scrolltop = r.top;
+        d->listrow = r.top;
+        redraw();
+        EXPECT_EQ(countcolour(a.left + 110, a.top + 20, 6, 6, ARROWCOLOUR) > 0, r.up);
+        EXPECT_EQ(countcolour(a.left + 110, a.top + 200, 6, 6, ARROWCOLOUR) > 0, r.down);
+    }
 }
 
 // The party panel's job line names the job in job slot 0 as the party change does: a member
