@@ -189,4 +189,30 @@ TEST_F(TEXTINPUT, TheEventSeamMakesTheDialog)
     dialogseams.slotlist = nullptr;
 }
 
+// The window: 23 cells of 16 px with the line gap of 4 between them, or the prompt when wider,
+// plus both margins; high enough for the prompt, the rows of 20 px and three margins less two
+// line gaps; centred on the screen.
+TEST_F(TEXTINPUT, WindowIsCentredAndHoldsTheGrid)
+{
+    const std::string wide(60, 'w');
+    struct ROW {
+        const char *prompt;
+        int32_t width; // of the contents
+    } rows[] = {{"Name?", 20 * 23 - 4}, {wide.c_str(), 8 * 60}};
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(r.prompt);
+        CINPUTDLG *d = adopt(*owner, new CINPUTDLG(owner, r.prompt, "", {}, 0, 8, 1), 13);
+        ASSERT_EQ(d->rows, 7);
+        EXPECT_EQ(d->linegap, 4);
+        EXPECT_EQ(d->frames, 0);
+        const int32_t m = d->margin, w = r.width + 2 * m;
+        const int32_t h = (m + (4 + 16) - 4) + 20 * 7 + 3 * m - 2 * 4;
+        EXPECT_EQ(d->rect.left, (640 - w) / 2);
+        EXPECT_EQ(d->rect.right - d->rect.left, w);
+        EXPECT_EQ(d->rect.top, (480 - h) / 2);
+        EXPECT_EQ(d->rect.bottom - d->rect.top, h);
+        owner->deletechildren();
+    }
+}
+
 } // namespace
