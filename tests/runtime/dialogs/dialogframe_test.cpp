@@ -757,6 +757,47 @@ TEST_F(PARTYCHANGEFRAME, CommandAndSlotBoxes)
     }
 }
 
+// A candidate's row: its name 64 px and a margin right of the content's left at the row's top,
+// the job in job slot 0 16 px below it and the level label with the level 32 px below, in t1 (the
+// faded t1 for a member that is not free) shadowed in colour 5.
+TEST_F(PARTYCHANGEFRAME, CandidateRows)
+{
+    makeparty({0, -1});
+    const uint8_t flags[] = {3, 3, 1};
+    for (int i = 0; i < 3; i++)
+        members.at(i)->memc.set8(SMEMVARIA_C::DEFVALUE, flags[i]);
+    gamedb.jobtypes.atgrow(0)->names.add("Job");
+    gamedb.jobs.atgrow(0)->names.add("Ftr");
+    members.at(0)->jobs.add(SSRCIND{0, 0});
+    CMEMCHANGEDIALOG *d = open();
+    const SRECT &a = screenrect;
+    d->rect = SRECT{a.left + 4, a.top + 4, a.left + 200, a.top + 236};
+    redraw();
+    const int32_t x = d->rect.left + d->margin, y = d->rect.top + d->margin + d->helpheight();
+    const int32_t tx = x + d->margin + 64;
+    auto rowtop = [&](int i) { return y + i * (d->linegap + 64) + d->margin - d->linegap; };
+    struct LINE {
+        int row, offset;
+        const char *text;
+        bool white; // in t1, else faded
+    } lines[] = {{0, 0, "Alia", true}, {0, 16, "Ftr", true}, {0, 32, "Lv1", true},
+                 {1, 0, "Bo", true},   {1, 32, "Lv2", true}, {2, 0, "Cid", false}};
+    std::vector<std::vector<std::pair<int, int>>> white, shadow;
+    for (const LINE &l : lines) {
+        white.push_back(colourdots(tx, rowtop(l.row) + l.offset, 40, 16, WHITE));
+        shadow.push_back(colourdots(tx, rowtop(l.row) + l.offset, 40, 16, SHADOW));
+    }
+    for (size_t n = 0; n < std::size(lines); n++) {
+        SCOPED_TRACE(lines[n].text);
+        if (lines[n].white)
+            EXPECT_EQ(white[n], textdots(lines[n].text, 40, 0xFFFFFF, WHITE));
+        else
+            EXPECT_TRUE(white[n].empty());
+        EXPECT_FALSE(shadow[n].empty());
+        EXPECT_EQ(shadow[n], textdots(lines[n].text, 40, 0xFFFFFF, SHADOW, 0x602000));
+    }
+}
+
 // The list's scroll arrows: up once the list is scrolled, down while candidates lie below the
 // six rows shown.
 TEST_F(PARTYCHANGEFRAME, ScrollArrows)
