@@ -587,6 +587,41 @@ TEST_F(MEMBERFRAME, PartyPanelRowMarkBars)
     }
 }
 
+// The compact list's names and the party panel's lines are shadowed in colour 5, 1 px right and
+// down: on grey windows the shadows show.
+TEST_F(MEMBERFRAME, NamesAndPanelLinesAreShadowedInColourFive)
+{
+    const uint32_t shadowcolour = 0x002060; // colour 5 as read back
+    greywindows();
+    makeparty({0, -1, 1});
+    auto *list = adopt(root, new CMEMSELECTDLG(&root, MEMSEL_SWAP, nullptr, nullptr), CHILD_MEMBERSELECT);
+    list->frames = 0;
+    tick();
+    redraw();
+    const SRECT &r = list->rect;
+    const int32_t top = r.top + list->helpheight();
+    const auto first = colourdots(r.left + 16, top, 40, 16, shadowcolour);
+    const auto third = colourdots(r.left + 16, top + 2 * (list->linegap + 16), 40, 16, shadowcolour);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, textdots("Alia", 40, 0xFFFFFF, shadowcolour, 0x602000));
+    EXPECT_EQ(third, textdots("Bo", 40, 0xFFFFFF, shadowcolour, 0x602000));
+
+    root.deletechildren();
+    const SRECT &a = screenrect;
+    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *panel = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
+    panel->frames = 0;
+    menu->frames = 0;
+    tick();
+    redraw();
+    const int32_t m = menu->margin, b = menu->winstyle.skin.border, help = panel->helpheight();
+    const int32_t left = menu->rect.left - 3 * m - 2 * b - 344, ptop = menu->rect.top - help;
+    const auto name = colourdots(left + 2 * m + 64, ptop + help + m, 40, 16, shadowcolour);
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(name, textdots("Alia", 40, 0xFFFFFF, shadowcolour, 0x602000));
+}
+
 // The party change: members of the party on a t3 band, the one that cannot be taken faded, the
 // cursor row marked.
 TEST_F(MEMBERFRAME, PartyChange)
