@@ -271,6 +271,22 @@ TEST_F(DIALOGFRAME, PageNumberUnderTheContentsOnlyPastOnePage)
     EXPECT_EQ(lit(), 0);
 }
 
+// On the first of three pages "1/3" in 4 x 8 glyphs of t1 shadowed in colour 5, centred on the
+// window with its top 8 px above the window's bottom.
+TEST_F(DIALOGFRAME, PageNumberGlyphsAndShadow)
+{
+    greywindows();
+    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc\nd\ne", 5, pagedopts(40, 40)), CHILD_ASK);
+    ASSERT_EQ(box->columns, 3);
+    redraw();
+    const SRECT &r = box->rect;
+    const int32_t x = (r.left + r.right - 4 * 3) / 2, y = r.bottom - 8;
+    const auto white = colourdots(x, y, 14, 8, 0xFFFFFF), shadow = colourdots(x, y, 14, 8, 0x002060);
+    EXPECT_FALSE(white.empty());
+    EXPECT_EQ(white, textdots("1/3", 14, 0xFFFFFF, 0xFFFFFF, -1, 4, 8));
+    EXPECT_EQ(shadow, textdots("1/3", 14, 0xFFFFFF, 0x002060, 0x602000, 4, 8));
+}
+
 } // namespace
 
 namespace {
