@@ -233,6 +233,45 @@ TEST_F(ITEMFRAME, CaptionAndKeyHintsAreShadowedInColourFive)
     }
 }
 
+// The detail panel stands 2 x border right of the list at its top, in the slot view of a member
+// 2 x border under the list at its left.
+TEST_F(ITEMFRAME, DetailPanelKeepsTwiceTheBorderFromTheList)
+{
+    party().bag.additem(ITEM_HERB, 3);
+    auto *d = dynamic_cast<CITEMDIALOG *>(
+        owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_DEPOSIT, 0), CHILD_DIALOG));
+    ASSERT_NE(d, nullptr);
+    tickwith(KEY_EXTRA1);
+    ASSERT_TRUE(d->detailon);
+    d->winstyle.skin.border = 3;
+    displaydevice()->clear(0xFF000000u, true);
+    root.drawtree();
+    const SRECT &r = d->rect;
+    EXPECT_EQ(framepixel(r.right + 5, r.top + 1), 0u);
+    EXPECT_NE(framepixel(r.right + 6, r.top + 1), 0u);
+    EXPECT_EQ(framepixel(r.right + 8, r.top - 1), 0u);
+    EXPECT_NE(framepixel(r.right + 8, r.top), 0u);
+    owner->deletechildren();
+
+    ASSERT_TRUE(members.load());
+    CMEMBER *hero = members.at(0);
+    hero->current.eqtflags.setvalue(0, 1 | 4);
+    hero->current.eqtflags.setvalue(1, 1 | 4);
+    auto *slots = dynamic_cast<CITEMDIALOG *>(owner->attachchild(makeslotlist(owner, hero, 14), CHILD_SUBDIALOG));
+    ASSERT_NE(slots, nullptr);
+    tickwith(KEY_EXTRA1);
+    ASSERT_TRUE(slots->detailon);
+    slots->winstyle.skin.border = 3;
+    slots->description.clear(); // no help window below the list
+    displaydevice()->clear(0xFF000000u, true);
+    root.drawtree();
+    const SRECT &q = slots->rect;
+    EXPECT_EQ(framepixel(q.left + 1, q.bottom + 5), 0u);
+    EXPECT_NE(framepixel(q.left + 1, q.bottom + 6), 0u);
+    EXPECT_EQ(framepixel(q.left - 1, q.bottom + 8), 0u);
+    EXPECT_NE(framepixel(q.left, q.bottom + 8), 0u);
+}
+
 TEST_F(ITEMFRAME, SlotViewWithItsDetailPanelUnderTheList)
 {
     ASSERT_TRUE(members.load());
@@ -300,6 +339,12 @@ TEST_F(ITEMFRAME, CampInformationWindowIsAtLeast21CellsWide)
     ASSERT_GE(x - camp->margin, 0);
     EXPECT_NE(framepixel(right - 1, top + 1), 0u);
     EXPECT_EQ(framepixel(right, top + 1), 0u);
+    // With a border of 3 it keeps twice the border from the menu.
+    camp->winstyle.skin.border = 3;
+    displaydevice()->clear(0xFF000000u, true);
+    root.drawtree();
+    EXPECT_EQ(framepixel(x, camp->rect.bottom + 5), 0u);
+    EXPECT_NE(framepixel(x, camp->rect.bottom + 6), 0u);
 }
 
 } // namespace
