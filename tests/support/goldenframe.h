@@ -3,10 +3,12 @@
 // With OMRA_WRITE_GOLDEN=1 in the environment the PNG is written anew instead of compared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/image.h"
@@ -70,6 +72,34 @@ inline int countcolour(int x, int y, int w, int h, uint32_t colour)
     for (uint32_t p : framearea(x, y, w, h))
         n += (p & 0xFFFFFFu) == (colour & 0xFFFFFFu);
     return n;
+}
+
+// The pixels of one colour in a rectangle, as positions relative to its top left.
+inline std::vector<std::pair<int, int>> colourdots(int x, int y, int w, int h, uint32_t colour)
+{
+    std::vector<std::pair<int, int>> dots;
+    std::vector<uint32_t> px = framearea(x, y, w, h);
+    for (int py = 0; py < h; py++)
+        for (int p = 0; p < w; p++)
+            if ((px[size_t(py * w + p)] & 0xFFFFFFu) == (colour & 0xFFFFFFu))
+                dots.emplace_back(p, py);
+    return dots;
+}
+
+// Where the pixels of one colour in the game area begin: their least x and least y, INT32_MAX
+// for none.
+inline std::pair<int32_t, int32_t> colourcorner(uint32_t colour)
+{
+    const SRECT &a = screenrect;
+    std::vector<uint32_t> px = framearea(a.left, a.top, a.width(), a.height());
+    int32_t fx = INT32_MAX, fy = INT32_MAX;
+    for (int32_t y = 0; y < a.height(); y++)
+        for (int32_t x = 0; x < a.width(); x++)
+            if ((px[size_t(y * a.width() + x)] & 0xFFFFFFu) == (colour & 0xFFFFFFu)) {
+                fx = std::min(fx, a.left + x);
+                fy = std::min(fy, a.top + y);
+            }
+    return {fx, fy};
 }
 
 // The game area as drawn, against the stored frame at path.

@@ -157,6 +157,33 @@ protected:
     FAKEBATTLE battle;
 };
 
+// The command menu's window: anchored at (138, 464) and kept on the screen, at most 16 rows,
+// columns at least 24 cells wide, help wrapped at 48, no cancel; its events see the battler as
+// the caller's actor and nothing else.
+TEST_F(BATTLEMENU, WindowAndLimits)
+{
+    events.onstart = [](const SFAKEEVENTS::START &s) {
+        if (s.box && s.ref == SEVREF(0, 5))
+            for (int n = 0; n < 17; n++)
+                s.box->cells.addtext("x", -1, nullptr, nullptr, 3, COLOUR_T1, int16_t(n + 100));
+    };
+    CBTLBASESLCDIALOG *d = open();
+    ASSERT_EQ(d->cells.count(), 17);
+    EXPECT_EQ(d->anchorx, 138);
+    EXPECT_EQ(d->anchory, 464);
+    EXPECT_EQ(d->rect.left, 138 - 8);
+    EXPECT_EQ(d->rect.bottom, 480 - 16); // moved up onto the screen
+    EXPECT_EQ(d->visiblerows, 16);
+    EXPECT_EQ(d->colwidth, 24);
+    EXPECT_EQ(d->helpwrap, 48);
+    EXPECT_EQ(d->cancelallowed, 0);
+    EXPECT_EQ(std::vector<int16_t>(d->caller, d->caller + 5), (std::vector<int16_t>{-1, 0, -1, -1, -1}));
+    soundqueue.clear();
+    tickwith(KEY_CANCEL);
+    EXPECT_EQ(d->closeflag, 0);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+}
+
 } // namespace
 
 TEST_F(BATTLEMENU, SkillCellsCarryTheActionTest)

@@ -201,4 +201,18 @@ TEST_F(CAMPMENU, TheRealMemberSelectionBelongsToTheMenu)
     EXPECT_EQ(camp->closeflag, 0);
 }
 
+// The camp menu shows at most 11 rows.
+TEST_F(CAMPMENU, ElevenRowsAtMost)
+{
+    events.onstart = [](const SFAKEEVENTS::START &s) {
+        if (s.box && s.ref == SEVREF(0, 3))
+            for (int n = 0; n < 12; n++)
+                s.box->cells.addtext("x", -1, nullptr, nullptr, 3, COLOUR_T1, int16_t(n + 100));
+    };
+    CCAMPDIALOG *camp = open();
+    ASSERT_EQ(camp->cells.count(), 12);
+    EXPECT_EQ(camp->visiblerows, 11);
+    EXPECT_EQ(camp->columns, 2);
+}
+
 } // namespace

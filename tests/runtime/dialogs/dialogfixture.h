@@ -32,6 +32,7 @@
 #include "runtime/script/evrunner.h"
 #include "tests/support/framedisplay.h"
 #include "tests/support/goldenframe.h"
+#include "tests/support/pictures.h"
 
 enum { SOUND_CURSOR = 11, SOUND_DECIDE = 12, SOUND_BUZZER = 13 };
 
@@ -233,6 +234,29 @@ protected:
     SRECT savedrect;
 };
 
+// Gives a window style a grey background picture (image/f/back.png, in the picture folder that
+// the frame tests read), so that what is drawn in colour 5, the shadows, shows on its windows.
+constexpr uint32_t GREYBACK = 0x505050; // as read back
+inline void greywindowstyle(SWINSTYLE &style)
+{
+    std::vector<uint32_t> grey(64, 0xFF505050u);
+    ASSERT_TRUE(omra::savepng("image/f/back.png", 8, 8, grey.data(), true));
+    piccategories[PIC_PICTURE].setpictures({oneframe({.width = 8, .height = 8, .file = "back.png"})});
+    style.head.background = 0;
+    style.loadskin();
+}
+
+// The dots of one colour that a text drawn alone on black, with a shadow when one is given, puts
+// in its line of w pixels (colours as given to the glyphs, readback as read back; 8 x 16 glyphs
+// unless cells are given).
+inline std::vector<std::pair<int, int>> textdots(const char *text, int w, int32_t colour, uint32_t readback,
+                                                 int32_t shadow = -1, int cellwidth = 8, int cellheight = 16)
+{
+    displaydevice()->clear(0xFF000000u, true);
+    drawtext(40, 40, text, colour, shadow, cellwidth, cellheight, systemface, 1);
+    return colourdots(40, 40, w, cellheight, readback);
+}
+
 // Dialogs drawn by the headless renderer at 320 x 240 in the plain window style, compared with
 // the stored frames of a test folder. The working folder is the temporary folder, and every
 // picture category reads from image/f/ there. Skipped where no OpenGL 3.3 context exists; a
@@ -279,6 +303,22 @@ protected:
         redraw();
         return framepixel(x, y);
     }
+    // Cursor pictures the frame checks can find: cursor 0 a 4 x 4 magenta square, cursor 1 (the
+    // page arrows) a 6 x 6 cyan one, in the root's style, which dialogs made afterwards copy.
+    static constexpr uint32_t CURSORCOLOUR = 0xFF00FF, ARROWCOLOUR = 0x00FFFF; // as read back
+    void findablecursors()
+    {
+        std::vector<uint32_t> magenta(16, 0xFFFF00FFu), cyan(36, 0xFF00FFFFu);
+        ASSERT_TRUE(omra::savepng("image/f/cursor.png", 4, 4, magenta.data(), true));
+        ASSERT_TRUE(omra::savepng("image/f/arrow.png", 6, 6, cyan.data(), true));
+        piccategories[PIC_CURSOR].setpictures({oneframe({.width = 4, .height = 4, .file = "cursor.png"}),
+                                               oneframe({.width = 6, .height = 6, .file = "arrow.png"})});
+        root.winstyle.head.cursors[0] = 0;
+        root.winstyle.head.cursors[1] = 1;
+        root.winstyle.loadcursors();
+    }
+    // Grey windows in the root's style (see greywindowstyle).
+    void greywindows() { greywindowstyle(root.winstyle); }
     // The game area as drawn, against the stored frame.
     void expectframe(const char *name)
     {

@@ -271,6 +271,22 @@ TEST_F(DIALOGFRAME, PageNumberUnderTheContentsOnlyPastOnePage)
     EXPECT_EQ(lit(), 0);
 }
 
+// On the first of three pages "1/3" in 4 x 8 glyphs of t1 shadowed in colour 5, centred on the
+// window with its top 8 px above the window's bottom.
+TEST_F(DIALOGFRAME, PageNumberGlyphsAndShadow)
+{
+    greywindows();
+    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc\nd\ne", 5, pagedopts(40, 40)), CHILD_ASK);
+    ASSERT_EQ(box->columns, 3);
+    redraw();
+    const SRECT &r = box->rect;
+    const int32_t x = (r.left + r.right - 4 * 3) / 2, y = r.bottom - 8;
+    const auto white = colourdots(x, y, 14, 8, 0xFFFFFF), shadow = colourdots(x, y, 14, 8, 0x002060);
+    EXPECT_FALSE(white.empty());
+    EXPECT_EQ(white, textdots("1/3", 14, 0xFFFFFF, 0xFFFFFF, -1, 4, 8));
+    EXPECT_EQ(shadow, textdots("1/3", 14, 0xFFFFFF, 0x002060, 0x602000, 4, 8));
+}
+
 } // namespace
 
 namespace {
@@ -311,6 +327,36 @@ TEST_F(DIALOGFRAME, PageArrowsPointWhereThereIsMore)
     redraw();
     EXPECT_EQ(whiteat(midx, r.bottom), 0);
     EXPECT_GT(whiteat(midx, r.top), 0);
+}
+
+// A select box's cursor stands 8 px into the cursor cell's row at its column's left; each marked
+// cell of the page gets the same cursor at its row, 8 px further left when the cursor is on it.
+TEST_F(DIALOGFRAME, MarkedCellsGetTheCursorAtTheirRows)
+{
+    findablecursors();
+    SSELECTOPTS o;
+    o.frames = 0;
+    o.margin = 8;
+    o.linegap = 4;
+    o.clearonrebuild = 0;
+    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc", 3, o), CHILD_ASK);
+    tick();
+    const int32_t x = box->rect.left + 8, y = box->rect.top + 8;
+    const SRECT &r = box->rect;
+    auto cursors = [&] { return countcolour(r.left, r.top, r.width(), r.height(), CURSORCOLOUR); };
+    redraw();
+    EXPECT_EQ(colourcorner(CURSORCOLOUR), std::make_pair(x + 8, y + 8));
+    box->marked.add(2);
+    redraw();
+    EXPECT_EQ(countcolour(x + 8, y + 8, 4, 4, CURSORCOLOUR), 16);
+    EXPECT_EQ(countcolour(x + 8, y + 2 * 20 + 8, 4, 4, CURSORCOLOUR), 16);
+    EXPECT_EQ(cursors(), 32);
+    box->marked.clear();
+    box->marked.add(0);
+    redraw();
+    EXPECT_EQ(countcolour(x, y + 8, 4, 4, CURSORCOLOUR), 16);
+    EXPECT_EQ(countcolour(x + 8, y + 8, 4, 4, CURSORCOLOUR), 16);
+    EXPECT_EQ(cursors(), 32);
 }
 
 } // namespace
@@ -557,6 +603,41 @@ TEST_F(MEMBERFRAME, PartyPanelRowMarkBars)
     }
 }
 
+// The compact list's names and the party panel's lines are shadowed in colour 5, 1 px right and
+// down: on grey windows the shadows show.
+TEST_F(MEMBERFRAME, NamesAndPanelLinesAreShadowedInColourFive)
+{
+    const uint32_t shadowcolour = 0x002060; // colour 5 as read back
+    greywindows();
+    makeparty({0, -1, 1});
+    auto *list = adopt(root, new CMEMSELECTDLG(&root, MEMSEL_SWAP, nullptr, nullptr), CHILD_MEMBERSELECT);
+    list->frames = 0;
+    tick();
+    redraw();
+    const SRECT &r = list->rect;
+    const int32_t top = r.top + list->helpheight();
+    const auto first = colourdots(r.left + 16, top, 40, 16, shadowcolour);
+    const auto third = colourdots(r.left + 16, top + 2 * (list->linegap + 16), 40, 16, shadowcolour);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, textdots("Alia", 40, 0xFFFFFF, shadowcolour, 0x602000));
+    EXPECT_EQ(third, textdots("Bo", 40, 0xFFFFFF, shadowcolour, 0x602000));
+
+    root.deletechildren();
+    const SRECT &a = screenrect;
+    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *panel = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
+    panel->frames = 0;
+    menu->frames = 0;
+    tick();
+    redraw();
+    const int32_t m = menu->margin, b = menu->winstyle.skin.border, help = panel->helpheight();
+    const int32_t left = menu->rect.left - 3 * m - 2 * b - 344, ptop = menu->rect.top - help;
+    const auto name = colourdots(left + 2 * m + 64, ptop + help + m, 40, 16, shadowcolour);
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(name, textdots("Alia", 40, 0xFFFFFF, shadowcolour, 0x602000));
+}
+
 // The party change: members of the party on a t3 band, the one that cannot be taken faded, the
 // cursor row marked.
 TEST_F(MEMBERFRAME, PartyChange)
@@ -601,6 +682,198 @@ TEST_F(MEMBERFRAME, PartyChangeShowsTheSlotTypesWordForNoJob)
     EXPECT_NE(blank, holding);
     type->second.names.add("None");
     EXPECT_EQ(drawn(), holding);
+}
+
+// The party change on grey windows, with cursor pictures the checks can find.
+class PARTYCHANGEFRAME : public MEMBERFRAME {
+protected:
+    static constexpr uint32_t WHITE = 0xFFFFFF, GREEN = 0x00FF00, SHADOW = 0x002060; // as read back
+    void SetUp() override
+    {
+        MEMBERFRAME::SetUp();
+        if (!displayed)
+            return;
+        findablecursors();
+        greywindows();
+        gamedb.base.margin5 = 0;
+    }
+    CMEMCHANGEDIALOG *open()
+    {
+        root.deletechildren();
+        auto *d = adopt(root, new CMEMCHANGEDIALOG(&root, nullptr, 0, 0), CHILD_DIALOG);
+        tick();
+        return d;
+    }
+};
+
+// The command box stands 2 x border right of the window at its top, 80 x 64 on the window
+// background, "決定", "戻す", "全て外す", "中止" one per 16 px row 16 px in, in t1 with shadows in
+// colour 5, the first faded while the edited list cannot be confirmed; the slot box 2 x border +
+// 64 below the window's top, 224 wide and 16 per party slot, each edited member's name at its
+// left one per 16 px row, in t1 for a member that may be moved and t2 for one that may not, faded
+// for one unable to act.
+TEST_F(PARTYCHANGEFRAME, CommandAndSlotBoxes)
+{
+    makeparty({0, 1, 2});
+    const uint8_t flags[] = {3, 1, 3};
+    for (int i = 0; i < 3; i++)
+        members.at(i)->memc.set8(SMEMVARIA_C::DEFVALUE, flags[i]);
+    CMEMCHANGEDIALOG *d = open();
+    d->winstyle.skin.border = 3;
+    // Narrow and far left, so that the boxes are in the game area and the candidates' names end
+    // inside the window.
+    const int32_t ox = screenrect.left, oy = screenrect.top;
+    d->rect = SRECT{ox - 60, oy + 10, ox + 60, oy + 230};
+    const int32_t bl = ox + 60 + 6, bt = oy + 10, st = oy + 10 + 6 + 64;
+    redraw();
+    // The command box: 80 x 64, the gap of 2 x border before it.
+    EXPECT_EQ(framepixel(bl - 1, bt + 1), 0u);
+    EXPECT_EQ(framepixel(bl, bt + 1), GREYBACK);
+    EXPECT_EQ(framepixel(bl + 79, bt + 1), GREYBACK);
+    EXPECT_EQ(framepixel(bl + 80, bt + 1), 0u);
+    EXPECT_EQ(framepixel(bl + 2, bt - 1), 0u);
+    EXPECT_EQ(framepixel(bl + 2, bt), GREYBACK);
+    EXPECT_EQ(framepixel(bl + 2, bt + 63), GREYBACK);
+    EXPECT_EQ(framepixel(bl + 2, bt + 64), 0u);
+    // The slot box: 224 wide, three slots of 16.
+    EXPECT_EQ(framepixel(bl + 2, st - 1), 0u);
+    EXPECT_EQ(framepixel(bl + 2, st), GREYBACK);
+    EXPECT_EQ(framepixel(bl + 2, st + 47), GREYBACK);
+    EXPECT_EQ(framepixel(bl + 2, st + 48), 0u);
+    EXPECT_EQ(framepixel(bl + 223, st + 1), GREYBACK);
+    EXPECT_EQ(framepixel(bl + 224, st + 1), 0u);
+
+    const char *words[] = {"決定", "戻す", "全て外す", "中止"};
+    const char *names[] = {"Alia", "Bo", "Cid"};
+    const uint32_t slotcolour[] = {WHITE, GREEN, WHITE};
+    std::vector<std::vector<std::pair<int, int>>> cmd, slot;
+    for (int k = 0; k < 4; k++)
+        cmd.push_back(colourdots(bl + 16, bt + 16 * k, 64, 16, WHITE));
+    for (int j = 0; j < 3; j++)
+        slot.push_back(colourdots(bl, st + 16 * j, 48, 16, slotcolour[j]));
+    for (int k = 0; k < 4; k++) {
+        EXPECT_FALSE(cmd[size_t(k)].empty()) << k;
+        EXPECT_EQ(cmd[size_t(k)], textdots(words[k], 64, 0xFFFFFF, WHITE)) << k;
+    }
+    // Their shadows in colour 5, 1 px right and down.
+    redraw();
+    std::vector<std::vector<std::pair<int, int>>> shade;
+    for (int k = 0; k < 4; k++)
+        shade.push_back(colourdots(bl + 16, bt + 16 * k, 72, 16, SHADOW));
+    for (int j = 0; j < 3; j++)
+        shade.push_back(colourdots(bl, st + 16 * j, 56, 16, SHADOW));
+    for (int k = 0; k < 4; k++)
+        EXPECT_EQ(shade[size_t(k)], textdots(words[k], 72, 0xFFFFFF, SHADOW, 0x602000)) << k;
+    for (int j = 0; j < 3; j++)
+        EXPECT_EQ(shade[size_t(4 + j)], textdots(names[j], 56, 0xFFFFFF, SHADOW, 0x602000)) << j;
+    for (int j = 0; j < 3; j++) {
+        EXPECT_FALSE(slot[size_t(j)].empty()) << j;
+        EXPECT_EQ(slot[size_t(j)], textdots(names[j], 48, j == 1 ? 0x00FF00 : 0xFFFFFF, slotcolour[j])) << j;
+    }
+
+    // Nothing to confirm: "決定" faded, the others as they were, no slot drawn.
+    d->edited.clear();
+    redraw();
+    EXPECT_TRUE(colourdots(bl + 16, bt, 64, 16, WHITE).empty());
+    for (int k = 1; k < 4; k++)
+        EXPECT_EQ(colourdots(bl + 16, bt + 16 * k, 64, 16, WHITE), cmd[size_t(k)]) << k;
+    EXPECT_EQ(countcolour(bl, st, 48, 48, WHITE) + countcolour(bl, st, 48, 48, GREEN), 0);
+
+    // Alia knocked out: her slot faded, while Cid can still confirm the list.
+    SCONDINFO *cond = gamedb.conds.atgrow(0);
+    cond->condc.set16(SCONDINFO::REQCDP, -1);
+    cond->condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    members.at(0)->conds.set(0, 3);
+    d->edited = {0, 1, 2};
+    redraw();
+    EXPECT_TRUE(colourdots(bl, st, 48, 16, WHITE).empty());
+    EXPECT_EQ(colourdots(bl, st + 32, 48, 16, WHITE), slot[2]);
+    EXPECT_EQ(colourdots(bl + 16, bt, 64, 16, WHITE), cmd[0]);
+
+    // The cursor: in column 1 8 px into the command row, in column 0 8 px into the list row.
+    for (int k = 0; k < 4; k++) {
+        d->column = 1;
+        d->commandrow = int16_t(k);
+        redraw();
+        EXPECT_EQ(colourcorner(CURSORCOLOUR), std::make_pair(bl + 8, bt + 16 * k + 8)) << k;
+    }
+    d->column = 0;
+    d->rect = SRECT{ox + 20, oy + 10, ox + 300, oy + 230};
+    const int32_t x = ox + 20 + d->margin, y = oy + 10 + d->margin + d->helpheight();
+    for (int r = 0; r < 3; r++) {
+        d->listrow = int16_t(r);
+        redraw();
+        EXPECT_EQ(colourcorner(CURSORCOLOUR), std::make_pair(x + 8, y + r * (d->linegap + 64) + d->margin - d->linegap + 8))
+            << r;
+    }
+}
+
+// A candidate's row: its name 64 px and a margin right of the content's left at the row's top,
+// the job in job slot 0 16 px below it and the level label with the level 32 px below, in t1 (the
+// faded t1 for a member that is not free) shadowed in colour 5.
+TEST_F(PARTYCHANGEFRAME, CandidateRows)
+{
+    makeparty({0, -1});
+    const uint8_t flags[] = {3, 3, 1};
+    for (int i = 0; i < 3; i++)
+        members.at(i)->memc.set8(SMEMVARIA_C::DEFVALUE, flags[i]);
+    gamedb.jobtypes.atgrow(0)->names.add("Job");
+    gamedb.jobs.atgrow(0)->names.add("Ftr");
+    members.at(0)->jobs.add(SSRCIND{0, 0});
+    CMEMCHANGEDIALOG *d = open();
+    const SRECT &a = screenrect;
+    d->rect = SRECT{a.left + 4, a.top + 4, a.left + 200, a.top + 236};
+    redraw();
+    const int32_t x = d->rect.left + d->margin, y = d->rect.top + d->margin + d->helpheight();
+    const int32_t tx = x + d->margin + 64;
+    auto rowtop = [&](int i) { return y + i * (d->linegap + 64) + d->margin - d->linegap; };
+    struct LINE {
+        int row, offset;
+        const char *text;
+        bool white; // in t1, else faded
+    } lines[] = {{0, 0, "Alia", true}, {0, 16, "Ftr", true}, {0, 32, "Lv1", true},
+                 {1, 0, "Bo", true},   {1, 32, "Lv2", true}, {2, 0, "Cid", false}};
+    std::vector<std::vector<std::pair<int, int>>> white, shadow;
+    for (const LINE &l : lines) {
+        white.push_back(colourdots(tx, rowtop(l.row) + l.offset, 40, 16, WHITE));
+        shadow.push_back(colourdots(tx, rowtop(l.row) + l.offset, 40, 16, SHADOW));
+    }
+    for (size_t n = 0; n < std::size(lines); n++) {
+        SCOPED_TRACE(lines[n].text);
+        if (lines[n].white)
+            EXPECT_EQ(white[n], textdots(lines[n].text, 40, 0xFFFFFF, WHITE));
+        else
+            EXPECT_TRUE(white[n].empty());
+        EXPECT_FALSE(shadow[n].empty());
+        EXPECT_EQ(shadow[n], textdots(lines[n].text, 40, 0xFFFFFF, SHADOW, 0x602000));
+    }
+}
+
+// The list's scroll arrows: up once the list is scrolled, down while candidates lie below the
+// six rows shown.
+TEST_F(PARTYCHANGEFRAME, ScrollArrows)
+{
+    struct ROW {
+        int candidates;
+        int16_t top;
+        bool up, down;
+    } rows[] = {{6, 0, false, false}, {7, 0, false, true}, {7, 1, true, false}, {8, 1, true, true}};
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(r.candidates * 10 + r.top);
+        makeparty({0});
+        members.resize(r.candidates);
+        for (int i = 0; i < r.candidates; i++)
+            members.at(i)->memc.set8(SMEMVARIA_C::DEFVALUE, 3);
+        CMEMCHANGEDIALOG *d = open();
+        ASSERT_EQ(int(d->candidates.size()), r.candidates);
+        const SRECT &a = screenrect;
+        d->rect = SRECT{a.left + 20, a.top + 20, a.left + 200, a.top + 200};
+        d->scrolltop = r.top;
+        d->listrow = r.top;
+        redraw();
+        EXPECT_EQ(countcolour(a.left + 110, a.top + 20, 6, 6, ARROWCOLOUR) > 0, r.up);
+        EXPECT_EQ(countcolour(a.left + 110, a.top + 200, 6, 6, ARROWCOLOUR) > 0, r.down);
+    }
 }
 
 // The party panel's job line names the job in job slot 0 as the party change does: a member

@@ -213,7 +213,11 @@ TEST_F(FILEDIALOG, SaveWritesAFileTheReaderAccepts)
     EXPECT_EQ(settings.svfind, 7);
     EXPECT_EQ(d->summary(2).status, SSAVESLOT::VALID);
     ASSERT_NE(d->child, nullptr); // the saved message
-    EXPECT_NE(dynamic_cast<CMESSAGEBOX *>(d->child.get()), nullptr);
+    auto *box = dynamic_cast<CMESSAGEBOX *>(d->child.get());
+    ASSERT_NE(box, nullptr);
+    // Centred over the band from 64 x row + 32 to 64 x row + 80 below the window's top (row 2).
+    EXPECT_EQ(box->rect.left, (d->rect.left + d->rect.right) / 2 - 4 * 5);
+    EXPECT_EQ(box->rect.top, d->rect.top + 64 * 2 + 56 - 16 / 2);
     EXPECT_EQ(d->closeflag, 0);
     EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE});
     EXPECT_TRUE(reports.texts().empty());
@@ -469,6 +473,122 @@ TEST_F(FILEDIALOG, DrawsWithoutAWindow)
     d->drawcontents(d->rect.left + 12, d->rect.top + 12);
     SSAVESLOT empty;
     drawsaveslot(empty, SRECT{0, 0, 100, 48}, d->winstyle, 99);
+}
+
+// The save list drawn by the headless renderer, with cursor pictures the checks can find.
+class FILEFRAME : public FRAMETEST {
+protected:
+    static constexpr uint32_t WHITE = 0xFFFFFF, GREEN = 0x00FF00, T3 = 0xFFFF00; // as read back
+    void SetUp() override
+    {
+        FRAMETEST::SetUp();
+        if (!displayed)
+            return;
+        findablecursors();
+        std::strcpy(gamedb.base.labels[0], "Slot");
+        std::strcpy(gamedb.base.labels[1], "Lv");
+        settings.svfind = -1;
+    }
+    CFILEDIALOG *open(char mode)
+    {
+        auto *d = adopt(root, new CFILEDIALOG(&root, nullptr, mode), CHILD_DIALOG);
+        d->frames = 0;
+        tick();
+        return d;
+    }
+};
+
+// A slot's three lines start 16 px into its rectangle, one per 16 px: in t1, the last slot's in
+// t2, shadowed in colour 5; the second line of a save that does not fit is faded.
+TEST_F(FILEFRAME, SlotLinesAndTheirColours)
+{
+    SSAVESLOT slot;
+    slot.status = SSAVESLOT::VALID;
+    std::strcpy(slot.head.leader, "Ann");
+    std::strcpy(slot.head.location, "Cave");
+    slot.head.level = 5;
+    slot.head.savedat = 1700000000;
+    const SRECT r{screenrect.left + 20, screenrect.top + 30, screenrect.left + 300, screenrect.top + 78};
+    struct ROW {
+        uint8_t status;
+        int16_t last;
+        uint32_t colour; // of the lines as read back
+        bool second;     // the second line in that colour
+    } rows[] = {{SSAVESLOT::VALID, -1, WHITE, true},
+                {SSAVESLOT::VALID, 7, GREEN, true},
+                {SSAVESLOT::OLDVERSION, -1, WHITE, false}};
+    for (const ROW &w : rows) {
+        SCOPED_TRACE(int(w.status) * 100 + w.last);
+        slot.status = w.status;
+        settings.svfind = w.last;
+        const SSAVESLOTLINES text = saveslotlines(slot, 7);
+        displaydevice()->clear(0xFF000000u, true);
+        drawsaveslot(slot, r, root.winstyle, 7);
+        std::vector<std::vector<std::pair<int, int>>> drawn;
+        for (int i = 0; i < 3; i++)
+            drawn.push_back(colourdots(r.left + 16, r.top + 16 * i, 200, 16, w.colour));
+        const auto shadow = colourdots(r.left + 16, r.top, 200, 16, 0x002060);
+        const int32_t given = w.colour == GREEN ? 0x00FF00 : 0xFFFFFF;
+        EXPECT_FALSE(drawn[0].empty());
+        EXPECT_EQ(shadow, textdots(text.lines[0].c_str(), 200, given, 0x002060, 0x602000)); // in colour 5
+        EXPECT_EQ(drawn[0], textdots(text.lines[0].c_str(), 200, given, w.colour));
+        if (w.second)
+            EXPECT_EQ(drawn[1], textdots(text.lines[1].c_str(), 200, given, w.colour));
+        else
+            EXPECT_TRUE(drawn[1].empty());
+        EXPECT_EQ(drawn[2], textdots(text.lines[2].c_str(), 200, given, w.colour));
+    }
+    // Nothing but the number for an empty slot.
+    slot.status = SSAVESLOT::NONE;
+    settings.svfind = -1;
+    displaydevice()->clear(0xFF000000u, true);
+    drawsaveslot(slot, r, root.winstyle, 7);
+    EXPECT_EQ(countcolour(r.left, r.top + 16, 280, 32, WHITE), 0);
+}
+
+// The rows of the page are 48 px high, margin apart, from the content's top left to the window's
+// width less both margins; the cursor slot's row gets the t3 bars along its edges and the cursor
+// 8 px into it; the marked slot a second cursor there, 4 px further right on the cursor slot.
+TEST_F(FILEFRAME, RowsMarkAndCursors)
+{
+    CFILEDIALOG *d = open('M');
+    const SRECT &a = screenrect;
+    d->rect = SRECT{a.left + 4, a.top + 4, a.right - 4, a.bottom - 4};
+    const int32_t m = d->margin, x = a.left + 4 + m, y = a.top + 4 + m + d->helpheight(), right = a.right - 4 - m;
+    auto top = [&](int r) { return y + r * (m + 48); };
+    // Each row's number line.
+    for (int r = 0; r < 3; r++) {
+        const std::string number = "Slot0" + std::to_string(r);
+        redraw();
+        const auto drawn = colourdots(x + 16, top(r), 64, 16, WHITE);
+        EXPECT_FALSE(drawn.empty()) << r;
+        EXPECT_EQ(drawn, textdots(number.c_str(), 64, 0xFFFFFF, WHITE)) << r;
+    }
+    d->row = 1;
+    redraw();
+    const int32_t t = top(1), b = top(1) + 48, mid = (t + b) / 2, midx = (x + right) / 2;
+    for (int32_t px : {x, x + 1, right - 2, right - 1})
+        EXPECT_EQ(framepixel(px, mid), T3) << px - x;
+    for (int32_t px : {x - 1, x + 2, right - 3, right})
+        EXPECT_NE(framepixel(px, mid), T3) << px - x;
+    for (int32_t py : {t, t + 1, b - 2, b - 1})
+        EXPECT_EQ(framepixel(midx, py), T3) << py - t;
+    for (int32_t py : {t - 1, t + 2, b - 3, b})
+        EXPECT_NE(framepixel(midx, py), T3) << py - t;
+    EXPECT_EQ(colourcorner(CURSORCOLOUR), std::make_pair(x + 8, t + 8));
+    EXPECT_EQ(countcolour(x, top(0), 40, 48, CURSORCOLOUR), 0);
+    // Slot 0 marked: a cursor in its row too.
+    d->marked.add(0);
+    redraw();
+    EXPECT_EQ(countcolour(x + 8, top(0) + 8, 4, 4, CURSORCOLOUR), 16);
+    EXPECT_EQ(countcolour(x + 8, t + 8, 4, 4, CURSORCOLOUR), 16);
+    EXPECT_EQ(countcolour(x + 12, t + 8, 4, 4, CURSORCOLOUR), 0);
+    // The marked slot under the cursor: its second cursor 4 px right of the first.
+    d->row = 0;
+    redraw();
+    EXPECT_EQ(countcolour(x + 8, top(0) + 8, 8, 4, CURSORCOLOUR), 32);
+    EXPECT_EQ(countcolour(x + 16, top(0) + 8, 4, 4, CURSORCOLOUR), 0);
+    EXPECT_EQ(countcolour(x, t, 40, 48, CURSORCOLOUR), 0);
 }
 
 } // namespace

@@ -24,12 +24,18 @@ public:
     CBCHARA *battler(int i) override { return i == 0 ? &member : nullptr; }
     int16_t actionstate(int) const override { return BTLSTATE_CHOOSING; }
     void setactionstate(int, int16_t) override {}
-    int testskill(int, int16_t skill, bool) override { return skill == 1 ? 0 : skill == 2 ? 2 : 1; }
+    std::vector<bool> testedfromlist, startedfromlist;
+    int testskill(int, int16_t skill, bool fromlist) override
+    {
+        testedfromlist.push_back(fromlist);
+        return skill == 1 ? 0 : skill == 2 ? 2 : 1;
+    }
     SSTR escapetext(int, int16_t skill) override { return skill == 2 ? SSTR("逃走率：100%") : SSTR(); }
     SSTR itemescapetext(int, int16_t item) override { return item == 1 ? SSTR("逃走率：50%") : SSTR(); }
-    bool startskill(int, int16_t skill, bool, SSTR &refusal, CESSENCE *) override
+    bool startskill(int, int16_t skill, bool fromlist, SSTR &refusal, CESSENCE *) override
     {
         skills.push_back(skill);
+        startedfromlist.push_back(fromlist);
         if (!startok)
             refusal = "MPが足りない";
         return startok;
@@ -142,6 +148,9 @@ TEST_F(ITEMBATTLE, SkillsShowTheActionTestAndStart)
     EXPECT_EQ(host.skills[0], 0);
     EXPECT_TRUE(d->closeflag);
     EXPECT_EQ(host.member.memc.get16(LASTBATTLESKILL), 0);
+    // Listed, tested and started as skills of the battler's own list.
+    EXPECT_EQ(host.testedfromlist, std::vector<bool>(3, true));
+    EXPECT_EQ(host.startedfromlist, std::vector<bool>{true});
 }
 
 // A folder's table (fire halves, ice doubles) lists a skill only when it changes the skill's

@@ -1031,4 +1031,26 @@ TEST_F(ITEMDIALOG, ClosingClearsTheMusicOverride)
     EXPECT_EQ(musicoverride.mode, 2);
 }
 
+// A required item is marked when the party holds fewer than the entry needs (two herbs here):
+// none, one short, exactly enough and more.
+TEST_F(ITEMDIALOG, ShopMaterialIsMarkedOnlyWhenShort)
+{
+    const struct {
+        int held;
+        bool marked;
+    } rows[] = {{0, true}, {1, true}, {2, false}, {3, false}};
+    for (const auto &r : rows) {
+        party().bag.removeitem(ITEM_HERB, held(ITEM_HERB), true);
+        if (r.held > 0)
+            party().bag.additem(ITEM_HERB, int16_t(r.held));
+        CITEMDIALOG *d = openshop();
+        helpof(d, 2);
+        std::string text(d->detailbody.c_str());
+        SSTR line = displayname(*gamedb.items.at(ITEM_HERB)) + "×2 (" + helditemtext(party(), ITEM_HERB) + ")%cd";
+        SSTR head = SSTR("%ct3《") + displayname(*getsysmsg(73)) + "》%ct1\n";
+        EXPECT_EQ(text.find(((r.marked ? head + "%cdw" : head) + line + "\r").c_str()), 0u) << r.held << ": " << text;
+        owner->deletechildren();
+    }
+}
+
 } // namespace

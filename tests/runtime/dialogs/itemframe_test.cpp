@@ -182,6 +182,96 @@ TEST_F(ITEMFRAME, DetailPanelKeyHintsAreHalfSizeGlyphsOnTheEdges)
     }
 }
 
+// The caption strip (system text on the window background, 16 high and 8 per byte wide, its
+// bottom at the given point) and the detail panel's key hints are in t1 shadowed in colour 5: on
+// grey windows the shadows show.
+TEST_F(ITEMFRAME, CaptionAndKeyHintsAreShadowedInColourFive)
+{
+    const uint32_t white = 0xFFFFFF, shadow = 0x002060; // t1 and colour 5 as read back
+    frame.workin(tempdir);
+    frame.pictures("f");
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
+    greywindowstyle(d->winstyle);
+    gamedb.systexts[49] = "Tab";
+    const int32_t tx = screenrect.left + 40, ty = screenrect.top + 60;
+    displaydevice()->clear(0xFF000000u, true);
+    d->drawtab(tx, ty, 49);
+    EXPECT_EQ(framepixel(tx, ty - 16), GREYBACK);
+    EXPECT_EQ(framepixel(tx + 23, ty - 1), GREYBACK);
+    EXPECT_EQ(framepixel(tx + 24, ty - 1), 0u);
+    EXPECT_EQ(framepixel(tx, ty - 17), 0u);
+    EXPECT_EQ(framepixel(tx, ty), 0u);
+    const auto tabwhite = colourdots(tx, ty - 16, 24, 16, white), tabshadow = colourdots(tx, ty - 16, 24, 16, shadow);
+    EXPECT_FALSE(tabshadow.empty());
+    EXPECT_EQ(tabwhite, textdots("Tab", 24, 0xFFFFFF, white));
+    EXPECT_EQ(tabshadow, textdots("Tab", 24, 0xFFFFFF, shadow, 0x602000));
+
+    d->detaillines = 2;
+    d->detailtitle = "";
+    d->detailbody = "a\nb\nc\nd\ne";
+    d->detailpage = 1; // hints on both sides
+    const int32_t x = screenrect.left + 200, y = screenrect.top + 100, top = y - d->margin, left = x - d->margin;
+    displaydevice()->clear(0xFF000000u, true);
+    d->drawdetailpanel(x, y);
+    int32_t right = left, bottom = top;
+    while (framepixel(right, top) != 0)
+        right++;
+    while (framepixel(left, bottom) != 0)
+        bottom++;
+    const int32_t mid = top + (bottom - top) / 2;
+    struct HINT {
+        const char *text;
+        int32_t x, y;
+    } hints[] = {{"3", right - 4, mid - 16}, {"S", right - 4, mid + 8}, {"1", left, mid - 16}, {"A", left, mid + 8}};
+    std::vector<std::vector<std::pair<int, int>>> drawn;
+    for (const HINT &h : hints)
+        drawn.push_back(colourdots(h.x, h.y, 6, 8, shadow));
+    for (size_t i = 0; i < std::size(hints); i++) {
+        EXPECT_FALSE(drawn[i].empty()) << hints[i].text;
+        EXPECT_EQ(drawn[i], textdots(hints[i].text, 6, 0xFFFFFF, shadow, 0x602000, 4, 8)) << hints[i].text;
+    }
+}
+
+// The detail panel stands 2 x border right of the list at its top, in the slot view of a member
+// 2 x border under the list at its left.
+TEST_F(ITEMFRAME, DetailPanelKeepsTwiceTheBorderFromTheList)
+{
+    party().bag.additem(ITEM_HERB, 3);
+    auto *d = dynamic_cast<CITEMDIALOG *>(
+        owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_DEPOSIT, 0), CHILD_DIALOG));
+    ASSERT_NE(d, nullptr);
+    tickwith(KEY_EXTRA1);
+    ASSERT_TRUE(d->detailon);
+    d->winstyle.skin.border = 3;
+    displaydevice()->clear(0xFF000000u, true);
+    root.drawtree();
+    const SRECT &r = d->rect;
+    EXPECT_EQ(framepixel(r.right + 5, r.top + 1), 0u);
+    EXPECT_NE(framepixel(r.right + 6, r.top + 1), 0u);
+    EXPECT_EQ(framepixel(r.right + 8, r.top - 1), 0u);
+    EXPECT_NE(framepixel(r.right + 8, r.top), 0u);
+    owner->deletechildren();
+
+    ASSERT_TRUE(members.load());
+    CMEMBER *hero = members.at(0);
+    hero->current.eqtflags.setvalue(0, 1 | 4);
+    hero->current.eqtflags.setvalue(1, 1 | 4);
+    auto *slots = dynamic_cast<CITEMDIALOG *>(owner->attachchild(makeslotlist(owner, hero, 14), CHILD_SUBDIALOG));
+    ASSERT_NE(slots, nullptr);
+    tickwith(KEY_EXTRA1);
+    ASSERT_TRUE(slots->detailon);
+    slots->winstyle.skin.border = 3;
+    slots->description.clear(); // no help window below the list
+    displaydevice()->clear(0xFF000000u, true);
+    root.drawtree();
+    const SRECT &q = slots->rect;
+    EXPECT_EQ(framepixel(q.left + 1, q.bottom + 5), 0u);
+    EXPECT_NE(framepixel(q.left + 1, q.bottom + 6), 0u);
+    EXPECT_EQ(framepixel(q.left - 1, q.bottom + 8), 0u);
+    EXPECT_NE(framepixel(q.left, q.bottom + 8), 0u);
+}
+
 TEST_F(ITEMFRAME, SlotViewWithItsDetailPanelUnderTheList)
 {
     ASSERT_TRUE(members.load());
@@ -249,6 +339,12 @@ TEST_F(ITEMFRAME, CampInformationWindowIsAtLeast21CellsWide)
     ASSERT_GE(x - camp->margin, 0);
     EXPECT_NE(framepixel(right - 1, top + 1), 0u);
     EXPECT_EQ(framepixel(right, top + 1), 0u);
+    // With a border of 3 it keeps twice the border from the menu.
+    camp->winstyle.skin.border = 3;
+    displaydevice()->clear(0xFF000000u, true);
+    root.drawtree();
+    EXPECT_EQ(framepixel(x, camp->rect.bottom + 5), 0u);
+    EXPECT_NE(framepixel(x, camp->rect.bottom + 6), 0u);
 }
 
 } // namespace

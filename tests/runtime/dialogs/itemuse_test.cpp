@@ -12,6 +12,7 @@
 #include "runtime/field/field.h"
 #include "runtime/rules/recalc.h"
 #include "runtime/script/dialogseams.h"
+#include "runtime/text/msgtemplate.h"
 #include "shopfixture.h"
 #include "tests/runtime/rules/effectgame.h"
 
@@ -158,6 +159,7 @@ TEST_F(ITEMUSE, AHerbThatWouldChangeNobodyIsKept)
 
 TEST_F(ITEMUSE, AnItemWithoutAUseIsRefused)
 {
+    gamedb.systexts[25] = "%[m]/%[s]:no"; // the item is named by either tag
     party().bag.additem(SWORD, 1);
     CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
     int i = cellindex(*d, SWORD);
@@ -166,8 +168,23 @@ TEST_F(ITEMUSE, AnItemWithoutAUseIsRefused)
     putcursor(*d, i);
     key(KEY_DECIDE);
     EXPECT_EQ(sounds().back(), SOUND_BUZZER);
-    EXPECT_NE(dynamic_cast<CMESSAGEBOX *>(d->child.get()), nullptr);
+    auto *box = dynamic_cast<CMESSAGEBOX *>(d->child.get());
+    ASSERT_NE(box, nullptr);
     EXPECT_EQ(party().bag.get(SWORD), 1);
+    // System text 25 filled with the item, over the dialog's window; over the screen without an
+    // area; nothing in test mode.
+    const SSTR name = displayname(*gamedb.items.at(SWORD)), want = name + "/" + name + ":no";
+    const int32_t cells = int32_t(want.length());
+    EXPECT_STREQ(box->text.c_str(), want.c_str());
+    EXPECT_EQ(box->rect.left, (d->rect.left + d->rect.right) / 2 - 4 * cells);
+    d->deletechildren();
+    EXPECT_FALSE(useitem(SWORD, d, nullptr, nullptr, nullptr, 1));
+    box = dynamic_cast<CMESSAGEBOX *>(d->child.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->rect.left, 320 - 4 * cells);
+    d->deletechildren();
+    EXPECT_FALSE(useitem(SWORD, d, nullptr, nullptr, nullptr, 0));
+    EXPECT_EQ(d->child, nullptr);
     // Tests ask without a refusal.
     root.deletechildren();
     EXPECT_FALSE(useitem(SWORD, nullptr, nullptr, nullptr, nullptr, 0));

@@ -121,6 +121,7 @@ TEST_F(MEMSELECT, PartyPanelRectangleHoldsFiveRowsAPage)
 {
     CSLCDLGBASE menu(nullptr, nullptr, nullptr, 8, 4, 0);
     menu.rect = SRECT{500, 100, 600, 300};
+    menu.winstyle.skin.border = 3; // twice the border from the dialog, not the border alone
     int32_t b = menu.winstyle.skin.border;
     const struct {
         int slots, rows;

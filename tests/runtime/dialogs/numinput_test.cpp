@@ -348,4 +348,107 @@ TEST_F(NUMINPUT, ValueTexts)
                  (money + " %ctd995%cd\n" + gamedb.sysmsgs.at(49)->getname() + " %ctu75%cd").c_str());
 }
 
+// The window holds the prompt, one line of digits 8 px wide with the dialog's line gap of 2
+// between them, and the value text's lines; it is as wide as the digits or as the wider of the
+// prompt and the value text, and kept on the screen with its content origin as the anchors.
+TEST_F(NUMINPUT, WindowHoldsThePromptTheDigitsAndTheValueText)
+{
+    party().bag.additem(ITEM_GEM, 2);
+    struct ROW {
+        int digits;
+        int32_t x;
+        int64_t price;
+        uint8_t kind;
+        int16_t item;
+        int lines;   // of the value text
+        int32_t width; // of the contents
+    } rows[] = {
+        {18, 64, 120, NUMINPUT_SELL, ITEM_GEM, 2, 18 * (2 + 8) - 2}, // the digits are the widest
+        {1, 64, 0, 0, NUMINPUT_PLAIN, 0, 8 * 9},                      // "How many?": 9 cells
+        {18, 600, 120, NUMINPUT_SELL, ITEM_GEM, 2, 18 * (2 + 8) - 2}, // moved left onto the screen
+    };
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(r.digits * 1000 + r.x);
+        auto *d = adopt(*owner, new CINPNUMDLG(owner, "How many?", r.digits, r.x, 64, r.price, nullptr, 0, -1, 0,
+                                               r.kind, r.item, 1), 13);
+        EXPECT_EQ(d->linegap, 2);
+        EXPECT_EQ(d->frames, 0);
+        const int32_t m = d->margin, help = m + (2 + 16) - 2;
+        EXPECT_EQ(d->helpheight(), help);
+        int32_t left = r.x - m, right = r.x + r.width + m;
+        if (right > 640 - 16) {
+            left -= right - (640 - 16);
+            right = 640 - 16;
+        }
+        EXPECT_EQ(d->rect.left, left);
+        EXPECT_EQ(d->rect.right, right);
+        EXPECT_EQ(d->rect.top, 64 - m);
+        if (r.lines > 0) {
+            EXPECT_EQ(d->rect.bottom, 64 + (r.lines + 1) * (2 + 16) + m + help - 2);
+        }
+        owner->deletechildren();
+    }
+}
+
+// The number entry drawn by the headless renderer on grey windows: a plain number of three digits.
+class NUMINPUTFRAME : public FRAMETEST {
+protected:
+    static constexpr uint32_t WHITE = 0xFFFFFF, SHADOW = 0x002060, T3 = 0xFFFF00; // as read back
+    void SetUp() override
+    {
+        FRAMETEST::SetUp();
+        if (displayed)
+            greywindows();
+    }
+};
+
+// Digit i stands at the content's left + (line gap + 8) x i, in t1 with a colour 5 shadow; the one
+// under the cursor in colour 5 with a t3 shadow. Below the window, 2 x border under it, the key
+// help (system text 51, in t1 shadowed in colour 5) on the window background, as wide as its
+// bytes x 8 and 16 high, starting at the content's left less the margin.
+TEST_F(NUMINPUTFRAME, DigitsAndKeyHelp)
+{
+    gamedb.systexts[51] = "keys";
+    const SRECT &a = screenrect;
+    auto *d = adopt(root, new CINPNUMDLG(&root, "", 3, a.left + 40, a.top + 40, 0, nullptr, 0, -1, 5, 0,
+                                         NUMINPUT_PLAIN, 1), 13);
+    d->winstyle.skin.border = 3;
+    tick();
+    redraw();
+    const int32_t x = d->rect.left + d->margin, y = d->rect.top + d->margin + d->helpheight();
+    ASSERT_EQ(d->column, 2);
+    std::vector<std::vector<std::pair<int, int>>> digits;
+    for (int i = 0; i < 3; i++)
+        digits.push_back(colourdots(x + 10 * i, y, 10, 16, WHITE));
+    for (int i = 0; i < 2; i++)
+        EXPECT_EQ(countcolour(x + 10 * i, y, 10, 17, T3), 0) << i;
+    EXPECT_GT(countcolour(x + 20, y, 10, 17, T3), 0);
+    const auto shadow0 = colourdots(x, y, 10, 16, SHADOW), cursor5 = colourdots(x + 20, y, 10, 16, SHADOW);
+    EXPECT_EQ(shadow0, textdots("0", 10, 0xFFFFFF, SHADOW, 0x602000));
+    EXPECT_EQ(cursor5, textdots("5", 10, 0x602000, SHADOW, 0x00FFFF));
+    const auto zero = textdots("0", 10, 0xFFFFFF, WHITE);
+    EXPECT_FALSE(zero.empty());
+    EXPECT_EQ(digits[0], zero);
+    EXPECT_EQ(digits[1], zero);
+    EXPECT_TRUE(digits[2].empty());
+    d->column = 0;
+    redraw();
+    EXPECT_GT(countcolour(x, y, 10, 17, T3), 0);
+    const auto five = colourdots(x + 20, y, 10, 16, WHITE);
+    EXPECT_EQ(five, textdots("5", 10, 0xFFFFFF, WHITE));
+    redraw();
+
+    const int32_t left = x - d->margin, top = d->rect.bottom + 6;
+    EXPECT_EQ(framepixel(left + 1, top - 1), 0u);
+    EXPECT_EQ(framepixel(left + 1, top), GREYBACK);
+    EXPECT_EQ(framepixel(left + 1, top + 15), GREYBACK);
+    EXPECT_EQ(framepixel(left + 1, top + 16), 0u);
+    EXPECT_EQ(framepixel(left + 31, top + 15), GREYBACK);
+    EXPECT_EQ(framepixel(left + 32, top + 15), 0u);
+    EXPECT_EQ(framepixel(left - 1, top + 1), 0u);
+    const auto keys = colourdots(left, top, 40, 16, WHITE), keyshadow = colourdots(left, top, 40, 16, SHADOW);
+    EXPECT_EQ(keys, textdots("keys", 40, 0xFFFFFF, WHITE));
+    EXPECT_EQ(keyshadow, textdots("keys", 40, 0xFFFFFF, SHADOW, 0x602000));
+}
+
 } // namespace

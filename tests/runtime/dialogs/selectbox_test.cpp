@@ -580,7 +580,10 @@ TEST_F(HELPWINDOW, PulledLeftAtTheRightEdge)
     o.anchory = 50;
     o.margin = 8;
     CSELECTBOX *box = openlist(list, o);
-    EXPECT_LE(box->helprect(0).right, 640);
+    EXPECT_EQ(box->helprect(0).right, 640);
+    // Its border, drawn outside the window, ends at the screen's edge too.
+    box->winstyle.skin.border = 3;
+    EXPECT_EQ(box->helprect(0).right, 640 - 3);
 }
 
 } // namespace

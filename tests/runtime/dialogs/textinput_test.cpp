@@ -189,4 +189,121 @@ TEST_F(TEXTINPUT, TheEventSeamMakesTheDialog)
     dialogseams.slotlist = nullptr;
 }
 
+// The window: 23 cells of 16 px with the line gap of 4 between them, or the prompt when wider,
+// plus both margins; high enough for the prompt, the rows of 20 px and three margins less two
+// line gaps; centred on the screen.
+TEST_F(TEXTINPUT, WindowIsCentredAndHoldsTheGrid)
+{
+    const std::string wide(60, 'w');
+    struct ROW {
+        const char *prompt;
+        int32_t width; // of the contents
+    } rows[] = {{"Name?", 20 * 23 - 4}, {wide.c_str(), 8 * 60}};
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(r.prompt);
+        CINPUTDLG *d = adopt(*owner, new CINPUTDLG(owner, r.prompt, "", {}, 0, 8, 1), 13);
+        ASSERT_EQ(d->rows, 7);
+        EXPECT_EQ(d->linegap, 4);
+        EXPECT_EQ(d->frames, 0);
+        const int32_t m = d->margin, w = r.width + 2 * m;
+        const int32_t h = (m + (4 + 16) - 4) + 20 * 7 + 3 * m - 2 * 4;
+        EXPECT_EQ(d->rect.left, (640 - w) / 2);
+        EXPECT_EQ(d->rect.right - d->rect.left, w);
+        EXPECT_EQ(d->rect.top, (480 - h) / 2);
+        EXPECT_EQ(d->rect.bottom - d->rect.top, h);
+        owner->deletechildren();
+    }
+}
+
+// The text entry drawn by the headless renderer on grey windows, its pages and labels set by the
+// test.
+class TEXTINPUTFRAME : public FRAMETEST {
+protected:
+    static constexpr uint32_t WHITE = 0xFFFFFF, SHADOW = 0x002060, T3 = 0xFFFF00; // as read back
+    void SetUp() override
+    {
+        FRAMETEST::SetUp();
+        if (displayed)
+            greywindows();
+    }
+};
+
+// Above the window a box from its left, 2 x (margin + border + 8) above its top to 2 x border
+// above it, 2 x margin + 8 per byte of the maximum length wide, with the text at margin from its
+// corner (texts in t1 shadowed in colour 5); character m of the page at (x + 20 x (m mod 23), y + 20 x (m / 23)), the one under the
+// cursor in colour 5 on a t3 cell of 8 x 16; label i at (x, y + margin + (rows + i - 5) x 20 - 4),
+// the label of the cursor's row in colour 5 on t3.
+TEST_F(TEXTINPUTFRAME, InputBoxCharactersAndLabels)
+{
+    auto *d = adopt(root, new CINPUTDLG(&root, "", "ab", {}, 0, 6, 1), 13);
+    *d->screen.rows.atgrow(0) = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    *d->screen.rows.atgrow(1) = "z";
+    const char *labels[] = {"L0", "L1", "L2", "L3", "L4"};
+    for (int i = 0; i < 5; i++)
+        d->screen.texts[i] = labels[i];
+    d->rows = 2 + 5;
+    d->winstyle.skin.border = 3;
+    const SRECT &a = screenrect;
+    d->rect = SRECT{a.left + 4, a.top + 60, a.left + 316, a.top + 236};
+    d->row = 0;
+    d->column = 2;
+    tick();
+    redraw();
+    const int32_t m = d->margin, x = a.left + 4 + m, y = a.top + 60 + m;
+    // The input box.
+    const int32_t bl = a.left + 4, bt = a.top + 60 - 2 * (m + 3 + 8), br = bl + 2 * m + 8 * 6, bb = a.top + 60 - 6;
+    EXPECT_EQ(framepixel(bl, bt), GREYBACK);
+    EXPECT_EQ(framepixel(bl, bt - 1), 0u);
+    EXPECT_EQ(framepixel(bl - 1, bt), 0u);
+    EXPECT_EQ(framepixel(br - 1, bb - 1), GREYBACK);
+    EXPECT_EQ(framepixel(br, bb - 1), 0u);
+    EXPECT_EQ(framepixel(br - 1, bb), 0u);
+    const auto text = colourdots(bl + m, bt + m, 24, 16, WHITE), textshadow = colourdots(bl + m, bt + m, 24, 16, SHADOW);
+    const auto bshadow = colourdots(x + 20, y, 12, 16, SHADOW);
+    const auto labelshadow = colourdots(x, y + m + 2 * 20 - 4, 24, 16, SHADOW);
+    // Characters 1, 5 and 23 (the second row), and the cursor's 2.
+    struct CELL {
+        int index;
+        const char *ch;
+        std::vector<std::pair<int, int>> drawn;
+    } cells[] = {{1, "B", {}}, {5, "F", {}}, {23, "X", {}}};
+    for (CELL &c : cells)
+        c.drawn = colourdots(x + 20 * (c.index % 23), y + 20 * (c.index / 23), 12, 16, WHITE);
+    const int32_t cx = x + 40;
+    const auto cursorch = colourdots(cx, y, 8, 16, SHADOW);
+    EXPECT_EQ(countcolour(cx, y, 8, 16, T3) + int(cursorch.size()), 8 * 16);
+    EXPECT_EQ(countcolour(cx - 1, y, 1, 16, T3), 0);
+    EXPECT_EQ(countcolour(cx + 8, y, 1, 16, T3) + countcolour(cx, y + 16, 8, 1, T3), 0);
+    std::vector<std::vector<std::pair<int, int>>> drawnlabels;
+    for (int i = 0; i < 5; i++)
+        drawnlabels.push_back(colourdots(x, y + m + (2 + i) * 20 - 4, 24, 16, WHITE));
+
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text, textdots("ab", 24, 0xFFFFFF, WHITE));
+    // Shadowed in colour 5.
+    EXPECT_EQ(textshadow, textdots("ab", 24, 0xFFFFFF, SHADOW, 0x602000));
+    EXPECT_EQ(bshadow, textdots("B", 12, 0xFFFFFF, SHADOW, 0x602000));
+    EXPECT_EQ(labelshadow, textdots("L0", 24, 0xFFFFFF, SHADOW, 0x602000));
+    for (const CELL &c : cells) {
+        EXPECT_FALSE(c.drawn.empty()) << c.index;
+        EXPECT_EQ(c.drawn, textdots(c.ch, 12, 0xFFFFFF, WHITE)) << c.index;
+    }
+    EXPECT_FALSE(cursorch.empty());
+    EXPECT_EQ(cursorch, textdots("C", 8, 0x602000, SHADOW));
+    for (int i = 0; i < 5; i++) {
+        EXPECT_FALSE(drawnlabels[size_t(i)].empty()) << i;
+        EXPECT_EQ(drawnlabels[size_t(i)], textdots(labels[i], 24, 0xFFFFFF, WHITE)) << i;
+    }
+
+    // The cursor on the second command row: its label on t3, no character cell marked.
+    d->row = 2 + 1;
+    redraw();
+    const int32_t ly = y + m + (2 + 1) * 20 - 4;
+    const auto label = colourdots(x, ly, 16, 16, SHADOW);
+    EXPECT_EQ(countcolour(x, ly, 16, 16, T3) + int(label.size()), 16 * 16);
+    EXPECT_EQ(countcolour(x + 16, ly, 1, 16, T3) + countcolour(x, ly + 16, 16, 1, T3), 0);
+    EXPECT_EQ(countcolour(cx, y, 8, 16, T3), 0);
+    EXPECT_EQ(label, textdots("L1", 16, 0x602000, SHADOW));
+}
+
 } // namespace

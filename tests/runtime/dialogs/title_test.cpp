@@ -241,4 +241,22 @@ TEST_F(TITLEGAME, DemoTitleMenu)
     EXPECT_EQ(sounds().front(), gamedb.base.systemsounds[1]);
 }
 
+// The title menu stands 32 px in from the screen's top left, shows at most 12 rows and makes its
+// columns at least 32 cells wide whatever its labels.
+TEST_F(TITLE, WindowRowsAndColumnWidth)
+{
+    events.onstart = [](const SFAKEEVENTS::START &s) {
+        if (s.box && s.ref == SEVREF(0, 1))
+            for (int n = 0; n < 13; n++)
+                s.box->cells.addtext("x", -1, nullptr, nullptr, 3, COLOUR_T1, int16_t(n + 100));
+    };
+    CTITLEDLG *t = open();
+    ASSERT_EQ(t->cells.count(), 13);
+    EXPECT_EQ(t->rect.left, 32 - 8);
+    EXPECT_EQ(t->rect.top, 32 - 8);
+    EXPECT_EQ(t->visiblerows, 12);
+    EXPECT_EQ(t->colwidth, 32);
+    EXPECT_EQ(t->helpwrap, 64);
+}
+
 } // namespace
