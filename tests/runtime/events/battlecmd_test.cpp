@@ -2,6 +2,9 @@
 // suppression), and the commands that act on a running battle through the event world.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "cmdfamily.h"
 #include "core/data/namedrecords.h"
 
@@ -266,4 +269,61 @@ TEST_F(BATTLECMD, EachOutcomeRunsItsEventUnlessItsOwnBitSuppressesIt)
     }
     outcomes[3] = SEVREF();
     outcomes[4] = SEVREF();
+}
+
+// The enemy group by an expression or drawn from a weighted table; the layer lists by an
+// expression; without a map cell the cell's group is none (no battle) and its lists stay marked.
+TEST_F(BATTLECMD, GroupsAndLayersByExpressionOrTable)
+{
+    consttable.entries[6].keys = "g0,g1,g2,";
+    const struct {
+        const char *options;
+        int16_t group;
+        std::vector<int16_t> back, front;
+    } rows[] = {
+        {"enegr=*1+2", 3, {-5}, {-5}},
+        {"enegr=(g2:1)", 2, {-5}, {-5}},
+        {"enegr=(g1:3)", 1, {-5}, {-5}},
+        {"enegr=*1, back=*4, front=*2*3", 1, {4}, {6}},
+        {"enegr=*1, back=*def, front=*7", 1, {-5}, {7}},
+    };
+    for (const auto &r : rows) {
+        started = SSTARTED();
+        start(common((std::string("battle((") + r.options + "));").c_str()));
+        ASSERT_EQ(started.count, 1) << r.options;
+        EXPECT_EQ(started.param.block.get16(SBTLPARAM_C::GROUP), r.group) << r.options;
+        EXPECT_EQ(started.param.backlayers.ids(), r.back) << r.options;
+        EXPECT_EQ(started.param.frontlayers.ids(), r.front) << r.options;
+        field.task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+    // The group of the map cell under the player, with no cell there: no battle, the event goes on.
+    started = SSTARTED();
+    start(common("battle((enegr=*def)); evflag(w2, =, 1);"));
+    EXPECT_EQ(started.count, 0);
+    EXPECT_EQ(flag(2), 1);
+}
+
+// A strike that is given (0 included) is taken whatever the base chance; a random one with the
+// base chance 0 is none.
+TEST_F(BATTLECMD, AGivenStrikeOrNoneWithChanceZero)
+{
+    const struct {
+        int16_t chance;
+        const char *stm;
+        int8_t strike;
+    } rows[] = {{0, "", 0},       {0, ", stm=-1", 0}, {0, ", stm=0", 0}, {0, ", stm=1", 1},
+                {0, ", stm=2", 2}, {1, ", stm=0", 0},  {1, ", stm=1", 1}, {1, ", stm=2", 2}};
+    for (const auto &r : rows) {
+        gamedb.base.strikechance = r.chance;
+        start(common((std::string("battle((enegr=*2") + r.stm + "));").c_str()));
+        ASSERT_EQ(started.count, 1) << r.stm;
+        EXPECT_EQ(started.param.block.get8(SBTLPARAM_C::STRIKE), r.strike) << r.chance << r.stm;
+        started = SSTARTED();
+        field.task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+    gamedb.base.strikechance = 0;
 }
