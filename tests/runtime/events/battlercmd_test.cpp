@@ -771,3 +771,39 @@ TEST_F(PARTYCMDTEST, LosingFromAllSlotsOrFromTheFirst)
     }
     gamedb.eqtypes.clear();
 }
+// Without a battler (a member beyond the table) every kind reads its operands; the judgements
+// that need the battler become undefined, the others and every assignment leave the judgement
+// as it was.
+TEST_F(BATTLERCMDTEST, WithoutABattlerJudgementsAreUndefinedOrLeftAlone)
+{
+    const struct {
+        const char *command;
+        int8_t judged;
+    } rows[] = {
+        {"member(_7, exis);", 0},
+        {"member(_7, status, atk, org, ==, 30);", 1},
+        {"member(_7, status, atk, org, =, 30);", 1},
+        {"member(_7, cutelem, fire, org, ==, 100);", 1},
+        {"member(_7, cutelem, , org, ==, (fire:100));", 1},
+        {"member(_7, autcond, org, ==, (Stun:3));", 1},
+        {"member(_7, pcond, cond, Stun, ==, 2);", 1},
+        {"member(_7, downefc, ==, *none);", -1},
+        {"member(_7, downefc, =, *none);", 1},
+        {"member(_7, fmt, ==, +);", -1},
+        {"member(_7, fmt, =, +);", 1},
+        {"member(_7, cdtp2, ==, snf1);", -1},
+        {"member(_7, rannrate, ==, 5);", -1},
+        {"member(_7, sealelem, (fire:100));", -1},
+        {"member(_7, checkfmt, <);", -1},
+        {"member(_7, move, =100, =0, 10);", -1},
+        {"member(_7, bchind, ==, 0);", 1},
+        {"member(_7, apr, ==, 1);", 1},
+        {"member(_7, enekind:src, ==, ene);", 1},
+    };
+    for (const auto &r : rows) {
+        EXPECT_EQ(run((std::string("evflag(w2, ==, 0); ") + r.command + " evflag(w3, =, 7);").c_str()), r.judged)
+            << r.command;
+        EXPECT_EQ(flag(3), 7) << r.command;
+        gamestate.flags.set(3, 0);
+    }
+}
