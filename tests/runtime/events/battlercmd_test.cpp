@@ -807,3 +807,46 @@ TEST_F(BATTLERCMDTEST, WithoutABattlerJudgementsAreUndefinedOrLeftAlone)
         gamestate.flags.set(3, 0);
     }
 }
+
+// "checkadd" asks the battler's own skill list, "checkall" the list it has now (its own with
+// what jobs, equipment and conditions give).
+TEST_F(BATTLERACTTEST, SkillTestsAskTheOwnOrTheCurrentList)
+{
+    consttable.entries[8].keys = "Fire,Ice,";
+    a().stats.skilluse.clear();
+    a().current.skilluse.clear();
+    SSKILLUSE fire, ice;
+    fire.skill = 0;
+    ice.skill = 1;
+    a().stats.skilluse.add(fire);
+    a().current.skilluse.add(fire);
+    a().current.skilluse.add(ice);
+    const struct {
+        const char *script;
+        int8_t judged;
+    } rows[] = {
+        {"member(*A, skill, checkadd, Fire);", 1}, {"member(*A, skill, checkadd, Ice);", 0},
+        {"member(*A, skill, checkall, Fire);", 1}, {"member(*A, skill, checkall, Ice);", 1},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(once(r.script), r.judged) << r.script;
+}
+
+// The side byte judged by every comparison and assigned by any assignment (side 0 is "<", 1 ">").
+TEST_F(BATTLERCMDTEST, SideJudgedAndAssignedByEveryOperator)
+{
+    const struct {
+        const char *script;
+        int8_t judged;
+        uint8_t side;
+    } rows[] = {
+        {"member(*A, fmt, ==, <);", 1, 0}, {"member(*A, fmt, !=, <);", 0, 0}, {"member(*A, fmt, !=, >);", 1, 0},
+        {"member(*A, fmt, <, >);", 1, 0},  {"member(*A, fmt, >, <);", 0, 0},  {"member(*A, fmt, =, >);", -1, 1},
+        {"member(*A, fmt, +=, >);", -1, 1},
+    };
+    for (const auto &r : rows) {
+        a().side = 0;
+        EXPECT_EQ(once(r.script), r.judged) << r.script;
+        EXPECT_EQ(a().side, r.side) << r.script;
+    }
+}
