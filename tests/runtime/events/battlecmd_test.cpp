@@ -282,6 +282,7 @@ TEST_F(BATTLECMD, GroupsAndLayersByExpressionOrTable)
         std::vector<int16_t> back, front;
     } rows[] = {
         {"enegr=*1+2", 3, {-5}, {-5}},
+        {"enegr=*0", 0, {-5}, {-5}}, // group 0 is a group like any other
         {"enegr=(g2:1)", 2, {-5}, {-5}},
         {"enegr=(g1:3)", 1, {-5}, {-5}},
         {"enegr=*1, back=*4, front=*2*3", 1, {4}, {6}},
