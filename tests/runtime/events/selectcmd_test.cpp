@@ -378,3 +378,22 @@ TEST_F(SELECTCMD, CountingCellsOrNoListToCount)
     }
 }
 
+
+// A cell whose enabling is an expression is offered (flags 3) when its value is above 0 and
+// disabled (0) otherwise.
+TEST_F(SELECTCMD, ACellIsEnabledWhenItsConditionIsAboveZero)
+{
+    const struct {
+        int32_t value;
+        uint8_t flags;
+    } rows[] = {{2, 3}, {1, 3}, {0, 0}, {-1, 0}};
+    for (const auto &r : rows) {
+        gamestate.flags.set(3, r.value);
+        SEVRUNNER *context = start(common("select2(+A(id=1, en=*evf(w3))); return;"));
+        ASSERT_NE(context, nullptr);
+        ASSERT_EQ(context->list.count(), 1) << r.value;
+        EXPECT_EQ(cellat(context->list, 0)->flags, r.flags) << r.value;
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+}
