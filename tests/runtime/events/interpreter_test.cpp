@@ -601,3 +601,11 @@ TEST_F(EVENTTEST, GameoverWithoutAFieldEndsTheEvent)
     EXPECT_EQ(flag(2), 1);
     EXPECT_EQ(flag(3), 0);
 }
+
+// String variable 0 is a target like any other.
+TEST_F(EVENTTEST, StringVariableZeroIsATarget)
+{
+    runcommon(common("evtext(s0, =, *zero); evtext(s1, =, *one);"));
+    EXPECT_EQ(gamestate.strings.getat(0), "zero");
+    EXPECT_EQ(gamestate.strings.getat(1), "one");
+}
