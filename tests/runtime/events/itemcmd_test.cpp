@@ -402,3 +402,19 @@ TEST_F(PARTYCMDTEST, TheBagsThatTookPartAreSorted)
         EXPECT_EQ(order(party(1).bag), r.other) << r.script;
     }
 }
+
+// A count of 0 gains or loses nothing (only a negative count means the stack limit); item 0 is
+// an item like any other, also as the new item of an exchange.
+TEST_F(PARTYCMDTEST, ACountOfZeroAndItemZero)
+{
+    party(0).bag.clear();
+    EXPECT_EQ(once("item(get, Herb, 0);"), 0);
+    EXPECT_EQ(party(0).bag.get(0), 0);
+    party(0).bag.set(1, 2);
+    EXPECT_EQ(once("item(lost, Potion, 0);"), 0);
+    EXPECT_EQ(party(0).bag.get(1), 2);
+    EXPECT_EQ(once("item(change, Potion, Herb, 2);"), 1);
+    EXPECT_EQ(party(0).bag.get(1), 0);
+    EXPECT_EQ(party(0).bag.get(0), 2);
+    EXPECT_TRUE(gamestate.inzuk(7, 0));
+}
