@@ -662,3 +662,39 @@ TEST_F(MSGCMD, FacesOfFieldCharactersAndOfTheLeader)
     for (int kind : {2, 4, 5})
         EXPECT_EQ(messageface(nofield, kind, 9, 0), -1) << kind;
 }
+
+// The result of a number entry, an item list that gives one and a member choice: 0 and above is
+// a choice (the judgement true), a negative one none; the item list's result becomes the selected
+// value, the member choice's the selected member.
+TEST_F(MSGCMD, DialogResultsFromZeroOnAreChoices)
+{
+    evworld.numberdialog = fakenumberdialog;
+    evworld.itemdialog = fakeitemdialog;
+    const struct {
+        const char *command;
+        int16_t result;
+        int32_t judged, selected, member;
+    } rows[] = {
+        {"inpnum(N, 3, (max=9));", 0, 1, 7, 1},   {"inpnum(N, 3, (max=9));", -1, 0, 7, 1},
+        {"item(slc);", 0, 1, 0, 1},               {"item(slc);", 2, 1, 2, 1},
+        {"item(slc);", -1, 0, -1, 1},             {"memslcbox(party, Who, 0, 0, 1);", 0, 1, 7, 0},
+        {"memslcbox(party, Who, 0, 0, 1);", 2, 1, 7, 2}, {"memslcbox(party, Who, 0, 0, 1);", -1, 0, 7, -1},
+    };
+    for (const auto &r : rows) {
+        SBUFFER code = ev((std::string("select2(/7); ") + r.command +
+                           " evflag(w2, =, nowres); evflag(w3, =, evf(*selected)); evflag(w4, =, evf(*slcmem));")
+                              .c_str());
+        SEVCALLER caller(-1, -1, 1, -1, -1);
+        SEVRUNNER *context = new SEVRUNNER(SEVSCENE{&task}, &code, nullptr, &caller, false, -1, nullptr);
+        task.evchain = context;
+        stepevent(&task.evchain);
+        ASSERT_NE(task.child, nullptr) << r.command;
+        closechild(r.result);
+        stepevent(&task.evchain);
+        EXPECT_EQ(task.evchain, nullptr) << r.command << " " << r.result;
+        EXPECT_EQ(flag(2), r.judged) << r.command << " " << r.result;
+        EXPECT_EQ(flag(3), r.selected) << r.command << " " << r.result;
+        EXPECT_EQ(flag(4), r.member) << r.command << " " << r.result;
+        task.deletechildren();
+    }
+}
