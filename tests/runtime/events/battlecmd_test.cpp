@@ -149,6 +149,7 @@ TEST_F(BATTLECMD, BattleEffectsReachTheBattleAsWritten)
                               const SINDEXARRAY &area, uint8_t mode, uint8_t mask, uint8_t busy) {
         effectask = {effectask.calls + 1, effect, count, elements.count(), area.count(), mode, mask, busy};
     };
+    gamestate.flags.set(0, 55);
     gamestate.flags.set(2, 77);
     const struct {
         const char *script;
@@ -159,6 +160,7 @@ TEST_F(BATTLECMD, BattleEffectsReachTheBattleAsWritten)
         {"beffect(Boom,0,*auto,,3,4);", 0, 0, 0, 3, 4},
         {"beffect(Boom,2,*auto,*auto,*auto,rd1,0,1);", 0, 2, 0x08, 0, 1},
         {"beffect(*w2,0,*auto,slf,,);", 77, 0, 0x40, 1, 0},
+        {"beffect(*w0,0,*auto,slf,,);", 55, 0, 0x40, 1, 0}, // flag word 0 like any other
     };
     for (const auto &r : rows) {
         effectask = SEFFECTASK();
@@ -327,4 +329,61 @@ TEST_F(BATTLECMD, AGivenStrikeOrNoneWithChanceZero)
         task.evchain = nullptr;
     }
     gamedb.base.strikechance = 0;
+}
+
+// The selected battler is judged by its index, 0 included; none (-1) is false.
+TEST_F(BATTLECMD, TheSelectedBattlerIsJudgedByItsIndex)
+{
+    usebattle();
+    battlearg = battleptr();
+    evworld.battlercount = [](CBATTLE *) { return 2; };
+    evworld.battler = [](CBATTLE *, int, uint8_t *side, int16_t *, int16_t *) {
+        if (side)
+            *side = 0;
+        return true;
+    };
+    evworld.teststate = [](CBATTLE *, int, int) { return true; };
+    const struct {
+        int16_t actor;
+        int32_t judged, selected;
+    } rows[] = {{0, 1, 0}, {1, 1, 1}, {-1, 0, -1}};
+    for (const auto &r : rows) {
+        SBUFFER code = ev("bcslc(*self,); evflag(w2, =, nowres);");
+        SEVCALLER caller(-1, r.actor, -1, -1, 5);
+        SEVRUNNER context(SEVSCENE{&task, nullptr, battleptr()}, &code, nullptr, &caller, false, -1, nullptr);
+        SJUDGE judge;
+        EXPECT_EQ(context.run(judge), 0);
+        EXPECT_EQ(flag(2), r.judged) << r.actor;
+        EXPECT_EQ(context.caller.battler, r.selected) << r.actor;
+    }
+}
+
+// A target choice that ends with result 0 is a choice; the first chosen target, when there is
+// one, becomes the selected battler.
+TEST_F(BATTLECMD, ATargetChoiceEndingWithZeroOrWithoutTargets)
+{
+    usebattle();
+    static SINDEXCOMBI chosen;
+    evworld.chosentargets = [](CBATTLE *) -> const SINDEXCOMBI * { return &chosen; };
+    const struct {
+        int16_t result;
+        std::vector<int16_t> targets;
+        int32_t judged;
+        int16_t selected;
+    } rows[] = {{0, {6}, 1, 6}, {0, {}, 1, 3}, {1, {2, 6}, 1, 2}, {-1, {}, 0, 3}};
+    for (const auto &r : rows) {
+        chosen = SINDEXCOMBI();
+        for (int16_t t : r.targets)
+            chosen.add(t);
+        SBUFFER code = ev("bcmslc(2, 1); evflag(w2, =, nowres);");
+        SEVCALLER caller(-1, -1, -1, -1, 3);
+        SEVRUNNER context(SEVSCENE{&battle.task, nullptr, battleptr()}, &code, nullptr, &caller, false, -1, nullptr);
+        battle.task.childresult = r.result;
+        battle.task.resultpending = 1;
+        SJUDGE judge;
+        EXPECT_EQ(context.run(judge), 0) << r.result;
+        EXPECT_EQ(flag(2), r.judged) << r.result;
+        EXPECT_EQ(context.caller.battler, r.selected) << r.result;
+        EXPECT_EQ(battle.task.resultpending, 0) << r.result;
+    }
 }
