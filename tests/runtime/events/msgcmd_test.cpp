@@ -622,8 +622,10 @@ TEST_F(MSGCMD, FacesOfFieldCharactersAndOfTheLeader)
     leader.current.pictures.facepics.items = {SSRCIND{0, 40}, SSRCIND{2, 42}};
     static int16_t slot = 1;
     evworld.leaderslot = [] { return slot; };
-    evworld.formationmember = [](int s) { return int16_t(s == 0 || s == 1 ? 5 : -1); };
-    evworld.memberchara = [](int m) -> const CBCHARA * { return m == 5 ? &leader : nullptr; };
+    static CBCHARA firstmember;
+    firstmember.current.pictures.facepics.items = {SSRCIND{0, 50}};
+    evworld.formationmember = [](int s) { return int16_t(s == 0 || s == 1 ? 5 : s == 3 ? 0 : -1); };
+    evworld.memberchara = [](int m) -> const CBCHARA * { return m == 5 ? &leader : m == 0 ? &firstmember : nullptr; };
     usefield();
     SBUFFER none;
     SEVRUNNER context(SEVSCENE{&task, fieldptr()}, &none, nullptr, nullptr, false, -1, nullptr);
@@ -646,6 +648,7 @@ TEST_F(MSGCMD, FacesOfFieldCharactersAndOfTheLeader)
         {2, 0, 0, 2, 0, 42},  // the first slot leads
         {2, 0, 0, 2, 2, -1},  // the leader slot holds no member
         {2, 0, 0, 2, -1, -1}, // no leader slot
+        {2, 0, 0, 0, 3, 50},  // member 0 leads
     };
     for (const CASE &c : cases) {
         context.caller.character = c.character;
@@ -653,6 +656,11 @@ TEST_F(MSGCMD, FacesOfFieldCharactersAndOfTheLeader)
         slot = c.slot;
         EXPECT_EQ(messageface(context, c.kind, 9, c.picture), c.face)
             << c.kind << " " << c.character << " " << c.fchara << " " << c.picture << " " << c.slot;
+    }
+    // The selected member's face (kind 3), member 0 as any other.
+    for (int16_t m : {int16_t(0), int16_t(5)}) {
+        context.caller.member = m;
+        EXPECT_EQ(messageface(context, 3, 9, 0), m == 0 ? 50 : 40) << m;
     }
     // Without a field task neither characters nor the leader show.
     SEVRUNNER nofield(SEVSCENE{&task}, &none, nullptr, nullptr, false, -1, nullptr);
