@@ -555,3 +555,17 @@ TEST_F(PARTYCMDTEST, APartysSecondNamesByNumber)
     EXPECT_STREQ(party(1).names.getat(0).c_str(), "First");
     EXPECT_EQ(party(1).names.count(), 3);
 }
+
+// The leader may be set to the member in slot 0; party 0 named while another party is the
+// current one is party 0.
+TEST_F(PARTYCMDTEST, SlotZeroAndPartyZeroAreNamedLikeAnyOther)
+{
+    party(0).partyc.set16(SPARTY_C::LEADER, 1);
+    once("party(P0, headset, A);");
+    EXPECT_EQ(party(0).partyc.get16(SPARTY_C::LEADER), 0);
+    gamestate.party = 1;
+    EXPECT_EQ(once("party(P0, check, A);"), 1);
+    EXPECT_EQ(once("party(P0, check, C);"), 0);
+    EXPECT_EQ(once("party(*none, check, C);"), 1);
+    gamestate.party = 0;
+}
