@@ -619,6 +619,7 @@ TEST_F(BATTLERACTTEST, PointValuesAndConditionsJudgedCopiedAndSet)
         {SCOND({}), "member(*A, pcond, hp, +=, -9);", 99, -7, 0, SCOND({}), false},
         {SCOND({{1, 3}}), "member(*A, pcond, cond, Stun, ==, 3);", 1, 3, 5, SCOND({{1, 3}}), false},
         {SCOND({}), "member(*A, pcond, cond, Poison, ==, 0);", 1, 0, 5, SCOND({}), false},
+        {SCOND({{0, 2}}), "member(*A, pcond, cond, Poison, ==, 2);", 1, 2, 5, SCOND({{0, 2}}), false},
         {SCOND({{1, 3}}), "member(*A, pcond, cond, Stun, );", 99, 3, 5, SCOND({{1, 3}}), false},
         {SCOND({{2, 1}}), "member(*A, pcond, cond, Stun, =, 3);", 99, -7, 5, SCOND({{1, 3}, {2, 1}}), true},
         {SCOND({{2, 1}}), "member(*A, pcond, cond, Stun, +=, 2);", 99, -7, 5, SCOND({{1, 2}, {2, 1}}), true},
