@@ -418,3 +418,17 @@ TEST_F(PARTYCMDTEST, ACountOfZeroAndItemZero)
     EXPECT_EQ(party(0).bag.get(0), 2);
     EXPECT_TRUE(gamestate.inzuk(7, 0));
 }
+
+// Party 0 named while another party is the current one gives its items to the current party.
+TEST_F(PARTYCMDTEST, PartyZeroGivesItsItemsToAnotherCurrentParty)
+{
+    gamestate.party = 1;
+    party(0).bag.clear();
+    party(1).bag.clear();
+    party(0).bag.additem(1, 2);
+    EXPECT_EQ(once("item(mixableotherpt, P0);"), 1);
+    once("item(mixotherpt, P0);");
+    EXPECT_EQ(party(1).bag.get(1), 2);
+    EXPECT_EQ(party(0).bag.get(1), 0);
+    gamestate.party = 0;
+}
