@@ -393,3 +393,30 @@ TEST_F(BATTLEACTTEST, AResetTakesTheSourceRecordsValues)
         EXPECT_EQ(enemy.stats.conds.get(0), r.poison) << r.script;
     }
 }
+
+// The first battler of the battle (index 0) as an enemy: its source record read and refilled, its
+// action queued, its appearance shown, as for any other index.
+TEST_F(BATTLEACTTEST, AnEnemyAtTheFirstPlaceOfTheBattle)
+{
+    std::swap(battle->battlers[0], battle->battlers[size_t(enemyindex)]);
+    std::swap(battle->states[0], battle->states[size_t(enemyindex)]);
+    EXPECT_EQ(inbattle("bc(*self, exi, enekind, ==, Bat);", 0), 1);
+    EXPECT_EQ(inbattle("bc(*self, exi, bchind, ==, 0);", 0), 1);
+    inbattle("bc(*self, exi, action, Heal, 1, 2, *self, exi);", 0);
+    ASSERT_EQ(battle->queue.size(), 1u);
+    EXPECT_EQ(battle->queue[0].battler, 0);
+    const SEVWORLD saved = evworld;
+    static int appeared = 0;
+    appeared = 0;
+    evworld.battlerappears = [](CBATTLE *, int i) { appeared = i + 1; };
+    enemy.present = 0;
+    inbattle("bc(0, , apr, =, 1, 2);", -1);
+    EXPECT_EQ(appeared, 1);
+    evworld = saved;
+    {
+        REPORTCAPTURE loading; // no data file: the enemy record is the default one
+        inbattle("bc(*self, exi, enekind, =, Slime, fall);", 0);
+    }
+    EXPECT_EQ(battle->state(0).sourcekind, 0);
+    EXPECT_EQ(battle->state(0).sourceid, 0);
+}

@@ -2,6 +2,9 @@
 // suppression), and the commands that act on a running battle through the event world.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "cmdfamily.h"
 #include "core/data/namedrecords.h"
 
@@ -146,6 +149,7 @@ TEST_F(BATTLECMD, BattleEffectsReachTheBattleAsWritten)
                               const SINDEXARRAY &area, uint8_t mode, uint8_t mask, uint8_t busy) {
         effectask = {effectask.calls + 1, effect, count, elements.count(), area.count(), mode, mask, busy};
     };
+    gamestate.flags.set(0, 55);
     gamestate.flags.set(2, 77);
     const struct {
         const char *script;
@@ -156,6 +160,7 @@ TEST_F(BATTLECMD, BattleEffectsReachTheBattleAsWritten)
         {"beffect(Boom,0,*auto,,3,4);", 0, 0, 0, 3, 4},
         {"beffect(Boom,2,*auto,*auto,*auto,rd1,0,1);", 0, 2, 0x08, 0, 1},
         {"beffect(*w2,0,*auto,slf,,);", 77, 0, 0x40, 1, 0},
+        {"beffect(*w0,0,*auto,slf,,);", 55, 0, 0x40, 1, 0}, // flag word 0 like any other
     };
     for (const auto &r : rows) {
         effectask = SEFFECTASK();
@@ -266,4 +271,119 @@ TEST_F(BATTLECMD, EachOutcomeRunsItsEventUnlessItsOwnBitSuppressesIt)
     }
     outcomes[3] = SEVREF();
     outcomes[4] = SEVREF();
+}
+
+// The enemy group by an expression or drawn from a weighted table; the layer lists by an
+// expression; without a map cell the cell's group is none (no battle) and its lists stay marked.
+TEST_F(BATTLECMD, GroupsAndLayersByExpressionOrTable)
+{
+    consttable.entries[6].keys = "g0,g1,g2,";
+    const struct {
+        const char *options;
+        int16_t group;
+        std::vector<int16_t> back, front;
+    } rows[] = {
+        {"enegr=*1+2", 3, {-5}, {-5}},
+        {"enegr=*0", 0, {-5}, {-5}}, // group 0 is a group like any other
+        {"enegr=(g2:1)", 2, {-5}, {-5}},
+        {"enegr=(g1:3)", 1, {-5}, {-5}},
+        {"enegr=*1, back=*4, front=*2*3", 1, {4}, {6}},
+        {"enegr=*1, back=*def, front=*7", 1, {-5}, {7}},
+    };
+    for (const auto &r : rows) {
+        started = SSTARTED();
+        start(common((std::string("battle((") + r.options + "));").c_str()));
+        ASSERT_EQ(started.count, 1) << r.options;
+        EXPECT_EQ(started.param.block.get16(SBTLPARAM_C::GROUP), r.group) << r.options;
+        EXPECT_EQ(started.param.backlayers.ids(), r.back) << r.options;
+        EXPECT_EQ(started.param.frontlayers.ids(), r.front) << r.options;
+        field.task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+    // The group of the map cell under the player, with no cell there: no battle, the event goes on.
+    started = SSTARTED();
+    start(common("battle((enegr=*def)); evflag(w2, =, 1);"));
+    EXPECT_EQ(started.count, 0);
+    EXPECT_EQ(flag(2), 1);
+}
+
+// A strike that is given (0 included) is taken whatever the base chance; a random one with the
+// base chance 0 is none.
+TEST_F(BATTLECMD, AGivenStrikeOrNoneWithChanceZero)
+{
+    const struct {
+        int16_t chance;
+        const char *stm;
+        int8_t strike;
+    } rows[] = {{0, "", 0},       {0, ", stm=-1", 0}, {0, ", stm=0", 0}, {0, ", stm=1", 1},
+                {0, ", stm=2", 2}, {1, ", stm=0", 0},  {1, ", stm=1", 1}, {1, ", stm=2", 2}};
+    for (const auto &r : rows) {
+        gamedb.base.strikechance = r.chance;
+        start(common((std::string("battle((enegr=*2") + r.stm + "));").c_str()));
+        ASSERT_EQ(started.count, 1) << r.stm;
+        EXPECT_EQ(started.param.block.get8(SBTLPARAM_C::STRIKE), r.strike) << r.chance << r.stm;
+        started = SSTARTED();
+        field.task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+    gamedb.base.strikechance = 0;
+}
+
+// The selected battler is judged by its index, 0 included; none (-1) is false.
+TEST_F(BATTLECMD, TheSelectedBattlerIsJudgedByItsIndex)
+{
+    usebattle();
+    battlearg = battleptr();
+    evworld.battlercount = [](CBATTLE *) { return 2; };
+    evworld.battler = [](CBATTLE *, int, uint8_t *side, int16_t *, int16_t *) {
+        if (side)
+            *side = 0;
+        return true;
+    };
+    evworld.teststate = [](CBATTLE *, int, int) { return true; };
+    const struct {
+        int16_t actor;
+        int32_t judged, selected;
+    } rows[] = {{0, 1, 0}, {1, 1, 1}, {-1, 0, -1}};
+    for (const auto &r : rows) {
+        SBUFFER code = ev("bcslc(*self,); evflag(w2, =, nowres);");
+        SEVCALLER caller(-1, r.actor, -1, -1, 5);
+        SEVRUNNER context(SEVSCENE{&task, nullptr, battleptr()}, &code, nullptr, &caller, false, -1, nullptr);
+        SJUDGE judge;
+        EXPECT_EQ(context.run(judge), 0);
+        EXPECT_EQ(flag(2), r.judged) << r.actor;
+        EXPECT_EQ(context.caller.battler, r.selected) << r.actor;
+    }
+}
+
+// A target choice that ends with result 0 is a choice; the first chosen target, when there is
+// one, becomes the selected battler.
+TEST_F(BATTLECMD, ATargetChoiceEndingWithZeroOrWithoutTargets)
+{
+    usebattle();
+    static SINDEXCOMBI chosen;
+    evworld.chosentargets = [](CBATTLE *) -> const SINDEXCOMBI * { return &chosen; };
+    const struct {
+        int16_t result;
+        std::vector<int16_t> targets;
+        int32_t judged;
+        int16_t selected;
+    } rows[] = {{0, {6}, 1, 6}, {0, {}, 1, 3}, {1, {2, 6}, 1, 2}, {-1, {}, 0, 3}};
+    for (const auto &r : rows) {
+        chosen = SINDEXCOMBI();
+        for (int16_t t : r.targets)
+            chosen.add(t);
+        SBUFFER code = ev("bcmslc(2, 1); evflag(w2, =, nowres);");
+        SEVCALLER caller(-1, -1, -1, -1, 3);
+        SEVRUNNER context(SEVSCENE{&battle.task, nullptr, battleptr()}, &code, nullptr, &caller, false, -1, nullptr);
+        battle.task.childresult = r.result;
+        battle.task.resultpending = 1;
+        SJUDGE judge;
+        EXPECT_EQ(context.run(judge), 0) << r.result;
+        EXPECT_EQ(flag(2), r.judged) << r.result;
+        EXPECT_EQ(context.caller.battler, r.selected) << r.result;
+        EXPECT_EQ(battle.task.resultpending, 0) << r.result;
+    }
 }

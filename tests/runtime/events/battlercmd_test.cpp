@@ -619,6 +619,7 @@ TEST_F(BATTLERACTTEST, PointValuesAndConditionsJudgedCopiedAndSet)
         {SCOND({}), "member(*A, pcond, hp, +=, -9);", 99, -7, 0, SCOND({}), false},
         {SCOND({{1, 3}}), "member(*A, pcond, cond, Stun, ==, 3);", 1, 3, 5, SCOND({{1, 3}}), false},
         {SCOND({}), "member(*A, pcond, cond, Poison, ==, 0);", 1, 0, 5, SCOND({}), false},
+        {SCOND({{0, 2}}), "member(*A, pcond, cond, Poison, ==, 2);", 1, 2, 5, SCOND({{0, 2}}), false},
         {SCOND({{1, 3}}), "member(*A, pcond, cond, Stun, );", 99, 3, 5, SCOND({{1, 3}}), false},
         {SCOND({{2, 1}}), "member(*A, pcond, cond, Stun, =, 3);", 99, -7, 5, SCOND({{1, 3}, {2, 1}}), true},
         {SCOND({{2, 1}}), "member(*A, pcond, cond, Stun, +=, 2);", 99, -7, 5, SCOND({{1, 2}, {2, 1}}), true},
@@ -770,4 +771,83 @@ TEST_F(PARTYCMDTEST, LosingFromAllSlotsOrFromTheFirst)
         EXPECT_EQ(m.equipment.findvalue(1), r.armor) << r.script;
     }
     gamedb.eqtypes.clear();
+}
+// Without a battler (a member beyond the table) every kind reads its operands; the judgements
+// that need the battler become undefined, the others and every assignment leave the judgement
+// as it was.
+TEST_F(BATTLERCMDTEST, WithoutABattlerJudgementsAreUndefinedOrLeftAlone)
+{
+    const struct {
+        const char *command;
+        int8_t judged;
+    } rows[] = {
+        {"member(_7, exis);", 0},
+        {"member(_7, status, atk, org, ==, 30);", 1},
+        {"member(_7, status, atk, org, =, 30);", 1},
+        {"member(_7, cutelem, fire, org, ==, 100);", 1},
+        {"member(_7, cutelem, , org, ==, (fire:100));", 1},
+        {"member(_7, autcond, org, ==, (Stun:3));", 1},
+        {"member(_7, pcond, cond, Stun, ==, 2);", 1},
+        {"member(_7, downefc, ==, *none);", -1},
+        {"member(_7, downefc, =, *none);", 1},
+        {"member(_7, fmt, ==, +);", -1},
+        {"member(_7, fmt, =, +);", 1},
+        {"member(_7, cdtp2, ==, snf1);", -1},
+        {"member(_7, rannrate, ==, 5);", -1},
+        {"member(_7, sealelem, (fire:100));", -1},
+        {"member(_7, checkfmt, <);", -1},
+        {"member(_7, move, =100, =0, 10);", -1},
+        {"member(_7, bchind, ==, 0);", 1},
+        {"member(_7, apr, ==, 1);", 1},
+        {"member(_7, enekind:src, ==, ene);", 1},
+    };
+    for (const auto &r : rows) {
+        EXPECT_EQ(run((std::string("evflag(w2, ==, 0); ") + r.command + " evflag(w3, =, 7);").c_str()), r.judged)
+            << r.command;
+        EXPECT_EQ(flag(3), 7) << r.command;
+        gamestate.flags.set(3, 0);
+    }
+}
+
+// "checkadd" asks the battler's own skill list, "checkall" the list it has now (its own with
+// what jobs, equipment and conditions give).
+TEST_F(BATTLERACTTEST, SkillTestsAskTheOwnOrTheCurrentList)
+{
+    consttable.entries[8].keys = "Fire,Ice,";
+    a().stats.skilluse.clear();
+    a().current.skilluse.clear();
+    SSKILLUSE fire, ice;
+    fire.skill = 0;
+    ice.skill = 1;
+    a().stats.skilluse.add(fire);
+    a().current.skilluse.add(fire);
+    a().current.skilluse.add(ice);
+    const struct {
+        const char *script;
+        int8_t judged;
+    } rows[] = {
+        {"member(*A, skill, checkadd, Fire);", 1}, {"member(*A, skill, checkadd, Ice);", 0},
+        {"member(*A, skill, checkall, Fire);", 1}, {"member(*A, skill, checkall, Ice);", 1},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(once(r.script), r.judged) << r.script;
+}
+
+// The side byte judged by every comparison and assigned by any assignment (side 0 is "<", 1 ">").
+TEST_F(BATTLERCMDTEST, SideJudgedAndAssignedByEveryOperator)
+{
+    const struct {
+        const char *script;
+        int8_t judged;
+        uint8_t side;
+    } rows[] = {
+        {"member(*A, fmt, ==, <);", 1, 0}, {"member(*A, fmt, !=, <);", 0, 0}, {"member(*A, fmt, !=, >);", 1, 0},
+        {"member(*A, fmt, <, >);", 1, 0},  {"member(*A, fmt, >, <);", 0, 0},  {"member(*A, fmt, =, >);", -1, 1},
+        {"member(*A, fmt, +=, >);", -1, 1},
+    };
+    for (const auto &r : rows) {
+        a().side = 0;
+        EXPECT_EQ(once(r.script), r.judged) << r.script;
+        EXPECT_EQ(a().side, r.side) << r.script;
+    }
 }

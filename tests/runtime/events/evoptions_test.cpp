@@ -5,6 +5,7 @@
 #include "evfixture.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/events/evoptions.h"
+#include "runtime/host/host.h"
 #include "runtime/host/pictureplayer.h"
 
 TEST_F(EVENTTEST, WindowOptionsMerge)
@@ -311,3 +312,66 @@ TEST_F(EVENTTEST, AnimationSubCommands)
     EXPECT_EQ(playedloops, 2);
     EXPECT_EQ(context.pc, code.len());
 }
+// Without a position the sub-commands read their operands: a judgement becomes undefined, an
+// assignment leaves the judgement as it was.
+TEST_F(EVENTTEST, PositionSubCommandsWithoutAPositionJudgeNothing)
+{
+    const struct {
+        uint8_t sub, op;
+        int8_t judged;
+    } rows[] = {
+        {0, 0, -1}, {0, 19, -1}, {0, 20, 1}, {0, 32, 1}, {3, 0, -1}, {3, 19, -1}, {3, 20, 1}, {3, 21, 1},
+        {2, 0, 1},  {1, 0, 1},
+    };
+    for (const auto &r : rows) {
+        SBUFFER code;
+        code.adddata(r.sub, 1);
+        if (r.sub == 0) {
+            code.adddata(r.op, 1);
+            code.adddata(1, 2);
+            code.adddata(4, 2);
+        } else if (r.sub == 3) {
+            code.adddata(r.op, 1);
+            code.adddata(5, 2);
+        } else if (r.sub == 2) {
+            code.adddata(0x41, 1);
+        } else {
+            code.adddata(0, 2);
+            code.adddata(3, 2);
+            code.adddata(0, 2);
+        }
+        SEVRUNNER context(SEVSCENE{&task}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        judge.apply(1);
+        posinfocmd(context, nullptr, judge);
+        EXPECT_EQ(context.pc, code.len()) << int(r.sub) << " " << int(r.op);
+        EXPECT_EQ(judge.value, r.judged) << int(r.sub) << " " << int(r.op);
+    }
+}
+
+// A message or choice window starts from the style of the task that runs the event, or of the
+// root task for an event without one, or the game's default without either.
+TEST_F(EVENTTEST, EventWindowsStartFromTheOwnersStyle)
+{
+    CEVTESTTASK root;
+    CESSENCE *const savedgame = game;
+    gamedb.base.winstyle.colours[0] = 0x303030;
+    task.winstyle.head.colours[0] = 0x101010;
+    root.winstyle.head.colours[0] = 0x202020;
+    SWINOPTS keep; // every field kept
+    SBUFFER none;
+    SEVRUNNER owned(SEVSCENE{&task}, &none, nullptr, nullptr, false, -1, nullptr);
+    SEVRUNNER ownerless(SEVSCENE{nullptr}, &none, nullptr, nullptr, false, -1, nullptr);
+    game = &root;
+    EXPECT_EQ(eventwinstyle(owned, keep).colours[0], 0x101010);
+    EXPECT_EQ(eventwinstyle(ownerless, keep).colours[0], 0x202020);
+    game = nullptr;
+    EXPECT_EQ(eventwinstyle(ownerless, keep).colours[0], 0x303030);
+    // The options are merged over it.
+    SWINOPTS given;
+    given.colours[0] = 0x404040;
+    EXPECT_EQ(eventwinstyle(owned, given).colours[0], 0x404040);
+    game = savedgame;
+    gamedb.base.winstyle = SWINSTYLEHEAD();
+}
+

@@ -9,6 +9,7 @@
 
 #include "converter/baseloaders.h"
 #include "core/data/namedrecords.h"
+#include "runtime/dialogs/campdialog.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/members/partyworld.h"
@@ -440,4 +441,62 @@ TEST_F(FIELDSEAMSTEST, AllMembersChoiceListsOnlyListedMembers)
     ASSERT_EQ(box->cells.count(), 2);
     EXPECT_EQ(box->cells.at(0)->id, 0);
     EXPECT_EQ(box->cells.at(1)->id, 2);
+}
+
+// The map's damage conditions and those of the cell join the battle's list unless the command
+// replaces the party's conditions ("chdmg" without "+").
+TEST_F(FIELDSEAMSTEST, MapConditionsJoinUnlessTheCommandReplacesThem)
+{
+    kind(0).enemygroups.set(4, 1);
+    kind(0).conds.add(2);
+    fieldtask.mapinfo.damageconds.add(0);
+    const struct {
+        const char *script;
+        std::vector<int16_t> conds; // in id order
+    } rows[] = {
+        {"battle();", {0, 2}},
+        {"battle((chdmg=+Stun));", {0, 1, 2}},
+        {"battle((chdmg=Stun));", {1}},
+    };
+    for (const auto &r : rows) {
+        startedparam = SBTLPARAM();
+        start(r.script);
+        ASSERT_EQ(startedcount, 1) << r.script;
+        std::vector<int16_t> want = r.conds;
+        std::vector<int16_t> got = startedparam.condlist.ids();
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want) << r.script;
+        finish(4);
+        startedcount = 0;
+    }
+}
+
+// The camp menu opens as the field's child (kind 8) when the field shows nothing else and no
+// battle runs; the event yields once either way.
+TEST_F(FIELDSEAMSTEST, TheCampMenuOpensOnAFieldWithoutABattle)
+{
+    start("campbox; evflag(w2, =, 1);");
+    EXPECT_NE(dynamic_cast<CCAMPDIALOG *>(fieldtask.child.get()), nullptr);
+    EXPECT_EQ(fieldtask.childkind, CHILD_CAMP);
+    EXPECT_EQ(flag(2), 0);
+    fieldtask.deletechildren();
+    stepevent(&fieldtask.evchain);
+    EXPECT_EQ(flag(2), 1);
+    EXPECT_EQ(fieldtask.evchain, nullptr);
+    // Another child already showing: nothing opens.
+    fieldtask.attachchild(std::make_unique<CEVTESTTASK>(), CHILD_NONE);
+    CESSENCE *other = fieldtask.child.get();
+    start("campbox;");
+    EXPECT_EQ(fieldtask.child.get(), other);
+    fieldtask.deletechildren();
+    hostdeleteevents(fieldtask.evchain);
+    fieldtask.evchain = nullptr;
+    // In a battle nothing opens.
+    usebattle();
+    SBUFFER code = ev("campbox;");
+    SEVRUNNER *chain =
+        new SEVRUNNER(SEVSCENE{&fieldtask, &fieldtask, battleptr()}, &code, nullptr, nullptr, false, -1, nullptr);
+    stepevent(&chain);
+    EXPECT_EQ(fieldtask.child, nullptr);
+    hostdeleteevents(chain);
 }

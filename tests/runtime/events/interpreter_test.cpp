@@ -591,3 +591,21 @@ TEST_F(EVENTTEST, IdSetCommandsOnANegativeIndex)
         EXPECT_EQ(gamestate.idsets.count(), 2) << r.script;
     }
 }
+
+// "gameover" ends the event where it stands, with or without a field to close.
+TEST_F(EVENTTEST, GameoverWithoutAFieldEndsTheEvent)
+{
+    int e = common("evflag(w2, =, 1); gameover; evflag(w3, =, 1);");
+    EXPECT_EQ(runcommon(e), 1);
+    EXPECT_EQ(task.evchain, nullptr);
+    EXPECT_EQ(flag(2), 1);
+    EXPECT_EQ(flag(3), 0);
+}
+
+// String variable 0 is a target like any other.
+TEST_F(EVENTTEST, StringVariableZeroIsATarget)
+{
+    runcommon(common("evtext(s0, =, *zero); evtext(s1, =, *one);"));
+    EXPECT_EQ(gamestate.strings.getat(0), "zero");
+    EXPECT_EQ(gamestate.strings.getat(1), "one");
+}

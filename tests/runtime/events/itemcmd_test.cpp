@@ -297,3 +297,138 @@ TEST_F(PARTYCMDTEST, ItemsTakenFromAnotherPartyAreMet)
     EXPECT_TRUE(gamestate.inzuk(7, 1));
     EXPECT_FALSE(gamestate.inzuk(7, 0));
 }
+
+// Every place a loss takes from, in its order: the bag, then the equipment (the formation's
+// members, or every member), then the global bag, then the other parties' bags. The bag holds a
+// Herb, A in the formation wears one and C outside it another, the global bag holds 2 and
+// party 1 holds 3.
+TEST_F(PARTYCMDTEST, EveryPlaceALossTakesFrom)
+{
+    const struct {
+        const char *script;
+        int8_t judged;
+        int16_t bag;
+        bool worna, wornc;
+        int16_t global, other;
+    } rows[] = {
+        {"item(lost, Herb, 9);", 1, 0, true, true, 2, 3},
+        {"item(lost:eq, Herb, 9);", 1, 0, false, true, 2, 3},
+        {"item(lost:aleq, Herb, 9);", 1, 0, false, false, 2, 3},
+        {"item(lost:bank, Herb, 9);", 1, 0, true, true, 0, 3},
+        {"item(lost:alpt, Herb, 9);", 1, 0, true, true, 2, 0},
+        {"item(lost:bank, Herb, 2);", 1, 0, true, true, 1, 3},
+        // The bag and A's piece make 2: the global bag is not reached.
+        {"item(lost:eq|bank, Herb, 2);", 1, 0, false, true, 2, 3},
+        {"item(lost:aleq|bank|alpt, Herb, 4);", 1, 0, false, false, 1, 3},
+        {"item(lost:aleq|bank|alpt, Herb, 9);", 1, 0, false, false, 0, 0},
+        {"item(lost:eq|bank|alpt, Potion, 1);", 0, 1, true, true, 2, 3},
+    };
+    for (const auto &r : rows) {
+        party(0).bag.clear();
+        party(0).bag.set(0, 1);
+        for (int m : {0, 2}) {
+            members.at(m)->equipment.items.clear();
+            wear(m, 0, 0);
+        }
+        gamestate.items.clear();
+        gamestate.items.set(0, 2);
+        party(1).bag.clear();
+        party(1).bag.set(0, 3);
+        EXPECT_EQ(once(r.script), r.judged) << r.script;
+        EXPECT_EQ(party(0).bag.get(0), r.bag) << r.script;
+        EXPECT_EQ(members.at(0)->equipment[0].value, r.worna ? 0 : -1) << r.script;
+        EXPECT_EQ(members.at(2)->equipment[0].value, r.wornc ? 0 : -1) << r.script;
+        EXPECT_EQ(gamestate.items.get(0), r.global) << r.script;
+        EXPECT_EQ(party(1).bag.get(0), r.other) << r.script;
+    }
+}
+
+// What the bag cannot take goes to the global bag first, then to the other parties, each as far
+// as it takes it (a Herb stacks to 5). The bag holds 4.
+TEST_F(PARTYCMDTEST, WhereAGainGoesThatTheBagCannotTake)
+{
+    const struct {
+        const char *script;
+        int16_t bag, global, other;
+    } rows[] = {
+        {"item(get, Herb, 3);", 5, 0, 0},
+        {"item(get:bank, Herb, 3);", 5, 2, 0},
+        {"item(get:alpt, Herb, 3);", 5, 0, 2},
+        {"item(get:bank|alpt, Herb, 3);", 5, 2, 0},
+        {"item(get:alpt, Herb, 9);", 5, 0, 5},
+        {"item(get:alpt, Herb, 1);", 5, 0, 0},
+    };
+    for (const auto &r : rows) {
+        party(0).bag.clear();
+        party(0).bag.set(0, 4);
+        gamestate.items.clear();
+        party(1).bag.clear();
+        EXPECT_EQ(once(r.script), 1) << r.script;
+        EXPECT_EQ(party(0).bag.get(0), r.bag) << r.script;
+        EXPECT_EQ(gamestate.items.get(0), r.global) << r.script;
+        EXPECT_EQ(party(1).bag.get(0), r.other) << r.script;
+    }
+}
+
+// After a gain, a loss or an exchange the bags that took part are sorted: the global bag by
+// ascending id with "bank", the other parties' with "alpt"; the others keep their order.
+TEST_F(PARTYCMDTEST, TheBagsThatTookPartAreSorted)
+{
+    auto order = [](const SITEMBAG &bag) {
+        std::vector<int16_t> keys;
+        for (const SSRCSHORT &p : bag.slots())
+            if (p.value != 0)
+                keys.push_back(p.key);
+        return keys;
+    };
+    const struct {
+        const char *script;
+        std::vector<int16_t> global, other;
+    } rows[] = {
+        {"item(lost, Potion, 1);", {2, 0}, {2, 0}},
+        {"item(lost:bank, Potion, 1);", {0, 2}, {2, 0}},
+        {"item(lost:alpt, Potion, 1);", {2, 0}, {0, 2}},
+        {"item(get:bank|alpt, Potion, 1);", {0, 2}, {0, 2}},
+    };
+    for (const auto &r : rows) {
+        gamestate.items.clear();
+        gamestate.items.set(2, 1);
+        gamestate.items.set(0, 1);
+        party(1).bag.clear();
+        party(1).bag.set(2, 1);
+        party(1).bag.set(0, 1);
+        once(r.script);
+        EXPECT_EQ(order(gamestate.items), r.global) << r.script;
+        EXPECT_EQ(order(party(1).bag), r.other) << r.script;
+    }
+}
+
+// A count of 0 gains or loses nothing (only a negative count means the stack limit); item 0 is
+// an item like any other, also as the new item of an exchange.
+TEST_F(PARTYCMDTEST, ACountOfZeroAndItemZero)
+{
+    party(0).bag.clear();
+    EXPECT_EQ(once("item(get, Herb, 0);"), 0);
+    EXPECT_EQ(party(0).bag.get(0), 0);
+    party(0).bag.set(1, 2);
+    EXPECT_EQ(once("item(lost, Potion, 0);"), 0);
+    EXPECT_EQ(party(0).bag.get(1), 2);
+    EXPECT_EQ(once("item(change, Potion, Herb, 2);"), 1);
+    EXPECT_EQ(party(0).bag.get(1), 0);
+    EXPECT_EQ(party(0).bag.get(0), 2);
+    EXPECT_TRUE(gamestate.inzuk(7, 0));
+}
+
+// Party 0 named while another party is the current one gives its items to the current party.
+TEST_F(PARTYCMDTEST, PartyZeroGivesItsItemsToAnotherCurrentParty)
+{
+    gamestate.party = 1;
+    party(0).bag.clear();
+    party(1).bag.clear();
+    party(0).bag.additem(1, 2);
+    EXPECT_EQ(once("item(mixableotherpt, P0);"), 1);
+    once("item(mixotherpt, P0);");
+    EXPECT_EQ(party(1).bag.get(1), 2);
+    EXPECT_EQ(party(0).bag.get(1), 0);
+    gamestate.party = 0;
+}

@@ -426,3 +426,283 @@ TEST_F(MSGCMD, TheCampMenuNeedsAFieldWithoutABattle)
     stepevent(&task.evchain);
     EXPECT_EQ(flag(2), 1);
 }
+
+// The caption roll gets every operand in its place: text, the two colours, font size, wait flag,
+// lines on screen and speed.
+TEST_F(MSGCMD, TheCaptionRollTakesEveryOperand)
+{
+    start(common("caproll(Fin, 204020, 708070, 18, 1, 3, 2);"));
+    auto *roll = childas<CCAPROLL>();
+    ASSERT_NE(roll, nullptr);
+    ASSERT_EQ(roll->textlines.size(), 1u);
+    EXPECT_STREQ(roll->textlines[0].c_str(), "Fin");
+    EXPECT_EQ(roll->colour, 0x204020);
+    EXPECT_EQ(roll->outline, 0x708070);
+    EXPECT_EQ(roll->fontsize, 18);
+    EXPECT_EQ(roll->wait, 1);
+    EXPECT_EQ(roll->lines, 3);
+    EXPECT_EQ(roll->speed, 2);
+    EXPECT_EQ(task.childkind, CHILD_NONE);
+}
+
+// The number entry's remaining operands, and its initial value: a negative one is an id (the
+// result register's low half or the selected value, sign-extended), any other is taken.
+TEST_F(MSGCMD, NumberEntryOperandsAndItsInitialValue)
+{
+    evworld.numberdialog = fakenumberdialog;
+    start(common("inpnum(N, 4, (rate=7, max=50, dt=gdbank, mode=bkput));"));
+    ASSERT_NE(task.child, nullptr);
+    EXPECT_EQ(asked.entry.rate, 7);
+    EXPECT_EQ(asked.entry.source, -2);
+    EXPECT_EQ(asked.entry.mode, 4);
+    EXPECT_EQ(asked.entry.cancelable, 1);
+    EXPECT_EQ(asked.entry.digits, 4);
+    task.deletechildren();
+    delete task.evchain;
+    task.evchain = nullptr;
+    gamestate.flags.set(1, 0x1FFFE);
+    const struct {
+        const char *init;
+        int64_t initial;
+    } rows[] = {{"*nowval", -2}, {"*selected", 6}, {"0", 0}, {"12", 12}};
+    for (const auto &r : rows) {
+        start(common((std::string("select2(/6); inpnum(N, 3, (max=99, init=") + r.init + "));").c_str()));
+        ASSERT_NE(task.child, nullptr) << r.init;
+        EXPECT_EQ(asked.entry.initial, r.initial) << r.init;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+    gamestate.flags.set(1, 5);
+    start(common("inpnum(N, 3, (max=99, init=*nowval));"));
+    EXPECT_EQ(asked.entry.initial, 5);
+}
+
+// Every dialog an event opens counts its position from the game area's corner: the number entry
+// and the choice boxes from the given position, the item lists and the shop 64 and 48 pixels in.
+TEST_F(MSGCMD, DialogsArePlacedFromTheGameAreasCorner)
+{
+    screenrect = SRECT{192, 272, 832, 752};
+    evworld.numberdialog = fakenumberdialog;
+    evworld.itemdialog = fakeitemdialog;
+    keyshop = "S0,S1,";
+    start(common("inpnum(N, 3, (x=5, y=6, max=9));"));
+    EXPECT_EQ(asked.entry.x, 192 + 5);
+    EXPECT_EQ(asked.entry.y, 272 + 6);
+    task.deletechildren();
+    delete task.evchain;
+    task.evchain = nullptr;
+    for (const char *script : {"item(use);", "item(slc);", "buy(S1, only);", "buy(S0, 50);"}) {
+        asked = SASKED();
+        start(common(script));
+        ASSERT_NE(task.child, nullptr) << script;
+        EXPECT_EQ(asked.x, 192 + 64) << script;
+        EXPECT_EQ(asked.y, 272 + 48) << script;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+    // Shop 0 is a shop like any other: its rate and no only-flag.
+    EXPECT_EQ(asked.count, 0);
+    EXPECT_EQ(asked.flag, 0);
+    EXPECT_EQ(asked.param, 50);
+    for (const char *script : {"select2(*Pick(x=10, y=20));", "memslcbox(party, Who, 10, 20, 1);"}) {
+        start(common(script));
+        auto *box = childas<CSELECTBOX>();
+        ASSERT_NE(box, nullptr) << script;
+        EXPECT_EQ(box->anchorx, 192 + 10) << script;
+        EXPECT_EQ(box->anchory, 272 + 20) << script;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+    keyshop = "";
+}
+
+// Texts are expanded with flag 0 (a doubled "%" stays) in messages, prompts and titles, and with
+// flag 1 (it becomes one "%") in the cells a choice adds and the literal texts of the string
+// command.
+TEST_F(MSGCMD, EachTextIsExpandedWithItsFlag)
+{
+    evworld.numberdialog = fakenumberdialog;
+    CMESSAGEBOX *box = message("text(0, 50%%);");
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->text.c_str(), "50%%");
+    task.deletechildren();
+    delete task.evchain;
+    task.evchain = nullptr;
+    start(common("inpnum(50%%, 3, (max=9));"));
+    EXPECT_EQ(asked.prompt, "50%%");
+    task.deletechildren();
+    delete task.evchain;
+    task.evchain = nullptr;
+    start(common("select2(+A 5%%(id=1, com=B 6%%, foot=C 7%%)); select2(*T 8%%());"));
+    auto *choice = childas<CSELECTBOX>();
+    ASSERT_NE(choice, nullptr);
+    ASSERT_EQ(choice->cells.count(), 1);
+    EXPECT_STREQ(choice->cells.at(0)->getname().c_str(), "A 5%");
+    EXPECT_STREQ(choice->cells.at(0)->text.c_str(), "B 6%");
+    EXPECT_STREQ(choice->cells.at(0)->sub.getname().c_str(), "C 7%");
+    EXPECT_STREQ(choice->help.c_str(), "T 8%%");
+    task.deletechildren();
+    delete task.evchain;
+    task.evchain = nullptr;
+    start(common("memslcbox(party, M 9%%, 0, 0, 1);"));
+    auto *members = childas<CSELECTBOX>();
+    ASSERT_NE(members, nullptr);
+    EXPECT_STREQ(members->help.c_str(), "M 9%%");
+    task.deletechildren();
+    delete task.evchain;
+    task.evchain = nullptr;
+    runcommon(common("evtext(s1, =, *10%%); btres(11%%, win);"));
+    EXPECT_STREQ(gamestate.strings.getat(1).c_str(), "10%");
+    EXPECT_STREQ(gamestate.strings.getat(0).c_str(), "11%%");
+    // The text entry's prompt as a title, its initial text as a text that is entered.
+    static std::string prompt, initial;
+    evworld.textinputdialog = [](CESSENCE *, const char *p, const char *i, const SINDEXARRAY &, uint8_t, int16_t,
+                                 uint8_t) -> std::unique_ptr<CESSENCE> {
+        prompt = p;
+        initial = i;
+        return std::make_unique<CEVTESTTASK>();
+    };
+    start(common("evtext(s1, input, (title=P 12%%, dfstr=I 13%%));"));
+    ASSERT_NE(task.child, nullptr);
+    EXPECT_EQ(prompt, "P 12%%");
+    EXPECT_EQ(initial, "I 13%");
+}
+
+// An item dialog or a shop is not opened while the owner shows another child: the item list
+// goes on at once, the shop only yields.
+TEST_F(MSGCMD, ItemListsAndShopsOpenNothingOverAnotherChild)
+{
+    evworld.itemdialog = fakeitemdialog;
+    keyshop = "S0,S1,";
+    for (const char *script : {"item(slc);", "item(use);"}) {
+        task.attachchild(std::make_unique<CEVTESTTASK>(), CHILD_NONE);
+        CESSENCE *other = task.child.get();
+        asked = SASKED();
+        gamestate.flags.set(2, 0);
+        start(common((std::string(script) + " evflag(w2, =, 1);").c_str()));
+        EXPECT_EQ(task.child.get(), other) << script;
+        EXPECT_EQ(asked.mode, -1) << script;
+        EXPECT_EQ(flag(2), 1) << script;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+    for (bool busy : {true, false}) {
+        if (busy)
+            task.attachchild(std::make_unique<CEVTESTTASK>(), CHILD_NONE);
+        asked = SASKED();
+        gamestate.flags.set(2, 0);
+        // A shop that names none (a negative id) opens nothing either.
+        SBUFFER code = ev("buy(S1, only); evflag(w2, =, 1);");
+        if (!busy)
+            code.data()[2] = code.data()[3] = 0xFF;
+        start(gamedb.commonevents.add(code));
+        EXPECT_EQ(asked.mode, -1) << busy;
+        EXPECT_EQ(flag(2), 0) << busy;
+        stepevent(&task.evchain);
+        EXPECT_EQ(flag(2), 1) << busy;
+        task.deletechildren();
+    }
+    keyshop = "";
+}
+
+// Faces of field characters: the caller character (kind 4) or the selected one (kind 5), the
+// entry of the picture index, else that of key 0; nothing without a field or a picture set. The
+// leader's face (kind 2) is that of the member in the leader slot.
+TEST_F(MSGCMD, FacesOfFieldCharactersAndOfTheLeader)
+{
+    static SPICSET first, second;
+    first.facepics.items = {SSRCIND{0, 10}, SSRCIND{3, 13}};
+    second.facepics.items = {SSRCIND{0, 20}, SSRCIND{1, 21}, SSRCIND{2, 0}};
+    evworld.charapictures = [](CFIELD *, int i) -> const SPICSET * { return i == 0 ? &first : i == 1 ? &second : nullptr; };
+    static CBCHARA leader;
+    leader.current.pictures.facepics.items = {SSRCIND{0, 40}, SSRCIND{2, 42}};
+    static int16_t slot = 1;
+    evworld.leaderslot = [] { return slot; };
+    static CBCHARA firstmember;
+    firstmember.current.pictures.facepics.items = {SSRCIND{0, 50}};
+    evworld.formationmember = [](int s) { return int16_t(s == 0 || s == 1 ? 5 : s == 3 ? 0 : -1); };
+    evworld.memberchara = [](int m) -> const CBCHARA * { return m == 5 ? &leader : m == 0 ? &firstmember : nullptr; };
+    usefield();
+    SBUFFER none;
+    SEVRUNNER context(SEVSCENE{&task, fieldptr()}, &none, nullptr, nullptr, false, -1, nullptr);
+    struct CASE {
+        int kind;
+        int16_t character, fchara, picture, slot, face;
+    } cases[] = {
+        {4, 0, 1, 3, 1, 13},  // the caller's entry 3
+        {4, 0, 1, -1, 1, 10}, // a negative index takes key 0
+        {4, 0, 1, 2, 1, 10},  // no entry 2: key 0
+        {4, 1, 0, 1, 1, 21},
+        {4, 1, 0, 2, 1, 0},   // picture 0 is a face like any other
+        {4, 2, 0, 1, 1, -1},  // no picture set
+        {4, -1, 0, 1, 1, -1}, // no caller character
+        {5, 0, 1, 1, 1, 21},  // the selected character's entry 1
+        {5, 1, 0, 3, 1, 13},
+        {5, 0, -1, 1, 1, -1},
+        {2, 0, 0, 2, 1, 42},  // the leader's entry 2
+        {2, 0, 0, 0, 1, 40},
+        {2, 0, 0, 2, 0, 42},  // the first slot leads
+        {2, 0, 0, 2, 2, -1},  // the leader slot holds no member
+        {2, 0, 0, 2, -1, -1}, // no leader slot
+        {2, 0, 0, 0, 3, 50},  // member 0 leads
+    };
+    for (const CASE &c : cases) {
+        context.caller.character = c.character;
+        context.caller.fchara = c.fchara;
+        slot = c.slot;
+        EXPECT_EQ(messageface(context, c.kind, 9, c.picture), c.face)
+            << c.kind << " " << c.character << " " << c.fchara << " " << c.picture << " " << c.slot;
+    }
+    // The selected member's face (kind 3), member 0 as any other.
+    for (int16_t m : {int16_t(0), int16_t(5)}) {
+        context.caller.member = m;
+        EXPECT_EQ(messageface(context, 3, 9, 0), m == 0 ? 50 : 40) << m;
+    }
+    // Without a field task neither characters nor the leader show.
+    SEVRUNNER nofield(SEVSCENE{&task}, &none, nullptr, nullptr, false, -1, nullptr);
+    nofield.caller.character = 0;
+    nofield.caller.fchara = 0;
+    slot = 1;
+    for (int kind : {2, 4, 5})
+        EXPECT_EQ(messageface(nofield, kind, 9, 0), -1) << kind;
+}
+
+// The result of a number entry, an item list that gives one and a member choice: 0 and above is
+// a choice (the judgement true), a negative one none; the item list's result becomes the selected
+// value, the member choice's the selected member.
+TEST_F(MSGCMD, DialogResultsFromZeroOnAreChoices)
+{
+    evworld.numberdialog = fakenumberdialog;
+    evworld.itemdialog = fakeitemdialog;
+    const struct {
+        const char *command;
+        int16_t result;
+        int32_t judged, selected, member;
+    } rows[] = {
+        {"inpnum(N, 3, (max=9));", 0, 1, 7, 1},   {"inpnum(N, 3, (max=9));", -1, 0, 7, 1},
+        {"item(slc);", 0, 1, 0, 1},               {"item(slc);", 2, 1, 2, 1},
+        {"item(slc);", -1, 0, -1, 1},             {"memslcbox(party, Who, 0, 0, 1);", 0, 1, 7, 0},
+        {"memslcbox(party, Who, 0, 0, 1);", 2, 1, 7, 2}, {"memslcbox(party, Who, 0, 0, 1);", -1, 0, 7, -1},
+    };
+    for (const auto &r : rows) {
+        SBUFFER code = ev((std::string("select2(/7); ") + r.command +
+                           " evflag(w2, =, nowres); evflag(w3, =, evf(*selected)); evflag(w4, =, evf(*slcmem));")
+                              .c_str());
+        SEVCALLER caller(-1, -1, 1, -1, -1);
+        SEVRUNNER *context = new SEVRUNNER(SEVSCENE{&task}, &code, nullptr, &caller, false, -1, nullptr);
+        task.evchain = context;
+        stepevent(&task.evchain);
+        ASSERT_NE(task.child, nullptr) << r.command;
+        closechild(r.result);
+        stepevent(&task.evchain);
+        EXPECT_EQ(task.evchain, nullptr) << r.command << " " << r.result;
+        EXPECT_EQ(flag(2), r.judged) << r.command << " " << r.result;
+        EXPECT_EQ(flag(3), r.selected) << r.command << " " << r.result;
+        EXPECT_EQ(flag(4), r.member) << r.command << " " << r.result;
+        task.deletechildren();
+    }
+}

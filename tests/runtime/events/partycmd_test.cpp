@@ -2,7 +2,9 @@
 #include "core/data/dbrecords.h"
 #include "fieldcmdfixture.h"
 #include "runtime/dialogs/textinput.h"
+#include "runtime/members/partyworld.h"
 #include "runtime/rules/recalc.h"
+#include "runtime/text/msgexpand.h"
 #include "tests/support/membergame.h"
 
 TEST_F(PARTYCMDTEST, FormationChanges)
@@ -496,4 +498,74 @@ TEST_F(MEMBERRECORDTEST, ExperienceOfALevelOrOfLevelsAbove)
         run(r.script);
         EXPECT_EQ(hero->memc.get64(SMEMVARIA_C::EXP), r.exp) << r.script;
     }
+}
+
+// The name source ("reset") of a name sub-command is the name of the member or party the command
+// works on.
+TEST_F(PARTYCMDTEST, TheNameSourceIsTheNameOfTheMemberOrParty)
+{
+    const SEXPANDSOURCES sources = expandsources;
+    installmembertags();
+    *members.at(0)->names.atgrow(0) = "Ann";
+    *party(1).names.atgrow(0) = "Crew";
+    EXPECT_EQ(once("member(*A, name, ==, reset);"), 1);
+    EXPECT_EQ(once("member(*A, name, !=, reset);"), 0);
+    EXPECT_EQ(once("party(P1, name, ==, reset);"), 1);
+    EXPECT_EQ(once("party(P1, name, ==, *Crew);"), 1);
+    EXPECT_EQ(once("party(P1, name, ==, *Ann);"), 0);
+    once("member(*A, subnames, *none, =, reset);");
+    EXPECT_STREQ(members.at(0)->names.getat(0).c_str(), "Ann");
+    expandsources = sources;
+}
+
+// The icon of a party's name record: judged, set by "=" (any other assignment leaves it), and
+// undefined for a party that is not there.
+TEST_F(PARTYCMDTEST, APartysIconJudgedOrSet)
+{
+    const struct {
+        const char *script;
+        int8_t judged;
+        int16_t icon;
+    } rows[] = {
+        {"true; party(P1, icon, ==, 5);", 1, 5}, {"true; party(P1, icon, ==, 4);", 0, 5},
+        {"true; party(P1, icon, <, 6);", 1, 5},  {"true; party(P1, icon, >, 5);", 0, 5},
+        {"true; party(P1, icon, =, 7);", 1, 7},  {"true; party(P1, icon, +=, 3);", 1, 5},
+        {"true; party(P1, icon, =, -1);", 1, -1}, {"true; party(P2, icon, ==, 5);", -1, 5},
+        {"true; party(P2, icon, =, 9);", 1, 5},
+    };
+    for (const auto &r : rows) {
+        party(1).icon = 5;
+        EXPECT_EQ(run(r.script), r.judged) << r.script;
+        EXPECT_EQ(party(1).icon, r.icon) << r.script;
+    }
+}
+
+// A second name of a party by its number: the names grow to hold it; a negative number is the
+// first name.
+TEST_F(PARTYCMDTEST, APartysSecondNamesByNumber)
+{
+    party(1).names.clear();
+    *party(1).names.atgrow(0) = "Crew";
+    gamestate.flags.set(1, 2);
+    once("party(P1, subnames, *nowval, =, *Third);");
+    ASSERT_EQ(party(1).names.count(), 3);
+    EXPECT_STREQ(party(1).names.getat(2).c_str(), "Third");
+    EXPECT_STREQ(party(1).names.getat(0).c_str(), "Crew");
+    once("party(P1, subnames, *none, =, *First);");
+    EXPECT_STREQ(party(1).names.getat(0).c_str(), "First");
+    EXPECT_EQ(party(1).names.count(), 3);
+}
+
+// The leader may be set to the member in slot 0; party 0 named while another party is the
+// current one is party 0.
+TEST_F(PARTYCMDTEST, SlotZeroAndPartyZeroAreNamedLikeAnyOther)
+{
+    party(0).partyc.set16(SPARTY_C::LEADER, 1);
+    once("party(P0, headset, A);");
+    EXPECT_EQ(party(0).partyc.get16(SPARTY_C::LEADER), 0);
+    gamestate.party = 1;
+    EXPECT_EQ(once("party(P0, check, A);"), 1);
+    EXPECT_EQ(once("party(P0, check, C);"), 0);
+    EXPECT_EQ(once("party(*none, check, C);"), 1);
+    gamestate.party = 0;
 }

@@ -572,3 +572,273 @@ TEST_F(SCREENCMD, ScrollBendsStoredResetOrKeptOneByOne)
             EXPECT_EQ(map.scrollbend[i], r.bends[i]) << r.args << " " << i;
     }
 }
+
+// The view scrolls by the given steps for the count on the scene task; on the field the view no
+// longer follows its character, in a battle the field's view is left alone. The event goes on in
+// the same step.
+TEST_F(SCREENCMD, ScrollMovesTheScenesViewForItsCount)
+{
+    static int freed = 0;
+    freed = 0;
+    evworld.freecamera = [](CFIELD *) { freed++; };
+    usefield();
+    fieldarg = fieldptr();
+    start(common("scroll(3, -2, 40); evflag(w2, =, 1); return;"));
+    EXPECT_EQ(field.task.view.scrollx, 3);
+    EXPECT_EQ(field.task.view.scrolly, -2);
+    EXPECT_EQ(field.task.counter, 40);
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(flag(2), 1);
+    delete task.evchain;
+    task.evchain = nullptr;
+    usebattle();
+    battlearg = battleptr();
+    start(common("scroll(-5, 6, 7); return;"));
+    EXPECT_EQ(battle.task.view.scrollx, -5);
+    EXPECT_EQ(battle.task.view.scrolly, 6);
+    EXPECT_EQ(battle.task.counter, 7);
+    EXPECT_EQ(field.task.view.scrollx, 3);
+    EXPECT_EQ(field.task.counter, 40);
+    EXPECT_EQ(freed, 1);
+}
+
+// The motion of a picture field by field, the alpha kept within 0 to 255, and the sub-commands no
+// word writes: 5 the angle, 8 and above nothing.
+TEST_F(SCREENCMD, ScreenPictureMotionAlphaBoundsAndTheOtherSubCommands)
+{
+    run("image(2, set, pict:P1, 0, 0, 0, 0, 255, 1000, 1000, 0, 8); image(2, scl, 1, 2, -3, 4, -5, 6);");
+    const SSCRPICTURE *p = task.scrpictures.get(2);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->vx, 1);
+    EXPECT_EQ(p->vy, 2);
+    EXPECT_EQ(p->dalpha, -3);
+    EXPECT_EQ(p->dzoomx, 4);
+    EXPECT_EQ(p->dzoomy, -5);
+    EXPECT_EQ(p->dangle, 6);
+    const struct {
+        int given, alpha;
+    } alphas[] = {{-1, 0}, {0, 0}, {1, 1}, {254, 254}, {255, 255}, {256, 255}, {1000, 255}};
+    for (const auto &a : alphas) {
+        run("image(2, fade, " + std::to_string(a.given) + ");");
+        EXPECT_EQ(task.scrpictures.get(2)->alpha, a.alpha) << a.given;
+    }
+    // The value sub-command with its byte written over: 5 sets the angle, 6 the speed, 8 and 9
+    // change nothing.
+    const SBUFFER speed = ev("image(2, anis, 44);");
+    ASSERT_GE(speed.len(), 6u);
+    const struct {
+        uint8_t sub;
+        int16_t angle, timeunits;
+    } rows[] = {{5, 44, 8}, {6, 0, 44}, {8, 0, 8}, {9, 0, 8}};
+    for (const auto &r : rows) {
+        SSCRPICTURE *q = task.scrpictures.get(2);
+        q->angle = 0;
+        q->timeunits = 8;
+        SBUFFER code = speed;
+        code.data()[3] = r.sub;
+        runcommon(gamedb.commonevents.add(code));
+        EXPECT_EQ(task.scrpictures.get(2)->angle, r.angle) << int(r.sub);
+        EXPECT_EQ(task.scrpictures.get(2)->timeunits, r.timeunits) << int(r.sub);
+    }
+}
+
+// A screen picture's id goes through the id rule: the result register's low half, or the
+// selected value.
+TEST_F(SCREENCMD, AScreenPictureTakesItsIdByTheIdRule)
+{
+    gamestate.flags.set(1, 0x30002);
+    run("image(0, set, pict:*nowval, 0, 0, 0, 0, 255, 1000, 1000, 0, 8);");
+    ASSERT_NE(task.scrpictures.get(0), nullptr);
+    EXPECT_EQ(task.scrpictures.get(0)->basepicture(), 2);
+    run("select2(/1); image(0, set, pict:*selected, 0, 0, 0, 0, 255, 1000, 1000, 0, 8);");
+    EXPECT_EQ(task.scrpictures.get(0)->basepicture(), 1);
+}
+
+// A flash fades in over its duration; its step counter is at least 1.
+TEST_F(SCREENCMD, FlashCountsItsDurationAndAtLeastOneStep)
+{
+    const struct {
+        int duration, counter;
+    } rows[] = {{0, 1}, {1, 1}, {2, 2}, {200, 200}};
+    for (const auto &r : rows) {
+        task.SFADES::clear();
+        task.counter = 0;
+        run("flash(00FF00, 100, " + std::to_string(r.duration) + ");", 1);
+        EXPECT_EQ(task.fadeset.duration, r.duration) << r.duration;
+        EXPECT_EQ(task.counter, r.counter) << r.duration;
+        EXPECT_EQ(task.fadestate, FADE_IN) << r.duration;
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+}
+
+// Mode 0 only switches the shake off; any other mode sets amplitudes and speeds and starts both
+// phases again; only mode 1 sets the scene's step counter.
+TEST_F(SCREENCMD, ShakeByMode)
+{
+    usefield();
+    fieldarg = fieldptr();
+    const struct {
+        const char *script;
+        int mode, ampx, ampy, speedx, speedy, phase, counter;
+    } rows[] = {
+        {"shake(0);", 0, 9, 9, 9, 9, 9, 99},
+        {"shake(1, 4, 5, 6, 7, 30);", 1, 4, 5, 6, 7, 0, 30},
+        {"shake(2, 4, 5, 6, 7);", 2, 4, 5, 6, 7, 0, 99},
+    };
+    for (const auto &r : rows) {
+        SSHAKE &k = field.task.view.shake;
+        k.mode = 9;
+        k.ampx = k.ampy = k.speedx = k.speedy = k.phasex = k.phasey = 9;
+        field.task.counter = 99;
+        start(common((std::string(r.script) + " evflag(w2, =, 1);").c_str()));
+        EXPECT_EQ(k.mode, r.mode) << r.script;
+        EXPECT_EQ(k.ampx, r.ampx) << r.script;
+        EXPECT_EQ(k.ampy, r.ampy) << r.script;
+        EXPECT_EQ(k.speedx, r.speedx) << r.script;
+        EXPECT_EQ(k.speedy, r.speedy) << r.script;
+        EXPECT_EQ(k.phasex, r.phase) << r.script;
+        EXPECT_EQ(k.phasey, r.phase) << r.script;
+        EXPECT_EQ(field.task.counter, r.counter) << r.script;
+        // The shake always yields once.
+        EXPECT_EQ(flag(2), 0) << r.script;
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+}
+
+// The wait sets the owner's step counter and yields.
+TEST_F(SCREENCMD, WaitSetsTheOwnersCounterAndYields)
+{
+    for (int count : {12, 1, 0, -1}) {
+        task.counter = 77;
+        gamestate.flags.set(2, 0);
+        start(common(("wait(" + std::to_string(count) + "); evflag(w2, =, 1);").c_str()));
+        EXPECT_EQ(task.counter, count);
+        EXPECT_EQ(flag(2), 0) << count;
+        task.counter = 0;
+        stepevent(&task.evchain);
+        EXPECT_EQ(flag(2), 1) << count;
+    }
+}
+
+// The window commands change the owner's style for "current", else the field's, or the root
+// task's without a field.
+TEST_F(SCREENCMD, WindowCommandsReachTheOwnerTheFieldOrTheRoot)
+{
+    CEVTESTTASK root;
+    CESSENCE *const savedgame = game;
+    game = &root;
+    usefield();
+    const struct {
+        const char *target;
+        bool withfield;
+        CESSENCE *changed;
+    } rows[] = {
+        {"current", false, &task}, {"current", true, &task}, {"field", true, &field.task}, {"field", false, &root},
+    };
+    for (const auto &r : rows) {
+        CESSENCE *const tasks[] = {&task, &field.task, &root};
+        for (CESSENCE *t : tasks)
+            t->winstyle.head = SWINSTYLEHEAD();
+        fieldarg = r.withfield ? fieldptr() : nullptr;
+        const std::string t = r.target;
+        start(common(("frame(" + t + ", F2); cursor(" + t + ", ps, C4); boxcol(" + t + ", P1, 102030, , , , , , , );")
+                         .c_str()));
+        for (CESSENCE *k : tasks) {
+            const bool changed = k == r.changed;
+            EXPECT_EQ(k->winstyle.head.frame, changed ? 2 : SWINSTYLEHEAD().frame) << t << r.withfield;
+            EXPECT_EQ(k->winstyle.head.cursors[2], changed ? 4 : SWINSTYLEHEAD().cursors[2]) << t << r.withfield;
+            EXPECT_EQ(k->winstyle.head.background, changed ? 1 : SWINSTYLEHEAD().background) << t << r.withfield;
+        }
+    }
+    game = savedgame;
+}
+
+// "*nochange" leaves the frame and its skin alone; for a cursor it only loads the cursors again
+// from the ids the style holds.
+TEST_F(SCREENCMD, NoChangeKeepsTheFrameAndReloadsTheCursors)
+{
+    task.winstyle.head.frame = 2;
+    task.winstyle.skin.frame.base = 9;
+    task.winstyle.head.cursors[1] = 1;
+    task.winstyle.cursors[1].base = 9;
+    run("frame(current, *nochange); cursor(current, ar, *nochange);");
+    EXPECT_EQ(task.winstyle.head.frame, 2);
+    EXPECT_EQ(task.winstyle.skin.frame.base, 9);
+    EXPECT_EQ(task.winstyle.head.cursors[1], 1);
+    EXPECT_EQ(task.winstyle.cursors[1].base, 1);
+    // A frame that is given is taken and its skin loaded.
+    run("frame(current, F1);");
+    EXPECT_EQ(task.winstyle.head.frame, 1);
+    EXPECT_EQ(task.winstyle.skin.frame.base, 1);
+}
+
+// The background picture of the window colours goes through the id rule.
+TEST_F(SCREENCMD, WindowBackgroundTakesItsIdByTheIdRule)
+{
+    gamestate.flags.set(1, 0x50002);
+    run("boxcol(current, *nowval, , , , , , , , );");
+    EXPECT_EQ(task.winstyle.head.background, 2);
+    EXPECT_EQ(task.winstyle.skin.background, 2);
+    run("select2(/1); boxcol(current, *selected, , , , , , , , );");
+    EXPECT_EQ(task.winstyle.head.background, 1);
+}
+
+// The settings' defaults come back with "default"; bytes beyond the last setting do nothing.
+TEST_F(SCREENCMD, ConfigDefaultAndBytesBeyondTheLastSetting)
+{
+    auto changeall = [] {
+        settings.soundmute = settings.musicmute = settings.automute = 1;
+        settings.soundvol = settings.musicvol = -300;
+        settings.soundrev = settings.musicrev = 2;
+        settings.dspdrewtime = settings.scshomode = settings.usesleep = 1;
+        settings.redrawparent = settings.autopause = 0;
+    };
+    changeall();
+    run("config(default);");
+    EXPECT_EQ(settings.soundmute, 0);
+    EXPECT_EQ(settings.musicmute, 0);
+    EXPECT_EQ(settings.automute, 0);
+    EXPECT_EQ(settings.soundvol, 0);
+    EXPECT_EQ(settings.musicvol, 0);
+    EXPECT_EQ(settings.soundrev, 0);
+    EXPECT_EQ(settings.musicrev, 0);
+    EXPECT_EQ(settings.dspdrewtime, 0);
+    EXPECT_EQ(settings.scshomode, 0);
+    EXPECT_EQ(settings.usesleep, 0);
+    EXPECT_EQ(settings.redrawparent, 1);
+    EXPECT_EQ(settings.autopause, 1);
+    const SBUFFER one = ev("config(default);");
+    for (uint8_t sub : {15, 16, 254, 255}) {
+        changeall();
+        const SCONFIGDATA before = settings;
+        SBUFFER code = one;
+        code.data()[2] = sub;
+        runcommon(gamedb.commonevents.add(code));
+        EXPECT_EQ(settings.soundvol, before.soundvol) << int(sub);
+        EXPECT_EQ(settings.soundmute, before.soundmute) << int(sub);
+        EXPECT_EQ(settings.autopause, before.autopause) << int(sub);
+        EXPECT_EQ(settings.winmode, before.winmode) << int(sub);
+    }
+}
+
+// "=" takes the whole music setting, "+=" merges it (the number unless it is left unchanged, the
+// volume only when it is 0 or below), any other operator changes nothing.
+TEST_F(SCREENCMD, MusicOperatorsSetMergeOrDoNothing)
+{
+    const struct {
+        const char *args;
+        int16_t music;
+        int32_t mode;
+    } rows[] = {
+        {"=, M2:-300", 2, -300},  {"=, M2", 2, 2},          {"+=, M2", 2, -100},    {"+=, *nochange:-300", 3, -300},
+        {"+=, M1:0", 1, 0},       {"+=, M1:1", 1, -100},    {"-=, M2:-300", 3, -100}, {"max=, M2:-300", 3, -100},
+    };
+    for (const auto &r : rows) {
+        musicoverride = SMUSICSET{3, -100};
+        run(std::string("music(juke, ") + r.args + ");");
+        EXPECT_EQ(musicoverride.music, r.music) << r.args;
+        EXPECT_EQ(musicoverride.mode, r.mode) << r.args;
+    }
+}

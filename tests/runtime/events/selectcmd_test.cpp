@@ -351,3 +351,49 @@ TEST_F(SELECTCMD, APartyIconCellShowsTheCurrentPartysIcon)
     }
     parties.clear();
 }
+// Counting the cells judges their number; with no list to count (select outside a box's event)
+// the judgement becomes undefined, which a later use reports.
+TEST_F(SELECTCMD, CountingCellsOrNoListToCount)
+{
+    const struct {
+        const char *script;
+        int32_t judged;
+        size_t reports;
+    } rows[] = {
+        {"select2(count, ==, 0);", 1, 0},
+        {"select2(+A(id=1)); select2(count, ==, 0);", 0, 0},
+        {"select2(+A(id=1)); select2(count, ==, 1);", 1, 0},
+        {"select2(+A(id=1)); select2(+B(id=2)); select2(count, >, 1);", 1, 0},
+        {"select(count, ==, 0);", -1, 1},
+        {"select(count, !=, 0);", -1, 1},
+    };
+    for (const auto &r : rows) {
+        capture.reports.clear();
+        gamestate.flags.set(2, -9);
+        runcommon(common((std::string("true; ") + r.script + " evflag(w2, =, nowres);").c_str()));
+        EXPECT_EQ(capture.reports.size(), r.reports) << r.script;
+        if (r.judged >= 0) {
+            EXPECT_EQ(flag(2), r.judged) << r.script;
+        }
+    }
+}
+
+
+// A cell whose enabling is an expression is offered (flags 3) when its value is above 0 and
+// disabled (0) otherwise.
+TEST_F(SELECTCMD, ACellIsEnabledWhenItsConditionIsAboveZero)
+{
+    const struct {
+        int32_t value;
+        uint8_t flags;
+    } rows[] = {{2, 3}, {1, 3}, {0, 0}, {-1, 0}};
+    for (const auto &r : rows) {
+        gamestate.flags.set(3, r.value);
+        SEVRUNNER *context = start(common("select2(+A(id=1, en=*evf(w3))); return;"));
+        ASSERT_NE(context, nullptr);
+        ASSERT_EQ(context->list.count(), 1) << r.value;
+        EXPECT_EQ(cellat(context->list, 0)->flags, r.flags) << r.value;
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+}
