@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/data/battler.h"
@@ -366,6 +367,16 @@ TEST_F(EFFECTS, DrawingFollowsItsFormulas)
          {picture(215, 224, 0, 0), picture(184, 275, 0, 0)}},
         {"burst facing left", 1, 2, {{0, 20}, {1, 2}, {3, 1}, {4, 2}, {5, 30}, {7, 96}}, 255, 0,
          {picture(184, 224, 0, 24), picture(215, 275, 0, 24)}},
+        // A spread J = P6 (0 to 60) shortens the radius to sqrt(3600 - sinscaled(P3 x q + p) mod
+        // (60 J + 1)) / 60 of P5: sinscaled(0) = 2000000 and sinscaled(1) = 1540302 leave 473 and
+        // 540 mod 601, 1445 and 2675 mod 3601, so radii of 27.96 and 27.66, 23.21 and 15.21. A P6
+        // past 60 spreads nothing.
+        {"burst with a spread", 1, 2, {{0, 20}, {1, 2}, {3, 1}, {4, 2}, {5, 30}, {6, 10}, {7, 96}}, 1, 0,
+         {picture(214, 225, 0, 0), picture(185, 273, 0, 0)}},
+        {"burst with the widest spread", 1, 2, {{0, 20}, {1, 2}, {3, 1}, {4, 2}, {5, 30}, {6, 60}, {7, 96}}, 1, 0,
+         {picture(211, 230, 0, 0), picture(192, 263, 0, 0)}},
+        {"burst with a spread past 60", 1, 2, {{0, 20}, {1, 2}, {3, 1}, {4, 2}, {5, 30}, {6, 61}, {7, 96}}, 1, 0,
+         {picture(215, 224, 0, 0), picture(184, 275, 0, 0)}},
         // h = 5, k = 1 x 32 / 5 + 1 = 7, n = 10 x 7 = 70: each edge moves to c + ((v - c) x 60 + 69) / 70,
         // truncated: -20 gives -1131 / 70 = -16, 20 gives 1269 / 70 = 18.
         {"mosaic at the start", 2, 0, {{3, 10}}, 1, 0, {copy(SRECT{180, 230, 220, 270}, SRECT{184, 234, 218, 268})}},
@@ -465,6 +476,99 @@ TEST_F(EFFECTS, PictureScatterDrawsItsCopies)
         if (mode == 1 || mode == 4) {
             EXPECT_EQ(recorder.count(EFCCALL::PICTURE), 4u) << mode;
         }
+    }
+}
+
+// The kinds that spread over the element take its width and height as at least 32 each: an
+// element 0, 20 or 31 wide (or high) draws as one 32 wide (or high). One pixel more draws
+// otherwise where the kind takes the whole size, two more where it takes half of it; 0 where the
+// kind does not take that side.
+TEST_F(EFFECTS, SmallElementsSpreadAsThirtyTwoSquare)
+{
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .duration = 10})});
+    struct ROW {
+        const char *name;
+        int kind, mode;
+        std::vector<std::pair<int, int>> params; // (index, value)
+        int32_t widerw, widerh;                  // the first width and height that draw otherwise
+    };
+    const std::vector<ROW> rows = {
+        {"scatter in the rectangle", 1, 1, {{3, 4}}, 33, 33},
+        // P7 < 0: the stream is as wide as the element's ellipse across its direction.
+        {"stream across", 1, 3, {{0, 90}, {3, 1}, {4, 2}, {7, -1}}, 33, 0},
+        {"stream down", 1, 3, {{0, 0}, {3, 1}, {4, 2}, {7, -1}}, 0, 33},
+        {"drift in the element's box", 1, 4, {{2, 1}, {3, 3}}, 33, 33},
+        {"mosaic", 2, 0, {{3, 10}}, 34, 34},
+        {"inversion", 3, 0, {}, 34, 34},
+        // P6, P7 = -60: the chain spans the whole width or height, one point a pixel.
+        {"chain along y", 4, 0, {{3, 1}, {6, -60}, {7, -60}}, 0, 34},
+        {"chain along x", 4, 4, {{3, 1}, {6, -60}, {7, -60}}, 34, 0},
+    };
+    auto drawn = [&](const ROW &row, int32_t width, int32_t height) {
+        SEFCLOAD r = layer(row.kind, row.mode, 10);
+        r.efcc.set16(0, 0);
+        r.efcc.set16(2, 1);
+        for (auto [i, v] : row.params)
+            r.efcc.set16(size_t(16 + 2 * i), v);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        e.targets[0].elements[0].rect.width = width;
+        e.targets[0].elements[0].rect.height = height;
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        std::vector<std::tuple<int, int, SRECT, SRECT, int32_t, int32_t>> out;
+        for (const EFCCALL &c : recorder.calls)
+            out.emplace_back(int(c.kind), c.vertices, c.rect, c.rect2, c.a, c.b);
+        return out;
+    };
+    for (const ROW &row : rows) {
+        const auto square = drawn(row, 32, 32);
+        ASSERT_FALSE(square.empty()) << row.name;
+        for (int32_t size : {0, 20, 31}) {
+            EXPECT_EQ(drawn(row, size, 32), square) << row.name << " " << size << " wide";
+            EXPECT_EQ(drawn(row, 32, size), square) << row.name << " " << size << " high";
+        }
+        if (row.widerw) {
+            EXPECT_NE(drawn(row, row.widerw, 32), square) << row.name;
+        }
+        if (row.widerh) {
+            EXPECT_NE(drawn(row, 32, row.widerh), square) << row.name;
+        }
+    }
+}
+
+// With placement bit 1 a particle leaves its own path for the area: at frame 0 (t = M) it sits
+// on the area's centre, at frame 3 (t = 6 of M = 9) a third of the way from it. Both the element
+// and the area are in view coordinates: element (200, 250) and area (100, 150), seen from
+// (20, 10). Radius 30 at angle 0: the path's point is (180 + 30, 240).
+TEST_F(EFFECTS, ParticlesConvergeOnTheAreaSeenFromTheView)
+{
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .duration = 10})});
+    SEFCLOAD r = layer(1, 2, 10);
+    r.efcc.set16(0, 0);
+    r.efcc.set16(2, 1);
+    r.efcc.set8(6, 0x02);
+    r.efcc.set16(16 + 2 * 3, 1);
+    r.efcc.set16(16 + 2 * 4, 1);
+    r.efcc.set16(16 + 2 * 5, 30);
+    records[1] = r;
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    e.targets[0] = target();
+    e.targets[0].area = SEFCRECT{100, 150, 40, 40};
+    const struct {
+        int frame;
+        int32_t x, y;
+    } rows[] = {{0, 80, 140}, {3, (210 * 3 + 80 * 6) / 9, (240 * 3 + 140 * 6) / 9}};
+    int at = 0;
+    for (const auto &row : rows) {
+        for (; at < row.frame; at++)
+            e.step();
+        recorder.calls.clear();
+        e.draw(20, 10, style);
+        ASSERT_EQ(recorder.count(EFCCALL::PICTURE), 1u) << row.frame;
+        EXPECT_EQ(recorder.calls[0].a, row.x) << row.frame;
+        EXPECT_EQ(recorder.calls[0].b, row.y) << row.frame;
     }
 }
 
