@@ -446,11 +446,14 @@ TEST_F(Battle, TheGaugeRunsForPresentBattlersWhoseConditionsDoNotStopIt)
                 b.conds.set(c.cond, 1);
             b.points.set(entry, c.start);
         }
+        // Whatever state it was left in, the battler the gauge picks starts at the turn start.
+        battle->state(2).actionstate = 7;
         battle->step();
         for (size_t i = 0; i < std::size(cases); ++i)
             EXPECT_EQ(battle->battlers[i]->points.get(entry), cases[i].after) << i << " " << entry;
         // The first full gauge in list order acts.
         EXPECT_EQ(battle->acting, 2) << entry;
+        EXPECT_EQ(battle->state(2).actionstate, 0) << entry;
     }
 }
 
@@ -1648,6 +1651,9 @@ TEST_F(Battle, AReflectedActionComesBackOnItsUser)
     EXPECT_EQ(battle->reflected, nullptr);
     EXPECT_EQ(battle->acting, 0);
     EXPECT_EQ(battle->state(0).extra, 1);
+    // It comes in for its check, aimed at its user.
+    EXPECT_EQ(battle->state(0).actionstate, 3);
+    EXPECT_EQ(battle->state(0).presettarget, 0);
     for (int k = 0; k < 5 && battle->acting >= 0; ++k)
         battle->stepaction(0);
     EXPECT_EQ(hitlist, (std::vector<int>{0, 0}));
