@@ -1080,3 +1080,61 @@ TEST_F(EFFECTS, SoundRepeatsByPeriodAndRepeatsTable)
         EXPECT_EQ(heard, row.frames) << row.period << " " << row.repeats;
     }
 }
+
+// Tiles fade in over their first P6 frames and out over their last P6 ones: f x 255 / P6 while
+// that is below 255, else (L - f - 1) x 255 / P6 while that is, else 255 (L = 10, P6 = 4).
+TEST_F(EFFECTS, TilesFadeInAndOutOverTheirLastParameter)
+{
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 16, .height = 10, .duration = 10})});
+    SEFCLOAD r = layer(1, 5, 10);
+    r.efcc.set16(0, 0);
+    r.efcc.set16(16 + 2 * 6, 4);
+    records[1] = r;
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    e.targets[0] = target();
+    const int want[10] = {0, 63, 127, 191, 255, 255, 191, 127, 63, 0};
+    for (int f = 0; f < 10; f++) {
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        ASSERT_EQ(recorder.count(EFCCALL::FRAME), 1u) << f;
+        EXPECT_EQ(recorder.find(EFCCALL::FRAME)->alpha, want[f]) << f;
+        e.step();
+    }
+}
+
+// Scattered lines of kind 5 (no mode bit 2) cross the whole screen {96, 136, 416, 376} in the
+// cycling colour (black at frame 0), P3 of them at d = sinscaled(10 f + i) mod P6 - P6 / 2 from
+// the element's centre (200, 250): sinscaled(0), (1), (2) end in 0, 2 and 3, sinscaled(10), (11),
+// (12) in 8, 5 and 3. Mode bit 0 stands them upright. A P6 of 1 puts every line through the centre.
+TEST_F(EFFECTS, ScatteredLinesCrossTheScreen)
+{
+    const struct {
+        int mode, P6, frame;
+        std::vector<std::pair<float, float>> points;
+    } rows[] = {
+        {0, 10, 0, {{96, 245}, {416, 245}, {96, 247}, {416, 247}, {96, 248}, {416, 248}}},
+        {1, 10, 0, {{195, 136}, {195, 376}, {197, 136}, {197, 376}, {198, 136}, {198, 376}}},
+        {0, 10, 1, {{96, 253}, {416, 253}, {96, 250}, {416, 250}, {96, 248}, {416, 248}}},
+        {0, 1, 0, {{96, 250}, {416, 250}, {96, 250}, {416, 250}, {96, 250}, {416, 250}}},
+        {1, 1, 0, {{200, 136}, {200, 376}, {200, 136}, {200, 376}, {200, 136}, {200, 376}}},
+    };
+    for (const auto &row : rows) {
+        SEFCLOAD r = layer(5, row.mode, 10);
+        r.efcc.set16(16 + 2 * 3, 3);
+        r.efcc.set16(16 + 2 * 6, row.P6);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        for (int f = 0; f < row.frame; f++)
+            e.step();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        ASSERT_EQ(recorder.count(EFCCALL::LINES), 1u) << row.mode << " " << row.P6;
+        std::vector<std::pair<float, float>> got;
+        for (const omra::GLVERTEX &v : recorder.find(EFCCALL::LINES)->points) {
+            got.emplace_back(v.x, v.y);
+            EXPECT_EQ(v.colour, 0xFF000000u) << row.mode << " " << row.P6;
+        }
+        EXPECT_EQ(got, row.points) << row.mode << " " << row.P6;
+    }
+}
