@@ -1659,6 +1659,29 @@ TEST_F(Battle, AReflectedActionComesBackOnItsUser)
     EXPECT_EQ(hitlist, (std::vector<int>{0, 0}));
 }
 
+// A reflected action comes back on a user in the second out state, who is not knocked out; on a
+// knocked-out user it is dropped and nobody acts.
+TEST_F(Battle, AReflectedActionComesBackOnlyOnAUserThatIsNotKnockedOut)
+{
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    cond(1).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
+    CBCHARA &u = add(0);
+    CBCHARA &r = add(1);
+    int16_t hit = addskill(2);
+    for (int16_t held : {int16_t(1), int16_t(0)}) {
+        u.conds.clear();
+        u.conds.set(held, 1);
+        battle->acting = -1;
+        battle->state(0).action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &u);
+        static_cast<SBATTLERSET &>(*battle).queuerepeat(u, r);
+        ASSERT_NE(battle->reflected, nullptr) << held;
+        battle->state(0).action.reset();
+        battle->step();
+        EXPECT_EQ(battle->reflected, nullptr) << held;
+        EXPECT_EQ(battle->acting, held == 1 ? 0 : -1) << held;
+    }
+}
+
 TEST_F(Battle, TheBattleMenuIsASelectBoxOfTwoEntries)
 {
     addmember();
