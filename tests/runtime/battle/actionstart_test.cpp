@@ -7,6 +7,7 @@
 #include "core/data/infoclasses.h"
 #include "core/data/memberlist.h"
 #include "runtime/battle/actionstart.h"
+#include "runtime/battle/battlehost.h"
 #include "runtime/battle/enemyaction.h"
 #include "runtime/battle/enemyload.h"
 #include "runtime/dialogs/actiontests.h"
@@ -141,6 +142,10 @@ TEST_F(ActionStart, ListSkillsAndItems)
     EXPECT_EQ(useitem(b, &owner, 0, 2), ACTIONNOTSTARTED);
     EXPECT_NE(shown(owner).find("Stone cannot be used."), std::string::npos) << shown(owner);
     EXPECT_EQ(useitem(b, &owner, 5, 2), ACTIONNOTSTARTED);
+    // The battle's item list refuses it with the same text.
+    SSTR refusal;
+    EXPECT_FALSE(battlehost(*battle).useitem(0, 0, refusal, nullptr));
+    EXPECT_STREQ(refusal.c_str(), "Stone cannot be used.");
     // An item with a use starts it under the item's name.
     SITEMINFO *potion = gamedb.items.atgrow(1);
     potion->names.add("Potion");

@@ -446,11 +446,14 @@ TEST_F(Battle, TheGaugeRunsForPresentBattlersWhoseConditionsDoNotStopIt)
                 b.conds.set(c.cond, 1);
             b.points.set(entry, c.start);
         }
+        // Whatever state it was left in, the battler the gauge picks starts at the turn start.
+        battle->state(2).actionstate = 7;
         battle->step();
         for (size_t i = 0; i < std::size(cases); ++i)
             EXPECT_EQ(battle->battlers[i]->points.get(entry), cases[i].after) << i << " " << entry;
         // The first full gauge in list order acts.
         EXPECT_EQ(battle->acting, 2) << entry;
+        EXPECT_EQ(battle->state(2).actionstate, 0) << entry;
     }
 }
 
@@ -1648,9 +1651,35 @@ TEST_F(Battle, AReflectedActionComesBackOnItsUser)
     EXPECT_EQ(battle->reflected, nullptr);
     EXPECT_EQ(battle->acting, 0);
     EXPECT_EQ(battle->state(0).extra, 1);
+    // It comes in for its check, aimed at its user.
+    EXPECT_EQ(battle->state(0).actionstate, 3);
+    EXPECT_EQ(battle->state(0).presettarget, 0);
     for (int k = 0; k < 5 && battle->acting >= 0; ++k)
         battle->stepaction(0);
     EXPECT_EQ(hitlist, (std::vector<int>{0, 0}));
+}
+
+// A reflected action comes back on a user in the second out state, who is not knocked out; on a
+// knocked-out user it is dropped and nobody acts.
+TEST_F(Battle, AReflectedActionComesBackOnlyOnAUserThatIsNotKnockedOut)
+{
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    cond(1).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
+    CBCHARA &u = add(0);
+    CBCHARA &r = add(1);
+    int16_t hit = addskill(2);
+    for (int16_t held : {int16_t(1), int16_t(0)}) {
+        u.conds.clear();
+        u.conds.set(held, 1);
+        battle->acting = -1;
+        battle->state(0).action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &u);
+        static_cast<SBATTLERSET &>(*battle).queuerepeat(u, r);
+        ASSERT_NE(battle->reflected, nullptr) << held;
+        battle->state(0).action.reset();
+        battle->step();
+        EXPECT_EQ(battle->reflected, nullptr) << held;
+        EXPECT_EQ(battle->acting, held == 1 ? 0 : -1) << held;
+    }
 }
 
 TEST_F(Battle, TheBattleMenuIsASelectBoxOfTwoEntries)

@@ -171,6 +171,30 @@ TEST_F(BattleWorld, WaitingForDownMotions)
     EXPECT_EQ(flag(2), 1);
 }
 
+// The presence commands' scene entries: a battler that comes or goes is no longer shown; one
+// that appears from nothing is neither visible nor has a picture, though still counted as shown,
+// so that its next pose update plays the re-appear motion.
+TEST_F(BattleWorld, PresenceLeavesTheBattlerHiddenOrWithoutAPicture)
+{
+    add(1);
+    add(1);
+    SBCHARAVIEW &gone = battle->state(0).view, &back = battle->state(1).view;
+    gone.shown = 1;
+    evworld.battlerhidden(battle.get(), 0);
+    EXPECT_EQ(gone.shown, 0);
+    back.shown = 1;
+    back.visible = 1;
+    back.sprite.base = 12;
+    evworld.battlerappears(battle.get(), 1);
+    EXPECT_EQ(back.visible, 0);
+    EXPECT_EQ(back.sprite.base, 0xFFFF);
+    EXPECT_EQ(back.shown, 1);
+    // Indexes outside the battle change nothing.
+    evworld.battlerappears(battle.get(), 2);
+    evworld.battlerhidden(battle.get(), -1);
+    EXPECT_EQ(back.shown, 1);
+}
+
 TEST_F(BattleWorld, RewardsGoToTheCurrentParty)
 {
     parties.atgrow(0);

@@ -12,6 +12,7 @@ struct EFCCALL {
     enum KIND { LINES, TRIANGLES, FILL, NEGATE, COPY, SHAKE, PICTURE, FRAME } kind = LINES;
     int vertices = 0;     // lists
     int64_t dropped = 0;  // lists: vertices offered past the list's limit
+    std::vector<omra::GLVERTEX> points; // lists: the vertices themselves
     SRECT rect;           // fill, negate; copy: the destination
     SRECT rect2;          // copy: the smaller rectangle
     uint32_t colour = 0;  // fill, negate
@@ -31,8 +32,14 @@ public:
         EFCCALL &c = add(EFCCALL::LINES);
         c.vertices = list.count();
         c.dropped = list.overflow();
+        c.points.assign(list.data(), list.data() + list.count());
     }
-    void triangles(const SVERTEXLIST &list) override { add(EFCCALL::TRIANGLES).vertices = list.count(); }
+    void triangles(const SVERTEXLIST &list) override
+    {
+        EFCCALL &c = add(EFCCALL::TRIANGLES);
+        c.vertices = list.count();
+        c.points.assign(list.data(), list.data() + list.count());
+    }
     void fill(uint32_t colour, int alpha, const SRECT &r) override
     {
         EFCCALL &c = add(EFCCALL::FILL);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "converter/consttable.h"
@@ -127,6 +128,36 @@ TEST_F(EnemyRisks, CounterRisksKeepCarefulEnemiesAway)
     e.points.set(hp, 100);
     foe.result.dmgc.set8(SDMG::COUNTERMARKS, 0x01);
     EXPECT_EQ(targetrisk(e, foe, burn), 0);
+}
+
+// An enemy with "atenctr2" first draws among its risk-free rules only: burn would meet the foe's
+// counter, smite would not, so smite is drawn however heavily burn weighs. With only burn the
+// first pass finds nothing, and the second (no counter test) takes it.
+TEST_F(EnemyRisks, ACarefulEnemyFirstDrawsAmongRiskFreeRulesOnly)
+{
+    CBCHARA &foe = add(0, 40, 50);
+    foe.conds.set(counter, 1);
+    CBCHARA &e = add(1, 1, 100);
+    e.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, ACTSAFEFIRST);
+    SSKILLUSE risky = plainrule(skillid("burn"));
+    risky.frequency = 99;
+    e.current.skilluse.add(risky);
+    e.current.skilluse.add(plainrule(skillid("smite")));
+    auto drawn = [&](uint32_t seed) {
+        setrandseed(seed);
+        battle->state(1).action.reset();
+        battle->state(1).actionstate = 1;
+        choosecommand(*battle, 1);
+        return battle->state(1).action ? std::string(battle->state(1).action->getname().c_str()) : std::string();
+    };
+    const std::string smite = gamedb.skills.at(skillid("smite"))->getname().c_str();
+    const std::string burn = gamedb.skills.at(skillid("burn"))->getname().c_str();
+    ASSERT_NE(smite, burn);
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u})
+        EXPECT_EQ(drawn(seed), smite) << seed;
+    e.current.skilluse.items.pop_back();
+    for (uint32_t seed : {1u, 2u})
+        EXPECT_EQ(drawn(seed), burn) << seed;
 }
 
 // Poison of power 1 against a condition defence of 1000 almost never takes in a trial, but the

@@ -424,6 +424,53 @@ TEST_F(PlayerCommands, ResultsShowTheirPopUpAndPose)
         EXPECT_EQ(sprite.oneshottime, 0) << int(level);
         EXPECT_EQ(sprite.loopcount, 0) << int(level);
     }
+    // With pictures for both looks the damaged and the healed pose play (a pose clears the hide
+    // time). A battler that holds "nra" (condition flag 8) both before and after its result plays
+    // neither: a damaged one stays hidden for the look's time. Losing or gaining it with the
+    // result is not holding it throughout.
+    const int16_t nra = gamedb.conds.count();
+    gamedb.conds.atgrow(nra)->condc.set32(SCONDINFO::FLAGS, CONDNOPOSE);
+    gamedb.critical.rows.clear();
+    gamedb.block.rows.clear();
+    slime.current.pictures.battlepics.add(SSRCIND{40, 21});
+    slime.current.pictures.battlepics.add(SSRCIND{41, 22});
+    gamedb.base.damageaction[0] = 40;
+    gamedb.base.recoveraction[0] = 41;
+    gamedb.base.recoveraction[1] = 3;
+    slime.conds2.clear();
+    struct POSECASE {
+        const char *name;
+        int32_t change;
+        int16_t held, gained; // nra before the result; its change in the result
+        uint16_t oneshot;
+        int16_t hide, loops;
+    };
+    for (const POSECASE &c : {
+             POSECASE{"damaged pose", -5, 0, 0, 21, 0, 2},
+             POSECASE{"healed pose", 5, 0, 0, 22, 0, 3},
+             POSECASE{"damaged under nra", -5, 1, 0, 0xFFFE, 7, 2},
+             POSECASE{"healed under nra", 5, 1, 0, 0xFFFE, 3, 4},
+             POSECASE{"damaged, nra lifted", -5, 1, -1, 21, 0, 2},
+             POSECASE{"healed, nra lifted", 5, 1, -1, 22, 0, 3},
+             POSECASE{"damaged, nra gained", -5, 0, 1, 21, 0, 2},
+             POSECASE{"healed, nra gained", 5, 0, 1, 22, 0, 3},
+         }) {
+        slime.conds.clear();
+        if (c.held)
+            slime.conds.set(nra, c.held);
+        sprite.oneshot = 5;
+        sprite.oneshottime = 3;
+        sprite.loopcount = 4;
+        SDMG r;
+        r.points.set(hitpoints, c.change);
+        if (c.gained)
+            r.conds.set(nra, c.gained);
+        presentationshowresult(*battle, slime, r);
+        EXPECT_EQ(sprite.oneshot, c.oneshot) << c.name;
+        EXPECT_EQ(sprite.oneshottime, c.hide) << c.name;
+        EXPECT_EQ(sprite.loopcount, c.loops) << c.name;
+    }
+    slime.conds.clear();
 }
 
 // Inspecting: the cursor starts on the hero and moves over every battler on screen; the decide

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/data/battler.h"
@@ -366,6 +367,22 @@ TEST_F(EFFECTS, DrawingFollowsItsFormulas)
          {picture(215, 224, 0, 0), picture(184, 275, 0, 0)}},
         {"burst facing left", 1, 2, {{0, 20}, {1, 2}, {3, 1}, {4, 2}, {5, 30}, {7, 96}}, 255, 0,
          {picture(184, 224, 0, 24), picture(215, 275, 0, 24)}},
+        // A spread J = P6 (0 to 60) shortens the radius to sqrt(3600 - sinscaled(P3 x q + p) mod
+        // (60 J + 1)) / 60 of P5: sinscaled(0) = 2000000 and sinscaled(1) = 1540302 leave 473 and
+        // 540 mod 601, 1445 and 2675 mod 3601, so radii of 27.96 and 27.66, 23.21 and 15.21. A P6
+        // past 60 spreads nothing.
+        // With depth (mode 6, k = 3) the copy is drawn zoomed by z = (M + 3.2) / (t + 3.2) about
+        // (screen left + 20, screen top + 20), half the element's own size in: the path's point
+        // (230, 250) at radius 30, angle 0, lands at (116 + 114 x z x 0.8, 156 + 94 x z x 0.8);
+        // z = 1 at frame 0 (t = M = 9), 12.2 / 9.2 at frame 3 (t = 6).
+        {"burst with depth", 1, 6, {{3, 1}, {4, 1}, {5, 30}}, 1, 0, {picture(207, 231, 0, 0)}},
+        {"burst with depth later", 1, 6, {{3, 1}, {4, 1}, {5, 30}}, 1, 3, {picture(236, 255, 3, 0)}},
+        {"burst with a spread", 1, 2, {{0, 20}, {1, 2}, {3, 1}, {4, 2}, {5, 30}, {6, 10}, {7, 96}}, 1, 0,
+         {picture(214, 225, 0, 0), picture(185, 273, 0, 0)}},
+        {"burst with the widest spread", 1, 2, {{0, 20}, {1, 2}, {3, 1}, {4, 2}, {5, 30}, {6, 60}, {7, 96}}, 1, 0,
+         {picture(211, 230, 0, 0), picture(192, 263, 0, 0)}},
+        {"burst with a spread past 60", 1, 2, {{0, 20}, {1, 2}, {3, 1}, {4, 2}, {5, 30}, {6, 61}, {7, 96}}, 1, 0,
+         {picture(215, 224, 0, 0), picture(184, 275, 0, 0)}},
         // h = 5, k = 1 x 32 / 5 + 1 = 7, n = 10 x 7 = 70: each edge moves to c + ((v - c) x 60 + 69) / 70,
         // truncated: -20 gives -1131 / 70 = -16, 20 gives 1269 / 70 = 18.
         {"mosaic at the start", 2, 0, {{3, 10}}, 1, 0, {copy(SRECT{180, 230, 220, 270}, SRECT{184, 234, 218, 268})}},
@@ -465,6 +482,106 @@ TEST_F(EFFECTS, PictureScatterDrawsItsCopies)
         if (mode == 1 || mode == 4) {
             EXPECT_EQ(recorder.count(EFCCALL::PICTURE), 4u) << mode;
         }
+    }
+}
+
+// The kinds that spread over the element take its width and height as at least 32 each: an
+// element 0, 20 or 31 wide (or high) draws as one 32 wide (or high). One pixel more draws
+// otherwise where the kind takes the whole size, two more where it takes half of it; 0 where the
+// kind does not take that side.
+TEST_F(EFFECTS, SmallElementsSpreadAsThirtyTwoSquare)
+{
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .duration = 10})});
+    struct ROW {
+        const char *name;
+        int kind, mode;
+        std::vector<std::pair<int, int>> params; // (index, value)
+        int32_t widerw, widerh;                  // the first width and height that draw otherwise
+    };
+    const std::vector<ROW> rows = {
+        {"scatter in the rectangle", 1, 1, {{3, 4}}, 33, 33},
+        // P7 < 0: the stream is as wide as the element's ellipse across its direction.
+        {"stream across", 1, 3, {{0, 90}, {3, 1}, {4, 2}, {7, -1}}, 33, 0},
+        {"stream down", 1, 3, {{0, 0}, {3, 1}, {4, 2}, {7, -1}}, 0, 33},
+        {"drift in the element's box", 1, 4, {{2, 1}, {3, 3}}, 33, 33},
+        {"mosaic", 2, 0, {{3, 10}}, 34, 34},
+        {"inversion", 3, 0, {}, 34, 34},
+        // P6, P7 = -60: the chain spans the whole width and height, one point a pixel, and
+        // scatters across the other.
+        {"chain along y", 4, 0, {{3, 1}, {6, -60}, {7, -60}}, 33, 34},
+        {"chain along x", 4, 4, {{3, 1}, {6, -60}, {7, -60}}, 34, 33},
+        {"chain in an ellipse", 4, 8, {{3, 5}, {6, -60}, {7, -60}}, 33, 33},
+        {"chain in a rectangle", 4, 9, {{3, 5}, {6, -60}, {7, -60}}, 33, 33},
+    };
+    auto drawn = [&](const ROW &row, int32_t width, int32_t height) {
+        SEFCLOAD r = layer(row.kind, row.mode, 10);
+        r.efcc.set16(0, 0);
+        r.efcc.set16(2, 1);
+        for (auto [i, v] : row.params)
+            r.efcc.set16(size_t(16 + 2 * i), v);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        e.targets[0].elements[0].rect.width = width;
+        e.targets[0].elements[0].rect.height = height;
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        std::vector<std::tuple<int, int, SRECT, SRECT, int32_t, int32_t, std::vector<std::pair<float, float>>>> out;
+        for (const EFCCALL &c : recorder.calls) {
+            std::vector<std::pair<float, float>> points;
+            for (const omra::GLVERTEX &p : c.points)
+                points.emplace_back(p.x, p.y);
+            out.emplace_back(int(c.kind), c.vertices, c.rect, c.rect2, c.a, c.b, points);
+        }
+        return out;
+    };
+    for (const ROW &row : rows) {
+        const auto square = drawn(row, 32, 32);
+        ASSERT_FALSE(square.empty()) << row.name;
+        for (int32_t size : {0, 20, 31}) {
+            EXPECT_EQ(drawn(row, size, 32), square) << row.name << " " << size << " wide";
+            EXPECT_EQ(drawn(row, 32, size), square) << row.name << " " << size << " high";
+        }
+        if (row.widerw) {
+            EXPECT_NE(drawn(row, row.widerw, 32), square) << row.name;
+        }
+        if (row.widerh) {
+            EXPECT_NE(drawn(row, 32, row.widerh), square) << row.name;
+        }
+    }
+}
+
+// With placement bit 1 a particle leaves its own path for the area: at frame 0 (t = M) it sits
+// on the area's centre, at frame 3 (t = 6 of M = 9) a third of the way from it. Both the element
+// and the area are in view coordinates: element (200, 250) and area (100, 150), seen from
+// (20, 10). Radius 30 at angle 0: the path's point is (180 + 30, 240).
+TEST_F(EFFECTS, ParticlesConvergeOnTheAreaSeenFromTheView)
+{
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .duration = 10})});
+    SEFCLOAD r = layer(1, 2, 10);
+    r.efcc.set16(0, 0);
+    r.efcc.set16(2, 1);
+    r.efcc.set8(6, 0x02);
+    r.efcc.set16(16 + 2 * 3, 1);
+    r.efcc.set16(16 + 2 * 4, 1);
+    r.efcc.set16(16 + 2 * 5, 30);
+    records[1] = r;
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    e.targets[0] = target();
+    e.targets[0].area = SEFCRECT{100, 150, 40, 40};
+    const struct {
+        int frame;
+        int32_t x, y;
+    } rows[] = {{0, 80, 140}, {3, (210 * 3 + 80 * 6) / 9, (240 * 3 + 140 * 6) / 9}};
+    int at = 0;
+    for (const auto &row : rows) {
+        for (; at < row.frame; at++)
+            e.step();
+        recorder.calls.clear();
+        e.draw(20, 10, style);
+        ASSERT_EQ(recorder.count(EFCCALL::PICTURE), 1u) << row.frame;
+        EXPECT_EQ(recorder.calls[0].a, row.x) << row.frame;
+        EXPECT_EQ(recorder.calls[0].b, row.y) << row.frame;
     }
 }
 
@@ -804,5 +921,220 @@ TEST_F(EFFECTS, AnInversionCoversAtLeastThirtyTwoSquare)
         ASSERT_NE(n, nullptr) << c.width << " x " << c.height;
         EXPECT_EQ(n->rect, c.rect) << c.width << " x " << c.height;
         EXPECT_EQ(n->colour, 0xFFFFFFu);
+    }
+}
+
+// A band of kind 5 (mode bit 2) through the element's centre (200, 250), core P3 = 4 wide with
+// P4 = 2 edge strips a side, across the screen {96, 136, 416, 376}. Each rectangle is two
+// triangles from its top-left corner to its bottom-right one. The core is in colour A as stored,
+// the edges in colour B, or with mode bit 1 graded from A to B. Over P5 = 4 frames at either end
+// of the layer (length 10) the band opens and closes: h = 4 x f / 4 - 2, and 4 x (10 - f) / 4 - 2.
+TEST_F(EFFECTS, BandsOpenAndCloseWithTheirEdges)
+{
+    struct ROW {
+        const char *name;
+        int mode;
+        int32_t colourA, colourB;
+        int P5, frame;
+        std::vector<std::pair<SRECT, uint32_t>> rects; // core first, then each edge k from inside
+    };
+    const uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u;
+    auto across = [](int32_t top, int32_t bottom) { return SRECT{96, top, 416, bottom}; };
+    auto down = [](int32_t left, int32_t right) { return SRECT{left, 136, right, 376}; };
+    const std::vector<ROW> rows = {
+        {"across", 4, 0x0000FF, 0x00FF00, 0, 0,
+         {{across(248, 252), red}, {across(247, 248), green}, {across(252, 253), green},
+          {across(246, 247), green}, {across(253, 254), green}}},
+        {"down", 5, 0x0000FF, 0x00FF00, 0, 0,
+         {{down(198, 202), red}, {down(197, 198), green}, {down(202, 203), green},
+          {down(196, 197), green}, {down(203, 204), green}}},
+        // Edge 1 takes half of each: red 0x64 / 2, blue 0xC8 / 2; edge 2 is colour B.
+        {"graded edges", 6, 0x000064, 0xC80000, 0, 0,
+         {{across(248, 252), 0xFF640000u}, {across(247, 248), 0xFF320064u}, {across(252, 253), 0xFF320064u},
+          {across(246, 247), 0xFF0000C8u}, {across(253, 254), 0xFF0000C8u}}},
+        // Opening, h = -1: no core, and only the edge with h + k > 0.
+        {"opening", 4, 0x0000FF, 0x00FF00, 4, 1, {{across(249, 250), green}, {across(250, 251), green}}},
+        {"nearly open", 4, 0x0000FF, 0x00FF00, 4, 3,
+         {{across(249, 251), red}, {across(248, 249), green}, {across(251, 252), green},
+          {across(247, 248), green}, {across(252, 253), green}}},
+        {"open", 4, 0x0000FF, 0x00FF00, 4, 4,
+         {{across(248, 252), red}, {across(247, 248), green}, {across(252, 253), green},
+          {across(246, 247), green}, {across(253, 254), green}}},
+        {"still open", 4, 0x0000FF, 0x00FF00, 4, 6,
+         {{across(248, 252), red}, {across(247, 248), green}, {across(252, 253), green},
+          {across(246, 247), green}, {across(253, 254), green}}},
+        {"closing", 4, 0x0000FF, 0x00FF00, 4, 7,
+         {{across(249, 251), red}, {across(248, 249), green}, {across(251, 252), green},
+          {across(247, 248), green}, {across(252, 253), green}}},
+        // h = 0: the edges only.
+        {"nearly closed", 4, 0x0000FF, 0x00FF00, 4, 8,
+         {{across(249, 250), green}, {across(250, 251), green}, {across(248, 249), green},
+          {across(251, 252), green}}},
+        // Cycling colours: the core keeps colour A's bits, the edges cycle (red at frame 4).
+        {"cycling", 4, -1, -1, 0, 4,
+         {{across(248, 252), 0xFFFFFFFFu}, {across(247, 248), red}, {across(252, 253), red},
+          {across(246, 247), red}, {across(253, 254), red}}},
+    };
+    for (const ROW &row : rows) {
+        SEFCLOAD r = layer(5, row.mode, 10);
+        r.efcc.set16(16 + 2 * 3, 4);
+        r.efcc.set16(16 + 2 * 4, 2);
+        r.efcc.set16(16 + 2 * 5, row.P5);
+        r.efcc.set32(36, row.colourA);
+        r.efcc.set32(40, row.colourB);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        for (int f = 0; f < row.frame; f++)
+            e.step();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        ASSERT_EQ(recorder.count(EFCCALL::TRIANGLES), 1u) << row.name;
+        const std::vector<omra::GLVERTEX> &v = recorder.find(EFCCALL::TRIANGLES)->points;
+        ASSERT_EQ(v.size(), 6 * row.rects.size()) << row.name;
+        for (size_t k = 0; k < row.rects.size(); k++) {
+            const omra::GLVERTEX &tl = v[6 * k], &br = v[6 * k + 2];
+            EXPECT_EQ((SRECT{int32_t(tl.x), int32_t(tl.y), int32_t(br.x), int32_t(br.y)}), row.rects[k].first)
+                << row.name << " " << k;
+            EXPECT_EQ(tl.colour, row.rects[k].second) << row.name << " " << k;
+        }
+    }
+}
+
+// Rings of kind 6 around (200, 250): ring j has radius posmod(P4 x j - P2 x f, P3 x P4), in
+// colour B, then once more one pixel larger in colour A; a radius of 0 is left out. Each ring
+// starts at angle 0, (200 + r, 250), and has 4r segments: 8r points in the list.
+TEST_F(EFFECTS, RingsTakeTheirRadiiFromSpacingAndFrame)
+{
+    const uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u;
+    const struct {
+        int P2, frame;
+        std::vector<std::pair<int, uint32_t>> rings; // radius, colour
+    } rows[] = {
+        // Frame 0: radii 0 (left out) and 4, then 1 and 5.
+        {1, 0, {{4, green}, {1, red}, {5, red}}},
+        // Frame 1: 0 - 1 wraps to 7, 4 - 1 = 3.
+        {1, 1, {{7, green}, {3, green}, {8, red}, {4, red}}},
+        {-1, 1, {{1, green}, {5, green}, {2, red}, {6, red}}},
+        {0, 5, {{4, green}, {1, red}, {5, red}}},
+    };
+    for (const auto &row : rows) {
+        SEFCLOAD r = layer(6, 0, 10);
+        r.efcc.set16(16 + 2 * 2, row.P2);
+        r.efcc.set16(16 + 2 * 3, 2);
+        r.efcc.set16(16 + 2 * 4, 4);
+        r.efcc.set32(36, 0x0000FF);
+        r.efcc.set32(40, 0x00FF00);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        for (int f = 0; f < row.frame; f++)
+            e.step();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        ASSERT_EQ(recorder.count(EFCCALL::LINES), 1u);
+        const std::vector<omra::GLVERTEX> &v = recorder.find(EFCCALL::LINES)->points;
+        size_t at = 0;
+        for (auto [radius, colour] : row.rings) {
+            ASSERT_LT(at, v.size()) << row.P2 << " " << row.frame << " " << radius;
+            EXPECT_FLOAT_EQ(v[at].x, float(200 + radius)) << row.P2 << " " << row.frame << " " << radius;
+            EXPECT_FLOAT_EQ(v[at].y, 250.0f) << row.P2 << " " << row.frame << " " << radius;
+            EXPECT_EQ(v[at].colour, colour) << row.P2 << " " << row.frame << " " << radius;
+            at += size_t(8 * radius);
+        }
+        EXPECT_EQ(at, v.size()) << row.P2 << " " << row.frame;
+    }
+}
+
+// A layer's sound plays at frame 0 and then every period frames while frame / period stays within
+// the repeats (a signed byte); a period of 0 plays it once.
+TEST_F(EFFECTS, SoundRepeatsByPeriodAndRepeatsTable)
+{
+    const struct {
+        int period, repeats;
+        std::vector<int> frames;
+    } rows[] = {
+        {1, 2, {0, 1, 2}},
+        {1, 0, {0}},
+        {4, 10, {0, 4, 8, 12, 16}},
+        {5, 1, {0, 5}},
+        {0, 5, {0}},
+        {3, -1, {0}},
+        // A negative period still divides its multiples, each with a quotient below the repeats.
+        {-3, 2, {0, 3, 6, 9, 12, 15, 18}},
+    };
+    for (const auto &row : rows) {
+        SEFCLOAD r = layer(0, 0, 20, 2);
+        r.efcc.set8(12, uint8_t(row.repeats));
+        r.efcc.set16(14, row.period);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 0);
+        std::vector<int> heard;
+        soundqueue = SINDEXCOMBI();
+        for (int f = 0; f < 20; f++) {
+            e.step();
+            if (soundqueue.contains(2))
+                heard.push_back(f);
+            soundqueue = SINDEXCOMBI();
+        }
+        EXPECT_EQ(heard, row.frames) << row.period << " " << row.repeats;
+    }
+}
+
+// Tiles fade in over their first P6 frames and out over their last P6 ones: f x 255 / P6 while
+// that is below 255, else (L - f - 1) x 255 / P6 while that is, else 255 (L = 10, P6 = 4).
+TEST_F(EFFECTS, TilesFadeInAndOutOverTheirLastParameter)
+{
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 16, .height = 10, .duration = 10})});
+    SEFCLOAD r = layer(1, 5, 10);
+    r.efcc.set16(0, 0);
+    r.efcc.set16(16 + 2 * 6, 4);
+    records[1] = r;
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    e.targets[0] = target();
+    const int want[10] = {0, 63, 127, 191, 255, 255, 191, 127, 63, 0};
+    for (int f = 0; f < 10; f++) {
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        ASSERT_EQ(recorder.count(EFCCALL::FRAME), 1u) << f;
+        EXPECT_EQ(recorder.find(EFCCALL::FRAME)->alpha, want[f]) << f;
+        e.step();
+    }
+}
+
+// Scattered lines of kind 5 (no mode bit 2) cross the whole screen {96, 136, 416, 376} in the
+// cycling colour (black at frame 0), P3 of them at d = sinscaled(10 f + i) mod P6 - P6 / 2 from
+// the element's centre (200, 250): sinscaled(0), (1), (2) end in 0, 2 and 3, sinscaled(10), (11),
+// (12) in 8, 5 and 3. Mode bit 0 stands them upright. A P6 of 1 puts every line through the centre.
+TEST_F(EFFECTS, ScatteredLinesCrossTheScreen)
+{
+    const struct {
+        int mode, P6, frame;
+        std::vector<std::pair<float, float>> points;
+    } rows[] = {
+        {0, 10, 0, {{96, 245}, {416, 245}, {96, 247}, {416, 247}, {96, 248}, {416, 248}}},
+        {1, 10, 0, {{195, 136}, {195, 376}, {197, 136}, {197, 376}, {198, 136}, {198, 376}}},
+        {0, 10, 1, {{96, 253}, {416, 253}, {96, 250}, {416, 250}, {96, 248}, {416, 248}}},
+        {0, 1, 0, {{96, 250}, {416, 250}, {96, 250}, {416, 250}, {96, 250}, {416, 250}}},
+        {1, 1, 0, {{200, 136}, {200, 376}, {200, 136}, {200, 376}, {200, 136}, {200, 376}}},
+    };
+    for (const auto &row : rows) {
+        SEFCLOAD r = layer(5, row.mode, 10);
+        r.efcc.set16(16 + 2 * 3, 3);
+        r.efcc.set16(16 + 2 * 6, row.P6);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        for (int f = 0; f < row.frame; f++)
+            e.step();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        ASSERT_EQ(recorder.count(EFCCALL::LINES), 1u) << row.mode << " " << row.P6;
+        std::vector<std::pair<float, float>> got;
+        for (const omra::GLVERTEX &v : recorder.find(EFCCALL::LINES)->points) {
+            got.emplace_back(v.x, v.y);
+            EXPECT_EQ(v.colour, 0xFF000000u) << row.mode << " " << row.P6;
+        }
+        EXPECT_EQ(got, row.points) << row.mode << " " << row.P6;
     }
 }
