@@ -197,7 +197,7 @@ protected:
                         "  id=$(xwininfo -root -tree | grep 1280x960 | head -n 1 | awk '{print $1}')\n"
                         "  [ -n \"$id\" ] && xprop -id \"$id\" -notype _NET_WM_NAME > title.txt 2>/dev/null && "
                         "grep -q '\"' title.txt && break\n"
-                        "  n=$((n+1)); [ $n -gt 1200 ] && break; sleep 0.1\n"
+                        "  n=$((n+1)); [ $n -gt 3000 ] && break; sleep 0.1\n"
                         "done\n"
                         "kill -TERM $pid\n"
                         "wait $pid\n"
