@@ -195,6 +195,27 @@ TEST_F(Conditions, ConditionTableWithoutItsNumber)
     }
 }
 
+// The point value of field 8 and the point-value range of field 18 end at a "," or at a ")":
+// a ")" behind either ends the field, and the next field follows it.
+TEST_F(Conditions, PointValueAndRangeEndAtAClosingBracket)
+{
+    std::string line = "a, A, , ";
+    for (int i = 1; i <= 27; i++)
+        line += i == 8 ? ",mp:7)" : i == 18 ? ",hp:0.25-0.5)" : i == 9 || i == 19 ? "" : ",";
+    line += ",,t";
+    REPORTCAPTURE capture;
+    SCONDINFO r;
+    char *cursor = line.data();
+    loadcondition(r, cursor, "c", 0);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    EXPECT_EQ(r.condc.get16(20), 1);
+    EXPECT_EQ(r.condc.get32(24), 7);
+    EXPECT_EQ(r.condc.get16(40), 0);
+    EXPECT_EQ(r.condc.get32(44), 1800);
+    EXPECT_EQ(r.condc.get32(48), 900);
+    EXPECT_EQ(r.text, "t");
+}
+
 // A condition line "a" whose field k (1 to 27) holds value; every other field is empty.
 std::string condwith(int k, const std::string &value)
 {
