@@ -549,6 +549,7 @@ TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
     GET influence = [](const SGAMEDB &db) -> int64_t { return db.base.condresinfluence; };
     GET limit = [](const SGAMEDB &db) -> int64_t { return db.base.resistlimit; };
     GET mindamage = [](const SGAMEDB &db) -> int64_t { return db.base.mindamage; };
+    GET hitrate = [](const SGAMEDB &db) -> int64_t { return db.base.minhitrate; };
     GET box1 = [](const SGAMEDB &db) -> int64_t { return db.base.boxheights[0]; };
     GET box2 = [](const SGAMEDB &db) -> int64_t { return db.base.boxheights[1]; };
     GET mode = [](const SGAMEDB &db) -> int64_t { return db.base.debugmode; };
@@ -599,6 +600,15 @@ TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
         {57, "0", mindamage, 0, 0},
         {57, "-inf", mindamage, -1, 0},
         {57, "-0.5", mindamage, 0, 1},
+        // The hit rate is the same bounded rate.
+        {58, ",1,0,0,4", hitrate, 0, 0},
+        {58, "0.5,1,0,0,4", hitrate, 1800, 0},
+        {58, "max,1,0,0,4", hitrate, 3600, 0},
+        {58, "min,1,0,0,4", hitrate, 0, 0},
+        {58, "inf,1,0,0,4", hitrate, 3601, 0},
+        {58, "-inf,1,0,0,4", hitrate, -1, 0},
+        {58, "2,1,0,0,4", hitrate, 3600, 1},
+        {58, "-0.5,1,0,0,4", hitrate, 0, 1},
         // Box heights default to 16.
         {29, ",5", box1, 16, 0},
         {29, "5,", box1, 5, 0},

@@ -9,6 +9,7 @@
 #include "converter/progress.h"
 #include "converter/recordline.h"
 #include "converter/usage.h"
+#include "converter/valueparsers.h"
 #include "core/base/report.h"
 #include "core/data/infoclasses.h"
 #include "infolistfixture.h"
@@ -214,6 +215,23 @@ TEST_F(Conditions, PointValueAndRangeEndAtAClosingBracket)
     EXPECT_EQ(r.condc.get32(44), 1800);
     EXPECT_EQ(r.condc.get32(48), 900);
     EXPECT_EQ(r.text, "t");
+}
+
+// A condition or element table belongs to no record: "*self" names nothing in it. The table is
+// sorted by key.
+TEST_F(Conditions, ConditionAndElementTablesSortedWithoutSelf)
+{
+    REPORTCAPTURE capture;
+    SSRCSHORTARRAY conds;
+    parseconds(conds, "(stun, *self:2, poison:3)", "ctx");
+    ASSERT_EQ(conds.count(), 2);
+    EXPECT_EQ(conds[0], (SSRCSHORT{0, 3}));
+    EXPECT_EQ(conds[1], (SSRCSHORT{2, 1}));
+    SSRCSHORTARRAY elems;
+    parseelems(elems, "(frost:4, *self:2, flame)", "ctx");
+    ASSERT_EQ(elems.count(), 2);
+    EXPECT_EQ(elems[0], (SSRCSHORT{0, 1}));
+    EXPECT_EQ(elems[1], (SSRCSHORT{1, 4}));
 }
 
 // A condition line "a" whose field k (1 to 27) holds value; every other field is empty.

@@ -214,6 +214,17 @@ TEST_F(PictureDefs, SettingReports)
     }
 }
 
+// The number of directions runs from 1 to 48: both ends are kept without a word.
+TEST_F(PictureDefs, DirectionCountsAtTheirBounds)
+{
+    for (int d : {1, 48}) {
+        REPORTCAPTURE capture;
+        SANIPICT p = picture(HERO + ", direc=" + std::to_string(d) + ")", "1");
+        EXPECT_TRUE(capture.texts().empty()) << d;
+        EXPECT_EQ(p.pict.directions, d);
+    }
+}
+
 // The explicit frames, the animation control and the effect rectangle report under their own names.
 TEST_F(PictureDefs, PartReportsNameThePart)
 {
