@@ -92,6 +92,12 @@ TEST_F(InfoLists, StatusLimits)
     loadstat(r, at("str, Strength, , , -100000000, 5, 0, , ."), "stat.txt", 0);
     EXPECT_EQ(r.statinfoc.getreal(0), -99999999.0);
     EXPECT_EQ(capture.texts(), V{"stat.txt「str」：下限「-99999999」に満たない値「-100000000.000000」が指定されています。"});
+    // Each limit field also takes the other bound's word, as a bounded real does.
+    capture.clear();
+    loadstat(r, at("str, Strength, , , max, -max, 0, , ."), "stat.txt", 0);
+    EXPECT_EQ(r.statinfoc.getreal(0), 99999999.0);
+    EXPECT_EQ(r.statinfoc.getreal(8), -99999999.0);
+    EXPECT_EQ(capture.texts(), V{});
 }
 
 // Both limits are bounded from -99999999 to 99999999: rows at each bound and past it, in either field.

@@ -257,4 +257,19 @@ TEST_F(RecordLines, EachSwitchScopeAppliesOnlyItsOwnLines)
     }
 }
 
+// A lone sign as a switch value is parseint's default 0 ("+") or minus it ("-"): both clear.
+TEST_F(RecordLines, SwitchValueOfALoneSignClearsTheBit)
+{
+    game.write("t_info/sw.txt", "<sw>\nsa, gate, 1, +\nsb, gate, 2, -\n");
+    REPORTCAPTURE capture;
+    SFGETSTK reader;
+    ASSERT_TRUE(openreport(reader, "t_info/sw.txt"));
+    reader.nextline();
+    SLONGVECTOR bits;
+    bits.set(1, 0xFF);
+    readswitches(reader, "door,gate,", bits, 0, "ctx");
+    EXPECT_EQ(bits.get(1), 0xF9);
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 } // namespace

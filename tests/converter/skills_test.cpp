@@ -148,6 +148,28 @@ TEST_F(Skills, ActivationCountAtLeastOneAndHeldInItsByte)
     }
 }
 
+// An escape's first two values are rates in 1/3600, the next two plain integers, each "inf" for
+// 100000000; an unknown damage-equation set is stored as 0.
+TEST_F(Skills, EscapeValuesAndAnUnknownEquationSet)
+{
+    REPORTCAPTURE capture;
+    SSKILLINFO0 s;
+    parse(s, "escp, , , , , , , 1, 1, 3, inf, zz, , , , )");
+    EXPECT_EQ(s.sk0body.get32(0), 3600);
+    EXPECT_EQ(s.sk0body.get32(4), 3600);
+    EXPECT_EQ(s.basic[0], 3);
+    EXPECT_EQ(s.basic[1], 100000000);
+    EXPECT_EQ(s.k0c.get16(SKOUKA0_C::KEY), 0);
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：キー「zz」が見つかりません。"}));
+    SSKILLINFO0 t;
+    parse(t, "escp, , , , , , , inf, inf, 7, 0, magic, , , , )");
+    EXPECT_EQ(t.sk0body.get32(0), 100000000);
+    EXPECT_EQ(t.sk0body.get32(4), 100000000);
+    EXPECT_EQ(t.basic[0], 7);
+    EXPECT_EQ(t.basic[1], 0);
+    EXPECT_EQ(t.k0c.get16(SKOUKA0_C::KEY), 1);
+}
+
 TEST_F(Skills, ItemUseEffectConsumesItselfAndMarksItems)
 {
     REPORTCAPTURE capture;
