@@ -150,6 +150,37 @@ TEST_F(Skills, ActivationCountAtLeastOneAndHeldInItsByte)
 
 // An escape's first two values are rates in 1/3600, the next two plain integers, each "inf" for
 // 100000000; an unknown damage-equation set is stored as 0.
+// Each field of a specification ends at a "," or at a ")": a field closed by the bracket is read
+// whole, and only the fields behind it are missing.
+TEST_F(Skills, EveryFieldEndsAtTheClosingBracket)
+{
+    const std::vector<std::string> shortage{"ctxのデータが不足しています。"};
+    struct CASE {
+        const char *text;
+        int32_t (*get)(SSKILLINFO0 &);
+        int32_t expected;
+        bool complete;
+    } cases[] = {
+        {"attk)", [](SSKILLINFO0 &s) -> int32_t { return s.head().kind; }, 2, false},
+        {"none, j)", [](SSKILLINFO0 &s) -> int32_t { return s.sk0head.getu8(0); }, 1, false},
+        {"none, , , , glow)", [](SSKILLINFO0 &s) -> int32_t { return s.head().visual; }, 1, false},
+        {"none, , , , , cast)", [](SSKILLINFO0 &s) -> int32_t { return s.head().action; }, 1, false},
+        {"none, , , , , , ev1)", [](SSKILLINFO0 &s) -> int32_t { return s.value2; }, 1, true},
+        {"attk, , , , , , , , , al2)", [](SSKILLINFO0 &s) -> int32_t { return s.head().targets; }, 2, false},
+        {"attk, , , , , , , , , , 3)", [](SSKILLINFO0 &s) -> int32_t { return s.head().count; }, 3, false},
+        {"attk, , , , , , , , , , , , second)", [](SSKILLINFO0 &s) -> int32_t { return s.sk0head.get16(2); }, 1,
+         false},
+        {"attk, , , , , , , , , , , , , , , 4)", [](SSKILLINFO0 &s) -> int32_t { return s.head().last; }, 4, true},
+    };
+    for (const CASE &c : cases) {
+        REPORTCAPTURE capture;
+        SSKILLINFO0 s;
+        parse(s, c.text);
+        EXPECT_EQ(c.get(s), c.expected) << c.text;
+        EXPECT_EQ(capture.texts(), c.complete ? std::vector<std::string>{} : shortage) << c.text;
+    }
+}
+
 TEST_F(Skills, EscapeValuesAndAnUnknownEquationSet)
 {
     REPORTCAPTURE capture;
