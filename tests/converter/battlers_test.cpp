@@ -274,6 +274,26 @@ std::string memberline(const std::string &levels)
 
 class Members : public BATTLERGAME {};
 
+// The member's two values end at "," or ")": closed by the bracket they read the same.
+TEST_F(Members, ValuesClosedByABracketReadAsWithAComma)
+{
+    std::string enemy = ENEMYLINE;
+    std::string battler = enemy.substr(enemy.find("(conc"));
+    REPORTCAPTURE capture;
+    CMEMBER a, b;
+    char *cursor = line(memberline("10, 99, 1, 250").c_str());
+    parsemember(a, cursor);
+    cursor = line(("hero, Hero, , , 7, 3)4)(main=knight, sub=wizard), (weapon=sword), 10, 99, 1, 250, " + battler).c_str());
+    parsemember(b, cursor);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    EXPECT_EQ(b.membervalue1, 3);
+    EXPECT_EQ(b.membervalue2, 4);
+    SBUFFER wa, wb;
+    a.write(wa);
+    b.write(wb);
+    EXPECT_EQ(bufferbytes(wb), bufferbytes(wa));
+}
+
 TEST_F(Members, FullLineWritesTheMemberRecord)
 {
     REPORTCAPTURE capture;

@@ -185,6 +185,23 @@ TEST_F(SmallDefs, ShopBytes)
     EXPECT_STREQ(bare.text.c_str(), "Hello");
 }
 
+// The shop text and the entries end at "," or ")": closed by the bracket they read the same.
+TEST_F(SmallDefs, ShopFieldsClosedByABracketReadAsWithAComma)
+{
+    REPORTCAPTURE capture;
+    SSHOPLIST a, b;
+    line("weapons, Welcome!, (Sword, gdc=500), (Potion, gdr), *none");
+    parseshop(a, cursor);
+    line("weapons, Welcome!)(Sword, gdc=500))(Potion, gdr))*none");
+    parseshop(b, cursor);
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_STREQ(b.text.c_str(), "Welcome!");
+    SBUFFER wa, wb;
+    a.write(wa);
+    b.write(wb);
+    EXPECT_EQ(bytesof(wb), bytesof(wa));
+}
+
 // An entry reports under the shop's name and its own index, counted from 0.
 TEST_F(SmallDefs, ShopEntryReportsNameShopAndIndex)
 {
