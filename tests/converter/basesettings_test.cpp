@@ -621,6 +621,18 @@ TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
         {30, "3,", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[1]; }, 3, 0},
         {30, "3,,", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[0]; }, 0, 0},
         {30, ",4", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[0]; }, 4, 0},
+        // The two numbers of the distribution mode end at "," or ")".
+        {30, "3)4", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[1]; }, 3, 0},
+        {30, "3)4", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[0]; }, 4, 0},
+        // So do the fields of the window colours.
+        {15, "p2)112233)445566)778899)AABBCC)DDEEFF)010203)7)1",
+         [](const SGAMEDB &db) -> int64_t { return db.base.winstyle.colours[0]; }, 0x332211, 0},
+        {15, "p2)112233)445566)778899)AABBCC)DDEEFF)010203)7)1",
+         [](const SGAMEDB &db) -> int64_t { return db.base.winstyle.colours[5]; }, 0x030201, 0},
+        {15, "p2)112233)445566)778899)AABBCC)DDEEFF)010203)7)1",
+         [](const SGAMEDB &db) -> int64_t { return db.base.winstyle.greyalpha; }, 7, 0},
+        {15, "p2)112233)445566)778899)AABBCC)DDEEFF)010203)7)1",
+         [](const SGAMEDB &db) -> int64_t { return db.base.winstyle.tiling; }, 1, 0},
         {40, ",i1,i2", [](const SGAMEDB &db) -> int64_t { return db.base.condiconmax; }, 0, 0},
         {48, "a1,,6", [](const SGAMEDB &db) -> int64_t { return db.base.damageaction[1]; }, 0, 0},
         {53, ",,3", [](const SGAMEDB &db) -> int64_t { return db.base.namedisplay[0]; }, 0, 0},
