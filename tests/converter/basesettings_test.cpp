@@ -631,7 +631,7 @@ TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
          [](const SGAMEDB &db) -> int64_t { return db.base.winstyle.colours[5]; }, 0x030201, 0},
         {15, "p2)112233)445566)778899)AABBCC)DDEEFF)010203)7)1",
          [](const SGAMEDB &db) -> int64_t { return db.base.winstyle.greyalpha; }, 7, 0},
-        {15, "p2)112233)445566)778899)AABBCC)DDEEFF)010203)7)1",
+        {15, "p2)112233)445566)778899)AABBCC)DDEEFF)010203)7)1)",
          [](const SGAMEDB &db) -> int64_t { return db.base.winstyle.tiling; }, 1, 0},
         {40, ",i1,i2", [](const SGAMEDB &db) -> int64_t { return db.base.condiconmax; }, 0, 0},
         {48, "a1,,6", [](const SGAMEDB &db) -> int64_t { return db.base.damageaction[1]; }, 0, 0},
