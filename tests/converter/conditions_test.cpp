@@ -160,6 +160,24 @@ TEST_F(Conditions, PassiveFieldsFollowTheTriggerFlags)
     EXPECT_EQ(fresh.passc, SPASSIVE().passc);
 }
 
+// Every field of a passive entry ends at "," or ")": closed by the bracket they read the same.
+TEST_F(Conditions, PassiveFieldsClosedByABracketReadAsWithAComma)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"(ctr, al1, 1, ((hp:mp:1)), ((mp:hp:2)), heal, 7, frost)",
+         "(ctr)al1)1)((hp:mp:1)))((mp:hp:2)))heal)7)frost)"},
+        {"(dok, , , , , fire, 100, ice, 200)", "(dok)))))fire)100)ice)200)"},
+    };
+    for (const auto &[comma, bracket] : cases) {
+        REPORTCAPTURE capture;
+        SPASSIVE a, b;
+        parsepassive(a, comma, "ctx");
+        parsepassive(b, bracket, "ctx");
+        EXPECT_TRUE(capture.reports.empty()) << bracket << ": " << capture.texts()[0];
+        EXPECT_EQ(written(b), written(a)) << bracket;
+    }
+}
+
 TEST_F(Conditions, PassiveSkillsAreMarkedUsedAndRecoilsRead)
 {
     REPORTCAPTURE capture;
