@@ -549,6 +549,7 @@ TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
     GET influence = [](const SGAMEDB &db) -> int64_t { return db.base.condresinfluence; };
     GET limit = [](const SGAMEDB &db) -> int64_t { return db.base.resistlimit; };
     GET mindamage = [](const SGAMEDB &db) -> int64_t { return db.base.mindamage; };
+    GET hitrate = [](const SGAMEDB &db) -> int64_t { return db.base.minhitrate; };
     GET box1 = [](const SGAMEDB &db) -> int64_t { return db.base.boxheights[0]; };
     GET box2 = [](const SGAMEDB &db) -> int64_t { return db.base.boxheights[1]; };
     GET mode = [](const SGAMEDB &db) -> int64_t { return db.base.debugmode; };
@@ -599,6 +600,15 @@ TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
         {57, "0", mindamage, 0, 0},
         {57, "-inf", mindamage, -1, 0},
         {57, "-0.5", mindamage, 0, 1},
+        // The hit rate is the same bounded rate.
+        {58, ",1,0,0,4", hitrate, 0, 0},
+        {58, "0.5,1,0,0,4", hitrate, 1800, 0},
+        {58, "max,1,0,0,4", hitrate, 3600, 0},
+        {58, "min,1,0,0,4", hitrate, 0, 0},
+        {58, "inf,1,0,0,4", hitrate, 3601, 0},
+        {58, "-inf,1,0,0,4", hitrate, -1, 0},
+        {58, "2,1,0,0,4", hitrate, 3600, 1},
+        {58, "-0.5,1,0,0,4", hitrate, 0, 1},
         // Box heights default to 16.
         {29, ",5", box1, 16, 0},
         {29, "5,", box1, 5, 0},
@@ -611,6 +621,18 @@ TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
         {30, "3,", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[1]; }, 3, 0},
         {30, "3,,", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[0]; }, 0, 0},
         {30, ",4", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[0]; }, 4, 0},
+        // The two numbers of the distribution mode end at "," or ")".
+        {30, "3)4", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[1]; }, 3, 0},
+        {30, "3)4", [](const SGAMEDB &db) -> int64_t { return db.base.expshare[0]; }, 4, 0},
+        // So do the fields of the window colours.
+        {15, "p2)112233)445566)778899)AABBCC)DDEEFF)010203)7)1",
+         [](const SGAMEDB &db) -> int64_t { return db.base.winstyle.colours[0]; }, 0x332211, 0},
+        {15, "p2)112233)445566)778899)AABBCC)DDEEFF)010203)7)1",
+         [](const SGAMEDB &db) -> int64_t { return db.base.winstyle.colours[5]; }, 0x030201, 0},
+        {15, "p2)112233)445566)778899)AABBCC)DDEEFF)010203)7)1",
+         [](const SGAMEDB &db) -> int64_t { return db.base.winstyle.greyalpha; }, 7, 0},
+        {15, "p2)112233)445566)778899)AABBCC)DDEEFF)010203)7)1)",
+         [](const SGAMEDB &db) -> int64_t { return db.base.winstyle.tiling; }, 1, 0},
         {40, ",i1,i2", [](const SGAMEDB &db) -> int64_t { return db.base.condiconmax; }, 0, 0},
         {48, "a1,,6", [](const SGAMEDB &db) -> int64_t { return db.base.damageaction[1]; }, 0, 0},
         {53, ",,3", [](const SGAMEDB &db) -> int64_t { return db.base.namedisplay[0]; }, 0, 0},

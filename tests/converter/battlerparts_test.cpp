@@ -170,6 +170,25 @@ TEST_F(BattlerParts, StatusPartFillsEveryTable)
     EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
 }
 
+// Status values are bounded from -99999999 to 99999999; one past either end passes.
+TEST_F(BattlerParts, StatusValueBounds)
+{
+    REPORTCAPTURE capture;
+    SEXSTATUS status;
+    parsestatuspart(status, "((99999999,-99999999),,,,)", "ctx");
+    EXPECT_EQ(status.main.values(), (std::vector<int32_t>{99999999, -99999999}));
+    parsestatuspart(status, "((100000000,-100000000),,,,)", "ctx");
+    EXPECT_EQ(status.main.values(), (std::vector<int32_t>{100000000, -100000000}));
+    parsestatuspart(status, "((,5),,,,)", "ctx"); // an empty value is 0
+    EXPECT_EQ(status.main.values(), (std::vector<int32_t>{0, 5}));
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    parsestatuspart(status, "((100000001,-100000001),,,,)", "ctx");
+    EXPECT_EQ(status.main.values(), (std::vector<int32_t>{99999999, -99999999}));
+    EXPECT_EQ(capture.texts(),
+              (std::vector<std::string>{"ctxステータス情報：上限「99999999」を超える値「100000001」が指定されています。",
+                                        "ctxステータス情報：下限「-99999999」に満たない値「-100000001」が指定されています。"}));
+}
+
 TEST_F(BattlerParts, StatusValueCountIsChecked)
 {
     REPORTCAPTURE capture;

@@ -95,6 +95,26 @@ TEST_F(Enemies, FullLineWritesTheEnemyRecord)
     EXPECT_EQ(bufferbytes(again), g.bytes);
 }
 
+// The fields that end at "," or ")" may be closed by the bracket instead: the same record.
+TEST_F(Enemies, FieldsClosedByABracketReadAsWithAComma)
+{
+    const char *closed =
+        "slime, Slime, , ic, (conc|atenctr, 40, 2))(walk=w1, stand=*none))4)(stand=b0))*reset)(stand=f1))burst, "
+        "(ev0), , (ev1), ((10,20),(poison:2),(flame:50),,(sleep)))(1.5, 3, 1, 2))(main=dsp|enab), (weapon=chab), "
+        "(fire))(first(ice)))((fire(pri=2), 5); ice))100+20)50+5)(potion:2(60); ether(6)))high, A slime.";
+    REPORTCAPTURE capture;
+    SBCHLOAD comma, bracket;
+    char *cursor = line(ENEMYLINE);
+    parseenemy(comma, cursor);
+    cursor = line(closed);
+    parseenemy(bracket, cursor);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    SBUFFER a, b;
+    comma.write(a);
+    bracket.write(b);
+    EXPECT_EQ(bufferbytes(b), bufferbytes(a)) << hexof(bufferbytes(b)) << "\n--\n" << hexof(bufferbytes(a));
+}
+
 TEST_F(Enemies, TrackersMarkWhatTheLineNames)
 {
     REPORTCAPTURE capture;
@@ -253,6 +273,26 @@ std::string memberline(const std::string &levels)
 }
 
 class Members : public BATTLERGAME {};
+
+// The member's two values end at "," or ")": closed by the bracket they read the same.
+TEST_F(Members, ValuesClosedByABracketReadAsWithAComma)
+{
+    std::string enemy = ENEMYLINE;
+    std::string battler = enemy.substr(enemy.find("(conc"));
+    REPORTCAPTURE capture;
+    CMEMBER a, b;
+    char *cursor = line(memberline("10, 99, 1, 250").c_str());
+    parsemember(a, cursor);
+    cursor = line(("hero, Hero, , , 7, 3)4)(main=knight, sub=wizard), (weapon=sword), 10, 99, 1, 250, " + battler).c_str());
+    parsemember(b, cursor);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    EXPECT_EQ(b.membervalue1, 3);
+    EXPECT_EQ(b.membervalue2, 4);
+    SBUFFER wa, wb;
+    a.write(wa);
+    b.write(wb);
+    EXPECT_EQ(bufferbytes(wb), bufferbytes(wa));
+}
 
 TEST_F(Members, FullLineWritesTheMemberRecord)
 {

@@ -135,6 +135,12 @@ TEST(BufferOps, EditsAtTheEnd)
                                         "popdata2：sizeがcountを超えています。", "popdata2：sizeがcountを超えています。"}));
     for (const auto &rep : capture.reports)
         EXPECT_EQ(rep.caption, "本体の不具合");
+    // A size above 4 pops a whole word of a buffer that holds more.
+    capture.clear();
+    SBUFFER s = bytes({1, 2, 3, 4, 5});
+    EXPECT_EQ(popdata(s, 6), 0x05040302u);
+    EXPECT_EQ(content(s), (B{1}));
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"popdata：sizeが4を超えています。"}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "converter/progress.h"
 #include "converter/recordline.h"
 #include "converter/usage.h"
+#include "converter/valueparsers.h"
 #include "core/base/report.h"
 #include "core/data/infoclasses.h"
 #include "infolistfixture.h"
@@ -159,6 +160,24 @@ TEST_F(Conditions, PassiveFieldsFollowTheTriggerFlags)
     EXPECT_EQ(fresh.passc, SPASSIVE().passc);
 }
 
+// Every field of a passive entry ends at "," or ")": closed by the bracket they read the same.
+TEST_F(Conditions, PassiveFieldsClosedByABracketReadAsWithAComma)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"(ctr, al1, 1, ((hp:mp:1)), ((mp:hp:2)), heal, 7, frost)",
+         "(ctr)al1)1)((hp:mp:1)))((mp:hp:2)))heal)7)frost)"},
+        {"(dok, , , , , fire, 100, ice, 200)", "(dok)))))fire)100)ice)200)"},
+    };
+    for (const auto &[comma, bracket] : cases) {
+        REPORTCAPTURE capture;
+        SPASSIVE a, b;
+        parsepassive(a, comma, "ctx");
+        parsepassive(b, bracket, "ctx");
+        EXPECT_TRUE(capture.reports.empty()) << bracket << ": " << capture.texts()[0];
+        EXPECT_EQ(written(b), written(a)) << bracket;
+    }
+}
+
 TEST_F(Conditions, PassiveSkillsAreMarkedUsedAndRecoilsRead)
 {
     REPORTCAPTURE capture;
@@ -193,6 +212,44 @@ TEST_F(Conditions, ConditionTableWithoutItsNumber)
         EXPECT_EQ(size_t(r.condtable.count()), c.conds) << c.field;
         EXPECT_TRUE(capture.reports.empty()) << c.field << ": " << capture.texts()[0];
     }
+}
+
+// The point value of field 8 and the point-value range of field 18 end at a "," or at a ")":
+// a ")" behind either ends the field, and the next field follows it.
+TEST_F(Conditions, PointValueAndRangeEndAtAClosingBracket)
+{
+    std::string line = "a, A, , ";
+    for (int i = 1; i <= 27; i++)
+        line += i == 8 ? ",mp:7)" : i == 18 ? ",hp:0.25-0.5)" : i == 9 || i == 19 ? "" : ",";
+    line += ",,t";
+    REPORTCAPTURE capture;
+    SCONDINFO r;
+    char *cursor = line.data();
+    loadcondition(r, cursor, "c", 0);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    EXPECT_EQ(r.condc.get16(20), 1);
+    EXPECT_EQ(r.condc.get32(24), 7);
+    EXPECT_EQ(r.condc.get16(40), 0);
+    EXPECT_EQ(r.condc.get32(44), 1800);
+    EXPECT_EQ(r.condc.get32(48), 900);
+    EXPECT_EQ(r.text, "t");
+}
+
+// A condition or element table belongs to no record: "*self" names nothing in it. The table is
+// sorted by key.
+TEST_F(Conditions, ConditionAndElementTablesSortedWithoutSelf)
+{
+    REPORTCAPTURE capture;
+    SSRCSHORTARRAY conds;
+    parseconds(conds, "(stun, *self:2, poison:3)", "ctx");
+    ASSERT_EQ(conds.count(), 2);
+    EXPECT_EQ(conds[0], (SSRCSHORT{0, 3}));
+    EXPECT_EQ(conds[1], (SSRCSHORT{2, 1}));
+    SSRCSHORTARRAY elems;
+    parseelems(elems, "(frost:4, *self:2, flame)", "ctx");
+    ASSERT_EQ(elems.count(), 2);
+    EXPECT_EQ(elems[0], (SSRCSHORT{0, 1}));
+    EXPECT_EQ(elems[1], (SSRCSHORT{1, 4}));
 }
 
 // A condition line "a" whose field k (1 to 27) holds value; every other field is empty.

@@ -148,6 +148,44 @@ TEST_F(EffectDefs, SubEffectLayerTakesTheLength)
     EXPECT_EQ(e.subeffects.count(), 0);
 }
 
+// Every field of an effect line ends at "," or ")": a line whose fields are closed by ")" gives
+// the same record as the line with commas.
+TEST_F(EffectDefs, FieldsClosedByABracketReadAsWithAComma)
+{
+    // The line with ", " outside brackets written as ")".
+    auto closed = [](const std::string &fields) {
+        std::string out;
+        int depth = 0;
+        for (size_t i = 0; i < fields.size(); i++) {
+            if (fields[i] == '(')
+                depth++;
+            else if (fields[i] == ')')
+                depth--;
+            if (depth == 0 && fields.compare(i, 2, ", ") == 0) {
+                out += ')';
+                i++;
+                continue;
+            }
+            out += fields[i];
+        }
+        return out;
+    };
+    for (const std::string fields :
+         {"bmp, rnd, spark, 9, 1, 2, 3, 5, 30, (1, 0000FF, 2, 3), (1, 2, 3, 4, 5), (spark(0, 10, 0)), ding, 7, 8",
+          "thunder, FF0000, 00FF00, 3, 4, 5, 6, 40, , , , boom, 7, 8",
+          "bmp, fal, spark, 0, 1, 2, 3, 4, 5, 9, 7, 8, 2, 30, , , , none",
+          "bmp, vol, spark, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 30, , , , none",
+          "bmp, ren, spark, 0, 1, 2, 3, 4, 5, 30, , , , none", "beam, 1, 2, 00FF00, FF0000, 7, 8, 9, 30, , , , none",
+          "beam, 0, 2, 7, 8, 30, , , , none", "hamon, FF0000, 00FF00, 1, 2, 3, 30, , , , none",
+          "mosaic, 12, 3, 30, , , , none", "invscr, 4, 30, , , , none"}) {
+        REPORTCAPTURE capture;
+        SEFCLOAD comma = effect(fields);
+        SEFCLOAD bracket = effect(closed(fields));
+        EXPECT_TRUE(capture.texts().empty()) << closed(fields) << ": " << capture.texts()[0];
+        EXPECT_EQ(written(bracket), written(comma)) << closed(fields);
+    }
+}
+
 TEST_F(EffectDefs, LineWithoutIdentifierReadsNothing)
 {
     SEFCLOAD e;

@@ -74,7 +74,7 @@ TEST_F(EffectSpec, BoundedValuesAtAndPastTheirEnds)
     };
     const CASE cases[] = {
         {3, "", 0, 0},        {3, "0", 0, 0},        {3, "-inf", -1, 0},     {3, "-0.5", 0, 1},
-        {3, "inf", 100000000, 0}, {3, "0.25", 900, 0}, {9, "", 0, 0},       {9, "-inf", -1, 0},
+        {3, "inf", 100000000, 0}, {3, "0.25", 900, 0}, {3, "1", 3600, 0},  {9, "", 0, 0},       {9, "-inf", -1, 0},
         {9, "-0.5", 0, 1},    {9, "inf", 100000000, 0}, {9, "1", 3600, 0},   {10, "", 0, 0},
         {10, "0", 0, 0},      {10, "0.5", 1800, 0},  {10, "1", 3600, 0},     {10, "max", 3600, 0},
         {10, "inf", 3601, 0}, {10, "2", 3600, 1},    {10, "-inf", -1, 0},    {10, "-0.5", 0, 1},
@@ -92,6 +92,23 @@ TEST_F(EffectSpec, BoundedValuesAtAndPastTheirEnds)
                                               : e.k0c.get16(SKOUKA0_C::VALUE12);
         EXPECT_EQ(stored, c.stored) << text;
         EXPECT_EQ(capture.reports.size(), c.reports) << text;
+    }
+}
+
+// Point changes are in 1/3600 and default to 0 for a point value named without a value; integer D
+// is the field's leading decimal digits.
+TEST_F(EffectSpec, PointChangesAndIntegerD)
+{
+    REPORTCAPTURE capture;
+    SKOUKA0 e;
+    parseeffectspec(e, "(,(hp:1, mp),,,,,,,,,19,,)", "ctx");
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    EXPECT_EQ(e.points1.values(), (std::vector<int32_t>{3600}));
+    EXPECT_EQ(e.k0c.getu8(SKOUKA0_C::VALUE14), 19);
+    for (auto [text, value] : {std::pair{"", 0}, std::pair{"x", 0}, std::pair{"7x", 7}, std::pair{"10", 10}}) {
+        SKOUKA0 d;
+        parseeffectspec(d, (std::string("(,,,,,,,,,,") + text + ",,)").c_str(), "ctx");
+        EXPECT_EQ(d.k0c.getu8(SKOUKA0_C::VALUE14), value) << text;
     }
 }
 

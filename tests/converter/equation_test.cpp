@@ -69,6 +69,33 @@ struct EQCASE {
     std::vector<std::string> reports;
 };
 
+// Brackets nested deeper than 100 levels are no equation anyone writes: the 101st bracket holds
+// the number 0 and ends there, with a report, and every sequence around it still ends.
+TEST_F(Equations, NestingBeyondAHundredLevelsIsCut)
+{
+    REPORTCAPTURE capture;
+    SBUFFER b;
+    compileequation(b, (std::string(105, '(') + "1" + std::string(105, ')')).c_str(), "ctx");
+    CODE want;
+    for (int i = 0; i < 101; i++)
+        want.b({0xFE});
+    want.num(0).b({0});
+    for (int i = 0; i < 101; i++)
+        want.b({0});
+    EXPECT_EQ(bytesof(b), want.bytes);
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx式指定：式の入れ子が深すぎます。"}));
+    // A hundred levels are followed to the number inside.
+    SBUFFER c;
+    compileequation(c, (std::string(100, '(') + "1" + std::string(100, ')')).c_str(), "ctx");
+    CODE whole;
+    for (int i = 0; i < 100; i++)
+        whole.b({0xFE});
+    whole.num(1);
+    for (int i = 0; i < 101; i++)
+        whole.b({0});
+    EXPECT_EQ(bytesof(c), whole.bytes);
+}
+
 TEST_F(Equations, TextsCompileToTheirBytes)
 {
     const std::string ctx = "ctx式指定";

@@ -84,6 +84,8 @@ TEST_F(FieldDefs, CharacterFieldEdges)
         {"guard,,,,,,,stand,,nomvz|ah,,,0,0,-4,0,0,town,1,1,u,0,0,0", 129, 0, -2, 2, 0, 0},
         {"guard,,,,,,,stand,,ns,,,0,0,7,0,0,town,1,1,u,0,0,0,1,1,battle:def", 2, 7, 1, 5, 1, 1},
         {"guard,,,,,,,stand,,,,,0,0,3,0,0,town,1,1,u,0,0,0,1,0,*silent", 0, 3, -1, 2, 1, 0},
+        // The music ends at "," or ")".
+        {"guard,,,,,,,stand,,,,,0,0,3,0,0,town,1,1,u,0,0,0,1,0,battle:def)", 0, 3, 1, 5, 1, 0},
     };
     for (const CASE &k : cases) {
         REPORTCAPTURE capture;

@@ -144,6 +144,22 @@ TEST_F(EnemyGroups, FileOfGoodAndBadLines)
 
 class Parties : public BATTLERGAME {};
 
+// The fields that end at "," or ")" may be closed by the bracket instead: the same record.
+TEST_F(Parties, FieldsClosedByABracketReadAsWithAComma)
+{
+    REPORTCAPTURE capture;
+    SPARTY a, b;
+    char *cursor = line("party1, Party, , , ((, 2, 2, 0, 0), (mage, 1, 0, -1, -1)), 500, (potion:3, ether), low, Two.");
+    parseparty(a, cursor);
+    cursor = line("party1, Party, , , ((, 2, 2, 0, 0), (mage, 1, 0, -1, -1)))500)(potion:3, ether))low, Two.");
+    parseparty(b, cursor);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    SBUFFER wa, wb;
+    a.write(wa);
+    b.write(wb);
+    EXPECT_EQ(bufferbytes(wb), bufferbytes(wa));
+}
+
 TEST_F(Parties, FullLineWritesThePartyRecord)
 {
     REPORTCAPTURE capture;

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "converter/conditions.h"
 #include "converter/infolists.h"
 #include "converter/infoloaders.h"
+#include "converter/items.h"
+#include "converter/skills.h"
 #include "core/data/gamedb.h"
 #include "core/data/infoclasses.h"
 #include "sectfixture.h"
@@ -92,6 +95,12 @@ TEST_F(InfoLists, StatusLimits)
     loadstat(r, at("str, Strength, , , -100000000, 5, 0, , ."), "stat.txt", 0);
     EXPECT_EQ(r.statinfoc.getreal(0), -99999999.0);
     EXPECT_EQ(capture.texts(), V{"stat.txt「str」：下限「-99999999」に満たない値「-100000000.000000」が指定されています。"});
+    // Each limit field also takes the other bound's word, as a bounded real does.
+    capture.clear();
+    loadstat(r, at("str, Strength, , , max, -max, 0, , ."), "stat.txt", 0);
+    EXPECT_EQ(r.statinfoc.getreal(0), 99999999.0);
+    EXPECT_EQ(r.statinfoc.getreal(8), -99999999.0);
+    EXPECT_EQ(capture.texts(), V{});
 }
 
 // Both limits are bounded from -99999999 to 99999999: rows at each bound and past it, in either field.
@@ -227,6 +236,31 @@ TEST_F(InfoLists, EmptyFirstFieldIsReportedByTheInfoLoadersOnly)
     SNMICEX plain;
     EXPECT_TRUE(loadrecord(plain, at(" , Fire, , , , ."), "list.txt", 0));
     EXPECT_EQ(capture.texts(), V{});
+}
+
+// A line without identifier leaves its record, and the loader answers true whichever list it is.
+TEST_F(InfoLists, EveryLoaderAnswersTrueForALineWithoutIdentifier)
+{
+    REPORTCAPTURE capture;
+    using LOADER = bool (*)(SVOID &, char *&, const char *, int32_t);
+    SDTPINFO dt;
+    SCDPINFO cdp;
+    SSTATINFO st;
+    SJTYPE jt;
+    SACTINFO ac;
+    SELEMINFO el;
+    SDOWNEFC de;
+    SCONDINFO co;
+    SSKILLINFO sk;
+    SITEMINFO it;
+    SJOBINFO jb;
+    const std::pair<SVOID *, LOADER> rows[] = {{&dt, loaddatatype}, {&cdp, loadcdp},   {&st, loadstat},
+                                               {&jt, loadjtype},    {&ac, loadaction}, {&el, loadelement},
+                                               {&de, loaddowneffect}, {&co, loadcondition}, {&sk, loadskill},
+                                               {&it, loaditem},     {&jb, loadjob}};
+    int n = 0;
+    for (const auto &[record, loader] : rows)
+        EXPECT_TRUE(loader(*record, at(", X, , , 1, 2, 3"), "list.txt", 0)) << "loader " << n++;
 }
 
 TEST_F(InfoLists, TableLoadsTheFifteenListsInOrder)

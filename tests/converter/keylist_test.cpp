@@ -246,6 +246,10 @@ TEST_F(ConstTable, TypedReferences)
     EXPECT_EQ(parsetypedref("", "ctx", false), 0);
     EXPECT_EQ(parsetypedref("", "ctx", true), -1);
     EXPECT_EQ(parsetypedref("42", "ctx", true), 42);
+    // A lone sign is a plain number: parseint with the default -1 gives -1 for "+", 1 for "-".
+    EXPECT_EQ(parsetypedref("+", "ctx", true), -1);
+    EXPECT_EQ(parsetypedref("-", "ctx", true), 1);
+    EXPECT_EQ(parsetypedref("-", "ctx", false), 0);
     EXPECT_TRUE(capture.reports.empty());
     EXPECT_EQ(parsetypedref("sk:Fire", "ctx", true), 3);
     EXPECT_EQ(usedskills.ids(), (std::vector<int16_t>{0, 1, 2}));

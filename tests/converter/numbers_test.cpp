@@ -32,7 +32,9 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckNumber,
                                            CHECKCASE{"+", true}, CHECKCASE{"-", true}, CHECKCASE{"", true},
                                            CHECKCASE{"-0x1F", false}, CHECKCASE{"0b102", false},
                                            CHECKCASE{"5 ", false}, CHECKCASE{"1.2.3", false},
-                                           CHECKCASE{"abc", false}, CHECKCASE{"１", false}));
+                                           CHECKCASE{"abc", false}, CHECKCASE{"１", false},
+                                           // The digits of a base start right behind its prefix.
+                                           CHECKCASE{"0xG1", false}, CHECKCASE{"0b21", false}));
 
 TEST(Numbers, CheckNumberReports)
 {
@@ -66,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ParseInt,
                                            INTCASE{"1.9", 1}, INTCASE{"-1.9", -1}, INTCASE{"0xFFFFFFFF", -1},
                                            INTCASE{"2147483647", 2147483647},
                                            INTCASE{"-2147483648", -2147483647 - 1}, INTCASE{"0x", 0},
-                                           INTCASE{"0b", 0}, INTCASE{"+5", 5}));
+                                           INTCASE{"0b", 0}, INTCASE{"+5", 5},
+                                           // Every hexadecimal digit, in either case.
+                                           INTCASE{"0x19", 25}, INTCASE{"0xab", 171}, INTCASE{"0xAB", 171},
+                                           INTCASE{"0xcdef", 0xCDEF}, INTCASE{"0xCDEF", 0xCDEF}));
 
 TEST(Numbers, ParseIntReportsBadAndOutOfRange)
 {
@@ -94,7 +99,26 @@ TEST(Numbers, ParseInt64)
     EXPECT_EQ(parseint64("9223372036854775808", 4, "c"), 4);
     EXPECT_EQ(capture.reports.size(), 1u);
     EXPECT_EQ(parsehex64("ffZ"), 255u);
+    EXPECT_EQ(parsehex64("09aAfF"), 0x09AAFFu);
     EXPECT_EQ(parsebinary64("1x1"), 7u); // every character but "0" sets its bit
+}
+
+// The 64-bit conversions of the number table, with the default 3.
+TEST(Numbers, ParseInt64Forms)
+{
+    REPORTCAPTURE capture;
+    EXPECT_EQ(parseint64(nullptr, 3, "c"), 3);
+    EXPECT_EQ(parseint64("", 3, "c"), 3);
+    EXPECT_EQ(parseint64("+", 3, "c"), 3);
+    EXPECT_EQ(parseint64("-", 3, "c"), -3);
+    EXPECT_EQ(parseint64("0x10", 3, "c"), 16);
+    EXPECT_EQ(parseint64("0b101", 3, "c"), 5);
+    EXPECT_EQ(parseint64("12", 3, "c"), 12);
+    EXPECT_EQ(parseint64("1.9", 3, "c"), 1);
+    EXPECT_EQ(parseint64("-1.9", 3, "c"), -1);
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(parseint64("5 ", 3, "ctx"), 3);
+    EXPECT_EQ(capture.texts(), V{"ctx：非数値「5 」が指定されています。"});
 }
 
 TEST(Numbers, ParseLimit)
@@ -150,7 +174,24 @@ INSTANTIATE_TEST_SUITE_P(
                       BOUNDEDCASE{"0.1", 600, 60, nullptr},
                       BOUNDEDCASE{"1/0", 600, 100,
                                   "ctx：上限「100」を超える値「9223372036854775807」が指定されています。"},
-                      BOUNDEDCASE{"0/0", 600, 50, "ctx：範囲外の数値「0/0」が指定されています。"}));
+                      BOUNDEDCASE{"0/0", 600, 50, "ctx：範囲外の数値「0/0」が指定されています。"},
+                      // Scale 1 reads the text as parseint with the default 0 would.
+                      BOUNDEDCASE{"0x10", 1, 16, nullptr}, BOUNDEDCASE{"0b101", 1, 5, nullptr},
+                      BOUNDEDCASE{"+", 1, 0, nullptr}, BOUNDEDCASE{"-", 1, 0, nullptr}, BOUNDEDCASE{"1.9", 1, 1, nullptr},
+                      BOUNDEDCASE{"abc", 1, 0, "ctx：非数値「abc」が指定されています。"},
+                      // 2^62 times 2 is 2^63, just past the 64-bit range: it saturates at the top.
+                      BOUNDEDCASE{"4611686018427387904", 2, 100,
+                                  "ctx：上限「100」を超える値「9223372036854775807」が指定されています。"}));
+
+TEST(Numbers, AbsentTextsGiveTheDefault)
+{
+    REPORTCAPTURE capture;
+    EXPECT_EQ(parsebounded(nullptr, 100, 0, 50, 1, "ctx"), 50);
+    EXPECT_EQ(parsebounded(nullptr, 100, 0, 50, 600, "ctx"), 50);
+    EXPECT_DOUBLE_EQ(parseboundedreal(nullptr, 10, 0, 3, "ctx"), 3);
+    EXPECT_DOUBLE_EQ(evalarith(nullptr, "ctx"), 0);
+    EXPECT_TRUE(capture.reports.empty());
+}
 
 TEST(Numbers, ParseBoundedScaled)
 {
@@ -166,7 +207,21 @@ TEST(Numbers, ParseScaledOutOfRange)
     REPORTCAPTURE capture;
     EXPECT_EQ(parsescaled("0.5", 600, "c"), 300);
     EXPECT_EQ(parsescaled("12", 1, "c"), 12);
+    // Scale 1 is parseint with the default 0: its own number forms, no arithmetic.
+    EXPECT_EQ(parsescaled("0x10", 1, "c"), 16);
+    EXPECT_EQ(parsescaled("", 1, "c"), 0);
+    EXPECT_EQ(parsescaled("+", 1, "c"), 0);
+    // The ends of the 32-bit range are in it.
+    EXPECT_EQ(parsescaled("1073741823.5", 2, "c"), INT32_MAX);
+    EXPECT_EQ(parsescaled("-1073741824", 2, "c"), INT32_MIN);
     EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(parsescaled("2+3", 1, "ctx"), 0);
+    EXPECT_EQ(capture.texts(), V{"ctx：非数値「2+3」が指定されています。"});
+    capture.clear();
+    // A finite product beyond 32 bits is reported and held at the end of the range.
+    EXPECT_EQ(parsescaled("3000000", 1000, "ctx"), INT32_MAX);
+    EXPECT_EQ(capture.texts(), V{"ctx：範囲外の数値「3000000」が指定されています。"});
+    capture.clear();
     EXPECT_EQ(parsescaled("1/0", 600, "ctx"), INT32_MAX);
     EXPECT_EQ(parsescaled("-1/0", 600, "ctx"), INT32_MIN);
     EXPECT_EQ(parsescaled("0/0", 600, "ctx"), 0);
@@ -184,6 +239,14 @@ TEST(Numbers, ParseBoundedRealAndAtLeast)
     EXPECT_DOUBLE_EQ(parseboundedreal("inf", 10, 0, 3, "ctx"), 11);
     EXPECT_DOUBLE_EQ(parseboundedreal("-inf", 10, 0, 3, "ctx"), -1);
     EXPECT_DOUBLE_EQ(parseboundedreal("2.5", 10, 0, 3, "ctx"), 2.5);
+    EXPECT_DOUBLE_EQ(parseboundedreal("10", 10, 0, 3, "ctx"), 10);
+    EXPECT_DOUBLE_EQ(parseboundedreal("0", 10, 0, 3, "ctx"), 0);
+    EXPECT_DOUBLE_EQ(parseboundedreal("max", 10, 0, 3, "ctx"), 10);
+    EXPECT_DOUBLE_EQ(parseboundedreal("+max", 10, 0, 3, "ctx"), 10);
+    EXPECT_DOUBLE_EQ(parseboundedreal("min", 10, 0, 3, "ctx"), 0);
+    EXPECT_DOUBLE_EQ(parseboundedreal("-max", 10, 0, 3, "ctx"), 0);
+    EXPECT_DOUBLE_EQ(parseboundedreal("+inf", 10, 0, 3, "ctx"), 11);
+    EXPECT_DOUBLE_EQ(parseatleast("1.0", 1.0, "ctx"), 1.0);
     EXPECT_TRUE(capture.reports.empty());
     EXPECT_DOUBLE_EQ(parseboundedreal("11", 10, 0, 3, "ctx"), 10); // max + 1 computed is out of range
     EXPECT_DOUBLE_EQ(parseboundedreal("-0.5", 10, 0, 3, "ctx"), 0);
@@ -218,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ARITHCASE{"log(1)", 0}, ARITHCASE{"-5", -5}, ARITHCASE{"", 0}, ARITHCASE{"2^3^2", 64},
                       ARITHCASE{"1-2+3", 2}, ARITHCASE{"1+2-3", 0}, ARITHCASE{"8/2/2", 2}, ARITHCASE{"1.5", 1.5},
                       ARITHCASE{"0x10", 0}, ARITHCASE{"(2)junk", 2}, ARITHCASE{"1+ 2", 3},
-                      ARITHCASE{"log(2.718281828459045)", 1}, ARITHCASE{"((1+1))*((2))", 4}));
+                      ARITHCASE{"log(2.718281828459045)", 1}, ARITHCASE{"((1+1))*((2))", 4},
+                      ARITHCASE{".", 0}, ARITHCASE{"0b101", 0}));
 
 TEST(Numbers, EvalArithReports)
 {
@@ -229,7 +293,17 @@ TEST(Numbers, EvalArithReports)
     EXPECT_DOUBLE_EQ(evalarith("(1+2", "ctx"), 3);
     EXPECT_EQ(capture.texts(), V{"(1+2：かっこの閉じ忘れがあります(1)"});
     capture.clear();
-    // Deep nesting is refused, not followed down the stack.
+    // "log" only with its bracket: anything else is no number.
+    EXPECT_DOUBLE_EQ(evalarith("logx", "ctx"), 0);
+    EXPECT_EQ(capture.texts(), V{"ctx：非数値「logx」が指定されています。"});
+    capture.clear();
+    // Brackets nested as deep as 150 are followed; nesting beyond any written expression is
+    // refused, not followed down the stack.
+    EXPECT_DOUBLE_EQ(evalarith((std::string(150, '(') + "7" + std::string(150, ')')).c_str(), "ctx"), 7);
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_DOUBLE_EQ(evalarith((std::string(5000, '(') + "1" + std::string(5000, ')')).c_str(), "ctx"), 0);
+    EXPECT_EQ(capture.texts(), V{"ctx：式の入れ子が深すぎます。"});
+    capture.clear();
     std::string deep(5000, '(');
     EXPECT_DOUBLE_EQ(evalarith((deep + "1").c_str(), nullptr), 0);
     EXPECT_TRUE(std::isinf(evalarith("1/0", nullptr)));

@@ -214,6 +214,43 @@ TEST_F(PictureDefs, SettingReports)
     }
 }
 
+// The fields that end at "," or ")" may be closed by the bracket instead: the same records.
+TEST_F(PictureDefs, FieldsClosedByABracketReadAsWithAComma)
+{
+    const std::pair<const char *, const char *> pictures[] = {
+        {"hero, Hero, , , (fname=hero.png, w=32, h=48, icols=4), 2(l, t), (1, 2, 3), (l, t, 10, 12), , x",
+         "hero, Hero, , , (fname=hero.png, w=32, h=48, icols=4))2(l, t))(1, 2, 3))(l, t, 10, 12)), x"},
+        {"hero, Hero, , , (fname=hero.png, w=32, h=48, icols=4), ((i=1), (i=2)), , , , x",
+         "hero, Hero, , , (fname=hero.png, w=32, h=48, icols=4))((i=1), (i=2))))), x"},
+    };
+    for (const auto &[comma, bracket] : pictures) {
+        REPORTCAPTURE capture;
+        SANIPICT a, b;
+        line(comma);
+        parsepicture(a, cursor, "t_info/walk.txt");
+        line(bracket);
+        parsepicture(b, cursor, "t_info/walk.txt");
+        EXPECT_TRUE(capture.texts().empty()) << bracket << ": " << capture.texts()[0];
+        EXPECT_EQ(written(b), written(a)) << bracket;
+    }
+    REPORTCAPTURE capture;
+    SANIPICT a = windowframe("frame.png, 000000, 3, 2, 40, 5, 6, 7");
+    SANIPICT b = windowframe("frame.png)000000)3)2)40)5)6)7");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_EQ(written(b), written(a));
+}
+
+// The number of directions runs from 1 to 48: both ends are kept without a word.
+TEST_F(PictureDefs, DirectionCountsAtTheirBounds)
+{
+    for (int d : {1, 48}) {
+        REPORTCAPTURE capture;
+        SANIPICT p = picture(HERO + ", direc=" + std::to_string(d) + ")", "1");
+        EXPECT_TRUE(capture.texts().empty()) << d;
+        EXPECT_EQ(p.pict.directions, d);
+    }
+}
+
 // The explicit frames, the animation control and the effect rectangle report under their own names.
 TEST_F(PictureDefs, PartReportsNameThePart)
 {

@@ -235,4 +235,41 @@ TEST_F(RecordLines, SwitchBitsOutsideAWordAreReportedWhateverTheirLowByte)
         EXPECT_EQ(r.caption, "エラー");
 }
 
+// "*inbtl:" marks a switch for battles as "*inmap:" marks one for maps: each scope applies only
+// its own lines, and a flag name that begins with "*" is never looked up.
+TEST_F(RecordLines, EachSwitchScopeAppliesOnlyItsOwnLines)
+{
+    game.write("t_info/sw.txt", "<sw>\nsa, *inbtl:gate, 2, 1\nsb, *inmap:door, 1, 1\nsc, door, 3, 1\nsd, *last, 4, 1\n");
+    struct ROW {
+        int32_t scope;
+        int32_t door, gate;
+    };
+    for (const ROW &r : {ROW{0, 8, 0}, ROW{2, 2, 0}, ROW{4, 0, 4}}) {
+        REPORTCAPTURE capture;
+        SFGETSTK reader;
+        ASSERT_TRUE(openreport(reader, "t_info/sw.txt"));
+        reader.nextline();
+        SLONGVECTOR bits;
+        readswitches(reader, "door,gate,", bits, r.scope, "ctx");
+        EXPECT_EQ(bits.get(0), r.door) << "scope " << r.scope;
+        EXPECT_EQ(bits.get(1), r.gate) << "scope " << r.scope;
+        EXPECT_TRUE(capture.reports.empty()) << "scope " << r.scope;
+    }
+}
+
+// A lone sign as a switch value is parseint's default 0 ("+") or minus it ("-"): both clear.
+TEST_F(RecordLines, SwitchValueOfALoneSignClearsTheBit)
+{
+    game.write("t_info/sw.txt", "<sw>\nsa, gate, 1, +\nsb, gate, 2, -\n");
+    REPORTCAPTURE capture;
+    SFGETSTK reader;
+    ASSERT_TRUE(openreport(reader, "t_info/sw.txt"));
+    reader.nextline();
+    SLONGVECTOR bits;
+    bits.set(1, 0xFF);
+    readswitches(reader, "door,gate,", bits, 0, "ctx");
+    EXPECT_EQ(bits.get(1), 0xF9);
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 } // namespace

@@ -148,6 +148,59 @@ TEST_F(Skills, ActivationCountAtLeastOneAndHeldInItsByte)
     }
 }
 
+// An escape's first two values are rates in 1/3600, the next two plain integers, each "inf" for
+// 100000000; an unknown damage-equation set is stored as 0.
+// Each field of a specification ends at a "," or at a ")": a field closed by the bracket is read
+// whole, and only the fields behind it are missing.
+TEST_F(Skills, EveryFieldEndsAtTheClosingBracket)
+{
+    const std::vector<std::string> shortage{"ctxのデータが不足しています。"};
+    struct CASE {
+        const char *text;
+        int32_t (*get)(SSKILLINFO0 &);
+        int32_t expected;
+        bool complete;
+    } cases[] = {
+        {"attk)", [](SSKILLINFO0 &s) -> int32_t { return s.head().kind; }, 2, false},
+        {"none, j)", [](SSKILLINFO0 &s) -> int32_t { return s.sk0head.getu8(0); }, 1, false},
+        {"none, , , , glow)", [](SSKILLINFO0 &s) -> int32_t { return s.head().visual; }, 1, false},
+        {"none, , , , , cast)", [](SSKILLINFO0 &s) -> int32_t { return s.head().action; }, 1, false},
+        {"none, , , , , , ev1)", [](SSKILLINFO0 &s) -> int32_t { return s.value2; }, 1, true},
+        {"attk, , , , , , , , , al2)", [](SSKILLINFO0 &s) -> int32_t { return s.head().targets; }, 2, false},
+        {"attk, , , , , , , , , , 3)", [](SSKILLINFO0 &s) -> int32_t { return s.head().count; }, 3, false},
+        {"attk, , , , , , , , , , , , second)", [](SSKILLINFO0 &s) -> int32_t { return s.sk0head.get16(2); }, 1,
+         false},
+        {"attk, , , , , , , , , , , , , , , 4)", [](SSKILLINFO0 &s) -> int32_t { return s.head().last; }, 4, true},
+    };
+    for (const CASE &c : cases) {
+        REPORTCAPTURE capture;
+        SSKILLINFO0 s;
+        parse(s, c.text);
+        EXPECT_EQ(c.get(s), c.expected) << c.text;
+        EXPECT_EQ(capture.texts(), c.complete ? std::vector<std::string>{} : shortage) << c.text;
+    }
+}
+
+TEST_F(Skills, EscapeValuesAndAnUnknownEquationSet)
+{
+    REPORTCAPTURE capture;
+    SSKILLINFO0 s;
+    parse(s, "escp, , , , , , , 1, 1, 3, inf, zz, , , , )");
+    EXPECT_EQ(s.sk0body.get32(0), 3600);
+    EXPECT_EQ(s.sk0body.get32(4), 3600);
+    EXPECT_EQ(s.basic[0], 3);
+    EXPECT_EQ(s.basic[1], 100000000);
+    EXPECT_EQ(s.k0c.get16(SKOUKA0_C::KEY), 0);
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：キー「zz」が見つかりません。"}));
+    SSKILLINFO0 t;
+    parse(t, "escp, , , , , , , inf, inf, 7, 0, magic, , , , )");
+    EXPECT_EQ(t.sk0body.get32(0), 100000000);
+    EXPECT_EQ(t.sk0body.get32(4), 100000000);
+    EXPECT_EQ(t.basic[0], 7);
+    EXPECT_EQ(t.basic[1], 0);
+    EXPECT_EQ(t.k0c.get16(SKOUKA0_C::KEY), 1);
+}
+
 TEST_F(Skills, ItemUseEffectConsumesItselfAndMarksItems)
 {
     REPORTCAPTURE capture;

@@ -185,6 +185,23 @@ TEST_F(SmallDefs, ShopBytes)
     EXPECT_STREQ(bare.text.c_str(), "Hello");
 }
 
+// The shop text and the entries end at "," or ")": closed by the bracket they read the same.
+TEST_F(SmallDefs, ShopFieldsClosedByABracketReadAsWithAComma)
+{
+    REPORTCAPTURE capture;
+    SSHOPLIST a, b;
+    line("weapons, Welcome!, (Sword, gdc=500), (Potion, gdr), *none");
+    parseshop(a, cursor);
+    line("weapons, Welcome!)(Sword, gdc=500))(Potion, gdr))*none");
+    parseshop(b, cursor);
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_STREQ(b.text.c_str(), "Welcome!");
+    SBUFFER wa, wb;
+    a.write(wa);
+    b.write(wb);
+    EXPECT_EQ(bytesof(wb), bytesof(wa));
+}
+
 // An entry reports under the shop's name and its own index, counted from 0.
 TEST_F(SmallDefs, ShopEntryReportsNameShopAndIndex)
 {
@@ -210,6 +227,30 @@ TEST_F(SmallDefs, ShopEntryOptions)
     parseshopentry(bare, "(Ether, dspunknown, gdr)", "ctx");
     EXPECT_EQ(bare.entryc.get8(SSHOPENTRY_C::DSPUNKNOWN), 100);
     EXPECT_EQ(bare.entryc.get16(SSHOPENTRY_C::RATE), 100);
+}
+
+// The item name ends at "(" as well as at ",", so the options may follow it in brackets.
+TEST_F(SmallDefs, ShopEntryOptionsInBracketsBehindTheItem)
+{
+    SSHOPENTRY e;
+    REPORTCAPTURE capture;
+    parseshopentry(e, "Ether(gdc=7, gdr=50)", "ctx");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_EQ(e.entryc.get16(SSHOPENTRY_C::ITEM), 1);
+    EXPECT_EQ(e.entryc.get64(SSHOPENTRY_C::PRICE), 7);
+    EXPECT_EQ(e.entryc.get16(SSHOPENTRY_C::RATE), 50);
+}
+
+// A sound name is the whole value of "snd", whatever letters it holds.
+TEST_F(SmallDefs, ShopEntrySoundIsTheWholeValue)
+{
+    lines[17] = {"*(ding,request)", ""};
+    load();
+    SSHOPENTRY e;
+    REPORTCAPTURE capture;
+    parseshopentry(e, "(Ether, snd=request)", "ctx");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_EQ(e.entryc.get16(SSHOPENTRY_C::SOUND), 1);
 }
 
 // Every number key of an entry: given, and then written again without a value, which takes the
@@ -261,6 +302,16 @@ TEST_F(SmallDefs, RequirementsAndConditionsUseTheDefaultMapFlagNames)
     parsemovepoint(w, "(hero, evf(*inmap:lamp), forest, 3, 4, d, 0)", "ctx");
     EXPECT_EQ(bytesof(w.condition), lamp);
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+}
+
+// The map name is cut at "," alone: a ")" behind it belongs to the name.
+TEST_F(SmallDefs, MovePointMapEndsOnlyAtAComma)
+{
+    SWARPENTRY e;
+    REPORTCAPTURE capture;
+    parsemovepoint(e, "(hero, , forest)", "ctx");
+    EXPECT_EQ(e.map, -1);
+    EXPECT_EQ(capture.texts(), (STRINGS{"ctx：キー「forest)」が見つかりません。", "ctxのデータが不足しています。"}));
 }
 
 TEST_F(SmallDefs, MovePoints)

@@ -331,6 +331,7 @@ TEST(ValueParsers, ColoursAndDirections)
     EXPECT_EQ(parsecolourvalue("nochange"), -2);
     EXPECT_EQ(parsecolour("80000000"), -1);
     EXPECT_EQ(parsecolour("123456"), 0x563412);
+    EXPECT_EQ(parsecolour("0B0D0F"), 0x0F0D0B);
     EXPECT_EQ(parsedirection("lu", "ctx"), 30);
     EXPECT_EQ(parsedirection("ru", "ctx"), 42);
     EXPECT_EQ(parsedirection("7", "ctx"), 7);
@@ -510,6 +511,16 @@ TEST_F(Refs, EventReferences)
     SEVREF g(3, 4);
     parseevref(g, nullptr, "", "ctx");
     EXPECT_EQ(g.kind, 3);
+    // A lone sign is a plain number: parseint64 with the default -1.
+    parseevref(g, nullptr, "door(+,-)", "ctx");
+    EXPECT_EQ(g.kind, 0);
+    EXPECT_EQ(g.args.values(), (std::vector<int64_t>{-1, 1}));
+    // After the error a reference that already names a map event keeps its kind, and its name
+    // is looked up in the absent list: it names nothing.
+    SEVREF h(1, 0);
+    parseevref(h, nullptr, "@door", "ctx");
+    EXPECT_EQ(h.kind, 1);
+    EXPECT_EQ(h.index, -1);
 }
 
 } // namespace
