@@ -284,3 +284,29 @@ TEST_F(MvpatTest, RandOffersDiagonalsOnlyWithDg)
     }
     EXPECT_GT(diagonals, 0);
 }
+
+// Without dg, follow and unfollow towards a player off both axes take one axis a call: the
+// horizontal one half of the time, else the vertical one, never both.
+TEST_F(MvpatTest, FollowWithoutDgTakesOneAxisAtRandom)
+{
+    setrandseed(3);
+    int p = addchara(5, 5, 16, -1);
+    int a = addchara(1, 1, 16, pattern({6}));
+    int b = addchara(1, 1, 16, pattern({7}));
+    field->playerindex = int16_t(p);
+    const struct {
+        int who;
+        uint16_t horizontal, vertical;
+    } rows[] = {{a, MOVE_RIGHT, MOVE_DOWN}, {b, MOVE_LEFT, MOVE_UP}};
+    for (const auto &r : rows) {
+        int horizontal = 0, vertical = 0;
+        for (int i = 0; i < 64; ++i) {
+            uint16_t got = uint16_t(runmvpat(chara(r.who)) & ~MOVE_NORMAL);
+            EXPECT_TRUE(got == r.horizontal || got == r.vertical) << got;
+            horizontal += got == r.horizontal;
+            vertical += got == r.vertical;
+        }
+        EXPECT_GT(horizontal, 0) << r.who;
+        EXPECT_GT(vertical, 0) << r.who;
+    }
+}
