@@ -608,7 +608,7 @@ TEST_F(FIELDCMDTEST, OffableAsksWhetherTheCellTakesTheOther)
 // their leader's cell with its direction.
 TEST_F(FIELDCMDTEST, LabelOnlyJudgesAndResetChainGathersTheFollowers)
 {
-    once("fc(npc, label, =, box);");
+    EXPECT_EQ(once("fc(npc, label, =, box);"), -1);
     EXPECT_EQ(c(1).chara.id, 1);
     EXPECT_EQ(once("fc(npc, label, !=, box);"), 1);
     c(1).chara.leader = 0;
