@@ -1085,7 +1085,8 @@ TEST_F(FieldTaskTest, PerStepConditionsRunWithTheCellAndTheirEffectsByFlagAndBlo
     } rows[] = {
         {2, 2, 0, false, 0, false, true}, {2, 2, 0, false, 0, true, true}, {0, 2, 0, false, 0, false, false},
         {2, 0, 0, false, 0, false, false}, {2, 2, 1, false, 0, false, false}, {2, 2, 0, true, 1, false, false},
-        {2, 2, 1, true, 0, false, true},  {6, 3, 0, false, 0, false, true},
+        {2, 2, 1, true, 0, false, true},  {6, 3, 0, false, 0, false, true}, {1, 1, 0, false, 0, false, false},
+        {5, 7, 0, false, 0, false, false},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(testing::Message() << r.mapflags << " " << r.gameflags << " block " << int(r.ownblock) << " rides "
