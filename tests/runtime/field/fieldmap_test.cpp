@@ -209,6 +209,7 @@ TEST_F(FIELDMAPFRAME, ACharacterIsDrawnAtItsOffsetsOverEveryCellItCovers)
     draw();
     EXPECT_EQ(framepixel(cellx(5), celly(3)), LOW);
     EXPECT_EQ(framepixel(cellx(5) + 16, celly(3) + 16), TILE[0]);
+    EXPECT_EQ(framepixel(cellx(6), celly(3)), TILE[0]); // one cell wide
     chara(c).chara.subx = 0;
     chara(c).chara.suby = -64;
     chara(c).chara.z = 0;
@@ -251,34 +252,67 @@ TEST_F(FIELDMAPFRAME, CharactersNearTheSeamOfAHorizontalLoopShowAcrossIt)
 }
 
 // A character with sd, or riding one with sd, casts its shadow on the ground under it while it
-// is above the ground.
+// is higher than the ground of its cell and of the cell it comes from (the ground between the two
+// by the part of the step still to go). Kind 4 lies 128 units high.
 TEST_F(FIELDMAPFRAME, AShadowLiesOnTheGroundUnderAHighCharacter)
 {
+    field->mapinfo.cells.resize(5);
+    kind(4, 0, 0, {}, 1);
+    field->mapinfo.cells.get(4)->pos.height = 128;
     int c = place(4, 4, 0);
     int boat = place(1, 1, 0);
     chara(boat).chara.visible = 0;
+    // The pixels around the character's cell.
+    auto snapshot = [&] {
+        draw();
+        std::vector<uint32_t> px;
+        for (int y = celly(3); y < celly(6); y += 2)
+            for (int x = cellx(3); x < cellx(6); x += 2)
+                px.push_back(framepixel(x, y));
+        return px;
+    };
     const struct {
         uint16_t own, carrier;
         bool rides;
         int16_t z;
+        int here, from; // the kinds of its cell and of the cell it comes from
+        int16_t subx;
         bool shadow;
-    } rows[] = {{CHARAFLAG_SD, 0, false, 128, true}, {0, 0, false, 128, false}, {0, CHARAFLAG_SD, true, 128, true},
-                {0, CHARAFLAG_SD, false, 128, false}};
+    } rows[] = {
+        {CHARAFLAG_SD, 0, false, 128, 0, 0, 0, true},   {0, 0, false, 128, 0, 0, 0, false},
+        {0, CHARAFLAG_SD, true, 128, 0, 0, 0, true},    {0, CHARAFLAG_SD, false, 128, 0, 0, 0, false},
+        {CHARAFLAG_SD, 0, false, 64, 4, 4, 0, false},   {CHARAFLAG_SD, 0, false, 128, 4, 0, 64, false},
+        {CHARAFLAG_SD, 0, false, 128, 0, 4, 64, false}, {CHARAFLAG_SD, 0, false, 129, 4, 0, 64, true},
+        {CHARAFLAG_SD, 0, false, 129, 0, 4, 64, true},
+    };
     for (const auto &r : rows) {
-        chara(c).chara.flags = r.own;
-        chara(boat).chara.flags = r.carrier;
+        SCOPED_TRACE(testing::Message() << "flags " << r.own << "/" << r.carrier << " rides " << r.rides << " z " << r.z
+                                        << " kinds " << r.here << "/" << r.from << " offset " << r.subx);
+        field->grid.setcell(4, 4, 0, uint16_t(r.here));
+        field->grid.setcell(5, 4, 0, uint16_t(r.from));
         chara(c).chara.carrier = r.rides ? int16_t(boat) : int16_t(-1);
         chara(c).chara.z = r.z;
-        draw();
-        // The shadow is the picture at half height on the ground: half its colour over the tile.
-        uint32_t under = framepixel(cellx(4) + 16, celly(4) + 16 + 6);
-        if (r.shadow) {
-            EXPECT_NE(under, TILE[0]) << r.own << " " << r.carrier << " " << r.rides;
-            EXPECT_NE(under, LOW) << r.own << " " << r.carrier << " " << r.rides;
-        } else {
-            EXPECT_EQ(under, TILE[0]) << r.own << " " << r.carrier << " " << r.rides;
-        }
+        chara(c).chara.subx = r.subx;
+        chara(c).chara.flags = 0;
+        chara(boat).chara.flags = 0;
+        const std::vector<uint32_t> without = snapshot();
+        chara(c).chara.flags = r.own;
+        chara(boat).chara.flags = r.carrier;
+        EXPECT_EQ(snapshot() != without, r.shadow);
     }
+    // Half way from a cell at 0 onto one at 128 the ground lies at 64: the shadow hangs 16 pixels
+    // above the cell's centre, moved along by the offset, and reaches half its picture down.
+    field->grid.setcell(4, 4, 0, 4);
+    field->grid.setcell(5, 4, 0, 0);
+    chara(c).chara.carrier = -1;
+    chara(c).chara.z = 129;
+    chara(c).chara.subx = 64;
+    chara(c).chara.flags = 0;
+    draw();
+    const uint32_t bare = framepixel(cellx(4) + 32, celly(4) + 6);
+    chara(c).chara.flags = CHARAFLAG_SD;
+    draw();
+    EXPECT_NE(framepixel(cellx(4) + 32, celly(4) + 6), bare);
 }
 
 // The cells drawn reach every edge of the game area wherever the view stands: the first column
@@ -337,4 +371,26 @@ TEST_F(FIELDMAPFRAME, TilesPerRowOfAWideOrNarrowImage)
     draw();
     EXPECT_EQ(framepixel(cellx(2) + 16, celly(2) + 16), 0u);
     EXPECT_EQ(framepixel(cellx(5) + 16, celly(5) + 16), LOW);
+}
+
+// Two rows are drawn below the area's own count: a kind three tiles tall in the row below the
+// last one that reaches into the area still shows its top level. Below the map lies kind 4, tile 3
+// of a one-column image (tiles 0 to 3 top to bottom), with tiles 2 and 1 above it.
+TEST_F(FIELDMAPFRAME, ATallKindBelowTheAreaShowsItsTop)
+{
+    const uint32_t COLUMN[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
+    std::vector<uint32_t> px(32 * 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 32; ++x)
+            px[size_t(y * 32 + x)] = 0xFF000000u | COLUMN[y / 32];
+    ASSERT_TRUE(omra::savepng((frame.folder / "tall.png").string(), 32, 128, px.data(), true));
+    field->mapinfo.picturefile = "tall.png";
+    field->mapinfo.cells.resize(5);
+    kind(4, 3, 0, {}, 3);
+    for (int r : {1, 2, 3})
+        field->mapinfo.edges.setat(r, 4, 0);
+    // Rows 0 to 9: row 8 shows from 225 down, row 9's top level covers it from 225 to 256.
+    field->view.viewy = 15;
+    draw();
+    EXPECT_EQ(framepixel(cellx(3) + 16, screenrect.top + 230), COLUMN[1]);
 }
