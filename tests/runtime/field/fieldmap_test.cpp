@@ -207,7 +207,13 @@ TEST_F(FIELDMAPFRAME, ACharacterIsDrawnAtItsOffsetsOverEveryCellItCovers)
     chara(c).chara.subx = -64;
     chara(c).chara.z = 64;
     draw();
+    // 16 pixels left and up: the 24-pixel picture now spans 12 pixels either side of the cell's corner.
     EXPECT_EQ(framepixel(cellx(5), celly(3)), LOW);
+    EXPECT_EQ(framepixel(cellx(5) - 11, celly(3) - 11), LOW);
+    EXPECT_EQ(framepixel(cellx(5) + 13, celly(3)), TILE[0]);
+    EXPECT_EQ(framepixel(cellx(5), celly(3) + 13), TILE[0]);
+    EXPECT_EQ(framepixel(cellx(5) - 14, celly(3)), TILE[0]);
+    EXPECT_EQ(framepixel(cellx(5), celly(3) - 14), TILE[0]);
     EXPECT_EQ(framepixel(cellx(5) + 16, celly(3) + 16), TILE[0]);
     EXPECT_EQ(framepixel(cellx(6), celly(3)), TILE[0]); // one cell wide
     chara(c).chara.subx = 0;
