@@ -251,3 +251,47 @@ TEST_F(PARTYCMDTEST, MapChangeToMapZero)
     EXPECT_EQ(fieldtask.mapnumber, 1);
     setdatafilepath(oldpath.c_str());
 }
+
+// A party made current keeps a leader slot that holds a member, member 0 too; a leader slot
+// outside the formation or an empty one moves to the first slot that holds a member.
+TEST_F(PARTYCMDTEST, ACurrentPartyKeepsAValidLeader)
+{
+    const struct {
+        int16_t leader, want;
+    } rows[] = {{1, 1}, {0, 0}, {2, 0}, {3, 0}, {-1, 0}};
+    for (const auto &r : rows) {
+        SPARTY &p = party(1);
+        p.formation = SFORMATION();
+        for (int16_t m : {2, 0, -1}) {
+            SFORMSLOT s;
+            s.member = m;
+            p.formation.add(s);
+        }
+        p.partyc.set16(SPARTY_C::LEADER, r.leader);
+        gamestate.party = 0;
+        once("enparty(=, P1);");
+        EXPECT_EQ(p.partyc.get16(SPARTY_C::LEADER), r.want) << r.leader;
+    }
+}
+
+// *slcselected names the dictionary entry by the event's selected value; a negative value names
+// nothing.
+TEST_F(PARTYCMDTEST, DictionaryEntryOfTheSelectedValue)
+{
+    auto runwith = [&](const char *script, int16_t selected) {
+        SBUFFER code = ev(script);
+        SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+        context.selected = selected;
+        SJUDGE judge;
+        context.command(judge);
+        return judge.value;
+    };
+    runwith("zukan(it:*slcselected, =, 1);", 2);
+    EXPECT_TRUE(gamestate.inzuk(7, 2));
+    EXPECT_FALSE(gamestate.inzuk(7, 1));
+    EXPECT_EQ(runwith("zukan(it:*slcselected, ==, 1);", 2), 1);
+    EXPECT_EQ(runwith("zukan(it:*slcselected, ==, 1);", 1), 0);
+    EXPECT_EQ(runwith("zukan(it:*slcselected, ==, 1);", -1), -1);
+    runwith("zukan(it:*slcselected, =, 0);", 2);
+    EXPECT_FALSE(gamestate.inzuk(7, 2));
+}
