@@ -1,11 +1,13 @@
 // The field task's own step: play time, key events before the player's check, the parallel
 // event, the music choice and the party's recorded position.
+#include <utility>
 #include <vector>
 
 #include "fieldtest.h"
 #include "platform/gldevice.h"
 #include "runtime/battle/battle.h"
 #include "runtime/field/fieldworld.h"
+#include "runtime/host/fades.h"
 #include "runtime/host/display.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/music.h"
@@ -1118,5 +1120,61 @@ TEST_F(FieldTaskTest, PerStepConditionsRunWithTheCellAndTheirEffectsByFlagAndBlo
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(kind, r.ontokind1 ? 1 : 0);
         EXPECT_EQ(effects, r.effects);
+    }
+}
+
+// What the field tells the events: the won, lost and escape events of the map (the game's where
+// the map leaves one unset, none for any other outcome); the map-name count, a negative one the
+// game's; a view an event places frees the camera and keeps to the map's limits (a map narrower
+// than the screen and closed on both sides is centred); the map's own transitions and whether its
+// second flag word is set.
+TEST_F(FieldTaskTest, OutcomeEventsMapNamePlacedViewAndTransitions)
+{
+    installfieldworld();
+    SEVREF saved[8];
+    for (int i = 0; i < 8; i++)
+        saved[i] = gamedb.generalevents[i];
+    gamedb.generalevents[CFIELD::DEFAULT_WON] = SEVREF(0, 40);
+    gamedb.generalevents[CFIELD::DEFAULT_LOST] = SEVREF(0, 41);
+    gamedb.generalevents[CFIELD::DEFAULT_ESCAPE] = SEVREF(0, 42);
+    field->mapinfo.wonevent = SEVREF(1, 3);
+    field->mapinfo.escevent = SEVREF(1, 5);
+    const struct {
+        int outcome;
+        SEVREF event;
+    } rows[] = {{1, SEVREF(1, 3)}, {2, SEVREF(0, 41)}, {3, SEVREF(1, 5)}, {0, SEVREF()}, {4, SEVREF()}};
+    for (const auto &r : rows)
+        EXPECT_EQ(evworld.outcomeevent(field.get(), r.outcome), r.event) << r.outcome;
+    for (int i = 0; i < 8; i++)
+        gamedb.generalevents[i] = saved[i];
+
+    const int16_t savedtimes = gamedb.base.mapnametimes[0];
+    gamedb.base.mapnametimes[0] = 90;
+    const std::pair<int16_t, int16_t> counts[] = {{-1, 90}, {-5, 90}, {0, 0}, {25, 25}};
+    for (auto [count, want] : counts) {
+        evworld.showmapname(field.get(), count);
+        EXPECT_EQ(field->balloon, want) << count;
+    }
+    gamedb.base.mapnametimes[0] = savedtimes;
+
+    addchara(3, 3, 16, -1);
+    field->cameraindex = 0;
+    evworld.placeview(field.get(), 5000, -5000);
+    EXPECT_EQ(field->cameraindex, -1);
+    EXPECT_EQ(field->view.viewx, ((0 + 10 - 20) * 32) / 2 - 16);
+    EXPECT_EQ(field->view.viewy, ((0 + 8 - 15) * 32) / 2 - 16);
+    field->cameraindex = 0;
+    evworld.freecamera(field.get());
+    EXPECT_EQ(field->cameraindex, -1);
+
+    field->mapinfo.settings.battlefadeout.kind = 3;
+    field->mapinfo.settings.battlefadein.kind = 4;
+    for (int32_t word : {0, 2}) {
+        field->mapinfo.flags.set(1, word);
+        SFADEMAP map;
+        ASSERT_TRUE(evworld.fademap(field.get(), &map));
+        EXPECT_EQ(map.alternate, word != 0);
+        EXPECT_EQ(map.fadeout.kind, 3);
+        EXPECT_EQ(map.fadein.kind, 4);
     }
 }
