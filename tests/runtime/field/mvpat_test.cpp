@@ -310,3 +310,27 @@ TEST_F(MvpatTest, FollowWithoutDgTakesOneAxisAtRandom)
         EXPECT_GT(vertical, 0) << r.who;
     }
 }
+
+// unfollow, per axis: level with the player it takes a random side; exactly half way round a
+// looping map it takes no move on that axis.
+TEST_F(MvpatTest, UnfollowOnALevelAxisOrHalfWayRound)
+{
+    setrandseed(5);
+    int p = addchara(1, 5, 16, -1);
+    int a = addchara(1, 1, 16, pattern({7}));
+    field->playerindex = int16_t(p);
+    int sideways = 0, up = 0;
+    for (int i = 0; i < 64; ++i) {
+        uint16_t got = uint16_t(runmvpat(chara(a)) & ~MOVE_NORMAL);
+        EXPECT_TRUE(got == MOVE_LEFT || got == MOVE_RIGHT || got == MOVE_UP) << got;
+        sideways += got == MOVE_LEFT || got == MOVE_RIGHT;
+        up += got == MOVE_UP;
+    }
+    EXPECT_GT(sideways, 0);
+    EXPECT_GT(up, 0);
+    field->mapinfo.edgeevents[SIDE_LEFT].index = -2;
+    field->mapinfo.edgeevents[SIDE_RIGHT].index = -2;
+    chara(a).chara.x = 6;
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(runmvpat(chara(a)) & ~MOVE_NORMAL, MOVE_UP);
+}
