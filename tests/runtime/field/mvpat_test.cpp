@@ -334,3 +334,19 @@ TEST_F(MvpatTest, UnfollowOnALevelAxisOrHalfWayRound)
     for (int i = 0; i < 32; ++i)
         EXPECT_EQ(runmvpat(chara(a)) & ~MOVE_NORMAL, MOVE_UP);
 }
+
+// rand with dg asks for a plain direction half of the time and a diagonal the other half.
+TEST_F(MvpatTest, RandWithDgIsDiagonalHalfOfTheTime)
+{
+    setrandseed(11);
+    int c = addchara(1, 1, 16, pattern({5}));
+    chara(c).chara.flags |= CHARAFLAG_DG;
+    int diagonals = 0;
+    const int calls = 600;
+    for (int i = 0; i < calls; ++i) {
+        uint16_t r = uint16_t(runmvpat(chara(c)) & ~MOVE_NORMAL);
+        diagonals += (r & (MOVE_RIGHT | MOVE_LEFT)) && (r & (MOVE_DOWN | MOVE_UP));
+    }
+    EXPECT_GT(diagonals, calls * 2 / 5);
+    EXPECT_LT(diagonals, calls * 3 / 5);
+}
