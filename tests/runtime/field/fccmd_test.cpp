@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/base/datafile.h"
+#include "core/data/pictrecords.h"
 #include "core/data/sections.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/field/direction.h"
@@ -706,5 +707,39 @@ TEST_F(FIELDCMDTEST, TheDefinitionGivesMusicPlaceAndPicture)
     EXPECT_EQ(c(1).chara.dir, 24);
     once("fc(npc, pic, =, +reset);");
     EXPECT_EQ(c(1).pictures.walkpics.findvalue(0), 8);
+    setdatafilepath(oldpath.c_str());
+}
+
+// Position mode 6 starts from an entry of a move-point list of the data file: its facing for dir,
+// its cell for move; a key the list has no entry for adds nothing (dir takes the value itself).
+TEST_F(FIELDCMDTEST, PlacesFromAMovePointEntry)
+{
+    TEMPFOLDER folder;
+    const std::string path = (std::filesystem::path(folder.path()) / "b_info.dat").string();
+    const std::string oldpath = getdatafilepath();
+    SWARPPOS warp;
+    SWARPENTRY e;
+    e.x = 5;
+    e.y = 6;
+    e.dir = 12;
+    e.target = 2; // box
+    warp.entries.push_back(e);
+    DATAFILEBUILDER file;
+    SBUFFER record;
+    warp.write(record);
+    file.addrecord(SECTION_MOVEPOINTS, record);
+    ASSERT_TRUE(file.save(path));
+    setdatafilepath(path.c_str());
+    REPORTCAPTURE reports;
+    once("fc(npc, dir, =, wp:u, 0, box);");
+    EXPECT_EQ(c(1).chara.dir, 0);
+    once("fc(npc, dir, =, wp:d, 0, npc);");
+    EXPECT_EQ(c(1).chara.dir, 12);
+    once("fc(npc, move, wp:1, 0, box, wp:-1, 0, box, );");
+    EXPECT_EQ(c(1).chara.x, 6);
+    EXPECT_EQ(c(1).chara.y, 5);
+    once("fc(npc, move, wp:1, 0, npc, wp:2, 0, npc, );");
+    EXPECT_EQ(c(1).chara.x, 1);
+    EXPECT_EQ(c(1).chara.y, 2);
     setdatafilepath(oldpath.c_str());
 }
