@@ -334,3 +334,14 @@ TEST(FieldGrid, CellIndexSearchesTheGridsLayersFromTheTop)
     for (const auto &r : rows)
         EXPECT_EQ(g.cellindexat(r.x, r.y), r.kind) << r.x << "," << r.y;
 }
+
+// A grid whose origin puts its left edge at -30: the limits count from that edge, and a map as
+// wide as the screen or wider is not centred.
+TEST(FieldGrid, ViewClampsOfAGridLeftOfZero)
+{
+    const struct {
+        int v, want;
+    } rows[] = {{-500, (0 - 20) * 32 - 16}, {-700, -700}, {-990, -30 * 32 - 16}, {-2000, -30 * 32 - 16}, {-977, -976}, {-960, -960}};
+    for (const auto &r : rows)
+        EXPECT_EQ(clampscroll(r.v, -30, 0, 20, false, false), r.want) << r.v;
+}
