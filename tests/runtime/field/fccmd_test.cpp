@@ -2,12 +2,18 @@
 // after it.
 #include "tests/runtime/events/fieldcmdfixture.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
+#include "core/base/datafile.h"
+#include "core/data/pictrecords.h"
+#include "core/data/sections.h"
 #include "runtime/events/evcommands.h"
 #include "runtime/field/direction.h"
 #include "runtime/host/picture.h"
+#include "tests/core/data/datafilebuilder.h"
+#include "tests/support/tempfolder.h"
 
 TEST_F(FIELDCMDTEST, ExisFindsOnlyCharactersThatAreThere)
 {
@@ -481,4 +487,259 @@ TEST_F(FIELDCMDTEST, PatternNumberPastTheTableIsIgnored)
         once(r.script);
         EXPECT_EQ(c(1).chara.mvpat, r.pattern) << r.script;
     }
+}
+
+// The sub-commands of an operator and an expression on a 16-bit field of the character: each
+// assignment stores the value and gives it to the result register; a judgement leaves it; an
+// operator byte with bit 7 only copies the value into the result register (the expression is
+// read all the same).
+TEST_F(FIELDCMDTEST, EveryExpressionFieldAssignsJudgesAndCopies)
+{
+    const struct {
+        const char *word;
+        int16_t &(*field)(CFCHARA &);
+    } rows[] = {
+        {"x", [](CFCHARA &c) -> int16_t & { return c.chara.x; }},
+        {"y", [](CFCHARA &c) -> int16_t & { return c.chara.y; }},
+        {"float", [](CFCHARA &c) -> int16_t & { return c.chara.z; }},
+        {"jump", [](CFCHARA &c) -> int16_t & { return c.chara.vspeed; }},
+        {"g", [](CFCHARA &c) -> int16_t & { return c.chara.gravity; }},
+        {"spd", [](CFCHARA &c) -> int16_t & { return c.chara.speed; }},
+        {"ans", [](CFCHARA &c) -> int16_t & { return c.pictures.walkspeed; }},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.word);
+        const std::string sub = std::string("fc(npc, ") + r.word;
+        once((sub + ", =, 11);").c_str());
+        EXPECT_EQ(r.field(c(1)), 11);
+        EXPECT_EQ(flag(1), 11);
+        once((sub + ", +=, 2);").c_str());
+        EXPECT_EQ(r.field(c(1)), 13);
+        EXPECT_EQ(flag(1), 13);
+        gamestate.flags.set(1, 0);
+        EXPECT_EQ(once((sub + ", ==, 13);").c_str()), 1);
+        EXPECT_EQ(once((sub + ", >, 13);").c_str()), 0);
+        EXPECT_EQ(flag(1), 0);
+        for (uint8_t op : {0x80, 0x80 | 20}) {
+            gamestate.flags.set(1, 0);
+            oncecode(unknownmode((sub + ", =, 5);").c_str(), (sub + ", +=, 5);").c_str(), op));
+            EXPECT_EQ(r.field(c(1)), 13) << int(op);
+            EXPECT_EQ(flag(1), 13) << int(op);
+        }
+        // Without a character a judgement is undefined and nothing else happens.
+        gamestate.flags.set(1, 4);
+        EXPECT_EQ(once((std::string("fc(ghost, ") + r.word + ", ==, 13);").c_str()), -1);
+        oncecode(unknownmode((std::string("fc(ghost, ") + r.word + ", =, 5);").c_str(),
+                             (std::string("fc(ghost, ") + r.word + ", +=, 5);").c_str(), 0x80));
+        once((std::string("fc(ghost, ") + r.word + ", =, 5);").c_str());
+        EXPECT_EQ(flag(1), 4);
+    }
+}
+
+// walk in mode 1 counts a along the facing and b across it: forced x = dirx a + diry b, forced
+// y = diry a + dirx b; the turn byte turns the walker by that much. Mode 0 takes a and b as they
+// are and the turn byte as the new direction.
+TEST_F(FIELDCMDTEST, WalkAlongAndAcrossTheFacing)
+{
+    const struct {
+        const char *script;
+        int dir;
+        int16_t forcex, forcey;
+        int wantdir;
+    } rows[] = {
+        {"fc(npc, walk, 1, 0, 0, 2, -1);", 0, 0, 2, 0},   {"fc(npc, walk, 1, 0, 1, 3, -1);", 12, 3, 1, 12},
+        {"fc(npc, walk, 1, 0, 2, 1, -1);", 6, 3, 3, 6},   {"fc(npc, walk, 1, 0, 2, 1, -1);", 30, -3, -3, 30},
+        {"fc(npc, walk, 1, 0, 1, 0, 12);", 40, 1, -1, 4}, {"fc(npc, walk, 1, 0, 1, 0, 0);", 40, 1, -1, 40},
+        {"fc(npc, walk, 0, 0, -2, 5, 6);", 40, -2, 5, 6}, {"fc(npc, walk, 0, 0, -2, 5, 0);", 40, -2, 5, 0},
+    };
+    for (const auto &r : rows) {
+        c(1).chara.dir = uint8_t(r.dir);
+        once(r.script);
+        EXPECT_EQ(c(1).forcex, r.forcex) << r.script << " facing " << r.dir;
+        EXPECT_EQ(c(1).forcey, r.forcey) << r.script << " facing " << r.dir;
+        EXPECT_EQ(c(1).chara.dir, r.wantdir) << r.script << " facing " << r.dir;
+    }
+}
+
+// walkto's flag bit 0 sets the forced move, one cell towards the target on each axis; bit 1
+// turns the walker towards it; without either nothing changes.
+TEST_F(FIELDCMDTEST, WalkToByItsFlagBits)
+{
+    const struct {
+        const char *script;
+        int16_t forcex, forcey; // 7: left as it was
+        int dir;                // 30: left as it was
+    } rows[] = {
+        {"fc(npc, walkto, 1, 0, (3, 6));", 0, 1, 30},  {"fc(npc, walkto, 2, 0, (3, 6));", 7, 7, 12},
+        {"fc(npc, walkto, 1, 0, (1, 0));", -1, -1, 30}, {"fc(npc, walkto, 0, 0, (1, 3));", 7, 7, 30},
+        {"fc(npc, walkto, 3, 0, (9, 3));", 1, 0, 0},
+    };
+    for (const auto &r : rows) {
+        c(1).forcex = c(1).forcey = 7;
+        c(1).chara.dir = 30;
+        once(r.script);
+        EXPECT_EQ(c(1).forcex, r.forcex) << r.script;
+        EXPECT_EQ(c(1).forcey, r.forcey) << r.script;
+        EXPECT_EQ(c(1).chara.dir, r.dir) << r.script;
+    }
+}
+
+// offable probes the character's own cell: inside the map, and the cell's required abilities all
+// held by the other character's set, or by its own when the other is no character.
+TEST_F(FIELDCMDTEST, OffableAsksWhetherTheCellTakesTheOther)
+{
+    fieldtask.grid.setcell(3, 3, 0, 1); // needs ability 5
+    EXPECT_EQ(once("fc(npc, ride, offable, box);"), 0);
+    EXPECT_EQ(once("fc(npc, ride, offable, ghost);"), 0);
+    c(2).moveregions.add(5);
+    EXPECT_EQ(once("fc(npc, ride, offable, box);"), 1);
+    EXPECT_EQ(once("fc(npc, ride, offable, ghost);"), 0);
+    c(1).moveregions.add(5);
+    EXPECT_EQ(once("fc(npc, ride, offable, ghost);"), 1);
+    c(2).moveregions.clear();
+    EXPECT_EQ(once("fc(npc, ride, offable, box);"), 0);
+    // A cell without requirements takes anyone; none outside the map.
+    c(1).chara.x = 4;
+    EXPECT_EQ(once("fc(npc, ride, offable, box);"), 1);
+    c(1).chara.x = 10;
+    EXPECT_EQ(once("fc(npc, ride, offable, box);"), 0);
+}
+
+// label only judges; an assignment operator changes nothing. resetchain puts the followers on
+// their leader's cell with its direction.
+TEST_F(FIELDCMDTEST, LabelOnlyJudgesAndResetChainGathersTheFollowers)
+{
+    EXPECT_EQ(once("fc(npc, label, =, box);"), -1);
+    EXPECT_EQ(c(1).chara.id, 1);
+    EXPECT_EQ(once("fc(npc, label, !=, box);"), 1);
+    c(1).chara.leader = 0;
+    c(0).chara.dir = 24;
+    once("fc(hero, resetchain);");
+    EXPECT_EQ(c(1).chara.x, 2);
+    EXPECT_EQ(c(1).chara.y, 3);
+    EXPECT_EQ(c(1).chara.dir, 24);
+    EXPECT_EQ(c(2).chara.x, 4);
+}
+
+// The animation sub-commands work on the character's own player: a one-shot of the kind from its
+// picture set, the end of its loops, its linked motion.
+TEST_F(FIELDCMDTEST, AnimationSubCommandsChangeTheCharacter)
+{
+    SSRCIND e;
+    e.key = 1;
+    e.value = 4;
+    c(1).pictures.walkpics.add(e);
+    once("fc(npc, startan, *1, 2);");
+    EXPECT_EQ(c(1).chara.oneshot, 4);
+    EXPECT_EQ(c(1).chara.loopcount, 2);
+    c(1).chara.loopcount = 5;
+    once("fc(npc, endan);");
+    EXPECT_EQ(c(1).chara.loopcount, 0);
+    once("fc(npc, setdown, *2, 1);");
+    EXPECT_EQ(c(1).chara.action, 2);
+    EXPECT_EQ(c(1).chara.actionmode, 1);
+}
+
+// Position mode 4 starts from the current party's stored place: its cell for move, its facing
+// for dir; without a current party it adds nothing.
+TEST_F(PARTYCMDTEST, PlacesFromThePartysStoredPosition)
+{
+    party(0).partyc.set16(SPARTY_C::CELLX, 5);
+    party(0).partyc.set16(SPARTY_C::CELLY, 6);
+    party(0).partyc.set8(SPARTY_C::FACING, 12);
+    once("fc(npc, move, ret:1, ret:-1, );");
+    EXPECT_EQ(c(1).chara.x, 6);
+    EXPECT_EQ(c(1).chara.y, 5);
+    once("fc(npc, dir, =, ret:u);");
+    EXPECT_EQ(c(1).chara.dir, 0);
+    EXPECT_EQ(once("fc(npc, mvable, ret:4, ret:0);"), 1);
+    EXPECT_EQ(once("fc(npc, mvable, ret:5, ret:0);"), 0);
+    gamestate.party = -1;
+    once("fc(npc, move, ret:1, ret:2, );");
+    EXPECT_EQ(c(1).chara.x, 1);
+    EXPECT_EQ(c(1).chara.y, 2);
+    once("fc(npc, dir, =, ret:u);");
+    EXPECT_EQ(c(1).chara.dir, 36);
+}
+
+// What the character's own definition gives, read from the map's record in the data file: the
+// music and volume of *def and def, the cell and facing of position mode 5, the walking picture of
+// +reset. The character itself stands elsewhere with other values.
+TEST_F(FIELDCMDTEST, TheDefinitionGivesMusicPlaceAndPicture)
+{
+    TEMPFOLDER folder;
+    const std::string path = (std::filesystem::path(folder.path()) / "b_info.dat").string();
+    const std::string oldpath = getdatafilepath();
+    CFLDMAPINFO map;
+    map.charas = fieldtask.mapinfo.charas;
+    CFCHARA &defined = *map.charas.get(1);
+    defined.chara.x = 6;
+    defined.chara.y = 1;
+    defined.chara.dir = 12;
+    defined.chara.music = SMUSICSET{4, -250};
+    defined.pictures.walkpics.add(SSRCIND{0, 8});
+    DATAFILEBUILDER file;
+    SBUFFER record;
+    map.write(record);
+    file.addrecord(SECTION_MAPS, record);
+    ASSERT_TRUE(file.save(path));
+    setdatafilepath(path.c_str());
+    REPORTCAPTURE reports;
+    const struct {
+        const char *script;
+        SMUSICSET music;
+    } musics[] = {
+        {"fc(npc, bgm, =, *def:def);", {4, -250}},
+        {"fc(npc, bgm, =, *def:-3);", {4, -3}},
+        {"fc(npc, bgm, =, *nochange:def);", {-2, -250}},
+        {"fc(npc, bgm, +=, *def:nochange);", {4, -100}},
+    };
+    for (const auto &r : musics) {
+        c(1).chara.music = SMUSICSET{7, -100};
+        once(r.script);
+        EXPECT_EQ(c(1).chara.music, r.music) << r.script;
+    }
+    once("fc(npc, move, i1, i0, );");
+    EXPECT_EQ(c(1).chara.x, 7);
+    EXPECT_EQ(c(1).chara.y, 1);
+    c(1).chara.dir = 0;
+    once("fc(npc, dir, =, id);");
+    EXPECT_EQ(c(1).chara.dir, 24);
+    once("fc(npc, pic, =, +reset);");
+    EXPECT_EQ(c(1).pictures.walkpics.findvalue(0), 8);
+    setdatafilepath(oldpath.c_str());
+}
+
+// Position mode 6 starts from an entry of a move-point list of the data file: its facing for dir,
+// its cell for move; a key the list has no entry for adds nothing (dir takes the value itself).
+TEST_F(FIELDCMDTEST, PlacesFromAMovePointEntry)
+{
+    TEMPFOLDER folder;
+    const std::string path = (std::filesystem::path(folder.path()) / "b_info.dat").string();
+    const std::string oldpath = getdatafilepath();
+    SWARPPOS warp;
+    SWARPENTRY e;
+    e.x = 5;
+    e.y = 6;
+    e.dir = 12;
+    e.target = 2; // box
+    warp.entries.push_back(e);
+    DATAFILEBUILDER file;
+    SBUFFER record;
+    warp.write(record);
+    file.addrecord(SECTION_MOVEPOINTS, record);
+    ASSERT_TRUE(file.save(path));
+    setdatafilepath(path.c_str());
+    REPORTCAPTURE reports;
+    once("fc(npc, dir, =, wp:u, 0, box);");
+    EXPECT_EQ(c(1).chara.dir, 0);
+    once("fc(npc, dir, =, wp:d, 0, npc);");
+    EXPECT_EQ(c(1).chara.dir, 12);
+    once("fc(npc, move, wp:1, 0, box, wp:-1, 0, box, );");
+    EXPECT_EQ(c(1).chara.x, 6);
+    EXPECT_EQ(c(1).chara.y, 5);
+    once("fc(npc, move, wp:1, 0, npc, wp:2, 0, npc, );");
+    EXPECT_EQ(c(1).chara.x, 1);
+    EXPECT_EQ(c(1).chara.y, 2);
+    setdatafilepath(oldpath.c_str());
 }

@@ -1,11 +1,13 @@
 // The field task's own step: play time, key events before the player's check, the parallel
 // event, the music choice and the party's recorded position.
+#include <utility>
 #include <vector>
 
 #include "fieldtest.h"
 #include "platform/gldevice.h"
 #include "runtime/battle/battle.h"
 #include "runtime/field/fieldworld.h"
+#include "runtime/host/fades.h"
 #include "runtime/host/display.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/music.h"
@@ -303,6 +305,7 @@ TEST_F(FieldTaskTest, ABattleChildPlaysItsOwnMusic)
     field->posttick();
     EXPECT_EQ(musicplayer.requested, 12);
     EXPECT_EQ(musicplayer.requestedoffset, -200);
+    EXPECT_EQ(musicplayer.requestedresume, 0); // a battle's music starts afresh
     // No music of its own (-2) leaves the field's; its volume still counts.
     battle->music[0] = SMUSICSET{-2, -400};
     field->posttick();
@@ -921,4 +924,257 @@ TEST_F(FieldTaskTest, RequestedMusicGoesIntoTheDictionary)
         EXPECT_EQ(gamestate.inzuk(16, r.music), r.recorded) << r.music;
     }
     gamedb.datatypes.clear();
+}
+
+// The characters walk in the post-tick only while the field has no child, no transition counter
+// and is not done. A child that does not cover the field, a counter or the end still refresh the
+// characters (a visible character without pictures then shows none); a covering child not even
+// that. The music is requested, resuming, unless the field is done.
+TEST_F(FieldTaskTest, CharactersWalkOnlyWithoutAChildACounterOrTheEnd)
+{
+    enum { NOTHING, COVERING, OPEN, COUNTER, DONE };
+    const struct {
+        int state;
+        bool walks, refreshes, music;
+    } rows[] = {{NOTHING, true, true, true},
+                {COVERING, false, false, true},
+                {OPEN, false, true, true},
+                {COUNTER, false, true, true},
+                {DONE, false, true, false}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.state);
+        FIELDTEST::SetUp();
+        musicplayer = SMUSICPLAYER();
+        field->mapinfo.settings.music[0] = SMUSICSET{6, 0};
+        int c = addchara(3, 3, 32, pattern({9}));
+        chara(c).chara.picture = 5;
+        if (r.state == COVERING || r.state == OPEN)
+            field->attachchild(std::make_unique<ENDEDCHILD>(), CHILD_DIALOG)->coverparents = r.state == COVERING;
+        if (r.state == COUNTER)
+            field->counter = 3;
+        if (r.state == DONE)
+            field->finish();
+        field->posttick();
+        EXPECT_EQ(chara(c).chara.x, r.walks ? 4 : 3);
+        EXPECT_EQ(chara(c).chara.picture, r.refreshes ? -1 : 5);
+        EXPECT_EQ(musicplayer.requested, r.music ? 6 : -1);
+        EXPECT_EQ(musicplayer.requestedresume, r.music ? 1 : 0);
+        field->child.reset();
+        field->childkind = 0;
+    }
+}
+
+// The step: a transition still held is let go when no event runs, and the step goes on in the
+// same tick; while a visible character of the current map has forced moves left, the step ends
+// there, before any key event.
+TEST_F(FieldTaskTest, AHeldTransitionAndForcedMovesComeBeforeKeyEvents)
+{
+    const struct {
+        uint8_t fade;
+        int16_t forcex, forcey;
+        bool visible;
+        int16_t map;
+        int result;
+        uint8_t fadeafter;
+        bool keyevent;
+    } rows[] = {
+        {FADE_HELD, 0, 0, true, 0, 0, FADE_NONE, false}, {FADE_NONE, 1, 0, true, 0, 1, FADE_NONE, false},
+        {FADE_NONE, 0, -2, true, 0, 1, FADE_NONE, false}, {FADE_NONE, 1, 0, false, 0, 0, FADE_NONE, true},
+        {FADE_NONE, 1, 0, true, 1, 0, FADE_NONE, true},   {FADE_NONE, 0, 0, true, 0, 0, FADE_NONE, true},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << int(r.fade) << " " << r.forcex << "," << r.forcey << " visible "
+                                        << r.visible << " map " << r.map);
+        FIELDTEST::SetUp();
+        starts.clear();
+        int p = addchara(3, 3, 16, -1);
+        int other = addchara(5, 5, 16, -1);
+        field->playerindex = int16_t(p);
+        field->mapinfo.keyevents[0] = SEVREF(0, 9);
+        chara(other).forcex = r.forcex;
+        chara(other).forcey = r.forcey;
+        chara(other).chara.visible = r.visible ? 1 : 0;
+        chara(other).chara.map = r.map;
+        field->fadestate = r.fade;
+        keystate[KEY_DECIDE] = 0x80;
+        keystate[KEY_FIRSTPRESS] = 1;
+        EXPECT_EQ(field->step(), r.result);
+        EXPECT_EQ(field->fadestate, r.fadeafter);
+        EXPECT_EQ(starts.size(), r.keyevent ? 1u : 0u);
+        field->evchain = nullptr;
+    }
+    // While an event runs the held transition stays.
+    FIELDTEST::SetUp();
+    field->fadestate = FADE_HELD;
+    field->evchain = reinterpret_cast<SEVRUNNER *>(&chainmark);
+    running = 5;
+    field->step();
+    EXPECT_EQ(field->fadestate, FADE_HELD);
+    field->evchain = nullptr;
+}
+
+// A follower shows while its leader shows and rides nothing, placed on the leader's cell when it
+// was hidden; it hides otherwise. Only a visible character of the current map takes its walking
+// picture again.
+TEST_F(FieldTaskTest, FollowersShowWithTheirLeaderAndPicturesRefreshOnTheMap)
+{
+    const struct {
+        bool leadervisible, leaderrides, followervisible;
+        bool visible;
+        int16_t x;
+    } rows[] = {
+        {true, false, false, true, 4}, {true, false, true, true, 1},   {false, false, true, false, 1},
+        {true, true, true, false, 1},  {false, false, false, false, 1}, {true, true, false, false, 1},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.leadervisible << r.leaderrides << r.followervisible);
+        FIELDTEST::SetUp();
+        int l = addchara(4, 4, 16, -1);
+        int f = addchara(1, 1, 16, -1);
+        int boat = addchara(6, 6, 16, -1);
+        chara(l).chara.visible = r.leadervisible ? 1 : 0;
+        if (r.leaderrides)
+            chara(l).chara.carrier = int16_t(boat);
+        chara(f).chara.leader = int16_t(l);
+        chara(f).chara.visible = r.followervisible ? 1 : 0;
+        field->refreshcharas();
+        EXPECT_EQ(chara(f).chara.visible, r.visible ? 1 : 0);
+        EXPECT_EQ(chara(f).chara.x, r.x);
+        EXPECT_EQ(chara(f).chara.y, r.x);
+    }
+    const struct {
+        bool visible;
+        int16_t map;
+        int16_t picture;
+    } pictures[] = {{true, 0, 7}, {false, 0, 5}, {true, 1, 5}};
+    for (const auto &r : pictures) {
+        FIELDTEST::SetUp();
+        int c = addchara(2, 2, 16, -1);
+        SSRCIND e;
+        e.key = 0;
+        e.value = 7;
+        chara(c).pictures.walkpics.add(e);
+        chara(c).chara.picture = 5;
+        chara(c).chara.visible = r.visible ? 1 : 0;
+        chara(c).chara.map = r.map;
+        field->refreshcharas();
+        EXPECT_EQ(chara(c).chara.picture, r.picture) << r.visible << " map " << r.map;
+    }
+}
+
+// A completed player step runs the party's per-step condition work with the cell kind arrived
+// on; the conditions' field effects run only while map flag 2 is set in both flag words and the
+// mover (the carrier while riding) does not block them.
+TEST_F(FieldTaskTest, PerStepConditionsRunWithTheCellAndTheirEffectsByFlagAndBlocker)
+{
+    static int calls, kind;
+    static bool effects;
+    struct HOOK {
+        static void step(CFIELD *, int cellkind, bool withfx)
+        {
+            ++calls;
+            kind = cellkind;
+            effects = withfx;
+        }
+    };
+    const struct {
+        int32_t mapflags, gameflags;
+        uint8_t ownblock;
+        bool rides;
+        uint8_t carrierblock;
+        bool ontokind1;
+        bool effects;
+    } rows[] = {
+        {2, 2, 0, false, 0, false, true}, {2, 2, 0, false, 0, true, true}, {0, 2, 0, false, 0, false, false},
+        {2, 0, 0, false, 0, false, false}, {2, 2, 1, false, 0, false, false}, {2, 2, 0, true, 1, false, false},
+        {2, 2, 1, true, 0, false, true},  {6, 3, 0, false, 0, false, true}, {1, 1, 0, false, 0, false, false},
+        {5, 7, 0, false, 0, false, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.mapflags << " " << r.gameflags << " block " << int(r.ownblock) << " rides "
+                                        << r.rides << " carrier block " << int(r.carrierblock));
+        FIELDTEST::SetUp();
+        fieldhooks = SFIELDHOOKS();
+        fieldhooks.conditionstep = HOOK::step;
+        calls = 0;
+        kind = -9;
+        effects = !r.effects;
+        int p = addchara(3, 3, 64, pattern({9}));
+        int boat = addchara(3, 3, 64, -1);
+        chara(boat).chara.visible = 0;
+        field->playerindex = int16_t(p);
+        chara(p).chara.nostepeffects = r.ownblock;
+        chara(boat).chara.nostepeffects = r.carrierblock;
+        if (r.rides)
+            chara(p).chara.carrier = int16_t(boat);
+        if (r.ontokind1) {
+            field->grid.setcell(4, 3, 0, 1);
+            chara(p).moveregions.add(5);
+        }
+        if (r.mapflags)
+            field->mapinfo.flags.set(0, r.mapflags);
+        gamestate.flags.set(0, r.gameflags);
+        walkstep(chara(p));
+        walkstep(chara(p));
+        EXPECT_EQ(chara(p).chara.x, 4);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(kind, r.ontokind1 ? 1 : 0);
+        EXPECT_EQ(effects, r.effects);
+    }
+}
+
+// What the field tells the events: the won, lost and escape events of the map (the game's where
+// the map leaves one unset, none for any other outcome); the map-name count, a negative one the
+// game's; a view an event places frees the camera and keeps to the map's limits (a map narrower
+// than the screen and closed on both sides is centred); the map's own transitions and whether its
+// second flag word is set.
+TEST_F(FieldTaskTest, OutcomeEventsMapNamePlacedViewAndTransitions)
+{
+    installfieldworld();
+    SEVREF saved[8];
+    for (int i = 0; i < 8; i++)
+        saved[i] = gamedb.generalevents[i];
+    gamedb.generalevents[CFIELD::DEFAULT_WON] = SEVREF(0, 40);
+    gamedb.generalevents[CFIELD::DEFAULT_LOST] = SEVREF(0, 41);
+    gamedb.generalevents[CFIELD::DEFAULT_ESCAPE] = SEVREF(0, 42);
+    field->mapinfo.wonevent = SEVREF(1, 3);
+    field->mapinfo.escevent = SEVREF(1, 5);
+    const struct {
+        int outcome;
+        SEVREF event;
+    } rows[] = {{1, SEVREF(1, 3)}, {2, SEVREF(0, 41)}, {3, SEVREF(1, 5)}, {0, SEVREF()}, {4, SEVREF()}};
+    for (const auto &r : rows)
+        EXPECT_EQ(evworld.outcomeevent(field.get(), r.outcome), r.event) << r.outcome;
+    for (int i = 0; i < 8; i++)
+        gamedb.generalevents[i] = saved[i];
+
+    const int16_t savedtimes = gamedb.base.mapnametimes[0];
+    gamedb.base.mapnametimes[0] = 90;
+    const std::pair<int16_t, int16_t> counts[] = {{-1, 90}, {-5, 90}, {0, 0}, {25, 25}};
+    for (auto [count, want] : counts) {
+        evworld.showmapname(field.get(), count);
+        EXPECT_EQ(field->balloon, want) << count;
+    }
+    gamedb.base.mapnametimes[0] = savedtimes;
+
+    addchara(3, 3, 16, -1);
+    field->cameraindex = 0;
+    evworld.placeview(field.get(), 5000, -5000);
+    EXPECT_EQ(field->cameraindex, -1);
+    EXPECT_EQ(field->view.viewx, ((0 + 10 - 20) * 32) / 2 - 16);
+    EXPECT_EQ(field->view.viewy, ((0 + 8 - 15) * 32) / 2 - 16);
+    field->cameraindex = 0;
+    evworld.freecamera(field.get());
+    EXPECT_EQ(field->cameraindex, -1);
+
+    field->mapinfo.settings.battlefadeout.kind = 3;
+    field->mapinfo.settings.battlefadein.kind = 4;
+    for (int32_t word : {0, 2}) {
+        field->mapinfo.flags.set(1, word);
+        SFADEMAP map;
+        ASSERT_TRUE(evworld.fademap(field.get(), &map));
+        EXPECT_EQ(map.alternate, word != 0);
+        EXPECT_EQ(map.fadeout.kind, 3);
+        EXPECT_EQ(map.fadein.kind, 4);
+    }
 }

@@ -3,8 +3,14 @@
 #include "tests/runtime/events/fieldcmdfixture.h"
 #include "tests/support/limitedchild.h"
 
+#include <filesystem>
+#include <string>
+
 #include "core/base/datafile.h"
 #include "core/base/report.h"
+#include "core/data/sections.h"
+#include "tests/core/data/datafilebuilder.h"
+#include "tests/support/tempfolder.h"
 
 TEST_F(FIELDCMDTEST, SelectedPlayerAndCameraCharacters)
 {
@@ -172,4 +178,120 @@ TEST_F(FIELDCMDTEST, LoopingParallelEventGivesTheStepBackAtTheLimit)
         },
         256ul << 20, 30);
     EXPECT_EQ(result, 0);
+}
+
+// The stop flag of a timer by every kind of operator: judged (!= too), assigned (+= too), copied
+// into the result register by an operator byte with bit 7; on a missing timer a judgement is
+// undefined and an assignment leaves the judgement as it was.
+TEST_F(PARTYCMDTEST, TimerStopFlagByEveryKindOfOperator)
+{
+    STIMER t;
+    t.id = 1;
+    t.time = 500;
+    fieldtask.timers.setoradd(t);
+    EXPECT_EQ(once("timer(t1, *stop, !=, 1);"), 1);
+    EXPECT_EQ(once("timer(t1, *stop, !=, 0);"), 0);
+    once("timer(t1, *stop, +=, 1);");
+    EXPECT_EQ(fieldtask.timers.find(1)->stopped, 1);
+    once("timer(t1, *stop, +=, 1);");
+    EXPECT_EQ(fieldtask.timers.find(1)->stopped, 2);
+    gamestate.flags.set(1, 0);
+    oncecode(unknownmode("timer(t1, *stop, =, 1);", "timer(t1, *stop, +=, 1);", 0x80));
+    EXPECT_EQ(flag(1), 2);
+    EXPECT_EQ(fieldtask.timers.find(1)->stopped, 2);
+    EXPECT_EQ(run("fc(npc, exis); timer(t2, *stop, =, 1);"), 1);
+    EXPECT_EQ(run("fc(npc, exis); timer(t2, *stop, ==, 1);"), -1);
+}
+
+// Waiting for every character (*all) holds while any of them is busy.
+TEST_F(FIELDCMDTEST, WaitingForEveryCharacter)
+{
+    for (int busy : {-1, 0, 2}) {
+        for (int i = 0; i < 3; i++)
+            c(i).chara.subx = i == busy ? 64 : 0;
+        SEVRUNNER *context = nullptr;
+        once("fcwait(*all);", &context);
+        EXPECT_EQ(context->pc == 0, busy >= 0) << busy;
+        delete context;
+    }
+}
+
+// A return position on map 0 is a return position.
+TEST_F(PARTYCMDTEST, ReturnPositionOnMapZero)
+{
+    once("retpos(set, m0, 1, 1);");
+    EXPECT_EQ(once("retpos(check);"), 1);
+    party(0).partyc.set16(SPARTY_C::MAP, -1);
+    EXPECT_EQ(once("retpos(check);"), 0);
+}
+
+// The map command changes to map 0 as to any other map of the data file; a map before 0 changes
+// nothing.
+TEST_F(PARTYCMDTEST, MapChangeToMapZero)
+{
+    TEMPFOLDER folder;
+    const std::string path = (std::filesystem::path(folder.path()) / "b_info.dat").string();
+    const std::string oldpath = getdatafilepath();
+    DATAFILEBUILDER file;
+    for (int m = 0; m < 2; m++) {
+        CFLDMAPINFO map;
+        SBUFFER record;
+        map.write(record);
+        file.addrecord(SECTION_MAPS, record);
+    }
+    ASSERT_TRUE(file.save(path));
+    setdatafilepath(path.c_str());
+    REPORTCAPTURE reports;
+    fieldtask.mapnumber = 1;
+    once("changemap(m0);");
+    EXPECT_EQ(fieldtask.mapnumber, 0);
+    once("changemap(m1);");
+    EXPECT_EQ(fieldtask.mapnumber, 1);
+    once("changemap(*ret);");
+    EXPECT_EQ(fieldtask.mapnumber, 1);
+    setdatafilepath(oldpath.c_str());
+}
+
+// A party made current keeps a leader slot that holds a member, member 0 too; a leader slot
+// outside the formation or an empty one moves to the first slot that holds a member.
+TEST_F(PARTYCMDTEST, ACurrentPartyKeepsAValidLeader)
+{
+    const struct {
+        int16_t leader, want;
+    } rows[] = {{1, 1}, {0, 0}, {2, 0}, {3, 0}, {-1, 0}};
+    for (const auto &r : rows) {
+        SPARTY &p = party(1);
+        p.formation = SFORMATION();
+        for (int16_t m : {2, 0, -1}) {
+            SFORMSLOT s;
+            s.member = m;
+            p.formation.add(s);
+        }
+        p.partyc.set16(SPARTY_C::LEADER, r.leader);
+        gamestate.party = 0;
+        once("enparty(=, P1);");
+        EXPECT_EQ(p.partyc.get16(SPARTY_C::LEADER), r.want) << r.leader;
+    }
+}
+
+// *slcselected names the dictionary entry by the event's selected value; a negative value names
+// nothing.
+TEST_F(PARTYCMDTEST, DictionaryEntryOfTheSelectedValue)
+{
+    auto runwith = [&](const char *script, int16_t selected) {
+        SBUFFER code = ev(script);
+        SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+        context.selected = selected;
+        SJUDGE judge;
+        context.command(judge);
+        return judge.value;
+    };
+    runwith("zukan(it:*slcselected, =, 1);", 2);
+    EXPECT_TRUE(gamestate.inzuk(7, 2));
+    EXPECT_FALSE(gamestate.inzuk(7, 1));
+    EXPECT_EQ(runwith("zukan(it:*slcselected, ==, 1);", 2), 1);
+    EXPECT_EQ(runwith("zukan(it:*slcselected, ==, 1);", 1), 0);
+    EXPECT_EQ(runwith("zukan(it:*slcselected, ==, 1);", -1), -1);
+    runwith("zukan(it:*slcselected, =, 0);", 2);
+    EXPECT_FALSE(gamestate.inzuk(7, 2));
 }

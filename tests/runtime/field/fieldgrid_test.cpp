@@ -314,3 +314,34 @@ TEST(FieldGrid, EdgeRulesAtAndAroundEachBound)
     EXPECT_EQ(g.getmapcell(-1, 4, 0), 0);
     EXPECT_EQ(g.getmapcell(3, 4, 0), 3);
 }
+
+// The layers a character meets are searched from the grid's top layer down: the first whose kind
+// is above 0 wins, else layer 0's. Entries of the edge table for layers the grid does not have
+// count for nothing.
+TEST(FieldGrid, CellIndexSearchesTheGridsLayersFromTheTop)
+{
+    SFIELDGRID g = makegrid(EDGE_BORDER);
+    g.grid.resize(0, 0, 0, 0, 3, 0);
+    for (int r = 24; r < 40; ++r)
+        g.mapinfo.edges.setat(r, 11, 0);
+    g.grid.setcell(4, 1, 1, 7);
+    g.grid.setcell(4, 1, 2, 8);
+    g.grid.setcell(5, 1, 1, 7);
+    g.grid.setcell(6, 1, 2, 9);
+    const struct {
+        int x, y, kind;
+    } rows[] = {{4, 1, 8}, {5, 1, 7}, {6, 1, 9}, {3, 1, 3}, {0, 0, 0}, {9, 3, 9}};
+    for (const auto &r : rows)
+        EXPECT_EQ(g.cellindexat(r.x, r.y), r.kind) << r.x << "," << r.y;
+}
+
+// A grid whose origin puts its left edge at -30: the limits count from that edge, and a map as
+// wide as the screen or wider is not centred.
+TEST(FieldGrid, ViewClampsOfAGridLeftOfZero)
+{
+    const struct {
+        int v, want;
+    } rows[] = {{-500, (0 - 20) * 32 - 16}, {-700, -700}, {-990, -30 * 32 - 16}, {-2000, -30 * 32 - 16}, {-977, -976}, {-960, -960}};
+    for (const auto &r : rows)
+        EXPECT_EQ(clampscroll(r.v, -30, 0, 20, false, false), r.want) << r.v;
+}

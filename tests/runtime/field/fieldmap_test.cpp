@@ -198,3 +198,205 @@ TEST_F(FIELDMAPFRAME, ACharacterMovingUpIsDrawnWithTheRowItComesFrom)
         }
     }
 }
+
+// A character stands at its cell's centre moved by its sub-cell offsets and raised by its height
+// (each a quarter pixel a unit), once for every cell of its width and height.
+TEST_F(FIELDMAPFRAME, ACharacterIsDrawnAtItsOffsetsOverEveryCellItCovers)
+{
+    int c = place(5, 3, 0);
+    chara(c).chara.subx = -64;
+    chara(c).chara.z = 64;
+    draw();
+    // 16 pixels left and up: the 24-pixel picture now spans 12 pixels either side of the cell's corner.
+    EXPECT_EQ(framepixel(cellx(5), celly(3)), LOW);
+    EXPECT_EQ(framepixel(cellx(5) - 11, celly(3) - 11), LOW);
+    EXPECT_EQ(framepixel(cellx(5) + 13, celly(3)), TILE[0]);
+    EXPECT_EQ(framepixel(cellx(5), celly(3) + 13), TILE[0]);
+    EXPECT_EQ(framepixel(cellx(5) - 14, celly(3)), TILE[0]);
+    EXPECT_EQ(framepixel(cellx(5), celly(3) - 14), TILE[0]);
+    EXPECT_EQ(framepixel(cellx(5) + 16, celly(3) + 16), TILE[0]);
+    EXPECT_EQ(framepixel(cellx(6), celly(3)), TILE[0]); // one cell wide
+    chara(c).chara.subx = 0;
+    chara(c).chara.suby = -64;
+    chara(c).chara.z = 0;
+    draw();
+    EXPECT_EQ(framepixel(cellx(5) + 16, celly(3)), LOW);
+    EXPECT_EQ(framepixel(cellx(5) + 16, celly(3) + 24), TILE[0]);
+    chara(c).chara.suby = 0;
+    chara(c).chara.width = 2;
+    chara(c).chara.height = 2;
+    // The row's own pass: the tiles of the next row would cover the lower cells in a whole map.
+    displaydevice()->clear(0xFF000000u, true);
+    field->drawcharasrow(3, 0, 0, 0);
+    for (auto [x, y] : {std::pair{5, 3}, std::pair{6, 3}, std::pair{5, 4}, std::pair{6, 4}})
+        EXPECT_EQ(framepixel(cellx(x) + 16, celly(y) + 16), LOW) << x << "," << y;
+    EXPECT_EQ(framepixel(cellx(7) + 16, celly(3) + 16), 0u);
+    EXPECT_EQ(framepixel(cellx(5) + 16, celly(5) + 16), 0u);
+}
+
+// With the right exit looping a character is drawn again one map width to the left; with the
+// left exit looping one map width to the right.
+TEST_F(FIELDMAPFRAME, CharactersNearTheSeamOfAHorizontalLoopShowAcrossIt)
+{
+    place(1, 3, 0);
+    place(8, 5, 0);
+    const struct {
+        int side;
+        int viewcell; // the first column shown
+        int x, y;     // where the copy shows
+    } rows[] = {{SIDE_RIGHT, -10, -9, 3}, {SIDE_LEFT, 10, 18, 5}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.side);
+        field->view.viewx = r.viewcell * 32 - 16;
+        for (bool loops : {false, true}) {
+            field->mapinfo.edgeevents[r.side].index = loops ? -2 : -1;
+            draw();
+            EXPECT_EQ(framepixel(cellx(r.x) + 16, celly(r.y) + 16), loops ? LOW : TILE[0]) << loops;
+        }
+        field->mapinfo.edgeevents[r.side].index = -1;
+    }
+}
+
+// A character with sd, or riding one with sd, casts its shadow on the ground under it while it
+// is higher than the ground of its cell and of the cell it comes from (the ground between the two
+// by the part of the step still to go). Kind 4 lies 128 units high.
+TEST_F(FIELDMAPFRAME, AShadowLiesOnTheGroundUnderAHighCharacter)
+{
+    field->mapinfo.cells.resize(5);
+    kind(4, 0, 0, {}, 1);
+    field->mapinfo.cells.get(4)->pos.height = 128;
+    int c = place(4, 4, 0);
+    int boat = place(1, 1, 0);
+    chara(boat).chara.visible = 0;
+    // The pixels around the character's cell.
+    auto snapshot = [&] {
+        draw();
+        std::vector<uint32_t> px;
+        for (int y = celly(3); y < celly(6); y += 2)
+            for (int x = cellx(3); x < cellx(6); x += 2)
+                px.push_back(framepixel(x, y));
+        return px;
+    };
+    const struct {
+        uint16_t own, carrier;
+        bool rides;
+        int16_t z;
+        int here, from; // the kinds of its cell and of the cell it comes from
+        int16_t subx;
+        bool shadow;
+    } rows[] = {
+        {CHARAFLAG_SD, 0, false, 128, 0, 0, 0, true},   {0, 0, false, 128, 0, 0, 0, false},
+        {0, CHARAFLAG_SD, true, 128, 0, 0, 0, true},    {0, CHARAFLAG_SD, false, 128, 0, 0, 0, false},
+        {CHARAFLAG_SD, 0, false, 64, 4, 4, 0, false},   {CHARAFLAG_SD, 0, false, 128, 4, 0, 64, false},
+        {CHARAFLAG_SD, 0, false, 128, 0, 4, 64, false}, {CHARAFLAG_SD, 0, false, 129, 4, 0, 64, true},
+        {CHARAFLAG_SD, 0, false, 129, 0, 4, 64, true},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << "flags " << r.own << "/" << r.carrier << " rides " << r.rides << " z " << r.z
+                                        << " kinds " << r.here << "/" << r.from << " offset " << r.subx);
+        field->grid.setcell(4, 4, 0, uint16_t(r.here));
+        field->grid.setcell(5, 4, 0, uint16_t(r.from));
+        chara(c).chara.carrier = r.rides ? int16_t(boat) : int16_t(-1);
+        chara(c).chara.z = r.z;
+        chara(c).chara.subx = r.subx;
+        chara(c).chara.flags = 0;
+        chara(boat).chara.flags = 0;
+        const std::vector<uint32_t> without = snapshot();
+        chara(c).chara.flags = r.own;
+        chara(boat).chara.flags = r.carrier;
+        EXPECT_EQ(snapshot() != without, r.shadow);
+    }
+    // Half way from a cell at 0 onto one at 128 the ground lies at 64: the shadow hangs 16 pixels
+    // above the cell's centre, moved along by the offset, and reaches half its picture down.
+    field->grid.setcell(4, 4, 0, 4);
+    field->grid.setcell(5, 4, 0, 0);
+    chara(c).chara.carrier = -1;
+    chara(c).chara.z = 129;
+    chara(c).chara.subx = 64;
+    chara(c).chara.flags = 0;
+    draw();
+    const uint32_t bare = framepixel(cellx(4) + 32, celly(4) + 6);
+    chara(c).chara.flags = CHARAFLAG_SD;
+    draw();
+    EXPECT_NE(framepixel(cellx(4) + 32, celly(4) + 6), bare);
+}
+
+// The cells drawn reach every edge of the game area wherever the view stands: the first column
+// and row from floor((view + 16) / 32), one column and two rows beyond the area's own count.
+TEST_F(FIELDMAPFRAME, TheCellsDrawnCoverTheWholeGameArea)
+{
+    for (int v : {15, 16, 17, 0, -16, 31, 1000, -1000})
+        for (bool vertical : {false, true}) {
+            field->view.viewx = vertical ? -16 : v;
+            field->view.viewy = vertical ? v : -16;
+            draw();
+            const int l = screenrect.left, t = screenrect.top, r = screenrect.right - 1, b = screenrect.bottom - 1;
+            for (auto [x, y] : {std::pair{l, t}, std::pair{r, t}, std::pair{l, b}, std::pair{r, b}})
+                EXPECT_EQ(framepixel(x, y), TILE[0]) << "view " << field->view.viewx << "," << field->view.viewy << " at "
+                                                     << x << "," << y;
+        }
+}
+
+// The tiles per row of the tile image are the map's setting, or the image's width in tiles when
+// that is 0: tile u comes from column u mod n and row u / n.
+TEST_F(FIELDMAPFRAME, TilesPerRowFromTheMapOrTheImage)
+{
+    field->grid.setcell(2, 2, 0, 1);
+    const struct {
+        int perrow;
+        uint32_t colour; // of kind 1, tile 5, whose image column and row the count decides
+    } rows[] = {{0, TILE[5]}, {5, TILE[5]}, {4, TILE[6]}, {3, TILE[7]}};
+    kind(1, 5, 1, {}, 1);
+    for (const auto &r : rows) {
+        field->mapinfo.settings.picturenumber = r.perrow;
+        draw();
+        EXPECT_EQ(framepixel(cellx(2) + 16, celly(2) + 16), r.colour) << r.perrow;
+    }
+}
+
+// Without a count of its own, the image's width in whole tiles: 32 tiles in a 1024-pixel row put
+// tile 33 in the second row's second column. An image narrower than one tile has no tiles.
+TEST_F(FIELDMAPFRAME, TilesPerRowOfAWideOrNarrowImage)
+{
+    const uint32_t SECOND = 0xFF0000, OTHER = 0x00FF00;
+    std::vector<uint32_t> wide(1024 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 1024; ++x)
+            wide[size_t(y * 1024 + x)] = 0xFF000000u | (y >= 32 && x / 32 == 1 ? SECOND : OTHER);
+    ASSERT_TRUE(omra::savepng((frame.folder / "wide.png").string(), 1024, 64, wide.data(), true));
+    std::vector<uint32_t> narrow(31 * 32, 0xFF000000u | OTHER);
+    ASSERT_TRUE(omra::savepng((frame.folder / "narrow.png").string(), 31, 32, narrow.data(), true));
+    field->grid.setcell(2, 2, 0, 1);
+    kind(1, 33, 1, {}, 1);
+    field->mapinfo.picturefile = "wide.png";
+    draw();
+    EXPECT_EQ(framepixel(cellx(2) + 16, celly(2) + 16), SECOND);
+    field->mapinfo.picturefile = "narrow.png";
+    kind(1, 0, 1, {}, 1);
+    place(5, 5, 0);
+    draw();
+    EXPECT_EQ(framepixel(cellx(2) + 16, celly(2) + 16), 0u);
+    EXPECT_EQ(framepixel(cellx(5) + 16, celly(5) + 16), LOW);
+}
+
+// Two rows are drawn below the area's own count: a kind three tiles tall in the row below the
+// last one that reaches into the area still shows its top level. Below the map lies kind 4, tile 3
+// of a one-column image (tiles 0 to 3 top to bottom), with tiles 2 and 1 above it.
+TEST_F(FIELDMAPFRAME, ATallKindBelowTheAreaShowsItsTop)
+{
+    const uint32_t COLUMN[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
+    std::vector<uint32_t> px(32 * 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 32; ++x)
+            px[size_t(y * 32 + x)] = 0xFF000000u | COLUMN[y / 32];
+    ASSERT_TRUE(omra::savepng((frame.folder / "tall.png").string(), 32, 128, px.data(), true));
+    field->mapinfo.picturefile = "tall.png";
+    field->mapinfo.cells.resize(5);
+    kind(4, 3, 0, {}, 3);
+    for (int r : {1, 2, 3})
+        field->mapinfo.edges.setat(r, 4, 0);
+    // Rows 0 to 9: row 8 shows from 225 down, row 9's top level covers it from 225 to 256.
+    field->view.viewy = 15;
+    draw();
+    EXPECT_EQ(framepixel(cellx(3) + 16, screenrect.top + 230), COLUMN[1]);
+}

@@ -84,7 +84,8 @@ TEST_F(FIELDCMDTEST, MissingCellReadsEverything)
 }
 
 // The map's data has maps 0 and 1, two cells each; the stored encounter value of a cell is
-// 10 * map + cell + 1 and its stored battle fields are (map, cell).
+// 10 * map + cell + 1, its stored battle fields are (map, cell) and its front ones (map + 5,
+// cell + 5).
 TEST_F(FIELDCMDTEST, ResetTakesTheCellBackFromItsMapsRecord)
 {
     TEMPFOLDER folder;
@@ -97,6 +98,7 @@ TEST_F(FIELDCMDTEST, ResetTakesTheCellBackFromItsMapsRecord)
         for (int i = 0; i < 2; i++) {
             map.cells.get(i)->cell.encount = int16_t(10 * m + i + 1);
             map.cells.get(i)->battlefields = SINDEXCOMBI{int16_t(m), int16_t(i)};
+            map.cells.get(i)->battlefieldref = SINDEXCOMBI{int16_t(m + 5), int16_t(i + 5)};
         }
         SBUFFER record;
         map.write(record);
@@ -131,6 +133,34 @@ TEST_F(FIELDCMDTEST, ResetTakesTheCellBackFromItsMapsRecord)
             EXPECT_EQ(cell.battlefields.count(), 0);
         else
             EXPECT_EQ(cell.battlefields.ids(), (std::vector<int16_t>{row.map, int16_t(row.cell)}));
+        // And the front list of *def the stored front list.
+        cell.battlefieldref = SINDEXCOMBI{7};
+        script = "mc(" + std::to_string(row.cell) + ", btfrefc, *def);";
+        once(script.c_str());
+        if (row.encount == 99)
+            EXPECT_EQ(cell.battlefieldref.count(), 0);
+        else
+            EXPECT_EQ(cell.battlefieldref.ids(), (std::vector<int16_t>{int16_t(row.map + 5), int16_t(row.cell + 5)}));
     }
     setdatafilepath(oldpath.c_str());
 }
+
+// A frame assigned past the pictures takes the truncated remainder: below the first it stays
+// negative.
+TEST_F(FIELDCMDTEST, CellFrameTakesTheTruncatedRemainder)
+{
+    SMAPCELL &cell = *fieldtask.cellkind(1);
+    cell.pictures.copyfrom(SINDEXARRAY{4, 5, 6});
+    const struct {
+        int16_t ani;
+        const char *script;
+        int16_t want;
+    } rows[] = {{1, "mc(1, ani, -=, 5);", -1}, {1, "mc(1, ani, -=, 1);", 0}, {0, "mc(1, ani, =, 3);", 0},
+                {0, "mc(1, ani, =, 2);", 2},   {2, "mc(1, ani, +=, 4);", 0}, {0, "mc(1, ani, =, -3);", 0}};
+    for (const auto &r : rows) {
+        cell.cell.ani = r.ani;
+        once(r.script);
+        EXPECT_EQ(cell.cell.ani, r.want) << r.script << " from " << r.ani;
+    }
+}
+

@@ -284,3 +284,69 @@ TEST_F(MvpatTest, RandOffersDiagonalsOnlyWithDg)
     }
     EXPECT_GT(diagonals, 0);
 }
+
+// Without dg, follow and unfollow towards a player off both axes take one axis a call: the
+// horizontal one half of the time, else the vertical one, never both.
+TEST_F(MvpatTest, FollowWithoutDgTakesOneAxisAtRandom)
+{
+    setrandseed(3);
+    int p = addchara(5, 5, 16, -1);
+    int a = addchara(1, 1, 16, pattern({6}));
+    int b = addchara(1, 1, 16, pattern({7}));
+    field->playerindex = int16_t(p);
+    const struct {
+        int who;
+        uint16_t horizontal, vertical;
+    } rows[] = {{a, MOVE_RIGHT, MOVE_DOWN}, {b, MOVE_LEFT, MOVE_UP}};
+    for (const auto &r : rows) {
+        int horizontal = 0, vertical = 0;
+        for (int i = 0; i < 64; ++i) {
+            uint16_t got = uint16_t(runmvpat(chara(r.who)) & ~MOVE_NORMAL);
+            EXPECT_TRUE(got == r.horizontal || got == r.vertical) << got;
+            horizontal += got == r.horizontal;
+            vertical += got == r.vertical;
+        }
+        EXPECT_GT(horizontal, 0) << r.who;
+        EXPECT_GT(vertical, 0) << r.who;
+    }
+}
+
+// unfollow, per axis: level with the player it takes a random side; exactly half way round a
+// looping map it takes no move on that axis.
+TEST_F(MvpatTest, UnfollowOnALevelAxisOrHalfWayRound)
+{
+    setrandseed(5);
+    int p = addchara(1, 5, 16, -1);
+    int a = addchara(1, 1, 16, pattern({7}));
+    field->playerindex = int16_t(p);
+    int sideways = 0, up = 0;
+    for (int i = 0; i < 64; ++i) {
+        uint16_t got = uint16_t(runmvpat(chara(a)) & ~MOVE_NORMAL);
+        EXPECT_TRUE(got == MOVE_LEFT || got == MOVE_RIGHT || got == MOVE_UP) << got;
+        sideways += got == MOVE_LEFT || got == MOVE_RIGHT;
+        up += got == MOVE_UP;
+    }
+    EXPECT_GT(sideways, 0);
+    EXPECT_GT(up, 0);
+    field->mapinfo.edgeevents[SIDE_LEFT].index = -2;
+    field->mapinfo.edgeevents[SIDE_RIGHT].index = -2;
+    chara(a).chara.x = 6;
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(runmvpat(chara(a)) & ~MOVE_NORMAL, MOVE_UP);
+}
+
+// rand with dg asks for a plain direction half of the time and a diagonal the other half.
+TEST_F(MvpatTest, RandWithDgIsDiagonalHalfOfTheTime)
+{
+    setrandseed(11);
+    int c = addchara(1, 1, 16, pattern({5}));
+    chara(c).chara.flags |= CHARAFLAG_DG;
+    int diagonals = 0;
+    const int calls = 600;
+    for (int i = 0; i < calls; ++i) {
+        uint16_t r = uint16_t(runmvpat(chara(c)) & ~MOVE_NORMAL);
+        diagonals += (r & (MOVE_RIGHT | MOVE_LEFT)) && (r & (MOVE_DOWN | MOVE_UP));
+    }
+    EXPECT_GT(diagonals, calls * 2 / 5);
+    EXPECT_LT(diagonals, calls * 3 / 5);
+}

@@ -230,3 +230,65 @@ TEST_F(PICSETTEST, MembersOwnPictureSets)
     once("member(*A, picset, bch, org, =, *reset);");
     EXPECT_EQ(m(0).stats.pictures.battlepics.findvalue(0), 1);
 }
+
+// The walking picture an assignment stores, by its source: the picture itself; the picture of a
+// kind of a member named, of the current party's leader or of the selected member (the plain 0
+// when there is no such member); an assignment operator counts from the picture shown now.
+TEST_F(PICSETTEST, WalkingPictureBySource)
+{
+    m(0).current.pictures.walkpics = table({{0, 3}, {1, 1}});
+    m(1).current.pictures.walkpics = table({{0, 2}});
+    m(2).current.pictures.walkpics = table({{0, 1}, {1, 3}});
+    party(0).partyc.set16(SPARTY_C::LEADER, 1);
+    const struct {
+        const char *script;
+        int16_t member; // the selected member
+        int16_t picture;
+    } rows[] = {
+        {"fc(npc, pic, =, P2);", -1, 2},          {"fc(npc, pic, =, P0);", -1, 0},
+        {"fc(npc, pic, =, *C:run);", -1, 3},      {"fc(npc, pic, =, *A:walk);", -1, 3},
+        {"fc(npc, pic, =, +head:walk);", -1, 2},  {"fc(npc, pic, =, +select:run);", 0, 1},
+        {"fc(npc, pic, =, +select:walk);", 2, 1}, {"fc(npc, pic, =, +select:walk);", 3, 0},
+        {"fc(npc, pic, =, +select:walk);", -1, 0},
+    };
+    for (const auto &r : rows) {
+        walkpics(1) = table({{0, 9}});
+        SEVCALLER caller(-1, -1, r.member, -1, -1);
+        run(r.script, &caller);
+        EXPECT_EQ(walkpics(1).findvalue(0), r.picture) << r.script << " selected " << r.member;
+        EXPECT_EQ(c(1).chara.picture, r.picture) << r.script << " selected " << r.member;
+    }
+    // The leader slot empty: no member, the plain 0.
+    party(0).partyc.set16(SPARTY_C::LEADER, 2);
+    run("fc(npc, pic, =, +head:walk);");
+    EXPECT_EQ(walkpics(1).findvalue(0), 0);
+    walkpics(1) = table({{0, 2}});
+    run("fc(npc, pic, +=, P1);");
+    EXPECT_EQ(walkpics(1).findvalue(0), 3);
+    EXPECT_EQ(once("fc(npc, pic, ==, P3);"), 1);
+    EXPECT_EQ(once("fc(npc, pic, ==, *A:walk);"), 1);
+    EXPECT_EQ(once("fc(npc, pic, ==, *B:walk);"), 0);
+    // A character without a walking picture gets one.
+    walkpics(1) = SSRCINDARRAY();
+    run("fc(npc, pic, =, P1);");
+    EXPECT_EQ(walkpics(1).findvalue(0), 1);
+}
+
+// The picture the conditions choose for a field character is that of the member it shows; a
+// character that shows no member has none (-1).
+TEST_F(PICSETTEST, ConditionPictureOfACharacterComesFromItsMember)
+{
+    m(1).current.pictures.walkpics = table({{0, 3}});
+    const struct {
+        int16_t member;
+        int32_t picture;
+    } rows[] = {{1, 3}, {-1, -1}, {3, -1}};
+    for (const auto &r : rows) {
+        c(1).chara.member = r.member;
+        gamestate.flags.set(1, 99);
+        once("fc(npc, picset, fch, org:*cd, );");
+        EXPECT_EQ(flag(1), r.picture) << r.member;
+        EXPECT_EQ(once("fc(npc, picset, fch, org:*cd, ==, P0);"), r.picture == 0 ? 1 : 0) << r.member;
+        EXPECT_EQ(once("fc(npc, picset, fch, org:*cd, ==, P3);"), r.picture == 3 ? 1 : 0) << r.member;
+    }
+}

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 
 #include <cstdio>
 #include <fstream>
@@ -200,4 +201,58 @@ TEST(SaveScramble, PositionsXorWithTheirLowByte)
     EXPECT_EQ(b[2], 2);
     EXPECT_EQ(b[256], 0);
     EXPECT_EQ(b[257], 1);
+}
+
+// The header names the current party's leader and its level as the party rules give them, the
+// play time and the time of saving; without a leader those places stay empty.
+TEST_F(SaveTest, HeaderHoldsTheLeaderThePlayTimeAndTheTimeOfSaving)
+{
+    const SFIELDHOOKS saved = fieldhooks;
+    fieldhooks.leader = [](const char *&name, int16_t &level) {
+        name = "勇者";
+        level = 12;
+        return true;
+    };
+    const int64_t before = int64_t(std::time(nullptr));
+    ASSERT_TRUE(field->savegame("game05.dat"));
+    const int64_t after = int64_t(std::time(nullptr));
+    SSAVEHEAD head;
+    ASSERT_EQ(head.readfile("game05.dat"), 1);
+    EXPECT_STREQ(head.leader, "勇者");
+    EXPECT_EQ(head.level, 12);
+    EXPECT_EQ(head.playtime, 12345u);
+    EXPECT_GE(head.savedat, before);
+    EXPECT_LE(head.savedat, after);
+    fieldhooks.leader = nullptr;
+    ASSERT_TRUE(field->savegame("game06.dat"));
+    SSAVEHEAD none;
+    ASSERT_EQ(none.readfile("game06.dat"), 1);
+    EXPECT_STREQ(none.leader, "");
+    EXPECT_EQ(none.level, 0);
+    fieldhooks = saved;
+}
+
+// The field's own values go into the state and come back from it: the keys of the player and the
+// camera, the map-name counter, the field's music and its volume.
+TEST_F(SaveTest, TheFieldsOwnValuesComeBack)
+{
+    field->playerkey = 1;
+    field->camerakey = 0;
+    field->balloon = 77;
+    field->musicfield = SMUSICSET{9, -300};
+    field->view.viewy = 48;
+    SBUFFER state;
+    field->writestate(state);
+    CFIELD other;
+    other.mapinfo = field->mapinfo;
+    other.mapnumber = 5;
+    uint32_t cursor = 0;
+    ASSERT_TRUE(other.readstate(state, cursor));
+    EXPECT_EQ(other.mapnumber, -1);
+    EXPECT_EQ(other.playerkey, 1);
+    EXPECT_EQ(other.camerakey, 0);
+    EXPECT_EQ(other.balloon, 77);
+    EXPECT_EQ(other.musicfield, (SMUSICSET{9, -300}));
+    EXPECT_EQ(other.view.viewx, -16);
+    EXPECT_EQ(other.view.viewy, 48);
 }

@@ -1,5 +1,10 @@
 // Walking: steps, blocking, retrying a refused pattern move, following, edges and falling.
+#include <utility>
+#include <vector>
+
 #include "fieldtest.h"
+#include "tests/support/pictures.h"
+#include "runtime/host/picture.h"
 
 using WalkTest = FIELDTEST;
 
@@ -311,4 +316,136 @@ TEST_F(WalkTest, ProbeTiesGoToTheFirstCharacterAndOverTheCell)
     EXPECT_EQ(probecell(chara(a), 4, 4).chara, b);
     field->mapinfo.cells.get(0)->pos.priority = 2;
     EXPECT_EQ(probecell(chara(a), 4, 4).chara, -1);
+}
+
+// A character's picture runs by the animation rate of its own picture set, or of its carrier's
+// while it rides, doubled while it is hurried and the mover has hs; one with am only while it
+// makes a step. A linked motion whose counter has run out is let go.
+TEST_F(WalkTest, AnimationRunsByTheMoversRate)
+{
+    piccategories[PIC_WALK].setpictures({oneframe({.width = 8, .height = 8, .duration = 10000})});
+    const struct {
+        uint16_t flags; // the character's own
+        int16_t stepspeed;
+        uint8_t hurried;
+        bool rides; // a carrier whose picture set runs at 5
+        uint16_t carrierflags;
+        int advance; // of the base time
+    } rows[] = {
+        {0, 0, 0, false, 0, 3},
+        {CHARAFLAG_AM, 0, 0, false, 0, 0},
+        {CHARAFLAG_AM, 1, 0, false, 0, 3},
+        {CHARAFLAG_AM, 32, 0, false, 0, 3},
+        {CHARAFLAG_HS, 0, 1, false, 0, 6},
+        {CHARAFLAG_HS, 0, 0, false, 0, 3},
+        {0, 0, 1, false, 0, 3},
+        {0, 0, 0, true, 0, 5},
+        {0, 0, 1, true, CHARAFLAG_HS, 10},
+        {CHARAFLAG_HS, 0, 1, true, 0, 5},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << "flags " << r.flags << " step speed " << r.stepspeed << " hurried "
+                                        << int(r.hurried) << " rides " << r.rides);
+        field->mapinfo.charas.charas.clear();
+        int c = addchara(3, 3, 16, -1);
+        int carrier = addchara(3, 3, 16, -1);
+        CFCHARA &k = chara(c);
+        k.chara.flags = r.flags;
+        k.chara.stepspeed = r.stepspeed;
+        k.chara.hurried = r.hurried;
+        k.chara.picture = 0;
+        k.chara.oneshot = -2;
+        k.chara.basetime = 100;
+        k.pictures.walkspeed = 3;
+        chara(carrier).pictures.walkspeed = 5;
+        chara(carrier).chara.flags = r.carrierflags;
+        if (r.rides)
+            k.chara.carrier = int16_t(carrier);
+        animatechara(k);
+        EXPECT_EQ(k.chara.basetime, 100 + r.advance);
+    }
+    const struct {
+        int16_t counter;
+        bool animates;
+        bool letgo;
+    } motions[] = {{0, false, true}, {1, false, false}, {1, true, true}, {2, true, false}};
+    for (const auto &m : motions) {
+        SCOPED_TRACE(testing::Message() << "counter " << m.counter << " animates " << m.animates);
+        field->mapinfo.charas.charas.clear();
+        CFCHARA &k = chara(addchara(3, 3, 16, -1));
+        k.chara.flags = CHARAFLAG_AM;
+        k.chara.stepspeed = m.animates ? 16 : 0;
+        k.chara.picture = 0;
+        k.chara.oneshot = -2;
+        k.chara.actionmode = 1;
+        k.chara.action = 3;
+        k.chara.actioncounter = m.counter;
+        animatechara(k);
+        EXPECT_EQ(k.chara.actionmode, m.letgo ? 0 : 1);
+        EXPECT_EQ(k.chara.action, m.letgo ? -1 : 3);
+    }
+    piccategories.clear();
+}
+
+// A sub-cell offset slides towards 0 by the step speed, at least 1, and never past 0; the step
+// speed and the hurried byte last while the step is under way and are cleared once it stands.
+TEST_F(WalkTest, OffsetsSlideByTheStepSpeedAndTheHurryEndsWithTheStep)
+{
+    const struct {
+        int16_t subx, suby, stepspeed;
+        int16_t wantx, wanty;
+        bool stands;
+    } rows[] = {
+        {-32, 0, 16, -16, 0, false}, {32, 0, 16, 16, 0, false},  {0, 5, 0, 0, 4, false},
+        {0, -5, 0, 0, -4, false},    {10, -3, 16, 0, 0, true},   {1, 0, 0, 0, 0, true},
+        {0, -16, 16, 0, 0, true},    {-17, 0, 16, -1, 0, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.subx << "," << r.suby << " at " << r.stepspeed);
+        field->mapinfo.charas.charas.clear();
+        CFCHARA &c = chara(addchara(3, 3, 16, -1));
+        c.chara.subx = r.subx;
+        c.chara.suby = r.suby;
+        c.chara.stepspeed = r.stepspeed;
+        c.chara.hurried = 1;
+        walkstep(c);
+        EXPECT_EQ(c.chara.subx, r.wantx);
+        EXPECT_EQ(c.chara.suby, r.wanty);
+        EXPECT_EQ(c.chara.stepspeed, r.stands ? 0 : r.stepspeed);
+        EXPECT_EQ(c.chara.hurried, r.stands ? 0 : 1);
+    }
+}
+
+// A diagonal request tries the horizontal part, then the vertical part, then, when both remain,
+// the diagonal cell, whose refusal drops the vertical part; a refused part is dropped. The
+// direction is that of the request.
+TEST_F(WalkTest, ADiagonalMoveTriesEachPartThenTheCorner)
+{
+    const struct {
+        int command; // 12 lu, 13 ru, 14 ld, 15 rd
+        std::vector<std::pair<int, int>> blocked;
+        int x, y, dir, lastmove;
+    } rows[] = {
+        {15, {}, 4, 4, 6, MOVE_RIGHT | MOVE_DOWN},
+        {12, {}, 2, 2, 30, MOVE_LEFT | MOVE_UP},
+        {13, {}, 4, 2, 42, MOVE_RIGHT | MOVE_UP},
+        {14, {}, 2, 4, 18, MOVE_LEFT | MOVE_DOWN},
+        {15, {{4, 4}}, 4, 3, 6, MOVE_RIGHT},
+        {15, {{4, 3}}, 3, 4, 6, MOVE_DOWN},
+        {15, {{3, 4}}, 4, 3, 6, MOVE_RIGHT},
+        {15, {{4, 3}, {3, 4}}, 3, 3, 6, 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.command << " with " << r.blocked.size() << " blocked");
+        FIELDTEST::SetUp();
+        for (auto [x, y] : r.blocked)
+            field->grid.setcell(x, y, 0, 1); // needs ability 5
+        int c = addchara(3, 3, 32, pattern({r.command}));
+        walkstep(chara(c));
+        EXPECT_EQ(chara(c).chara.x, r.x);
+        EXPECT_EQ(chara(c).chara.y, r.y);
+        EXPECT_EQ(chara(c).chara.dir, r.dir);
+        EXPECT_EQ(chara(c).chara.lastmove, r.lastmove);
+        EXPECT_EQ(chara(c).chara.stepspeed, r.lastmove ? 32 : 0);
+    }
 }

@@ -314,3 +314,29 @@ TEST_F(ROOTFLOW, EachEndedChildKindHasItsAction)
         }
     }
 }
+
+// Slot 0 is a slot like any other: continuing with it loads "game00.dat".
+TEST_F(ROOTFLOW, ContinueLoadsSlotZero)
+{
+    char name[16];
+    savefilename(0, name);
+    EXPECT_STREQ(name, "game00.dat");
+    savefilename(12, name);
+    EXPECT_STREQ(name, "game12.dat");
+    ASSERT_TRUE(until(CHILD_TITLE));
+    root->child->finish(0);
+    ASSERT_TRUE(until(CHILD_FIELD));
+    auto *field = dynamic_cast<CFIELD *>(root->child.get());
+    ASSERT_NE(field, nullptr);
+    field->changemap(1);
+    savefilename(0, name);
+    ASSERT_TRUE(field->savegame(name));
+    field->finish();
+    ASSERT_TRUE(until(CHILD_TITLE));
+    settings.svfind = 0;
+    root->child->finish(1);
+    ASSERT_TRUE(until(CHILD_FIELD));
+    field = dynamic_cast<CFIELD *>(root->child.get());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->mapnumber, 1);
+}
