@@ -659,3 +659,43 @@ TEST_F(Effect, OnlyAnAmountOnAShownPointValueShows)
         EXPECT_EQ((flags & RESULTAMOUNT) != 0, r.shown) << r.skill;
     }
 }
+
+// The four fixing flags: "ng" puts the attack setting's fixed anti value in place of the
+// anti-attack equation, "ne" the hit setting's in place of the anti-hit equation, "nac" the
+// critical table's fixed value in place of the anti-critical equation and "nbl" the block table's
+// in place of the block equation; each flag fixes its own value only.
+TEST_F(Effect, FixingFlagsEachFixTheirOwnValue)
+{
+    const struct {
+        const char *skill, *basic, *flags;
+        int32_t delta, hitchance, critchance, nonblock;
+    } rows[] = {
+        {"plain", "(,0,1,0,inf,1,1)", "", -5, 10000, 0, 10000},   // 40 / 8, a hit value of 1 against 1
+        {"ng", "(,0,1,0,inf,1,1)", "ng", -10, 10000, 0, 10000},   // 40 / 4
+        {"ne", "(,0,1,0,inf,1,1)", "ne", -3, 5000, 0, 10000},     // 1 / 2 of the hit chance scales 40 / 8
+        {"ngne", "(,0,1,0,inf,1,1)", "ng|ne", -5, 5000, 0, 10000}, // 40 / 4 x 1 / 2
+        {"crit", "(,0,1,5,inf,1,1)", "", -5, 10000, 50000, 10000}, // 5 against an anti-critical of 1
+        {"nac", "(,0,1,5,inf,1,1)", "nac", -5, 10000, 5000, 10000}, // 5 against 10
+        {"block", "(,0,1,0,2,1,1)", "", -5, 10000, 0, 5000},       // a block of 1 against 2
+        {"nbl", "(,0,1,0,2,1,1)", "nbl", -5, 10000, 0, -10000},    // 4 against 2
+    };
+    std::string skills;
+    for (const auto &r : rows) {
+        SPEC s;
+        s.basic = r.basic;
+        s.flags = r.flags;
+        skills += effectgame::skillline(r.skill, spec(s));
+    }
+    convert(skills);
+    gamedb.base.atkrates[0].value = 4;
+    gamedb.base.atkrates[1].value = 2;
+    gamedb.critical.value = 10;
+    gamedb.block.value = 4;
+    for (const auto &r : rows) {
+        SDMG t = hit(r.skill, 40, 8, 3);
+        EXPECT_EQ(t.points.get(hp), r.delta) << r.skill;
+        EXPECT_EQ(t.dmgc.get32(SDMG::HITCHANCE), r.hitchance) << r.skill;
+        EXPECT_EQ(t.dmgc.get32(SDMG::CRITCHANCE), r.critchance) << r.skill;
+        EXPECT_EQ(t.dmgc.get32(SDMG::NONBLOCK), r.nonblock) << r.skill;
+    }
+}
