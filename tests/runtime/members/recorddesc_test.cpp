@@ -981,4 +981,111 @@ TEST_F(RECORDDESC, PartyListsEveryMemberOfItsFormation)
     members.clear();
 }
 
+// A group may hold party members beside enemies: they come from the member table, after the
+// enemies, and count into the totals like them.
+TEST_F(RECORDDESC, EnemyGroupCountsMembersAfterEnemies)
+{
+    ASSERT_TRUE(members.load());
+    ASSERT_GE(members.count(), 2);
+    SENEMYGROUP group;
+    group.names.add("Mixed");
+    SENEMYENTRY e;
+    e.kind = 1;
+    e.id = 1;
+    group.enemies.add(e);
+    e.kind = 0;
+    e.id = 0;
+    group.enemies.add(e);
+    e.kind = 1;
+    group.enemies.add(e);
+    group.enemies.add(e);
+    e.kind = 2;  // no such kind
+    group.enemies.add(e);
+    SBCHLOAD enemy(0);
+    const CMEMBER &first = *members.at(0), &second = *members.at(1);
+    SSTR d, t;
+    describeenemygroup(group, &d, &t, nullptr, 0);
+    const int64_t exp = enemy.bchc.get64(SBCHLOAD_C::EXP) + 2 * first.bchc.get64(SBCHLOAD_C::EXP) +
+                        second.bchc.get64(SBCHLOAD_C::EXP);
+    const int64_t money = enemy.bchc.get64(SBCHLOAD_C::MONEY) + 2 * first.bchc.get64(SBCHLOAD_C::MONEY) +
+                          second.bchc.get64(SBCHLOAD_C::MONEY);
+    SSTR expect = displayname(enemy) + " 1\n" + displayname(first) + " 2\n" + displayname(second) + " 1\nex: " +
+                  SSTR(exp) + "\ngd: " + SSTR(money);
+    EXPECT_STREQ(d.c_str(), expect.c_str());
+    members.clear();
+}
+
+// The detailed amounts list every transfer entry of the effect, the first one included, with
+// both point kinds and the rate as the entry holds them.
+TEST_F(RECORDDESC, DetailedAmountsListEveryTransferEntry)
+{
+    SITEMINFO &herb = *gamedb.items.at(0);
+    ASSERT_NE(herb.effect, nullptr);
+    SSKILLINFO0 &e = *herb.effect;
+    gamestate.flags.resize(5);
+    gamestate.flags.at(4) = 0x200;
+    const SRECOIL entries[2] = {{0, 1, 1800}, {1, 0, 900}};
+    for (int n = 1; n <= 2; n++) {
+        SCOPED_TRACE(n);
+        e.pairs = SVALPAIRLIST();
+        SFLATARRAY<SRECOIL> list;
+        for (int i = 0; i < n; i++) {
+            e.pairs.add(entries[i].topair());
+            list.add(entries[i]);
+        }
+        SSTR expect;
+        transfertext(list, expect, 0);
+        ASSERT_TRUE(expect.notempty());
+        SSTR d;
+        describeitem(herb, 0, &d, nullptr);
+        EXPECT_TRUE(has(d, expect)) << expect.c_str() << "\n" << d.c_str();
+    }
+}
+
+// Each detailed amount line ends with its own amount and rates: only the condition line carries a
+// second rate (the condition rate), the lines B to F and the two of an escape effect none.
+TEST_F(RECORDDESC, DetailedAmountLinesEndWithTheirOwnRates)
+{
+    std::snprintf(gamedb.base.atkrates[1].name1, 25, "%s", "@B");
+    std::snprintf(gamedb.base.penrates[0].name, 25, "%s", "@C");
+    std::snprintf(gamedb.base.penrates[1].name, 25, "%s", "@D");
+    std::snprintf(gamedb.critical.name1, 25, "%s", "@E");
+    std::snprintf(gamedb.block.name1, 25, "%s", "@F");
+    std::snprintf(gamedb.base.escaperate.name, 25, "%s", "@escape");
+    std::snprintf(gamedb.base.moneykeeprate.name, 25, "%s", "@money");
+    if (gamedb.critical.rows.empty())
+        gamedb.critical.rows.resize(1);
+    if (gamedb.block.rows.empty())
+        gamedb.block.rows.resize(1);
+    SITEMINFO &herb = *gamedb.items.at(0);
+    ASSERT_NE(herb.effect, nullptr);
+    SSKILLINFO0 &e = *herb.effect;
+    for (int i = 0; i < 6; i++) {
+        e.basic[i] = 11 + i;
+        e.sk0body.set32(size_t(4 * i), 0);
+    }
+    e.k0c.set32(SKOUKA0_C::AMOUNT1, 720);
+    gamestate.flags.resize(5);
+    gamestate.flags.at(4) = 0x200;
+    const SSTR a = basetext(2664) + "(" + gamedb.datatype(10)->getname() + ")";
+    const struct {
+        uint8_t kind;
+        std::vector<SSTR> lines;
+    } rows[] = {
+        {1, {labelline(a, bonustext(11, 0, 720)), labelline("@B", numbertext(12)), labelline("@C", numbertext(13)),
+             labelline("@D", numbertext(14)), labelline("@E", numbertext(15)), labelline("@F", numbertext(16))}},
+        {4, {labelline("@escape", numbertext(11)), labelline("@money", numbertext(12))}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(int(r.kind));
+        SKOUKA1::HEAD h = e.head();
+        h.kind = r.kind;
+        e.sethead(h);
+        SSTR d;
+        describeitem(herb, 0, &d, nullptr);
+        for (const SSTR &l : r.lines)
+            EXPECT_TRUE(has(d, l + "\n")) << l.c_str() << "\n" << d.c_str();
+    }
+}
+
 } // namespace
