@@ -119,6 +119,14 @@ TEST_F(PointValues, ZeroConditionRules)
     b.points.set(2, 5);
     applyresult(b, heal, 1);
     EXPECT_EQ(b.points.get(2), 0);
+    // So does every value other than 0, 1 and a negative one included; a test changes nothing.
+    for (int32_t v : {1, 2, -3, 99999999}) {
+        b.points.set(2, v);
+        applyresult(b, heal, 0);
+        EXPECT_EQ(b.points.get(2), v) << v;
+        applyresult(b, heal, 1);
+        EXPECT_EQ(b.points.get(2), 0) << v;
+    }
     // A result that removes the zero-condition brings the value back to 1 before its change.
     SDMG revive;
     revive.conds.set(0, -10000);
