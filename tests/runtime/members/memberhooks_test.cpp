@@ -190,4 +190,59 @@ TEST_F(MemberHooks, NewGameRecalculatesAfterEnteringTheMap)
     EXPECT_EQ(order, (std::vector<std::string>{"map event", "recalc", "common event"}));
 }
 
+// What the field asks of the current party through the hooks: the leader's name and level (the
+// first member when the leader slot is empty or there is no party), the member's picture set, the
+// encounter rate of the formation's conditions, and the position it records.
+TEST_F(MemberHooks, HooksReadAndWriteTheCurrentParty)
+{
+    ASSERT_EQ(members.count(), 3);
+    SPARTY &party = *parties.at(gamestate.party);
+    members.at(1)->memc.set16(SMEMVARIA_C::LEVEL, 4);
+    const struct {
+        int16_t leader, party;
+        const char *name;
+        int16_t level;
+    } leaders[] = {{0, 0, "ユウ", 1}, {1, 0, "ミナ", 4}, {2, 0, "ユウ", 1}, {1, 7, "ユウ", 1}};
+    for (const auto &r : leaders) {
+        party.partyc.set16(SPARTY_C::LEADER, r.leader);
+        gamestate.party = r.party;
+        const char *name = nullptr;
+        int16_t level = -1;
+        ASSERT_TRUE(fieldhooks.leader(name, level)) << r.leader;
+        EXPECT_STREQ(name, r.name) << r.leader << " " << r.party;
+        EXPECT_EQ(level, r.level) << r.leader << " " << r.party;
+    }
+    gamestate.party = 0;
+    party.partyc.set16(SPARTY_C::LEADER, 0);
+
+    EXPECT_EQ(fieldhooks.memberpictures(0), &members.at(0)->current.pictures);
+    EXPECT_EQ(fieldhooks.memberpictures(2), &members.at(2)->current.pictures);
+    EXPECT_EQ(fieldhooks.memberpictures(3), nullptr);
+    EXPECT_EQ(fieldhooks.memberpictures(-1), nullptr);
+
+    // The hero doubles the encounters, Mina halves them; Sora, out of the formation, would stop
+    // them.
+    for (int c = 0; c < gamedb.conds.count(); c++)
+        gamedb.conds.at(c)->condc.set16(SCONDINFO::ENCOUNTER, 3600);
+    gamedb.conds.at(0)->condc.set16(SCONDINFO::ENCOUNTER, 0);
+    gamedb.conds.at(1)->condc.set16(SCONDINFO::ENCOUNTER, 7200);
+    gamedb.conds.at(2)->condc.set16(SCONDINFO::ENCOUNTER, 1800);
+    members.at(0)->conds.set(1, 1);
+    members.at(1)->conds.set(2, 1);
+    members.at(2)->conds.set(0, 1);
+    EXPECT_EQ(fieldhooks.encounterrate(true, true), 1.0);
+    EXPECT_EQ(fieldhooks.encounterrate(true, false), 2.0);
+    EXPECT_EQ(fieldhooks.encounterrate(false, true), 0.5);
+    EXPECT_EQ(fieldhooks.encounterrate(false, false), 1.0);
+    gamestate.party = 7;
+    EXPECT_EQ(fieldhooks.encounterrate(false, true), 1.0);
+    gamestate.party = 0;
+
+    fieldhooks.recordposition(5, 6, 7, 36);
+    EXPECT_EQ(party.partyc.get16(SPARTY_C::MAP), 5);
+    EXPECT_EQ(party.partyc.get16(SPARTY_C::CELLX), 6);
+    EXPECT_EQ(party.partyc.get16(SPARTY_C::CELLY), 7);
+    EXPECT_EQ(party.partyc.get8(SPARTY_C::FACING), 36);
+}
+
 } // namespace
