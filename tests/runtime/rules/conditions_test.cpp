@@ -867,12 +867,13 @@ TEST_F(Conditions, FindPictureThroughTheFallbackKinds)
     for (int16_t k : {6, 5, 3})
         gamedb.actions.atgrow(9)->ids.add(k);
     gamedb.actions.atgrow(10)->ids.add(4);
+    gamedb.actions.atgrow(12)->ids.add(0); // kind 0 is a fallback like any other
     const struct {
         int16_t kind;
         int16_t plain, withdefault;
     } rows[] = {
         {0, 100, 100}, {3, 0, 0},     {4, -1, -1},     {5, 105, 105}, {8, 0, 0},
-        {9, 105, 105}, {10, -2, 100}, {11, -2, 100},   {-1, -2, 100},
+        {9, 105, 105}, {10, -2, 100}, {11, -2, 100},   {12, 100, 100}, {-1, -2, 100},
     };
     for (const auto &r : rows) {
         EXPECT_EQ(findpicture(pictures, r.kind, false), r.plain) << r.kind;

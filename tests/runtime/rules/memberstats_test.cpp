@@ -245,6 +245,11 @@ TEST_F(MemberStats, RegenerationAtEachRefresh)
     hero->points.set(0, 69);
     refreshlimits(*hero);
     EXPECT_EQ(hero->points.get(0), 70);
+    // The smallest rate gains at least one point: ceil(70 x 1 / 3600).
+    gamedb.cdps.at(0)->cdpc.set8(SCDPINFO::REGEN, 1);
+    hero->points.set(0, 60);
+    refreshlimits(*hero);
+    EXPECT_EQ(hero->points.get(0), 61);
     // Each held condition with a decay loses that many levels at a refresh; one without keeps
     // its level.
     gamedb.conds.at(2)->condc.set16(SCONDINFO::DECAY, 2);
