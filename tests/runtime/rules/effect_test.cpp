@@ -699,3 +699,69 @@ TEST_F(Effect, FixingFlagsEachFixTheirOwnValue)
         EXPECT_EQ(t.dmgc.get32(SDMG::NONBLOCK), r.nonblock) << r.skill;
     }
 }
+
+// Bits 8 to 10 of the effect flags ("nsnf", "nddm", "nact") go into the result's second flags;
+// the other flags stay out of them.
+TEST_F(Effect, ResultTakesTheThreeFlagsOfItsEffect)
+{
+    const struct {
+        const char *skill, *flags;
+        uint16_t second;
+    } rows[] = {
+        {"none", "", 0},          {"nsnf", "nsnf", 0x100}, {"nddm", "nddm", 0x200},
+        {"nact", "nact", 0x400},  {"mixed", "ng|nmh|nddm|nc", 0x200},
+        {"all", "nsnf|nddm|nact", 0x700}, {"others", "ng|ne|nac|nbl|nc|nsk|nmh", 0},
+    };
+    std::string skills;
+    for (const auto &r : rows) {
+        SPEC s;
+        s.flags = r.flags;
+        skills += effectgame::skillline(r.skill, spec(s));
+    }
+    convert(skills);
+    for (const auto &r : rows)
+        for (int mode : {0, 2, 3})
+            EXPECT_EQ(hit(r.skill, 40, 8, mode).dmgc.getu16(SDMG::FLAGS2), r.second) << r.skill << " " << mode;
+}
+
+// The saturating change at both ends of the band: one step from the end still moves and stops
+// at the end, the end itself takes no further change its way, an infinite value none at all.
+TEST(EffectParts, AddClampedAtBothEnds)
+{
+    const struct {
+        int32_t v, a;
+        bool changes;
+        int32_t after;
+    } rows[] = {
+        {99999998, 5, true, 99999999},    {99999999, 1, false, 99999999},  {99999999, -1, true, 99999998},
+        {-99999998, -5, true, -99999999}, {-99999999, -1, false, -99999999}, {-99999999, 1, true, -99999998},
+        {100000000, -5, false, 100000000}, {-100000000, 5, false, -100000000}, {0, 0, false, 0},
+        {0, -7, true, -7},                {5, 99999999, true, 99999999},    {-5, -99999999, true, -99999999},
+    };
+    for (const auto &r : rows) {
+        int32_t v = r.v;
+        EXPECT_EQ(addclamped(&v, r.a, true), r.changes) << r.v << " " << r.a;
+        EXPECT_EQ(v, r.after) << r.v << " " << r.a;
+        int32_t w = r.v;
+        EXPECT_EQ(addclamped(&w, r.a, false), r.changes) << r.v << " " << r.a;
+        EXPECT_EQ(w, r.v) << r.v << " " << r.a;
+    }
+}
+
+// The six values of an effect by index; an index outside them reads 0 and stores nothing.
+TEST(EffectParts, EffectValuesByIndex)
+{
+    SKOUKA2 effect;
+    effect.basicpoints.set(3, 77);
+    for (int i = 0; i < 6; ++i)
+        seteffectvalue(effect, EFFECTVALUE(i), 10 + i);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(effectvalue(effect, EFFECTVALUE(i)), 10 + i) << i;
+    for (int i : {-1, 6, 7}) {
+        seteffectvalue(effect, EFFECTVALUE(i), 99);
+        EXPECT_EQ(effectvalue(effect, EFFECTVALUE(i)), 0) << i;
+    }
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(effect.basic[i], 10 + i) << i;
+    EXPECT_EQ(effect.basicpoints.get(3), 77);
+}
