@@ -1088,4 +1088,84 @@ TEST_F(RECORDDESC, DetailedAmountLinesEndWithTheirOwnRates)
     }
 }
 
+// Under the detailed amounts: the rate of bytes 12-13 under system message 77, the count of byte
+// 14 under 78, and, only while the game has standing positions, the position rate of bytes 8-9
+// under 76.
+TEST_F(RECORDDESC, DetailedAmountsShowTheRateCountAndPositionRate)
+{
+    SITEMINFO &herb = *gamedb.items.at(0);
+    ASSERT_NE(herb.effect, nullptr);
+    SSKILLINFO0 &e = *herb.effect;
+    e.k0c.set16(SKOUKA0_C::VALUE12, 1800);
+    e.k0c.set8(SKOUKA0_C::VALUE14, 3);
+    e.k0c.set32(SKOUKA0_C::AMOUNT2, 900);
+    gamestate.flags.resize(5);
+    gamestate.flags.at(4) = 0x200;
+    // The demo names messages 78 and 79 alike; the count's own label must be the one shown.
+    for (int n : {76, 77, 78, 79}) {
+        getsysmsg(n)->names.clear();
+        getsysmsg(n)->names.add((SSTR("@m") + SSTR(int32_t(n))).c_str());
+    }
+    const SSTR rate = labelline(displayname(*getsysmsg(77)), "50%");
+    const SSTR count = labelline(displayname(*getsysmsg(78)), "3");
+    const SSTR position = labelline(displayname(*getsysmsg(76)), "25%");
+    for (int positions : {0, 1, 3}) {
+        SCOPED_TRACE(positions);
+        gamedb.positions.resize(positions);
+        SSTR d;
+        describeitem(herb, 0, &d, nullptr);
+        EXPECT_TRUE(has(d, rate + "\n" + count)) << d.c_str();
+        EXPECT_EQ(has(d, count + "\n" + position), positions > 0) << d.c_str();
+        EXPECT_EQ(has(d, position), positions > 0) << d.c_str();
+    }
+}
+
+// Records shown only once met need their entry in the dictionary of their own data type: the
+// conditions and elements of an effect (10 and 11), the elements of a condition's effect entry
+// (11) and the stats of its rates (12), not another type's.
+TEST_F(RECORDDESC, ListsNeedTheirOwnTypesDictionary)
+{
+    SITEMINFO &herb = *gamedb.items.at(0);
+    ASSERT_NE(herb.effect, nullptr);
+    herb.effect->condchanges = SCOND{{0, 1}};
+    herb.effect->elements = SSRCSHORTARRAY{{0, 100}};
+    SCONDINFO &cond = *gamedb.conds.at(1);
+    cond.passives.entries.resize(1);
+    cond.passives.entries[0].elements = SSRCSHORTARRAY{{0, 5}};
+    cond.statmult = SMAINSTATUS();
+    cond.statmult.set(0, 1800);
+    const SSTR condline = SSTR("\n") + displayname(*gamedb.conds.at(0)) + " 1";
+    const SSTR elemline = SSTR("\n") + displayname(*gamedb.elements.at(0)) + " 100";
+    const SSTR piece = displayname(*gamedb.elements.at(0)) + "(" + numbertext(5) + ")";
+    const SSTR statline = labelline(displayname(*gamedb.stats.at(0)), "50.0%");
+    auto savedcondition = displaycondition;
+    displaycondition = [](const SNMICEX &) -> int32_t { return 1; };
+    int16_t kept[4];
+    for (int t : {9, 10, 11, 12}) {
+        ASSERT_NE(gamedb.datatypes.at(t), nullptr) << t;
+        kept[t - 9] = gamedb.datatypes.at(t)->dictslot;
+        gamedb.datatypes.at(t)->dictslot = int16_t(30 + t);
+    }
+    gamestate.flags.resize(5);
+    gamestate.flags.at(4) = 0x80 | 0x100;
+    for (int type : {-1, 9, 10, 11, 12}) {
+        SCOPED_TRACE(type);
+        for (int t : {9, 10, 11, 12})
+            gamestate.subzuk(t, 0);
+        if (type >= 0)
+            gamestate.addzuk(type, 0);
+        SSTR item;
+        describeitem(herb, 0, &item, nullptr);
+        EXPECT_EQ(has(item, condline), type == 10) << item.c_str();
+        EXPECT_EQ(has(item, elemline), type == 11) << item.c_str();
+        SSTR c;
+        describecond(cond, &c, nullptr);
+        EXPECT_EQ(has(c, piece), type == 11) << c.c_str();
+        EXPECT_EQ(has(c, statline), type == 12) << c.c_str();
+    }
+    for (int t : {9, 10, 11, 12})
+        gamedb.datatypes.at(t)->dictslot = kept[t - 9];
+    displaycondition = savedcondition;
+}
+
 } // namespace
