@@ -160,6 +160,8 @@ TEST_F(Equation, Rendering)
         {"@cond[poison]-hp", "poison-hp"},
         {"@all:count+@mem:ns:str+@ene:sf:hp", "all:count+mem:ns:str+ene:sf:hp"},
         {"-0.5", "-0.5"},
+        {"12.5+1.25", "12.5+1.25"}, // three significant digits, two decimals at most
+        {"123.45*0.0125", "123*0.01"},
     };
     for (const auto &c : cases) {
         SSTR text("old");
