@@ -765,3 +765,24 @@ TEST(EffectParts, EffectValuesByIndex)
         EXPECT_EQ(effect.basic[i], 10 + i) << i;
     EXPECT_EQ(effect.basicpoints.get(3), 77);
 }
+
+// The prepare step of one value without an equation (the effect names no damage-equation set):
+// the equation counts 0, so the value keeps what it had, within the lower bound; a rate of 0
+// changes nothing at all.
+TEST(EffectParts, AccumulateWithoutAnEquation)
+{
+    const CBCHARA user;
+    const struct {
+        int32_t value, rate;
+        double lower;
+        int32_t after;
+    } rows[] = {
+        {5, 3600, GAMELOW, 5}, {0, 3600, GAMELOW, 0}, {0, 1800, 0, 0},
+        {-5, 3600, GAMELOW, -5}, {-5, 3600, 0, 0}, {-5, 0, 0, -5},
+    };
+    for (const auto &r : rows) {
+        int32_t v = r.value;
+        accumulateamount(v, r.rate, user, nullptr, nullptr, r.lower, 1, 0);
+        EXPECT_EQ(v, r.after) << r.value << " " << r.rate << " " << r.lower;
+    }
+}
