@@ -1168,4 +1168,16 @@ TEST_F(RECORDDESC, ListsNeedTheirOwnTypesDictionary)
     displaycondition = savedcondition;
 }
 
+// The title notes what the current party holds; without a current party it is the names alone.
+TEST_F(RECORDDESC, ItemTitleWithoutACurrentParty)
+{
+    const SITEMINFO &herb = *gamedb.items.at(0);
+    for (int16_t party : {int16_t(-1), int16_t(5)}) {
+        gamestate.party = party;
+        SSTR d, t;
+        describeitem(herb, 0, &d, &t);
+        EXPECT_EQ(t, SSTR("［") + displayname(herb) + "］") << party;
+    }
+}
+
 } // namespace
