@@ -786,3 +786,32 @@ TEST(EffectParts, AccumulateWithoutAnEquation)
         EXPECT_EQ(v, r.after) << r.value << " " << r.rate << " " << r.lower;
     }
 }
+
+// Each prepared value combines through its own setting: the condition power through the attack
+// setting, the hit value through the hit setting, the penetration and precision values through
+// theirs. The user's element power of 2 goes into the first power of each.
+TEST_F(Effect, EachPreparedValueTakesItsOwnSetting)
+{
+    SPEC s;
+    s.elems = "(fire:100)";
+    s.rates = "((hp:0),1,1,0,0,1,1)"; // condition power, hit, critical, anti-block, penetration, precision
+    convert(skillline("attk", spec(s)));
+    SRATEOPTS *settings[4] = {&gamedb.base.atkrates[0].opts, &gamedb.base.atkrates[1].opts,
+                              &gamedb.base.penrates[0].opts, &gamedb.base.penrates[1].opts};
+    const int16_t firsts[4] = {8, 24, 16, 40}; // x1 to the powers 1, 3, 2 and 5
+    for (int i = 0; i < 4; ++i) {
+        settings[i]->first = firsts[i];
+        settings[i]->second = 0;
+        settings[i]->limit = 1000;
+        settings[i]->rate = 0;
+    }
+    CBCHARA user;
+    setstat(user, atk, 40);
+    user.current.elemtable2.set(fire, 1);
+    SKOUKA2 e;
+    fromdef(skill("attk"), e, &user);
+    EXPECT_EQ(effectvalue(e, VALUECONDPOWER), 80);  // (0 + 40) x 2
+    EXPECT_EQ(effectvalue(e, VALUEHIT), 16);        // (1 + 1) x 8
+    EXPECT_EQ(effectvalue(e, VALUEPENETRATION), 8); // (1 + 1) x 4
+    EXPECT_EQ(effectvalue(e, VALUEPRECISION), 64);  // (1 + 1) x 32
+}
