@@ -1180,4 +1180,24 @@ TEST_F(RECORDDESC, ItemTitleWithoutACurrentParty)
     }
 }
 
+// The condition and element lists of an effect have their headings only when they hold
+// entries.
+TEST_F(RECORDDESC, EmptyEffectListsHaveNoHeading)
+{
+    SITEMINFO &herb = *gamedb.items.at(0);
+    ASSERT_NE(herb.effect, nullptr);
+    const SSTR conds = SSTR("%ct3《") + displayname(*gamedb.datatype(10)) + "》%ct1";
+    const SSTR elems = SSTR("%ct3《") + displayname(*gamedb.datatype(11)) + "》%ct1";
+    gamestate.flags.resize(5);
+    gamestate.flags.at(4) = 0x80 | 0x100;
+    for (int filled : {0, 1}) {
+        herb.effect->condchanges = filled ? SCOND{{0, 1}} : SCOND();
+        herb.effect->elements = filled ? SSRCSHORTARRAY{{0, 100}} : SSRCSHORTARRAY();
+        SSTR d;
+        describeitem(herb, 0, &d, nullptr);
+        EXPECT_EQ(has(d, conds), filled == 1) << d.c_str();
+        EXPECT_EQ(has(d, elems), filled == 1) << d.c_str();
+    }
+}
+
 } // namespace
