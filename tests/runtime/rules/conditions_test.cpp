@@ -902,3 +902,20 @@ TEST_F(Conditions, OnlyTheAnnounceBitAnnounces)
         EXPECT_EQ(collectannounced(table({}), SSRCSHORTARRAY{{0, 1}}, 0, true, out), r.announced) << int(r.flags);
     }
 }
+
+// Only held pairs tick: a free slot that still names a condition (level 0) does not.
+TEST_F(Conditions, FreeSlotsDoNotTick)
+{
+    cond(1).condc.set16(SCONDINFO::TICKCHANCE, 600);
+    cond(1).condc.set16(SCONDINFO::TICKROLLS, 1);
+    const struct {
+        int16_t level, change;
+    } rows[] = {{0, 0}, {2, -1}, {10000, -1}};
+    for (const auto &r : rows) {
+        SCOND own = table({{1, r.level}});
+        ASSERT_EQ(own.count(), 1);
+        SDMG result;
+        tickconds(own, result, 0, false);
+        EXPECT_EQ(result.conds.get(1), r.change) << r.level;
+    }
+}
