@@ -245,4 +245,30 @@ TEST_F(MemberHooks, HooksReadAndWriteTheCurrentParty)
     EXPECT_EQ(party.partyc.get8(SPARTY_C::FACING), 36);
 }
 
+// A save that holds fewer members or parties than the game reads the ones it holds; the others
+// keep what they have.
+TEST_F(MemberHooks, ASaveWithFewerRecordsReadsTheOnesItHolds)
+{
+    ASSERT_EQ(members.count(), 3);
+    std::vector<SBUFFER> memberblocks, partyblocks;
+    setexp(*members.at(0), 40, '=');
+    fieldhooks.savemembers(memberblocks);
+    ASSERT_EQ(memberblocks.size(), 3u);
+    memberblocks.resize(2);
+    const int64_t money = parties.at(0)->money();
+    fieldhooks.saveparties(partyblocks);
+    ASSERT_EQ(int(partyblocks.size()), parties.count());
+    const int extra = parties.count();
+    parties.atgrow(extra)->addmoney(7);
+    setexp(*members.at(0), 99, '=');
+    setexp(*members.at(2), 55, '=');
+    parties.at(0)->addmoney(5);
+    fieldhooks.loadmembers(memberblocks);
+    fieldhooks.loadparties(partyblocks);
+    EXPECT_EQ(members.at(0)->memc.get64(SMEMVARIA_C::EXP), 40);
+    EXPECT_EQ(members.at(2)->memc.get64(SMEMVARIA_C::EXP), 55);
+    EXPECT_EQ(parties.at(0)->money(), money);
+    EXPECT_EQ(parties.at(extra)->money(), 7);
+}
+
 } // namespace
