@@ -167,6 +167,22 @@ TEST_F(MemberHooks, FieldTakesItsTablesAlongAndALoadClampsTheParty)
     EXPECT_EQ(gamestate.party, 0);
 }
 
+// A loaded party index outside the party table, just past its end or below 0 included, becomes
+// party 0.
+TEST_F(MemberHooks, ALoadedPartyOutsideTheTableBecomesPartyZero)
+{
+    const int n = parties.count();
+    ASSERT_GE(n, 1);
+    for (int party : {-1, n, n + 1}) {
+        gamestate.party = int16_t(party);
+        ASSERT_TRUE(field->savegame("game01.dat"));
+        root->deletechildren();
+        field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
+        EXPECT_EQ(parties.count(), n);
+        EXPECT_EQ(gamestate.party, 0) << party;
+    }
+}
+
 // A new game recalculates every member once more after entering the first map (whose load event
 // has been started then) and before its new-game event.
 TEST_F(MemberHooks, NewGameRecalculatesAfterEnteringTheMap)
