@@ -167,6 +167,8 @@ TEST_F(Equation, Rendering)
         SSTR text("old");
         equationtext(compile(c.text), text);
         EXPECT_STREQ(text.c_str(), c.rendered) << c.text;
+        // The end byte of the code is not written into the text.
+        EXPECT_EQ(text.length(), std::strlen(c.rendered)) << c.text;
     }
     // A record outside the database renders as an empty name.
     gamedb.stats.resize(3);
