@@ -212,3 +212,28 @@ TEST_F(ItemList, CommandCellsOfEachKind)
         EXPECT_EQ(commands, c.commands);
     }
 }
+
+// Kind 7 lists the equipment of the party's formation first, kind 8 that of every member: a
+// member out of the formation counts only for kind 8, and kind 7 without a party lists none.
+TEST_F(ItemList, EquipmentOfTheFormationOrOfEveryMember)
+{
+    SFORMATION &f = parties.at(0)->formation;
+    for (SFORMSLOT &s : f.items)
+        if (s.member == 1)
+            s.member = -1;
+    SITEMBAG small{{HERB, 1}};
+    const struct {
+        int kind;
+        const SPARTY *party;
+        std::vector<std::string> cells;
+    } rows[] = {
+        {7, parties.at(0), {"2:E:7", "3:E:7", "0:1:7"}},
+        {8, parties.at(0), {"2:E:7", "3:E:7", "3:E:7", "0:1:7"}},
+        {7, nullptr, {"0:1:7"}},
+    };
+    for (const auto &r : rows) {
+        SSLCLIST list;
+        filllist(small, list, nullptr, r.party, r.kind, 0, -1, 100);
+        EXPECT_EQ(cells(list), r.cells) << r.kind;
+    }
+}

@@ -123,4 +123,17 @@ TEST_F(MemberExp, SkillOfAnotherJob)
     EXPECT_TRUE(canuseskill(*hero, any, nullptr));
 }
 
+// A gain of nothing writes no line; a level-up sound already queued is not queued twice.
+TEST_F(MemberExp, NoLineForNothingAndOneLevelUpSound)
+{
+    SSTR text;
+    EXPECT_EQ(gainexp(*hero, 0, 0, &text), 0);
+    EXPECT_STREQ(text.c_str(), "");
+    soundqueue.addunique(gamedb.base.systemsounds[3]);
+    ASSERT_EQ(soundqueue.count(), 1);
+    EXPECT_EQ(gainexp(*hero, 1000, 0, &text), 1000);
+    EXPECT_GT(hero->memc.get16(SMEMVARIA_C::LEVEL), 1);
+    EXPECT_EQ(soundqueue.count(), 1);
+}
+
 } // namespace

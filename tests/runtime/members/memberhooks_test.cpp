@@ -167,6 +167,22 @@ TEST_F(MemberHooks, FieldTakesItsTablesAlongAndALoadClampsTheParty)
     EXPECT_EQ(gamestate.party, 0);
 }
 
+// A loaded party index outside the party table, just past its end or below 0 included, becomes
+// party 0.
+TEST_F(MemberHooks, ALoadedPartyOutsideTheTableBecomesPartyZero)
+{
+    const int n = parties.count();
+    ASSERT_GE(n, 1);
+    for (int party : {-1, n, n + 1}) {
+        gamestate.party = int16_t(party);
+        ASSERT_TRUE(field->savegame("game01.dat"));
+        root->deletechildren();
+        field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
+        EXPECT_EQ(parties.count(), n);
+        EXPECT_EQ(gamestate.party, 0) << party;
+    }
+}
+
 // A new game recalculates every member once more after entering the first map (whose load event
 // has been started then) and before its new-game event.
 TEST_F(MemberHooks, NewGameRecalculatesAfterEnteringTheMap)
@@ -188,6 +204,87 @@ TEST_F(MemberHooks, NewGameRecalculatesAfterEnteringTheMap)
     root->deletechildren();
     field = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
     EXPECT_EQ(order, (std::vector<std::string>{"map event", "recalc", "common event"}));
+}
+
+// What the field asks of the current party through the hooks: the leader's name and level (the
+// first member when the leader slot is empty or there is no party), the member's picture set, the
+// encounter rate of the formation's conditions, and the position it records.
+TEST_F(MemberHooks, HooksReadAndWriteTheCurrentParty)
+{
+    ASSERT_EQ(members.count(), 3);
+    SPARTY &party = *parties.at(gamestate.party);
+    members.at(1)->memc.set16(SMEMVARIA_C::LEVEL, 4);
+    const struct {
+        int16_t leader, party;
+        const char *name;
+        int16_t level;
+    } leaders[] = {{0, 0, "ユウ", 1}, {1, 0, "ミナ", 4}, {2, 0, "ユウ", 1}, {1, 7, "ユウ", 1}};
+    for (const auto &r : leaders) {
+        party.partyc.set16(SPARTY_C::LEADER, r.leader);
+        gamestate.party = r.party;
+        const char *name = nullptr;
+        int16_t level = -1;
+        ASSERT_TRUE(fieldhooks.leader(name, level)) << r.leader;
+        EXPECT_STREQ(name, r.name) << r.leader << " " << r.party;
+        EXPECT_EQ(level, r.level) << r.leader << " " << r.party;
+    }
+    gamestate.party = 0;
+    party.partyc.set16(SPARTY_C::LEADER, 0);
+
+    EXPECT_EQ(fieldhooks.memberpictures(0), &members.at(0)->current.pictures);
+    EXPECT_EQ(fieldhooks.memberpictures(2), &members.at(2)->current.pictures);
+    EXPECT_EQ(fieldhooks.memberpictures(3), nullptr);
+    EXPECT_EQ(fieldhooks.memberpictures(-1), nullptr);
+
+    // The hero doubles the encounters, Mina halves them; Sora, out of the formation, would stop
+    // them.
+    for (int c = 0; c < gamedb.conds.count(); c++)
+        gamedb.conds.at(c)->condc.set16(SCONDINFO::ENCOUNTER, 3600);
+    gamedb.conds.at(0)->condc.set16(SCONDINFO::ENCOUNTER, 0);
+    gamedb.conds.at(1)->condc.set16(SCONDINFO::ENCOUNTER, 7200);
+    gamedb.conds.at(2)->condc.set16(SCONDINFO::ENCOUNTER, 1800);
+    members.at(0)->conds.set(1, 1);
+    members.at(1)->conds.set(2, 1);
+    members.at(2)->conds.set(0, 1);
+    EXPECT_EQ(fieldhooks.encounterrate(true, true), 1.0);
+    EXPECT_EQ(fieldhooks.encounterrate(true, false), 2.0);
+    EXPECT_EQ(fieldhooks.encounterrate(false, true), 0.5);
+    EXPECT_EQ(fieldhooks.encounterrate(false, false), 1.0);
+    gamestate.party = 7;
+    EXPECT_EQ(fieldhooks.encounterrate(false, true), 1.0);
+    gamestate.party = 0;
+
+    fieldhooks.recordposition(5, 6, 7, 36);
+    EXPECT_EQ(party.partyc.get16(SPARTY_C::MAP), 5);
+    EXPECT_EQ(party.partyc.get16(SPARTY_C::CELLX), 6);
+    EXPECT_EQ(party.partyc.get16(SPARTY_C::CELLY), 7);
+    EXPECT_EQ(party.partyc.get8(SPARTY_C::FACING), 36);
+}
+
+// A save that holds fewer members or parties than the game reads the ones it holds; the others
+// keep what they have.
+TEST_F(MemberHooks, ASaveWithFewerRecordsReadsTheOnesItHolds)
+{
+    ASSERT_EQ(members.count(), 3);
+    std::vector<SBUFFER> memberblocks, partyblocks;
+    setexp(*members.at(0), 40, '=');
+    fieldhooks.savemembers(memberblocks);
+    ASSERT_EQ(memberblocks.size(), 3u);
+    memberblocks.resize(2);
+    const int64_t money = parties.at(0)->money();
+    fieldhooks.saveparties(partyblocks);
+    ASSERT_EQ(int(partyblocks.size()), parties.count());
+    const int extra = parties.count();
+    parties.atgrow(extra)->addmoney(7);
+    setexp(*members.at(0), 99, '=');
+    setexp(*members.at(2), 55, '=');
+    parties.at(0)->addmoney(5);
+    fieldhooks.loadmembers(memberblocks);
+    fieldhooks.loadparties(partyblocks);
+    EXPECT_EQ(members.at(0)->memc.get64(SMEMVARIA_C::EXP), 40);
+    EXPECT_EQ(members.at(2)->memc.get64(SMEMVARIA_C::EXP), 55);
+    EXPECT_EQ(parties.at(0)->money(), money);
+    EXPECT_EQ(parties.at(extra)->money(), 7);
 }
 
 } // namespace

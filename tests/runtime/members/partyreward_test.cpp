@@ -136,4 +136,34 @@ TEST_F(PartyReward, EventsReadMemberAndPartyAttributes)
     dialogseams.placemembers = nullptr;
 }
 
+// Every attribute code events read of a member and of a party, and a code beyond them.
+TEST_F(PartyReward, AttributeCodesOfMembersAndParties)
+{
+    CMEMBER &hero = *members.at(0);
+    hero.memc.set64(SMEMVARIA_C::EXP, 777);
+    hero.jobs.items = {SSRCIND{0, WIZARD}};
+    hero.equipment.items = {SSRCIND{1, ROBE}};
+    hero.icon = 12345;
+    const struct {
+        int attr;
+        int16_t key;
+        int64_t value;
+    } memberrows[] = {{0, 0, 777}, {1, 0, WIZARD}, {1, 1, -1}, {2, 1, ROBE}, {2, 0, -1},
+                      {12, 0, 12345}, {3, 0, 0}, {11, 0, 0}, {13, 0, 0}};
+    for (const auto &r : memberrows)
+        EXPECT_EQ(memberattribute(hero, r.attr, r.key), r.value) << r.attr << " " << r.key;
+    SPARTY p;
+    p.formation.add(SFORMSLOT{0, 0, 0, 0, 0});
+    p.formation.add(SFORMSLOT{});
+    p.formation.add(SFORMSLOT{0, 0, 0, 0, 1});
+    p.icon = 321;
+    p.addmoney(55);
+    const struct {
+        int attr;
+        int64_t value;
+    } partyrows[] = {{5, 2}, {7, 3}, {13, 321}, {14, 55}, {4, 0}, {6, 0}, {12, 0}, {15, 0}};
+    for (const auto &r : partyrows)
+        EXPECT_EQ(partyattribute(p, r.attr), r.value) << r.attr;
+}
+
 } // namespace

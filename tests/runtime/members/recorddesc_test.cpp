@@ -981,4 +981,223 @@ TEST_F(RECORDDESC, PartyListsEveryMemberOfItsFormation)
     members.clear();
 }
 
+// A group may hold party members beside enemies: they come from the member table, after the
+// enemies, and count into the totals like them.
+TEST_F(RECORDDESC, EnemyGroupCountsMembersAfterEnemies)
+{
+    ASSERT_TRUE(members.load());
+    ASSERT_GE(members.count(), 2);
+    SENEMYGROUP group;
+    group.names.add("Mixed");
+    SENEMYENTRY e;
+    e.kind = 1;
+    e.id = 1;
+    group.enemies.add(e);
+    e.kind = 0;
+    e.id = 0;
+    group.enemies.add(e);
+    e.kind = 1;
+    group.enemies.add(e);
+    group.enemies.add(e);
+    e.kind = 2;  // no such kind
+    group.enemies.add(e);
+    SBCHLOAD enemy(0);
+    const CMEMBER &first = *members.at(0), &second = *members.at(1);
+    SSTR d, t;
+    describeenemygroup(group, &d, &t, nullptr, 0);
+    const int64_t exp = enemy.bchc.get64(SBCHLOAD_C::EXP) + 2 * first.bchc.get64(SBCHLOAD_C::EXP) +
+                        second.bchc.get64(SBCHLOAD_C::EXP);
+    const int64_t money = enemy.bchc.get64(SBCHLOAD_C::MONEY) + 2 * first.bchc.get64(SBCHLOAD_C::MONEY) +
+                          second.bchc.get64(SBCHLOAD_C::MONEY);
+    SSTR expect = displayname(enemy) + " 1\n" + displayname(first) + " 2\n" + displayname(second) + " 1\nex: " +
+                  SSTR(exp) + "\ngd: " + SSTR(money);
+    EXPECT_STREQ(d.c_str(), expect.c_str());
+    members.clear();
+}
+
+// The detailed amounts list every transfer entry of the effect, the first one included, with
+// both point kinds and the rate as the entry holds them.
+TEST_F(RECORDDESC, DetailedAmountsListEveryTransferEntry)
+{
+    SITEMINFO &herb = *gamedb.items.at(0);
+    ASSERT_NE(herb.effect, nullptr);
+    SSKILLINFO0 &e = *herb.effect;
+    gamestate.flags.resize(5);
+    gamestate.flags.at(4) = 0x200;
+    const SRECOIL entries[2] = {{0, 1, 1800}, {1, 0, 900}};
+    for (int n = 1; n <= 2; n++) {
+        SCOPED_TRACE(n);
+        e.pairs = SVALPAIRLIST();
+        SFLATARRAY<SRECOIL> list;
+        for (int i = 0; i < n; i++) {
+            e.pairs.add(entries[i].topair());
+            list.add(entries[i]);
+        }
+        SSTR expect;
+        transfertext(list, expect, 0);
+        ASSERT_TRUE(expect.notempty());
+        SSTR d;
+        describeitem(herb, 0, &d, nullptr);
+        EXPECT_TRUE(has(d, expect)) << expect.c_str() << "\n" << d.c_str();
+    }
+}
+
+// Each detailed amount line ends with its own amount and rates: only the condition line carries a
+// second rate (the condition rate), the lines B to F and the two of an escape effect none.
+TEST_F(RECORDDESC, DetailedAmountLinesEndWithTheirOwnRates)
+{
+    std::snprintf(gamedb.base.atkrates[1].name1, 25, "%s", "@B");
+    std::snprintf(gamedb.base.penrates[0].name, 25, "%s", "@C");
+    std::snprintf(gamedb.base.penrates[1].name, 25, "%s", "@D");
+    std::snprintf(gamedb.critical.name1, 25, "%s", "@E");
+    std::snprintf(gamedb.block.name1, 25, "%s", "@F");
+    std::snprintf(gamedb.base.escaperate.name, 25, "%s", "@escape");
+    std::snprintf(gamedb.base.moneykeeprate.name, 25, "%s", "@money");
+    if (gamedb.critical.rows.empty())
+        gamedb.critical.rows.resize(1);
+    if (gamedb.block.rows.empty())
+        gamedb.block.rows.resize(1);
+    SITEMINFO &herb = *gamedb.items.at(0);
+    ASSERT_NE(herb.effect, nullptr);
+    SSKILLINFO0 &e = *herb.effect;
+    for (int i = 0; i < 6; i++) {
+        e.basic[i] = 11 + i;
+        e.sk0body.set32(size_t(4 * i), 0);
+    }
+    e.k0c.set32(SKOUKA0_C::AMOUNT1, 720);
+    gamestate.flags.resize(5);
+    gamestate.flags.at(4) = 0x200;
+    const SSTR a = basetext(2664) + "(" + gamedb.datatype(10)->getname() + ")";
+    const struct {
+        uint8_t kind;
+        std::vector<SSTR> lines;
+    } rows[] = {
+        {1, {labelline(a, bonustext(11, 0, 720)), labelline("@B", numbertext(12)), labelline("@C", numbertext(13)),
+             labelline("@D", numbertext(14)), labelline("@E", numbertext(15)), labelline("@F", numbertext(16))}},
+        {4, {labelline("@escape", numbertext(11)), labelline("@money", numbertext(12))}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(int(r.kind));
+        SKOUKA1::HEAD h = e.head();
+        h.kind = r.kind;
+        e.sethead(h);
+        SSTR d;
+        describeitem(herb, 0, &d, nullptr);
+        for (const SSTR &l : r.lines)
+            EXPECT_TRUE(has(d, l + "\n")) << l.c_str() << "\n" << d.c_str();
+    }
+}
+
+// Under the detailed amounts: the rate of bytes 12-13 under system message 77, the count of byte
+// 14 under 78, and, only while the game has standing positions, the position rate of bytes 8-9
+// under 76.
+TEST_F(RECORDDESC, DetailedAmountsShowTheRateCountAndPositionRate)
+{
+    SITEMINFO &herb = *gamedb.items.at(0);
+    ASSERT_NE(herb.effect, nullptr);
+    SSKILLINFO0 &e = *herb.effect;
+    e.k0c.set16(SKOUKA0_C::VALUE12, 1800);
+    e.k0c.set8(SKOUKA0_C::VALUE14, 3);
+    e.k0c.set32(SKOUKA0_C::AMOUNT2, 900);
+    gamestate.flags.resize(5);
+    gamestate.flags.at(4) = 0x200;
+    // The demo names messages 78 and 79 alike; the count's own label must be the one shown.
+    for (int n : {76, 77, 78, 79}) {
+        getsysmsg(n)->names.clear();
+        getsysmsg(n)->names.add((SSTR("@m") + SSTR(int32_t(n))).c_str());
+    }
+    const SSTR rate = labelline(displayname(*getsysmsg(77)), "50%");
+    const SSTR count = labelline(displayname(*getsysmsg(78)), "3");
+    const SSTR position = labelline(displayname(*getsysmsg(76)), "25%");
+    for (int positions : {0, 1, 3}) {
+        SCOPED_TRACE(positions);
+        gamedb.positions.resize(positions);
+        SSTR d;
+        describeitem(herb, 0, &d, nullptr);
+        EXPECT_TRUE(has(d, rate + "\n" + count)) << d.c_str();
+        EXPECT_EQ(has(d, count + "\n" + position), positions > 0) << d.c_str();
+        EXPECT_EQ(has(d, position), positions > 0) << d.c_str();
+    }
+}
+
+// Records shown only once met need their entry in the dictionary of their own data type: the
+// conditions and elements of an effect (10 and 11), the elements of a condition's effect entry
+// (11) and the stats of its rates (12), not another type's.
+TEST_F(RECORDDESC, ListsNeedTheirOwnTypesDictionary)
+{
+    SITEMINFO &herb = *gamedb.items.at(0);
+    ASSERT_NE(herb.effect, nullptr);
+    herb.effect->condchanges = SCOND{{0, 1}};
+    herb.effect->elements = SSRCSHORTARRAY{{0, 100}};
+    SCONDINFO &cond = *gamedb.conds.at(1);
+    cond.passives.entries.resize(1);
+    cond.passives.entries[0].elements = SSRCSHORTARRAY{{0, 5}};
+    cond.statmult = SMAINSTATUS();
+    cond.statmult.set(0, 1800);
+    const SSTR condline = SSTR("\n") + displayname(*gamedb.conds.at(0)) + " 1";
+    const SSTR elemline = SSTR("\n") + displayname(*gamedb.elements.at(0)) + " 100";
+    const SSTR piece = displayname(*gamedb.elements.at(0)) + "(" + numbertext(5) + ")";
+    const SSTR statline = labelline(displayname(*gamedb.stats.at(0)), "50.0%");
+    auto savedcondition = displaycondition;
+    displaycondition = [](const SNMICEX &) -> int32_t { return 1; };
+    int16_t kept[4];
+    for (int t : {9, 10, 11, 12}) {
+        ASSERT_NE(gamedb.datatypes.at(t), nullptr) << t;
+        kept[t - 9] = gamedb.datatypes.at(t)->dictslot;
+        gamedb.datatypes.at(t)->dictslot = int16_t(30 + t);
+    }
+    gamestate.flags.resize(5);
+    gamestate.flags.at(4) = 0x80 | 0x100;
+    for (int type : {-1, 9, 10, 11, 12}) {
+        SCOPED_TRACE(type);
+        for (int t : {9, 10, 11, 12})
+            gamestate.subzuk(t, 0);
+        if (type >= 0)
+            gamestate.addzuk(type, 0);
+        SSTR item;
+        describeitem(herb, 0, &item, nullptr);
+        EXPECT_EQ(has(item, condline), type == 10) << item.c_str();
+        EXPECT_EQ(has(item, elemline), type == 11) << item.c_str();
+        SSTR c;
+        describecond(cond, &c, nullptr);
+        EXPECT_EQ(has(c, piece), type == 11) << c.c_str();
+        EXPECT_EQ(has(c, statline), type == 12) << c.c_str();
+    }
+    for (int t : {9, 10, 11, 12})
+        gamedb.datatypes.at(t)->dictslot = kept[t - 9];
+    displaycondition = savedcondition;
+}
+
+// The title notes what the current party holds; without a current party it is the names alone.
+TEST_F(RECORDDESC, ItemTitleWithoutACurrentParty)
+{
+    const SITEMINFO &herb = *gamedb.items.at(0);
+    for (int16_t party : {int16_t(-1), int16_t(5)}) {
+        gamestate.party = party;
+        SSTR d, t;
+        describeitem(herb, 0, &d, &t);
+        EXPECT_EQ(t, SSTR("［") + displayname(herb) + "］") << party;
+    }
+}
+
+// The condition and element lists of an effect have their headings only when they hold
+// entries.
+TEST_F(RECORDDESC, EmptyEffectListsHaveNoHeading)
+{
+    SITEMINFO &herb = *gamedb.items.at(0);
+    ASSERT_NE(herb.effect, nullptr);
+    const SSTR conds = SSTR("%ct3《") + displayname(*gamedb.datatype(10)) + "》%ct1";
+    const SSTR elems = SSTR("%ct3《") + displayname(*gamedb.datatype(11)) + "》%ct1";
+    gamestate.flags.resize(5);
+    gamestate.flags.at(4) = 0x80 | 0x100;
+    for (int filled : {0, 1}) {
+        herb.effect->condchanges = filled ? SCOND{{0, 1}} : SCOND();
+        herb.effect->elements = filled ? SSRCSHORTARRAY{{0, 100}} : SSRCSHORTARRAY();
+        SSTR d;
+        describeitem(herb, 0, &d, nullptr);
+        EXPECT_EQ(has(d, conds), filled == 1) << d.c_str();
+        EXPECT_EQ(has(d, elems), filled == 1) << d.c_str();
+    }
+}
+
 } // namespace

@@ -853,3 +853,69 @@ TEST_F(Conditions, SealTable)
     EXPECT_EQ(sealtable(table({{1, 1}, {2, 1}})), (SSRCSHORTARRAY{{2, 10000}, {4, 1}}));
     EXPECT_EQ(sealtable(table({})), SSRCSHORTARRAY());
 }
+
+// A kind missing from the table tries the fallback kinds of its kind record in order and takes
+// the first one present with a picture of 0 or above; a kind present in the table is taken as it
+// is. Failing that: -2 without a default, else the picture of kind 0 (-1 without one).
+TEST_F(Conditions, FindPictureThroughTheFallbackKinds)
+{
+    SSRCINDARRAY pictures;
+    for (SSRCIND e : {SSRCIND{0, 100}, SSRCIND{3, 0}, SSRCIND{4, -1}, SSRCIND{5, 105}})
+        pictures.add(e);
+    for (int16_t k : {4, 3})
+        gamedb.actions.atgrow(8)->ids.add(k);
+    for (int16_t k : {6, 5, 3})
+        gamedb.actions.atgrow(9)->ids.add(k);
+    gamedb.actions.atgrow(10)->ids.add(4);
+    gamedb.actions.atgrow(12)->ids.add(0); // kind 0 is a fallback like any other
+    const struct {
+        int16_t kind;
+        int16_t plain, withdefault;
+    } rows[] = {
+        {0, 100, 100}, {3, 0, 0},     {4, -1, -1},     {5, 105, 105}, {8, 0, 0},
+        {9, 105, 105}, {10, -2, 100}, {11, -2, 100},   {12, 100, 100}, {-1, -2, 100},
+    };
+    for (const auto &r : rows) {
+        EXPECT_EQ(findpicture(pictures, r.kind, false), r.plain) << r.kind;
+        EXPECT_EQ(findpicture(pictures, r.kind, true), r.withdefault) << r.kind;
+    }
+    SSRCINDARRAY nodefault;
+    nodefault.add(SSRCIND{5, 105});
+    EXPECT_EQ(findpicture(nodefault, 10, true), -1);
+    EXPECT_EQ(findpicture(nodefault, 9, true), 105);
+}
+
+// Only bit 0x10 of the second flag byte makes a condition announced; the other bits of the byte
+// do not.
+TEST_F(Conditions, OnlyTheAnnounceBitAnnounces)
+{
+    const struct {
+        uint8_t flags;
+        bool announced;
+    } rows[] = {{0x00, false}, {0x01, false}, {0x08, false}, {0x20, false}, {0xEF, false},
+                {0x10, true},  {0x11, true},  {0xFF, true}};
+    for (const auto &r : rows) {
+        cond(0).condc.set8(SCONDINFO::FLAGS2, r.flags);
+        EXPECT_EQ(hasannounced(table({{0, 1}})), r.announced) << int(r.flags);
+        EXPECT_EQ(wouldaffect(table({}), SSRCSHORTARRAY{{0, 1}}, 0, true), r.announced) << int(r.flags);
+        SCOND out;
+        EXPECT_EQ(collectannounced(table({}), SSRCSHORTARRAY{{0, 1}}, 0, true, out), r.announced) << int(r.flags);
+    }
+}
+
+// Only held pairs tick: a free slot that still names a condition (level 0) does not.
+TEST_F(Conditions, FreeSlotsDoNotTick)
+{
+    cond(1).condc.set16(SCONDINFO::TICKCHANCE, 600);
+    cond(1).condc.set16(SCONDINFO::TICKROLLS, 1);
+    const struct {
+        int16_t level, change;
+    } rows[] = {{0, 0}, {2, -1}, {10000, -1}};
+    for (const auto &r : rows) {
+        SCOND own = table({{1, r.level}});
+        ASSERT_EQ(own.count(), 1);
+        SDMG result;
+        tickconds(own, result, 0, false);
+        EXPECT_EQ(result.conds.get(1), r.change) << r.level;
+    }
+}

@@ -659,3 +659,159 @@ TEST_F(Effect, OnlyAnAmountOnAShownPointValueShows)
         EXPECT_EQ((flags & RESULTAMOUNT) != 0, r.shown) << r.skill;
     }
 }
+
+// The four fixing flags: "ng" puts the attack setting's fixed anti value in place of the
+// anti-attack equation, "ne" the hit setting's in place of the anti-hit equation, "nac" the
+// critical table's fixed value in place of the anti-critical equation and "nbl" the block table's
+// in place of the block equation; each flag fixes its own value only.
+TEST_F(Effect, FixingFlagsEachFixTheirOwnValue)
+{
+    const struct {
+        const char *skill, *basic, *flags;
+        int32_t delta, hitchance, critchance, nonblock;
+    } rows[] = {
+        {"plain", "(,0,1,0,inf,1,1)", "", -5, 10000, 0, 10000},   // 40 / 8, a hit value of 1 against 1
+        {"ng", "(,0,1,0,inf,1,1)", "ng", -10, 10000, 0, 10000},   // 40 / 4
+        {"ne", "(,0,1,0,inf,1,1)", "ne", -3, 5000, 0, 10000},     // 1 / 2 of the hit chance scales 40 / 8
+        {"ngne", "(,0,1,0,inf,1,1)", "ng|ne", -5, 5000, 0, 10000}, // 40 / 4 x 1 / 2
+        {"crit", "(,0,1,5,inf,1,1)", "", -5, 10000, 50000, 10000}, // 5 against an anti-critical of 1
+        {"nac", "(,0,1,5,inf,1,1)", "nac", -5, 10000, 5000, 10000}, // 5 against 10
+        {"block", "(,0,1,0,2,1,1)", "", -5, 10000, 0, 5000},       // a block of 1 against 2
+        {"nbl", "(,0,1,0,2,1,1)", "nbl", -5, 10000, 0, -10000},    // 4 against 2
+    };
+    std::string skills;
+    for (const auto &r : rows) {
+        SPEC s;
+        s.basic = r.basic;
+        s.flags = r.flags;
+        skills += effectgame::skillline(r.skill, spec(s));
+    }
+    convert(skills);
+    gamedb.base.atkrates[0].value = 4;
+    gamedb.base.atkrates[1].value = 2;
+    gamedb.critical.value = 10;
+    gamedb.block.value = 4;
+    for (const auto &r : rows) {
+        SDMG t = hit(r.skill, 40, 8, 3);
+        EXPECT_EQ(t.points.get(hp), r.delta) << r.skill;
+        EXPECT_EQ(t.dmgc.get32(SDMG::HITCHANCE), r.hitchance) << r.skill;
+        EXPECT_EQ(t.dmgc.get32(SDMG::CRITCHANCE), r.critchance) << r.skill;
+        EXPECT_EQ(t.dmgc.get32(SDMG::NONBLOCK), r.nonblock) << r.skill;
+    }
+}
+
+// Bits 8 to 10 of the effect flags ("nsnf", "nddm", "nact") go into the result's second flags;
+// the other flags stay out of them.
+TEST_F(Effect, ResultTakesTheThreeFlagsOfItsEffect)
+{
+    const struct {
+        const char *skill, *flags;
+        uint16_t second;
+    } rows[] = {
+        {"none", "", 0},          {"nsnf", "nsnf", 0x100}, {"nddm", "nddm", 0x200},
+        {"nact", "nact", 0x400},  {"mixed", "ng|nmh|nddm|nc", 0x200},
+        {"all", "nsnf|nddm|nact", 0x700}, {"others", "ng|ne|nac|nbl|nc|nsk|nmh", 0},
+    };
+    std::string skills;
+    for (const auto &r : rows) {
+        SPEC s;
+        s.flags = r.flags;
+        skills += effectgame::skillline(r.skill, spec(s));
+    }
+    convert(skills);
+    for (const auto &r : rows)
+        for (int mode : {0, 2, 3})
+            EXPECT_EQ(hit(r.skill, 40, 8, mode).dmgc.getu16(SDMG::FLAGS2), r.second) << r.skill << " " << mode;
+}
+
+// The saturating change at both ends of the band: one step from the end still moves and stops
+// at the end, the end itself takes no further change its way, an infinite value none at all.
+TEST(EffectParts, AddClampedAtBothEnds)
+{
+    const struct {
+        int32_t v, a;
+        bool changes;
+        int32_t after;
+    } rows[] = {
+        {99999998, 5, true, 99999999},    {99999999, 1, false, 99999999},  {99999999, -1, true, 99999998},
+        {-99999998, -5, true, -99999999}, {-99999999, -1, false, -99999999}, {-99999999, 1, true, -99999998},
+        {100000000, -5, false, 100000000}, {-100000000, 5, false, -100000000}, {0, 0, false, 0},
+        {0, -7, true, -7},                {5, 99999999, true, 99999999},    {-5, -99999999, true, -99999999},
+    };
+    for (const auto &r : rows) {
+        int32_t v = r.v;
+        EXPECT_EQ(addclamped(&v, r.a, true), r.changes) << r.v << " " << r.a;
+        EXPECT_EQ(v, r.after) << r.v << " " << r.a;
+        int32_t w = r.v;
+        EXPECT_EQ(addclamped(&w, r.a, false), r.changes) << r.v << " " << r.a;
+        EXPECT_EQ(w, r.v) << r.v << " " << r.a;
+    }
+}
+
+// The six values of an effect by index; an index outside them reads 0 and stores nothing.
+TEST(EffectParts, EffectValuesByIndex)
+{
+    SKOUKA2 effect;
+    effect.basicpoints.set(3, 77);
+    for (int i = 0; i < 6; ++i)
+        seteffectvalue(effect, EFFECTVALUE(i), 10 + i);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(effectvalue(effect, EFFECTVALUE(i)), 10 + i) << i;
+    for (int i : {-1, 6, 7}) {
+        seteffectvalue(effect, EFFECTVALUE(i), 99);
+        EXPECT_EQ(effectvalue(effect, EFFECTVALUE(i)), 0) << i;
+    }
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(effect.basic[i], 10 + i) << i;
+    EXPECT_EQ(effect.basicpoints.get(3), 77);
+}
+
+// The prepare step of one value without an equation (the effect names no damage-equation set):
+// the equation counts 0, so the value keeps what it had, within the lower bound; a rate of 0
+// changes nothing at all.
+TEST(EffectParts, AccumulateWithoutAnEquation)
+{
+    const CBCHARA user;
+    const struct {
+        int32_t value, rate;
+        double lower;
+        int32_t after;
+    } rows[] = {
+        {5, 3600, GAMELOW, 5}, {0, 3600, GAMELOW, 0}, {0, 1800, 0, 0},
+        {-5, 3600, GAMELOW, -5}, {-5, 3600, 0, 0}, {-5, 0, 0, -5},
+    };
+    for (const auto &r : rows) {
+        int32_t v = r.value;
+        accumulateamount(v, r.rate, user, nullptr, nullptr, r.lower, 1, 0);
+        EXPECT_EQ(v, r.after) << r.value << " " << r.rate << " " << r.lower;
+    }
+}
+
+// Each prepared value combines through its own setting: the condition power through the attack
+// setting, the hit value through the hit setting, the penetration and precision values through
+// theirs. The user's element power of 2 goes into the first power of each.
+TEST_F(Effect, EachPreparedValueTakesItsOwnSetting)
+{
+    SPEC s;
+    s.elems = "(fire:100)";
+    s.rates = "((hp:0),1,1,0,0,1,1)"; // condition power, hit, critical, anti-block, penetration, precision
+    convert(skillline("attk", spec(s)));
+    SRATEOPTS *settings[4] = {&gamedb.base.atkrates[0].opts, &gamedb.base.atkrates[1].opts,
+                              &gamedb.base.penrates[0].opts, &gamedb.base.penrates[1].opts};
+    const int16_t firsts[4] = {8, 24, 16, 40}; // x1 to the powers 1, 3, 2 and 5
+    for (int i = 0; i < 4; ++i) {
+        settings[i]->first = firsts[i];
+        settings[i]->second = 0;
+        settings[i]->limit = 1000;
+        settings[i]->rate = 0;
+    }
+    CBCHARA user;
+    setstat(user, atk, 40);
+    user.current.elemtable2.set(fire, 1);
+    SKOUKA2 e;
+    fromdef(skill("attk"), e, &user);
+    EXPECT_EQ(effectvalue(e, VALUECONDPOWER), 80);  // (0 + 40) x 2
+    EXPECT_EQ(effectvalue(e, VALUEHIT), 16);        // (1 + 1) x 8
+    EXPECT_EQ(effectvalue(e, VALUEPENETRATION), 8); // (1 + 1) x 4
+    EXPECT_EQ(effectvalue(e, VALUEPRECISION), 64);  // (1 + 1) x 32
+}

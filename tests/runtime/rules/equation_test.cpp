@@ -160,11 +160,15 @@ TEST_F(Equation, Rendering)
         {"@cond[poison]-hp", "poison-hp"},
         {"@all:count+@mem:ns:str+@ene:sf:hp", "all:count+mem:ns:str+ene:sf:hp"},
         {"-0.5", "-0.5"},
+        {"12.5+1.25", "12.5+1.25"}, // three significant digits, two decimals at most
+        {"123.45*0.0125", "123*0.01"},
     };
     for (const auto &c : cases) {
         SSTR text("old");
         equationtext(compile(c.text), text);
         EXPECT_STREQ(text.c_str(), c.rendered) << c.text;
+        // The end byte of the code is not written into the text.
+        EXPECT_EQ(text.length(), std::strlen(c.rendered)) << c.text;
     }
     // A record outside the database renders as an empty name.
     gamedb.stats.resize(3);

@@ -245,6 +245,23 @@ TEST_F(MemberStats, RegenerationAtEachRefresh)
     hero->points.set(0, 69);
     refreshlimits(*hero);
     EXPECT_EQ(hero->points.get(0), 70);
+    // The smallest rate gains at least one point: ceil(70 x 1 / 3600).
+    gamedb.cdps.at(0)->cdpc.set8(SCDPINFO::REGEN, 1);
+    hero->points.set(0, 60);
+    refreshlimits(*hero);
+    EXPECT_EQ(hero->points.get(0), 61);
+    // Each held condition with a decay loses that many levels at a refresh; one without keeps
+    // its level.
+    gamedb.conds.at(2)->condc.set16(SCONDINFO::DECAY, 2);
+    gamedb.conds.at(1)->condc.set16(SCONDINFO::DECAY, 0);
+    hero->conds.set(2, 3);
+    hero->conds.set(1, 2);
+    refreshlimits(*hero);
+    EXPECT_EQ(hero->conds.get(2), 1);
+    EXPECT_EQ(hero->conds.get(1), 2);
+    refreshlimits(*hero);
+    EXPECT_EQ(hero->conds.get(2), 0);
+    EXPECT_EQ(hero->conds.get(1), 2);
 }
 
 TEST_F(MemberStats, EquipFromTheBag)
@@ -277,6 +294,10 @@ TEST_F(MemberStats, UnequipCountsEmptiesAndReplaces)
     bag.clear();
     EXPECT_EQ(unequipitem(*hero, ROBE, 0, 0, -1), 1);
     EXPECT_EQ(hero->equipment.findvalue(1), ROBE);
+    // A replacement that fits takes the slot; the bag gets nothing.
+    EXPECT_EQ(unequipitem(*hero, ROBE, 2, 1, ROBE), 1);
+    EXPECT_EQ(hero->equipment.findvalue(1), ROBE);
+    EXPECT_EQ(bag.get(ROBE), 0);
     // The sword cannot replace the robe: the slot empties and the sword goes to the bag.
     EXPECT_EQ(unequipitem(*hero, ROBE, 2, 1, SWORD), 1);
     EXPECT_EQ(hero->equipment.findvalue(1), -1);
@@ -307,6 +328,73 @@ TEST_F(MemberStats, UnequipStopsAfterItsCount)
         EXPECT_EQ(hero->equipment.findvalue(0), c.weapon) << c.mode << " " << c.count;
         EXPECT_EQ(hero->equipment.findvalue(1), c.armor) << c.mode << " " << c.count;
     }
+}
+
+// Requirement sets by slot: a slot with an empty list asks nothing, a slot with a list must hold
+// one of its ids (an absent slot holds -1), and the first slot that fails is the answer.
+TEST_F(MemberStats, RequirementSetsReportTheFirstFailingSlot)
+{
+    SINDEXCOMBIARRAY sets;
+    sets.atgrow(0);
+    sets.atgrow(1)->add(2);
+    sets.at(1)->add(3);
+    sets.atgrow(2)->add(5);
+    const struct {
+        std::vector<SSRCIND> table;
+        int failing;
+    } rows[] = {
+        {{{1, 3}, {2, 5}}, -1},
+        {{{0, 9}, {1, 2}, {2, 5}}, -1},
+        {{{1, 4}, {2, 5}}, 1},
+        {{{1, 2}}, 2},
+        {{{1, 2}, {2, -1}}, 2},
+        {{{1, 4}, {2, 4}}, 1},
+        {{}, 1},
+    };
+    for (const auto &r : rows) {
+        SSRCINDARRAY table;
+        table.items = r.table;
+        EXPECT_EQ(matchcondset(sets, table), r.failing) << r.table.size();
+    }
+    EXPECT_EQ(matchcondset(SINDEXCOMBIARRAY(), SSRCINDARRAY()), -1);
+}
+
+// An empty slot list accepts every slot, for items and for jobs; a list accepts its own slots
+// and a negative slot.
+TEST_F(MemberStats, SlotListsOfItemsAndJobs)
+{
+    gamedb.items.at(ROBE)->equip->slots = SINDEXCOMBI();
+    gamedb.jobs.at(WIZARD)->ids = SINDEXCOMBI();
+    for (int slot : {-1, 0, 1, 5}) {
+        EXPECT_TRUE(canequipslot(slot, ROBE, SLOTITEM)) << slot;
+        EXPECT_TRUE(canequipslot(slot, WIZARD, SLOTJOB)) << slot;
+    }
+    gamedb.jobs.at(WIZARD)->ids.add(1);
+    const struct {
+        int slot;
+        bool fits;
+    } rows[] = {{-1, true}, {0, false}, {1, true}, {2, false}};
+    for (const auto &r : rows)
+        EXPECT_EQ(canequipslot(r.slot, WIZARD, SLOTJOB), r.fits) << r.slot;
+}
+
+// Entries that no longer fit leave their slots at the recalculation, item 0 and job 0 like any
+// other: an item without an equipment part, an item or a job in a slot beyond the slot types.
+// The items go back to the bag.
+TEST_F(MemberStats, EntriesThatNoLongerFitLeaveTheirSlots)
+{
+    ASSERT_EQ(gamedb.items.at(0)->equip, nullptr);
+    const int16_t herbs = bagcount(0), swords = bagcount(SWORD);
+    hero->equipment.items = {SSRCIND{0, 0}, SSRCIND{1, ROBE}, SSRCIND{2, SWORD}};
+    hero->jobs.items = {SSRCIND{0, FIGHTER}, SSRCIND{1, FIGHTER}};
+    recalc(*hero);
+    EXPECT_EQ(hero->equipment.findvalue(0), -1);
+    EXPECT_EQ(hero->equipment.findvalue(1), ROBE);
+    EXPECT_EQ(hero->equipment.findvalue(2), -1);
+    EXPECT_EQ(bagcount(0), herbs + 1);
+    EXPECT_EQ(bagcount(SWORD), swords + 1);
+    EXPECT_EQ(hero->jobs.findvalue(0), FIGHTER);
+    EXPECT_EQ(hero->jobs.findvalue(1), -1);
 }
 
 } // namespace

@@ -119,6 +119,14 @@ TEST_F(PointValues, ZeroConditionRules)
     b.points.set(2, 5);
     applyresult(b, heal, 1);
     EXPECT_EQ(b.points.get(2), 0);
+    // So does every value other than 0, 1 and a negative one included; a test changes nothing.
+    for (int32_t v : {1, 2, -3, 99999999}) {
+        b.points.set(2, v);
+        applyresult(b, heal, 0);
+        EXPECT_EQ(b.points.get(2), v) << v;
+        applyresult(b, heal, 1);
+        EXPECT_EQ(b.points.get(2), 0) << v;
+    }
     // A result that removes the zero-condition brings the value back to 1 before its change.
     SDMG revive;
     revive.conds.set(0, -10000);
@@ -280,4 +288,33 @@ TEST_F(PointValues, FieldResultsMarkTheirAnnouncements)
     // The pop-up gets the result with the change to announce and its mark.
     EXPECT_EQ(field.shown.dmgc.getu16(SDMG::FLAGS) & 0x0080, 0x0080);
     EXPECT_EQ(field.shown.conds2.get(5), 2);
+}
+
+// The field-damage sound comes with a loss of points or with a bad announced condition (result
+// flag 0x0020), never with a good one (0x0010) alone, and never when the result is silenced
+// (second flag 0x400).
+TEST_F(PointValues, FieldDamageSoundForLossesAndBadConditions)
+{
+    struct FIELD : SFIELDRESULTVIEW {
+        int sounds = 0, popups = 0;
+        void damagesound() override { ++sounds; }
+        void showmemberdamage(CBCHARA &, const SDMG &) override { ++popups; }
+    };
+    const struct {
+        uint16_t flags, flags2;
+        int sounds;
+    } rows[] = {{0x0020, 0, 1}, {0x0010, 0, 0}, {0x0030, 0, 1}, {0x0020, 0x400, 0}, {0, 0, 0}};
+    for (const auto &r : rows) {
+        FIELD field;
+        CBCHARA b;
+        setstats(b, {0, 100});
+        b.points.set(2, 50);
+        SDMG cursed;
+        cursed.conds.set(3, 1);
+        cursed.dmgc.set16(SDMG::FLAGS, r.flags);
+        cursed.dmgc.set16(SDMG::FLAGS2, r.flags2);
+        EXPECT_TRUE(applyfieldresult(b, cursed, field)) << r.flags;
+        EXPECT_EQ(field.sounds, r.sounds) << r.flags << " " << r.flags2;
+        EXPECT_EQ(field.popups, 1) << r.flags;
+    }
 }

@@ -36,6 +36,11 @@ TEST_F(StatMerge, MainStatusGrowsWithinTheBlocksLevels)
         {3, 4, 1, 13, -5},   // raised to level 3
         {0, 0, -1, 10, -3},  // a negative level takes the block as it is
         {0, 0, 0, 0, 0},     // level 0 grows like the others: f(0) = 0
+        {0, 1, 8, 8, -2},    // held at level 1: c = 0.5, 7.07 and -1.5 away from zero
+        {0, 4, 4, 15, -6},   // at the highest level itself
+        {1, 0, 0, 8, -2},    // level 0 raised to a lowest level of 1
+        {3, 4, 3, 13, -5},   // at the lowest level itself
+        {0, 0, 2, 10, -3},   // the reference level: c = 1
     };
     for (const auto &r : rows) {
         block.statc.set16(SJSKSTAT_C::LEVELB, r.lowest);
@@ -43,6 +48,12 @@ TEST_F(StatMerge, MainStatusGrowsWithinTheBlocksLevels)
         SMAINSTATUS m = mainstatus(block, r.level);
         EXPECT_EQ(m.get(0), r.str) << r.level;
         EXPECT_EQ(m.get(1), r.vit) << r.level;
+    }
+    // Without a growth factor the block does not grow at any level.
+    block.statc.setreal(SJSKSTAT_C::LEVELRATE, 0);
+    for (int level : {0, 1, 8}) {
+        EXPECT_EQ(mainstatus(block, level).get(0), 10) << level;
+        EXPECT_EQ(mainstatus(block, level).get(1), -3) << level;
     }
 }
 

@@ -234,4 +234,41 @@ TEST_F(BATTLERDESC, TheNameTextByItsFlags)
     }
 }
 
+// The notes run over every slot the member may change now: each slot's difference is this item's
+// main stat less the one of the item in that slot, and the notes give the smallest and, when it
+// differs, the largest.
+TEST_F(BATTLERDESC, EquipmentNotesGiveTheSmallestAndLargestDifference)
+{
+    const SITEMINFO &sword = *gamedb.items.at(SWORD);
+    SITEMINFO &robe = *gamedb.items.at(3);
+    ASSERT_TRUE(sword.equip && robe.equip);
+    const int16_t k = sword.equip->stats.main.maxindex();
+    ASSERT_GE(k, 0);
+    const int level = hero->memc.get16(SMEMVARIA_C::LEVEL);
+    const int32_t mine = mainstatus(sword.equip->stats, level).get(k);
+    robe.equip->stats.main.set(k, 2);
+    const int32_t worn = mainstatus(robe.equip->stats, level).get(k);
+    ASSERT_EQ(worn, 2);
+    ASSERT_GT(mine, worn);
+    // Armour may be changed too: the weapon slot holds the robe, the armour slot nothing.
+    gamedb.eqtypes.at(1)->jtypec.set16(0, 7);
+    hero->equipment.items = {SSRCIND{0, 3}, SSRCIND{1, -1}};
+    const struct {
+        int16_t armourflags;
+        int32_t lo, hi;
+    } rows[] = {{7, mine - worn, mine}, {2, mine - worn, mine - worn}};
+    for (const auto &r : rows) {
+        gamedb.eqtypes.at(1)->jtypec.set16(0, r.armourflags);
+        SSTR notes;
+        signeddelta(notes, r.lo);
+        if (r.hi != r.lo) {
+            notes += "～";
+            signeddelta(notes, r.hi);
+        }
+        SSTR d, t;
+        describeitem(sword, SWORD, &d, &t);
+        EXPECT_TRUE(has(d, heading(64) + "\n" + hero->getname() + "(" + notes + ")")) << r.armourflags << " " << d.c_str();
+    }
+}
+
 } // namespace
