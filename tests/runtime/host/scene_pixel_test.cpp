@@ -11,6 +11,7 @@
 #include "platform/gldevice.h"
 #include "platform/image.h"
 #include "runtime/host/display.h"
+#include "runtime/host/drawing.h"
 #include "runtime/host/picture.h"
 #include "tests/runtime/host/standinroot.h"
 #include "runtime/host/texture.h"
@@ -274,4 +275,41 @@ TEST_F(SCENEPIXELS, SpeedLinesShowOverTheLayersFillColour)
     };
     EXPECT_GE(countcolour(100, 135, 312, 2, 0x00FF00), 312);
     EXPECT_GE(linepixels(196), 312);
+}
+
+// The shake copies the whole render texture onto itself moved by its two triangle-wave offsets:
+// amplitude 4 at phase 12 is 4 to the right and amplitude 2 at phase 6 is 2 down; phases 4 and 2
+// are as far the other way.
+TEST_F(SCENEPIXELS, ShakeMovesThePictureByItsOffsets)
+{
+    struct CASE {
+        int16_t phasex, phasey;
+        int dx, dy;
+    };
+    for (const CASE &c : {CASE{12, 6, 4, 2}, CASE{4, 2, -4, -2}}) {
+        displaydevice()->clear(0xFF000000u, true);
+        fillrect(0xFFFFFF, 255, SRECT{250, 250, 254, 254}, 0);
+        root.view.shake.mode = 2;
+        root.view.shake.ampx = 4;
+        root.view.shake.ampy = 2;
+        root.view.shake.phasex = c.phasex;
+        root.view.shake.phasey = c.phasey;
+        root.drawscene(nullptr);
+        EXPECT_EQ(countcolour(250 + c.dx, 250 + c.dy, 4, 4, 0xFFFFFF), 16) << c.dx << "," << c.dy;
+        EXPECT_EQ(countcolour(240, 240, 24, 24, 0xFFFFFF), 16) << c.dx << "," << c.dy;
+    }
+}
+
+// A layer's fill colour 0 is black over the whole render texture; -1 is no fill.
+TEST_F(SCENEPIXELS, LayerFillColourZeroIsBlackAndMinusOneIsNone)
+{
+    const int32_t s = displaydevice()->side();
+    for (auto [colour, want] : {std::pair{0, 0u}, std::pair{-1, 0xFFFFFFu}}) {
+        fillrect(0xFFFFFF, 255, SRECT{0, 0, s, s}, 0);
+        CBTFIELD layer; // of no kind: the fill alone
+        layer.btfc.set32(CBTFLOAD_C::COLOUR, colour);
+        layer.draw(0, 0);
+        EXPECT_EQ(at(5, 5), want) << colour;
+        EXPECT_EQ(at(256, 256), want) << colour;
+    }
 }
