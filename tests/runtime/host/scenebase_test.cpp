@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -479,6 +480,8 @@ TEST(NAMES, WidthCountsBytesAndTwoCellsForAnIcon)
     EXPECT_EQ(namewidth(r), 6);
     r.icon = 3;
     EXPECT_EQ(namewidth(r), 8);
+    r.icon = 0; // icon 0 is an icon
+    EXPECT_EQ(namewidth(r), 8);
     r.icon = int16_t(0x8001);
     EXPECT_EQ(namewidth(r), 6);
 }
@@ -646,9 +649,11 @@ TEST_F(LAYERGEOMETRY, NoColumnsNoRowsOrATileWiderThanItsImageDrawNothing)
     struct CASE {
         const char *what;
         int columns, rows, perrow;
+        int tilewidth = 16, tileheight = 16;
     };
     for (int8_t kind : {CBTFIELD::TUNNEL, CBTFIELD::FLYING, CBTFIELD::DRIFTING})
-        for (const CASE &c : {CASE{"no columns", 0, 1, 4}, CASE{"no rows", 1, 0, 4}, CASE{"wide tile", 1, 1, 0}}) {
+        for (const CASE &c : {CASE{"no columns", 0, 1, 4}, CASE{"no rows", 1, 0, 4}, CASE{"wide tile", 1, 1, 0},
+                              CASE{"no tile width", 1, 1, 4, 0}, CASE{"no tile height", 1, 1, 4, 16, 0}}) {
             // Rows count for the tunnel only: the scattered tiles take columns alone.
             if (c.rows == 0 && kind != CBTFIELD::TUNNEL)
                 continue;
@@ -657,18 +662,21 @@ TEST_F(LAYERGEOMETRY, NoColumnsNoRowsOrATileWiderThanItsImageDrawNothing)
             l.btfc.set8(CBTFLOAD_C::COLUMNS, c.columns);
             l.btfc.set8(CBTFLOAD_C::ROWS, c.rows);
             l.btfc.set16(CBTFLOAD_C::TILESPERROW, c.perrow);
+            l.btfc.set16(CBTFLOAD_C::TILEWIDTH, c.tilewidth);
+            l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, c.tileheight);
             l.tiles.add(0);
             SVERTEXLIST list;
             l.vertices(0, 0, list, 64, 64);
             EXPECT_EQ(list.count(), 0) << int(kind) << " " << c.what;
             l.tick(); // and the step divides by none of them
         }
-    // The tile grid: no columns, no rows, no layers or a tile wider than its image.
-    for (const CASE &c : {CASE{"no columns", 0, 2, 4}, CASE{"no rows", 2, 0, 4}, CASE{"wide tile", 2, 2, 0}}) {
+    // The tile grid: no columns, no rows, no tile size or a tile wider than its image.
+    for (const CASE &c : {CASE{"no columns", 0, 2, 4}, CASE{"no rows", 2, 0, 4}, CASE{"wide tile", 2, 2, 0},
+                          CASE{"no tile width", 2, 2, 4, 0}, CASE{"no tile height", 2, 2, 4, 16, 0}}) {
         CBTFIELD l;
         l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
-        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
-        l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
+        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, c.tilewidth);
+        l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, c.tileheight);
         l.btfc.set16(CBTFLOAD_C::TILESPERROW, c.perrow);
         l.btfc.set8(CBTFLOAD_C::COLUMNS, c.columns);
         l.btfc.set8(CBTFLOAD_C::ROWS, c.rows);
@@ -771,6 +779,60 @@ TEST_F(LAYERGEOMETRY, GridEdgeModesWrapClampOrShowOnlyTheGrid)
             EXPECT_EQ(list.at(q * 6).x, float(96 + r.scroll / 16 + c * 16)) << r.modex << " " << r.modey << " " << q;
             EXPECT_EQ(list.at(q * 6).y, float(136 + r.scroll / 16 + row * 16)) << r.modex << " " << r.modey << " " << q;
         }
+    }
+}
+
+// The edge modes work in the grid's own coordinates, which run from -origin to size - origin - 1.
+// A grid of two cells with origin 1 (cell -1 tile 1, cell 0 tile 2), 16-pixel tiles, centred as
+// a grid of origin 0 would be: column c of the area reads cell c - 9.
+TEST_F(LAYERGEOMETRY, GridEdgeModesCountFromTheGridsOrigin)
+{
+    using CELLS = std::vector<std::pair<int, int>>; // area column, tile
+    CELLS wrapped, clamped;
+    for (int c = -1; c <= 20; ++c) {
+        wrapped.emplace_back(c, posmod(c - 8, 2) == 0 ? 1 : 2);
+        clamped.emplace_back(c, c <= 8 ? 1 : 2);
+    }
+    const std::pair<int, CELLS> rows[] = {{0, CELLS{{8, 1}, {9, 2}}}, {1, wrapped}, {2, clamped}};
+    for (const auto &[mode, want] : rows) {
+        CBTFIELD l;
+        l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
+        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
+        l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
+        l.btfc.set16(CBTFLOAD_C::TILESPERROW, 4);
+        l.btfc.set8(CBTFLOAD_C::FRAMES, 1);
+        l.btfc.set8(CBTFLOAD_C::LAYERBYTES + 4, int8_t(mode));
+        l.grid = CMAP(2, 1, 1, 1);
+        l.grid.setcell(1, 0, 0, 2);
+        l.grid.originx = 1;
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 64, 64);
+        CELLS drawn;
+        for (int q = 0; q * 6 < list.count(); ++q)
+            drawn.emplace_back((int(list.at(q * 6).x) - 96) / 16, int(std::lround(list.at(q * 6).u * 64)) / 16);
+        EXPECT_EQ(drawn, want) << "edge mode " << mode;
+    }
+}
+
+// Drifting tiles wrap round the area however narrow it is: an area one pixel wide or high still
+// shows each element four times; an area of no width or height shows nothing.
+TEST_F(LAYERGEOMETRY, DriftingTilesNeedAnAreaOfAtLeastOnePixel)
+{
+    struct CASE {
+        SRECT area;
+        int vertices;
+    };
+    const CASE cases[] = {
+        {{96, 136, 97, 376}, 3 * 4 * 6}, {{96, 136, 416, 137}, 3 * 4 * 6}, {{96, 136, 97, 137}, 3 * 4 * 6},
+        {{96, 136, 96, 376}, 0},         {{96, 136, 416, 136}, 0},
+    };
+    for (const CASE &c : cases) {
+        screenrect = c.area;
+        CBTFIELD drifting;
+        procedural(drifting, CBTFIELD::DRIFTING, 3, 1.0);
+        SVERTEXLIST list;
+        drifting.vertices(0, 0, list, 64, 64);
+        EXPECT_EQ(list.count(), c.vertices) << c.area.right - c.area.left << " x " << c.area.bottom - c.area.top;
     }
 }
 
