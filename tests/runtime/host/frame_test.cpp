@@ -160,6 +160,29 @@ TEST(DRAWING, VertexListRefusesPastItsLimit)
     EXPECT_FALSE(list.room(6));
 }
 
+TEST(DRAWING, AddRectVertexOrderAndCornerTexels)
+{
+    SVERTEXLIST list;
+    list.addrect(10, 20, 30, 60, 0.5f, 128, 0x00332211);
+    ASSERT_EQ(list.count(), 6);
+    // Top-left, top-right, bottom-right; bottom-right, bottom-left, top-left; 0 and 1 at the corners.
+    struct {
+        float x, y, u, v;
+    } want[6] = {{10, 20, 0, 0}, {30, 20, 1, 0}, {30, 60, 1, 1}, {30, 60, 1, 1}, {10, 60, 0, 1}, {10, 20, 0, 0}};
+    for (int i = 0; i < 6; i++) {
+        const omra::GLVERTEX &v = list.at(i);
+        EXPECT_EQ(v.x, want[i].x) << i;
+        EXPECT_EQ(v.y, want[i].y) << i;
+        EXPECT_EQ(v.z, 0.5f) << i;
+        EXPECT_EQ(v.rhw, 1.0f) << i;
+        EXPECT_EQ(v.colour, 0x80112233u) << i;
+        EXPECT_EQ(v.u, want[i].u) << i;
+        EXPECT_EQ(v.v, want[i].v) << i;
+        EXPECT_EQ(v.u2, want[i].u) << i;
+        EXPECT_EQ(v.v2, want[i].v) << i;
+    }
+}
+
 TEST(DRAWING, ColourHelpers)
 {
     EXPECT_EQ(makeargb(0x80, 0x00112233), 0x80332211u);
@@ -343,6 +366,71 @@ TEST(PICTURE, ExtentsAroundPivots)
     EXPECT_EQ(p.width(), 20);
     EXPECT_EQ(p.top(), -10);
     EXPECT_EQ(p.height(), 20);
+}
+
+namespace {
+
+std::vector<std::pair<int, int>> noted;
+void notepicture(int datatype, int index) { noted.emplace_back(datatype, index); }
+
+int sourcereads = 0;
+// A source that has no pictures the first time it is read and one picture after that.
+int latesource(int, std::vector<SPICTURE> &pictures)
+{
+    if (++sourcereads > 1)
+        pictures.push_back(grid(1, 1, 0));
+    return int(pictures.size());
+}
+
+} // namespace
+
+// Every picture looked up is noted under its category's data type (a linked action motion under
+// type 30); an index with the high bit set or past the category's pictures is none and noted
+// nowhere.
+TEST(PICTURE, LookupsAreNotedUnderTheCategorysDataType)
+{
+    REPORTCAPTURE reports; // the pictures have no image files here
+    PICTURESEEN savedseen = pictureseen;
+    pictureseen = notepicture;
+    noted.clear();
+    piccategories[PIC_WALK].setpictures({grid(1, 1, 0), grid(1, 1, 0)});
+    piccategories[PIC_CURSOR].setpictures({grid(1, 1, 0)});
+    EXPECT_NE(piccategories[PIC_WALK].getpict(1), nullptr);
+    EXPECT_NE(piccategories[PIC_WALK].getpict(0), nullptr);
+    EXPECT_NE(piccategories[PIC_CURSOR].getpict(0), nullptr);
+    EXPECT_EQ(piccategories[PIC_WALK].getpict(2), nullptr);
+    EXPECT_EQ(piccategories[PIC_WALK].getpict(0x8000), nullptr);
+    EXPECT_EQ(piccategories[PIC_WALK].getpict(0xFFFF), nullptr);
+    EXPECT_EQ(noted, (std::vector<std::pair<int, int>>{{20, 1}, {20, 0}, {23, 0}}));
+    noted.clear();
+    SANIPLAYER a;
+    a.setaction(4, 2);
+    a.setaction(-1, 2);
+    EXPECT_EQ(noted, (std::vector<std::pair<int, int>>{{30, 4}}));
+    EXPECT_EQ(a.actioncounter, 0);
+    EXPECT_EQ(a.actionlength, 0);
+    pictureseen = savedseen;
+    piccategories.clear();
+    picturecache.clear();
+}
+
+// A category whose section holds no pictures gives none and is read again at the next lookup;
+// once it has pictures it is read only once.
+TEST(PICTURE, ACategoryWithoutPicturesIsReadAgain)
+{
+    REPORTCAPTURE reports;
+    PICTURESOURCE savedsource = picturesource;
+    picturesource = latesource;
+    sourcereads = 0;
+    piccategories.clear();
+    EXPECT_EQ(piccategories[PIC_FACE].getpict(0), nullptr);
+    EXPECT_EQ(sourcereads, 1);
+    EXPECT_NE(piccategories[PIC_FACE].getpict(0), nullptr);
+    EXPECT_NE(piccategories[PIC_FACE].getpict(0), nullptr);
+    EXPECT_EQ(sourcereads, 2);
+    picturesource = savedsource;
+    piccategories.clear();
+    picturecache.clear();
 }
 
 namespace {
@@ -632,6 +720,30 @@ TEST(WINSTYLE, FreshStyleAndGreying)
     t.copy(s);
     EXPECT_EQ(t.head, s.head);
     EXPECT_EQ(t.skin.background, uint16_t(s.head.background));
+}
+
+// Copying a style resolves its pictures at once: each of the three cursor animations takes its
+// own id, and the skin takes the frame and background ids and the frame picture's border size.
+TEST(WINSTYLE, CopyResolvesEachCursorAndTheSkin)
+{
+    REPORTCAPTURE reports; // the pictures have no image files here
+    SPICTURE framed = grid(1, 1, 0);
+    framed.border = 6;
+    piccategories[PIC_FRAME].setpictures({grid(1, 1, 0), framed});
+    SWINSTYLE s;
+    s.head.cursors[0] = 3;
+    s.head.cursors[1] = 4;
+    s.head.cursors[2] = 5;
+    s.head.frame = 1;
+    s.head.background = 2;
+    SWINSTYLE t;
+    t.copy(s);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(t.cursors[i].base, 3 + i) << "cursor " << i;
+    EXPECT_EQ(t.skin.frame.base, 1);
+    EXPECT_EQ(t.skin.background, 2);
+    EXPECT_EQ(t.skin.border, 6);
+    piccategories.clear();
 }
 
 #include "core/data/pictrecords.h"
