@@ -10,6 +10,7 @@
 #include "hostfixture.h"
 #include "platform/gldevice.h"
 #include "runtime/host/display.h"
+#include "runtime/host/glyph.h"
 #include "runtime/host/host.h"
 #include "runtime/host/texture.h"
 
@@ -676,3 +677,28 @@ TEST_F(HOSTTEST, RunThatChangesNothingWritesNoFile)
 }
 
 } // namespace
+
+// Outlined text takes its thickness from the base settings, a signed byte, when the host starts.
+TEST_F(HOSTTEST, StartupTakesTheOutlineThicknessOfTheBaseSettings)
+{
+    struct CASE {
+        uint8_t stored;
+        int thickness;
+    };
+    for (const CASE &c : {CASE{3, 3}, CASE{0, 0}, CASE{0xFF, -1}}) {
+        gamedb.base.damagebyte = c.stored;
+        textoutlinewidth = 99;
+        ASSERT_EQ(startup(), 1);
+        EXPECT_EQ(textoutlinewidth, c.thickness) << int(c.stored);
+        shutdown();
+    }
+}
+
+// Shutting down shows the mouse cursor again, whatever the display did with it.
+TEST_F(HOSTTEST, ShutdownShowsTheMouseCursorAgain)
+{
+    ASSERT_EQ(startup(), 1);
+    window.cursor = false;
+    shutdown();
+    EXPECT_TRUE(window.cursor);
+}
