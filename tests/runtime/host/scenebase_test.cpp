@@ -398,6 +398,64 @@ TEST_F(SCENEBASETEST, MapFileLayersLoadTheirGridThroughTheMapLoader)
     picturecache.clear();
 }
 
+// Loading a layer with its image: a tile width or height of 0 or less is the image's, no tiles
+// per row is the image width over the tile width; a tile grid takes its cells from the tile
+// list, column by column, row by row, layer by layer, -1 beyond the list.
+TEST_F(SCENEBASETEST, LayersTakeTheirTileSizeFromTheImageAndTheirGridFromTheTileList)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories("image/layers");
+    std::vector<uint32_t> px(16 * 8, 0xFF808080u);
+    ASSERT_TRUE(omra::savepng("image/layers/tiles.png", 16, 8, px.data(), false));
+    std::memset(gamedb.base.picturefolders[8], 0, 41);
+    std::strcpy(gamedb.base.picturefolders[8], "layers/");
+    struct CASE {
+        int16_t tilew, tileh, perrow;
+        int16_t w, h, rows;
+    };
+    const CASE cases[] = {{0, 0, 0, 16, 8, 1}, {8, -1, 0, 8, 8, 2}, {-3, 4, 0, 16, 4, 1},
+                          {4, 4, 0, 4, 4, 4},  {4, 4, 3, 4, 4, 3}};
+    std::vector<CBTFLOAD> records;
+    for (const CASE &c : cases) {
+        CBTFLOAD r = layer(CBTFIELD::GRID, -1);
+        r.btfc.set32(CBTFLOAD_C::COLOURKEY, -1);
+        r.btfc.set16(CBTFLOAD_C::TILEWIDTH, c.tilew);
+        r.btfc.set16(CBTFLOAD_C::TILEHEIGHT, c.tileh);
+        r.btfc.set16(CBTFLOAD_C::TILESPERROW, c.perrow);
+        r.picture = "tiles.png";
+        records.push_back(r);
+    }
+    // A grid of 2 x 2 cells and 2 layers from a list of 5 tiles.
+    CBTFLOAD g = records[3];
+    g.btfc.set8(CBTFLOAD_C::COLUMNS, 2);
+    g.btfc.set8(CBTFLOAD_C::ROWS, 2);
+    g.btfc.set8(CBTFLOAD_C::FRAMES, 2);
+    for (int16_t t : {10, 11, 12, 13, 14})
+        g.tiles.add(t);
+    records.push_back(g);
+    writelayerfile(records);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        CBTFIELD l;
+        l.load(int16_t(i));
+        EXPECT_EQ(l.tilewidth(), cases[i].w) << i;
+        EXPECT_EQ(l.tileheight(), cases[i].h) << i;
+        EXPECT_EQ(l.tilesperrow(), cases[i].rows) << i;
+    }
+    CBTFIELD l;
+    l.load(int16_t(std::size(cases)));
+    ASSERT_EQ(l.grid.width, 2);
+    ASSERT_EQ(l.grid.height, 2);
+    ASSERT_EQ(l.grid.layers, 2);
+    const uint16_t want[2][2][2] = {{{10, 11}, {12, 13}}, {{14, CMAP::EMPTY}, {CMAP::EMPTY, CMAP::EMPTY}}};
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(l.grid.getcell(i, j, k), want[k][j][i]) << i << "," << j << "," << k;
+    EXPECT_TRUE(reports.reports.empty());
+    picturecache.clear();
+    fs::remove_all("image/layers");
+}
+
 TEST(SCENELAYERS, TickMovesPhaseAndScrollByKind)
 {
     struct CASE {
@@ -834,6 +892,59 @@ TEST_F(LAYERGEOMETRY, DriftingTilesNeedAnAreaOfAtLeastOnePixel)
         drifting.vertices(0, 0, list, 64, 64);
         EXPECT_EQ(list.count(), c.vertices) << c.area.right - c.area.left << " x " << c.area.bottom - c.area.top;
     }
+}
+
+// An image one tile wide still has its tile: each kind that takes tiles draws them.
+TEST_F(LAYERGEOMETRY, AnImageOneTileWideStillHasItsTiles)
+{
+    for (int8_t kind : {CBTFIELD::TUNNEL, CBTFIELD::FLYING, CBTFIELD::DRIFTING}) {
+        CBTFIELD l;
+        procedural(l, kind, 3, 1.0);
+        l.btfc.set16(CBTFLOAD_C::TILESPERROW, 1);
+        l.tiles.add(0);
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 16, 16);
+        EXPECT_GT(list.count(), 0) << int(kind);
+    }
+    CBTFIELD grid;
+    grid.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
+    grid.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
+    grid.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
+    grid.btfc.set16(CBTFLOAD_C::TILESPERROW, 1);
+    grid.btfc.set8(CBTFLOAD_C::FRAMES, 1);
+    grid.grid = CMAP(1, 1, 1, 0);
+    SVERTEXLIST list;
+    grid.vertices(0, 0, list, 16, 16);
+    EXPECT_EQ(list.count(), 6);
+}
+
+// The view moves a grid by parallax quarters of the area's centre plus the view position:
+// ((centre + view) x parallax) / 4, truncated. Two 16-pixel cells centred in the 320 x 240 area
+// (first cell at x 240, y 248 without parallax) move left and up by that much.
+TEST_F(LAYERGEOMETRY, GridMovesByParallaxQuartersOfTheCentrePlusTheView)
+{
+    struct ROW {
+        int parallax, view;
+        int shift; // ((256 + view) * parallax) / 4
+    };
+    const ROW rows[] = {{0, 0, 0},    {4, -256, 0}, {4, -250, 6},   {2, -240, 8},
+                        {1, 0, 64},   {1, -253, 0}, {-1, -251, -1}, {-4, -240, -16}};
+    for (int axis = 0; axis < 2; ++axis)
+        for (const ROW &r : rows) {
+            CBTFIELD l;
+            l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
+            l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
+            l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
+            l.btfc.set16(CBTFLOAD_C::TILESPERROW, 4);
+            l.btfc.set8(CBTFLOAD_C::FRAMES, 1);
+            l.btfc.set8(CBTFLOAD_C::LAYERBYTES + axis, int8_t(r.parallax));
+            l.grid = CMAP(2, 1, 1, 1);
+            SVERTEXLIST list;
+            l.vertices(axis == 0 ? r.view : 0, axis == 1 ? r.view : 0, list, 64, 64);
+            ASSERT_EQ(list.count(), 2 * 6) << axis << " " << r.parallax << " " << r.view;
+            EXPECT_EQ(list.at(0).x, float(240 - (axis == 0 ? r.shift : 0))) << r.parallax << " " << r.view;
+            EXPECT_EQ(list.at(0).y, float(248 - (axis == 1 ? r.shift : 0))) << r.parallax << " " << r.view;
+        }
 }
 
 } // namespace
