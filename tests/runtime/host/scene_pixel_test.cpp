@@ -289,6 +289,7 @@ TEST_F(SCENEPIXELS, ShakeMovesThePictureByItsOffsets)
     for (const CASE &c : {CASE{12, 6, 4, 2}, CASE{4, 2, -4, -2}}) {
         displaydevice()->clear(0xFF000000u, true);
         fillrect(0xFFFFFF, 255, SRECT{250, 250, 254, 254}, 0);
+        fillrect(0xFFFFFF, 255, SRECT{100, 0, 104, 1}, 0); // the texture's very first row
         root.view.shake.mode = 2;
         root.view.shake.ampx = 4;
         root.view.shake.ampy = 2;
@@ -297,6 +298,9 @@ TEST_F(SCENEPIXELS, ShakeMovesThePictureByItsOffsets)
         root.drawscene(nullptr);
         EXPECT_EQ(countcolour(250 + c.dx, 250 + c.dy, 4, 4, 0xFFFFFF), 16) << c.dx << "," << c.dy;
         EXPECT_EQ(countcolour(240, 240, 24, 24, 0xFFFFFF), 16) << c.dx << "," << c.dy;
+        if (c.dy > 0) { // the whole texture moves, from its top row on
+            EXPECT_EQ(countcolour(100 + c.dx, c.dy, 4, 1, 0xFFFFFF), 4) << c.dx << "," << c.dy;
+        }
     }
 }
 
@@ -312,4 +316,31 @@ TEST_F(SCENEPIXELS, LayerFillColourZeroIsBlackAndMinusOneIsNone)
         EXPECT_EQ(at(5, 5), want) << colour;
         EXPECT_EQ(at(256, 256), want) << colour;
     }
+}
+
+// Shown timers are number texts in the style's normal colour (not the colour of positive
+// numbers), centred on the area's centre x, one 16-pixel line each from the area's top.
+TEST_F(SCENEPIXELS, ShownTimersTakeTheNormalColourCentredOnTheArea)
+{
+    SWINSTYLEHEAD &h = root.winstyle.head;
+    h.colours[0] = 0xFFFFFF;
+    h.colours[3] = 0x00FF00;
+    h.colours[4] = 0x0000FF;
+    h.colours[5] = 0x000000;
+    STIMER t;
+    t.id = 1;
+    t.time = 250;
+    t.flags = 0x0C; // whole seconds: "3"
+    root.timers.setoradd(t);
+    t.id = 2;
+    t.time = 57;
+    t.flags = 0x04; // steps: "57"
+    root.timers.setoradd(t);
+    root.drawscene(nullptr);
+    const std::vector<uint32_t> drawn = framearea(96, 136, 320, 40);
+    EXPECT_GT(countcolour(96, 136, 320, 40, 0xFFFFFF), 0);
+    displaydevice()->clear(0xFF000000u, true);
+    SNUMTEXT::draw(256, 136, "3", 0, root.winstyle);
+    SNUMTEXT::draw(256, 152, "57", 0, root.winstyle);
+    EXPECT_EQ(drawn, framearea(96, 136, 320, 40));
 }
