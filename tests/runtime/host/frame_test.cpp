@@ -151,6 +151,22 @@ TEST(DRAWING, AddQuadTurnsAboutTheCentre)
     EXPECT_LT(half.at(1).u, 1.0f);
 }
 
+// The texel nudge of a turned quad: u by the sign of sin + cos, v by the sign of cos - sin.
+TEST(DRAWING, TurnedQuadNudgesEachTexelAxisBySign)
+{
+    struct ROW {
+        double angle;
+        bool uup, vup;
+    };
+    const ROW rows[] = {{30, true, true}, {120, true, false}, {200, false, false}, {300, false, true}};
+    for (const ROW &r : rows) {
+        SVERTEXLIST list;
+        list.addquad(0, 0, 10, 10, 0, 255, 0, 0, 0, 8, 8, r.angle, 8, 8);
+        EXPECT_EQ(list.at(1).u > 1.0f, r.uup) << r.angle;
+        EXPECT_EQ(list.at(2).v > 1.0f, r.vup) << r.angle;
+    }
+}
+
 TEST(DRAWING, VertexListRefusesPastItsLimit)
 {
     SVERTEXLIST list;

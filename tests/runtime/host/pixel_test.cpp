@@ -304,6 +304,26 @@ TEST_F(DISPLAYPIXELS, TiledBackgroundAndGauge)
     EXPECT_EQ(at(130, 170), 0u);
 }
 
+// A gauge one column wide still shows that column: full, empty or negative by the fraction.
+TEST_F(DISPLAYPIXELS, AGaugeOfOneColumn)
+{
+    image("thin.png", 1, 6, {0xFF00FF00u, 0xFF00FF00u, 0xFF808080u, 0xFF808080u, 0xFFFF0000u, 0xFFFF0000u});
+    piccategories[PIC_PICTURE].setpictures({picture("thin.png", 1, 2)});
+    gamedb.base.gaugepicture = 0;
+    gauge = SGAUGE();
+    gauge.init();
+    EXPECT_EQ(gauge.width, 1);
+    EXPECT_EQ(gauge.height, 2);
+    for (auto [fraction, colour] : {std::pair{1.0, 0x00FF00u}, std::pair{0.0, 0x808080u}, std::pair{-1.0, 0xFF0000u}}) {
+        displaydevice()->clear(0xFF000000u, true);
+        gauge.draw(120, 160, fraction);
+        EXPECT_EQ(at(120, 160), colour) << fraction;
+        EXPECT_EQ(at(120, 161), colour) << fraction;
+        EXPECT_EQ(at(121, 160), 0u) << fraction;
+        EXPECT_EQ(at(120, 162), 0u) << fraction;
+    }
+}
+
 TEST_F(DISPLAYPIXELS, FrameWritesTheGameAreaAsPng)
 {
     fillrect(0x00FF00, 255, SRECT{screenrect.left, screenrect.top, screenrect.left + 3, screenrect.top + 2}, 0);
@@ -651,6 +671,24 @@ TEST_F(DISPLAYPIXELS, NumberTextTakesTheColourBySign)
     EXPECT_TRUE(has(180, 0xFFFFFFu));
     EXPECT_TRUE(has(100, 0x000000u)); // the outline
     EXPECT_FALSE(has(100, 0xFF0000u));
+}
+
+// Number texts stand centred on their x: 8-pixel cells from x - (length x 8) / 2, outlined in
+// the style's colour 5, in the system face.
+TEST_F(DISPLAYPIXELS, NumberTextIsCentredOnItsX)
+{
+    SWINSTYLE style;
+    style.head.colours[0] = 0xFFFFFF;
+    style.head.colours[5] = 0x000000;
+    for (auto [text, left] : {std::pair{"88", 100}, std::pair{"123", 96}, std::pair{"7", 104}}) {
+        displaydevice()->clear(0xFF808080u, true);
+        SNUMTEXT::draw(108, 200, text, 0, style);
+        const std::vector<uint32_t> drawn = framearea(80, 190, 60, 30);
+        EXPECT_GT(countcolour(80, 190, 60, 30, 0xFFFFFF), 0) << text;
+        displaydevice()->clear(0xFF808080u, true);
+        drawtext(left, 200, text, 0xFFFFFF, 0x000000, 8, 16, "ＭＳ ゴシック", 2);
+        EXPECT_EQ(drawn, framearea(80, 190, 60, 30)) << text;
+    }
 }
 
 TEST_F(DISPLAYPIXELS, ScreenshotIsAPngOfTheGameArea)
