@@ -384,6 +384,44 @@ TEST(PICTURE, ExtentsAroundPivots)
     EXPECT_EQ(p.height(), 20);
 }
 
+// A copy of a picture (the pictures of a category are copies of what was read) keeps every
+// field, and its frames name the copy as their picture.
+TEST(PICTURE, ACopyKeepsEveryFieldAndItsFramesNameTheCopy)
+{
+    SPICTURE a = grid(4, 2, 1);
+    a.waitframe = 3;
+    a.loopstart = 1;
+    a.loopend = 5;
+    a.colourkey = 0x00FF00FF;
+    a.corner = 6;
+    a.edge = 12;
+    a.border = 7;
+    a.file = "x.png";
+    a.cacheindex = 9;
+    SPICTURE b(a);
+    SPICTURE c;
+    c = a;
+    for (const SPICTURE *p : {&b, &c}) {
+        EXPECT_EQ(p->directions, 4);
+        EXPECT_EQ(p->firstdirection, 1);
+        EXPECT_EQ(p->framesperdir, 2);
+        EXPECT_EQ(p->waitframe, 3);
+        EXPECT_EQ(p->loopstart, 1);
+        EXPECT_EQ(p->loopend, 5);
+        EXPECT_EQ(p->colourkey, 0x00FF00FF);
+        EXPECT_EQ(p->corner, 6);
+        EXPECT_EQ(p->edge, 12);
+        EXPECT_EQ(p->border, 7);
+        EXPECT_STREQ(p->file.c_str(), "x.png");
+        EXPECT_EQ(p->cacheindex, 9);
+        ASSERT_EQ(p->frames.size(), 8u);
+        for (size_t i = 0; i < p->frames.size(); ++i) {
+            EXPECT_EQ(p->frames[i].x, int16_t(i));
+            EXPECT_EQ(p->frames[i].pict, p);
+        }
+    }
+}
+
 namespace {
 
 std::vector<std::pair<int, int>> noted;
@@ -762,6 +800,7 @@ TEST(WINSTYLE, CopyResolvesEachCursorAndTheSkin)
     piccategories.clear();
 }
 
+#include "core/data/gamedb.h"
 #include "core/data/pictrecords.h"
 #include "runtime/host/picturesource.h"
 
@@ -811,4 +850,24 @@ TEST(PICTURESOURCE, RecordFieldsBecomeThePicture)
     EXPECT_EQ(g.pivoty, 40);
     EXPECT_EQ(g.angle, 90);
     EXPECT_EQ(g.duration, 256);
+}
+
+// The action motion of an animation reads the record's 40-byte block as twenty signed 16-bit
+// values, m0 at byte 0 to m19 at byte 38; an action past the table has none.
+TEST(PICTURESOURCE, ActionMotionBlockIsTwentySignedWords)
+{
+    usegamedatapictures();
+    SDOWNEFC *d = gamedb.downeffects.atgrow(0);
+    ASSERT_NE(d, nullptr);
+    for (int i = 0; i < 20; ++i)
+        d->downc.set16(size_t(i) * 2, i % 2 ? -(i + 1) * 300 : (i + 1) * 100);
+    const int16_t *m = actionblock(0);
+    ASSERT_NE(m, nullptr);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(m[i], i % 2 ? -(i + 1) * 300 : (i + 1) * 100) << "m" << i;
+    EXPECT_EQ(actionblock(1), nullptr);
+    gamedb.downeffects.resize(0);
+    picturesource = nullptr;
+    pictureseen = nullptr;
+    actionblock = nullptr;
 }

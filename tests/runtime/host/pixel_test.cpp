@@ -771,6 +771,23 @@ TEST_F(DISPLAYPIXELS, ScreenPicturesZoomAboutTheirCentreAndSkipUnusedSlots)
     }
 }
 
+// Screen pictures lie at depth 0 like the rest of the scene, so they show over what was drawn
+// before them.
+TEST_F(DISPLAYPIXELS, ScreenPicturesShowOverWhatWasDrawnBefore)
+{
+    image("red.png", 8, 4, std::vector<uint32_t>(32, 0xFFFF0000u));
+    piccategories[PIC_PICTURE].setpictures({picture("red.png", 8, 4)});
+    fillrect(0x00FF00, 255, screenrect, 0);
+    SSCRPICTURES list;
+    SSCRPICTURE *p = list.create(0);
+    p->category = PIC_PICTURE;
+    p->setbasepicture(0);
+    p->x = 20 * 16;
+    p->y = 30 * 16;
+    list.draw();
+    EXPECT_EQ(countcolour(screenrect.left + 20, screenrect.top + 30, 8, 4, 0xFF0000), 32);
+}
+
 // With the drawing time switched on a frame ends with "time/drawframe: %dms" in white over a
 // black shadow from the game area's top-left corner, 8 x 16 cells (the test clock stands
 // still: "0ms", 19 cells); without it the area stays empty.

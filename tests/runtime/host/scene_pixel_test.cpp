@@ -93,6 +93,19 @@ TEST_F(SCENEPIXELS, SpotlightCentresOnThePlayerOrTheArea)
     EXPECT_EQ(at(100, 140), 0u);
 }
 
+// A spotlight of radius 0 is still a spotlight: everything outside a circle of no size, the
+// whole area, is filled.
+TEST_F(SCENEPIXELS, SpotlightOfRadiusZeroCoversTheWholeArea)
+{
+    root.view.spotradius = 0;
+    root.view.spotcolour = 0x00FF00;
+    root.drawscene(nullptr);
+    EXPECT_EQ(at(256, 256), 0x00FF00u);
+    EXPECT_EQ(at(100, 140), 0x00FF00u);
+    EXPECT_EQ(at(415, 375), 0x00FF00u);
+    EXPECT_EQ(at(90, 140), 0u);
+}
+
 TEST_F(SCENEPIXELS, ObjectsDrawBackThenFrontWithTheViewLessTheAreasCorner)
 {
     root.view.viewx = 100;
