@@ -413,6 +413,30 @@ TEST_F(DISPLAYPIXELS, RasterWaveSlices)
     }
 }
 
+// The spread B moves strip i of n by (i + 0.5 - n / 2) x amplitude x B: two strips of a slice of
+// amplitude 2 at spread 1 stand one pixel left and one pixel right of their places.
+TEST_F(DISPLAYPIXELS, RasterWaveStripsSpreadApart)
+{
+    image("spread.png", 4, 8, std::vector<uint32_t>(32, 0xFF00FF00u));
+    piccategories[PIC_PICTURE].setpictures({picture("spread.png", 4, 8)});
+    SPICTURE *p = piccategories[PIC_PICTURE].getpict(0);
+    ASSERT_NE(p, nullptr);
+    SWAVE wave;
+    wave.a0 = 2;
+    wave.S = 4;
+    wave.E = 2;
+    wave.B = 1;
+    p->drawfull(0, 0, 100, 150, 0, 0, 0, 1, 1, 255, 0, 0, 0, wave, nullptr);
+    // Each slice shows its middle rows (1, 2 and 5, 6): columns 0, 1 at x 99, 100 and columns
+    // 2, 3 at x 103, 104.
+    const bool lit[7] = {false, true, true, false, false, true, true};
+    for (int y : {151, 152, 155, 156})
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(at(98 + i, y) == 0x00FF00u, lit[i]) << 98 + i << "," << y;
+    EXPECT_EQ(at(100, 150), 0u);
+    EXPECT_EQ(at(100, 153), 0u);
+}
+
 // A player linked to an action motion draws its frame through the raster wave the motion's
 // block sets up. Durations 4 and 0, mode 2, one step in: u = 3; slices of 4 rows (m2) in one
 // strip (m10) at amplitude 4 x 3 / 4 = 3 show rows 1 and 5 only. The slice at row 4 swings by
