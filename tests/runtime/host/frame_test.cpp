@@ -295,6 +295,12 @@ TEST_F(TEXCACHETEST, ResizeAndGlyphKeys)
         cache.resize(n);
         EXPECT_EQ(cache.count(), 0) << n;
     }
+    // Shrinking forgets the uses of the entries it frees and keeps the others'.
+    cache.clear();
+    cache.lookup("a.png", -1, TEXKIND_FILE);
+    cache.lookup("b.png", -1, TEXKIND_FILE);
+    cache.resize(1);
+    EXPECT_EQ(cache.used, (std::vector<int16_t>{0}));
 }
 
 namespace {

@@ -274,6 +274,18 @@ TEST_F(DISPLAYPIXELS, WindowSkinAroundARectangle)
     EXPECT_EQ(skin.drawopening(r, 0, 0, 0x302010, 6, 6), 1);
 }
 
+// A window without a background picture is filled at depth 0 like the rest, so it covers what
+// was drawn before it.
+TEST_F(DISPLAYPIXELS, AWindowFillCoversWhatWasDrawnBefore)
+{
+    const SRECT r{100, 150, 120, 166};
+    fillrect(0x00FF00, 255, r, 0);
+    SWINSKIN skin;
+    skin.set(0xFFFF, 0xFFFF);
+    skin.draw(r, 0, 0, 0x302010);
+    EXPECT_EQ(at(110, 157), 0x102030u);
+}
+
 TEST_F(DISPLAYPIXELS, TiledBackgroundAndGauge)
 {
     // A 2 x 2 tile: red, green / blue, white.

@@ -106,6 +106,23 @@ TEST_F(SCENEPIXELS, SpotlightOfRadiusZeroCoversTheWholeArea)
     EXPECT_EQ(at(90, 140), 0u);
 }
 
+// A spotlight near the edge of the area fills only the area: the part of its circle's box that
+// lies outside the area stays as it was.
+TEST_F(SCENEPIXELS, SpotlightAtTheEdgeFillsOnlyTheArea)
+{
+    root.view.spotradius = 30;
+    root.view.spotcolour = 0x00FF00;
+    SSCENEFOCUS player;
+    player.screenx = 0; // the circle's centre on the area's left edge, at (96, 236)
+    player.screeny = 100;
+    root.drawscene(&player);
+    EXPECT_EQ(at(80, 207), 0u);
+    EXPECT_EQ(at(70, 236), 0u);
+    EXPECT_EQ(at(120, 208), 0x00FF00u); // in the box, outside the circle
+    EXPECT_EQ(at(100, 236), 0u);        // inside the circle
+    EXPECT_EQ(at(97, 140), 0x00FF00u);
+}
+
 TEST_F(SCENEPIXELS, ObjectsDrawBackThenFrontWithTheViewLessTheAreasCorner)
 {
     root.view.viewx = 100;
