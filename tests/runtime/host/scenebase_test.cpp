@@ -704,6 +704,31 @@ TEST_F(LAYERGEOMETRY, FlyingTilesStandWhereTheirScatterPutsThem)
     }
 }
 
+// Each scattered tile starts its animation at its own frame: sinscaled(i + 3 count) mod
+// (frames x 256), plus the phase, in 256ths of a frame. A grid of one column whose tiles number
+// their frames: the tile drawn is the frame.
+TEST_F(LAYERGEOMETRY, ScatteredTilesStartAtTheirOwnFrame)
+{
+    const int count = 3, frames = 4;
+    for (int16_t phase : {0, 300}) {
+        CBTFIELD l;
+        procedural(l, CBTFIELD::DRIFTING, count, 1.0);
+        l.btfc.set8(CBTFLOAD_C::FRAMES, frames);
+        for (int16_t t = 0; t < frames; ++t)
+            l.tiles.add(t);
+        l.phase = phase;
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 64, 64);
+        ASSERT_EQ(list.count(), count * 4 * 6);
+        for (int i = 0; i < count; ++i) {
+            const int32_t scatter = int32_t(std::trunc((std::cos(double(i + 3 * count)) + 1) * 1000000));
+            const int want = posmod(scatter % (frames * 256) + phase, frames * 256) / 256;
+            for (int copy = 0; copy < 4; ++copy)
+                EXPECT_EQ(int(std::lround(list.at((i * 4 + copy) * 6).u * 64)) / 16, want) << i << " " << phase;
+        }
+    }
+}
+
 TEST_F(LAYERGEOMETRY, NoColumnsNoRowsOrATileWiderThanItsImageDrawNothing)
 {
     struct CASE {
