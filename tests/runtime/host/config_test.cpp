@@ -271,4 +271,20 @@ TEST_F(CONFIGTEST, OnlyARegularFileOfASettingsFileSizeIsRead)
     EXPECT_TRUE(reports.reports.empty());
 }
 
+// A settings file of up to 64 KiB is read; one byte more is not a settings file.
+TEST_F(CONFIGTEST, ASettingsFileOfUpTo64KiBIsRead)
+{
+    for (auto [size, read] : {std::pair{size_t(64 * 1024), true}, std::pair{size_t(64 * 1024 + 1), false}}) {
+        std::string text = "winmode=0\n";
+        while (text.size() + 100 < size)
+            text += "#" + std::string(98, 'x') + "\n";
+        text += "#" + std::string(size - text.size() - 2, 'x') + "\n";
+        ASSERT_EQ(text.size(), size);
+        ASSERT_TRUE(writefile("config.ini", text));
+        SCONFIG c;
+        readconfig(c);
+        EXPECT_EQ(c.winmode, read ? 0 : 1) << size;
+    }
+}
+
 } // namespace

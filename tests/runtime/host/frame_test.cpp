@@ -151,6 +151,22 @@ TEST(DRAWING, AddQuadTurnsAboutTheCentre)
     EXPECT_LT(half.at(1).u, 1.0f);
 }
 
+// The texel nudge of a turned quad: u by the sign of sin + cos, v by the sign of cos - sin.
+TEST(DRAWING, TurnedQuadNudgesEachTexelAxisBySign)
+{
+    struct ROW {
+        double angle;
+        bool uup, vup;
+    };
+    const ROW rows[] = {{30, true, true}, {120, true, false}, {200, false, false}, {300, false, true}};
+    for (const ROW &r : rows) {
+        SVERTEXLIST list;
+        list.addquad(0, 0, 10, 10, 0, 255, 0, 0, 0, 8, 8, r.angle, 8, 8);
+        EXPECT_EQ(list.at(1).u > 1.0f, r.uup) << r.angle;
+        EXPECT_EQ(list.at(2).v > 1.0f, r.vup) << r.angle;
+    }
+}
+
 TEST(DRAWING, VertexListRefusesPastItsLimit)
 {
     SVERTEXLIST list;
@@ -158,6 +174,29 @@ TEST(DRAWING, VertexListRefusesPastItsLimit)
         list.addrect(0, 0, 1, 1, 0, 255, 0);
     EXPECT_EQ(list.count(), 32766); // 5461 whole rectangles; the next would not fit
     EXPECT_FALSE(list.room(6));
+}
+
+TEST(DRAWING, AddRectVertexOrderAndCornerTexels)
+{
+    SVERTEXLIST list;
+    list.addrect(10, 20, 30, 60, 0.5f, 128, 0x00332211);
+    ASSERT_EQ(list.count(), 6);
+    // Top-left, top-right, bottom-right; bottom-right, bottom-left, top-left; 0 and 1 at the corners.
+    struct {
+        float x, y, u, v;
+    } want[6] = {{10, 20, 0, 0}, {30, 20, 1, 0}, {30, 60, 1, 1}, {30, 60, 1, 1}, {10, 60, 0, 1}, {10, 20, 0, 0}};
+    for (int i = 0; i < 6; i++) {
+        const omra::GLVERTEX &v = list.at(i);
+        EXPECT_EQ(v.x, want[i].x) << i;
+        EXPECT_EQ(v.y, want[i].y) << i;
+        EXPECT_EQ(v.z, 0.5f) << i;
+        EXPECT_EQ(v.rhw, 1.0f) << i;
+        EXPECT_EQ(v.colour, 0x80112233u) << i;
+        EXPECT_EQ(v.u, want[i].u) << i;
+        EXPECT_EQ(v.v, want[i].v) << i;
+        EXPECT_EQ(v.u2, want[i].u) << i;
+        EXPECT_EQ(v.v2, want[i].v) << i;
+    }
 }
 
 TEST(DRAWING, ColourHelpers)
@@ -256,6 +295,12 @@ TEST_F(TEXCACHETEST, ResizeAndGlyphKeys)
         cache.resize(n);
         EXPECT_EQ(cache.count(), 0) << n;
     }
+    // Shrinking forgets the uses of the entries it frees and keeps the others'.
+    cache.clear();
+    cache.lookup("a.png", -1, TEXKIND_FILE);
+    cache.lookup("b.png", -1, TEXKIND_FILE);
+    cache.resize(1);
+    EXPECT_EQ(cache.used, (std::vector<int16_t>{0}));
 }
 
 namespace {
@@ -343,6 +388,109 @@ TEST(PICTURE, ExtentsAroundPivots)
     EXPECT_EQ(p.width(), 20);
     EXPECT_EQ(p.top(), -10);
     EXPECT_EQ(p.height(), 20);
+}
+
+// A copy of a picture (the pictures of a category are copies of what was read) keeps every
+// field, and its frames name the copy as their picture.
+TEST(PICTURE, ACopyKeepsEveryFieldAndItsFramesNameTheCopy)
+{
+    SPICTURE a = grid(4, 2, 1);
+    a.waitframe = 3;
+    a.loopstart = 1;
+    a.loopend = 5;
+    a.colourkey = 0x00FF00FF;
+    a.corner = 6;
+    a.edge = 12;
+    a.border = 7;
+    a.file = "x.png";
+    a.cacheindex = 9;
+    SPICTURE b(a);
+    SPICTURE c;
+    c = a;
+    for (const SPICTURE *p : {&b, &c}) {
+        EXPECT_EQ(p->directions, 4);
+        EXPECT_EQ(p->firstdirection, 1);
+        EXPECT_EQ(p->framesperdir, 2);
+        EXPECT_EQ(p->waitframe, 3);
+        EXPECT_EQ(p->loopstart, 1);
+        EXPECT_EQ(p->loopend, 5);
+        EXPECT_EQ(p->colourkey, 0x00FF00FF);
+        EXPECT_EQ(p->corner, 6);
+        EXPECT_EQ(p->edge, 12);
+        EXPECT_EQ(p->border, 7);
+        EXPECT_STREQ(p->file.c_str(), "x.png");
+        EXPECT_EQ(p->cacheindex, 9);
+        ASSERT_EQ(p->frames.size(), 8u);
+        for (size_t i = 0; i < p->frames.size(); ++i) {
+            EXPECT_EQ(p->frames[i].x, int16_t(i));
+            EXPECT_EQ(p->frames[i].pict, p);
+        }
+    }
+}
+
+namespace {
+
+std::vector<std::pair<int, int>> noted;
+void notepicture(int datatype, int index) { noted.emplace_back(datatype, index); }
+
+int sourcereads = 0;
+// A source that has no pictures the first time it is read and one picture after that.
+int latesource(int, std::vector<SPICTURE> &pictures)
+{
+    if (++sourcereads > 1)
+        pictures.push_back(grid(1, 1, 0));
+    return int(pictures.size());
+}
+
+} // namespace
+
+// Every picture looked up is noted under its category's data type (a linked action motion under
+// type 30); an index with the high bit set or past the category's pictures is none and noted
+// nowhere.
+TEST(PICTURE, LookupsAreNotedUnderTheCategorysDataType)
+{
+    REPORTCAPTURE reports; // the pictures have no image files here
+    PICTURESEEN savedseen = pictureseen;
+    pictureseen = notepicture;
+    noted.clear();
+    piccategories[PIC_WALK].setpictures({grid(1, 1, 0), grid(1, 1, 0)});
+    piccategories[PIC_CURSOR].setpictures({grid(1, 1, 0)});
+    EXPECT_NE(piccategories[PIC_WALK].getpict(1), nullptr);
+    EXPECT_NE(piccategories[PIC_WALK].getpict(0), nullptr);
+    EXPECT_NE(piccategories[PIC_CURSOR].getpict(0), nullptr);
+    EXPECT_EQ(piccategories[PIC_WALK].getpict(2), nullptr);
+    EXPECT_EQ(piccategories[PIC_WALK].getpict(0x8000), nullptr);
+    EXPECT_EQ(piccategories[PIC_WALK].getpict(0xFFFF), nullptr);
+    EXPECT_EQ(noted, (std::vector<std::pair<int, int>>{{20, 1}, {20, 0}, {23, 0}}));
+    noted.clear();
+    SANIPLAYER a;
+    a.setaction(4, 2);
+    a.setaction(-1, 2);
+    EXPECT_EQ(noted, (std::vector<std::pair<int, int>>{{30, 4}}));
+    EXPECT_EQ(a.actioncounter, 0);
+    EXPECT_EQ(a.actionlength, 0);
+    pictureseen = savedseen;
+    piccategories.clear();
+    picturecache.clear();
+}
+
+// A category whose section holds no pictures gives none and is read again at the next lookup;
+// once it has pictures it is read only once.
+TEST(PICTURE, ACategoryWithoutPicturesIsReadAgain)
+{
+    REPORTCAPTURE reports;
+    PICTURESOURCE savedsource = picturesource;
+    picturesource = latesource;
+    sourcereads = 0;
+    piccategories.clear();
+    EXPECT_EQ(piccategories[PIC_FACE].getpict(0), nullptr);
+    EXPECT_EQ(sourcereads, 1);
+    EXPECT_NE(piccategories[PIC_FACE].getpict(0), nullptr);
+    EXPECT_NE(piccategories[PIC_FACE].getpict(0), nullptr);
+    EXPECT_EQ(sourcereads, 2);
+    picturesource = savedsource;
+    piccategories.clear();
+    picturecache.clear();
 }
 
 namespace {
@@ -634,6 +782,31 @@ TEST(WINSTYLE, FreshStyleAndGreying)
     EXPECT_EQ(t.skin.background, uint16_t(s.head.background));
 }
 
+// Copying a style resolves its pictures at once: each of the three cursor animations takes its
+// own id, and the skin takes the frame and background ids and the frame picture's border size.
+TEST(WINSTYLE, CopyResolvesEachCursorAndTheSkin)
+{
+    REPORTCAPTURE reports; // the pictures have no image files here
+    SPICTURE framed = grid(1, 1, 0);
+    framed.border = 6;
+    piccategories[PIC_FRAME].setpictures({grid(1, 1, 0), framed});
+    SWINSTYLE s;
+    s.head.cursors[0] = 3;
+    s.head.cursors[1] = 4;
+    s.head.cursors[2] = 5;
+    s.head.frame = 1;
+    s.head.background = 2;
+    SWINSTYLE t;
+    t.copy(s);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(t.cursors[i].base, 3 + i) << "cursor " << i;
+    EXPECT_EQ(t.skin.frame.base, 1);
+    EXPECT_EQ(t.skin.background, 2);
+    EXPECT_EQ(t.skin.border, 6);
+    piccategories.clear();
+}
+
+#include "core/data/gamedb.h"
 #include "core/data/pictrecords.h"
 #include "runtime/host/picturesource.h"
 
@@ -683,4 +856,24 @@ TEST(PICTURESOURCE, RecordFieldsBecomeThePicture)
     EXPECT_EQ(g.pivoty, 40);
     EXPECT_EQ(g.angle, 90);
     EXPECT_EQ(g.duration, 256);
+}
+
+// The action motion of an animation reads the record's 40-byte block as twenty signed 16-bit
+// values, m0 at byte 0 to m19 at byte 38; an action past the table has none.
+TEST(PICTURESOURCE, ActionMotionBlockIsTwentySignedWords)
+{
+    usegamedatapictures();
+    SDOWNEFC *d = gamedb.downeffects.atgrow(0);
+    ASSERT_NE(d, nullptr);
+    for (int i = 0; i < 20; ++i)
+        d->downc.set16(size_t(i) * 2, i % 2 ? -(i + 1) * 300 : (i + 1) * 100);
+    const int16_t *m = actionblock(0);
+    ASSERT_NE(m, nullptr);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(m[i], i % 2 ? -(i + 1) * 300 : (i + 1) * 100) << "m" << i;
+    EXPECT_EQ(actionblock(1), nullptr);
+    gamedb.downeffects.resize(0);
+    picturesource = nullptr;
+    pictureseen = nullptr;
+    actionblock = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "hostfixture.h"
 #include "platform/gldevice.h"
 #include "runtime/host/display.h"
+#include "runtime/host/glyph.h"
 #include "runtime/host/host.h"
 #include "runtime/host/texture.h"
 
@@ -395,6 +396,8 @@ TEST_F(HOSTTEST, InitialWindowPlacement)
         // A stored size larger than the screen is fitted to it, each way on its own.
         {1920, 1080, 640, 480, 20000, 20000, INT32_MIN, 0, 0, 0, 1920, 1080},
         {1920, 1080, 640, 480, 9000, 700, INT32_MIN, 0, 0, 95, 1920, 700},
+        // A screen of no known size fits nothing.
+        {0, 0, 640, 480, 800, 600, INT32_MIN, 0, 0, 0, 800, 600},
     };
     for (const auto &c : cases) {
         window.sw = c.sw;
@@ -676,3 +679,28 @@ TEST_F(HOSTTEST, RunThatChangesNothingWritesNoFile)
 }
 
 } // namespace
+
+// Outlined text takes its thickness from the base settings, a signed byte, when the host starts.
+TEST_F(HOSTTEST, StartupTakesTheOutlineThicknessOfTheBaseSettings)
+{
+    struct CASE {
+        uint8_t stored;
+        int thickness;
+    };
+    for (const CASE &c : {CASE{3, 3}, CASE{0, 0}, CASE{0xFF, -1}}) {
+        gamedb.base.damagebyte = c.stored;
+        textoutlinewidth = 99;
+        ASSERT_EQ(startup(), 1);
+        EXPECT_EQ(textoutlinewidth, c.thickness) << int(c.stored);
+        shutdown();
+    }
+}
+
+// Shutting down shows the mouse cursor again, whatever the display did with it.
+TEST_F(HOSTTEST, ShutdownShowsTheMouseCursorAgain)
+{
+    ASSERT_EQ(startup(), 1);
+    window.cursor = false;
+    shutdown();
+    EXPECT_TRUE(window.cursor);
+}

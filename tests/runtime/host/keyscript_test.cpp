@@ -52,7 +52,7 @@ TEST(KeyScript, OnlyARegularFileWithStepsIsAScript)
     ASSERT_TRUE(writefile("empty.txt", ""));
     ASSERT_TRUE(writefile("comments.txt", "# nothing but a comment\n\n"));
     ASSERT_EQ(mkdir("folder", 0700), 0);
-    for (const char *path : {"/dev/zero", "/dev/full", "folder", "empty.txt", "comments.txt"}) {
+    for (const char *path : {"/dev/zero", "/dev/full", "folder", "empty.txt", "comments.txt", "missing.txt"}) {
         SCOPED_TRACE(path);
         // A device that never ends is read in a child that would run out of memory or time.
         EXPECT_EQ(runlimitedchild([path] {

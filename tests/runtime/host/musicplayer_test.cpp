@@ -205,6 +205,19 @@ TEST_F(Music, LoadAndPlayFailuresGoToTheLog)
     EXPECT_TRUE(capture.reports.empty()); // log lines only, no boxes
 }
 
+// A list that ends before the music asked for (its count says more records than it holds): the
+// music does not load, which goes to the log only.
+TEST_F(Music, AListShorterThanItsCountLoadsNothing)
+{
+    REPORTCAPTURE capture;
+    source->music = {"bgm/title.mid", "bgm/field.mid"};
+    source->musiccount = 5;
+    ask(2, 0);
+    EXPECT_TRUE(logged("音楽ロード失敗"));
+    EXPECT_FALSE(musicsegment);
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 TEST_F(Music, MuteAndAutomute)
 {
     ask(1, 1);

@@ -274,6 +274,18 @@ TEST_F(DISPLAYPIXELS, WindowSkinAroundARectangle)
     EXPECT_EQ(skin.drawopening(r, 0, 0, 0x302010, 6, 6), 1);
 }
 
+// A window without a background picture is filled at depth 0 like the rest, so it covers what
+// was drawn before it.
+TEST_F(DISPLAYPIXELS, AWindowFillCoversWhatWasDrawnBefore)
+{
+    const SRECT r{100, 150, 120, 166};
+    fillrect(0x00FF00, 255, r, 0);
+    SWINSKIN skin;
+    skin.set(0xFFFF, 0xFFFF);
+    skin.draw(r, 0, 0, 0x302010);
+    EXPECT_EQ(at(110, 157), 0x102030u);
+}
+
 TEST_F(DISPLAYPIXELS, TiledBackgroundAndGauge)
 {
     // A 2 x 2 tile: red, green / blue, white.
@@ -302,6 +314,26 @@ TEST_F(DISPLAYPIXELS, TiledBackgroundAndGauge)
     EXPECT_EQ(at(127, 170), 0x808080u);
     EXPECT_EQ(at(128, 170), 0xFF0000u);
     EXPECT_EQ(at(130, 170), 0u);
+}
+
+// A gauge one column wide still shows that column: full, empty or negative by the fraction.
+TEST_F(DISPLAYPIXELS, AGaugeOfOneColumn)
+{
+    image("thin.png", 1, 6, {0xFF00FF00u, 0xFF00FF00u, 0xFF808080u, 0xFF808080u, 0xFFFF0000u, 0xFFFF0000u});
+    piccategories[PIC_PICTURE].setpictures({picture("thin.png", 1, 2)});
+    gamedb.base.gaugepicture = 0;
+    gauge = SGAUGE();
+    gauge.init();
+    EXPECT_EQ(gauge.width, 1);
+    EXPECT_EQ(gauge.height, 2);
+    for (auto [fraction, colour] : {std::pair{1.0, 0x00FF00u}, std::pair{0.0, 0x808080u}, std::pair{-1.0, 0xFF0000u}}) {
+        displaydevice()->clear(0xFF000000u, true);
+        gauge.draw(120, 160, fraction);
+        EXPECT_EQ(at(120, 160), colour) << fraction;
+        EXPECT_EQ(at(120, 161), colour) << fraction;
+        EXPECT_EQ(at(121, 160), 0u) << fraction;
+        EXPECT_EQ(at(120, 162), 0u) << fraction;
+    }
 }
 
 TEST_F(DISPLAYPIXELS, FrameWritesTheGameAreaAsPng)
@@ -391,6 +423,30 @@ TEST_F(DISPLAYPIXELS, RasterWaveSlices)
         for (int y = 0; y < 10; y++)
             EXPECT_EQ(at(101, 150 + y), r.want[y] < 0 ? none : rowcolour(r.want[y])) << r.a0 << " " << r.C << " " << y;
     }
+}
+
+// The spread B moves strip i of n by (i + 0.5 - n / 2) x amplitude x B: two strips of a slice of
+// amplitude 2 at spread 1 stand one pixel left and one pixel right of their places.
+TEST_F(DISPLAYPIXELS, RasterWaveStripsSpreadApart)
+{
+    image("spread.png", 4, 8, std::vector<uint32_t>(32, 0xFF00FF00u));
+    piccategories[PIC_PICTURE].setpictures({picture("spread.png", 4, 8)});
+    SPICTURE *p = piccategories[PIC_PICTURE].getpict(0);
+    ASSERT_NE(p, nullptr);
+    SWAVE wave;
+    wave.a0 = 2;
+    wave.S = 4;
+    wave.E = 2;
+    wave.B = 1;
+    p->drawfull(0, 0, 100, 150, 0, 0, 0, 1, 1, 255, 0, 0, 0, wave, nullptr);
+    // Each slice shows its middle rows (1, 2 and 5, 6): columns 0, 1 at x 99, 100 and columns
+    // 2, 3 at x 103, 104.
+    const bool lit[7] = {false, true, true, false, false, true, true};
+    for (int y : {151, 152, 155, 156})
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(at(98 + i, y) == 0x00FF00u, lit[i]) << 98 + i << "," << y;
+    EXPECT_EQ(at(100, 150), 0u);
+    EXPECT_EQ(at(100, 153), 0u);
 }
 
 // A player linked to an action motion draws its frame through the raster wave the motion's
@@ -653,6 +709,24 @@ TEST_F(DISPLAYPIXELS, NumberTextTakesTheColourBySign)
     EXPECT_FALSE(has(100, 0xFF0000u));
 }
 
+// Number texts stand centred on their x: 8-pixel cells from x - (length x 8) / 2, outlined in
+// the style's colour 5, in the system face.
+TEST_F(DISPLAYPIXELS, NumberTextIsCentredOnItsX)
+{
+    SWINSTYLE style;
+    style.head.colours[0] = 0xFFFFFF;
+    style.head.colours[5] = 0x000000;
+    for (auto [text, left] : {std::pair{"88", 100}, std::pair{"123", 96}, std::pair{"7", 104}}) {
+        displaydevice()->clear(0xFF808080u, true);
+        SNUMTEXT::draw(108, 200, text, 0, style);
+        const std::vector<uint32_t> drawn = framearea(80, 190, 60, 30);
+        EXPECT_GT(countcolour(80, 190, 60, 30, 0xFFFFFF), 0) << text;
+        displaydevice()->clear(0xFF808080u, true);
+        drawtext(left, 200, text, 0xFFFFFF, 0x000000, 8, 16, "ＭＳ ゴシック", 2);
+        EXPECT_EQ(drawn, framearea(80, 190, 60, 30)) << text;
+    }
+}
+
 TEST_F(DISPLAYPIXELS, ScreenshotIsAPngOfTheGameArea)
 {
     fs::path old = fs::current_path();
@@ -731,6 +805,23 @@ TEST_F(DISPLAYPIXELS, ScreenPicturesZoomAboutTheirCentreAndSkipUnusedSlots)
         list.draw();
         EXPECT_EQ(redbox(box), 0);
     }
+}
+
+// Screen pictures lie at depth 0 like the rest of the scene, so they show over what was drawn
+// before them.
+TEST_F(DISPLAYPIXELS, ScreenPicturesShowOverWhatWasDrawnBefore)
+{
+    image("red.png", 8, 4, std::vector<uint32_t>(32, 0xFFFF0000u));
+    piccategories[PIC_PICTURE].setpictures({picture("red.png", 8, 4)});
+    fillrect(0x00FF00, 255, screenrect, 0);
+    SSCRPICTURES list;
+    SSCRPICTURE *p = list.create(0);
+    p->category = PIC_PICTURE;
+    p->setbasepicture(0);
+    p->x = 20 * 16;
+    p->y = 30 * 16;
+    list.draw();
+    EXPECT_EQ(countcolour(screenrect.left + 20, screenrect.top + 30, 8, 4, 0xFF0000), 32);
 }
 
 // With the drawing time switched on a frame ends with "time/drawframe: %dms" in white over a

@@ -11,6 +11,7 @@
 #include "platform/gldevice.h"
 #include "platform/image.h"
 #include "runtime/host/display.h"
+#include "runtime/host/drawing.h"
 #include "runtime/host/picture.h"
 #include "tests/runtime/host/standinroot.h"
 #include "runtime/host/texture.h"
@@ -90,6 +91,36 @@ TEST_F(SCENEPIXELS, SpotlightCentresOnThePlayerOrTheArea)
     root.view.spotradius = -1;
     root.drawscene(nullptr);
     EXPECT_EQ(at(100, 140), 0u);
+}
+
+// A spotlight of radius 0 is still a spotlight: everything outside a circle of no size, the
+// whole area, is filled.
+TEST_F(SCENEPIXELS, SpotlightOfRadiusZeroCoversTheWholeArea)
+{
+    root.view.spotradius = 0;
+    root.view.spotcolour = 0x00FF00;
+    root.drawscene(nullptr);
+    EXPECT_EQ(at(256, 256), 0x00FF00u);
+    EXPECT_EQ(at(100, 140), 0x00FF00u);
+    EXPECT_EQ(at(415, 375), 0x00FF00u);
+    EXPECT_EQ(at(90, 140), 0u);
+}
+
+// A spotlight near the edge of the area fills only the area: the part of its circle's box that
+// lies outside the area stays as it was.
+TEST_F(SCENEPIXELS, SpotlightAtTheEdgeFillsOnlyTheArea)
+{
+    root.view.spotradius = 30;
+    root.view.spotcolour = 0x00FF00;
+    SSCENEFOCUS player;
+    player.screenx = 0; // the circle's centre on the area's left edge, at (96, 236)
+    player.screeny = 100;
+    root.drawscene(&player);
+    EXPECT_EQ(at(80, 207), 0u);
+    EXPECT_EQ(at(70, 236), 0u);
+    EXPECT_EQ(at(120, 208), 0x00FF00u); // in the box, outside the circle
+    EXPECT_EQ(at(100, 236), 0u);        // inside the circle
+    EXPECT_EQ(at(97, 140), 0x00FF00u);
 }
 
 TEST_F(SCENEPIXELS, ObjectsDrawBackThenFrontWithTheViewLessTheAreasCorner)
@@ -274,4 +305,72 @@ TEST_F(SCENEPIXELS, SpeedLinesShowOverTheLayersFillColour)
     };
     EXPECT_GE(countcolour(100, 135, 312, 2, 0x00FF00), 312);
     EXPECT_GE(linepixels(196), 312);
+}
+
+// The shake copies the whole render texture onto itself moved by its two triangle-wave offsets:
+// amplitude 4 at phase 12 is 4 to the right and amplitude 2 at phase 6 is 2 down; phases 4 and 2
+// are as far the other way.
+TEST_F(SCENEPIXELS, ShakeMovesThePictureByItsOffsets)
+{
+    struct CASE {
+        int16_t phasex, phasey;
+        int dx, dy;
+    };
+    for (const CASE &c : {CASE{12, 6, 4, 2}, CASE{4, 2, -4, -2}}) {
+        displaydevice()->clear(0xFF000000u, true);
+        fillrect(0xFFFFFF, 255, SRECT{250, 250, 254, 254}, 0);
+        fillrect(0xFFFFFF, 255, SRECT{100, 0, 104, 1}, 0); // the texture's very first row
+        root.view.shake.mode = 2;
+        root.view.shake.ampx = 4;
+        root.view.shake.ampy = 2;
+        root.view.shake.phasex = c.phasex;
+        root.view.shake.phasey = c.phasey;
+        root.drawscene(nullptr);
+        EXPECT_EQ(countcolour(250 + c.dx, 250 + c.dy, 4, 4, 0xFFFFFF), 16) << c.dx << "," << c.dy;
+        EXPECT_EQ(countcolour(240, 240, 24, 24, 0xFFFFFF), 16) << c.dx << "," << c.dy;
+        if (c.dy > 0) { // the whole texture moves, from its top row on
+            EXPECT_EQ(countcolour(100 + c.dx, c.dy, 4, 1, 0xFFFFFF), 4) << c.dx << "," << c.dy;
+        }
+    }
+}
+
+// A layer's fill colour 0 is black over the whole render texture; -1 is no fill.
+TEST_F(SCENEPIXELS, LayerFillColourZeroIsBlackAndMinusOneIsNone)
+{
+    const int32_t s = displaydevice()->side();
+    for (auto [colour, want] : {std::pair{0, 0u}, std::pair{-1, 0xFFFFFFu}}) {
+        fillrect(0xFFFFFF, 255, SRECT{0, 0, s, s}, 0);
+        CBTFIELD layer; // of no kind: the fill alone
+        layer.btfc.set32(CBTFLOAD_C::COLOUR, colour);
+        layer.draw(0, 0);
+        EXPECT_EQ(at(5, 5), want) << colour;
+        EXPECT_EQ(at(256, 256), want) << colour;
+    }
+}
+
+// Shown timers are number texts in the style's normal colour (not the colour of positive
+// numbers), centred on the area's centre x, one 16-pixel line each from the area's top.
+TEST_F(SCENEPIXELS, ShownTimersTakeTheNormalColourCentredOnTheArea)
+{
+    SWINSTYLEHEAD &h = root.winstyle.head;
+    h.colours[0] = 0xFFFFFF;
+    h.colours[3] = 0x00FF00;
+    h.colours[4] = 0x0000FF;
+    h.colours[5] = 0x000000;
+    STIMER t;
+    t.id = 1;
+    t.time = 250;
+    t.flags = 0x0C; // whole seconds: "3"
+    root.timers.setoradd(t);
+    t.id = 2;
+    t.time = 57;
+    t.flags = 0x04; // steps: "57"
+    root.timers.setoradd(t);
+    root.drawscene(nullptr);
+    const std::vector<uint32_t> drawn = framearea(96, 136, 320, 40);
+    EXPECT_GT(countcolour(96, 136, 320, 40, 0xFFFFFF), 0);
+    displaydevice()->clear(0xFF000000u, true);
+    SNUMTEXT::draw(256, 136, "3", 0, root.winstyle);
+    SNUMTEXT::draw(256, 152, "57", 0, root.winstyle);
+    EXPECT_EQ(drawn, framearea(96, 136, 320, 40));
 }

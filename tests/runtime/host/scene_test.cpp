@@ -536,3 +536,48 @@ TEST_F(SCENETEST, MergeTakesEveryFieldFromZeroAndTheModeWithItsTurn)
     EXPECT_EQ(fadeoutsettings(&map).rotcode, 2);
     EXPECT_EQ(fadeoutsettings(&map).rotation, 15);
 }
+
+// Start takes the default transition fading in or out over its whole length; clear ends a
+// transition (no state, kind, length or count left); fading in does nothing at rest.
+TEST_F(SCENETEST, StartClearAndFadeInAtRest)
+{
+    gamedb.base.transition.param1 = 3;
+    for (auto [in, state] : {std::pair{true, int(FADE_IN)}, std::pair{false, int(FADE_OUT)}}) {
+        CSCENE s;
+        s.start(in);
+        EXPECT_EQ(s.fadestate, state) << in;
+        EXPECT_EQ(s.counter, 20) << in;
+        EXPECT_EQ(s.fadeset.kind, 1) << in;
+        EXPECT_EQ(s.fadeset.param1, 3) << in;
+        EXPECT_EQ(s.fadeset.colour, 0x112233) << in;
+        EXPECT_EQ(s.fadeset.strength, 255) << in;
+        EXPECT_EQ(s.fadeset.duration, 20) << in;
+        s.clear();
+        EXPECT_EQ(s.fadestate, FADE_NONE) << in;
+        EXPECT_EQ(s.fadeset.kind, 0) << in;
+        EXPECT_EQ(s.fadeset.duration, 0) << in;
+        EXPECT_EQ(s.counter, 0) << in;
+        s.fadein();
+        EXPECT_EQ(s.fadestate, FADE_NONE) << in;
+        EXPECT_EQ(s.counter, 0) << in;
+    }
+}
+
+// Trim keeps the slots up to the last one whose record has a category and a picture, 0 counting
+// for both; a category without a picture, or a picture without a category, is not in use.
+TEST(SCRPICTURES, TrimEndsAtTheLastSlotWithACategoryAndAPicture)
+{
+    struct CASE {
+        int16_t category, picture;
+        int count;
+    };
+    for (const CASE &c : {CASE{0, 0, 3}, CASE{7, 3, 3}, CASE{2, -1, 1}, CASE{-1, 4, 1}}) {
+        SSCRPICTURES list;
+        list.create(0)->category = 2;
+        list.get(0)->setbasepicture(5);
+        list.create(2)->category = c.category;
+        list.get(2)->setbasepicture(c.picture);
+        EXPECT_EQ(list.trim(), c.count) << c.category << " " << c.picture;
+        EXPECT_EQ(list.count(), c.count) << c.category << " " << c.picture;
+    }
+}

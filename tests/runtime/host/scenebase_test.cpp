@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -397,6 +398,64 @@ TEST_F(SCENEBASETEST, MapFileLayersLoadTheirGridThroughTheMapLoader)
     picturecache.clear();
 }
 
+// Loading a layer with its image: a tile width or height of 0 or less is the image's, no tiles
+// per row is the image width over the tile width; a tile grid takes its cells from the tile
+// list, column by column, row by row, layer by layer, -1 beyond the list.
+TEST_F(SCENEBASETEST, LayersTakeTheirTileSizeFromTheImageAndTheirGridFromTheTileList)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories("image/layers");
+    std::vector<uint32_t> px(16 * 8, 0xFF808080u);
+    ASSERT_TRUE(omra::savepng("image/layers/tiles.png", 16, 8, px.data(), false));
+    std::memset(gamedb.base.picturefolders[8], 0, 41);
+    std::strcpy(gamedb.base.picturefolders[8], "layers/");
+    struct CASE {
+        int16_t tilew, tileh, perrow;
+        int16_t w, h, rows;
+    };
+    const CASE cases[] = {{0, 0, 0, 16, 8, 1}, {8, -1, 0, 8, 8, 2}, {-3, 4, 0, 16, 4, 1},
+                          {4, 4, 0, 4, 4, 4},  {4, 4, 3, 4, 4, 3}};
+    std::vector<CBTFLOAD> records;
+    for (const CASE &c : cases) {
+        CBTFLOAD r = layer(CBTFIELD::GRID, -1);
+        r.btfc.set32(CBTFLOAD_C::COLOURKEY, -1);
+        r.btfc.set16(CBTFLOAD_C::TILEWIDTH, c.tilew);
+        r.btfc.set16(CBTFLOAD_C::TILEHEIGHT, c.tileh);
+        r.btfc.set16(CBTFLOAD_C::TILESPERROW, c.perrow);
+        r.picture = "tiles.png";
+        records.push_back(r);
+    }
+    // A grid of 2 x 2 cells and 2 layers from a list of 5 tiles.
+    CBTFLOAD g = records[3];
+    g.btfc.set8(CBTFLOAD_C::COLUMNS, 2);
+    g.btfc.set8(CBTFLOAD_C::ROWS, 2);
+    g.btfc.set8(CBTFLOAD_C::FRAMES, 2);
+    for (int16_t t : {10, 11, 12, 13, 14})
+        g.tiles.add(t);
+    records.push_back(g);
+    writelayerfile(records);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        CBTFIELD l;
+        l.load(int16_t(i));
+        EXPECT_EQ(l.tilewidth(), cases[i].w) << i;
+        EXPECT_EQ(l.tileheight(), cases[i].h) << i;
+        EXPECT_EQ(l.tilesperrow(), cases[i].rows) << i;
+    }
+    CBTFIELD l;
+    l.load(int16_t(std::size(cases)));
+    ASSERT_EQ(l.grid.width, 2);
+    ASSERT_EQ(l.grid.height, 2);
+    ASSERT_EQ(l.grid.layers, 2);
+    const uint16_t want[2][2][2] = {{{10, 11}, {12, 13}}, {{14, CMAP::EMPTY}, {CMAP::EMPTY, CMAP::EMPTY}}};
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(l.grid.getcell(i, j, k), want[k][j][i]) << i << "," << j << "," << k;
+    EXPECT_TRUE(reports.reports.empty());
+    picturecache.clear();
+    fs::remove_all("image/layers");
+}
+
 TEST(SCENELAYERS, TickMovesPhaseAndScrollByKind)
 {
     struct CASE {
@@ -415,6 +474,8 @@ TEST(SCENELAYERS, TickMovesPhaseAndScrollByKind)
         {1, 4, 3, 2, 64, 32, 32, 0, 0, 8, 0, 0, 0},
         {1, 4, 3, 2, 0, 32, 32, 100, -100, 30, 0, 3000 % (4 * 32 * 16), 1536 - 3000 % 1536},
         {5, 0, 3, 1, 64, 32, 0, 100, 100, 3, 192, 0, 0},
+        // A grid of one cell scrolls round that cell.
+        {1, 1, 1, 1, 0, 32, 32, 100, 100, 3, 0, 300, 300},
         {2, 0, 0, 3, 100, 0, 0, 120, 50, 5, 500, 600 % 512, 0},
         {3, 0, 0, 0, 100, 0, 0, -100, 100, 2, 0, 9400, 200},
         {3, 0, 0, 0, 100, 0, 0, 0, 100, 58, 0, 0, 5800 - 5760},
@@ -478,6 +539,8 @@ TEST(NAMES, WidthCountsBytesAndTwoCellsForAnIcon)
     r.names.add("あいう");
     EXPECT_EQ(namewidth(r), 6);
     r.icon = 3;
+    EXPECT_EQ(namewidth(r), 8);
+    r.icon = 0; // icon 0 is an icon
     EXPECT_EQ(namewidth(r), 8);
     r.icon = int16_t(0x8001);
     EXPECT_EQ(namewidth(r), 6);
@@ -641,14 +704,41 @@ TEST_F(LAYERGEOMETRY, FlyingTilesStandWhereTheirScatterPutsThem)
     }
 }
 
+// Each scattered tile starts its animation at its own frame: sinscaled(i + 3 count) mod
+// (frames x 256), plus the phase, in 256ths of a frame. A grid of one column whose tiles number
+// their frames: the tile drawn is the frame.
+TEST_F(LAYERGEOMETRY, ScatteredTilesStartAtTheirOwnFrame)
+{
+    const int count = 3, frames = 4;
+    for (int16_t phase : {0, 300}) {
+        CBTFIELD l;
+        procedural(l, CBTFIELD::DRIFTING, count, 1.0);
+        l.btfc.set8(CBTFLOAD_C::FRAMES, frames);
+        for (int16_t t = 0; t < frames; ++t)
+            l.tiles.add(t);
+        l.phase = phase;
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 64, 64);
+        ASSERT_EQ(list.count(), count * 4 * 6);
+        for (int i = 0; i < count; ++i) {
+            const int32_t scatter = int32_t(std::trunc((std::cos(double(i + 3 * count)) + 1) * 1000000));
+            const int want = posmod(scatter % (frames * 256) + phase, frames * 256) / 256;
+            for (int copy = 0; copy < 4; ++copy)
+                EXPECT_EQ(int(std::lround(list.at((i * 4 + copy) * 6).u * 64)) / 16, want) << i << " " << phase;
+        }
+    }
+}
+
 TEST_F(LAYERGEOMETRY, NoColumnsNoRowsOrATileWiderThanItsImageDrawNothing)
 {
     struct CASE {
         const char *what;
         int columns, rows, perrow;
+        int tilewidth = 16, tileheight = 16;
     };
     for (int8_t kind : {CBTFIELD::TUNNEL, CBTFIELD::FLYING, CBTFIELD::DRIFTING})
-        for (const CASE &c : {CASE{"no columns", 0, 1, 4}, CASE{"no rows", 1, 0, 4}, CASE{"wide tile", 1, 1, 0}}) {
+        for (const CASE &c : {CASE{"no columns", 0, 1, 4}, CASE{"no rows", 1, 0, 4}, CASE{"wide tile", 1, 1, 0},
+                              CASE{"no tile width", 1, 1, 4, 0}, CASE{"no tile height", 1, 1, 4, 16, 0}}) {
             // Rows count for the tunnel only: the scattered tiles take columns alone.
             if (c.rows == 0 && kind != CBTFIELD::TUNNEL)
                 continue;
@@ -657,18 +747,21 @@ TEST_F(LAYERGEOMETRY, NoColumnsNoRowsOrATileWiderThanItsImageDrawNothing)
             l.btfc.set8(CBTFLOAD_C::COLUMNS, c.columns);
             l.btfc.set8(CBTFLOAD_C::ROWS, c.rows);
             l.btfc.set16(CBTFLOAD_C::TILESPERROW, c.perrow);
+            l.btfc.set16(CBTFLOAD_C::TILEWIDTH, c.tilewidth);
+            l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, c.tileheight);
             l.tiles.add(0);
             SVERTEXLIST list;
             l.vertices(0, 0, list, 64, 64);
             EXPECT_EQ(list.count(), 0) << int(kind) << " " << c.what;
             l.tick(); // and the step divides by none of them
         }
-    // The tile grid: no columns, no rows, no layers or a tile wider than its image.
-    for (const CASE &c : {CASE{"no columns", 0, 2, 4}, CASE{"no rows", 2, 0, 4}, CASE{"wide tile", 2, 2, 0}}) {
+    // The tile grid: no columns, no rows, no tile size or a tile wider than its image.
+    for (const CASE &c : {CASE{"no columns", 0, 2, 4}, CASE{"no rows", 2, 0, 4}, CASE{"wide tile", 2, 2, 0},
+                          CASE{"no tile width", 2, 2, 4, 0}, CASE{"no tile height", 2, 2, 4, 16, 0}}) {
         CBTFIELD l;
         l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
-        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
-        l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
+        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, c.tilewidth);
+        l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, c.tileheight);
         l.btfc.set16(CBTFLOAD_C::TILESPERROW, c.perrow);
         l.btfc.set8(CBTFLOAD_C::COLUMNS, c.columns);
         l.btfc.set8(CBTFLOAD_C::ROWS, c.rows);
@@ -772,6 +865,113 @@ TEST_F(LAYERGEOMETRY, GridEdgeModesWrapClampOrShowOnlyTheGrid)
             EXPECT_EQ(list.at(q * 6).y, float(136 + r.scroll / 16 + row * 16)) << r.modex << " " << r.modey << " " << q;
         }
     }
+}
+
+// The edge modes work in the grid's own coordinates, which run from -origin to size - origin - 1.
+// A grid of two cells with origin 1 (cell -1 tile 1, cell 0 tile 2), 16-pixel tiles, centred as
+// a grid of origin 0 would be: column c of the area reads cell c - 9.
+TEST_F(LAYERGEOMETRY, GridEdgeModesCountFromTheGridsOrigin)
+{
+    using CELLS = std::vector<std::pair<int, int>>; // area column, tile
+    CELLS wrapped, clamped;
+    for (int c = -1; c <= 20; ++c) {
+        wrapped.emplace_back(c, posmod(c - 8, 2) == 0 ? 1 : 2);
+        clamped.emplace_back(c, c <= 8 ? 1 : 2);
+    }
+    const std::pair<int, CELLS> rows[] = {{0, CELLS{{8, 1}, {9, 2}}}, {1, wrapped}, {2, clamped}};
+    for (const auto &[mode, want] : rows) {
+        CBTFIELD l;
+        l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
+        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
+        l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
+        l.btfc.set16(CBTFLOAD_C::TILESPERROW, 4);
+        l.btfc.set8(CBTFLOAD_C::FRAMES, 1);
+        l.btfc.set8(CBTFLOAD_C::LAYERBYTES + 4, int8_t(mode));
+        l.grid = CMAP(2, 1, 1, 1);
+        l.grid.setcell(1, 0, 0, 2);
+        l.grid.originx = 1;
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 64, 64);
+        CELLS drawn;
+        for (int q = 0; q * 6 < list.count(); ++q)
+            drawn.emplace_back((int(list.at(q * 6).x) - 96) / 16, int(std::lround(list.at(q * 6).u * 64)) / 16);
+        EXPECT_EQ(drawn, want) << "edge mode " << mode;
+    }
+}
+
+// Drifting tiles wrap round the area however narrow it is: an area one pixel wide or high still
+// shows each element four times; an area of no width or height shows nothing.
+TEST_F(LAYERGEOMETRY, DriftingTilesNeedAnAreaOfAtLeastOnePixel)
+{
+    struct CASE {
+        SRECT area;
+        int vertices;
+    };
+    const CASE cases[] = {
+        {{96, 136, 97, 376}, 3 * 4 * 6}, {{96, 136, 416, 137}, 3 * 4 * 6}, {{96, 136, 97, 137}, 3 * 4 * 6},
+        {{96, 136, 96, 376}, 0},         {{96, 136, 416, 136}, 0},
+    };
+    for (const CASE &c : cases) {
+        screenrect = c.area;
+        CBTFIELD drifting;
+        procedural(drifting, CBTFIELD::DRIFTING, 3, 1.0);
+        SVERTEXLIST list;
+        drifting.vertices(0, 0, list, 64, 64);
+        EXPECT_EQ(list.count(), c.vertices) << c.area.right - c.area.left << " x " << c.area.bottom - c.area.top;
+    }
+}
+
+// An image one tile wide still has its tile: each kind that takes tiles draws them.
+TEST_F(LAYERGEOMETRY, AnImageOneTileWideStillHasItsTiles)
+{
+    for (int8_t kind : {CBTFIELD::TUNNEL, CBTFIELD::FLYING, CBTFIELD::DRIFTING}) {
+        CBTFIELD l;
+        procedural(l, kind, 3, 1.0);
+        l.btfc.set16(CBTFLOAD_C::TILESPERROW, 1);
+        l.tiles.add(0);
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 16, 16);
+        EXPECT_GT(list.count(), 0) << int(kind);
+    }
+    CBTFIELD grid;
+    grid.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
+    grid.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
+    grid.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
+    grid.btfc.set16(CBTFLOAD_C::TILESPERROW, 1);
+    grid.btfc.set8(CBTFLOAD_C::FRAMES, 1);
+    grid.grid = CMAP(1, 1, 1, 0);
+    SVERTEXLIST list;
+    grid.vertices(0, 0, list, 16, 16);
+    EXPECT_EQ(list.count(), 6);
+}
+
+// The view moves a grid by parallax quarters of the area's centre plus the view position:
+// ((centre + view) x parallax) / 4, truncated. Two 16-pixel cells centred in the 320 x 240 area
+// (first cell at x 240, y 248 without parallax) move left and up by that much.
+TEST_F(LAYERGEOMETRY, GridMovesByParallaxQuartersOfTheCentrePlusTheView)
+{
+    struct ROW {
+        int parallax, view;
+        int shift; // ((256 + view) * parallax) / 4
+    };
+    const ROW rows[] = {{0, 0, 0},    {4, -256, 0}, {4, -250, 6},   {2, -240, 8},
+                        {1, 0, 64},   {1, -253, 0}, {-1, -251, -1}, {-4, -240, -16}};
+    for (int axis = 0; axis < 2; ++axis)
+        for (const ROW &r : rows) {
+            CBTFIELD l;
+            l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
+            l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
+            l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
+            l.btfc.set16(CBTFLOAD_C::TILESPERROW, 4);
+            l.btfc.set8(CBTFLOAD_C::FRAMES, 1);
+            l.btfc.set8(CBTFLOAD_C::LAYERBYTES + axis, int8_t(r.parallax));
+            l.grid = CMAP(2, 1, 1, 1);
+            SVERTEXLIST list;
+            l.vertices(axis == 0 ? r.view : 0, axis == 1 ? r.view : 0, list, 64, 64);
+            ASSERT_EQ(list.count(), 2 * 6) << axis << " " << r.parallax << " " << r.view;
+            EXPECT_EQ(list.at(0).x, float(240 - (axis == 0 ? r.shift : 0))) << r.parallax << " " << r.view;
+            EXPECT_EQ(list.at(0).y, float(248 - (axis == 1 ? r.shift : 0))) << r.parallax << " " << r.view;
+        }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/base/report.h"
 #include "runtime/host/host.h"
 #include "runtime/host/keys.h"
+#include "runtime/host/picture.h"
 #include "runtime/host/task.h"
 
 namespace {
@@ -248,6 +249,45 @@ TEST(WINSTYLE, GreyBlendOfWhiteOverBlack)
     EXPECT_EQ(s.blendcolour(0xFFFFFF), 0x7F7F7Fu);
     s.head.greyalpha = 0;
     EXPECT_EQ(s.blendcolour(0x102030), 0x102030u);
+}
+
+// Only the task without a child moves its style's animations, by 8 time units a step: the three
+// cursors in the cursor pictures, the window frame in the frame pictures.
+TEST_F(TASKTEST, OnlyTheDeepestTaskStepsItsStylesCursorsAndFrame)
+{
+    REPORTCAPTURE reports; // the pictures have no image files here
+    // A cursor picture of two frames of 8 units (one frame a step) and a frame picture of three
+    // frames of 4 (two frames a step).
+    auto frames = [](int n, int16_t duration) {
+        SPICTURE p;
+        p.directions = 1;
+        p.framesperdir = int16_t(n);
+        for (int i = 0; i < n; ++i) {
+            SPICTUREFRAME f;
+            f.width = f.height = 8;
+            f.duration = duration;
+            p.frames.push_back(f);
+        }
+        return p;
+    };
+    piccategories[PIC_CURSOR].setpictures({frames(2, 8)});
+    piccategories[PIC_FRAME].setpictures({frames(3, 4)});
+    auto *child = root.attachchild(std::make_unique<CLOGTASK>("child", &root), CHILD_ASK);
+    for (CESSENCE *t : {static_cast<CESSENCE *>(&root), static_cast<CESSENCE *>(child)}) {
+        for (auto &c : t->winstyle.head.cursors)
+            c = 0;
+        t->winstyle.head.frame = 0;
+        t->winstyle.loadcursors();
+        t->winstyle.loadskin();
+    }
+    root.tick();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(root.winstyle.cursors[i].baseframe, 0) << "cursor " << i;
+        EXPECT_EQ(child->winstyle.cursors[i].baseframe, 1) << "cursor " << i;
+    }
+    EXPECT_EQ(root.winstyle.skin.frame.baseframe, 0);
+    EXPECT_EQ(child->winstyle.skin.frame.baseframe, 2);
+    piccategories.clear();
 }
 
 } // namespace
