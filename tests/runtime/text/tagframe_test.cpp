@@ -113,6 +113,37 @@ TEST_F(TAGFRAME, TextWindowFillsItsRectangleAndPlacesTitleAndBody)
     EXPECT_EQ(drawtextwindow(w, style, 0), (SRECT{116, 156, 172, 186}));
 }
 
+// The content stands after the margin and the extra width; a centred body is centred on the
+// middle of the content box, a right-aligned one ends at its right edge.
+TEST_F(TAGFRAME, TextWindowAlignsItsContentAfterTheExtraWidth)
+{
+    style.head.background = int16_t(-1);
+    style.head.frame = int16_t(-1);
+    style.loadskin();
+    const struct {
+        int8_t align;
+        int32_t y;
+        int textleft; // where the two cells of "ab" begin
+    } rows[] = {{1, 160, 130}, {0, 200, 146}, {-1, 240, 162}};
+    for (const auto &r : rows) {
+        TEXTWINDOWPARAMS w;
+        w.x = 120;
+        w.y = r.y;
+        w.body = "ab";
+        w.colour = 0xFFFFFF;
+        w.margin = 4;
+        w.mincells = 6;
+        w.extrawidth = 10;
+        w.align = r.align;
+        // 6 cells and the extra width; one line.
+        EXPECT_EQ(drawtextwindow(w, style, 1), (SRECT{116, r.y - 4, 182, r.y + 20})) << int(r.align);
+        EXPECT_GT(count(r.textleft, r.y, 8, 16, 0xFFFFFF), 3) << int(r.align);
+        EXPECT_GT(count(r.textleft + 8, r.y, 8, 16, 0xFFFFFF), 3) << int(r.align);
+        EXPECT_EQ(count(116, r.y, r.textleft - 116, 16, 0xFFFFFF), 0) << int(r.align);
+        EXPECT_EQ(count(r.textleft + 16, r.y, 182 - r.textleft - 16, 16, 0xFFFFFF), 0) << int(r.align);
+    }
+}
+
 TEST_F(TAGFRAME, TextWindowMakesRoomForItsPicture)
 {
     std::vector<uint32_t> px(24 * 40, 0xFFFF0000u);
