@@ -195,6 +195,32 @@ TEST_F(EXPRTEST, TruncatedExpressionReadsNoFurther)
     EXPECT_TRUE(capture.reports.empty());
 }
 
+// Nodes nest down to a depth of 1,000; a node deeper than that is reported and reads 0, and the
+// evaluation ends there.
+TEST_F(EXPRTEST, NodesNestToADepthOfAThousand)
+{
+    const struct {
+        int negations; // the literal 5 is one node deeper
+        int64_t value;
+        size_t reports;
+    } rows[] = {{998, 5, 0}, {999, -5, 0}, {1000, 0, 1}};
+    for (const auto &r : rows) {
+        capture.reports.clear();
+        SBUFFER b;
+        for (int i = 0; i < r.negations; i++)
+            b.adddata(2, 2);
+        b.adddata(0, 2);
+        b.adddata(5, 4);
+        b.adddata(0, 4);
+        EXPECT_EQ(evalexpr(b, nullptr, nullptr, nullptr, nullptr), r.value) << r.negations;
+        ASSERT_EQ(capture.reports.size(), r.reports) << r.negations;
+        if (r.reports) {
+            EXPECT_EQ(capture.reports[0].text, "式またはイベントの入れ子が深すぎます。");
+            EXPECT_EQ(capture.reports[0].caption, "エラー");
+        }
+    }
+}
+
 TEST_F(EXPRTEST, EventRunningItselfStopsAtADepth)
 {
     common("evflag(w2, +=, 1); evflag(w3, =, event(E0));");

@@ -332,6 +332,11 @@ TEST_F(TAGTEST, NoneAndKeepWordsAreNotRecordedAsMet)
     // A system message tag records what it shows.
     EXPECT_EQ(expand("%sysm[41]"), "still");
     EXPECT_TRUE(gamestate.inzuk(1, 41));
+    // A number past the 16-bit ids names no message, not the one its low 16 bits would name.
+    gamestate.subzuk(1, 41);
+    EXPECT_EQ(expand("<%sysm[65577]>"), "<>");
+    EXPECT_FALSE(gamestate.inzuk(1, 41));
+    EXPECT_FALSE(gamestate.inzuk(1, 0));
     gamedb.sysmsgs.clear();
     gamedb.datatypes.clear();
 }

@@ -144,6 +144,33 @@ TEST_F(TAGFRAME, TextWindowAlignsItsContentAfterTheExtraWidth)
     }
 }
 
+// Without its background the window shows the glyphs' shadows: the title and the body both take
+// the shadow flag.
+TEST_F(TAGFRAME, TextWindowWithoutBackgroundPassesTheShadowToTitleAndBody)
+{
+    style.head.background = int16_t(-1);
+    style.head.frame = int16_t(-1);
+    style.loadskin();
+    for (int shadow : {0, int(TAG_SHADOW)}) {
+        const int y = shadow ? 220 : 160;
+        TEXTWINDOWPARAMS w;
+        w.x = 120;
+        w.y = y;
+        w.title = "T";
+        w.body = "a";
+        w.colour = 0xFFFFFF;
+        w.margin = 4;
+        w.flags = TEXTWINDOW_NOBACKGROUND | shadow;
+        EXPECT_EQ(drawtextwindow(w, style, 1), (SRECT{116, y - 4, 132, y + 40}));
+        EXPECT_EQ(at(117, y - 3), 0u);
+        EXPECT_GT(count(120, y, 8, 16, 0xFFFF00), 3);
+        EXPECT_GT(count(120, y + 20, 8, 16, 0xFFFFFF), 3);
+        // Shadows in colour 5 below and right of the title's and the body's glyphs.
+        EXPECT_EQ(count(120, y, 10, 18, 0x000040) > 3, shadow != 0) << shadow;
+        EXPECT_EQ(count(120, y + 20, 10, 18, 0x000040) > 3, shadow != 0) << shadow;
+    }
+}
+
 TEST_F(TAGFRAME, TextWindowMakesRoomForItsPicture)
 {
     std::vector<uint32_t> px(24 * 40, 0xFFFF0000u);

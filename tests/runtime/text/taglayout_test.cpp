@@ -226,6 +226,12 @@ TEST(TAGTEXT, CentredAndRightAlignedLines)
     // The wrapped line is measured from its first item.
     EXPECT_EQ(drawn("abcd", p), (LIST{"a 76,0 000000 -1 8x16", "b 84,0 000000 -1 8x16", "c 92,0 000000 -1 8x16",
                                       "d 92,16 000000 -1 8x16"}));
+    // Any other alignment moves each line by (alignment - 1) times half its own width.
+    p.align = 2;
+    p.wrap = 0;
+    EXPECT_EQ(drawn("ab\nabcd", p),
+              (LIST{"a 108,0 000000 -1 8x16", "b 116,0 000000 -1 8x16", "a 116,16 000000 -1 8x16",
+                    "b 124,16 000000 -1 8x16", "c 132,16 000000 -1 8x16", "d 140,16 000000 -1 8x16"}));
 }
 
 TEST(TAGTEXT, LinesBeforeTheFirstLineAreNotDrawn)
