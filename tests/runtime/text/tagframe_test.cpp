@@ -171,6 +171,30 @@ TEST_F(TAGFRAME, TextWindowWithoutBackgroundPassesTheShadowToTitleAndBody)
     }
 }
 
+// The end cursor flag reaches the body only: the cursor stands after the body's end, none after
+// the title's.
+TEST_F(TAGFRAME, TextWindowGivesTheEndCursorToTheBodyOnly)
+{
+    std::vector<uint32_t> px(6 * 6, 0xFFFF00FFu);
+    ASSERT_TRUE(omra::savepng((frame.folder / "end.png").string(), 6, 6, px.data(), false));
+    piccategories[PIC_CURSOR].setpictures({oneframe({.width = 6, .height = 6, .file = "end.png"})});
+    style.head.cursors[2] = 0;
+    style.loadcursors();
+    TEXTWINDOWPARAMS w;
+    w.x = 120;
+    w.y = 160;
+    w.title = "T";
+    w.body = "a";
+    w.colour = 0xFFFFFF;
+    w.margin = 4;
+    w.flags = int(TEXTWINDOW_NOBACKGROUND) | TAG_ENDCURSOR;
+    drawtextwindow(w, style, 1);
+    // The body's line starts at y 180 (the title's 16 and the margin); without a wrap width the
+    // cursor takes the start of the next line: 8 right, 16 + 8 down.
+    EXPECT_EQ(count(128, 204, 6, 6, 0xFF00FF), 36);
+    EXPECT_EQ(count(96, 136, 320, 240, 0xFF00FF), 36);
+}
+
 TEST_F(TAGFRAME, TextWindowMakesRoomForItsPicture)
 {
     std::vector<uint32_t> px(24 * 40, 0xFFFF0000u);
