@@ -124,6 +124,10 @@ TEST_F(EXPRTEST, NowresReadsJudgement)
     EXPECT_EQ(capture.reports[0].text, "不正な判定が行われました。");
     j.apply(1);
     EXPECT_EQ(eval("nowres", &j), 1);
+    // A false judgement reads 0 and is no fault.
+    j.apply(0);
+    EXPECT_EQ(eval("nowres", &j), 0);
+    EXPECT_EQ(capture.reports.size(), 1u);
 }
 
 TEST_F(EXPRTEST, MapWithoutFieldIsMinusOne)

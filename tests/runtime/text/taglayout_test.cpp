@@ -270,6 +270,15 @@ TEST(TAGTEXT, RubyWrapsOnItsOwnLineAtTwiceTheWidth)
                     "く 0,40 000000 -1 4x8"}));
 }
 
+// A "%%" in ruby text is one ruby cell wide, like any one-byte ruby character.
+TEST(TAGTEXT, PercentInRubyIsOneSmallCell)
+{
+    TAGPARAMS p;
+    p.flags = TAG_RUBY;
+    EXPECT_EQ(drawn("%rsab%rc%%x%re", p), (LIST{"a 0,0 000000 -1 8x16", "b 8,0 000000 -1 8x16",
+                                                 "% 0,-8 000000 -1 4x8", "x 4,-8 000000 -1 4x8"}));
+}
+
 TEST(TAGTEXT, RubyWithoutStartSitsAtTheCurrentColumn)
 {
     TAGPARAMS p;
