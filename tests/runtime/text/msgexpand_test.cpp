@@ -225,6 +225,13 @@ TEST_F(TAGTEST, StringVariables)
     EXPECT_EQ(gamestate.strings.count(), 5); // past what the array can hold: nothing grows
     EXPECT_EQ(expand("%str[99999999999999999999]"), "");
     EXPECT_EQ(gamestate.strings.count(), 5);
+    // The last index an array can hold grows it to its most; the next one grows nothing.
+    EXPECT_EQ(expand("%str[32766]"), "");
+    EXPECT_EQ(gamestate.strings.count(), 32767);
+    gamestate.strings.atgrow(32766)->operator=("Z");
+    EXPECT_EQ(expand("%str[32766]"), "Z");
+    EXPECT_EQ(expand("%str[32767]"), "");
+    EXPECT_EQ(gamestate.strings.count(), 32767);
 }
 
 TEST_F(TAGTEST, ReplacementIsNotExpandedAgain)

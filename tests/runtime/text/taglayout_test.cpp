@@ -285,6 +285,9 @@ TEST(TAGTEXT, RubyWithoutStartSitsAtTheCurrentColumn)
     p.flags = TAG_RUBY;
     EXPECT_EQ(drawn("ab%rcか%rec", p),
               (LIST{"a 0,0 000000 -1 8x16", "b 8,0 000000 -1 8x16", "か 16,-8 000000 -1 4x8", "c 16,0 000000 -1 8x16"}));
+    // ... also after an earlier ruby has ended.
+    EXPECT_EQ(drawn("%rsa%rcx%reb%rcy%re", p), (LIST{"a 0,0 000000 -1 8x16", "x 0,-8 000000 -1 4x8",
+                                                      "b 8,0 000000 -1 8x16", "y 16,-8 000000 -1 4x8"}));
 }
 
 TEST(TAGTEXT, IconsAfterAllGlyphsAtTheirCells)
