@@ -187,6 +187,7 @@ TEST_F(DIALOGFRAME, MarkBarsInsideTheRectangleAndCross)
     markrect(r, false, root.winstyle);
     auto at = framepixel;
     EXPECT_EQ(at(r.left, r.top), 0xFFFF00u); // t3 0x00FFFF is yellow
+    EXPECT_EQ(at(r.left + 5, r.top + 1), 0xFFFF00u); // the top bar alone, at full alpha
     EXPECT_EQ(at(r.left + 1, r.top + 5), 0xFFFF00u);
     EXPECT_EQ(at(r.right - 2, r.top + 5), 0xFFFF00u);
     EXPECT_EQ(at(r.left + 5, r.bottom - 1), 0xFFFF00u);
