@@ -143,4 +143,49 @@ TEST(BufferOps, EditsAtTheEnd)
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"popdata：sizeが4を超えています。"}));
 }
 
+// Sizes at the word's bound and at the buffer's length: 4 bytes and the whole buffer are no
+// fault; one more is said and cut.
+TEST(BufferOps, SizesAtTheirBounds)
+{
+    const std::string word = "sizeが4を超えています。", count = "sizeがcountを超えています。";
+    const struct {
+        const char *what;
+        int size;
+        uint32_t value;
+        std::string report;
+    } rows[] = {
+        {"setdata", 4, 0x04030201u, ""},
+        {"setdata", 5, 0x04030201u, "setdata：" + word},
+        {"lastdata", 4, 0x06050403u, ""},
+        {"lastdata", 5, 0x06050403u, "lastdata：" + word},
+        {"lastdata", 3, 0x00030201u, ""},  // a three-byte buffer read whole
+        {"lastdata", 2, 0x00000302u, ""},
+        {"popdata", 4, 0x06050403u, ""},
+        {"popdata", 5, 0x06050403u, "popdata：" + word},
+    };
+    for (const auto &row : rows) {
+        REPORTCAPTURE capture;
+        SBUFFER b = bytes({1, 2, 3, 4, 5, 6});
+        uint32_t got = 0;
+        if (std::string(row.what) == "setdata") {
+            SBUFFER e;
+            setdata(e, 0, 0x04030201u, uint8_t(row.size));
+            got = e.len() == 4 ? uint32_t(e.data()[0] | e.data()[1] << 8 | e.data()[2] << 16 | e.data()[3] << 24) : 0;
+        } else if (std::string(row.what) == "lastdata") {
+            SBUFFER t = row.size <= 3 ? bytes({1, 2, 3}) : b;
+            got = lastdata(t, uint8_t(row.size));
+        } else {
+            got = popdata(b, uint8_t(row.size));
+        }
+        EXPECT_EQ(got, row.value) << row.what << " " << row.size;
+        EXPECT_EQ(capture.texts(), row.report.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.report})
+            << row.what << " " << row.size;
+    }
+    // One past the buffer's length.
+    REPORTCAPTURE capture;
+    SBUFFER t = bytes({1, 2, 3});
+    EXPECT_EQ(lastdata(t, 4), 0x00030201u);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"lastdata：" + count});
+}
+
 } // namespace

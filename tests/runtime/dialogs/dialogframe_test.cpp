@@ -17,6 +17,7 @@
 #include "runtime/dialogs/memselect.h"
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/dialogs/titledialog.h"
+#include "runtime/host/names.h"
 #include "runtime/host/picture.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/host/scrpictures.h"
@@ -134,6 +135,51 @@ TEST_F(DIALOGFRAME, MessageWindowFitsAShortLastPage)
 
 namespace {
 
+// A cell with an icon draws the icon and its label 16 pixels to the right, the label cut to the
+// cells the icon leaves.
+TEST_F(DIALOGFRAME, CellDrawsItsIconBeforeItsLabel)
+{
+    std::vector<uint32_t> px(16 * 16, 0xFF20C040u);
+    ASSERT_TRUE(omra::savepng("image/f/icon.png", 16, 16, px.data(), true));
+    piccategories[PIC_ICON].setpictures({oneframe({.width = 16, .height = 16, .file = "icon.png"})});
+    SSLCCELL cell;
+    cell.settext("abcd", 0, nullptr, nullptr, 3, -1, 0, -1, -6, 0);
+    const int x = screenrect.left + 10, y = screenrect.top + 10;
+    drawcell(cell, x, y, 4, false, root.winstyle);
+    EXPECT_EQ(countcolour(x, y, 16, 16, 0x20C040), 256);
+    EXPECT_GT(countcolour(x + 16, y, 8, 16, 0xFFFFFF), 3);
+    EXPECT_GT(countcolour(x + 24, y, 8, 16, 0xFFFFFF), 3);
+    EXPECT_EQ(countcolour(x + 32, y, 24, 16, 0xFFFFFF), 0);
+    // A second record of one cell in t3 takes its cell and the one before it from the label:
+    // after the label, or at the cell's right end with sub alignment 2.
+    SNMICEX sub;
+    sub.names.add("Z");
+    const struct {
+        const char *label;
+        int width;
+        uint8_t subalign;
+        int labelcells; // of the label as drawn
+        int subx;       // where the second record starts, from x
+    } rows[] = {{"abcd", 6, 0, 2, 40}, {"ab", 8, 2, 2, 56}, {"ab", 8, 0, 2, 40}};
+    int row = 0;
+    for (const auto &r : rows) {
+        const int ry = y + 20 * ++row;
+        SSLCCELL c;
+        c.settext(r.label, 0, nullptr, &sub, 3, -1, 0, -1, -3, r.subalign);
+        drawcell(c, x, ry, r.width, false, root.winstyle);
+        SCOPED_TRACE(r.label + std::string(" ") + std::to_string(r.width) + " " + std::to_string(r.subalign));
+        EXPECT_EQ(countcolour(x, ry, 16, 16, 0x20C040), 256);
+        for (int k = 0; k < r.labelcells; k++)
+            EXPECT_GT(countcolour(x + 16 + 8 * k, ry, 8, 16, 0xFFFFFF), 3) << k;
+        EXPECT_EQ(countcolour(x + 16 + 8 * r.labelcells, ry, 64, 16, 0xFFFFFF), 0);
+        EXPECT_GT(countcolour(x + r.subx, ry, 8, 16, 0xFFFF00), 3);
+        EXPECT_EQ(countcolour(x, ry, r.subx, 16, 0xFFFF00), 0);
+        // Exactly where the record drawn by itself at that place stands.
+        drawname(sub, x + r.subx, ry + 100, root.winstyle.head.colours[2], root.winstyle.head.colours[5]);
+        EXPECT_EQ(framearea(x + r.subx - 8, ry, 24, 16), framearea(x + r.subx - 8, ry + 100, 24, 16));
+    }
+}
+
 TEST_F(DIALOGFRAME, MarkBarsInsideTheRectangleAndCross)
 {
     const SRECT &a = screenrect;
@@ -141,6 +187,7 @@ TEST_F(DIALOGFRAME, MarkBarsInsideTheRectangleAndCross)
     markrect(r, false, root.winstyle);
     auto at = framepixel;
     EXPECT_EQ(at(r.left, r.top), 0xFFFF00u); // t3 0x00FFFF is yellow
+    EXPECT_EQ(at(r.left + 5, r.top + 1), 0xFFFF00u); // the top bar alone, at full alpha
     EXPECT_EQ(at(r.left + 1, r.top + 5), 0xFFFF00u);
     EXPECT_EQ(at(r.right - 2, r.top + 5), 0xFFFF00u);
     EXPECT_EQ(at(r.left + 5, r.bottom - 1), 0xFFFF00u);

@@ -124,6 +124,10 @@ TEST_F(EXPRTEST, NowresReadsJudgement)
     EXPECT_EQ(capture.reports[0].text, "不正な判定が行われました。");
     j.apply(1);
     EXPECT_EQ(eval("nowres", &j), 1);
+    // A false judgement reads 0 and is no fault.
+    j.apply(0);
+    EXPECT_EQ(eval("nowres", &j), 0);
+    EXPECT_EQ(capture.reports.size(), 1u);
 }
 
 TEST_F(EXPRTEST, MapWithoutFieldIsMinusOne)
@@ -193,6 +197,32 @@ TEST_F(EXPRTEST, TruncatedExpressionReadsNoFurther)
         evalexpr(cut, nullptr, nullptr, nullptr, nullptr);
     }
     EXPECT_TRUE(capture.reports.empty());
+}
+
+// Nodes nest down to a depth of 1,000; a node deeper than that is reported and reads 0, and the
+// evaluation ends there.
+TEST_F(EXPRTEST, NodesNestToADepthOfAThousand)
+{
+    const struct {
+        int negations; // the literal 5 is one node deeper
+        int64_t value;
+        size_t reports;
+    } rows[] = {{998, 5, 0}, {999, -5, 0}, {1000, 0, 1}};
+    for (const auto &r : rows) {
+        capture.reports.clear();
+        SBUFFER b;
+        for (int i = 0; i < r.negations; i++)
+            b.adddata(2, 2);
+        b.adddata(0, 2);
+        b.adddata(5, 4);
+        b.adddata(0, 4);
+        EXPECT_EQ(evalexpr(b, nullptr, nullptr, nullptr, nullptr), r.value) << r.negations;
+        ASSERT_EQ(capture.reports.size(), r.reports) << r.negations;
+        if (r.reports) {
+            EXPECT_EQ(capture.reports[0].text, "式またはイベントの入れ子が深すぎます。");
+            EXPECT_EQ(capture.reports[0].caption, "エラー");
+        }
+    }
 }
 
 TEST_F(EXPRTEST, EventRunningItselfStopsAtADepth)

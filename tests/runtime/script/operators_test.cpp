@@ -335,6 +335,11 @@ TEST(OPERATORTEST, ConditionTables)
     EXPECT_EQ(condjudge(two, three, 2), 0);
     EXPECT_EQ(condjudge(two, three, 0), 0);
     EXPECT_EQ(condjudge(two, alsotwo, 0), 1);
+    // The other way round the stored level would raise the operand's.
+    SCOND higher = conds({{1, 3}});
+    EXPECT_EQ(condjudge(higher, alsotwo, 2), 1);
+    EXPECT_EQ(condjudge(higher, alsotwo, 3), 0);
+    EXPECT_EQ(condjudge(higher, alsotwo, 0), 0);
     EXPECT_EQ(condjudge(two, other, 7), 0); // passed on to the table operators
     EXPECT_EQ(condjudge(two, alsotwo, 7), 1);
     SCOND a = two;

@@ -271,4 +271,22 @@ TEST_F(BATTLERDESC, EquipmentNotesGiveTheSmallestAndLargestDifference)
     }
 }
 
+// A single standing position is named like any other; a position beyond the list is not.
+TEST_F(BATTLERDESC, TheNameTextNamesTheOnlyStandingPosition)
+{
+    ASSERT_GT(gamedb.conds.count(), 0);
+    SSTANDPOS kept = gamedb.positions;
+    gamedb.positions.names.clear();
+    gamedb.positions.setname(0, "前列");
+    hero->standpos = 0;
+    SSTR text;
+    battlernametext(text, *hero, 0);
+    EXPECT_TRUE(has(text, labelline(displayname(*getsysmsg(54)), "前列"))) << text.c_str();
+    hero->standpos = 1;
+    SSTR beyond;
+    battlernametext(beyond, *hero, 0);
+    EXPECT_FALSE(has(beyond, "前列")) << beyond.c_str();
+    gamedb.positions = kept;
+}
+
 } // namespace

@@ -333,6 +333,27 @@ TEST_F(DESCSECTIONS, BattlerValuesInComparisonsAndLists)
     EXPECT_FALSE(has(d, "40 ⇒")) << d.c_str();
 }
 
+// A comparison with a battler puts the battler's own value of each table before the change:
+// its element resistance before an element resistance, its attack element before an attack
+// element.
+TEST_F(DESCSECTIONS, ComparisonShowsTheBattlersOwnTableOfEachKind)
+{
+    ASSERT_GE(gamedb.elements.count(), 1);
+    label(598, "耐性");
+    label(623, "攻撃");
+    SSTR e0 = name(gamedb.elements.at(0));
+    CBCHARA b;
+    b.current.elemtable.set(0, 30);
+    b.current.elemtable2.set(0, 40);
+    SJSKSTAT block;
+    block.elemtable.set(0, 5);
+    block.elemtable2.set(0, 6);
+    SSTR d;
+    stattext(d, nullptr, &block, -1, &b, 0);
+    EXPECT_TRUE(has(d, SSTR("%ct3") + e0 + "耐性%ct1 30%ctu+5%cd\n")) << d.c_str();
+    EXPECT_TRUE(has(d, SSTR("%ct3") + e0 + "攻撃%ct1 40%ctu+6%cd")) << d.c_str();
+}
+
 TEST_F(DESCSECTIONS, ConditionChanges)
 {
     ASSERT_GE(gamedb.conds.count(), 2);

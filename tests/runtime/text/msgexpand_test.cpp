@@ -4,9 +4,12 @@
 #include "core/data/infoclasses.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
+#include "core/data/sections.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/text/msgexpand.h"
 #include "tests/runtime/events/evfixture.h"
+#include "tests/support/files.h"
+#include "tests/support/fixturegame.h"
 
 namespace {
 
@@ -222,6 +225,13 @@ TEST_F(TAGTEST, StringVariables)
     EXPECT_EQ(gamestate.strings.count(), 5); // past what the array can hold: nothing grows
     EXPECT_EQ(expand("%str[99999999999999999999]"), "");
     EXPECT_EQ(gamestate.strings.count(), 5);
+    // The last index an array can hold grows it to its most; the next one grows nothing.
+    EXPECT_EQ(expand("%str[32766]"), "");
+    EXPECT_EQ(gamestate.strings.count(), 32767);
+    gamestate.strings.atgrow(32766)->operator=("Z");
+    EXPECT_EQ(expand("%str[32766]"), "Z");
+    EXPECT_EQ(expand("%str[32767]"), "");
+    EXPECT_EQ(gamestate.strings.count(), 32767);
 }
 
 TEST_F(TAGTEST, ReplacementIsNotExpandedAgain)
@@ -329,6 +339,11 @@ TEST_F(TAGTEST, NoneAndKeepWordsAreNotRecordedAsMet)
     // A system message tag records what it shows.
     EXPECT_EQ(expand("%sysm[41]"), "still");
     EXPECT_TRUE(gamestate.inzuk(1, 41));
+    // A number past the 16-bit ids names no message, not the one its low 16 bits would name.
+    gamestate.subzuk(1, 41);
+    EXPECT_EQ(expand("<%sysm[65577]>"), "<>");
+    EXPECT_FALSE(gamestate.inzuk(1, 41));
+    EXPECT_FALSE(gamestate.inzuk(1, 0));
     gamedb.sysmsgs.clear();
     gamedb.datatypes.clear();
 }
@@ -559,4 +574,40 @@ TEST_F(TAGTEST, NoneAndKeepValuesOfTheMusicSoundAndEffectTags)
             << r.tag << " " << r.value;
     }
     gamedb.sysmsgs.clear();
+}
+
+// A listed section whose record count claims more records than it holds: the indexes past its
+// last record name nothing (not the last record read), those before it their records.
+TEST(TAGDATA, ListedSectionShorterThanItsCountNamesNothingPastItsEnd)
+{
+    FIXTUREGAME game;
+    ASSERT_TRUE(game.convert()) << game.reporttext();
+    std::string file = readfile("b_info.dat");
+    auto u32 = [&file](size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; i--)
+            v = v * 256 + uint8_t(file[at + size_t(i)]);
+        return v;
+    };
+    // The length, the section table, then each section as its length and its bytes, every byte
+    // i of them XORed with the low 8 bits of i.
+    ASSERT_GE(file.size(), 8u + 4u * DATAFILESECTIONS);
+    size_t music = 8 + u32(4) + u32(8 + 4 * SECTION_MUSIC) + 4;
+    ASSERT_LT(music + 1, file.size());
+    int count = uint8_t(file[music]) + 256 * (uint8_t(file[music + 1]) ^ 1);
+    ASSERT_GT(count, 0);
+    SSTR last;
+    expandmessage(last, ("%music[" + std::to_string(count - 1) + "]").c_str(), SEXPANDENV());
+    ASSERT_TRUE(last.notempty());
+    int claimed = count + 2;
+    file[music] = char(claimed & 0xFF);
+    file[music + 1] = char((claimed >> 8) ^ 1);
+    ASSERT_TRUE(writefile("claims.dat", file));
+    setdatafilepath("claims.dat");
+    for (int n = count - 1; n <= count + 2; n++) {
+        SSTR out;
+        expandmessage(out, ("<%music[" + std::to_string(n) + "]>").c_str(), SEXPANDENV());
+        EXPECT_EQ(out, n == count - 1 ? SSTR("<") + last + ">" : SSTR("<>")) << n;
+    }
+    setdatafilepath("b_info.dat");
 }

@@ -113,6 +113,88 @@ TEST_F(TAGFRAME, TextWindowFillsItsRectangleAndPlacesTitleAndBody)
     EXPECT_EQ(drawtextwindow(w, style, 0), (SRECT{116, 156, 172, 186}));
 }
 
+// The content stands after the margin and the extra width; a centred body is centred on the
+// middle of the content box, a right-aligned one ends at its right edge.
+TEST_F(TAGFRAME, TextWindowAlignsItsContentAfterTheExtraWidth)
+{
+    style.head.background = int16_t(-1);
+    style.head.frame = int16_t(-1);
+    style.loadskin();
+    const struct {
+        int8_t align;
+        int32_t y;
+        int textleft; // where the two cells of "ab" begin
+    } rows[] = {{1, 160, 130}, {0, 200, 146}, {-1, 240, 162}};
+    for (const auto &r : rows) {
+        TEXTWINDOWPARAMS w;
+        w.x = 120;
+        w.y = r.y;
+        w.body = "ab";
+        w.colour = 0xFFFFFF;
+        w.margin = 4;
+        w.mincells = 6;
+        w.extrawidth = 10;
+        w.align = r.align;
+        // 6 cells and the extra width; one line.
+        EXPECT_EQ(drawtextwindow(w, style, 1), (SRECT{116, r.y - 4, 182, r.y + 20})) << int(r.align);
+        EXPECT_GT(count(r.textleft, r.y, 8, 16, 0xFFFFFF), 3) << int(r.align);
+        EXPECT_GT(count(r.textleft + 8, r.y, 8, 16, 0xFFFFFF), 3) << int(r.align);
+        EXPECT_EQ(count(116, r.y, r.textleft - 116, 16, 0xFFFFFF), 0) << int(r.align);
+        EXPECT_EQ(count(r.textleft + 16, r.y, 182 - r.textleft - 16, 16, 0xFFFFFF), 0) << int(r.align);
+    }
+}
+
+// Without its background the window shows the glyphs' shadows: the title and the body both take
+// the shadow flag.
+TEST_F(TAGFRAME, TextWindowWithoutBackgroundPassesTheShadowToTitleAndBody)
+{
+    style.head.background = int16_t(-1);
+    style.head.frame = int16_t(-1);
+    style.loadskin();
+    for (int shadow : {0, int(TAG_SHADOW)}) {
+        const int y = shadow ? 220 : 160;
+        TEXTWINDOWPARAMS w;
+        w.x = 120;
+        w.y = y;
+        w.title = "T";
+        w.body = "a";
+        w.colour = 0xFFFFFF;
+        w.margin = 4;
+        w.flags = TEXTWINDOW_NOBACKGROUND | shadow;
+        EXPECT_EQ(drawtextwindow(w, style, 1), (SRECT{116, y - 4, 132, y + 40}));
+        EXPECT_EQ(at(117, y - 3), 0u);
+        EXPECT_GT(count(120, y, 8, 16, 0xFFFF00), 3);
+        EXPECT_GT(count(120, y + 20, 8, 16, 0xFFFFFF), 3);
+        // Shadows in colour 5 below and right of the title's and the body's glyphs.
+        EXPECT_EQ(count(120, y, 10, 18, 0x000040) > 3, shadow != 0) << shadow;
+        EXPECT_EQ(count(120, y + 20, 10, 18, 0x000040) > 3, shadow != 0) << shadow;
+    }
+}
+
+// The end cursor flag reaches the body only: the cursor stands after the body's end, none after
+// the title's.
+TEST_F(TAGFRAME, TextWindowGivesTheEndCursorToTheBodyOnly)
+{
+    std::vector<uint32_t> px(6 * 6, 0xFFFF00FFu);
+    ASSERT_TRUE(omra::savepng((frame.folder / "end.png").string(), 6, 6, px.data(), false));
+    piccategories[PIC_CURSOR].setpictures({oneframe({.width = 6, .height = 6, .file = "end.png"})});
+    style.head.cursors[2] = 0;
+    style.loadcursors();
+    TEXTWINDOWPARAMS w;
+    w.x = 120;
+    w.y = 160;
+    w.title = "T";
+    w.body = "a";
+    w.colour = 0xFFFFFF;
+    w.margin = 4;
+    w.flags = int(TEXTWINDOW_NOBACKGROUND) | TAG_ENDCURSOR;
+    drawtextwindow(w, style, 1);
+    // The body's line starts at y 180 (the title's 16 and the margin); without a wrap width the
+    // cursor takes the start of the next line: 8 right, 16 + 8 down.
+    EXPECT_EQ(count(128, 204, 6, 6, 0xFF00FF), 36);
+    EXPECT_EQ(count(96, 136, 320, 240, 0xFF00FF), 36);
+}
+
 TEST_F(TAGFRAME, TextWindowMakesRoomForItsPicture)
 {
     std::vector<uint32_t> px(24 * 40, 0xFFFF0000u);

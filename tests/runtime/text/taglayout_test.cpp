@@ -226,6 +226,12 @@ TEST(TAGTEXT, CentredAndRightAlignedLines)
     // The wrapped line is measured from its first item.
     EXPECT_EQ(drawn("abcd", p), (LIST{"a 76,0 000000 -1 8x16", "b 84,0 000000 -1 8x16", "c 92,0 000000 -1 8x16",
                                       "d 92,16 000000 -1 8x16"}));
+    // Any other alignment moves each line by (alignment - 1) times half its own width.
+    p.align = 2;
+    p.wrap = 0;
+    EXPECT_EQ(drawn("ab\nabcd", p),
+              (LIST{"a 108,0 000000 -1 8x16", "b 116,0 000000 -1 8x16", "a 116,16 000000 -1 8x16",
+                    "b 124,16 000000 -1 8x16", "c 132,16 000000 -1 8x16", "d 140,16 000000 -1 8x16"}));
 }
 
 TEST(TAGTEXT, LinesBeforeTheFirstLineAreNotDrawn)
@@ -264,12 +270,24 @@ TEST(TAGTEXT, RubyWrapsOnItsOwnLineAtTwiceTheWidth)
                     "く 0,40 000000 -1 4x8"}));
 }
 
+// A "%%" in ruby text is one ruby cell wide, like any one-byte ruby character.
+TEST(TAGTEXT, PercentInRubyIsOneSmallCell)
+{
+    TAGPARAMS p;
+    p.flags = TAG_RUBY;
+    EXPECT_EQ(drawn("%rsab%rc%%x%re", p), (LIST{"a 0,0 000000 -1 8x16", "b 8,0 000000 -1 8x16",
+                                                 "% 0,-8 000000 -1 4x8", "x 4,-8 000000 -1 4x8"}));
+}
+
 TEST(TAGTEXT, RubyWithoutStartSitsAtTheCurrentColumn)
 {
     TAGPARAMS p;
     p.flags = TAG_RUBY;
     EXPECT_EQ(drawn("ab%rcか%rec", p),
               (LIST{"a 0,0 000000 -1 8x16", "b 8,0 000000 -1 8x16", "か 16,-8 000000 -1 4x8", "c 16,0 000000 -1 8x16"}));
+    // ... also after an earlier ruby has ended.
+    EXPECT_EQ(drawn("%rsa%rcx%reb%rcy%re", p), (LIST{"a 0,0 000000 -1 8x16", "x 0,-8 000000 -1 4x8",
+                                                      "b 8,0 000000 -1 8x16", "y 16,-8 000000 -1 4x8"}));
 }
 
 TEST(TAGTEXT, IconsAfterAllGlyphsAtTheirCells)
@@ -301,6 +319,49 @@ TEST(TAGTEXT, EndCursorAfterTheEnd)
     EXPECT_EQ(drawn("a\nb", p), (LIST{"a 0,0 000000 -1 8x16", "end 8,24"}));
 }
 
+// On a later page the end cursor and the ruby stand from the first line drawn; the ruby of an
+// earlier line is not drawn.
+TEST(TAGTEXT, EndCursorAndRubyOfALaterPage)
+{
+    TAGPARAMS p;
+    p.pagelines = 1;
+    p.firstline = 1;
+    p.flags = TAG_ENDCURSOR;
+    EXPECT_EQ(drawn("a\nb", p), (LIST{"b 0,0 000000 -1 8x16", "end 8,24"}));
+    p.wrap = 10;
+    EXPECT_EQ(drawn("a\nb", p), (LIST{"b 0,0 000000 -1 8x16", "end 16,8"}));
+    p.wrap = 0;
+    p.pagelines = 0;
+    p.flags = TAG_RUBY;
+    EXPECT_EQ(drawn("%rsあ%rcか%re\n%rsい%rcき%re", p), (LIST{"い 0,0 000000 -1 8x16", "き 0,-8 000000 -1 4x8"}));
+}
+
+// A ruby character that would end exactly at twice the wrap width takes the next ruby line.
+TEST(TAGTEXT, RubyCharacterAtTheWrapBoundWraps)
+{
+    TAGPARAMS p;
+    p.y = 32;
+    p.wrap = 2;
+    p.flags = TAG_RUBY;
+    EXPECT_EQ(drawn("%rsあ%rcかきa%re", p), (LIST{"あ 0,32 000000 -1 8x16", "か 0,24 000000 -1 4x8",
+                                                   "き 8,24 000000 -1 4x8", "a 0,40 000000 -1 4x8"}));
+}
+
+// The end cursor of a centred or right-aligned text follows its line; on the next line it
+// stands at x.
+TEST(TAGTEXT, EndCursorOfAlignedLines)
+{
+    TAGPARAMS p;
+    p.x = 100;
+    p.wrap = 10;
+    p.flags = TAG_ENDCURSOR;
+    p.align = 0;
+    EXPECT_EQ(drawn("ab", p), (LIST{"a 92,0 000000 -1 8x16", "b 100,0 000000 -1 8x16", "end 116,8"}));
+    EXPECT_EQ(drawn("123456789", p).back(), "end 108,24");
+    p.align = -1;
+    EXPECT_EQ(drawn("ab", p), (LIST{"a 84,0 000000 -1 8x16", "b 92,0 000000 -1 8x16", "end 108,8"}));
+}
+
 // The text window's rectangle: the anchors move the content by the margin, the border and its
 // size; the title gains the margin only above a body; at least the given cells and body lines.
 TEST(TAGTEXT, TextWindowRectangleByAnchorsAndMinimums)
@@ -324,6 +385,8 @@ TEST(TAGTEXT, TextWindowRectangleByAnchorsAndMinimums)
         {"T", "ab\ncd", 1, 1, 2, 0, 0, 0, 0, 0, {196, 96, 220, 158}},
         {"T", "ab\ncd", 1, 1, 2, 0, 0, 0, 1, 3, {196, 96, 220, 116}},
         {"T", "ab\ncd", 1, 1, 2, 0, 0, 0, 3, 3, {196, 96, 220, 158}},
+        {"T", "ab\ncd", 1, 1, 2, 0, 0, 0, 0, 3, {196, 96, 220, 96}},
+        {"T", "ab\ncd", 1, 1, 2, 0, 0, 0, -1, 3, {196, 96, 220, 158}},
         {nullptr, "a", 1, 1, 0, 5, 3, 10, 0, 0, {196, 96, 254, 152}},
         {"", "abc", 1, 1, 0, 0, 0, 0, 0, 0, {196, 96, 228, 120}},
     };
