@@ -754,6 +754,10 @@ TEST_F(BaseSettings, TrackerLines)
     game.set(5, "0");
     load();
     EXPECT_TRUE(usedskills.ids().empty());
+    // An empty flag is 0: the names after it are not read, and the tracker is emptied.
+    game.set(5, ",(Fire)");
+    load();
+    EXPECT_TRUE(usedskills.ids().empty());
     // A non-zero flag only exempts the names given; the common skill list named Cure.
     game.set(5, "1,(Fire,Nope)");
     load();
