@@ -653,6 +653,38 @@ TEST_F(PLAYERTEST, TurningHoldsThenTurns)
     piccategories[PIC_BATTLE].clear();
 }
 
+// A loop of one frame (start and end both 1) holds on that frame: the turning display stays on
+// it while the hold lasts, and a counted one-shot shows it until the count is taken away.
+TEST_F(PLAYERTEST, ALoopOfOneFrameHoldsOnIt)
+{
+    SPICTURE p = grid(4, 3, 0);
+    p.loopstart = 1;
+    p.loopend = 1;
+    piccategories[PIC_BATTLE].setpictures({p});
+    SANIPLAYER a;
+    a.base = 0;
+    uint8_t direction = 0;
+    a.stepturning(30, PIC_BATTLE, direction);
+    ASSERT_EQ(direction, 12);
+    ASSERT_EQ(a.loopcount, 64);
+    std::vector<int> frames;
+    for (int i = 0; i < 4; i++) {
+        a.stepturning(10, PIC_BATTLE, direction);
+        frames.push_back(a.baseframe);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(direction, 12);
+    SANIPLAYER once;
+    once.setpict(0, 5);
+    std::vector<int> shown;
+    for (int i = 0; i < 4; i++) {
+        once.step(10, PIC_BATTLE);
+        shown.push_back(once.oneshotframe);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{1, 1, 1, 1}));
+    piccategories[PIC_BATTLE].clear();
+}
+
 TEST_F(PLAYERTEST, ActionMotionSounds)
 {
     // Durations 3 and 2: five steps; the sound every 2 steps and at the start, the end sound last.
