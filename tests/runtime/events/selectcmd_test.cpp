@@ -5,6 +5,7 @@
 #include "cmdfamily.h"
 #include "core/data/battler.h"
 #include "core/data/partyrecords.h"
+#include "runtime/text/msgexpand.h"
 #include "runtime/text/msgtemplate.h"
 #include "tests/support/limitedchild.h"
 
@@ -51,6 +52,24 @@ TEST_F(SELECTCMD, Select2ShowsItsOwnListAndTakesTheChoiceBack)
     EXPECT_EQ(task.evchain, nullptr);
     EXPECT_EQ(flag(2), 4);
     EXPECT_EQ(task.resultpending, 0);
+}
+
+// The box's title takes no member or party: its name source ("reset") is an empty text, however
+// the members and parties are named.
+TEST_F(SELECTCMD, TheTitlesNameSourceIsEmpty)
+{
+    const SEXPANDSOURCES sources = expandsources;
+    static SNMIC named;
+    *named.names.atgrow(0) = "Crew";
+    expandsources.member = [](int) -> const SNMIC * { return &named; };
+    expandsources.party = [](int, bool) -> const SNMIC * { return &named; };
+    int n = common("select(title, =, *Menu);"
+                   "select(title, =, reset);");
+    SSELECTOPTS o;
+    o.buildevent = SEVREF(0, int16_t(n));
+    CSELECTBOX box(&task, nullptr, nullptr, SSLCLIST(), o);
+    EXPECT_STREQ(box.help.c_str(), "");
+    expandsources = sources;
 }
 
 TEST_F(SELECTCMD, SelectAddsCellsToTheBoxThatRunsItsBuildEvent)
