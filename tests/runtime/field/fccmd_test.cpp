@@ -614,10 +614,20 @@ TEST_F(FIELDCMDTEST, LabelOnlyJudgesAndResetChainGathersTheFollowers)
     EXPECT_EQ(once("fc(npc, label, !=, box);"), 1);
     c(1).chara.leader = 0;
     c(0).chara.dir = 24;
+    // The height, vertical speed, map and visibility come along too.
+    c(0).chara.z = 7;
+    c(0).chara.vspeed = -3;
+    c(0).chara.map = 5;
+    c(0).chara.visible = 0;
+    c(1).chara.visible = 1;
     once("fc(hero, resetchain);");
     EXPECT_EQ(c(1).chara.x, 2);
     EXPECT_EQ(c(1).chara.y, 3);
     EXPECT_EQ(c(1).chara.dir, 24);
+    EXPECT_EQ(c(1).chara.z, 7);
+    EXPECT_EQ(c(1).chara.vspeed, -3);
+    EXPECT_EQ(c(1).chara.map, 5);
+    EXPECT_EQ(c(1).chara.visible, 0);
     EXPECT_EQ(c(2).chara.x, 4);
 }
 
