@@ -181,6 +181,16 @@ TEST(BufferOps, SizesAtTheirBounds)
         EXPECT_EQ(capture.texts(), row.report.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.report})
             << row.what << " " << row.size;
     }
+    // Nothing popped is 0: a size of 0, and an empty buffer (which is said).
+    {
+        REPORTCAPTURE capture;
+        SBUFFER b = bytes({1, 2});
+        EXPECT_EQ(popdata(b, 0), 0u);
+        EXPECT_EQ(content(b), (B{1, 2}));
+        SBUFFER e;
+        EXPECT_EQ(popdata(e, 2), 0u);
+        EXPECT_EQ(capture.texts(), std::vector<std::string>{"popdata2：" + count});
+    }
     // One past the buffer's length.
     REPORTCAPTURE capture;
     SBUFFER t = bytes({1, 2, 3});
