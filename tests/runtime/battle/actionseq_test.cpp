@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battlefixture.h"
+#include "runtime/rules/conditions.h"
 #include "runtime/script/evrunner.h"
 
 namespace {
@@ -119,5 +120,43 @@ TEST_F(ACTIONSEQ, QueuedActionsWaitForARunningEventUnderTheWaitFlags)
         battle->step();
         EXPECT_EQ(battle->acting, c.waits ? -1 : 0) << c.flags << " " << c.event;
         EXPECT_EQ(battle->queue.size(), c.waits ? 1u : 0u) << c.flags << " " << c.event;
+    }
+}
+
+// The action's pose plays once its targets are set, with the pose kind of the action's head, only
+// while the actor's turn-start conditions lack the no-pose flag and bit 0x8000 of event flag 4 is
+// clear; other bits of the flag word leave it alone.
+TEST_F(ACTIONSEQ, ThePosePlaysUnlessTheTurnStartConditionsOrTheSwitchHoldIt)
+{
+    static std::vector<int16_t> played;
+    battleseams.playpose = [](CBATTLE &, CBCHARA &, int16_t kind) {
+        played.push_back(kind);
+        return true;
+    };
+    CBCHARA &u = add(1);
+    const int16_t wait = addskill(3);
+    gamedb.skills.at(wait)->skill.sethead({-1, 5, 0, 3, 0, 1});
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDNOPOSE);
+    gamestate.flags.resize(5);
+    const struct {
+        int32_t flag4;
+        bool held, plays;
+    } cases[] = {
+        {0, false, true},       {0x8000, false, false}, {0x7FFF, false, true}, {0x10000, false, true},
+        {0x18000, false, false}, {0, true, false},       {0x8000, true, false},
+    };
+    for (auto c : cases) {
+        played.clear();
+        gamestate.flags.set(4, c.flag4);
+        u.conds2.clear();
+        if (c.held)
+            u.conds2.set(0, 1);
+        SBTLSTATE &s = battle->state(0);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(wait), gamedb.skills.at(wait)->skill, &u);
+        s.actionstate = 3;
+        battle->acting = 0;
+        battle->stepaction(0);
+        EXPECT_EQ(played, c.plays ? std::vector<int16_t>{5} : std::vector<int16_t>{}) << c.flag4 << " " << c.held;
+        finishturn();
     }
 }
