@@ -211,8 +211,13 @@ TEST_F(TARGETS, SideSwitch)
     EXPECT_EQ(t->cursor, 1);
     press(*t, KEY_EXTRA1);
     EXPECT_EQ(t->cursor, 0);
-    // Nobody able on the other side: the first of it in any state; nobody at all: -1, then 0.
+    // Nobody able on the other side: the first of it in any state, here the knocked-out one.
     scene.battlers[1]->present = 0;
+    press(*t, KEY_EXTRA1);
+    EXPECT_EQ(t->cursor, 2);
+    press(*t, KEY_EXTRA1);
+    EXPECT_EQ(t->cursor, 0);
+    // Nobody at all on the other side: -1, then 0.
     scene.battlers[2]->present = 0;
     press(*t, KEY_EXTRA1);
     EXPECT_EQ(t->cursor, -1);
