@@ -166,6 +166,29 @@ TEST_F(ITEMMEM, WithoutAUserTheUserIsChosenFirst)
     EXPECT_EQ(uint32_t(d->membercolour(1)), t1);
 }
 
+// A refusal without a text opens no box; nor does a refusal while a box is already open.
+TEST_F(ITEMMEM, ARefusalIsShownOnlyWithATextAndNoChild)
+{
+    dialogseams.dependsonuser = [](const SSKILLINFO0 &) { return true; };
+    dialogseams.canuse = [](const CBCHARA *m, const SSKILLINFO0 &, int16_t, SSTR *refusal) {
+        if (refusal && m == members.at(3))
+            *refusal = "cannot";
+        return false;
+    };
+    sethead(0, 1);
+    CITEMMEMDIALOG *d = open(nullptr);
+    choose(d, 2);
+    EXPECT_EQ(d->child.get(), nullptr);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+    choose(d, 3);
+    CESSENCE *box = d->child.get();
+    ASSERT_NE(box, nullptr);
+    soundqueue.clear();
+    d->decide();
+    EXPECT_EQ(d->child.get(), box);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+}
+
 // With a user, a row is greyed when a test use on its member's slot would change nothing; the
 // user's own row is in t2, the others in t1. Test uses take the slot once per repetition and
 // use nothing up.

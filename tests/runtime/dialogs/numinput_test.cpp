@@ -272,6 +272,29 @@ TEST_F(NUMINPUT, BankTransfersAtTheirBounds)
     }
 }
 
+// The bank sits in event flag words 5 (low) and 6 (high), whether the flag table stops short of
+// them, holds only the low word or holds both; the words before them keep their values.
+TEST_F(NUMINPUT, TheBankFillsFlagWordsFiveAndSixWhateverTheTablesSize)
+{
+    constexpr int64_t AMOUNT = (int64_t(1) << 32) + 5;
+    for (int size : {5, 6, 7}) {
+        SCOPED_TRACE(size);
+        gamestate.flags.clear();
+        gamestate.flags.resize(size);
+        gamestate.flags.set(4, 0x800);
+        setmoney(AMOUNT);
+        owner->deletechildren();
+        CINPNUMDLG *d = open(11, 1, nullptr, -1, 0, NUMINPUT_BUY, NUMINPUT_MONEY);
+        d->value = AMOUNT;
+        tickwith(KEY_DECIDE);
+        EXPECT_EQ(gamestate.flags.get(5), 5);
+        EXPECT_EQ(gamestate.flags.get(6), 1);
+        EXPECT_EQ(gamestate.flags.get(4), 0x800);
+        EXPECT_EQ(bankmoney(), AMOUNT);
+        EXPECT_EQ(money(), 0);
+    }
+}
+
 TEST_F(NUMINPUT, DepositsAreCutAtTheBanksLimit)
 {
     constexpr int64_t LIMIT = 9999999999999999LL;
