@@ -132,6 +132,20 @@ TEST(DRAWING, AddQuadVertexOrderAndTexels)
     }
 }
 
+// Texel coordinates are divided by the texture size: a texture without a side gives no quad.
+TEST(DRAWING, AddQuadNeedsBothTextureSides)
+{
+    struct ROW {
+        int width, height, count;
+    };
+    const ROW rows[] = {{0, 8, 0}, {8, 0, 0}, {0, 0, 0}, {-1, 8, 0}, {8, -1, 0}, {1, 1, 6}, {8, 8, 6}};
+    for (const ROW &r : rows) {
+        SVERTEXLIST list;
+        list.addquad(0, 0, 10, 10, 0, 255, 0, 0, 0, 8, 8, 0, r.width, r.height);
+        EXPECT_EQ(list.count(), r.count) << r.width << "x" << r.height;
+    }
+}
+
 TEST(DRAWING, AddQuadTurnsAboutTheCentre)
 {
     SVERTEXLIST list;
