@@ -200,6 +200,49 @@ INSTANTIATE_TEST_SUITE_P(
         EXPRCASE{"holcircle(z)", u16(33) + u8(0xFF),
                  {"C：計算式「holcircle」：holcircleモード：キー「z」は定義されていません。"}}));
 
+// Every binary operator's kind and binding class (1 binds tightest): against a looser class it
+// binds first, and with another operator of its own class the text splits at the later one.
+TEST_F(SCRIPTTEST, EveryOperatorBindsByItsClass)
+{
+    const struct {
+        const char *op;
+        uint16_t kind;
+        int cls;
+    } rows[] = {
+        {"+", 4, 2},  {"-", 5, 2},  {"*", 6, 1},  {"/", 7, 1},  {"%", 8, 1},  {"&&", 10, 4},
+        {"||", 11, 4}, {"&", 12, 1}, {"|", 13, 1}, {"^", 14, 1}, {"==", 15, 3}, {"!=", 16, 3},
+        {">", 17, 3}, {"<", 18, 3}, {">=", 19, 3}, {"<=", 20, 3},
+    };
+    // One operator of each class to stand beside it: kind and text.
+    const std::pair<uint16_t, const char *> ofclass[5] = {{0, ""}, {6, "*"}, {4, "+"}, {15, "=="}, {10, "&&"}};
+    for (const auto &r : rows) {
+        const std::string op = r.op;
+        // The same class: "1 x 2 op 3" is (1 x 2) op 3.
+        const auto &same = ofclass[r.cls];
+        EXPECT_EQ(hex(ex(("1 " + std::string(same.second) + " 2 " + op + " 3").c_str())),
+                  hex(bin(r.kind, bin(same.first, lit(1), lit(2)), lit(3))))
+            << op;
+        // A looser class: "1 op 2 y 3" is (1 op 2) y 3, and "1 y 2 op 3" is 1 y (2 op 3).
+        if (r.cls < 4) {
+            const auto &looser = ofclass[r.cls + 1];
+            EXPECT_EQ(hex(ex(("1 " + op + " 2 " + looser.second + " 3").c_str())),
+                      hex(bin(looser.first, bin(r.kind, lit(1), lit(2)), lit(3))))
+                << op;
+            EXPECT_EQ(hex(ex(("1 " + std::string(looser.second) + " 2 " + op + " 3").c_str())),
+                      hex(bin(looser.first, lit(1), bin(r.kind, lit(2), lit(3)))))
+                << op;
+        }
+        // A tighter class: "1 op 2 z 3" is 1 op (2 z 3).
+        if (r.cls > 1) {
+            const auto &tighter = ofclass[r.cls - 1];
+            EXPECT_EQ(hex(ex(("1 " + op + " 2 " + tighter.second + " 3").c_str())),
+                      hex(bin(r.kind, lit(1), bin(tighter.first, lit(2), lit(3)))))
+                << op;
+        }
+    }
+    EXPECT_TRUE(capture.texts().empty());
+}
+
 TEST_F(SCRIPTTEST, SplitBinarySides)
 {
     std::string left, right;
