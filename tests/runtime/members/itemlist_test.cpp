@@ -198,6 +198,8 @@ TEST_F(ItemList, CommandCellsOfEachKind)
         {3, 0, 0x400, {32}},           {9, 0, 0, {34, 29}},          {9, 1, 0x800, {28}},
         {10, 0, 0, {33, 29}},          {10, 0, 0x800, {33, 28}},     {1, 0, 0x800, {23, 24, 22, 28}},
         {4, 0, 0, {30, 31}},           {4, 0, 0x10000, {30, 32}},
+        // Only the switch's own bit counts: every other bit set changes nothing.
+        {3, 0, ~0x400, {31}},          {9, 1, ~0x800, {29}},         {4, 0, ~0x10000, {30, 31}},
     };
     for (const CASE &c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " options " << c.options << " switches "
