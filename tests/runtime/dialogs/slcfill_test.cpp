@@ -171,6 +171,12 @@ TEST_F(SLCFILL, SoundsFromTheirSectionAndTheEnemyCommand)
     list.fill(nullptr, 5, 0, true);
     EXPECT_EQ(list.at(list.count() - 1)->id, -42);
     list.clear();
+    // Flag word 4 there without the bit: still message 39.
+    gamestate.flags.set(4, ~0x40000);
+    gamestate.flags.set(6, 1);
+    list.fill(nullptr, 5, 0, true);
+    EXPECT_EQ(list.at(list.count() - 1)->id, -41);
+    list.clear();
     list.fill(nullptr, 99, 0, true);
     EXPECT_EQ(list.count(), 0);
 }
