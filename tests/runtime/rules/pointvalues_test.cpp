@@ -74,6 +74,51 @@ TEST_F(PointValues, MaximumFollowsTheStatUnderConditions)
     EXPECT_EQ(cdpmax(b, 2), 51); // the ceiling of 50.03
 }
 
+TEST_F(PointValues, MaximumOfAnInfiniteStat)
+{
+    // A stat bounded by "inf" and "-inf" reaches 100,000,000 and its negative; the maximum is its ceiling.
+    gamedb.stats.at(1)->statinfoc.setreal(SSTATINFO::UPPER, 100000000);
+    gamedb.stats.at(1)->statinfoc.setreal(SSTATINFO::LOWER, -100000000);
+    const struct {
+        int32_t stat, max;
+    } cases[] = {
+        {100000000, 100000000},
+        {99999999, 99999999},
+        {-99999999, -99999999},
+        {-100000000, -100000000},
+    };
+    for (const auto &c : cases) {
+        CBCHARA b;
+        setstats(b, {0, c.stat});
+        EXPECT_EQ(cdpmax(b, 2), c.max) << c.stat;
+    }
+}
+
+TEST_F(PointValues, ApplyResultAtTheLargestFiniteValue)
+{
+    // Point value 1 has no maximum stat (99,999,999); a rate above 3600 lifts the upper limit past it.
+    const struct {
+        int32_t rate;
+        bool changes;
+        int32_t after;
+    } cases[] = {
+        {0, false, 99999999},
+        {3600, false, 99999999},
+        {3601, true, 100000009},
+        {7200, true, 100000009},
+    };
+    for (const auto &c : cases) {
+        CBCHARA b;
+        setstats(b, {0, 100});
+        b.points.set(1, 99999999);
+        SDMG r;
+        r.points.set(1, 10);
+        r.points2.set(1, c.rate);
+        EXPECT_EQ(applyresult(b, r, 1), c.changes) << c.rate;
+        EXPECT_EQ(b.points.get(1), c.after) << c.rate;
+    }
+}
+
 TEST_F(PointValues, ApplyResultWithRateCap)
 {
     CBCHARA b;
