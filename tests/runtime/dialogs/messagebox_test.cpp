@@ -249,6 +249,36 @@ TEST_F(CHOICE, PlacedByTheBorderAndBothMargins)
     }
 }
 
+// Above while the choice window's own margin and border still reach the top of the game area,
+// below from one pixel less. With border 3, margin 10, database margin 6 and line gap 5 and three
+// lines, the choice origin above is window top - 80; its frame starts 10 + 3 higher.
+TEST_F(CHOICE, GoesBelowFromOnePixelShortOfRoomAbove)
+{
+    gamedb.base.margins[0] = 6;
+    gamedb.base.margins[1] = 5;
+    struct {
+        int32_t above;
+        bool fits;
+    } cases[] = {{92, false}, {93, true}, {94, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.above);
+        root.deletechildren();
+        SMESSAGEOPTS o;
+        o.x = 100;
+        o.y = screenrect.top + c.above;
+        o.margin = 10;
+        o.linegap = 4;
+        o.choice = "yes\nno\nmaybe";
+        CMESSAGEBOX *box = open("hello", o);
+        box->winstyle.skin.border = 3;
+        ASSERT_EQ(box->rect.top, o.y);
+        tickwith(KEY_DECIDE);
+        auto *choice = dynamic_cast<CSELECTBOX *>(box->child.get());
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->anchory, c.fits ? box->rect.top - 80 : box->rect.bottom + 2 * 3 + 6 + 10);
+    }
+}
+
 TEST_F(CHOICE, CancelGivesMinusOne)
 {
     openchoice(300);
