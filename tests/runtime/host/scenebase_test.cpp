@@ -510,6 +510,16 @@ TEST(SCENELAYERS, TickMovesPhaseAndScrollByKind)
 
 namespace {
 
+// A grid layer of 16 x 16 tiles, 4 to a row of the tile image, with its frame count.
+void gridof16(CBTFIELD &l, uint8_t frames)
+{
+    l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
+    l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
+    l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
+    l.btfc.set16(CBTFLOAD_C::TILESPERROW, 4);
+    l.btfc.set8(CBTFLOAD_C::FRAMES, frames);
+}
+
 TEST(BALLOON, OpensOverItsFirstStepsAndClosesOverItsLast)
 {
     struct CASE {
@@ -785,11 +795,7 @@ TEST_F(LAYERGEOMETRY, GridCellsFrom0x8000OnAreNotDrawn)
     } cases[] = {{3, true}, {0x7FFF, true}, {0x8000, false}, {0xFFFE, false}, {0xFFFF, false}};
     for (const auto &c : cases) {
         CBTFIELD l;
-        l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
-        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
-        l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
-        l.btfc.set16(CBTFLOAD_C::TILESPERROW, 4);
-        l.btfc.set8(CBTFLOAD_C::FRAMES, 1);
+        gridof16(l, 1);
         // A one-cell grid: only the cell in the middle of the area lies on it.
         l.grid = CMAP(1, 1, 1, c.cell);
         SVERTEXLIST list;
@@ -808,11 +814,7 @@ TEST_F(LAYERGEOMETRY, GridShowsTheLayerOfItsPhase)
     } rows[] = {{0, 1}, {255, 1}, {256, 2}, {511, 2}};
     for (const auto &r : rows) {
         CBTFIELD l;
-        l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
-        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
-        l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
-        l.btfc.set16(CBTFLOAD_C::TILESPERROW, 4);
-        l.btfc.set8(CBTFLOAD_C::FRAMES, 2);
+        gridof16(l, 2);
         l.grid = CMAP(1, 1, 2, 1);
         l.grid.setcell(0, 0, 1, 2);
         l.phase = r.phase;
@@ -839,11 +841,7 @@ TEST_F(LAYERGEOMETRY, GridEdgeModesWrapClampOrShowOnlyTheGrid)
                         {2, 0, 22, 1, 32}}; // 2 pixels on: the same cells, 2 right and down
     for (const ROW &r : rows) {
         CBTFIELD l;
-        l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
-        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
-        l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
-        l.btfc.set16(CBTFLOAD_C::TILESPERROW, 4);
-        l.btfc.set8(CBTFLOAD_C::FRAMES, 1);
+        gridof16(l, 1);
         l.btfc.set8(CBTFLOAD_C::LAYERBYTES + 4, int8_t(r.modex));
         l.btfc.set8(CBTFLOAD_C::LAYERBYTES + 5, int8_t(r.modey));
         l.grid = CMAP(2, 1, 1, 1);
@@ -881,11 +879,7 @@ TEST_F(LAYERGEOMETRY, GridEdgeModesCountFromTheGridsOrigin)
     const std::pair<int, CELLS> rows[] = {{0, CELLS{{8, 1}, {9, 2}}}, {1, wrapped}, {2, clamped}};
     for (const auto &[mode, want] : rows) {
         CBTFIELD l;
-        l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
-        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
-        l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
-        l.btfc.set16(CBTFLOAD_C::TILESPERROW, 4);
-        l.btfc.set8(CBTFLOAD_C::FRAMES, 1);
+        gridof16(l, 1);
         l.btfc.set8(CBTFLOAD_C::LAYERBYTES + 4, int8_t(mode));
         l.grid = CMAP(2, 1, 1, 1);
         l.grid.setcell(1, 0, 0, 2);
@@ -959,11 +953,7 @@ TEST_F(LAYERGEOMETRY, GridMovesByParallaxQuartersOfTheCentrePlusTheView)
     for (int axis = 0; axis < 2; ++axis)
         for (const ROW &r : rows) {
             CBTFIELD l;
-            l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
-            l.btfc.set16(CBTFLOAD_C::TILEWIDTH, 16);
-            l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 16);
-            l.btfc.set16(CBTFLOAD_C::TILESPERROW, 4);
-            l.btfc.set8(CBTFLOAD_C::FRAMES, 1);
+            gridof16(l, 1);
             l.btfc.set8(CBTFLOAD_C::LAYERBYTES + axis, int8_t(r.parallax));
             l.grid = CMAP(2, 1, 1, 1);
             SVERTEXLIST list;
