@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "e2efixture.h"
+#include "tests/support/xdisplay.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ protected:
         // Each X test looks for a free display from its own number: two "xvfb-run -a" started at
         // once from the same number can both take it, and the tests may run in parallel shards.
         std::string cmd = "env -u SDL_VIDEODRIVER LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy OMRA_NO_BOXES=1 "
-                          "xvfb-run -a -n " + std::to_string(display) +
+                          "xvfb-run -a -n " + std::to_string(firstxdisplay(display)) +
                           " -s '-screen 0 1920x1080x24' sh play.sh > out.txt 2> err.txt";
         return std::system(cmd.c_str()) == 0;
     }

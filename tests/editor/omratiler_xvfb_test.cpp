@@ -2,6 +2,7 @@
 // draws with the pen, saves a map that the core reads back, and leaves a screenshot behind.
 #include "editor/core/mapio.h"
 #include "editortest.h"
+#include "tests/support/xdisplay.h"
 
 #include <cstdlib>
 #include <sys/wait.h>
@@ -35,7 +36,7 @@ int playeditor(const std::string &dir, const std::string &script, int display, c
 {
     std::string cmd = "cd '" + dir + "' && ASAN_OPTIONS=detect_leaks=0 " + env + " timeout " + std::to_string(seconds) +
                       " xvfb-run -a -n " +
-                      std::to_string(display) + " -s '-screen 0 1280x800x24' '" + program + "' --play '" + script + "' >'" +
+                      std::to_string(firstxdisplay(display)) + " -s '-screen 0 1280x800x24' '" + program + "' --play '" + script + "' >'" +
                       dir + "/run.log' 2>&1";
     return std::system(cmd.c_str());
 }
