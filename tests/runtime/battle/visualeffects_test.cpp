@@ -585,6 +585,51 @@ TEST_F(EFFECTS, ParticlesConvergeOnTheAreaSeenFromTheView)
     }
 }
 
+// A burst particle's progress u turns its angle by P1 x u / 2 degrees. It is the particle's own t,
+// or with placement bit 3 the layer's frames left, L - f - 1, when P2 >= 0 and the frame f when
+// P2 < 0. Life 5 (P8) in a layer of 10, P1 = 20, radius P5 = 30 shrinking by |P2| x t, frame 2:
+// age 2, M = 4, t = 2 (M - 2 when P2 >= 0, 2 itself when P2 < 0).
+TEST_F(EFFECTS, PlacementBitThreeTakesTheBurstsProgressFromTheLayersFrames)
+{
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .duration = 10})});
+    const struct {
+        uint8_t placement;
+        int16_t p2;
+        int32_t x, y;
+    } rows[] = {
+        // u = 7: A = 70 degrees, R = 30: (200 + 30 cos 70, 250 - 30 sin 70).
+        {0x08, 0, 210, 221},
+        // Without the bit u = t = 2: A = 20 degrees.
+        {0x00, 0, 228, 239},
+        // P2 = 1: u = 7, R = 30 - 2 = 28.
+        {0x08, 1, 209, 223},
+        // P2 = -1: u = f = 2, R = 28.
+        {0x08, -1, 226, 240},
+    };
+    for (const auto &row : rows) {
+        SEFCLOAD r = layer(1, 2, 10);
+        r.efcc.set16(0, 0);
+        r.efcc.set16(2, 1);
+        r.efcc.set8(6, row.placement);
+        r.efcc.set16(16 + 2 * 1, 20);
+        r.efcc.set16(16 + 2 * 2, row.p2);
+        r.efcc.set16(16 + 2 * 3, 1);
+        r.efcc.set16(16 + 2 * 4, 1);
+        r.efcc.set16(16 + 2 * 5, 30);
+        r.efcc.set16(16 + 2 * 8, 5);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        e.step();
+        e.step();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        ASSERT_EQ(recorder.count(EFCCALL::PICTURE), 1u) << int(row.placement) << " " << row.p2;
+        EXPECT_EQ(recorder.calls[0].a, row.x) << int(row.placement) << " " << row.p2;
+        EXPECT_EQ(recorder.calls[0].b, row.y) << int(row.placement) << " " << row.p2;
+    }
+}
+
 // A burst particle's span M = max(life - 1 - P9, 0): with P2 = 2 >= 0 a newly emitted particle
 // (age 0) sits at t = M, at radius P5 - 2 x M from the element's centre (200, 250), angle 0.
 TEST_F(EFFECTS, BurstSpanIsShortenedByItsLastParameter)
