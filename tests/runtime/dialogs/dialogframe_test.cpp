@@ -180,6 +180,49 @@ TEST_F(DIALOGFRAME, CellDrawsItsIconBeforeItsLabel)
     }
 }
 
+// A cell of width 0 has no room for its label; a negative width cuts nothing; a width of two
+// cells shows two.
+TEST_F(DIALOGFRAME, CellLabelCutToItsWidth)
+{
+    SSLCCELL cell;
+    cell.settext("abcd", -1, nullptr, nullptr, 3, -1, 0, -1, -6, 0);
+    const int x = screenrect.left + 10, y = screenrect.top + 10;
+    const struct {
+        int width, cells;
+    } rows[] = {{0, 0}, {-1, 4}, {2, 2}, {1, 1}};
+    int row = 0;
+    for (const auto &r : rows) {
+        const int ry = y + 20 * row++;
+        drawcell(cell, x, ry, r.width, false, root.winstyle);
+        SCOPED_TRACE(r.width);
+        for (int k = 0; k < r.cells; k++)
+            EXPECT_GT(countcolour(x + 8 * k, ry, 8, 16, 0xFFFFFF), 3) << k;
+        EXPECT_EQ(countcolour(x + 8 * r.cells, ry, 64, 16, 0xFFFFFF), 0);
+    }
+}
+
+// The cursor cell's bar: the style's t3 at half alpha over the cell's width and one line.
+TEST_F(DIALOGFRAME, HighlightBarOfACell)
+{
+    displaydevice()->clear(0xFF000000u, true);
+    SSLCCELL cell;
+    cell.settext("", -1, nullptr, nullptr, 3, -1, 0, -1, -6, 0);
+    const SRECT &a = screenrect;
+    const int x = a.left + 10, y = a.top + 10;
+    drawcell(cell, x, y, 3, true, root.winstyle);
+    auto at = framepixel;
+    EXPECT_EQ(at(x, y), 0x808000u); // t3 0x00FFFF is yellow, at alpha 128 over black
+    EXPECT_EQ(at(x + 23, y + 15), 0x808000u);
+    EXPECT_EQ(at(x + 24, y + 5), 0u);
+    EXPECT_EQ(at(x + 5, y + 16), 0u);
+    EXPECT_EQ(at(x - 1, y + 5), 0u);
+    EXPECT_EQ(at(x + 5, y - 1), 0u);
+    // Not the cursor cell: no bar.
+    displaydevice()->clear(0xFF000000u, true);
+    drawcell(cell, x, y, 3, false, root.winstyle);
+    EXPECT_EQ(at(x + 5, y + 5), 0u);
+}
+
 TEST_F(DIALOGFRAME, MarkBarsInsideTheRectangleAndCross)
 {
     const SRECT &a = screenrect;

@@ -125,6 +125,32 @@ TEST_F(SELECTCMD, LoopingBuildEventGivesTheLayoutBackAtTheLimit)
     EXPECT_EQ(result, 0);
 }
 
+// A build event that yields once and then loops: its first run ends inside the layout's hold, and
+// the loop found by its next run is still noted for the box, so a second layout says nothing more.
+TEST_F(SELECTCMD, BuildEventLoopingAfterAYieldIsReportedOnceForTheBox)
+{
+    // The cell and the return, then turns of two: 99,998 commands are 49,999 turns.
+    int n = common("select(+Start(id=-2)); return; label(1); evflag(w2, +=, 1); goto(1);");
+    SSELECTOPTS o;
+    o.buildevent = SEVREF(0, int16_t(n));
+    int result = runlimitedchild(
+        [&] {
+            CSELECTBOX box(&task, nullptr, nullptr, SSLCLIST(), o);
+            if (box.cells.count() != 1 || flag(2) != 49999)
+                return 1;
+            box.layout();
+            if (box.cells.count() != 1 || flag(2) != 2 * 49999)
+                return 2;
+            if (capture.reports.size() != 1)
+                return 3;
+            if (capture.reports[0].text != EVENTLOOPREPORT || capture.reports[0].caption != "エラー")
+                return 4;
+            return 0;
+        },
+        256ul << 20, 30);
+    EXPECT_EQ(result, 0);
+}
+
 TEST_F(SELECTCMD, SelectWithoutABoxReadsItsOperandsAndGoesOn)
 {
     int n = common("select(+A(id=1));"

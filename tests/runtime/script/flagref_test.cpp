@@ -252,6 +252,56 @@ TEST_F(FLAGTEST, RedrawFlagOfTheScene)
     EXPECT_EQ(flag(2), 5);
 }
 
+// "*saveable" looks at bit 0 of each word alone: the other bits set do not stand for it.
+TEST_F(FLAGTEST, SaveableTakesBitZeroOfEachWord)
+{
+    usefield();
+    const struct {
+        int32_t event, map;
+        int expect;
+    } rows[] = {
+        {1, 1, 1}, {0x6, 0x7, 0}, {0x7, 0x6, 0}, {-1, 1, 1}, {1, -1, 1}, {-2, -1, 0}, {-1, -2, 0}, {0, 0, 0},
+    };
+    for (const auto &r : rows) {
+        gamestate.flags.clear();
+        gamestate.flags.set(0, r.event);
+        field.flags.clear();
+        field.flags.set(0, r.map);
+        run("evflag(w5, =, evf(*saveable));", true, false);
+        EXPECT_EQ(flag(5), r.expect) << r.event << " " << r.map;
+    }
+}
+
+// The scene task of an event is the battle when there is one, else the field: "*redrawiadlg" and
+// mfade with selector 0 read (and the flag stores into) the battle's, selector 1 and holcircle the
+// field's even in a battle.
+TEST_F(FLAGTEST, SceneValuesComeFromTheBattleElseTheField)
+{
+    usefield();
+    usebattle();
+    field.task.view.redrawdialogs = 3;
+    battle.task.view.redrawdialogs = 5;
+    field.task.view.mainfade = 40;
+    battle.task.view.mainfade = 90;
+    field.task.view.spotradius = 30;
+    battle.task.view.spotradius = 60;
+    run("evflag(w2, =, evf(*redrawiadlg)); evflag(w3, =, mfade(0, dep)); evflag(w4, =, mfade(1, dep));"
+        "evflag(w5, =, holcircle(r)); evflag(*redrawiadlg, =, 7);",
+        true, true);
+    EXPECT_EQ(flag(2), 5);
+    EXPECT_EQ(flag(3), 90);
+    EXPECT_EQ(flag(4), 40);
+    EXPECT_EQ(flag(5), 30);
+    EXPECT_EQ(battle.task.view.redrawdialogs, 7);
+    EXPECT_EQ(field.task.view.redrawdialogs, 3);
+    run("evflag(w2, =, evf(*redrawiadlg)); evflag(w3, =, mfade(0, dep)); evflag(*redrawiadlg, =, 8);", true,
+        false);
+    EXPECT_EQ(flag(2), 3);
+    EXPECT_EQ(flag(3), 40);
+    EXPECT_EQ(field.task.view.redrawdialogs, 8);
+    EXPECT_EQ(battle.task.view.redrawdialogs, 7);
+}
+
 TEST_F(FLAGTEST, SrcIndexIsAnExpression)
 {
     run("evflag(*src:2 + 3, =, 11); evflag(w2, =, evf(*src:5));", false, false);

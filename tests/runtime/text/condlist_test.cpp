@@ -68,3 +68,30 @@ TEST(CondList, LinesWithIconsAndLevels)
     EXPECT_STREQ(nothing.c_str(), "\n%o[2]異常なし");
     gamedb.clear();
 }
+
+// A condition is announced by bit 0x10 of its second flag byte alone: every other bit set does
+// not list it, and that bit among others does.
+TEST(CondList, AnnouncedByItsOwnFlagBitAlone)
+{
+    gamedb.clear();
+    gamestate.reset();
+    const uint8_t flags[2] = {0xEF, 0xFF};
+    const char *names[2] = {"others", "all"};
+    for (int i = 0; i < 2; i++) {
+        SCONDINFO *c = gamedb.conds.atgrow(i);
+        c->names.add(names[i]);
+        c->condc.set8(SCONDINFO::FLAGS2, flags[i]);
+    }
+    SNMICEX *none = static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(42));
+    none->names.add("none");
+    SCOND held;
+    held.set(0, 2);
+    SSTR text;
+    condtext(held, text);
+    EXPECT_STREQ(text.c_str(), "\nnone");
+    held.set(1, 4);
+    SSTR both;
+    condtext(held, both);
+    EXPECT_STREQ(both.c_str(), "\nall 4");
+    gamedb.clear();
+}

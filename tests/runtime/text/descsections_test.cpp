@@ -501,4 +501,15 @@ TEST_F(DESCSECTIONS, SlotPermissionsOfANewBlock)
     d.clear();
     stattext(d, nullptr, &block, -1, nullptr, DESC_VALUES | DESC_HEADING);
     EXPECT_FALSE(has(d, "可"));
+    // The ids read run from 0 to the number of entries less one: a list of one entry for type 1
+    // reads type 0 only, and two entries reach type 1.
+    SJSKSTAT one;
+    one.eqtflags.setvalue(1, 7);
+    d.clear();
+    stattext(d, nullptr, &one, -1, nullptr, DESC_HEADING);
+    EXPECT_FALSE(has(d, "可")) << d.c_str();
+    one.eqtflags.setvalue(0, 1);
+    d.clear();
+    stattext(d, nullptr, &one, -1, nullptr, DESC_HEADING);
+    EXPECT_EQ(d, SSTR("%ct3《") + name(getsysmsg(63)) + "》%ct1\n%ct3" + name(gamedb.eqtypes.at(1)) + "%ct1 可");
 }
