@@ -140,10 +140,11 @@ TEST_F(EffectDefs, SubEffectLayerTakesTheLength)
 {
     SEFCLOAD e;
     e.efcc.set16(SEFCLOAD_C::LENGTH, 77);
-    parsesubeffects(e, "(ice(1, 2, lead), spark(-3, x, 4))", "ctx");
-    ASSERT_EQ(e.subeffects.count(), 2);
+    parsesubeffects(e, "(ice(1, 2, lead), spark(-3, x, 4), fire(+5, 6, +7))", "ctx");
+    ASSERT_EQ(e.subeffects.count(), 3);
     EXPECT_EQ(e.subeffects[0], (SSUBEFFECT{1, 1, 2, 77}));
     EXPECT_EQ(e.subeffects[1], (SSUBEFFECT{2, -3, 0, 4}));
+    EXPECT_EQ(e.subeffects[2], (SSUBEFFECT{0, 5, 6, 7}));
     parsesubeffects(e, "", "ctx");
     EXPECT_EQ(e.subeffects.count(), 0);
 }

@@ -124,6 +124,11 @@ TEST_F(Skills, EveryEffectKindWordAndTheSkillFlag)
     SSKILLINFO0 unknown;
     EXPECT_EQ(parse(unknown, "heal, , , , , , )").kind, 0);
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：技効果フラグ「heal」は定義されていません。"}));
+    // A kind left empty in front of further fields is kind 0, with no report.
+    capture.clear();
+    SSKILLINFO0 blank;
+    EXPECT_EQ(parse(blank, ", , , , , , )").kind, 0);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
     for (auto [flags, stored] : {std::pair{"j", 1}, std::pair{"", 0}}) {
         SSKILLINFO0 s;
         parse(s, (std::string("none, ") + flags + ", , , , , )").c_str());
