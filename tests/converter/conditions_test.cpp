@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "converter/conditions.h"
+#include "converter/effectspec.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
 #include "core/base/report.h"
 #include "core/data/infoclasses.h"
+#include "tests/support/longlists.h"
 #include "infolistfixture.h"
 
 namespace {
@@ -81,6 +83,22 @@ TEST_F(Conditions, ListLinesIntoRecordsAndBackThroughTheLayout)
     back.read(b, cursor);
     EXPECT_EQ(cursor, b.len());
     EXPECT_EQ(written(back), w.list());
+}
+
+// A passive-effect list and a recoil list hold at most 32767 entries (their counts are 16 bits):
+// the entries behind are not read.
+TEST_F(Conditions, PassiveAndRecoilListsStopAtTheLargestCount)
+{
+    for (int n : {32767, 32768}) {
+        REPORTCAPTURE capture;
+        SPASSIVELIST passives;
+        parsepassivelist(passives, bracketedrepeat("(sea, , , , , )", n).c_str(), "ctx");
+        EXPECT_EQ(passives.entries.size(), 32767u) << n;
+        SFLATARRAY<SRECOIL> recoil;
+        parserecoil(recoil, bracketedrepeat("(hp:mp:1)", n).c_str(), "ctx");
+        EXPECT_EQ(recoil.count(), 32767) << n;
+        EXPECT_TRUE(capture.reports.empty()) << n << ": " << capture.texts()[0];
+    }
 }
 
 TEST_F(Conditions, PassiveFieldsFollowTheTriggerFlags)

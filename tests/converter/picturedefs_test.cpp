@@ -5,6 +5,7 @@
 #include "converter/picturedefs.h"
 #include "core/data/pictrecords.h"
 #include "sectfixture.h"
+#include "tests/support/longlists.h"
 
 namespace {
 
@@ -404,6 +405,13 @@ TEST_F(PictureDefs, FrameTableStopsAtItsLimit)
                                        toomany}
                              : STRINGS{})
             << n;
+    }
+    // Frames written one by one stop at the same limit.
+    for (int n : {32767, 32768}) {
+        capture.clear();
+        SANIPICT q = picture(HERO + ")", bracketedrepeat("(i=0)", n));
+        EXPECT_EQ(q.frames.size(), 32767u) << n;
+        EXPECT_EQ(capture.texts(), n > 32767 ? STRINGS{"t_info/walk.txt「hero」" + toomany} : STRINGS{}) << n;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/data/infoclasses.h"
 #include "core/data/skillrecords.h"
 #include "infolistfixture.h"
+#include "tests/support/longlists.h"
 
 namespace {
 
@@ -232,6 +233,13 @@ TEST_F(Skills, CostEquationsOnePerPointValue)
     EXPECT_EQ(bytesof(costs.entries[0].equation), (BYTES{0xFF, 0, 0, 0, 0, 0, 0, 0x14, 0x40, 0}));
     EXPECT_FALSE(costs.entries[1].equation.empty());
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：キー「zz」が見つかりません。"}));
+
+    // At most 32767 entries (the count is 16 bits): the fields behind are not read.
+    for (int n : {32767, 32768}) {
+        SEQLIST many;
+        parsecosts(many, bracketedrepeat("hp:1", n).c_str() + 1, "ctx");
+        EXPECT_EQ(many.count(), 32767) << n;
+    }
 }
 
 } // namespace
