@@ -99,6 +99,23 @@ TEST_F(Conditions, PassiveAndRecoilListsStopAtTheLargestCount)
         EXPECT_EQ(recoil.count(), 32767) << n;
         EXPECT_TRUE(capture.reports.empty()) << n << ": " << capture.texts()[0];
     }
+    // An entry behind the last one kept is not looked at: its unknown name is not reported.
+    struct BEHIND {
+        const char *kept, *behind;
+        bool passive;
+    };
+    for (const BEHIND &k : {BEHIND{"(sea, , , , , )", "(zz, , , , , )", true}, BEHIND{"(hp:mp:1)", "(zz:mp:1)", false}}) {
+        std::string text = bracketedrepeat(k.kept, 32767);
+        text.insert(text.size() - 1, std::string(", ") + k.behind);
+        REPORTCAPTURE capture;
+        SPASSIVELIST passives;
+        SFLATARRAY<SRECOIL> recoil;
+        if (k.passive)
+            parsepassivelist(passives, text.c_str(), "ctx");
+        else
+            parserecoil(recoil, text.c_str(), "ctx");
+        EXPECT_TRUE(capture.reports.empty()) << k.behind << ": " << capture.texts()[0];
+    }
 }
 
 TEST_F(Conditions, PassiveFieldsFollowTheTriggerFlags)
