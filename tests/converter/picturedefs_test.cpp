@@ -191,6 +191,20 @@ TEST_F(PictureDefs, ExplicitFrames)
 
 // Offsets beginning with "+" or "-" move the frame's source position by that much, on either
 // axis; any other number is the position itself.
+// An empty animation control sets the three values to 0, whatever the record held.
+TEST_F(PictureDefs, EmptyAnimationControlIsZero)
+{
+    SANIPICT p;
+    for (uint8_t &a : p.pict.anim)
+        a = 9;
+    line("hero, Hero, , , " + HERO + "), 1, , , , x");
+    REPORTCAPTURE capture;
+    parsepicture(p, cursor, "t_info/walk.txt");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    for (uint8_t a : p.pict.anim)
+        EXPECT_EQ(a, 0);
+}
+
 TEST_F(PictureDefs, RelativeOffsetsOnBothAxes)
 {
     REPORTCAPTURE capture;
