@@ -529,6 +529,19 @@ TEST_F(BaseSettings, DebugValueOnlyForModesTwoAndThree)
     EXPECT_EQ(capture.texts(), V{});
 }
 
+// Modes other than 2 and 3 set the debug value to 0, whatever the database held.
+TEST_F(BaseSettings, DebugValueClearedForOtherModes)
+{
+    game.set(74, "1");
+    game.write();
+    auto db = std::make_unique<SGAMEDB>();
+    db->base.debugvalue = 9;
+    capture.clear();
+    EXPECT_TRUE(loadbase(*db));
+    EXPECT_EQ(db->base.debugvalue, 0);
+    EXPECT_EQ(capture.texts(), V{});
+}
+
 // Defaults of empty fields and the stated bounds of single settings, one line changed at a time.
 TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
 {

@@ -137,6 +137,24 @@ TEST_F(Skills, EveryEffectKindWordAndTheSkillFlag)
     }
 }
 
+// A kind that reads no target flags, activation count or "t_info/dskflag.txt" key still sets
+// them: 0, 1 and -1, whatever the effect held.
+TEST_F(Skills, FieldsTheKindDoesNotReadStartFromTheirDefaults)
+{
+    REPORTCAPTURE capture;
+    SSKILLINFO0 s;
+    SKOUKA1::HEAD used = s.head();
+    used.targets = 0x41;
+    used.count = 3;
+    s.sethead(used);
+    s.sk0head.set16(2, 4);
+    SKOUKA1::HEAD h = parse(s, "none, , , , , , )");
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    EXPECT_EQ(h.targets, 0);
+    EXPECT_EQ(h.count, 1);
+    EXPECT_EQ(s.sk0head.get16(2), -1);
+}
+
 TEST_F(Skills, ActivationCountAtLeastOneAndHeldInItsByte)
 {
     struct CASE {
