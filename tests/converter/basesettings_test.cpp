@@ -750,6 +750,28 @@ TEST_F(BaseSettings, MenuHeadValuesLeftEmptyAreZero)
     EXPECT_EQ(db->titlemenu.linegap, 2);
 }
 
+// A menu line first resets both event references: empty event fields leave none, whatever the
+// menu held.
+TEST_F(BaseSettings, MenuEventsResetBeforeTheLineIsRead)
+{
+    game.write();
+    loadconsttable();
+    SMENUDEF menu;
+    menu.opened = SEVREF(0, 3);
+    menu.opened.args.set(0, 5);
+    menu.closed = SEVREF(1, 2);
+    std::string text = ",,1,2,3";
+    char *cursor = text.data();
+    capture.clear();
+    parsemenudef(menu, cursor, "ctx");
+    EXPECT_EQ(capture.texts(), V{});
+    EXPECT_EQ(menu.opened, SEVREF());
+    EXPECT_EQ(menu.closed, SEVREF());
+    EXPECT_EQ(menu.margin, 1);
+    EXPECT_EQ(menu.linegap, 2);
+    EXPECT_EQ(menu.frames, 3);
+}
+
 TEST_F(BaseSettings, EncounterStabilityIsSigned)
 {
     game.set(72, "-3");
