@@ -401,6 +401,14 @@ TEST_F(BattleRules, RowsTheLineDoesNotGiveAreZero)
     EXPECT_EQ(t.rowcount(), 127);
     parsedmglabels(t, line("a,b,0,-4,0,0,0,0"), "c");
     EXPECT_EQ(t.rowcount(), 0);
+    // 128 and "inf" pass the bounded reader as its open end, and still give 127 rows; -1 gives none.
+    for (const char *count : {"128", "inf", "-1"}) {
+        capture.clear();
+        parsedmglabels(t, line(std::string("a,b,0,") + count + ",0,0,0,0"), "c");
+        EXPECT_EQ(t.rowcount(), count[0] == '-' ? 0 : 127) << count;
+        // The rows the line then lacks are reported as missing data.
+        EXPECT_EQ(capture.texts(), count[0] == '-' ? V{} : V{"cのデータが不足しています。"}) << count;
+    }
 }
 
 // Every name of the battle-rule records holds 24 bytes: a 24-byte name is kept whole without a
