@@ -399,6 +399,7 @@ TEST_F(BattleRules, RowsTheLineDoesNotGiveAreZero)
     capture.clear();
     parsedmglabels(t, line("a,b,0,300,0,0,0,0"), "c");
     EXPECT_EQ(t.rowcount(), 127);
+    EXPECT_EQ(capture.texts(), (V{"c：上限「127」を超える値「300」が指定されています。", "cのデータが不足しています。"}));
     parsedmglabels(t, line("a,b,0,-4,0,0,0,0"), "c");
     EXPECT_EQ(t.rowcount(), 0);
     // 128 and "inf" pass the bounded reader as its open end, and still give 127 rows; -1 gives none.
