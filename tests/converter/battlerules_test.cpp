@@ -478,6 +478,27 @@ TEST_F(BattleRules, StandingPositions)
     EXPECT_EQ(capture.texts(), V{"c：立ち位置情報指定のデータが不足しています。"});
 }
 
+// The count lies between 0 and 32767: one past either end passes the bounded reader and is held
+// inside the range; two past is reported against the bound.
+TEST_F(BattleRules, StandingPositionCountAtItsBounds)
+{
+    const std::string missing = "c：立ち位置情報指定のデータが不足しています。";
+    struct CASE {
+        const char *count;
+        int16_t stored;
+        V texts;
+    };
+    for (const CASE &c : {CASE{"-2", 0, {"c：下限「0」に満たない値「-2」が指定されています。"}}, CASE{"-1", 0, {}},
+                          CASE{"0", 0, {}}, CASE{"32767", 32767, {missing}}, CASE{"32768", 32767, {missing}},
+                          CASE{"32769", 32767, {"c：上限「32767」を超える値「32769」が指定されています。", missing}}}) {
+        REPORTCAPTURE capture;
+        SSTANDPOS p;
+        parsepositions(p, line(std::string(c.count) + ",0,0,0,0"), "c");
+        EXPECT_EQ(p.count(), c.stored) << c.count;
+        EXPECT_EQ(capture.texts(), c.texts) << c.count;
+    }
+}
+
 TEST_F(BattleRules, StandingPositionFieldsLeftEmptyAreZero)
 {
     REPORTCAPTURE capture;
