@@ -489,7 +489,7 @@ TEST_F(BattleRules, StandingPositionCountAtItsBounds)
         V texts;
     };
     for (const CASE &c : {CASE{"-2", 0, {"c：下限「0」に満たない値「-2」が指定されています。"}}, CASE{"-1", 0, {}},
-                          CASE{"0", 0, {}}, CASE{"32767", 32767, {missing}}, CASE{"32768", 32767, {missing}},
+                          CASE{"", 0, {}}, CASE{"0", 0, {}}, CASE{"32767", 32767, {missing}}, CASE{"32768", 32767, {missing}},
                           CASE{"32769", 32767, {"c：上限「32767」を超える値「32769」が指定されています。", missing}}}) {
         REPORTCAPTURE capture;
         SSTANDPOS p;
