@@ -399,7 +399,8 @@ TEST_F(BattleRules, RowsTheLineDoesNotGiveAreZero)
     capture.clear();
     parsedmglabels(t, line("a,b,0,300,0,0,0,0"), "c");
     EXPECT_EQ(t.rowcount(), 127);
-    EXPECT_EQ(capture.texts(), (V{"c：上限「127」を超える値「300」が指定されています。", "cのデータが不足しています。"}));
+    EXPECT_EQ(capture.texts(),
+              (V{"c：上限「127」を超える値「300」が指定されています。", "cのデータが不足しています。"}));
     parsedmglabels(t, line("a,b,0,-4,0,0,0,0"), "c");
     EXPECT_EQ(t.rowcount(), 0);
     // 128 and "inf" pass the bounded reader as its open end, and still give 127 rows; -1 gives none.
@@ -488,9 +489,10 @@ TEST_F(BattleRules, StandingPositionCountAtItsBounds)
         int16_t stored;
         V texts;
     };
-    for (const CASE &c : {CASE{"-2", 0, {"c：下限「0」に満たない値「-2」が指定されています。"}}, CASE{"-1", 0, {}},
-                          CASE{"", 0, {}}, CASE{"0", 0, {}}, CASE{"32767", 32767, {missing}}, CASE{"32768", 32767, {missing}},
-                          CASE{"32769", 32767, {"c：上限「32767」を超える値「32769」が指定されています。", missing}}}) {
+    for (const CASE &c :
+         {CASE{"-2", 0, {"c：下限「0」に満たない値「-2」が指定されています。"}}, CASE{"-1", 0, {}}, CASE{"", 0, {}},
+          CASE{"0", 0, {}}, CASE{"32767", 32767, {missing}}, CASE{"32768", 32767, {missing}},
+          CASE{"32769", 32767, {"c：上限「32767」を超える値「32769」が指定されています。", missing}}}) {
         REPORTCAPTURE capture;
         SSTANDPOS p;
         parsepositions(p, line(std::string(c.count) + ",0,0,0,0"), "c");

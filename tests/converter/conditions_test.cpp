@@ -13,8 +13,8 @@
 #include "converter/valueparsers.h"
 #include "core/base/report.h"
 #include "core/data/infoclasses.h"
-#include "tests/support/longlists.h"
 #include "infolistfixture.h"
+#include "tests/support/longlists.h"
 
 namespace {
 
@@ -104,7 +104,8 @@ TEST_F(Conditions, PassiveAndRecoilListsStopAtTheLargestCount)
         const char *kept, *behind;
         bool passive;
     };
-    for (const BEHIND &k : {BEHIND{"(sea, , , , , )", "(zz, , , , , )", true}, BEHIND{"(hp:mp:1)", "(zz:mp:1)", false}}) {
+    for (const BEHIND &k :
+         {BEHIND{"(sea, , , , , )", "(zz, , , , , )", true}, BEHIND{"(hp:mp:1)", "(zz:mp:1)", false}}) {
         std::string text = bracketedrepeat(k.kept, 32767);
         text.insert(text.size() - 1, std::string(", ") + k.behind);
         REPORTCAPTURE capture;

@@ -140,8 +140,9 @@ TEST_F(EffectDefs, SubEffectLayerTakesTheLength)
 {
     SEFCLOAD e;
     e.efcc.set16(SEFCLOAD_C::LENGTH, 77);
-    parsesubeffects(e, "(ice(1, 2, lead), spark(-3, x, 4), fire(+5, 6, +7), "
-                       "ice(70000, -10000000, 123456789012345678901))",
+    parsesubeffects(e,
+                    "(ice(1, 2, lead), spark(-3, x, 4), fire(+5, 6, +7), "
+                    "ice(70000, -10000000, 123456789012345678901))",
                     "ctx");
     ASSERT_EQ(e.subeffects.count(), 4);
     EXPECT_EQ(e.subeffects[0], (SSUBEFFECT{1, 1, 2, 77}));

@@ -116,9 +116,9 @@ TEST_F(Items, EmptyFieldsGiveNoUseEffectAndNoEquipment)
         const char *use, *equipment;
         bool haseffect, hasequipment;
     };
-    for (const CASE &c : {CASE{"", "", false, false}, CASE{"no_use", "no_eq", false, false},
-                          CASE{"(recv)", "", true, false}, CASE{"", "(hand)", false, true},
-                          CASE{"(recv)", "(hand)", true, true}}) {
+    for (const CASE &c :
+         {CASE{"", "", false, false}, CASE{"no_use", "no_eq", false, false}, CASE{"(recv)", "", true, false},
+          CASE{"", "(hand)", false, true}, CASE{"(recv)", "(hand)", true, true}}) {
         REPORTCAPTURE capture; // the parts named here lack their further fields
         std::string line = std::string("a, A, , , ") + c.use + ", " + c.equipment + ", 1, , , , x";
         SITEMINFO r;
