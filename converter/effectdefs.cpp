@@ -14,17 +14,19 @@
 
 namespace {
 
-// Start, end and layer of a sub-effect: plain decimals, no checks (anything else reads as 0).
+// Start, end and layer of a sub-effect: plain decimals, no checks (anything else reads as 0),
+// kept in 16 bits. Only the low 16 bits matter, so the value is taken modulo 2^64: exact in
+// those bits whatever the number of digits.
 int16_t plaindecimal(const char *text)
 {
     const char *p = skipchars(text ? text : "", BLANKS);
     bool negative = false;
     if (*p == '-' || *p == '+')
         negative = *p++ == '-';
-    int32_t v = 0;
-    while (*p >= '0' && *p <= '9' && v < 1000000)
-        v = v * 10 + (*p++ - '0');
-    return int16_t(negative ? -v : v);
+    uint64_t v = 0;
+    while (*p >= '0' && *p <= '9')
+        v = v * 10 + uint64_t(*p++ - '0');
+    return int16_t(uint16_t(negative ? 0 - v : v));
 }
 
 void parsesubeffect(SSUBEFFECT &entry, const char *text, const char *context, const SEFCLOAD &owner)

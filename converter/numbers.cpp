@@ -162,10 +162,13 @@ double evaltext(const char *t, const char *context, int depth)
             cvreport(std::string(context) + "：式の入れ子が深すぎます。", CAPTION_ERROR);
         return 0;
     }
-    int open = 0;
-    splitfieldsquiet(t, "+", 0, nullptr, &open);
-    if (open != 0 && depth == 0)
-        splitfields(t, "", 0, nullptr); // the unbalanced-bracket warning, once per expression
+    if (depth == 0) {
+        // The brackets of the whole expression, whichever piece leaves one open: warned once.
+        int open = 0;
+        splitfieldsquiet(t, "", 0, nullptr, &open);
+        if (open != 0)
+            splitfields(t, "", 0, nullptr);
+    }
 
     std::vector<std::string> pieces;
     if (splitpieces(t, '+', pieces)) {

@@ -529,6 +529,19 @@ TEST_F(BaseSettings, DebugValueOnlyForModesTwoAndThree)
     EXPECT_EQ(capture.texts(), V{});
 }
 
+// Modes other than 2 and 3 set the debug value to 0, whatever the database held.
+TEST_F(BaseSettings, DebugValueClearedForOtherModes)
+{
+    game.set(74, "1");
+    game.write();
+    auto db = std::make_unique<SGAMEDB>();
+    db->base.debugvalue = 9;
+    capture.clear();
+    EXPECT_TRUE(loadbase(*db));
+    EXPECT_EQ(db->base.debugvalue, 0);
+    EXPECT_EQ(capture.texts(), V{});
+}
+
 // Defaults of empty fields and the stated bounds of single settings, one line changed at a time.
 TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
 {
@@ -735,6 +748,28 @@ TEST_F(BaseSettings, MenuHeadValuesLeftEmptyAreZero)
     db = load();
     EXPECT_EQ(db->titlemenu.margin, 1);
     EXPECT_EQ(db->titlemenu.linegap, 2);
+}
+
+// A menu line first resets both event references: empty event fields leave none, whatever the
+// menu held.
+TEST_F(BaseSettings, MenuEventsResetBeforeTheLineIsRead)
+{
+    game.write();
+    loadconsttable();
+    SMENUDEF menu;
+    menu.opened = SEVREF(0, 3);
+    menu.opened.args.set(0, 5);
+    menu.closed = SEVREF(1, 2);
+    std::string text = ",,1,2,3";
+    char *cursor = text.data();
+    capture.clear();
+    parsemenudef(menu, cursor, "ctx");
+    EXPECT_EQ(capture.texts(), V{});
+    EXPECT_EQ(menu.opened, SEVREF());
+    EXPECT_EQ(menu.closed, SEVREF());
+    EXPECT_EQ(menu.margin, 1);
+    EXPECT_EQ(menu.linegap, 2);
+    EXPECT_EQ(menu.frames, 3);
 }
 
 TEST_F(BaseSettings, EncounterStabilityIsSigned)

@@ -399,8 +399,18 @@ TEST_F(BattleRules, RowsTheLineDoesNotGiveAreZero)
     capture.clear();
     parsedmglabels(t, line("a,b,0,300,0,0,0,0"), "c");
     EXPECT_EQ(t.rowcount(), 127);
+    EXPECT_EQ(capture.texts(),
+              (V{"c：上限「127」を超える値「300」が指定されています。", "cのデータが不足しています。"}));
     parsedmglabels(t, line("a,b,0,-4,0,0,0,0"), "c");
     EXPECT_EQ(t.rowcount(), 0);
+    // 128 and "inf" pass the bounded reader as its open end, and still give 127 rows; -1 gives none.
+    for (const char *count : {"128", "inf", "-1"}) {
+        capture.clear();
+        parsedmglabels(t, line(std::string("a,b,0,") + count + ",0,0,0,0"), "c");
+        EXPECT_EQ(t.rowcount(), count[0] == '-' ? 0 : 127) << count;
+        // The rows the line then lacks are reported as missing data.
+        EXPECT_EQ(capture.texts(), count[0] == '-' ? V{} : V{"cのデータが不足しています。"}) << count;
+    }
 }
 
 // Every name of the battle-rule records holds 24 bytes: a 24-byte name is kept whole without a
@@ -467,6 +477,28 @@ TEST_F(BattleRules, StandingPositions)
     EXPECT_STREQ(p.name(2), "");
     EXPECT_STREQ(p.name(3), "");
     EXPECT_EQ(capture.texts(), V{"c：立ち位置情報指定のデータが不足しています。"});
+}
+
+// The count lies between 0 and 32767: one past either end passes the bounded reader and is held
+// inside the range; two past is reported against the bound.
+TEST_F(BattleRules, StandingPositionCountAtItsBounds)
+{
+    const std::string missing = "c：立ち位置情報指定のデータが不足しています。";
+    struct CASE {
+        const char *count;
+        int16_t stored;
+        V texts;
+    };
+    for (const CASE &c :
+         {CASE{"-2", 0, {"c：下限「0」に満たない値「-2」が指定されています。"}}, CASE{"-1", 0, {}}, CASE{"", 0, {}},
+          CASE{"0", 0, {}}, CASE{"32767", 32767, {missing}}, CASE{"32768", 32767, {missing}},
+          CASE{"32769", 32767, {"c：上限「32767」を超える値「32769」が指定されています。", missing}}}) {
+        REPORTCAPTURE capture;
+        SSTANDPOS p;
+        parsepositions(p, line(std::string(c.count) + ",0,0,0,0"), "c");
+        EXPECT_EQ(p.count(), c.stored) << c.count;
+        EXPECT_EQ(capture.texts(), c.texts) << c.count;
+    }
 }
 
 TEST_F(BattleRules, StandingPositionFieldsLeftEmptyAreZero)

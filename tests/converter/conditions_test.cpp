@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "converter/conditions.h"
+#include "converter/effectspec.h"
 #include "converter/progress.h"
 #include "converter/recordline.h"
 #include "converter/usage.h"
@@ -13,6 +14,7 @@
 #include "core/base/report.h"
 #include "core/data/infoclasses.h"
 #include "infolistfixture.h"
+#include "tests/support/longlists.h"
 
 namespace {
 
@@ -81,6 +83,40 @@ TEST_F(Conditions, ListLinesIntoRecordsAndBackThroughTheLayout)
     back.read(b, cursor);
     EXPECT_EQ(cursor, b.len());
     EXPECT_EQ(written(back), w.list());
+}
+
+// A passive-effect list and a recoil list hold at most 32767 entries (their counts are 16 bits):
+// the entries behind are not read.
+TEST_F(Conditions, PassiveAndRecoilListsStopAtTheLargestCount)
+{
+    for (int n : {32767, 32768}) {
+        REPORTCAPTURE capture;
+        SPASSIVELIST passives;
+        parsepassivelist(passives, bracketedrepeat("(sea, , , , , )", n).c_str(), "ctx");
+        EXPECT_EQ(passives.entries.size(), 32767u) << n;
+        SFLATARRAY<SRECOIL> recoil;
+        parserecoil(recoil, bracketedrepeat("(hp:mp:1)", n).c_str(), "ctx");
+        EXPECT_EQ(recoil.count(), 32767) << n;
+        EXPECT_TRUE(capture.reports.empty()) << n << ": " << capture.texts()[0];
+    }
+    // An entry behind the last one kept is not looked at: its unknown name is not reported.
+    struct BEHIND {
+        const char *kept, *behind;
+        bool passive;
+    };
+    for (const BEHIND &k :
+         {BEHIND{"(sea, , , , , )", "(zz, , , , , )", true}, BEHIND{"(hp:mp:1)", "(zz:mp:1)", false}}) {
+        std::string text = bracketedrepeat(k.kept, 32767);
+        text.insert(text.size() - 1, std::string(", ") + k.behind);
+        REPORTCAPTURE capture;
+        SPASSIVELIST passives;
+        SFLATARRAY<SRECOIL> recoil;
+        if (k.passive)
+            parsepassivelist(passives, text.c_str(), "ctx");
+        else
+            parserecoil(recoil, text.c_str(), "ctx");
+        EXPECT_TRUE(capture.reports.empty()) << k.behind << ": " << capture.texts()[0];
+    }
 }
 
 TEST_F(Conditions, PassiveFieldsFollowTheTriggerFlags)

@@ -140,10 +140,16 @@ TEST_F(EffectDefs, SubEffectLayerTakesTheLength)
 {
     SEFCLOAD e;
     e.efcc.set16(SEFCLOAD_C::LENGTH, 77);
-    parsesubeffects(e, "(ice(1, 2, lead), spark(-3, x, 4))", "ctx");
-    ASSERT_EQ(e.subeffects.count(), 2);
+    parsesubeffects(e,
+                    "(ice(1, 2, lead), spark(-3, x, 4), fire(+5, 6, +7), "
+                    "ice(70000, -10000000, 123456789012345678901))",
+                    "ctx");
+    ASSERT_EQ(e.subeffects.count(), 4);
     EXPECT_EQ(e.subeffects[0], (SSUBEFFECT{1, 1, 2, 77}));
     EXPECT_EQ(e.subeffects[1], (SSUBEFFECT{2, -3, 0, 4}));
+    EXPECT_EQ(e.subeffects[2], (SSUBEFFECT{0, 5, 6, 7}));
+    // Plain decimals of any length, kept in 16 bits.
+    EXPECT_EQ(e.subeffects[3], (SSUBEFFECT{1, 4464, 27008, 27701}));
     parsesubeffects(e, "", "ctx");
     EXPECT_EQ(e.subeffects.count(), 0);
 }

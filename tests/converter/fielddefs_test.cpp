@@ -149,6 +149,37 @@ TEST_F(FieldDefs, NumberedCharacterFieldsLeftEmptyAreZero)
     EXPECT_EQ(c.chara.y, 1);
 }
 
+// A character line sets the walking state and the fields it does not give, whatever the record
+// held: read into a used record, a line gives the record a new one gets.
+TEST_F(FieldDefs, CharacterLineSetsWhatItDoesNotGive)
+{
+    struct CASE {
+        std::string text;
+        const char *events;
+    };
+    for (const CASE &k : {CASE{"guard,,,,,,,stand,,,,,0,0,3,0,0,town,1,1,u,0,0,0", nullptr},
+                          CASE{"guard,,,,,,,stand,,,,,0,0,3,0,0,1,1,u,0,0,0", "door"}}) {
+        REPORTCAPTURE capture;
+        SFCHLOAD fresh = chara(k.text, k.events);
+        SFCHLOAD used;
+        SFCHLOAD_C &b = used.chara;
+        b.map = b.member = b.carrier = b.wait = b.subx = b.suby = b.stepspeed = b.vspeed = b.tmpmvpat = 7;
+        b.pc = b.tmppc = 7;
+        b.lastmove = b.noencounter = b.nostepeffects = 7;
+        b.music.music = 7;
+        b.music.mode = 7;
+        line(k.text);
+        parsefieldchara(used, cursor, k.events, "t_info/solidfch.txt");
+        EXPECT_TRUE(capture.texts().empty()) << k.text << ": " << capture.texts()[0];
+        EXPECT_EQ(written(used), written(fresh)) << k.text;
+        EXPECT_EQ(b.member, -1);
+        EXPECT_EQ(b.carrier, -1);
+        EXPECT_EQ(b.tmpmvpat, -1);
+        EXPECT_EQ(b.music.music, -2);
+        EXPECT_EQ(b.music.mode, 2);
+    }
+}
+
 TEST_F(FieldDefs, MapCharactersHaveNoMapField)
 {
     REPORTCAPTURE capture;
@@ -220,6 +251,16 @@ TEST_F(FieldDefs, MapCellDefaults)
     EXPECT_EQ(c.cell.blh, 1);
     EXPECT_EQ(c.cell.encount, 0);
     EXPECT_EQ(c.bdmodes.count(), 0);
+
+    // The defaults are set, not kept: a used cell read again starts from them too.
+    SMAPCELL used = cell(7, "cani=1, cans=3, blh=2, pic=(4,5)");
+    line("");
+    parsemapcell(used, cursor, 7, "", "map「a」マップセル「7」");
+    EXPECT_EQ(used.pictures, SINDEXCOMBI({7}));
+    EXPECT_EQ(used.cell.ani, 0);
+    EXPECT_EQ(used.cell.ans, 8);
+    EXPECT_EQ(used.cell.blh, 1);
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
 }
 
 // Each map-cell key with its value left empty takes the default of its key (not always the

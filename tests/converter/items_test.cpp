@@ -108,6 +108,28 @@ TEST_F(Items, StackLimitBounds)
     }
 }
 
+// An item gets a use effect or an equipment part only from a field that is neither empty nor
+// "no_use" or "no_eq".
+TEST_F(Items, EmptyFieldsGiveNoUseEffectAndNoEquipment)
+{
+    struct CASE {
+        const char *use, *equipment;
+        bool haseffect, hasequipment;
+    };
+    for (const CASE &c :
+         {CASE{"", "", false, false}, CASE{"no_use", "no_eq", false, false}, CASE{"(recv)", "", true, false},
+          CASE{"", "(hand)", false, true}, CASE{"(recv)", "(hand)", true, true}}) {
+        REPORTCAPTURE capture; // the parts named here lack their further fields
+        std::string line = std::string("a, A, , , ") + c.use + ", " + c.equipment + ", 1, , , , x";
+        SITEMINFO r;
+        char *cursor = line.data();
+        loaditem(r, cursor, "it", 0);
+        EXPECT_EQ(r.effect != nullptr, c.haseffect) << c.use << " / " << c.equipment;
+        EXPECT_EQ(r.equip != nullptr, c.hasequipment) << c.use << " / " << c.equipment;
+        EXPECT_EQ(r.itemc.get16(SITEMINFO_C::STACKLIMIT), 1) << c.use << " / " << c.equipment;
+    }
+}
+
 TEST_F(Items, EmptyStackLimitAndUseEffectContext)
 {
     REPORTCAPTURE capture;

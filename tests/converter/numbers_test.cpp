@@ -293,6 +293,10 @@ TEST(Numbers, EvalArithReports)
     EXPECT_DOUBLE_EQ(evalarith("(1+2", "ctx"), 3);
     EXPECT_EQ(capture.texts(), V{"(1+2：かっこの閉じ忘れがあります(1)"});
     capture.clear();
+    // The bracket left open in a later piece is warned once, for the whole expression.
+    EXPECT_DOUBLE_EQ(evalarith("1+(2", "ctx"), 3);
+    EXPECT_EQ(capture.texts(), V{"1+(2：かっこの閉じ忘れがあります(1)"});
+    capture.clear();
     // "log" only with its bracket: anything else is no number.
     EXPECT_DOUBLE_EQ(evalarith("logx", "ctx"), 0);
     EXPECT_EQ(capture.texts(), V{"ctx：非数値「logx」が指定されています。"});

@@ -5,6 +5,7 @@
 #include "converter/picturedefs.h"
 #include "core/data/pictrecords.h"
 #include "sectfixture.h"
+#include "tests/support/longlists.h"
 
 namespace {
 
@@ -188,6 +189,31 @@ TEST_F(PictureDefs, ExplicitFrames)
     EXPECT_EQ(capture.reports[0].caption, "警告");
 }
 
+// Offsets beginning with "+" or "-" move the frame's source position by that much, on either
+// axis; any other number is the position itself.
+// An empty animation control sets the three values to 0, whatever the record held.
+TEST_F(PictureDefs, EmptyAnimationControlIsZero)
+{
+    SANIPICT p;
+    for (uint8_t &a : p.pict.anim)
+        a = 9;
+    line("hero, Hero, , , " + HERO + "), 1, , , , x");
+    REPORTCAPTURE capture;
+    parsepicture(p, cursor, "t_info/walk.txt");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    for (uint8_t a : p.pict.anim)
+        EXPECT_EQ(a, 0);
+}
+
+TEST_F(PictureDefs, RelativeOffsetsOnBothAxes)
+{
+    REPORTCAPTURE capture;
+    SANIPICT p = picture(HERO + ")", "((i=5, dx=-2, dy=+3), (i=5, dx=+4, dy=-1), (i=5, dx=7, dy=9))");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    // Frame number 5 in a grid of 4 columns is at (32, 48).
+    EXPECT_EQ(sources(p), (POINTS{{30, 51}, {36, 47}, {7, 9}}));
+}
+
 TEST_F(PictureDefs, SettingReports)
 {
     struct CASE {
@@ -286,6 +312,27 @@ TEST_F(PictureDefs, SettingKeysWithoutValues)
         EXPECT_EQ(f.wait, 256);
 }
 
+// The value of a setting ends at the next "=": whatever follows it is left unread.
+TEST_F(PictureDefs, SettingValuesEndAtTheNextEquals)
+{
+    REPORTCAPTURE capture;
+    SANIPICT p = picture("(fname=a.png, colkey=000000=1, w=32=1, h=48=2, icols=4=3, ifst=1=4, istep=2=5, wait=40=6, "
+                         "direc=2=7, direfst=3=8)",
+                         "2");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_EQ(p.pict.colourkey, 0);
+    EXPECT_EQ(p.pict.directions, 2);
+    EXPECT_EQ(p.pict.firstdir, 3);
+    EXPECT_EQ(p.pict.framesperdir, 2);
+    // Frame numbers 1, 3, 5 and 7 of a grid of 4 columns, each 32 x 48, shown for 40 steps.
+    EXPECT_EQ(sources(p), (POINTS{{32, 0}, {96, 0}, {32, 48}, {96, 48}}));
+    for (const SANIFRAME &f : p.frames) {
+        EXPECT_EQ(f.width, 32);
+        EXPECT_EQ(f.height, 48);
+        EXPECT_EQ(f.wait, 40);
+    }
+}
+
 // The bounds of the settings: directions 1 to 48, width and height at least 1, frames per
 // direction at least 1.
 TEST_F(PictureDefs, SettingBounds)
@@ -372,6 +419,13 @@ TEST_F(PictureDefs, FrameTableStopsAtItsLimit)
                                        toomany}
                              : STRINGS{})
             << n;
+    }
+    // Frames written one by one stop at the same limit.
+    for (int n : {32767, 32768}) {
+        capture.clear();
+        SANIPICT q = picture(HERO + ")", bracketedrepeat("(i=0)", n));
+        EXPECT_EQ(q.frames.size(), 32767u) << n;
+        EXPECT_EQ(capture.texts(), n > 32767 ? STRINGS{"t_info/walk.txt「hero」" + toomany} : STRINGS{}) << n;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/data/infoclasses.h"
 #include "core/data/skillrecords.h"
 #include "infolistfixture.h"
+#include "tests/support/longlists.h"
 
 namespace {
 
@@ -124,11 +125,34 @@ TEST_F(Skills, EveryEffectKindWordAndTheSkillFlag)
     SSKILLINFO0 unknown;
     EXPECT_EQ(parse(unknown, "heal, , , , , , )").kind, 0);
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：技効果フラグ「heal」は定義されていません。"}));
+    // A kind left empty in front of further fields is kind 0, with no report.
+    capture.clear();
+    SSKILLINFO0 blank;
+    EXPECT_EQ(parse(blank, ", , , , , , )").kind, 0);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
     for (auto [flags, stored] : {std::pair{"j", 1}, std::pair{"", 0}}) {
         SSKILLINFO0 s;
         parse(s, (std::string("none, ") + flags + ", , , , , )").c_str());
         EXPECT_EQ(s.sk0head.getu8(0), stored) << flags;
     }
+}
+
+// A kind that reads no target flags, activation count or "t_info/dskflag.txt" key still sets
+// them: 0, 1 and -1, whatever the effect held.
+TEST_F(Skills, FieldsTheKindDoesNotReadStartFromTheirDefaults)
+{
+    REPORTCAPTURE capture;
+    SSKILLINFO0 s;
+    SKOUKA1::HEAD used = s.head();
+    used.targets = 0x41;
+    used.count = 3;
+    s.sethead(used);
+    s.sk0head.set16(2, 4);
+    SKOUKA1::HEAD h = parse(s, "none, , , , , , )");
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    EXPECT_EQ(h.targets, 0);
+    EXPECT_EQ(h.count, 1);
+    EXPECT_EQ(s.sk0head.get16(2), -1);
 }
 
 TEST_F(Skills, ActivationCountAtLeastOneAndHeldInItsByte)
@@ -227,6 +251,13 @@ TEST_F(Skills, CostEquationsOnePerPointValue)
     EXPECT_EQ(bytesof(costs.entries[0].equation), (BYTES{0xFF, 0, 0, 0, 0, 0, 0, 0x14, 0x40, 0}));
     EXPECT_FALSE(costs.entries[1].equation.empty());
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：キー「zz」が見つかりません。"}));
+
+    // At most 32767 entries (the count is 16 bits): the fields behind are not read.
+    for (int n : {32767, 32768}) {
+        SEQLIST many;
+        parsecosts(many, bracketedrepeat("hp:1", n).c_str() + 1, "ctx");
+        EXPECT_EQ(many.count(), 32767) << n;
+    }
 }
 
 } // namespace

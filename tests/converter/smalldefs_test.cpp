@@ -10,6 +10,7 @@
 #include "core/data/pictrecords.h"
 #include "core/data/shoprecords.h"
 #include "sectfixture.h"
+#include "tests/support/longlists.h"
 
 namespace {
 
@@ -133,6 +134,24 @@ TEST_F(SmallDefs, InputScreen)
     SINPDLG none;
     EXPECT_FALSE(loadinputscreen(none));
     EXPECT_EQ(capture.texts(), STRINGS{"t_info/input.txtが開けません！"});
+}
+
+// The number of rows is the line count minus 5 as a signed 16-bit value: 32773 lines wrap below
+// 0, are reported and give one row and the five texts, and the lines behind them are left unread.
+TEST_F(SmallDefs, InputScreenRowCountIsSixteenBits)
+{
+    std::string text;
+    for (int i = 0; i < 32773; i++)
+        text += "l" + std::to_string(i) + "\n";
+    game.write("t_info/input.txt", text);
+    SINPDLG screen;
+    REPORTCAPTURE capture;
+    ASSERT_TRUE(loadinputscreen(screen));
+    EXPECT_EQ(capture.texts(), STRINGS{"t_info/input.txt:行数が不足しています。"});
+    ASSERT_EQ(screen.rows.count(), 1);
+    EXPECT_STREQ(screen.rows.at(0)->c_str(), "l0");
+    for (int k = 0; k < SINPDLG::TEXTCOUNT; k++)
+        EXPECT_EQ(std::string(screen.texts[k].c_str()), "l" + std::to_string(1 + k)) << k;
 }
 
 TEST_F(SmallDefs, MusicLines)
@@ -348,6 +367,15 @@ TEST_F(SmallDefs, MovePoints)
     EXPECT_EQ(blank.entries[0].x, 0);
     EXPECT_EQ(blank.entries[0].y, 0);
     EXPECT_EQ(shortlist.entries[1].target, -1);
+
+    // At most 32767 move points (the count is 16 bits): the fields behind are not read.
+    for (int n : {32767, 32768}) {
+        SWARPPOS many;
+        capture.clear();
+        parsemovepoints(many, bracketedrepeat("(hero, , forest, 3, 4, d, 0)", n).c_str(), "ctx");
+        EXPECT_EQ(many.count(), 32767) << n;
+        EXPECT_TRUE(capture.texts().empty()) << n << ": " << capture.texts()[0];
+    }
 }
 
 } // namespace

@@ -28,9 +28,18 @@ TEST(Tokenizer, SplitFieldsModes)
 TEST(Tokenizer, SplitFieldsFindsWhatCvcharinFinds)
 {
     // Sets of one-byte characters (short and long), with a two-byte character, and ending in a
-    // lone lead byte; texts whose second bytes look like separators (ソ is 83 5C, 表 is 95 5C).
+    // lone lead byte; texts whose second bytes look like separators (ソ is 83 5C, 表 is 95 5C),
+    // also behind the first and last lead bytes of both ranges (81, 9F, E0, FC) and behind the
+    // bytes just outside them.
     const char *sets[] = {",", "\\|", " \t\n,)", "、,", "\x83", "+-*/,;:=", "", nullptr};
-    const char *texts[] = {"ソ\\表|x", "a、b,c", "x\x83", "\x83\\y", "ab c d", "ソ,表"};
+    const char *texts[] = {"ソ\\表|x",
+                           "a、b,c",
+                           "x\x83",
+                           "\x83\\y",
+                           "ab c d",
+                           "ソ,表",
+                           "\x81\\a\x9f|b\xe0\\c\xfc|d",
+                           "\x80\\e\xa0|f\xdf\\g\xfd|h"};
     for (const char *set : sets)
         for (const char *text : texts)
             for (int mode : {0, 1}) {
@@ -75,7 +84,16 @@ TEST(Tokenizer, FindFirstAndSkipCharsFindWhatCvcharinFinds)
     // The blank set (skipped inline), sets with a two-byte character or a lone lead byte, and
     // texts with brackets (findfirst looks through them) and look-alike second bytes.
     const char *sets[] = {BLANKS, ",", ",)", "\\|", " \t\n,)", "、,", "\x83", "+-*/,;:=", "", nullptr};
-    const char *texts[] = {"ソ\\表|x", "a、b,c", "x\x83", "\x83\\y", " \t\nab c", "(a,b),c", "ソ,表", ""};
+    const char *texts[] = {"ソ\\表|x",
+                           "a、b,c",
+                           "x\x83",
+                           "\x83\\y",
+                           " \t\nab c",
+                           "(a,b),c",
+                           "ソ,表",
+                           "",
+                           "\x81\\a\x9f|b\xe0\\c\xfc|d",
+                           "\x80\\e\xa0|f\xdf\\g\xfd|h"};
     for (const char *set : sets)
         for (const char *text : texts) {
             const char *first = text;
