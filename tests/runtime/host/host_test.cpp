@@ -93,7 +93,8 @@ TEST_F(HOSTLOOPTEST, SleepRule)
         uint32_t slept;
     };
     // The pass sleeps until 7 ms after its start when it took 6 ms or less.
-    const CASE cases[] = {{0, 7}, {3, 4}, {6, 1}, {7, 0}, {20, 0}};
+    // A clock read that went back asks for more than 9 ms, which is never slept.
+    const CASE cases[] = {{0, 7}, {3, 4}, {6, 1}, {7, 0}, {20, 0}, {-2, 9}, {-3, 0}};
     settings.usesleep = 1;
     root->clock = &clock;
     for (const auto &c : cases) {
