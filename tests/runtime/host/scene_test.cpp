@@ -135,6 +135,30 @@ TEST(SHAKE, PhaseWrapsAndOffsetIsATriangle)
     EXPECT_EQ(s.phasex, 0);
 }
 
+// A shake phase stays within 0 to 4a - 1 of its amplitude a: a step that lands on a whole
+// number of rounds, either way, is phase 0.
+TEST(SHAKE, APhaseThatLandsOnAWholeRoundIsZero)
+{
+    struct ROW {
+        int16_t amp, speed, from, to;
+    };
+    const ROW rows[] = {{2, 3, 5, 0},  {2, 1, 7, 0},  {2, 8, 0, 0},   {2, -8, 3, 3}, {2, -5, 5, 0},
+                        {2, -3, 0, 5}, {1, 4, 0, 0},  {-2, 3, 5, 0},  {3, 12, 0, 0}, {3, 13, 11, 0}};
+    for (const ROW &r : rows) {
+        SSHAKE s;
+        s.mode = 2;
+        s.ampx = r.amp;
+        s.speedx = r.speed;
+        s.phasex = r.from;
+        s.ampy = r.amp;
+        s.speedy = r.speed;
+        s.phasey = r.from;
+        s.step();
+        EXPECT_EQ(s.phasex, r.to) << r.amp << " " << r.speed << " " << r.from;
+        EXPECT_EQ(s.phasey, r.to) << r.amp << " " << r.speed << " " << r.from;
+    }
+}
+
 TEST_F(SCENETEST, SetFadeTakesMarkedValuesFromTheFadeOutSettings)
 {
     SGAMEDB_C &base = gamedb.base;
