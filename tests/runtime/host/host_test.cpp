@@ -788,4 +788,6 @@ TEST_F(HOSTTEST, AOnePixelBaseSizeStillSwitchesToFullScreen)
         EXPECT_EQ(settings.winmode, 0) << c.w << "x" << c.h;
         shutdown();
     }
+    gamedb.base.screenwidth = 640;
+    gamedb.base.screenheight = 480;
 }
