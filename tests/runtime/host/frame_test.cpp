@@ -749,6 +749,20 @@ TEST_F(PLAYERTEST, ActionMotionSounds)
     soundqueue.clear();
 }
 
+// An opening window is done from its last step on, and at once when it has no steps.
+TEST(WINSKIN, AnOpeningIsDoneFromItsLastStepAndAtOnceWithoutSteps)
+{
+    SWINSKIN skin;
+    skin.set(0xFFFF, 0xFFFF);
+    struct CASE {
+        int32_t step, steps;
+        int done;
+    };
+    const CASE cases[] = {{0, 6, 0}, {5, 6, 0}, {6, 6, 1}, {7, 6, 1}, {0, 1, 0}, {1, 1, 1}, {0, 0, 1}, {3, 0, 1}};
+    for (const CASE &c : cases)
+        EXPECT_EQ(skin.drawopening(SRECT{10, 10, 50, 40}, 0, 0, 0, c.step, c.steps), c.done) << c.step << "/" << c.steps;
+}
+
 TEST(GAUGE, Columns)
 {
     struct {
