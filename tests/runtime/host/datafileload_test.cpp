@@ -12,14 +12,14 @@
 
 namespace {
 
-// "b_info.dat" with section 0 holding a small database and every other section empty, as the
-// converter writes it.
-std::string smallgamefile()
+// "b_info.dat" with section 0 holding a small database of the given base size and every other
+// section empty, as the converter writes it.
+std::string smallgamefile(int16_t width = 640, int16_t height = 480)
 {
     SGAMEDB db;
     db.settitle("小さな冒険");
-    db.base.screenwidth = 640;
-    db.base.screenheight = 480;
+    db.base.screenwidth = width;
+    db.base.screenheight = height;
     SBUFFER file;
     for (int s = 0; s < SECTIONCOUNT; ++s) {
         SBUFFER section;
@@ -69,4 +69,21 @@ TEST_F(HOSTTEST, ADamagedDatabaseIsReportedOnceNamingTheFile)
         refused++;
     }
     EXPECT_GT(refused, 0) << "some flips damage a count or a length";
+}
+
+// A game whose base size is 0 or less in either direction plays at 640 x 480; any size of at
+// least one pixel each way is its own.
+TEST_F(HOSTTEST, ABaseSizeOfZeroOrLessEitherWayPlaysAt640By480)
+{
+    struct CASE {
+        int16_t w, h, playw, playh;
+    };
+    const CASE cases[] = {{0, 480, 640, 480},  {320, 0, 640, 480},   {-1, 240, 640, 480}, {320, -2, 640, 480},
+                          {0, 0, 640, 480},    {1, 1, 1, 1},         {320, 240, 320, 240}, {641, 481, 641, 481}};
+    for (const CASE &c : cases) {
+        smallgamefile(c.w, c.h);
+        ASSERT_TRUE(loadgamedatabase("b_info.dat")) << c.w << "x" << c.h;
+        EXPECT_EQ(gamedb.base.screenwidth, c.playw) << c.w << "x" << c.h;
+        EXPECT_EQ(gamedb.base.screenheight, c.playh) << c.w << "x" << c.h;
+    }
 }

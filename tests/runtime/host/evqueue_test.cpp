@@ -71,4 +71,35 @@ TEST(EVQUEUE, SaveFormReadsBack)
     EXPECT_EQ(back.count(), 0);
 }
 
+// Entries without arguments take 12 bytes each: a count whose entries fit exactly is read, one
+// whose entries are a byte short reads as an empty queue.
+TEST(EVQUEUE, ACountIsReadOnlyWhenItsSmallestEntriesFit)
+{
+    struct CASE {
+        int entries;
+        uint32_t cut; // bytes left off the end
+        int count;
+    };
+    for (const CASE &c : {CASE{1, 0, 1}, CASE{2, 0, 2}, CASE{2, 1, 0}, CASE{1, 1, 0}}) {
+        SEVQUEUE q;
+        for (int i = 0; i < c.entries; ++i)
+            q.push(SEVREF(1, int16_t(2 + i)), int16_t(4 + i), -1, int16_t(12 + i));
+        SBUFFER buf;
+        q.write(buf);
+        ASSERT_EQ(buf.len(), 2u + 12u * uint32_t(c.entries));
+        SBUFFER cut;
+        cut.addbytes(buf.data(), buf.len() - c.cut);
+        SEVQUEUE back;
+        uint32_t cursor = 0;
+        back.read(cut, cursor);
+        ASSERT_EQ(back.count(), c.count) << c.entries << " " << c.cut;
+        for (int i = 0; i < c.count; ++i) {
+            EXPECT_EQ(back.get(i)->ref, SEVREF(1, int16_t(2 + i)));
+            EXPECT_EQ(back.get(i)->callerchara, 4 + i);
+            EXPECT_EQ(back.get(i)->callermember, -1);
+            EXPECT_EQ(back.get(i)->mapnumber, 12 + i);
+        }
+    }
+}
+
 } // namespace

@@ -181,6 +181,24 @@ TEST(DRAWING, TurnedQuadNudgesEachTexelAxisBySign)
     }
 }
 
+// Blending works on the three colour channels only: whatever the top bytes of the two colours,
+// the blend's top byte is 0.
+TEST(DRAWING, BlendLeavesTheTopByteZero)
+{
+    struct CASE {
+        uint32_t a, b;
+        int alpha;
+        uint32_t blend;
+    };
+    const CASE cases[] = {
+        {0xFF000000u, 0xFF000000u, 128, 0u},         {0x12345678u, 0x9ABCDEF0u, 255, 0x345678u},
+        {0x12345678u, 0x9ABCDEF0u, 0, 0xBCDEF0u},    {0xFF000000u, 0xFFFFFFFFu, 128, 0x7F7F7Fu},
+        {0x80FFFFFFu, 0x7F000000u, 255, 0xFFFFFFu},
+    };
+    for (const CASE &c : cases)
+        EXPECT_EQ(blendcolour(c.a, c.b, c.alpha), c.blend) << std::hex << c.a << " " << c.b << " " << c.alpha;
+}
+
 TEST(DRAWING, VertexListRefusesPastItsLimit)
 {
     SVERTEXLIST list;
@@ -271,6 +289,8 @@ TEST_F(TEXCACHETEST, TrimKeepsWhatTheFrameUsed)
         std::vector<int> after; // entry names in table order
     } cases[] = {
         {2, {5, 7}, {5, 7}},
+        {1, {5, 7}, {5, 7}}, // more used than kept: every entry used stays
+        {9, {3, 1, 8}, {3, 1, 8, 0, 2, 4, 5, 6, 7}},
         {10, {3, 1, 8}, {3, 1, 8, 0, 2, 4, 5, 6, 7, 9}},
         {4, {3, 1, 8}, {3, 1, 8, 0}},
         {-1, {9}, {9, 0, 1, 2, 3, 4, 5, 6, 7, 8}},
@@ -727,6 +747,20 @@ TEST_F(PLAYERTEST, ActionMotionSounds)
     EXPECT_EQ(a.actionlength, 0);
     actionblock = nullptr;
     soundqueue.clear();
+}
+
+// An opening window is done from its last step on, and at once when it has no steps.
+TEST(WINSKIN, AnOpeningIsDoneFromItsLastStepAndAtOnceWithoutSteps)
+{
+    SWINSKIN skin;
+    skin.set(0xFFFF, 0xFFFF);
+    struct CASE {
+        int32_t step, steps;
+        int done;
+    };
+    const CASE cases[] = {{0, 6, 0}, {5, 6, 0}, {6, 6, 1}, {7, 6, 1}, {0, 1, 0}, {1, 1, 1}, {0, 0, 1}, {3, 0, 1}};
+    for (const CASE &c : cases)
+        EXPECT_EQ(skin.drawopening(SRECT{10, 10, 50, 40}, 0, 0, 0, c.step, c.steps), c.done) << c.step << "/" << c.steps;
 }
 
 TEST(GAUGE, Columns)

@@ -93,7 +93,8 @@ TEST_F(HOSTLOOPTEST, SleepRule)
         uint32_t slept;
     };
     // The pass sleeps until 7 ms after its start when it took 6 ms or less.
-    const CASE cases[] = {{0, 7}, {3, 4}, {6, 1}, {7, 0}, {20, 0}};
+    // A clock read that went back asks for more than 9 ms, which is never slept.
+    const CASE cases[] = {{0, 7}, {3, 4}, {6, 1}, {7, 0}, {20, 0}, {-2, 9}, {-3, 0}};
     settings.usesleep = 1;
     root->clock = &clock;
     for (const auto &c : cases) {
@@ -703,4 +704,90 @@ TEST_F(HOSTTEST, ShutdownShowsTheMouseCursorAgain)
     window.cursor = false;
     shutdown();
     EXPECT_TRUE(window.cursor);
+}
+
+namespace {
+
+// A window with a drawing device of its own (a hidden one), so that the display made on it can
+// show or hide the mouse cursor.
+class SDEVICEWINDOW : public omra::SFAKEWINDOW {
+public:
+    std::unique_ptr<omra::GLDEVICE> makedevice(std::string &error) override
+    {
+        error.clear();
+        auto d = std::make_unique<omra::GLDEVICE>();
+        if (!d->createhidden()) {
+            error = d->lasterror();
+            return nullptr;
+        }
+        return d;
+    }
+};
+
+} // namespace
+
+// The display shows the mouse cursor over a window and hides it in full screen.
+TEST_F(HOSTTEST, TheDisplayShowsTheMouseCursorInAWindowAndHidesItInFullScreen)
+{
+    struct CASE {
+        const char *config;
+        bool shown;
+    };
+    for (const CASE &c : {CASE{"winmode=1\n", true}, CASE{"winmode=0\n", false}}) {
+        SDEVICEWINDOW devicewindow;
+        devicewindow.cursor = !c.shown;
+        hostservices.window = &devicewindow;
+        std::FILE *f = std::fopen("config.ini", "wb");
+        std::fputs(c.config, f);
+        std::fclose(f);
+        ASSERT_EQ(startup(), 1);
+        if (!displaydevice()) {
+            shutdown();
+            hostservices.window = &window;
+            GTEST_SKIP() << "no OpenGL 3.3 context here";
+        }
+        EXPECT_EQ(devicewindow.cursor, c.shown) << c.config;
+        shutdown();
+        hostservices.window = &window;
+    }
+}
+
+// From full screen back to a window: the window takes the base size times the whole scale that
+// best fits the screen, and the back buffer that same multiple.
+TEST_F(HOSTTEST, LeavingFullScreenSizesTheWindowByTheWholeScale)
+{
+    std::FILE *f = std::fopen("config.ini", "wb");
+    std::fputs("winmode=0\n", f);
+    std::fclose(f);
+    window.sw = 1920;
+    window.sh = 1080;
+    ASSERT_EQ(startup(), 1);
+    togglefullscreen();
+    EXPECT_EQ(settings.winmode, 1);
+    EXPECT_EQ(window.cw, 1280);
+    EXPECT_EQ(window.ch, 960);
+    EXPECT_EQ(backbufferrect, (SRECT{0, 0, 1280, 960}));
+    EXPECT_EQ(clientrect, (SRECT{0, 0, 1280, 960}));
+}
+
+// A base size of one pixel in either direction is still a size: the screen mode switches.
+TEST_F(HOSTTEST, AOnePixelBaseSizeStillSwitchesToFullScreen)
+{
+    struct CASE {
+        int16_t w, h;
+    };
+    for (const CASE &c : {CASE{640, 1}, CASE{1, 480}}) {
+        gamedb.base.screenwidth = c.w;
+        gamedb.base.screenheight = c.h;
+        std::FILE *f = std::fopen("config.ini", "wb");
+        std::fputs("winmode=1\n", f);
+        std::fclose(f);
+        ASSERT_EQ(startup(), 1);
+        ASSERT_EQ(settings.winmode, 1);
+        togglefullscreen();
+        EXPECT_EQ(settings.winmode, 0) << c.w << "x" << c.h;
+        shutdown();
+    }
+    gamedb.base.screenwidth = 640;
+    gamedb.base.screenheight = 480;
 }

@@ -141,4 +141,61 @@ TEST_F(KEYSTEST, NoKeyboardReadsNothing)
     EXPECT_FALSE(keystate[KEY_ANYHELD]);
 }
 
+// Only the high bit of a key byte tells that the key is down; a button is 0x80 while any of its
+// keys has it, whatever the other bits of the bytes.
+TEST(KEYSTATEBITS, OnlyTheHighBitOfAKeyByteCounts)
+{
+    struct CASE {
+        uint8_t arrow, pad; // the bytes of Right's two keys
+        uint8_t button;
+    };
+    const CASE cases[] = {{0x7F, 0x00, 0x00}, {0x01, 0x01, 0x00}, {0xFF, 0x00, 0x80}, {0x81, 0x7F, 0x80},
+                          {0x00, 0xC0, 0x80}, {0x80, 0x80, 0x80}};
+    for (const CASE &c : cases) {
+        SKEYSTATE k;
+        k.clear();
+        uint8_t keys[256] = {};
+        keys[0xCD] = c.arrow;
+        keys[0x4D] = c.pad;
+        k.update(keys);
+        EXPECT_EQ(k[KEY_RIGHT], c.button) << std::hex << int(c.arrow) << " " << int(c.pad);
+        EXPECT_EQ(k[KEY_ANYHELD], c.button ? 1 : 0) << std::hex << int(c.arrow) << " " << int(c.pad);
+        EXPECT_EQ(k[KEY_FIRSTPRESS], c.button ? 1 : 0) << std::hex << int(c.arrow) << " " << int(c.pad);
+    }
+}
+
+// The derived entries by value while Right is held and after it is let go: first press and fire are 1 (not just
+// nonzero), and the repeat counter climbs to 20, then drops by 8 at each repeat.
+TEST_F(KEYSTEST, HeldKeyEntriesTakeTheirValues)
+{
+    struct ROW {
+        int step;
+        uint8_t firstpress, fire, repeat;
+    };
+    const ROW rows[] = {{1, 1, 1, 0},  {2, 0, 0, 1},   {20, 0, 0, 19}, {21, 0, 0, 20},
+                        {22, 0, 1, 12}, {23, 0, 0, 13}, {30, 0, 0, 20}, {31, 0, 1, 12}};
+    keyboard.press(0xCD);
+    size_t next = 0;
+    for (int s = 1; s <= 31; ++s) {
+        step();
+        EXPECT_EQ(keystate[KEY_ANYHELD], 1) << s;
+        if (next < std::size(rows) && rows[next].step == s) {
+            EXPECT_EQ(keystate[KEY_FIRSTPRESS], rows[next].firstpress) << s;
+            EXPECT_EQ(keystate[KEY_FIRE], rows[next].fire) << s;
+            EXPECT_EQ(keystate[KEY_REPEAT], rows[next].repeat) << s;
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, std::size(rows));
+    // Let go: nothing held, nothing fires, and the counter keeps its value until the next press.
+    keyboard.clear();
+    for (int s = 0; s < 3; ++s) {
+        step();
+        EXPECT_EQ(keystate[KEY_ANYHELD], 0);
+        EXPECT_EQ(keystate[KEY_FIRE], 0);
+        EXPECT_EQ(keystate[KEY_FIRSTPRESS], 0);
+        EXPECT_EQ(keystate[KEY_REPEAT], 12);
+    }
+}
+
 } // namespace

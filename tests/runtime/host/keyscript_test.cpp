@@ -69,3 +69,30 @@ TEST(KeyScript, OnlyARegularFileWithStepsIsAScript)
     EXPECT_TRUE(s.load("keys.txt", error)) << error;
     EXPECT_EQ(s.length(), 3);
 }
+
+// A line that is not a step count above 0 followed by keys or "-" is refused with what was
+// wrong and its line number, comments and blank lines counted.
+TEST(KeyScript, ABadLineIsRefusedWithItsNumberAndWhatWasWrong)
+{
+    struct CASE {
+        const char *text, *error;
+    };
+    const CASE cases[] = {
+        {"decide\n", "key script line 1: expected a step count above 0"},
+        {"0 decide\n", "key script line 1: expected a step count above 0"},
+        {"# c\n\n3\n", "key script line 3: expected keys or \"-\""},
+        {"1 -\n2 jump\n", "key script line 2: unknown key name"},
+        {"1 right+jump\n", "key script line 1: unknown key name"},
+        {"100000001 decide\n", "key script line 1: step count too large"},
+    };
+    for (const CASE &c : cases) {
+        SKEYSCRIPT s;
+        std::string error;
+        EXPECT_FALSE(s.parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+    // The largest count taken.
+    SKEYSCRIPT s;
+    std::string error;
+    EXPECT_TRUE(s.parse("100000000 -\n", error)) << error;
+}

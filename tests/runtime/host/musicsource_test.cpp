@@ -137,3 +137,24 @@ TEST_F(MusicSource, NoDataFileNoLists)
     EXPECT_EQ(count, 0);
     EXPECT_EQ(capture.reports.size(), 1u);
 }
+
+// The count ends the list: records the section holds beyond it are not read, for one record and
+// for several, and a count of 0 reads none.
+TEST_F(MusicSource, RecordsBeyondTheCountAreNotRead)
+{
+    struct CASE {
+        uint16_t count;
+        std::vector<std::string> files;
+    };
+    for (const CASE &c : {CASE{0, {}}, CASE{1, {"a.mid"}}, CASE{2, {"a.mid", "b.mid"}}}) {
+        writedata(listsection(c.count, {"a.mid", "b.mid", "c.mid"}), listsection(c.count, {"a.wav", "b.wav", "c.wav"}));
+        int32_t count = -1;
+        EXPECT_EQ(read(SECTION_MUSIC, 10, count), c.files) << c.count;
+        EXPECT_EQ(count, c.count);
+        std::vector<std::string> sounds;
+        for (const std::string &f : c.files)
+            sounds.push_back(f.substr(0, 2) + "wav");
+        EXPECT_EQ(read(SECTION_SOUND, 0xFFFF, count), sounds) << c.count;
+        EXPECT_EQ(count, c.count);
+    }
+}

@@ -879,3 +879,87 @@ TEST_F(DISPLAYPIXELS, PauseLabelIsAWindowAsWideAsItsText)
     drawframe();
     EXPECT_EQ(countcolour(96, 136, 320, 240, 0), 320 * 240);
 }
+
+// The bands of a frame picture are the corner size plus the larger of the edge step and two
+// corners high: with corner 4 an edge step of 4 (less than two corners) gives bands of 12 rows,
+// 8 (two corners) 12 and 12 (more) 16. Band 1's top-left corner is red, all else grey.
+TEST_F(DISPLAYPIXELS, AFrameBandIsTheCornerPlusTheLargerOfTheEdgeStepAndTwoCorners)
+{
+    struct CASE {
+        int16_t edge;
+        int band;
+    };
+    for (const CASE &c : {CASE{4, 12}, CASE{8, 12}, CASE{12, 16}}) {
+        const int w = 24, h = 2 * c.band;
+        std::vector<uint32_t> px(size_t(w * h), 0xFF808080u);
+        for (int y = 0; y < 4; y++)
+            for (int x = 0; x < 4; x++)
+                px[size_t(c.band + y) * w + x] = 0xFFFF0000u;
+        const std::string file = "bands" + std::to_string(c.edge) + ".png";
+        image(file.c_str(), w, h, px);
+        SPICTURE frame = picture(file, 4, 4);
+        frame.framesperdir = 2;
+        frame.frames.resize(2, frame.frames[0]);
+        frame.corner = 4;
+        frame.edge = c.edge;
+        frame.border = 4;
+        piccategories[PIC_FRAME].setpictures({frame});
+        const SPICTURE *p = piccategories[PIC_FRAME].getpict(0);
+        ASSERT_NE(p, nullptr);
+        const SRECT r{100, 150, 124, 174};
+        for (int n : {1, 3, 0}) {
+            displaydevice()->clear(0xFF000000u, true);
+            drawborder(p, n, r);
+            EXPECT_EQ(at(97, 147), n % 2 ? 0xFF0000u : 0x808080u) << c.edge << " band " << n;
+            EXPECT_EQ(at(99, 149), n % 2 ? 0xFF0000u : 0x808080u) << c.edge << " band " << n;
+        }
+    }
+}
+
+// Where each decoration stands, pixel by pixel against the plain glyph G (its lit pixels drawn
+// alone): the shadow is G moved by (+1, +1); the outline of thickness t is G moved by every
+// offset up to t but (0, 0); the box covers the glyph's advance by its text height from the
+// character's corner. The glyph is drawn over its decoration.
+TEST_F(DISPLAYPIXELS, TextDecorationsStandWhereTheirStyleSays)
+{
+    const int x0 = 150, y0 = 200, w = 16, h = 24; // the area read, from (x0 - 4, y0 - 4)
+    drawtext(x0, y0, "F", 0xFFFFFF, -1, 8, 16, gothic, 0);
+    std::vector<uint32_t> plain = framearea(x0 - 4, y0 - 4, w, h);
+    auto lit = [&](int dx, int dy) {
+        int x = dx + 4, y = dy + 4;
+        return x >= 0 && x < w && y >= 0 && y < h && (plain[size_t(y * w + x)] & 0xFFFFFF) == 0xFFFFFF;
+    };
+    int count = 0;
+    for (uint32_t p : plain)
+        count += (p & 0xFFFFFF) == 0xFFFFFF;
+    ASSERT_GT(count, 5);
+    const int savedwidth = textoutlinewidth;
+    SCHARTEX *glyph = glyphcache.get(glyphcache.lookup("F", 0xFFFFFF, TEXKIND_GLYPH, 8, 16, gothic));
+    ASSERT_NE(glyph, nullptr);
+    const int advance = glyph->advance, height = glyph->textheight;
+    struct ROW {
+        int style, thickness;
+    };
+    for (const ROW &r : {ROW{1, 1}, ROW{2, 1}, ROW{2, 2}, ROW{2, 0}, ROW{3, 1}, ROW{4, 1}}) {
+        textoutlinewidth = r.thickness;
+        displaydevice()->clear(0xFF000000u, true);
+        drawtext(x0, y0, "F", 0xFFFFFF, 0x0000FF, 8, 16, gothic, r.style);
+        std::vector<uint32_t> got = framearea(x0 - 4, y0 - 4, w, h);
+        for (int dy = -4; dy < h - 4; ++dy)
+            for (int dx = -4; dx < w - 4; ++dx) {
+                bool decoration = false;
+                if (r.style == 1)
+                    decoration = lit(dx - 1, dy - 1);
+                if (r.style == 2)
+                    for (int oy = -r.thickness; oy <= r.thickness; ++oy)
+                        for (int ox = -r.thickness; ox <= r.thickness; ++ox)
+                            decoration = decoration || ((ox || oy) && lit(dx - ox, dy - oy));
+                if (r.style == 3)
+                    decoration = dx >= 0 && dx < advance && dy >= 0 && dy < height;
+                const uint32_t want = lit(dx, dy) ? 0xFFFFFFu : decoration ? 0xFF0000u : 0u;
+                EXPECT_EQ(got[size_t((dy + 4) * w + dx + 4)] & 0xFFFFFF, want)
+                    << "style " << r.style << " thickness " << r.thickness << " at " << dx << "," << dy;
+            }
+    }
+    textoutlinewidth = savedwidth;
+}

@@ -19,6 +19,8 @@
 #include "tests/support/goldenframe.h"
 #include "tests/support/pictures.h"
 #include "tests/support/framedisplay.h"
+#include "tests/support/layerfile.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -373,4 +375,53 @@ TEST_F(SCENEPIXELS, ShownTimersTakeTheNormalColourCentredOnTheArea)
     SNUMTEXT::draw(256, 136, "3", 0, root.winstyle);
     SNUMTEXT::draw(256, 152, "57", 0, root.winstyle);
     EXPECT_EQ(drawn, framearea(96, 136, 320, 40));
+}
+
+// The front layers are drawn at the view less half the area's right and bottom edges (not its
+// centre): a 2 x 1 grid of 8-pixel tiles that follows the view in whole quarters lands, for the
+// view (40, 24), with its first cell at (160, 160) of the render texture.
+TEST_F(SCENEPIXELS, FrontLayersTakeTheViewLessHalfTheAreasRightAndBottomEdges)
+{
+    TEMPFOLDER folder;
+    namespace fs = std::filesystem;
+    fs::create_directories("image/omrat_front");
+    std::vector<uint32_t> px(16 * 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            px[size_t(y * 16 + x)] = x < 8 ? 0xFFFF0000u : 0xFF00FF00u;
+    ASSERT_TRUE(omra::savepng("image/omrat_front/tiles.png", 16, 8, px.data(), false));
+    std::memset(gamedb.base.picturefolders[8], 0, 41);
+    std::strcpy(gamedb.base.picturefolders[8], "omrat_front/");
+    CBTFLOAD r;
+    r.picture = "tiles.png";
+    r.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
+    r.btfc.set32(CBTFLOAD_C::COLOUR, -1);
+    r.btfc.set32(CBTFLOAD_C::COLOURKEY, -1);
+    r.btfc.set8(CBTFLOAD_C::COLUMNS, 2);
+    r.btfc.set8(CBTFLOAD_C::ROWS, 1);
+    r.btfc.set8(CBTFLOAD_C::FRAMES, 1);
+    r.btfc.set16(CBTFLOAD_C::TILEWIDTH, 8);
+    r.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 8);
+    r.btfc.set16(CBTFLOAD_C::TILESPERROW, 2);
+    r.btfc.set8(CBTFLOAD_C::LAYERBYTES + 0, 4); // parallax x: the whole view
+    r.btfc.set8(CBTFLOAD_C::LAYERBYTES + 1, 4); // parallax y
+    r.tiles.add(1);
+    r.tiles.add(0);
+    const std::string oldpath = getdatafilepath();
+    writelayerfile({r});
+    root.frontlayers.load(SINDEXARRAY{0});
+    root.view.viewx = 40;
+    root.view.viewy = 24;
+    root.drawscene(nullptr);
+    EXPECT_EQ(at(160, 160), 0x00FF00u);
+    EXPECT_EQ(at(167, 167), 0x00FF00u);
+    EXPECT_EQ(at(168, 160), 0xFF0000u);
+    EXPECT_EQ(at(175, 167), 0xFF0000u);
+    EXPECT_EQ(at(159, 163), 0u);
+    EXPECT_EQ(at(176, 163), 0u);
+    EXPECT_EQ(at(163, 159), 0u);
+    EXPECT_EQ(at(163, 168), 0u);
+    root.frontlayers.clear();
+    picturecache.clear();
+    setdatafilepath(oldpath.c_str());
 }

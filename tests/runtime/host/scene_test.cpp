@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -132,6 +133,30 @@ TEST(SHAKE, PhaseWrapsAndOffsetIsATriangle)
     s.mode = 0;
     s.step();
     EXPECT_EQ(s.phasex, 0);
+}
+
+// A shake phase stays within 0 to 4a - 1 of its amplitude a: a step that lands on a whole
+// number of rounds, either way, is phase 0.
+TEST(SHAKE, APhaseThatLandsOnAWholeRoundIsZero)
+{
+    struct ROW {
+        int16_t amp, speed, from, to;
+    };
+    const ROW rows[] = {{2, 3, 5, 0},  {2, 1, 7, 0},  {2, 8, 0, 0},   {2, -8, 3, 3}, {2, -5, 5, 0},
+                        {2, -3, 0, 5}, {1, 4, 0, 0},  {-2, 3, 5, 0},  {3, 12, 0, 0}, {3, 13, 11, 0}};
+    for (const ROW &r : rows) {
+        SSHAKE s;
+        s.mode = 2;
+        s.ampx = r.amp;
+        s.speedx = r.speed;
+        s.phasex = r.from;
+        s.ampy = r.amp;
+        s.speedy = r.speed;
+        s.phasey = r.from;
+        s.step();
+        EXPECT_EQ(s.phasex, r.to) << r.amp << " " << r.speed << " " << r.from;
+        EXPECT_EQ(s.phasey, r.to) << r.amp << " " << r.speed << " " << r.from;
+    }
 }
 
 TEST_F(SCENETEST, SetFadeTakesMarkedValuesFromTheFadeOutSettings)
@@ -579,5 +604,149 @@ TEST(SCRPICTURES, TrimEndsAtTheLastSlotWithACategoryAndAPicture)
         list.get(2)->setbasepicture(c.picture);
         EXPECT_EQ(list.trim(), c.count) << c.category << " " << c.picture;
         EXPECT_EQ(list.count(), c.count) << c.category << " " << c.picture;
+    }
+}
+
+// A save block cut inside a record keeps none of that record, however much of it is there; the
+// record whole is read.
+TEST(SCRPICTURES, ABlockCutInsideARecordKeepsNoneOfIt)
+{
+    SSCRPICTURES list;
+    list.create(1)->category = 2;
+    list.get(1)->setbasepicture(5);
+    SBUFFER buf;
+    list.write(buf);
+    ASSERT_EQ(buf.len(), 4u + 2 + 2 * 4 + 88);
+    for (uint32_t kept : {0u, 1u, 40u, 80u, 87u, 88u}) {
+        SBUFFER cut;
+        cut.adddata(2 + 4 * 2 + kept, 4);
+        cut.addbytes(buf.data() + 4, 2 + 4 * 2 + kept);
+        SSCRPICTURES back;
+        uint32_t cursor = 0;
+        back.read(cut, cursor);
+        EXPECT_EQ(back.count(), 2) << kept;
+        EXPECT_EQ(back.get(0), nullptr) << kept;
+        if (kept < 88) {
+            EXPECT_EQ(back.get(1), nullptr) << kept;
+        } else {
+            ASSERT_NE(back.get(1), nullptr);
+            EXPECT_EQ(back.get(1)->category, 2);
+            EXPECT_EQ(back.get(1)->basepicture(), 5);
+        }
+    }
+}
+
+// Each word of setfade marked -2 takes its field from the fade-out settings and -3 from the
+// fade-in settings, one field at a time; the words not given keep the default transition's.
+TEST_F(SCENETEST, EachMarkedWordTakesItsOwnFieldFromTheFadeOutOrFadeInSettings)
+{
+    SGAMEDB_C &base = gamedb.base;
+    base.battlefades[0] = fade(5, 0x0000FF, 128, 30); // fade-out overrides
+    base.battlefades[0].param1 = 3;
+    base.battlefades[0].param2 = 4;
+    base.battlefades[1] = fade(7, 0x00FF00, 64, 40); // fade-in overrides
+    base.battlefades[1].param1 = 6;
+    base.battlefades[1].param2 = 9;
+    const int32_t nokind = 0xFF, nocolour = -1, nostrength = 0xFF0000 | 0xFFFF,
+                  noduration = static_cast<int32_t>(0xFFFF0000);
+    struct ROW {
+        const char *word;
+        int32_t a, b, c, d;
+        int kind, param1, param2;
+        int32_t colour;
+        int strength, duration;
+    };
+    const ROW rows[] = {
+        {"kind -2", static_cast<int32_t>(0xFE), nocolour, nostrength, noduration, 5, 3, 4, 0x112233, 255, 20},
+        {"kind -3", static_cast<int32_t>(0xFD), nocolour, nostrength, noduration, 7, 6, 9, 0x112233, 255, 20},
+        {"colour -2", nokind, -2, nostrength, noduration, 1, 0, 0, 0x0000FF, 255, 20},
+        {"colour -3", nokind, -3, nostrength, noduration, 1, 0, 0, 0x00FF00, 255, 20},
+        {"strength -2", nokind, nocolour, 0xFF0000 | 0xFFFE, noduration, 1, 0, 0, 0x112233, 128, 20},
+        {"strength -3", nokind, nocolour, 0xFF0000 | 0xFFFD, noduration, 1, 0, 0, 0x112233, 64, 20},
+        {"duration -2", nokind, nocolour, nostrength, static_cast<int32_t>(0xFFFE0000), 1, 0, 0, 0x112233, 255, 30},
+        {"duration -3", nokind, nocolour, nostrength, static_cast<int32_t>(0xFFFD0000), 1, 0, 0, 0x112233, 255, 40},
+    };
+    for (const ROW &r : rows) {
+        SFADES f;
+        f.setfade(r.a, r.b, r.c, r.d, FADE_OUT);
+        EXPECT_EQ(f.fadeset.kind, r.kind) << r.word;
+        EXPECT_EQ(f.fadeset.param1, r.param1) << r.word;
+        EXPECT_EQ(f.fadeset.param2, r.param2) << r.word;
+        EXPECT_EQ(f.fadeset.colour, r.colour) << r.word;
+        EXPECT_EQ(f.fadeset.strength, r.strength) << r.word;
+        EXPECT_EQ(f.fadeset.duration, r.duration) << r.word;
+        EXPECT_EQ(f.counter, r.duration) << r.word;
+    }
+}
+
+// A map that asks for the alternate blocks takes the alternate fade-in block into its fade-in
+// settings and the alternate fade-out block into its fade-out settings, each only into its own.
+TEST_F(SCENETEST, TheAlternateFadeInBlockGoesIntoTheFadeInSettingsOnly)
+{
+    SGAMEDB_C &base = gamedb.base;
+    base.battlefades[0] = fade(5, 0x0000FF, 128, 30);
+    base.battlefades[1] = fade(7, 0x00FF00, 64, 40);
+    base.battlefades[2].setdefault(-1); // no alternate fade-out
+    base.battlefades[3] = fade(8, 0x0A0B0C, 256, 50); // alternate fade-in
+    SFADEMAP map;
+    map.fadeout.setdefault(-1);
+    map.fadein.setdefault(-1);
+    EXPECT_EQ(fadeinsettings(&map).kind, 7);
+    map.alternate = true;
+    const SFADES0 in = fadeinsettings(&map), out = fadeoutsettings(&map);
+    EXPECT_EQ(in.kind, 8);
+    EXPECT_EQ(in.colour, 0x0A0B0C);
+    EXPECT_EQ(in.strength, 256);
+    EXPECT_EQ(in.duration, 50);
+    EXPECT_EQ(out.kind, 5);
+    EXPECT_EQ(out.colour, 0x0000FF);
+    EXPECT_EQ(out.strength, 128);
+    EXPECT_EQ(out.duration, 30);
+}
+
+namespace {
+
+// A scene standing in for the field: it holds the view at 5 pixels at most on each axis and
+// counts how often it was asked to.
+class CCLAMPSCENE : public CSCENE {
+public:
+    void clampview() override
+    {
+        ++clamps;
+        view.viewx = std::min<int32_t>(view.viewx, 5);
+        view.viewy = std::min<int32_t>(view.viewy, 5);
+    }
+    int clamps = 0;
+};
+
+} // namespace
+
+// A scroll run through a field has the field clamp the view after each axis that moved, every
+// step; without a field nothing clamps it.
+TEST_F(SCENETEST, AScrollThroughAFieldIsClampedAfterEachAxisThatMoves)
+{
+    struct ROW {
+        int16_t sx, sy;
+        int clampsperstep;
+    };
+    for (const ROW &r : {ROW{16, 0, 1}, ROW{0, 16, 1}, ROW{16, 16, 2}, ROW{0, 0, 0}}) {
+        CCLAMPSCENE s;
+        s.view.scrollx = r.sx;
+        s.view.scrolly = r.sy;
+        s.counter = 10;
+        for (int i = 0; i < 10; ++i)
+            s.stepfade(&s);
+        EXPECT_EQ(s.clamps, 10 * r.clampsperstep) << r.sx << " " << r.sy;
+        EXPECT_EQ(s.view.viewx, r.sx ? 5 : 0) << r.sx << " " << r.sy;
+        EXPECT_EQ(s.view.viewy, r.sy ? 5 : 0) << r.sx << " " << r.sy;
+        CCLAMPSCENE free;
+        free.view.scrollx = r.sx;
+        free.view.scrolly = r.sy;
+        free.counter = 10;
+        for (int i = 0; i < 10; ++i)
+            free.stepfade(nullptr);
+        EXPECT_EQ(free.clamps, 0);
+        EXPECT_EQ(free.view.viewx, r.sx * 10 / 16) << r.sx;
+        EXPECT_EQ(free.view.viewy, r.sy * 10 / 16) << r.sy;
     }
 }

@@ -17,6 +17,7 @@
 #include "runtime/host/drawing.h"
 #include "runtime/host/eventchain.h"
 #include "tests/runtime/host/standinroot.h"
+#include "tests/support/layerfile.h"
 #include "runtime/host/names.h"
 #include "runtime/host/screengeometry.h"
 #include "runtime/host/texture.h"
@@ -254,44 +255,6 @@ TEST(TIMERDISPLAY, ShownValueByUnitAndLastDigit)
             EXPECT_EQ(value, c.value) << int(c.flags);
         }
     }
-}
-
-// Section 8 of a data file holding the given layer records, every other section empty, in the
-// container's form (the converter's writer is not part of the runtime's tests).
-void writelayerfile(const std::vector<CBTFLOAD> &records)
-{
-    auto put32 = [](SBUFFER &b, uint32_t v) { b.adddata(v, 4); };
-    auto offsetlist = [&](const std::vector<SBUFFER> &blocks) {
-        SBUFFER list, table, body;
-        for (const SBUFFER &b : blocks) {
-            put32(table, body.len());
-            b.write(body);
-        }
-        put32(list, table.len());
-        list.addbytes(table.data(), table.len());
-        list.addbytes(body.data(), body.len());
-        return list;
-    };
-    std::vector<SBUFFER> sections(DATAFILESECTIONS);
-    for (int s = 5; s <= 22; ++s)
-        if ((s <= 9 || s == 20 || s == 22) && s != 8)
-            sections[size_t(s)] = offsetlist({});
-    std::vector<SBUFFER> layers;
-    for (const CBTFLOAD &r : records) {
-        SBUFFER b;
-        r.write(b);
-        b.scramble();
-        layers.push_back(std::move(b));
-    }
-    sections[8] = offsetlist(layers);
-    SBUFFER list = offsetlist(sections), file;
-    put32(file, list.len());
-    file.addbytes(list.data(), list.len());
-    std::FILE *f = std::fopen("b_info.dat", "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(file.data(), 1, file.len(), f);
-    std::fclose(f);
-    setdatafilepath("b_info.dat");
 }
 
 CBTFLOAD layer(int8_t kind, int32_t fill, std::vector<int16_t> children = {})
@@ -962,6 +925,48 @@ TEST_F(LAYERGEOMETRY, GridMovesByParallaxQuartersOfTheCentrePlusTheView)
             EXPECT_EQ(list.at(0).x, float(240 - (axis == 0 ? r.shift : 0))) << r.parallax << " " << r.view;
             EXPECT_EQ(list.at(0).y, float(248 - (axis == 1 ? r.shift : 0))) << r.parallax << " " << r.view;
         }
+}
+
+// Drifting tiles: two elements over the 320 x 240 area, each drawn at its scattered point (px, py)
+// stretched about the area's corner by its zoom factors, four times a width and a height apart.
+// Element 0 has q1 = 99, q2 = 28 and stands at (200, 10.8125); element 1 has q1 = 69, q2 = 25
+// and stands at (268.875, 145.4375). Spread x widens both ways; a positive spread y widens x
+// only, a negative one stretches y only.
+TEST_F(LAYERGEOMETRY, DriftingTilesZoomByTheirSpreads)
+{
+    struct CORNER {
+        float x, y;
+    };
+    struct CASE {
+        int32_t spreadx, spready;
+        CORNER corners[2][4]; // per element, (a, b) = (0, 0), (0, 1), (1, 0), (1, 1)
+    };
+    const CASE cases[] = {
+        {0, 0, {{{296, 146}, {296, -94}, {-24, 146}, {-24, -94}}, {{364, 281}, {364, 41}, {44, 281}, {44, 41}}}},
+        {200, 0, {{{692, 168}, {692, -547}, {-262, 168}, {-262, -547}}, {{735, 482}, {735, -90}, {-26, 482}, {-26, -90}}}},
+        {0, 300, {{{464, 146}, {464, -94}, {-125, 146}, {-125, -94}}, {{566, 281}, {566, 41}, {6, 281}, {6, 41}}}},
+        {0, -300, {{{296, 155}, {296, -286}, {-24, 155}, {-24, -286}}, {{364, 390}, {364, -30}, {44, 390}, {44, -30}}}},
+        {200, -300,
+         {{{692, 195}, {692, -1121}, {-262, 195}, {-262, -1121}}, {{735, 741}, {735, -258}, {-26, 741}, {-26, -258}}}},
+    };
+    for (const CASE &c : cases) {
+        CBTFIELD l;
+        procedural(l, CBTFIELD::DRIFTING, 2, 1.0);
+        l.btfc.set32(CBTFLOAD_C::VALUED, c.spreadx);
+        l.btfc.set32(CBTFLOAD_C::VALUEE, c.spready);
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 64, 64);
+        ASSERT_EQ(list.count(), 2 * 4 * 6) << c.spreadx << " " << c.spready;
+        for (int e = 0; e < 2; ++e)
+            for (int k = 0; k < 4; ++k) {
+                const omra::GLVERTEX &tl = list.at((e * 4 + k) * 6), &br = list.at((e * 4 + k) * 6 + 2);
+                EXPECT_EQ(tl.x, c.corners[e][k].x) << c.spreadx << " " << c.spready << " " << e << " " << k;
+                EXPECT_EQ(tl.y, c.corners[e][k].y) << c.spreadx << " " << c.spready << " " << e << " " << k;
+                // The tile itself is not scaled.
+                EXPECT_EQ(br.x - tl.x, 16) << c.spreadx << " " << c.spready << " " << e << " " << k;
+                EXPECT_EQ(br.y - tl.y, 16) << c.spreadx << " " << c.spready << " " << e << " " << k;
+            }
+    }
 }
 
 } // namespace

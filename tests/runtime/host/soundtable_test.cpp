@@ -234,3 +234,26 @@ TEST_F(Sound, WithoutAnAudioSystemTheQueueEmpties)
     EXPECT_EQ(soundqueue.count(), 0);
     EXPECT_TRUE(capture.reports.empty());
 }
+
+// A list whose header counts more sounds than it holds preloads the records it has and no more:
+// the table still has a slot for every sound counted.
+TEST_F(Sound, PreloadStopsAtTheLastRecordWhenTheHeaderCountsMore)
+{
+    source->preload = 1;
+    struct CASE {
+        int32_t header;
+        int16_t count;
+        std::vector<int> loaded;
+    };
+    const CASE cases[] = {{8, -1, {0, 1, 2, 4}},     {8, 7, {0, 1, 2, 4}},     {8, 5, {0, 1, 2, 4}},
+                          {8, 2, {0, 1}},            {40000, -1, {0, 1, 2, 4}}, {40000, 30000, {0, 1, 2, 4}}};
+    for (const CASE &c : cases) {
+        REPORTCAPTURE capture;
+        source->soundcount = c.header;
+        source->loadcount = c.count;
+        loadsoundtable();
+        EXPECT_EQ(soundtable.count(), c.header) << c.header << " " << c.count;
+        EXPECT_EQ(loaded(), c.loaded) << c.header << " " << c.count;
+        EXPECT_TRUE(capture.reports.empty()) << c.header << " " << c.count;
+    }
+}
