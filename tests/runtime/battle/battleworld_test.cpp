@@ -83,6 +83,12 @@ protected:
         c->condc.set32(SCONDINFO::REQLOWER, -1);
         return out;
     }
+    // An event's caller record: character, actor, selected member, field character and battler.
+    static std::vector<int> callerfields(const SEVRUNNER &e)
+    {
+        const SEVCALLER &c = e.caller;
+        return {c.character, c.actor, c.member, c.fchara, c.battler};
+    }
     // Runs common event n on the task to its end.
     void runall(int n)
     {
@@ -280,6 +286,7 @@ TEST_F(BattleWorld, StartPerTurnAndDefeatEventsRunAtOnceEachAtItsOwnMoment)
     ASSERT_NE(battle->evchain, nullptr);
     EXPECT_EQ(battle->evchain->caller.actor, 1);
     EXPECT_EQ(battle->evchain->caller.member, -1);
+    EXPECT_EQ(callerfields(*battle->evchain), (std::vector<int>{-1, 1, -1, -1, -1}));
 }
 
 // A start or defeat event that waits stays on the battle's chain; the battler is its actor (the
@@ -295,6 +302,7 @@ TEST_F(BattleWorld, StartAndDefeatEventsNameTheBattlerAsTheirActor)
     ASSERT_NE(battle->evchain, nullptr);
     EXPECT_EQ(battle->evchain->caller.actor, 1);
     EXPECT_EQ(battle->evchain->caller.member, -1);
+    EXPECT_EQ(callerfields(*battle->evchain), (std::vector<int>{-1, 1, -1, -1, -1}));
     delete battle->evchain;
     battle->evchain = nullptr;
 
@@ -307,6 +315,7 @@ TEST_F(BattleWorld, StartAndDefeatEventsNameTheBattlerAsTheirActor)
     ASSERT_NE(battle->evchain, nullptr);
     EXPECT_EQ(battle->evchain->caller.actor, 1);
     EXPECT_EQ(battle->evchain->caller.member, -1);
+    EXPECT_EQ(callerfields(*battle->evchain), (std::vector<int>{-1, 1, -1, -1, -1}));
 }
 
 // The side check counts an enemy in the second out state as beaten, a party battler in it as
