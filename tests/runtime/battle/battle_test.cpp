@@ -2046,3 +2046,45 @@ TEST_F(Battle, TheBattleMenuStandsByTheScreensCentreWithItsTwoTexts)
     battle->deletechildren();
     screenrect = saved;
 }
+
+// Random targets are drawn again slot by slot among the able battlers: on a random side (0x20)
+// either side, so a slot never keeps a knocked-out target while both sides have able ones;
+// within the aimed battler's side and group (0x08), or its side in any group (0x10), whatever
+// the whole-group flag beside them.
+TEST_F(Battle, RandomTargetsAreDrawnAgainWithinTheirSideAndGroup)
+{
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    CBCHARA &u = add(0);
+    add(0);
+    add(1);
+    add(1).conds.set(0, 1); // knocked out
+    add(1, 1);
+    add(1);
+    const struct {
+        uint8_t flags;
+        int16_t aimed;
+        std::set<int> drawn;
+    } cases[] = {
+        {0x20, 3, {0, 1, 2, 4, 5}},
+        {0x09, 2, {2, 5}},
+        {0x11, 2, {2, 4, 5}},
+    };
+    for (const auto &c : cases) {
+        int16_t skill = addskill(2, c.flags);
+        std::set<int> seen;
+        setrandseed(5);
+        for (int k = 0; k < 60; ++k) {
+            SBTLSTATE &s = battle->state(0);
+            s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+            s.action->targets = SINDEXCOMBI{c.aimed};
+            s.actionstate = 5;
+            battle->acting = 0;
+            battle->stepaction(0);
+            ASSERT_EQ(s.action->targets.count(), 1) << int(c.flags);
+            seen.insert(s.action->targets[0]);
+        }
+        EXPECT_EQ(seen, c.drawn) << int(c.flags);
+    }
+    battle->state(0).action.reset();
+    battle->acting = -1;
+}
