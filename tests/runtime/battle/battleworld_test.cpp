@@ -373,3 +373,30 @@ TEST_F(BattleWorld, TheSelectedMembersBattlerIsFoundOnEitherSide)
     for (auto &r : capture.reports)
         ADD_FAILURE() << r.text;
 }
+
+// Start events wait for a battler that is not knocked out: a knocked-out one runs none until it
+// is revived, one only in the second out state runs its own, an absent one none.
+TEST_F(BattleWorld, StartEventsWaitForABattlerNotKnockedOut)
+{
+    const int16_t out = knockout();
+    const int16_t out2 = knockout(CONDOUT2);
+    CBCHARA &a = add(1);
+    CBCHARA &b = add(1);
+    CBCHARA &c = add(1);
+    CBCHARA &d = add(0);
+    a.conds.set(out, 1);
+    b.conds.set(out2, 1);
+    c.present = 0;
+    a.current.events1.add(int16_t(common("evflag(w3, =, evf(w3) + 1);")));
+    b.current.events1.add(int16_t(common("evflag(w3, =, evf(w3) + 10);")));
+    c.current.events1.add(int16_t(common("evflag(w3, =, evf(w3) + 100);")));
+    d.current.events1.add(int16_t(common("evflag(w3, =, evf(w3) + 1000);")));
+    EXPECT_FALSE(battle->runfirstevents(nullptr));
+    EXPECT_EQ(flag(3), 1010);
+    const uint8_t run[] = {0, 1, 0, 1};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(battle->state(i).startevents, run[i]) << i;
+    a.conds.clear();
+    EXPECT_FALSE(battle->runfirstevents(nullptr));
+    EXPECT_EQ(flag(3), 1011);
+}
