@@ -198,10 +198,14 @@ TEST_F(ActionStart, AnEnemyCopiedFromAMemberKeepsWhatItWouldGiveWhenMerged)
     battle->state(0).action = std::make_unique<SBTLKOUKA>();
     battle->state(0).actionstate = 7;
     b.points.set(1, 555);
+    // A battler linked to a member loses the link.
+    b.owner = &hero;
     setenemy(b, 1, 0, true, 9);
     EXPECT_STREQ(b.getname().c_str(), "Hero");
     EXPECT_EQ(b.current.main.get(0), 77);
     EXPECT_EQ(b.stats.statc.get16(SJSKSTAT_C::DOWNEFC), 9);
+    // Its current stat block is the base one, the down action with it.
+    EXPECT_EQ(b.current.statc.get16(SJSKSTAT_C::DOWNEFC), 9);
     EXPECT_EQ(b.side, 1);
     EXPECT_EQ(b.owner, nullptr);
     // The rewards and drops it had stay, the member's (none) are added.
@@ -219,6 +223,7 @@ TEST_F(ActionStart, AnEnemyCopiedFromAMemberKeepsWhatItWouldGiveWhenMerged)
     EXPECT_EQ(b.bchc.get64(SBCHLOAD_C::EXP), 0);
     EXPECT_EQ(b.drops.count(), 0);
     EXPECT_EQ(b.stats.statc.get16(SJSKSTAT_C::DOWNEFC), -1);
+    EXPECT_EQ(b.current.statc.get16(SJSKSTAT_C::DOWNEFC), -1);
     // Nor does merging over a battler that is not there.
     b.bchc.set64(SBCHLOAD_C::EXP, 100);
     b.bchc.set64(SBCHLOAD_C::MONEY, 30);

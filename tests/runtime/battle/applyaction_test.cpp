@@ -195,6 +195,68 @@ TEST_F(ApplyAction, ARepeatComesBackFreeAndCountersNothing)
     EXPECT_EQ(bag.get(0), 2);
 }
 
+// Which triggers answer a hit depends on whose conditions hold them: those of the hit battler
+// its counter ("ctr"), follow-up ("rfl") and repeat ("ref"), those of the user its counter
+// ("rct"), follow-up ("flw") and repeat ("rfc"). A counter has the hit battler act on the user, a
+// follow-up the user act on the hit battler again; either marks the hit battler's result.
+TEST_F(ApplyAction, EachTriggerAnswersAHitFromItsOwnSide)
+{
+    cond(1).passives.resize(1);
+    SPASSIVE &entry = cond(1).passives.entries[0];
+    entry.elements.set(1, 1);
+    entry.passc.set16(SPASSIVE::CHANCE, 600);
+    entry.passc.set16(SPASSIVE::SKILL, 0);
+    battle->state(0).action = std::make_unique<SBTLKOUKA>();
+    SBTLKOUKA &fire = *battle->state(0).action;
+    fire.caster = caster;
+    fire.elements.set(1, 2);
+    struct CASE {
+        const char *name;
+        bool onuser;     // the user holds the condition, not the hit battler
+        uint16_t trigger;
+        int16_t actor, aimed; // the queued action's battler and target; -1 none queued
+        uint8_t marks;
+        bool repeat;
+    };
+    const CASE cases[] = {
+        {"ctr", false, 0x04, 1, 0, 0x01, false},
+        {"rfl", false, 0x20, 0, 1, 0x02, false},
+        {"ref", false, 0x40, -1, -1, 0, true},
+        {"rct", true, 0x08, 1, 0, 0x01, false},
+        {"flw", true, 0x10, 0, 1, 0x02, false},
+        {"rfc", true, 0x80, -1, -1, 0, true},
+        {"rct of the hit battler", false, 0x08, -1, -1, 0, false},
+        {"flw of the hit battler", false, 0x10, -1, -1, 0, false},
+        {"rfc of the hit battler", false, 0x80, -1, -1, 0, false},
+        {"ctr of the user", true, 0x04, -1, -1, 0, false},
+        {"rfl of the user", true, 0x20, -1, -1, 0, false},
+        {"ref of the user", true, 0x40, -1, -1, 0, false},
+    };
+    for (const CASE &c : cases) {
+        caster->conds.clear();
+        target->conds.clear();
+        caster->result.clear();
+        target->result.clear();
+        battle->queue.clear();
+        battle->reflected.reset();
+        (c.onuser ? caster : target)->conds.set(1, 1);
+        entry.passc.set16(SPASSIVE::TRIGGER, int16_t(c.trigger));
+        applyaction(*battle, *target, fire);
+        if (c.actor >= 0) {
+            ASSERT_EQ(battle->queue.size(), 1u) << c.name;
+            EXPECT_EQ(battle->queue[0].battler, c.actor) << c.name;
+            EXPECT_EQ(battle->queue[0].target, c.aimed) << c.name;
+            EXPECT_EQ(battle->queue[0].skill, 0) << c.name;
+        } else {
+            EXPECT_TRUE(battle->queue.empty()) << c.name;
+        }
+        EXPECT_EQ(target->result.dmgc.getu8(SDMG::COUNTERMARKS), c.marks) << c.name;
+        EXPECT_EQ(battle->reflected != nullptr, c.repeat) << c.name;
+    }
+    battle->reflected.reset();
+    battle->queue.clear();
+}
+
 namespace {
 
 class Rewards : public BATTLEGAME {
@@ -386,4 +448,26 @@ TEST_F(Rewards, ABattleWithoutAnyoneBuildsAndEnds)
     CBATTLE empty(nullptr, nullptr, param);
     EXPECT_EQ(empty.battlercount(), 0);
     EXPECT_EQ(empty.checkend(), 2);
+}
+
+// A drop's chance is in 1/600 against a roll of 0 to 599: a chance of 0 never drops, however
+// often it is rolled, and one of 600 always does; one of 599 misses on the roll of 599 alone, so
+// some of 3000 tries miss, but only a few.
+TEST_F(Rewards, ADropOfChanceZeroNeverFallsAndOfSixHundredAlways)
+{
+    for (int i = 0; i < 3; ++i)
+        gamedb.items.atgrow(i)->itemc.set16(SITEMINFO_C::STACKLIMIT, 9999);
+    CBCHARA &e = enemy(0, 0);
+    for (int k = 0; k < 3000; ++k) {
+        e.drops.add(SDROP{0, 1, 0});
+        e.drops.add(SDROP{1, 1, 600});
+        e.drops.add(SDROP{2, 1, 599});
+    }
+    setrandseed(11);
+    SREWARD granted;
+    battlerewards(nullptr, 1, *battle, 0, &granted);
+    EXPECT_EQ(granted.items.get(0), 0);
+    EXPECT_EQ(granted.items.get(1), 3000);
+    EXPECT_LT(granted.items.get(2), 3000);
+    EXPECT_GT(granted.items.get(2), 2950);
 }

@@ -7,6 +7,7 @@
 #include "core/data/partyrecords.h"
 #include "runtime/battle/enemyaction.h"
 #include "runtime/battle/gauge.h"
+#include "runtime/dialogs/selectbox.h"
 #include "runtime/field/field.h"
 #include "runtime/field/fieldworld.h"
 #include "runtime/host/keys.h"
@@ -1747,9 +1748,12 @@ TEST_F(Battle, ARuleDrawingADialogEventRunsItOnTheBattleAndEndsTheTurn)
     EXPECT_EQ(battle->acting, -1);
     EXPECT_EQ(e.points.get(0), 1);
     ASSERT_NE(battle->evchain, nullptr);
-    // The battler is the event's actor.
+    // The battler is the event's actor, and nobody else is named.
     EXPECT_EQ(battle->evchain->caller.actor, 0);
     EXPECT_EQ(battle->evchain->caller.member, -1);
+    EXPECT_EQ(battle->evchain->caller.character, -1);
+    EXPECT_EQ(battle->evchain->caller.fchara, -1);
+    EXPECT_EQ(battle->evchain->caller.battler, -1);
 }
 
 TEST_F(Battle, AnActionsFollowUpEventHasTheBattlerAsItsActor)
@@ -1770,6 +1774,9 @@ TEST_F(Battle, AnActionsFollowUpEventHasTheBattlerAsItsActor)
     EXPECT_EQ(battle->evchain->caller.actor, 1);
     EXPECT_EQ(battle->evchain->caller.member, -1);
     EXPECT_EQ(battle->evchain->caller.character, -1);
+    // Nobody else is named: no field character, no selected battler.
+    EXPECT_EQ(battle->evchain->caller.fchara, -1);
+    EXPECT_EQ(battle->evchain->caller.battler, -1);
 }
 
 // The effect plays in the reviving mode (3 + 4) only for an action on the own side whose effect
@@ -1974,4 +1981,110 @@ TEST_F(Battle, ThePhaseCounterAdvancesBySixRoundFiveHundredAndTwelve)
         EXPECT_EQ(battlephase, c.after) << c.before;
     }
     battlephase = 0;
+}
+
+// The repeated action keeps nothing of the first action's scope: whether that hit a whole group,
+// both sides or a random battler, the repeat comes back on its user alone, not on the user's
+// neighbours.
+TEST_F(Battle, AReflectedActionHitsItsUserAloneWhateverTheFirstActionsScope)
+{
+    battleseams.apply = recordhits;
+    CBCHARA &u = add(0);
+    add(0); // in the user's side and group
+    CBCHARA &r = add(1);
+    for (uint8_t flags : {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}) {
+        hitlist.clear();
+        int16_t hit = addskill(2, flags);
+        battle->state(0).action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &u);
+        static_cast<SBATTLERSET &>(*battle).queuerepeat(u, r);
+        ASSERT_NE(battle->reflected, nullptr) << int(flags);
+        EXPECT_EQ(battle->reflected->targetflags(), 0) << int(flags);
+        battle->state(0).action.reset();
+        battle->step();
+        ASSERT_EQ(battle->acting, 0) << int(flags);
+        for (int k = 0; k < 5 && battle->acting >= 0; ++k)
+            battle->stepaction(0);
+        EXPECT_EQ(hitlist, (std::vector<int>{0})) << int(flags);
+        battle->acting = -1;
+    }
+}
+
+// The battle menu: a box of two entries, the game-database texts 39 and 40 (41 and 42 in an
+// enemy-only battle), its left edge 80 pixels left of the screen's centre and its top 16 pixels
+// above it, in the battle's window style. It opens as the battle's party command child, and only
+// while the battle has no other child.
+TEST_F(Battle, TheBattleMenuStandsByTheScreensCentreWithItsTwoTexts)
+{
+    for (int t = 39; t <= 42; ++t)
+        gamedb.systexts[t] = SSTR(("text" + std::to_string(t)).c_str());
+    battle->winstyle.head.colours[0] = 0x123456;
+    // A screen of 640 x 480 away from the origin: its centre is (512, 512).
+    const SRECT saved = screenrect;
+    screenrect = SRECT{192, 272, 832, 752};
+    for (bool enemyonly : {false, true}) {
+        battle->flags.set(1, enemyonly ? BATTLEENEMYONLY : 0);
+        std::unique_ptr<CESSENCE> menu = openbattlemenu(*battle);
+        auto *box = dynamic_cast<CSELECTBOX *>(menu.get());
+        ASSERT_NE(box, nullptr) << enemyonly;
+        ASSERT_EQ(box->cells.count(), 2) << enemyonly;
+        EXPECT_STREQ(box->cells.at(0)->getname().c_str(), enemyonly ? "text41" : "text39");
+        EXPECT_STREQ(box->cells.at(1)->getname().c_str(), enemyonly ? "text42" : "text40");
+        EXPECT_EQ(box->anchorx, 512 - 80) << enemyonly;
+        EXPECT_EQ(box->anchory, 512 - 16) << enemyonly;
+        EXPECT_EQ(box->winstyle.head.colours[0], 0x123456) << enemyonly;
+    }
+    battle->flags.set(1, 0);
+    // Asked for from the battle's step: its child of the party command kind.
+    addmember();
+    add(1);
+    keystate.clear();
+    battle->menustate = 1;
+    battle->step();
+    ASSERT_NE(dynamic_cast<CSELECTBOX *>(battle->child.get()), nullptr);
+    EXPECT_EQ(battle->childkind, CHILD_PARTYCOMMAND);
+    EXPECT_EQ(openbattlemenu(*battle), nullptr);
+    battle->deletechildren();
+    screenrect = saved;
+}
+
+// Random targets are drawn again slot by slot among the able battlers: on a random side (0x20)
+// either side, so a slot never keeps a knocked-out target while both sides have able ones;
+// within the aimed battler's side and group (0x08), or its side in any group (0x10), whatever
+// the whole-group flag beside them.
+TEST_F(Battle, RandomTargetsAreDrawnAgainWithinTheirSideAndGroup)
+{
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    CBCHARA &u = add(0);
+    add(0);
+    add(1);
+    add(1).conds.set(0, 1); // knocked out
+    add(1, 1);
+    add(1);
+    const struct {
+        uint8_t flags;
+        int16_t aimed;
+        std::set<int> drawn;
+    } cases[] = {
+        {0x20, 3, {0, 1, 2, 4, 5}},
+        {0x09, 2, {2, 5}},
+        {0x11, 2, {2, 4, 5}},
+    };
+    for (const auto &c : cases) {
+        int16_t skill = addskill(2, c.flags);
+        std::set<int> seen;
+        setrandseed(5);
+        for (int k = 0; k < 60; ++k) {
+            SBTLSTATE &s = battle->state(0);
+            s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+            s.action->targets = SINDEXCOMBI{c.aimed};
+            s.actionstate = 5;
+            battle->acting = 0;
+            battle->stepaction(0);
+            ASSERT_EQ(s.action->targets.count(), 1) << int(c.flags);
+            seen.insert(s.action->targets[0]);
+        }
+        EXPECT_EQ(seen, c.drawn) << int(c.flags);
+    }
+    battle->state(0).action.reset();
+    battle->acting = -1;
 }

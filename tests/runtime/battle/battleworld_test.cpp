@@ -83,6 +83,12 @@ protected:
         c->condc.set32(SCONDINFO::REQLOWER, -1);
         return out;
     }
+    // An event's caller record: character, actor, selected member, field character and battler.
+    static std::vector<int> callerfields(const SEVRUNNER &e)
+    {
+        const SEVCALLER &c = e.caller;
+        return {c.character, c.actor, c.member, c.fchara, c.battler};
+    }
     // Runs common event n on the task to its end.
     void runall(int n)
     {
@@ -280,6 +286,7 @@ TEST_F(BattleWorld, StartPerTurnAndDefeatEventsRunAtOnceEachAtItsOwnMoment)
     ASSERT_NE(battle->evchain, nullptr);
     EXPECT_EQ(battle->evchain->caller.actor, 1);
     EXPECT_EQ(battle->evchain->caller.member, -1);
+    EXPECT_EQ(callerfields(*battle->evchain), (std::vector<int>{-1, 1, -1, -1, -1}));
 }
 
 // A start or defeat event that waits stays on the battle's chain; the battler is its actor (the
@@ -295,6 +302,7 @@ TEST_F(BattleWorld, StartAndDefeatEventsNameTheBattlerAsTheirActor)
     ASSERT_NE(battle->evchain, nullptr);
     EXPECT_EQ(battle->evchain->caller.actor, 1);
     EXPECT_EQ(battle->evchain->caller.member, -1);
+    EXPECT_EQ(callerfields(*battle->evchain), (std::vector<int>{-1, 1, -1, -1, -1}));
     delete battle->evchain;
     battle->evchain = nullptr;
 
@@ -307,6 +315,7 @@ TEST_F(BattleWorld, StartAndDefeatEventsNameTheBattlerAsTheirActor)
     ASSERT_NE(battle->evchain, nullptr);
     EXPECT_EQ(battle->evchain->caller.actor, 1);
     EXPECT_EQ(battle->evchain->caller.member, -1);
+    EXPECT_EQ(callerfields(*battle->evchain), (std::vector<int>{-1, 1, -1, -1, -1}));
 }
 
 // The side check counts an enemy in the second out state as beaten, a party battler in it as
@@ -363,4 +372,31 @@ TEST_F(BattleWorld, TheSelectedMembersBattlerIsFoundOnEitherSide)
     EXPECT_EQ(members.at(1)->side, 0);
     for (auto &r : capture.reports)
         ADD_FAILURE() << r.text;
+}
+
+// Start events wait for a battler that is not knocked out: a knocked-out one runs none until it
+// is revived, one only in the second out state runs its own, an absent one none.
+TEST_F(BattleWorld, StartEventsWaitForABattlerNotKnockedOut)
+{
+    const int16_t out = knockout();
+    const int16_t out2 = knockout(CONDOUT2);
+    CBCHARA &a = add(1);
+    CBCHARA &b = add(1);
+    CBCHARA &c = add(1);
+    CBCHARA &d = add(0);
+    a.conds.set(out, 1);
+    b.conds.set(out2, 1);
+    c.present = 0;
+    a.current.events1.add(int16_t(common("evflag(w3, =, evf(w3) + 1);")));
+    b.current.events1.add(int16_t(common("evflag(w3, =, evf(w3) + 10);")));
+    c.current.events1.add(int16_t(common("evflag(w3, =, evf(w3) + 100);")));
+    d.current.events1.add(int16_t(common("evflag(w3, =, evf(w3) + 1000);")));
+    EXPECT_FALSE(battle->runfirstevents(nullptr));
+    EXPECT_EQ(flag(3), 1010);
+    const uint8_t run[] = {0, 1, 0, 1};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(battle->state(i).startevents, run[i]) << i;
+    a.conds.clear();
+    EXPECT_FALSE(battle->runfirstevents(nullptr));
+    EXPECT_EQ(flag(3), 1011);
 }

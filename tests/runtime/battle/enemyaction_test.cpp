@@ -16,6 +16,7 @@
 #include "runtime/battle/battleaction.h"
 #include "runtime/battle/battleseams.h"
 #include "runtime/battle/enemyaction.h"
+#include "runtime/rules/conditions.h"
 #include "tests/runtime/battle/battlefixture.h"
 #include "tests/runtime/rules/effectgame.h"
 
@@ -227,4 +228,91 @@ TEST_F(EnemyRisks, ConvertedRuleOptionsAsTheRuleTestReadsThem)
             << c.text << " turn " << c.turn << " hp " << c.hitpoints;
     }
     consttable.clear();
+}
+
+// "nusatenctr": a rule is left out while a battler of the opposing side under full control loss
+// (600) holds a condition that counters ("ctr") or repeats ("ref") a hit; a lesser control loss,
+// another trigger, a knocked-out holder or a rule without the flag leave it usable. A battler
+// under control loss weighs its own side instead.
+TEST_F(EnemyRisks, ARuleWaryOfControlledCountersLeavesThemAlone)
+{
+    int16_t knockedout = -1;
+    for (int c = 0; c < gamedb.conds.count() && knockedout < 0; ++c)
+        if (gamedb.conds.at(c)->condc.get32(SCONDINFO::FLAGS) & CONDKNOCKOUT)
+            knockedout = int16_t(c);
+    ASSERT_GE(knockedout, 0);
+    CBCHARA &foe = add(0, 1, 50);
+    add(0, 1, 50); // a foe without the condition, so the rule always has a useful target
+    CBCHARA &ally = add(1, 1, 50);
+    add(1, 1, 100);
+    SCONDINFO &held = *gamedb.conds.at(counter);
+    ASSERT_GT(held.passives.entries.size(), 0u);
+    const int16_t trigger = held.passives.entries[0].passc.get16(SPASSIVE::TRIGGER);
+    struct CASE {
+        const char *name;
+        bool onally;      // the condition is the ally's, not the foe's
+        int16_t control;  // its control loss level
+        int16_t trigger;  // its trigger word
+        bool out;         // its holder is knocked out
+        uint8_t flags;    // the rule's flags
+        bool controlled;  // the actor is under control loss
+        bool usable;
+    };
+    const CASE cases[] = {
+        {"a controlled countering foe", false, 600, 0x04, false, 0x13, false, false},
+        {"a controlled repeating foe", false, 600, 0x40, false, 0x13, false, false},
+        {"both", false, 600, 0x44, false, 0x13, false, false},
+        {"more than full control", false, 1000, 0x04, false, 0x13, false, false},
+        {"one short of full control", false, 599, 0x04, false, 0x13, false, true},
+        {"no control loss", false, -1, 0x04, false, 0x13, false, true},
+        {"a counter of the user's side", false, 600, 0x08, false, 0x13, false, true},
+        {"a follow-up", false, 600, 0x20, false, 0x13, false, true},
+        {"a knocked-out holder", false, 600, 0x04, true, 0x13, false, true},
+        {"a rule without the flag", false, 600, 0x04, false, 0x03, false, true},
+        {"an ally is not weighed", true, 600, 0x04, false, 0x13, false, true},
+        {"controlled: the own side is", true, 600, 0x04, false, 0x13, true, false},
+        {"controlled: the foe is not", false, 600, 0x04, false, 0x13, true, true},
+    };
+    for (const CASE &c : cases) {
+        foe.conds.clear();
+        ally.conds.clear();
+        CBCHARA &holder = c.onally ? ally : foe;
+        holder.conds.set(counter, 1);
+        if (c.out)
+            holder.conds.set(knockedout, 1);
+        held.condc.set16(SCONDINFO::CONTROLLOSS, c.control);
+        held.passives.entries[0].passc.set16(SPASSIVE::TRIGGER, c.trigger);
+        SSKILLUSE rule = plainrule(skillid("burn"));
+        rule.flags = c.flags;
+        SJSKILLLIST candidates;
+        int P = 0;
+        EXPECT_EQ(ruleusable(*battle, 3, candidates, rule, P, c.controlled, 0), c.usable) << c.name;
+    }
+    held.condc.set16(SCONDINFO::CONTROLLOSS, -1);
+    held.passives.entries[0].passc.set16(SPASSIVE::TRIGGER, trigger);
+}
+
+// A wide action weighs the counters of every battler it may reach: one on both sides (0x04) or
+// on a random side (0x20) those of the actor's own side too; any other area or random action,
+// and a single target, only those of the other sides.
+TEST_F(EnemyRisks, AWideActionWeighsTheCountersOfTheSidesItReaches)
+{
+    add(0, 1, 50);
+    CBCHARA &ally = add(1, 40, 50);
+    ally.conds.set(counter, 1);
+    CBCHARA &e = add(1, 1, 100);
+    const struct {
+        uint8_t flags;
+        int risk;
+    } cases[] = {
+        {0x00, 0}, {0x01, 0}, {0x02, 0}, {0x04, 1}, {0x05, 1}, {0x08, 0},
+        {0x10, 0}, {0x20, 1}, {0x28, 1}, {0x40, 0}, {0x80, 0},
+    };
+    for (const auto &c : cases) {
+        SBTLKOUKA burn = action("burn", e);
+        SKOUKA1::HEAD h = burn.head();
+        h.targets = c.flags;
+        burn.sethead(h);
+        EXPECT_EQ(actionrisk(*battle, 2, burn, false), c.risk) << "flags " << int(c.flags);
+    }
 }

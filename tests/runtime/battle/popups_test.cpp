@@ -308,3 +308,25 @@ TEST_F(POPUPS, TheFieldsDamagePopUpIsTheBattles)
     battleseams = savedseams;
     evworld = savedworld;
 }
+
+// The lines move up together by the lead line's distance from 32, at most the scroll step: one
+// pixel below 32 moves one, and a lead line at 32 moves nothing.
+TEST_F(POPUPS, TopDisplayLinesCloseUpOnThirtyTwoByTheScrollStepAtMost)
+{
+    gamedb.base.namedisplay[0] = 100;
+    gamedb.base.namedisplay3 = 4;
+    const struct {
+        int16_t lead, leadafter;
+    } cases[] = {{32, 32}, {33, 32}, {35, 32}, {36, 32}, {37, 33}, {60, 56}};
+    for (const auto &c : cases) {
+        STOPDSP top;
+        top.slot[0].life = 50;
+        top.slot[0].y = c.lead;
+        top.slot[1].life = 50;
+        top.slot[1].y = 100;
+        top.ticktopdsp();
+        EXPECT_EQ(top.slot[0].y, c.leadafter) << c.lead;
+        EXPECT_EQ(top.slot[1].y, 100 - (c.lead - c.leadafter)) << c.lead;
+        EXPECT_EQ(top.slot[0].life, 49) << c.lead;
+    }
+}

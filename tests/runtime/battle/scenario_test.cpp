@@ -559,3 +559,28 @@ TEST_F(BattleScenario, EnemiesStandOnTheirGroupEntrysPosition)
         EXPECT_LT(battle->battlerat(2 + k)->standpos, 3) << k;
     }
 }
+
+// A group may hold a party member (an entry of kind 1, written with the member's name): events
+// read that entry as the member, and the battle makes an enemy of the member's battler.
+TEST_F(BattleScenario, AGroupEntryOfAMemberReadsAsThatMember)
+{
+    game.reset();
+    makegame({{"t_info/enemygroup.txt", demofile("enemygroup.txt") + "solo,Solo,,,,,(tslime(x=200,y=240)),,x\n" +
+                                            "guest,Guest,,,,,(tslime(x=200,y=240),mage(x=320,y=240)),,x\n"}});
+    const int guest = sologroup() + 1;
+    REPORTCAPTURE capture;
+    std::unique_ptr<CBATTLE> battle = begin({.group = guest});
+    ASSERT_EQ(evworld.groupsize(guest), 2);
+    SNMICEX record;
+    ASSERT_TRUE(evworld.groupenemy(guest, 0, &record));
+    EXPECT_STREQ(record.getname().c_str(), "Slime");
+    ASSERT_TRUE(evworld.groupenemy(guest, 1, &record));
+    EXPECT_EQ(record.getname(), ::members.at(1)->getname());
+    EXPECT_NE(record.getname(), SSTR("Slime"));
+    // After the two members of the member table: the slime, then the mage as an enemy.
+    ASSERT_EQ(battle->battlercount(), 2 + 2);
+    EXPECT_EQ(battle->battlerat(3)->getname(), ::members.at(1)->getname());
+    EXPECT_EQ(battle->battlerat(3)->side, 1);
+    EXPECT_EQ(battle->battlerat(3)->owner, nullptr);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts().front();
+}

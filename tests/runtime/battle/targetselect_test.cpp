@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/base/numeric.h"
 #include "core/data/gamedb.h"
@@ -418,5 +419,31 @@ TEST_F(TARGETS, MarkedBattlersByTargetFlags)
         CSELECTTARGET t(marks, task, 2, 1, c.flags, 1, 0x01, 0);
         t.draw();
         EXPECT_EQ(marks.previewed, c.marked) << "flags " << int(c.flags);
+    }
+}
+
+// Sound 0 is a sound like any other: a pick plays the decide sound 0 and then the cursor sound
+// 0; a negative sound id is none.
+TEST_F(TARGETS, SoundZeroPlaysAndANegativeSoundIsNone)
+{
+    scene.add(100, 100, 1);
+    scene.add(200, 100, 1);
+    const struct {
+        int16_t cursor, decide;
+        std::vector<int16_t> queued;
+    } cases[] = {
+        {0, 5, {5, 0}},
+        {5, 0, {0, 5}},
+        {-1, 5, {5}},
+        {5, -1, {5}},
+        {-1, -1, {}},
+    };
+    for (const auto &c : cases) {
+        gamedb.base.systemsounds[0] = c.cursor;
+        gamedb.base.systemsounds[1] = c.decide;
+        auto t = select(0, 0, 2, TARGETKEY_PICK);
+        soundqueue = SINDEXCOMBI();
+        press(*t, KEY_DECIDE);
+        EXPECT_EQ(soundqueue.ids(), c.queued) << c.cursor << " " << c.decide;
     }
 }
