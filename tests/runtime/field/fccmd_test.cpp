@@ -824,3 +824,19 @@ TEST_F(FIELDCMDTEST, WalkToACharacterAimsAtItsCell)
         }
     }
 }
+
+// A character that rides already stays on its carrier when told to ride another; a reference
+// that names no character neither mounts it nor gets it off.
+TEST_F(FIELDCMDTEST, ARiderStaysOnItsCarrier)
+{
+    once("fc(npc, ride, set, box);");
+    once("fc(npc, ride, set, hero);");
+    EXPECT_EQ(c(1).chara.carrier, 2);
+    EXPECT_EQ(once("fc(npc, ride, check, hero);"), 0);
+    once("fc(npc, ride, set, ghost);");
+    EXPECT_EQ(c(1).chara.carrier, 2);
+    once("fc(npc, ride, set, *null);");
+    once("fc(npc, ride, set, ghost);");
+    EXPECT_EQ(c(1).chara.carrier, -1);
+    EXPECT_EQ(once("fc(npc, ride, check, ghost);"), 0);
+}
