@@ -452,3 +452,27 @@ TEST_F(PARTYCMDTEST, OperatorNineteenStillJudges)
     EXPECT_EQ(fieldtask.cellkind(1)->cell.encount, 0);
     EXPECT_EQ(fieldtask.cellkind(1)->cell.ani, 0);
 }
+
+// On a grid of two layers a cell is set on its own layer, and a replacement changes only the
+// cells of the layer named; the other layer keeps its values, equal ones too.
+TEST_F(FIELDCMDTEST, MapCellsOfOneLayer)
+{
+    fieldtask.grid = CMAP(10, 8, 2, 0);
+    once("setmapdat(cell, 2, 3, 1, 1);");
+    EXPECT_EQ(fieldtask.grid.getcell(2, 3, 1), 1);
+    EXPECT_EQ(fieldtask.grid.getcell(2, 3, 0), 0);
+    once("setmapdat(cell, 0, 0, 0, 1);");
+    once("setmapdat(all, 1, 1, 0);");
+    EXPECT_EQ(fieldtask.grid.getcell(2, 3, 1), 0);
+    EXPECT_EQ(fieldtask.grid.getcell(0, 0, 0), 1);
+    once("setmapdat(all, 0, 0, 1);");
+    EXPECT_EQ(fieldtask.grid.getcell(9, 7, 0), 1);
+    EXPECT_EQ(fieldtask.grid.getcell(9, 7, 1), 0);
+    // The last column and row are inside the grid, one past them not.
+    once("setmapdat(cell, 9, 7, 1, 1);");
+    EXPECT_EQ(fieldtask.grid.getcell(9, 7, 1), 1);
+    once("setmapdat(cell, 10, 7, 1, 1);");
+    once("setmapdat(cell, 9, 8, 1, 1);");
+    once("setmapdat(cell, -1, 0, 1, 1);");
+    EXPECT_EQ(fieldtask.grid.getcell(0, 0, 1), 0);
+}
