@@ -840,3 +840,25 @@ TEST_F(FIELDCMDTEST, ARiderStaysOnItsCarrier)
     EXPECT_EQ(c(1).chara.carrier, -1);
     EXPECT_EQ(once("fc(npc, ride, check, ghost);"), 0);
 }
+
+// Hiding a character hides the characters that follow it; shown again, it brings them onto its
+// own cell, facing its way. A character that follows nobody stays as it is.
+TEST_F(FIELDCMDTEST, FollowersHideAndShowWithTheirLeader)
+{
+    c(1).chara.leader = 0; // npc follows hero
+    once("fc(hero, apr, =, 0);");
+    EXPECT_EQ(c(0).chara.visible, 0);
+    EXPECT_EQ(c(1).chara.visible, 0);
+    EXPECT_EQ(c(2).chara.visible, 1);
+    c(0).chara.x = 6;
+    c(0).chara.y = 5;
+    c(0).chara.dir = 12;
+    c(1).chara.dir = 30;
+    once("fc(hero, apr, =, 1);");
+    EXPECT_EQ(c(1).chara.visible, 1);
+    EXPECT_EQ(c(1).chara.dir, 12);
+    EXPECT_EQ(c(1).chara.x, 6);
+    EXPECT_EQ(c(1).chara.y, 5);
+    EXPECT_EQ(c(2).chara.visible, 1);
+    EXPECT_EQ(c(2).chara.x, 4);
+}
