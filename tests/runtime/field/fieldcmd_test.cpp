@@ -476,3 +476,34 @@ TEST_F(FIELDCMDTEST, MapCellsOfOneLayer)
     once("setmapdat(cell, -1, 0, 1, 1);");
     EXPECT_EQ(fieldtask.grid.getcell(0, 0, 1), 0);
 }
+
+// A move-point list read from the data file is recorded as met (data type 32), list 0 too; a list
+// the file does not hold is not, and has no entry.
+TEST_F(PARTYCMDTEST, AMovePointListReadIsMet)
+{
+    gamedb.datatypes.atgrow(32)->dictslot = 8;
+    TEMPFOLDER folder;
+    const std::string path = (std::filesystem::path(folder.path()) / "b_info.dat").string();
+    const std::string oldpath = getdatafilepath();
+    SWARPPOS warp;
+    SWARPENTRY e;
+    e.target = 2; // box
+    warp.entries.push_back(e);
+    DATAFILEBUILDER file;
+    SBUFFER record;
+    warp.write(record);
+    file.addrecord(SECTION_MOVEPOINTS, record);
+    ASSERT_TRUE(file.save(path));
+    setdatafilepath(path.c_str());
+    {
+        REPORTCAPTURE reports;
+        EXPECT_EQ(once("exiwarp(1, box);"), 0);
+        EXPECT_FALSE(gamestate.inzuk(32, 1));
+        EXPECT_FALSE(gamestate.inzuk(32, 0));
+        EXPECT_EQ(once("exiwarp(0, npc);"), 0);
+        EXPECT_TRUE(gamestate.inzuk(32, 0));
+        EXPECT_EQ(once("exiwarp(0, box);"), 1);
+        EXPECT_EQ(once("exiwarp(0 - 1, box);"), 0);
+    }
+    setdatafilepath(oldpath.c_str());
+}
