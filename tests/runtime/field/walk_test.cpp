@@ -1,4 +1,5 @@
 // Walking: steps, blocking, retrying a refused pattern move, following, edges and falling.
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -448,4 +449,43 @@ TEST_F(WalkTest, ADiagonalMoveTriesEachPartThenTheCorner)
         EXPECT_EQ(chara(c).chara.lastmove, r.lastmove);
         EXPECT_EQ(chara(c).chara.stepspeed, r.lastmove ? 32 : 0);
     }
+}
+
+// A character met on a cell brings its own position information, with the cell's required
+// abilities when it has none of its own and the cell's ground when that lies higher; it covers
+// every cell of its width and height, and none beyond.
+TEST_F(WalkTest, ProbeOfACharacterTakesWhatItLacksFromTheCell)
+{
+    int a = addchara(1, 1, 0, -1);
+    int b = addchara(4, 4, 0, -1);
+    chara(b).pos.priority = 1;
+    chara(b).chara.width = 2;
+    chara(b).chara.height = 2;
+    field->grid.setcell(4, 4, 0, 1); // kind 1 needs ability 5
+    SMAPCELL *kind = field->cellkind(1);
+    const struct {
+        std::vector<int16_t> own;
+        int16_t ownheight, cellheight;
+        std::vector<int16_t> regions;
+        int16_t height;
+    } rows[] = {
+        {{}, 0, 8, {5}, 8},
+        {{7}, 0, 8, {7}, 8},
+        {{}, 12, 8, {5}, 12},
+        {{7}, 8, 8, {7}, 8},
+    };
+    for (const auto &r : rows) {
+        chara(b).regions = SINDEXCOMBI();
+        for (int16_t id : r.own)
+            chara(b).regions.add(id);
+        chara(b).pos.height = r.ownheight;
+        kind->pos.height = r.cellheight;
+        SCELLPROBE p = probecell(chara(a), 4, 4);
+        EXPECT_EQ(p.chara, b);
+        EXPECT_EQ(p.pos.regions.ids(), r.regions) << r.own.size() << " " << r.ownheight;
+        EXPECT_EQ(p.pos.pos.height, r.height) << r.own.size() << " " << r.ownheight;
+    }
+    for (auto [x, y, found] : {std::tuple{5, 4, true}, std::tuple{4, 5, true}, std::tuple{5, 5, true},
+                               std::tuple{6, 4, false}, std::tuple{4, 6, false}, std::tuple{3, 4, false}})
+        EXPECT_EQ(probecell(chara(a), x, y).chara, found ? b : -1) << x << "," << y;
 }
