@@ -489,3 +489,35 @@ TEST_F(WalkTest, ProbeOfACharacterTakesWhatItLacksFromTheCell)
                                std::tuple{6, 4, false}, std::tuple{4, 6, false}, std::tuple{3, 4, false}})
         EXPECT_EQ(probecell(chara(a), x, y).chara, found ? b : -1) << x << "," << y;
 }
+
+// The way round counts only over the exit it would cross: for a target on the positive side the
+// left (top) exit, for one on the negative side the right (bottom) exit. On the 10 x 8 map.
+TEST_F(WalkTest, TowardGoesRoundOnlyOverTheExitItCrosses)
+{
+    int c = addchara(1, 1, 32, -1);
+    const struct {
+        bool vertical;
+        int side; // the one exit that loops
+        int from, to, way;
+    } rows[] = {
+        {false, SIDE_LEFT, 1, 8, -1},  {false, SIDE_LEFT, 8, 1, -1},  {false, SIDE_RIGHT, 1, 8, 1},
+        {false, SIDE_RIGHT, 8, 1, 1},  {true, SIDE_TOP, 1, 6, -1},    {true, SIDE_TOP, 6, 1, -1},
+        {true, SIDE_BOTTOM, 1, 6, 1},  {true, SIDE_BOTTOM, 6, 1, 1},  {true, SIDE_TOP, 1, 5, 2},
+        {true, SIDE_BOTTOM, 5, 1, 2},    {true, SIDE_TOP, 5, 1, -1},   {true, SIDE_BOTTOM, 1, 5, 1},
+    };
+    for (const auto &r : rows) {
+        for (int side : {SIDE_LEFT, SIDE_RIGHT, SIDE_TOP, SIDE_BOTTOM})
+            field->mapinfo.edgeevents[side].index = side == r.side ? -2 : -1;
+        chara(c).chara.x = int16_t(r.vertical ? 1 : r.from);
+        chara(c).chara.y = int16_t(r.vertical ? r.from : 1);
+        int way = r.vertical ? towardy(chara(c), r.to) : towardx(chara(c), r.to);
+        EXPECT_EQ(way, r.way) << (r.vertical ? "y " : "x ") << r.from << " to " << r.to << " over side " << r.side;
+    }
+    // Both exits of an axis looping, half way round either way: 2.
+    field->mapinfo.edgeevents[SIDE_TOP].index = -2;
+    field->mapinfo.edgeevents[SIDE_BOTTOM].index = -2;
+    chara(c).chara.y = 1;
+    EXPECT_EQ(towardy(chara(c), 5), 2);
+    EXPECT_EQ(towardy(chara(c), 4), 1);
+    EXPECT_EQ(towardy(chara(c), 6), -1);
+}
