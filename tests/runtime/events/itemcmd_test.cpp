@@ -3,6 +3,8 @@
 #include "core/data/skillrecords.h"
 #include "fieldcmdfixture.h"
 
+#include <string>
+
 TEST_F(PARTYCMDTEST, GainOverflowsIntoTheGlobalBag)
 {
     party(0).bag.additem(0, 2);
@@ -431,4 +433,20 @@ TEST_F(PARTYCMDTEST, PartyZeroGivesItsItemsToAnotherCurrentParty)
     EXPECT_EQ(party(1).bag.get(1), 2);
     EXPECT_EQ(party(0).bag.get(1), 0);
     gamestate.party = 0;
+}
+
+// The reward's items are scaled by the low 16 bits of the factor, none below 0: a factor of 0 or
+// below grants none of them.
+TEST_F(PARTYCMDTEST, RewardItemsScaledByTheFactor)
+{
+    const struct {
+        const char *factor;
+        int16_t herbs;
+    } rows[] = {{"1", 2}, {"2", 4}, {"0", 0}, {"0 - 1", 0}, {"65537", 2}, {"65536", 0}};
+    for (const auto &r : rows) {
+        party(0).bag = SITEMBAG();
+        const std::string script = std::string("getdlg(found, head, 0, 0, 0, 0, (Herb:2), ") + r.factor + ");";
+        once(script.c_str());
+        EXPECT_EQ(party(0).bag.get(0), r.herbs) << r.factor;
+    }
 }

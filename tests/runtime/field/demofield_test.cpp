@@ -692,3 +692,27 @@ TEST_F(DemoFieldTest, AChangeOfMapDropsAPlayerPastTheGlobalCharacters)
     EXPECT_EQ(mage().chara.x, x);
     EXPECT_EQ(mage().chara.y, y);
 }
+
+// A new game records the title music, the current party and the first map as met.
+TEST_F(DemoFieldTest, ANewGameRecordsTheTitleMusicThePartyAndTheMap)
+{
+    struct SLOT {
+        SDTPINFO *type;
+        int16_t kept;
+        ~SLOT() { type->dictslot = kept; }
+    };
+    ASSERT_NE(gamedb.datatypes.at(16), nullptr);
+    ASSERT_NE(gamedb.datatypes.at(4), nullptr);
+    ASSERT_NE(gamedb.datatypes.at(28), nullptr);
+    SLOT music{gamedb.datatypes.at(16), gamedb.datatypes.at(16)->dictslot};
+    SLOT parties{gamedb.datatypes.at(4), gamedb.datatypes.at(4)->dictslot};
+    SLOT maps{gamedb.datatypes.at(28), gamedb.datatypes.at(28)->dictslot};
+    music.type->dictslot = 22;
+    parties.type->dictslot = 23;
+    maps.type->dictslot = 24;
+    newfield();
+    ASSERT_GE(gamedb.base.systemmusic.music, 0);
+    EXPECT_TRUE(gamestate.inzuk(16, gamedb.base.systemmusic.music));
+    EXPECT_TRUE(gamestate.inzuk(4, gamestate.party));
+    EXPECT_TRUE(gamestate.inzuk(28, field->mapnumber));
+}

@@ -2,6 +2,7 @@
 // after it.
 #include "tests/runtime/events/fieldcmdfixture.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -752,4 +753,112 @@ TEST_F(FIELDCMDTEST, PlacesFromAMovePointEntry)
     EXPECT_EQ(c(1).chara.x, 1);
     EXPECT_EQ(c(1).chara.y, 2);
     setdatafilepath(oldpath.c_str());
+}
+
+// A character moved jumps onto the cell at once: caught between two cells, it stands on the new
+// one afterwards, whichever way the view goes. Without a view word the view stays.
+TEST_F(FIELDCMDTEST, AMovedCharacterStandsOnItsNewCell)
+{
+    for (const char *script : {"fc(npc, move, 6, 5, );", "fc(npc, move, 6, 5, slide);", "fc(npc, move, 6, 5, center);"}) {
+        c(1).chara.x = 3;
+        c(1).chara.y = 3;
+        c(1).chara.subx = -64;
+        c(1).chara.suby = 32;
+        fieldtask.view.viewx = 10;
+        fieldtask.view.viewy = 20;
+        once(script);
+        if (script[std::strlen(script) - 3] == ',') {
+            EXPECT_EQ(fieldtask.view.viewx, 10);
+            EXPECT_EQ(fieldtask.view.viewy, 20);
+        }
+        EXPECT_EQ(c(1).chara.x, 6) << script;
+        EXPECT_EQ(c(1).chara.y, 5) << script;
+        EXPECT_EQ(c(1).chara.subx, 0) << script;
+        EXPECT_EQ(c(1).chara.suby, 0) << script;
+    }
+}
+
+// The wait counter and the character flags are judged as well as set.
+TEST_F(FIELDCMDTEST, WaitCounterAndFlagsAreJudged)
+{
+    run("fc(box, wait, =, 9); fc(box, moveflag, =, nd|hs);");
+    const struct {
+        const char *script;
+        int8_t judged;
+    } rows[] = {
+        {"fc(box, wait, ==, 9);", 1},          {"fc(box, wait, >, 9);", 0},       {"fc(box, wait, >, 8);", 1},
+        {"fc(box, moveflag, ==, nd|hs);", 1}, {"fc(box, moveflag, ==, nd);", 0}, {"fc(ghost, wait, ==, 0);", -1},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(once(r.script), r.judged) << r.script;
+    EXPECT_EQ(c(2).chara.wait, 9);
+    EXPECT_EQ(c(2).chara.flags, CHARAFLAG_ND | CHARAFLAG_HS);
+}
+
+// Toward another character the target is that character's cell, both its column and its row; a
+// reference to no character aims at cell (0, 0).
+TEST_F(FIELDCMDTEST, WalkToACharacterAimsAtItsCell)
+{
+    const struct {
+        int boxx, boxy;
+        const char *script;
+        int16_t forcex, forcey;
+        int dir;
+    } rows[] = {
+        {4, 6, "fc(npc, walkto, 3, 0, box);", 1, 1, 10},   {3, 1, "fc(npc, walkto, 3, 0, box);", 0, -1, 36},
+        {1, 3, "fc(npc, walkto, 3, 0, box);", -1, 0, 24},  {3, 3, "fc(npc, walkto, 3, 0, box);", 0, 0, 0},
+        {4, 6, "fc(npc, walkto, 3, 0, ghost);", -1, -1, 30},
+    };
+    for (const auto &r : rows) {
+        c(1).chara.x = 3;
+        c(1).chara.y = 3;
+        c(1).chara.dir = 5;
+        c(2).chara.x = int16_t(r.boxx);
+        c(2).chara.y = int16_t(r.boxy);
+        c(1).forcex = c(1).forcey = 7;
+        once(r.script);
+        EXPECT_EQ(c(1).forcex, r.forcex) << r.script << " box at " << r.boxx << "," << r.boxy;
+        EXPECT_EQ(c(1).forcey, r.forcey) << r.script << " box at " << r.boxx << "," << r.boxy;
+        if (r.forcex || r.forcey) {
+            EXPECT_EQ(c(1).chara.dir, r.dir) << r.script << " box at " << r.boxx << "," << r.boxy;
+        }
+    }
+}
+
+// A character that rides already stays on its carrier when told to ride another; a reference
+// that names no character neither mounts it nor gets it off.
+TEST_F(FIELDCMDTEST, ARiderStaysOnItsCarrier)
+{
+    once("fc(npc, ride, set, box);");
+    once("fc(npc, ride, set, hero);");
+    EXPECT_EQ(c(1).chara.carrier, 2);
+    EXPECT_EQ(once("fc(npc, ride, check, hero);"), 0);
+    once("fc(npc, ride, set, ghost);");
+    EXPECT_EQ(c(1).chara.carrier, 2);
+    once("fc(npc, ride, set, *null);");
+    once("fc(npc, ride, set, ghost);");
+    EXPECT_EQ(c(1).chara.carrier, -1);
+    EXPECT_EQ(once("fc(npc, ride, check, ghost);"), 0);
+}
+
+// Hiding a character hides the characters that follow it; shown again, it brings them onto its
+// own cell, facing its way. A character that follows nobody stays as it is.
+TEST_F(FIELDCMDTEST, FollowersHideAndShowWithTheirLeader)
+{
+    c(1).chara.leader = 0; // npc follows hero
+    once("fc(hero, apr, =, 0);");
+    EXPECT_EQ(c(0).chara.visible, 0);
+    EXPECT_EQ(c(1).chara.visible, 0);
+    EXPECT_EQ(c(2).chara.visible, 1);
+    c(0).chara.x = 6;
+    c(0).chara.y = 5;
+    c(0).chara.dir = 12;
+    c(1).chara.dir = 30;
+    once("fc(hero, apr, =, 1);");
+    EXPECT_EQ(c(1).chara.visible, 1);
+    EXPECT_EQ(c(1).chara.dir, 12);
+    EXPECT_EQ(c(1).chara.x, 6);
+    EXPECT_EQ(c(1).chara.y, 5);
+    EXPECT_EQ(c(2).chara.visible, 1);
+    EXPECT_EQ(c(2).chara.x, 4);
 }

@@ -1178,3 +1178,51 @@ TEST_F(FieldTaskTest, OutcomeEventsMapNamePlacedViewAndTransitions)
         EXPECT_EQ(map.fadein.kind, 4);
     }
 }
+
+// Every kind with pictures animates on its own, one with a single picture too (its phase runs,
+// its frame stays 0); a kind without pictures keeps its phase.
+TEST_F(FieldTaskTest, EachKindWithPicturesAnimatesOnItsOwn)
+{
+    SMAPCELL *one = field->cellkind(0);
+    SMAPCELL *two = field->cellkind(1);
+    one->pictures.add(20);
+    one->cell.ans = 100;
+    two->pictures.add(20);
+    two->pictures.add(21);
+    two->cell.ans = 256;
+    const struct {
+        int16_t oneanw, twoani;
+    } steps[] = {{100, 1}, {200, 0}, {44, 1}};
+    for (const auto &s : steps) {
+        field->animate();
+        EXPECT_EQ(one->cell.anw, s.oneanw);
+        EXPECT_EQ(one->cell.ani, 0);
+        EXPECT_EQ(two->cell.ani, s.twoani);
+        EXPECT_EQ(two->cell.anw, 0);
+    }
+    one->pictures.clear();
+    field->animate();
+    EXPECT_EQ(one->cell.anw, 44);
+}
+
+// Only buttons 4 to 10 have key events: the buttons after them (escape and the function keys)
+// start nothing, though the map and the game name other events.
+TEST_F(FieldTaskTest, ButtonsPastTheSeventhKeyEventStartNothing)
+{
+    const SEVREF saved = gamedb.battlestartevent;
+    gamedb.battlestartevent = SEVREF(0, 61);
+    for (int button = KEY_ESC; button < KEY_BUTTONS; ++button) {
+        FIELDTEST::SetUp();
+        starts.clear();
+        int p = addchara(3, 3, 16, -1);
+        field->playerindex = int16_t(p);
+        field->mapinfo.loadevent = SEVREF(0, 60);
+        keystate[button] = 0x80;
+        keystate[KEY_FIRSTPRESS] = 1;
+        EXPECT_EQ(field->step(), 1) << button;
+        EXPECT_TRUE(starts.empty()) << button;
+        EXPECT_TRUE(keystate.firstpress()) << button;
+        keystate.clear();
+    }
+    gamedb.battlestartevent = saved;
+}

@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/base/datafile.h"
 #include "core/base/report.h"
+#include "core/data/pictrecords.h"
 #include "core/data/sections.h"
 #include "tests/core/data/datafilebuilder.h"
 #include "tests/support/tempfolder.h"
@@ -294,4 +296,214 @@ TEST_F(PARTYCMDTEST, DictionaryEntryOfTheSelectedValue)
     EXPECT_EQ(runwith("zukan(it:*slcselected, ==, 1);", -1), -1);
     runwith("zukan(it:*slcselected, =, 0);", 2);
     EXPECT_FALSE(gamestate.inzuk(7, 2));
+}
+
+// The remaining time of a timer in each unit: 1 counts 10 ms steps, 2 milliseconds and any other
+// unit seconds. Copied into event flag word 1, set and judged; without the timer the copy and
+// the judgement see 0 and a setting makes no timer.
+TEST_F(PARTYCMDTEST, TimerCountInEachUnit)
+{
+    const struct {
+        int unit;
+        int32_t copied;  // of 500 steps
+        int32_t setting; // the value set
+        int32_t steps;   // the remaining time it gives
+    } rows[] = {{1, 500, 30, 30}, {2, 5000, 30, 3}, {0, 5, 3, 300}, {3, 5, 3, 300}, {9, 5, 3, 300}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.unit);
+        fieldtask.timers.remove(1);
+        STIMER t;
+        t.id = 1;
+        t.time = 500;
+        fieldtask.timers.setoradd(t);
+        const std::string u = std::to_string(r.unit);
+        gamestate.flags.set(1, -1);
+        once(("timer(t1, *count, " + u + ", );").c_str());
+        EXPECT_EQ(flag(1), r.copied);
+        once(("timer(t1, *count, " + u + ", =, " + std::to_string(r.setting) + ");").c_str());
+        EXPECT_EQ(fieldtask.timers.find(1)->time, r.steps);
+        EXPECT_EQ(once(("timer(t1, *count, " + u + ", ==, " + std::to_string(r.setting) + ");").c_str()), 1);
+    }
+    gamestate.flags.set(1, -1);
+    once("timer(t2, *count, 1, );");
+    EXPECT_EQ(flag(1), 0);
+    EXPECT_EQ(once("timer(t2, *count, 1, ==, 0);"), 1);
+    EXPECT_EQ(once("timer(t2, *count, 1, <, 1);"), 1);
+    EXPECT_EQ(once("timer(t2, *count, 1, >, 0);"), 0);
+    EXPECT_EQ(run("fc(npc, exis); timer(t2, *count, 1, =, 5);"), 1);
+    EXPECT_EQ(fieldtask.timers.find(2), nullptr);
+}
+
+// The selected member is the member the reference gives, member 0 too; a reference that gives
+// none selects -1. The judgement is whether one was selected.
+TEST_F(PARTYCMDTEST, SelectedMemberAndItsJudgement)
+{
+    evworld.membercount = [] { return int(members.count()); };
+    const struct {
+        const char *script;
+        int16_t member;
+    } rows[] = {{"memslc(*A);", 0}, {"memslc(*C);", 2}, {"memslc(%0);", 0},
+                {"memslc(%2);", 2},  {"memslc(%3);", -1}, {"memslc(%0 - 1);", -1}};
+    for (const auto &r : rows) {
+        SEVRUNNER *context = nullptr;
+        int8_t judged = once(r.script, &context);
+        ASSERT_NE(context, nullptr);
+        EXPECT_EQ(context->caller.member, r.member) << r.script;
+        EXPECT_EQ(judged, r.member >= 0 ? 1 : 0) << r.script;
+        delete context;
+    }
+}
+
+// A tally is copied into event flag word 1 by an operator byte with bit 7, 0 from a table that is
+// not there; a judgement on a missing table sees 0.
+TEST_F(PARTYCMDTEST, KeyValueBagsCopiedJudgedAndLeftAlone)
+{
+    once("enedf(Bat, =, 7);");
+    gamestate.flags.set(1, -1);
+    oncecode(unknownmode("enedf(Bat, =, 0);", "enedf(Bat, +=, 0);", 0x80));
+    EXPECT_EQ(flag(1), 7);
+    oncecode(unknownmode("enedf(B, =, 0);", "enedf(B, +=, 0);", 0x80));
+    EXPECT_EQ(flag(1), 0);
+    EXPECT_EQ(gamestate.bags.count(), 1);
+    EXPECT_EQ(once("enedf(B, ==, 0);"), 1);
+    EXPECT_EQ(once("enedf(B, <, 1);"), 1);
+    EXPECT_EQ(once("enedf(Bat, ==, 7);"), 1);
+    EXPECT_EQ(once("enedf(Bat, <, 7);"), 0);
+}
+
+// The entry of a move-point list for a key is the first entry with that key while its condition
+// holds (an entry without one always does); when that first one's condition gives 0 there is
+// none, later entries with the key notwithstanding.
+TEST_F(FIELDCMDTEST, TheFirstEntryOfAKeyWhileItsConditionHolds)
+{
+    struct ENTRY {
+        int16_t target;
+        const char *condition;
+    };
+    const struct {
+        std::vector<ENTRY> entries;
+        int16_t key;
+        int found;
+    } rows[] = {
+        {{{1, nullptr}, {2, nullptr}, {2, nullptr}}, 2, 1},
+        {{{1, nullptr}, {2, nullptr}}, 1, 0},
+        {{{1, nullptr}, {2, nullptr}}, 3, -1},
+        {{}, 1, -1},
+        {{{2, "0"}, {2, nullptr}}, 2, -1},
+        {{{2, "1"}, {2, nullptr}}, 2, 0},
+        {{{2, "0 - 1"}}, 2, 0},
+        {{{1, "0"}, {2, nullptr}}, 2, 1},
+    };
+    for (const auto &r : rows) {
+        SWARPPOS list;
+        for (const ENTRY &e : r.entries) {
+            SWARPENTRY w;
+            w.target = e.target;
+            if (e.condition)
+                static_cast<SBUFFER &>(w.condition) = ex(e.condition);
+            list.entries.push_back(w);
+        }
+        EXPECT_EQ(findentry(list, r.key, nullptr, &fieldtask, nullptr), r.found)
+            << r.entries.size() << " entries, key " << r.key;
+    }
+}
+
+// Every operator byte below 20 judges: 19, which no word writes, judges false (and changes
+// nothing) wherever a judgement or an assignment may follow.
+TEST_F(PARTYCMDTEST, OperatorNineteenStillJudges)
+{
+    STIMER t;
+    t.id = 1;
+    t.time = 500;
+    fieldtask.timers.setoradd(t);
+    once("enedf(Bat, =, 7);");
+    fieldtask.mapinfo.cells.get(1)->pictures.copyfrom(SINDEXARRAY{4, 5, 6});
+    const struct {
+        const char *script, *twin;
+    } rows[] = {
+        {"enparty(==, P1);", "enparty(!=, P1);"},
+        {"timer(t1, *stop, ==, 1);", "timer(t1, *stop, !=, 1);"},
+        {"timer(t1, *count, 1, ==, 5);", "timer(t1, *count, 1, !=, 5);"},
+        {"enedf(Bat, ==, 3);", "enedf(Bat, !=, 3);"},
+        {"fc(npc, x, ==, 1);", "fc(npc, x, !=, 1);"},
+        {"fc(npc, apr, ==, 0);", "fc(npc, apr, !=, 0);"},
+        {"fc(npc, wait, ==, 1);", "fc(npc, wait, !=, 1);"},
+        {"fc(npc, moveflag, ==, nd);", "fc(npc, moveflag, !=, nd);"},
+        {"fc(npc, anw, ==, 1);", "fc(npc, anw, !=, 1);"},
+        {"fc(npc, dir, ==, u);", "fc(npc, dir, !=, u);"},
+        {"fc(npc, label, ==, box);", "fc(npc, label, !=, box);"},
+        {"mc(1, encount, ==, 1);", "mc(1, encount, !=, 1);"},
+        {"mc(1, ani, ==, 1);", "mc(1, ani, !=, 1);"},
+    };
+    for (const auto &r : rows) {
+        EXPECT_EQ(oncecode(unknownmode(r.script, r.twin, 19), nullptr, r.script), 0) << r.script;
+        EXPECT_EQ(oncecode(unknownmode(r.script, r.twin, 18), nullptr, r.script), 0) << r.script;
+    }
+    EXPECT_EQ(gamestate.party, 0);
+    EXPECT_EQ(fieldtask.timers.find(1)->stopped, 0);
+    EXPECT_EQ(fieldtask.timers.find(1)->time, 500);
+    EXPECT_EQ(gamestate.bags.at(0)->get(1), 7);
+    EXPECT_EQ(c(1).chara.x, 3);
+    EXPECT_EQ(c(1).chara.visible, 1);
+    EXPECT_EQ(c(1).chara.wait, 0);
+    EXPECT_EQ(c(1).chara.flags, 0);
+    EXPECT_EQ(c(1).chara.basetime, 0);
+    EXPECT_EQ(c(1).chara.dir, 0);
+    EXPECT_EQ(fieldtask.cellkind(1)->cell.encount, 0);
+    EXPECT_EQ(fieldtask.cellkind(1)->cell.ani, 0);
+}
+
+// On a grid of two layers a cell is set on its own layer, and a replacement changes only the
+// cells of the layer named; the other layer keeps its values, equal ones too.
+TEST_F(FIELDCMDTEST, MapCellsOfOneLayer)
+{
+    fieldtask.grid = CMAP(10, 8, 2, 0);
+    once("setmapdat(cell, 2, 3, 1, 1);");
+    EXPECT_EQ(fieldtask.grid.getcell(2, 3, 1), 1);
+    EXPECT_EQ(fieldtask.grid.getcell(2, 3, 0), 0);
+    once("setmapdat(cell, 0, 0, 0, 1);");
+    once("setmapdat(all, 1, 1, 0);");
+    EXPECT_EQ(fieldtask.grid.getcell(2, 3, 1), 0);
+    EXPECT_EQ(fieldtask.grid.getcell(0, 0, 0), 1);
+    once("setmapdat(all, 0, 0, 1);");
+    EXPECT_EQ(fieldtask.grid.getcell(9, 7, 0), 1);
+    EXPECT_EQ(fieldtask.grid.getcell(9, 7, 1), 0);
+    // The last column and row are inside the grid, one past them not.
+    once("setmapdat(cell, 9, 7, 1, 1);");
+    EXPECT_EQ(fieldtask.grid.getcell(9, 7, 1), 1);
+    once("setmapdat(cell, 10, 7, 1, 1);");
+    once("setmapdat(cell, 9, 8, 1, 1);");
+    once("setmapdat(cell, -1, 0, 1, 1);");
+    EXPECT_EQ(fieldtask.grid.getcell(0, 0, 1), 0);
+}
+
+// A move-point list read from the data file is recorded as met (data type 32), list 0 too; a list
+// the file does not hold is not, and has no entry.
+TEST_F(PARTYCMDTEST, AMovePointListReadIsMet)
+{
+    gamedb.datatypes.atgrow(32)->dictslot = 8;
+    TEMPFOLDER folder;
+    const std::string path = (std::filesystem::path(folder.path()) / "b_info.dat").string();
+    const std::string oldpath = getdatafilepath();
+    SWARPPOS warp;
+    SWARPENTRY e;
+    e.target = 2; // box
+    warp.entries.push_back(e);
+    DATAFILEBUILDER file;
+    SBUFFER record;
+    warp.write(record);
+    file.addrecord(SECTION_MOVEPOINTS, record);
+    ASSERT_TRUE(file.save(path));
+    setdatafilepath(path.c_str());
+    {
+        REPORTCAPTURE reports;
+        EXPECT_EQ(once("exiwarp(1, box);"), 0);
+        EXPECT_FALSE(gamestate.inzuk(32, 1));
+        EXPECT_FALSE(gamestate.inzuk(32, 0));
+        EXPECT_EQ(once("exiwarp(0, npc);"), 0);
+        EXPECT_TRUE(gamestate.inzuk(32, 0));
+        EXPECT_EQ(once("exiwarp(0, box);"), 1);
+        EXPECT_EQ(once("exiwarp(0 - 1, box);"), 0);
+    }
+    setdatafilepath(oldpath.c_str());
 }

@@ -345,3 +345,29 @@ TEST(FieldGrid, ViewClampsOfAGridLeftOfZero)
     for (const auto &r : rows)
         EXPECT_EQ(clampscroll(r.v, -30, 0, 20, false, false), r.want) << r.v;
 }
+
+// Several referred kinds add their frequencies one after another, each sum kept within -9999 to
+// 9999: at a bound a further addition stays there.
+TEST(FieldGrid, EnemyGroupsOfSeveralReferredKindsStayWithinBothBounds)
+{
+    SMAPCELLLIST kinds;
+    kinds.resize(3);
+    kinds.get(0)->enemygroups.set(4, 9000);
+    kinds.get(0)->enemygroups.set(7, -9000);
+    kinds.get(0)->groupref.add(1);
+    kinds.get(0)->groupref.add(2);
+    kinds.get(1)->enemygroups.set(4, 999);
+    kinds.get(1)->enemygroups.set(7, -999);
+    kinds.get(2)->enemygroups.set(4, 1);
+    kinds.get(2)->enemygroups.set(7, -1);
+    kinds.get(2)->enemygroups.set(8, 5);
+    SSRCSHORTARRAY t = enegrlist(*kinds.get(0), kinds);
+    EXPECT_EQ(t.get(4), 9999);
+    EXPECT_EQ(t.get(7), -9999);
+    EXPECT_EQ(t.get(8), 5);
+    kinds.get(2)->enemygroups.set(4, -2);
+    kinds.get(2)->enemygroups.set(7, 2);
+    t = enegrlist(*kinds.get(0), kinds);
+    EXPECT_EQ(t.get(4), 9997);
+    EXPECT_EQ(t.get(7), -9997);
+}

@@ -400,3 +400,36 @@ TEST_F(FIELDMAPFRAME, ATallKindBelowTheAreaShowsItsTop)
     draw();
     EXPECT_EQ(framepixel(cellx(3) + 16, screenrect.top + 230), COLUMN[1]);
 }
+
+// On a map whose right exit loops the shadow goes along with the copy drawn one map width to the
+// left; with the left exit looping, with the copy one map width to the right.
+TEST_F(FIELDMAPFRAME, AShadowGoesWithEachCopyAcrossTheSeam)
+{
+    const struct {
+        int side;
+        int viewcell; // the first column shown
+        int cell;     // the character's own column, out of sight
+        int copy;     // the column where its copy shows
+    } rows[] = {{SIDE_RIGHT, -10, 1, -9}, {SIDE_LEFT, 10, 8, 18}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.side);
+        field->mapinfo.edgeevents[r.side].index = -2;
+        int c = place(r.cell, 4, 0);
+        chara(c).chara.z = 128;
+        field->view.viewx = r.viewcell * 32 - 16;
+        auto snapshot = [&] {
+            draw();
+            std::vector<uint32_t> px;
+            for (int y = celly(3); y < celly(6); y += 2)
+                for (int x = cellx(r.copy - 1); x < cellx(r.copy + 2); x += 2)
+                    px.push_back(framepixel(x, y));
+            return px;
+        };
+        chara(c).chara.flags = 0;
+        const std::vector<uint32_t> without = snapshot();
+        chara(c).chara.flags = CHARAFLAG_SD;
+        EXPECT_NE(snapshot(), without);
+        chara(c).chara.visible = 0;
+        field->mapinfo.edgeevents[r.side].index = -1;
+    }
+}

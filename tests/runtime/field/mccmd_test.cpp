@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 TEST_F(FIELDCMDTEST, CellAnimationWrapsOverItsPictures)
 {
@@ -164,3 +165,30 @@ TEST_F(FIELDCMDTEST, CellFrameTakesTheTruncatedRemainder)
     }
 }
 
+
+// A battle-field list of *selected takes the event's selected value as its one id, for the cell's
+// front list as for its back list; a list of names is taken as it stands.
+TEST_F(FIELDCMDTEST, CellBattleFieldListsOfTheSelectedValue)
+{
+    const auto savedfields = consttable.entries[27].keys;
+    consttable.entries[27].keys = "b0,b1,b2,b3,";
+    SMAPCELL &cell = *fieldtask.cellkind(1);
+    auto runwith = [&](const char *script, int16_t selected) {
+        SBUFFER code = ev(script);
+        SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+        context.selected = selected;
+        SJUDGE judge;
+        context.command(judge);
+        EXPECT_EQ(context.pc, code.len()) << script;
+    };
+    runwith("mc(1, btf, *selected);", 6);
+    EXPECT_EQ(cell.battlefields.ids(), (std::vector<int16_t>{6}));
+    runwith("mc(1, btfrefc, *selected);", 0);
+    EXPECT_EQ(cell.battlefieldref.ids(), (std::vector<int16_t>{0}));
+    runwith("mc(1, btf, (b2, b3));", 6);
+    EXPECT_EQ(cell.battlefields.ids(), (std::vector<int16_t>{2, 3}));
+    // *def takes the map's stored list, never the selected value: without a map record, none.
+    runwith("mc(1, btf, *def);", 6);
+    EXPECT_EQ(cell.battlefields.count(), 0);
+    consttable.entries[27].keys = savedfields;
+}

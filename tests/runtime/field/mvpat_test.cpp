@@ -350,3 +350,31 @@ TEST_F(MvpatTest, RandWithDgIsDiagonalHalfOfTheTime)
     EXPECT_GT(diagonals, calls * 2 / 5);
     EXPECT_LT(diagonals, calls * 3 / 5);
 }
+
+// follow, exactly half way round a looping map on one axis (level on the other): either way is as
+// short, and it takes each of them at random.
+TEST_F(MvpatTest, FollowHalfWayRoundTakesARandomSide)
+{
+    setrandseed(9);
+    int p = addchara(1, 1, 16, -1);
+    for (int side : {SIDE_LEFT, SIDE_RIGHT, SIDE_TOP, SIDE_BOTTOM})
+        field->mapinfo.edgeevents[side].index = -2;
+    const struct {
+        int x, y; // of the follower; the map is 10 x 8
+        uint16_t one, other;
+    } rows[] = {{6, 1, MOVE_RIGHT, MOVE_LEFT}, {1, 5, MOVE_DOWN, MOVE_UP}};
+    for (const auto &r : rows) {
+        int a = addchara(r.x, r.y, 16, pattern({6}));
+        field->playerindex = int16_t(p);
+        int one = 0, other = 0;
+        for (int i = 0; i < 64; ++i) {
+            uint16_t got = uint16_t(runmvpat(chara(a)) & ~MOVE_NORMAL);
+            EXPECT_TRUE(got == r.one || got == r.other) << got;
+            one += got == r.one;
+            other += got == r.other;
+        }
+        EXPECT_GT(one, 0) << r.x << "," << r.y;
+        EXPECT_GT(other, 0) << r.x << "," << r.y;
+        chara(a).chara.visible = 0;
+    }
+}

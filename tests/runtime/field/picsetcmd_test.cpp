@@ -292,3 +292,62 @@ TEST_F(PICSETTEST, ConditionPictureOfACharacterComesFromItsMember)
         EXPECT_EQ(once("fc(npc, picset, fch, org:*cd, ==, P3);"), r.picture == 3 ? 1 : 0) << r.member;
     }
 }
+
+// Taken from a member, each type takes the member's table of that type: faces, walking and
+// battle pictures, whole or as the accompanying picture (the walking table's first, the battle
+// table's second).
+TEST_F(PICSETTEST, EachTypeTakesTheMembersTableOfThatType)
+{
+    m(1).stats.pictures.facepics = table({{0, 1}});
+    m(1).stats.pictures.walkpics = table({{0, 2}});
+    m(1).stats.pictures.battlepics = table({{0, 3}});
+    m(1).stats.pictures.walkspeed = 4;
+    m(1).stats.pictures.battlespeed = 5;
+    once("fc(npc, picset, face, org, =, *mem:B:org);");
+    once("fc(npc, picset, fch, org, =, *mem:B:org);");
+    once("fc(npc, picset, bch, org, =, *mem:B:org);");
+    EXPECT_EQ(c(1).pictures.facepics.findvalue(0), 1);
+    EXPECT_EQ(c(1).pictures.walkpics.findvalue(0), 2);
+    EXPECT_EQ(c(1).pictures.battlepics.findvalue(0), 3);
+    once("fc(npc, picset, fch, org:*ans, =, *mem:B:org);");
+    once("fc(npc, picset, bch, org:*ans, =, *mem:B:org);");
+    EXPECT_EQ(c(1).pictures.walkspeed, 4);
+    EXPECT_EQ(c(1).pictures.battlespeed, 5);
+}
+
+// A change of the faces or the walking pictures refreshes the field's characters (the walking
+// picture shows at once); a change of the battle pictures does not.
+TEST_F(PICSETTEST, OnlyTheBattleTableLeavesTheCharactersAsTheyAre)
+{
+    const struct {
+        const char *script;
+        int16_t picture;
+    } rows[] = {
+        {"fc(npc, picset, fch, org:walk, =, P2);", 2},
+        {"fc(npc, picset, face, org:walk, =, F1);", 2},
+        {"fc(npc, picset, bch, org:walk, =, B1);", 7},
+    };
+    for (const auto &r : rows) {
+        walkpics(1) = table({{0, 2}});
+        c(1).chara.picture = 7;
+        run(r.script);
+        EXPECT_EQ(c(1).chara.picture, r.picture) << r.script;
+    }
+}
+
+// No form of the command holds the event: the command after it runs in the same step, on a
+// member's pictures as on a character's.
+TEST_F(PICSETTEST, NoFormOfTheCommandWaits)
+{
+    const char *const commands[] = {
+        "org:run, =, B2", "org:run, ==, B2", "org:run, ", "org:run, inzuk", "org:run, addzuk", "org:run, subzuk",
+        "org:*ans, =, 2", "org, inzuk",    "org, addzuk", "org, subzuk",   "org, =, (run=B1)", "org, +=, (run=B1)",
+    };
+    for (const char *owner : {"member(*A, picset, bch, ", "fc(npc, picset, bch, "})
+        for (const char *command : commands) {
+            gamestate.flags.set(2, 0);
+            const std::string script = std::string(owner) + command + "); evflag(w2, =, 5);";
+            run(script.c_str());
+            EXPECT_EQ(flag(2), 5) << script;
+        }
+}

@@ -256,3 +256,25 @@ TEST_F(SaveTest, TheFieldsOwnValuesComeBack)
     EXPECT_EQ(other.view.viewx, -16);
     EXPECT_EQ(other.view.viewy, 48);
 }
+
+// A save written with fewer map characters than the map now defines: the saved ones take their
+// saved state, the ones beyond keep their definitions.
+TEST_F(SaveTest, CharactersBeyondTheSaveKeepTheirDefinitions)
+{
+    SBUFFER state;
+    field->writestate(state);
+    CFIELD other;
+    other.mapinfo = field->mapinfo;
+    other.mapinfo.charas.charas[0].chara.x = 7;
+    CFCHARA third;
+    third.chara.x = 9;
+    third.chara.y = 1;
+    other.mapinfo.charas.charas.push_back(third);
+    uint32_t cursor = 0;
+    ASSERT_TRUE(other.readstate(state, cursor));
+    ASSERT_EQ(other.mapinfo.charas.count(), 3);
+    EXPECT_EQ(other.mapinfo.charas.get(0)->chara.x, 2);
+    EXPECT_EQ(other.mapinfo.charas.get(1)->chara.x, 5);
+    EXPECT_EQ(other.mapinfo.charas.get(2)->chara.x, 9);
+    EXPECT_EQ(other.mapinfo.charas.get(2)->chara.y, 1);
+}

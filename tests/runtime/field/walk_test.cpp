@@ -1,4 +1,5 @@
 // Walking: steps, blocking, retrying a refused pattern move, following, edges and falling.
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -448,4 +449,75 @@ TEST_F(WalkTest, ADiagonalMoveTriesEachPartThenTheCorner)
         EXPECT_EQ(chara(c).chara.lastmove, r.lastmove);
         EXPECT_EQ(chara(c).chara.stepspeed, r.lastmove ? 32 : 0);
     }
+}
+
+// A character met on a cell brings its own position information, with the cell's required
+// abilities when it has none of its own and the cell's ground when that lies higher; it covers
+// every cell of its width and height, and none beyond.
+TEST_F(WalkTest, ProbeOfACharacterTakesWhatItLacksFromTheCell)
+{
+    int a = addchara(1, 1, 0, -1);
+    int b = addchara(4, 4, 0, -1);
+    chara(b).pos.priority = 1;
+    chara(b).chara.width = 2;
+    chara(b).chara.height = 2;
+    field->grid.setcell(4, 4, 0, 1); // kind 1 needs ability 5
+    SMAPCELL *kind = field->cellkind(1);
+    const struct {
+        std::vector<int16_t> own;
+        int16_t ownheight, cellheight;
+        std::vector<int16_t> regions;
+        int16_t height;
+    } rows[] = {
+        {{}, 0, 8, {5}, 8},
+        {{7}, 0, 8, {7}, 8},
+        {{}, 12, 8, {5}, 12},
+        {{7}, 8, 8, {7}, 8},
+    };
+    for (const auto &r : rows) {
+        chara(b).regions = SINDEXCOMBI();
+        for (int16_t id : r.own)
+            chara(b).regions.add(id);
+        chara(b).pos.height = r.ownheight;
+        kind->pos.height = r.cellheight;
+        SCELLPROBE p = probecell(chara(a), 4, 4);
+        EXPECT_EQ(p.chara, b);
+        EXPECT_EQ(p.pos.regions.ids(), r.regions) << r.own.size() << " " << r.ownheight;
+        EXPECT_EQ(p.pos.pos.height, r.height) << r.own.size() << " " << r.ownheight;
+    }
+    for (auto [x, y, found] : {std::tuple{5, 4, true}, std::tuple{4, 5, true}, std::tuple{5, 5, true},
+                               std::tuple{6, 4, false}, std::tuple{4, 6, false}, std::tuple{3, 4, false}})
+        EXPECT_EQ(probecell(chara(a), x, y).chara, found ? b : -1) << x << "," << y;
+}
+
+// The way round counts only over the exit it would cross: for a target on the positive side the
+// left (top) exit, for one on the negative side the right (bottom) exit. On the 10 x 8 map.
+TEST_F(WalkTest, TowardGoesRoundOnlyOverTheExitItCrosses)
+{
+    int c = addchara(1, 1, 32, -1);
+    const struct {
+        bool vertical;
+        int side; // the one exit that loops
+        int from, to, way;
+    } rows[] = {
+        {false, SIDE_LEFT, 1, 8, -1},  {false, SIDE_LEFT, 8, 1, -1},  {false, SIDE_RIGHT, 1, 8, 1},
+        {false, SIDE_RIGHT, 8, 1, 1},  {true, SIDE_TOP, 1, 6, -1},    {true, SIDE_TOP, 6, 1, -1},
+        {true, SIDE_BOTTOM, 1, 6, 1},  {true, SIDE_BOTTOM, 6, 1, 1},  {true, SIDE_TOP, 1, 5, 2},
+        {true, SIDE_BOTTOM, 5, 1, 2},    {true, SIDE_TOP, 5, 1, -1},   {true, SIDE_BOTTOM, 1, 5, 1},
+    };
+    for (const auto &r : rows) {
+        for (int side : {SIDE_LEFT, SIDE_RIGHT, SIDE_TOP, SIDE_BOTTOM})
+            field->mapinfo.edgeevents[side].index = side == r.side ? -2 : -1;
+        chara(c).chara.x = int16_t(r.vertical ? 1 : r.from);
+        chara(c).chara.y = int16_t(r.vertical ? r.from : 1);
+        int way = r.vertical ? towardy(chara(c), r.to) : towardx(chara(c), r.to);
+        EXPECT_EQ(way, r.way) << (r.vertical ? "y " : "x ") << r.from << " to " << r.to << " over side " << r.side;
+    }
+    // Both exits of an axis looping, half way round either way: 2.
+    field->mapinfo.edgeevents[SIDE_TOP].index = -2;
+    field->mapinfo.edgeevents[SIDE_BOTTOM].index = -2;
+    chara(c).chara.y = 1;
+    EXPECT_EQ(towardy(chara(c), 5), 2);
+    EXPECT_EQ(towardy(chara(c), 4), 1);
+    EXPECT_EQ(towardy(chara(c), 6), -1);
 }

@@ -4,7 +4,9 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/artwork.h"
 #include "runtime/game/opening.h"
+#include "runtime/host/drawing.h"
 #include "runtime/host/texture.h"
 #include "tests/support/framedisplay.h"
 #include "tests/support/goldenframe.h"
@@ -142,4 +144,39 @@ TEST(OPENING, CounterStopsAt256AndLandingNeedsRestAt176)
         EXPECT_EQ(p.landed(), c.lands) << c.position << " " << c.speed;
         EXPECT_EQ(p.counter, c.lands ? 0 : 41) << c.position << " " << c.speed;
     }
+}
+
+// Once its fade is over the name logo is drawn opaque (alpha 255 - f with f = 0): before landing
+// from counter 120 on, where 479 - 4n has reached 0. It shows as the shine ramp drawn at alpha
+// 255 over the white area, with the shine far beyond its strips.
+TEST(OPENING, TheNameLogoIsOpaqueOnceItsFadeIsOver)
+{
+    HEADLESSFRAME frame;
+    if (!frame.open(640, 480))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+    {
+        const SRECT a = screenrect;
+        const int32_t H = a.bottom - a.top;
+        const double cx = (a.left + a.right) / 2.0, cy = (a.top + a.bottom) / 2.0;
+        auto px = [H](double base) { return base * H / 480.0; };
+        const double w = px(288.0), g = px(64.0);
+        const int x0 = int(cx - w / 2), y0 = int(cy + px(96.0) - g / 2);
+        for (int n : {120, 130}) {
+            COPENING o(nullptr);
+            o.position = 0; // the falling logo stays above the name
+            o.counter = int16_t(n);
+            displaydevice()->clear(0xFF000000u, true);
+            o.draw();
+            const std::vector<uint32_t> drawn = framearea(x0, y0, int(w), int(g));
+            const SCHARTEX *name = glyphcache.get(glyphcache.lookupresource(omra::ARTWORK_LOGO2, 0xFFFFFF));
+            ASSERT_NE(name, nullptr);
+            displaydevice()->clear(0xFF000000u, true);
+            fillrect(0xFFFFFF, 255, a, 0.0f);
+            drawramp(name, float(cx - w / 2), float(cy + px(96.0) - g / 2), 0.0f, int32_t(w), int32_t(g), 0, 0, 288, 64,
+                     255, 10000);
+            EXPECT_EQ(drawn, framearea(x0, y0, int(w), int(g))) << n;
+        }
+    }
+    glyphcache.clear();
+    frame.close();
 }

@@ -340,3 +340,19 @@ TEST_F(ROOTFLOW, ContinueLoadsSlotZero)
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->mapnumber, 1);
 }
+
+// The white fade after the opening gives no turning of its own: the turning of the game's
+// default transition stays, whatever it is.
+TEST_F(ROOTFLOW, TheWhiteFadeKeepsTheDefaultTurning)
+{
+    const SFADES0 saved = gamedb.base.transition;
+    gamedb.base.transition.rotcode = 3;
+    gamedb.base.transition.rotation = 90;
+    root->clear();
+    root->childkind = CHILD_OPENING;
+    root->childended();
+    EXPECT_EQ(root->fadeset.rotcode, 3);
+    EXPECT_EQ(root->fadeset.rotation, 90);
+    EXPECT_EQ(root->fadeset.kind, 1);
+    gamedb.base.transition = saved;
+}
