@@ -94,6 +94,9 @@ const OPENSNOTHING NOTHINGCASES[] = {
     {"mc(9, eneselect, Groups, (mode=slcable));", false},
     {"member(_7, job, *all, manual);", false},
     {"member(*A, skill, select);", true},
+    {"member(*A, equip, *all, manual);", true},
+    {"member(*B, equip, armor, manual);", true},
+    {"mc(1, eneselect, Groups, (mode=slcable));", true},
 };
 
 } // namespace
