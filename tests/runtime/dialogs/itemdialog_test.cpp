@@ -222,6 +222,32 @@ TEST_F(ITEMDIALOG, DiscardingLeavesTheMoney)
     EXPECT_EQ(d->armed, 0); // the last one gone: a fresh press is needed
 }
 
+// Selling, discarding, depositing or taking out the last one of an item frees its pair without
+// closing the gap: its row stays in the list as an empty cell, and the rows after it keep their
+// places, until the bag is sorted again.
+TEST_F(ITEMDIALOG, TheLastOneGoneLeavesAnEmptyRow)
+{
+    for (uint8_t mode : {ITEMDLG_SELL, ITEMDLG_DISCARD, ITEMDLG_DEPOSIT, ITEMDLG_WITHDRAW}) {
+        SCOPED_TRACE(int(mode));
+        owner->deletechildren();
+        party().bag.clear();
+        gamestate.items.clear();
+        SITEMBAG &bag = mode == ITEMDLG_WITHDRAW ? gamestate.items : party().bag;
+        bag.additem(ITEM_GEM, 1);
+        bag.additem(ITEM_ORE, 2);
+        CITEMDIALOG *d = openitems(mode);
+        const int gem = cellof(d, ITEM_GEM), ore = cellof(d, ITEM_ORE), cells = d->cells.count();
+        ASSERT_GE(gem, 0);
+        ASSERT_GT(ore, gem);
+        pick(d, ITEM_GEM);
+        EXPECT_EQ(bag.get(ITEM_GEM), 0);
+        EXPECT_EQ(d->cells.count(), cells);
+        EXPECT_EQ(d->cells.at(gem)->id, -1);
+        EXPECT_STREQ(d->cells.at(gem)->getname().c_str(), "");
+        EXPECT_EQ(cellof(d, ITEM_ORE), ore);
+    }
+}
+
 TEST_F(ITEMDIALOG, DepositAndWithdraw)
 {
     party().bag.additem(ITEM_GEM, 2);
