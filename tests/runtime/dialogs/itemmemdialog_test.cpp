@@ -341,4 +341,25 @@ TEST_F(ITEMMEM, AUsePlaysTheSoundOfItsVisualEffect)
     }
 }
 
+// The help names the record's data type: items (values of 0 or more, item 0 among them) with
+// the count the party holds, skills (negative values) without one.
+TEST_F(ITEMMEM, TheHelpNamesItemsAndSkillsByTheirDataTypes)
+{
+    gamedb.datatypes.atgrow(7)->names.add("Item");
+    gamedb.datatypes.atgrow(8)->names.add("Skill");
+    parties.at(0)->bag.set(0, 2);
+    sethead(0, 1);
+    const struct {
+        int16_t value;
+        const char *help;
+    } rows[] = {{0, "Item：Herb(2)：m1"}, {5, "Item：Herb(3)：m1"}, {-1, "Skill：Herb：m1"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.value);
+        root.deletechildren();
+        auto *d = adopt(root, new CITEMMEMDIALOG(nullptr, &effect, record, r.value, members.at(1), nullptr),
+                        CHILD_SUBDIALOG);
+        EXPECT_STREQ(d->help.c_str(), r.help);
+    }
+}
+
 } // namespace
