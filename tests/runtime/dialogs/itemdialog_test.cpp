@@ -248,6 +248,25 @@ TEST_F(ITEMDIALOG, TheLastOneGoneLeavesAnEmptyRow)
     }
 }
 
+// The short forms stand at (64, 48) from the screen's corner with the default margin, open
+// without animation, and cancel with -1.
+TEST_F(ITEMDIALOG, ShortFormsPlaceAndCancel)
+{
+    gamedb.base.margins[0] = 6;
+    gamedb.base.margin5 = 3;
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = openitems(ITEMDLG_SELL);
+    EXPECT_EQ(d->margin, 6);
+    EXPECT_EQ(d->frames, 0);
+    EXPECT_EQ(d->rect.left, screenrect.left + 64 - 6);
+    EXPECT_EQ(d->rect.top, screenrect.top + 48 - 6);
+    EXPECT_EQ(d->cancelallowed, 1);
+    tickwith(KEY_CANCEL);
+    tick();
+    EXPECT_EQ(owner->child.get(), nullptr);
+    EXPECT_EQ(owner->childresult, -1);
+}
+
 TEST_F(ITEMDIALOG, DepositAndWithdraw)
 {
     party().bag.additem(ITEM_GEM, 2);
