@@ -1015,6 +1015,31 @@ TEST_F(MEMBERFRAME, CampMenuWithItsPartyPanel)
     expectframe("camp_panel.png");
 }
 
+// Drawn under a child that is no member selection (which draws the panel itself), the camp menu
+// still shows the party panel beside it, faces and all.
+TEST_F(MEMBERFRAME, CampMenuKeepsItsPanelUnderAnotherChild)
+{
+    makeface();
+    makeparty({0});
+    gamedb.fieldmenu.margin = 8;
+    gamedb.fieldmenu.linegap = 4;
+    gamedb.fieldmenu.frames = 0;
+    const SRECT &a = screenrect;
+    auto *scene = adopt(root, new CSCENE, CHILD_FIELD);
+    auto *camp = adopt(*scene, new CCAMPDIALOG(scene, nullptr), CHILD_CAMP);
+    tick();
+    camp->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100}; // the panel in the game area
+    const SRECT panel = partypanelrect(*camp, nullptr);
+    const int32_t facex = panel.left + camp->margin + 24, facey = panel.top + camp->margin + 24;
+    ASSERT_GE(facex, a.left);
+    ASSERT_LT(facey, a.bottom);
+    const uint32_t face = drawnpixel(facex, facey);
+    EXPECT_EQ(face, 0xE00000u); // the face's red square
+    auto *sub = adopt(*camp, new CSLCDLGBASE(camp, nullptr, nullptr, 8, 4, 0), CHILD_DIALOG);
+    sub->rect = SRECT{a.right - 40, a.bottom - 40, a.right - 10, a.bottom - 10};
+    EXPECT_EQ(drawnpixel(facex, facey), face);
+}
+
 // The item member selection with the conditions of the member under the cursor beside it.
 TEST_F(MEMBERFRAME, ItemMembersWithConditions)
 {
