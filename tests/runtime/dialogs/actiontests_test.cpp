@@ -139,6 +139,26 @@ TEST_F(UseTests, ASkillWithoutThePointsIsRefused)
     EXPECT_FALSE(SFLDKOUKA::usewith(def, member(0), nullptr, 0, nullptr, nullptr, nullptr, member(0), 0));
 }
 
+// A skill that asks for a job the member does not hold in a job slot is refused, whether or not
+// the refusal's text is asked for, and the text says why.
+TEST_F(UseTests, ASkillForAnotherJobIsRefusedAndSaysWhy)
+{
+    start("", skillline("mend", spec(herb())), 1);
+    gamedb.systexts[15] = "needs a job";
+    SSKILLINFO0 def = skill("mend");
+    EXPECT_TRUE(canuse(*member(0), def, nullptr));
+    def.skillsets.atgrow(0)->add(0); // job 0 in job slot 0
+    EXPECT_FALSE(canuse(*member(0), def, nullptr));
+    SSTR why;
+    EXPECT_FALSE(canuse(*member(0), def, &why));
+    EXPECT_EQ(std::string(why.c_str()), "needs a job");
+    EXPECT_FALSE(dialogseams.canuse(member(0), def, -1, &why));
+    member(0)->jobs.add(SSRCIND{0, 0});
+    SSTR none;
+    EXPECT_TRUE(canuse(*member(0), def, &none));
+    EXPECT_FALSE(none.notempty()) << none.c_str();
+}
+
 TEST_F(UseTests, AnItemUsableOnlyInBattleIsGreyedOnTheField)
 {
     SPEC bomb = herb();

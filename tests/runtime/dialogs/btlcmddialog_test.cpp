@@ -43,13 +43,14 @@ public:
         return std::find(known.begin(), known.end(), skill) != known.end();
     }
     bool freeskill(int16_t skill) override { return skill == 3; }
-    // Skill 1 is unusable and skill 2 a sure escape; from the list, a skill the battler's list
-    // does not hold is unusable, as the battle's own test has it.
+    // Skill 1 (or the one a test names) is unusable and skill 2 a sure escape; from the list, a
+    // skill the battler's list does not hold is unusable, as the battle's own test has it.
+    int16_t unusable = 1;
     int testskill(int i, int16_t skill, bool fromlist) override
     {
         if (fromlist && !knowsskill(i, skill))
             return 0;
-        return skill == 1 ? 0 : skill == 2 ? 2 : 1;
+        return skill == unusable ? 0 : skill == 2 ? 2 : 1;
     }
     SSTR escapetext(int, int16_t skill) override { return skill == 2 ? SSTR("逃走率：100%") : SSTR(); }
     bool startskill(int i, int16_t skill, bool fromlist, SSTR &refusal, CESSENCE *) override
@@ -203,6 +204,25 @@ TEST_F(BATTLEMENU, SkillCellsCarryTheActionTest)
     EXPECT_EQ(s4->flags, 3);  // neither: left as the event made it
     EXPECT_STREQ(s4->text.c_str(), "help");
     EXPECT_EQ(s9->flags, 3);  // past the skill table
+}
+
+// Only the skills the battler may use are tested and annotated: those of its list and the free
+// ones (skill 3); a skill that is neither (skill 4) keeps the flags its cell was made with.
+TEST_F(BATTLEMENU, OnlyListedOrFreeSkillsAreAnnotated)
+{
+    const struct {
+        int16_t unusable;
+        uint8_t free, neither;
+    } rows[] = {{3, 1, 3}, {4, 3, 3}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.unusable);
+        battle.unusable = r.unusable;
+        root.deletechildren();
+        CBTLBASESLCDIALOG *menu = open();
+        ASSERT_EQ(menu->cells.count(), 11);
+        EXPECT_EQ(menu->cells.at(8)->flags, r.free);
+        EXPECT_EQ(menu->cells.at(9)->flags, r.neither);
+    }
 }
 
 // A skill of the battler's list starts from the list; a free skill it does not hold starts from

@@ -3,6 +3,7 @@
 
 #include "runtime/dialogs/campdialog.h"
 #include "runtime/dialogs/memselect.h"
+#include "runtime/field/field.h"
 #include "runtime/script/dialogseams.h"
 
 namespace {
@@ -179,6 +180,34 @@ TEST_F(CAMPINFO, MoneyAndPlayTimeLines)
     s = camp->infotext().c_str();
     EXPECT_NE(s.find("Time"), std::string::npos);
     EXPECT_LT(s.find("Money"), s.find("Time"));
+}
+
+// With a field showing a map, the first line of the information names it, map 0 included; a
+// field without a map (number -1) shows no such line.
+TEST_F(CAMPINFO, TheFieldsMapComesFirst)
+{
+    for (int n : {48, 51}) {
+        SNMICEX m;
+        m.names.add(n == 48 ? "Money" : "Place");
+        *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(n)) = m;
+    }
+    CFIELD field;
+    field.mapinfo.names.add("Town");
+    for (int16_t map : {-1, 0, 3}) {
+        SCOPED_TRACE(map);
+        field.mapnumber = map;
+        root.deletechildren();
+        CCAMPDIALOG *camp = adopt(root, new CCAMPDIALOG(&root, &field), CHILD_CAMP);
+        const std::string s = camp->infotext().c_str();
+        if (map < 0) {
+            EXPECT_EQ(s.find("Place"), std::string::npos) << s;
+            EXPECT_EQ(s.find("Town"), std::string::npos) << s;
+        } else {
+            EXPECT_EQ(s.rfind("%ct3【Place】%ct1\nTown\n", 0), 0u) << s;
+        }
+        EXPECT_NE(s.find("Money"), std::string::npos) << s;
+    }
+    root.deletechildren();
 }
 
 } // namespace

@@ -305,14 +305,18 @@ protected:
     }
     // Cursor pictures the frame checks can find: cursor 0 a 4 x 4 magenta square, cursor 1 (the
     // page arrows) a 6 x 6 cyan one, in the root's style, which dialogs made afterwards copy.
+    // Cursor 0 has 48 directions and shows only in direction 0, the one the dialogs draw it in,
+    // so that a cursor drawn in another direction is missed.
     static constexpr uint32_t CURSORCOLOUR = 0xFF00FF, ARROWCOLOUR = 0x00FFFF; // as read back
     void findablecursors()
     {
         std::vector<uint32_t> magenta(16, 0xFFFF00FFu), cyan(36, 0xFF00FFFFu);
         ASSERT_TRUE(omra::savepng("image/f/cursor.png", 4, 4, magenta.data(), true));
         ASSERT_TRUE(omra::savepng("image/f/arrow.png", 6, 6, cyan.data(), true));
-        piccategories[PIC_CURSOR].setpictures({oneframe({.width = 4, .height = 4, .file = "cursor.png"}),
-                                               oneframe({.width = 6, .height = 6, .file = "arrow.png"})});
+        SPICTURE cursor = oneframe({.width = 4, .height = 4, .file = "cursor.png"});
+        cursor.directions = 48;
+        cursor.frames.resize(48); // directions 1 to 47: frames of no size
+        piccategories[PIC_CURSOR].setpictures({cursor, oneframe({.width = 6, .height = 6, .file = "arrow.png"})});
         root.winstyle.head.cursors[0] = 0;
         root.winstyle.head.cursors[1] = 1;
         root.winstyle.loadcursors();

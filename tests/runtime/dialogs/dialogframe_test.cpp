@@ -774,6 +774,56 @@ TEST_F(MEMBERFRAME, PartyChangeShowsTheSlotTypesWordForNoJob)
     EXPECT_EQ(drawn(), holding);
 }
 
+// The cursors of the member lists: in the compact list 8 px into the slot's row at the window's
+// left, below the help block; beside the camp menu 9 px into the slot's row mark, which starts
+// 2 x margin + 63 px into the panel and a margin less 1 px below the row's top. A marked slot
+// gets a cursor of its own at its row, 8 px further left when the cursor is on it.
+TEST_F(MEMBERFRAME, CursorsStandInTheirSlotsRows)
+{
+    findablecursors();
+    makeparty({0, 1, 2});
+    const SRECT &a = screenrect;
+    const struct ROW {
+        bool panel;
+        int16_t cursor;
+        int marked; // -1 none
+    } rows[] = {{false, 0, -1}, {false, 2, -1}, {false, 1, 2}, {false, 1, 1},
+                {true, 0, -1},  {true, 2, -1},  {true, 0, 1},  {true, 1, 1}};
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(testing::Message() << (r.panel ? "panel" : "list") << ", cursor " << r.cursor << ", marked " << r.marked);
+        root.deletechildren();
+        CSLCDLGBASE *menu = nullptr;
+        CMEMSELECTDLG *list = nullptr;
+        if (r.panel) {
+            menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+            menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+            list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
+        } else {
+            list = adopt(root, new CMEMSELECTDLG(&root, MEMSEL_SWAP, nullptr, nullptr), CHILD_MEMBERSELECT);
+        }
+        list->frames = 0;
+        list->row = r.cursor;
+        if (r.marked >= 0)
+            list->marked.add(int16_t(r.marked));
+        tick();
+        redraw();
+        const int32_t help = list->helpheight();
+        auto at = [&](int slot, int32_t xoffset) -> std::pair<int32_t, int32_t> {
+            if (!r.panel)
+                return {list->rect.left + xoffset + 8, list->rect.top + help + slot * (list->linegap + 16) + 8};
+            const int32_t m = menu->margin, b = menu->winstyle.skin.border;
+            const int32_t left = menu->rect.left - 3 * m - 2 * b - 344, top = menu->rect.top - help;
+            return {left + 2 * m + 63 + xoffset + 9, top + help + slot * (m + 64) + m - 1 + 9};
+        };
+        std::vector<std::pair<int32_t, int32_t>> cursors{at(r.cursor, 0)};
+        if (r.marked >= 0)
+            cursors.push_back(at(r.marked, r.marked == r.cursor ? -8 : 0));
+        for (auto [x, y] : cursors)
+            EXPECT_EQ(countcolour(x, y, 4, 4, CURSORCOLOUR), 16) << x << ", " << y;
+        EXPECT_EQ(countcolour(a.left, a.top, a.width(), a.height(), CURSORCOLOUR), 16 * int(cursors.size()));
+    }
+}
+
 // The party change on grey windows, with cursor pictures the checks can find.
 class PARTYCHANGEFRAME : public MEMBERFRAME {
 protected:
@@ -1006,6 +1056,31 @@ TEST_F(MEMBERFRAME, CampMenuWithItsPartyPanel)
     adopt(root, new CCAMPDIALOG(&root, nullptr), CHILD_CAMP);
     tick();
     expectframe("camp_panel.png");
+}
+
+// Drawn under a child that is no member selection (which draws the panel itself), the camp menu
+// still shows the party panel beside it, faces and all.
+TEST_F(MEMBERFRAME, CampMenuKeepsItsPanelUnderAnotherChild)
+{
+    makeface();
+    makeparty({0});
+    gamedb.fieldmenu.margin = 8;
+    gamedb.fieldmenu.linegap = 4;
+    gamedb.fieldmenu.frames = 0;
+    const SRECT &a = screenrect;
+    auto *scene = adopt(root, new CSCENE, CHILD_FIELD);
+    auto *camp = adopt(*scene, new CCAMPDIALOG(scene, nullptr), CHILD_CAMP);
+    tick();
+    camp->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100}; // the panel in the game area
+    const SRECT panel = partypanelrect(*camp, nullptr);
+    const int32_t facex = panel.left + camp->margin + 24, facey = panel.top + camp->margin + 24;
+    ASSERT_GE(facex, a.left);
+    ASSERT_LT(facey, a.bottom);
+    const uint32_t face = drawnpixel(facex, facey);
+    EXPECT_EQ(face, 0xE00000u); // the face's red square
+    auto *sub = adopt(*camp, new CSLCDLGBASE(camp, nullptr, nullptr, 8, 4, 0), CHILD_DIALOG);
+    sub->rect = SRECT{a.right - 40, a.bottom - 40, a.right - 10, a.bottom - 10};
+    EXPECT_EQ(drawnpixel(facex, facey), face);
 }
 
 // The item member selection with the conditions of the member under the cursor beside it.

@@ -227,6 +227,50 @@ TEST_F(FieldUse, EventItemsStartTheirEventAndAreNotConsumed)
     EXPECT_EQ(bag().get(itemid("charm")), 1);
 }
 
+// The event of a use starts for no field character, with the user's member as its actor, else
+// the member in the current party's leader slot.
+TEST_F(FieldUse, TheEventOfAUseIsTheUsersOrTheLeaders)
+{
+    start("scroll,scroll,,,(dlgev,,,,,,opening,,,(scroll:1),0),no_eq,99,0,10,,scroll\n", "", 3);
+    SPARTY *party = currentpartyrecord();
+    party->formation[0].member = 2;
+    party->formation[2].member = 0;
+    party->partyc.set16(SPARTY_C::LEADER, 2);
+    bag().additem(itemid("scroll"), 5);
+    static std::vector<std::pair<int16_t, int16_t>> calls;
+    calls.clear();
+    eventinterpreter.startevent = [](SEVRUNNER **, const SEVSCENE &, const SEVREF &, int16_t character, int16_t actor,
+                                     const SCOST *) {
+        calls.push_back({character, actor});
+        return 1;
+    };
+    EXPECT_TRUE(useitem("scroll", member(1), nullptr, 1));
+    EXPECT_TRUE(useitem("scroll", nullptr, nullptr, 1));
+    EXPECT_EQ(calls, (std::vector<std::pair<int16_t, int16_t>>{{-1, 1}, {-1, 0}}));
+}
+
+// Every usable-when rule that the list names counts, rule 0 among them, and its message is the
+// refusal's line; ids outside the table are skipped.
+TEST_F(FieldUse, EveryUsableWhenRuleCountsRuleZeroToo)
+{
+    start("", "", 1);
+    ASSERT_GE(gamedb.ustimes.count(), 3);
+    const int16_t never = int16_t(gamedb.ustimes.count() - 1), last = never;
+    gamedb.ustimes.records[0] = gamedb.ustimes.records[size_t(never)]; // rule 0 refuses too
+    const std::string refusal = gamedb.ustimes.records[size_t(never)].message.c_str();
+    const struct {
+        SINDEXARRAY ids;
+        bool ok;
+    } rows[] = {{{0}, false}, {{1}, true}, {{last}, false}, {{-1, int16_t(last + 1)}, true}, {{}, true}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.ids.count() << " " << (r.ids.count() ? r.ids.ids()[0] : 0));
+        SSTR text;
+        EXPECT_EQ(checklist(nullptr, nullptr, r.ids, nullptr), r.ok);
+        EXPECT_EQ(checklist(nullptr, nullptr, r.ids, &text), r.ok);
+        EXPECT_EQ(std::string(text.c_str()), r.ok ? "" : refusal);
+    }
+}
+
 TEST_F(FieldUse, RefusalsAreLinesOfTheMessage)
 {
     SPEC locked = healing("(potion:1)");

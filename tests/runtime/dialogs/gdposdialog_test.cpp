@@ -46,6 +46,29 @@ TEST_F(GDPOS, CellsHelpAndPlace)
     EXPECT_EQ(d->rect.top, 320 - 16 - d->margin);
 }
 
+// One enabled cell per standing position, its name without an icon, its id the position's index;
+// the default margin and line gap, columns at least 2 cells wide, help wrapped at 64, the parent
+// dialog's window style.
+TEST_F(GDPOS, CellsAndLimits)
+{
+    menu->winstyle.head.colours[0] = 0x123456;
+    gamedb.base.margins[0] = 6;
+    gamedb.base.margins[1] = 3;
+    auto *d = adopt(*menu, new CGDPOSDIALOG(menu, &hero, SRECT{0, 300, 100, 340}), CHILD_SUBDIALOG);
+    ASSERT_EQ(d->cells.count(), 3);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(d->cells.at(i)->id, i);
+        EXPECT_EQ(d->cells.at(i)->flags & 1, 1);
+        EXPECT_EQ(d->cells.at(i)->icon, -1); // the name alone
+    }
+    EXPECT_EQ(d->margin, 6);
+    EXPECT_EQ(d->linegap, 3);
+    EXPECT_EQ(d->mincolwidth, 2);
+    EXPECT_EQ(d->helpwrap, 64);
+    EXPECT_EQ(d->cancelallowed, 1);
+    EXPECT_EQ(d->winstyle.head.colours[0], 0x123456);
+}
+
 TEST_F(GDPOS, ChoosingMovesTheMemberAndStaysOpen)
 {
     auto *d = adopt(*menu, new CGDPOSDIALOG(menu, &hero, SRECT{0, 300, 100, 340}), CHILD_SUBDIALOG);

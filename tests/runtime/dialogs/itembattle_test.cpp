@@ -189,4 +189,24 @@ TEST_F(ITEMBATTLE, WithoutABattleMenuNothingStarts)
     EXPECT_EQ(sounds().back(), SOUND_BUZZER);
 }
 
+// The skill list starts on the member's last battle skill (its last battle item is another
+// record), and both lists show at most the rows they are given.
+TEST_F(ITEMBATTLE, TheSkillListStartsOnTheLastSkillAndBothListsTakeTheirRows)
+{
+    host.member.memc.set16(LASTBATTLESKILL, 2);
+    host.member.memc.set16(LASTBATTLEITEM, 1);
+    CITEMDIALOG *d = menu->attachchild(makebattleskilllist(menu, &host.member, ITEMDLG_BATTLE, 16, nullptr),
+                                       CHILD_SUBDIALOG);
+    ASSERT_GE(d->cursorindex(), 0);
+    EXPECT_EQ(d->cells.at(d->cursorindex())->id, 2);
+    menu->deletechildren();
+    d = menu->attachchild(makebattleskilllist(menu, &host.member, ITEMDLG_BATTLE, 2, nullptr), CHILD_SUBDIALOG);
+    EXPECT_EQ(d->visiblerows, 2);
+    menu->deletechildren();
+    party().bag.additem(ITEM_ANTIDOTE, 1);
+    d = menu->attachchild(makebattleitemlist(menu, &host.member, 2), CHILD_SUBDIALOG);
+    EXPECT_EQ(d->visiblerows, 2);
+    menu->deletechildren();
+}
+
 } // namespace

@@ -222,6 +222,51 @@ TEST_F(ITEMDIALOG, DiscardingLeavesTheMoney)
     EXPECT_EQ(d->armed, 0); // the last one gone: a fresh press is needed
 }
 
+// Selling, discarding, depositing or taking out the last one of an item frees its pair without
+// closing the gap: its row stays in the list as an empty cell, and the rows after it keep their
+// places, until the bag is sorted again.
+TEST_F(ITEMDIALOG, TheLastOneGoneLeavesAnEmptyRow)
+{
+    for (uint8_t mode : {ITEMDLG_SELL, ITEMDLG_DISCARD, ITEMDLG_DEPOSIT, ITEMDLG_WITHDRAW}) {
+        SCOPED_TRACE(int(mode));
+        owner->deletechildren();
+        party().bag.clear();
+        gamestate.items.clear();
+        SITEMBAG &bag = mode == ITEMDLG_WITHDRAW ? gamestate.items : party().bag;
+        bag.additem(ITEM_GEM, 1);
+        bag.additem(ITEM_ORE, 2);
+        CITEMDIALOG *d = openitems(mode);
+        const int gem = cellof(d, ITEM_GEM), ore = cellof(d, ITEM_ORE), cells = d->cells.count();
+        ASSERT_GE(gem, 0);
+        ASSERT_GT(ore, gem);
+        pick(d, ITEM_GEM);
+        EXPECT_EQ(bag.get(ITEM_GEM), 0);
+        EXPECT_EQ(d->cells.count(), cells);
+        EXPECT_EQ(d->cells.at(gem)->id, -1);
+        EXPECT_STREQ(d->cells.at(gem)->getname().c_str(), "");
+        EXPECT_EQ(cellof(d, ITEM_ORE), ore);
+    }
+}
+
+// The short forms stand at (64, 48) from the screen's corner with the default margin, open
+// without animation, and cancel with -1.
+TEST_F(ITEMDIALOG, ShortFormsPlaceAndCancel)
+{
+    gamedb.base.margins[0] = 6;
+    gamedb.base.margin5 = 3;
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = openitems(ITEMDLG_SELL);
+    EXPECT_EQ(d->margin, 6);
+    EXPECT_EQ(d->frames, 0);
+    EXPECT_EQ(d->rect.left, screenrect.left + 64 - 6);
+    EXPECT_EQ(d->rect.top, screenrect.top + 48 - 6);
+    EXPECT_EQ(d->cancelallowed, 1);
+    tickwith(KEY_CANCEL);
+    tick();
+    EXPECT_EQ(owner->child.get(), nullptr);
+    EXPECT_EQ(owner->childresult, -1);
+}
+
 TEST_F(ITEMDIALOG, DepositAndWithdraw)
 {
     party().bag.additem(ITEM_GEM, 2);
@@ -695,6 +740,23 @@ TEST_F(MEMBERLISTS, SkillsInOrderAndFolders)
     EXPECT_EQ(owner->child.get(), nullptr);
 }
 
+// The skills for use outside battle: columns of 32 cells (the names and the help are narrower),
+// two at most, a help window 64 cells wide, and the cursor on the member's last skill used
+// outside battle.
+TEST_F(MEMBERLISTS, TheSkillListsLayout)
+{
+    m->memc.set16(SMEMVARIA_C::SKILL, 2);
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, m), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    ASSERT_LE(d->helpwidth(), 32);
+    EXPECT_EQ(d->colwidth, 32);
+    EXPECT_EQ(d->maxcolumns, 2);
+    EXPECT_EQ(d->helpwrap, 64);
+    EXPECT_EQ(d->helpboxwidth, 64);
+    ASSERT_GE(d->cursorindex(), 0);
+    EXPECT_EQ(d->cells.at(d->cursorindex())->id, 2);
+}
+
 // With a cost point value named, every skill shows the negative of its cost of it, "+0" for the
 // attack, which costs nothing: the demo's fire costs 4 MP, its heal 3, and neither costs HP (point
 // value 0, which is a value like any other). A negative setting names none: no cost column.
@@ -936,6 +998,32 @@ TEST_F(MEMBERLISTS, InBattleASlotIsChangeableOnlyWhereItsTypeAllowsItThere)
     EXPECT_EQ(d->cells.at(0)->flags, 5); // locked in battle
     owner->deletechildren();
     owner->battle = nullptr;
+}
+
+// In battle, choosing a slot whose type may change outside battle only is refused with system
+// text 18 over the list, and the buzzer sounds; outside battle the same slot opens its choices.
+TEST_F(MEMBERLISTS, InBattleASlotItsTypeKeepsThereIsRefused)
+{
+    gamedb.eqtypes.at(0)->jtypec.set16(0, 0); // the weapon slot: the member's own flags alone
+    gamedb.systexts[18] = "Not in battle";
+    int battle = 0;
+    owner->battle = reinterpret_cast<CBATTLE *>(&battle);
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 14), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    d->cells.at(0)->flags |= 1;
+    pick(d, 0);
+    auto *box = dynamic_cast<CMESSAGEBOX *>(d->child.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->text.c_str(), "Not in battle");
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    owner->deletechildren();
+    owner->battle = nullptr;
+    d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 14), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    pick(d, 0);
+    EXPECT_NE(dynamic_cast<CITEMDIALOG *>(d->child.get()), nullptr);
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+    owner->deletechildren();
 }
 
 TEST_F(MEMBERLISTS, PartyItemsListTheMembersEquipmentFirst)

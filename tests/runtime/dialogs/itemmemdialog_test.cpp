@@ -8,6 +8,8 @@
 #include "core/data/skillrecords.h"
 #include "runtime/dialogs/itemmemdialog.h"
 #include "runtime/script/dialogseams.h"
+#include "tests/support/files.h"
+#include "tests/support/fixturegame.h"
 
 namespace {
 
@@ -305,6 +307,59 @@ TEST_F(ITEMMEM, TheConditionListStandsClearOfTheWindowsBorder)
         EXPECT_EQ(y, d->rect.top + r.gap);
     }
     gamedb.base.margins[1] = savedgap;
+}
+
+// After a use the sound of the effect's visual effect record (in the data file) plays, the
+// first sound of the game (sound 0) among them; an effect without a visual effect plays the
+// decide sound.
+TEST_F(ITEMMEM, AUsePlaysTheSoundOfItsVisualEffect)
+{
+    // The demo's sounds begin with "cursor" (sound 0); "heal" is its fifth (sound 4).
+    FIXTUREGAME game({{"t_info/effect.txt", "efzero,zero,,,bmp,nrm,pslash,0,1,24,,,,cursor,0,0,,zero\n"
+                                            "effour,four,,,bmp,nrm,pslash,0,1,24,,,,heal,0,0,,four\n" +
+                                                readfile(demogamepath() + "/t_info/effect.txt")}});
+    ASSERT_TRUE(game.convert()) << game.reporttext();
+    gamedb.base.systemsounds[0] = SOUND_CURSOR;
+    gamedb.base.systemsounds[1] = SOUND_DECIDE;
+    gamedb.base.systemsounds[2] = SOUND_BUZZER;
+    gamedb.base.margin5 = 0; // no opening steps
+    const struct {
+        int16_t visual, sound;
+    } rows[] = {{0, 0}, {1, 4}, {-1, SOUND_DECIDE}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.visual);
+        sethead(0, 1);
+        SKOUKA1::HEAD h = effect.head();
+        h.visual = r.visual;
+        effect.sethead(h);
+        root.deletechildren();
+        CITEMMEMDIALOG *d = open(members.at(0));
+        uses.clear();
+        choose(d, 1);
+        EXPECT_EQ(uses.size(), 1u);
+        EXPECT_EQ(sounds(), std::vector<int16_t>{r.sound});
+    }
+}
+
+// The help names the record's data type: items (values of 0 or more, item 0 among them) with
+// the count the party holds, skills (negative values) without one.
+TEST_F(ITEMMEM, TheHelpNamesItemsAndSkillsByTheirDataTypes)
+{
+    gamedb.datatypes.atgrow(7)->names.add("Item");
+    gamedb.datatypes.atgrow(8)->names.add("Skill");
+    parties.at(0)->bag.set(0, 2);
+    sethead(0, 1);
+    const struct {
+        int16_t value;
+        const char *help;
+    } rows[] = {{0, "Item：Herb(2)：m1"}, {5, "Item：Herb(3)：m1"}, {-1, "Skill：Herb：m1"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.value);
+        root.deletechildren();
+        auto *d = adopt(root, new CITEMMEMDIALOG(nullptr, &effect, record, r.value, members.at(1), nullptr),
+                        CHILD_SUBDIALOG);
+        EXPECT_STREQ(d->help.c_str(), r.help);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data/gamedb.h"
+#include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/slccell.h"
 #include "runtime/script/slclist.h"
@@ -63,6 +64,38 @@ TEST_F(MEMBERINFO, CellsAndTheFlagAttributes)
         EXPECT_EQ(c->subcolour, -6);
         EXPECT_EQ(c->subalign, 2);
     }
+}
+
+// The label is the member's name record with its icon. Attribute 3 shows the member's name of
+// the name kind given, 6 its experience grouped by the group size in event flag word 7 (no
+// grouping without that word); any other attribute shows no second record.
+TEST_F(MEMBERINFO, NameKindsExperienceAndNothingElse)
+{
+    members.resize(1);
+    CMEMBER *m = members.at(0);
+    m->names.add("Bo");
+    m->names.add("Bobby");
+    m->icon = 5;
+    m->memc.set64(SMEMVARIA_C::EXP, 1234567);
+    const struct {
+        int16_t attribute, index;
+        int group; // -1: fewer than 8 flag words
+        const char *sub;
+    } rows[] = {{3, 0, -1, "Bo"},       {3, 1, -1, "Bobby"}, {6, 0, -1, "1234567"}, {6, 0, 3, "1,234,567"},
+                {6, 0, 2, "1,23,45,67"}, {0, 0, -1, ""},      {7, 0, -1, ""}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.attribute << " " << r.index << " " << r.group);
+        gamestate.flags.clear();
+        if (r.group >= 0)
+            gamestate.flags.set(7, r.group);
+        SSLCLIST list;
+        list.addmemberinfo(0, r.attribute, r.index);
+        ASSERT_EQ(list.count(), 1);
+        EXPECT_STREQ(list.at(0)->getname().c_str(), "Bo");
+        EXPECT_EQ(list.at(0)->icon, 5);
+        EXPECT_STREQ(list.at(0)->sub.getname().c_str(), r.sub);
+    }
+    gamestate.flags.clear();
 }
 
 } // namespace

@@ -133,6 +133,26 @@ TEST_F(SLCFILL, ARecordsCellByDisplayStateAndFillFlags)
     }
 }
 
+// Every kind kept in the game database lists its table's records in index order, each with its
+// index as the id: data types 0 and 2, 7 to 15 and 29 to 31 (the system messages, 1, are met as
+// they are listed; they have a test of their own).
+TEST_F(SLCFILL, DatabaseKindsListTheirTables)
+{
+    for (int kind : {0, 2, 7, 8, 9, 10, 11, 12, 13, 14, 15, 29, 30, 31}) {
+        SCOPED_TRACE(kind);
+        const SVOIDARRAY *table = gamedb.infolist(kind);
+        ASSERT_NE(table, nullptr);
+        ASSERT_GT(table->count(), 0);
+        SSLCLIST list;
+        list.fill(nullptr, kind, 8 | 4, false);
+        ASSERT_EQ(list.count(), table->count());
+        for (int i = 0; i < list.count(); i++) {
+            EXPECT_EQ(list.at(i)->id, i);
+            EXPECT_EQ(list.at(i)->getname(), dynamic_cast<const SNMICEX *>(table->get(i))->getname()) << i;
+        }
+    }
+}
+
 TEST_F(SLCFILL, FilterLimitsTheIndices)
 {
     SINDEXCOMBI only;

@@ -62,6 +62,23 @@ TEST_F(SORTDIALOG, NineOrdersAndTheSwitchState)
     EXPECT_EQ(d->rect.top, 120);
 }
 
+// The item dialog's window style, the default line gap and opening steps, columns at least 2
+// cells wide, help wrapped at 64, cancel allowed, the cursor on the first order.
+TEST_F(SORTDIALOG, LimitsStyleAndCursor)
+{
+    owner->winstyle.head.colours[0] = 0x123456;
+    gamedb.base.margins[1] = 3;
+    gamedb.base.margin5 = 2;
+    CSORTDIALOG *d = open();
+    EXPECT_EQ(d->winstyle.head.colours[0], 0x123456);
+    EXPECT_EQ(d->linegap, 3);
+    EXPECT_EQ(d->frames, 2);
+    EXPECT_EQ(d->mincolwidth, 2);
+    EXPECT_EQ(d->helpwrap, 64);
+    EXPECT_EQ(d->cancelallowed, 1);
+    EXPECT_EQ(d->cursorindex(), 0);
+}
+
 TEST_F(SORTDIALOG, ListOrdersOnAShortVector)
 {
     gamestate.flags = SLONGVECTOR{1, 2};
