@@ -224,6 +224,33 @@ TEST_F(BATTLERACTTEST, MovementStepsTowardTheTarget)
     EXPECT_EQ(once("member(_7, move, +3, +4, 5);"), -1);
 }
 
+// Short of the target each axis moves by its share of the speed, (target - position) x speed / d,
+// cut toward zero; the judgement says it is still on its way.
+TEST_F(BATTLERACTTEST, MovementShareOfEachAxisIsCutTowardZero)
+{
+    const struct {
+        int32_t x, y;
+        const char *script;
+        int8_t moving;
+        int32_t wantx, wanty;
+    } rows[] = {
+        {0, 0, "member(*A, move, =30, =40, 10);", 1, 6, 8},
+        {6, 8, "member(*A, move, =0, =0, 5);", 1, 3, 4},
+        {0, 0, "member(*A, move, =10, =-10, 5);", 1, 3, -3},
+        {0, 0, "member(*A, move, =-10, =10, 5);", 1, -3, 3},
+        {0, 0, "member(*A, move, =0, =-20, 5);", 1, 0, -5},
+        // Exactly the distance away: it lands.
+        {0, 0, "member(*A, move, =-6, =-8, 10);", 0, -6, -8},
+    };
+    for (const auto &r : rows) {
+        a().x = r.x;
+        a().y = r.y;
+        EXPECT_EQ(once(r.script), r.moving) << r.script;
+        EXPECT_EQ(a().x, r.wantx) << r.script;
+        EXPECT_EQ(a().y, r.wanty) << r.script;
+    }
+}
+
 TEST_F(BATTLERACTTEST, SealedElementsNeedAConditionThatSeals)
 {
     EXPECT_EQ(once("member(*A, sealelem, (fire:100));"), 0);
@@ -268,6 +295,32 @@ TEST_F(BATTLERACTTEST, ANewSkillPlacesTheMembersAgain)
     once("member(_7, skill, get, Ice);");
     EXPECT_EQ(placed, 1);
     dialogseams.placemembers = saved;
+}
+
+// Losing a skill takes it from the battler's own list and makes no judgement.
+TEST_F(BATTLERACTTEST, ALostSkillLeavesTheOwnListAndTheJudgement)
+{
+    consttable.entries[8].keys = "Fire,Ice,";
+    SSKILLUSE fire, ice;
+    fire.skill = 0;
+    ice.skill = 1;
+    const struct {
+        const char *script;
+        int8_t judged;
+        bool fireleft, iceleft;
+    } rows[] = {
+        {"true; member(*A, skill, lost, Ice);", 1, true, false},
+        {"false; member(*A, skill, lost, Fire);", 0, false, true},
+        {"member(*A, skill, lost, Ice);", -1, true, false},
+    };
+    for (const auto &r : rows) {
+        a().stats.skilluse.clear();
+        a().stats.skilluse.add(fire);
+        a().stats.skilluse.add(ice);
+        EXPECT_EQ(run(r.script), r.judged) << r.script;
+        EXPECT_EQ(a().stats.skilluse.find(0) >= 0, r.fireleft) << r.script;
+        EXPECT_EQ(a().stats.skilluse.find(1) >= 0, r.iceleft) << r.script;
+    }
 }
 
 TEST_F(BATTLERACTTEST, AnUnknownSkillModeReadsOverItsSkill)

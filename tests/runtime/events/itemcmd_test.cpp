@@ -314,6 +314,8 @@ TEST_F(PARTYCMDTEST, EveryPlaceALossTakesFrom)
         {"item(lost, Herb, 9);", 1, 0, true, true, 2, 3},
         {"item(lost:eq, Herb, 9);", 1, 0, false, true, 2, 3},
         {"item(lost:aleq, Herb, 9);", 1, 0, false, false, 2, 3},
+        // The bag's Herb and A's make 2: C keeps the one it wears.
+        {"item(lost:aleq, Herb, 2);", 1, 0, false, true, 2, 3},
         {"item(lost:bank, Herb, 9);", 1, 0, true, true, 0, 3},
         {"item(lost:alpt, Herb, 9);", 1, 0, true, true, 2, 0},
         {"item(lost:bank, Herb, 2);", 1, 0, true, true, 1, 3},
