@@ -1,5 +1,6 @@
 // The battler commands on a member's battler part.
 #include "fieldcmdfixture.h"
+#include "runtime/members/fieldhooks.h"
 #include "runtime/script/dialogseams.h"
 
 namespace {
@@ -177,6 +178,35 @@ TEST_F(BATTLERACTTEST, RecoveryOnTheFieldIsAppliedAtOnce)
     EXPECT_EQ(a().points.get(0), 15);
     once("member(_7, recover, 0, (hp:10));");
     EXPECT_EQ(a().points.get(0), 15);
+}
+
+// On the field a recovery or an attack is followed by the party-down check, which starts the
+// map's party-down event when nobody can act, unless bit 3 of the flag byte is set.
+TEST_F(BATTLERACTTEST, TheFieldsPartyDownCheckUnlessFlagBitThree)
+{
+    auto savedcanact = fieldhooks.partycanact;
+    fieldhooks.partycanact = [] { return false; };
+    installeventinterpreter();
+    fieldtask.mapinfo.flstevent = SEVREF(0, int16_t(common("evflag(w2, =, 1);")));
+    const struct {
+        const char *script;
+        bool checked;
+    } rows[] = {
+        {"member(*A, recover, 0, (hp:10));", true},  {"member(*A, recover, 1, (hp:10));", true},
+        {"member(*A, recover, 2, (hp:10));", true},  {"member(*A, recover, 7, (hp:10));", true},
+        {"member(*A, recover, 8, (hp:10));", false}, {"member(*A, recover, 9, (hp:10));", false},
+        {"member(*A, recover, 10, (hp:10));", false}, {"member(*A, recover, -1, (hp:10));", false},
+        {"member(*A, attack, 0, (,,,,,,1,,,,,,));", true}, {"member(*A, attack, 8, (,,,,,,1,,,,,,));", false},
+    };
+    for (const auto &r : rows) {
+        hostdeleteevents(fieldtask.evchain);
+        fieldtask.evchain = nullptr;
+        once(r.script);
+        EXPECT_EQ(fieldtask.evchain != nullptr, r.checked) << r.script;
+    }
+    hostdeleteevents(fieldtask.evchain);
+    fieldtask.evchain = nullptr;
+    fieldhooks.partycanact = savedcanact;
 }
 
 TEST_F(BATTLERACTTEST, DropListsAppendOrReplace)
