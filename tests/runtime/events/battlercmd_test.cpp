@@ -436,6 +436,46 @@ TEST_F(PARTYCMDTEST, SlotsTakeOnlyWhatFits)
     gamedb.eqtypes.clear();
 }
 
+// A swap gives a slot that holds the first id the second and one that holds the second the
+// first; a slot holding neither keeps what it holds. Nothing comes from or goes to the bag.
+TEST_F(PARTYCMDTEST, SwapExchangesEitherIdInEachNamedSlot)
+{
+    gamedb.eqtypes.atgrow(1);
+    consttable.entries[14].keys = "weapon,armor,";
+    gamedb.items.at(1)->equip = std::make_unique<SITEMEQUIP>();
+    gamedb.items.at(2)->equip = std::make_unique<SITEMEQUIP>();
+    CMEMBER &m = *members.at(0);
+    const struct {
+        int16_t weapon, armor;
+        const char *script;
+        int16_t wantweapon, wantarmor;
+    } rows[] = {
+        {-1, 2, "member(*A, equip, armor, swap, Key, Potion);", -1, 1},
+        {-1, 1, "member(*A, equip, armor, swap, Key, Potion);", -1, 2},
+        {-1, -1, "member(*A, equip, armor, swap, Key, Potion);", -1, -1},
+        {2, 1, "member(*A, equip, weapon, swap, Key, Potion);", 1, 1},
+        {2, 1, "member(*A, equip, *all, swap, Key, Potion, Key, Potion);", 1, 2},
+        {1, 2, "member(*A, equip, *all, swap, Key, Potion, Key, Potion);", 2, 1},
+        {2, 2, "member(*A, equip, *all, swap, Key, Potion, Potion, Herb);", 1, 2},
+    };
+    for (const auto &r : rows) {
+        m.equipment.clear();
+        if (r.weapon >= 0)
+            wear(0, 0, r.weapon);
+        if (r.armor >= 0)
+            wear(0, 1, r.armor);
+        party(0).bag.clear();
+        party(0).bag.additem(1, 1);
+        party(0).bag.additem(2, 1);
+        once(r.script);
+        EXPECT_EQ(m.equipment.findvalue(0), r.wantweapon) << r.script;
+        EXPECT_EQ(m.equipment.findvalue(1), r.wantarmor) << r.script;
+        EXPECT_EQ(party(0).bag.get(1), 1) << r.script;
+        EXPECT_EQ(party(0).bag.get(2), 1) << r.script;
+    }
+    gamedb.eqtypes.clear();
+}
+
 TEST_F(PARTYCMDTEST, SlotsHoldingOneOfASet)
 {
     gamedb.eqtypes.atgrow(1);
