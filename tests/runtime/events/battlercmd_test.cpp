@@ -476,6 +476,38 @@ TEST_F(PARTYCMDTEST, SwapExchangesEitherIdInEachNamedSlot)
     gamedb.eqtypes.clear();
 }
 
+// All slots ("*all", "*each") begin with slot 0: a piece worn there alone is found, lost or
+// replaced, and the ids of "=" fill the slots from slot 0 on.
+TEST_F(PARTYCMDTEST, AllSlotsBeginWithSlotZero)
+{
+    gamedb.eqtypes.atgrow(1);
+    consttable.entries[14].keys = "weapon,armor,";
+    gamedb.items.at(1)->equip = std::make_unique<SITEMEQUIP>();
+    gamedb.items.at(2)->equip = std::make_unique<SITEMEQUIP>();
+    CMEMBER &m = *members.at(0);
+    const struct {
+        const char *script;
+        int8_t judged;
+        int16_t weapon, armor;
+    } rows[] = {
+        {"member(*A, equip, *all, ==, Key);", 1, 2, -1},
+        {"member(*A, equip, *all, ==, *some);", 1, 2, -1},
+        {"member(*A, equip, *all, exis, , (Key));", 1, 2, -1},
+        {"member(*A, equip, *each, lost, Key);", 1, -1, -1},
+        {"member(*A, equip, *all, release, *some);", 1, -1, -1},
+        {"member(*A, equip, *all, =, Potion, Key);", -1, 1, 2},
+        {"member(*A, equip, *all, swap, Key, Potion, Key, Potion);", -1, 1, -1},
+    };
+    for (const auto &r : rows) {
+        m.equipment.clear();
+        wear(0, 0, 2);
+        EXPECT_EQ(once(r.script), r.judged) << r.script;
+        EXPECT_EQ(m.equipment.findvalue(0), r.weapon) << r.script;
+        EXPECT_EQ(m.equipment.findvalue(1), r.armor) << r.script;
+    }
+    gamedb.eqtypes.clear();
+}
+
 TEST_F(PARTYCMDTEST, SlotsHoldingOneOfASet)
 {
     gamedb.eqtypes.atgrow(1);
