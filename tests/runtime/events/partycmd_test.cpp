@@ -382,6 +382,17 @@ TEST_F(PARTYCMDTEST, EachLevelValueOfAMember)
 
 // A party whose members can all no longer act is wiped out; one that still has someone able is
 // not.
+// A member of party 0 is held by another party as much as a member of any other: for party 1,
+// whose only member cannot act, A is free only with the flag.
+TEST_F(PARTYCMDTEST, AMemberOfPartyZeroIsNotFreeForAnother)
+{
+    members.at(2)->present = 0;
+    for (int m = 0; m < 3; m++)
+        members.at(m)->memc.set8(SMEMVARIA_C::DEFVALUE, m == 0 ? 3 : 0);
+    EXPECT_EQ(once("party(P1, addable, 0);"), 0);
+    EXPECT_EQ(once("party(P1, addable, 1);"), 1);
+}
+
 TEST_F(PARTYCMDTEST, WipedOutWhenNoMemberCanAct)
 {
     EXPECT_EQ(once("party(P0, iszenmetsu);"), 0);
