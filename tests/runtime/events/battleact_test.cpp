@@ -126,6 +126,28 @@ TEST_F(BATTLEACTTEST, RecoveryInABattleIsShownAndSettled)
     EXPECT_EQ(enemy.result.points.get(0), 0);
 }
 
+// A recovery without bit 1 in its flag byte is given quietly (its result's flag word 0x600),
+// whatever its other bits; with bit 1 it shows as it is.
+TEST_F(BATTLEACTTEST, ARecoveryIsQuietUnlessItsFlagsHaveBitOne)
+{
+    static uint16_t shown;
+    evworld.showbattlerresult = [](CBATTLE *, CBCHARA *b) { shown = b->result.dmgc.get16(SDMG::FLAGS2); };
+    const struct {
+        const char *script;
+        uint16_t flags2;
+    } rows[] = {
+        {"bc(*self, exi, recover, 0, (hp:10));", 0x600},  {"bc(*self, exi, recover, 1, (hp:10));", 0x600},
+        {"bc(*self, exi, recover, 2, (hp:10));", 0},      {"bc(*self, exi, recover, 3, (hp:10));", 0},
+        {"bc(*self, exi, recover, 8, (hp:10));", 0x600},  {"bc(*self, exi, recover, 10, (hp:10));", 0},
+        {"bc(*self, exi, recover, -1, (hp:10));", 0},
+    };
+    for (const auto &r : rows) {
+        shown = 0xFFFF;
+        inbattle(r.script, enemyindex);
+        EXPECT_EQ(shown, r.flags2) << r.script;
+    }
+}
+
 TEST_F(BATTLEACTTEST, AnActionIsQueuedAtATarget)
 {
     inbattle("bc(*self, exi, action, Heal, 1, 2, *self, exi);", enemyindex);

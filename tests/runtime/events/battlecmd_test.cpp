@@ -53,6 +53,28 @@ protected:
 
 } // namespace
 
+// The battle, win and lose music of the command each fill their own setting of the block: the
+// music number and its volume offset.
+TEST_F(BATTLECMD, TheThreeMusicSettingsOfTheBattle)
+{
+    start(common("battle((enegr=*2, bgm=*silent:-30, winbgm=*nochange:-40, losebgm=*silent:-50));"));
+    ASSERT_EQ(started.count, 1);
+    const struct {
+        size_t at;
+        int16_t music;
+        int32_t mode;
+    } rows[] = {
+        {SBTLPARAM_C::MUSIC1, -1, -30},
+        {SBTLPARAM_C::MUSIC2, -2, -40},
+        {SBTLPARAM_C::MUSIC3, -1, -50},
+    };
+    for (const auto &r : rows) {
+        EXPECT_EQ(started.param.block.get16(r.at), r.music) << r.at;
+        EXPECT_EQ(started.param.block.get32(r.at + 4), r.mode) << r.at;
+    }
+    EXPECT_EQ(started.param.block.get16(SBTLPARAM_C::GROUP), 2);
+}
+
 TEST_F(BATTLECMD, ABattleWaitsAndThenRunsItsWonEvent)
 {
     start(common("battle((enegr=*2, stm=1)); evflag(w2, =, evf(*selected));"));

@@ -1,5 +1,6 @@
 // The battler commands on a member's battler part.
 #include "fieldcmdfixture.h"
+#include "runtime/members/fieldhooks.h"
 #include "runtime/script/dialogseams.h"
 
 namespace {
@@ -179,6 +180,35 @@ TEST_F(BATTLERACTTEST, RecoveryOnTheFieldIsAppliedAtOnce)
     EXPECT_EQ(a().points.get(0), 15);
 }
 
+// On the field a recovery or an attack is followed by the party-down check, which starts the
+// map's party-down event when nobody can act, unless bit 3 of the flag byte is set.
+TEST_F(BATTLERACTTEST, TheFieldsPartyDownCheckUnlessFlagBitThree)
+{
+    auto savedcanact = fieldhooks.partycanact;
+    fieldhooks.partycanact = [] { return false; };
+    installeventinterpreter();
+    fieldtask.mapinfo.flstevent = SEVREF(0, int16_t(common("evflag(w2, =, 1);")));
+    const struct {
+        const char *script;
+        bool checked;
+    } rows[] = {
+        {"member(*A, recover, 0, (hp:10));", true},  {"member(*A, recover, 1, (hp:10));", true},
+        {"member(*A, recover, 2, (hp:10));", true},  {"member(*A, recover, 7, (hp:10));", true},
+        {"member(*A, recover, 8, (hp:10));", false}, {"member(*A, recover, 9, (hp:10));", false},
+        {"member(*A, recover, 10, (hp:10));", false}, {"member(*A, recover, -1, (hp:10));", false},
+        {"member(*A, attack, 0, (,,,,,,1,,,,,,));", true}, {"member(*A, attack, 8, (,,,,,,1,,,,,,));", false},
+    };
+    for (const auto &r : rows) {
+        hostdeleteevents(fieldtask.evchain);
+        fieldtask.evchain = nullptr;
+        once(r.script);
+        EXPECT_EQ(fieldtask.evchain != nullptr, r.checked) << r.script;
+    }
+    hostdeleteevents(fieldtask.evchain);
+    fieldtask.evchain = nullptr;
+    fieldhooks.partycanact = savedcanact;
+}
+
 TEST_F(BATTLERACTTEST, DropListsAppendOrReplace)
 {
     once("member(*A, dropit, =, (Herb:2(60), Key(30)));");
@@ -222,6 +252,33 @@ TEST_F(BATTLERACTTEST, MovementStepsTowardTheTarget)
     EXPECT_EQ(a().x, 13);
     EXPECT_EQ(a().y, 4);
     EXPECT_EQ(once("member(_7, move, +3, +4, 5);"), -1);
+}
+
+// Short of the target each axis moves by its share of the speed, (target - position) x speed / d,
+// cut toward zero; the judgement says it is still on its way.
+TEST_F(BATTLERACTTEST, MovementShareOfEachAxisIsCutTowardZero)
+{
+    const struct {
+        int32_t x, y;
+        const char *script;
+        int8_t moving;
+        int32_t wantx, wanty;
+    } rows[] = {
+        {0, 0, "member(*A, move, =30, =40, 10);", 1, 6, 8},
+        {6, 8, "member(*A, move, =0, =0, 5);", 1, 3, 4},
+        {0, 0, "member(*A, move, =10, =-10, 5);", 1, 3, -3},
+        {0, 0, "member(*A, move, =-10, =10, 5);", 1, -3, 3},
+        {0, 0, "member(*A, move, =0, =-20, 5);", 1, 0, -5},
+        // Exactly the distance away: it lands.
+        {0, 0, "member(*A, move, =-6, =-8, 10);", 0, -6, -8},
+    };
+    for (const auto &r : rows) {
+        a().x = r.x;
+        a().y = r.y;
+        EXPECT_EQ(once(r.script), r.moving) << r.script;
+        EXPECT_EQ(a().x, r.wantx) << r.script;
+        EXPECT_EQ(a().y, r.wanty) << r.script;
+    }
 }
 
 TEST_F(BATTLERACTTEST, SealedElementsNeedAConditionThatSeals)
@@ -268,6 +325,32 @@ TEST_F(BATTLERACTTEST, ANewSkillPlacesTheMembersAgain)
     once("member(_7, skill, get, Ice);");
     EXPECT_EQ(placed, 1);
     dialogseams.placemembers = saved;
+}
+
+// Losing a skill takes it from the battler's own list and makes no judgement.
+TEST_F(BATTLERACTTEST, ALostSkillLeavesTheOwnListAndTheJudgement)
+{
+    consttable.entries[8].keys = "Fire,Ice,";
+    SSKILLUSE fire, ice;
+    fire.skill = 0;
+    ice.skill = 1;
+    const struct {
+        const char *script;
+        int8_t judged;
+        bool fireleft, iceleft;
+    } rows[] = {
+        {"true; member(*A, skill, lost, Ice);", 1, true, false},
+        {"false; member(*A, skill, lost, Fire);", 0, false, true},
+        {"member(*A, skill, lost, Ice);", -1, true, false},
+    };
+    for (const auto &r : rows) {
+        a().stats.skilluse.clear();
+        a().stats.skilluse.add(fire);
+        a().stats.skilluse.add(ice);
+        EXPECT_EQ(run(r.script), r.judged) << r.script;
+        EXPECT_EQ(a().stats.skilluse.find(0) >= 0, r.fireleft) << r.script;
+        EXPECT_EQ(a().stats.skilluse.find(1) >= 0, r.iceleft) << r.script;
+    }
 }
 
 TEST_F(BATTLERACTTEST, AnUnknownSkillModeReadsOverItsSkill)
@@ -350,6 +433,78 @@ TEST_F(PARTYCMDTEST, SlotsTakeOnlyWhatFits)
     once("member(*A, equip, armor, lost, Key);");
     EXPECT_EQ(m.equipment.findvalue(1), -1);
     EXPECT_EQ(party(0).bag.get(2), 0);
+    gamedb.eqtypes.clear();
+}
+
+// A swap gives a slot that holds the first id the second and one that holds the second the
+// first; a slot holding neither keeps what it holds. Nothing comes from or goes to the bag.
+TEST_F(PARTYCMDTEST, SwapExchangesEitherIdInEachNamedSlot)
+{
+    gamedb.eqtypes.atgrow(1);
+    consttable.entries[14].keys = "weapon,armor,";
+    gamedb.items.at(1)->equip = std::make_unique<SITEMEQUIP>();
+    gamedb.items.at(2)->equip = std::make_unique<SITEMEQUIP>();
+    CMEMBER &m = *members.at(0);
+    const struct {
+        int16_t weapon, armor;
+        const char *script;
+        int16_t wantweapon, wantarmor;
+    } rows[] = {
+        {-1, 2, "member(*A, equip, armor, swap, Key, Potion);", -1, 1},
+        {-1, 1, "member(*A, equip, armor, swap, Key, Potion);", -1, 2},
+        {-1, -1, "member(*A, equip, armor, swap, Key, Potion);", -1, -1},
+        {2, 1, "member(*A, equip, weapon, swap, Key, Potion);", 1, 1},
+        {2, 1, "member(*A, equip, *all, swap, Key, Potion, Key, Potion);", 1, 2},
+        {1, 2, "member(*A, equip, *all, swap, Key, Potion, Key, Potion);", 2, 1},
+        {2, 2, "member(*A, equip, *all, swap, Key, Potion, Potion, Herb);", 1, 2},
+    };
+    for (const auto &r : rows) {
+        m.equipment.clear();
+        if (r.weapon >= 0)
+            wear(0, 0, r.weapon);
+        if (r.armor >= 0)
+            wear(0, 1, r.armor);
+        party(0).bag.clear();
+        party(0).bag.additem(1, 1);
+        party(0).bag.additem(2, 1);
+        once(r.script);
+        EXPECT_EQ(m.equipment.findvalue(0), r.wantweapon) << r.script;
+        EXPECT_EQ(m.equipment.findvalue(1), r.wantarmor) << r.script;
+        EXPECT_EQ(party(0).bag.get(1), 1) << r.script;
+        EXPECT_EQ(party(0).bag.get(2), 1) << r.script;
+    }
+    gamedb.eqtypes.clear();
+}
+
+// All slots ("*all", "*each") begin with slot 0: a piece worn there alone is found, lost or
+// replaced, and the ids of "=" fill the slots from slot 0 on.
+TEST_F(PARTYCMDTEST, AllSlotsBeginWithSlotZero)
+{
+    gamedb.eqtypes.atgrow(1);
+    consttable.entries[14].keys = "weapon,armor,";
+    gamedb.items.at(1)->equip = std::make_unique<SITEMEQUIP>();
+    gamedb.items.at(2)->equip = std::make_unique<SITEMEQUIP>();
+    CMEMBER &m = *members.at(0);
+    const struct {
+        const char *script;
+        int8_t judged;
+        int16_t weapon, armor;
+    } rows[] = {
+        {"member(*A, equip, *all, ==, Key);", 1, 2, -1},
+        {"member(*A, equip, *all, ==, *some);", 1, 2, -1},
+        {"member(*A, equip, *all, exis, , (Key));", 1, 2, -1},
+        {"member(*A, equip, *each, lost, Key);", 1, -1, -1},
+        {"member(*A, equip, *all, release, *some);", 1, -1, -1},
+        {"member(*A, equip, *all, =, Potion, Key);", -1, 1, 2},
+        {"member(*A, equip, *all, swap, Key, Potion, Key, Potion);", -1, 1, -1},
+    };
+    for (const auto &r : rows) {
+        m.equipment.clear();
+        wear(0, 0, 2);
+        EXPECT_EQ(once(r.script), r.judged) << r.script;
+        EXPECT_EQ(m.equipment.findvalue(0), r.weapon) << r.script;
+        EXPECT_EQ(m.equipment.findvalue(1), r.armor) << r.script;
+    }
     gamedb.eqtypes.clear();
 }
 

@@ -267,6 +267,34 @@ TEST_F(EVENTTEST, PositionSubCommands)
     EXPECT_EQ(k.value, -1);
 }
 
+// The height's operator: every byte below 20 is a judgement (19 among them, which compares
+// nothing and leaves the height), from 20 on an assignment.
+TEST_F(EVENTTEST, PositionHeightJudgedBelowTwentyAssignedFromTwenty)
+{
+    const struct {
+        uint8_t op;
+        int16_t value;
+        int8_t judged;
+        int16_t height;
+    } rows[] = {
+        {0, 5, 1, 5}, {13, 5, 1, 5}, {19, 5, 0, 5}, {19, 9, 0, 5}, {20, 9, -1, 9}, {21, 9, -1, 14}, {22, 2, -1, 3},
+    };
+    for (const auto &r : rows) {
+        SPOSINFO0 pos;
+        pos.pos.height = 5;
+        SBUFFER code;
+        code.adddata(3, 1); // height
+        code.adddata(r.op, 1);
+        code.adddata(uint16_t(r.value), 2);
+        SEVRUNNER context(SEVSCENE{&task, nullptr, nullptr, nullptr}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE j;
+        posinfocmd(context, &pos, j);
+        EXPECT_EQ(context.pc, code.len()) << int(r.op);
+        EXPECT_EQ(j.value, r.judged) << int(r.op);
+        EXPECT_EQ(pos.pos.height, r.height) << int(r.op);
+    }
+}
+
 namespace {
 
 int64_t playedkind = -1;

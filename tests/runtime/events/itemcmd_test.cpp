@@ -316,6 +316,8 @@ TEST_F(PARTYCMDTEST, EveryPlaceALossTakesFrom)
         {"item(lost, Herb, 9);", 1, 0, true, true, 2, 3},
         {"item(lost:eq, Herb, 9);", 1, 0, false, true, 2, 3},
         {"item(lost:aleq, Herb, 9);", 1, 0, false, false, 2, 3},
+        // The bag's Herb and A's make 2: C keeps the one it wears.
+        {"item(lost:aleq, Herb, 2);", 1, 0, false, true, 2, 3},
         {"item(lost:bank, Herb, 9);", 1, 0, true, true, 0, 3},
         {"item(lost:alpt, Herb, 9);", 1, 0, true, true, 2, 0},
         {"item(lost:bank, Herb, 2);", 1, 0, true, true, 1, 3},
@@ -342,6 +344,55 @@ TEST_F(PARTYCMDTEST, EveryPlaceALossTakesFrom)
         EXPECT_EQ(members.at(2)->equipment[0].value, r.wornc ? 0 : -1) << r.script;
         EXPECT_EQ(gamestate.items.get(0), r.global) << r.script;
         EXPECT_EQ(party(1).bag.get(0), r.other) << r.script;
+    }
+}
+
+// Every place an exchange of Herbs for Potions takes from, in its order: the bag, the equipment
+// (the formation's members, or every member; a worn Herb's Potion goes to the bag), the global
+// bag, the other parties' bags, each until the count is made. The bag holds a Herb, A in the
+// formation wears one and C outside it another, the global bag holds 2 and party 1 holds 3.
+// A Potion count of -1 is not looked at.
+TEST_F(PARTYCMDTEST, EveryPlaceAnExchangeTakesFrom)
+{
+    const struct {
+        const char *script;
+        int16_t bagherb, bagpotion;
+        bool worna, wornc;
+        int16_t globalherb, globalpotion, otherherb, otherpotion;
+    } rows[] = {
+        {"item(change, Herb, Potion, 9);", 0, 1, true, true, 2, 0, 3, 0},
+        {"item(change:eq, Herb, Potion, 9);", 0, 2, false, true, 2, 0, 3, 0},
+        {"item(change:aleq, Herb, Potion, 9);", 0, -1, false, false, 2, 0, 3, 0},
+        {"item(change:aleq, Herb, Potion, 2);", 0, 2, false, true, 2, 0, 3, 0},
+        {"item(change:bank, Herb, Potion, 9);", 0, 1, true, true, 0, 2, 3, 0},
+        {"item(change:bank, Herb, Potion, 2);", 0, 1, true, true, 1, 1, 3, 0},
+        {"item(change:eq|bank, Herb, Potion, 2);", 0, 2, false, true, 2, 0, 3, 0},
+        {"item(change:alpt, Herb, Potion, 9);", 0, 1, true, true, 2, 0, 0, 3},
+        {"item(change:alpt, Herb, Potion, 2);", 0, 1, true, true, 2, 0, 2, 1},
+        {"item(change:bank|alpt, Herb, Potion, 4);", 0, 1, true, true, 0, 2, 2, 1},
+    };
+    for (const auto &r : rows) {
+        party(0).bag.clear();
+        party(0).bag.set(0, 1);
+        for (int m : {0, 2}) {
+            members.at(m)->equipment.items.clear();
+            wear(m, 0, 0);
+        }
+        gamestate.items.clear();
+        gamestate.items.set(0, 2);
+        party(1).bag.clear();
+        party(1).bag.set(0, 3);
+        EXPECT_EQ(once(r.script), 1) << r.script;
+        EXPECT_EQ(party(0).bag.get(0), r.bagherb) << r.script;
+        if (r.bagpotion >= 0) {
+            EXPECT_EQ(party(0).bag.get(1), r.bagpotion) << r.script;
+        }
+        EXPECT_EQ(members.at(0)->equipment[0].value, r.worna ? 0 : -1) << r.script;
+        EXPECT_EQ(members.at(2)->equipment[0].value, r.wornc ? 0 : -1) << r.script;
+        EXPECT_EQ(gamestate.items.get(0), r.globalherb) << r.script;
+        EXPECT_EQ(gamestate.items.get(1), r.globalpotion) << r.script;
+        EXPECT_EQ(party(1).bag.get(0), r.otherherb) << r.script;
+        EXPECT_EQ(party(1).bag.get(1), r.otherpotion) << r.script;
     }
 }
 

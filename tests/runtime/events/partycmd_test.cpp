@@ -96,6 +96,17 @@ TEST_F(PARTYCMDTEST, MoneyStaysWithinItsLimits)
     EXPECT_EQ(once("party(P0, gold, >=, 1);"), 1);
 }
 
+// Taking in another party: its members fill this party's free slots and leave the other.
+TEST_F(PARTYCMDTEST, AnotherPartysMembersMoveIntoTheFreeSlots)
+{
+    once("party(P0, addparty, P1);");
+    EXPECT_EQ(party(0).formation[0].member, 0);
+    EXPECT_EQ(party(0).formation[1].member, 1);
+    EXPECT_EQ(party(0).formation[2].member, 2);
+    EXPECT_EQ(party(1).formation.slotbyid(2), -1);
+    EXPECT_EQ(party(1).formation.count(), 1);
+}
+
 TEST_F(PARTYCMDTEST, PartyNames)
 {
     party(1).names.atgrow(0);
@@ -371,6 +382,17 @@ TEST_F(PARTYCMDTEST, EachLevelValueOfAMember)
 
 // A party whose members can all no longer act is wiped out; one that still has someone able is
 // not.
+// A member of party 0 is held by another party as much as a member of any other: for party 1,
+// whose only member cannot act, A is free only with the flag.
+TEST_F(PARTYCMDTEST, AMemberOfPartyZeroIsNotFreeForAnother)
+{
+    members.at(2)->present = 0;
+    for (int m = 0; m < 3; m++)
+        members.at(m)->memc.set8(SMEMVARIA_C::DEFVALUE, m == 0 ? 3 : 0);
+    EXPECT_EQ(once("party(P1, addable, 0);"), 0);
+    EXPECT_EQ(once("party(P1, addable, 1);"), 1);
+}
+
 TEST_F(PARTYCMDTEST, WipedOutWhenNoMemberCanAct)
 {
     EXPECT_EQ(once("party(P0, iszenmetsu);"), 0);
@@ -497,6 +519,20 @@ TEST_F(MEMBERRECORDTEST, ExperienceOfALevelOrOfLevelsAbove)
         ASSERT_EQ(level(*hero), 1);
         run(r.script);
         EXPECT_EQ(hero->memc.get64(SMEMVARIA_C::EXP), r.exp) << r.script;
+    }
+}
+
+// The money reset gives the party the money of its record in the data file.
+TEST_F(MEMBERRECORDTEST, MoneyResetTakesTheMoneyOfThePartysRecord)
+{
+    SPARTY &party = *parties.at(0);
+    const int64_t initial = party.money();
+    ASSERT_NE(initial, 0);
+    for (int64_t before : {int64_t(0), initial + 1234, int64_t(SPARTY::MAXMONEY)}) {
+        party.addmoney(before - party.money());
+        ASSERT_EQ(party.money(), before);
+        run("party(*none, gold, reset);");
+        EXPECT_EQ(party.money(), initial) << before;
     }
 }
 
