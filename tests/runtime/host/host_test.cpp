@@ -11,6 +11,7 @@
 #include "platform/gldevice.h"
 #include "runtime/host/display.h"
 #include "runtime/host/glyph.h"
+#include "tests/support/files.h"
 #include "runtime/host/host.h"
 #include "runtime/host/texture.h"
 
@@ -420,9 +421,7 @@ TEST_F(HOSTTEST, InitialWindowPlacement)
 
 TEST_F(HOSTTEST, OversizedStoredWindowIsFittedToTheScreenWhenMade)
 {
-    std::FILE *f = std::fopen("config.ini", "wb");
-    std::fputs("windoww=20000\nwindowh=20000\n", f);
-    std::fclose(f);
+    ASSERT_TRUE(writefile("config.ini", "windoww=20000\nwindowh=20000\n"));
     window.sw = 1920;
     window.sh = 1080;
     ASSERT_EQ(startup(), 1);
@@ -442,9 +441,7 @@ TEST_F(HOSTTEST, OversizedStoredWindowIsFittedToTheScreenWhenMade)
 // the close, the other is what the window has.
 TEST_F(HOSTTEST, AStoredSizeTooTallOnlyIsFittedOnlyInHeight)
 {
-    std::FILE *f = std::fopen("config.ini", "wb");
-    std::fputs("windoww=800\nwindowh=20000\n", f);
-    std::fclose(f);
+    ASSERT_TRUE(writefile("config.ini", "windoww=800\nwindowh=20000\n"));
     window.sw = 1920;
     window.sh = 1080;
     ASSERT_EQ(startup(), 1);
@@ -460,9 +457,7 @@ TEST_F(HOSTTEST, AStoredSizeTooTallOnlyIsFittedOnlyInHeight)
 
 TEST_F(HOSTTEST, AStoredSizeTooWideOnlyIsFittedOnlyInWidth)
 {
-    std::FILE *f = std::fopen("config.ini", "wb");
-    std::fputs("windoww=20000\nwindowh=600\n", f);
-    std::fclose(f);
+    ASSERT_TRUE(writefile("config.ini", "windoww=20000\nwindowh=600\n"));
     window.sw = 1920;
     window.sh = 1080;
     ASSERT_EQ(startup(), 1);
@@ -478,9 +473,7 @@ TEST_F(HOSTTEST, AStoredSizeTooWideOnlyIsFittedOnlyInWidth)
 
 TEST_F(HOSTTEST, AFittedWindowThatIsResizedStoresItsNewSize)
 {
-    std::FILE *f = std::fopen("config.ini", "wb");
-    std::fputs("windoww=20000\nwindowh=20000\n", f);
-    std::fclose(f);
+    ASSERT_TRUE(writefile("config.ini", "windoww=20000\nwindowh=20000\n"));
     window.sw = 1920;
     window.sh = 1080;
     ASSERT_EQ(startup(), 1);
@@ -579,9 +572,7 @@ TEST_F(HOSTTEST, CacheKeepCountsAreTakenWithOrWithoutADevice)
 
 TEST_F(HOSTTEST, FullScreenTakesTheScreenSize)
 {
-    std::FILE *f = std::fopen("config.ini", "wb");
-    std::fputs("winmode=0\n", f);
-    std::fclose(f);
+    ASSERT_TRUE(writefile("config.ini", "winmode=0\n"));
     window.sw = 1600;
     window.sh = 900;
     ASSERT_EQ(startup(), 1);
@@ -597,9 +588,7 @@ TEST_F(HOSTTEST, FullScreenTakesTheScreenSize)
 
 TEST_F(HOSTTEST, FullScreenTakesTheChosenModeAndToggleKeepsIt)
 {
-    std::FILE *f = std::fopen("config.ini", "wb");
-    std::fputs("winmode=0\n", f);
-    std::fclose(f);
+    ASSERT_TRUE(writefile("config.ini", "winmode=0\n"));
     window.modes = {{800, 600}, {1280, 960}, {1920, 1080}};
     ASSERT_EQ(startup(), 1);
     EXPECT_EQ(backbufferrect, (SRECT{0, 0, 1280, 960}));
@@ -668,9 +657,7 @@ TEST_F(HOSTTEST, ResizeStoresTheSizeAndTheBackBuffer)
 
 TEST_F(HOSTTEST, RunThatChangesNothingWritesNoFile)
 {
-    std::FILE *f = std::fopen("config.ini", "wb");
-    std::fputs("# hand-edited\nwinposx=320\nwinposy=30\nwindoww=1280\nwindowh=960\n", f);
-    std::fclose(f);
+    ASSERT_TRUE(writefile("config.ini", "# hand-edited\nwinposx=320\nwinposy=30\nwindoww=1280\nwindowh=960\n"));
     window.sw = 1920;
     window.sh = 1080;
     ASSERT_TRUE(startup());
@@ -737,9 +724,7 @@ TEST_F(HOSTTEST, TheDisplayShowsTheMouseCursorInAWindowAndHidesItInFullScreen)
         SDEVICEWINDOW devicewindow;
         devicewindow.cursor = !c.shown;
         hostservices.window = &devicewindow;
-        std::FILE *f = std::fopen("config.ini", "wb");
-        std::fputs(c.config, f);
-        std::fclose(f);
+        ASSERT_TRUE(writefile("config.ini", c.config));
         ASSERT_EQ(startup(), 1);
         if (!displaydevice()) {
             shutdown();
@@ -756,9 +741,7 @@ TEST_F(HOSTTEST, TheDisplayShowsTheMouseCursorInAWindowAndHidesItInFullScreen)
 // best fits the screen, and the back buffer that same multiple.
 TEST_F(HOSTTEST, LeavingFullScreenSizesTheWindowByTheWholeScale)
 {
-    std::FILE *f = std::fopen("config.ini", "wb");
-    std::fputs("winmode=0\n", f);
-    std::fclose(f);
+    ASSERT_TRUE(writefile("config.ini", "winmode=0\n"));
     window.sw = 1920;
     window.sh = 1080;
     ASSERT_EQ(startup(), 1);
@@ -779,9 +762,7 @@ TEST_F(HOSTTEST, AOnePixelBaseSizeStillSwitchesToFullScreen)
     for (const CASE &c : {CASE{640, 1}, CASE{1, 480}}) {
         gamedb.base.screenwidth = c.w;
         gamedb.base.screenheight = c.h;
-        std::FILE *f = std::fopen("config.ini", "wb");
-        std::fputs("winmode=1\n", f);
-        std::fclose(f);
+        ASSERT_TRUE(writefile("config.ini", "winmode=1\n"));
         ASSERT_EQ(startup(), 1);
         ASSERT_EQ(settings.winmode, 1);
         togglefullscreen();
