@@ -10,6 +10,7 @@
 #include "core/data/partyrecords.h"
 #include "runtime/field/field.h"
 #include "runtime/host/eventchain.h"
+#include "runtime/host/sound.h"
 #include "runtime/members/memberhooks.h"
 #include "runtime/rules/recalc.h"
 #include "runtime/script/evrunner.h"
@@ -162,4 +163,24 @@ TEST_F(ConditionStep, AConditionAFieldSkillEndsStartsItsEndEvent)
     EXPECT_TRUE(hero->conds.get(remedy) > 0);
     EXPECT_TRUE(field.eventrunning());
     eventinterpreter = old;
+}
+
+// A step whose field skill takes points plays the field-damage sound, the fifth system sound, once;
+// a step that only heals plays none.
+TEST_F(ConditionStep, AFieldSkillThatHurtsPlaysTheFieldDamageSound)
+{
+    soundqueue.clear();
+    hero->conds.set(regen, 10);
+    CFIELD field;
+    fieldhooks.conditionstep(&field, -1, true);
+    EXPECT_EQ(hero->points.get(hp), 80);
+    EXPECT_EQ(soundqueue.count(), 0);
+    SSKILLINFO *mend = gamedb.skills.at(findrecord(gamedb.skills, "mendself"));
+    ASSERT_NE(mend, nullptr);
+    mend->skill.basicpoints.set(hp, 20);
+    fieldhooks.conditionstep(&field, -1, true);
+    EXPECT_EQ(hero->points.get(hp), 60);
+    ASSERT_EQ(soundqueue.count(), 1);
+    EXPECT_EQ(soundqueue[0], gamedb.base.systemsounds[4]);
+    soundqueue.clear();
 }
