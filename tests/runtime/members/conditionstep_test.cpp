@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/base/numeric.h"
 #include "core/data/memberlist.h"
@@ -183,4 +185,28 @@ TEST_F(ConditionStep, AFieldSkillThatHurtsPlaysTheFieldDamageSound)
     ASSERT_EQ(soundqueue.count(), 1);
     EXPECT_EQ(soundqueue[0], gamedb.base.systemsounds[4]);
     soundqueue.clear();
+}
+
+// An end event starts without a triggering character, with the member whose condition ended as
+// its actor.
+TEST_F(ConditionStep, AnEndEventHasNoCharacterAndTheMemberAsItsActor)
+{
+    SCONDINFO *info = gamedb.conds.at(regen);
+    ASSERT_NE(info, nullptr);
+    info->condc.set16(SCONDINFO::TICKCHANCE + 4, 600);
+    info->condc.set16(SCONDINFO::TICKROLLS + 4, 1);
+    info->event = SEVREF(0, 0);
+    static std::vector<std::pair<int16_t, int16_t>> started;
+    started.clear();
+    SEVENTINTERPRETER old = eventinterpreter;
+    eventinterpreter.startevent = [](SEVRUNNER **, const SEVSCENE &, const SEVREF &, int16_t character,
+                                     int16_t actor, const SCOST *) {
+        started.push_back({character, actor});
+        return 1;
+    };
+    CFIELD field;
+    hero->conds.set(regen, 1);
+    fieldhooks.conditionstep(&field, -1, false);
+    eventinterpreter = old;
+    EXPECT_EQ(started, (std::vector<std::pair<int16_t, int16_t>>{{-1, 0}}));
 }

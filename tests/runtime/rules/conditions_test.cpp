@@ -275,6 +275,16 @@ TEST_F(Conditions, EachTickKindReadsItsOwnChanceAndAHitFollowsNothing)
         EXPECT_EQ(r.conds.get(4), f.follows ? -10000 : 0) << f.kind;
         EXPECT_EQ(r.conds.get(5), f.follows ? 3 : 0) << f.kind;
     }
+    // Only those three kinds tick: any other kind neither rolls nor follows up.
+    cond(4).condc.set16(SCONDINFO::TICKCHANCE, 600);
+    cond(4).condc.set16(SCONDINFO::TICKROLLS, 1);
+    for (int kind : {-1, 3}) {
+        SDMG r;
+        tickconds(table({{4, 1}}), r, kind, true);
+        EXPECT_EQ(r.conds.count(), 0) << kind;
+    }
+    cond(4).condc.set16(SCONDINFO::TICKCHANCE, 0);
+    cond(4).condc.set16(SCONDINFO::TICKROLLS, 0);
     // The chance in 1/600: 0 and below never, 600 and above always; the first draw of seed 1
     // is 41, which a chance of 41 misses and 42 takes.
     const struct {
