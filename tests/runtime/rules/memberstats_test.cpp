@@ -418,4 +418,26 @@ TEST_F(MemberStats, ALevelThatNeedsNothingIsKeptAndClimbedFrom)
     }
 }
 
+TEST_F(MemberStats, ARequirementBelowZeroIsReachedOnlyMinusOneIsNone)
+{
+    // With C = 100 and damping at 40 the curve ends below its value at level 0, so from level 35
+    // on the requirement is below 0. Only -1 means that a level cannot be reached: a level whose
+    // requirement is below 0 is kept, and passed on the way up to the last level.
+    gamedb.base.expC = 100;
+    gamedb.base.expD = 40;
+    ASSERT_LT(gamedb.expneeded(35, 99, 10), -1);
+    ASSERT_LT(gamedb.expneeded(99, 99, 10), -1);
+    ASSERT_EQ(gamedb.expneeded(100, 99, 10), -1);
+    const struct {
+        int64_t exp;
+        int16_t start, expected;
+    } rows[] = {{2000, 0, 99}, {0, 50, 99}, {0, 99, 99}, {0, 10, 0}, {0, 100, 0}};
+    for (const auto &r : rows) {
+        hero->memc.set64(SMEMVARIA_C::EXP, r.exp);
+        hero->memc.set16(SMEMVARIA_C::LEVEL, r.start);
+        recalc(*hero);
+        EXPECT_EQ(level(*hero), r.expected) << r.exp << " " << r.start;
+    }
+}
+
 } // namespace
