@@ -161,6 +161,10 @@ TEST(GameNumber, SuccessLevels)
     EXPECT_EQ(successlevels(3, 1, 2, INF), 3);
     EXPECT_EQ(successlevels(3, 1, 2, 1), 3);
     EXPECT_EQ(successlevels(3, 1, 2, 1.5), 3);
+    // A maximum of one level gives that one level to a sure chance; a maximum below 1 gives none.
+    EXPECT_EQ(successlevels(1, 1, 2, INF), 1);
+    EXPECT_EQ(successlevels(1, 3, 0.5, 3), 1);
+    EXPECT_EQ(successlevels(-1, 3, 0.5, 3), 0);
     // The setting of a critical table: the row count is the level limit.
     SDMGLABELS labels;
     labels.rows.resize(2);
