@@ -53,12 +53,14 @@ void followexperience(CMEMBER &member, int64_t exp)
     const int16_t last = c.get16(SMEMVARIA_C::MAXLEVEL);
     const int16_t reference = c.get16(SMEMVARIA_C::REFLEVEL);
     int16_t level = c.get16(SMEMVARIA_C::LEVEL);
+    // Only -1 marks a level that cannot be reached: a curve that ends below its start asks for
+    // less than nothing, and such a level is reached like any other.
     int64_t need = gamedb.expneeded(level, last, reference);
-    if (need < 0 || need > exp)
+    if (need == -1 || need > exp)
         level = 0;
     while (level < INT16_MAX) {
         int64_t next = gamedb.expneeded(int16_t(level + 1), last, reference);
-        if (next < 0 || next > exp)
+        if (next == -1 || next > exp)
             break;
         level++;
     }

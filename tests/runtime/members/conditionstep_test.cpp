@@ -4,12 +4,15 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/base/numeric.h"
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "runtime/field/field.h"
 #include "runtime/host/eventchain.h"
+#include "runtime/host/sound.h"
 #include "runtime/members/memberhooks.h"
 #include "runtime/rules/recalc.h"
 #include "runtime/script/evrunner.h"
@@ -162,4 +165,48 @@ TEST_F(ConditionStep, AConditionAFieldSkillEndsStartsItsEndEvent)
     EXPECT_TRUE(hero->conds.get(remedy) > 0);
     EXPECT_TRUE(field.eventrunning());
     eventinterpreter = old;
+}
+
+// A step whose field skill takes points plays the field-damage sound, the fifth system sound, once;
+// a step that only heals plays none.
+TEST_F(ConditionStep, AFieldSkillThatHurtsPlaysTheFieldDamageSound)
+{
+    soundqueue.clear();
+    hero->conds.set(regen, 10);
+    CFIELD field;
+    fieldhooks.conditionstep(&field, -1, true);
+    EXPECT_EQ(hero->points.get(hp), 80);
+    EXPECT_EQ(soundqueue.count(), 0);
+    SSKILLINFO *mend = gamedb.skills.at(findrecord(gamedb.skills, "mendself"));
+    ASSERT_NE(mend, nullptr);
+    mend->skill.basicpoints.set(hp, 20);
+    fieldhooks.conditionstep(&field, -1, true);
+    EXPECT_EQ(hero->points.get(hp), 60);
+    ASSERT_EQ(soundqueue.count(), 1);
+    EXPECT_EQ(soundqueue[0], gamedb.base.systemsounds[4]);
+    soundqueue.clear();
+}
+
+// An end event starts without a triggering character, with the member whose condition ended as
+// its actor.
+TEST_F(ConditionStep, AnEndEventHasNoCharacterAndTheMemberAsItsActor)
+{
+    SCONDINFO *info = gamedb.conds.at(regen);
+    ASSERT_NE(info, nullptr);
+    info->condc.set16(SCONDINFO::TICKCHANCE + 4, 600);
+    info->condc.set16(SCONDINFO::TICKROLLS + 4, 1);
+    info->event = SEVREF(0, 0);
+    static std::vector<std::pair<int16_t, int16_t>> started;
+    started.clear();
+    SEVENTINTERPRETER old = eventinterpreter;
+    eventinterpreter.startevent = [](SEVRUNNER **, const SEVSCENE &, const SEVREF &, int16_t character,
+                                     int16_t actor, const SCOST *) {
+        started.push_back({character, actor});
+        return 1;
+    };
+    CFIELD field;
+    hero->conds.set(regen, 1);
+    fieldhooks.conditionstep(&field, -1, false);
+    eventinterpreter = old;
+    EXPECT_EQ(started, (std::vector<std::pair<int16_t, int16_t>>{{-1, 0}}));
 }

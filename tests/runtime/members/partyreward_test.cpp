@@ -166,4 +166,33 @@ TEST_F(PartyReward, AttributeCodesOfMembersAndParties)
         EXPECT_EQ(partyattribute(p, r.attr), r.value) << r.attr;
 }
 
+TEST_F(PartyReward, PlacementOnBothAxesTruncatesTowardZero)
+{
+    // x = slot x + ((N - 1) × Sx) / 2 - P × Sx and y the same with Sy, for N standing positions
+    // and placement P; each division truncates toward zero.
+    const struct {
+        int n;
+        int16_t sx, sy, place, slotx, sloty, x, y;
+    } rows[] = {
+        {3, 10, -4, 2, 100, 50, 90, 54},
+        {2, 3, -3, 1, 0, 0, -2, 2},
+        {2, -3, 3, 0, 10, 10, 9, 11},
+        {1, 5, 7, 0, 20, 30, 20, 30},
+    };
+    SFORMATION &f = party->formation;
+    ASSERT_GE(f.count(), 1);
+    for (const auto &r : rows) {
+        gamedb.positions.resize(r.n);
+        gamedb.positions.spacingx = r.sx;
+        gamedb.positions.spacingy = r.sy;
+        f[0].x = r.slotx;
+        f[0].y = r.sloty;
+        f[0].placea = r.place;
+        placemembers(f);
+        const CMEMBER &m = *members.at(f[0].member);
+        EXPECT_EQ(m.x, r.x) << r.n << " " << r.sx << " " << r.place;
+        EXPECT_EQ(m.y, r.y) << r.n << " " << r.sy << " " << r.place;
+    }
+}
+
 } // namespace

@@ -1201,3 +1201,32 @@ TEST_F(RECORDDESC, EmptyEffectListsHaveNoHeading)
 }
 
 } // namespace
+
+// Item 0 is an item like any other: as equipment it names the equipped label too.
+TEST_F(RECORDDESC, HeldTextOfItemZeroAsEquipment)
+{
+    gamedb.items.at(0)->equip = std::make_unique<SITEMEQUIP>();
+    EXPECT_STREQ(helditemtext(*parties.at(0), 0).c_str(), "所持:3 装備中:0");
+}
+
+// Switch 0x200 shows the detailed amounts, 0x80 the condition list and 0x100 the element list,
+// each by its own bit whatever the other bits of the word.
+TEST_F(RECORDDESC, EachEffectSectionFollowsItsOwnSwitch)
+{
+    SITEMINFO &antidote = *gamedb.items.at(1);
+    ASSERT_NE(antidote.effect, nullptr);
+    ASSERT_GT(antidote.effect->condchanges.count(), 0);
+    antidote.effect->elements.set(0, 1);
+    const SSTR details = heading(71);
+    const SSTR conds = SSTR("%ct3《") + displayname(*gamedb.datatype(10)) + "》%ct1";
+    const SSTR elements = SSTR("%ct3《") + displayname(*gamedb.datatype(11)) + "》%ct1";
+    gamestate.flags.resize(5);
+    for (int32_t s : {0, 0x80, 0x100, 0x200, 0x380, ~0x80, ~0x100, ~0x200, ~0x380}) {
+        gamestate.flags.at(4) = s;
+        SSTR d;
+        describeitem(antidote, 1, &d, nullptr);
+        EXPECT_EQ(has(d, details), (s & 0x200) != 0) << std::hex << s << " " << d.c_str();
+        EXPECT_EQ(has(d, conds), (s & 0x80) != 0) << std::hex << s << " " << d.c_str();
+        EXPECT_EQ(has(d, elements), (s & 0x100) != 0) << std::hex << s << " " << d.c_str();
+    }
+}

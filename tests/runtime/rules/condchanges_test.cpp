@@ -130,3 +130,25 @@ TEST_F(CondChanges, AnnouncedChangeFlagsByPolarity)
         EXPECT_EQ(r.dmgc.getu16(SDMG::FLAGS) & 0x70, k.flags);
     }
 }
+
+TEST_F(CondChanges, SuccessesTimesTheChangeStopShortOfInfinity)
+{
+    // n successes of a finite change v store n × v within -9999 and 9999; a change of 10000 or
+    // more either way is stored as it is. No defence: every try succeeds.
+    const struct {
+        int16_t v, own;
+        int32_t tries;
+        int16_t stored;
+    } rows[] = {
+        {5000, 0, 2, 9999},    {4999, 0, 2, 9998},    {3333, 0, 3, 9999},   {10000, 0, 3, 10000},
+        {-5000, 9999, 2, -9999}, {-4999, 9999, 2, -9998}, {-10000, 10000, 3, -10000},
+    };
+    for (const auto &r : rows) {
+        CBCHARA b;
+        if (r.own)
+            b.conds.set(5, r.own);
+        SDMG result;
+        addcondchanges(result, b, SSRCSHORTARRAY{{5, r.v}}, 1, 0, r.tries, 0);
+        EXPECT_EQ(result.conds.get(5), r.stored) << r.v << " x " << r.tries;
+    }
+}

@@ -275,6 +275,16 @@ TEST_F(Conditions, EachTickKindReadsItsOwnChanceAndAHitFollowsNothing)
         EXPECT_EQ(r.conds.get(4), f.follows ? -10000 : 0) << f.kind;
         EXPECT_EQ(r.conds.get(5), f.follows ? 3 : 0) << f.kind;
     }
+    // Only those three kinds tick: any other kind neither rolls nor follows up.
+    cond(4).condc.set16(SCONDINFO::TICKCHANCE, 600);
+    cond(4).condc.set16(SCONDINFO::TICKROLLS, 1);
+    for (int kind : {-1, 3}) {
+        SDMG r;
+        tickconds(table({{4, 1}}), r, kind, true);
+        EXPECT_EQ(r.conds.count(), 0) << kind;
+    }
+    cond(4).condc.set16(SCONDINFO::TICKCHANCE, 0);
+    cond(4).condc.set16(SCONDINFO::TICKROLLS, 0);
     // The chance in 1/600: 0 and below never, 600 and above always; the first draw of seed 1
     // is 41, which a chance of 41 misses and 42 takes.
     const struct {
@@ -695,6 +705,18 @@ TEST_F(Conditions, CountersFollowUpsAndRepeats)
     battle.log.clear();
     EXPECT_EQ(queuecounters(held, target, caster, fire, 1), 0x02);
     EXPECT_EQ(battle.log, (std::vector<std::string>{"caster uses 4 on target"}));
+    // The battle is the target's, else the caster's; outside a battle nothing is queued and no
+    // mark comes back.
+    target.result.dmgc.set8(SDMG::COUNTERMARKS, 0);
+    target.battle = nullptr;
+    battle.log.clear();
+    EXPECT_EQ(queuecounters(held, target, caster, fire, 0), 0x01);
+    EXPECT_EQ(battle.log, (std::vector<std::string>{"target uses 3 on caster", "repeat"}));
+    caster.battle = nullptr;
+    battle.log.clear();
+    for (int side : {0, 1})
+        EXPECT_EQ(queuecounters(held, target, caster, fire, side), 0) << side;
+    EXPECT_TRUE(battle.log.empty());
 }
 
 TEST_F(Conditions, EachTriggerWordAnswersOnItsOwnSide)
@@ -862,6 +884,7 @@ TEST_F(Conditions, FindPictureThroughTheFallbackKinds)
     SSRCINDARRAY pictures;
     for (SSRCIND e : {SSRCIND{0, 100}, SSRCIND{3, 0}, SSRCIND{4, -1}, SSRCIND{5, 105}})
         pictures.add(e);
+    gamedb.datatypes.atgrow(29)->dictslot = 40; // the action kinds keep a dictionary here
     for (int16_t k : {4, 3})
         gamedb.actions.atgrow(8)->ids.add(k);
     for (int16_t k : {6, 5, 3})
@@ -879,6 +902,13 @@ TEST_F(Conditions, FindPictureThroughTheFallbackKinds)
         EXPECT_EQ(findpicture(pictures, r.kind, false), r.plain) << r.kind;
         EXPECT_EQ(findpicture(pictures, r.kind, true), r.withdefault) << r.kind;
     }
+    // Every kind asked for from 0 on becomes known under the action kinds' data type (29); a
+    // negative one does not, nor does a kind that was only tried as a fallback.
+    const SINDEXARRAY *known = gamestate.zukset(29);
+    ASSERT_NE(known, nullptr);
+    for (const auto &r : rows)
+        EXPECT_EQ(known->contains(r.kind), r.kind >= 0) << r.kind;
+    EXPECT_FALSE(known->contains(6));
     SSRCINDARRAY nodefault;
     nodefault.add(SSRCIND{5, 105});
     EXPECT_EQ(findpicture(nodefault, 10, true), -1);
@@ -917,5 +947,23 @@ TEST_F(Conditions, FreeSlotsDoNotTick)
         SDMG result;
         tickconds(own, result, 0, false);
         EXPECT_EQ(result.conds.get(1), r.change) << r.level;
+    }
+}
+
+// The repeat bonus of the passive entries is the sum of their positive bonuses, at most 127.
+TEST_F(Conditions, RepeatBonusSumsThePositiveBonusesUpTo127)
+{
+    const struct {
+        std::vector<int8_t> bonuses;
+        int32_t sum;
+    } rows[] = {
+        {{}, 0},           {{0}, 0},          {{5, -3, 0}, 5},     {{126}, 126},
+        {{127}, 127},      {{100, 27}, 127},  {{100, 28}, 127},    {{127, 127}, 127},
+    };
+    for (const auto &r : rows) {
+        cond(1).passives.resize(int(r.bonuses.size()));
+        for (size_t i = 0; i < r.bonuses.size(); ++i)
+            cond(1).passives.entries[i].passc.set8(SPASSIVE::REPEAT, r.bonuses[i]);
+        EXPECT_EQ(repeatbonus(table({{1, 1}}), SSRCSHORTARRAY{}), r.sum) << r.bonuses.size();
     }
 }

@@ -164,6 +164,25 @@ TEST_F(Effect, ConditionTriesWithoutDefence)
     EXPECT_TRUE(t.dmgc.getu16(SDMG::FLAGS) & RESULTCONDPART);
 }
 
+// The condition defence is the target's own defence equation: with an anti-attack of 1 the effect
+// factor stays small, so a defence of 0 lets every try succeed whatever the target's attack, and a
+// defence of 999 stops the first try.
+TEST_F(Effect, TheConditionDefenceIsTheTargetsDefence)
+{
+    SPEC sting;
+    sting.basic = "(,1,1,0,inf,1,1)";
+    sting.rates = "";
+    sting.conds = "(poison:1)";
+    sting.stacking = 3;
+    sting.set = "flat";
+    convert(effectgame::skillline("sting", spec(sting)));
+    target.current.main.set(atk, 999);
+    EXPECT_EQ(hit("sting", 10, 0).conds.get(poison), 3);
+    target.current.main.set(atk, 0);
+    setrandseed(1);
+    EXPECT_EQ(hit("sting", 10, 999).conds.get(poison), 0);
+}
+
 TEST_F(Effect, PreviewsLeaveTheRandomSequence)
 {
     SPEC sting;
@@ -695,6 +714,43 @@ TEST_F(Effect, FixingFlagsEachFixTheirOwnValue)
         SDMG t = hit(r.skill, 40, 8, 3);
         EXPECT_EQ(t.points.get(hp), r.delta) << r.skill;
         EXPECT_EQ(t.dmgc.get32(SDMG::HITCHANCE), r.hitchance) << r.skill;
+        EXPECT_EQ(t.dmgc.get32(SDMG::CRITCHANCE), r.critchance) << r.skill;
+        EXPECT_EQ(t.dmgc.get32(SDMG::NONBLOCK), r.nonblock) << r.skill;
+    }
+}
+
+// The critical chance is the critical table's multiplier times (critical value / anti-critical)
+// to its exponent; the block the same with the block table, the non-block chance being 1 minus
+// it. The per-level factor takes no part in the chances.
+TEST_F(Effect, ChancesTakeTheirTablesMultiplierAndExponent)
+{
+    const struct {
+        const char *skill, *basic, *flags;
+        int32_t critchance, nonblock;
+    } rows[] = {
+        {"crit", "(,0,1,5,inf,1,1)", "", 750000, 10000},   // 3 x (5 / 1)^2
+        {"nac", "(,0,1,5,inf,1,1)", "nac", 7500, 10000},   // 3 x (5 / 10)^2
+        {"block", "(,0,1,0,2,1,1)", "", 0, 9375},          // 1 - 0.5 x (1 / 2)^3
+        {"nbl", "(,0,1,0,2,1,1)", "nbl", 0, -30000},       // 1 - 0.5 x (4 / 2)^3
+    };
+    std::string skills;
+    for (const auto &r : rows) {
+        SPEC s;
+        s.basic = r.basic;
+        s.flags = r.flags;
+        skills += effectgame::skillline(r.skill, spec(s));
+    }
+    convert(skills);
+    gamedb.critical.value = 10;
+    gamedb.block.value = 4;
+    gamedb.critical.values[0] = 0.25;
+    gamedb.critical.values[1] = 3;
+    gamedb.critical.values[2] = 2;
+    gamedb.block.values[0] = 0.25;
+    gamedb.block.values[1] = 0.5;
+    gamedb.block.values[2] = 3;
+    for (const auto &r : rows) {
+        SDMG t = hit(r.skill, 40, 8, 3);
         EXPECT_EQ(t.dmgc.get32(SDMG::CRITCHANCE), r.critchance) << r.skill;
         EXPECT_EQ(t.dmgc.get32(SDMG::NONBLOCK), r.nonblock) << r.skill;
     }

@@ -212,6 +212,9 @@ TEST_F(Equation, TruncatedCodeEndsEarly)
     for (int i = 0; i < 100000; ++i)
         deep.adddata(254, 1);
     EXPECT_EQ(evalequation(deep, nullptr), 0);
+    uint32_t deepcursor = 0;
+    EXPECT_EQ(evalat(deep, nullptr, deepcursor, nullptr), 0);
+    EXPECT_EQ(deepcursor, deep.len()); // the whole code is read to its end
     // A cursor at the end gives 0; evalat leaves the cursor behind the end byte.
     SEQUATION two = compile("(1+2)*3");
     uint32_t cursor = 1;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/base/numeric.h"
 #include "core/base/sstr.h"
@@ -104,6 +105,17 @@ TEST(GameNumber, StoringForms)
     EXPECT_EQ(v, 0);
     v = 5;
     EXPECT_EQ(satmulzeroto(&v, 0, 2), 2);
+    // A zero factor on either side stores the larger of 0 and the lower bound.
+    const struct {
+        double lower, stored;
+    } zeros[] = {{2, 2}, {1, 1}, {0.5, 0.5}, {0, 0}, {-5, 0}, {GAMELOW, 0}};
+    for (const auto &z : zeros) {
+        for (auto [start, factor] : {std::pair{5.0, 0.0}, std::pair{0.0, 3.0}, std::pair{0.0, 0.0}}) {
+            v = start;
+            EXPECT_EQ(satmulzeroto(&v, factor, z.lower), z.stored) << z.lower << " " << start << " " << factor;
+            EXPECT_EQ(v, z.stored);
+        }
+    }
     v = 5;
     EXPECT_EQ(sataddto(&v, 3, GAMELOW), 8);
     EXPECT_EQ(satdivto(&v, 0, GAMELOW), INF);
@@ -149,6 +161,10 @@ TEST(GameNumber, SuccessLevels)
     EXPECT_EQ(successlevels(3, 1, 2, INF), 3);
     EXPECT_EQ(successlevels(3, 1, 2, 1), 3);
     EXPECT_EQ(successlevels(3, 1, 2, 1.5), 3);
+    // A maximum of one level gives that one level to a sure chance; a maximum below 1 gives none.
+    EXPECT_EQ(successlevels(1, 1, 2, INF), 1);
+    EXPECT_EQ(successlevels(1, 3, 0.5, 3), 1);
+    EXPECT_EQ(successlevels(-1, 3, 0.5, 3), 0);
     // The setting of a critical table: the row count is the level limit.
     SDMGLABELS labels;
     labels.rows.resize(2);
@@ -235,6 +251,11 @@ TEST(GameNumber, ShareExp)
     EXPECT_EQ(shareexp(f, -5, 10), 10);
     // 60 is '<'; 120 scales by 3^-2, rounding up.
     EXPECT_EQ(shareexp(f, 120, 10), 2);
+    // Every other positive mode m scales by n^(-m/60), rounding up: 1, the two next to '<', 127.
+    EXPECT_EQ(shareexp(f, 1, 6000), 5892);
+    EXPECT_EQ(shareexp(f, 59, 600), 204);
+    EXPECT_EQ(shareexp(f, 61, 600), 197);
+    EXPECT_EQ(shareexp(f, 127, 1000), 98);
     // By the number of members: one keeps the amount, two and four share it.
     const struct {
         int members;

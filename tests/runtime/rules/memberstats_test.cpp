@@ -397,4 +397,47 @@ TEST_F(MemberStats, EntriesThatNoLongerFitLeaveTheirSlots)
     EXPECT_EQ(hero->jobs.findvalue(1), -1);
 }
 
+TEST_F(MemberStats, ALevelThatNeedsNothingIsKeptAndClimbedFrom)
+{
+    // Damped at 40 the curve falls to 0 there: every level from 40 on needs no experience, while
+    // the levels below it need some. A level whose requirement is 0 is kept and the level climbs
+    // from it; one that asks for more than the experience, or lies past the last level, starts
+    // again from 0.
+    gamedb.base.expD = 40;
+    ASSERT_EQ(gamedb.expneeded(40, 99, 10), 0);
+    ASSERT_GT(gamedb.expneeded(39, 99, 10), 0);
+    ASSERT_GT(gamedb.expneeded(1, 99, 10), 0);
+    const struct {
+        int16_t start, expected;
+    } rows[] = {{45, 99}, {40, 99}, {39, 0}, {1, 0}, {0, 0}, {100, 0}};
+    for (const auto &r : rows) {
+        hero->memc.set64(SMEMVARIA_C::EXP, 0);
+        hero->memc.set16(SMEMVARIA_C::LEVEL, r.start);
+        recalc(*hero);
+        EXPECT_EQ(level(*hero), r.expected) << r.start;
+    }
+}
+
+TEST_F(MemberStats, ARequirementBelowZeroIsReachedOnlyMinusOneIsNone)
+{
+    // With C = 100 and damping at 40 the curve ends below its value at level 0, so from level 35
+    // on the requirement is below 0. Only -1 means that a level cannot be reached: a level whose
+    // requirement is below 0 is kept, and passed on the way up to the last level.
+    gamedb.base.expC = 100;
+    gamedb.base.expD = 40;
+    ASSERT_LT(gamedb.expneeded(35, 99, 10), -1);
+    ASSERT_LT(gamedb.expneeded(99, 99, 10), -1);
+    ASSERT_EQ(gamedb.expneeded(100, 99, 10), -1);
+    const struct {
+        int64_t exp;
+        int16_t start, expected;
+    } rows[] = {{2000, 0, 99}, {0, 50, 99}, {0, 99, 99}, {0, 10, 0}, {0, 100, 0}};
+    for (const auto &r : rows) {
+        hero->memc.set64(SMEMVARIA_C::EXP, r.exp);
+        hero->memc.set16(SMEMVARIA_C::LEVEL, r.start);
+        recalc(*hero);
+        EXPECT_EQ(level(*hero), r.expected) << r.exp << " " << r.start;
+    }
+}
+
 } // namespace
