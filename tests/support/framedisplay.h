@@ -62,8 +62,11 @@ class HEADLESSFRAME {
 public:
     // Opens the display for a game area of w x h, drawing into the render target cleared to
     // black; false where no OpenGL 3.3 context exists (the caller skips, with displayerror()).
+    // Cached pictures and glyphs name textures of an earlier display, if any: they go first.
     bool open(int w, int h)
     {
+        picturecache.clear();
+        glyphcache.clear();
         if (!createheadlessdisplay(w, h))
             return false;
         displaydevice()->settarget(omra::TARGET_RENDER);
