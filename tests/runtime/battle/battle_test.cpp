@@ -638,6 +638,34 @@ TEST_F(Battle, AnEscapeGivesThePartyItsEscapeByte)
         EXPECT_EQ(battle->escaped, c.escaped) << c.flags << " " << c.first << " " << c.second;
         EXPECT_EQ(a.present == 0, c.enemyleft) << c.flags;
     }
+
+    // The money-keeping test is rolled, not asked for its chance: with a chance of only 2 in
+    // 10,000 the escape keeps nothing, though the chance itself is not 0. One enemy of atk 10
+    // against a second escape value of 5 (equation 8 "atk"): y = 5 / 10, and with L = H = 0.0002
+    // and q = w0 = 0 the chance is H - 0 + 0.
+    battle->battlers.clear();
+    battle->states.clear();
+    own.clear();
+    battle->escaped = 0;
+    battle->flags.set(1, 0);
+    gamedb.dmgeqsets.sets.resize(1);
+    static_cast<SEQUATION &>(gamedb.dmgeqsets.sets[0].antiattack[1]) = compile("atk");
+    SESCRATE &T = gamedb.base.moneykeeprate;
+    T = SESCRATE();
+    T.combine = 1;
+    T.value4 = 1;
+    T.value7 = 0.0002;
+    T.value8 = 0.0002;
+    CBCHARA &a = add(0);
+    setstats(add(1), {0, 0, 0, 10, 0});
+    SBTLSTATE &s = battle->state(0);
+    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(flee), gamedb.skills.at(flee)->skill, &a);
+    s.action->basic[0] = SURE;
+    s.action->basic[1] = 5;
+    EXPECT_EQ(battle->escapechance(*s.action, 3), 2);
+    s.actionstate = 9;
+    runturn(0);
+    EXPECT_EQ(battle->escaped, 1);
 }
 
 TEST_F(Battle, UsefulAllyCountsWithinTheRulesMinimumAndMaximum)
