@@ -16,6 +16,7 @@
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/effect.h"
 #include "runtime/rules/effectuse.h"
+#include "runtime/rules/recalc.h"
 #include "runtime/script/dialogseams.h"
 #include "runtime/script/evworld.h"
 #include "runtime/script/expreval.h"
@@ -156,16 +157,6 @@ bool anymembercanuse(CBCHARA *user, const SSKILLINFO0 &definition, int16_t value
     if (text)
         appendline(*text, refusals);
     return false;
-}
-
-int16_t memberindex(const CBCHARA *battler)
-{
-    if (!battler || !battler->owner)
-        return -1;
-    for (int16_t i = 0; i < members.count(); ++i)
-        if (members.at(i) == battler->owner)
-            return i;
-    return -1;
 }
 
 bool checklist(CFIELD *field, CBATTLE *battle, const SINDEXARRAY &ids, SSTR *text)

@@ -34,8 +34,6 @@ void installfielduse();
 bool checklist(CFIELD *field, CBATTLE *battle, const SINDEXARRAY &ids, SSTR *text);
 // The usable-when rules, the escape rule of a battle, and the required items in the bag.
 bool canuseat(const SSKILLINFO0 &definition, CFIELD *field, CBATTLE *battle, const SITEMBAG *bag, SSTR *text);
-// The member index of a battler that is a member; -1 otherwise.
-int16_t memberindex(const CBCHARA *battler);
 
 class SFLDKOUKA {
 public:

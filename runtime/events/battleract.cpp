@@ -37,8 +37,6 @@ void setflag1(int64_t v) { gamestate.flags.set(1, int32_t(v)); }
 CBATTLE *battleof(SEVRUNNER &context) { return battlescene(context.battle) ? context.battle : nullptr; }
 CFIELD *fieldof(SEVRUNNER &context) { return fieldscene(context.field) ? context.field : nullptr; }
 
-int16_t memberof(const CBCHARA *b) { return b && b->ismember && b->owner ? memberindex(*b->owner) : int16_t(-1); }
-
 // A result given to the battler: in a battle it waits as its pending result and shows; on the
 // field it is applied at once over the member's characters.
 void giveresult(SEVRUNNER &context, CBCHARA &b, const SDMG &result, uint8_t flags)
@@ -49,7 +47,7 @@ void giveresult(SEVRUNNER &context, CBCHARA &b, const SDMG &result, uint8_t flag
             evworld.showbattlerresult(battle, &b);
     } else if (CFIELD *field = fieldof(context)) {
         applyresult(b, result, 1);
-        fieldseam.showmemberdamage(field, result, memberof(&b));
+        fieldseam.showmemberdamage(field, result, memberindex(&b));
         fieldseam.refreshcharas(field);
         if (!(flags & NODOWNCHECK))
             fieldseam.partydown(field);
@@ -135,7 +133,7 @@ void battlersource(SEVRUNNER &context, const CBCHARA &b, int16_t &kind, int16_t 
     id = -1;
     if (b.ismember) {
         kind = 1;
-        id = memberof(&b);
+        id = memberindex(&b);
         return;
     }
     CBATTLE *battle = battleof(context);

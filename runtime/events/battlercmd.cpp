@@ -54,14 +54,6 @@ void readtable(const SBUFFER &code, uint32_t &pc, SSRCSHORTARRAY &table)
     }
 }
 
-int16_t memberof(const CBCHARA *b)
-{
-    for (int i = 0; b && i < members.count(); i++)
-        if (static_cast<const CBCHARA *>(members.at(i)) == b)
-            return int16_t(i);
-    return -1;
-}
-
 // The resistance table of a kind in a stat block.
 SSRCSHORTARRAY &kindtable(SEXSTATUS &block, uint8_t kind)
 {
@@ -230,7 +222,7 @@ int skillcmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
         // A member's skills as its initial record has them.
         if (b && b->ismember) {
             CMEMBER initial;
-            if (loadinitial(initial, memberof(b))) {
+            if (loadinitial(initial, memberindex(b))) {
                 b->stats.skilluse = initial.stats.skilluse;
                 recalc(*b);
             }
@@ -380,7 +372,7 @@ int battlercmd(SEVRUNNER &context, CBCHARA *b, uint32_t start, SJUDGE &judge)
         judge.apply(b ? 1 : 0);
         return 0;
     case B_NAMES:
-        return namescmd(context, b, memberof(b), -1, start, judge);
+        return namescmd(context, b, memberindex(b), -1, start, judge);
     case B_STATUS:
     case B_CUTCOND:
     case B_CUTELEM:

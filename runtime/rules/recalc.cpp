@@ -82,6 +82,11 @@ int16_t memberindex(const CMEMBER &member)
     return -1;
 }
 
+int16_t memberindex(const CBCHARA *battler)
+{
+    return battler && battler->ismember && battler->owner ? memberindex(*battler->owner) : int16_t(-1);
+}
+
 const SJSKSTAT *sourcestats(const CBCHARA &battler, int16_t kind, int16_t id, CMEMBER &holder)
 {
     if (battler.ismember) {

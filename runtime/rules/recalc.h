@@ -43,6 +43,8 @@ int16_t lastmatching(const CMEMBER &member);
 void markseen(const CMEMBER &member);
 // The member's place in the member table; -1 when it is not there.
 int16_t memberindex(const CMEMBER &member);
+// The member index of a battler that is a member; -1 for an enemy or none.
+int16_t memberindex(const CBCHARA *battler);
 // The base stat block of a battler's source: for a member, that of its freshly loaded initial
 // record; for an enemy made from a party member (source kind 1), that member's current block; for
 // one made from an enemy record (kind 0), the record's. holder keeps what had to be loaded. Null

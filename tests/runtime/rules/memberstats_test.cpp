@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/rules/equipment.h"
+#include "runtime/rules/recalc.h"
 #include "runtime/rules/statmerge.h"
 #include "tests/support/membergame.h"
 
@@ -441,3 +442,28 @@ TEST_F(MemberStats, ARequirementBelowZeroIsReachedOnlyMinusOneIsNone)
 }
 
 } // namespace
+
+// A battler's member index: a member by its place in the member table, and a battler that
+// stands for a member by its owner's place; anything else -1 (no battler, an enemy, a battler
+// marked as a member without an owner, a battler with an owner but not marked as a member).
+TEST_F(MemberStats, ABattlersMemberIndexIsItsOwnersPlaceInTheMemberTable)
+{
+    CMEMBER *mage = members.at(1);
+    ASSERT_NE(mage, nullptr);
+    CBCHARA standin, enemy, ownerless, unmarked;
+    standin.ismember = 1;
+    standin.owner = mage;
+    ownerless.ismember = 1;
+    unmarked.owner = mage;
+    const struct {
+        const char *name;
+        const CBCHARA *battler;
+        int16_t index;
+    } rows[] = {
+        {"hero", hero, 0},          {"mage", mage, 1},          {"stand-in", &standin, 1},
+        {"none", nullptr, -1},      {"enemy", &enemy, -1},      {"no owner", &ownerless, -1},
+        {"not marked", &unmarked, -1},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(memberindex(r.battler), r.index) << r.name;
+}
