@@ -390,6 +390,22 @@ TEST_F(Conditions, FactorsAndModifiers)
     EXPECT_EQ(rateproduct(t, true, true), 1.0);
     EXPECT_EQ(rateproduct(t, true, false), 2.0);
     EXPECT_EQ(rateproduct(t, false, true), 0.5);
+    // One step of rate either side of 3600: an increase or a decrease all the same.
+    const struct {
+        int16_t rate;
+        bool increase, decrease;
+        double product;
+    } bounds[] = {
+        {3601, true, false, 3601 / 3600.0}, {3601, false, true, 1.0},
+        {3599, false, true, 3599 / 3600.0}, {3599, true, false, 1.0},
+        {3600, true, true, 1.0},
+    };
+    for (const auto &b : bounds) {
+        cond(1).condc.set16(SCONDINFO::ENCOUNTER, b.rate);
+        EXPECT_EQ(rateproduct(table({{1, 1}}), b.increase, b.decrease), b.product)
+            << b.rate << " " << b.increase << b.decrease;
+    }
+    cond(1).condc.set16(SCONDINFO::ENCOUNTER, 7200);
     gamedb.base.resistlimit = 10;
     cond(1).t2 = SSRCSHORTARRAY{{0, 8}};
     cond(2).t2 = SSRCSHORTARRAY{{0, 8}, {3, -1}};
