@@ -82,8 +82,10 @@ TEST(Tokenizer, BracketAwareCutStopsOnlyAtDepthZero)
 TEST(Tokenizer, FindFirstAndSkipCharsFindWhatCvcharinFinds)
 {
     // The blank set (skipped inline), sets with a two-byte character or a lone lead byte, and
-    // texts with brackets (findfirst looks through them) and look-alike second bytes.
-    const char *sets[] = {BLANKS, ",", ",)", "\\|", " \t\n,)", "、,", "\x83", "+-*/,;:=", "", nullptr};
+    // texts with brackets (findfirst looks through them) and look-alike second bytes. Two sets
+    // of seven bytes that differ only in the last one are two sets.
+    const char *sets[] = {BLANKS, ",", ",)", "\\|", " \t\n,)", "、,", "\x83", "+-*/,;:=", "", nullptr,
+                          "abcdefg", "abcdefi"};
     const char *texts[] = {"ソ\\表|x",
                            "a、b,c",
                            "x\x83",
@@ -93,7 +95,8 @@ TEST(Tokenizer, FindFirstAndSkipCharsFindWhatCvcharinFinds)
                            "ソ,表",
                            "",
                            "\x81\\a\x9f|b\xe0\\c\xfc|d",
-                           "\x80\\e\xa0|f\xdf\\g\xfd|h"};
+                           "\x80\\e\xa0|f\xdf\\g\xfd|h",
+                           "xiyg"};
     for (const char *set : sets)
         for (const char *text : texts) {
             const char *first = text;
