@@ -397,6 +397,16 @@ TEST(ValueParsers, Transition)
     parsetransition(t, "type=spin,foo=1", "ctx");
     EXPECT_EQ(t.kind, 255);
     EXPECT_EQ(capture.reports.size(), 2u);
+    capture.clear();
+
+    // "+" is a number with the integer reader's default, 0 for each of them: a wait of 0 is
+    // reported and stored as 1.
+    parsetransition(t, "dep=+,rot=+,wait=+", "ctx");
+    EXPECT_EQ(t.strength, 0);
+    EXPECT_EQ(t.rotcode, 0);
+    EXPECT_EQ(t.rotation, 0);
+    EXPECT_EQ(t.duration, 1);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"ctxウェイトに0は指定できません"});
 }
 
 class Refs : public ::testing::Test {
