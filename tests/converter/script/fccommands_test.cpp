@@ -250,11 +250,22 @@ TEST_F(CMDTEST, RegionEventNamesMapEvents)
     EXPECT_TRUE(capture.reports.empty()) << ::testing::PrintToString(capture.texts());
 }
 
+// What is left unused after each table: the first group (id 0) is a group like any other.
 TEST_F(CMDTEST, EnemyGroupsOfCellsAreMarkedUsed)
 {
-    inittracker(usedgroups, 6);
-    ev("mc(1, enegr, =, (G2:2));");
-    EXPECT_EQ(usedgroups.ids(), std::vector<int16_t>{0});
+    const struct {
+        const char *script;
+        std::vector<int16_t> unused;
+    } rows[] = {
+        {"mc(1, enegr, =, (G2:2));", {0}},
+        {"mc(1, enegr, =, (G1:2));", {1}},
+        {"mc(1, enegr, =, (G1,G2:3));", {}},
+    };
+    for (const auto &r : rows) {
+        inittracker(usedgroups, 6);
+        ev(r.script);
+        EXPECT_EQ(usedgroups.ids(), r.unused) << r.script;
+    }
 }
 
 } // namespace
