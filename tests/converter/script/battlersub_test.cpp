@@ -121,6 +121,9 @@ TEST_F(BATTLERSUBS, KindsAppearanceMoveAndAction)
         {"bc(*auto,enekind,!=,*reset);", BC + AUTO + u8(13) + u8(0) + u8(1) + u16(-2) + u16(-1),
          {sub + "enekind」：サブコマンド「enekind」：演算子は==,=,+=のみ対応です"}},
         {"bc(*auto,enekind,+=,Slime,*none);", BC + AUTO + u8(13) + u8(0) + u8(21) + u16(0) + u16(0) + u16(-1), {}},
+        // An unknown down effect is looked up under the context and the down effects' type name.
+        {"bc(*auto,enekind,=,Bat,rise);", BC + AUTO + u8(13) + u8(0) + u8(20) + u16(0) + u16(1) + u16(-1),
+         {sub + "enekind」：サブコマンド「enekind」t30：キー「rise」が見つかりません。"}},
         {"bc(*auto,enekind:src,==,mem);", BC + AUTO + u8(13) + u8(1) + u8(0) + u16(1), {}},
         {"bc(*auto,enekind:src,=,ene);", BC + AUTO + u8(13) + u8(1) + u8(20) + u16(0),
          {sub + "enekind:src」：サブコマンド「enekind:src」代入系操作はできません。"}},
