@@ -498,6 +498,9 @@ TEST(BALLOON, OpensOverItsFirstStepsAndClosesOverItsLast)
         {50, 10, 0, {96, 46, 144, 70}, true},    {3, 10, 0, {96, 46, 105, 70}, false},
         {-1, 10, 1, {76, 46, 124, 70}, true},    {0x8000, 10, 1, {76, 46, 124, 70}, true},
         {50, 0, 1, {76, 46, 124, 70}, true},
+        // At the end of its life: one step left gives h = 0, none gives h = L - 1 = -1 (its
+        // high bit is clear), so the box turns inside out: w = -1 x 48 / 10 = -4.
+        {1, 10, 1, {100, 46, 100, 70}, false},   {0, 10, 1, {102, 46, 98, 70}, false},
     };
     for (const CASE &c : cases) {
         SRECT box;
