@@ -716,3 +716,18 @@ TEST_F(DemoFieldTest, ANewGameRecordsTheTitleMusicThePartyAndTheMap)
     EXPECT_TRUE(gamestate.inzuk(4, gamestate.party));
     EXPECT_TRUE(gamestate.inzuk(28, field->mapnumber));
 }
+
+// A game without global field characters still starts: there is no first character to take the
+// map, the player and the camera from, so the party is on no map and nobody is the player.
+TEST_F(DemoFieldTest, ANewGameWithoutGlobalCharactersStillStarts)
+{
+    root->deletechildren();
+    field = nullptr;
+    FIXTUREGAME alone({{"t_info/solidfch.txt", ""}});
+    ASSERT_TRUE(alone.convert()) << alone.reporttext();
+    ASSERT_EQ(fieldcharas.count(), 0);
+    CFIELD *f = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(fieldcharas.count(), 0);
+    EXPECT_EQ(f->player(), nullptr);
+}
