@@ -87,6 +87,15 @@ TEST_F(FieldTaskTest, PlayTimeStopsAt999Hours)
     EXPECT_EQ(gamestate.playtime, 0xFFFFFFF0u);
 }
 
+// A child's result that nothing took in the step it ended in is gone by the next step.
+TEST_F(FieldTaskTest, ThePreTickDropsAResultNothingTook)
+{
+    field->resultpending = 1;
+    field->childresult = 3;
+    field->pretick();
+    EXPECT_EQ(field->resultpending, 0);
+}
+
 TEST_F(FieldTaskTest, KeyEventTakesTheDecidePressBeforeTheCheck)
 {
     int p = addchara(3, 3, 16, pattern({0}));
