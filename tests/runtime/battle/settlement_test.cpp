@@ -194,6 +194,27 @@ protected:
 
 } // namespace
 
+// Once its appear motion has played, a battler takes the start pose kind's picture with the
+// start loop count.
+TEST_F(POSES, TheAppearMotionEndsInTheStartPoseWithItsLoopCount)
+{
+    gamedb.base.startaction[0] = 5;
+    gamedb.base.startaction[1] = 3;
+    CBCHARA enemy;
+    enemy.side = 1;
+    enemy.current.pictures.battlepics.add(SSRCIND{2, 7});
+    enemy.current.pictures.battlepics.add(SSRCIND{5, 12});
+    SBCHARAVIEW v;
+    SPOSESTATE s;
+    updatepose(enemy, v, s);
+    ASSERT_EQ(v.sprite.action, 10);
+    for (int i = 0; i < 10 && !v.shown; i++)
+        tickdisplay(enemy, v, s);
+    EXPECT_EQ(v.shown, 1);
+    EXPECT_EQ(v.sprite.oneshot, 12);
+    EXPECT_EQ(v.sprite.loopcount, 3);
+}
+
 TEST_F(POSES, AppearThenFallWithADownEffect)
 {
     CBCHARA enemy;
