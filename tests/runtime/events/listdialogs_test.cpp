@@ -248,3 +248,29 @@ TEST_F(LISTDIALOGTEST, WithoutAnOwnerTheDialogCommandsOpenNothingAndGoOn)
         EXPECT_EQ(fieldtask.child, nullptr);
     }
 }
+
+// The members list shows each member's display name cut to 24 bytes, whole characters kept.
+TEST_F(LISTDIALOGTEST, TheMembersListCutsEachNameToTwentyFourBytes)
+{
+    const struct {
+        std::string name, shown;
+    } rows[] = {
+        {std::string(24, 'a'), std::string(24, 'a')},
+        {std::string(25, 'b'), std::string(24, 'b')},
+        {std::string(23, 'c') + "表", std::string(23, 'c')},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        CMEMBER *m = members.at(party(1).slotmember(0));
+        ASSERT_NE(m, nullptr);
+        *m->names.atgrow(0) = SSTR(r.name.c_str());
+        SEVRUNNER *context = nullptr;
+        first("party(P1, stcd);", &context);
+        CITEMDIALOG *dialog = opened();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_GE(dialog->cells.count(), 1);
+        EXPECT_EQ(std::string(dialog->cells.at(0)->getname().c_str()), r.shown);
+        delete context;
+        fieldtask.deletechildren();
+    }
+}
