@@ -109,6 +109,19 @@ TEST_F(Skills, KindSelectsTheFieldsThatFollowTheEvent)
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctxのデータが不足しています。"}));
 }
 
+// The second basic effect of an attack: V1 to V6 scaled by 3600 into the skill's 24-byte block,
+// at 0, 4, 16, 20, 8 and 12.
+TEST_F(Skills, TheSecondBasicEffectFillsAllSixValues)
+{
+    REPORTCAPTURE capture;
+    SSKILLINFO0 at;
+    parse(at, "attk, , , , , , , (,1,2,3,4,5,inf), , , , , , , , )");
+    // By offset: V1, V2, V5, V6, V3, V4.
+    const int32_t want[6] = {3600, 7200, 18000, 100000000, 10800, 14400};
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(at.sk0body.get32(size_t(4 * i)), want[i]) << i;
+}
+
 TEST_F(Skills, EveryEffectKindWordAndTheSkillFlag)
 {
     struct CASE {
