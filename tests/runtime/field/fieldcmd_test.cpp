@@ -47,6 +47,20 @@ TEST_F(FIELDCMDTEST, WaitingForCharactersThatWalk)
     EXPECT_EQ(flag(2), 5);
 }
 
+// Moving, but hidden or on another map: nobody waits for it.
+TEST_F(FIELDCMDTEST, OnlyAVisibleCharacterOnTheMapIsBusy)
+{
+    c(1).forcex = 1;
+    ASSERT_TRUE(isbusy(c(1)));
+    c(1).chara.visible = 0;
+    EXPECT_FALSE(isbusy(c(1)));
+    c(1).chara.visible = 1;
+    c(1).chara.map = int16_t(fieldtask.mapnumber + 1);
+    EXPECT_FALSE(isbusy(c(1)));
+    c(1).chara.map = fieldtask.mapnumber;
+    c(1).forcex = 0;
+}
+
 TEST_F(PARTYCMDTEST, TimersAreSetJudgedAndRemoved)
 {
     once("timer(t1, *exis);");
