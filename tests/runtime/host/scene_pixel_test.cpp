@@ -284,6 +284,30 @@ TEST_F(SCENEPIXELS, ATransitionWithoutAPlayerStartsFromTheAreasCentre)
     EXPECT_EQ(drawn, framearea(a.left, a.top, a.width(), a.height()));
 }
 
+// With a player the transition starts from the top-left corner of the player's cell, seen from
+// the view: cell (3, 6) under a view at (16, 8) is (area left + 80, area top + 184).
+TEST_F(SCENEPIXELS, ATransitionWithAPlayerStartsFromTheCornerOfItsCell)
+{
+    const SRECT &a = screenrect;
+    root.fadeset.kind = 7;
+    root.fadeset.colour = 0x204080;
+    root.fadeset.strength = 256;
+    root.fadeset.duration = 10;
+    root.fadestate = FADE_OUT;
+    root.counter = 8;
+    root.view.viewx = 16;
+    root.view.viewy = 8;
+    SSCENEFOCUS player;
+    player.cellx = 3;
+    player.celly = 6;
+    root.drawscene(&player);
+    const std::vector<uint32_t> drawn = framearea(a.left, a.top, a.width(), a.height());
+    EXPECT_GT(countcolour(a.left, a.top, a.width(), a.height(), 0x804020), 0);
+    displaydevice()->clear(0xFF000000u, true);
+    root.SFADES::draw(a.left + 80, a.top + 184);
+    EXPECT_EQ(drawn, framearea(a.left, a.top, a.width(), a.height()));
+}
+
 // Speed lines lie at depth 0 like everything else, so they show over the layer's own fill
 // colour (and over whatever the scene drew before them). Two horizontal lines at the top of the
 // area (scale 1, opaque) and at half its height above the centre (scale 0.5, y 196).
