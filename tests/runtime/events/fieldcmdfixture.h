@@ -14,6 +14,42 @@
 #include "runtime/field/fieldworld.h"
 #include "runtime/host/eventchain.h"
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/base/datafile.h"
+#include "core/data/pictrecords.h"
+#include "core/data/sections.h"
+#include "tests/core/data/datafilebuilder.h"
+#include "tests/support/tempfolder.h"
+
+// A data file of its own holding one move-point list, the data file in use until the end of the
+// scope; saved says whether it could be written.
+class MOVEPOINTFILE {
+public:
+    explicit MOVEPOINTFILE(const std::vector<SWARPENTRY> &entries) : oldpath(getdatafilepath())
+    {
+        const std::string path = (std::filesystem::path(folder.path()) / "b_info.dat").string();
+        SWARPPOS warp;
+        warp.entries = entries;
+        DATAFILEBUILDER file;
+        SBUFFER record;
+        warp.write(record);
+        file.addrecord(SECTION_MOVEPOINTS, record);
+        saved = file.save(path);
+        setdatafilepath(path.c_str());
+    }
+    ~MOVEPOINTFILE() { setdatafilepath(oldpath.c_str()); }
+    MOVEPOINTFILE(const MOVEPOINTFILE &) = delete;
+    MOVEPOINTFILE &operator=(const MOVEPOINTFILE &) = delete;
+    bool saved = false;
+
+private:
+    TEMPFOLDER folder;
+    std::string oldpath;
+};
+
 class FIELDCMDTEST : public EVENTTEST {
 protected:
     void SetUp() override

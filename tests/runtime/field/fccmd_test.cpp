@@ -725,22 +725,13 @@ TEST_F(FIELDCMDTEST, TheDefinitionGivesMusicPlaceAndPicture)
 // its cell for move; a key the list has no entry for adds nothing (dir takes the value itself).
 TEST_F(FIELDCMDTEST, PlacesFromAMovePointEntry)
 {
-    TEMPFOLDER folder;
-    const std::string path = (std::filesystem::path(folder.path()) / "b_info.dat").string();
-    const std::string oldpath = getdatafilepath();
-    SWARPPOS warp;
     SWARPENTRY e;
     e.x = 5;
     e.y = 6;
     e.dir = 12;
     e.target = 2; // box
-    warp.entries.push_back(e);
-    DATAFILEBUILDER file;
-    SBUFFER record;
-    warp.write(record);
-    file.addrecord(SECTION_MOVEPOINTS, record);
-    ASSERT_TRUE(file.save(path));
-    setdatafilepath(path.c_str());
+    MOVEPOINTFILE file({e});
+    ASSERT_TRUE(file.saved);
     REPORTCAPTURE reports;
     once("fc(npc, dir, =, wp:u, 0, box);");
     EXPECT_EQ(c(1).chara.dir, 0);
@@ -752,7 +743,6 @@ TEST_F(FIELDCMDTEST, PlacesFromAMovePointEntry)
     once("fc(npc, move, wp:1, 0, npc, wp:2, 0, npc, );");
     EXPECT_EQ(c(1).chara.x, 1);
     EXPECT_EQ(c(1).chara.y, 2);
-    setdatafilepath(oldpath.c_str());
 }
 
 // A character moved jumps onto the cell at once: caught between two cells, it stands on the new

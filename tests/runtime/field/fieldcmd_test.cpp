@@ -496,19 +496,10 @@ TEST_F(FIELDCMDTEST, MapCellsOfOneLayer)
 TEST_F(PARTYCMDTEST, AMovePointListReadIsMet)
 {
     gamedb.datatypes.atgrow(32)->dictslot = 8;
-    TEMPFOLDER folder;
-    const std::string path = (std::filesystem::path(folder.path()) / "b_info.dat").string();
-    const std::string oldpath = getdatafilepath();
-    SWARPPOS warp;
     SWARPENTRY e;
     e.target = 2; // box
-    warp.entries.push_back(e);
-    DATAFILEBUILDER file;
-    SBUFFER record;
-    warp.write(record);
-    file.addrecord(SECTION_MOVEPOINTS, record);
-    ASSERT_TRUE(file.save(path));
-    setdatafilepath(path.c_str());
+    MOVEPOINTFILE file({e});
+    ASSERT_TRUE(file.saved);
     {
         REPORTCAPTURE reports;
         EXPECT_EQ(once("exiwarp(1, box);"), 0);
@@ -519,5 +510,4 @@ TEST_F(PARTYCMDTEST, AMovePointListReadIsMet)
         EXPECT_EQ(once("exiwarp(0, box);"), 1);
         EXPECT_EQ(once("exiwarp(0 - 1, box);"), 0);
     }
-    setdatafilepath(oldpath.c_str());
 }
