@@ -159,18 +159,28 @@ TEST_F(SCENEPIXELS, ShownTimersAreNumbersAtTheTopOfTheArea)
     EXPECT_FALSE(litrow(160, 200));
 }
 
-TEST_F(SCENEPIXELS, TileGridIsCentredAndWrapsByItsEdgeMode)
+namespace {
+
+// Two 8 x 8 tiles side by side in image/FOLDER/tiles.png, 0 red and 1 green, in the scene
+// layers' picture folder.
+void writetwotiles(const std::string &folder)
 {
-    // Two 8 x 8 tiles side by side: 0 red, 1 green; a grid of two cells {1, 0}.
-    namespace fs = std::filesystem;
-    fs::create_directories("image/omrat_layers");
+    std::filesystem::create_directories("image/" + folder);
     std::vector<uint32_t> px(16 * 8);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x)
             px[size_t(y * 16 + x)] = x < 8 ? 0xFFFF0000u : 0xFF00FF00u;
-    ASSERT_TRUE(omra::savepng("image/omrat_layers/tiles.png", 16, 8, px.data(), false));
+    ASSERT_TRUE(omra::savepng(("image/" + folder + "/tiles.png").c_str(), 16, 8, px.data(), false));
     std::memset(gamedb.base.picturefolders[8], 0, 41);
-    std::strcpy(gamedb.base.picturefolders[8], "omrat_layers/");
+    std::snprintf(gamedb.base.picturefolders[8], 41, "%s/", folder.c_str());
+}
+
+} // namespace
+
+TEST_F(SCENEPIXELS, TileGridIsCentredAndWrapsByItsEdgeMode)
+{
+    // Two 8 x 8 tiles side by side: 0 red, 1 green; a grid of two cells {1, 0}.
+    ASSERT_NO_FATAL_FAILURE(writetwotiles("omrat_layers"));
     CBTFIELD layer;
     layer.picture = "tiles.png";
     layer.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
@@ -200,7 +210,7 @@ TEST_F(SCENEPIXELS, TileGridIsCentredAndWrapsByItsEdgeMode)
     EXPECT_EQ(at(100, 140), 0x204080u); // the rows above the grid are not wrapped
     EXPECT_EQ(at(250, 250), 0x204080u);
     EXPECT_EQ(at(5, 5), 0x204080u);
-    fs::remove_all("image/omrat_layers");
+    std::filesystem::remove_all("image/omrat_layers");
 }
 
 TEST_F(SCENEPIXELS, BalloonIsAWindowOfTheTasksStyle)
@@ -407,15 +417,7 @@ TEST_F(SCENEPIXELS, ShownTimersTakeTheNormalColourCentredOnTheArea)
 TEST_F(SCENEPIXELS, FrontLayersTakeTheViewLessHalfTheAreasRightAndBottomEdges)
 {
     TEMPFOLDER folder;
-    namespace fs = std::filesystem;
-    fs::create_directories("image/omrat_front");
-    std::vector<uint32_t> px(16 * 8);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 16; ++x)
-            px[size_t(y * 16 + x)] = x < 8 ? 0xFFFF0000u : 0xFF00FF00u;
-    ASSERT_TRUE(omra::savepng("image/omrat_front/tiles.png", 16, 8, px.data(), false));
-    std::memset(gamedb.base.picturefolders[8], 0, 41);
-    std::strcpy(gamedb.base.picturefolders[8], "omrat_front/");
+    ASSERT_NO_FATAL_FAILURE(writetwotiles("omrat_front"));
     CBTFLOAD r;
     r.picture = "tiles.png";
     r.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::GRID);
