@@ -350,28 +350,33 @@ TEST_F(SCRIPTTEST, LongFlatSumIsNoNesting)
         std::string why;
         EXPECT_TRUE(walkexpr(code, &why)) << row.terms << " x " << row.term << ": " << why;
     }
-    // A first term of 998 with brackets in it: its literal inside one bracket is 998 levels down,
-    // inside two it would be 999.
-    for (int brackets : {1, 2}) {
-        capture.clear();
-        std::string text = std::string(brackets, '(') + "1" + std::string(brackets, ')');
-        for (int i = 1; i < MAXEXPRCODEDEPTH - 1; i++)
-            text += "+1";
-        SBUFFER code = ex(text.c_str());
-        BYTES expected;
-        for (int i = 1; i < MAXEXPRCODEDEPTH - 1; i++)
-            append(expected, u16(4));
-        for (int i = 0; i < brackets; i++)
-            append(expected, u16(1));
-        append(expected, lit(brackets == 1 ? 1 : 0));
-        for (int i = 1; i < MAXEXPRCODEDEPTH - 1; i++)
-            append(expected, lit(1));
-        EXPECT_TRUE(bytesof(code) == expected) << brackets;
-        EXPECT_EQ(capture.texts(), brackets == 1 ? std::vector<std::string>{}
-                                                 : std::vector<std::string>{"C：計算式：計算式が長すぎます。"});
-        std::string why;
-        EXPECT_TRUE(walkexpr(code, &why)) << brackets << ": " << why;
-    }
+    // A first or second term of 998 with brackets in it: both sit as deep as the chain's first
+    // terms, so its literal inside one bracket is 998 levels down, inside two it would be 999.
+    for (int at : {0, 1})
+        for (int brackets : {1, 2}) {
+            capture.clear();
+            const std::string bracketed = std::string(brackets, '(') + "1" + std::string(brackets, ')');
+            std::string text = at == 0 ? bracketed : "1+" + bracketed;
+            for (int i = at + 1; i < MAXEXPRCODEDEPTH - 1; i++)
+                text += "+1";
+            SBUFFER code = ex(text.c_str());
+            BYTES expected;
+            for (int i = 1; i < MAXEXPRCODEDEPTH - 1; i++)
+                append(expected, u16(4));
+            if (at == 1)
+                append(expected, lit(1));
+            for (int i = 0; i < brackets; i++)
+                append(expected, u16(1));
+            append(expected, lit(brackets == 1 ? 1 : 0));
+            for (int i = at + 1; i < MAXEXPRCODEDEPTH - 1; i++)
+                append(expected, lit(1));
+            EXPECT_TRUE(bytesof(code) == expected) << at << " " << brackets;
+            EXPECT_EQ(capture.texts(), brackets == 1 ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{"C：計算式：計算式が長すぎます。"})
+                << at << " " << brackets;
+            std::string why;
+            EXPECT_TRUE(walkexpr(code, &why)) << at << " " << brackets << ": " << why;
+        }
 }
 
 TEST_F(SCRIPTTEST, DeepNestingStaysBounded)
