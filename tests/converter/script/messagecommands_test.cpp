@@ -160,6 +160,10 @@ std::vector<CMDCASE> selectcases()
         {"AddDataTypeList", "select(adddtp, it, (Herb,Potion), slcable)",
          u16(21) + u8(13) + u16(7) + s16(-1) + u16(2) + u16(0) + u16(1) + u8(4), {}},
         {"AddDataTypeSet", "select(adddtp, -it, *met, )", u16(21) + u8(13) + u16(7) + u16(1) + u8(0x4C), {}},
+        // The type read alone: the statement's closing bracket ends it too, and the missing fields
+        // are said after the statement.
+        {"AddDataTypeOnly", "select(adddtp, it)", u16(21) + u8(13) + u16(7) + s16(-1) + u16(0) + u8(0x0C),
+         {{"EVselectコマンドのデータが不足しています。"}}},
         {"AddDataTypePreviousSkills", "select(adddtp, sk, **prvsk, 0)",
          u16(21) + u8(13) + u16(8) + s16(-11) + u8(0), {}},
         {"AddEnemiesOfGroup", "select(addenegrenemy, 2)", u16(21) + u8(14) + blk(lit(2)), {}},
