@@ -197,6 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"C：計算式「mc」：mcモード：キー「xyz」は定義されていません。"}},
         EXPRCASE{"mem(head, ini:name)", u16(29) + u8(0) + u8(1) + u8(0xFF),
                  {"C：計算式「mem」：memモード：キー「name」は定義されていません。"}},
+        EXPRCASE{"fc(hero, xyz)", u16(28) + u16(0) + u8(0) + u8(0) + u8(0xFF),
+                 {"C：計算式「fc」：fcモード：キー「xyz」は定義されていません。"}},
+        EXPRCASE{"party(Main, xyz)", u16(30) + u16(0) + u8(0) + u8(0xFF),
+                 {"C：計算式「party」：partyモード：キー「xyz」は定義されていません。"}},
+        EXPRCASE{"mfade(0, z)", u16(32) + u8(0) + u8(0xFF),
+                 {"C：計算式「mfade」：mfadeモード：キー「z」は定義されていません。"}},
         EXPRCASE{"holcircle(z)", u16(33) + u8(0xFF),
                  {"C：計算式「holcircle」：holcircleモード：キー「z」は定義されていません。"}}));
 
