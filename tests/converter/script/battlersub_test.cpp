@@ -208,6 +208,10 @@ TEST_F(BATTLERSUBS, RecordsFromTheBattlerParsers)
          BC + AUTO + u8(15) + u8(21) + u16(2) + u16(1) + u16(2) + u16(60) + u16(0) + u16(1) + u16(6), {}},
         {"bc(*auto,dropit,==,);", BC + AUTO + u8(15) + u8(0) + u16(0),
          {sub + "dropit」：サブコマンド「dropit」演算子は=と+=のみ指定できます。"}},
+        // Unlike bchind's, an empty operator of the drops is an unknown word.
+        {"bc(*auto,dropit,,);", BC + AUTO + u8(15) + u8(0xFF) + u16(0),
+         {sub + "dropit」：サブコマンド「dropit」：演算モード「」は定義されていません。",
+          sub + "dropit」：サブコマンド「dropit」演算子は=と+=のみ指定できます。"}},
     });
 }
 
