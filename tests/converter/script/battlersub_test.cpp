@@ -136,6 +136,14 @@ TEST_F(BATTLERSUBS, KindsAppearanceMoveAndAction)
         {"bc(*auto,apr,==,1);", BC + AUTO + u8(16) + u8(0) + u8(1), {}},
         // Empty integers take their defaults: 0, and -1 for the second value of apr.
         {"bc(*auto,apr,=,,);", BC + AUTO + u8(16) + u8(20) + u8(0) + s8(-1), {}},
+        // Where no empty operator is allowed, an empty one is an unknown word and ends the operands.
+        {"bc(*auto,apr,);", BC + AUTO + u8(16) + u8(0xFF), {sub + "apr」：サブコマンド「apr」：演算モード「」は定義されていません。"}},
+        {"bc(*auto,fmt,);", BC + AUTO + u8(20) + u8(0xFF), {sub + "fmt」：サブコマンド「fmt」：演算モード「」は定義されていません。"}},
+        {"bc(*auto,enekind,);", BC + AUTO + u8(13) + u8(0) + u8(0xFF),
+         {sub + "enekind」：サブコマンド「enekind」：演算モード「」は定義されていません。",
+          sub + "enekind」：サブコマンド「enekind」：演算子は==,=,+=のみ対応です"}},
+        {"bc(*auto,enekind:src,);", BC + AUTO + u8(13) + u8(1) + u8(0xFF),
+         {sub + "enekind:src」：サブコマンド「enekind:src」：演算モード「」は定義されていません。"}},
         {"bc(*auto,action,Heal,,,*auto);", BC + AUTO + u8(18) + u16(2) + u8(0) + u8(0) + AUTO, {}},
         // The first character is always the mode, also a digit.
         {"bc(*auto,move,5,3,0);", BC + AUTO + u8(17) + u8(1) + u16(0) + u8(1) + u16(0) + u16(0), {}},
