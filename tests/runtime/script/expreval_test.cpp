@@ -318,3 +318,36 @@ TEST_F(EXPRTEST, ObjectNodesAskForTheResolvedObject)
     EXPECT_EQ(evalnode({30, 0, 0xFD, 0xFF, 0, 13}, &context, nullptr), 400013);
     EXPECT_TRUE(capture.reports.empty());
 }
+
+// Inline event code runs to its end inside the evaluation, in the expression's field and battle;
+// its value is 1 when the code leaves a true judgement, else 0.
+TEST_F(EXPRTEST, InlineEventCodeRunsToItsEnd)
+{
+    usefield();
+    usebattle();
+    const struct {
+        const char *text;
+        bool withfield, withbattle;
+        int64_t value;
+        int32_t word2; // -9 where the code leaves it
+    } rows[] = {
+        {"evecom(true; end)", false, false, 1, -9},
+        {"evecom(false; end)", false, false, 0, -9},
+        {"evecom(evflag(w2, =, 5); end)", false, false, 0, 5}, // no judgement made
+        {"evecom(false; true; end)", false, false, 1, -9}, // the last judgement counts
+        {"evecom(evflag(w2, =, 6); true; return; false; end)", false, false, 0, 6}, // yields, then ends false
+        {"evecom(evflag(w2, =, map); end)", true, false, 0, 3},
+        {"evecom(evflag(w2, =, evf(*phase)); end)", true, false, 0, 1},
+        {"evecom(evflag(w2, =, evf(*phase)); end)", true, true, 0, 2},
+        {"evecom(evflag(w2, =, evf(*phase)); end)", false, false, 0, 0},
+    };
+    for (const auto &r : rows) {
+        gamestate.flags.set(2, -9);
+        EXPECT_EQ(evalexpr(ex(r.text), nullptr, r.withfield ? fieldptr() : nullptr,
+                           r.withbattle ? battleptr() : nullptr, nullptr),
+                  r.value)
+            << r.text << " " << r.withfield << r.withbattle;
+        EXPECT_EQ(flag(2), r.word2) << r.text << " " << r.withfield << r.withbattle;
+    }
+    EXPECT_TRUE(capture.reports.empty());
+}

@@ -632,3 +632,49 @@ TEST_F(FLAGTEST, CharacterIdsThatFindNothing)
     EXPECT_EQ(resolvecharid(-7, &before, fieldptr()), -1);
     EXPECT_EQ(resolvecharid(-9, &before, fieldptr()), 0);
 }
+
+// An event started or run for a select box takes the box's chosen cell as its selected value,
+// unless a value is given; without a box the selected value is -1.
+TEST_F(FLAGTEST, EventsForASelectBoxTakeItsChosenCell)
+{
+    evworld.selectboxcell = [](CSELECTBOX *) { return int16_t(7); };
+    CSELECTBOX *box = reinterpret_cast<CSELECTBOX *>(&field); // handed to the seam only
+    SEVREF ref(0, int16_t(common("evflag(w2, =, evf(*selected));")));
+    const SEVSCENE withbox{&task, nullptr, nullptr, box}, nobox{&task, nullptr, nullptr, nullptr};
+    gamestate.flags.set(2, 99);
+    runevent(nullptr, withbox, ref, -1, -1, nullptr);
+    EXPECT_EQ(flag(2), 7);
+    gamestate.flags.set(2, 99);
+    SEVRUNNER *chain = nullptr;
+    EXPECT_EQ(startevent(&chain, withbox, ref, -1, -1, nullptr), 1);
+    stepevent(&chain);
+    EXPECT_EQ(chain, nullptr);
+    EXPECT_EQ(flag(2), 7);
+    gamestate.flags.set(2, 99);
+    runeventex(nullptr, withbox, ref, nullptr, true, 12, nullptr);
+    EXPECT_EQ(flag(2), 12);
+    gamestate.flags.set(2, 99);
+    runevent(nullptr, nobox, ref, -1, -1, nullptr);
+    EXPECT_EQ(flag(2), -1);
+}
+
+// An event started or run with a character and an actor has them in its caller record and no
+// selected member, field character or battler.
+TEST_F(FLAGTEST, EventsStartedWithACharacterAndActorSelectNothingElse)
+{
+    SEVREF ref(0, int16_t(common("return; end;")));
+    for (bool run : {false, true}) {
+        SEVRUNNER *chain = nullptr;
+        if (run)
+            runevent(&chain, SEVSCENE{&task}, ref, 4, 6, nullptr);
+        else
+            startevent(&chain, SEVSCENE{&task}, ref, 4, 6, nullptr);
+        ASSERT_NE(chain, nullptr) << run;
+        EXPECT_EQ(chain->caller.character, 4) << run;
+        EXPECT_EQ(chain->caller.actor, 6) << run;
+        EXPECT_EQ(chain->caller.member, -1) << run;
+        EXPECT_EQ(chain->caller.fchara, -1) << run;
+        EXPECT_EQ(chain->caller.battler, -1) << run;
+        delete chain;
+    }
+}

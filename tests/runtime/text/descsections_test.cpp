@@ -513,3 +513,117 @@ TEST_F(DESCSECTIONS, SlotPermissionsOfANewBlock)
     stattext(d, nullptr, &one, -1, nullptr, DESC_HEADING);
     EXPECT_EQ(d, SSTR("%ct3《") + name(getsysmsg(63)) + "》%ct1\n%ct3" + name(gamedb.eqtypes.at(1)) + "%ct1 可");
 }
+
+// Table values at the bounds of the infinities as a value list shows them: the block's value, the
+// value shown beside it, and the battler's own value before a change; 10000 and more is plus
+// infinity, below -9999 minus infinity.
+TEST_F(DESCSECTIONS, ResistanceValuesAtTheInfinityBounds)
+{
+    ASSERT_GE(gamedb.conds.count(), 2);
+    gamestate.flags.set(7, 3);
+    label(598, "耐性");
+    SSTR line = SSTR("%ct3") + name(gamedb.conds.at(1)) + "耐性%ct1 ";
+    const struct {
+        int16_t value;
+        const char *shown;
+    } rows[] = {
+        {9999, "9,999"}, {10000, "∞"}, {12000, "∞"}, {-9999, "-9,999"}, {-10000, "-∞"}, {-12000, "-∞"}, {1, "1"},
+    };
+    for (const auto &r : rows) {
+        SSRCSHORTARRAY table{{1, r.value}}, five{{1, 5}}, six{{1, 6}};
+        SSTR d;
+        resisttext(d, &table, nullptr, nullptr, nullptr, 10, DESC_VALUES, 0);
+        EXPECT_EQ(d, line + r.shown) << r.value;
+        d.clear();
+        resisttext(d, &five, nullptr, nullptr, &table, 10, DESC_VALUES, 0);
+        EXPECT_EQ(d, line + "5 ⇒ " + r.shown) << r.value;
+        d.clear();
+        resisttext(d, &six, &five, &table, nullptr, 10, 0, 0);
+        EXPECT_EQ(d, line + r.shown + "%ctu+1%cd") << r.value;
+    }
+}
+
+// A slot type is opened only by an entry holding all three of bits 0, 1 and 2, of equipment slot
+// types and of job slot types alike; any two of them or one alone open nothing.
+TEST_F(DESCSECTIONS, SlotPermissionNeedsAllThreeBits)
+{
+    ASSERT_GE(gamedb.eqtypes.count(), 1);
+    ASSERT_GE(gamedb.jobtypes.count(), 1);
+    label(648, "可");
+    const struct {
+        int32_t flags;
+        bool open;
+    } rows[] = {
+        {1, false}, {2, false}, {4, false}, {3, false}, {5, false}, {6, false},
+        {8, false}, {7, true},  {15, true}, {-1, true},
+    };
+    for (const auto &r : rows) {
+        SJSKSTAT equipment, jobs;
+        equipment.eqtflags.setvalue(0, r.flags);
+        jobs.jbtflags.setvalue(0, r.flags);
+        SSTR e, j;
+        stattext(e, nullptr, &equipment, -1, nullptr, 0);
+        stattext(j, nullptr, &jobs, -1, nullptr, 0);
+        EXPECT_EQ(e, r.open ? SSTR("%ct3") + name(gamedb.eqtypes.at(0)) + "%ct1 可" : SSTR("")) << r.flags;
+        EXPECT_EQ(j, r.open ? SSTR("%ct3") + name(gamedb.jobtypes.at(0)) + "%ct1 可" : SSTR("")) << r.flags;
+    }
+}
+
+// A value list of another block with a battler puts beside each resistance value of the block the
+// battler's own value of that kind: its condition resistance, its element resistance and its
+// attack element.
+TEST_F(DESCSECTIONS, ValueListShowsTheBattlersTableOfEachKindBesideTheBlocks)
+{
+    ASSERT_GE(gamedb.conds.count(), 2);
+    ASSERT_GE(gamedb.elements.count(), 1);
+    label(598, "耐性");
+    label(623, "攻撃");
+    SSTR c1 = name(gamedb.conds.at(1)), e0 = name(gamedb.elements.at(0));
+    CBCHARA b;
+    b.current.condtable.set(1, 20);
+    b.current.elemtable.set(0, 30);
+    b.current.elemtable2.set(0, 40);
+    SJSKSTAT block;
+    block.condtable.set(1, 25);
+    block.elemtable.set(0, 35);
+    block.elemtable2.set(0, 45);
+    SSTR d;
+    stattext(d, nullptr, &block, -2, &b, DESC_VALUES);
+    EXPECT_TRUE(has(d, SSTR("%ct3") + c1 + "耐性%ct1 25 ⇒ 20\n")) << d.c_str();
+    EXPECT_TRUE(has(d, SSTR("%ct3") + e0 + "耐性%ct1 35 ⇒ 30\n")) << d.c_str();
+    EXPECT_TRUE(has(d, SSTR("%ct3") + e0 + "攻撃%ct1 45 ⇒ 40")) << d.c_str();
+}
+
+// Stats shown only once met: a stat line needs its stat in the dictionary of the stats' own data
+// type (12), not in a neighbouring type's.
+TEST_F(DESCSECTIONS, StatLinesNeedTheStatsOwnDictionary)
+{
+    ASSERT_GE(gamedb.stats.count(), 1);
+    SSTR s0 = name(gamedb.stats.at(0));
+    auto savedcondition = displaycondition;
+    displaycondition = [](const SNMICEX &) -> int32_t { return 1; };
+    int16_t kept[3];
+    for (int t : {11, 12, 13}) {
+        ASSERT_NE(gamedb.datatypes.at(t), nullptr) << t;
+        kept[t - 11] = gamedb.datatypes.at(t)->dictslot;
+        gamedb.datatypes.at(t)->dictslot = int16_t(30 + t);
+    }
+    SJSKSTAT block;
+    block.main.resize(1);
+    block.main.at(0) = 7;
+    const struct {
+        int type; // the dictionary stat 0 is put in, -1 none
+        bool shown;
+    } rows[] = {{-1, false}, {11, false}, {12, true}, {13, false}};
+    for (const auto &r : rows) {
+        gamestate.reset();
+        if (r.type >= 0)
+            gamestate.addzuk(r.type, 0);
+        SSTR d;
+        stattext(d, nullptr, &block, -1, nullptr, DESC_VALUES);
+        EXPECT_EQ(d, r.shown ? SSTR("%ct3") + s0 + "%ct1 7" : SSTR()) << r.type;
+    }
+    for (int t : {11, 12, 13})
+        gamedb.datatypes.at(t)->dictslot = kept[t - 11];
+    displaycondition = savedcondition;
+}
