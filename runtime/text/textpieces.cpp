@@ -75,10 +75,9 @@ void formatplaytime(char *buffer, size_t size, uint32_t ticks)
 {
     if (!buffer || !size)
         return;
-    // Milliseconds in 32 bits: the play time stops long before they wrap.
-    uint32_t m = ticks * 10u;
-    std::snprintf(buffer, size, "%03" PRIu32 ":%02" PRIu32 ":%02" PRIu32, m / 3600000u, m / 60000u % 60u,
-                  m / 1000u % 60u);
+    // Milliseconds in 64 bits: a long play time keeps counting hours instead of wrapping.
+    uint64_t m = uint64_t(ticks) * 10;
+    std::snprintf(buffer, size, "%03" PRIu64 ":%02" PRIu64 ":%02" PRIu64, m / 3600000, m / 60000 % 60, m / 1000 % 60);
 }
 
 SSTR playtimetext()

@@ -245,11 +245,8 @@ TEST_F(TEXTPIECES, PlayTimeTexts)
         {0, "000:00:00"},
         {123456, "000:20:34"},
         {359640000, "999:00:00"},
-        // The milliseconds are counted in 32 bits: the last tick count they hold, and past it
-        // they wrap.
-        {429496729u, "1193:02:47"},
-        {429496730u, "000:00:00"},
-        {4000000000u, "373:41:34"},
+        // Past what 32-bit milliseconds hold: the hours keep counting.
+        {4000000000u, "11111:06:40"},
     };
     char b[32];
     for (auto &r : rows) {
