@@ -183,6 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A missing operand of a function is written as 0, so the nodes after it stay readable.
         EXPRCASE{"max(1)", bin(21, lit(1), lit(0)),
                  {"C：計算式「max」：計算式：空欄が指定されています。", "C：計算式「max」のデータが不足しています。"}},
+        EXPRCASE{"if(1, 2)", u16(24) + lit(1) + lit(2) + lit(0),
+                 {"C：計算式「if」：計算式：空欄が指定されています。", "C：計算式「if」のデータが不足しています。"}},
+        EXPRCASE{"pow()", bin(9, lit(0), lit(0)),
+                 {"C：計算式「pow」：計算式：空欄が指定されています。", "C：計算式「pow」：計算式：空欄が指定されています。",
+                  "C：計算式「pow」のデータが不足しています。"}},
         EXPRCASE{"evc(met)", u16(26) + u16(1) + lit(0),
                  {"C：計算式「evc」：計算式：空欄が指定されています。", "C：計算式「evc」のデータが不足しています。"}},
         EXPRCASE{"max(1, 2, 3)", bin(21, lit(1), lit(2)),
