@@ -232,3 +232,28 @@ TEST_F(Equation, DrawsNothing)
     evaltext("str*vit+agi^2-@all:count", &b);
     EXPECT_EQ(randdrawcount(), before);
 }
+
+// A nested expression that ends with its own ")" byte renders that bracket once; one that ends
+// with 0 gets its bracket closed all the same.
+TEST_F(Equation, NestedExpressionsCloseTheirBracketOnce)
+{
+    auto literal = [](SEQUATION &code, double v) {
+        code.adddata(255, 1);
+        code.addbytes(&v, 8);
+    };
+    for (uint8_t close : {uint8_t(')'), uint8_t(0)}) {
+        SEQUATION code;
+        code.adddata(254, 1);
+        literal(code, 2);
+        code.adddata('+', 1);
+        literal(code, 3);
+        code.adddata(close, 1);
+        code.adddata('*', 1);
+        literal(code, 4);
+        code.adddata(0, 1);
+        EXPECT_EQ(evalequation(code, nullptr), 20) << int(close);
+        SSTR text;
+        equationtext(code, text);
+        EXPECT_STREQ(text.c_str(), "(2+3)*4") << int(close);
+    }
+}
