@@ -995,6 +995,7 @@ TEST_F(Conditions, MatchesBySide)
         {0, 0, 0, true},     {0, 1, 0, false},    {1, 0, 0, false},    {3, 3, 0, true},
         {2, 3, 0, false},    {1, 1, 0x02, false}, {0, 1, 0x02, true},  {2, 0x82, 0, true},
         {1, 0x80, 0x02, true}, {0, 0x81, 0, true},
+        {1, 1, 0x01, true},  {0, 1, 0x01, false},
     };
     for (const auto &r : rows) {
         CBCHARA b;
@@ -1098,4 +1099,27 @@ TEST_F(Conditions, SeveralPassiveEntriesAndDecaysCombine)
     SSRCSHORTARRAY changes;
     decayconds(table({{0, 5}, {3, 1}, {4, 2}, {5, 2}}), changes);
     EXPECT_EQ(changes, (SSRCSHORTARRAY{{0, -2}, {3, -1}}));
+}
+
+// The group a battler must be in: the given signed 8-bit group (another with filter flag 0x04)
+// compared with the battler's 16-bit group; a given group with bit 0x80 takes every group.
+TEST_F(Conditions, MatchesByGroup)
+{
+    const struct {
+        int16_t battlergroup;
+        int8_t group;
+        uint8_t filter;
+        bool match;
+    } rows[] = {
+        {2, 2, 0, true},      {2, 3, 0, false},    {2, 3, 0x04, true},   {2, 2, 0x04, false},
+        {0, 0, 0, true},      {127, 127, 0, true}, {2, -1, 0, true},     {2, -128, 0x04, true},
+        {258, 2, 0, false},   {0, 1, 0x01, false}, {0, 0, 0x01, true},
+    };
+    for (const auto &r : rows) {
+        CBCHARA b;
+        b.side = 0;
+        b.group = r.battlergroup;
+        EXPECT_EQ(matches(b, 0, r.group, 0x01, r.filter), r.match)
+            << r.battlergroup << " " << int(r.group) << " " << int(r.filter);
+    }
 }
