@@ -950,3 +950,25 @@ TEST_F(Effect, EachEquationSlotFeedsItsOwnValue)
     // amount is 800 against an anti-attack (7) of 80, times the hit chance.
     EXPECT_EQ(t.points.get(hp), -8);
 }
+
+// The action fields read from an effect part that has none: no kind, no target scope, one
+// repetition; a part that has them gives its own.
+TEST(EffectParts, ActionFieldsOfAnEffectPartWithoutThem)
+{
+    const SKOUKA0 bare;
+    EXPECT_EQ(effectkind(bare), 0);
+    EXPECT_EQ(effectscope(bare), 0);
+    EXPECT_EQ(effectrepeat(bare), 1);
+    SKOUKA1 full;
+    SKOUKA1::HEAD h = full.head();
+    h.kind = 2;
+    h.targets = 0x41;
+    h.count = 3;
+    full.sethead(h);
+    EXPECT_EQ(effectkind(full), 2);
+    EXPECT_EQ(effectscope(full), 0x41);
+    EXPECT_EQ(effectrepeat(full), 3);
+    h.count = 0;
+    full.sethead(h);
+    EXPECT_EQ(effectrepeat(full), 0);
+}
