@@ -239,3 +239,37 @@ TEST_F(ItemList, EquipmentOfTheFormationOrOfEveryMember)
         EXPECT_EQ(cells(list), r.cells) << r.kind;
     }
 }
+
+// The price at a rate in percent: (price x rate + 99) / 100, the division truncating toward zero.
+TEST_F(ItemList, PriceAtARateRoundsTheHundredthsUp)
+{
+    const struct {
+        int64_t price;
+        int32_t rate;
+        int64_t at;
+    } rows[] = {
+        {100, 50, 50}, {100, 100, 100}, {101, 1, 2}, {1, 1, 1},     {199, 1, 2},
+        {0, 100, 0},   {10, 0, 0},      {-1, 100, 0}, {-100, 100, -99}, {-1, 200, -1},
+    };
+    for (const auto &r : rows) {
+        gamedb.items.at(HERB)->itemc.set64(SITEMINFO_C::PRICE, r.price);
+        EXPECT_EQ(itemprice(HERB, r.rate), r.at) << r.price << " " << r.rate;
+    }
+}
+
+// An empty place of the bag is an empty cell that may be chosen, except in the list that is only
+// viewed (kind 11).
+TEST_F(ItemList, AnEmptyPlaceIsChosenExceptInAViewedList)
+{
+    SITEMBAG small{{HERB, 1}, {-1, 0}};
+    for (int kind : {0, 1, 8, 11}) {
+        SSLCLIST list;
+        filllist(small, list, hero, parties.at(0), kind, 0, -1, 100);
+        int empty = -1;
+        for (int i = 0; i < list.count(); i++)
+            if (list.at(i)->id == -1)
+                empty = i;
+        ASSERT_GE(empty, 0) << kind;
+        EXPECT_EQ(list.at(empty)->flags, kind == 11 ? 0 : 1) << kind;
+    }
+}

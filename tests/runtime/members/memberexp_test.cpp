@@ -136,4 +136,71 @@ TEST_F(MemberExp, NoLineForNothingAndOneLevelUpSound)
     EXPECT_EQ(soundqueue.count(), 1);
 }
 
+// The stat lines of a level-up come with switch 0x100000 of event flag word 4 (its neighbours do
+// nothing) and a stat-line text; the skill lines with a skill-line text.
+TEST_F(MemberExp, LevelUpLinesFollowTheirSwitchAndTexts)
+{
+    gamedb.stats.at(0)->statinfoc.setreal(SSTATINFO::GROWTH, 1);
+    hero->stats.statc.setreal(SJSKSTAT_C::LEVELRATE, 1);
+    hero->stats.statc.set16(SJSKSTAT_C::LEVELA, 1);
+    SSKILLUSE fire;
+    fire.skill = FIRE;
+    fire.level = 3;
+    hero->stats.skilluse.add(fire);
+    const SSTR stattext = gamedb.systexts[10], skilltext = gamedb.systexts[9];
+    const struct {
+        int32_t switches;
+        bool nostattext, noskilltext, statline, skillline;
+    } rows[] = {
+        {0x100000, false, false, true, true},
+        {0, false, false, false, true},
+        {0x080000 | 0x200000, false, false, false, true},
+        {int32_t(~0x100000u), false, false, false, true},
+        {-1, false, false, true, true},
+        {0x100000, true, false, false, true},
+        {0x100000, false, true, true, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << r.switches << " " << r.nostattext << r.noskilltext);
+        gamedb.systexts[10] = r.nostattext ? SSTR("") : stattext;
+        gamedb.systexts[9] = r.noskilltext ? SSTR("") : skilltext;
+        gamestate.flags.set(4, r.switches);
+        setexp(*hero, 10, '=');
+        ASSERT_EQ(hero->memc.get16(SMEMVARIA_C::LEVEL), 1);
+        SSTR text;
+        gainexp(*hero, 80, 0, &text);
+        ASSERT_EQ(hero->memc.get16(SMEMVARIA_C::LEVEL), 3);
+        const std::string t = text.c_str();
+        EXPECT_NE(t.find("ユウのレベルが2上がった"), std::string::npos) << t;
+        EXPECT_EQ(t.find("ユウの最大ＨＰが320上がった") != std::string::npos, r.statline) << t;
+        EXPECT_EQ(t.find("ユウはファイアを覚えた") != std::string::npos, r.skillline) << t;
+    }
+    // A skill line names the skill and no number: a text that asks for one gets 0.
+    gamedb.systexts[9] = "%[s]:%[n]";
+    setexp(*hero, 10, '=');
+    SSTR text;
+    gainexp(*hero, 80, 0, &text);
+    EXPECT_NE(std::string(text.c_str()).find("ファイア:0"), std::string::npos) << text.c_str();
+}
+
+// The refusal lines and the skill lines name a member and a record and no number: a text that
+// asks for one gets 0.
+TEST_F(MemberExp, LinesWithoutANumberFillItWithZero)
+{
+    gamedb.systexts[14] = "%[m]:%[s]:%[n]";
+    gamedb.systexts[15] = "%[m]:%[s]:%[n]";
+    gamedb.systexts[16] = "%[m]:%[s]:%[n]";
+    SSTR text;
+    EXPECT_FALSE(canequip(*hero, 1, SWORD, SLOTITEM, &text));
+    EXPECT_STREQ(text.c_str(), "ユウ:防具:0");
+    text = SSTR();
+    EXPECT_FALSE(canequip(*members.at(1), 0, SWORD, SLOTITEM, &text));
+    EXPECT_STREQ(text.c_str(), "ミナ:職業:0");
+    text = SSTR();
+    SSKILLINFO0 fire;
+    fire.skillsets.atgrow(0)->add(WIZARD);
+    EXPECT_FALSE(canuseskill(*hero, fire, &text));
+    EXPECT_STREQ(text.c_str(), "ユウ:職業:0");
+}
+
 } // namespace

@@ -252,6 +252,11 @@ TEST_F(MemberHooks, HooksReadAndWriteTheCurrentParty)
     EXPECT_EQ(fieldhooks.encounterrate(false, false), 1.0);
     gamestate.party = 7;
     EXPECT_EQ(fieldhooks.encounterrate(false, true), 1.0);
+    // Without a current party nobody walks, nobody can act and no encounter comes.
+    for (int position : {0, 1})
+        EXPECT_EQ(fieldhooks.walker(position), -1) << position;
+    EXPECT_FALSE(fieldhooks.partycanact());
+    EXPECT_FALSE(fieldhooks.encounterstep(600));
     gamestate.party = 0;
 
     fieldhooks.recordposition(5, 6, 7, 36);

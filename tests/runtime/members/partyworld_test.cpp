@@ -153,9 +153,13 @@ TEST_F(PartyWorld, EventsSeeTheTables)
     EXPECT_EQ(evworld.formationmember(1), 2);
     EXPECT_EQ(evworld.formationmember(2), -1);
     EXPECT_EQ(evworld.leaderslot(), 1);
+    EXPECT_EQ(evworld.formationmember(0), -1); // the empty first slot
     gamestate.party = 1;
     EXPECT_EQ(evworld.formationsize(), 0);
     EXPECT_EQ(evworld.leaderslot(), -1);
+    // Without a current party no slot holds a member.
+    for (int slot : {0, 1})
+        EXPECT_EQ(evworld.formationmember(slot), -1) << slot;
     evworld = saved;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,11 +18,13 @@
 #include "core/data/partyrecords.h"
 #include "runtime/rules/condpictures.h"
 #include "runtime/rules/numbertext.h"
+#include "runtime/rules/statmerge.h"
 #include "runtime/text/descrates.h"
 #include "runtime/text/descsections.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/textpieces.h"
 #include "tests/support/fixturegame.h"
+#include "tests/support/membergame.h"
 
 namespace {
 
@@ -1229,4 +1232,62 @@ TEST_F(RECORDDESC, EachEffectSectionFollowsItsOwnSwitch)
         EXPECT_EQ(has(d, conds), (s & 0x80) != 0) << std::hex << s << " " << d.c_str();
         EXPECT_EQ(has(d, elements), (s & 0x100) != 0) << std::hex << s << " " << d.c_str();
     }
+}
+
+namespace {
+
+class RECORDDESCNOTES : public MEMBERGAME {};
+
+} // namespace
+
+// A member who wears the equipment and may change more than one slot gets the notes of its
+// changes first, then "," and "E".
+TEST_F(RECORDDESCNOTES, WornEquipmentNotesItsChangesThenItsMark)
+{
+    for (int t = 0; t < 2; t++)
+        gamedb.eqtypes.at(t)->jtypec.set16(0, 7); // shown, enabled, may be changed
+    recalc(*hero);
+    const SITEMINFO &sword = *gamedb.items.at(SWORD);
+    ASSERT_TRUE(sword.equip && gamedb.items.at(ROBE)->equip);
+    const int16_t k = sword.equip->stats.main.maxindex();
+    ASSERT_GE(k, 0);
+    const int level = hero->memc.get16(SMEMVARIA_C::LEVEL);
+    // The weapon slot holds the sword itself, the armour slot the robe.
+    const int32_t change = mainstatus(sword.equip->stats, level).get(k) -
+                           mainstatus(gamedb.items.at(ROBE)->equip->stats, level).get(k);
+    ASSERT_NE(change, 0);
+    SSTR notes;
+    signeddelta(notes, std::min(0, change));
+    notes += "～";
+    signeddelta(notes, std::max(0, change));
+    SSTR d;
+    describeitem(sword, SWORD, &d, nullptr);
+    EXPECT_TRUE(std::string(d.c_str()).find((hero->getname() + "(" + notes + ",E)").c_str()) != std::string::npos)
+        << d.c_str();
+}
+
+// Each section of a condition's page takes the name of its own system message: 80 the header
+// lines, 81 each effect entry, 82 the entry's element label, 85 the chances.
+TEST_F(RECORDDESC, ConditionSectionsNameTheirOwnMessages)
+{
+    for (int n : {79, 80, 81, 82, 83, 84, 85, 86})
+        if (SNMICEX *m = getsysmsg(n)) {
+            m->names.clear();
+            m->names.add(("見出し" + std::to_string(n)).c_str());
+        }
+    SCONDINFO &cond = *gamedb.conds.at(0);
+    plaincond(cond);
+    cond.condc.set16(SCONDINFO::CONTROLLOSS, 60);
+    SPASSIVE e = plainentry();
+    e.elements.set(0, 1);
+    cond.passives.entries.push_back(e);
+    cond.condc.set16(SCONDINFO::TICKCHANCE, 60);
+    SSTR d;
+    describecond(cond, &d, nullptr);
+    for (int n : {80, 81, 82, 85})
+        ASSERT_TRUE(has(displayname(*getsysmsg(n)), ("見出し" + std::to_string(n)).c_str())) << n;
+    EXPECT_TRUE(has(d, heading(80) + "\n")) << d.c_str();
+    EXPECT_TRUE(has(d, entryheading(1) + "\n")) << d.c_str();
+    EXPECT_TRUE(has(d, labelline(displayname(*getsysmsg(82)), ""))) << d.c_str();
+    EXPECT_TRUE(has(d, heading(85) + "\n")) << d.c_str();
 }

@@ -983,3 +983,143 @@ TEST_F(Conditions, RepeatBonusSumsThePositiveBonusesUpTo127)
         EXPECT_EQ(repeatbonus(table({{1, 1}}), SSRCSHORTARRAY{}), r.sum) << r.bonuses.size();
     }
 }
+
+// The side a battler must be on: the same one (another with filter flag 0x02); any given side
+// with bit 0x80 takes every side, the sides below it only themselves.
+TEST_F(Conditions, MatchesBySide)
+{
+    const struct {
+        uint8_t battlerside, side, filter;
+        bool match;
+    } rows[] = {
+        {0, 0, 0, true},     {0, 1, 0, false},    {1, 0, 0, false},    {3, 3, 0, true},
+        {2, 3, 0, false},    {1, 1, 0x02, false}, {0, 1, 0x02, true},  {2, 0x82, 0, true},
+        {1, 0x80, 0x02, true}, {0, 0x81, 0, true},
+        {1, 1, 0x01, true},  {0, 1, 0x01, false},
+    };
+    for (const auto &r : rows) {
+        CBCHARA b;
+        b.side = r.battlerside;
+        b.group = 0;
+        EXPECT_EQ(matches(b, r.side, 0, 0x01, r.filter), r.match)
+            << int(r.battlerside) << " " << int(r.side) << " " << int(r.filter);
+    }
+}
+
+// The global conditions raise every listed id, condition 0 included, to at least level 1; a
+// higher level held stays.
+TEST_F(Conditions, GlobalConditionsRaiseToLevelOneAtLeast)
+{
+    TESTBATTLERS battle;
+    CBCHARA b;
+    b.battle = &battle;
+    b.conds = table({{3, 5}});
+    const struct {
+        int source; // 0 the battle's, 1 the game state's, 2 the fixed ones
+        int16_t id, level;
+    } rows[] = {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {0, 3, 5}, {1, 3, 5}, {2, 3, 5}, {1, 2, 1}};
+    for (const auto &r : rows) {
+        battle.globals = SINDEXCOMBI();
+        gamestate.globalids = SINDEXCOMBI();
+        gamedb.fixedconds = SINDEXCOMBI();
+        SINDEXCOMBI &ids = r.source == 0 ? battle.globals : r.source == 1 ? gamestate.globalids : gamedb.fixedconds;
+        ids.add(r.id);
+        EXPECT_EQ(effectiveconds(b).get(r.id), r.level) << r.source << " " << r.id;
+        EXPECT_EQ(b.conds.get(r.id), r.id == 3 ? 5 : 0) << r.source << " " << r.id;
+    }
+}
+
+// A battler's picture by its conditions comes from the table of the type: walking pictures for
+// type 20, battle pictures for 21, faces for any other; a kind without a picture does not win,
+// however high its priority.
+TEST_F(Conditions, ConditionPictureOfABattlerByType)
+{
+    CBCHARA b;
+    SPICSET &set = b.current.pictures;
+    for (int16_t k : {0, 5}) {
+        set.walkpics.add(SSRCIND{k, int16_t(200 + k)});
+        set.battlepics.add(SSRCIND{k, int16_t(210 + k)});
+        set.facepics.add(SSRCIND{k, int16_t(220 + k)});
+    }
+    const struct {
+        int type;
+        int16_t plain, conditioned;
+    } rows[] = {{20, 200, 205}, {21, 210, 215}, {18, 220, 225}, {22, 220, 225}, {19, 220, 225}};
+    for (int slot = 0; slot < 3; ++slot) {
+        cond(1).condc.set16(SCONDINFO::PICTURES + size_t(4 * slot), 5);
+        cond(1).condc.set8(SCONDINFO::PICTURES + size_t(4 * slot + 2), 1);
+        cond(2).condc.set16(SCONDINFO::PICTURES + size_t(4 * slot), 11); // no picture of kind 11
+        cond(2).condc.set8(SCONDINFO::PICTURES + size_t(4 * slot + 2), 3);
+    }
+    for (const auto &r : rows) {
+        b.conds.clear();
+        gamestate.globalids = SINDEXCOMBI();
+        EXPECT_EQ(condpicture(b, r.type), r.plain) << r.type;
+        b.conds.set(2, 1);
+        EXPECT_EQ(condpicture(b, r.type), r.plain) << r.type;
+        // The effective conditions count: a global one as much as a held one.
+        gamestate.globalids.add(1);
+        EXPECT_EQ(condpicture(b, r.type), r.conditioned) << r.type;
+    }
+}
+
+// A roll takes rand() % 600 against the chance: the first draws of seed 1 are 41, 18467 and 6334,
+// which leave 41, 467 and 334; a chance of that much misses, one more takes it.
+TEST_F(Conditions, RollsTakeTheDrawModuloSixHundred)
+{
+    const int32_t left[3] = {41, 467, 334};
+    for (int k = 0; k < 3; ++k)
+        for (int more : {0, 1}) {
+            setrandseed(1);
+            for (int skip = 0; skip < k; ++skip)
+                roll600(0);
+            EXPECT_EQ(roll600(left[k] + more), more == 1) << k << " " << more;
+        }
+}
+
+// The words of several passive entries of several conditions are ORed together; every held
+// condition with a decay above 0 gets its own change.
+TEST_F(Conditions, SeveralPassiveEntriesAndDecaysCombine)
+{
+    cond(1).passives.resize(1);
+    cond(1).passives.entries[0].passc.set16(SPASSIVE::TRIGGER, 0x04);
+    cond(1).passives.entries[0].passc.set8(SPASSIVE::SCOPE, 0x01);
+    cond(2).passives.resize(2);
+    cond(2).passives.entries[0].passc.set16(SPASSIVE::TRIGGER, 0x10);
+    cond(2).passives.entries[0].passc.set8(SPASSIVE::SCOPE, 0x40);
+    cond(2).passives.entries[1].passc.set16(SPASSIVE::TRIGGER, 0x80);
+    cond(2).passives.entries[1].passc.set8(SPASSIVE::SCOPE, 0x02);
+    EXPECT_EQ(triggerflags(table({{1, 1}, {2, 1}})), 0x94);
+    EXPECT_EQ(triggerflags(table({{2, 1}})), 0x90);
+    EXPECT_EQ(scopebits(table({{1, 1}, {2, 1}}), SSRCSHORTARRAY{}), 0x43);
+    cond(0).condc.set16(SCONDINFO::DECAY, 2);
+    cond(3).condc.set16(SCONDINFO::DECAY, 1);
+    cond(4).condc.set16(SCONDINFO::DECAY, 0);
+    cond(5).condc.set16(SCONDINFO::DECAY, -1);
+    SSRCSHORTARRAY changes;
+    decayconds(table({{0, 5}, {3, 1}, {4, 2}, {5, 2}}), changes);
+    EXPECT_EQ(changes, (SSRCSHORTARRAY{{0, -2}, {3, -1}}));
+}
+
+// The group a battler must be in: the given signed 8-bit group (another with filter flag 0x04)
+// compared with the battler's 16-bit group; a given group with bit 0x80 takes every group.
+TEST_F(Conditions, MatchesByGroup)
+{
+    const struct {
+        int16_t battlergroup;
+        int8_t group;
+        uint8_t filter;
+        bool match;
+    } rows[] = {
+        {2, 2, 0, true},      {2, 3, 0, false},    {2, 3, 0x04, true},   {2, 2, 0x04, false},
+        {0, 0, 0, true},      {127, 127, 0, true}, {2, -1, 0, true},     {2, -128, 0x04, true},
+        {258, 2, 0, false},   {0, 1, 0x01, false}, {0, 0, 0x01, true},
+    };
+    for (const auto &r : rows) {
+        CBCHARA b;
+        b.side = 0;
+        b.group = r.battlergroup;
+        EXPECT_EQ(matches(b, 0, r.group, 0x01, r.filter), r.match)
+            << r.battlergroup << " " << int(r.group) << " " << int(r.filter);
+    }
+}

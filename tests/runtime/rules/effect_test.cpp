@@ -871,3 +871,104 @@ TEST_F(Effect, EachPreparedValueTakesItsOwnSetting)
     EXPECT_EQ(effectvalue(e, VALUEPENETRATION), 8); // (1 + 1) x 4
     EXPECT_EQ(effectvalue(e, VALUEPRECISION), 64);  // (1 + 1) x 32
 }
+
+// A definition's skill key: when the user's stat block maps the key to a skill, the effect takes
+// that skill's attack elements and its two leading fields; a key the user does not map, a
+// negative key, or a key mapped to no skill record leaves the effect's own. Key 0 is a key like
+// any other.
+TEST_F(Effect, TheSkillKeyTakesTheMappedSkillsElements)
+{
+    SPEC burn;
+    burn.elems = "(fire:100)";
+    convert(skillline("plain", spec(SPEC())) + skillline("burn", spec(burn)));
+    const int16_t burnid = (int16_t)findrecord(gamedb.skills, "burn");
+    ASSERT_GE(burnid, 0);
+    SSKILLINFO0 &burning = gamedb.skills.at(burnid)->skill;
+    SKOUKA1::HEAD look = burning.head();
+    look.visual = 11;
+    look.action = 12;
+    burning.sethead(look);
+    const SKOUKA1::HEAD own = skill("plain").head();
+    ASSERT_TRUE(own.visual != 11 && own.action != 12);
+    ASSERT_EQ(skill("plain").elements.count(), 0);
+    const struct {
+        int16_t key, mapkey, mapskill;
+        bool taken;
+    } rows[] = {
+        {3, 3, burnid, true}, {0, 0, burnid, true},  {3, 4, burnid, false},
+        {-1, -1, burnid, false}, {3, 3, 999, false},
+    };
+    for (const auto &r : rows) {
+        SSKILLINFO0 d = skill("plain");
+        d.sk0head.set16(2, r.key);
+        CBCHARA user;
+        setstat(user, atk, 40);
+        user.current.skillpairs.add(SSRCIND{r.mapkey, r.mapskill});
+        SKOUKA2 e;
+        fromdef(d, e, &user);
+        EXPECT_EQ(e.elements.get(fire), r.taken ? 100 : 0) << r.key << " " << r.mapkey << " " << r.mapskill;
+        EXPECT_EQ(e.head().visual, r.taken ? 11 : own.visual) << r.key << " " << r.mapkey;
+        EXPECT_EQ(e.head().action, r.taken ? 12 : own.action) << r.key << " " << r.mapkey;
+        EXPECT_EQ(e.head().kind, own.kind);
+    }
+}
+
+// Every slot of the damage-equation set feeds its own value: the user's slots the prepared
+// values, the target's slots the chances and the amount. Each slot holds another number here.
+TEST_F(Effect, EachEquationSlotFeedsItsOwnValue)
+{
+    SPEC s;
+    s.basic = "(,0,1,0,0,1,1)";
+    s.rates = "((hp:1),1,1,1,1,1,1)"; // condition power, hit, critical, anti-block, penetration, precision
+    convert(skillline("dist", spec(s)));
+    SDMGEQSET &set = gamedb.dmgeqsets.sets[size_t(skill("dist").k0c.get16(SKOUKA0_C::KEY))];
+    SDMGEQ *slots[13] = {&set.critical,        &set.anticritical,       &set.antiblock,     &set.block,
+                         &set.conddefence,     &set.attack[0],          &set.attack[1],     &set.antiattack[0],
+                         &set.antiattack[1],   &set.penetration[0],     &set.penetration[1], &set.antipenetration[0],
+                         &set.antipenetration[1]};
+    const char *values[13] = {"10", "20", "30", "40", "50", "800", "70", "80", "90", "100", "110", "1", "2"};
+    for (int i = 0; i < 13; ++i) {
+        *slots[i] = SDMGEQ();
+        compileequation(*slots[i], values[i], "test");
+    }
+    CBCHARA user;
+    SKOUKA2 e;
+    fromdef(skill("dist"), e, &user);
+    EXPECT_EQ(e.basicpoints.get(hp), 800);                  // attack (5)
+    EXPECT_EQ(effectvalue(e, VALUECONDPOWER), 800);         // attack (5)
+    EXPECT_EQ(effectvalue(e, VALUEHIT), 71);                // 1 + hit (6)
+    EXPECT_EQ(effectvalue(e, VALUECRITICAL), 10);           // critical (0)
+    EXPECT_EQ(effectvalue(e, VALUEANTIBLOCK), 30);          // anti-block (2)
+    EXPECT_EQ(effectvalue(e, VALUEPENETRATION), 101);       // 1 + penetration (9)
+    EXPECT_EQ(effectvalue(e, VALUEPRECISION), 111);         // 1 + precision (10)
+    SDMG t;
+    apply(e, t, target, 3);
+    EXPECT_EQ(t.dmgc.get32(SDMG::CRITCHANCE), 5000);        // 10 against an anti-critical (1) of 20
+    EXPECT_EQ(t.dmgc.get32(SDMG::NONBLOCK), -3333);         // 1 - a block (3) of 40 against 30
+    EXPECT_EQ(t.dmgc.get32(SDMG::HITCHANCE), 7888);         // 71 against an anti-hit (8) of 90, toward 5000
+    // Penetration 101 against 1 (11) and precision 111 against 2 (12) pass the step curves; the
+    // amount is 800 against an anti-attack (7) of 80, times the hit chance.
+    EXPECT_EQ(t.points.get(hp), -8);
+}
+
+// The action fields read from an effect part that has none: no kind, no target scope, one
+// repetition; a part that has them gives its own.
+TEST(EffectParts, ActionFieldsOfAnEffectPartWithoutThem)
+{
+    const SKOUKA0 bare;
+    EXPECT_EQ(effectkind(bare), 0);
+    EXPECT_EQ(effectscope(bare), 0);
+    EXPECT_EQ(effectrepeat(bare), 1);
+    SKOUKA1 full;
+    SKOUKA1::HEAD h = full.head();
+    h.kind = 2;
+    h.targets = 0x41;
+    h.count = 3;
+    full.sethead(h);
+    EXPECT_EQ(effectkind(full), 2);
+    EXPECT_EQ(effectscope(full), 0x41);
+    EXPECT_EQ(effectrepeat(full), 3);
+    h.count = 0;
+    full.sethead(h);
+    EXPECT_EQ(effectrepeat(full), 0);
+}

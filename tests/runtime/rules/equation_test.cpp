@@ -232,3 +232,55 @@ TEST_F(Equation, DrawsNothing)
     evaltext("str*vit+agi^2-@all:count", &b);
     EXPECT_EQ(randdrawcount(), before);
 }
+
+// A nested expression that ends with its own ")" byte renders that bracket once; one that ends
+// with 0 gets its bracket closed all the same.
+TEST_F(Equation, NestedExpressionsCloseTheirBracketOnce)
+{
+    auto literal = [](SEQUATION &code, double v) {
+        code.adddata(255, 1);
+        code.addbytes(&v, 8);
+    };
+    for (uint8_t close : {uint8_t(')'), uint8_t(0)}) {
+        SEQUATION code;
+        code.adddata(254, 1);
+        literal(code, 2);
+        code.adddata('+', 1);
+        literal(code, 3);
+        code.adddata(close, 1);
+        code.adddata('*', 1);
+        literal(code, 4);
+        code.adddata(0, 1);
+        EXPECT_EQ(evalequation(code, nullptr), 20) << int(close);
+        SSTR text;
+        equationtext(code, text);
+        EXPECT_STREQ(text.c_str(), "(2+3)*4") << int(close);
+    }
+}
+
+// Operands by their tag byte, written by hand: an id outside its table reads 0, and so does a
+// tag the evaluator does not know.
+TEST_F(Equation, OperandTagsAndIdsOutsideTheirTables)
+{
+    CBCHARA b;
+    setstats(b, {10, 20, 30, 40, 50});
+    b.points.set(2, 77);
+    b.conds.set(5, 3);
+    gamestate.flags.set(1, 9);
+    const struct {
+        uint8_t tag;
+        int16_t id;
+        double value;
+    } rows[] = {
+        {0, 3, 40}, {0, -1, 0}, {0, 9, 0},  {1, 2, 77}, {1, 9, 0},   {1, -1, 0},  {2, 1, 9},
+        {2, 99, 0}, {2, -1, 0}, {4, 5, 3},  {4, 99, 0}, {4, -1, 0},  {5, 1, 0},   {6, 1, 0},
+        {100, 1, 0}, {253, 1, 0},
+    };
+    for (const auto &r : rows) {
+        SEQUATION code;
+        code.adddata(r.tag, 1);
+        code.adddata(uint16_t(r.id), 2);
+        code.adddata(0, 1);
+        EXPECT_EQ(evalequation(code, &b), r.value) << int(r.tag) << " " << r.id;
+    }
+}

@@ -37,6 +37,12 @@ TEST(GameNumber, Satadd)
         {1.5, 2.25, GAMELOW, 3.75},
         {IEEEINF, 1, GAMELOW, INF},
         {std::nan(""), 4, GAMELOW, 4},
+        // An infinity on the right side as on the left; opposite infinities give 0 in either order.
+        {5, INF, GAMELOW, INF},
+        {INF, INF, GAMELOW, INF},
+        {-INF, INF, GAMELOW, 0},
+        {-INF, 5, GAMELOW, -INF},
+        {-5, -INF, 0, -INF},
     };
     for (const BINCASE &c : cases)
         EXPECT_EQ(satadd(c.a, c.b, c.lower), c.expected) << c.a << " + " << c.b;
@@ -56,6 +62,10 @@ TEST(GameNumber, SatmulAndSatdiv)
         {-3, 2, 0, 0},
         {-3, 2, GAMELOW, -6},
         {-IEEEINF, 2, GAMELOW, -INF},
+        // Zero on the left of an infinity counts as positive too.
+        {0, INF, GAMELOW, 1},
+        {0, -INF, GAMELOW, -1},
+        {2, -INF, GAMELOW, -INF},
     };
     for (const BINCASE &c : mul)
         EXPECT_EQ(satmul(c.a, c.b, c.lower), c.expected) << c.a << " * " << c.b;
@@ -234,6 +244,10 @@ TEST(GameNumber, Powcombine)
     EXPECT_EQ(powcombine(o, 2, 3, 2, -4), 0);
     // The first power stops at its limit.
     EXPECT_EQ(powcombine(o, 1, 5000, 1, 0), 1000);
+    // An infinite power stops at the limit of its own step: the first's limit, 99,999,999 for the
+    // second.
+    EXPECT_EQ(powcombine(o, 1, INF, 1, 0), 1000);
+    EXPECT_EQ(powcombine(o, 1, 1, INF, 0), GAMEMAX);
 }
 
 TEST(GameNumber, ShareExp)
@@ -297,6 +311,14 @@ TEST(NumberText, Numtext)
         {0.05, 3, 1, "0.1"},     // the only decimal allowed is a 0 with a fraction left
         {10.01, 3, 3, "10.1"},   // the decimal that reaches three digits is the last one
         {std::nan(""), 3, 2, "0"},
+        // Zeros before the first digit of a fraction count as no digit; the others do.
+        {0.12345, 3, 5, "0.123"},
+        {0.012345, 3, 5, "0.0123"},
+        {1.2345, 3, 5, "1.23"},
+        {0.5, 3, 0, "0"},        // no decimal allowed
+        {2.5, 1, 2, "2"},        // one digit: the integer part fills it
+        {9.5, 1, 2, "9"},
+        {10.5, 1, 2, "10"},
     };
     for (const CASE &c : cases) {
         SSTR t("junk");
@@ -327,7 +349,8 @@ TEST(NumberText, ValueAndRateTexts)
         double x;
         int32_t v;
     } rates[] = {{1, 10000}, {0.5, 5000}, {0.12345, 1235}, {0.87654, 8765}, {INF, 100000000},
-                 {-0.5, -5000}, {0, 0}, {IEEEINF, 100000000}};
+                 {-0.5, -5000}, {0, 0}, {IEEEINF, 100000000},
+                 {0.49995, 5000}, {0.50005, 5000}}; // toward 5000 from either side
     for (auto r : rates)
         EXPECT_EQ(ratepermyriad(r.x), r.v) << r.x;
 }

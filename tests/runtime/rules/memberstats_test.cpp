@@ -467,3 +467,41 @@ TEST_F(MemberStats, ABattlersMemberIndexIsItsOwnersPlaceInTheMemberTable)
     for (const auto &r : rows)
         EXPECT_EQ(memberindex(r.battler), r.index) << r.name;
 }
+
+// The selected skill stays while the skill-use list holds it, else it becomes the first listed
+// skill (one or several listed), or -1 for an empty list.
+TEST_F(MemberStats, SelectedSkillStaysOrTakesTheFirstListed)
+{
+    const struct {
+        int16_t selected, after;
+    } heroes[] = {{HEAL, HEAL}, {FLEE, FLEE}, {ATTACK, ATTACK}, {5, ATTACK}, {-1, ATTACK}};
+    for (const auto &r : heroes) {
+        hero->memc.set16(SMEMVARIA_C::SKILL, r.selected);
+        recalc(*hero);
+        EXPECT_EQ(hero->memc.get16(SMEMVARIA_C::SKILL), r.after) << r.selected;
+    }
+    // The mage lists the common skills alone: with one of them left she takes it, with none -1.
+    CMEMBER &mage = *members.at(1);
+    while (gamedb.commonskills.removeskill(ATTACK, 1)) {
+    }
+    mage.memc.set16(SMEMVARIA_C::SKILL, ATTACK);
+    recalc(mage);
+    ASSERT_EQ(mage.current.skilluse.count(), 1);
+    EXPECT_EQ(mage.memc.get16(SMEMVARIA_C::SKILL), FLEE);
+    while (gamedb.commonskills.removeskill(FLEE, 1)) {
+    }
+    recalc(mage);
+    ASSERT_EQ(mage.current.skilluse.count(), 0);
+    EXPECT_EQ(mage.memc.get16(SMEMVARIA_C::SKILL), -1);
+}
+
+// The recalculated stats are kept within their records' bounds.
+TEST_F(MemberStats, RecalculatedStatsStayWithinTheirBounds)
+{
+    recalc(*hero);
+    ASSERT_EQ(stats(*hero)[5], 107);
+    gamedb.stats.at(5)->statinfoc.setreal(SSTATINFO::UPPER, 50);
+    gamedb.stats.at(0)->statinfoc.setreal(SSTATINFO::LOWER, 80);
+    recalc(*hero);
+    EXPECT_EQ(stats(*hero), (std::vector<int32_t>{80, 5, 17, 12, 2, 50}));
+}

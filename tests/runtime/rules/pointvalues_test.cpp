@@ -363,3 +363,31 @@ TEST_F(PointValues, FieldDamageSoundForLossesAndBadConditions)
         EXPECT_EQ(field.popups, 1) << r.flags;
     }
 }
+
+// The upper limit a result fills a point value to is the ceiling of its maximum times the rate in
+// 3600ths (a missing rate is 3600); a maximum of 0 is a limit of 0.
+TEST_F(PointValues, ResultUpperLimitIsTheCeilingOfTheMaximumAtItsRate)
+{
+    gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::ZEROCOND, -1);
+    const struct {
+        int32_t maximum, rate, v, d;
+        bool changes;
+        int32_t after;
+    } rows[] = {
+        {10000, 0, 9000, 5000, true, 10000},   {10000, 3600, 9000, 5000, true, 10000},
+        {7202, 3600, 7000, 1000, true, 7202},  {101, 1800, 0, 100, true, 51},
+        {7, 7200, 0, 100, true, 14},           {1, 1, 0, 5, true, 1},
+        {0, 0, 0, 5, false, 0},                {0, 7200, 0, 5, false, 0},
+        {100, 0, 100, 5, false, 100},
+    };
+    for (const auto &r : rows) {
+        CBCHARA b;
+        setstats(b, {0, r.maximum});
+        b.points.set(2, r.v);
+        SDMG heal;
+        heal.points.set(2, r.d);
+        heal.points2.set(2, r.rate);
+        EXPECT_EQ(applyresult(b, heal, 1), r.changes) << r.maximum << " " << r.rate;
+        EXPECT_EQ(b.points.get(2), r.after) << r.maximum << " " << r.rate;
+    }
+}

@@ -83,3 +83,28 @@ TEST_F(StatMerge, SkillsUpToTheirRequiredLevel)
         EXPECT_EQ(got, r.skills) << r.level;
     }
 }
+
+// Every stat of a main status is kept within the bounds of its stat record, each on its own.
+TEST_F(StatMerge, ClampKeepsEachStatWithinItsBounds)
+{
+    gamedb.stats.at(0)->statinfoc.setreal(SSTATINFO::LOWER, 0);
+    gamedb.stats.at(0)->statinfoc.setreal(SSTATINFO::UPPER, 100);
+    gamedb.stats.at(1)->statinfoc.setreal(SSTATINFO::LOWER, -20);
+    gamedb.stats.at(1)->statinfoc.setreal(SSTATINFO::UPPER, -10);
+    const struct {
+        int32_t str, vit, strafter, vitafter;
+    } rows[] = {
+        {-5, -30, 0, -20}, {0, -20, 0, -20},   {1, -19, 1, -19},    {50, -15, 50, -15},
+        {99, -11, 99, -11}, {100, -10, 100, -10}, {101, -9, 100, -10}, {5000, 7, 100, -10},
+    };
+    for (const auto &r : rows) {
+        SMAINSTATUS m;
+        m.set(0, r.str);
+        m.set(1, r.vit);
+        m.set(2, 123456);
+        clampstatus(m);
+        EXPECT_EQ(m.get(0), r.strafter) << r.str;
+        EXPECT_EQ(m.get(1), r.vitafter) << r.vit;
+        EXPECT_EQ(m.get(2), 123456);
+    }
+}
