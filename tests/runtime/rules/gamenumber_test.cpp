@@ -319,6 +319,13 @@ TEST(NumberText, Numtext)
         {2.5, 1, 2, "2"},        // one digit: the integer part fills it
         {9.5, 1, 2, "9"},
         {10.5, 1, 2, "10"},
+        // The digits are those of the decimal value: none of these doubles is exact.
+        {0.3, 3, 2, "0.3"},
+        {1.2, 3, 3, "1.2"},
+        {0.12, 3, 3, "0.12"},
+        {2.675, 3, 3, "2.67"},
+        {1.9999999999999998, 3, 2, "2"},
+        {5 + 1e-14, 3, 2, "5.01"},   // a fraction too small to show still ends in 1
     };
     for (const CASE &c : cases) {
         SSTR t("junk");
@@ -340,6 +347,15 @@ TEST(NumberText, ValueAndRateTexts)
     EXPECT_STREQ(t.c_str(), "-12.3%");
     valuetext(t, 1);
     EXPECT_STREQ(t.c_str(), "0.01%");
+    // Hundredths of a percent shown as they are written, not as their nearest double is.
+    const struct {
+        int32_t v;
+        const char *text;
+    } exact[] = {{120, "1.2%"}, {12, "0.12%"}, {-120, "-1.2%"}, {3330, "33.3%"}, {7, "0.07%"}, {1010, "10.1%"}};
+    for (auto e : exact) {
+        valuetext(t, e.v);
+        EXPECT_STREQ(t.c_str(), e.text) << e.v;
+    }
     eqvaluetext(t, 1800);
     EXPECT_STREQ(t.c_str(), "50%");
     eqvaluetext(t, 0);
