@@ -197,6 +197,25 @@ TEST_F(MSGCMD, PlacementCountsFromTheGameAreasCorner)
     }
 }
 
+// Each face word writes the operands of its kind: an id for a face or a member, a picture index
+// for members, characters and battlers, neither for the result register and the selected enemy.
+// The options after them are read in their place whatever the word.
+TEST_F(MSGCMD, EveryFaceWordReadsTheOperandsOfItsKind)
+{
+    consttable.entries[3].keys = "A,B,";
+    for (const char *face : {"", "F1", "*A", "+head", "+select", "+evfch", "+slcfch", "+evbch", "+slcbch", "+nowval",
+                             "+slcenemy"}) {
+        CMESSAGEBOX *box =
+            message(std::string("text(1, (xm=l, ym=t, w=0, h=1, face=") + face + ", face_cans=5), Hello);");
+        ASSERT_NE(box, nullptr) << face;
+        EXPECT_STREQ(box->text.c_str(), "Hello") << face;
+        EXPECT_EQ(box->faceanimation, 5) << face;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+}
+
 TEST_F(MSGCMD, AutomaticPlacementGoesToTheTopWhenThePlayerStandsLow)
 {
     usefield();

@@ -380,6 +380,45 @@ TEST_F(PARTYCMDTEST, EachLevelValueOfAMember)
     }
 }
 
+// An operator byte with bit 7 set only copies, whatever its other bits: with 0x80, a byte no word
+// writes, each level value, the flag byte and the two base tables keep their value, which goes
+// into the result register, and nothing is judged.
+TEST_F(PARTYCMDTEST, AnyCopyByteOfAMemberValueOnlyCopiesIt)
+{
+    consttable.entries[15].keys = "Rank,Class,";
+    consttable.entries[14].keys = "weapon,armor,";
+    CMEMBER &m = *members.at(1);
+    const struct {
+        const char *script, *twin;
+        int32_t (*value)(const CMEMBER &);
+    } rows[] = {
+        {"member(*B, level, =, 9);", "member(*B, level, ==, 9);",
+         [](const CMEMBER &b) -> int32_t { return b.memc.get16(SMEMVARIA_C::LEVEL); }},
+        {"member(*B, lvm, =, 9);", "member(*B, lvm, ==, 9);",
+         [](const CMEMBER &b) -> int32_t { return b.memc.get16(SMEMVARIA_C::MAXLEVEL); }},
+        {"member(*B, lvs, =, 9);", "member(*B, lvs, ==, 9);",
+         [](const CMEMBER &b) -> int32_t { return b.memc.get16(SMEMVARIA_C::REFLEVEL); }},
+        {"member(*B, subflg, =, 9);", "member(*B, subflg, ==, 9);",
+         [](const CMEMBER &b) -> int32_t { return b.memc.getu8(SMEMVARIA_C::DEFVALUE); }},
+        {"member(*B, jbbase, org, Rank, =, 9);", "member(*B, jbbase, org, Rank, ==, 9);",
+         [](const CMEMBER &b) -> int32_t { return b.stats.jbtflags.valueof(0); }},
+        {"member(*B, eqbase, org, weapon, =, 9);", "member(*B, eqbase, org, weapon, ==, 9);",
+         [](const CMEMBER &b) -> int32_t { return b.stats.eqtflags.valueof(0); }},
+    };
+    for (const auto &r : rows) {
+        for (size_t f : {SMEMVARIA_C::LEVEL, SMEMVARIA_C::MAXLEVEL, SMEMVARIA_C::REFLEVEL})
+            m.memc.set16(f, 5);
+        m.memc.set8(SMEMVARIA_C::DEFVALUE, 1);
+        m.stats.jbtflags.setvalue(0, 5);
+        m.stats.eqtflags.setvalue(0, 5);
+        const int32_t before = r.value(m);
+        gamestate.flags.set(1, -1);
+        EXPECT_EQ(runcode(unknownmode(r.script, r.twin, 0x80)), -1) << r.script;
+        EXPECT_EQ(r.value(m), before) << r.script;
+        EXPECT_EQ(flag(1), before) << r.script;
+    }
+}
+
 // A party whose members can all no longer act is wiped out; one that still has someone able is
 // not.
 // A member of party 0 is held by another party as much as a member of any other: for party 1,
