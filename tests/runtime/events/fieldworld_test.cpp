@@ -67,6 +67,30 @@ TEST_F(FIELDWORLDTEST, MapEventsRunAsSubEvents)
     EXPECT_EQ(flag(6), 4);
 }
 
+// An event reserved for a character is queued with that character, the reserving event's actor
+// and the map it started on. A sub-event runs for the character it names, with the caller's
+// actor, selected member and selected field character.
+TEST_F(FIELDWORLDTEST, ReservedAndSubEventsKeepTheirCallers)
+{
+    consttable.entries[37].keys = "c0,c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,";
+    common("resevent(E1, *target); resevent(E1, *select); evflag(w2, =, evf(*slcmem));");
+    SBUFFER code = ev("resevent(E1, c11); subevent(E0, c12);");
+    SEVCALLER caller(1, 5, 4, 0, 7);
+    SEVRUNNER *chain = new SEVRUNNER(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, &caller, false, -1, nullptr);
+    stepevent(&chain);
+    hostdeleteevents(chain);
+    ASSERT_EQ(fieldtask.evqueue.count(), 3);
+    const struct {
+        int16_t chara, member;
+    } queued[] = {{1, 5}, {2, 5}, {0, 5}};
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(fieldtask.evqueue.get(i)->callerchara, queued[i].chara) << i;
+        EXPECT_EQ(fieldtask.evqueue.get(i)->callermember, queued[i].member) << i;
+        EXPECT_EQ(fieldtask.evqueue.get(i)->mapnumber, 2) << i;
+    }
+    EXPECT_EQ(flag(2), 4);
+}
+
 TEST_F(FIELDWORLDTEST, CharacterAttributes)
 {
     consttable.entries[37].keys = "c0,c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,";
