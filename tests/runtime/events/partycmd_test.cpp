@@ -593,6 +593,36 @@ TEST_F(PARTYCMDTEST, TheNameSourceIsTheNameOfTheMemberOrParty)
     expandsources = sources;
 }
 
+// Each name word works on its own text of a member's or a party's record: "name" the first name,
+// "subnames" the name of the number it gives, "comment" the comment; the other texts stay.
+TEST_F(PARTYCMDTEST, EachNameWordWorksOnItsOwnText)
+{
+    const struct {
+        const char *script;
+        bool party;
+        const char *first, *second, *comment;
+    } rows[] = {
+        {"party(P1, name, =, *N);", true, "N", "Two", "Note"},
+        {"party(P1, subnames, *nowval, =, *N);", true, "One", "N", "Note"},
+        {"party(P1, comment, =, *N);", true, "One", "Two", "N"},
+        {"member(*A, name, =, *N);", false, "N", "Two", "Note"},
+        {"member(*A, subnames, *nowval, =, *N);", false, "One", "N", "Note"},
+        {"member(*A, comment, =, *N);", false, "One", "Two", "N"},
+    };
+    for (const auto &r : rows) {
+        SNMICEX &record = r.party ? static_cast<SNMICEX &>(party(1)) : static_cast<SNMICEX &>(*members.at(0));
+        record.names.clear();
+        *record.names.atgrow(0) = "One";
+        *record.names.atgrow(1) = "Two";
+        record.text = "Note";
+        gamestate.flags.set(1, 1);
+        once(r.script);
+        EXPECT_STREQ(record.names.getat(0).c_str(), r.first) << r.script;
+        EXPECT_STREQ(record.names.getat(1).c_str(), r.second) << r.script;
+        EXPECT_STREQ(record.text.c_str(), r.comment) << r.script;
+    }
+}
+
 // The icon of a party's name record: judged, set by "=" (any other assignment leaves it), and
 // undefined for a party that is not there.
 TEST_F(PARTYCMDTEST, APartysIconJudgedOrSet)
