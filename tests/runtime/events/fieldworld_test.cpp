@@ -1,9 +1,12 @@
 // Events on a real field task: its map flags, map events and characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "evfixture.h"
+#include "runtime/events/evcommands.h"
 #include "runtime/field/field.h"
 #include "runtime/field/fieldworld.h"
 #include "runtime/host/fades.h"
@@ -89,6 +92,46 @@ TEST_F(FIELDWORLDTEST, ReservedAndSubEventsKeepTheirCallers)
         EXPECT_EQ(fieldtask.evqueue.get(i)->mapnumber, 2) << i;
     }
     EXPECT_EQ(flag(2), 4);
+}
+
+// The field's battle transitions: "out" sets the fade-out, "in" the fade-in, to the settings
+// given or, with "*reset", to the map's own; the other one stays as it is.
+TEST_F(FIELDWORLDTEST, BattleTransitionsOutAndInEachTheirOwn)
+{
+    STRANSITION loadedout, loadedin, before;
+    loadedout.kind = 7;
+    loadedin.kind = 8;
+    before.kind = 1;
+    fieldtask.loadedsettings.battlefadeout = loadedout;
+    fieldtask.loadedsettings.battlefadein = loadedin;
+    EVCOMMAND saved[256];
+    std::copy(std::begin(evcommands), std::end(evcommands), saved);
+    installscreencommands();
+    const struct {
+        const char *script;
+        bool out, reset;
+    } rows[] = {
+        {"setbtfade(out, (type=zoom));", true, false},
+        {"setbtfade(in, (type=zoom));", false, false},
+        {"setbtfade(out, *reset);", true, true},
+        {"setbtfade(in, *reset);", false, true},
+    };
+    for (const auto &r : rows) {
+        CFLDMAPINFO_C &now = fieldtask.mapinfo.settings;
+        now.battlefadeout = before;
+        now.battlefadein = before;
+        run(r.script);
+        const STRANSITION &changed = r.out ? now.battlefadeout : now.battlefadein;
+        const STRANSITION &kept = r.out ? now.battlefadein : now.battlefadeout;
+        EXPECT_EQ(kept, before) << r.script;
+        if (r.reset) {
+            EXPECT_EQ(changed, r.out ? loadedout : loadedin) << r.script;
+        } else {
+            EXPECT_NE(changed, before) << r.script;
+            EXPECT_NE(changed.kind, r.out ? 7 : 8) << r.script;
+        }
+    }
+    std::copy(std::begin(saved), std::end(saved), evcommands);
 }
 
 TEST_F(FIELDWORLDTEST, CharacterAttributes)
