@@ -400,6 +400,36 @@ TEST_F(MSGCMD, AShopOpensForItsIdAndOnlyYields)
     keyshop = "";
 }
 
+// A shop by its id, shop 0 as any other, with its price rate: a rate (100 when none is given)
+// leaves bit 15 clear and sells as well, "only" (-1) sets it and only buys.
+TEST_F(MSGCMD, AShopTakesItsIdAndRate)
+{
+    evworld.itemdialog = fakeitemdialog;
+    keyshop = "S0,S1,";
+    const struct {
+        const char *script;
+        int16_t shop, param;
+        int flag;
+    } rows[] = {
+        {"buy(S0, 80);", 0, 80, 0},
+        {"buy(S1, );", 1, 100, 0},
+        {"buy(S0, only);", 0, -1, 1},
+    };
+    for (const auto &r : rows) {
+        asked = SASKED();
+        start(common(r.script));
+        ASSERT_NE(task.child, nullptr) << r.script;
+        EXPECT_EQ(asked.mode, 13) << r.script;
+        EXPECT_EQ(asked.count, r.shop) << r.script;
+        EXPECT_EQ(asked.param, r.param) << r.script;
+        EXPECT_EQ(asked.flag, r.flag) << r.script;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+    keyshop = "";
+}
+
 TEST_F(MSGCMD, NumberEntryPassesItsOperandsAndJudgesTheResult)
 {
     evworld.numberdialog = fakenumberdialog;
