@@ -28,6 +28,28 @@ TEST_F(PARTYCMDTEST, FormationChanges)
     EXPECT_EQ(party(0).formation[slot].member, -1);
 }
 
+// A change that empties the leader's slot settles the party: the leader becomes the first slot
+// that holds a member.
+TEST_F(PARTYCMDTEST, ALeaderTakenOutOfTheFormationIsReplaced)
+{
+    const struct {
+        const char *script;
+        int16_t leader;
+    } rows[] = {
+        {"party(P0, off, A);", 1},
+        {"party(P0, change, , A, );", 1},
+        {"party(P0, headset, B); party(P0, off, B);", 0},
+    };
+    for (const auto &r : rows) {
+        party(0).formation[0].member = 0;
+        party(0).formation[1].member = 1;
+        party(0).formation[2].member = -1;
+        party(0).partyc.set16(SPARTY_C::LEADER, 0);
+        run(r.script);
+        EXPECT_EQ(party(0).partyc.get16(SPARTY_C::LEADER), r.leader) << r.script;
+    }
+}
+
 TEST_F(PARTYCMDTEST, AnUnknownModeReadsOverItsMember)
 {
     // The event goes on behind the command, and the party stays as it was.
