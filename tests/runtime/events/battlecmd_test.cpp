@@ -409,3 +409,60 @@ TEST_F(BATTLECMD, ATargetChoiceEndingWithZeroOrWithoutTargets)
         EXPECT_EQ(battle.task.resultpending, 0) << r.result;
     }
 }
+
+// The set operator on the battle's condition changes judges them in a battle; without a battle a
+// judgement is undefined and an assignment leaves the judgement as it was.
+TEST_F(BATTLECMD, ConditionChangesJudgedInABattleOnly)
+{
+    static SINDEXCOMBI changes;
+    changes = SINDEXCOMBI{1};
+    evworld.condchanges = [](CBATTLE *) { return &changes; };
+    const struct {
+        bool inbattle;
+        const char *script;
+        int8_t judged;
+    } rows[] = {
+        {true, "false; btchdmg(==, (Stun));", 1},
+        {true, "true; btchdmg(==, (Sleep));", 0},
+        {false, "false; btchdmg(==, (Stun));", -1},
+        {false, "true; btchdmg(=, (Sleep));", 1},
+    };
+    for (const auto &r : rows) {
+        SBUFFER code = ev(r.script);
+        SEVRUNNER context(SEVSCENE{&task, nullptr, r.inbattle ? battleptr() : nullptr}, &code, nullptr, nullptr,
+                          false, -1, nullptr);
+        SJUDGE judge;
+        EXPECT_EQ(context.run(judge), 0);
+        EXPECT_EQ(judge.value, r.judged) << r.script << " " << r.inbattle;
+    }
+    EXPECT_EQ(changes.ids(), (std::vector<int16_t>{1}));
+}
+
+// The reward mode of the battle result: each word its own (win 1, lose 2, escape 3, end 4), none
+// the battle's own result byte; the message goes into string variable 0 first.
+TEST_F(BATTLECMD, BattleRewardsByTheModeWordOrTheBattlesOwnResult)
+{
+    usebattle();
+    battlearg = battleptr();
+    battle.result = 5;
+    static int asked;
+    static std::string text;
+    evworld.battlerewards = [](CBATTLE *, SSTR *message, uint8_t mode) {
+        asked = mode;
+        text = message->c_str();
+    };
+    const struct {
+        const char *script;
+        int mode;
+    } rows[] = {
+        {"btres(Won, win);", 1}, {"btres(Won, lose);", 2}, {"btres(Won, escape);", 3},
+        {"btres(Won, end);", 4}, {"btres(Won, );", 5},
+    };
+    for (const auto &r : rows) {
+        asked = -1;
+        text.clear();
+        start(common(r.script));
+        EXPECT_EQ(asked, r.mode) << r.script;
+        EXPECT_EQ(text, "Won") << r.script;
+    }
+}

@@ -1006,3 +1006,56 @@ TEST_F(BATTLERCMDTEST, SideJudgedAndAssignedByEveryOperator)
         EXPECT_EQ(a().side, r.side) << r.script;
     }
 }
+
+// Every operator byte below 20 judges: 19, which no word writes, judges false and changes nothing
+// wherever a judgement or an assignment may follow, in the event's own commands and in the
+// member, party, battler and position commands.
+TEST_F(BATTLERCMDTEST, OperatorNineteenStillJudges)
+{
+    consttable.entries[15].keys = "Rank,Class,";
+    gamestate.flags.set(5, 3);
+    gamestate.playtime = 3;
+    party(1).icon = 3;
+    party(0).addmoney(3);
+    CMEMBER &b = *members.at(1);
+    b.memc.set16(SMEMVARIA_C::LEVEL, 3);
+    b.memc.set8(SMEMVARIA_C::DEFVALUE, 1);
+    a().stats.jbtflags.setvalue(0, 3);
+    a().memc.set64(SMEMVARIA_C::EXP, 3);
+    a().stats.main.set(0, 3);
+    a().stats.elemtable.set(0, 3);
+    a().side = 0;
+    c(1).pos.height = 3;
+    const struct {
+        const char *script, *twin;
+    } rows[] = {
+        {"true; evflag(w5, ==, 5);", "true; evflag(w5, !=, 5);"},
+        {"true; playtime(==, 5);", "true; playtime(!=, 5);"},
+        {"true; party(P1, icon, ==, 5);", "true; party(P1, icon, !=, 5);"},
+        {"true; party(P0, gold, ==, 5);", "true; party(P0, gold, !=, 5);"},
+        {"true; member(*B, level, ==, 5);", "true; member(*B, level, !=, 5);"},
+        {"true; member(*B, subflg, ==, 9);", "true; member(*B, subflg, !=, 9);"},
+        {"true; member(*A, jbbase, org, Rank, ==, 5);", "true; member(*A, jbbase, org, Rank, !=, 5);"},
+        {"true; member(*A, exp, ==, 5);", "true; member(*A, exp, !=, 5);"},
+        {"true; member(*A, status, atk, org, ==, 5);", "true; member(*A, status, atk, org, !=, 5);"},
+        {"true; member(*A, cutelem, fire, org, ==, 5);", "true; member(*A, cutelem, fire, org, !=, 5);"},
+        {"true; member(*A, fmt, ==, >);", "true; member(*A, fmt, !=, >);"},
+        {"true; member(*A, cdtp2, ==, snf1);", "true; member(*A, cdtp2, !=, snf1);"},
+        {"true; member(*A, rannrate, ==, 300);", "true; member(*A, rannrate, !=, 300);"},
+        {"true; fc(npc, height, ==, 5);", "true; fc(npc, height, !=, 5);"},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(runcode(unknownmode(r.script, r.twin, 19)), 0) << r.script;
+    EXPECT_EQ(flag(5), 3);
+    EXPECT_EQ(gamestate.playtime, 3u);
+    EXPECT_EQ(party(1).icon, 3);
+    EXPECT_EQ(party(0).money(), 3);
+    EXPECT_EQ(b.memc.get16(SMEMVARIA_C::LEVEL), 3);
+    EXPECT_EQ(b.memc.getu8(SMEMVARIA_C::DEFVALUE), 1);
+    EXPECT_EQ(a().stats.jbtflags.valueof(0), 3);
+    EXPECT_EQ(a().memc.get64(SMEMVARIA_C::EXP), 3);
+    EXPECT_EQ(a().stats.main.get(0), 3);
+    EXPECT_EQ(a().stats.elemtable.get(0), 3);
+    EXPECT_EQ(a().side, 0);
+    EXPECT_EQ(c(1).pos.height, 3);
+}

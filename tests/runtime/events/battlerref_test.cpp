@@ -162,3 +162,13 @@ TEST_F(BATTLEREFTEST, ConfusedActorFlipsTheRelation)
     EXPECT_EQ(resolve("-0,", 1), 2); // Bob keeps his head
     EXPECT_EQ(resolve("-0,", -1), -1);
 }
+
+// The actor's side needs an actor that is a battler of the battle: an actor index beyond the list
+// has no side, so a search on its side, or on the other, finds nobody.
+TEST_F(BATTLEREFTEST, TheActorsSideNeedsTheActorInTheBattle)
+{
+    EXPECT_EQ(resolve("++0,", 6), 2); // the last battler, an enemy: the first of its own side
+    EXPECT_EQ(resolve("--0,", 6), 0);
+    EXPECT_EQ(resolve("++0,", 7), -1);
+    EXPECT_EQ(resolve("--0,", 7), -1);
+}

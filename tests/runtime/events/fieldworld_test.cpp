@@ -1,9 +1,12 @@
 // Events on a real field task: its map flags, map events and characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "evfixture.h"
+#include "runtime/events/evcommands.h"
 #include "runtime/field/field.h"
 #include "runtime/field/fieldworld.h"
 #include "runtime/host/fades.h"
@@ -65,6 +68,70 @@ TEST_F(FIELDWORLDTEST, MapEventsRunAsSubEvents)
     SEVRUNNER *chain = new SEVRUNNER(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
     stepevent(&chain);
     EXPECT_EQ(flag(6), 4);
+}
+
+// An event reserved for a character is queued with that character, the reserving event's actor
+// and the map it started on. A sub-event runs for the character it names, with the caller's
+// actor, selected member and selected field character.
+TEST_F(FIELDWORLDTEST, ReservedAndSubEventsKeepTheirCallers)
+{
+    consttable.entries[37].keys = "c0,c1,c2,c3,c4,c5,c6,c7,c8,c9,c10,c11,c12,";
+    common("resevent(E1, *target); resevent(E1, *select); evflag(w2, =, evf(*slcmem));");
+    SBUFFER code = ev("resevent(E1, c11); subevent(E0, c12);");
+    SEVCALLER caller(1, 5, 4, 0, 7);
+    SEVRUNNER *chain = new SEVRUNNER(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, &caller, false, -1, nullptr);
+    stepevent(&chain);
+    hostdeleteevents(chain);
+    ASSERT_EQ(fieldtask.evqueue.count(), 3);
+    const struct {
+        int16_t chara, member;
+    } queued[] = {{1, 5}, {2, 5}, {0, 5}};
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(fieldtask.evqueue.get(i)->callerchara, queued[i].chara) << i;
+        EXPECT_EQ(fieldtask.evqueue.get(i)->callermember, queued[i].member) << i;
+        EXPECT_EQ(fieldtask.evqueue.get(i)->mapnumber, 2) << i;
+    }
+    EXPECT_EQ(flag(2), 4);
+}
+
+// The field's battle transitions: "out" sets the fade-out, "in" the fade-in, to the settings
+// given or, with "*reset", to the map's own; the other one stays as it is.
+TEST_F(FIELDWORLDTEST, BattleTransitionsOutAndInEachTheirOwn)
+{
+    STRANSITION loadedout, loadedin, before;
+    loadedout.kind = 7;
+    loadedin.kind = 8;
+    before.kind = 1;
+    fieldtask.loadedsettings.battlefadeout = loadedout;
+    fieldtask.loadedsettings.battlefadein = loadedin;
+    EVCOMMAND saved[256];
+    std::copy(std::begin(evcommands), std::end(evcommands), saved);
+    installscreencommands();
+    const struct {
+        const char *script;
+        bool out, reset;
+    } rows[] = {
+        {"setbtfade(out, (type=zoom));", true, false},
+        {"setbtfade(in, (type=zoom));", false, false},
+        {"setbtfade(out, *reset);", true, true},
+        {"setbtfade(in, *reset);", false, true},
+    };
+    for (const auto &r : rows) {
+        CFLDMAPINFO_C &now = fieldtask.mapinfo.settings;
+        now.battlefadeout = before;
+        now.battlefadein = before;
+        run(r.script);
+        const STRANSITION &changed = r.out ? now.battlefadeout : now.battlefadein;
+        const STRANSITION &kept = r.out ? now.battlefadein : now.battlefadeout;
+        EXPECT_EQ(kept, before) << r.script;
+        if (r.reset) {
+            EXPECT_EQ(changed, r.out ? loadedout : loadedin) << r.script;
+        } else {
+            EXPECT_NE(changed, before) << r.script;
+            EXPECT_NE(changed.kind, r.out ? 7 : 8) << r.script;
+        }
+    }
+    std::copy(std::begin(saved), std::end(saved), evcommands);
 }
 
 TEST_F(FIELDWORLDTEST, CharacterAttributes)

@@ -8,8 +8,10 @@
 #include <utility>
 
 #include "core/data/codetable.h"
+#include "core/data/namedrecords.h"
 #include "evfixture.h"
 #include "runtime/script/flagref.h"
+#include "runtime/text/msgexpand.h"
 #include "tests/support/limitedchild.h"
 
 TEST_F(EVENTTEST, FlagsAssignAndCompare)
@@ -557,6 +559,20 @@ TEST_F(EVENTTEST, NameSourceWithoutMemberOrPartyIsEmpty)
     int e = common("evtext(s1, =, *abc); evtext(s1, =, reset);");
     runcommon(e);
     EXPECT_EQ(gamestate.strings.getat(1), "");
+}
+
+// A string variable's name source names no member or party: it stays empty however the first
+// member and the first party are named.
+TEST_F(EVENTTEST, AStringVariablesNameSourceIsEmptyHoweverMembersAreNamed)
+{
+    const SEXPANDSOURCES sources = expandsources;
+    static SNMIC named;
+    *named.names.atgrow(0) = "Crew";
+    expandsources.member = [](int i) -> const SNMIC * { return i >= 0 ? &named : nullptr; };
+    expandsources.party = [](int i, bool) -> const SNMIC * { return i >= 0 ? &named : nullptr; };
+    runcommon(common("evtext(s1, =, *abc); evtext(s1, =, reset);"));
+    EXPECT_EQ(gamestate.strings.getat(1), "");
+    expandsources = sources;
 }
 
 // An id-set command on a negative set index: emptying empties set 0; any other operator leaves

@@ -501,3 +501,16 @@ TEST_F(PARTYCMDTEST, RewardItemsScaledByTheFactor)
         EXPECT_EQ(party(0).bag.get(0), r.herbs) << r.factor;
     }
 }
+
+// An exchange for no item (a negative second id, here the result register's -1) reads its count
+// and changes and judges nothing, whatever the first item is.
+TEST_F(PARTYCMDTEST, AnExchangeForNoItemDoesNothing)
+{
+    party(0).bag.clear();
+    party(0).bag.additem(0, 3);
+    gamestate.flags.set(1, -1);
+    EXPECT_EQ(run("true; item(change, Herb, *nowval, 2); evflag(w2, =, 5);"), 1);
+    EXPECT_EQ(flag(2), 5);
+    EXPECT_EQ(party(0).bag.get(0), 3);
+    EXPECT_EQ(party(0).bag.count(), 1);
+}

@@ -274,3 +274,14 @@ TEST_F(LISTDIALOGTEST, TheMembersListCutsEachNameToTwentyFourBytes)
         fieldtask.deletechildren();
     }
 }
+
+// The title of a map cell's list is expanded as a window title is: a doubled "%" stays doubled.
+TEST_F(LISTDIALOGTEST, ACellListsTitleIsExpandedAsATitle)
+{
+    SEVRUNNER *context = nullptr;
+    first("mc(1, eneselect, G 5%%, (mode=slcable));", &context);
+    CITEMDIALOG *dialog = opened();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_STREQ(dialog->title.c_str(), "G 5%%");
+    delete context;
+}

@@ -197,6 +197,25 @@ TEST_F(MSGCMD, PlacementCountsFromTheGameAreasCorner)
     }
 }
 
+// Each face word writes the operands of its kind: an id for a face or a member, a picture index
+// for members, characters and battlers, neither for the result register and the selected enemy.
+// The options after them are read in their place whatever the word.
+TEST_F(MSGCMD, EveryFaceWordReadsTheOperandsOfItsKind)
+{
+    consttable.entries[3].keys = "A,B,";
+    for (const char *face : {"", "F1", "*A", "+head", "+select", "+evfch", "+slcfch", "+evbch", "+slcbch", "+nowval",
+                             "+slcenemy"}) {
+        CMESSAGEBOX *box =
+            message(std::string("text(1, (xm=l, ym=t, w=0, h=1, face=") + face + ", face_cans=5), Hello);");
+        ASSERT_NE(box, nullptr) << face;
+        EXPECT_STREQ(box->text.c_str(), "Hello") << face;
+        EXPECT_EQ(box->faceanimation, 5) << face;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+}
+
 TEST_F(MSGCMD, AutomaticPlacementGoesToTheTopWhenThePlayerStandsLow)
 {
     usefield();
@@ -378,6 +397,36 @@ TEST_F(MSGCMD, AShopOpensForItsIdAndOnlyYields)
     EXPECT_EQ(flag(2), 0);
     stepevent(&task.evchain);
     EXPECT_EQ(flag(2), 1);
+    keyshop = "";
+}
+
+// A shop by its id, shop 0 as any other, with its price rate: a rate (100 when none is given)
+// leaves bit 15 clear and sells as well, "only" (-1) sets it and only buys.
+TEST_F(MSGCMD, AShopTakesItsIdAndRate)
+{
+    evworld.itemdialog = fakeitemdialog;
+    keyshop = "S0,S1,";
+    const struct {
+        const char *script;
+        int16_t shop, param;
+        int flag;
+    } rows[] = {
+        {"buy(S0, 80);", 0, 80, 0},
+        {"buy(S1, );", 1, 100, 0},
+        {"buy(S0, only);", 0, -1, 1},
+    };
+    for (const auto &r : rows) {
+        asked = SASKED();
+        start(common(r.script));
+        ASSERT_NE(task.child, nullptr) << r.script;
+        EXPECT_EQ(asked.mode, 13) << r.script;
+        EXPECT_EQ(asked.count, r.shop) << r.script;
+        EXPECT_EQ(asked.param, r.param) << r.script;
+        EXPECT_EQ(asked.flag, r.flag) << r.script;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
     keyshop = "";
 }
 

@@ -28,6 +28,28 @@ TEST_F(PARTYCMDTEST, FormationChanges)
     EXPECT_EQ(party(0).formation[slot].member, -1);
 }
 
+// A change that empties the leader's slot settles the party: the leader becomes the first slot
+// that holds a member.
+TEST_F(PARTYCMDTEST, ALeaderTakenOutOfTheFormationIsReplaced)
+{
+    const struct {
+        const char *script;
+        int16_t leader;
+    } rows[] = {
+        {"party(P0, off, A);", 1},
+        {"party(P0, change, , A, );", 1},
+        {"party(P0, headset, B); party(P0, off, B);", 0},
+    };
+    for (const auto &r : rows) {
+        party(0).formation[0].member = 0;
+        party(0).formation[1].member = 1;
+        party(0).formation[2].member = -1;
+        party(0).partyc.set16(SPARTY_C::LEADER, 0);
+        run(r.script);
+        EXPECT_EQ(party(0).partyc.get16(SPARTY_C::LEADER), r.leader) << r.script;
+    }
+}
+
 TEST_F(PARTYCMDTEST, AnUnknownModeReadsOverItsMember)
 {
     // The event goes on behind the command, and the party stays as it was.
@@ -380,6 +402,45 @@ TEST_F(PARTYCMDTEST, EachLevelValueOfAMember)
     }
 }
 
+// An operator byte with bit 7 set only copies, whatever its other bits: with 0x80, a byte no word
+// writes, each level value, the flag byte and the two base tables keep their value, which goes
+// into the result register, and nothing is judged.
+TEST_F(PARTYCMDTEST, AnyCopyByteOfAMemberValueOnlyCopiesIt)
+{
+    consttable.entries[15].keys = "Rank,Class,";
+    consttable.entries[14].keys = "weapon,armor,";
+    CMEMBER &m = *members.at(1);
+    const struct {
+        const char *script, *twin;
+        int32_t (*value)(const CMEMBER &);
+    } rows[] = {
+        {"member(*B, level, =, 9);", "member(*B, level, ==, 9);",
+         [](const CMEMBER &b) -> int32_t { return b.memc.get16(SMEMVARIA_C::LEVEL); }},
+        {"member(*B, lvm, =, 9);", "member(*B, lvm, ==, 9);",
+         [](const CMEMBER &b) -> int32_t { return b.memc.get16(SMEMVARIA_C::MAXLEVEL); }},
+        {"member(*B, lvs, =, 9);", "member(*B, lvs, ==, 9);",
+         [](const CMEMBER &b) -> int32_t { return b.memc.get16(SMEMVARIA_C::REFLEVEL); }},
+        {"member(*B, subflg, =, 9);", "member(*B, subflg, ==, 9);",
+         [](const CMEMBER &b) -> int32_t { return b.memc.getu8(SMEMVARIA_C::DEFVALUE); }},
+        {"member(*B, jbbase, org, Rank, =, 9);", "member(*B, jbbase, org, Rank, ==, 9);",
+         [](const CMEMBER &b) -> int32_t { return b.stats.jbtflags.valueof(0); }},
+        {"member(*B, eqbase, org, weapon, =, 9);", "member(*B, eqbase, org, weapon, ==, 9);",
+         [](const CMEMBER &b) -> int32_t { return b.stats.eqtflags.valueof(0); }},
+    };
+    for (const auto &r : rows) {
+        for (size_t f : {SMEMVARIA_C::LEVEL, SMEMVARIA_C::MAXLEVEL, SMEMVARIA_C::REFLEVEL})
+            m.memc.set16(f, 5);
+        m.memc.set8(SMEMVARIA_C::DEFVALUE, 1);
+        m.stats.jbtflags.setvalue(0, 5);
+        m.stats.eqtflags.setvalue(0, 5);
+        const int32_t before = r.value(m);
+        gamestate.flags.set(1, -1);
+        EXPECT_EQ(runcode(unknownmode(r.script, r.twin, 0x80)), -1) << r.script;
+        EXPECT_EQ(r.value(m), before) << r.script;
+        EXPECT_EQ(flag(1), before) << r.script;
+    }
+}
+
 // A party whose members can all no longer act is wiped out; one that still has someone able is
 // not.
 // A member of party 0 is held by another party as much as a member of any other: for party 1,
@@ -552,6 +613,36 @@ TEST_F(PARTYCMDTEST, TheNameSourceIsTheNameOfTheMemberOrParty)
     once("member(*A, subnames, *none, =, reset);");
     EXPECT_STREQ(members.at(0)->names.getat(0).c_str(), "Ann");
     expandsources = sources;
+}
+
+// Each name word works on its own text of a member's or a party's record: "name" the first name,
+// "subnames" the name of the number it gives, "comment" the comment; the other texts stay.
+TEST_F(PARTYCMDTEST, EachNameWordWorksOnItsOwnText)
+{
+    const struct {
+        const char *script;
+        bool party;
+        const char *first, *second, *comment;
+    } rows[] = {
+        {"party(P1, name, =, *N);", true, "N", "Two", "Note"},
+        {"party(P1, subnames, *nowval, =, *N);", true, "One", "N", "Note"},
+        {"party(P1, comment, =, *N);", true, "One", "Two", "N"},
+        {"member(*A, name, =, *N);", false, "N", "Two", "Note"},
+        {"member(*A, subnames, *nowval, =, *N);", false, "One", "N", "Note"},
+        {"member(*A, comment, =, *N);", false, "One", "Two", "N"},
+    };
+    for (const auto &r : rows) {
+        SNMICEX &record = r.party ? static_cast<SNMICEX &>(party(1)) : static_cast<SNMICEX &>(*members.at(0));
+        record.names.clear();
+        *record.names.atgrow(0) = "One";
+        *record.names.atgrow(1) = "Two";
+        record.text = "Note";
+        gamestate.flags.set(1, 1);
+        once(r.script);
+        EXPECT_STREQ(record.names.getat(0).c_str(), r.first) << r.script;
+        EXPECT_STREQ(record.names.getat(1).c_str(), r.second) << r.script;
+        EXPECT_STREQ(record.text.c_str(), r.comment) << r.script;
+    }
 }
 
 // The icon of a party's name record: judged, set by "=" (any other assignment leaves it), and
