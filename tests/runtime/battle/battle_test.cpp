@@ -917,6 +917,43 @@ TEST_F(Battle, QueuedActionsWithAFallenTargetAreDropped)
     (void)u;
 }
 
+// The first battler of the list is a target like any other: a queued action aimed at it after it
+// has left is dropped.
+TEST_F(Battle, AQueuedActionOnTheFirstBattlerGoneIsDropped)
+{
+    add(0).present = 0;
+    add(1);
+    int16_t skill = addskill(3);
+    battle->queueaction(1, skill, 0, 0, 0);
+    battle->step();
+    EXPECT_EQ(battle->acting, -1);
+    EXPECT_TRUE(battle->queue.empty());
+    EXPECT_EQ(battle->state(1).extra, 0);
+}
+
+// The skill of a queued action and the skill a battler draws from its rules are each recorded as
+// used.
+TEST_F(Battle, QueuedAndDrawnSkillsAreRecordedAsUsed)
+{
+    gamedb.datatypes.atgrow(8)->dictslot = 4;
+    CBCHARA &e = add(1);
+    add(0);
+    const int16_t queued = addskill(3), drawn = addskill(3);
+    gamedb.skills.at(drawn)->skill.sethead({drawn, 0, 0, 3, 0, 1});
+    battle->queueaction(0, queued, -1, 0, 0);
+    battle->step();
+    ASSERT_EQ(battle->acting, 0);
+    EXPECT_TRUE(gamestate.inzuk(8, queued));
+    EXPECT_FALSE(gamestate.inzuk(8, drawn));
+    e.current.skilluse.clear();
+    e.current.skilluse.add(rule(drawn));
+    battle->state(0).action.reset();
+    battle->state(0).actionstate = 1;
+    choosecommand(*battle, 0);
+    ASSERT_EQ(battle->state(0).actionstate, 3);
+    EXPECT_TRUE(gamestate.inzuk(8, drawn));
+}
+
 namespace {
 
 class WATCHER : public CESSENCE {
