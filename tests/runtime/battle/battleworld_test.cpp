@@ -222,6 +222,36 @@ TEST_F(BattleWorld, RewardsGoToTheCurrentParty)
     EXPECT_EQ(parties.at(0)->money(), 60);
 }
 
+// The rewards of an escape read the party's escape flag from the battle (2: the money-keeping
+// test passed as well) and whether the battle makes escape certain: the money flags' bit 0 keeps
+// the money back after an escape flag of 2, their bit 1 after a certain escape.
+TEST_F(BattleWorld, AnEscapesRewardsReadTheEscapeFlagAndTheCertainEscape)
+{
+    parties.atgrow(0);
+    gamestate.party = 0;
+    add(1).bchc.set64(SBCHLOAD_C::MONEY, 30);
+    gamedb.base.moneygain.rate = gamedb.base.moneygain.rate2 = 6000;
+    gamedb.base.expgain.rate = gamedb.base.expgain.rate2 = 6000;
+    const struct {
+        int8_t escaped;
+        bool sure;
+        uint8_t moneyflags;
+        int64_t money;
+    } cases[] = {
+        {1, false, 1, 30}, {2, false, 1, 0}, {2, false, 2, 30}, {3, false, 1, 30},
+        {3, true, 1, 30},  {3, true, 2, 0},  {1, true, 1, 30},  {1, true, 2, 0},  {2, true, 1, 0},
+    };
+    for (const auto &c : cases) {
+        battle->flags.set(1, c.sure ? BATTLESUREESCAPE : 0);
+        battle->escaped = c.escaped;
+        gamedb.base.moneygain.flags = c.moneyflags;
+        const int64_t before = parties.at(0)->money();
+        runall(common("btres(Fled, escape); return;"));
+        EXPECT_EQ(parties.at(0)->money() - before, c.money)
+            << int(c.escaped) << " " << c.sure << " " << int(c.moneyflags);
+    }
+}
+
 TEST_F(BattleWorld, StartEventsRunNestedUntilNoneAreLeft)
 {
     CBCHARA &a = add(1);
