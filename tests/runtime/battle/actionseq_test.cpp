@@ -43,9 +43,12 @@ TEST_F(ACTIONSEQ, TheTurnStartClearsEveryPendingResultAndCountsTheHintDown)
         other.result.points.set(2, -5);
         battle->hintdelay = c.delay;
         battle->acting = 0;
+        // The turn start also sets the battle phase (the glow of a choosing battler) back to 0.
+        battlephase = 300;
         finishturn();
         EXPECT_EQ(other.points.get(2), 10) << c.delay;
         EXPECT_EQ(battle->hintdelay, c.after) << c.delay;
+        EXPECT_EQ(battlephase, 0) << c.delay;
     }
 }
 
@@ -158,5 +161,36 @@ TEST_F(ACTIONSEQ, ThePosePlaysUnlessTheTurnStartConditionsOrTheSwitchHoldIt)
         battle->stepaction(0);
         EXPECT_EQ(played, c.plays ? std::vector<int16_t>{5} : std::vector<int16_t>{}) << c.flag4 << " " << c.held;
         finishturn();
+    }
+}
+
+// The application takes the slots of the target count that the target list fills: a slot past
+// the count is not hit, and a target index past the end of the battler list names nobody.
+TEST_F(ACTIONSEQ, TheApplicationTakesTheSlotsOfTheTargetCount)
+{
+    static int hits;
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &, int) { ++hits; };
+    CBCHARA &u = add(1);
+    add(0);
+    const struct {
+        uint8_t count;
+        SINDEXCOMBI targets;
+        int hits;
+    } cases[] = {
+        {2, SINDEXCOMBI{1, 1}, 2},
+        {1, SINDEXCOMBI{1, 1}, 1},
+        {2, SINDEXCOMBI{1}, 1},
+        {2, SINDEXCOMBI{2, 1}, 1},
+    };
+    for (const auto &c : cases) {
+        hits = 0;
+        const int16_t hit = addskill(2, 0, c.count);
+        SBTLSTATE &s = battle->state(0);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &u);
+        s.action->targets = c.targets;
+        s.actionstate = 9;
+        battle->acting = 0;
+        finishturn();
+        EXPECT_EQ(hits, c.hits) << int(c.count) << " " << c.targets.count();
     }
 }
