@@ -379,6 +379,43 @@ TEST_F(BattleWorld, TheSecondOutStateCountsAsBeatenOnTheEnemySideOnly)
     }
 }
 
+// The side check runs the defeat events of a side only when its last able battler falls in this
+// turn: a side that had none able before stays quiet.
+TEST_F(BattleWorld, ASideBeatenBeforeTheTurnRunsNoDefeatEvents)
+{
+    const int16_t out2 = knockout(CONDOUT2);
+    const int16_t beaten = int16_t(common("evflag(w3, =, evf(w3) + 10);"));
+    gamestate.flags.set(3, 0);
+    add(0);
+    CBCHARA &enemy = add(1);
+    enemy.current.events2 = SINDEXCOMBI{beaten};
+    enemy.conds.set(out2, 1);
+    battle->checksides();
+    EXPECT_EQ(flag(3), 0);
+}
+
+// A member's battler is its place in the member table, on whichever side it fights; past the
+// table there is none, though the enemies follow in the list.
+TEST_F(BattleWorld, AMembersBattlerIsItsPlaceInTheMemberTable)
+{
+    add(0);
+    add(1);
+    battle->enemies.push_back(std::make_unique<CBCHARA>());
+    CBCHARA &enemy = *battle->enemies.back();
+    enemy.side = 1;
+    enemy.present = 1;
+    enemy.battle = battle.get();
+    battle->battlers.push_back(&enemy);
+    battle->states.emplace_back();
+    ASSERT_NE(evworld.memberbattler, nullptr);
+    const struct {
+        int member;
+        int16_t battler;
+    } cases[] = {{0, 0}, {1, 1}, {2, -1}, {3, -1}, {-1, -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(evworld.memberbattler(battle.get(), c.member), c.battler) << c.member;
+}
+
 // An event that moves a member to the other side (a charm) still finds it as the selected
 // member's battler, and so can bring it back.
 TEST_F(BattleWorld, TheSelectedMembersBattlerIsFoundOnEitherSide)
