@@ -476,6 +476,18 @@ TEST_F(Battle, ExtraActionsDoNotCountAsTurns)
         EXPECT_EQ(e.points.get(1), extra ? 99999999 : 0);
         EXPECT_EQ(s.action, nullptr);
     }
+    // The other way round: the gauge in point value 0, the turn counter in 1.
+    gamedb.base.turncdp = 1;
+    gamedb.base.gaugecdp = 0;
+    e.points.set(1, 7);
+    e.points.set(0, 99999999);
+    SBTLSTATE &s = battle->state(0);
+    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(wait), gamedb.skills.at(wait)->skill, &e);
+    s.actionstate = 3;
+    s.extra = 0;
+    runturn(0);
+    EXPECT_EQ(e.points.get(1), 8);
+    EXPECT_EQ(e.points.get(0), 0);
 }
 
 TEST_F(Battle, EscapeChance)
@@ -1642,6 +1654,32 @@ TEST_F(Battle, FollowingAnAllyAndControlledTargets)
     choosetargets(*battle, 4);
     int16_t t = s.action->targets[0];
     EXPECT_TRUE(t == 3 || t == 4) << t;
+}
+
+// A keep chance of 0 never keeps the last target: a foe left out of the preferred targets (here
+// one in the second out state) is then never chosen while another foe is there.
+TEST_F(Battle, AKeepChanceOfZeroNeverKeepsTheLastTarget)
+{
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
+    cond(2).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
+    CBCHARA &last = add(0);
+    last.points.set(2, 10);
+    last.conds.set(2, 1);
+    add(0).points.set(2, 10);
+    CBCHARA &e = add(1);
+    e.bchc.set16(SBCHLOAD_C::PATTERNVALUE, 0);
+    int16_t hit = addskill(2);
+    SBTLSTATE &s = battle->state(2);
+    setrandseed(5);
+    int kept = 0;
+    for (int k = 0; k < 1000; ++k) {
+        s.lasttarget = 0;
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+        choosetargets(*battle, 2);
+        ASSERT_EQ(s.actionstate, 5);
+        kept += s.action->targets[0] == 0;
+    }
+    EXPECT_EQ(kept, 0);
 }
 
 TEST_F(Battle, EnemiesPreferFoesInControlThatCanStillAct)
