@@ -194,3 +194,25 @@ TEST_F(ACTIONSEQ, TheApplicationTakesTheSlotsOfTheTargetCount)
         EXPECT_EQ(hits, c.hits) << int(c.count) << " " << c.targets.count();
     }
 }
+
+// Every target kind pays the action's costs but kinds 5 and 6, which cost nothing.
+TEST_F(ACTIONSEQ, EveryTargetKindButFiveAndSixPaysTheCosts)
+{
+    static int paid;
+    battleseams.paycost = [](CBCHARA &, const SBTLKOUKA &, SITEMBAG *) { ++paid; };
+    CBCHARA &u = add(1);
+    add(0);
+    for (uint8_t kind = 0; kind <= 7; ++kind) {
+        paid = 0;
+        u.present = 1;
+        const int16_t skill = addskill(kind);
+        SBTLSTATE &s = battle->state(0);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+        s.action->targets = SINDEXCOMBI{1};
+        s.actionstate = 5;
+        battle->acting = 0;
+        battle->stepaction(0);
+        EXPECT_EQ(paid, kind == 5 || kind == 6 ? 0 : 1) << int(kind);
+        finishturn();
+    }
+}
