@@ -94,6 +94,8 @@ TEST_F(ACTIONSEQ, OnlyAnOrdinaryActionSetsTheLastTarget)
         ASSERT_EQ(battle->acting, 0) << c.name;
         finishturn();
         EXPECT_EQ(s.lasttarget, c.last) << c.name;
+        // The turn leaves no preset target behind for the next one.
+        EXPECT_EQ(s.presettarget, -1) << c.name;
     }
 }
 

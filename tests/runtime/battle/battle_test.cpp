@@ -1209,6 +1209,45 @@ TEST_F(Battle, ThePlayersTargetSelectionOpensWithItsStartFilterAndCount)
     battle->child.reset();
 }
 
+// A closed target selection: a result of 0 is battler 0 picked, not a cancel, and the picks
+// become the targets; -1 cancels back to the command (here a member without a dialog, whose turn
+// then passes), or for an extra action waits for another selection.
+TEST_F(Battle, AClosedSelectionTakesItsPicksOrCancels)
+{
+    addmember();
+    add(1);
+    battleseams.selecttarget = [](CBATTLE &b, int, int, uint8_t, int, int, bool) -> std::unique_ptr<CESSENCE> {
+        return std::make_unique<IDLE>(&b);
+    };
+    ASSERT_TRUE(battle->playercontrolled(0));
+    const struct {
+        int16_t result;
+        uint8_t extra;
+        int state;
+    } cases[] = {{0, 0, 9}, {1, 0, 9}, {0, 1, 9}, {-1, 0, 0}, {-1, 1, 4}};
+    for (const auto &c : cases) {
+        const int16_t skill = addskill(1);
+        SBTLSTATE &s = battle->state(0);
+        battle->child.reset();
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill,
+                                               battle->battlerat(0));
+        s.actionstate = 4;
+        s.presettarget = -1;
+        s.extra = c.extra;
+        battle->acting = 0;
+        battle->chosentargets = SINDEXCOMBI{int16_t(c.result < 0 ? 1 : c.result)};
+        battle->resultpending = 1;
+        battle->childresult = c.result;
+        battle->stepaction(0);
+        EXPECT_EQ(s.actionstate, c.state) << c.result << " " << int(c.extra);
+        EXPECT_EQ(battle->resultpending, 0) << c.result << " " << int(c.extra);
+        if (c.state == 9) {
+            ASSERT_EQ(s.action->targets.count(), 1);
+            EXPECT_EQ(s.action->targets[0], c.result);
+        }
+    }
+}
+
 TEST_F(Battle, AHealingSelectionPassesOverAFallenLastTarget)
 {
     cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
