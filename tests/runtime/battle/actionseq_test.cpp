@@ -43,9 +43,12 @@ TEST_F(ACTIONSEQ, TheTurnStartClearsEveryPendingResultAndCountsTheHintDown)
         other.result.points.set(2, -5);
         battle->hintdelay = c.delay;
         battle->acting = 0;
+        // The turn start also sets the battle phase (the glow of a choosing battler) back to 0.
+        battlephase = 300;
         finishturn();
         EXPECT_EQ(other.points.get(2), 10) << c.delay;
         EXPECT_EQ(battle->hintdelay, c.after) << c.delay;
+        EXPECT_EQ(battlephase, 0) << c.delay;
     }
 }
 
@@ -91,6 +94,8 @@ TEST_F(ACTIONSEQ, OnlyAnOrdinaryActionSetsTheLastTarget)
         ASSERT_EQ(battle->acting, 0) << c.name;
         finishturn();
         EXPECT_EQ(s.lasttarget, c.last) << c.name;
+        // The turn leaves no preset target behind for the next one.
+        EXPECT_EQ(s.presettarget, -1) << c.name;
     }
 }
 
@@ -157,6 +162,59 @@ TEST_F(ACTIONSEQ, ThePosePlaysUnlessTheTurnStartConditionsOrTheSwitchHoldIt)
         battle->acting = 0;
         battle->stepaction(0);
         EXPECT_EQ(played, c.plays ? std::vector<int16_t>{5} : std::vector<int16_t>{}) << c.flag4 << " " << c.held;
+        finishturn();
+    }
+}
+
+// The application takes the slots of the target count that the target list fills: a slot past
+// the count is not hit, and a target index past the end of the battler list names nobody.
+TEST_F(ACTIONSEQ, TheApplicationTakesTheSlotsOfTheTargetCount)
+{
+    static int hits;
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &, int) { ++hits; };
+    CBCHARA &u = add(1);
+    add(0);
+    const struct {
+        uint8_t count;
+        SINDEXCOMBI targets;
+        int hits;
+    } cases[] = {
+        {2, SINDEXCOMBI{1, 1}, 2},
+        {1, SINDEXCOMBI{1, 1}, 1},
+        {2, SINDEXCOMBI{1}, 1},
+        {2, SINDEXCOMBI{2, 1}, 1},
+    };
+    for (const auto &c : cases) {
+        hits = 0;
+        const int16_t hit = addskill(2, 0, c.count);
+        SBTLSTATE &s = battle->state(0);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &u);
+        s.action->targets = c.targets;
+        s.actionstate = 9;
+        battle->acting = 0;
+        finishturn();
+        EXPECT_EQ(hits, c.hits) << int(c.count) << " " << c.targets.count();
+    }
+}
+
+// Every target kind pays the action's costs but kinds 5 and 6, which cost nothing.
+TEST_F(ACTIONSEQ, EveryTargetKindButFiveAndSixPaysTheCosts)
+{
+    static int paid;
+    battleseams.paycost = [](CBCHARA &, const SBTLKOUKA &, SITEMBAG *) { ++paid; };
+    CBCHARA &u = add(1);
+    add(0);
+    for (uint8_t kind = 0; kind <= 7; ++kind) {
+        paid = 0;
+        u.present = 1;
+        const int16_t skill = addskill(kind);
+        SBTLSTATE &s = battle->state(0);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+        s.action->targets = SINDEXCOMBI{1};
+        s.actionstate = 5;
+        battle->acting = 0;
+        battle->stepaction(0);
+        EXPECT_EQ(paid, kind == 5 || kind == 6 ? 0 : 1) << int(kind);
         finishturn();
     }
 }

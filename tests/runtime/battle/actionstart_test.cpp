@@ -167,6 +167,10 @@ TEST_F(ActionStart, APosePlaysOnceUnlessHeld)
     EXPECT_EQ(sprite.oneshot, 0xFFFE);
     EXPECT_TRUE(setpose(b, 5, 2));
     EXPECT_EQ(sprite.oneshot, 12);
+    // Picture 0 is a picture like any other.
+    b.current.pictures.battlepics.add(SSRCIND{6, 0});
+    EXPECT_TRUE(setpose(b, 6, 1));
+    EXPECT_EQ(sprite.oneshot, 0);
     // Poses held by the turn-start conditions or by event switch 0x8000.
     sprite.oneshot = 0xFFFE;
     cond(0).condc.set32(SCONDINFO::FLAGS, CONDNOPOSE);

@@ -89,6 +89,26 @@ TEST_F(ApplyAction, ADrainMovesFromItsSourceToItsDestination)
     }
 }
 
+// A drain with nothing to take draws no random number: neither when the hit took none of its
+// source nor when its rate is 0. One that takes draws once.
+TEST_F(ApplyAction, ADrainOfNothingDrawsNoRandomNumber)
+{
+    auto draws = [&](bool entry, int16_t source, int32_t rate) {
+        caster->result.clear();
+        target->result.clear();
+        drain.pairs.clear();
+        if (entry)
+            drain.pairs.add(SVALPAIR{int32_t(uint32_t(uint16_t(source))), rate});
+        const uint64_t before = randdrawcount();
+        applyaction(*battle, *target, drain);
+        return randdrawcount() - before;
+    };
+    const uint64_t none = draws(false, 0, 0);
+    EXPECT_EQ(draws(true, 0, -3600), none); // the hit took no mp
+    EXPECT_EQ(draws(true, 2, 0), none);     // a rate of 0
+    EXPECT_EQ(draws(true, 2, -3600), none + 1);
+}
+
 TEST_F(ApplyAction, NoCounterFlagOrAFallenTargetStopsTheCasterSide)
 {
     drain.k0c.set16(SKOUKA0_C::FLAGS, EFFECTNOCOUNTER);
@@ -115,6 +135,15 @@ TEST_F(ApplyAction, GainsAndLossesPerHit)
     drain.pairs.clear();
     applyaction(*battle, *target, drain);
     EXPECT_EQ(caster->result.points.get(2), 4);
+    // The other way round: the caster gains its vit and loses the target's str.
+    gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::STAT2, 1);
+    gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::STAT3, 0);
+    setstats(*caster, {0, 2, 0, 0, 0});
+    setstats(*target, {5, 0, 0, 0, 0});
+    caster->result.clear();
+    target->result.clear();
+    applyaction(*battle, *target, drain);
+    EXPECT_EQ(caster->result.points.get(2), -3);
 }
 
 TEST_F(ApplyAction, AFallenBattlerShowsNothing)
@@ -247,6 +276,9 @@ TEST_F(ApplyAction, EachTriggerAnswersAHitFromItsOwnSide)
             EXPECT_EQ(battle->queue[0].battler, c.actor) << c.name;
             EXPECT_EQ(battle->queue[0].target, c.aimed) << c.name;
             EXPECT_EQ(battle->queue[0].skill, 0) << c.name;
+            // A condition's action is queued plainly: neither flag is set.
+            EXPECT_EQ(battle->queue[0].flaga, 0) << c.name;
+            EXPECT_EQ(battle->queue[0].flagb, 0) << c.name;
         } else {
             EXPECT_TRUE(battle->queue.empty()) << c.name;
         }
@@ -470,4 +502,38 @@ TEST_F(Rewards, ADropOfChanceZeroNeverFallsAndOfSixHundredAlways)
     EXPECT_EQ(granted.items.get(1), 3000);
     EXPECT_LT(granted.items.get(2), 3000);
     EXPECT_GT(granted.items.get(2), 2950);
+}
+
+// A won battle records the conditions of each defeated enemy's stat block as known; an escape
+// records none, nor does an enemy that is not there.
+TEST_F(Rewards, AWinRecordsTheConditionsOfTheDefeatedAsKnown)
+{
+    gamedb.datatypes.atgrow(10)->dictslot = 5;
+    CBCHARA &e = enemy(0, 0);
+    e.current.conds.set(2, 1);
+    CBCHARA &gone = enemy(0, 0);
+    gone.present = 0;
+    gone.current.conds.set(3, 1);
+    battlerewards(nullptr, 3, *battle, 1, nullptr);
+    EXPECT_FALSE(gamestate.inzuk(10, 2));
+    battlerewards(nullptr, 1, *battle, 0, nullptr);
+    EXPECT_TRUE(gamestate.inzuk(10, 2));
+    EXPECT_FALSE(gamestate.inzuk(10, 3));
+}
+
+// The experience and money rates round a remaining fraction up; an escape then takes its own
+// rates, truncated, from the rounded amounts.
+TEST_F(Rewards, TheRatesRoundUpBeforeTheEscapeRates)
+{
+    enemy(101, 7);
+    gamedb.base.expgain.rate = gamedb.base.moneygain.rate = 9000;
+    SREWARD won;
+    battlerewards(nullptr, 1, *battle, 0, &won);
+    EXPECT_EQ(won.exp, 152);
+    EXPECT_EQ(won.money, 11);
+    gamedb.base.expgain.rate2 = gamedb.base.moneygain.rate2 = 3000;
+    SREWARD escaped;
+    battlerewards(nullptr, 3, *battle, 1, &escaped);
+    EXPECT_EQ(escaped.exp, 76);
+    EXPECT_EQ(escaped.money, 5);
 }

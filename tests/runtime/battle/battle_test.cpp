@@ -476,6 +476,18 @@ TEST_F(Battle, ExtraActionsDoNotCountAsTurns)
         EXPECT_EQ(e.points.get(1), extra ? 99999999 : 0);
         EXPECT_EQ(s.action, nullptr);
     }
+    // The other way round: the gauge in point value 0, the turn counter in 1.
+    gamedb.base.turncdp = 1;
+    gamedb.base.gaugecdp = 0;
+    e.points.set(1, 7);
+    e.points.set(0, 99999999);
+    SBTLSTATE &s = battle->state(0);
+    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(wait), gamedb.skills.at(wait)->skill, &e);
+    s.actionstate = 3;
+    s.extra = 0;
+    runturn(0);
+    EXPECT_EQ(e.points.get(1), 8);
+    EXPECT_EQ(e.points.get(0), 0);
 }
 
 TEST_F(Battle, EscapeChance)
@@ -917,6 +929,43 @@ TEST_F(Battle, QueuedActionsWithAFallenTargetAreDropped)
     (void)u;
 }
 
+// The first battler of the list is a target like any other: a queued action aimed at it after it
+// has left is dropped.
+TEST_F(Battle, AQueuedActionOnTheFirstBattlerGoneIsDropped)
+{
+    add(0).present = 0;
+    add(1);
+    int16_t skill = addskill(3);
+    battle->queueaction(1, skill, 0, 0, 0);
+    battle->step();
+    EXPECT_EQ(battle->acting, -1);
+    EXPECT_TRUE(battle->queue.empty());
+    EXPECT_EQ(battle->state(1).extra, 0);
+}
+
+// The skill of a queued action and the skill a battler draws from its rules are each recorded as
+// used.
+TEST_F(Battle, QueuedAndDrawnSkillsAreRecordedAsUsed)
+{
+    gamedb.datatypes.atgrow(8)->dictslot = 4;
+    CBCHARA &e = add(1);
+    add(0);
+    const int16_t queued = addskill(3), drawn = addskill(3);
+    gamedb.skills.at(drawn)->skill.sethead({drawn, 0, 0, 3, 0, 1});
+    battle->queueaction(0, queued, -1, 0, 0);
+    battle->step();
+    ASSERT_EQ(battle->acting, 0);
+    EXPECT_TRUE(gamestate.inzuk(8, queued));
+    EXPECT_FALSE(gamestate.inzuk(8, drawn));
+    e.current.skilluse.clear();
+    e.current.skilluse.add(rule(drawn));
+    battle->state(0).action.reset();
+    battle->state(0).actionstate = 1;
+    choosecommand(*battle, 0);
+    ASSERT_EQ(battle->state(0).actionstate, 3);
+    EXPECT_TRUE(gamestate.inzuk(8, drawn));
+}
+
 namespace {
 
 class WATCHER : public CESSENCE {
@@ -1158,6 +1207,45 @@ TEST_F(Battle, ThePlayersTargetSelectionOpensWithItsStartFilterAndCount)
         EXPECT_FALSE(asked.inspect);
     }
     battle->child.reset();
+}
+
+// A closed target selection: a result of 0 is battler 0 picked, not a cancel, and the picks
+// become the targets; -1 cancels back to the command (here a member without a dialog, whose turn
+// then passes), or for an extra action waits for another selection.
+TEST_F(Battle, AClosedSelectionTakesItsPicksOrCancels)
+{
+    addmember();
+    add(1);
+    battleseams.selecttarget = [](CBATTLE &b, int, int, uint8_t, int, int, bool) -> std::unique_ptr<CESSENCE> {
+        return std::make_unique<IDLE>(&b);
+    };
+    ASSERT_TRUE(battle->playercontrolled(0));
+    const struct {
+        int16_t result;
+        uint8_t extra;
+        int state;
+    } cases[] = {{0, 0, 9}, {1, 0, 9}, {0, 1, 9}, {-1, 0, 0}, {-1, 1, 4}};
+    for (const auto &c : cases) {
+        const int16_t skill = addskill(1);
+        SBTLSTATE &s = battle->state(0);
+        battle->child.reset();
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill,
+                                               battle->battlerat(0));
+        s.actionstate = 4;
+        s.presettarget = -1;
+        s.extra = c.extra;
+        battle->acting = 0;
+        battle->chosentargets = SINDEXCOMBI{int16_t(c.result < 0 ? 1 : c.result)};
+        battle->resultpending = 1;
+        battle->childresult = c.result;
+        battle->stepaction(0);
+        EXPECT_EQ(s.actionstate, c.state) << c.result << " " << int(c.extra);
+        EXPECT_EQ(battle->resultpending, 0) << c.result << " " << int(c.extra);
+        if (c.state == 9) {
+            ASSERT_EQ(s.action->targets.count(), 1);
+            EXPECT_EQ(s.action->targets[0], c.result);
+        }
+    }
 }
 
 TEST_F(Battle, AHealingSelectionPassesOverAFallenLastTarget)
@@ -1605,6 +1693,32 @@ TEST_F(Battle, FollowingAnAllyAndControlledTargets)
     choosetargets(*battle, 4);
     int16_t t = s.action->targets[0];
     EXPECT_TRUE(t == 3 || t == 4) << t;
+}
+
+// A keep chance of 0 never keeps the last target: a foe left out of the preferred targets (here
+// one in the second out state) is then never chosen while another foe is there.
+TEST_F(Battle, AKeepChanceOfZeroNeverKeepsTheLastTarget)
+{
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
+    cond(2).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
+    CBCHARA &last = add(0);
+    last.points.set(2, 10);
+    last.conds.set(2, 1);
+    add(0).points.set(2, 10);
+    CBCHARA &e = add(1);
+    e.bchc.set16(SBCHLOAD_C::PATTERNVALUE, 0);
+    int16_t hit = addskill(2);
+    SBTLSTATE &s = battle->state(2);
+    setrandseed(5);
+    int kept = 0;
+    for (int k = 0; k < 1000; ++k) {
+        s.lasttarget = 0;
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+        choosetargets(*battle, 2);
+        ASSERT_EQ(s.actionstate, 5);
+        kept += s.action->targets[0] == 0;
+    }
+    EXPECT_EQ(kept, 0);
 }
 
 TEST_F(Battle, EnemiesPreferFoesInControlThatCanStillAct)

@@ -136,6 +136,9 @@ TEST_F(BATTLERVIEW, ConditionIconPlaces)
     // No infinity marker set: none drawn.
     gamedb.base.condicons[1] = -1;
     EXPECT_FALSE(conditionicons(conds, -1, 200, 300, 40, 60, true)[1].infinity);
+    // Icon 0 is a marker like any other.
+    gamedb.base.condicons[1] = 0;
+    EXPECT_TRUE(conditionicons(conds, -1, 200, 300, 40, 60, true)[1].infinity);
 }
 
 TEST_F(BATTLERVIEW, GeometryFromTheBasePicture)

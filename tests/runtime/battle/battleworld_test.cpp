@@ -222,6 +222,36 @@ TEST_F(BattleWorld, RewardsGoToTheCurrentParty)
     EXPECT_EQ(parties.at(0)->money(), 60);
 }
 
+// The rewards of an escape read the party's escape flag from the battle (2: the money-keeping
+// test passed as well) and whether the battle makes escape certain: the money flags' bit 0 keeps
+// the money back after an escape flag of 2, their bit 1 after a certain escape.
+TEST_F(BattleWorld, AnEscapesRewardsReadTheEscapeFlagAndTheCertainEscape)
+{
+    parties.atgrow(0);
+    gamestate.party = 0;
+    add(1).bchc.set64(SBCHLOAD_C::MONEY, 30);
+    gamedb.base.moneygain.rate = gamedb.base.moneygain.rate2 = 6000;
+    gamedb.base.expgain.rate = gamedb.base.expgain.rate2 = 6000;
+    const struct {
+        int8_t escaped;
+        bool sure;
+        uint8_t moneyflags;
+        int64_t money;
+    } cases[] = {
+        {1, false, 1, 30}, {2, false, 1, 0}, {2, false, 2, 30}, {3, false, 1, 30},
+        {3, true, 1, 30},  {3, true, 2, 0},  {1, true, 1, 30},  {1, true, 2, 0},  {2, true, 1, 0},
+    };
+    for (const auto &c : cases) {
+        battle->flags.set(1, c.sure ? BATTLESUREESCAPE : 0);
+        battle->escaped = c.escaped;
+        gamedb.base.moneygain.flags = c.moneyflags;
+        const int64_t before = parties.at(0)->money();
+        runall(common("btres(Fled, escape); return;"));
+        EXPECT_EQ(parties.at(0)->money() - before, c.money)
+            << int(c.escaped) << " " << c.sure << " " << int(c.moneyflags);
+    }
+}
+
 TEST_F(BattleWorld, StartEventsRunNestedUntilNoneAreLeft)
 {
     CBCHARA &a = add(1);
@@ -347,6 +377,43 @@ TEST_F(BattleWorld, TheSecondOutStateCountsAsBeatenOnTheEnemySideOnly)
         battle->checksides();
         EXPECT_EQ(flag(3), c.events) << int(c.side);
     }
+}
+
+// The side check runs the defeat events of a side only when its last able battler falls in this
+// turn: a side that had none able before stays quiet.
+TEST_F(BattleWorld, ASideBeatenBeforeTheTurnRunsNoDefeatEvents)
+{
+    const int16_t out2 = knockout(CONDOUT2);
+    const int16_t beaten = int16_t(common("evflag(w3, =, evf(w3) + 10);"));
+    gamestate.flags.set(3, 0);
+    add(0);
+    CBCHARA &enemy = add(1);
+    enemy.current.events2 = SINDEXCOMBI{beaten};
+    enemy.conds.set(out2, 1);
+    battle->checksides();
+    EXPECT_EQ(flag(3), 0);
+}
+
+// A member's battler is its place in the member table, on whichever side it fights; past the
+// table there is none, though the enemies follow in the list.
+TEST_F(BattleWorld, AMembersBattlerIsItsPlaceInTheMemberTable)
+{
+    add(0);
+    add(1);
+    battle->enemies.push_back(std::make_unique<CBCHARA>());
+    CBCHARA &enemy = *battle->enemies.back();
+    enemy.side = 1;
+    enemy.present = 1;
+    enemy.battle = battle.get();
+    battle->battlers.push_back(&enemy);
+    battle->states.emplace_back();
+    ASSERT_NE(evworld.memberbattler, nullptr);
+    const struct {
+        int member;
+        int16_t battler;
+    } cases[] = {{0, 0}, {1, 1}, {2, -1}, {3, -1}, {-1, -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(evworld.memberbattler(battle.get(), c.member), c.battler) << c.member;
 }
 
 // An event that moves a member to the other side (a charm) still finds it as the selected

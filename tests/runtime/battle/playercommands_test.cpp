@@ -188,6 +188,27 @@ TEST_F(PlayerCommands, AttackTheSecondEnemyAfterACancelThenEndThroughTheBattleMe
     // The attack reckons by the first equation set, "std", whose condition defence is "def":
     // the slime's 2.
     EXPECT_DOUBLE_EQ(p.conddefence, 2);
+    // The preview reckons the expected result, which draws no success level; its hit count is the
+    // action's own. An action whose damage type names no equation set has no condition defence,
+    // as when it hits.
+    EXPECT_EQ(preview.dmgc.getu16(SDMG::FLAGS) & RESULTLEVELLED, 0);
+    EXPECT_EQ(preview.dmgc.get8(SDMG::SUCCESSLEVEL), 0);
+    {
+        SBTLKOUKA &attack = *battle->state(0).action;
+        const int8_t hits = attack.k0c.get8(SKOUKA0_C::VALUE14);
+        const int16_t type = attack.k0c.get16(SKOUKA0_C::KEY);
+        attack.k0c.set8(SKOUKA0_C::VALUE14, 3);
+        for (int16_t none : {int16_t(-1), int16_t(gamedb.dmgeqsets.count())}) {
+            attack.k0c.set16(SKOUKA0_C::KEY, none);
+            SDMG other;
+            SACTIONPREVIEW q;
+            EXPECT_TRUE(battlehost(*battle).previewaction(3, other, q));
+            EXPECT_EQ(q.hitcount, 3);
+            EXPECT_DOUBLE_EQ(q.conddefence, 0) << none;
+        }
+        attack.k0c.set8(SKOUKA0_C::VALUE14, hits);
+        attack.k0c.set16(SKOUKA0_C::KEY, type);
+    }
     EXPECT_FALSE(battlehost(*battle).previewaction(9, preview, p));
     EXPECT_TRUE(battlehost(*battle).choosing(0));
     EXPECT_FALSE(battlehost(*battle).choosing(3));

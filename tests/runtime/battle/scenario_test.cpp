@@ -557,6 +557,13 @@ TEST_F(BattleScenario, EnemiesStandOnTheirGroupEntrysPosition)
     for (int k = 3; k < 5; ++k) {
         EXPECT_GE(battle->battlerat(2 + k)->standpos, 0) << k;
         EXPECT_LT(battle->battlerat(2 + k)->standpos, 3) << k;
+    // Without standing positions every enemy stands on position 0.
+    battle.reset();
+    gamedb.positions.resize(0);
+    battle = begin({.group = sologroup() + 1});
+    ASSERT_EQ(battle->battlercount(), 2 + 5);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(battle->battlerat(2 + k)->standpos, 0) << k;
     }
 }
 

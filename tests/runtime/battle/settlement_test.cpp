@@ -145,6 +145,13 @@ TEST_F(SETTLEMENT, StartEventsAndBalloon)
     runstartevents(shown, w, 0, -1, host);
     EXPECT_EQ(w.sprite.oneshot, 12);
     EXPECT_EQ(w.sprite.loopcount, 2);
+    // Picture 0 is a picture like any other.
+    CBCHARA zero;
+    zero.current.pictures.battlepics.add(SSRCIND{5, 0});
+    SBCHARAVIEW z;
+    z.shown = 1;
+    runstartevents(zero, z, 0, -1, host);
+    EXPECT_EQ(z.sprite.oneshot, 0);
     // Only bit 0x8000 of flag word 4 holds the start pose back.
     gamestate.flags.resize(5);
     for (auto [switches, posed] : {std::pair{0x4000, true}, std::pair{0x8000, false}, std::pair{0xC000, false}}) {

@@ -364,6 +364,12 @@ TEST_F(TARGETS, PreviewLinesByFlags)
     scene.previewhits = 1;
     gamestate.flags.set(4, 0x03);
     EXPECT_STREQ(previewtext(scene, 0).c_str(), (SSTR("命中率：") + hit + "\n成功率：∞%").c_str());
+    // Two hits are several: the count shows; no hit count, none.
+    scene.previewhits = 2;
+    gamestate.flags.set(4, 0x01);
+    EXPECT_STREQ(previewtext(scene, 0).c_str(), (SSTR("命中率：") + hit + "×2").c_str());
+    scene.previewhits = 0;
+    EXPECT_STREQ(previewtext(scene, 0).c_str(), (SSTR("命中率：") + hit).c_str());
 }
 
 TEST_F(TARGETS, PreviewLeavesTheRandomSequence)

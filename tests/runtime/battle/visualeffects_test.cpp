@@ -265,6 +265,57 @@ TEST_F(EFFECTS, FlashAndShakeFollowTheirLengths)
     EXPECT_EQ(shakes, std::vector<size_t>(10, 1));
 }
 
+// The flash's alpha is the layer's flash alpha scaled by the strength of the frame, up to full:
+// a flash alpha of 255 at full strength covers the screen fully.
+TEST_F(EFFECTS, FlashAlphaFollowsItsStrength)
+{
+    const struct {
+        uint8_t alpha;
+        int16_t fade;
+        int frame;
+        int want;
+    } cases[] = {
+        {255, 0, 0, 255}, {200, 0, 3, 200}, {0, 0, 0, 0},      {1, 0, 0, 1},
+        {255, 5, 1, 51},  {100, 5, 2, 40},  {255, 5, 5, 255},  {255, 5, 19, 0}, {255, 5, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SEFCLOAD r = layer(0, 0, 20);
+        r.efcc.set16(48, -1);          // the whole layer
+        r.efcc.set16(50, c.fade);
+        r.efcc.set32(44, 0x00FF00);
+        r.efcc.set8(52, c.alpha);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        for (int f = 0; f < c.frame; f++)
+            e.step();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        ASSERT_NE(recorder.find(EFCCALL::FILL), nullptr) << int(c.alpha) << " " << c.frame;
+        EXPECT_EQ(recorder.find(EFCCALL::FILL)->alpha, c.want) << int(c.alpha) << " " << c.fade << " " << c.frame;
+    }
+}
+
+// Each layer that loads its record records the effect as seen: the main record and the records
+// of its sub-layers, not a sub-layer entry without a record.
+TEST_F(EFFECTS, LoadedLayersAreRecordedAsSeen)
+{
+    const int types = gamedb.datatypes.count();
+    SDTPINFO *type = gamedb.datatypes.atgrow(26);
+    const int16_t kept = type->dictslot;
+    type->dictslot = 6;
+    records[3] = layer(3, 0, 2);
+    records[5] = layer(3, 0, 2);
+    addsub(records[3], 5, 0, 0, 0);
+    addsub(records[3], -1, 0, 0, 0);
+    records[4] = layer(3, 0, 2);
+    CEFFECT e(SEFCREF{3, 1}, 0);
+    EXPECT_TRUE(gamestate.inzuk(26, 3));
+    EXPECT_TRUE(gamestate.inzuk(26, 5));
+    EXPECT_FALSE(gamestate.inzuk(26, 4));
+    type->dictslot = kept;
+    gamedb.datatypes.resize(types);
+}
+
 // What each drawing kind hands the canvas for one frame over one element.
 TEST_F(EFFECTS, VertexCountsPerDrawingKind)
 {
