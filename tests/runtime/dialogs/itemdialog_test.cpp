@@ -964,6 +964,25 @@ TEST_F(MEMBERLISTS, TheSlotListShowsAtMostEightRows)
     }
 }
 
+// With the detail panel on, the items offered for an equipment slot are described themselves,
+// not by what the member holds in a slot type of their number.
+TEST_F(MEMBERLISTS, TheDetailOfAnItemForASlotDescribesThatItem)
+{
+    party().bag.additem(ITEM_SWORD, 1);
+    auto *d = owner->attachchild(makememberslots(owner, nullptr, nullptr, m, nullptr, DATATYPE_EQTYPE, 0),
+                                 CHILD_SUBDIALOG);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->datatype, DATATYPE_ITEM);
+    int i = cellof(d, ITEM_SWORD);
+    ASSERT_GE(i, 0);
+    putcursor(*d, i);
+    d->detailon = 1;
+    d->afterinput();
+    EXPECT_TRUE(std::string(d->detailtitle.c_str()).find(displayname(*gamedb.items.at(ITEM_SWORD)).c_str()) !=
+                std::string::npos)
+        << d->detailtitle.c_str();
+}
+
 // With the detail panel on, a job list describes the job under the cursor: job 0 as any other.
 TEST_F(MEMBERLISTS, TheDetailOfAJobListDescribesJobZeroToo)
 {
@@ -1117,6 +1136,47 @@ TEST_F(ITEMDIALOG, ClosingClearsTheMusicOverride)
     owner->deletechildren();
     EXPECT_EQ(musicoverride.music, -2);
     EXPECT_EQ(musicoverride.mode, 2);
+}
+
+// An item list puts the party's bag in order when it opens and again when it closes; the
+// storage is put in list order when a withdrawal or storage list opens and when a deposit or
+// withdrawal list closes. Lists of other data types leave both as they are.
+TEST_F(ITEMDIALOG, ItemListsPutTheBagsInOrderWhenTheyOpenAndClose)
+{
+    struct ROW {
+        int16_t datatype;
+        uint8_t mode;
+        bool bagopen, storageopen, bagclose, storageclose;
+    } rows[] = {
+        {7, ITEMDLG_DISCARD, true, false, true, false},   {7, ITEMDLG_SELL, true, false, true, false},
+        {7, ITEMDLG_DEPOSIT, true, false, true, true},    {7, ITEMDLG_WITHDRAW, true, true, true, true},
+        {7, ITEMDLG_STORAGE, true, true, true, false},    {10, ITEMDLG_READONLY, false, false, false, false},
+        {3, ITEMDLG_READONLY, false, false, false, false},
+    };
+    // Gem (5) after ore (6): out of list order.
+    auto unsort = [](SITEMBAG &bag) {
+        bag.clear();
+        bag.additem(ITEM_ORE, 1);
+        bag.additem(ITEM_GEM, 1);
+    };
+    auto inorder = [](const SITEMBAG &bag) { return bag.count() > 1 && bag[0].key == ITEM_GEM; };
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(testing::Message() << "type " << r.datatype << ", mode " << int(r.mode));
+        unsort(party().bag);
+        unsort(gamestate.items);
+        ASSERT_FALSE(inorder(party().bag));
+        ASSERT_FALSE(inorder(gamestate.items));
+        owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, r.mode, 0,
+                                                         r.datatype, "", -1, itemdialogopts(), nullptr, 0, 100),
+                           CHILD_DIALOG);
+        EXPECT_EQ(inorder(party().bag), r.bagopen);
+        EXPECT_EQ(inorder(gamestate.items), r.storageopen);
+        unsort(party().bag);
+        unsort(gamestate.items);
+        owner->deletechildren();
+        EXPECT_EQ(inorder(party().bag), r.bagclose);
+        EXPECT_EQ(inorder(gamestate.items), r.storageclose);
+    }
 }
 
 // A required item is marked when the party holds fewer than the entry needs (two herbs here):
