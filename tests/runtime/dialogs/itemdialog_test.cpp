@@ -310,6 +310,27 @@ TEST_F(ITEMDIALOG, AFullStorageRefusesTheDeposit)
     EXPECT_EQ(sounds().back(), SOUND_BUZZER);
 }
 
+// The storage refuses a deposit only above 9998 of an item: at 9998 one more goes in, making
+// 9999, and the next is refused.
+TEST_F(ITEMDIALOG, AStorageOfOneLessThanFullTakesOneMore)
+{
+    party().bag.additem(ITEM_GEM, 2);
+    gamestate.items.SSRCSHORTARRAY::addpair({ITEM_GEM, 9998}, 9999, 0, true);
+    CITEMDIALOG *d = openitems(ITEMDLG_DEPOSIT);
+    d->cells.at(cellof(d, ITEM_GEM))->flags |= 1;
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(held(ITEM_GEM), 1);
+    EXPECT_EQ(stored(ITEM_GEM), 9999);
+    EXPECT_EQ(d->child.get(), nullptr);
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+    d->cells.at(cellof(d, ITEM_GEM))->flags |= 1;
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(held(ITEM_GEM), 1);
+    EXPECT_EQ(stored(ITEM_GEM), 9999);
+    EXPECT_NE(d->child.get(), nullptr);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+}
+
 TEST_F(ITEMDIALOG, DepositingWithQuantityUsesTheNumberEntry)
 {
     party().bag.additem(ITEM_ORE, 12);
@@ -891,6 +912,39 @@ TEST_F(MEMBERLISTS, ASlotOpensWhatFitsItAndLockedSlotsRefuse)
     for (int i = 0; i < m->equipment.count(); i++)
         worn = worn || m->equipment[i].value == ITEM_SWORD;
     EXPECT_FALSE(worn);
+}
+
+// A member's job slot list opens, for a slot type that may be changed, the jobs of that slot as
+// the equipment slot list opens the items: 16 rows, the decide sound.
+TEST_F(MEMBERLISTS, AJobSlotOpensTheJobsThatFitIt)
+{
+    m->current.jbtflags.setvalue(0, 1 | 4);
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 15), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    ASSERT_GE(cellof(d, 0), 0);
+    d->cells.at(cellof(d, 0))->flags |= 1;
+    pick(d, 0);
+    auto *c = dynamic_cast<CITEMDIALOG *>(d->child.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->mode, ITEMDLG_EQUIP);
+    EXPECT_EQ(c->datatype, DATATYPE_JOB);
+    EXPECT_EQ(c->slot, 0);
+    EXPECT_EQ(c->maxrows, 16);
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+    EXPECT_EQ(m->jobs[0].value, 0); // nothing changed yet
+}
+
+// In a mode that neither uses skills outside battle nor starts them in battle, every skill of
+// the list counts as usable: enabled, in colour t1.
+TEST_F(MEMBERLISTS, SkillsOfOtherModesAreUsableInColourOne)
+{
+    auto *d = owner->attachchild(makebattleskilllist(owner, m, ITEMDLG_READONLY, 16, nullptr), CHILD_SUBDIALOG);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->cells.count(), 3);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(d->cells.at(i)->colour, COLOUR_T1) << i;
+        EXPECT_EQ(d->cells.at(i)->flags, 7) << i;
+    }
 }
 
 // The jobs for a slot offer emptying it as the equipment choices do: unless the slot type is
