@@ -310,6 +310,32 @@ TEST_F(ITEMDIALOG, AFullStorageRefusesTheDeposit)
     EXPECT_EQ(sounds().back(), SOUND_BUZZER);
 }
 
+// Taking out needs room in the party's bag: with the stack of pearls (5) full system text 20
+// refuses it, with room for one more the pearl moves.
+TEST_F(ITEMDIALOG, WithdrawingNeedsRoomInTheBag)
+{
+    gamedb.systexts[20] = "no room";
+    gamestate.items.additem(ITEM_PEARL, 2);
+    party().bag.additem(ITEM_PEARL, 5);
+    CITEMDIALOG *d = openitems(ITEMDLG_WITHDRAW);
+    d->cells.at(cellof(d, ITEM_PEARL))->flags |= 1;
+    pick(d, ITEM_PEARL);
+    EXPECT_EQ(held(ITEM_PEARL), 5);
+    EXPECT_EQ(stored(ITEM_PEARL), 2);
+    auto *box = dynamic_cast<CMESSAGEBOX *>(d->child.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->text.c_str(), "no room");
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    d->deletechildren();
+    party().bag.removeitem(ITEM_PEARL, 1, true);
+    d->cells.at(cellof(d, ITEM_PEARL))->flags |= 1;
+    pick(d, ITEM_PEARL);
+    EXPECT_EQ(held(ITEM_PEARL), 5);
+    EXPECT_EQ(stored(ITEM_PEARL), 1);
+    EXPECT_EQ(d->child.get(), nullptr);
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+}
+
 // The storage refuses a deposit only above 9998 of an item: at 9998 one more goes in, making
 // 9999, and the next is refused.
 TEST_F(ITEMDIALOG, AStorageOfOneLessThanFullTakesOneMore)
