@@ -310,6 +310,53 @@ TEST_F(ITEMDIALOG, AFullStorageRefusesTheDeposit)
     EXPECT_EQ(sounds().back(), SOUND_BUZZER);
 }
 
+// Taking out needs room in the party's bag: with the stack of pearls (5) full system text 20
+// refuses it, with room for one more the pearl moves.
+TEST_F(ITEMDIALOG, WithdrawingNeedsRoomInTheBag)
+{
+    gamedb.systexts[20] = "no room";
+    gamestate.items.additem(ITEM_PEARL, 2);
+    party().bag.additem(ITEM_PEARL, 5);
+    CITEMDIALOG *d = openitems(ITEMDLG_WITHDRAW);
+    d->cells.at(cellof(d, ITEM_PEARL))->flags |= 1;
+    pick(d, ITEM_PEARL);
+    EXPECT_EQ(held(ITEM_PEARL), 5);
+    EXPECT_EQ(stored(ITEM_PEARL), 2);
+    auto *box = dynamic_cast<CMESSAGEBOX *>(d->child.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->text.c_str(), "no room");
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    d->deletechildren();
+    party().bag.removeitem(ITEM_PEARL, 1, true);
+    d->cells.at(cellof(d, ITEM_PEARL))->flags |= 1;
+    pick(d, ITEM_PEARL);
+    EXPECT_EQ(held(ITEM_PEARL), 5);
+    EXPECT_EQ(stored(ITEM_PEARL), 1);
+    EXPECT_EQ(d->child.get(), nullptr);
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+}
+
+// The storage refuses a deposit only above 9998 of an item: at 9998 one more goes in, making
+// 9999, and the next is refused.
+TEST_F(ITEMDIALOG, AStorageOfOneLessThanFullTakesOneMore)
+{
+    party().bag.additem(ITEM_GEM, 2);
+    gamestate.items.SSRCSHORTARRAY::addpair({ITEM_GEM, 9998}, 9999, 0, true);
+    CITEMDIALOG *d = openitems(ITEMDLG_DEPOSIT);
+    d->cells.at(cellof(d, ITEM_GEM))->flags |= 1;
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(held(ITEM_GEM), 1);
+    EXPECT_EQ(stored(ITEM_GEM), 9999);
+    EXPECT_EQ(d->child.get(), nullptr);
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+    d->cells.at(cellof(d, ITEM_GEM))->flags |= 1;
+    pick(d, ITEM_GEM);
+    EXPECT_EQ(held(ITEM_GEM), 1);
+    EXPECT_EQ(stored(ITEM_GEM), 9999);
+    EXPECT_NE(d->child.get(), nullptr);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+}
+
 TEST_F(ITEMDIALOG, DepositingWithQuantityUsesTheNumberEntry)
 {
     party().bag.additem(ITEM_ORE, 12);
@@ -893,6 +940,39 @@ TEST_F(MEMBERLISTS, ASlotOpensWhatFitsItAndLockedSlotsRefuse)
     EXPECT_FALSE(worn);
 }
 
+// A member's job slot list opens, for a slot type that may be changed, the jobs of that slot as
+// the equipment slot list opens the items: 16 rows, the decide sound.
+TEST_F(MEMBERLISTS, AJobSlotOpensTheJobsThatFitIt)
+{
+    m->current.jbtflags.setvalue(0, 1 | 4);
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 15), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    ASSERT_GE(cellof(d, 0), 0);
+    d->cells.at(cellof(d, 0))->flags |= 1;
+    pick(d, 0);
+    auto *c = dynamic_cast<CITEMDIALOG *>(d->child.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->mode, ITEMDLG_EQUIP);
+    EXPECT_EQ(c->datatype, DATATYPE_JOB);
+    EXPECT_EQ(c->slot, 0);
+    EXPECT_EQ(c->maxrows, 16);
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+    EXPECT_EQ(m->jobs[0].value, 0); // nothing changed yet
+}
+
+// In a mode that neither uses skills outside battle nor starts them in battle, every skill of
+// the list counts as usable: enabled, in colour t1.
+TEST_F(MEMBERLISTS, SkillsOfOtherModesAreUsableInColourOne)
+{
+    auto *d = owner->attachchild(makebattleskilllist(owner, m, ITEMDLG_READONLY, 16, nullptr), CHILD_SUBDIALOG);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->cells.count(), 3);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(d->cells.at(i)->colour, COLOUR_T1) << i;
+        EXPECT_EQ(d->cells.at(i)->flags, 7) << i;
+    }
+}
+
 // The jobs for a slot offer emptying it as the equipment choices do: unless the slot type is
 // fixed for the member (256), whether or not it is locked outside battle (64).
 TEST_F(MEMBERLISTS, AJobSlotOffersEmptyingUnlessItsTypeIsFixed)
@@ -962,6 +1042,25 @@ TEST_F(MEMBERLISTS, TheSlotListShowsAtMostEightRows)
         EXPECT_EQ(d->visiblerows, r.rows);
         EXPECT_EQ(d->detaillines, r.lines);
     }
+}
+
+// With the detail panel on, the items offered for an equipment slot are described themselves,
+// not by what the member holds in a slot type of their number.
+TEST_F(MEMBERLISTS, TheDetailOfAnItemForASlotDescribesThatItem)
+{
+    party().bag.additem(ITEM_SWORD, 1);
+    auto *d = owner->attachchild(makememberslots(owner, nullptr, nullptr, m, nullptr, DATATYPE_EQTYPE, 0),
+                                 CHILD_SUBDIALOG);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->datatype, DATATYPE_ITEM);
+    int i = cellof(d, ITEM_SWORD);
+    ASSERT_GE(i, 0);
+    putcursor(*d, i);
+    d->detailon = 1;
+    d->afterinput();
+    EXPECT_TRUE(std::string(d->detailtitle.c_str()).find(displayname(*gamedb.items.at(ITEM_SWORD)).c_str()) !=
+                std::string::npos)
+        << d->detailtitle.c_str();
 }
 
 // With the detail panel on, a job list describes the job under the cursor: job 0 as any other.
@@ -1117,6 +1216,47 @@ TEST_F(ITEMDIALOG, ClosingClearsTheMusicOverride)
     owner->deletechildren();
     EXPECT_EQ(musicoverride.music, -2);
     EXPECT_EQ(musicoverride.mode, 2);
+}
+
+// An item list puts the party's bag in order when it opens and again when it closes; the
+// storage is put in list order when a withdrawal or storage list opens and when a deposit or
+// withdrawal list closes. Lists of other data types leave both as they are.
+TEST_F(ITEMDIALOG, ItemListsPutTheBagsInOrderWhenTheyOpenAndClose)
+{
+    struct ROW {
+        int16_t datatype;
+        uint8_t mode;
+        bool bagopen, storageopen, bagclose, storageclose;
+    } rows[] = {
+        {7, ITEMDLG_DISCARD, true, false, true, false},   {7, ITEMDLG_SELL, true, false, true, false},
+        {7, ITEMDLG_DEPOSIT, true, false, true, true},    {7, ITEMDLG_WITHDRAW, true, true, true, true},
+        {7, ITEMDLG_STORAGE, true, true, true, false},    {10, ITEMDLG_READONLY, false, false, false, false},
+        {3, ITEMDLG_READONLY, false, false, false, false},
+    };
+    // Gem (5) after ore (6): out of list order.
+    auto unsort = [](SITEMBAG &bag) {
+        bag.clear();
+        bag.additem(ITEM_ORE, 1);
+        bag.additem(ITEM_GEM, 1);
+    };
+    auto inorder = [](const SITEMBAG &bag) { return bag.count() > 1 && bag[0].key == ITEM_GEM; };
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(testing::Message() << "type " << r.datatype << ", mode " << int(r.mode));
+        unsort(party().bag);
+        unsort(gamestate.items);
+        ASSERT_FALSE(inorder(party().bag));
+        ASSERT_FALSE(inorder(gamestate.items));
+        owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, r.mode, 0,
+                                                         r.datatype, "", -1, itemdialogopts(), nullptr, 0, 100),
+                           CHILD_DIALOG);
+        EXPECT_EQ(inorder(party().bag), r.bagopen);
+        EXPECT_EQ(inorder(gamestate.items), r.storageopen);
+        unsort(party().bag);
+        unsort(gamestate.items);
+        owner->deletechildren();
+        EXPECT_EQ(inorder(party().bag), r.bagclose);
+        EXPECT_EQ(inorder(gamestate.items), r.storageclose);
+    }
 }
 
 // A required item is marked when the party holds fewer than the entry needs (two herbs here):

@@ -86,6 +86,74 @@ TEST_F(ITEMVIEWS, TheSlotViewTurnsThroughThePartysMembers)
     EXPECT_EQ(d->battler, members.at(1));
 }
 
+// With three members the direction shows: the next-page button turns to the following slot's
+// member, the previous-page button to the one before, each wrapping.
+TEST_F(ITEMVIEWS, TheSlotViewTurnsForwardAndBack)
+{
+    ASSERT_GE(members.count(), 3);
+    party().formation[1].member = 1;
+    party().formation[2].member = 2;
+    CITEMDIALOG *d = slotview(0);
+    ASSERT_NE(d, nullptr);
+    const struct {
+        int key, member;
+    } steps[] = {{KEY_EXTRA3, 1}, {KEY_EXTRA3, 2}, {KEY_EXTRA3, 0}, {KEY_EXTRA2, 2}, {KEY_EXTRA2, 1}, {KEY_EXTRA2, 0}};
+    for (const auto &s : steps) {
+        tickwith(s.key);
+        EXPECT_EQ(d->battler, members.at(s.member)) << s.key;
+    }
+}
+
+// Only a member's slot view, equipment or jobs, outside battle and with the panel off turns
+// through the members, either way; the choices of one slot, and a slot view in battle, keep
+// their member.
+TEST_F(ITEMVIEWS, OnlyASlotViewOutsideBattleTurnsThroughTheMembers)
+{
+    int battle = 0;
+    struct ROW {
+        int16_t datatype, slot;
+        CBATTLE *battle;
+        int after; // the member after the next-page button
+    } rows[] = {
+        {DATATYPE_EQTYPE, -1, nullptr, 1},
+        {DATATYPE_JOBTYPE, -1, nullptr, 1},
+        {DATATYPE_EQTYPE, -1, reinterpret_cast<CBATTLE *>(&battle), 0},
+        {DATATYPE_JOBTYPE, -1, reinterpret_cast<CBATTLE *>(&battle), 0},
+        {DATATYPE_EQTYPE, 0, nullptr, 0},
+        {DATATYPE_JOBTYPE, 0, nullptr, 0},
+    };
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(testing::Message() << "type " << r.datatype << ", slot " << r.slot << (r.battle ? ", battle" : ""));
+        owner->deletechildren();
+        CITEMDIALOG *d = owner->attachchild(
+            makememberslots(owner, nullptr, r.battle, members.at(0), nullptr, r.datatype, r.slot), CHILD_SUBDIALOG);
+        ASSERT_NE(d, nullptr);
+        tickwith(KEY_EXTRA3);
+        EXPECT_EQ(d->battler, members.at(r.after));
+        // The previous-page button follows the same rule, back to the first member.
+        tickwith(KEY_EXTRA2);
+        EXPECT_EQ(d->battler, members.at(0));
+    }
+    owner->deletechildren();
+}
+
+// Emptying a slot through its choices recalculates the member: the sword's 5 attack leaves
+// with the sword.
+TEST_F(ITEMVIEWS, EmptyingASlotRecalculatesTheMember)
+{
+    CMEMBER *hero = members.at(0);
+    const int32_t attack = hero->current.main.values()[2];
+    CITEMDIALOG *c = owner->attachchild(makememberslots(owner, nullptr, nullptr, hero, nullptr, DATATYPE_EQTYPE, 0),
+                                        CHILD_SUBDIALOG);
+    ASSERT_NE(c, nullptr);
+    const int empty = cellindex(*c, int16_t(-30 - 2));
+    ASSERT_GE(empty, 0);
+    putcursor(*c, empty);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(party().bag.get(SWORD), 1);
+    EXPECT_EQ(hero->current.main.values()[2], attack - 5);
+}
+
 TEST_F(ITEMVIEWS, TheSlotViewDescribesWhatTheSlotHolds)
 {
     CITEMDIALOG *d = slotview(0);

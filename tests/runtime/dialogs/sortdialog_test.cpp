@@ -160,6 +160,16 @@ TEST_F(SORTDIALOG, StoringKeepsLongerVectors)
     storesortflag(-1);
     EXPECT_EQ(flags(), (std::vector<int32_t>{4, 0, 0, -1}));
     EXPECT_FALSE(autosorton());
+    // Storing 0 trims trailing zeros only from a vector of exactly four words.
+    gamestate.flags = SLONGVECTOR{1, 2, 3, 5, 0, 0};
+    storesortflag(0);
+    EXPECT_EQ(flags(), (std::vector<int32_t>{1, 2, 3, 0, 0, 0}));
+    gamestate.flags = SLONGVECTOR{0, 0, 0, -1, 0};
+    storesortflag(0);
+    EXPECT_EQ(flags(), (std::vector<int32_t>{0, 0, 0, 0, 0}));
+    gamestate.flags = SLONGVECTOR{1, 0, 0, 6};
+    storesortflag(0);
+    EXPECT_EQ(flags(), std::vector<int32_t>{1});
 }
 
 } // namespace

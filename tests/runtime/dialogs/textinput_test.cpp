@@ -18,6 +18,7 @@ const char *const inputtext = "アイウエオカキクケコサシスセソタ�
 
 class TEXTINPUT : public DIALOGTEST {
 protected:
+    explicit TEXTINPUT(const std::string &pages = inputtext) : game{{{"t_info/input.txt", pages}}} {}
     void SetUp() override
     {
         DIALOGTEST::SetUp();
@@ -46,7 +47,7 @@ protected:
         d->column = int16_t(column);
         tickwith(KEY_DECIDE, first);
     }
-    FIXTUREGAME game{{{"t_info/input.txt", inputtext}}};
+    FIXTUREGAME game;
     CSLCDLGBASE *owner = nullptr;
 };
 
@@ -60,6 +61,37 @@ TEST_F(TEXTINPUT, PagesAndGrid)
     EXPECT_EQ(d->pagechar(0), SSTR("ア"));
     EXPECT_EQ(d->pagechar(24), SSTR("ノ"));
     EXPECT_EQ(d->pagechar(25), SSTR(""));
+}
+
+// Pages of 23, 24, 46 and 47 half-width characters, the last of each a "z".
+std::string gridpages()
+{
+    std::string text;
+    for (int n : {23, 24, 46, 47})
+        text += std::string(size_t(n - 1), 'a') + "z\n";
+    return text + "なまえ\nけってい\nもどる\nけす\nおわり\n";
+}
+
+class TEXTINPUTGRID : public TEXTINPUT {
+protected:
+    TEXTINPUTGRID() : TEXTINPUT(gridpages()) {}
+};
+
+// Each row of the grid holds 23 characters: a page of 23 takes one row, 24 and 46 two, 47 three,
+// and the five command rows follow. The character of row r, column c is number c + 23 x r.
+TEST_F(TEXTINPUTGRID, RowsOfTwentyThreeCharacters)
+{
+    struct ROW {
+        int16_t page, rows, lastrow, lastcolumn;
+    } rows[] = {{0, 1 + 5, 0, 22}, {1, 2 + 5, 1, 0}, {2, 2 + 5, 1, 22}, {3, 3 + 5, 2, 0}};
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(r.page);
+        CINPUTDLG *d = open("", 8, SINDEXARRAY{r.page});
+        EXPECT_EQ(d->rows, r.rows);
+        choose(d, r.lastrow, r.lastcolumn);
+        EXPECT_EQ(d->text, SSTR("z"));
+        owner->deletechildren();
+    }
 }
 
 TEST_F(TEXTINPUT, TypingToTheMaximumSoundsTheBuzzer)
