@@ -89,6 +89,10 @@ TEST_F(BattleRules, RateOptions)
         EXPECT_EQ(o.rate, c.rate) << c.text;
         EXPECT_EQ(capture.texts(), c.reports) << c.text;
         EXPECT_EQ(last != nullptr, std::string(c.text) != ",,,") << c.text; // an empty last field is absent
+        // The result is the last field read: the rate.
+        if (last) {
+            EXPECT_EQ(std::string(last), std::string(c.text).substr(std::string(c.text).rfind(',') + 1)) << c.text;
+        }
     }
     // Fields that are not there stay as they were; the result tells that the line ended.
     SRATEOPTS o;
