@@ -508,6 +508,38 @@ TEST_F(BaseSettings, TestFieldsLeftEmpty)
     EXPECT_EQ(hit->substr(0, 8), "HIT:0/4\t");
 }
 
+// More trials than the hit table takes are warned, and each rate's table then counts 10000 trials.
+TEST_F(BaseSettings, HitTableKeepsToItsLargestNumberOfTrials)
+{
+    game.set(58, "0.05,1,0,10001,1");
+    REPORTCAPTURE capture;
+    load();
+    int64_t trials = 0;
+    size_t rates = 0;
+    for (const std::string &l : loglines(game.game)) {
+        rates += l.rfind("<<hitrate:", 0) == 0;
+        if (l.rfind("HIT:", 0) == 0)
+            trials += std::stoll(l.substr(l.rfind('\t') + 1));
+    }
+    EXPECT_EQ(rates, 100u);
+    EXPECT_EQ(trials, 100 * 10000);
+    EXPECT_EQ(capture.texts(), V{"t_info/base.txt：命中の計算法指定：試行回数は10000回までにしてください。"});
+    // A line that ends before the hit count counts 4 tries.
+    game.set(58, "0.05,1,0,1");
+    capture.clear();
+    load();
+    V log = loglines(game.game);
+    auto hit = std::find_if(log.begin(), log.end(), [](const std::string &l) { return l.rfind("HIT:", 0) == 0; });
+    ASSERT_NE(hit, log.end());
+    EXPECT_EQ(hit->substr(0, 8), "HIT:0/4\t");
+    EXPECT_EQ(capture.texts(), V{"t_info/base.txt：命中の計算法指定のデータが不足しています。"});
+    // One that ends before the number of trials writes no table.
+    game.set(58, "0.05,1,0");
+    load();
+    log = loglines(game.game);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string &l) { return l.rfind("<<hitrate:", 0) == 0; }), 0);
+}
+
 TEST_F(BaseSettings, GeneralEventsTakeTheirShuffledPlaces)
 {
     game.set(38, "opening,ending,ending(3),opening(4),opening(5),opening(6),ending,opening");
@@ -651,9 +683,15 @@ TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
         {53, ",,3", [](const SGAMEDB &db) -> int64_t { return db.base.namedisplay[0]; }, 0, 0},
         {54, ",x", [](const SGAMEDB &db) -> int64_t { return db.base.strikechance; }, 0, 0},
         {71, ",5", [](const SGAMEDB &db) -> int64_t { return db.base.mapnametimes[0]; }, 0, 0},
+        // A key-bound skill field naming a system message stands for -2 minus its index, index 0
+        // included; a skill name stands for the skill, the first one too.
+        {35, "m0", [](const SGAMEDB &db) -> int64_t { return db.base.keyskills[0]; }, -2, 0},
+        {35, "m1", [](const SGAMEDB &db) -> int64_t { return db.base.keyskills[0]; }, -3, 0},
+        {35, "Cure", [](const SGAMEDB &db) -> int64_t { return db.base.keyskills[0]; }, 0, 0},
         {72, ",x", [](const SGAMEDB &db) -> int64_t { return db.base.encounterstability; }, 0, 0},
         // The debug value is read for debug modes 2 and 3 only.
         {74, "0", value, 0, 0},
+        {74, ",55", mode, 0, 1},
         {74, "1,55", value, 0, 1},
         {74, "2,55", mode, 2, 0},
         {74, "2,55", value, 55, 0},

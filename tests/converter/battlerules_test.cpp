@@ -65,6 +65,11 @@ TEST_F(BattleRules, RateOptions)
         // One past either end of each range still passes; two past it is reported.
         {"17,100000000,-1,1.0003", 17, -1, 100000000, 3601, {}},
         {"-1,-1,17,0", -1, 17, -1, 0, {}},
+        // The rate's lower end: "min" is 0, "-inf" and one below 0 pass as -1, further below is reported.
+        {"0,0,0,min", 0, 0, 0, 0, {}},
+        {"0,0,0,-inf", 0, 0, 0, -1, {}},
+        {"0,0,0,-0.0003", 0, 0, 0, -1, {}},
+        {"0,0,0,-0.001", 0, 0, 0, 0, {"c：下限「0」に満たない値「-3」が指定されています。"}},
         {"0,100000001,0,0", 0, 0, 99999999, 0, {"c：上限「99999999」を超える値「100000001」が指定されています。"}},
         {"-2,-2,18,0", 0, 16, 0, 0,
          {"c：下限「0」に満たない値「-2」が指定されています。", "c：下限「0」に満たない値「-2」が指定されています。",
@@ -84,6 +89,10 @@ TEST_F(BattleRules, RateOptions)
         EXPECT_EQ(o.rate, c.rate) << c.text;
         EXPECT_EQ(capture.texts(), c.reports) << c.text;
         EXPECT_EQ(last != nullptr, std::string(c.text) != ",,,") << c.text; // an empty last field is absent
+        // The result is the last field read: the rate.
+        if (last) {
+            EXPECT_EQ(std::string(last), std::string(c.text).substr(std::string(c.text).rfind(',') + 1)) << c.text;
+        }
     }
     // Fields that are not there stay as they were; the result tells that the line ended.
     SRATEOPTS o;
@@ -93,6 +102,17 @@ TEST_F(BattleRules, RateOptions)
     EXPECT_EQ(o.first, 4);
     EXPECT_EQ(o.limit, -7);
     EXPECT_EQ(o.rate, 5);
+    // Fields that are there but empty take their defaults, the rate its 0 too.
+    o.first = 9;
+    o.second = 9;
+    o.rate = 5;
+    EXPECT_NE(parserateopts(o, line("0,0,0,,"), "c"), nullptr);
+    EXPECT_EQ(o.rate, 0);
+    EXPECT_NE(parserateopts(o, line(",,,,"), "c"), nullptr);
+    EXPECT_EQ(o.first, 0);
+    EXPECT_EQ(o.second, 0);
+    EXPECT_EQ(o.limit, 100000000);
+    EXPECT_EQ(o.rate, 0);
 }
 
 TEST_F(BattleRules, AttackRateCountsItsFields)

@@ -225,6 +225,9 @@ TEST_F(PictureDefs, SettingReports)
         {"(colkey=FF00FF)", "1",
          {"t_info/walk.txt「hero」：ファイル名（fname）が指定されていません。",
           "t_info/walk.txt「hero」：幅（w）0以下は不正です。", "t_info/walk.txt「hero」：高さ（h）0以下は不正です。"}},
+        // A file name key with nothing behind it names no file.
+        {"(fname=, w=32, h=48)", "1", {"t_info/walk.txt「hero」：ファイル名（fname）が指定されていません。"}},
+        {"(fname=a, w=32, h=48)", "1", {}},
         {HERO + ", direc=0)", "1", {"t_info/walk.txt「hero」：方向数は1～48を指定してください。"}},
         {HERO + ", direc=49)", "1", {"t_info/walk.txt「hero」：方向数は1～48を指定してください。"}},
         {HERO + ", icols=-1, size=3)", "1",
