@@ -294,6 +294,25 @@ TEST_F(FILEDIALOG, DeletingAnEmptySlotBuzzes)
     EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
 }
 
+// A slot file that cannot be removed (here it turned into a folder with something in it while
+// the question was open) is reported by name, and the slot is read again.
+TEST_F(FILEDIALOG, AFileThatCannotBeDeletedIsReported)
+{
+    validslot(1);
+    CFILEDIALOG *d = open('D');
+    cursorto(d, 1);
+    d->decide();
+    ASSERT_NE(d->child, nullptr);
+    ASSERT_EQ(::unlink("game01.dat"), 0);
+    ASSERT_EQ(::mkdir("game01.dat", 0700), 0);
+    folder.write("game01.dat/inside", "x");
+    static_cast<CDIALOG *>(d->child.get())->close(0);
+    ticks(3);
+    EXPECT_TRUE(exists("game01.dat/inside"));
+    EXPECT_EQ(reports.texts(), std::vector<std::string>{"game01.datを削除できませんでした。"});
+    EXPECT_EQ(d->summary(1).status, SSAVESLOT::NONE);
+}
+
 TEST_F(FILEDIALOG, OtherModesRefuseEveryChoice)
 {
     validslot(0);
