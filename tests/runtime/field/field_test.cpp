@@ -1235,3 +1235,22 @@ TEST_F(FieldTaskTest, ButtonsPastTheSeventhKeyEventStartNothing)
     }
     gamedb.battlestartevent = saved;
 }
+
+// A pattern's event command starts its event with the character as the triggering one and steps
+// it once at once, then the pattern goes on; while an event runs it starts nothing.
+TEST_F(FieldTaskTest, APatternsEventCommandStartsAndStepsItsEvent)
+{
+    SBUFFER code = mvcode({32});
+    SEVREF(0, 6).write(code);
+    code.adddata(9, 2); // r
+    int c = addchara(3, 3, 16, gamedb.mvpatterns.add(code));
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].index, 6);
+    EXPECT_EQ(starts[0].character, c);
+    EXPECT_EQ(running, 1); // stepped once of its two steps
+    EXPECT_NE(field->evchain, nullptr);
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT);
+    EXPECT_EQ(starts.size(), 1u);
+    EXPECT_EQ(running, 1);
+}

@@ -319,6 +319,10 @@ TEST_F(FIELDMAPFRAME, AShadowLiesOnTheGroundUnderAHighCharacter)
     chara(c).chara.flags = CHARAFLAG_SD;
     draw();
     EXPECT_NE(framepixel(cellx(4) + 32, celly(4) + 6), bare);
+    // Without sd there is no shadow at all: the ground there is as bare as with nobody on it.
+    chara(c).chara.visible = 0;
+    draw();
+    EXPECT_EQ(framepixel(cellx(4) + 32, celly(4) + 6), bare);
 }
 
 // The cells drawn reach every edge of the game area wherever the view stands: the first column

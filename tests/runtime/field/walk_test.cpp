@@ -521,3 +521,72 @@ TEST_F(WalkTest, TowardGoesRoundOnlyOverTheExitItCrosses)
     EXPECT_EQ(towardy(chara(c), 4), 1);
     EXPECT_EQ(towardy(chara(c), 6), -1);
 }
+
+// While an event runs a character walks by its forced move counts: one cell a step towards
+// their signs at the forced speed, each count one nearer 0 once the cell is reached; a forced
+// speed of 0 starts no step. The wait counts down by the forced speed then.
+TEST_F(WalkTest, ForcedMovesWalkByTheirSignsAndCountDownAtEachCell)
+{
+    const struct {
+        int16_t forcex, forcey, speed;
+        int x, y; // after the step, from (3, 3)
+        int16_t leftx, lefty;
+    } rows[] = {
+        {1, 0, 64, 4, 3, 0, 0},   {-2, 0, 64, 2, 3, -1, 0}, {0, 3, 64, 3, 4, 0, 2},
+        {0, -1, 64, 3, 2, 0, 0},  {2, -2, 64, 4, 2, 1, -1}, {-1, 1, 64, 2, 4, 0, 0},
+        {1, 0, 0, 3, 3, 1, 0},
+    };
+    int running = 0;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.forcex << "," << r.forcey << " at " << r.speed);
+        field->mapinfo.charas.charas.clear();
+        CFCHARA &c = chara(addchara(3, 3, 1, pattern({8})));
+        c.forcex = r.forcex;
+        c.forcey = r.forcey;
+        c.forcespeed = r.speed;
+        field->evchain = reinterpret_cast<SEVRUNNER *>(&running);
+        walkstep(c);
+        EXPECT_EQ(c.chara.x, r.x);
+        EXPECT_EQ(c.chara.y, r.y);
+        EXPECT_EQ(c.chara.stepspeed, r.x != 3 || r.y != 3 ? r.speed : 0);
+        walkstep(c);
+        field->evchain = nullptr;
+        EXPECT_EQ(c.chara.subx, 0);
+        EXPECT_EQ(c.chara.suby, 0);
+        EXPECT_EQ(c.forcex, r.leftx);
+        EXPECT_EQ(c.forcey, r.lefty);
+        EXPECT_EQ(c.chara.pc, 0u); // the pattern does not run under an event
+    }
+    CFCHARA &w = chara(addchara(5, 5, 1, -1));
+    w.chara.wait = 10;
+    w.forcespeed = 4;
+    field->evchain = reinterpret_cast<SEVRUNNER *>(&running);
+    walkstep(w);
+    field->evchain = nullptr;
+    EXPECT_EQ(w.chara.wait, 6);
+    walkstep(w);
+    EXPECT_EQ(w.chara.wait, 5);
+}
+
+// A blocked move of the temporary pattern is tried again on the temporary pattern's own counter,
+// the normal one untouched; with ns it is not.
+TEST_F(WalkTest, ABlockedTemporaryMoveIsTriedAgainOnItsOwnCounter)
+{
+    field->grid.setcell(2, 1, 0, 1); // needs ability 5
+    int c = addchara(1, 1, 32, pattern({10, 10}));
+    chara(c).chara.tmpmvpat = int16_t(pattern({9, 11}));
+    for (int i = 0; i < 2; ++i) {
+        walkstep(chara(c));
+        EXPECT_EQ(chara(c).chara.x, 1);
+        EXPECT_EQ(chara(c).chara.y, 1);
+        EXPECT_EQ(chara(c).chara.tmppc, 0u);
+        EXPECT_EQ(chara(c).chara.pc, 0u);
+    }
+    chara(c).chara.flags |= CHARAFLAG_NS;
+    walkstep(chara(c));
+    EXPECT_EQ(chara(c).chara.tmppc, 2u);
+    EXPECT_EQ(chara(c).chara.x, 1);
+    walkuntilstill(chara(c));
+    EXPECT_EQ(chara(c).chara.y, 0);
+    EXPECT_EQ(chara(c).chara.pc, 0u);
+}
