@@ -1,5 +1,7 @@
 // The field task's own step: play time, key events before the player's check, the parallel
 // event, the music choice and the party's recorded position.
+#include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -1253,4 +1255,68 @@ TEST_F(FieldTaskTest, APatternsEventCommandStartsAndStepsItsEvent)
     EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT);
     EXPECT_EQ(starts.size(), 1u);
     EXPECT_EQ(running, 1);
+}
+
+// After each walk step the view keeps the camera character within the map's margins: the first
+// two bend the horizontal view, the last two the vertical one.
+TEST_F(FieldTaskTest, ThePostTickKeepsTheCameraWithinTheMapsMargins)
+{
+    field->grid = CMAP(60, 40, 1, 0);
+    int c = addchara(30, 20, 0, -1);
+    field->cameraindex = int16_t(c);
+    const int32_t margins[4] = {50, 60, 20, 30};
+    std::copy(std::begin(margins), std::end(margins), field->mapinfo.settings.scrollbend);
+    // Centred, the view would stand at 30 x 32 - 320 = 640 and 20 x 32 - 240 = 400.
+    const struct {
+        int32_t viewx, viewy, wantx, wanty;
+    } rows[] = {
+        {300, 300, 640 - 50, 400 - 20}, {1000, 600, 640 + 60, 400 + 30}, {620, 410, 620, 410},
+        {589, 379, 590, 380},           {701, 431, 700, 430},             {590, 430, 590, 430},
+    };
+    for (const auto &r : rows) {
+        field->view.viewx = r.viewx;
+        field->view.viewy = r.viewy;
+        field->posttick();
+        EXPECT_EQ(field->view.viewx, r.wantx) << r.viewx;
+        EXPECT_EQ(field->view.viewy, r.wanty) << r.viewy;
+    }
+}
+
+// A character whose event the player starts, by checking it or by bumping into it when it has
+// ht, turns to face the player unless it has nd; a checked one also stops between cells.
+TEST_F(FieldTaskTest, AStartedCharacterTurnsToThePlayerUnlessNd)
+{
+    const struct {
+        bool check, nd;
+        uint8_t wantdir;
+    } rows[] = {{true, false, 12}, {true, true, 0}, {false, false, 24}, {false, true, 30}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << (r.check ? "check" : "bump") << " nd " << r.nd);
+        FIELDTEST::SetUp();
+        starts.clear();
+        int p = addchara(3, 3, 16, pattern({r.check ? 0 : 9}));
+        int t = r.check ? addchara(3, 2, 0, -1) : addchara(4, 3, 0, -1);
+        field->playerindex = int16_t(p);
+        chara(p).chara.dir = 36;
+        chara(t).pos.flags = r.check ? POSFLAG_TK : POSFLAG_HT;
+        chara(t).regions.add(9); // the player cannot enter it
+        chara(t).event = SEVREF(0, 5);
+        chara(t).chara.dir = r.check ? 0 : 30;
+        chara(t).chara.flags = r.nd ? CHARAFLAG_ND : 0;
+        chara(t).chara.subx = 40;
+        keystate.clear();
+        if (r.check) {
+            keystate[KEY_DECIDE] = 0x80;
+            keystate[KEY_FIRSTPRESS] = 1;
+        }
+        walkstep(chara(p));
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0].index, 5);
+        EXPECT_EQ(starts[0].character, t);
+        EXPECT_EQ(chara(t).chara.dir, r.wantdir);
+        if (r.check && !r.nd) {
+            EXPECT_EQ(chara(t).chara.subx, 0);
+        }
+        field->evchain = nullptr;
+    }
 }
