@@ -590,3 +590,56 @@ TEST_F(WalkTest, ABlockedTemporaryMoveIsTriedAgainOnItsOwnCounter)
     EXPECT_EQ(chara(c).chara.y, 0);
     EXPECT_EQ(chara(c).chara.pc, 0u);
 }
+
+// Characters attached to a leader take its cell, facing, map, height and vertical speed and its
+// visibility, hidden while it rides; moving the attached ones moves only them. Riding needs a
+// character to ride and no carrier yet; getting off clears the carrier.
+TEST_F(WalkTest, AttachedCharactersTakeTheLeadersPlaceAndVisibility)
+{
+    int l = addchara(5, 4, 16, -1);
+    int f = addchara(1, 1, 16, -1);
+    int o = addchara(2, 2, 16, -1);
+    int boat = addchara(6, 6, 16, -1);
+    chara(f).chara.leader = int16_t(l);
+    CFCHARA &L = chara(l), &F = chara(f), &O = chara(o);
+    L.chara.dir = 30;
+    L.chara.map = 3;
+    L.chara.z = 7;
+    L.chara.vspeed = -3;
+    F.chara.visible = 0;
+    syncattached(L);
+    EXPECT_EQ(F.chara.x, 5);
+    EXPECT_EQ(F.chara.y, 4);
+    EXPECT_EQ(F.chara.dir, 30);
+    EXPECT_EQ(F.chara.map, 3);
+    EXPECT_EQ(F.chara.z, 7);
+    EXPECT_EQ(F.chara.vspeed, -3);
+    EXPECT_EQ(F.chara.visible, 1);
+    EXPECT_EQ(O.chara.x, 2);
+    EXPECT_EQ(O.chara.dir, 0);
+    moveattached(L, 2, -1);
+    EXPECT_EQ(F.chara.x, 7);
+    EXPECT_EQ(F.chara.y, 3);
+    EXPECT_EQ(L.chara.x, 5);
+    EXPECT_EQ(O.chara.x, 2);
+    EXPECT_EQ(O.chara.y, 2);
+    L.chara.map = 0;
+    rideon(L, 40); // no such character
+    EXPECT_EQ(L.chara.carrier, -1);
+    rideon(L, boat);
+    EXPECT_EQ(L.chara.carrier, boat);
+    rideon(L, o); // already riding
+    EXPECT_EQ(L.chara.carrier, boat);
+    syncattached(L);
+    EXPECT_EQ(F.chara.visible, 0);
+    getoff(L);
+    EXPECT_EQ(L.chara.carrier, -1);
+    syncattached(L);
+    EXPECT_EQ(F.chara.visible, 1);
+    setvisible(L, 0);
+    EXPECT_EQ(L.chara.visible, 0);
+    EXPECT_EQ(F.chara.visible, 0);
+    setvisible(L, 5);
+    EXPECT_EQ(L.chara.visible, 1);
+    EXPECT_EQ(F.chara.visible, 1);
+}
