@@ -643,3 +643,44 @@ TEST_F(WalkTest, AttachedCharactersTakeTheLeadersPlaceAndVisibility)
     EXPECT_EQ(L.chara.visible, 1);
     EXPECT_EQ(F.chara.visible, 1);
 }
+
+// A character's picture: the carrier's walking picture and set while it rides one that has a
+// walking picture, else the walking picture and set of the member it shows, else none.
+TEST_F(WalkTest, ThePictureComesFromTheCarrierTheMemberOrNothing)
+{
+    const SFIELDHOOKS saved = fieldhooks;
+    fieldhooks.memberpictures = [](int member) -> const SPICSET * {
+        static SPICSET walking, nowalking;
+        walking.walkpics.clear();
+        walking.walkpics.add(SSRCIND{0, 7});
+        nowalking.walkpics.clear();
+        nowalking.walkpics.add(SSRCIND{1, 9});
+        return member == 2 ? &walking : member == 5 ? &nowalking : nullptr;
+    };
+    const struct {
+        bool rides;
+        int16_t carrierkind, carrierpicture, member;
+        int16_t want;
+        int entries; // in the character's walking table afterwards
+    } rows[] = {
+        {true, 0, 4, 2, 4, 1},  {true, 1, 4, 2, 7, 1},   {true, 0, -1, 2, 7, 1}, {false, 0, 4, 2, 7, 1},
+        {false, 0, 4, -1, -1, 0}, {false, 0, 4, 3, -1, 0}, {false, 0, 4, 5, -1, 1}, {true, 1, 4, -1, -1, 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << "rides " << r.rides << " carrier " << r.carrierkind << ":"
+                                        << r.carrierpicture << " member " << r.member);
+        field->mapinfo.charas.charas.clear();
+        int c = addchara(3, 3, 16, -1);
+        int boat = addchara(3, 3, 16, -1);
+        chara(boat).pictures.walkpics.add(SSRCIND{r.carrierkind, r.carrierpicture});
+        chara(c).pictures.walkpics.add(SSRCIND{0, 11});
+        chara(c).pictures.walkpics.add(SSRCIND{2, 12});
+        chara(c).chara.picture = 11;
+        chara(c).chara.carrier = r.rides ? int16_t(boat) : int16_t(-1);
+        chara(c).chara.member = r.member;
+        updatepicture(chara(c));
+        EXPECT_EQ(chara(c).chara.picture, r.want);
+        EXPECT_EQ(chara(c).pictures.walkpics.count(), r.entries);
+    }
+    fieldhooks = saved;
+}
