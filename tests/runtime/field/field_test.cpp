@@ -13,10 +13,12 @@
 #include "runtime/host/display.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/music.h"
+#include "runtime/host/picture.h"
 #include "runtime/host/texture.h"
 #include "runtime/script/evworld.h"
 #include "tests/support/goldenframe.h"
 #include "tests/support/framedisplay.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -1319,4 +1321,31 @@ TEST_F(FieldTaskTest, AStartedCharacterTurnsToThePlayerUnlessNd)
         }
         field->evchain = nullptr;
     }
+}
+
+// The field's animation moves the pictures of the visible characters of the current map only.
+TEST_F(FieldTaskTest, OnlyVisibleCharactersOfTheMapAnimate)
+{
+    piccategories[PIC_WALK].setpictures({oneframe({.width = 8, .height = 8, .duration = 10000})});
+    const struct {
+        bool visible;
+        int16_t map;
+        int16_t want;
+    } rows[] = {{true, 0, 103}, {false, 0, 100}, {true, 1, 100}, {true, -1, 100}};
+    std::vector<int> made;
+    for (size_t i = 0; i < std::size(rows); ++i)
+        made.push_back(addchara(3, 3, 16, -1));
+    for (size_t i = 0; i < made.size(); ++i) {
+        CFCHARA &k = chara(made[i]);
+        k.chara.visible = rows[i].visible ? 1 : 0;
+        k.chara.map = rows[i].map;
+        k.chara.picture = 0;
+        k.chara.oneshot = -2;
+        k.chara.basetime = 100;
+        k.pictures.walkspeed = 3;
+    }
+    field->animate();
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(chara(made[i]).chara.basetime, rows[i].want) << i;
+    piccategories.clear();
 }
