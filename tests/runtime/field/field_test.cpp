@@ -1349,3 +1349,36 @@ TEST_F(FieldTaskTest, OnlyVisibleCharactersOfTheMapAnimate)
         EXPECT_EQ(chara(made[i]).chara.basetime, rows[i].want) << i;
     piccategories.clear();
 }
+
+// A refresh gives a character that shows a party position the member at that position and the
+// member's picture; one that shows no position (-1) keeps its member. Position 0 is the leader.
+TEST_F(FieldTaskTest, ARefreshShowsTheMemberAtEachPartyPosition)
+{
+    fieldhooks.walker = [](int position) -> int16_t { return position == 0 ? 4 : position == 1 ? 6 : -1; };
+    fieldhooks.memberpictures = [](int member) -> const SPICSET * {
+        static SPICSET four, six;
+        four.walkpics.clear();
+        four.walkpics.add(SSRCIND{0, 14});
+        six.walkpics.clear();
+        six.walkpics.add(SSRCIND{0, 16});
+        return member == 4 ? &four : member == 6 ? &six : nullptr;
+    };
+    const struct {
+        int16_t position, member, picture;
+    } rows[] = {{0, 4, 14}, {1, 6, 16}, {2, -1, -1}, {-1, 9, 5}};
+    std::vector<int> made;
+    for (size_t i = 0; i < std::size(rows); ++i)
+        made.push_back(addchara(3, 3, 16, -1));
+    for (size_t i = 0; i < made.size(); ++i) {
+        CFCHARA &k = chara(made[i]);
+        k.chara.partypos = rows[i].position;
+        k.chara.member = 9;
+        k.chara.visible = 0; // its picture stays as it is but for the member's
+        k.chara.picture = 5;
+    }
+    field->refreshcharas();
+    for (size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(chara(made[i]).chara.member, rows[i].member) << rows[i].position;
+        EXPECT_EQ(chara(made[i]).chara.picture, rows[i].picture) << rows[i].position;
+    }
+}
