@@ -1382,3 +1382,20 @@ TEST_F(FieldTaskTest, ARefreshShowsTheMemberAtEachPartyPosition)
         EXPECT_EQ(chara(made[i]).chara.picture, rows[i].picture) << rows[i].position;
     }
 }
+
+// The map's flags as the field reads them: its first flag word ANDed with event flag word 0.
+TEST_F(FieldTaskTest, MapFlagsAreTheMapsFirstWordAndEventWordZero)
+{
+    const struct {
+        int32_t map, event, want;
+    } rows[] = {{4, 4, 4}, {4, 0, 0}, {0, 4, 0}, {0x37, 0x15, 0x15}, {-1, 6, 6}, {0x30, -1, 0x30}, {1, 2, 0}};
+    for (const auto &r : rows) {
+        field->mapinfo.flags = SLONGVECTOR();
+        gamestate.flags = SLONGVECTOR();
+        field->mapinfo.flags.set(0, r.map);
+        field->mapinfo.flags.set(1, 9); // the second word plays no part
+        gamestate.flags.set(0, r.event);
+        gamestate.flags.set(1, 9);
+        EXPECT_EQ(field->mapflags(), r.want) << r.map << " " << r.event;
+    }
+}
