@@ -1399,3 +1399,29 @@ TEST_F(FieldTaskTest, MapFlagsAreTheMapsFirstWordAndEventWordZero)
         EXPECT_EQ(field->mapflags(), r.want) << r.map << " " << r.event;
     }
 }
+
+// A map that names no encounter or party-down event takes the game's defaults; both run after a
+// step, the encounter with no triggering character, the party-down one with the player.
+TEST_F(FieldTaskTest, EncounterAndPartyDownTakeTheGamesDefaults)
+{
+    const SEVREF savedencounter = gamedb.generalevents[CFIELD::DEFAULT_ENCOUNTER];
+    const SEVREF saveddown = gamedb.generalevents[CFIELD::DEFAULT_PARTYDOWN];
+    gamedb.generalevents[CFIELD::DEFAULT_ENCOUNTER] = SEVREF(0, 44);
+    gamedb.generalevents[CFIELD::DEFAULT_PARTYDOWN] = SEVREF(0, 45);
+    fieldhooks.encounterstep = meet;
+    fieldhooks.partycanact = nobodyacts;
+    int p = addchara(3, 3, 64, pattern({9}));
+    field->playerindex = int16_t(p);
+    field->mapinfo.cells.get(0)->cell.encount = 30;
+    field->mapinfo.flags.set(0, 4);
+    gamestate.flags.set(0, 4);
+    walkstep(chara(p));
+    walkstep(chara(p));
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].index, 44);
+    EXPECT_EQ(starts[0].character, -1);
+    EXPECT_EQ(starts[1].index, 45);
+    EXPECT_EQ(starts[1].character, p);
+    gamedb.generalevents[CFIELD::DEFAULT_ENCOUNTER] = savedencounter;
+    gamedb.generalevents[CFIELD::DEFAULT_PARTYDOWN] = saveddown;
+}
