@@ -1425,3 +1425,26 @@ TEST_F(FieldTaskTest, EncounterAndPartyDownTakeTheGamesDefaults)
     gamedb.generalevents[CFIELD::DEFAULT_ENCOUNTER] = savedencounter;
     gamedb.generalevents[CFIELD::DEFAULT_PARTYDOWN] = saveddown;
 }
+
+// Key events wait while the player is between cells on either axis.
+TEST_F(FieldTaskTest, KeyEventsWaitWhileThePlayerMovesOnEitherAxis)
+{
+    const struct {
+        int16_t subx, suby;
+        bool starts;
+    } rows[] = {{0, 0, true}, {0, -16, false}, {0, 16, false}, {-16, 0, false}};
+    for (const auto &r : rows) {
+        FIELDTEST::SetUp();
+        starts.clear();
+        int p = addchara(3, 3, 16, -1);
+        field->playerindex = int16_t(p);
+        chara(p).chara.subx = r.subx;
+        chara(p).chara.suby = r.suby;
+        field->mapinfo.keyevents[1] = SEVREF(0, 9);
+        keystate[KEY_CANCEL] = 0x80;
+        keystate[KEY_FIRSTPRESS] = 1;
+        field->step();
+        EXPECT_EQ(starts.size(), r.starts ? 1u : 0u) << r.subx << "," << r.suby;
+        field->evchain = nullptr;
+    }
+}
