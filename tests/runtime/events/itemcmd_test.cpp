@@ -514,3 +514,17 @@ TEST_F(PARTYCMDTEST, AnExchangeForNoItemDoesNothing)
     EXPECT_EQ(party(0).bag.get(0), 3);
     EXPECT_EQ(party(0).bag.count(), 1);
 }
+
+// Without an owner task the reward is only its message: nothing is granted to the party.
+TEST_F(PARTYCMDTEST, ARewardWithoutAnOwnerTaskGrantsNothing)
+{
+    const SBUFFER code = ev("getdlg(found, head, 10, 0, 0, 30, (Herb:2), 1);");
+    SEVRUNNER *context = new SEVRUNNER(SEVSCENE{nullptr, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+    SJUDGE judge;
+    context->command(judge);
+    delete context;
+    EXPECT_EQ(party(0).money(), 0);
+    EXPECT_EQ(party(0).bag.get(0), 0);
+    EXPECT_EQ(members.at(0)->memc.get64(SMEMVARIA_C::EXP), 0);
+    EXPECT_EQ(std::string(gamestate.firststr()->c_str()).rfind("found", 0), 0u);
+}

@@ -731,3 +731,38 @@ TEST_F(DemoFieldTest, ANewGameWithoutGlobalCharactersStillStarts)
     EXPECT_EQ(fieldcharas.count(), 0);
     EXPECT_EQ(f->player(), nullptr);
 }
+
+// The map's name balloon stands 32 pixels in from the game area's top-left corner, drawn last over
+// the scene with the counter left and the two display settings of the base block.
+TEST_F(DemoFieldTest, TheMapNameBalloonStandsThirtyTwoPixelsInFromTheCorner)
+{
+    if (!createheadlessdisplay(640, 480))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+    play("20 -\n");
+    ASSERT_GT(field->balloon, 0);
+    const int16_t count = field->balloon;
+    auto drawn = [&](bool byhand) {
+        displaydevice()->settarget(omra::TARGET_RENDER);
+        displaydevice()->clear(0xFF000000u, true);
+        field->balloon = byhand ? 0 : count;
+        field->draw();
+        field->balloon = count;
+        if (byhand)
+            field->drawballoon(screenrect.left + 32, screenrect.top + 32, field->mapinfo, count,
+                               gamedb.base.mapnametimes[0], gamedb.base.mapnametimes[1], 0);
+        std::vector<uint32_t> pixels;
+        int32_t w = 0, h = 0;
+        EXPECT_TRUE(readgamearea(pixels, w, h));
+        return pixels;
+    };
+    const std::vector<uint32_t> shown = drawn(false);
+    EXPECT_EQ(shown, drawn(true));
+    field->balloon = 0;
+    displaydevice()->clear(0xFF000000u, true);
+    field->draw();
+    std::vector<uint32_t> bare;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(readgamearea(bare, w, h));
+    EXPECT_NE(shown, bare);
+    releasedevice();
+}

@@ -552,6 +552,9 @@ TEST_F(FIELDCMDTEST, WalkAlongAndAcrossTheFacing)
         {"fc(npc, walk, 1, 0, 2, 1, -1);", 6, 3, 3, 6},   {"fc(npc, walk, 1, 0, 2, 1, -1);", 30, -3, -3, 30},
         {"fc(npc, walk, 1, 0, 1, 0, 12);", 40, 1, -1, 4}, {"fc(npc, walk, 1, 0, 1, 0, 0);", 40, 1, -1, 40},
         {"fc(npc, walk, 0, 0, -2, 5, 6);", 40, -2, 5, 6}, {"fc(npc, walk, 0, 0, -2, 5, 0);", 40, -2, 5, 0},
+        {"fc(npc, walk, 0, 0, 1, 0, 47);", 40, 1, 0, 47}, {"fc(npc, walk, 0, 0, 1, 0, -1);", 40, 1, 0, 40},
+        {"fc(npc, walk, 1, 0, 1, 0, 47);", 40, 1, -1, 39}, {"fc(npc, walk, 1, 0, 1, 0, -1);", 40, 1, -1, 40},
+        {"fc(npc, walk, 0, 0, 1, 0, 60);", 40, 1, 0, 12}, // a turn of 60 steps is one of 12
     };
     for (const auto &r : rows) {
         c(1).chara.dir = uint8_t(r.dir);

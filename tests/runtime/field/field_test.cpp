@@ -1,5 +1,7 @@
 // The field task's own step: play time, key events before the player's check, the parallel
 // event, the music choice and the party's recorded position.
+#include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -11,10 +13,12 @@
 #include "runtime/host/display.h"
 #include "runtime/host/eventchain.h"
 #include "runtime/host/music.h"
+#include "runtime/host/picture.h"
 #include "runtime/host/texture.h"
 #include "runtime/script/evworld.h"
 #include "tests/support/goldenframe.h"
 #include "tests/support/framedisplay.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -1234,4 +1238,213 @@ TEST_F(FieldTaskTest, ButtonsPastTheSeventhKeyEventStartNothing)
         keystate.clear();
     }
     gamedb.battlestartevent = saved;
+}
+
+// A pattern's event command starts its event with the character as the triggering one and steps
+// it once at once, then the pattern goes on; while an event runs it starts nothing.
+TEST_F(FieldTaskTest, APatternsEventCommandStartsAndStepsItsEvent)
+{
+    SBUFFER code = mvcode({32});
+    SEVREF(0, 6).write(code);
+    code.adddata(9, 2); // r
+    int c = addchara(3, 3, 16, gamedb.mvpatterns.add(code));
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].index, 6);
+    EXPECT_EQ(starts[0].character, c);
+    EXPECT_EQ(running, 1); // stepped once of its two steps
+    EXPECT_NE(field->evchain, nullptr);
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT);
+    EXPECT_EQ(starts.size(), 1u);
+    EXPECT_EQ(running, 1);
+}
+
+// After each walk step the view keeps the camera character within the map's margins: the first
+// two bend the horizontal view, the last two the vertical one.
+TEST_F(FieldTaskTest, ThePostTickKeepsTheCameraWithinTheMapsMargins)
+{
+    field->grid = CMAP(60, 40, 1, 0);
+    int c = addchara(30, 20, 0, -1);
+    field->cameraindex = int16_t(c);
+    const int32_t margins[4] = {50, 60, 20, 30};
+    std::copy(std::begin(margins), std::end(margins), field->mapinfo.settings.scrollbend);
+    // Centred, the view would stand at 30 x 32 - 320 = 640 and 20 x 32 - 240 = 400.
+    const struct {
+        int32_t viewx, viewy, wantx, wanty;
+    } rows[] = {
+        {300, 300, 640 - 50, 400 - 20}, {1000, 600, 640 + 60, 400 + 30}, {620, 410, 620, 410},
+        {589, 379, 590, 380},           {701, 431, 700, 430},             {590, 430, 590, 430},
+    };
+    for (const auto &r : rows) {
+        field->view.viewx = r.viewx;
+        field->view.viewy = r.viewy;
+        field->posttick();
+        EXPECT_EQ(field->view.viewx, r.wantx) << r.viewx;
+        EXPECT_EQ(field->view.viewy, r.wanty) << r.viewy;
+    }
+}
+
+// A character whose event the player starts, by checking it or by bumping into it when it has
+// ht, turns to face the player unless it has nd; a checked one also stops between cells.
+TEST_F(FieldTaskTest, AStartedCharacterTurnsToThePlayerUnlessNd)
+{
+    const struct {
+        bool check, nd;
+        uint8_t wantdir;
+    } rows[] = {{true, false, 12}, {true, true, 0}, {false, false, 24}, {false, true, 30}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << (r.check ? "check" : "bump") << " nd " << r.nd);
+        FIELDTEST::SetUp();
+        starts.clear();
+        int p = addchara(3, 3, 16, pattern({r.check ? 0 : 9}));
+        int t = r.check ? addchara(3, 2, 0, -1) : addchara(4, 3, 0, -1);
+        field->playerindex = int16_t(p);
+        chara(p).chara.dir = 36;
+        chara(t).pos.flags = r.check ? POSFLAG_TK : POSFLAG_HT;
+        chara(t).regions.add(9); // the player cannot enter it
+        chara(t).event = SEVREF(0, 5);
+        chara(t).chara.dir = r.check ? 0 : 30;
+        chara(t).chara.flags = r.nd ? CHARAFLAG_ND : 0;
+        chara(t).chara.subx = 40;
+        keystate.clear();
+        if (r.check) {
+            keystate[KEY_DECIDE] = 0x80;
+            keystate[KEY_FIRSTPRESS] = 1;
+        }
+        walkstep(chara(p));
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0].index, 5);
+        EXPECT_EQ(starts[0].character, t);
+        EXPECT_EQ(chara(t).chara.dir, r.wantdir);
+        if (r.check && !r.nd) {
+            EXPECT_EQ(chara(t).chara.subx, 0);
+        }
+        field->evchain = nullptr;
+    }
+}
+
+// The field's animation moves the pictures of the visible characters of the current map only.
+TEST_F(FieldTaskTest, OnlyVisibleCharactersOfTheMapAnimate)
+{
+    piccategories[PIC_WALK].setpictures({oneframe({.width = 8, .height = 8, .duration = 10000})});
+    const struct {
+        bool visible;
+        int16_t map;
+        int16_t want;
+    } rows[] = {{true, 0, 103}, {false, 0, 100}, {true, 1, 100}, {true, -1, 100}};
+    std::vector<int> made;
+    for (size_t i = 0; i < std::size(rows); ++i)
+        made.push_back(addchara(3, 3, 16, -1));
+    for (size_t i = 0; i < made.size(); ++i) {
+        CFCHARA &k = chara(made[i]);
+        k.chara.visible = rows[i].visible ? 1 : 0;
+        k.chara.map = rows[i].map;
+        k.chara.picture = 0;
+        k.chara.oneshot = -2;
+        k.chara.basetime = 100;
+        k.pictures.walkspeed = 3;
+    }
+    field->animate();
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(chara(made[i]).chara.basetime, rows[i].want) << i;
+    piccategories.clear();
+}
+
+// A refresh gives a character that shows a party position the member at that position and the
+// member's picture; one that shows no position (-1) keeps its member. Position 0 is the leader.
+TEST_F(FieldTaskTest, ARefreshShowsTheMemberAtEachPartyPosition)
+{
+    fieldhooks.walker = [](int position) -> int16_t { return position == 0 ? 4 : position == 1 ? 6 : -1; };
+    fieldhooks.memberpictures = [](int member) -> const SPICSET * {
+        static SPICSET four, six;
+        four.walkpics.clear();
+        four.walkpics.add(SSRCIND{0, 14});
+        six.walkpics.clear();
+        six.walkpics.add(SSRCIND{0, 16});
+        return member == 4 ? &four : member == 6 ? &six : nullptr;
+    };
+    const struct {
+        int16_t position, member, picture;
+    } rows[] = {{0, 4, 14}, {1, 6, 16}, {2, -1, -1}, {-1, 9, 5}};
+    std::vector<int> made;
+    for (size_t i = 0; i < std::size(rows); ++i)
+        made.push_back(addchara(3, 3, 16, -1));
+    for (size_t i = 0; i < made.size(); ++i) {
+        CFCHARA &k = chara(made[i]);
+        k.chara.partypos = rows[i].position;
+        k.chara.member = 9;
+        k.chara.visible = 0; // its picture stays as it is but for the member's
+        k.chara.picture = 5;
+    }
+    field->refreshcharas();
+    for (size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(chara(made[i]).chara.member, rows[i].member) << rows[i].position;
+        EXPECT_EQ(chara(made[i]).chara.picture, rows[i].picture) << rows[i].position;
+    }
+}
+
+// The map's flags as the field reads them: its first flag word ANDed with event flag word 0.
+TEST_F(FieldTaskTest, MapFlagsAreTheMapsFirstWordAndEventWordZero)
+{
+    const struct {
+        int32_t map, event, want;
+    } rows[] = {{4, 4, 4}, {4, 0, 0}, {0, 4, 0}, {0x37, 0x15, 0x15}, {-1, 6, 6}, {0x30, -1, 0x30}, {1, 2, 0}};
+    for (const auto &r : rows) {
+        field->mapinfo.flags = SLONGVECTOR();
+        gamestate.flags = SLONGVECTOR();
+        field->mapinfo.flags.set(0, r.map);
+        field->mapinfo.flags.set(1, 9); // the second word plays no part
+        gamestate.flags.set(0, r.event);
+        gamestate.flags.set(1, 9);
+        EXPECT_EQ(field->mapflags(), r.want) << r.map << " " << r.event;
+    }
+}
+
+// A map that names no encounter or party-down event takes the game's defaults; both run after a
+// step, the encounter with no triggering character, the party-down one with the player.
+TEST_F(FieldTaskTest, EncounterAndPartyDownTakeTheGamesDefaults)
+{
+    const SEVREF savedencounter = gamedb.generalevents[CFIELD::DEFAULT_ENCOUNTER];
+    const SEVREF saveddown = gamedb.generalevents[CFIELD::DEFAULT_PARTYDOWN];
+    gamedb.generalevents[CFIELD::DEFAULT_ENCOUNTER] = SEVREF(0, 44);
+    gamedb.generalevents[CFIELD::DEFAULT_PARTYDOWN] = SEVREF(0, 45);
+    fieldhooks.encounterstep = meet;
+    fieldhooks.partycanact = nobodyacts;
+    int p = addchara(3, 3, 64, pattern({9}));
+    field->playerindex = int16_t(p);
+    field->mapinfo.cells.get(0)->cell.encount = 30;
+    field->mapinfo.flags.set(0, 4);
+    gamestate.flags.set(0, 4);
+    walkstep(chara(p));
+    walkstep(chara(p));
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].index, 44);
+    EXPECT_EQ(starts[0].character, -1);
+    EXPECT_EQ(starts[1].index, 45);
+    EXPECT_EQ(starts[1].character, p);
+    gamedb.generalevents[CFIELD::DEFAULT_ENCOUNTER] = savedencounter;
+    gamedb.generalevents[CFIELD::DEFAULT_PARTYDOWN] = saveddown;
+}
+
+// Key events wait while the player is between cells on either axis.
+TEST_F(FieldTaskTest, KeyEventsWaitWhileThePlayerMovesOnEitherAxis)
+{
+    const struct {
+        int16_t subx, suby;
+        bool starts;
+    } rows[] = {{0, 0, true}, {0, -16, false}, {0, 16, false}, {-16, 0, false}};
+    for (const auto &r : rows) {
+        FIELDTEST::SetUp();
+        starts.clear();
+        int p = addchara(3, 3, 16, -1);
+        field->playerindex = int16_t(p);
+        chara(p).chara.subx = r.subx;
+        chara(p).chara.suby = r.suby;
+        field->mapinfo.keyevents[1] = SEVREF(0, 9);
+        keystate[KEY_CANCEL] = 0x80;
+        keystate[KEY_FIRSTPRESS] = 1;
+        field->step();
+        EXPECT_EQ(starts.size(), r.starts ? 1u : 0u) << r.subx << "," << r.suby;
+        field->evchain = nullptr;
+    }
 }

@@ -1,6 +1,8 @@
 // Directions, edge fallback, looping, mirroring, clamping, view limits and autotile quarters.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/base/report.h"
 #include "core/data/gamedb.h"
 #include "runtime/field/direction.h"
@@ -370,4 +372,30 @@ TEST(FieldGrid, EnemyGroupsOfSeveralReferredKindsStayWithinBothBounds)
     t = enegrlist(*kinds.get(0), kinds);
     EXPECT_EQ(t.get(4), 9997);
     EXPECT_EQ(t.get(7), -9997);
+}
+
+// A grid without columns or without rows has no cell to loop, mirror or continue onto: outside
+// it there is nothing, unless the edge entry names a cell kind itself.
+TEST(FieldGrid, AGridWithoutCellsGivesOnlyTheKindsItsEdgeEntriesName)
+{
+    REPORTCAPTURE reports;
+    const struct {
+        int width, height;
+        int16_t edge;
+        int want;
+    } rows[] = {
+        {0, 0, EDGE_LOOP, -1},   {0, 0, EDGE_MIRROR, -1}, {0, 0, EDGE_BORDER, -1}, {0, 0, 2, 2},
+        {4, 0, EDGE_LOOP, -1},   {4, 0, EDGE_MIRROR, -1}, {4, 0, EDGE_BORDER, -1}, {0, 4, EDGE_LOOP, -1},
+        {0, 4, EDGE_MIRROR, -1}, {0, 4, EDGE_BORDER, -1}, {0, 4, 2, 2},
+    };
+    for (const auto &r : rows) {
+        SFIELDGRID g;
+        g.grid = CMAP(r.width, r.height, 1, 0);
+        g.mapinfo.cells.resize(3);
+        for (int region = 0; region < 8; ++region)
+            g.mapinfo.edges.setat(region, r.edge, 0);
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{-1, 0}, std::pair{5, 5}, std::pair{0, -3}})
+            EXPECT_EQ(g.getmapcell(x, y, 0), r.want)
+                << r.width << " x " << r.height << " edge " << r.edge << " at " << x << "," << y;
+    }
 }

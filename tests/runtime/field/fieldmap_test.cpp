@@ -319,6 +319,10 @@ TEST_F(FIELDMAPFRAME, AShadowLiesOnTheGroundUnderAHighCharacter)
     chara(c).chara.flags = CHARAFLAG_SD;
     draw();
     EXPECT_NE(framepixel(cellx(4) + 32, celly(4) + 6), bare);
+    // Without sd there is no shadow at all: the ground there is as bare as with nobody on it.
+    chara(c).chara.visible = 0;
+    draw();
+    EXPECT_EQ(framepixel(cellx(4) + 32, celly(4) + 6), bare);
 }
 
 // The cells drawn reach every edge of the game area wherever the view stands: the first column
@@ -431,5 +435,40 @@ TEST_F(FIELDMAPFRAME, AShadowGoesWithEachCopyAcrossTheSeam)
         EXPECT_NE(snapshot(), without);
         chara(c).chara.visible = 0;
         field->mapinfo.edgeevents[r.side].index = -1;
+    }
+}
+
+// A cell shows the tile of its kind's current frame; a kind whose frame lies outside its picture
+// list, whose tile is negative or whose stack count is 0 shows nothing there.
+TEST_F(FIELDMAPFRAME, ACellShowsItsFramesTileOrNothing)
+{
+    field->mapinfo.cells.resize(9);
+    const struct {
+        std::vector<int16_t> tiles;
+        int16_t frame;
+        int stack;
+        uint32_t want;
+    } rows[] = {
+        {{3}, 0, 1, TILE[3]}, {{1, 2}, 1, 1, TILE[2]}, {{1, 2}, 0, 1, TILE[1]}, {{3}, 1, 1, 0},
+        {{3}, -1, 1, 0},      {{-1}, 0, 1, 0},         {{3}, 0, 0, 0},          {{}, 0, 1, 0},
+    };
+    int x = 1;
+    for (const auto &r : rows) {
+        SMAPCELL *k = field->mapinfo.cells.get(x);
+        k->pictures.clear();
+        k->bdmodes.clear();
+        k->cell.bdtype = 0;
+        for (int16_t t : r.tiles)
+            k->pictures.add(t);
+        k->cell.ani = r.frame;
+        k->cell.blh = uint8_t(r.stack);
+        field->grid.setcell(x, 5, 0, uint16_t(x));
+        ++x;
+    }
+    draw();
+    x = 1;
+    for (const auto &r : rows) {
+        EXPECT_EQ(framepixel(cellx(x) + 16, celly(5) + 16) & 0xFFFFFF, r.want) << "kind " << x;
+        ++x;
     }
 }

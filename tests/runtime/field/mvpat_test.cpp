@@ -1,10 +1,12 @@
 // The movement-pattern interpreter.
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "fieldtest.h"
 #include "core/base/numeric.h"
 #include "runtime/host/picture.h"
+#include "runtime/host/sound.h"
 #include "tests/support/pictures.h"
 
 using MvpatTest = FIELDTEST;
@@ -206,6 +208,15 @@ TEST_F(MvpatTest, EverySetterTakesItsOperandAndRunsOn)
         {40, 5, 2, 0, [](const CFCHARA &c) { return int(c.chara.phasespeed); }, 5},
         {40, 5, 2, 0, [](const CFCHARA &c) { return int(c.chara.blinkphase); }, 77},
         {40, 0, 2, 0, [](const CFCHARA &c) { return int(c.chara.blinkphase); }, 0},
+        {20, 10, 3, 0, [](const CFCHARA &c) { return int(c.pictures.walkspeed); }, 10}, // rate 10, flag 0
+        {21, 5, 1, 0, [](const CFCHARA &c) { return int(c.chara.baseframe); }, 5},
+        {21, 0, 1, 0, [](const CFCHARA &c) { return int(c.chara.baseframe); }, 0},
+        {22, 7, 2, 0, [](const CFCHARA &c) { return int(c.chara.basetime); }, 7},
+        {22, 0, 2, 0, [](const CFCHARA &c) { return int(c.chara.basetime); }, 0},
+        {33, 30 << 8, 2, 0, [](const CFCHARA &c) { return int(c.chara.dir); }, 30}, // absolute
+        {33, 47 << 8, 2, 0, [](const CFCHARA &c) { return int(c.chara.dir); }, 47},
+        {33, 1 | 47 << 8, 2, 0, [](const CFCHARA &c) { return int(c.chara.dir); }, 4}, // 5 + 47
+        {34, 0, 1, 0, [](const CFCHARA &c) { return int(c.pos.flags); }, 0},
     };
     for (const auto &k : cases) {
         SBUFFER code = mvcode({k.id});
@@ -217,6 +228,10 @@ TEST_F(MvpatTest, EverySetterTakesItsOperandAndRunsOn)
         chara(c).chara.visible = 1;
         chara(c).chara.loopcount = 3;
         chara(c).chara.blinkphase = 77;
+        chara(c).chara.baseframe = 9;
+        chara(c).chara.basetime = 9;
+        chara(c).chara.dir = 5;
+        chara(c).pos.flags = POSFLAG_TK;
         EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT) << "id " << k.id;
         EXPECT_EQ(k.get(chara(c)), k.expected) << "id " << k.id << " operand " << k.operand;
     }
@@ -377,4 +392,196 @@ TEST_F(MvpatTest, FollowHalfWayRoundTakesARandomSide)
         EXPECT_GT(other, 0) << r.x << "," << r.y;
         chara(a).chara.visible = 0;
     }
+}
+
+// key and unkey by the direction keys held: right before left, down before up, the vertical
+// part only without a horizontal one or with dg; unkey gives each key's reverse. Both return
+// their marker even with no key held.
+TEST_F(MvpatTest, KeyAndUnkeyBitsByTheKeysHeld)
+{
+    const struct {
+        std::vector<int> keys;
+        bool dg;
+        uint16_t key, unkey;
+    } rows[] = {
+        {{}, false, 0, 0},
+        {{KEY_RIGHT}, false, MOVE_RIGHT, MOVE_LEFT},
+        {{KEY_LEFT}, false, MOVE_LEFT, MOVE_RIGHT},
+        {{KEY_DOWN}, false, MOVE_DOWN, MOVE_UP},
+        {{KEY_UP}, false, MOVE_UP, MOVE_DOWN},
+        {{KEY_RIGHT, KEY_LEFT}, false, MOVE_RIGHT, MOVE_LEFT},
+        {{KEY_RIGHT, KEY_LEFT}, true, MOVE_RIGHT, MOVE_LEFT},
+        {{KEY_DOWN, KEY_UP}, false, MOVE_DOWN, MOVE_UP},
+        {{KEY_RIGHT, KEY_DOWN}, false, MOVE_RIGHT, MOVE_LEFT},
+        {{KEY_RIGHT, KEY_DOWN}, true, MOVE_RIGHT | MOVE_DOWN, MOVE_LEFT | MOVE_UP},
+        {{KEY_LEFT, KEY_UP}, false, MOVE_LEFT, MOVE_RIGHT},
+        {{KEY_LEFT, KEY_UP}, true, MOVE_LEFT | MOVE_UP, MOVE_RIGHT | MOVE_DOWN},
+        {{KEY_LEFT, KEY_DOWN}, true, MOVE_LEFT | MOVE_DOWN, MOVE_RIGHT | MOVE_UP},
+        {{KEY_UP}, true, MOVE_UP, MOVE_DOWN},
+    };
+    int k = addchara(1, 1, 16, pattern({0}));
+    int u = addchara(2, 2, 16, pattern({1}));
+    for (const auto &r : rows) {
+        keystate.clear();
+        for (int key : r.keys)
+            keystate[key] = 0x80;
+        for (int c : {k, u}) {
+            chara(c).chara.flags = r.dg ? CHARAFLAG_DG : 0;
+            EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | (c == k ? r.key : r.unkey))
+                << (c == k ? "key" : "unkey") << ", " << r.keys.size() << " keys, dg " << r.dg;
+        }
+    }
+}
+
+// The check bit comes from key alone, for the player only, with no direction key held and the
+// decide key held at its first press.
+TEST_F(MvpatTest, TheCheckBitNeedsThePlayerTheDecidePressAndNoDirection)
+{
+    int p = addchara(1, 1, 16, pattern({0}));
+    int o = addchara(2, 2, 16, pattern({0}));
+    int u = addchara(3, 3, 16, pattern({1}));
+    field->playerindex = int16_t(p);
+    const struct {
+        bool decide, first, right;
+        int who;
+        uint16_t expected;
+    } rows[] = {
+        {true, true, false, p, MOVE_CHECK},
+        {true, false, false, p, 0},
+        {false, true, false, p, 0},
+        {true, true, true, p, MOVE_RIGHT},
+        {true, true, false, o, 0},
+        {true, true, false, u, 0},
+    };
+    for (const auto &r : rows) {
+        keystate.clear();
+        keystate[KEY_DECIDE] = r.decide ? 0x80 : 0;
+        keystate[KEY_FIRSTPRESS] = r.first ? 1 : 0;
+        keystate[KEY_RIGHT] = r.right ? 0x80 : 0;
+        if (r.who == u) // unkey: the player too gets no check bit
+            field->playerindex = int16_t(u);
+        EXPECT_EQ(runmvpat(chara(r.who)), MOVE_NORMAL | r.expected)
+            << r.who << " decide " << r.decide << " first " << r.first << " right " << r.right;
+        field->playerindex = int16_t(p);
+    }
+}
+
+// waitkey goes on at once while a direction key is held, waitnokey while none is; otherwise
+// (and always for no) the call ends with 0 and the next call goes on with the next command.
+TEST_F(MvpatTest, WaitKeyWaitNoKeyAndNoHoldOneCall)
+{
+    const struct {
+        int command;
+        int key; // -1 none held
+        bool holds;
+    } rows[] = {
+        {2, -1, true},       {2, KEY_RIGHT, false}, {2, KEY_LEFT, false}, {2, KEY_DOWN, false},
+        {2, KEY_UP, false},  {2, KEY_DECIDE, true}, {3, -1, false},       {3, KEY_RIGHT, true},
+        {3, KEY_LEFT, true}, {3, KEY_DOWN, true},   {3, KEY_UP, true},    {3, KEY_DECIDE, false},
+        {4, -1, true},       {4, KEY_RIGHT, true},
+    };
+    for (const auto &r : rows) {
+        keystate.clear();
+        if (r.key >= 0)
+            keystate[r.key] = 0x80;
+        int c = addchara(1, 1, 16, pattern({r.command, 10}));
+        if (r.holds) {
+            EXPECT_EQ(runmvpat(chara(c)), 0) << r.command << " key " << r.key;
+            EXPECT_EQ(chara(c).chara.pc, 2u) << r.command << " key " << r.key;
+        }
+        EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_DOWN) << r.command << " key " << r.key;
+        chara(c).chara.visible = 0;
+    }
+}
+
+// fr and bk by the facing: the bits of dirx and diry, and their reverse.
+TEST_F(MvpatTest, ForwardAndBackByTheFacing)
+{
+    const struct {
+        uint8_t dir;
+        uint16_t forward, back;
+    } rows[] = {
+        {0, MOVE_RIGHT, MOVE_LEFT},
+        {1, MOVE_RIGHT | MOVE_DOWN, MOVE_LEFT | MOVE_UP},
+        {6, MOVE_RIGHT | MOVE_DOWN, MOVE_LEFT | MOVE_UP},
+        {12, MOVE_DOWN, MOVE_UP},
+        {13, MOVE_LEFT | MOVE_DOWN, MOVE_RIGHT | MOVE_UP},
+        {24, MOVE_LEFT, MOVE_RIGHT},
+        {25, MOVE_LEFT | MOVE_UP, MOVE_RIGHT | MOVE_DOWN},
+        {36, MOVE_UP, MOVE_DOWN},
+        {37, MOVE_RIGHT | MOVE_UP, MOVE_LEFT | MOVE_DOWN},
+        {47, MOVE_RIGHT | MOVE_UP, MOVE_LEFT | MOVE_DOWN},
+    };
+    for (const auto &r : rows) {
+        int c = addchara(1, 1, 16, pattern({16, 17}));
+        chara(c).chara.dir = r.dir;
+        EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | r.forward) << int(r.dir);
+        EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | r.back) << int(r.dir);
+        chara(c).chara.visible = 0;
+    }
+}
+
+// follow and unfollow with no player give their marker alone; a player level with the
+// character on one axis makes follow take the other axis every time, and one on its cell
+// gives no bit.
+TEST_F(MvpatTest, FollowOnOneAxisOrWithNoPlayer)
+{
+    setrandseed(13);
+    int a = addchara(1, 1, 16, pattern({6}));
+    int b = addchara(1, 1, 16, pattern({7}));
+    field->playerindex = -1;
+    EXPECT_EQ(runmvpat(chara(a)), MOVE_NORMAL);
+    EXPECT_EQ(runmvpat(chara(b)), MOVE_NORMAL);
+    const struct {
+        int x, y; // of the player; the follower stands at (3, 3)
+        uint16_t follow, unfollow;
+    } rows[] = {
+        {6, 3, MOVE_RIGHT, MOVE_LEFT},
+        {0, 3, MOVE_LEFT, MOVE_RIGHT},
+        {3, 6, MOVE_DOWN, 0xFFFF},
+        {3, 0, MOVE_UP, 0xFFFF},
+        {3, 3, 0, 0xFFFF},
+    };
+    for (const auto &r : rows) {
+        int p = addchara(r.x, r.y, 16, -1);
+        int f = addchara(3, 3, 16, pattern({6}));
+        int g = addchara(3, 3, 16, pattern({7}));
+        field->playerindex = int16_t(p);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(runmvpat(chara(f)), MOVE_NORMAL | r.follow) << r.x << "," << r.y;
+            if (r.unfollow != 0xFFFF) {
+                EXPECT_EQ(runmvpat(chara(g)), MOVE_NORMAL | r.unfollow) << r.x << "," << r.y;
+            }
+        }
+        for (int c : {p, f, g})
+            chara(c).chara.visible = 0;
+    }
+}
+
+// A sound command queues its sound once however often it runs.
+TEST_F(MvpatTest, SoundIsQueuedOnce)
+{
+    soundqueue.clear();
+    int c = addchara(1, 1, 16, pattern({27, 5, 27, 5, 27, 0, 9}));
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_RIGHT);
+    ASSERT_EQ(soundqueue.count(), 2);
+    EXPECT_TRUE(soundqueue.contains(5));
+    EXPECT_TRUE(soundqueue.contains(0));
+    soundqueue.clear();
+}
+
+// A temporary pattern returns its own marker and counter; a pattern number the table lacks is
+// cleared at once and the normal pattern answers in the same call.
+TEST_F(MvpatTest, TemporaryPatternMarkerAndAMissingOne)
+{
+    int c = addchara(1, 1, 16, pattern({10}));
+    chara(c).chara.tmpmvpat = int16_t(pattern({19, 3, 11}));
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_TEMPORARY | MOVE_UP);
+    EXPECT_EQ(chara(c).chara.tmppc, 6u);
+    EXPECT_EQ(chara(c).chara.pc, 0u);
+    EXPECT_EQ(chara(c).chara.speed, 3);
+    chara(c).chara.tmpmvpat = 40;
+    EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_DOWN);
+    EXPECT_EQ(chara(c).chara.tmpmvpat, -1);
+    EXPECT_EQ(chara(c).chara.tmppc, 0u);
 }

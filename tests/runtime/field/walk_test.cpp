@@ -521,3 +521,166 @@ TEST_F(WalkTest, TowardGoesRoundOnlyOverTheExitItCrosses)
     EXPECT_EQ(towardy(chara(c), 4), 1);
     EXPECT_EQ(towardy(chara(c), 6), -1);
 }
+
+// While an event runs a character walks by its forced move counts: one cell a step towards
+// their signs at the forced speed, each count one nearer 0 once the cell is reached; a forced
+// speed of 0 starts no step. The wait counts down by the forced speed then.
+TEST_F(WalkTest, ForcedMovesWalkByTheirSignsAndCountDownAtEachCell)
+{
+    const struct {
+        int16_t forcex, forcey, speed;
+        int x, y; // after the step, from (3, 3)
+        int16_t leftx, lefty;
+    } rows[] = {
+        {1, 0, 64, 4, 3, 0, 0},   {-2, 0, 64, 2, 3, -1, 0}, {0, 3, 64, 3, 4, 0, 2},
+        {0, -1, 64, 3, 2, 0, 0},  {2, -2, 64, 4, 2, 1, -1}, {-1, 1, 64, 2, 4, 0, 0},
+        {1, 0, 0, 3, 3, 1, 0},
+    };
+    int running = 0;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.forcex << "," << r.forcey << " at " << r.speed);
+        field->mapinfo.charas.charas.clear();
+        CFCHARA &c = chara(addchara(3, 3, 1, pattern({8})));
+        c.forcex = r.forcex;
+        c.forcey = r.forcey;
+        c.forcespeed = r.speed;
+        field->evchain = reinterpret_cast<SEVRUNNER *>(&running);
+        walkstep(c);
+        EXPECT_EQ(c.chara.x, r.x);
+        EXPECT_EQ(c.chara.y, r.y);
+        EXPECT_EQ(c.chara.stepspeed, r.x != 3 || r.y != 3 ? r.speed : 0);
+        walkstep(c);
+        field->evchain = nullptr;
+        EXPECT_EQ(c.chara.subx, 0);
+        EXPECT_EQ(c.chara.suby, 0);
+        EXPECT_EQ(c.forcex, r.leftx);
+        EXPECT_EQ(c.forcey, r.lefty);
+        EXPECT_EQ(c.chara.pc, 0u); // the pattern does not run under an event
+    }
+    CFCHARA &w = chara(addchara(5, 5, 1, -1));
+    w.chara.wait = 10;
+    w.forcespeed = 4;
+    field->evchain = reinterpret_cast<SEVRUNNER *>(&running);
+    walkstep(w);
+    field->evchain = nullptr;
+    EXPECT_EQ(w.chara.wait, 6);
+    walkstep(w);
+    EXPECT_EQ(w.chara.wait, 5);
+}
+
+// A blocked move of the temporary pattern is tried again on the temporary pattern's own counter,
+// the normal one untouched; with ns it is not.
+TEST_F(WalkTest, ABlockedTemporaryMoveIsTriedAgainOnItsOwnCounter)
+{
+    field->grid.setcell(2, 1, 0, 1); // needs ability 5
+    int c = addchara(1, 1, 32, pattern({10, 10}));
+    chara(c).chara.tmpmvpat = int16_t(pattern({9, 11}));
+    for (int i = 0; i < 2; ++i) {
+        walkstep(chara(c));
+        EXPECT_EQ(chara(c).chara.x, 1);
+        EXPECT_EQ(chara(c).chara.y, 1);
+        EXPECT_EQ(chara(c).chara.tmppc, 0u);
+        EXPECT_EQ(chara(c).chara.pc, 0u);
+    }
+    chara(c).chara.flags |= CHARAFLAG_NS;
+    walkstep(chara(c));
+    EXPECT_EQ(chara(c).chara.tmppc, 2u);
+    EXPECT_EQ(chara(c).chara.x, 1);
+    walkuntilstill(chara(c));
+    EXPECT_EQ(chara(c).chara.y, 0);
+    EXPECT_EQ(chara(c).chara.pc, 0u);
+}
+
+// Characters attached to a leader take its cell, facing, map, height and vertical speed and its
+// visibility, hidden while it rides; moving the attached ones moves only them. Riding needs a
+// character to ride and no carrier yet; getting off clears the carrier.
+TEST_F(WalkTest, AttachedCharactersTakeTheLeadersPlaceAndVisibility)
+{
+    int l = addchara(5, 4, 16, -1);
+    int f = addchara(1, 1, 16, -1);
+    int o = addchara(2, 2, 16, -1);
+    int boat = addchara(6, 6, 16, -1);
+    chara(f).chara.leader = int16_t(l);
+    CFCHARA &L = chara(l), &F = chara(f), &O = chara(o);
+    L.chara.dir = 30;
+    L.chara.map = 3;
+    L.chara.z = 7;
+    L.chara.vspeed = -3;
+    F.chara.visible = 0;
+    syncattached(L);
+    EXPECT_EQ(F.chara.x, 5);
+    EXPECT_EQ(F.chara.y, 4);
+    EXPECT_EQ(F.chara.dir, 30);
+    EXPECT_EQ(F.chara.map, 3);
+    EXPECT_EQ(F.chara.z, 7);
+    EXPECT_EQ(F.chara.vspeed, -3);
+    EXPECT_EQ(F.chara.visible, 1);
+    EXPECT_EQ(O.chara.x, 2);
+    EXPECT_EQ(O.chara.dir, 0);
+    moveattached(L, 2, -1);
+    EXPECT_EQ(F.chara.x, 7);
+    EXPECT_EQ(F.chara.y, 3);
+    EXPECT_EQ(L.chara.x, 5);
+    EXPECT_EQ(O.chara.x, 2);
+    EXPECT_EQ(O.chara.y, 2);
+    L.chara.map = 0;
+    rideon(L, 40); // no such character
+    EXPECT_EQ(L.chara.carrier, -1);
+    rideon(L, boat);
+    EXPECT_EQ(L.chara.carrier, boat);
+    rideon(L, o); // already riding
+    EXPECT_EQ(L.chara.carrier, boat);
+    syncattached(L);
+    EXPECT_EQ(F.chara.visible, 0);
+    getoff(L);
+    EXPECT_EQ(L.chara.carrier, -1);
+    syncattached(L);
+    EXPECT_EQ(F.chara.visible, 1);
+    setvisible(L, 0);
+    EXPECT_EQ(L.chara.visible, 0);
+    EXPECT_EQ(F.chara.visible, 0);
+    setvisible(L, 5);
+    EXPECT_EQ(L.chara.visible, 1);
+    EXPECT_EQ(F.chara.visible, 1);
+}
+
+// A character's picture: the carrier's walking picture and set while it rides one that has a
+// walking picture, else the walking picture and set of the member it shows, else none.
+TEST_F(WalkTest, ThePictureComesFromTheCarrierTheMemberOrNothing)
+{
+    const SFIELDHOOKS saved = fieldhooks;
+    fieldhooks.memberpictures = [](int member) -> const SPICSET * {
+        static SPICSET walking, nowalking;
+        walking.walkpics.clear();
+        walking.walkpics.add(SSRCIND{0, 7});
+        nowalking.walkpics.clear();
+        nowalking.walkpics.add(SSRCIND{1, 9});
+        return member == 2 ? &walking : member == 5 ? &nowalking : nullptr;
+    };
+    const struct {
+        bool rides;
+        int16_t carrierkind, carrierpicture, member;
+        int16_t want;
+        int entries; // in the character's walking table afterwards
+    } rows[] = {
+        {true, 0, 4, 2, 4, 1},  {true, 1, 4, 2, 7, 1},   {true, 0, -1, 2, 7, 1}, {false, 0, 4, 2, 7, 1},
+        {false, 0, 4, -1, -1, 0}, {false, 0, 4, 3, -1, 0}, {false, 0, 4, 5, -1, 1}, {true, 1, 4, -1, -1, 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << "rides " << r.rides << " carrier " << r.carrierkind << ":"
+                                        << r.carrierpicture << " member " << r.member);
+        field->mapinfo.charas.charas.clear();
+        int c = addchara(3, 3, 16, -1);
+        int boat = addchara(3, 3, 16, -1);
+        chara(boat).pictures.walkpics.add(SSRCIND{r.carrierkind, r.carrierpicture});
+        chara(c).pictures.walkpics.add(SSRCIND{0, 11});
+        chara(c).pictures.walkpics.add(SSRCIND{2, 12});
+        chara(c).chara.picture = 11;
+        chara(c).chara.carrier = r.rides ? int16_t(boat) : int16_t(-1);
+        chara(c).chara.member = r.member;
+        updatepicture(chara(c));
+        EXPECT_EQ(chara(c).chara.picture, r.want);
+        EXPECT_EQ(chara(c).pictures.walkpics.count(), r.entries);
+    }
+    fieldhooks = saved;
+}

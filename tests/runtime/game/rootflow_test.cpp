@@ -356,3 +356,38 @@ TEST_F(ROOTFLOW, TheWhiteFadeKeepsTheDefaultTurning)
     EXPECT_EQ(root->fadeset.kind, 1);
     gamedb.base.transition = saved;
 }
+
+// A new game is new whatever slot the settings name; only continuing loads it.
+TEST_F(ROOTFLOW, ANewGameIgnoresTheLastSlot)
+{
+    ASSERT_TRUE(until(CHILD_TITLE));
+    root->child->finish(0);
+    ASSERT_TRUE(until(CHILD_FIELD));
+    auto *field = dynamic_cast<CFIELD *>(root->child.get());
+    ASSERT_NE(field, nullptr);
+    field->changemap(1);
+    char name[16];
+    savefilename(4, name);
+    ASSERT_TRUE(field->savegame(name));
+    field->finish();
+    ASSERT_TRUE(until(CHILD_TITLE));
+    settings.svfind = 4;
+    root->child->finish(0);
+    ASSERT_TRUE(until(CHILD_FIELD));
+    field = dynamic_cast<CFIELD *>(root->child.get());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->mapnumber, 0);
+}
+
+// Every title result but new game, continue and quit opens the title again, next to 1 and 7.
+TEST_F(ROOTFLOW, EachOtherTitleResultReopensTheTitle)
+{
+    for (int r : {2, 3, 4, 5, 6, 8}) {
+        ASSERT_TRUE(until(CHILD_TITLE)) << r;
+        root->child->finish(r);
+        run(1);
+        EXPECT_EQ(root->child, nullptr) << r;
+        EXPECT_FALSE(root->isdone()) << r;
+    }
+    ASSERT_TRUE(until(CHILD_TITLE));
+}
