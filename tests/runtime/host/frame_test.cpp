@@ -107,6 +107,15 @@ TEST(DISPLAYFRAME, WindowScaleCycles)
     EXPECT_EQ(nextwindowscale(960, 720, 640, 480), 4);
     EXPECT_EQ(nextwindowscale(1280, 960, 640, 480), 2);
     EXPECT_EQ(nextwindowscale(700, 500, 640, 480), 2);
+    // Both directions must match: the base width alone, or 3/2 of it across alone, is another size.
+    EXPECT_EQ(nextwindowscale(640, 481, 640, 480), 2);
+    EXPECT_EQ(nextwindowscale(641, 480, 640, 480), 2);
+    EXPECT_EQ(nextwindowscale(960, 721, 640, 480), 2);
+    EXPECT_EQ(nextwindowscale(959, 720, 640, 480), 2);
+    EXPECT_EQ(nextwindowscale(640, 720, 640, 480), 2);
+    EXPECT_EQ(nextwindowscale(960, 480, 640, 480), 2);
+    // 3/2 of an odd base size in whole pixels.
+    EXPECT_EQ(nextwindowscale(481, 361, 321, 241), 4);
 }
 
 TEST(DRAWING, AddQuadVertexOrderAndTexels)
@@ -747,6 +756,71 @@ TEST_F(PLAYERTEST, ActionMotionSounds)
     EXPECT_EQ(a.actionlength, 0);
     actionblock = nullptr;
     soundqueue.clear();
+}
+
+// Sound 0 is a sound like any other (only a negative id is none), and the interval counts from
+// the motion's first step: durations 3 and 2 make five steps.
+TEST_F(PLAYERTEST, ActionMotionSoundZeroAndEachInterval)
+{
+    struct ROW {
+        int16_t interval, sound, endsound;
+        std::vector<std::vector<int>> heard;
+    };
+    const ROW rows[] = {
+        {0, 0, -1, {{0}, {}, {}, {}, {}, {}}},
+        {0, -1, 0, {{}, {}, {}, {}, {0}, {}}},
+        {0, -1, -1, {{}, {}, {}, {}, {}, {}}},
+        {1, 7, -1, {{7}, {7}, {7}, {7}, {7}, {}}},
+        {3, 7, -1, {{7}, {}, {}, {7}, {}, {}}},
+        {5, 7, 9, {{7}, {}, {}, {}, {9}, {}}},
+    };
+    static int16_t block[20];
+    actionblock = [](int index) -> const int16_t * { return index == 4 ? block : nullptr; };
+    for (const ROW &r : rows) {
+        std::fill(std::begin(block), std::end(block), int16_t(0));
+        block[0] = 3;
+        block[1] = 2;
+        block[17] = r.interval;
+        block[18] = r.sound;
+        block[19] = r.endsound;
+        SANIPLAYER a;
+        a.setaction(4, 2);
+        std::vector<std::vector<int>> heard;
+        for (int i = 0; i < 6; i++) {
+            soundqueue.clear();
+            a.step(0, PIC_EFFECT);
+            std::vector<int> now;
+            for (int k = 0; k < soundqueue.count(); k++)
+                now.push_back(soundqueue.getor(k, -1));
+            heard.push_back(now);
+        }
+        EXPECT_EQ(heard, r.heard) << r.interval << " " << r.sound << " " << r.endsound;
+    }
+    actionblock = nullptr;
+    soundqueue.clear();
+}
+
+// A one-shot that runs out part way through a step ends with its time at 0: what was left of the
+// step is not kept as a hide counter. A hide counter set after the end counts down by one a step
+// to 0, whatever time the step gives.
+TEST_F(PLAYERTEST, AOneShotEndingInsideAStepKeepsNoTime)
+{
+    SANIPLAYER a;
+    a.setpict(0, 0);
+    a.step(25, PIC_EFFECT);
+    EXPECT_EQ(a.oneshotframe, 2);
+    EXPECT_EQ(a.oneshottime, 5);
+    a.step(45, PIC_EFFECT);
+    EXPECT_EQ(a.oneshot, 0xFFFE);
+    EXPECT_EQ(a.oneshottime, 0);
+    a.oneshottime = 2;
+    std::vector<int> left;
+    for (int i = 0; i < 3; i++) {
+        a.step(40, PIC_EFFECT);
+        left.push_back(a.oneshottime);
+    }
+    EXPECT_EQ(left, (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(a.oneshot, 0xFFFE);
 }
 
 // An opening window is done from its last step on, and at once when it has no steps.
