@@ -561,7 +561,7 @@ TEST_F(DISPLAYPIXELS, AnActionMotionSwingsTheFrameThroughItsWave)
 // the amplitude a0 = ((|m10| - 1) x m11 / |m10| + S + extra) x u / m0, and strip i of |m10|
 // loses m11 x i / |m10| of it. Durations m0 = 4 and m1, one step in; the picture is 4 x 8 with a
 // colour per row. Each row lists the picture row seen at 200 + i in columns 0 and 3, -1 none.
-TEST_F(DISPLAYPIXELS, AnActionMotionsWaveTakesItsDecayStripsPhaseAndDirection)
+TEST_F(DISPLAYPIXELS, AnActionMotionsWaveTakesItsDecayStripsPhaseAndMode)
 {
     auto rowcolour = [](int r) { return uint32_t(0x1C0000 * (r + 1) + 0x000010 * r + 0x40); };
     std::vector<uint32_t> px(32);
