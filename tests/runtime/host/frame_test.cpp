@@ -346,6 +346,18 @@ TEST_F(TEXCACHETEST, ResizeAndGlyphKeys)
     EXPECT_EQ(cache.used, (std::vector<int16_t>{0}));
 }
 
+// The table of a cache counts its entries in 16 signed bits: a new key still finds a slot at
+// index 32766, and with 32767 entries there is none (the lookup gives -1, the table stays).
+TEST_F(TEXCACHETEST, ANewKeyNeedsRoomInTheSixteenBitTable)
+{
+    for (auto [entries, index] : {std::pair{32766, 32766}, std::pair{32767, -1}}) {
+        cache.clear();
+        cache.resize(entries);
+        EXPECT_EQ(cache.lookup("new.png", -1, TEXKIND_FILE), index) << entries;
+        EXPECT_EQ(cache.count(), index < 0 ? entries : entries + 1) << entries;
+    }
+}
+
 namespace {
 
 SPICTURE grid(uint8_t directions, int16_t perdir, uint8_t first)
@@ -853,6 +865,16 @@ TEST(GAUGE, Columns)
         EXPECT_EQ(g.empty, c.empty) << c.fraction;
         EXPECT_EQ(g.negative, c.negative) << c.fraction;
     }
+}
+
+// A glyph's texture side is the next power of two of its size, at least 1, held at 16384 as the
+// render texture's is.
+TEST(GLYPHPIXELS, TextureSidesArePowersOfTwoUpTo16384)
+{
+    const int rows[][2] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 4}, {16, 16}, {17, 32},
+                           {8192, 8192}, {8193, 16384}, {16384, 16384}, {16385, 16384}, {40000, 16384}};
+    for (const auto &r : rows)
+        EXPECT_EQ(nextpow2(r[0]), r[1]) << r[0];
 }
 
 TEST(GLYPHPIXELS, RowPitchCoverageAndClearing)
