@@ -660,6 +660,27 @@ TEST_F(LAYERGEOMETRY, TunnelRingsTakeRowFifteenForTheirBottomTiles)
     EXPECT_EQ(list.at(perring).x, float(256 - 176));
 }
 
+// Every tunnel ring but the first slides with the scroll: three rings at factor 0.5 with the
+// scroll half way round (256 of 512) stand at the scales 0.5^2, 0.5^1.5 and 0.5^0.5. The top
+// tile of column -1 of each ring spans from y = 256 - trunc(136 s) and x = 256 + trunc(-176 s).
+TEST_F(LAYERGEOMETRY, TunnelRingsButTheFirstSlideWithTheScroll)
+{
+    CBTFIELD l;
+    procedural(l, CBTFIELD::TUNNEL, 3, 0.5);
+    l.scrollx = 256;
+    SVERTEXLIST list;
+    l.vertices(0, 0, list, 64, 64);
+    const int perring = (22 * 2 + 16 * 2) * 6;
+    ASSERT_EQ(list.count(), 3 * perring);
+    const struct {
+        float x, y;
+    } rings[] = {{212, 222}, {194, 208}, {132, 160}};
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(list.at(j * perring).x, rings[j].x) << j;
+        EXPECT_EQ(list.at(j * perring).y, rings[j].y) << j;
+    }
+}
+
 TEST_F(LAYERGEOMETRY, FlyingTilesTooSmallToShowAreSkippedAndDriftingTilesWrapFourTimes)
 {
     CBTFIELD flying;
