@@ -431,6 +431,20 @@ TEST(PICTURE, FrameAtWithoutDirectionsOrFramesPerDirection)
     }
 }
 
+// A picture whose frames have no width or no height has no box to scale into: drawing it draws
+// nothing (and divides by nothing).
+TEST(PICTURE, APictureOfNoWidthOrNoHeightDrawsNothing)
+{
+    for (auto [w, h] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{0, 0}}) {
+        SPICTURE p = grid(1, 1, 0);
+        p.frames[0].width = int16_t(w);
+        p.frames[0].height = int16_t(h);
+        EXPECT_EQ(p.width() <= 0 || p.height() <= 0, true) << w << "x" << h;
+        p.draw(0, 0, 100, 100, 0, 0, 0, 1.0, 1.0, 255, 0, 0, 0, nullptr);
+        p.draw(0, 0, 100, 100, 0, 0, 0, 1.0, 1.0, 255, 0, 0, 1, nullptr);
+    }
+}
+
 TEST(PICTURE, ExtentsAroundPivots)
 {
     SPICTURE p = grid(1, 2, 0);

@@ -153,6 +153,31 @@ TEST_F(TRANSITIONFRAME, SpiralTurnsByItsStateAndTheSignOfItsSubParameter)
     }
 }
 
+// A fade whose alpha comes out 0 draws nothing at all: fading in at its last step (progress 0),
+// or held out at strength 0 or below. Strength 1 held out is the faintest veil there is.
+TEST_F(TRANSITIONFRAME, AFadeOfNoAlphaLeavesTheScreenAsItWas)
+{
+    const SRECT &a = screenrect;
+    const struct {
+        int state, counter, strength;
+        bool drawn;
+    } rows[] = {{FADE_IN, 1, 255, false}, {FADE_HELD, 0, 0, false}, {FADE_HELD, 0, -5, false},
+                {FADE_HELD, 0, 1, true},  {FADE_IN, 2, 255, true}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(std::to_string(r.state) + " " + std::to_string(r.counter) + " " + std::to_string(r.strength));
+        SFADES f;
+        f.fadeset.kind = 1;
+        f.fadeset.colour = 0xFFFFFF;
+        f.fadeset.strength = int16_t(r.strength);
+        f.fadeset.duration = 10;
+        f.fadestate = uint8_t(r.state);
+        f.counter = int16_t(r.counter);
+        displaydevice()->clear(0xFF000000u, true);
+        f.draw(a.left, a.top);
+        EXPECT_EQ(framepixel(a.left + 10, a.top + 10) != 0, r.drawn);
+    }
+}
+
 TEST(SPIRAL, WedgesGrowFromTheirStartRaysAndPassTheCorners)
 {
     const SRECT area{0, 0, 100, 50};
