@@ -950,6 +950,28 @@ TEST_F(DISPLAYPIXELS, PauseLabelIsAWindowAsWideAsItsText)
     EXPECT_EQ(countcolour(96, 136, 320, 240, 0), 320 * 240);
 }
 
+// The pause label is text of 8 x 16 cells with its shadow, in the root's colours 0 and 5, over a
+// window of the root's style from (centre x - 136, centre y - 8), 34 cells wide.
+TEST_F(DISPLAYPIXELS, PauseLabelIsTextOfEightBySixteenCells)
+{
+    CHOSTROOT root;
+    SWINSTYLEHEAD h = root.winstyle.head;
+    plainwinstyle(h);
+    root.winstyle.copyhead(h);
+    game = &root;
+    paused = 1;
+    drawframe();
+    game = nullptr;
+    paused = 0;
+    const int x = 120, y = 248, w = 34 * 8;
+    const std::vector<uint32_t> label = framearea(x - 2, y - 2, w + 4, 20);
+    displaydevice()->clear(0xFF000000u, true);
+    root.winstyle.drawwindow(SRECT{x, y, x + w, y + 16}, 0);
+    drawtext(x, y, "ポーズ中…（Ｆ３または決定で再開）", root.winstyle.head.colours[0], root.winstyle.head.colours[5], 8,
+             16, gothic, 1);
+    EXPECT_TRUE(framearea(x - 2, y - 2, w + 4, 20) == label);
+}
+
 // The bands of a frame picture are the corner size plus the larger of the edge step and two
 // corners high: with corner 4 an edge step of 4 (less than two corners) gives bands of 12 rows,
 // 8 (two corners) 12 and 12 (more) 16. Band 1's top-left corner is red, all else grey.
