@@ -951,12 +951,17 @@ TEST_F(DISPLAYPIXELS, PauseLabelIsAWindowAsWideAsItsText)
 }
 
 // The pause label is text of 8 x 16 cells with its shadow, in the root's colours 0 and 5, over a
-// window of the root's style from (centre x - 136, centre y - 8), 34 cells wide.
+// window of the root's style from (centre x - 136, centre y - 8), 34 cells wide. The window has a
+// green background picture, so that the shadow shows.
 TEST_F(DISPLAYPIXELS, PauseLabelIsTextOfEightBySixteenCells)
 {
+    image("green.png", 2, 2, std::vector<uint32_t>(4, 0xFF00FF00u));
+    piccategories[PIC_PICTURE].setpictures({picture("green.png", 2, 2)});
     CHOSTROOT root;
     SWINSTYLEHEAD h = root.winstyle.head;
     plainwinstyle(h);
+    h.background = 0;
+    h.tiling = 3;
     root.winstyle.copyhead(h);
     game = &root;
     paused = 1;
