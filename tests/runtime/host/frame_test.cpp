@@ -107,6 +107,15 @@ TEST(DISPLAYFRAME, WindowScaleCycles)
     EXPECT_EQ(nextwindowscale(960, 720, 640, 480), 4);
     EXPECT_EQ(nextwindowscale(1280, 960, 640, 480), 2);
     EXPECT_EQ(nextwindowscale(700, 500, 640, 480), 2);
+    // Both directions must match: the base width alone, or 3/2 of it across alone, is another size.
+    EXPECT_EQ(nextwindowscale(640, 481, 640, 480), 2);
+    EXPECT_EQ(nextwindowscale(641, 480, 640, 480), 2);
+    EXPECT_EQ(nextwindowscale(960, 721, 640, 480), 2);
+    EXPECT_EQ(nextwindowscale(959, 720, 640, 480), 2);
+    EXPECT_EQ(nextwindowscale(640, 720, 640, 480), 2);
+    EXPECT_EQ(nextwindowscale(960, 480, 640, 480), 2);
+    // 3/2 of an odd base size in whole pixels.
+    EXPECT_EQ(nextwindowscale(481, 361, 321, 241), 4);
 }
 
 TEST(DRAWING, AddQuadVertexOrderAndTexels)
@@ -337,6 +346,18 @@ TEST_F(TEXCACHETEST, ResizeAndGlyphKeys)
     EXPECT_EQ(cache.used, (std::vector<int16_t>{0}));
 }
 
+// The table of a cache counts its entries in 16 signed bits: a new key still finds a slot at
+// index 32766, and with 32767 entries there is none (the lookup gives -1, the table stays).
+TEST_F(TEXCACHETEST, ANewKeyNeedsRoomInTheSixteenBitTable)
+{
+    for (auto [entries, index] : {std::pair{32766, 32766}, std::pair{32767, -1}}) {
+        cache.clear();
+        cache.resize(entries);
+        EXPECT_EQ(cache.lookup("new.png", -1, TEXKIND_FILE), index) << entries;
+        EXPECT_EQ(cache.count(), index < 0 ? entries : entries + 1) << entries;
+    }
+}
+
 namespace {
 
 SPICTURE grid(uint8_t directions, int16_t perdir, uint8_t first)
@@ -407,6 +428,20 @@ TEST(PICTURE, FrameAtWithoutDirectionsOrFramesPerDirection)
         p.directions = r.directions;
         p.framesperdir = r.perdir;
         EXPECT_EQ(frameindex(p, r.d, r.n), r.frame) << r.what;
+    }
+}
+
+// A picture whose frames have no width or no height has no box to scale into: drawing it draws
+// nothing (and divides by nothing).
+TEST(PICTURE, APictureOfNoWidthOrNoHeightDrawsNothing)
+{
+    for (auto [w, h] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{0, 0}}) {
+        SPICTURE p = grid(1, 1, 0);
+        p.frames[0].width = int16_t(w);
+        p.frames[0].height = int16_t(h);
+        EXPECT_EQ(p.width() <= 0 || p.height() <= 0, true) << w << "x" << h;
+        p.draw(0, 0, 100, 100, 0, 0, 0, 1.0, 1.0, 255, 0, 0, 0, nullptr);
+        p.draw(0, 0, 100, 100, 0, 0, 0, 1.0, 1.0, 255, 0, 0, 1, nullptr);
     }
 }
 
@@ -749,6 +784,71 @@ TEST_F(PLAYERTEST, ActionMotionSounds)
     soundqueue.clear();
 }
 
+// Sound 0 is a sound like any other (only a negative id is none), and the interval counts from
+// the motion's first step: durations 3 and 2 make five steps.
+TEST_F(PLAYERTEST, ActionMotionSoundZeroAndEachInterval)
+{
+    struct ROW {
+        int16_t interval, sound, endsound;
+        std::vector<std::vector<int>> heard;
+    };
+    const ROW rows[] = {
+        {0, 0, -1, {{0}, {}, {}, {}, {}, {}}},
+        {0, -1, 0, {{}, {}, {}, {}, {0}, {}}},
+        {0, -1, -1, {{}, {}, {}, {}, {}, {}}},
+        {1, 7, -1, {{7}, {7}, {7}, {7}, {7}, {}}},
+        {3, 7, -1, {{7}, {}, {}, {7}, {}, {}}},
+        {5, 7, 9, {{7}, {}, {}, {}, {9}, {}}},
+    };
+    static int16_t block[20];
+    actionblock = [](int index) -> const int16_t * { return index == 4 ? block : nullptr; };
+    for (const ROW &r : rows) {
+        std::fill(std::begin(block), std::end(block), int16_t(0));
+        block[0] = 3;
+        block[1] = 2;
+        block[17] = r.interval;
+        block[18] = r.sound;
+        block[19] = r.endsound;
+        SANIPLAYER a;
+        a.setaction(4, 2);
+        std::vector<std::vector<int>> heard;
+        for (int i = 0; i < 6; i++) {
+            soundqueue.clear();
+            a.step(0, PIC_EFFECT);
+            std::vector<int> now;
+            for (int k = 0; k < soundqueue.count(); k++)
+                now.push_back(soundqueue.getor(k, -1));
+            heard.push_back(now);
+        }
+        EXPECT_EQ(heard, r.heard) << r.interval << " " << r.sound << " " << r.endsound;
+    }
+    actionblock = nullptr;
+    soundqueue.clear();
+}
+
+// A one-shot that runs out part way through a step ends with its time at 0: what was left of the
+// step is not kept as a hide counter. A hide counter set after the end counts down by one a step
+// to 0, whatever time the step gives.
+TEST_F(PLAYERTEST, AOneShotEndingInsideAStepKeepsNoTime)
+{
+    SANIPLAYER a;
+    a.setpict(0, 0);
+    a.step(25, PIC_EFFECT);
+    EXPECT_EQ(a.oneshotframe, 2);
+    EXPECT_EQ(a.oneshottime, 5);
+    a.step(45, PIC_EFFECT);
+    EXPECT_EQ(a.oneshot, 0xFFFE);
+    EXPECT_EQ(a.oneshottime, 0);
+    a.oneshottime = 2;
+    std::vector<int> left;
+    for (int i = 0; i < 3; i++) {
+        a.step(40, PIC_EFFECT);
+        left.push_back(a.oneshottime);
+    }
+    EXPECT_EQ(left, (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(a.oneshot, 0xFFFE);
+}
+
 // An opening window is done from its last step on, and at once when it has no steps.
 TEST(WINSKIN, AnOpeningIsDoneFromItsLastStepAndAtOnceWithoutSteps)
 {
@@ -779,6 +879,16 @@ TEST(GAUGE, Columns)
         EXPECT_EQ(g.empty, c.empty) << c.fraction;
         EXPECT_EQ(g.negative, c.negative) << c.fraction;
     }
+}
+
+// A glyph's texture side is the next power of two of its size, at least 1, held at 16384 as the
+// render texture's is.
+TEST(GLYPHPIXELS, TextureSidesArePowersOfTwoUpTo16384)
+{
+    const int rows[][2] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 4}, {16, 16}, {17, 32},
+                           {8192, 8192}, {8193, 16384}, {16384, 16384}, {16385, 16384}, {40000, 16384}};
+    for (const auto &r : rows)
+        EXPECT_EQ(nextpow2(r[0]), r[1]) << r[0];
 }
 
 TEST(GLYPHPIXELS, RowPitchCoverageAndClearing)

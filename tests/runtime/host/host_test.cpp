@@ -13,6 +13,7 @@
 #include "runtime/host/glyph.h"
 #include "tests/support/files.h"
 #include "runtime/host/host.h"
+#include "runtime/host/music.h"
 #include "runtime/host/texture.h"
 
 namespace {
@@ -625,6 +626,17 @@ TEST_F(HOSTTEST, CloseStoresThePlacementAndShutsDown)
     EXPECT_EQ(pumpmessages(), 0);
 }
 
+// Shutting down leaves the music player with no music, current or asked for.
+TEST_F(HOSTTEST, ShutdownLeavesNoMusicCurrentOrAskedFor)
+{
+    ASSERT_TRUE(startup());
+    musicplayer.current = 3;
+    musicplayer.requested = 4;
+    shutdown();
+    EXPECT_EQ(musicplayer.current, -1);
+    EXPECT_EQ(musicplayer.requested, -1);
+}
+
 TEST_F(HOSTTEST, CloseWhileMinimisedKeepsTheLastPlacement)
 {
     ASSERT_TRUE(startup());
@@ -751,6 +763,31 @@ TEST_F(HOSTTEST, LeavingFullScreenSizesTheWindowByTheWholeScale)
     EXPECT_EQ(window.ch, 960);
     EXPECT_EQ(backbufferrect, (SRECT{0, 0, 1280, 960}));
     EXPECT_EQ(clientrect, (SRECT{0, 0, 1280, 960}));
+}
+
+// Leaving full screen for a stored window size: the whole scale is the nearer one across or down,
+// whichever is smaller, a half rounding up, and at least 1; the back buffer and the window take
+// that multiple of the base size.
+TEST_F(HOSTTEST, LeavingFullScreenTakesTheNearestWholeScaleOfTheStoredSize)
+{
+    struct CASE {
+        int w, h, scale;
+    };
+    const CASE cases[] = {{1280, 600, 1}, {700, 1000, 1}, {1280, 720, 2}, {1279, 719, 1},
+                          {960, 960, 2},  {959, 960, 1},  {300, 200, 1}};
+    window.sw = 1920;
+    window.sh = 1080;
+    for (const CASE &c : cases) {
+        ASSERT_TRUE(writefile("config.ini", "winmode=0\nwindoww=" + std::to_string(c.w) + "\nwindowh=" +
+                                                std::to_string(c.h) + "\n"));
+        ASSERT_EQ(startup(), 1);
+        togglefullscreen();
+        EXPECT_EQ(settings.winmode, 1) << c.w << "x" << c.h;
+        EXPECT_EQ(backbufferrect, (SRECT{0, 0, 640 * c.scale, 480 * c.scale})) << c.w << "x" << c.h;
+        EXPECT_EQ(window.cw, 640 * c.scale) << c.w << "x" << c.h;
+        EXPECT_EQ(window.ch, 480 * c.scale) << c.w << "x" << c.h;
+        shutdown();
+    }
 }
 
 // A base size of one pixel in either direction is still a size: the screen mode switches.

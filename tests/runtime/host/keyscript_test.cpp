@@ -46,6 +46,21 @@ TEST(KeyScript, EachStepHoldsTheKeysOfItsLine)
     EXPECT_EQ(nextbuttons(s), 1u << keynamebutton("up"));
 }
 
+// A script written with CRLF line ends, tabs or spaces around its counts, names and "+" reads as
+// the same script without them.
+TEST(KeyScript, BlanksAndLineEndsAroundTheWordsCountForNothing)
+{
+    SKEYSCRIPT s;
+    std::string error;
+    ASSERT_TRUE(s.parse("  2 right + decide \r\n\t1 - \r\n# note \r\n 1 up\t\r\n", error)) << error;
+    EXPECT_EQ(s.length(), 4);
+    const uint32_t right = 1u << keynamebutton("right"), decide = 1u << keynamebutton("decide"),
+                   up = 1u << keynamebutton("up");
+    const uint32_t expected[] = {right | decide, right | decide, 0, up, 0};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(nextbuttons(s), expected[i]) << i;
+}
+
 TEST(KeyScript, OnlyARegularFileWithStepsIsAScript)
 {
     TEMPFOLDER folder;

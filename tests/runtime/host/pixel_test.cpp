@@ -556,6 +556,76 @@ TEST_F(DISPLAYPIXELS, AnActionMotionSwingsTheFrameThroughItsWave)
     actionblock = nullptr;
 }
 
+// The wave of an action motion: u = (mode 2 ? c : length - c) - m1; the slice height S = (m3 ?
+// l / m3 : 0) + m2; the phase u / m4; the decay C = m5 adds max(l - S, 0) / |C| (whole rows) to
+// the amplitude a0 = ((|m10| - 1) x m11 / |m10| + S + extra) x u / m0, and strip i of |m10|
+// loses m11 x i / |m10| of it. Durations m0 = 4 and m1, one step in; the picture is 4 x 8 with a
+// colour per row. Each row lists the picture row seen at 200 + i in columns 0 and 3, -1 none.
+TEST_F(DISPLAYPIXELS, AnActionMotionsWaveTakesItsDecayStripsPhaseAndMode)
+{
+    auto rowcolour = [](int r) { return uint32_t(0x1C0000 * (r + 1) + 0x000010 * r + 0x40); };
+    std::vector<uint32_t> px(32);
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 4; x++)
+            px[size_t(y) * 4 + x] = 0xFF000000u | rowcolour(y);
+    image("motion.png", 4, 8, px);
+    piccategories[PIC_PICTURE].setpictures({picture("motion.png", 4, 8)});
+    struct ROW {
+        const char *what;
+        int16_t m1, mode, m2, m3, m4, m5, m10, m11;
+        int col0[10], col3[10];
+    };
+    const ROW rows[] = {
+        // a0 = (4 + 1) x 3 / 4 = 3.75: slice 0 shows row 1, slice 4 (2.75 left) rows 5 and 6.
+        {"decay 4", 0, 2, 4, 0, 0, 4, 1, 0, {-1, 1, -1, -1, -1, 5, 6, -1, -1, -1}, {-1, 1, -1, -1, -1, 5, 6, -1, -1, -1}},
+        // The same cut from the bottom.
+        {"decay -4", 0, 2, 4, 0, 0, -4, 1, 0, {-1, 1, 2, -1, -1, -1, 6, -1, -1, -1}, {-1, 1, 2, -1, -1, -1, 6, -1, -1, -1}},
+        // a0 = (4 + 2) x 3 / 4 = 4.5: slice 0 is no narrower than its height; slice 4 keeps 2.5.
+        {"decay 2", 0, 2, 4, 0, 0, 2, 1, 0, {-1, -1, -1, -1, -1, 5, 6, -1, -1, -1}, {-1, -1, -1, -1, -1, 5, 6, -1, -1, -1}},
+        // 4 / 8 is no whole row: a0 = 3, and slice 4 loses nothing.
+        {"decay 8", 0, 2, 4, 0, 0, 8, 1, 0, {-1, 1, -1, -1, -1, 5, -1, -1, -1, -1}, {-1, 1, -1, -1, -1, 5, -1, -1, -1, -1}},
+        // a0 = (1 x 4 / 2 + 4) x 3 / 4 = 4.5 for strip 0 (columns 0, 1), 2.5 for strip 1.
+        {"two strips", 0, 2, 4, 0, 0, 0, 2, 4, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, {-1, 1, 2, -1, -1, 5, 6, -1, -1, -1}},
+        // Negative strips take their columns the other way round.
+        {"two strips back", 0, 2, 4, 0, 0, 0, -2, 4, {-1, 1, 2, -1, -1, 5, 6, -1, -1, -1}, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+        // S = 8 / 2 + 0.
+        {"slices by m3", 0, 2, 0, 2, 0, 0, 1, 0, {-1, 1, -1, -1, -1, 5, -1, -1, -1, -1}, {-1, 1, -1, -1, -1, 5, -1, -1, -1, -1}},
+        // Phase 3 / 1: slices start at row -1, so rows 0 and 4 show.
+        {"phase 3", 0, 2, 4, 0, 1, 0, 1, 0, {0, -1, -1, -1, 4, -1, -1, -1, -1, -1}, {0, -1, -1, -1, 4, -1, -1, -1, -1, -1}},
+        // Phase 3 / 3 = 1: slices start at row -3 (nothing left of it), 1 and 5.
+        {"phase 1", 0, 2, 4, 0, 3, 0, 1, 0, {-1, -1, 2, -1, -1, -1, 6, -1, -1, -1}, {-1, -1, 2, -1, -1, -1, 6, -1, -1, -1}},
+        // Backwards: u = 4 - 3 = 1, a0 = 1: each slice shows three rows.
+        {"backwards", 0, 0, 4, 0, 0, 0, 1, 0, {0, 1, 2, -1, 4, 5, 6, -1, -1, -1}, {0, 1, 2, -1, 4, 5, 6, -1, -1, -1}},
+        // Durations 4 and 1: c = 4 after one step, u = 4 - 1 = 3 as with no second duration.
+        {"second duration", 1, 2, 4, 0, 0, 0, 1, 0, {-1, 1, -1, -1, -1, 5, -1, -1, -1, -1}, {-1, 1, -1, -1, -1, 5, -1, -1, -1, -1}},
+    };
+    static int16_t block[20];
+    actionblock = [](int index) -> const int16_t * { return index == 2 ? block : nullptr; };
+    for (const ROW &r : rows) {
+        std::fill(std::begin(block), std::end(block), int16_t(0));
+        block[0] = 4;
+        block[1] = r.m1;
+        block[2] = r.m2;
+        block[3] = r.m3;
+        block[4] = r.m4;
+        block[5] = r.m5;
+        block[10] = r.m10;
+        block[11] = r.m11;
+        SANIPLAYER a;
+        a.base = 0;
+        a.setaction(2, r.mode);
+        a.step(0, PIC_PICTURE);
+        ASSERT_EQ(a.actioncounter, 3 + r.m1) << r.what;
+        displaydevice()->clear(0xFF000000u, true);
+        a.draw(200, 200, 0, 0, 255, 0, PIC_PICTURE);
+        for (int y = 0; y < 10; y++) {
+            EXPECT_EQ(at(200, 200 + y), r.col0[y] < 0 ? 0u : rowcolour(r.col0[y])) << r.what << " column 0, row " << y;
+            EXPECT_EQ(at(203, 200 + y), r.col3[y] < 0 ? 0u : rowcolour(r.col3[y])) << r.what << " column 3, row " << y;
+        }
+    }
+    actionblock = nullptr;
+}
+
 // A window skin whose frame picture has three frames (8, 16 and 8 time units) moves through
 // them as its style ticks (8 units a tick), and an animated window shows the band of the frame
 // it stands on; one that is not animated shows band 0.
@@ -878,6 +948,33 @@ TEST_F(DISPLAYPIXELS, PauseLabelIsAWindowAsWideAsItsText)
     // Without the pause, no label.
     drawframe();
     EXPECT_EQ(countcolour(96, 136, 320, 240, 0), 320 * 240);
+}
+
+// The pause label is text of 8 x 16 cells with its shadow, in the root's colours 0 and 5, over a
+// window of the root's style from (centre x - 136, centre y - 8), 34 cells wide. The window has a
+// green background picture, so that the shadow shows.
+TEST_F(DISPLAYPIXELS, PauseLabelIsTextOfEightBySixteenCells)
+{
+    image("green.png", 2, 2, std::vector<uint32_t>(4, 0xFF00FF00u));
+    piccategories[PIC_PICTURE].setpictures({picture("green.png", 2, 2)});
+    CHOSTROOT root;
+    SWINSTYLEHEAD h = root.winstyle.head;
+    plainwinstyle(h);
+    h.background = 0;
+    h.tiling = 3;
+    root.winstyle.copyhead(h);
+    game = &root;
+    paused = 1;
+    drawframe();
+    game = nullptr;
+    paused = 0;
+    const int x = 120, y = 248, w = 34 * 8;
+    const std::vector<uint32_t> label = framearea(x - 2, y - 2, w + 4, 20);
+    displaydevice()->clear(0xFF000000u, true);
+    root.winstyle.drawwindow(SRECT{x, y, x + w, y + 16}, 0);
+    drawtext(x, y, "ポーズ中…（Ｆ３または決定で再開）", root.winstyle.head.colours[0], root.winstyle.head.colours[5], 8,
+             16, gothic, 1);
+    EXPECT_TRUE(framearea(x - 2, y - 2, w + 4, 20) == label);
 }
 
 // The bands of a frame picture are the corner size plus the larger of the edge step and two

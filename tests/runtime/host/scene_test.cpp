@@ -326,6 +326,64 @@ TEST(SCRPICTURES, StepMovesWrapsFadesZoomsTurnsAndAnimatesPicturesInUse)
     picturecache.clear();
 }
 
+// The wrap takes the first frame's width across and its height down (in 1/16 pixel), whichever
+// way a picture moves; a rising alpha stops at 255 and a falling one at 0; both zooms and the
+// angle add their changes either way.
+TEST(SCRPICTURES, WrapTakesTheFirstFramesSizeAndTheAlphaStaysInRange)
+{
+    REPORTCAPTURE reports; // the image file is not there
+    SPICTURE pict;
+    pict.file = "none.png";
+    pict.framesperdir = 2;
+    pict.directions = 1;
+    const int16_t sizes[2][2] = {{64, 32}, {10, 12}};
+    for (const auto &s : sizes) {
+        SPICTUREFRAME f;
+        f.width = s[0];
+        f.height = s[1];
+        f.duration = 10;
+        pict.frames.push_back(f);
+    }
+    piccategories[PIC_PICTURE].setpictures({pict});
+    struct ROW {
+        int16_t vx, vy, alpha;
+        int8_t dalpha;
+        int16_t dzoomx, dzoomy, dangle;
+        int32_t x[3], y[3];
+        int16_t alphas[3], zoomx, zoomy, angle;
+    };
+    const ROW rows[] = {
+        {30, 50, 200, 40, -300, 250, -7, {30, 60, 26}, {18, 4, 22}, {240, 255, 255}, 100, 1750, -21},
+        {-30, -50, 60, -40, 300, -250, 7, {34, 4, 38}, {14, 28, 10}, {20, 0, 0}, 1900, 250, 21},
+    };
+    for (const ROW &r : rows) {
+        SSCRPICTURES list;
+        SSCRPICTURE *p = list.create(0);
+        p->category = PIC_PICTURE;
+        p->setbasepicture(0);
+        p->vx = r.vx;
+        p->vy = r.vy;
+        p->wrapx = 1;
+        p->wrapy = 1;
+        p->alpha = r.alpha;
+        p->dalpha = r.dalpha;
+        p->dzoomx = r.dzoomx;
+        p->dzoomy = r.dzoomy;
+        p->dangle = r.dangle;
+        for (int i = 0; i < 3; ++i) {
+            list.step();
+            EXPECT_EQ(p->x, r.x[i]) << r.vx << " step " << i;
+            EXPECT_EQ(p->y, r.y[i]) << r.vy << " step " << i;
+            EXPECT_EQ(p->alpha, r.alphas[i]) << int(r.dalpha) << " step " << i;
+        }
+        EXPECT_EQ(p->zoomx, r.zoomx) << r.dzoomx;
+        EXPECT_EQ(p->zoomy, r.zoomy) << r.dzoomy;
+        EXPECT_EQ(p->angle, r.angle) << r.dangle;
+    }
+    piccategories.clear();
+    picturecache.clear();
+}
+
 TEST(SCRPICTURES, CreateTrimAndTheSaveForm)
 {
     SSCRPICTURES list;

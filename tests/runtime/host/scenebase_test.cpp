@@ -419,6 +419,51 @@ TEST_F(SCENEBASETEST, LayersTakeTheirTileSizeFromTheImageAndTheirGridFromTheTile
     fs::remove_all("image/layers");
 }
 
+// A layer of kind 5 is as wide as its image has tiles in a row and as high as it has rows of
+// tiles, each held at 127, with one grid layer whatever its record says.
+TEST_F(SCENEBASETEST, MapFileLayerIsItsImagesTilesUpTo127AcrossAndDown)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories("image/layers");
+    fs::create_directories("map");
+    std::memset(gamedb.base.picturefolders[8], 0, 41);
+    std::strcpy(gamedb.base.picturefolders[8], "layers/");
+    CMAP file(1, 1, 1, CMAP::EMPTY);
+    file.setcell(0, 0, 0, 0);
+    ASSERT_EQ(file.save("map/one.map"), 1);
+    struct CASE {
+        int w, h, columns, rows;
+    };
+    const CASE cases[] = {{126, 2, 126, 2}, {127, 127, 127, 127}, {128, 128, 127, 127}, {200, 1, 127, 1}};
+    std::vector<CBTFLOAD> records;
+    for (const CASE &c : cases) {
+        const std::string name = "tiles" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png";
+        std::vector<uint32_t> px(size_t(c.w) * size_t(c.h), 0xFF808080u);
+        ASSERT_TRUE(omra::savepng(("image/layers/" + name).c_str(), c.w, c.h, px.data(), false));
+        CBTFLOAD r = layer(CBTFIELD::MAPGRID, -1);
+        r.btfc.set32(CBTFLOAD_C::COLOURKEY, -1);
+        r.btfc.set16(CBTFLOAD_C::TILEWIDTH, 1);
+        r.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 1);
+        r.btfc.set8(CBTFLOAD_C::FRAMES, 4);
+        r.picture = name.c_str();
+        r.mapfile = "one.map";
+        records.push_back(r);
+    }
+    writelayerfile(records);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        CBTFIELD l;
+        l.load(int16_t(i));
+        EXPECT_EQ(l.kind(), CBTFIELD::MAPGRID) << i;
+        EXPECT_EQ(l.btfc.getu8(CBTFLOAD_C::COLUMNS), cases[i].columns) << cases[i].w;
+        EXPECT_EQ(l.btfc.getu8(CBTFLOAD_C::ROWS), cases[i].rows) << cases[i].h;
+        EXPECT_EQ(l.btfc.get8(CBTFLOAD_C::FRAMES), 1) << i;
+    }
+    EXPECT_TRUE(reports.reports.empty());
+    picturecache.clear();
+    fs::remove_all("image/layers");
+    fs::remove_all("map");
+}
+
 TEST(SCENELAYERS, TickMovesPhaseAndScrollByKind)
 {
     struct CASE {
@@ -615,6 +660,27 @@ TEST_F(LAYERGEOMETRY, TunnelRingsTakeRowFifteenForTheirBottomTiles)
     EXPECT_EQ(list.at(perring).x, float(256 - 176));
 }
 
+// Every tunnel ring but the first slides with the scroll: three rings at factor 0.5 with the
+// scroll half way round (256 of 512) stand at the scales 0.5^2, 0.5^1.5 and 0.5^0.5. The top
+// tile of column -1 of each ring spans from y = 256 - trunc(136 s) and x = 256 + trunc(-176 s).
+TEST_F(LAYERGEOMETRY, TunnelRingsButTheFirstSlideWithTheScroll)
+{
+    CBTFIELD l;
+    procedural(l, CBTFIELD::TUNNEL, 3, 0.5);
+    l.scrollx = 256;
+    SVERTEXLIST list;
+    l.vertices(0, 0, list, 64, 64);
+    const int perring = (22 * 2 + 16 * 2) * 6;
+    ASSERT_EQ(list.count(), 3 * perring);
+    const struct {
+        float x, y;
+    } rings[] = {{212, 222}, {194, 208}, {132, 160}};
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(list.at(j * perring).x, rings[j].x) << j;
+        EXPECT_EQ(list.at(j * perring).y, rings[j].y) << j;
+    }
+}
+
 TEST_F(LAYERGEOMETRY, FlyingTilesTooSmallToShowAreSkippedAndDriftingTilesWrapFourTimes)
 {
     CBTFIELD flying;
@@ -677,6 +743,32 @@ TEST_F(LAYERGEOMETRY, FlyingTilesStandWhereTheirScatterPutsThem)
             EXPECT_NEAR(tl.u * 256, (want.tile % 4) * 40, 0.01) << c.factor << " " << q;
             EXPECT_NEAR(tl.v * 64, (want.tile / 4) * 16, 0.01) << c.factor << " " << q;
         }
+    }
+}
+
+// The depth of a flying tile runs round at 600. Element 0 of one: sinscaled(0) = 2,000,000,
+// which is 200 past a multiple of 600, so a scroll of 399, 400, 400.5 and 401 pixels puts it at
+// depth 599, 0, 0.5 and 1. Without a radius it stands on the area's centre (256, 256), its size
+// trunc(16 x z / 120) at factor 1 with z = 20 / (1 - depth / 620).
+TEST_F(LAYERGEOMETRY, FlyingTileDepthRunsRoundAt600)
+{
+    struct ROW {
+        int32_t scrollx;
+        int size;
+    };
+    const ROW rows[] = {{399 * 16, 78}, {400 * 16, 2}, {400 * 16 + 8, 2}, {401 * 16, 2}};
+    for (const ROW &r : rows) {
+        CBTFIELD l;
+        procedural(l, CBTFIELD::FLYING, 1, 1.0);
+        l.scrollx = r.scrollx;
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 64, 64);
+        ASSERT_EQ(list.count(), 6) << r.scrollx;
+        const omra::GLVERTEX &tl = list.at(0), &br = list.at(2);
+        EXPECT_EQ(br.x - tl.x, float(r.size)) << r.scrollx;
+        EXPECT_EQ(br.y - tl.y, float(r.size)) << r.scrollx;
+        EXPECT_EQ(tl.x, float(256 - r.size / 2)) << r.scrollx;
+        EXPECT_EQ(tl.y, float(256 - r.size / 2)) << r.scrollx;
     }
 }
 

@@ -118,6 +118,66 @@ TEST_F(TRANSITIONFRAME, WipesStartClearAndEndCovered)
     }
 }
 
+// The spiral's wedges turn one way fading out and the other fading in, and a sub-parameter of 0
+// or less turns them back again. One wedge a quarter grown from straight down covers the
+// bottom-left quarter of the area when it grows clockwise on the screen, the bottom-right one
+// when it grows the other way; no wedges cover nothing. Duration 4, strength 256: progress 1 is
+// counter 4 fading out and counter 2 fading in.
+TEST_F(TRANSITIONFRAME, SpiralTurnsByItsStateAndTheSignOfItsSubParameter)
+{
+    const SRECT &a = screenrect;
+    const struct {
+        int state, counter, sub;
+        bool left, right;
+    } rows[] = {
+        {FADE_OUT, 4, 1, false, true}, {FADE_OUT, 4, -1, true, false}, {FADE_IN, 2, 1, true, false},
+        {FADE_IN, 2, -1, false, true}, {FADE_OUT, 4, 0, false, false}, {FADE_IN, 2, 0, false, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(std::to_string(r.state) + " " + std::to_string(r.sub));
+        SFADES f;
+        f.fadeset.kind = 4;
+        f.fadeset.param1 = uint8_t(int8_t(r.sub));
+        f.fadeset.param2 = 0;
+        f.fadeset.colour = 0xFFFFFF;
+        f.fadeset.strength = 256;
+        f.fadeset.duration = 4;
+        f.fadestate = uint8_t(r.state);
+        f.counter = int16_t(r.counter);
+        displaydevice()->clear(0xFF000000u, true);
+        f.draw(a.left + 160, a.top + 120);
+        EXPECT_EQ(framepixel(a.left + 20, a.bottom - 20) != 0, r.left);
+        EXPECT_EQ(framepixel(a.right - 20, a.bottom - 20) != 0, r.right);
+        EXPECT_EQ(framepixel(a.left + 20, a.top + 20), 0u);
+        EXPECT_EQ(framepixel(a.right - 20, a.top + 20), 0u);
+    }
+}
+
+// A fade whose alpha comes out 0 draws nothing at all: fading in at its last step (progress 0),
+// or held out at strength 0 or below. Strength 1 held out is the faintest veil there is.
+TEST_F(TRANSITIONFRAME, AFadeOfNoAlphaLeavesTheScreenAsItWas)
+{
+    const SRECT &a = screenrect;
+    const struct {
+        int state, counter, strength;
+        bool drawn;
+    } rows[] = {{FADE_IN, 1, 255, false}, {FADE_HELD, 0, 0, false}, {FADE_HELD, 0, -5, false},
+                {FADE_HELD, 0, 1, true},  {FADE_IN, 2, 255, true}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(std::to_string(r.state) + " " + std::to_string(r.counter) + " " + std::to_string(r.strength));
+        SFADES f;
+        f.fadeset.kind = 1;
+        f.fadeset.colour = 0xFFFFFF;
+        f.fadeset.strength = int16_t(r.strength);
+        f.fadeset.duration = 10;
+        f.fadestate = uint8_t(r.state);
+        f.counter = int16_t(r.counter);
+        displaydevice()->clear(0xFF000000u, true);
+        f.draw(a.left, a.top);
+        EXPECT_EQ(framepixel(a.left + 10, a.top + 10) != 0, r.drawn);
+    }
+}
+
 TEST(SPIRAL, WedgesGrowFromTheirStartRaysAndPassTheCorners)
 {
     const SRECT area{0, 0, 100, 50};
