@@ -93,6 +93,22 @@ protected:
         run(1);
     }
 
+    // From the title: a new game, moved to map 1, saved in a slot; then back to the title.
+    void savedonmapone(int slot)
+    {
+        ASSERT_TRUE(until(CHILD_TITLE));
+        root->child->finish(0);
+        ASSERT_TRUE(until(CHILD_FIELD));
+        auto *field = dynamic_cast<CFIELD *>(root->child.get());
+        ASSERT_NE(field, nullptr);
+        field->changemap(1);
+        char name[16];
+        savefilename(slot, name);
+        ASSERT_TRUE(field->savegame(name));
+        field->finish();
+        ASSERT_TRUE(until(CHILD_TITLE));
+    }
+
     FIXTUREGAME demo;
     CGAME *root = nullptr;
 };
@@ -323,20 +339,11 @@ TEST_F(ROOTFLOW, ContinueLoadsSlotZero)
     EXPECT_STREQ(name, "game00.dat");
     savefilename(12, name);
     EXPECT_STREQ(name, "game12.dat");
-    ASSERT_TRUE(until(CHILD_TITLE));
-    root->child->finish(0);
-    ASSERT_TRUE(until(CHILD_FIELD));
-    auto *field = dynamic_cast<CFIELD *>(root->child.get());
-    ASSERT_NE(field, nullptr);
-    field->changemap(1);
-    savefilename(0, name);
-    ASSERT_TRUE(field->savegame(name));
-    field->finish();
-    ASSERT_TRUE(until(CHILD_TITLE));
+    ASSERT_NO_FATAL_FAILURE(savedonmapone(0));
     settings.svfind = 0;
     root->child->finish(1);
     ASSERT_TRUE(until(CHILD_FIELD));
-    field = dynamic_cast<CFIELD *>(root->child.get());
+    auto *field = dynamic_cast<CFIELD *>(root->child.get());
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->mapnumber, 1);
 }
@@ -360,21 +367,11 @@ TEST_F(ROOTFLOW, TheWhiteFadeKeepsTheDefaultTurning)
 // A new game is new whatever slot the settings name; only continuing loads it.
 TEST_F(ROOTFLOW, ANewGameIgnoresTheLastSlot)
 {
-    ASSERT_TRUE(until(CHILD_TITLE));
-    root->child->finish(0);
-    ASSERT_TRUE(until(CHILD_FIELD));
-    auto *field = dynamic_cast<CFIELD *>(root->child.get());
-    ASSERT_NE(field, nullptr);
-    field->changemap(1);
-    char name[16];
-    savefilename(4, name);
-    ASSERT_TRUE(field->savegame(name));
-    field->finish();
-    ASSERT_TRUE(until(CHILD_TITLE));
+    ASSERT_NO_FATAL_FAILURE(savedonmapone(4));
     settings.svfind = 4;
     root->child->finish(0);
     ASSERT_TRUE(until(CHILD_FIELD));
-    field = dynamic_cast<CFIELD *>(root->child.get());
+    auto *field = dynamic_cast<CFIELD *>(root->child.get());
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->mapnumber, 0);
 }

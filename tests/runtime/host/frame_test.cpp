@@ -579,6 +579,20 @@ protected:
         piccategories[PIC_EFFECT].setpictures({p, broken});
     }
     void TearDown() override { piccategories[PIC_EFFECT].clear(); }
+    // The sounds queued in each of the next steps of a player.
+    static std::vector<std::vector<int>> heardover(SANIPLAYER &a, int steps)
+    {
+        std::vector<std::vector<int>> heard;
+        for (int i = 0; i < steps; i++) {
+            soundqueue.clear();
+            a.step(0, PIC_EFFECT);
+            std::vector<int> now;
+            for (int k = 0; k < soundqueue.count(); k++)
+                now.push_back(soundqueue.getor(k, -1));
+            heard.push_back(now);
+        }
+        return heard;
+    }
 };
 
 } // namespace
@@ -767,16 +781,7 @@ TEST_F(PLAYERTEST, ActionMotionSounds)
     a.setaction(4, 2);
     EXPECT_EQ(a.actioncounter, 5);
     EXPECT_EQ(a.actionlength, 5);
-    std::vector<std::vector<int>> heard;
-    for (int i = 0; i < 6; i++) {
-        soundqueue.clear();
-        a.step(0, PIC_EFFECT);
-        std::vector<int> now;
-        for (int k = 0; k < soundqueue.count(); k++)
-            now.push_back(soundqueue.getor(k, -1));
-        heard.push_back(now);
-    }
-    EXPECT_EQ(heard, (std::vector<std::vector<int>>{{7}, {}, {7}, {}, {7, 9}, {}}));
+    EXPECT_EQ(heardover(a, 6), (std::vector<std::vector<int>>{{7}, {}, {7}, {}, {7, 9}, {}}));
     EXPECT_EQ(a.actioncounter, 0);
     a.setaction(-1, 0);
     EXPECT_EQ(a.actionlength, 0);
@@ -811,15 +816,7 @@ TEST_F(PLAYERTEST, ActionMotionSoundZeroAndEachInterval)
         block[19] = r.endsound;
         SANIPLAYER a;
         a.setaction(4, 2);
-        std::vector<std::vector<int>> heard;
-        for (int i = 0; i < 6; i++) {
-            soundqueue.clear();
-            a.step(0, PIC_EFFECT);
-            std::vector<int> now;
-            for (int k = 0; k < soundqueue.count(); k++)
-                now.push_back(soundqueue.getor(k, -1));
-            heard.push_back(now);
-        }
+        const std::vector<std::vector<int>> heard = heardover(a, 6);
         EXPECT_EQ(heard, r.heard) << r.interval << " " << r.sound << " " << r.endsound;
     }
     actionblock = nullptr;

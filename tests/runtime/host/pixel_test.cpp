@@ -58,6 +58,18 @@ protected:
         return oneframe({.width = w, .height = h, .file = file, .colourkey = key});
     }
     bool lit(int x, int y) { return at(x, y) != 0; }
+    // Every row of a 4 x 8 picture its own colour, so a slice shows which rows it was cut from.
+    static uint32_t rowcolour(int r) { return uint32_t(0x1C0000 * (r + 1) + 0x000010 * r + 0x40); }
+    // That picture as general picture 0.
+    void rowpicture(const char *file)
+    {
+        std::vector<uint32_t> px(32);
+        for (int y = 0; y < 8; y++)
+            for (int x = 0; x < 4; x++)
+                px[size_t(y) * 4 + x] = 0xFF000000u | rowcolour(y);
+        image(file, 4, 8, px);
+        piccategories[PIC_PICTURE].setpictures({picture(file, 4, 8)});
+    }
 };
 
 } // namespace
@@ -372,14 +384,7 @@ TEST_F(DISPLAYPIXELS, TexturesAreMadeAgainForANewDevice)
 
 TEST_F(DISPLAYPIXELS, RasterWaveSlices)
 {
-    // Every row its own colour, so a slice shows which rows it was cut from.
-    auto rowcolour = [](int r) { return uint32_t(0x1C0000 * (r + 1) + 0x000010 * r + 0x40); };
-    std::vector<uint32_t> px(32);
-    for (int y = 0; y < 8; y++)
-        for (int x = 0; x < 4; x++)
-            px[size_t(y) * 4 + x] = 0xFF000000u | rowcolour(y);
-    image("wave.png", 4, 8, px);
-    piccategories[PIC_PICTURE].setpictures({picture("wave.png", 4, 8)});
+    rowpicture("wave.png");
     SPICTURE *p = piccategories[PIC_PICTURE].getpict(0);
     ASSERT_NE(p, nullptr);
     // Slices of 4 rows with amplitude 2 show their middle two rows (K + 1 and K + 2), lowered by
@@ -457,13 +462,7 @@ TEST_F(DISPLAYPIXELS, RasterWaveStripsSpreadApart)
 // u x m / 16, across towards the side the direction faces (+1 for 12 to 35, else -1).
 TEST_F(DISPLAYPIXELS, AnActionMotionSwingsTheFrameThroughItsWave)
 {
-    auto rowcolour = [](int r) { return uint32_t(0x1C0000 * (r + 1) + 0x000010 * r + 0x40); };
-    std::vector<uint32_t> px(32);
-    for (int y = 0; y < 8; y++)
-        for (int x = 0; x < 4; x++)
-            px[size_t(y) * 4 + x] = 0xFF000000u | rowcolour(y);
-    image("motion.png", 4, 8, px);
-    piccategories[PIC_PICTURE].setpictures({picture("motion.png", 4, 8)});
+    rowpicture("motion.png");
     struct ROW {
         int16_t U, m8, m9, m13, m14;
         int direction;
@@ -563,13 +562,7 @@ TEST_F(DISPLAYPIXELS, AnActionMotionSwingsTheFrameThroughItsWave)
 // colour per row. Each row lists the picture row seen at 200 + i in columns 0 and 3, -1 none.
 TEST_F(DISPLAYPIXELS, AnActionMotionsWaveTakesItsDecayStripsPhaseAndMode)
 {
-    auto rowcolour = [](int r) { return uint32_t(0x1C0000 * (r + 1) + 0x000010 * r + 0x40); };
-    std::vector<uint32_t> px(32);
-    for (int y = 0; y < 8; y++)
-        for (int x = 0; x < 4; x++)
-            px[size_t(y) * 4 + x] = 0xFF000000u | rowcolour(y);
-    image("motion.png", 4, 8, px);
-    piccategories[PIC_PICTURE].setpictures({picture("motion.png", 4, 8)});
+    rowpicture("motion.png");
     struct ROW {
         const char *what;
         int16_t m1, mode, m2, m3, m4, m5, m10, m11;

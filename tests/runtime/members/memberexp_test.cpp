@@ -24,18 +24,22 @@ protected:
         MEMBERGAME::TearDown();
     }
     static constexpr int16_t FIRE = 1;
+    // Max HP grows with the level (reference 1, exponent 1 on a curve of L^2); fire comes at 3.
+    void growswithfire()
+    {
+        gamedb.stats.at(0)->statinfoc.setreal(SSTATINFO::GROWTH, 1);
+        hero->stats.statc.setreal(SJSKSTAT_C::LEVELRATE, 1);
+        hero->stats.statc.set16(SJSKSTAT_C::LEVELA, 1);
+        SSKILLUSE fire;
+        fire.skill = FIRE;
+        fire.level = 3;
+        hero->stats.skilluse.add(fire);
+    }
 };
 
 TEST_F(MemberExp, GainWithLevelLines)
 {
-    // Max HP grows with the level (reference 1, exponent 1 on a curve of L^2); fire comes at 3.
-    gamedb.stats.at(0)->statinfoc.setreal(SSTATINFO::GROWTH, 1);
-    hero->stats.statc.setreal(SJSKSTAT_C::LEVELRATE, 1);
-    hero->stats.statc.set16(SJSKSTAT_C::LEVELA, 1);
-    SSKILLUSE fire;
-    fire.skill = FIRE;
-    fire.level = 3;
-    hero->stats.skilluse.add(fire);
+    growswithfire();
     // Skill 0 learned on the way gets its line too (neither the jobs nor the common list grant it
     // here); an id outside the skill table none. The lines follow the list, which
     // is in skill order.
@@ -140,13 +144,7 @@ TEST_F(MemberExp, NoLineForNothingAndOneLevelUpSound)
 // nothing) and a stat-line text; the skill lines with a skill-line text.
 TEST_F(MemberExp, LevelUpLinesFollowTheirSwitchAndTexts)
 {
-    gamedb.stats.at(0)->statinfoc.setreal(SSTATINFO::GROWTH, 1);
-    hero->stats.statc.setreal(SJSKSTAT_C::LEVELRATE, 1);
-    hero->stats.statc.set16(SJSKSTAT_C::LEVELA, 1);
-    SSKILLUSE fire;
-    fire.skill = FIRE;
-    fire.level = 3;
-    hero->stats.skilluse.add(fire);
+    growswithfire();
     const SSTR stattext = gamedb.systexts[10], skilltext = gamedb.systexts[9];
     const struct {
         int32_t switches;
