@@ -77,6 +77,14 @@ protected:
         fieldhooks = SFIELDHOOKS();
         FIELDTEST::TearDown();
     }
+    // The player at (3, 3), walking right, on a map whose cells give encounters at rate 30.
+    int encounterwalker()
+    {
+        int p = addchara(3, 3, 64, pattern({9}));
+        field->playerindex = int16_t(p);
+        field->mapinfo.cells.get(0)->cell.encount = 30;
+        return p;
+    }
 };
 
 TEST_F(FieldTaskTest, PlayTimeStopsAt999Hours)
@@ -235,9 +243,7 @@ TEST_F(FieldTaskTest, CompletedStepRollsAnEncounter)
     fieldhooks.encounterstep = meet;
     fieldhooks.encounterrate = halfrate;
     lastchance = -1;
-    int p = addchara(3, 3, 64, pattern({9}));
-    field->playerindex = int16_t(p);
-    field->mapinfo.cells.get(0)->cell.encount = 30;
+    int p = encounterwalker();
     field->mapinfo.encevent = SEVREF(0, 11);
     field->mapinfo.flags.set(0, 4);
     gamestate.flags.set(0, 4);
@@ -253,9 +259,7 @@ TEST_F(FieldTaskTest, EncountersNeedTheMapFlagAndNoBlocker)
 {
     fieldhooks.encounterstep = meet;
     lastchance = -1;
-    int p = addchara(3, 3, 64, pattern({9}));
-    field->playerindex = int16_t(p);
-    field->mapinfo.cells.get(0)->cell.encount = 30;
+    int p = encounterwalker();
     field->mapinfo.encevent = SEVREF(0, 11);
     walkstep(chara(p));
     walkstep(chara(p));
@@ -721,9 +725,7 @@ TEST_F(FieldTaskTest, EncounterRateSelectorsAndACharacterOnTheCell)
         first = second = true;
         calls = 0;
         lastchance = -1;
-        int p = addchara(3, 3, 64, pattern({9}));
-        field->playerindex = int16_t(p);
-        field->mapinfo.cells.get(0)->cell.encount = 30;
+        int p = encounterwalker();
         field->mapinfo.flags.set(0, t.mapflags);
         gamestate.flags.set(0, t.gameflags);
         walkstep(chara(p));
@@ -738,10 +740,8 @@ TEST_F(FieldTaskTest, EncounterRateSelectorsAndACharacterOnTheCell)
     fieldhooks = SFIELDHOOKS();
     fieldhooks.encounterstep = meet;
     lastchance = -1;
-    int p = addchara(3, 3, 64, pattern({9}));
+    int p = encounterwalker();
     addchara(4, 3, 0, -1);
-    field->playerindex = int16_t(p);
-    field->mapinfo.cells.get(0)->cell.encount = 30;
     field->mapinfo.flags.set(0, 4);
     gamestate.flags.set(0, 4);
     walkstep(chara(p));
@@ -1410,9 +1410,7 @@ TEST_F(FieldTaskTest, EncounterAndPartyDownTakeTheGamesDefaults)
     gamedb.generalevents[CFIELD::DEFAULT_PARTYDOWN] = SEVREF(0, 45);
     fieldhooks.encounterstep = meet;
     fieldhooks.partycanact = nobodyacts;
-    int p = addchara(3, 3, 64, pattern({9}));
-    field->playerindex = int16_t(p);
-    field->mapinfo.cells.get(0)->cell.encount = 30;
+    int p = encounterwalker();
     field->mapinfo.flags.set(0, 4);
     gamestate.flags.set(0, 4);
     walkstep(chara(p));
