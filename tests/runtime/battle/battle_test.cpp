@@ -305,6 +305,31 @@ TEST_F(Battle, RuleTargetKindsEscapeSelfAndTheRest)
     }
 }
 
+// An action of kinds 1 to 3 aimed at the actor alone (flag 0x40, whatever bit 0x80) is chosen only
+// when it helps the actor; one that does nothing for it is left, even by a rule that asks for no
+// ally at all. Aimed at anyone else, kind 3 passes without that test.
+TEST_F(Battle, ASelfActionMustHelpTheActor)
+{
+    add(0);
+    add(1);
+    const struct {
+        uint8_t kind, flags;
+        bool usable;
+    } cases[] = {
+        {1, 0x40, false}, {2, 0x40, false}, {3, 0x40, false}, {1, 0xC0, false},
+        {2, 0xC0, false}, {3, 0xC0, false}, {3, 0x41, true},  {3, 0x00, true},
+    };
+    for (const auto &c : cases) {
+        int16_t skill = addskill(c.kind, c.flags);
+        SSKILLUSE r = rule(skill);
+        r.target1 = 0;
+        SJSKILLLIST candidates;
+        int P = 0;
+        EXPECT_EQ(ruleusable(*battle, 1, candidates, r, P, false, 0), c.usable)
+            << int(c.kind) << " " << int(c.flags);
+    }
+}
+
 TEST_F(Battle, ThePlayerSteersAMemberWithoutAnyLossOfControl)
 {
     cond(3).condc.set16(SCONDINFO::CONTROLLOSS, 0);
