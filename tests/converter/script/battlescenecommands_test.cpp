@@ -89,4 +89,22 @@ TEST_F(BATTLECMDS, EveryWordOfTheTargetAndResultLists)
     runcases(cases);
 }
 
+// The selector count of beffect is 16 bits: 256 selectors and more keep their high byte.
+TEST_F(BATTLECMDS, ManySelectorsKeepTheirWholeCount)
+{
+    std::deque<std::string> scripts;
+    std::vector<BSCASE> cases;
+    for (int n : {255, 256, 300}) {
+        std::string script = "beffect(Spark," + std::to_string(n);
+        BYTES code = u16(103) + u8(0) + u16(1) + u16(uint16_t(n));
+        for (int i = 0; i < n; i++) {
+            script += ",*auto";
+            code = code + s8(-2);
+        }
+        scripts.push_back(script + ",*self,,,,);");
+        cases.push_back({scripts.back().c_str(), code + s8(-3) + u8(0) + u8(0) + u8(1) + u8(0), {}});
+    }
+    runcases(cases);
+}
+
 } // namespace
