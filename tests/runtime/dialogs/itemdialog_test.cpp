@@ -540,6 +540,8 @@ TEST_F(ITEMDIALOG, AMemberListOpensTheMembersConditions)
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->datatype, 10);
     EXPECT_EQ(c->detailon, 1);
+    EXPECT_EQ(c->maxrows, 16);
+    EXPECT_EQ(c->mincolwidth, 32);
     ASSERT_EQ(c->cells.count(), 2);
     EXPECT_EQ(c->cells.at(0)->id, 0);
     EXPECT_EQ(c->cells.at(0)->sub.getname(), SSTR(" A"));
