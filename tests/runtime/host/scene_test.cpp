@@ -441,6 +441,20 @@ TEST(SCRPICTURES, CreateTrimAndTheSaveForm)
     back.read(cut, cursor);
     EXPECT_EQ(back.count(), 2);
     EXPECT_EQ(back.get(1), nullptr);
+
+    // The count is signed 16-bit: 32767 empty slots read, a count past it is no table.
+    for (uint32_t n : {32767u, 32768u}) {
+        SBUFFER big, inner;
+        inner.adddata(n, 2);
+        for (uint32_t i = 0; i < n; i++)
+            inner.adddata(0, 4);
+        inner.write(big);
+        SSCRPICTURES many;
+        cursor = 0;
+        many.read(big, cursor);
+        EXPECT_EQ(many.count(), n == 32767u ? 32767 : 0) << n;
+        EXPECT_EQ(cursor, big.len()) << n;
+    }
 }
 
 // The animation player inside a screen picture, field by field at its offset of the 40 bytes:
