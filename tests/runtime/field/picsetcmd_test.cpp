@@ -115,6 +115,10 @@ TEST_F(PICSETTEST, DictionaryOfPictures)
     EXPECT_FALSE(gamestate.inzuk(20, 2));
     once("fc(npc, picset, fch, org, subzuk);");
     EXPECT_FALSE(gamestate.inzuk(20, 1));
+    // The whole table needs its first entry too.
+    once("fc(npc, picset, fch, org:run, addzuk);");
+    EXPECT_EQ(once("fc(npc, picset, fch, org, inzuk);"), 0);
+    EXPECT_EQ(once("fc(npc, picset, fch, org:run, inzuk);"), 1);
     // Without a character the judgement stays undefined.
     EXPECT_EQ(once("fc(ghost, picset, fch, org, inzuk);"), -1);
 }
