@@ -951,6 +951,33 @@ TEST_F(EFFECTS, DriftStaysInItsBox)
     }
 }
 
+// One copy drifting from the element at (200, 250) with speed P2 = 30 in a box of P6 = 30 by
+// P7 = 20 (the 8 x 8 picture added: 38 by 28). Copy 0: v = (1 + (sinscaled(0) mod 31) / 60) x 30
+// = 32 with sinscaled(0) = 2000000; A = 20 x (2 x (sinscaled(1) mod 360) - 359) / 720 = 2.36
+// degrees with sinscaled(1) = 1540302 (222 mod 360). At frame 10, r = 320: x = posmod(1540302 +
+// trunc(320 cos A), 38) = 25 and y = posmod(1540302 - trunc(320 sin A), 28) = 9, so the copy is at
+// (200 - 19 + 25, 250 - 14 + 9).
+TEST_F(EFFECTS, ADriftingCopyTakesItsSpreadAngle)
+{
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .pivotx = 4, .pivoty = 4, .duration = 10})});
+    SEFCLOAD r = layer(1, 4, 40);
+    r.efcc.set16(0, 0);
+    r.efcc.set16(16 + 2 * 2, 30); // speed
+    r.efcc.set16(16 + 2 * 3, 1);  // copies
+    r.efcc.set16(16 + 2 * 6, 30); // box width
+    r.efcc.set16(16 + 2 * 7, 20); // box height
+    records[1] = r;
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    e.targets[0] = target();
+    for (int f = 0; f < 10; f++)
+        e.step();
+    recorder.calls.clear();
+    e.draw(0, 0, style);
+    ASSERT_EQ(recorder.count(EFCCALL::PICTURE), 1u);
+    EXPECT_EQ(recorder.calls[0].a, 206);
+    EXPECT_EQ(recorder.calls[0].b, 245);
+}
+
 // A jagged line of kind 4 (modes 0 to 7) over the element at (200, 250), P3 = 10 apart, 20 wide
 // and high: bit 2 runs it along x, else along y; bit 0 starts it at 0 and bit 1 ends it at the
 // screen's right or bottom edge (416, 376), each bit standing for the other end when the side
