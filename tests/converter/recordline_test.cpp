@@ -81,6 +81,16 @@ TEST_F(RecordLines, ExtraNameOfKindZeroReplacesTheMainName)
     EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
 }
 
+// An extra name ends at the next "=", as its kind does.
+TEST_F(RecordLines, AnExtraNameEndsAtTheNextEquals)
+{
+    REPORTCAPTURE capture;
+    SNMICEX r;
+    EXPECT_TRUE(load(r, "fire, Fire, (alias=Flame=Hot), , *3, x"));
+    EXPECT_STREQ(r.names.getat(0).c_str(), "Fire");
+    EXPECT_STREQ(r.names.getat(1).c_str(), "Flame");
+}
+
 TEST_F(RecordLines, NamedValueAndEmptyIcon)
 {
     REPORTCAPTURE capture;
