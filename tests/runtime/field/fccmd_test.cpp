@@ -124,11 +124,19 @@ TEST_F(FIELDCMDTEST, WalkToStepsOneCellAtATime)
 
 TEST_F(FIELDCMDTEST, MoveCarriesTheView)
 {
+    fieldtask.view.viewx = 50;
     fieldtask.view.viewy = 100;
     once("fc(npc, move, +0, +1, slide);");
     EXPECT_EQ(c(1).chara.x, 3);
     EXPECT_EQ(c(1).chara.y, 4);
+    EXPECT_EQ(fieldtask.view.viewx, 50);
     EXPECT_EQ(fieldtask.view.viewy, 132);
+    // The view slides by the cells moved on each axis, either way.
+    once("fc(npc, move, +2, +-1, slide);");
+    EXPECT_EQ(c(1).chara.x, 5);
+    EXPECT_EQ(c(1).chara.y, 3);
+    EXPECT_EQ(fieldtask.view.viewx, 114);
+    EXPECT_EQ(fieldtask.view.viewy, 100);
     // Absolute, and relative to the player on one axis.
     once("fc(npc, move, ~1, 6, center);");
     EXPECT_EQ(c(1).chara.x, 3);
