@@ -188,6 +188,9 @@ TEST_F(MemberStats, RecalcMarksTheFormationsMembersAsSeen)
     gamedb.datatypes.at(8)->dictslot = 41;
     gamedb.datatypes.at(9)->dictslot = 42;
     gamedb.datatypes.at(18)->dictslot = 43;
+    // An empty slot holds no item and no job to know.
+    hero->equipment.add(SSRCIND{7, -1});
+    hero->jobs.add(SSRCIND{3, -1});
     recalc(*hero);
     const SINDEXARRAY *known = gamestate.zukset(3);
     ASSERT_NE(known, nullptr);
@@ -195,10 +198,12 @@ TEST_F(MemberStats, RecalcMarksTheFormationsMembersAsSeen)
     ASSERT_NE(gamestate.zukset(7), nullptr);
     EXPECT_TRUE(gamestate.zukset(7)->contains(SWORD)); // in equipment slot 0
     EXPECT_TRUE(gamestate.zukset(7)->contains(ROBE));
+    EXPECT_FALSE(gamestate.zukset(7)->contains(-1));
     ASSERT_NE(gamestate.zukset(8), nullptr);
     EXPECT_TRUE(gamestate.zukset(8)->contains(ATTACK)); // skill 0
     ASSERT_NE(gamestate.zukset(9), nullptr);
     EXPECT_TRUE(gamestate.zukset(9)->contains(FIGHTER)); // job 0
+    EXPECT_FALSE(gamestate.zukset(9)->contains(-1));
     ASSERT_NE(gamestate.zukset(18), nullptr);
     EXPECT_TRUE(gamestate.zukset(18)->contains(0)); // the fighters' mix, mix 0
 }
