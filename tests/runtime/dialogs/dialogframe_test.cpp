@@ -344,6 +344,22 @@ SSELECTOPTS pagedopts(int dx, int dy)
     return o;
 }
 
+// The help window is measured before it is placed: only the placed window is drawn, under the
+// box, and nothing stands at the origin where the measured one would.
+TEST_F(DIALOGFRAME, TheHelpWindowIsDrawnOnlyWhereItIsPlaced)
+{
+    SSLCLIST list;
+    list.addtext("a", -1, "help", nullptr, 3, COLOUR_T1, 0);
+    SSELECTOPTS o = pagedopts(120, 60);
+    o.margin = 8;
+    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, list, o), CHILD_ASK);
+    redraw();
+    const SRECT help = box->helprect(0);
+    EXPECT_GT(help.top, box->rect.bottom - 1);
+    EXPECT_GT(countcolour(help.left, help.top, help.width(), help.height(), 0xFFFFFF), 0); // "help" in t1
+    EXPECT_EQ(countcolour(0, 0, 100, 50, 0), 100 * 50);
+}
+
 TEST_F(DIALOGFRAME, PageNumberUnderTheContentsOnlyPastOnePage)
 {
     SSELECTOPTS o = pagedopts(40, 40);
