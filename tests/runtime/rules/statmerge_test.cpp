@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/data/gamedb.h"
+#include "runtime/rules/statgrant.h"
 #include "runtime/rules/statmerge.h"
 #include "rulesfixture.h"
 
@@ -82,6 +83,28 @@ TEST_F(StatMerge, SkillsUpToTheirRequiredLevel)
             got.push_back(e.skill);
         EXPECT_EQ(got, r.skills) << r.level;
     }
+}
+
+// An effect's granted block is merged with every skill level: its stats as they stand, however
+// the block would grow, and its skills whatever level they ask for.
+TEST_F(StatMerge, AGrantedBlockMergesWithEverySkillLevel)
+{
+    gamedb.base.expA = 1;
+    gamedb.base.expB = 1;
+    gamedb.stats.at(0)->statinfoc.setreal(SSTATINFO::GROWTH, 1);
+    SJSKSTAT granted;
+    granted.main.set(0, 10);
+    granted.statc.setreal(SJSKSTAT_C::LEVELRATE, 0.5);
+    granted.statc.set16(SJSKSTAT_C::LEVELA, 2);
+    SSKILLUSE e;
+    e.skill = 2;
+    e.level = 5;
+    granted.skilluse.items.push_back(e);
+    SJSKSTAT into;
+    mergegranted(into, granted);
+    EXPECT_EQ(into.main.get(0), 10);
+    ASSERT_EQ(into.skilluse.items.size(), 1u);
+    EXPECT_EQ(into.skilluse.items[0].skill, 2);
 }
 
 // Every stat of a main status is kept within the bounds of its stat record, each on its own.
