@@ -860,6 +860,14 @@ TEST_F(DISPLAYPIXELS, ScreenPicturesZoomAboutTheirCentreAndSkipUnusedSlots)
     list.draw();
     EXPECT_EQ(redbox(box), 128);
     EXPECT_EQ(box, (SRECT{screenrect.left + 16, screenrect.top + 28, screenrect.left + 32, screenrect.top + 36}));
+    // A quarter larger: 10 x 5 (8 x 1.25 and 4 x 1.25, each rounded up), shifted back by half of
+    // what it grew, rounded toward zero: 1 across, 0 down.
+    displaydevice()->clear(0xFF000000u, true);
+    p->zoomx = p->zoomy = 1250;
+    list.draw();
+    EXPECT_EQ(redbox(box), 50);
+    EXPECT_EQ(box, (SRECT{screenrect.left + 19, screenrect.top + 30, screenrect.left + 29, screenrect.top + 35}));
+    p->zoomx = p->zoomy = 1000;
     // Clear, or zoomed to nothing: not drawn.
     for (auto [alpha, zoom] : {std::pair{0, 1000}, std::pair{255, 0}}) {
         displaydevice()->clear(0xFF000000u, true);
