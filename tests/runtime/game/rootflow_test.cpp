@@ -93,13 +93,17 @@ protected:
         run(1);
     }
 
+    // The field that the title's result opens; null when none opens.
+    CFIELD *fieldafter(int result)
+    {
+        root->child->finish(result);
+        return until(CHILD_FIELD) ? dynamic_cast<CFIELD *>(root->child.get()) : nullptr;
+    }
     // From the title: a new game, moved to map 1, saved in a slot; then back to the title.
     void savedonmapone(int slot)
     {
         ASSERT_TRUE(until(CHILD_TITLE));
-        root->child->finish(0);
-        ASSERT_TRUE(until(CHILD_FIELD));
-        auto *field = dynamic_cast<CFIELD *>(root->child.get());
+        CFIELD *field = fieldafter(0);
         ASSERT_NE(field, nullptr);
         field->changemap(1);
         char name[16];
@@ -341,9 +345,7 @@ TEST_F(ROOTFLOW, ContinueLoadsSlotZero)
     EXPECT_STREQ(name, "game12.dat");
     ASSERT_NO_FATAL_FAILURE(savedonmapone(0));
     settings.svfind = 0;
-    root->child->finish(1);
-    ASSERT_TRUE(until(CHILD_FIELD));
-    auto *field = dynamic_cast<CFIELD *>(root->child.get());
+    CFIELD *field = fieldafter(1);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->mapnumber, 1);
 }
@@ -369,9 +371,7 @@ TEST_F(ROOTFLOW, ANewGameIgnoresTheLastSlot)
 {
     ASSERT_NO_FATAL_FAILURE(savedonmapone(4));
     settings.svfind = 4;
-    root->child->finish(0);
-    ASSERT_TRUE(until(CHILD_FIELD));
-    auto *field = dynamic_cast<CFIELD *>(root->child.get());
+    CFIELD *field = fieldafter(0);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->mapnumber, 0);
 }

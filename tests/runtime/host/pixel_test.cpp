@@ -60,6 +60,15 @@ protected:
     bool lit(int x, int y) { return at(x, y) != 0; }
     // Every row of a 4 x 8 picture its own colour, so a slice shows which rows it was cut from.
     static uint32_t rowcolour(int r) { return uint32_t(0x1C0000 * (r + 1) + 0x000010 * r + 0x40); }
+    // A frame drawn while the game is paused, with root as the game; both are put back after.
+    static void drawpaused(CESSENCE &root)
+    {
+        game = &root;
+        paused = 1;
+        drawframe();
+        game = nullptr;
+        paused = 0;
+    }
     // That picture as general picture 0.
     void rowpicture(const char *file)
     {
@@ -930,11 +939,7 @@ TEST_F(DISPLAYPIXELS, PauseLabelIsAWindowAsWideAsItsText)
     SWINSTYLEHEAD h = root.winstyle.head;
     plainwinstyle(h);
     root.winstyle.copyhead(h);
-    game = &root;
-    paused = 1;
-    drawframe();
-    game = nullptr;
-    paused = 0;
+    drawpaused(root);
     const int x = 120, y = 248, w = 34 * 8;
     // Every pixel of the label's box is window or text; none is the black cleared screen.
     EXPECT_EQ(countcolour(x, y, w, 16, 0), 0);
@@ -964,11 +969,7 @@ TEST_F(DISPLAYPIXELS, PauseLabelIsTextOfEightBySixteenCells)
     h.background = 0;
     h.tiling = 3;
     root.winstyle.copyhead(h);
-    game = &root;
-    paused = 1;
-    drawframe();
-    game = nullptr;
-    paused = 0;
+    drawpaused(root);
     const int x = 120, y = 248, w = 34 * 8;
     const std::vector<uint32_t> label = framearea(x - 2, y - 2, w + 4, 20);
     displaydevice()->clear(0xFF000000u, true);
