@@ -63,6 +63,19 @@ protected:
         r.efcc.set16(10, sound);
         return r;
     }
+    // Effect 1: drifting copies (kind 1, mode 4, 40 steps) of an 8 x 8 picture at a speed, in a box
+    // of 30 by 20.
+    static void driftlayer(int16_t speed, int16_t copies)
+    {
+        piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .pivotx = 4, .pivoty = 4, .duration = 10})});
+        SEFCLOAD r = layer(1, 4, 40);
+        r.efcc.set16(0, 0);
+        r.efcc.set16(16 + 2 * 2, speed);
+        r.efcc.set16(16 + 2 * 3, copies);
+        r.efcc.set16(16 + 2 * 6, 30); // box width
+        r.efcc.set16(16 + 2 * 7, 20); // box height
+        records[1] = r;
+    }
     static void addsub(SEFCLOAD &r, int id, int x, int y, int start)
     {
         SSUBEFFECT s;
@@ -927,14 +940,7 @@ TEST_F(EFFECTS, TilesPastTheCopyLimitAreNotDrawn)
 
 TEST_F(EFFECTS, DriftStaysInItsBox)
 {
-    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .pivotx = 4, .pivoty = 4, .duration = 10})});
-    SEFCLOAD r = layer(1, 4, 40);
-    r.efcc.set16(0, 0);
-    r.efcc.set16(16 + 2 * 2, 3);  // speed
-    r.efcc.set16(16 + 2 * 3, 5);  // copies
-    r.efcc.set16(16 + 2 * 6, 30); // box width
-    r.efcc.set16(16 + 2 * 7, 20); // box height
-    records[1] = r;
+    driftlayer(3, 5);
     CEFFECT e(SEFCREF{1, 1}, 1);
     e.targets[0] = target();
     for (int f = 0; f < 30; f++) {
@@ -959,14 +965,7 @@ TEST_F(EFFECTS, DriftStaysInItsBox)
 // (200 - 19 + 25, 250 - 14 + 9).
 TEST_F(EFFECTS, ADriftingCopyTakesItsSpreadAngle)
 {
-    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .pivotx = 4, .pivoty = 4, .duration = 10})});
-    SEFCLOAD r = layer(1, 4, 40);
-    r.efcc.set16(0, 0);
-    r.efcc.set16(16 + 2 * 2, 30); // speed
-    r.efcc.set16(16 + 2 * 3, 1);  // copies
-    r.efcc.set16(16 + 2 * 6, 30); // box width
-    r.efcc.set16(16 + 2 * 7, 20); // box height
-    records[1] = r;
+    driftlayer(30, 1);
     CEFFECT e(SEFCREF{1, 1}, 1);
     e.targets[0] = target();
     for (int f = 0; f < 10; f++)

@@ -52,6 +52,14 @@ protected:
         putcursor(*d, i);
         tickwith(KEY_DECIDE);
     }
+    // The same with the item's cell made choosable first.
+    void pickchoosable(CITEMDIALOG *d, int16_t id)
+    {
+        int i = cellof(d, id);
+        ASSERT_GE(i, 0) << "no cell " << id;
+        d->cells.at(i)->flags |= 1;
+        pick(d, id);
+    }
     static int16_t command(int msg) { return int16_t(-msg - 2); }
     int16_t stored(int16_t item) { return gamestate.items.get(item); }
     int16_t held(int16_t item) { return party().bag.get(item); }
@@ -165,16 +173,14 @@ TEST_F(ITEMDIALOG, ItemsThatCannotBeGivenAway)
     party().bag.additem(ITEM_CURSE, 1);
     CITEMDIALOG *d = openitems(ITEMDLG_SELL);
     EXPECT_EQ(d->cells.at(cellof(d, ITEM_CURSE))->flags & 2, 0);
-    d->cells.at(cellof(d, ITEM_CURSE))->flags |= 1;
-    pick(d, ITEM_CURSE);
+    pickchoosable(d, ITEM_CURSE);
     EXPECT_EQ(held(ITEM_CURSE), 1);
     EXPECT_NE(d->child.get(), nullptr);
     owner->deletechildren();
     setmoney(SPARTY::MAXMONEY);
     party().bag.additem(ITEM_GEM, 1);
     d = openitems(ITEMDLG_SELL);
-    d->cells.at(cellof(d, ITEM_GEM))->flags |= 1;
-    pick(d, ITEM_GEM);
+    pickchoosable(d, ITEM_GEM);
     EXPECT_EQ(held(ITEM_GEM), 1); // the money is full
     EXPECT_NE(d->child.get(), nullptr);
 }
@@ -199,8 +205,7 @@ TEST_F(ITEMDIALOG, RefusalsToGiveAwayNameTheirTexts)
         setmoney(r.money);
         party().bag.additem(r.item, 1);
         CITEMDIALOG *d = openitems(r.mode);
-        d->cells.at(cellof(d, r.item))->flags |= 1;
-        pick(d, r.item);
+        pickchoosable(d, r.item);
         EXPECT_EQ(held(r.item), 1) << r.text;
         auto *box = dynamic_cast<CMESSAGEBOX *>(d->child.get());
         ASSERT_NE(box, nullptr) << r.text;
@@ -276,8 +281,7 @@ TEST_F(ITEMDIALOG, DepositAndWithdraw)
     EXPECT_EQ(held(ITEM_GEM), 1);
     EXPECT_EQ(stored(ITEM_GEM), 1);
     // Not storable: refused.
-    d->cells.at(cellof(d, ITEM_CURSE))->flags |= 1;
-    pick(d, ITEM_CURSE);
+    pickchoosable(d, ITEM_CURSE);
     EXPECT_EQ(stored(ITEM_CURSE), 0);
     EXPECT_NE(d->child.get(), nullptr);
     d->deletechildren();
@@ -302,8 +306,7 @@ TEST_F(ITEMDIALOG, AFullStorageRefusesTheDeposit)
     party().bag.additem(ITEM_GEM, 1);
     gamestate.items.SSRCSHORTARRAY::addpair({ITEM_GEM, 9999}, 9999, 0, true);
     CITEMDIALOG *d = openitems(ITEMDLG_DEPOSIT);
-    d->cells.at(cellof(d, ITEM_GEM))->flags |= 1;
-    pick(d, ITEM_GEM);
+    pickchoosable(d, ITEM_GEM);
     EXPECT_EQ(held(ITEM_GEM), 1);
     EXPECT_EQ(stored(ITEM_GEM), 9999);
     EXPECT_NE(d->child.get(), nullptr);
@@ -318,8 +321,7 @@ TEST_F(ITEMDIALOG, WithdrawingNeedsRoomInTheBag)
     gamestate.items.additem(ITEM_PEARL, 2);
     party().bag.additem(ITEM_PEARL, 5);
     CITEMDIALOG *d = openitems(ITEMDLG_WITHDRAW);
-    d->cells.at(cellof(d, ITEM_PEARL))->flags |= 1;
-    pick(d, ITEM_PEARL);
+    pickchoosable(d, ITEM_PEARL);
     EXPECT_EQ(held(ITEM_PEARL), 5);
     EXPECT_EQ(stored(ITEM_PEARL), 2);
     auto *box = dynamic_cast<CMESSAGEBOX *>(d->child.get());
@@ -328,8 +330,7 @@ TEST_F(ITEMDIALOG, WithdrawingNeedsRoomInTheBag)
     EXPECT_EQ(sounds().back(), SOUND_BUZZER);
     d->deletechildren();
     party().bag.removeitem(ITEM_PEARL, 1, true);
-    d->cells.at(cellof(d, ITEM_PEARL))->flags |= 1;
-    pick(d, ITEM_PEARL);
+    pickchoosable(d, ITEM_PEARL);
     EXPECT_EQ(held(ITEM_PEARL), 5);
     EXPECT_EQ(stored(ITEM_PEARL), 1);
     EXPECT_EQ(d->child.get(), nullptr);
@@ -343,14 +344,12 @@ TEST_F(ITEMDIALOG, AStorageOfOneLessThanFullTakesOneMore)
     party().bag.additem(ITEM_GEM, 2);
     gamestate.items.SSRCSHORTARRAY::addpair({ITEM_GEM, 9998}, 9999, 0, true);
     CITEMDIALOG *d = openitems(ITEMDLG_DEPOSIT);
-    d->cells.at(cellof(d, ITEM_GEM))->flags |= 1;
-    pick(d, ITEM_GEM);
+    pickchoosable(d, ITEM_GEM);
     EXPECT_EQ(held(ITEM_GEM), 1);
     EXPECT_EQ(stored(ITEM_GEM), 9999);
     EXPECT_EQ(d->child.get(), nullptr);
     EXPECT_EQ(sounds().back(), SOUND_DECIDE);
-    d->cells.at(cellof(d, ITEM_GEM))->flags |= 1;
-    pick(d, ITEM_GEM);
+    pickchoosable(d, ITEM_GEM);
     EXPECT_EQ(held(ITEM_GEM), 1);
     EXPECT_EQ(stored(ITEM_GEM), 9999);
     EXPECT_NE(d->child.get(), nullptr);
@@ -950,8 +949,7 @@ TEST_F(MEMBERLISTS, AJobSlotOpensTheJobsThatFitIt)
     auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 15), CHILD_SUBDIALOG));
     ASSERT_NE(d, nullptr);
     ASSERT_GE(cellof(d, 0), 0);
-    d->cells.at(cellof(d, 0))->flags |= 1;
-    pick(d, 0);
+    pickchoosable(d, 0);
     auto *c = dynamic_cast<CITEMDIALOG *>(d->child.get());
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->mode, ITEMDLG_EQUIP);

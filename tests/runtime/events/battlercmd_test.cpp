@@ -133,8 +133,7 @@ TEST_F(BATTLERCMDTEST, BattleReferencesOutsideABattleNameMembers)
 
 TEST_F(PARTYCMDTEST, EquipmentSlots)
 {
-    gamedb.eqtypes.atgrow(1);
-    consttable.entries[14].keys = "weapon,armor,";
+    twoslots();
     // Only equipment stays in a slot through the recalculation that follows.
     gamedb.items.at(2)->equip = std::make_unique<SITEMEQUIP>();
     EXPECT_EQ(once("member(*A, equip, *all, ==, *some);"), 0);
@@ -408,9 +407,7 @@ TEST_F(BATTLERACTTEST, AddingToAConditionFollowsTheConditionRules)
 
 TEST_F(PARTYCMDTEST, SlotsTakeOnlyWhatFits)
 {
-    gamedb.eqtypes.atgrow(1);
-    consttable.entries[14].keys = "weapon,armor,";
-    gamedb.items.at(2)->equip = std::make_unique<SITEMEQUIP>();
+    twoslots({2});
     CMEMBER &m = *members.at(0);
     // An item that is no equipment stays out of the slot.
     once("member(*A, equip, armor, =, Herb);");
@@ -440,10 +437,7 @@ TEST_F(PARTYCMDTEST, SlotsTakeOnlyWhatFits)
 // first; a slot holding neither keeps what it holds. Nothing comes from or goes to the bag.
 TEST_F(PARTYCMDTEST, SwapExchangesEitherIdInEachNamedSlot)
 {
-    gamedb.eqtypes.atgrow(1);
-    consttable.entries[14].keys = "weapon,armor,";
-    gamedb.items.at(1)->equip = std::make_unique<SITEMEQUIP>();
-    gamedb.items.at(2)->equip = std::make_unique<SITEMEQUIP>();
+    twoslots({1, 2});
     CMEMBER &m = *members.at(0);
     const struct {
         int16_t weapon, armor;
@@ -480,10 +474,7 @@ TEST_F(PARTYCMDTEST, SwapExchangesEitherIdInEachNamedSlot)
 // replaced, and the ids of "=" fill the slots from slot 0 on.
 TEST_F(PARTYCMDTEST, AllSlotsBeginWithSlotZero)
 {
-    gamedb.eqtypes.atgrow(1);
-    consttable.entries[14].keys = "weapon,armor,";
-    gamedb.items.at(1)->equip = std::make_unique<SITEMEQUIP>();
-    gamedb.items.at(2)->equip = std::make_unique<SITEMEQUIP>();
+    twoslots({1, 2});
     CMEMBER &m = *members.at(0);
     const struct {
         const char *script;
@@ -510,8 +501,7 @@ TEST_F(PARTYCMDTEST, AllSlotsBeginWithSlotZero)
 
 TEST_F(PARTYCMDTEST, SlotsHoldingOneOfASet)
 {
-    gamedb.eqtypes.atgrow(1);
-    consttable.entries[14].keys = "weapon,armor,";
+    twoslots();
     wear(0, 1, 2);
     EXPECT_EQ(once("member(*A, equip, *all, exis, , (Herb, Key));"), 1);
     EXPECT_EQ(once("member(*A, equip, *all, exis, , (Herb));"), 0);
@@ -570,8 +560,7 @@ TEST_F(BATTLERCMDTEST, ResistanceAdditionsStayWithinTheLimitOfEachTable)
 // comparison with it holds for that slot only.
 TEST_F(PARTYCMDTEST, ASlotHoldingItemZeroHoldsIt)
 {
-    gamedb.eqtypes.atgrow(1);
-    consttable.entries[14].keys = "weapon,armor,";
+    twoslots();
     wear(0, 0, 0);
     SEVRUNNER *context = nullptr;
     EXPECT_EQ(once("member(*A, equip, *all, exis, slc, (Herb));", &context), 1);
@@ -871,9 +860,7 @@ TEST_F(BATTLERACTTEST, ASkillLearntAsTheSelectedOne)
 // the slot named.
 TEST_F(PARTYCMDTEST, SlotSearchByItemAndByKey)
 {
-    gamedb.eqtypes.atgrow(1);
-    consttable.entries[14].keys = "weapon,armor,";
-    gamedb.items.at(1)->equip = std::make_unique<SITEMEQUIP>();
+    twoslots({1});
     CMEMBER &m = *members.at(0);
     once("member(*A, equip, weapon, =, Potion);");
     EXPECT_EQ(m.equipment.findvalue(0), 1);
@@ -905,9 +892,7 @@ TEST_F(PARTYCMDTEST, ExperienceOfZero)
 // Losing a piece from all slots: "*all" empties every slot that holds it, "*each" only the first.
 TEST_F(PARTYCMDTEST, LosingFromAllSlotsOrFromTheFirst)
 {
-    gamedb.eqtypes.atgrow(1);
-    consttable.entries[14].keys = "weapon,armor,";
-    gamedb.items.at(2)->equip = std::make_unique<SITEMEQUIP>();
+    twoslots({2});
     CMEMBER &m = *members.at(0);
     const struct {
         const char *script;

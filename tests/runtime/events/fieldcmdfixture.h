@@ -15,6 +15,8 @@
 #include "runtime/host/eventchain.h"
 
 #include <filesystem>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -187,12 +189,35 @@ protected:
         FIELDCMDTEST::TearDown();
     }
     SPARTY &party(int p) { return *parties.at(p); }
+    // Two equipment slot types, "weapon" and "armor"; the items named are equipment.
+    static void twoslots(std::initializer_list<int> equipment = {})
+    {
+        gamedb.eqtypes.atgrow(1);
+        consttable.entries[14].keys = "weapon,armor,";
+        for (int i : equipment)
+            gamedb.items.at(i)->equip = std::make_unique<SITEMEQUIP>();
+    }
     void wear(int member, int16_t type, int16_t item)
     {
         SSRCIND e;
         e.key = type;
         e.value = item;
         members.at(member)->equipment.add(e);
+    }
+    // A Herb (item 0) in every place a loss can take from: one in party 0's bag, one worn by
+    // members A (in the formation) and C (outside it), 2 in the global bag and 3 in party 1's.
+    void herbseverywhere()
+    {
+        party(0).bag.clear();
+        party(0).bag.set(0, 1);
+        for (int m : {0, 2}) {
+            members.at(m)->equipment.items.clear();
+            wear(m, 0, 0);
+        }
+        gamestate.items.clear();
+        gamestate.items.set(0, 2);
+        party(1).bag.clear();
+        party(1).bag.set(0, 3);
     }
 
 private:

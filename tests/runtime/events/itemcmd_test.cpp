@@ -328,16 +328,7 @@ TEST_F(PARTYCMDTEST, EveryPlaceALossTakesFrom)
         {"item(lost:eq|bank|alpt, Potion, 1);", 0, 1, true, true, 2, 3},
     };
     for (const auto &r : rows) {
-        party(0).bag.clear();
-        party(0).bag.set(0, 1);
-        for (int m : {0, 2}) {
-            members.at(m)->equipment.items.clear();
-            wear(m, 0, 0);
-        }
-        gamestate.items.clear();
-        gamestate.items.set(0, 2);
-        party(1).bag.clear();
-        party(1).bag.set(0, 3);
+        herbseverywhere();
         EXPECT_EQ(once(r.script), r.judged) << r.script;
         EXPECT_EQ(party(0).bag.get(0), r.bag) << r.script;
         EXPECT_EQ(members.at(0)->equipment[0].value, r.worna ? 0 : -1) << r.script;
@@ -372,16 +363,7 @@ TEST_F(PARTYCMDTEST, EveryPlaceAnExchangeTakesFrom)
         {"item(change:bank|alpt, Herb, Potion, 4);", 0, 1, true, true, 0, 2, 2, 1},
     };
     for (const auto &r : rows) {
-        party(0).bag.clear();
-        party(0).bag.set(0, 1);
-        for (int m : {0, 2}) {
-            members.at(m)->equipment.items.clear();
-            wear(m, 0, 0);
-        }
-        gamestate.items.clear();
-        gamestate.items.set(0, 2);
-        party(1).bag.clear();
-        party(1).bag.set(0, 3);
+        herbseverywhere();
         EXPECT_EQ(once(r.script), 1) << r.script;
         EXPECT_EQ(party(0).bag.get(0), r.bagherb) << r.script;
         if (r.bagpotion >= 0) {

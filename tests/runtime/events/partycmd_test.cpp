@@ -209,8 +209,7 @@ TEST_F(PARTYCMDTEST, NoMemberReadsEverything)
 TEST_F(PARTYCMDTEST, NameSubCommandsOnAMissingMemberOrPartyChangeNothing)
 {
     installtextinput();
-    gamedb.eqtypes.atgrow(1);
-    consttable.entries[14].keys = "weapon,armor,";
+    twoslots();
     *parties.at(0)->names.atgrow(0) = "Crew";
     const struct {
         const char *script;
@@ -270,8 +269,7 @@ TEST_F(PARTYCMDTEST, ExperienceOfALevelBeyondTheLast)
 
 TEST_F(PARTYCMDTEST, SlotPrintNamesTheTypesWordForAnEmptySlot)
 {
-    gamedb.eqtypes.atgrow(1);
-    consttable.entries[14].keys = "weapon,armor,";
+    twoslots();
     *gamedb.eqtypes.at(0)->second.names.atgrow(0) = "bare hands";
     *gamedb.items.at(2)->names.atgrow(0) = "Key";
     gamedb.items.at(2)->equip = std::make_unique<SITEMEQUIP>();

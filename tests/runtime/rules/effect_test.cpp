@@ -35,6 +35,18 @@ protected:
         apply(effect, result, target, mode);
         return result;
     }
+    // Converts one skill per row from its key, basic effect and flag words.
+    template <class ROWS> void convertbasic(const ROWS &rows)
+    {
+        std::string skills;
+        for (const auto &r : rows) {
+            SPEC s;
+            s.basic = r.basic;
+            s.flags = r.flags;
+            skills += skillline(r.skill, spec(s));
+        }
+        convert(skills);
+    }
     CBCHARA target;
 };
 
@@ -698,14 +710,7 @@ TEST_F(Effect, FixingFlagsEachFixTheirOwnValue)
         {"block", "(,0,1,0,2,1,1)", "", -5, 10000, 0, 5000},       // a block of 1 against 2
         {"nbl", "(,0,1,0,2,1,1)", "nbl", -5, 10000, 0, -10000},    // 4 against 2
     };
-    std::string skills;
-    for (const auto &r : rows) {
-        SPEC s;
-        s.basic = r.basic;
-        s.flags = r.flags;
-        skills += effectgame::skillline(r.skill, spec(s));
-    }
-    convert(skills);
+    convertbasic(rows);
     gamedb.base.atkrates[0].value = 4;
     gamedb.base.atkrates[1].value = 2;
     gamedb.critical.value = 10;
@@ -733,14 +738,7 @@ TEST_F(Effect, ChancesTakeTheirTablesMultiplierAndExponent)
         {"block", "(,0,1,0,2,1,1)", "", 0, 9375},          // 1 - 0.5 x (1 / 2)^3
         {"nbl", "(,0,1,0,2,1,1)", "nbl", 0, -30000},       // 1 - 0.5 x (4 / 2)^3
     };
-    std::string skills;
-    for (const auto &r : rows) {
-        SPEC s;
-        s.basic = r.basic;
-        s.flags = r.flags;
-        skills += effectgame::skillline(r.skill, spec(s));
-    }
-    convert(skills);
+    convertbasic(rows);
     gamedb.critical.value = 10;
     gamedb.block.value = 4;
     gamedb.critical.values[0] = 0.25;
