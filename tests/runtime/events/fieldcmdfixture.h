@@ -108,9 +108,17 @@ protected:
     // Runs the first command of a script once and checks that it read exactly what the code
     // layout says the command holds. The judgement.
     int8_t once(const char *script, SEVRUNNER **keep = nullptr) { return oncecode(ev(script), keep, script); }
-    int8_t oncecode(const SBUFFER &code, SEVRUNNER **keep = nullptr, const char *script = "")
+    // The same in an event whose selected value is given.
+    int8_t onceselected(const char *script, int16_t selected)
+    {
+        return oncecode(ev(script), nullptr, script, &selected);
+    }
+    int8_t oncecode(const SBUFFER &code, SEVRUNNER **keep = nullptr, const char *script = "",
+                    const int16_t *selected = nullptr)
     {
         SEVRUNNER *context = new SEVRUNNER(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+        if (selected)
+            context->selected = *selected;
         SJUDGE judge;
         int wait = context->command(judge);
         SOPCURSOR walk(code);

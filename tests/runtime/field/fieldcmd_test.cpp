@@ -294,14 +294,7 @@ TEST_F(PARTYCMDTEST, ACurrentPartyKeepsAValidLeader)
 // nothing.
 TEST_F(PARTYCMDTEST, DictionaryEntryOfTheSelectedValue)
 {
-    auto runwith = [&](const char *script, int16_t selected) {
-        SBUFFER code = ev(script);
-        SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
-        context.selected = selected;
-        SJUDGE judge;
-        context.command(judge);
-        return judge.value;
-    };
+    auto runwith = [&](const char *script, int16_t selected) { return onceselected(script, selected); };
     runwith("zukan(it:*slcselected, =, 1);", 2);
     EXPECT_TRUE(gamestate.inzuk(7, 2));
     EXPECT_FALSE(gamestate.inzuk(7, 1));

@@ -173,14 +173,7 @@ TEST_F(FIELDCMDTEST, CellBattleFieldListsOfTheSelectedValue)
     const auto savedfields = consttable.entries[27].keys;
     consttable.entries[27].keys = "b0,b1,b2,b3,";
     SMAPCELL &cell = *fieldtask.cellkind(1);
-    auto runwith = [&](const char *script, int16_t selected) {
-        SBUFFER code = ev(script);
-        SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
-        context.selected = selected;
-        SJUDGE judge;
-        context.command(judge);
-        EXPECT_EQ(context.pc, code.len()) << script;
-    };
+    auto runwith = [&](const char *script, int16_t selected) { onceselected(script, selected); };
     runwith("mc(1, btf, *selected);", 6);
     EXPECT_EQ(cell.battlefields.ids(), (std::vector<int16_t>{6}));
     runwith("mc(1, btfrefc, *selected);", 0);

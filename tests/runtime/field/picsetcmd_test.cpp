@@ -80,11 +80,7 @@ TEST_F(PICSETTEST, AccompanyingPictureAndSelectedValue)
     once("fc(npc, picset, face, org:*ans, =, 2);");
     EXPECT_EQ(once("fc(npc, picset, face, org:*ans, ==, 0);"), 1);
     // *selected takes the event's selected value.
-    SBUFFER code = ev("fc(npc, picset, fch, org:walk, =, *selected);");
-    SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
-    context.selected = 2;
-    SJUDGE judge;
-    context.command(judge);
+    onceselected("fc(npc, picset, fch, org:walk, =, *selected);", 2);
     EXPECT_EQ(walkpics(1).findvalue(0), 2);
 }
 
