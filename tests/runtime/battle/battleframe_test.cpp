@@ -3,11 +3,13 @@
 // effect drawing kind over a patterned screen. OMRA_WRITE_GOLDEN=1 writes them anew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/data/battler.h"
@@ -610,5 +612,176 @@ TEST_F(BATTLEFRAME, APopUpShowsOnlyWithAChangeOrAFlag)
         for (uint32_t p : framearea(screenrect.left + 160 - 60, screenrect.top + 120 - 24, 120, 64))
             lit += (p & 0xFFFFFFu) != 0;
         EXPECT_EQ(lit > 0, c.shown) << c.points.size() << " " << c.flags;
+    }
+}
+
+// The marks of a target selection: the cursors (the remaining count, 4 pixels apart, leftwards for
+// enemies), blinking to none for random targets, and the window skin's frame around the battler
+// under the cursor only, where the marks widen no further than its group.
+TEST_F(BATTLEFRAME, TargetMarksCountBlinkAndFrameTheCursorBattlerAlone)
+{
+    piccategories[PIC_BATTLE].setpictures({picture("body.png", 40, 40, solid(40, 40, 0xFFD03030u))});
+    const uint32_t dot = 0x00FF00, border = 0xFF00FF;
+    piccategories[PIC_CURSOR].setpictures({picture("dot.png", 2, 2, solid(2, 2, 0xFF000000u | dot))});
+    // A frame picture of corner 4 and edge step 8, all of one colour.
+    SPICTURE fp = picture("border.png", 16, 12, solid(16, 12, 0xFF000000u | border));
+    fp.corner = 4;
+    fp.edge = 8;
+    fp.border = 4;
+    piccategories[PIC_FRAME].setpictures({fp});
+    style.cursors[0].base = 0;
+    style.skin.set(0, 0xFFFF);
+    TESTSCENE scene;
+    // Two enemies of group 0, one of group 1, one party member.
+    const int32_t at[4][2] = {{60, 60}, {160, 60}, {260, 60}, {160, 140}};
+    for (int i = 0; i < 4; i++) {
+        scene.add(at[i][0], at[i][1], i < 3 ? 1 : 0, i == 2 ? 1 : 0).names.add("A");
+        scene.views[size_t(i)].sprite.base = 0;
+    }
+    TESTBATTLETASK task;
+    auto sx = [&](int i) { return screenrect.left + at[i][0]; };
+    auto sy = [&](int i) { return screenrect.top + at[i][1]; };
+    // The cursor dots around a battler's anchor (the frame and the name window lie outside).
+    auto dots = [&](int i) { return colourdots(sx(i) - 16, sy(i) - 4, 32, 8, dot); };
+    // The frame's top edge: 4 rows over the 40 x 40 picture, a corner wider on either side.
+    auto framed = [&](int i) { return countcolour(sx(i) - 24, sy(i) - 24, 48, 4, border) == 48 * 4; };
+    // One cursor dot of each battler, as drawn alone.
+    std::vector<std::vector<std::pair<int, int>>> one;
+    for (int i = 0; i < 4; i++) {
+        displaydevice()->clear(0xFF000000u, true);
+        drawmark(scene, i, 1, 0, style);
+        one.push_back(dots(i));
+        ASSERT_EQ(one.back().size(), 4u) << i;
+    }
+    const struct {
+        uint8_t flags;
+        int16_t cursor;
+        int32_t blink;
+        int8_t count;
+        int chosen;
+        int cursors[4];
+        bool frames[4];
+    } cases[] = {
+        {0x00, 1, 0, 2, 0, {0, 2, 0, 0}, {false, false, false, false}},
+        {0x00, 3, 0, 3, 0, {0, 0, 0, 3}, {false, false, false, false}},
+        {0x00, 3, 0, 3, 1, {0, 0, 0, 2}, {false, false, false, false}},
+        {0x08, 1, 2, 2, 0, {2, 2, 0, 0}, {false, true, false, false}},
+        {0x08, 0, 2, 2, 0, {2, 2, 0, 0}, {true, false, false, false}},
+        {0x08, 1, 0, 2, 0, {0, 0, 0, 0}, {false, true, false, false}},
+        {0x08, 1, 1, 2, 0, {0, 0, 0, 0}, {false, true, false, false}},
+        {0x08, 1, 7, 2, 0, {2, 2, 0, 0}, {false, true, false, false}},
+        {0x08, 1, 8, 2, 0, {0, 0, 0, 0}, {false, true, false, false}},
+        {0x08, 1, 9, 2, 0, {0, 0, 0, 0}, {false, true, false, false}},
+        {0x08, 1, 10, 2, 0, {2, 2, 0, 0}, {false, true, false, false}},
+        {0x01, 1, 0, 2, 0, {2, 2, 0, 0}, {false, true, false, false}},
+        {0x02, 1, 0, 2, 0, {2, 2, 2, 0}, {false, false, false, false}},
+        {0x10, 1, 0, 2, 0, {0, 0, 0, 0}, {false, false, false, false}},
+        {0x10, 1, 2, 2, 0, {2, 2, 2, 0}, {false, false, false, false}},
+        {0x20, 1, 0, 2, 0, {0, 0, 0, 0}, {false, false, false, false}},
+        {0x20, 1, 2, 2, 0, {2, 2, 2, 2}, {false, false, false, false}},
+        {0x04, 3, 0, 2, 0, {2, 2, 2, 2}, {false, false, false, false}},
+    };
+    for (const auto &c : cases) {
+        CSELECTTARGET select(scene, task, c.cursor, 1, c.flags, c.count, TARGETKEY_PICK, 0);
+        for (int k = 0; k < c.chosen; k++)
+            scene.chosen.add(int16_t(k));
+        select.blink = c.blink;
+        select.winstyle = style;
+        displaydevice()->clear(0xFF000000u, true);
+        select.draw();
+        for (int i = 0; i < 4; i++) {
+            // Cursor k stands 4k pixels right of the first for the party, left for an enemy.
+            std::vector<std::pair<int, int>> want;
+            for (int k = 0; k < c.cursors[i]; k++)
+                for (auto [x, y] : one[size_t(i)])
+                    want.emplace_back(x + 4 * k * (i == 3 ? 1 : -1), y);
+            std::sort(want.begin(), want.end(), [](auto a, auto b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
+            EXPECT_EQ(dots(i), want) << "flags " << int(c.flags) << " blink " << c.blink << " battler " << i;
+            EXPECT_EQ(framed(i), c.frames[i]) << "flags " << int(c.flags) << " blink " << c.blink << " battler " << i;
+        }
+    }
+}
+
+// What a fallen battler still shows over its picture: an enemy with a down effect shows no icons
+// once its turn-start conditions knock it out, or put it in the second out state while no enemy
+// is able; an enemy without a down effect, and any party battler, keeps its icons.
+TEST_F(BATTLEFRAME, AFallenEnemyWithADownEffectShowsNoIcons)
+{
+    piccategories[PIC_BATTLE].setpictures({picture("body.png", 40, 40, solid(40, 40, 0xFFD03030u))});
+    piccategories[PIC_ICON].setpictures({picture("icon.png", 12, 12, solid(12, 12, 0xFFF0E020u))});
+    gamedb.base.condiconmax = 2;
+    gamedb.base.condicons[0] = gamedb.base.condicons[1] = -1;
+    // Condition 0 knocks out, condition 1 is the second out state, condition 2 neither; each
+    // shows an icon.
+    for (int32_t f : {int32_t(CONDKNOCKOUT), int32_t(CONDOUT2), 0}) {
+        SCONDINFO *c = gamedb.conds.atgrow(gamedb.conds.count());
+        newcondition(*c);
+        c->condc.set32(SCONDINFO::FLAGS, f);
+        c->icon = 0;
+        c->condc.set8(SCONDINFO::FLAGS2, CONDSHOW_ICON);
+    }
+    const struct {
+        uint8_t side;
+        int16_t down;
+        int16_t cond;
+        bool enemiesable, icons;
+    } cases[] = {
+        {1, 0, 0, true, false}, {1, 5, 0, true, false},  {1, -1, 0, true, true},  {0, 0, 0, true, true},
+        {1, 0, 1, false, false}, {1, 0, 1, true, true},  {1, -1, 1, false, true}, {0, 0, 1, false, true},
+        {1, 0, 2, false, true},  {0, -1, 0, false, true},
+    };
+    for (const auto &c : cases) {
+        CBCHARA b;
+        b.side = c.side;
+        b.present = 1;
+        b.x = 160;
+        b.y = 120;
+        b.current.statc.set16(SJSKSTAT_C::DOWNEFC, c.down);
+        b.conds2.set(c.cond, 1);
+        SBCHARAVIEW v;
+        v.sprite.base = 0;
+        SBATTLERDRAW d;
+        d.enemiesable = c.enemiesable;
+        displaydevice()->clear(0xFF000000u, true);
+        drawbattler(b, v, d);
+        // The icons stand in the row above the picture.
+        const int32_t x = screenrect.left + b.x, y = screenrect.top + b.y;
+        EXPECT_EQ(countcolour(x - 40, y - 20 - 24, 80, 24, 0xF0E020) > 0, c.icons)
+            << int(c.side) << " down " << c.down << " cond " << c.cond << " able " << c.enemiesable;
+        // The picture itself shows in every case.
+        EXPECT_EQ(countcolour(x - 20, y - 20, 40, 40, 0xD03030), 40 * 40);
+    }
+}
+
+// The action-gauge bar stands left of the picture on the line after the value lines, for any
+// point value the settings name as the gauge, the first one included; none for -1.
+TEST_F(BATTLEFRAME, TheGaugeBarShowsForAnyGaugePointValue)
+{
+    piccategories[PIC_BATTLE].setpictures({picture("party.png", 32, 48, solid(32, 48, 0xFF3050D0u))});
+    std::vector<uint32_t> g;
+    for (uint32_t c : {0xFF20E020u, 0xFF404040u, 0xFFE02020u})
+        for (int i = 0; i < 48 * 4; i++)
+            g.push_back(c);
+    piccategories[PIC_PICTURE].setpictures({picture("gauge.png", 48, 12, g, 4)});
+    gamedb.base.gaugepicture = 0;
+    gauge.init();
+    ASSERT_EQ(gauge.width, 48);
+    for (int16_t cdp : {-1, 0, 1}) {
+        gamedb.base.gaugecdp = cdp;
+        CBCHARA b;
+        b.x = 200;
+        b.y = 120;
+        b.points2.set(0, 99999999);
+        b.points2.set(1, 99999999);
+        SBCHARAVIEW v;
+        v.sprite.base = 0;
+        SBATTLERDRAW d;
+        d.style = &style;
+        displaydevice()->clear(0xFF000000u, true);
+        drawbattler(b, v, d);
+        // No value lines: the bar takes line 0, at y + 24 - 32, ending at the picture's left edge.
+        const int32_t left = screenrect.left + b.x - 16, top = screenrect.top + b.y + 24 - 32;
+        EXPECT_EQ(countcolour(left - 48, top, 48, 4, 0x20E020) > 0, cdp >= 0) << cdp;
+        EXPECT_EQ(countcolour(left, top, 40, 4, 0x20E020), 0) << cdp;
     }
 }
