@@ -16,6 +16,7 @@
 #include "runtime/host/sound.h"
 #include "runtime/host/task.h"
 #include "runtime/host/winstyle.h"
+#include "runtime/rules/conditions.h"
 #include "tests/runtime/battle/efcrecorder.h"
 #include "tests/support/fixturegame.h"
 #include "tests/support/pictures.h"
@@ -504,6 +505,29 @@ TEST_F(EFFECTS, DrawingFollowsItsFormulas)
         e.draw(0, 0, style);
         ASSERT_EQ(recorder.calls.size(), 1u) << c.speed;
         EXPECT_EQ(recorder.calls[0].n, c.n) << c.speed;
+    }
+    // A picture without frames per direction counts in 256ths: speed -256 gives frame -1 at layer
+    // frame 1 and -2 at frame 2, -511 frame trunc(-1.996) = -1 at frame 1; below its (no) frames,
+    // so drawn as they come.
+    const struct {
+        int16_t speed;
+        int f, n;
+    } bareframes[] = {{-256, 1, -1}, {-256, 2, -2}, {-511, 1, -1}};
+    for (auto [speed, f, n] : bareframes) {
+        SPICTURE bare;
+        bare.directions = 1;
+        piccategories[PIC_EFFECT].setpictures({bare});
+        records[1] = layer(1, 0, 10);
+        records[1].efcc.set16(0, 0);
+        records[1].efcc.set16(2, speed);
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        for (int k = 0; k < f; k++)
+            e.step();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        ASSERT_EQ(recorder.calls.size(), 1u) << speed << " " << f;
+        EXPECT_EQ(recorder.calls[0].n, n) << speed << " " << f;
     }
     // A loop start at or past the last frame: nothing once the frames have run out.
     p.loopstart = 4;
@@ -1258,5 +1282,102 @@ TEST_F(EFFECTS, ScatteredLinesCrossTheScreen)
             EXPECT_EQ(v.colour, 0xFF000000u) << row.mode << " " << row.P6;
         }
         EXPECT_EQ(got, row.points) << row.mode << " " << row.P6;
+    }
+}
+
+// Across sides only a knock-out puts a battler out of an effect's elements: a battler in the second
+// out state is still able for the state mask, whichever side cast on whom.
+TEST_F(EFFECTS, AcrossSidesOnlyAKnockOutLeavesABattlerOut)
+{
+    records[1] = layer(3, 0, 4);
+    gamedb.clear();
+    SCONDINFO *out2 = gamedb.conds.atgrow(0);
+    out2->condc.set32(SCONDINFO::FLAGS, CONDOUT2);
+    for (size_t f : {SCONDINFO::REQCDP, SCONDINFO::COSTCDP, SCONDINFO::CONTROLLOSS})
+        out2->condc.set16(f, -1);
+    out2->condc.set32(SCONDINFO::REQUPPER, -1);
+    out2->condc.set32(SCONDINFO::REQLOWER, -1);
+    TESTBATTLERS B;
+    B.add(0, 0);
+    B.add(1, 0);
+    B.add(1, 0);
+    B.list[2]->conds.set(0, 1);
+    // The party battler casts over enemy 1's group; enemy 1 over its own side.
+    CEFFECT across(SEFCREF{1, 1}, B, SINDEXCOMBI{1}, SINDEXCOMBI{0}, 3, 1, 1);
+    ASSERT_EQ(across.targets[0].elements.size(), 2u);
+    EXPECT_EQ(across.targets[0].elements[1].rect.x, 200);
+    CEFFECT own(SEFCREF{1, 1}, B, SINDEXCOMBI{1}, SINDEXCOMBI{1}, 3, 1, 1);
+    EXPECT_EQ(own.targets[0].elements.size(), 2u);
+    gamedb.clear();
+}
+
+// P7 < 0: the stream's P4 copies spread across its direction over the extent of the element's
+// ellipse, trunc(sqrt(1 / ((cos a / H)^2 + (sin a / W)^2))); P7 >= 0 is that extent itself. With
+// no distance (P2, P5, P6 = 0) copy q stands at G = q x e - e / 2 across the direction:
+// X = x0 - G sin a, Y = y0 - G cos a, for the element 40 x 60 at (200, 250).
+TEST_F(EFFECTS, AStreamSpreadsItsCopiesAcrossTheElementsEllipse)
+{
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .duration = 10})});
+    const struct {
+        int16_t angle, width;
+        std::vector<std::pair<int32_t, int32_t>> copies;
+    } cases[] = {
+        {0, -1, {{200, 280}, {200, 220}}},  // e = H = 60
+        {90, -1, {{220, 250}, {180, 250}}}, // e = W = 40
+        {30, -1, {{213, 272}, {187, 227}}}, // e = trunc(52.37) = 52
+        {30, 20, {{205, 258}, {195, 241}}},
+        {30, 0, {{200, 250}, {200, 250}}},
+    };
+    for (const auto &c : cases) {
+        SEFCLOAD r = layer(1, 3, 10);
+        r.efcc.set16(0, 0);
+        r.efcc.set16(2, 1);
+        r.efcc.set16(16 + 2 * 0, c.angle);
+        r.efcc.set16(16 + 2 * 3, 1);
+        r.efcc.set16(16 + 2 * 4, 2);
+        r.efcc.set16(16 + 2 * 7, c.width);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        e.targets[0].elements[0].rect.height = 60;
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const EFCCALL &k : recorder.calls)
+            if (k.kind == EFCCALL::PICTURE)
+                got.emplace_back(k.a, k.b);
+        EXPECT_EQ(got, c.copies) << c.angle << " " << c.width;
+    }
+}
+
+// Tiles scroll by P3 / 16 pixels a frame across (mirrored for a side of -1) and P4 / 16 down,
+// each quotient truncated: one tile (no bits) of 16 x 10 over the element at (200, 250), P3 = 24
+// and P4 = 40, drawn at its centre (X0 + 8, Y0 + 5).
+TEST_F(EFFECTS, TilesScrollByTheirSpeedsAcrossAndDown)
+{
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 16, .height = 10, .duration = 10})});
+    SEFCLOAD r = layer(1, 5, 10);
+    r.efcc.set16(0, 0);
+    r.efcc.set16(16 + 2 * 3, 24);
+    r.efcc.set16(16 + 2 * 4, 40);
+    records[1] = r;
+    const struct {
+        uint8_t side;
+        int frame;
+        int32_t x, y;
+    } cases[] = {
+        {1, 0, 200, 250}, {1, 1, 201, 252}, {1, 3, 204, 257}, {255, 1, 199, 252}, {255, 3, 196, 257},
+    };
+    for (const auto &c : cases) {
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        e.targets[0].elements[0].side = c.side;
+        for (int f = 0; f < c.frame; f++)
+            e.step();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        ASSERT_EQ(recorder.count(EFCCALL::FRAME), 1u) << int(c.side) << " " << c.frame;
+        EXPECT_EQ(recorder.find(EFCCALL::FRAME)->a, c.x) << int(c.side) << " " << c.frame;
+        EXPECT_EQ(recorder.find(EFCCALL::FRAME)->b, c.y) << int(c.side) << " " << c.frame;
     }
 }
