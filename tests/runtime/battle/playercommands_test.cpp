@@ -272,6 +272,7 @@ TEST_F(PlayerCommands, EventCommandsReachTheBattleScene)
     EXPECT_EQ(select->count, 1);
     EXPECT_EQ(select->keymode, 5);
     EXPECT_EQ(select->inspection, 0);
+    EXPECT_EQ(select->targetflags, 0); // the selected battler alone is marked
     EXPECT_EQ(battle->chosentargets.count(), 0);
     // Only one child at a time.
     EXPECT_FALSE(evworld.targetselect(b, 2, 1, 5));
@@ -406,6 +407,8 @@ TEST_F(PlayerCommands, ResultsShowTheirPopUpAndPose)
              CASE{"no pop-up", -5, 0, 0x200, 0, false, 0xFFFE, 7, 2},
              CASE{"no pose", -5, 0, 0x400, 0, true, 5, 3, 4},
              CASE{"healing", 5, 0, 0, 0, true, 0xFFFE, 3, 4},
+             CASE{"healed without a change", 0, 0x10, 0, 0, true, 0xFFFE, 3, 4},
+             CASE{"neither hurt nor healed", 0, 0x0F, 0, 0, true, 5, 3, 4},
          }) {
         battle->frontobjects.clear();
         sprite.oneshot = 5;
