@@ -422,3 +422,25 @@ TEST_F(SETTLEMENT, TheNameBalloonCountsDownFromItsLength)
         EXPECT_EQ(v.balloontime, c.after) << c.time << " " << int(c.present) << int(c.shown);
     }
 }
+
+// The leave motion starts while no motion runs or an appear motion (kind 2) does; a leave or down
+// motion (kind 1) already running goes on, motion 0 like any other.
+TEST_F(POSES, ALeaveWaitsForARunningLeaveOrDownMotion)
+{
+    const struct {
+        int16_t motion, kind, after;
+    } cases[] = {{-1, 0, 12}, {0, 1, 0}, {13, 1, 13}, {0, 2, 12}, {13, 2, 12}};
+    for (auto c : cases) {
+        CBCHARA member;
+        SBCHARAVIEW v;
+        SPOSESTATE s;
+        settlemotion(member, v, s);
+        ASSERT_EQ(v.visible, 1);
+        if (c.motion >= 0)
+            v.sprite.setaction(c.motion, c.kind);
+        s.escape = 1;
+        updatepose(member, v, s);
+        EXPECT_EQ(v.sprite.action, c.after) << c.motion << " kind " << c.kind;
+        EXPECT_EQ(v.visible, 0) << c.motion << " kind " << c.kind;
+    }
+}
