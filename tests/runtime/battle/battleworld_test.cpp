@@ -467,3 +467,20 @@ TEST_F(BattleWorld, StartEventsWaitForABattlerNotKnockedOut)
     EXPECT_FALSE(battle->runfirstevents(nullptr));
     EXPECT_EQ(flag(3), 1011);
 }
+
+// The battle's three music settings (battle, win, lose) as it plays them and as its block gave
+// them, and its back and front scene layers; outside those and without a battle, none.
+TEST_F(BattleWorld, TheSceneTableReachesTheBattlesMusicAndLayers)
+{
+    for (int which = -1; which <= 3; ++which) {
+        const bool known = which >= 0 && which < 3;
+        EXPECT_EQ(evworld.battlemusic(battle.get(), which), known ? &battle->music[which] : nullptr) << which;
+        EXPECT_EQ(evworld.battleparammusic(battle.get(), which), known ? &battle->parammusic[which] : nullptr)
+            << which;
+        EXPECT_EQ(evworld.battlemusic(nullptr, which), nullptr) << which;
+        EXPECT_EQ(evworld.battleparammusic(nullptr, which), nullptr) << which;
+    }
+    EXPECT_EQ(evworld.battlelayers(battle.get(), false), &battle->param.backlayers);
+    EXPECT_EQ(evworld.battlelayers(battle.get(), true), &battle->param.frontlayers);
+    EXPECT_EQ(evworld.battlelayers(nullptr, true), nullptr);
+}
