@@ -220,6 +220,12 @@ TEST_F(POPUPS, MeasuresItsLines)
     o.drawlines(0, 0, SWINSTYLE(), &w, &n);
     EXPECT_EQ(n, 2);
     EXPECT_EQ(w, 5 * 8);
+    // An empty no-change text is a line of no width.
+    gamedb.base.damagetexts[0][0] = 0;
+    SDMGOBJ empty(result({}, 0), 0, 0);
+    empty.drawlines(0, 0, SWINSTYLE(), &w, &n);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(w, 0);
 }
 
 TEST_F(POPUPS, FinishedObjectsLeaveTheListAtOnce)
@@ -329,4 +335,33 @@ TEST_F(POPUPS, TopDisplayLinesCloseUpOnThirtyTwoByTheScrollStepAtMost)
         EXPECT_EQ(top.slot[1].y, 100 - (c.lead - c.leadafter)) << c.lead;
         EXPECT_EQ(top.slot[0].life, 49) << c.lead;
     }
+}
+
+// Each text of the settings holds 24 bytes, the last one shown like the others: the eight damage
+// texts and a success level's label.
+TEST_F(POPUPS, EveryTextHoldsAllTwentyFourBytes)
+{
+    using V = std::vector<std::string>;
+    auto full = [](int k) { return std::string(23, char('a' + k)) + "Z"; };
+    for (int k = 0; k < 8; k++)
+        std::strcpy(gamedb.base.damagetexts[k], full(k).c_str());
+    std::strcpy(gamedb.critical.rows[0].label, full(8).c_str());
+    SDMG critical = result({-10}, DMGFLAG_COMPUTED);
+    critical.dmgc.set8(SDMG::SUCCESSLEVEL, 1);
+    const struct {
+        SDMG r;
+        V lines;
+    } cases[] = {
+        {result({}, 0), {full(0) + "|0"}},
+        {result({0, 0, 7}, 0), {full(1) + "|1"}},
+        {result({0, 0, -7}, 0), {full(2) + "|-1"}},
+        {result({}, DMGFLAG_NOACTION), {full(3) + "|0"}},
+        {result({}, 0x1000), {full(4) + "|-1", full(0) + "|0"}},
+        {result({}, 0x0400), {full(5) + "|-1", full(0) + "|0"}},
+        {result({}, 0x2000), {full(6) + "|1", full(0) + "|0"}},
+        {result({}, 0x0800), {full(7) + "|1", full(0) + "|0"}},
+        {critical, {full(8) + "|-1", "-10|-1"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(texts(c.r), c.lines) << c.lines[0];
 }
