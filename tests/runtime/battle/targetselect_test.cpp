@@ -314,6 +314,10 @@ TEST_F(TARGETS, InspectionShowsTheNameText)
     scene.action = "ファイア";
     CSELECTTARGET pick(scene, task, 0, 1, 0, 1, TARGETKEY_PICK, 0);
     EXPECT_EQ(std::string(pick.windowtext().c_str()), "ファイア" + hint);
+    // A cursor battler that has left the battle: the hint alone.
+    enemy.present = 0;
+    CSELECTTARGET gone(scene, task, 0, 7, 0, 1, TARGETKEY_CANCEL, 1);
+    EXPECT_EQ(std::string(gone.windowtext().c_str()), hint);
 }
 
 TEST_F(TARGETS, PreviewLinesByFlags)
@@ -370,6 +374,24 @@ TEST_F(TARGETS, PreviewLinesByFlags)
     EXPECT_STREQ(previewtext(scene, 0).c_str(), (SSTR("命中率：") + hit + "×2").c_str());
     scene.previewhits = 0;
     EXPECT_STREQ(previewtext(scene, 0).c_str(), (SSTR("命中率：") + hit).c_str());
+    // Only point values with the preview flag and a change are listed, in index order: MP has no
+    // flag, SP no change.
+    const char *more[3] = {"MP", "SP", "TP"};
+    for (int i = 0; i < 3; i++) {
+        SCDPINFO *c = gamedb.cdps.atgrow(1 + i);
+        c->names.add(more[i]);
+        c->cdpc.set8(SCDPINFO::VALUE42, i == 0 ? 0 : 1);
+    }
+    scene.preview.points.set(1, -5);
+    scene.preview.points.set(3, -8);
+    gamestate.flags.set(4, 0x40);
+    EXPECT_STREQ(previewtext(scene, 0).c_str(), "HP変化：-12,345\nTP変化：-8");
+    // The change label and the rate labels hold all 24 bytes.
+    std::strcpy(gamedb.base.damagetexts[8], "ABCDEFGHIJKLMNOPQRSTUVWX");
+    std::strcpy(gamedb.base.navtexts[3], "abcdefghijklmnopqrstuvwx");
+    gamestate.flags.set(4, 0x48);
+    EXPECT_STREQ(previewtext(scene, 0).c_str(),
+                 (SSTR("HPABCDEFGHIJKLMNOPQRSTUVWX：-12,345\nTPABCDEFGHIJKLMNOPQRSTUVWX：-8\nabcdefghijklmnopqrstuvwx：") + pen).c_str());
 }
 
 TEST_F(TARGETS, PreviewLeavesTheRandomSequence)
@@ -426,6 +448,15 @@ TEST_F(TARGETS, MarkedBattlersByTargetFlags)
         t.draw();
         EXPECT_EQ(marks.previewed, c.marked) << "flags " << int(c.flags);
     }
+    // Inspecting, the cursor battler alone is marked without a preview; marks of several battlers
+    // preview each as before.
+    marks.previewed.clear();
+    CSELECTTARGET look(marks, task, 2, 7, 0x00, 1, TARGETKEY_CANCEL, 1);
+    look.draw();
+    EXPECT_TRUE(marks.previewed.empty());
+    CSELECTTARGET lookgroup(marks, task, 2, 1, 0x08, 1, TARGETKEY_CANCEL, 1);
+    lookgroup.draw();
+    EXPECT_EQ(marks.previewed, (std::vector<int>{2, 4}));
 }
 
 // Sound 0 is a sound like any other: a pick plays the decide sound 0 and then the cursor sound
