@@ -21,6 +21,7 @@ struct EFCCALL {
     int32_t n = 0;        // picture frame number
     int32_t direction = 0; // picture
     double zoom = 1;
+    int32_t ampx = 0, ampy = 0; // shake amplitudes
 };
 
 class EFCRECORDER : public SEFCCANVAS {
@@ -59,11 +60,13 @@ public:
         c.rect = b;
         c.rect2 = a;
     }
-    void shake(const SSHAKE &, int px, int py) override
+    void shake(const SSHAKE &s, int px, int py) override
     {
         EFCCALL &c = add(EFCCALL::SHAKE);
         c.a = px;
         c.b = py;
+        c.ampx = s.ampx;
+        c.ampy = s.ampy;
     }
     void picture(const SPICTURE &, int32_t direction, int32_t n, int32_t x, int32_t y, double zoom) override
     {

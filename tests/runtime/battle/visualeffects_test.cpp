@@ -757,7 +757,9 @@ TEST_F(EFFECTS, ParticlesPastTheCopyLimitAreNotComputed)
     };
     // Every copy is drawn (P3 x P4) up to the guard of 65536 copies over one element.
     const ROW rows[] = {{2, 100, 100, 10000}, {3, 100, 100, 10000}, {6, 100, 100, 10000},
-                        {2, 1, 20000, 20000}, {2, 50, 100, 5000},   {2, 300, 300, 65536}};
+                        {2, 1, 20000, 20000}, {2, 50, 100, 5000},   {2, 300, 300, 65536},
+                        // 13107 particles of 5 copies are 65535: one copy of the next one is left.
+                        {2, 13108, 5, 65536}};
     for (const ROW &row : rows) {
         SEFCLOAD r = layer(1, row.mode, 10);
         r.efcc.set16(0, 0);
@@ -1379,5 +1381,106 @@ TEST_F(EFFECTS, TilesScrollByTheirSpeedsAcrossAndDown)
         ASSERT_EQ(recorder.count(EFCCALL::FRAME), 1u) << int(c.side) << " " << c.frame;
         EXPECT_EQ(recorder.find(EFCCALL::FRAME)->a, c.x) << int(c.side) << " " << c.frame;
         EXPECT_EQ(recorder.find(EFCCALL::FRAME)->b, c.y) << int(c.side) << " " << c.frame;
+    }
+}
+
+// Placement bit 2 draws the layer once over the target's area, bit 0 once over the whole screen
+// (bit 2 first), each only when the target has elements and without the view's offset; otherwise
+// each element is drawn where the view puts it. Inversions of at least 32 x 32 show the rectangles:
+// the area is 60 x 80 at (300, 200), the elements 40 x 40 at (200, 250) and 50 x 36 at (150, 300),
+// the view at (10, 20), the screen {96, 136, 416, 376}.
+TEST_F(EFFECTS, PlacementBitsDrawOnceOverTheAreaOrTheScreen)
+{
+    const SRECT first{170, 210, 210, 250}, second{115, 262, 165, 298}, area{270, 160, 330, 240},
+        screen{96, 136, 416, 376};
+    const struct {
+        uint8_t place;
+        bool elements;
+        std::vector<SRECT> rects;
+    } cases[] = {
+        {0x00, true, {first, second}}, {0x04, true, {area}},  {0x01, true, {screen}}, {0x05, true, {area}},
+        {0x08, true, {first, second}}, {0x04, false, {}},     {0x01, false, {}},
+    };
+    auto aimed = [](bool elements) {
+        SEFCTARGET t;
+        t.area = SEFCRECT{300, 200, 60, 80};
+        if (elements) {
+            t.elements.push_back(SEFCELEMENT{SEFCRECT{200, 250, 40, 40}, 255});
+            t.elements.push_back(SEFCELEMENT{SEFCRECT{150, 300, 50, 36}, 1});
+        }
+        return t;
+    };
+    for (const auto &c : cases) {
+        SEFCLOAD r = layer(3, 0, 4);
+        r.efcc.set8(6, c.place);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = aimed(c.elements);
+        recorder.calls.clear();
+        e.draw(10, 20, style);
+        std::vector<SRECT> got;
+        for (const EFCCALL &k : recorder.calls)
+            if (k.kind == EFCCALL::NEGATE)
+                got.push_back(k.rect);
+        EXPECT_EQ(got, c.rects) << int(c.place) << " " << c.elements;
+    }
+    // A picture drawn once faces the way of the target's first element: left for a side of -1.
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .duration = 10})});
+    const struct {
+        uint8_t place;
+        int32_t x, y;
+    } pictures[] = {{0x04, 300, 200}, {0x01, 256, 256}};
+    for (auto p : pictures) {
+        SEFCLOAD r = layer(1, 0, 10);
+        r.efcc.set16(0, 0);
+        r.efcc.set8(6, p.place);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = aimed(true);
+        recorder.calls.clear();
+        e.draw(10, 20, style);
+        ASSERT_EQ(recorder.calls.size(), 1u) << int(p.place);
+        EXPECT_EQ(recorder.calls[0].a, p.x) << int(p.place);
+        EXPECT_EQ(recorder.calls[0].b, p.y) << int(p.place);
+        EXPECT_EQ(recorder.calls[0].direction, 24) << int(p.place);
+    }
+}
+
+// The layer's shake: its amplitudes as stored, its phases the frame times the steps per frame,
+// each product taken to 16 bits, for the frames below its length (a negative one: every frame,
+// 0: none).
+TEST_F(EFFECTS, ShakePhasesStepWithTheFrameInSixteenBits)
+{
+    const struct {
+        int16_t length, stepx, stepy;
+        std::vector<std::pair<int32_t, int32_t>> phases; // per frame 0 to 3; (-1, -1) none
+    } cases[] = {
+        {-1, 3, 5, {{0, 0}, {3, 5}, {6, 10}, {9, 15}}},
+        {2, 3, 5, {{0, 0}, {3, 5}, {-1, -1}, {-1, -1}}},
+        {0, 3, 5, {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}}},
+        {-1, 20000, -20000, {{0, 0}, {20000, -20000}, {-25536, 25536}, {-5536, 5536}}},
+    };
+    for (const auto &c : cases) {
+        SEFCLOAD r = layer(0, 0, 10);
+        r.efcc.set16(56, 4);
+        r.efcc.set16(58, 7);
+        r.efcc.set16(60, c.stepx);
+        r.efcc.set16(62, c.stepy);
+        r.efcc.set16(64, c.length);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (int f = 0; f < 4; f++) {
+            recorder.calls.clear();
+            e.draw(0, 0, style);
+            const EFCCALL *s = recorder.find(EFCCALL::SHAKE);
+            got.emplace_back(s ? s->a : -1, s ? s->b : -1);
+            if (s) {
+                EXPECT_EQ(s->ampx, 4) << c.length << " " << f;
+                EXPECT_EQ(s->ampy, 7) << c.length << " " << f;
+            }
+            e.step();
+        }
+        EXPECT_EQ(got, c.phases) << c.length << " " << c.stepx;
     }
 }
