@@ -785,3 +785,44 @@ TEST_F(BATTLEFRAME, TheGaugeBarShowsForAnyGaugePointValue)
         EXPECT_EQ(countcolour(left, top, 40, 4, 0x20E020), 0) << cdp;
     }
 }
+
+// A pop-up's lines stand at its anchor moved by its offset, each part truncated toward 0, less the
+// view's position.
+TEST_F(BATTLEFRAME, APopUpStandsAtItsAnchorMovedByItsTruncatedOffset)
+{
+    SCDPINFO *hp = gamedb.cdps.atgrow(0);
+    hp->names.add("HP");
+    hp->cdpc.set8(SCDPINFO::FLAGS, CDPSHOW_NUMBERS);
+    gamedb.base.damagedisplay = 40;
+    SDMG result;
+    result.points.set(0, -57);
+    // The least x and y of what is drawn.
+    auto corner = [&](double ox, double oy, int32_t vx, int32_t vy) {
+        SDMGOBJ popup(result, 160, 120);
+        popup.offsetx = ox;
+        popup.offsety = oy;
+        displaydevice()->clear(0xFF000000u, true);
+        popup.draw(vx - screenrect.left, vy - screenrect.top, style);
+        const std::vector<uint32_t> px = framearea(screenrect.left, screenrect.top, 320, 240);
+        int32_t x = INT32_MAX, y = INT32_MAX;
+        for (int32_t row = 0; row < 240; row++)
+            for (int32_t col = 0; col < 320; col++)
+                if (px[size_t(row * 320 + col)] & 0xFFFFFFu) {
+                    x = std::min(x, col);
+                    y = std::min(y, row);
+                }
+        return std::make_pair(x, y);
+    };
+    const auto at = corner(0, 0, 0, 0);
+    ASSERT_NE(at.first, INT32_MAX);
+    const struct {
+        double ox, oy;
+        int32_t vx, vy, dx, dy;
+    } cases[] = {
+        {5.7, 0, 0, 0, 5, 0},     {-5.7, 0, 0, 0, -5, 0}, {0, 3.9, 0, 0, 0, 3},
+        {0, -3.9, 0, 0, 0, -3},   {0, 0, 20, 10, -20, -10}, {2.5, -2.5, -7, 4, 9, -6},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(corner(c.ox, c.oy, c.vx, c.vy), std::make_pair(at.first + c.dx, at.second + c.dy))
+            << c.ox << " " << c.oy << " " << c.vx << " " << c.vy;
+}

@@ -13,6 +13,7 @@
 #include "runtime/battle/popups.h"
 #include "runtime/host/picture.h"
 #include "runtime/members/fieldhooks.h"
+#include "runtime/rules/conditions.h"
 #include "runtime/script/evworld.h"
 #include "tests/runtime/battle/battlefixture.h"
 #include "tests/support/pictures.h"
@@ -239,4 +240,40 @@ TEST_F(BATTLERVIEW, TheGlowFollowsATriangleOfThePhase)
     };
     for (auto c : cases)
         EXPECT_EQ(glowoverlay(c.phase), c.alpha << 24 | 0xFFFFFFu) << c.phase;
+}
+
+// The battle's animation step tells the pose whether any enemy is still able: an enemy in the
+// second out state with a down effect leaves the screen once no enemy is able, and stays while
+// another one is.
+TEST_F(BATTLERVIEW, AnEnemyInTheSecondOutStateFallsOnceNoEnemyIsAble)
+{
+    const SBATTLESEAMS savedseams = battleseams;
+    const SEVWORLD savedworld = evworld;
+    const SFIELDHOOKS savedhooks = fieldhooks;
+    SCONDINFO *out2 = gamedb.conds.atgrow(0);
+    newcondition(*out2);
+    out2->condc.set32(SCONDINFO::FLAGS, CONDOUT2);
+    for (bool another : {false, true}) {
+        std::unique_ptr<CBATTLE> battle = emptybattle();
+        installbattlepresentation();
+        std::vector<std::unique_ptr<CBCHARA>> own;
+        for (int i = 0; i < (another ? 2 : 1); i++) {
+            own.push_back(std::make_unique<CBCHARA>());
+            CBCHARA &b = *own.back();
+            b.side = 1;
+            b.battle = battle.get();
+            b.current.statc.set16(SJSKSTAT_C::DOWNEFC, 20);
+            battle->battlers.push_back(&b);
+            battle->states.emplace_back();
+            battle->states.back().view.visible = 1;
+            battle->states.back().view.shown = 1;
+        }
+        own[0]->conds.set(0, 1);
+        own[0]->conds2.set(0, 1);
+        battle->animate();
+        EXPECT_EQ(battle->state(0).view.visible, another ? 1 : 0) << another;
+    }
+    battleseams = savedseams;
+    evworld = savedworld;
+    fieldhooks = savedhooks;
 }
