@@ -16,6 +16,7 @@
 #include "runtime/rules/conditions.h"
 #include "runtime/script/evworld.h"
 #include "tests/runtime/battle/battlefixture.h"
+#include "tests/runtime/battle/testscene.h"
 #include "tests/support/pictures.h"
 
 namespace {
@@ -276,4 +277,36 @@ TEST_F(BATTLERVIEW, AnEnemyInTheSecondOutStateFallsOnceNoEnemyIsAble)
     battleseams = savedseams;
     evworld = savedworld;
     fieldhooks = savedhooks;
+}
+
+// An enemy is able while one on another side than the party's is present and its turn-start
+// conditions neither knock it out nor put it in the second out state; its own conditions of the
+// moment do not count.
+TEST_F(BATTLERVIEW, EnemiesAreAbleByTheirTurnStartConditions)
+{
+    for (int32_t f : {int32_t(CONDKNOCKOUT), int32_t(CONDOUT2)}) {
+        SCONDINFO *c = gamedb.conds.atgrow(gamedb.conds.count());
+        newcondition(*c);
+        c->condc.set32(SCONDINFO::FLAGS, f);
+    }
+    const struct {
+        uint8_t side, present;
+        int16_t atstart, now; // condition held at the turn's start and now, -1 none
+        int16_t group;
+        bool able;
+    } cases[] = {
+        {1, 1, -1, -1, 0, true}, {1, 1, 0, -1, 0, false}, {1, 1, 1, -1, 0, false}, {1, 1, -1, 0, 0, true},
+        {1, 1, -1, 1, 0, true},  {0, 1, -1, -1, 0, false}, {2, 1, -1, -1, 0, true}, {1, 0, -1, -1, 0, false},
+        {1, 1, -1, -1, 3, true}, // any group
+    };
+    for (auto c : cases) {
+        TESTSCENE scene;
+        CBCHARA &b = scene.add(0, 0, c.side, c.group);
+        b.present = c.present;
+        if (c.atstart >= 0)
+            b.conds2.set(c.atstart, 1);
+        if (c.now >= 0)
+            b.conds.set(c.now, 1);
+        EXPECT_EQ(enemiesable(scene), c.able) << int(c.side) << " " << c.atstart << " " << c.now;
+    }
 }
