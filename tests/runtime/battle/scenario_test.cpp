@@ -450,6 +450,16 @@ TEST_F(BattleScenario, SettledValuesAreShownStepByStep)
     EXPECT_EQ(hero.points2.get(hitpoints), 30);
     battleseams.tickdisplay(*battle, hero);
     EXPECT_EQ(hero.points2.get(hitpoints), 29);
+    // Outside a battle the result alone is applied and cleared, and the values shown are the
+    // settled ones at once.
+    SBATTLERSET *own = hero.battle;
+    hero.battle = nullptr;
+    hero.result.points.set(hitpoints, -5);
+    battleseams.settle(hero);
+    EXPECT_EQ(hero.points.get(hitpoints), 20);
+    EXPECT_EQ(hero.points2.get(hitpoints), 20);
+    EXPECT_EQ(hero.result.points.get(hitpoints), 0);
+    hero.battle = own;
 }
 
 TEST_F(BattleScenario, ActionsPlayTheirVisualEffectAndPopUpTheirResults)
