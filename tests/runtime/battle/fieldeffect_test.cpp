@@ -75,3 +75,22 @@ TEST_F(FIELDEFFECT, PictureRectangleOfACharacter)
     EXPECT_EQ(r.x, 64);
     EXPECT_EQ(r.y, 96 - 2 + (-40 + 8) / 2);
 }
+
+// The height and the sub-cell offset move a character's picture by a quarter of their
+// difference, truncated toward 0: suby - z over 4 pixels, subx over 4 across.
+TEST_F(FIELDEFFECT, SubCellOffsetAndHeightMoveThePicture)
+{
+    int a = addchara(2, 3, 4, -1);
+    const struct {
+        int16_t subx, suby, z;
+        int32_t dx, dy;
+    } cases[] = {{0, 0, 8, 0, -2}, {0, 40, 8, 0, 8}, {0, 0, 10, 0, -2}, {0, 6, 0, 0, 1}, {6, 0, 0, 1, 0}, {-6, 0, 0, -1, 0}};
+    for (auto c : cases) {
+        chara(a).chara.subx = c.subx;
+        chara(a).chara.suby = c.suby;
+        chara(a).chara.z = c.z;
+        SEFCRECT r = picturepos(chara(a));
+        EXPECT_EQ(r.x, 64 + c.dx) << c.subx << " " << c.suby << " " << c.z;
+        EXPECT_EQ(r.y, 96 + c.dy) << c.subx << " " << c.suby << " " << c.z;
+    }
+}
