@@ -1044,6 +1044,23 @@ TEST_F(MEMBERLISTS, TheSlotListShowsAtMostEightRows)
     }
 }
 
+// A member's slot list has columns of 32 cells at least and 64 at most: short slots keep 32, a
+// slot type of a hundred cells is held to 64.
+TEST_F(MEMBERLISTS, TheSlotListsColumnsAreThirtyTwoToSixtyFourCellsWide)
+{
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 14), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->colwidth, 32);
+    owner->deletechildren();
+    const int16_t wide = int16_t(gamedb.eqtypes.count());
+    gamedb.eqtypes.atgrow(wide)->names.add(std::string(100, 'S').c_str());
+    m->current.eqtflags.setvalue(wide, 1 | 4);
+    d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 14), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(cellindex(*d, wide) >= 0, true);
+    EXPECT_EQ(d->colwidth, 64);
+}
+
 // With the detail panel on, the items offered for an equipment slot are described themselves,
 // not by what the member holds in a slot type of their number.
 TEST_F(MEMBERLISTS, TheDetailOfAnItemForASlotDescribesThatItem)
@@ -1256,6 +1273,47 @@ TEST_F(ITEMDIALOG, ItemListsPutTheBagsInOrderWhenTheyOpenAndClose)
         owner->deletechildren();
         EXPECT_EQ(inorder(party().bag), r.bagclose);
         EXPECT_EQ(inorder(gamestate.items), r.storageclose);
+    }
+}
+
+// After its layout an item list adds the party's bag to the item dictionary; a withdrawal or
+// storage list adds the storage's items too, other item lists leave those unmet. A list of
+// another data type adds neither.
+TEST_F(ITEMDIALOG, ItemListsAddWhatTheyHoldToTheDictionary)
+{
+    struct ROW {
+        int16_t datatype;
+        uint8_t mode;
+        bool bag, storage;
+    } rows[] = {
+        {7, ITEMDLG_USE, true, false},      {7, ITEMDLG_SELL, true, false},   {7, ITEMDLG_DEPOSIT, true, false},
+        {7, ITEMDLG_WITHDRAW, true, true},  {7, ITEMDLG_STORAGE, true, true}, {10, ITEMDLG_READONLY, false, false},
+    };
+    party().bag.additem(ITEM_GEM, 1);
+    gamestate.items.SSRCSHORTARRAY::addpair({ITEM_ORE, 1}, 9999, 0, true);
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(testing::Message() << "type " << r.datatype << ", mode " << int(r.mode));
+        gamestate.subzuk(DATATYPE_ITEM, ITEM_GEM);
+        gamestate.subzuk(DATATYPE_ITEM, ITEM_ORE);
+        ASSERT_FALSE(gamestate.inzuk(DATATYPE_ITEM, ITEM_GEM));
+        ASSERT_FALSE(gamestate.inzuk(DATATYPE_ITEM, ITEM_ORE));
+        owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, r.mode, 0,
+                                                         r.datatype, "", -1, itemdialogopts(), nullptr, 0, 100),
+                           CHILD_DIALOG);
+        EXPECT_EQ(gamestate.inzuk(DATATYPE_ITEM, ITEM_GEM), r.bag);
+        EXPECT_EQ(gamestate.inzuk(DATATYPE_ITEM, ITEM_ORE), r.storage);
+        owner->deletechildren();
+    }
+}
+
+// An item list's detail pages hold the database's detail line count, one line as well as several.
+TEST_F(ITEMDIALOG, DetailPagesHoldTheDatabasesLineCount)
+{
+    for (int16_t lines : {1, 5}) {
+        SCOPED_TRACE(lines);
+        gamedb.base.boxheights[0] = lines;
+        EXPECT_EQ(openitems(ITEMDLG_USE)->detaillines, lines);
+        owner->deletechildren();
     }
 }
 
