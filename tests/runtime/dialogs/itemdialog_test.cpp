@@ -960,6 +960,16 @@ TEST_F(MEMBERLISTS, AJobSlotOpensTheJobsThatFitIt)
     EXPECT_EQ(m->jobs[0].value, 0); // nothing changed yet
 }
 
+// Skill 0 is a skill as any other: choosing it from the list remembers it as the last one used.
+TEST_F(MEMBERLISTS, UsingSkillZeroRemembersItToo)
+{
+    m->memc.set16(SMEMVARIA_C::SKILL, 2);
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, m), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    pick(d, 0);
+    EXPECT_EQ(m->memc.get16(SMEMVARIA_C::SKILL), 0);
+}
+
 // In a mode that neither uses skills outside battle nor starts them in battle, every skill of
 // the list counts as usable: enabled, in colour t1.
 TEST_F(MEMBERLISTS, SkillsOfOtherModesAreUsableInColourOne)
@@ -1315,6 +1325,40 @@ TEST_F(ITEMDIALOG, DetailPagesHoldTheDatabasesLineCount)
         EXPECT_EQ(openitems(ITEMDLG_USE)->detaillines, lines);
         owner->deletechildren();
     }
+}
+
+// A plain list of enemies ends with the command cell of system message 39, one of music with that
+// of message 37.
+TEST_F(ITEMDIALOG, PlainListsOfEnemiesAndMusicEndWithTheirCommandCells)
+{
+    const struct {
+        int16_t type, last;
+    } rows[] = {{5, command(39)}, {16, command(37)}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.type);
+        auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
+                                                                   ITEMDLG_PLAIN, 0, r.type, "", -1, itemdialogopts(),
+                                                                   nullptr, 0, 100),
+                                     CHILD_DIALOG);
+        ASSERT_GT(d->cells.count(), 0);
+        EXPECT_EQ(d->cells.at(d->cells.count() - 1)->id, r.last);
+        owner->deletechildren();
+    }
+}
+
+// A price of 0 is a price like any other: the sale shows it, and selling gives nothing for the
+// item, which leaves the bag all the same.
+TEST_F(ITEMDIALOG, AnItemOfPriceZeroSellsForNothing)
+{
+    gamedb.items.at(ITEM_PEARL)->itemc.set64(SITEMINFO_C::PRICE, 0);
+    party().bag.additem(ITEM_PEARL, 2);
+    const SSTR price = displayname(*getsysmsg(65)) + "：", currency = getsysmsg(55)->getname();
+    CITEMDIALOG *d = openitems(ITEMDLG_SELL);
+    EXPECT_STREQ(helpof(d, ITEM_PEARL).c_str(), (price + "0" + currency).c_str());
+    pick(d, ITEM_PEARL);
+    EXPECT_EQ(d->child.get(), nullptr); // no refusal
+    EXPECT_EQ(held(ITEM_PEARL), 1);
+    EXPECT_EQ(money(), 1000);
 }
 
 // A required item is marked when the party holds fewer than the entry needs (two herbs here):

@@ -179,6 +179,29 @@ TEST_F(ITEMFRAME, DetailPanelIsAtLeast24CellsWide)
     EXPECT_EQ(wider, full + 8);
 }
 
+// The detail panel shows the detail picture in the category of the list's pictures: battle
+// pictures for an item list.
+TEST_F(ITEMFRAME, DetailPanelShowsItsPicture)
+{
+    frame.workin(tempdir);
+    frame.pictures("f");
+    std::vector<uint32_t> red(8 * 8, 0xFFFF0000u);
+    ASSERT_TRUE(omra::savepng("image/f/red.png", 8, 8, red.data(), true));
+    piccategories[PIC_BATTLE].setpictures({oneframe({.width = 8, .height = 8, .file = "red.png"})});
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
+    d->detailtitle = "";
+    d->detailbody = "a";
+    d->detailplayer = SANIPLAYER();
+    d->detailplayer.base = 0;
+    ASSERT_TRUE(d->detailpicture());
+    ASSERT_EQ(d->detailcategory(), PIC_BATTLE);
+    const SRECT &a = screenrect;
+    displaydevice()->clear(0xFF000000u, true);
+    d->drawdetailpanel(a.left + 100, a.top + 100);
+    EXPECT_GT(countcolour(a.left, a.top, a.width(), a.height(), 0xFF0000), 0);
+}
+
 // The key hints beside the detail panel are half-size glyphs, 4 x 8: "3" and "S" end at the
 // panel's right edge, "1" and "A" start at its left edge, one above and one below the middle.
 // Each shows the same white pixels as the glyph drawn alone in a 4 x 8 cell (wherever it stands
