@@ -148,6 +148,29 @@ TEST_F(CAMPMENU, SkillIdsAreUsedAndLargerIdsAreCells)
     EXPECT_EQ(root.ended, std::vector<int>{9});
 }
 
+// Every id from 0 to the last skill (2) is a skill and is used; the id just past the table (3)
+// is a plain cell, which closes the menu with its id.
+TEST_F(CAMPMENU, SkillIdsRunFromZeroToTheLastSkill)
+{
+    events.onstart = [](const SFAKEEVENTS::START &s) {
+        if (s.box && s.ref == SEVREF(0, 3))
+            for (int16_t id : {0, 2, 3})
+                s.box->cells.addtext("x", -1, nullptr, nullptr, 3, COLOUR_T1, id);
+    };
+    CCAMPDIALOG *camp = open();
+    ASSERT_EQ(camp->cells.count(), 3);
+    for (int cell : {0, 1}) {
+        choose(camp, cell);
+        ASSERT_EQ(camp->closeflag, 0) << cell;
+    }
+    EXPECT_EQ(skillsused, (std::vector<int16_t>{0, 2}));
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE});
+    choose(camp, 2);
+    EXPECT_EQ(skillsused.size(), 2u);
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{3});
+}
+
 TEST_F(CAMPMENU, WithoutMemberSelectionTheCommandBuzzes)
 {
     dialogseams.memberselect = nullptr;

@@ -177,6 +177,57 @@ TEST_F(DIALOGBASE, EmptyGridIgnoresCursorKeysSilently)
     EXPECT_TRUE(sounds().empty());
 }
 
+// The step the window is drawn at: -1 without frames; with frames the counter while it opens,
+// then frames less the counter while it closes, so that it shrinks the way it grew.
+TEST_F(DIALOGBASE, OpeningStepGrowsThenShrinks)
+{
+    EXPECT_EQ(open(0)->openingstep(), -1);
+    root.deletechildren();
+    CGRIDDLG *d = open(3);
+    std::vector<int32_t> steps{d->openingstep()};
+    for (int i = 0; i < 3; i++) {
+        tick();
+        steps.push_back(d->openingstep());
+    }
+    tickwith(KEY_DECIDE);
+    steps.push_back(d->openingstep());
+    for (int i = 0; i < 2; i++) {
+        tick();
+        steps.push_back(d->openingstep());
+    }
+    EXPECT_EQ(steps, (std::vector<int32_t>{0, 1, 2, 3, 3, 2, 1}));
+}
+
+// The help text has ruby from a line gap of 4 up; below that a ruby reads in brackets after its
+// base text: "aaaa" with "bb" over it is 4 cells wide with ruby and "aaaa(bb)", 8, without.
+TEST_F(DIALOGBASE, HelpTextHasRubyFromALineGapOfFour)
+{
+    const struct {
+        int gap;
+        int32_t width;
+    } rows[] = {{0, 8}, {3, 8}, {4, 4}, {5, 4}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.gap);
+        CSLCDLGBASE d(&root, nullptr, nullptr, 8, r.gap, 0);
+        d.help = "%rsaaaa%rcbb%re";
+        EXPECT_EQ(d.helpwidth(), r.width);
+    }
+}
+
+// A grid of one cell still takes every cursor key: the cursor stays and the cursor sound plays.
+TEST_F(DIALOGBASE, OneCellGridSoundsEveryCursorKey)
+{
+    CGRIDDLG *d = open(0);
+    for (int k : {KEY_RIGHT, KEY_LEFT, KEY_DOWN, KEY_UP}) {
+        SCOPED_TRACE(k);
+        soundqueue.clear();
+        tickwith(k);
+        EXPECT_EQ(d->row, 0);
+        EXPECT_EQ(d->column, 0);
+        EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
+    }
+}
+
 TEST_F(DIALOGBASE, DecideAndCancelSounds)
 {
     open(0);

@@ -286,6 +286,23 @@ TEST_F(FILEDIALOG, DeleteAsksFirst)
     EXPECT_EQ(d->closeflag, 0);
 }
 
+// The question before a deletion has system texts 0 and 1 as its lines, and stands 64 px into the
+// window and 64 px a row plus 24 below its top: on row 3 here.
+TEST_F(FILEDIALOG, TheDeleteQuestionStandsAtTheSlotsRow)
+{
+    validslot(3);
+    CFILEDIALOG *d = open('D');
+    cursorto(d, 3);
+    d->decide();
+    auto *ask = dynamic_cast<CSELECTBOX *>(d->child.get());
+    ASSERT_NE(ask, nullptr);
+    ASSERT_EQ(ask->cells.count(), 2);
+    EXPECT_EQ(ask->cells.at(0)->getname(), SSTR("yes"));
+    EXPECT_EQ(ask->cells.at(1)->getname(), SSTR("no"));
+    EXPECT_EQ(ask->anchorx, d->rect.left + 64);
+    EXPECT_EQ(ask->anchory, d->rect.top + 64 * 3 + 24);
+}
+
 TEST_F(FILEDIALOG, DeletingAnEmptySlotBuzzes)
 {
     CFILEDIALOG *d = open('D');

@@ -83,4 +83,20 @@ TEST_F(GDPOS, ChoosingMovesTheMemberAndStaysOpen)
     EXPECT_EQ(menu->child.get(), nullptr);
 }
 
+// The first position (0) is chosen as the last one is.
+TEST_F(GDPOS, TheFirstAndTheLastPositionCanBeChosen)
+{
+    for (auto [key, position] : {std::pair{KEY_UP, 0}, std::pair{KEY_DOWN, 2}}) {
+        SCOPED_TRACE(position);
+        hero.standpos = 1;
+        placed = 0;
+        menu->deletechildren();
+        adopt(*menu, new CGDPOSDIALOG(menu, &hero, SRECT{0, 300, 100, 340}), CHILD_SUBDIALOG);
+        tickwith(key);
+        tickwith(KEY_DECIDE);
+        EXPECT_EQ(hero.standpos, position);
+        EXPECT_EQ(placed, 1);
+    }
+}
+
 } // namespace

@@ -960,6 +960,16 @@ TEST_F(MEMBERLISTS, AJobSlotOpensTheJobsThatFitIt)
     EXPECT_EQ(m->jobs[0].value, 0); // nothing changed yet
 }
 
+// Skill 0 is a skill as any other: choosing it from the list remembers it as the last one used.
+TEST_F(MEMBERLISTS, UsingSkillZeroRemembersItToo)
+{
+    m->memc.set16(SMEMVARIA_C::SKILL, 2);
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, m), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    pick(d, 0);
+    EXPECT_EQ(m->memc.get16(SMEMVARIA_C::SKILL), 0);
+}
+
 // In a mode that neither uses skills outside battle nor starts them in battle, every skill of
 // the list counts as usable: enabled, in colour t1.
 TEST_F(MEMBERLISTS, SkillsOfOtherModesAreUsableInColourOne)
@@ -1042,6 +1052,23 @@ TEST_F(MEMBERLISTS, TheSlotListShowsAtMostEightRows)
         EXPECT_EQ(d->visiblerows, r.rows);
         EXPECT_EQ(d->detaillines, r.lines);
     }
+}
+
+// A member's slot list has columns of 32 cells at least and 64 at most: short slots keep 32, a
+// slot type of a hundred cells is held to 64.
+TEST_F(MEMBERLISTS, TheSlotListsColumnsAreThirtyTwoToSixtyFourCellsWide)
+{
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 14), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->colwidth, 32);
+    owner->deletechildren();
+    const int16_t wide = int16_t(gamedb.eqtypes.count());
+    gamedb.eqtypes.atgrow(wide)->names.add(std::string(100, 'S').c_str());
+    m->current.eqtflags.setvalue(wide, 1 | 4);
+    d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 14), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(cellindex(*d, wide) >= 0, true);
+    EXPECT_EQ(d->colwidth, 64);
 }
 
 // With the detail panel on, the items offered for an equipment slot are described themselves,
@@ -1257,6 +1284,81 @@ TEST_F(ITEMDIALOG, ItemListsPutTheBagsInOrderWhenTheyOpenAndClose)
         EXPECT_EQ(inorder(party().bag), r.bagclose);
         EXPECT_EQ(inorder(gamestate.items), r.storageclose);
     }
+}
+
+// After its layout an item list adds the party's bag to the item dictionary; a withdrawal or
+// storage list adds the storage's items too, other item lists leave those unmet. A list of
+// another data type adds neither.
+TEST_F(ITEMDIALOG, ItemListsAddWhatTheyHoldToTheDictionary)
+{
+    struct ROW {
+        int16_t datatype;
+        uint8_t mode;
+        bool bag, storage;
+    } rows[] = {
+        {7, ITEMDLG_USE, true, false},      {7, ITEMDLG_SELL, true, false},   {7, ITEMDLG_DEPOSIT, true, false},
+        {7, ITEMDLG_WITHDRAW, true, true},  {7, ITEMDLG_STORAGE, true, true}, {10, ITEMDLG_READONLY, false, false},
+    };
+    party().bag.additem(ITEM_GEM, 1);
+    gamestate.items.SSRCSHORTARRAY::addpair({ITEM_ORE, 1}, 9999, 0, true);
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(testing::Message() << "type " << r.datatype << ", mode " << int(r.mode));
+        gamestate.subzuk(DATATYPE_ITEM, ITEM_GEM);
+        gamestate.subzuk(DATATYPE_ITEM, ITEM_ORE);
+        ASSERT_FALSE(gamestate.inzuk(DATATYPE_ITEM, ITEM_GEM));
+        ASSERT_FALSE(gamestate.inzuk(DATATYPE_ITEM, ITEM_ORE));
+        owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, r.mode, 0,
+                                                         r.datatype, "", -1, itemdialogopts(), nullptr, 0, 100),
+                           CHILD_DIALOG);
+        EXPECT_EQ(gamestate.inzuk(DATATYPE_ITEM, ITEM_GEM), r.bag);
+        EXPECT_EQ(gamestate.inzuk(DATATYPE_ITEM, ITEM_ORE), r.storage);
+        owner->deletechildren();
+    }
+}
+
+// An item list's detail pages hold the database's detail line count, one line as well as several.
+TEST_F(ITEMDIALOG, DetailPagesHoldTheDatabasesLineCount)
+{
+    for (int16_t lines : {1, 5}) {
+        SCOPED_TRACE(lines);
+        gamedb.base.boxheights[0] = lines;
+        EXPECT_EQ(openitems(ITEMDLG_USE)->detaillines, lines);
+        owner->deletechildren();
+    }
+}
+
+// A plain list of enemies ends with the command cell of system message 39, one of music with that
+// of message 37.
+TEST_F(ITEMDIALOG, PlainListsOfEnemiesAndMusicEndWithTheirCommandCells)
+{
+    const struct {
+        int16_t type, last;
+    } rows[] = {{5, command(39)}, {16, command(37)}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.type);
+        auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
+                                                                   ITEMDLG_PLAIN, 0, r.type, "", -1, itemdialogopts(),
+                                                                   nullptr, 0, 100),
+                                     CHILD_DIALOG);
+        ASSERT_GT(d->cells.count(), 0);
+        EXPECT_EQ(d->cells.at(d->cells.count() - 1)->id, r.last);
+        owner->deletechildren();
+    }
+}
+
+// A price of 0 is a price like any other: the sale shows it, and selling gives nothing for the
+// item, which leaves the bag all the same.
+TEST_F(ITEMDIALOG, AnItemOfPriceZeroSellsForNothing)
+{
+    gamedb.items.at(ITEM_PEARL)->itemc.set64(SITEMINFO_C::PRICE, 0);
+    party().bag.additem(ITEM_PEARL, 2);
+    const SSTR price = displayname(*getsysmsg(65)) + "：", currency = getsysmsg(55)->getname();
+    CITEMDIALOG *d = openitems(ITEMDLG_SELL);
+    EXPECT_STREQ(helpof(d, ITEM_PEARL).c_str(), (price + "0" + currency).c_str());
+    pick(d, ITEM_PEARL);
+    EXPECT_EQ(d->child.get(), nullptr); // no refusal
+    EXPECT_EQ(held(ITEM_PEARL), 1);
+    EXPECT_EQ(money(), 1000);
 }
 
 // A required item is marked when the party holds fewer than the entry needs (two herbs here):

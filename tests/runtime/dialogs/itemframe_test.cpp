@@ -130,6 +130,78 @@ TEST_F(ITEMFRAME, DetailPanelHintsPointWhereThereArePages)
     }
 }
 
+// Past one page the detail panel shows its page number, here "2/3" on the second of three pages,
+// in 4 x 8 glyphs of t1 centred on the panel with their top 8 px above its bottom.
+TEST_F(ITEMFRAME, DetailPanelPageNumberCentredAtItsBottom)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
+    d->detaillines = 2;
+    d->detailtitle = "";
+    d->detailbody = "a\nb\nc\nd\ne";
+    d->detailpage = 1;
+    ASSERT_EQ(d->detailpages(), 3);
+    const int32_t x = screenrect.left + 200, y = screenrect.top + 100, top = y - d->margin, left = x - d->margin;
+    displaydevice()->clear(0xFF000000u, true);
+    d->drawdetailpanel(x, y);
+    int32_t right = left, bottom = top;
+    while (framepixel(right, top) != 0)
+        right++;
+    while (framepixel(left, bottom) != 0)
+        bottom++;
+    const int32_t nx = (left + right - 4 * 3) / 2, ny = bottom - 8;
+    const auto white = colourdots(nx, ny, 14, 8, 0xFFFFFF);
+    EXPECT_FALSE(white.empty());
+    EXPECT_EQ(white, textdots("2/3", 14, 0xFFFFFF, 0xFFFFFF, -1, 4, 8));
+}
+
+// The detail panel is at least 24 cells wide: a body of one cell makes it as wide as one of 24,
+// and one of 25 cells makes it a cell wider.
+TEST_F(ITEMFRAME, DetailPanelIsAtLeast24CellsWide)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
+    const int32_t x = screenrect.left + 100, y = screenrect.top + 100, top = y - d->margin;
+    auto width = [&](size_t cells) {
+        d->detailtitle = "";
+        d->detailbody = std::string(cells, 'a').c_str();
+        d->detailpage = 0;
+        displaydevice()->clear(0xFF000000u, true);
+        d->drawdetailpanel(x, y);
+        int32_t right = x;
+        while (right < screenrect.right && framepixel(right, top) != 0)
+            right++;
+        return right - x;
+    };
+    const int32_t one = width(1), full = width(24), wider = width(25);
+    EXPECT_GT(one, 8 * 24);
+    EXPECT_EQ(one, full);
+    EXPECT_EQ(wider, full + 8);
+}
+
+// The detail panel shows the detail picture in the category of the list's pictures: battle
+// pictures for an item list.
+TEST_F(ITEMFRAME, DetailPanelShowsItsPicture)
+{
+    frame.workin(tempdir);
+    frame.pictures("f");
+    std::vector<uint32_t> red(8 * 8, 0xFFFF0000u);
+    ASSERT_TRUE(omra::savepng("image/f/red.png", 8, 8, red.data(), true));
+    piccategories[PIC_BATTLE].setpictures({oneframe({.width = 8, .height = 8, .file = "red.png"})});
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
+    d->detailtitle = "";
+    d->detailbody = "a";
+    d->detailplayer = SANIPLAYER();
+    d->detailplayer.base = 0;
+    ASSERT_TRUE(d->detailpicture());
+    ASSERT_EQ(d->detailcategory(), PIC_BATTLE);
+    const SRECT &a = screenrect;
+    displaydevice()->clear(0xFF000000u, true);
+    d->drawdetailpanel(a.left + 100, a.top + 100);
+    EXPECT_GT(countcolour(a.left, a.top, a.width(), a.height(), 0xFF0000), 0);
+}
+
 // The key hints beside the detail panel are half-size glyphs, 4 x 8: "3" and "S" end at the
 // panel's right edge, "1" and "A" start at its left edge, one above and one below the middle.
 // Each shows the same white pixels as the glyph drawn alone in a 4 x 8 cell (wherever it stands

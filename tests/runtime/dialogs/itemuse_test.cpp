@@ -247,4 +247,30 @@ TEST_F(ITEMUSE, ASkillFromTheMembersListOpensTheSelectionWithItsUser)
     EXPECT_EQ(select->value, -1 - heal);
 }
 
+// The mage's list for use outside battle offers the heal while a field use would take it, and
+// greys it once the mage has no points to pay for it.
+TEST_F(ITEMUSE, TheSkillListOffersWhatAFieldUseWouldTake)
+{
+    installdialogs();
+    CMEMBER *mage = members.at(1);
+    const int16_t heal = recordnamed(gamedb.skills, "ヒール"), mp = recordnamed(gamedb.cdps, "ＭＰ");
+    ASSERT_GE(heal, 0);
+    ASSERT_GE(mp, 0);
+    SSKILLUSE u;
+    u.skill = heal;
+    mage->stats.skilluse.add(u);
+    mage->current.skilluse.clear();
+    for (bool points : {true, false}) {
+        SCOPED_TRACE(points);
+        if (!points)
+            mage->points.set(mp, 0);
+        owner->deletechildren();
+        auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, mage), CHILD_SUBDIALOG));
+        ASSERT_NE(d, nullptr);
+        const int i = cellindex(*d, heal);
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(d->cells.at(i)->flags, points ? 7 : 5);
+    }
+}
+
 } // namespace

@@ -232,6 +232,58 @@ TEST_F(ITEMVIEWS, PlainListsDescribeTheirRecords)
     }
 }
 
+// The picture lists of data types 19 to 22 give a cell's title alone; the others, 18 and 23 to
+// 25, describe the cell, its own text included.
+TEST_F(ITEMVIEWS, PictureListsNineteenToTwentyTwoShowTheTitleAlone)
+{
+    const struct {
+        int16_t type;
+        bool titleonly;
+    } rows[] = {{18, false}, {19, true}, {20, true}, {21, true}, {22, true}, {23, false}, {24, false}, {25, false}};
+    SSELECTOPTS o = itemdialogopts();
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.type);
+        owner->deletechildren();
+        auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
+                                                                   ITEMDLG_PLAIN, 0, r.type, "", -1, o, nullptr, 1,
+                                                                   100),
+                                     CHILD_DIALOG);
+        d->cells.addtext("Sample", -1, "Its own words", nullptr, 7, COLOUR_T1, 0);
+        ASSERT_GT(d->rows, 0);
+        cursor(d, d->cells.count() - 1);
+        EXPECT_NE(std::string(d->detailtitle.c_str()).find("Sample"), std::string::npos) << d->detailtitle.c_str();
+        if (r.titleonly)
+            EXPECT_FALSE(d->detailbody.notempty()) << d->detailbody.c_str();
+        else
+            EXPECT_NE(std::string(d->detailbody.c_str()).find("Its own words"), std::string::npos)
+                << d->detailbody.c_str();
+    }
+}
+
+// A member list shows the cursor member's stand picture, its battle picture for no condition
+// (key 0), whatever else its picture set holds; a member without one shows no picture.
+TEST_F(ITEMVIEWS, AMemberListShowsTheStandPictureOnly)
+{
+    SSELECTOPTS o = itemdialogopts();
+    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
+                                                               ITEMDLG_PLAIN, 0, DATATYPE_MEMBER, "", -1, o, nullptr,
+                                                               1, 100),
+                                 CHILD_DIALOG);
+    const int hero = cellindex(*d, 0);
+    ASSERT_GE(hero, 0);
+    SSRCINDARRAY &pictures = members.at(0)->current.pictures.battlepics;
+    pictures.clear();
+    pictures.add(SSRCIND{1, 5});
+    pictures.add(SSRCIND{0, 4});
+    cursor(d, hero);
+    EXPECT_TRUE(d->detailpicture());
+    EXPECT_EQ(d->detailplayer.base, 4);
+    pictures.clear();
+    pictures.add(SSRCIND{1, 5});
+    cursor(d, hero);
+    EXPECT_FALSE(d->detailpicture());
+}
+
 TEST_F(ITEMVIEWS, APictureListPreviewsTheFrameUnderTheCursor)
 {
     SSELECTOPTS o = itemdialogopts();
