@@ -94,6 +94,30 @@ TEST_F(SHOPENTRY, RefusalsAreShownOverTheDialog)
     EXPECT_NE(owner->child.get(), nullptr);
 }
 
+// Each refusal says why over the dialog, money before materials before room: system text 12
+// with the item, 36 with the item and the material that is short, 20 with the item.
+TEST_F(SHOPENTRY, EachRefusalHasItsOwnText)
+{
+    gamedb.systexts[12] = "money:%[mn]";
+    gamedb.systexts[20] = "room:%[mn]";
+    gamedb.systexts[36] = "material:%[mn]/%[sn]";
+    auto *owner = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), 9);
+    const std::string gem = gamedb.items.at(ITEM_GEM)->getname().c_str();
+    const std::string herb = gamedb.items.at(ITEM_HERB)->getname().c_str();
+    const std::string pearl = gamedb.items.at(ITEM_PEARL)->getname().c_str();
+    setmoney(239); // short of money and of herbs: the money is told
+    EXPECT_FALSE(canbuy(entry(2), owner, 2, party()));
+    EXPECT_EQ(childmessage(*owner), "money:" + gem);
+    setmoney(1000);
+    EXPECT_FALSE(canbuy(entry(2), owner, 1, party()));
+    EXPECT_EQ(childmessage(*owner), "material:" + gem + "/" + herb);
+    party().bag.additem(ITEM_PEARL, 5); // a full stack, and money for more
+    EXPECT_FALSE(canbuy(entry(4), owner, 1, party()));
+    EXPECT_EQ(childmessage(*owner), "room:" + pearl);
+    EXPECT_TRUE(canbuy(entry(0), owner, 1, party()));
+    EXPECT_EQ(childmessage(*owner), "");
+}
+
 TEST_F(SHOPENTRY, BuyTakesMoneyAndMaterials)
 {
     party().bag.additem(ITEM_HERB, 5);
