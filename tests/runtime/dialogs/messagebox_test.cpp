@@ -338,6 +338,10 @@ TEST_F(MESSAGEBOX, ShortFormIsCentredOverTheRectangle)
     EXPECT_EQ(box->closetimer, -1);
     EXPECT_EQ(box->boxflags, 3);
     EXPECT_EQ(box->styleflags, 3);
+    // Open at once, with the database's margin and line gap.
+    EXPECT_EQ(box->frames, 0);
+    EXPECT_EQ(box->margin, gamedb.base.margins[0]);
+    EXPECT_EQ(box->linegap, int8_t(gamedb.base.margins[1]));
     // Not over another child, and not for an empty text.
     openmessagebox(menu, "again", SRECT{0, 0, 10, 10});
     EXPECT_EQ(menu->child.get(), box);
