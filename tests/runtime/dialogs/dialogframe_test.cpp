@@ -30,7 +30,8 @@ namespace {
 class DIALOGFRAME : public FRAMETEST {
 protected:
     // A face of size x size (48 unless given): a red square in a green frame 8 px wide, its pivot
-    // pivot px in from its top-left on each axis.
+    // pivot px in from its top-left on each axis. Faces are drawn in direction 0: the picture has
+    // 48 directions, 1 to 47 frames of no size, so that a face drawn in another shows nothing.
     void makeface(int size = 48, int pivot = 0)
     {
         std::vector<uint32_t> px(size_t(size * size), 0xFF00C000u);
@@ -38,8 +39,10 @@ protected:
             for (int x = 8; x < size - 8; x++)
                 px[size_t(y * size + x)] = 0xFFE00000u;
         ASSERT_TRUE(omra::savepng("image/f/face.png", size, size, px.data(), true));
-        piccategories[PIC_FACE].setpictures(
-            {oneframe({.width = size, .height = size, .pivotx = pivot, .pivoty = pivot, .file = "face.png"})});
+        SPICTURE face = oneframe({.width = size, .height = size, .pivotx = pivot, .pivoty = pivot, .file = "face.png"});
+        face.directions = 48;
+        face.frames.resize(48);
+        piccategories[PIC_FACE].setpictures({face});
     }
 };
 
@@ -770,6 +773,43 @@ TEST_F(MEMBERFRAME, FacesStandUprightAtTheirRowsCorner)
     redraw();
     const int32_t x = d->rect.left + d->margin, yi = d->rect.top + d->margin + d->helpheight() + d->margin - d->linegap;
     EXPECT_EQ(colourbounds(0x00C000), (SRECT{x, yi, x + 128, yi + 128}));
+}
+
+// A member dialog's own colour for a row stands instead of the panel's, black (0) included; a
+// negative one leaves the panel's.
+class COLOUREDMEMBERS : public CMEMSELECTDLG {
+public:
+    using CMEMSELECTDLG::CMEMSELECTDLG;
+    int32_t membercolour(int16_t) const override { return own; }
+    int32_t own = -1;
+};
+
+TEST_F(MEMBERFRAME, PartyPanelRowsTakeTheMemberDialogsOwnColour)
+{
+    makeparty({0, 1});
+    const SRECT &a = screenrect;
+    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *list = adopt(*menu, new COLOUREDMEMBERS(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
+    list->frames = 0;
+    menu->frames = 0;
+    const int32_t m = menu->margin, b = menu->winstyle.skin.border, help = list->helpheight();
+    const int32_t left = menu->rect.left - 3 * m - 2 * b - 344, top = menu->rect.top - help;
+    const uint32_t white = 0xFFFFFF, red = 0xFF0000; // t1 and 0x0000FF as read back
+    const struct {
+        int32_t own;
+        bool white, red;
+    } rows[] = {{-1, true, false}, {0, false, false}, {0x0000FF, false, true}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.own);
+        list->own = r.own;
+        redraw();
+        for (int slot = 0; slot < 2; slot++) {
+            const int32_t y = top + help + slot * (m + 64) + m;
+            EXPECT_EQ(countcolour(left + 2 * m + 64, y, 8 * 4, 16, white) > 0, r.white) << slot;
+            EXPECT_EQ(countcolour(left + 2 * m + 64, y, 8 * 4, 16, red) > 0, r.red) << slot;
+        }
+    }
 }
 
 // The panel writes the leader's row in t2 and the others in t1, faded for a member with a
