@@ -548,6 +548,10 @@ TEST_F(DIALOGFRAME, CellsStandInTheGridOfTheirPage)
             EXPECT_EQ(drawn[size_t(i)], textdots(p.labels[i], 16, 0xFFFFFF, 0xFFFFFF)) << i;
         }
     }
+    // Without the highlight no bar stands under the cursor's cell.
+    box->highlight = 0;
+    redraw();
+    EXPECT_EQ(framepixel(x + 20 + 31, y + 20 + 15), framepixel(x + 20 + 31, y + 15));
 }
 
 } // namespace
