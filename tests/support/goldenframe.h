@@ -86,20 +86,30 @@ inline std::vector<std::pair<int, int>> colourdots(int x, int y, int w, int h, u
     return dots;
 }
 
+// The smallest rectangle that holds the pixels of one colour in the game area (right and bottom
+// one past the last); left and top INT32_MAX, right and bottom INT32_MIN for none.
+inline SRECT colourbounds(uint32_t colour)
+{
+    const SRECT &a = screenrect;
+    std::vector<uint32_t> px = framearea(a.left, a.top, a.width(), a.height());
+    SRECT b{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int32_t y = 0; y < a.height(); y++)
+        for (int32_t x = 0; x < a.width(); x++)
+            if ((px[size_t(y * a.width() + x)] & 0xFFFFFFu) == (colour & 0xFFFFFFu)) {
+                b.left = std::min(b.left, a.left + x);
+                b.top = std::min(b.top, a.top + y);
+                b.right = std::max(b.right, a.left + x + 1);
+                b.bottom = std::max(b.bottom, a.top + y + 1);
+            }
+    return b;
+}
+
 // Where the pixels of one colour in the game area begin: their least x and least y, INT32_MAX
 // for none.
 inline std::pair<int32_t, int32_t> colourcorner(uint32_t colour)
 {
-    const SRECT &a = screenrect;
-    std::vector<uint32_t> px = framearea(a.left, a.top, a.width(), a.height());
-    int32_t fx = INT32_MAX, fy = INT32_MAX;
-    for (int32_t y = 0; y < a.height(); y++)
-        for (int32_t x = 0; x < a.width(); x++)
-            if ((px[size_t(y * a.width() + x)] & 0xFFFFFFu) == (colour & 0xFFFFFFu)) {
-                fx = std::min(fx, a.left + x);
-                fy = std::min(fy, a.top + y);
-            }
-    return {fx, fy};
+    const SRECT b = colourbounds(colour);
+    return {b.left, b.top};
 }
 
 // The game area as drawn, against the stored frame at path.

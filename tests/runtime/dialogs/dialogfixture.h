@@ -17,6 +17,7 @@
 #include "core/base/report.h"
 #include "core/data/gamedb.h"
 #include "runtime/dialogs/dialog.h"
+#include "runtime/dialogs/messagebox.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
@@ -55,6 +56,17 @@ inline void putcursor(CSELECTBOX &box, int index)
 template <class T> T *adopt(CESSENCE &parent, T *task, int32_t kind)
 {
     return parent.attachchild(std::unique_ptr<T>(task), kind);
+}
+
+// The text of the message box a task shows as its child, which is closed; empty without one.
+inline std::string childmessage(CESSENCE &task)
+{
+    auto *box = dynamic_cast<CMESSAGEBOX *>(task.child.get());
+    if (!box)
+        return "";
+    std::string text = box->text.c_str();
+    task.deletechildren();
+    return text;
 }
 
 // A parent that only waits and writes down what its children gave back.

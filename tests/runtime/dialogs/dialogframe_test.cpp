@@ -29,15 +29,20 @@ namespace {
 
 class DIALOGFRAME : public FRAMETEST {
 protected:
-    // A 48 x 48 face: a red square in a green frame.
-    void makeface()
+    // A face of size x size (48 unless given): a red square in a green frame 8 px wide, its pivot
+    // pivot px in from its top-left on each axis. Faces are drawn in direction 0: the picture has
+    // 48 directions, 1 to 47 frames of no size, so that a face drawn in another shows nothing.
+    void makeface(int size = 48, int pivot = 0)
     {
-        std::vector<uint32_t> px(48 * 48, 0xFF00C000u);
-        for (int y = 8; y < 40; y++)
-            for (int x = 8; x < 40; x++)
-                px[size_t(y * 48 + x)] = 0xFFE00000u;
-        ASSERT_TRUE(omra::savepng("image/f/face.png", 48, 48, px.data(), true));
-        piccategories[PIC_FACE].setpictures({oneframe({.width = 48, .height = 48, .file = "face.png"})});
+        std::vector<uint32_t> px(size_t(size * size), 0xFF00C000u);
+        for (int y = 8; y < size - 8; y++)
+            for (int x = 8; x < size - 8; x++)
+                px[size_t(y * size + x)] = 0xFFE00000u;
+        ASSERT_TRUE(omra::savepng("image/f/face.png", size, size, px.data(), true));
+        SPICTURE face = oneframe({.width = size, .height = size, .pivotx = pivot, .pivoty = pivot, .file = "face.png"});
+        face.directions = 48;
+        face.frames.resize(48);
+        piccategories[PIC_FACE].setpictures({face});
     }
 };
 
@@ -78,6 +83,36 @@ TEST_F(DIALOGFRAME, MessageWithAFace)
     adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "Hello there.\nA second line.", o), 9);
     tick();
     expectframe("message_face.png");
+}
+
+// The face shows once the window is fully open: not while it opens, nor while it closes.
+TEST_F(DIALOGFRAME, MessageFaceOnlyOnceTheWindowIsOpen)
+{
+    makeface();
+    SMESSAGEOPTS o;
+    o.x = screenrect.left + 40;
+    o.y = screenrect.top + 150;
+    o.face = 0;
+    o.frames = 2;
+    o.margin = 8;
+    o.linegap = 4;
+    auto *box = adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "Hello there.", o), 9);
+    auto face = [&] {
+        redraw();
+        return countcolour(o.x, o.y, 48, 48, 0x00C000) > 0;
+    };
+    EXPECT_FALSE(face()); // opening, step 0 of 2
+    tick();
+    EXPECT_FALSE(face()); // step 1
+    tick();
+    EXPECT_TRUE(face());
+    tickwith(KEY_DECIDE);
+    ASSERT_EQ(box->closeflag, 1);
+    EXPECT_FALSE(face());
+    tick();
+    EXPECT_FALSE(face());
+    tick();
+    EXPECT_FALSE(face()); // the last step of the closing
 }
 
 // Style flag 1 draws the message window, flag 2 shadows the text (in colour 5): each alone.
@@ -465,6 +500,60 @@ TEST_F(DIALOGFRAME, MarkedCellsGetTheCursorAtTheirRows)
     EXPECT_EQ(cursors(), 32);
 }
 
+// The cells of a page stand in its grid: the cell of row r and column c of the page at (x + line
+// gap + 16 + c x (8 x column width + 2 x line gap), y + r x (line gap + 16)), the cursor's cell on a
+// bar two cells narrower than the column, the cursor 8 px into its row at its column's left; the
+// second page shows its own cells from its first column.
+TEST_F(DIALOGFRAME, CellsStandInTheGridOfTheirPage)
+{
+    findablecursors();
+    SSELECTOPTS o;
+    o.frames = 0;
+    o.margin = 8;
+    o.linegap = 4;
+    o.maxrows = 2;
+    o.maxcolumns = 2;
+    o.mincolwidth = 6;
+    o.clearonrebuild = 0;
+    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "A\nB\nC\nD\nE\nF", 6, o), CHILD_ASK);
+    tick();
+    ASSERT_EQ(box->colwidth, 6);
+    ASSERT_EQ(box->columns, 4);
+    const int32_t x = box->rect.left + 8, y = box->rect.top + 8, step = 8 * 6 + 2 * 4;
+    struct PAGE {
+        int16_t row, column;
+        const char *labels[4]; // the page's rows 0 and 1 of its columns 0 and 1; "" for none
+    } pages[] = {{0, 0, {"A", "B", "C", "D"}}, {1, 1, {"A", "B", "C", "D"}}, {1, 2, {"E", "F", "", ""}}};
+    for (const PAGE &p : pages) {
+        SCOPED_TRACE(testing::Message() << "row " << p.row << ", column " << p.column);
+        box->row = p.row;
+        box->column = p.column;
+        redraw();
+        const int r = p.row % 2, c = p.column % 2;
+        const int32_t cx = x + 4 + 16 + c * step, cy = y + r * 20, othery = y + (1 - r) * 20;
+        EXPECT_EQ(colourcorner(CURSORCOLOUR), std::make_pair(x + c * step + 8, cy + 8));
+        // The bar ends 8 x (6 - 2) px into the cell: past it the row is as the other row there.
+        EXPECT_NE(framepixel(cx + 31, cy + 15), framepixel(cx + 31, othery + 15));
+        EXPECT_EQ(framepixel(cx + 32, cy + 15), framepixel(cx + 32, othery + 15));
+        EXPECT_EQ(framepixel(cx - 1, cy + 15), framepixel(cx - 1, othery + 15));
+        std::vector<std::vector<std::pair<int, int>>> drawn;
+        for (int i = 0; i < 4; i++)
+            drawn.push_back(colourdots(x + 4 + 16 + (i / 2) * step, y + (i % 2) * 20, 16, 16, 0xFFFFFF));
+        for (int i = 0; i < 4; i++) {
+            if (!*p.labels[i]) {
+                EXPECT_TRUE(drawn[size_t(i)].empty()) << i;
+                continue;
+            }
+            EXPECT_FALSE(drawn[size_t(i)].empty()) << i;
+            EXPECT_EQ(drawn[size_t(i)], textdots(p.labels[i], 16, 0xFFFFFF, 0xFFFFFF)) << i;
+        }
+    }
+    // Without the highlight no bar stands under the cursor's cell.
+    box->highlight = 0;
+    redraw();
+    EXPECT_EQ(framepixel(x + 20 + 31, y + 20 + 15), framepixel(x + 20 + 31, y + 15));
+}
+
 } // namespace
 
 namespace {
@@ -629,6 +718,100 @@ TEST_F(MEMBERFRAME, PartyPanelMovesTheFacesToTheirStandingPositions)
                     }
             EXPECT_EQ(fx, left + m + r.dx[slot]) << slot;
             EXPECT_EQ(fy, rowtop + r.dy[slot]) << slot;
+        }
+    }
+}
+
+// The panel cuts the member's name to 24 cells and the job's to 24 bytes: a longer one is drawn
+// as its first 24 characters are, and the 24th is still drawn.
+TEST_F(MEMBERFRAME, PartyPanelCutsTheNameAndTheJobToTwentyFour)
+{
+    makeparty({0});
+    gamedb.jobtypes.atgrow(0)->names.add("Job");
+    gamedb.jobs.atgrow(0)->names.add("J");
+    members.at(0)->jobs.add(SSRCIND{0, 0});
+    const SRECT &a = screenrect;
+    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
+    list->frames = 0;
+    menu->frames = 0;
+    auto drawn = [&](const std::string &name, const std::string &job) {
+        *members.at(0)->names.atgrow(0) = SSTR(name.c_str());
+        *gamedb.jobs.at(0)->names.atgrow(0) = SSTR(job.c_str());
+        redraw();
+        return framearea(a.left, a.top, a.width(), a.height());
+    };
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ", first24 = letters.substr(0, 24),
+                      first23 = letters.substr(0, 23);
+    EXPECT_EQ(drawn(letters, "J"), drawn(first24, "J"));
+    EXPECT_NE(drawn(first23, "J"), drawn(first24, "J"));
+    EXPECT_EQ(drawn("N", letters), drawn("N", first24));
+    EXPECT_NE(drawn("N", first23), drawn("N", first24));
+}
+
+// A face, whatever its size and pivot, stands upright with its top-left at its row's corner: on
+// the party panel at the row's left + margin and the row's top, in the party change at the
+// content's left and the candidate row's top.
+TEST_F(MEMBERFRAME, FacesStandUprightAtTheirRowsCorner)
+{
+    makeface(128, 64);
+    makeparty({0, -1}); // two rows tall, one face
+    const SRECT &a = screenrect;
+    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
+    list->frames = 0;
+    menu->frames = 0;
+    redraw();
+    const int32_t m = menu->margin, b = menu->winstyle.skin.border;
+    const int32_t fx = menu->rect.left - 3 * m - 2 * b - 344 + m, fy = menu->rect.top + m;
+    EXPECT_EQ(colourbounds(0x00C000), (SRECT{fx, fy, fx + 128, fy + 128}));
+
+    root.deletechildren();
+    members.at(0)->memc.set8(SMEMVARIA_C::DEFVALUE, 3); // the one candidate
+    gamedb.base.margin5 = 0;
+    auto *d = adopt(root, new CMEMCHANGEDIALOG(&root, nullptr, 0, 0), CHILD_DIALOG);
+    d->rect = SRECT{a.left + 4, a.top + 4, a.left + 200, a.top + 236};
+    d->column = 1; // no row mark over the face
+    redraw();
+    const int32_t x = d->rect.left + d->margin, yi = d->rect.top + d->margin + d->helpheight() + d->margin - d->linegap;
+    EXPECT_EQ(colourbounds(0x00C000), (SRECT{x, yi, x + 128, yi + 128}));
+}
+
+// A member dialog's own colour for a row stands instead of the panel's, black (0) included; a
+// negative one leaves the panel's.
+class COLOUREDMEMBERS : public CMEMSELECTDLG {
+public:
+    using CMEMSELECTDLG::CMEMSELECTDLG;
+    int32_t membercolour(int16_t) const override { return own; }
+    int32_t own = -1;
+};
+
+TEST_F(MEMBERFRAME, PartyPanelRowsTakeTheMemberDialogsOwnColour)
+{
+    makeparty({0, 1});
+    const SRECT &a = screenrect;
+    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *list = adopt(*menu, new COLOUREDMEMBERS(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
+    list->frames = 0;
+    menu->frames = 0;
+    const int32_t m = menu->margin, b = menu->winstyle.skin.border, help = list->helpheight();
+    const int32_t left = menu->rect.left - 3 * m - 2 * b - 344, top = menu->rect.top - help;
+    const uint32_t white = 0xFFFFFF, red = 0xFF0000; // t1 and 0x0000FF as read back
+    const struct {
+        int32_t own;
+        bool white, red;
+    } rows[] = {{-1, true, false}, {0, false, false}, {0x0000FF, false, true}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.own);
+        list->own = r.own;
+        redraw();
+        for (int slot = 0; slot < 2; slot++) {
+            const int32_t y = top + help + slot * (m + 64) + m;
+            EXPECT_EQ(countcolour(left + 2 * m + 64, y, 8 * 4, 16, white) > 0, r.white) << slot;
+            EXPECT_EQ(countcolour(left + 2 * m + 64, y, 8 * 4, 16, red) > 0, r.red) << slot;
         }
     }
 }

@@ -73,15 +73,7 @@ protected:
         tickwith(KEY_DECIDE);
     }
     // The text of the message box the dialog shows, closing it; empty without one.
-    std::string message(CMEMCHANGEDIALOG *d)
-    {
-        auto *box = dynamic_cast<CMESSAGEBOX *>(d->child.get());
-        if (!box)
-            return "";
-        std::string text = box->text.c_str();
-        d->deletechildren();
-        return text;
-    }
+    std::string message(CMEMCHANGEDIALOG *d) { return childmessage(*d); }
     std::vector<int16_t> formation(int n = 0) const
     {
         std::vector<int16_t> v;

@@ -279,6 +279,40 @@ TEST_F(CHOICE, GoesBelowFromOnePixelShortOfRoomAbove)
     }
 }
 
+// The choice window takes the message box's margin, frames and window style and the database's
+// line gap, one column of at most 16 rows at least 2 cells wide, help wrapped at 64, cancel
+// allowed with -1, and keeps its lines over layouts.
+TEST_F(CHOICE, TakesTheMessageBoxsMarginFramesAndStyle)
+{
+    gamedb.base.margins[0] = 6;
+    gamedb.base.margins[1] = 5;
+    SMESSAGEOPTS o;
+    o.x = 100;
+    o.y = 300;
+    o.margin = 10;
+    o.linegap = 4;
+    o.frames = 3;
+    o.choice = "yes\nno";
+    auto *box = adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "hello", o), 9);
+    box->winstyle.head.colours[0] = 0x123456;
+    ticks(3); // the opening
+    tickwith(KEY_DECIDE);
+    auto *choice = dynamic_cast<CSELECTBOX *>(box->child.get());
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->margin, 10);
+    EXPECT_EQ(choice->linegap, 5);
+    EXPECT_EQ(choice->frames, 3);
+    EXPECT_EQ(choice->winstyle.head.colours[0], 0x123456);
+    EXPECT_EQ(choice->maxrows, 16);
+    EXPECT_EQ(choice->maxcolumns, 1);
+    EXPECT_EQ(choice->mincolwidth, 2);
+    EXPECT_EQ(choice->helpwrap, 64);
+    EXPECT_EQ(choice->cancelallowed, 1);
+    EXPECT_EQ(choice->cancelvalue, -1);
+    EXPECT_EQ(choice->clearonrebuild, 0);
+    EXPECT_FALSE(choice->help.notempty());
+}
+
 TEST_F(CHOICE, CancelGivesMinusOne)
 {
     openchoice(300);
@@ -338,6 +372,10 @@ TEST_F(MESSAGEBOX, ShortFormIsCentredOverTheRectangle)
     EXPECT_EQ(box->closetimer, -1);
     EXPECT_EQ(box->boxflags, 3);
     EXPECT_EQ(box->styleflags, 3);
+    // Open at once, with the database's margin and line gap.
+    EXPECT_EQ(box->frames, 0);
+    EXPECT_EQ(box->margin, gamedb.base.margins[0]);
+    EXPECT_EQ(box->linegap, int8_t(gamedb.base.margins[1]));
     // Not over another child, and not for an empty text.
     openmessagebox(menu, "again", SRECT{0, 0, 10, 10});
     EXPECT_EQ(menu->child.get(), box);

@@ -369,6 +369,16 @@ TEST_F(NUMINPUT, ValueTexts)
     d = open(4, 1, nullptr, -1, 5, NUMINPUT_BUY, NUMINPUT_MONEY);
     EXPECT_STREQ(d->valuetext().c_str(),
                  (money + " %ctd995%cd\n" + gamedb.sysmsgs.at(49)->getname() + " %ctu75%cd").c_str());
+    // A withdrawal adds to the money and takes from the bank; taking out of storage adds to the
+    // count held.
+    owner->deletechildren();
+    d = open(4, 1, nullptr, -1, 5, NUMINPUT_SELL, NUMINPUT_MONEY);
+    EXPECT_STREQ(d->valuetext().c_str(),
+                 (money + " %ctu1005%cd\n" + gamedb.sysmsgs.at(49)->getname() + " %ctd65%cd").c_str());
+    owner->deletechildren();
+    gamestate.items.SSRCSHORTARRAY::addpair({ITEM_GEM, 3}, 9999, 0, true);
+    d = open(4, 2, nullptr, -1, 1, NUMINPUT_TAKEOUT, ITEM_GEM);
+    EXPECT_STREQ(d->valuetext().c_str(), (SSTR(" 2\n") + gem + "(" + held + " %ctu3%cd)").c_str());
 }
 
 // The window holds the prompt, one line of digits 8 px wide with the dialog's line gap of 2

@@ -564,6 +564,44 @@ TEST_F(HELPWINDOW, ClearOfTheBordersByTheBoxsOwnMargin)
     EXPECT_EQ(above.left, box->rect.right - 8 * 10 - 10 - 10);
 }
 
+// Below while the window fits down to the screen's last line, above from one pixel more; a box
+// too tall for it below keeps it above while it fits there, up to the screen's first line, and
+// below from one pixel less. One help line: a window of 16 px and two margins.
+TEST_F(HELPWINDOW, BelowOrAboveByOnePixel)
+{
+    struct ROW {
+        int32_t y;
+        int16_t cells;
+        int16_t border; // of the window skin: twice between box and window, once outside it
+        bool below;
+    } rows[] = {{424, 1, 0, true}, {425, 1, 0, false}, {40, 21, 0, false}, {39, 21, 0, true},
+                {415, 1, 3, true}, {416, 1, 3, false}, {49, 20, 3, false}, {48, 20, 3, true}};
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.y << ", " << r.cells << " cells, border " << r.border);
+        root.deletechildren();
+        SSLCLIST list;
+        for (int i = 0; i < r.cells; i++)
+            list.addtext("a", -1, "help", nullptr, 3, COLOUR_T1, int16_t(i));
+        SSELECTOPTS o;
+        o.anchorx = 100;
+        o.anchory = r.y;
+        o.margin = 8;
+        o.linegap = 4;
+        o.maxrows = r.cells;
+        CSELECTBOX *box = openlist(list, o);
+        // The box: its rows and its margin (no title).
+        ASSERT_EQ(box->rect.top, r.y - 8);
+        ASSERT_EQ(box->rect.bottom, r.y + r.cells * 20 - 4 + 8);
+        box->winstyle.skin.border = r.border;
+        SRECT help = box->helprect(0);
+        if (r.below)
+            EXPECT_EQ(help.top, box->rect.bottom + 2 * r.border);
+        else
+            EXPECT_EQ(help.bottom, box->rect.top - 2 * r.border);
+        EXPECT_EQ(help.height(), 16 + 2 * 8);
+    }
+}
+
 TEST_F(HELPWINDOW, AboveWhenTheScreenEndsBelow)
 {
     CSELECTBOX *box = boxat(440, 0);

@@ -61,6 +61,8 @@ TEST_F(SHOPENTRY, LoadAndResize)
     resizeshop(s, 2);
     ASSERT_EQ(s.count(), 2);
     EXPECT_EQ(s.entries[1].entryc.get16(SSHOPENTRY_C::SOUND), -1);
+    resizeshop(s, -1); // fewer than none: none
+    EXPECT_EQ(s.count(), 0);
 }
 
 TEST_F(SHOPENTRY, CanBuyChecksMoneyMaterialsAndRoom)
@@ -76,6 +78,11 @@ TEST_F(SHOPENTRY, CanBuyChecksMoneyMaterialsAndRoom)
     party().bag.additem(ITEM_HERB, 3);
     EXPECT_TRUE(canbuy(entry(2), nullptr, 1, party()));
     EXPECT_FALSE(canbuy(entry(2), nullptr, 2, party())); // four herbs for two
+    party().bag.additem(ITEM_HERB, 1);
+    EXPECT_TRUE(canbuy(entry(2), nullptr, 2, party())); // exactly the four herbs for two
+    // Room for five pearls: five are bought, six are not.
+    EXPECT_TRUE(canbuy(entry(4), nullptr, 5, party()));
+    EXPECT_FALSE(canbuy(entry(4), nullptr, 6, party()));
     party().bag.additem(ITEM_PEARL, 5);
     EXPECT_FALSE(canbuy(entry(4), nullptr, 1, party())); // no room
     // A negative price is never bought: it would pay the player.
@@ -92,6 +99,30 @@ TEST_F(SHOPENTRY, RefusalsAreShownOverTheDialog)
     setmoney(1000);
     EXPECT_FALSE(canbuy(entry(2), owner, 1, party()));
     EXPECT_NE(owner->child.get(), nullptr);
+}
+
+// Each refusal says why over the dialog, money before materials before room: system text 12
+// with the item, 36 with the item and the material that is short, 20 with the item.
+TEST_F(SHOPENTRY, EachRefusalHasItsOwnText)
+{
+    gamedb.systexts[12] = "money:%[mn]";
+    gamedb.systexts[20] = "room:%[mn]";
+    gamedb.systexts[36] = "material:%[mn]/%[sn]";
+    auto *owner = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), 9);
+    const std::string gem = gamedb.items.at(ITEM_GEM)->getname().c_str();
+    const std::string herb = gamedb.items.at(ITEM_HERB)->getname().c_str();
+    const std::string pearl = gamedb.items.at(ITEM_PEARL)->getname().c_str();
+    setmoney(239); // short of money and of herbs: the money is told
+    EXPECT_FALSE(canbuy(entry(2), owner, 2, party()));
+    EXPECT_EQ(childmessage(*owner), "money:" + gem);
+    setmoney(1000);
+    EXPECT_FALSE(canbuy(entry(2), owner, 1, party()));
+    EXPECT_EQ(childmessage(*owner), "material:" + gem + "/" + herb);
+    party().bag.additem(ITEM_PEARL, 5); // a full stack, and money for more
+    EXPECT_FALSE(canbuy(entry(4), owner, 1, party()));
+    EXPECT_EQ(childmessage(*owner), "room:" + pearl);
+    EXPECT_TRUE(canbuy(entry(0), owner, 1, party()));
+    EXPECT_EQ(childmessage(*owner), "");
 }
 
 TEST_F(SHOPENTRY, BuyTakesMoneyAndMaterials)
@@ -115,6 +146,14 @@ TEST_F(SHOPENTRY, BuyTakesMoneyAndMaterials)
     setmoney(239);
     EXPECT_EQ(buy(entry(0), 2, party()), 0);
     EXPECT_EQ(money(), 239);
+    // Exactly the herbs needed, and exactly the room there is.
+    setmoney(1000);
+    party().bag.additem(ITEM_HERB, 3); // four with the one left
+    EXPECT_EQ(buy(entry(2), 2, party()), 2);
+    EXPECT_EQ(party().bag.get(ITEM_HERB), 0);
+    EXPECT_EQ(buy(entry(4), 6, party()), 0);
+    EXPECT_EQ(buy(entry(4), 5, party()), 5);
+    EXPECT_EQ(party().bag.get(ITEM_PEARL), 5);
 }
 
 TEST_F(SHOPENTRY, MaxBuyIsTheSmallestLimit)
@@ -127,6 +166,12 @@ TEST_F(SHOPENTRY, MaxBuyIsTheSmallestLimit)
     EXPECT_EQ(maxbuy(entry(2), party()), 3);  // three times two herbs
     setmoney(SPARTY::MAXMONEY);
     EXPECT_EQ(maxbuy(entry(3), party()), 0);  // negative price: nothing fits
+    // What costs nothing is bought as often as the money counts, as if it cost 1.
+    SSHOPENTRY free = entry(0);
+    free.entryc.set16(SSHOPENTRY_C::RATE, 0);
+    ASSERT_EQ(shopprice(free), 0);
+    setmoney(5);
+    EXPECT_EQ(maxbuy(free, party()), 5);
 }
 
 } // namespace

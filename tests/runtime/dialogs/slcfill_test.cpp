@@ -163,6 +163,29 @@ TEST_F(SLCFILL, FilterLimitsTheIndices)
     EXPECT_EQ(list.at(0)->id, 2);
 }
 
+// The filter keeps only its indices whatever the source: the members, the parties, a record
+// list of the data file, a database table and a listed section.
+TEST_F(SLCFILL, TheFilterKeepsItsIndicesFromEverySource)
+{
+    members.resize(3);
+    parties.clear();
+    for (int i = 0; i < 3; i++) {
+        *members.at(i)->names.atgrow(0) = SSTR(("m" + std::to_string(i)).c_str());
+        parties.atgrow(i)->names.add(("p" + std::to_string(i)).c_str());
+    }
+    SINDEXCOMBI only;
+    only.add(1);
+    for (int kind : {3, 4, 5, 7, 16, 17, 19, 28}) {
+        SCOPED_TRACE(kind);
+        SSLCLIST list;
+        list.fill(&only, kind, 8, false);
+        ASSERT_EQ(list.count(), 1);
+        EXPECT_EQ(list.at(0)->id, 1);
+    }
+    members.clear();
+    parties.clear();
+}
+
 TEST_F(SLCFILL, SystemMessagesShownAreMet)
 {
     SINDEXCOMBI only;

@@ -108,10 +108,11 @@ TEST_F(TITLE, ContinueOpensTheSaveListOnTheLastSlot)
     EXPECT_EQ(t->childkind, 3);
     EXPECT_EQ(files->help, SSTR("load"));
     EXPECT_EQ(files->cursorindex(), 2);
-    // Cancelling the list returns to the menu.
+    // Cancelling the list returns to the menu, with no child kind left.
     tickwith(KEY_CANCEL);
     tick();
     EXPECT_EQ(t->child.get(), nullptr);
+    EXPECT_EQ(t->childkind, 0);
     EXPECT_EQ(t->closeflag, 0);
     EXPECT_TRUE(root.ended.empty());
     // Choosing a slot closes the menu with 1 and tells the root a save file was chosen.
