@@ -244,7 +244,10 @@ TEST(TIMERDISPLAY, ShownValueByUnitAndLastDigit)
     };
     const CASE cases[] = {{0x0C, 250, true, 3},  {0x04, 250, true, 250}, {0x08, 250, true, 2500},
                           {0x1C, 1250, true, 3}, {0x14, 57, true, 7},    {0x00, 250, false, 0},
-                          {0x0C, 0, false, 0},   {0x03, 250, false, 0}};
+                          {0x0C, 0, false, 0},   {0x03, 250, false, 0},
+                          // Whole seconds rounded up: 1 and 100 steps are a second, 101 two.
+                          {0x0C, 1, true, 1},    {0x0C, 100, true, 1},   {0x0C, 101, true, 2},
+                          {0x04, 1, true, 1},    {0x08, 1, true, 10},    {0x10, 250, false, 0}};
     for (const CASE &c : cases) {
         STIMER t;
         t.flags = c.flags;
