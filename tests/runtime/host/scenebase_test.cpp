@@ -774,6 +774,29 @@ TEST_F(LAYERGEOMETRY, FlyingTilesTooSmallToShowAreSkippedAndDriftingTilesWrapFou
 // and base 100, two grid columns holding tiles 5 and 6 (4 a row). Each element's depth, angle,
 // radius and column come from its scatter values; at factor 0.3 elements 1 and 2 come out 0
 // pixels high and are left out.
+// A radius range of 0 scatters nothing: every element stands at the radius of its base alone, as
+// with a range of 1 (any scatter value mod 1 is 0).
+TEST_F(LAYERGEOMETRY, FlyingTilesWithoutARadiusRangeStandAtTheirBaseRadius)
+{
+    std::vector<std::vector<float>> corners;
+    for (int32_t range : {0, 1}) {
+        CBTFIELD l;
+        procedural(l, CBTFIELD::FLYING, 4, 1.0);
+        l.btfc.set32(CBTFLOAD_C::VALUEE, range);
+        l.btfc.set32(CBTFLOAD_C::VALUEF, 0);
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 64, 64);
+        ASSERT_EQ(list.count(), 4 * 6) << range;
+        std::vector<float> xy;
+        for (int i = 0; i < list.count(); ++i) {
+            xy.push_back(list.at(i).x);
+            xy.push_back(list.at(i).y);
+        }
+        corners.push_back(xy);
+    }
+    EXPECT_EQ(corners[0], corners[1]);
+}
+
 TEST_F(LAYERGEOMETRY, FlyingTilesStandWhereTheirScatterPutsThem)
 {
     struct QUAD {
