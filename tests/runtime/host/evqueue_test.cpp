@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/base/report.h"
 #include "core/base/sbuffer.h"
 #include "runtime/host/evqueue.h"
 
@@ -99,6 +100,25 @@ TEST(EVQUEUE, ACountIsReadOnlyWhenItsSmallestEntriesFit)
             EXPECT_EQ(back.get(i)->callermember, -1);
             EXPECT_EQ(back.get(i)->mapnumber, 12 + i);
         }
+    }
+}
+
+// A buffer that ends before the 2-byte count holds no queue: nothing is read, the cursor stays
+// and nothing is reported.
+TEST(EVQUEUE, ABufferEndingBeforeTheCountReadsNothing)
+{
+    const uint8_t bytes[2] = {1, 0};
+    for (uint32_t n : {0u, 1u}) {
+        SBUFFER buf;
+        buf.addbytes(bytes, n);
+        SEVQUEUE q;
+        q.push(SEVREF(1, 2), 3, 4, 5);
+        REPORTCAPTURE reports;
+        uint32_t cursor = 0;
+        q.read(buf, cursor);
+        EXPECT_EQ(q.count(), 0) << n;
+        EXPECT_EQ(cursor, 0u) << n;
+        EXPECT_TRUE(reports.reports.empty()) << n;
     }
 }
 

@@ -709,6 +709,18 @@ TEST_F(PLAYERTEST, PhaseSpeedBlinks)
         hidden += a.phase >= 128;
     }
     EXPECT_EQ(hidden, 8);
+    // The phase is the remainder of 256 with the sign of the sum: it stays within -255 to 255
+    // and a whole turn of 256 brings it back.
+    const struct {
+        int16_t phase, speed, next;
+    } rows[] = {{250, 10, 4}, {255, 1, 0}, {0, 255, 255}, {-250, -10, -4}, {-255, -1, 0}, {100, -200, -100}, {0, 0, 0}};
+    for (const auto &r : rows) {
+        SANIPLAYER b;
+        b.phase = r.phase;
+        b.phasespeed = r.speed;
+        b.step(0, PIC_EFFECT);
+        EXPECT_EQ(b.phase, r.next) << r.phase << " + " << r.speed;
+    }
 }
 
 TEST_F(PLAYERTEST, TurningHoldsThenTurns)

@@ -244,7 +244,10 @@ TEST(TIMERDISPLAY, ShownValueByUnitAndLastDigit)
     };
     const CASE cases[] = {{0x0C, 250, true, 3},  {0x04, 250, true, 250}, {0x08, 250, true, 2500},
                           {0x1C, 1250, true, 3}, {0x14, 57, true, 7},    {0x00, 250, false, 0},
-                          {0x0C, 0, false, 0},   {0x03, 250, false, 0}};
+                          {0x0C, 0, false, 0},   {0x03, 250, false, 0},
+                          // Whole seconds rounded up: 1 and 100 steps are a second, 101 two.
+                          {0x0C, 1, true, 1},    {0x0C, 100, true, 1},   {0x0C, 101, true, 2},
+                          {0x04, 1, true, 1},    {0x08, 1, true, 10},    {0x10, 250, false, 0}};
     for (const CASE &c : cases) {
         STIMER t;
         t.flags = c.flags;
@@ -514,6 +517,28 @@ TEST(SCENELAYERS, TickMovesPhaseAndScrollByKind)
     screenrect = saved;
 }
 
+// The drifting field wraps round the game area in sixteenths of a pixel, down to an area of one
+// pixel (16) and of two (32).
+TEST(SCENELAYERS, DriftingScrollWrapsRoundTheSmallestAreas)
+{
+    const SRECT saved = screenrect;
+    const struct {
+        int32_t width, height, scrollx, scrolly;
+    } rows[] = {{1, 1, 20 % 16, 18 % 16}, {2, 1, 20, 18 % 16}, {1, 2, 20 % 16, 18}, {2, 2, 20, 18}};
+    for (const auto &r : rows) {
+        screenrect = SRECT{100, 100, 100 + r.width, 100 + r.height};
+        CBTFIELD l;
+        l.btfc.set8(CBTFLOAD_C::MODE, CBTFIELD::DRIFTING);
+        l.btfc.set8(CBTFLOAD_C::LAYERBYTES + 2, 10);
+        l.btfc.set8(CBTFLOAD_C::LAYERBYTES + 3, 9);
+        l.tick();
+        l.tick();
+        EXPECT_EQ(l.scrollx, r.scrollx) << r.width << "x" << r.height;
+        EXPECT_EQ(l.scrolly, r.scrolly) << r.width << "x" << r.height;
+    }
+    screenrect = saved;
+}
+
 } // namespace
 
 namespace {
@@ -681,6 +706,48 @@ TEST_F(LAYERGEOMETRY, TunnelRingsButTheFirstSlideWithTheScroll)
     }
 }
 
+// The side tiles of a ring: the left column takes grid column -1 (the last), the right one grid
+// column 20 whatever the columns shown, both from the grid row of their own row; the right tile
+// and the bottom tile mirror the left and top ones about the area's centre lines.
+TEST_F(LAYERGEOMETRY, TunnelSideTilesTakeColumnTwentyAndMirrorTheLeftOnes)
+{
+    // Grid of 2 columns and 4 rows, tile = row * 2 + column, 4 tiles a row of the sheet.
+    CBTFIELD l;
+    procedural(l, CBTFIELD::TUNNEL, 2, 0.5);
+    l.btfc.set8(CBTFLOAD_C::COLUMNS, 2);
+    l.btfc.set8(CBTFLOAD_C::ROWS, 4);
+    for (int16_t t = 0; t < 8; ++t)
+        l.tiles.add(t);
+    SVERTEXLIST list;
+    l.vertices(0, 0, list, 64, 64);
+    const int perring = (22 * 2 + 16 * 2) * 6;
+    ASSERT_EQ(list.count(), 2 * perring);
+    struct QUAD {
+        int quad;
+        float left, top, right, bottom, u, v;
+    };
+    // Outer ring, scale 0.5, centre (256, 256), half sizes 160 and 120. The top tile of column
+    // -1 spans x 168 to 176 and y 188 to 196; its bottom twin y 316 to 324. Row 5 (grid row 1):
+    // left tile x 168 to 176, y 236 to 244, column 1 (tile 3); right tile x 336 to 344, column
+    // 20 mod 2 = 0 (tile 2). Row 0 (grid row 0): tiles 1 and 0.
+    const QUAD quads[] = {
+        {1, 168, 316, 176, 324, 48, 16},
+        {44, 168, 196, 176, 204, 16, 0},
+        {45, 336, 196, 344, 204, 0, 0},
+        {54, 168, 236, 176, 244, 48, 0},
+        {55, 336, 236, 344, 244, 32, 0},
+    };
+    for (const QUAD &q : quads) {
+        const auto &tl = list.at(q.quad * 6), &br = list.at(q.quad * 6 + 2);
+        EXPECT_EQ(tl.x, q.left) << q.quad;
+        EXPECT_EQ(tl.y, q.top) << q.quad;
+        EXPECT_EQ(br.x, q.right) << q.quad;
+        EXPECT_EQ(br.y, q.bottom) << q.quad;
+        EXPECT_NEAR(tl.u * 64, q.u, 0.01) << q.quad;
+        EXPECT_NEAR(tl.v * 64, q.v, 0.01) << q.quad;
+    }
+}
+
 TEST_F(LAYERGEOMETRY, FlyingTilesTooSmallToShowAreSkippedAndDriftingTilesWrapFourTimes)
 {
     CBTFIELD flying;
@@ -707,6 +774,29 @@ TEST_F(LAYERGEOMETRY, FlyingTilesTooSmallToShowAreSkippedAndDriftingTilesWrapFou
 // and base 100, two grid columns holding tiles 5 and 6 (4 a row). Each element's depth, angle,
 // radius and column come from its scatter values; at factor 0.3 elements 1 and 2 come out 0
 // pixels high and are left out.
+// A radius range of 0 scatters nothing: every element stands at the radius of its base alone, as
+// with a range of 1 (any scatter value mod 1 is 0).
+TEST_F(LAYERGEOMETRY, FlyingTilesWithoutARadiusRangeStandAtTheirBaseRadius)
+{
+    std::vector<std::vector<float>> corners;
+    for (int32_t range : {0, 1}) {
+        CBTFIELD l;
+        procedural(l, CBTFIELD::FLYING, 4, 1.0);
+        l.btfc.set32(CBTFLOAD_C::VALUEE, range);
+        l.btfc.set32(CBTFLOAD_C::VALUEF, 0);
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 64, 64);
+        ASSERT_EQ(list.count(), 4 * 6) << range;
+        std::vector<float> xy;
+        for (int i = 0; i < list.count(); ++i) {
+            xy.push_back(list.at(i).x);
+            xy.push_back(list.at(i).y);
+        }
+        corners.push_back(xy);
+    }
+    EXPECT_EQ(corners[0], corners[1]);
+}
+
 TEST_F(LAYERGEOMETRY, FlyingTilesStandWhereTheirScatterPutsThem)
 {
     struct QUAD {
