@@ -326,6 +326,37 @@ TEST_F(BATTLERACTTEST, ANewSkillPlacesTheMembersAgain)
     dialogseams.placemembers = saved;
 }
 
+// A skill got merges into the battler's own list: a new one is added, a known one takes the lower
+// level, and a rule with a negative count takes the skill away.
+TEST_F(BATTLERACTTEST, AGottenSkillMergesIntoTheOwnList)
+{
+    consttable.entries[8].keys = "Fire,Ice,";
+    const struct {
+        const char *script;
+        bool fire, ice;
+        int16_t icelevel;
+    } rows[] = {
+        {"member(*A, skill, get, Fire);", true, true, 5},
+        {"member(*A, skill, get, (Ice, 3));", false, true, 3},
+        {"member(*A, skill, get, (Ice, 8));", false, true, 5},
+        {"member(*A, skill, get, Ice(count=-1));", false, false, -1},
+    };
+    for (const auto &r : rows) {
+        SSKILLUSE ice;
+        ice.skill = 1;
+        ice.level = 5;
+        a().stats.skilluse.clear();
+        a().stats.skilluse.add(ice);
+        once(r.script);
+        const SJSKILLLIST &own = a().stats.skilluse;
+        EXPECT_EQ(own.find(0) >= 0, r.fire) << r.script;
+        ASSERT_EQ(own.find(1) >= 0, r.ice) << r.script;
+        if (r.ice) {
+            EXPECT_EQ(own[own.find(1)].level, r.icelevel) << r.script;
+        }
+    }
+}
+
 // Losing a skill takes it from the battler's own list and makes no judgement.
 TEST_F(BATTLERACTTEST, ALostSkillLeavesTheOwnListAndTheJudgement)
 {
