@@ -667,6 +667,14 @@ TEST_F(BATTLERCMDTEST, ResistancesUnderConditions)
         EXPECT_EQ(once(r.script), 1) << r.script;
         EXPECT_EQ(flag(1), r.value) << r.script;
     }
+    // A limit of 1 or 2 holds too: a table at the limit stays there under a modifier above it.
+    for (int16_t limit : {1, 2}) {
+        gamedb.base.resistlimit = limit;
+        a().current.elemtable.set(0, limit);
+        gamestate.flags.set(1, -1);
+        once("member(*A, cutelem, fire, encd, ==, 0);");
+        EXPECT_EQ(flag(1), limit) << limit;
+    }
     gamedb.conds.clear();
 }
 
