@@ -543,6 +543,18 @@ TEST_F(PARTYCMDTEST, SlotsHoldingOneOfASet)
     EXPECT_EQ(once("member(*A, equip, *all, exis, slc|chab, (Key));", &context), 1);
     EXPECT_EQ(context->selected, 2);
     delete context;
+    // Outside a battle a slot counts when its type may be changed (4) and is not locked (0x40);
+    // the bits for battles, and having the slot (1) alone, do not make it count.
+    const struct {
+        int16_t typeflags;
+        int8_t judged;
+    } rows[] = {
+        {4, 1}, {4 | 1, 1}, {4 | 8, 1}, {4 | 0x80, 1}, {4 | 0x40, 0}, {1, 0}, {8, 0}, {0x40, 0}, {0, 0},
+    };
+    for (const auto &r : rows) {
+        gamedb.eqtypes.at(1)->jtypec.set16(0, r.typeflags);
+        EXPECT_EQ(once("member(*A, equip, *all, exis, chab, (Key));"), r.judged) << r.typeflags;
+    }
     gamedb.eqtypes.clear();
 }
 
