@@ -15,6 +15,8 @@
 #include "runtime/dialogs/filedialog.h"
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/events/caproll.h"
+#include "runtime/events/evcommands.h"
+#include "runtime/events/fieldcmds.h"
 
 namespace {
 
@@ -395,6 +397,24 @@ TEST_F(MSGCMD, ItemDialogsByModeAndTheirResults)
         EXPECT_EQ(task.evchain, nullptr) << c.script;
         EXPECT_EQ(flag(2), c.returns ? 5 : 3) << c.script;
     }
+}
+
+// The item command's bag handler put in after the dialogs hands every dialog word back to them:
+// the first and the last open their dialogs as before.
+TEST_F(MSGCMD, ItemDialogsOpenWhenTheBagCommandsComeAfter)
+{
+    evworld.itemdialog = fakeitemdialog;
+    installfieldcommands();
+    for (auto [script, mode] : {std::pair{"item(sell, 30);", 2}, std::pair{"item(bankwatch);", 11}}) {
+        asked = SASKED();
+        start(common(script));
+        ASSERT_NE(task.child, nullptr) << script;
+        EXPECT_EQ(asked.mode, mode) << script;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+    itemdialogcommand = nullptr;
 }
 
 TEST_F(MSGCMD, TheItemCommandsOtherModesStillPassOver)
