@@ -149,6 +149,33 @@ TEST_F(BATTLECMD, CommandsForARunningBattleReachItsSeams)
     EXPECT_EQ(flag(2), 1);
 }
 
+// Outside a battle the commands for a running battle read their operands and reach nothing: the
+// event goes on past each of them in the same step.
+TEST_F(BATTLECMD, CommandsForARunningBattleReachNothingOnTheField)
+{
+    consttable.entries[26].keys = "Boom,Spark,";
+    static int calls;
+    calls = 0;
+    evworld.endbattle = [](CBATTLE *, int16_t) { calls++; };
+    evworld.downpending = [](CBATTLE *) { return ++calls > 0; };
+    evworld.topdisplay = [](CBATTLE *, const SNMIC &) { calls++; };
+    evworld.firstevents = [](CBATTLE *, SEVRUNNER **) { return ++calls > 0; };
+    evworld.battleeffect = [](CBATTLE *, int16_t, uint8_t, const SINDEXARRAY &, const SINDEXARRAY &, uint8_t, uint8_t,
+                              uint8_t) { calls++; };
+    evworld.battlerewards = [](CBATTLE *, SSTR *, uint8_t) { calls++; };
+    for (const char *script : {"btover(1);", "btover(-1);", "btwaitdown;", "bttopdsp(Top,,);", "btfstevs;",
+                               "beffect(Boom,0,*auto,,3,4);", "btres(Won, win);"}) {
+        calls = 0;
+        start(common((std::string(script) + " evflag(w2, =, 1);").c_str()));
+        EXPECT_EQ(calls, 0) << script;
+        EXPECT_EQ(flag(2), 1) << script;
+        EXPECT_EQ(task.evchain, nullptr) << script;
+        gamestate.flags.set(2, 0);
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+}
+
 namespace {
 
 struct SEFFECTASK {

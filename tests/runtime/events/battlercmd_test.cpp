@@ -326,6 +326,37 @@ TEST_F(BATTLERACTTEST, ANewSkillPlacesTheMembersAgain)
     dialogseams.placemembers = saved;
 }
 
+// A skill got merges into the battler's own list: a new one is added, a known one takes the lower
+// level, and a rule with a negative count takes the skill away.
+TEST_F(BATTLERACTTEST, AGottenSkillMergesIntoTheOwnList)
+{
+    consttable.entries[8].keys = "Fire,Ice,";
+    const struct {
+        const char *script;
+        bool fire, ice;
+        int16_t icelevel;
+    } rows[] = {
+        {"member(*A, skill, get, Fire);", true, true, 5},
+        {"member(*A, skill, get, (Ice, 3));", false, true, 3},
+        {"member(*A, skill, get, (Ice, 8));", false, true, 5},
+        {"member(*A, skill, get, Ice(count=-1));", false, false, -1},
+    };
+    for (const auto &r : rows) {
+        SSKILLUSE ice;
+        ice.skill = 1;
+        ice.level = 5;
+        a().stats.skilluse.clear();
+        a().stats.skilluse.add(ice);
+        once(r.script);
+        const SJSKILLLIST &own = a().stats.skilluse;
+        EXPECT_EQ(own.find(0) >= 0, r.fire) << r.script;
+        ASSERT_EQ(own.find(1) >= 0, r.ice) << r.script;
+        if (r.ice) {
+            EXPECT_EQ(own[own.find(1)].level, r.icelevel) << r.script;
+        }
+    }
+}
+
 // Losing a skill takes it from the battler's own list and makes no judgement.
 TEST_F(BATTLERACTTEST, ALostSkillLeavesTheOwnListAndTheJudgement)
 {
@@ -512,6 +543,18 @@ TEST_F(PARTYCMDTEST, SlotsHoldingOneOfASet)
     EXPECT_EQ(once("member(*A, equip, *all, exis, slc|chab, (Key));", &context), 1);
     EXPECT_EQ(context->selected, 2);
     delete context;
+    // Outside a battle a slot counts when its type may be changed (4) and is not locked (0x40);
+    // the bits for battles, and having the slot (1) alone, do not make it count.
+    const struct {
+        int16_t typeflags;
+        int8_t judged;
+    } rows[] = {
+        {4, 1}, {4 | 1, 1}, {4 | 8, 1}, {4 | 0x80, 1}, {4 | 0x40, 0}, {1, 0}, {8, 0}, {0x40, 0}, {0, 0},
+    };
+    for (const auto &r : rows) {
+        gamedb.eqtypes.at(1)->jtypec.set16(0, r.typeflags);
+        EXPECT_EQ(once("member(*A, equip, *all, exis, chab, (Key));"), r.judged) << r.typeflags;
+    }
     gamedb.eqtypes.clear();
 }
 
@@ -635,6 +678,14 @@ TEST_F(BATTLERCMDTEST, ResistancesUnderConditions)
         gamestate.flags.set(1, -1);
         EXPECT_EQ(once(r.script), 1) << r.script;
         EXPECT_EQ(flag(1), r.value) << r.script;
+    }
+    // A limit of 1 or 2 holds too: a table at the limit stays there under a modifier above it.
+    for (int16_t limit : {1, 2}) {
+        gamedb.base.resistlimit = limit;
+        a().current.elemtable.set(0, limit);
+        gamestate.flags.set(1, -1);
+        once("member(*A, cutelem, fire, encd, ==, 0);");
+        EXPECT_EQ(flag(1), limit) << limit;
     }
     gamedb.conds.clear();
 }

@@ -15,6 +15,8 @@
 #include "runtime/dialogs/filedialog.h"
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/events/caproll.h"
+#include "runtime/events/evcommands.h"
+#include "runtime/events/fieldcmds.h"
 
 namespace {
 
@@ -225,12 +227,32 @@ TEST_F(MSGCMD, AutomaticPlacementGoesToTheTopWhenThePlayerStandsLow)
         *y = playery;
         return true;
     };
-    // The limit: the larger of 480 - 16 - 8 - 64 = 392 and half the screen.
-    for (auto [y, top] : {std::pair{400, 64}, std::pair{100, 480 - 16 - 64}, std::pair{391, 480 - 16 - 64}, std::pair{392, 64}}) {
-        playery = y;
-        CMESSAGEBOX *box = message("text(1, (w=0, h=1, ym=a), Hello);");
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->rect.top, top) << y;
+    // The limit is the larger of (bottom - h - margin - top - 64) and half the screen's height;
+    // h = (4 + 16) x lines - 4, margin 8.
+    struct CASE {
+        SRECT rect;
+        const char *options;
+        int32_t playery, top;
+    } cases[] = {
+        // One line: 480 - 16 - 8 - 64 = 392 is more than half the screen.
+        {{0, 0, 640, 480}, "w=0, h=1, ym=a", 400, 64},
+        {{0, 0, 640, 480}, "w=0, h=1, ym=a", 100, 480 - 16 - 64},
+        {{0, 0, 640, 480}, "w=0, h=1, ym=a", 391, 480 - 16 - 64},
+        {{0, 0, 640, 480}, "w=0, h=1, ym=a", 392, 64},
+        // Nine lines (h = 176): 480 - 176 - 8 - 64 = 232 is less than half the screen, 240.
+        {{0, 0, 640, 480}, "w=0, h=9, ym=a", 232, 480 - 176 - 64},
+        {{0, 0, 640, 480}, "w=0, h=9, ym=a", 239, 480 - 176 - 64},
+        {{0, 0, 640, 480}, "w=0, h=9, ym=a", 240, 64},
+        // The game area away from the corner: the limit counts from its top, 752 - 16 - 8 - 272 - 64 = 392.
+        {{192, 272, 832, 752}, "w=0, h=1, ym=a", 391, 752 - 16 - 64},
+        {{192, 272, 832, 752}, "w=0, h=1, ym=a", 392, 272 + 64},
+    };
+    for (const CASE &c : cases) {
+        screenrect = c.rect;
+        playery = c.playery;
+        CMESSAGEBOX *box = message(std::string("text(1, (") + c.options + "), Hello);");
+        ASSERT_NE(box, nullptr) << c.options << " " << c.playery;
+        EXPECT_EQ(box->rect.top, c.top) << c.options << " " << c.playery;
         task.deletechildren();
         delete task.evchain;
         task.evchain = nullptr;
@@ -375,6 +397,24 @@ TEST_F(MSGCMD, ItemDialogsByModeAndTheirResults)
         EXPECT_EQ(task.evchain, nullptr) << c.script;
         EXPECT_EQ(flag(2), c.returns ? 5 : 3) << c.script;
     }
+}
+
+// The item command's bag handler put in after the dialogs hands every dialog word back to them:
+// the first and the last open their dialogs as before.
+TEST_F(MSGCMD, ItemDialogsOpenWhenTheBagCommandsComeAfter)
+{
+    evworld.itemdialog = fakeitemdialog;
+    installfieldcommands();
+    for (auto [script, mode] : {std::pair{"item(sell, 30);", 2}, std::pair{"item(bankwatch);", 11}}) {
+        asked = SASKED();
+        start(common(script));
+        ASSERT_NE(task.child, nullptr) << script;
+        EXPECT_EQ(asked.mode, mode) << script;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+    itemdialogcommand = nullptr;
 }
 
 TEST_F(MSGCMD, TheItemCommandsOtherModesStillPassOver)

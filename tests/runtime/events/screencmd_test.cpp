@@ -541,6 +541,40 @@ TEST_F(SCREENCMD, MainFadeValuesOnTheFieldAndInABattle)
     }
 }
 
+// Without a field or a battle the scene is the root task: "def" has no map to take its values
+// from and keeps the root's, any other value is taken.
+TEST_F(SCREENCMD, MainFadeAndSpotlightOfTheRootKeepTheirValuesForDef)
+{
+    CEVTESTTASK root;
+    CESSENCE *const savedgame = game;
+    game = &root;
+    const struct {
+        const char *script;
+        uint32_t fadecolour;
+        uint16_t fade;
+        uint32_t spotcolour;
+        int16_t spotradius;
+    } rows[] = {
+        {"mfade(0, def, def);", 0x111111, 20, 0x222222, 30},
+        {"mfade(0, 10FF10, 40);", 0x10FF10, 40, 0x222222, 30},
+        {"holcircle(def, def);", 0x111111, 20, 0x222222, 30},
+        {"holcircle(10FF10, 40);", 0x111111, 20, 0x10FF10, 40},
+    };
+    for (const auto &r : rows) {
+        root.view.mainfadecolour = 0x111111;
+        root.view.mainfade = 20;
+        root.view.spotcolour = 0x222222;
+        root.view.spotradius = 30;
+        start(common(r.script));
+        EXPECT_EQ(task.evchain, nullptr) << r.script;
+        EXPECT_EQ(root.view.mainfadecolour, r.fadecolour) << r.script;
+        EXPECT_EQ(root.view.mainfade, r.fade) << r.script;
+        EXPECT_EQ(root.view.spotcolour, r.spotcolour) << r.script;
+        EXPECT_EQ(root.view.spotradius, r.spotradius) << r.script;
+    }
+    game = savedgame;
+}
+
 // Each of the four scroll bends on its own: a number is stored, "def" takes the map's own value,
 // an empty value or "nochange" keeps the current one.
 TEST_F(SCREENCMD, ScrollBendsStoredResetOrKeptOneByOne)

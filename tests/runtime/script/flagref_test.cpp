@@ -356,6 +356,32 @@ TEST_F(FLAGTEST, CharacterIds)
     EXPECT_EQ(resolvecharid(-9, &last, fieldptr()), 0);  // no member selected: one that shows none
 }
 
+// The searches of the character list: by id (never a negative one), by the member shown (a
+// negative member matches too), and the next entry after an index, or the next with its id:
+// none for a negative index, one beyond the list, an empty entry, or when none follows.
+TEST_F(FLAGTEST, CharacterListSearches)
+{
+    usefield();
+    field.charas = {{true, -3, -1, -1}, {true, 5, 2, -1}, {false, 5, -1, -1}, {true, 5, -1, -1}, {true, 5, -1, -1}};
+    CFIELD *f = fieldptr();
+    EXPECT_EQ(findcharabyid(f, -3), -1);
+    EXPECT_EQ(findcharabyid(f, -1), -1);
+    EXPECT_EQ(findcharabyid(f, 5), 1);
+    EXPECT_EQ(findcharabyid(f, 6), -1);
+    EXPECT_EQ(findcharabymember(f, 2), 1);
+    EXPECT_EQ(findcharabymember(f, -1), 0);
+    EXPECT_EQ(findcharabymember(f, 4), -1);
+    const struct {
+        int16_t index, nextvalid, nextsameid;
+    } rows[] = {
+        {-1, -1, -1}, {0, 1, -1}, {1, 3, 3}, {2, -1, -1}, {3, 4, 4}, {4, -1, -1}, {5, -1, -1},
+    };
+    for (const auto &r : rows) {
+        EXPECT_EQ(nextvalidchara(f, r.index), r.nextvalid) << r.index;
+        EXPECT_EQ(nextsameidchara(f, r.index), r.nextsameid) << r.index;
+    }
+}
+
 TEST_F(FLAGTEST, CharacterReferenceCarrier)
 {
     usefield();
