@@ -545,6 +545,8 @@ TEST_F(Conditions, AnnouncedChangesNotCoveredByTheResultFlags)
     } cases[] = {
         {1, 0x0000, true}, {1, 0x0010, false}, {1, 0x0040, false}, {1, 0x0020, true},
         {2, 0x0000, true}, {2, 0x0020, false}, {2, 0x0040, false}, {2, 0x0010, true},
+        // The other result flags leave the change uncovered.
+        {1, 0x0001, true}, {2, 0x0001, true}, {1, 0x0020 | 0x0001, true}, {2, 0x0010 | 0x0001, true},
     };
     for (const auto &c : cases) {
         CBCHARA b;

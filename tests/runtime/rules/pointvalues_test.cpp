@@ -143,6 +143,25 @@ TEST_F(PointValues, ApplyResultWithRateCap)
     EXPECT_EQ(b.points.get(0), 30);
 }
 
+// The own conditions come out of an applied result sorted by ascending id, whether the result
+// changes them or only point values.
+TEST_F(PointValues, AppliedConditionsAreSortedByAscendingId)
+{
+    CBCHARA b;
+    setstats(b, {0, 100});
+    SDMG r;
+    r.conds.set(4, 1);
+    r.conds.set(1, 2);
+    EXPECT_TRUE(applyresult(b, r, 1));
+    EXPECT_EQ(b.conds, (SCOND{{1, 2}, {4, 1}}));
+    b.conds = SCOND{{5, 1}, {3, 3}};
+    b.points.set(2, 10);
+    SDMG heal;
+    heal.points.set(2, 5);
+    EXPECT_TRUE(applyresult(b, heal, 1));
+    EXPECT_EQ(b.conds, (SCOND{{3, 3}, {5, 1}}));
+}
+
 TEST_F(PointValues, ZeroConditionRules)
 {
     CBCHARA b;
