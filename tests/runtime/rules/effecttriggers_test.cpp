@@ -93,6 +93,14 @@ TEST_F(Triggers, ConditionsUseTheirFieldSkillAtAStep)
     // The skill used becomes a known skill (data kind 8).
     ASSERT_NE(gamestate.zukset(8), nullptr);
     EXPECT_TRUE(gamestate.inzuk(8, (int16_t)findrecord(gamedb.skills, "mendself")));
+    // Skill 0 is a field skill like any other: it is used and becomes known.
+    ASSERT_FALSE(gamestate.inzuk(8, 0));
+    ASSERT_GT(gamedb.conds.at(regen)->passives.entries.size(), 0u);
+    gamedb.conds.at(regen)->passives.entries[0].passc.set16(SPASSIVE::FIELDSKILL, 0);
+    fieldcondeffects(b, SINDEXCOMBI(), view);
+    EXPECT_TRUE(gamestate.inzuk(8, 0));
+    gamedb.conds.at(regen)->passives.entries[0].passc.set16(
+        SPASSIVE::FIELDSKILL, (int16_t)findrecord(gamedb.skills, "mendself"));
     // The map cell's extra conditions count as held.
     b.conds.clear();
     SINDEXCOMBI cell;

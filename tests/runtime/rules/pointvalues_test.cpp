@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "core/base/numeric.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/gamenumber.h"
@@ -160,6 +163,26 @@ TEST_F(PointValues, AppliedConditionsAreSortedByAscendingId)
     heal.points.set(2, 5);
     EXPECT_TRUE(applyresult(b, heal, 1));
     EXPECT_EQ(b.conds, (SCOND{{3, 3}, {5, 1}}));
+}
+
+// Whether a result lowers some point value and whether it raises one: none, a loss, a gain, both,
+// and point value 0 like the others.
+TEST_F(PointValues, AnyLossAndAnyGain)
+{
+    const struct {
+        std::vector<std::pair<int16_t, int32_t>> deltas;
+        bool loss, gain;
+    } rows[] = {
+        {{}, false, false},         {{{2, -5}}, true, false},         {{{2, 5}}, false, true},
+        {{{0, -1}, {2, 3}}, true, true}, {{{0, 7}}, false, true}, {{{1, 0}}, false, false},
+    };
+    for (const auto &r : rows) {
+        SDMG result;
+        for (auto [cdp, d] : r.deltas)
+            result.points.set(cdp, d);
+        EXPECT_EQ(anyloss(result), r.loss) << r.deltas.size();
+        EXPECT_EQ(anygain(result), r.gain) << r.deltas.size();
+    }
 }
 
 TEST_F(PointValues, ZeroConditionRules)
