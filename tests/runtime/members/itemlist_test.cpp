@@ -240,6 +240,16 @@ TEST_F(ItemList, EquipmentOfTheFormationOrOfEveryMember)
     }
 }
 
+// Item 0 worn in a slot is listed with its mark like any other item.
+TEST_F(ItemList, ItemZeroWornIsListedWithItsMark)
+{
+    hero->equipment.items = {SSRCIND{0, SWORD}, SSRCIND{1, HERB}};
+    SITEMBAG small{{HERB, 1}};
+    SSLCLIST list;
+    filllist(small, list, nullptr, parties.at(0), 8, 0, -1, 100);
+    EXPECT_EQ(cells(list), (std::vector<std::string>{"2:E:7", "0:E:7", "3:E:7", "0:1:7"}));
+}
+
 // The price at a rate in percent: (price x rate + 99) / 100, the division truncating toward zero.
 TEST_F(ItemList, PriceAtARateRoundsTheHundredthsUp)
 {

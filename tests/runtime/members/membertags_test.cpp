@@ -94,6 +94,9 @@ TEST_F(MemberTags, StringCommandsAndNameTextsReadTheSameRecords)
     EXPECT_NE(expandsources.member(0), nullptr);
     EXPECT_EQ(expandsources.member(-1), nullptr);
     EXPECT_EQ(expandsources.member(2), nullptr);
+    EXPECT_EQ(expandsources.memberexp(1), members.at(1)->memc.get64(SMEMVARIA_C::EXP));
+    EXPECT_EQ(expandsources.memberexp(2), 0);
+    EXPECT_EQ(expandsources.memberexp(-1), 0);
     EXPECT_EQ(expandsources.party(0, false), parties.at(0));
     EXPECT_EQ(expandsources.party(1, false), nullptr);
 }

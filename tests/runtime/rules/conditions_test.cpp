@@ -164,6 +164,24 @@ TEST_F(Conditions, StateTests)
     EXPECT_EQ(controlloss(table({{4, 1}, {3, 1}})), 300);
 }
 
+// A stat under conditions: a negative stat id is 0 at once and a stat beyond the main status 0;
+// the stat record's bounds hold on either side.
+TEST_F(Conditions, StatValueOutsideTheStatusAndAtTheBounds)
+{
+    CBCHARA b;
+    setstats(b, {10, 20});
+    const SCOND none;
+    EXPECT_EQ(statvalue(b, -1), 0);
+    EXPECT_EQ(statvaluewith(b, -1, none), 0);
+    EXPECT_EQ(statvaluewith(b, 1, none), 20);
+    EXPECT_EQ(statvaluewith(b, 3, none), 0);
+    gamedb.stats.at(3)->statinfoc.setreal(SSTATINFO::LOWER, 5);
+    EXPECT_EQ(statvaluewith(b, 3, none), 5);
+    gamedb.stats.at(0)->statinfoc.setreal(SSTATINFO::UPPER, 8);
+    EXPECT_EQ(statvaluewith(b, 0, none), 8);
+    EXPECT_EQ(statvalue(b, 0), 8);
+}
+
 TEST_F(Conditions, Matches)
 {
     cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
@@ -527,6 +545,8 @@ TEST_F(Conditions, AnnouncedChangesNotCoveredByTheResultFlags)
     } cases[] = {
         {1, 0x0000, true}, {1, 0x0010, false}, {1, 0x0040, false}, {1, 0x0020, true},
         {2, 0x0000, true}, {2, 0x0020, false}, {2, 0x0040, false}, {2, 0x0010, true},
+        // The other result flags leave the change uncovered.
+        {1, 0x0001, true}, {2, 0x0001, true}, {1, 0x0020 | 0x0001, true}, {2, 0x0010 | 0x0001, true},
     };
     for (const auto &c : cases) {
         CBCHARA b;

@@ -405,6 +405,18 @@ TEST_F(Effect, ElementFactorByGroups)
     EXPECT_EQ(elementfactor(resist, attack), 0.5);
     resist.set(fire, -1);
     EXPECT_EQ(elementfactor(resist, attack), 2);
+    // A weight of 1 as well: its part falls below 1 and is not raised to it.
+    SSRCSHORTARRAY light;
+    light.set(fire, 1);
+    const struct {
+        int16_t resist;
+        double factor;
+    } parts[] = {{1, 0.5}, {3, 0.125}, {0, 1}, {-1, 2}};
+    for (const auto &r : parts) {
+        SSRCSHORTARRAY res;
+        res.set(fire, r.resist);
+        EXPECT_EQ(elementfactor(res, light), r.factor) << r.resist;
+    }
     // Ice is in group 0: it takes no part.
     attack.set(ice, 100);
     resist.set(ice, 10000);

@@ -80,6 +80,8 @@ TEST_F(Triggers, ConditionsUseTheirFieldSkillAtAStep)
     b.current.main.set(maxhp, 100);
     b.points.set(hp, 50);
     FIELDVIEW view;
+    // Skills get a place in the dictionary.
+    gamedb.datatypes.atgrow(8)->dictslot = 40;
     // Nothing held: nothing happens.
     EXPECT_FALSE(fieldcondeffects(b, SINDEXCOMBI(), view));
     EXPECT_EQ(b.points.get(hp), 50);
@@ -88,9 +90,17 @@ TEST_F(Triggers, ConditionsUseTheirFieldSkillAtAStep)
     EXPECT_TRUE(fieldcondeffects(b, SINDEXCOMBI(), view));
     EXPECT_EQ(b.points.get(hp), 80);
     EXPECT_EQ(view.shown, 1);
-    if (gamestate.zukset(8)) {
-        EXPECT_TRUE(gamestate.inzuk(8, (int16_t)findrecord(gamedb.skills, "mendself")));
-    }
+    // The skill used becomes a known skill (data kind 8).
+    ASSERT_NE(gamestate.zukset(8), nullptr);
+    EXPECT_TRUE(gamestate.inzuk(8, (int16_t)findrecord(gamedb.skills, "mendself")));
+    // Skill 0 is a field skill like any other: it is used and becomes known.
+    ASSERT_FALSE(gamestate.inzuk(8, 0));
+    ASSERT_GT(gamedb.conds.at(regen)->passives.entries.size(), 0u);
+    gamedb.conds.at(regen)->passives.entries[0].passc.set16(SPASSIVE::FIELDSKILL, 0);
+    fieldcondeffects(b, SINDEXCOMBI(), view);
+    EXPECT_TRUE(gamestate.inzuk(8, 0));
+    gamedb.conds.at(regen)->passives.entries[0].passc.set16(
+        SPASSIVE::FIELDSKILL, (int16_t)findrecord(gamedb.skills, "mendself"));
     // The map cell's extra conditions count as held.
     b.conds.clear();
     SINDEXCOMBI cell;

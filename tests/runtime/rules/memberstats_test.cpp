@@ -500,6 +500,27 @@ TEST_F(MemberStats, SelectedSkillStaysOrTakesTheFirstListed)
     EXPECT_EQ(mage.memc.get16(SMEMVARIA_C::SKILL), -1);
 }
 
+// The base stats of a battler's source: an enemy record by its id (record 0 as any other), a
+// party member's current block, none for a negative id or another kind.
+TEST_F(MemberStats, SourceStatsByTheReferencesKind)
+{
+    CBCHARA enemy;
+    CMEMBER holder;
+    const struct {
+        int16_t id;
+        std::vector<int32_t> main;
+    } records[] = {{0, {20, 0, 6, 2, 0, 3}}, {1, {16, 0, 24, 1, 0, 8}}};
+    for (const auto &r : records) {
+        const SJSKSTAT *s = sourcestats(enemy, 0, r.id, holder);
+        ASSERT_NE(s, nullptr) << r.id;
+        EXPECT_EQ(s->main.values(), r.main) << r.id;
+    }
+    EXPECT_EQ(sourcestats(enemy, 0, -1, holder), nullptr);
+    EXPECT_EQ(sourcestats(enemy, 1, 1, holder), &members.at(1)->current);
+    EXPECT_EQ(sourcestats(enemy, 1, 0, holder), &hero->current);
+    EXPECT_EQ(sourcestats(enemy, 2, 0, holder), nullptr);
+}
+
 // The recalculated stats are kept within their records' bounds.
 TEST_F(MemberStats, RecalculatedStatsStayWithinTheirBounds)
 {

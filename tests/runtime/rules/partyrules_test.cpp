@@ -51,6 +51,17 @@ TEST_F(PartyRules, HiddenMembersWalkLast)
     EXPECT_EQ(partywalker(SPARTY(), 0), -1);
 }
 
+// A formation of one slot has its member as the first walker and no second.
+TEST_F(PartyRules, AFormationOfOneSlotWalksItsMember)
+{
+    SPARTY one;
+    SFORMSLOT s;
+    s.member = 3;
+    one.formation.add(s);
+    EXPECT_EQ(partywalker(one, 0), 3);
+    EXPECT_EQ(partywalker(one, 1), -1);
+}
+
 TEST_F(PartyRules, CountingAndConditions)
 {
     EXPECT_EQ(countable(party.formation), 3);

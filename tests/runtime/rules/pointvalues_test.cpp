@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "core/base/numeric.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/rules/gamenumber.h"
@@ -141,6 +144,45 @@ TEST_F(PointValues, ApplyResultWithRateCap)
     EXPECT_EQ(b.points.get(0), 10);
     EXPECT_TRUE(applyresult(b, mp, 1));
     EXPECT_EQ(b.points.get(0), 30);
+}
+
+// The own conditions come out of an applied result sorted by ascending id, whether the result
+// changes them or only point values.
+TEST_F(PointValues, AppliedConditionsAreSortedByAscendingId)
+{
+    CBCHARA b;
+    setstats(b, {0, 100});
+    SDMG r;
+    r.conds.set(4, 1);
+    r.conds.set(1, 2);
+    EXPECT_TRUE(applyresult(b, r, 1));
+    EXPECT_EQ(b.conds, (SCOND{{1, 2}, {4, 1}}));
+    b.conds = SCOND{{5, 1}, {3, 3}};
+    b.points.set(2, 10);
+    SDMG heal;
+    heal.points.set(2, 5);
+    EXPECT_TRUE(applyresult(b, heal, 1));
+    EXPECT_EQ(b.conds, (SCOND{{3, 3}, {5, 1}}));
+}
+
+// Whether a result lowers some point value and whether it raises one: none, a loss, a gain, both,
+// and point value 0 like the others.
+TEST_F(PointValues, AnyLossAndAnyGain)
+{
+    const struct {
+        std::vector<std::pair<int16_t, int32_t>> deltas;
+        bool loss, gain;
+    } rows[] = {
+        {{}, false, false},         {{{2, -5}}, true, false},         {{{2, 5}}, false, true},
+        {{{0, -1}, {2, 3}}, true, true}, {{{0, 7}}, false, true}, {{{1, 0}}, false, false},
+    };
+    for (const auto &r : rows) {
+        SDMG result;
+        for (auto [cdp, d] : r.deltas)
+            result.points.set(cdp, d);
+        EXPECT_EQ(anyloss(result), r.loss) << r.deltas.size();
+        EXPECT_EQ(anygain(result), r.gain) << r.deltas.size();
+    }
 }
 
 TEST_F(PointValues, ZeroConditionRules)

@@ -114,6 +114,8 @@ TEST_F(StatMerge, ClampKeepsEachStatWithinItsBounds)
     gamedb.stats.at(0)->statinfoc.setreal(SSTATINFO::UPPER, 100);
     gamedb.stats.at(1)->statinfoc.setreal(SSTATINFO::LOWER, -20);
     gamedb.stats.at(1)->statinfoc.setreal(SSTATINFO::UPPER, -10);
+    // A stat past the status is no part of it: the clamp does not add it at its lower bound.
+    gamedb.stats.at(3)->statinfoc.setreal(SSTATINFO::LOWER, 5);
     const struct {
         int32_t str, vit, strafter, vitafter;
     } rows[] = {
@@ -129,5 +131,6 @@ TEST_F(StatMerge, ClampKeepsEachStatWithinItsBounds)
         EXPECT_EQ(m.get(0), r.strafter) << r.str;
         EXPECT_EQ(m.get(1), r.vitafter) << r.vit;
         EXPECT_EQ(m.get(2), 123456);
+        EXPECT_EQ(m.count(), 3);
     }
 }
