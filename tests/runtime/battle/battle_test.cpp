@@ -2658,3 +2658,98 @@ TEST_F(Battle, TheViewHoldsWhileATransitionRuns)
     EXPECT_EQ(battle->view.viewx, 21);
     EXPECT_EQ(battle->viewtargetx, 0);
 }
+
+// What the command menu asks of the battle about skills and the member: a skill usable outside
+// the battler's list by its own flag bit 0; a skill known by the battler's list; a usable escape
+// answering 2 under the sure-escape flag; a folder (kind 7) naming its skills; the member's last
+// command.
+TEST_F(Battle, TheCommandMenusQuestionsAboutSkillsAndTheMember)
+{
+    CMEMBER &m = addmember();
+    CBCHARA &e = add(1);
+    const int16_t flee = addskill(4), hit = addskill(2), folder = addskill(7);
+    gamedb.skills.at(folder)->skill.elements.set(hit, 1);
+    e.current.skilluse.add(rule(hit));
+    SBATTLEHOST &host = battlehost(*battle);
+    const struct {
+        uint8_t head0;
+        bool free;
+    } frees[] = {{0x00, false}, {0x01, true}, {0x02, false}, {0x03, true}, {0xFE, false}};
+    for (const auto &f : frees) {
+        gamedb.skills.at(hit)->skill.sk0head.set8(0, f.head0);
+        EXPECT_EQ(host.freeskill(hit), f.free) << int(f.head0);
+    }
+    EXPECT_FALSE(host.freeskill(-1));
+    EXPECT_FALSE(host.freeskill(99));
+    EXPECT_TRUE(host.knowsskill(1, hit));
+    EXPECT_FALSE(host.knowsskill(1, flee));
+    EXPECT_FALSE(host.knowsskill(0, hit));
+    for (int32_t flags : {0, int32_t(BATTLESUREESCAPE)}) {
+        battle->flags.set(1, flags);
+        EXPECT_EQ(host.testskill(1, flee, false), flags ? 2 : 1) << flags;
+        EXPECT_EQ(host.testskill(1, hit, false), 1) << flags;
+    }
+    battle->flags.set(1, 0);
+    ASSERT_NE(host.skillfolder(folder), nullptr);
+    EXPECT_EQ(host.skillfolder(folder)->get(hit), 1);
+    EXPECT_EQ(host.skillfolder(hit), nullptr);
+    EXPECT_EQ(host.skillfolder(-1), nullptr);
+    m.memc.set16(SMEMVARIA_C::LASTCOMMAND, 5);
+    EXPECT_EQ(host.lastcommand(0), 5);
+    host.setlastcommand(0, -20);
+    EXPECT_EQ(m.memc.get16(SMEMVARIA_C::LASTCOMMAND), -20);
+    EXPECT_EQ(host.lastcommand(0), -20);
+    // A battler of no member has no last command to keep.
+    host.setlastcommand(1, 7);
+    EXPECT_EQ(m.memc.get16(SMEMVARIA_C::LASTCOMMAND), -20);
+}
+
+// A new action names its actor as the source of every hit of its target count (-1 for an actor
+// outside the battle); its copy keeps targets, sources, caster and follow-up event.
+TEST_F(Battle, AnActionsSourcesAreItsActorOncePerHit)
+{
+    add(0);
+    CBCHARA &e = add(1);
+    CBCHARA loose;
+    for (uint8_t count : {uint8_t(1), uint8_t(3)}) {
+        const int16_t hit = addskill(2, 0, count);
+        gamedb.skills.at(hit)->skill.value1 = 0;
+        gamedb.skills.at(hit)->skill.value2 = 4;
+        const SBTLKOUKA a(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+        EXPECT_EQ(a.sources.ids(), std::vector<int16_t>(count, 1)) << int(count);
+        const SBTLKOUKA b(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &loose);
+        EXPECT_EQ(b.sources.ids(), std::vector<int16_t>(count, -1)) << int(count);
+        SBTLKOUKA c(a);
+        EXPECT_EQ(c.sources, a.sources);
+        EXPECT_EQ(c.caster, &e);
+        EXPECT_TRUE(c.followup.isset());
+        EXPECT_EQ(c.followup.kind, 0);
+        EXPECT_EQ(c.followup.index, 4);
+    }
+}
+
+// The target cursor previews only an action on battlers of one side (target kinds 1 and 2) of
+// the acting battler; other kinds, no action or no acting battler preview nothing.
+TEST_F(Battle, OnlyAnActionOnOneSideIsPreviewed)
+{
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -3); };
+    CBCHARA &u = add(0);
+    add(1);
+    SBATTLEHOST &host = battlehost(*battle);
+    for (uint8_t kind = 0; kind <= 7; ++kind) {
+        const int16_t skill = addskill(kind);
+        battle->state(0).action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+        battle->acting = 0;
+        SDMG result;
+        SACTIONPREVIEW preview;
+        const bool previewed = kind == 1 || kind == 2;
+        EXPECT_EQ(host.previewaction(1, result, preview), previewed) << int(kind);
+        EXPECT_EQ(result.points.get(2), previewed ? -3 : 0) << int(kind);
+    }
+    battle->state(0).action.reset();
+    SDMG result;
+    SACTIONPREVIEW preview;
+    EXPECT_FALSE(host.previewaction(1, result, preview));
+    battle->acting = -1;
+    EXPECT_FALSE(host.previewaction(1, result, preview));
+}
