@@ -2287,9 +2287,9 @@ TEST_F(Battle, TheBlocksMusicAndConditionsAreTheBattles)
     EXPECT_EQ(other.globalconds()->ids(), (std::vector<int16_t>{4, 2}));
 }
 
-// What each part of the battle's step tells the tick: 1 ends the tick, 0 has the battle stepped
+// What each stage of the battle's step tells the tick: 1 ends the tick, 0 has the battle stepped
 // again at once. Each case leaves one thing for the step to find.
-TEST_F(Battle, EachPartOfTheStepSaysWhetherTheTickGoesOn)
+TEST_F(Battle, EachStageOfTheStepSaysWhetherTheTickGoesOn)
 {
     addmember();
     CBCHARA &enemy = add(1);
