@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battlefixture.h"
+#include "core/data/partyrecords.h"
 #include "runtime/rules/conditions.h"
 #include "runtime/script/evrunner.h"
 
@@ -217,4 +218,124 @@ TEST_F(ACTIONSEQ, EveryTargetKindButFiveAndSixPaysTheCosts)
         EXPECT_EQ(paid, kind == 5 || kind == 6 ? 0 : 1) << int(kind);
         finishturn();
     }
+}
+
+// A battler whose conditions take its turn (flag 4) does nothing: no command dialog for a member,
+// no drawn rule for an enemy; its result says so (0x100) and the turn still counts.
+TEST_F(ACTIONSEQ, ALostTurnOpensNoCommandAndDrawsNoRule)
+{
+    static int dialogs;
+    static uint16_t shownflags;
+    battleseams.commanddialog = [](CBATTLE &, int) -> std::unique_ptr<CESSENCE> {
+        ++dialogs;
+        return nullptr;
+    };
+    battleseams.showresult = [](CBATTLE &b, CBCHARA &x, const SDMG &r) {
+        if (b.indexof(&x) == b.acting)
+            shownflags = r.dmgc.getu16(SDMG::FLAGS);
+    };
+    static int16_t started;
+    battleseams.playpose = [](CBATTLE &, CBCHARA &, int16_t) {
+        ++started;
+        return false;
+    };
+    gamedb.base.turncdp = 1;
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDSKIPTURN);
+    addmember();
+    CBCHARA &e = add(1);
+    e.current.skilluse.add(rule(addskill(3)));
+    for (int i : {0, 1}) {
+        for (bool lost : {false, true}) {
+            dialogs = 0;
+            shownflags = 0;
+            started = 0;
+            CBCHARA &b = *battle->battlerat(i);
+            b.conds.clear();
+            if (lost)
+                b.conds.set(0, 5);
+            b.points.set(1, 0);
+            battle->acting = int16_t(i);
+            battle->state(i).actionstate = 0;
+            finishturn();
+            if (i == 0) {
+                EXPECT_EQ(dialogs, lost ? 0 : 1) << lost;
+            } else {
+                EXPECT_EQ(started, lost ? 0 : 1) << lost;
+            }
+            // A member without rules passes its turn as well once the dialog gives nothing.
+            if (lost || i == 0) {
+                EXPECT_EQ(shownflags & 0x100, 0x100) << i << " " << lost;
+            }
+            EXPECT_EQ(b.points.get(1), 1) << i << " " << lost;
+        }
+    }
+}
+
+// After an action on battlers (kinds 1, 2 and 3) the actor's conditions that end when it acts
+// with one of the action's elements go at the turn's settlement; other kinds leave them.
+TEST_F(ACTIONSEQ, AnActionOnBattlersEndsTheActorsConditionsOfItsElements)
+{
+    battleseams.checkaction = [](CBCHARA &, const SBTLKOUKA &) { return true; };
+    cond(4).idb.add(3);
+    CBCHARA &u = add(1);
+    add(0);
+    for (uint8_t kind : {uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(5), uint8_t(6)}) {
+        u.conds.clear();
+        u.conds.set(4, 1);
+        const int16_t skill = addskill(kind);
+        SBTLSTATE &s = battle->state(0);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+        s.action->elements.set(3, 1);
+        s.presettarget = kind == 1 ? 0 : 1;
+        s.actionstate = 3;
+        battle->acting = 0;
+        finishturn();
+        EXPECT_EQ(u.conds.get(4), kind <= 3 ? 0 : 1) << int(kind);
+    }
+}
+
+// The costs are paid from the current party's bag for a member, from no bag for an enemy.
+TEST_F(ACTIONSEQ, AMemberPaysFromThePartysBagAnEnemyFromNone)
+{
+    static const SITEMBAG *bag;
+    battleseams.paycost = [](CBCHARA &, const SBTLKOUKA &, SITEMBAG *b) { bag = b; };
+    parties.atgrow(0);
+    gamestate.party = 0;
+    addmember();
+    add(1);
+    const int16_t self = addskill(3);
+    for (int i : {0, 1}) {
+        bag = reinterpret_cast<const SITEMBAG *>(&bag);
+        SBTLSTATE &s = battle->state(i);
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(self), gamedb.skills.at(self)->skill,
+                                               battle->battlerat(i));
+        s.actionstate = 5;
+        battle->acting = int16_t(i);
+        battle->stepaction(i);
+        EXPECT_EQ(bag, i == 0 ? &parties.at(0)->bag : nullptr) << i;
+        finishturn();
+    }
+    gamestate.party = -1;
+    parties.clear();
+}
+
+// Of two queued actions the first acts and the second waits in the queue for the next step.
+TEST_F(ACTIONSEQ, OfTwoQueuedActionsTheFirstActsAndTheSecondWaits)
+{
+    add(1);
+    add(1);
+    add(0);
+    const int16_t self = addskill(3);
+    battle->queueaction(1, self, -1, 0, 0);
+    battle->queueaction(0, self, 2, 0, 0);
+    battle->step();
+    EXPECT_EQ(battle->acting, 1);
+    ASSERT_EQ(battle->queue.size(), 1u);
+    EXPECT_EQ(battle->queue[0].battler, 0);
+    EXPECT_EQ(battle->queue[0].target, 2);
+    finishturn();
+    battle->step();
+    EXPECT_EQ(battle->acting, 0);
+    EXPECT_EQ(battle->state(0).presettarget, 2);
+    EXPECT_TRUE(battle->queue.empty());
 }

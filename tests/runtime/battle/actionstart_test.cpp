@@ -269,3 +269,48 @@ TEST_F(ActionStart, BattlePreparationTakesTheTurnStartConditionsFromTheOwnOnes)
     EXPECT_EQ(loose.conds2, loose.conds);
     EXPECT_EQ(loose.points2, loose.points);
 }
+
+// A skill started from the battler's list is recorded as used; only testing it records nothing.
+// A started pose plays with the loop count it was given.
+TEST_F(ActionStart, AListSkillStartedIsRecordedAndAPoseKeepsItsLoops)
+{
+    gamedb.datatypes.atgrow(8)->dictslot = 4;
+    CBCHARA &b = add(1);
+    const int16_t tested = addskill(2), started = addskill(2);
+    b.current.skilluse.add(rule(tested));
+    b.current.skilluse.add(rule(started));
+    EXPECT_EQ(startlistskill(b, nullptr, 0, 0), ACTIONSTARTED);
+    EXPECT_FALSE(gamestate.inzuk(8, tested));
+    EXPECT_EQ(startlistskill(b, nullptr, 1, 1), ACTIONSTARTED);
+    EXPECT_TRUE(gamestate.inzuk(8, started));
+    EXPECT_FALSE(gamestate.inzuk(8, tested));
+    b.current.pictures.battlepics.add(SSRCIND{5, 12});
+    SANIPLAYER &sprite = battle->state(0).view.sprite;
+    for (int16_t loops : {int16_t(1), int16_t(3)}) {
+        EXPECT_TRUE(setpose(b, 5, loops));
+        EXPECT_EQ(sprite.loopcount, loops);
+    }
+}
+
+// The preparation for battle puts the battle state back: no preset target, start events not
+// run, and the sprite on the picture of pose kind 0 with no one-shot pose.
+TEST_F(ActionStart, BattlePreparationPutsTheBattleStateBack)
+{
+    CBCHARA &b = add(1);
+    b.current.pictures.battlepics.add(SSRCIND{3, 8});
+    b.current.pictures.battlepics.add(SSRCIND{0, 6});
+    SBTLSTATE &s = battle->state(0);
+    s.actionstate = 7;
+    s.slot = 2;
+    s.extra = 1;
+    s.presettarget = 3;
+    s.startevents = 1;
+    s.action = std::make_unique<SBTLKOUKA>();
+    s.view.sprite.base = 8;
+    s.view.sprite.oneshot = 8;
+    resetbattle(b);
+    EXPECT_EQ(s.presettarget, -1);
+    EXPECT_EQ(s.startevents, 0);
+    EXPECT_EQ(s.view.sprite.base, 6);
+    EXPECT_EQ(s.view.sprite.oneshot, 0xFFFE);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "core/data/gamestate.h"
@@ -536,4 +537,114 @@ TEST_F(Rewards, TheRatesRoundUpBeforeTheEscapeRates)
     battlerewards(nullptr, 3, *battle, 1, &escaped);
     EXPECT_EQ(escaped.exp, 76);
     EXPECT_EQ(escaped.money, 5);
+}
+
+// Whether a result shows: an absent battler shows nothing; one knocked out before and after the
+// result (its conditions as the result leaves them) shows nothing; one the result knocks out or
+// brings back shows.
+TEST_F(ApplyAction, AResultShowsUnlessTheBattlerIsAbsentOrStaysKnockedOut)
+{
+    static int shown;
+    battleseams.showresult = [](CBATTLE &, CBCHARA &, const SDMG &) { ++shown; };
+    cond(1).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    const struct {
+        uint8_t present;
+        bool outbefore;
+        int16_t change; // of the knocked-out condition: 0 none, 1 adds it, -100 lifts it
+        bool shows;
+    } cases[] = {
+        {1, false, 0, true},  {0, false, 0, false}, {1, false, 1, true},
+        {1, true, -100, true}, {1, true, 0, false},  {1, true, 1, false},
+    };
+    for (const auto &c : cases) {
+        shown = 0;
+        target->present = c.present;
+        target->conds.clear();
+        if (c.outbefore)
+            target->conds.set(1, 1);
+        target->result.clear();
+        target->result.points.set(2, -5);
+        target->result.dmgc.set16(SDMG::FLAGS, 0x0001);
+        if (c.change)
+            target->result.conds.set(1, c.change);
+        showresult(*battle, *target);
+        EXPECT_EQ(shown, c.shows ? 1 : 0) << int(c.present) << " " << c.outbefore << " " << c.change;
+        EXPECT_EQ(target->result.dmgc.getu16(SDMG::FLAGS), c.shows ? 0x0001 : 0)
+            << int(c.present) << " " << c.outbefore << " " << c.change;
+    }
+    target->present = 1;
+}
+
+// An enemy's experience and money each take a random offset within their own range, which a
+// range of 0 leaves out.
+TEST_F(Rewards, EachRewardSpreadsWithinItsOwnRange)
+{
+    CBCHARA &e = enemy(100, 50);
+    const struct {
+        int64_t exprange, moneyrange;
+    } cases[] = {{10, 0}, {0, 10}};
+    for (const auto &c : cases) {
+        e.bchc.set64(SBCHLOAD_C::EXPSPREAD, c.exprange);
+        e.bchc.set64(SBCHLOAD_C::MONEYSPREAD, c.moneyrange);
+        std::set<int64_t> exps, moneys;
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            setrandseed(seed);
+            SREWARD granted;
+            battlerewards(nullptr, 1, *battle, 0, &granted);
+            exps.insert(granted.exp);
+            moneys.insert(granted.money);
+        }
+        EXPECT_GE(*exps.begin(), 100 - c.exprange) << c.exprange;
+        EXPECT_LE(*exps.rbegin(), 100 + c.exprange) << c.exprange;
+        EXPECT_EQ(exps.size() > 1, c.exprange != 0) << c.exprange;
+        EXPECT_GE(*moneys.begin(), 50 - c.moneyrange) << c.moneyrange;
+        EXPECT_LE(*moneys.rbegin(), 50 + c.moneyrange) << c.moneyrange;
+        EXPECT_EQ(moneys.size() > 1, c.moneyrange != 0) << c.moneyrange;
+    }
+}
+
+// A drop's chance is multiplied by the party's drop factor, the product of its conditions' drop
+// rates in 1/60: twice a chance of 300 always drops, none of it never does.
+TEST_F(Rewards, ThePartysConditionsScaleTheDropChances)
+{
+    gamedb.items.atgrow(0)->itemc.set16(SITEMINFO_C::STACKLIMIT, 9999);
+    CBCHARA &e = enemy(0, 0);
+    for (int k = 0; k < 1000; ++k)
+        e.drops.add(SDROP{0, 1, 300});
+    ::members.clear();
+    ::members.resize(1);
+    ::members.at(0)->conds.set(5, 1);
+    SFORMSLOT slot;
+    slot.member = 0;
+    parties.at(0)->formation.add(slot);
+    const struct {
+        int16_t rate;
+        int16_t low, high;
+    } cases[] = {{120, 1000, 1000}, {0, 0, 0}, {60, 400, 600}};
+    for (const auto &c : cases) {
+        gamedb.conds.at(5)->condc.set16(SCONDINFO::DROPFACTOR, c.rate);
+        setrandseed(3);
+        SREWARD granted;
+        battlerewards(nullptr, 1, *battle, 0, &granted);
+        EXPECT_GE(granted.items.get(0), c.low) << c.rate;
+        EXPECT_LE(granted.items.get(0), c.high) << c.rate;
+    }
+    ::members.clear();
+}
+
+// The count tables grow to hold the source kind counted, no further: enemies from enemy records
+// alone (kind 0) leave one table.
+TEST_F(Rewards, TheCountTablesGrowToTheKindCountedOnly)
+{
+    for (int16_t id : {int16_t(3), int16_t(1)}) {
+        enemy(0, 0);
+        SBTLSTATE &st = battle->state(battle->battlercount() - 1);
+        st.sourcekind = 0;
+        st.sourceid = id;
+    }
+    ASSERT_EQ(gamestate.bags.count(), 0);
+    battlerewards(nullptr, 1, *battle, 0, nullptr);
+    EXPECT_EQ(gamestate.bags.count(), 1);
+    EXPECT_EQ(gamestate.bags.at(0)->get(3), 1);
+    EXPECT_EQ(gamestate.bags.at(0)->get(1), 1);
 }

@@ -5,6 +5,7 @@
 #include "battlefixture.h"
 #include "core/base/numeric.h"
 #include "core/data/partyrecords.h"
+#include "runtime/battle/battlehost.h"
 #include "runtime/battle/enemyaction.h"
 #include "runtime/battle/gauge.h"
 #include "runtime/dialogs/selectbox.h"
@@ -2254,4 +2255,501 @@ TEST_F(Battle, RandomTargetsAreDrawnAgainWithinTheirSideAndGroup)
     }
     battle->state(0).action.reset();
     battle->acting = -1;
+}
+
+// The block's three music settings at offsets 24, 32 and 40 (the music, then its mode four bytes
+// on): the battle's, its win and its lose music, kept twice, as the battle's own and as the
+// block gave them; the block's conditions are the battle's global ones.
+TEST_F(Battle, TheBlocksMusicAndConditionsAreTheBattles)
+{
+    SBTLPARAM param;
+    param.block.set16(0, -1);
+    param.backlayers = SINDEXCOMBI{};
+    param.frontlayers = SINDEXCOMBI{};
+    param.condlist = SINDEXCOMBI{4, 2};
+    const struct {
+        size_t at;
+        int16_t music;
+        int32_t mode;
+    } rows[] = {{24, 7, -300}, {32, 8, 5}, {40, 9, 0x12345}};
+    for (const auto &r : rows) {
+        param.block.set16(r.at, r.music);
+        param.block.set32(r.at + 4, r.mode);
+    }
+    CBATTLE other(nullptr, nullptr, param);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(other.music[k].music, rows[k].music) << k;
+        EXPECT_EQ(other.music[k].mode, rows[k].mode) << k;
+        EXPECT_EQ(other.parammusic[k].music, rows[k].music) << k;
+        EXPECT_EQ(other.parammusic[k].mode, rows[k].mode) << k;
+    }
+    ASSERT_NE(other.globalconds(), nullptr);
+    EXPECT_EQ(other.globalconds()->ids(), (std::vector<int16_t>{4, 2}));
+}
+
+// What each stage of the battle's step tells the tick: 1 ends the tick, 0 has the battle stepped
+// again at once. Each case leaves one thing for the step to find.
+TEST_F(Battle, EachStageOfTheStepSaysWhetherTheTickGoesOn)
+{
+    addmember();
+    CBCHARA &enemy = add(1);
+    delete battle->evchain;
+    battle->evchain = nullptr;
+    const int16_t self = addskill(3);
+    enum { NOTHING, AUTOKEY, MENUKEY, ACTING, POSE, REFLECTED, QUEUED, OUTCOME, ENDED, MENU };
+    const struct {
+        int what;
+        int returned;
+    } cases[] = {
+        {AUTOKEY, 1}, {MENUKEY, 0}, {ACTING, 1}, {POSE, 1},   {REFLECTED, 1},
+        {QUEUED, 1},  {OUTCOME, 1}, {ENDED, 0},  {MENU, 0},   {NOTHING, 1},
+    };
+    for (const auto &c : cases) {
+        keystate.clear();
+        battle->deletechildren();
+        battle->acting = -1;
+        battle->outcome = 0;
+        battle->menustate = 0;
+        battle->actionseen = 0;
+        battle->queue.clear();
+        battle->reflected.reset();
+        battleseams.posebusy = nullptr;
+        enemy.present = 1;
+        switch (c.what) {
+        case AUTOKEY:
+            keystate[KEY_EXTRA1] = 0x80;
+            keystate[KEY_FIRSTPRESS] = 1;
+            break;
+        case MENUKEY:
+            keystate[KEY_EXTRA5] = 0x80;
+            battle->actionseen = 1;
+            break;
+        case ACTING:
+            battle->acting = 1;
+            battle->state(1).actionstate = 11;
+            break;
+        case POSE:
+            battleseams.posebusy = [](const CBCHARA &) { return true; };
+            break;
+        case REFLECTED:
+            battle->reflected = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(self), gamedb.skills.at(self)->skill,
+                                                            &enemy);
+            battle->reflected->targets = SINDEXCOMBI{1};
+            break;
+        case QUEUED:
+            battle->queueaction(1, self, -1, 0, 0);
+            break;
+        case OUTCOME:
+            battle->outcome = 1;
+            break;
+        case ENDED:
+            enemy.present = 0;
+            break;
+        case MENU:
+            battle->menustate = 1;
+            break;
+        }
+        EXPECT_EQ(battle->step(), c.returned) << c.what;
+    }
+    keystate.clear();
+    battle->deletechildren();
+    battleseams.posebusy = nullptr;
+}
+
+// A repeated action goes under the name of system message 44 and shows it when that name has a
+// width; further repeats add hits up to 127, then no more.
+TEST_F(Battle, ARepeatTakesItsNameFromMessageFortyFourAndStopsAtOneHundredAndTwentySeven)
+{
+    CBCHARA &u = add(0);
+    CBCHARA &r = add(1);
+    const int16_t hit = addskill(2);
+    gamedb.skills.at(hit)->names.add("Slash");
+    for (const char *name : {"Again", ""}) {
+        static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(44))->names = SSTRARRAY();
+        if (*name)
+            static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(44))->names.add(name);
+        battle->reflected.reset();
+        battle->state(0).action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &u);
+        static_cast<SBATTLERSET &>(*battle).queuerepeat(u, r);
+        ASSERT_NE(battle->reflected, nullptr) << name;
+        EXPECT_STREQ(battle->reflected->getname().c_str(), name);
+        EXPECT_EQ(battle->reflected->showname(), *name != 0) << name;
+    }
+    for (int k = 1; k < 126; ++k)
+        static_cast<SBATTLERSET &>(*battle).queuerepeat(u, r);
+    EXPECT_EQ(battle->reflected->targetcount(), 126);
+    for (int k = 0; k < 2; ++k) {
+        static_cast<SBATTLERSET &>(*battle).queuerepeat(u, r);
+        EXPECT_EQ(battle->reflected->targetcount(), 127) << k;
+        EXPECT_EQ(battle->reflected->targets.count(), 127) << k;
+        EXPECT_EQ(battle->reflected->sources.count(), 127) << k;
+    }
+    battle->reflected.reset();
+}
+
+// The inspection opens the selection on the inspecting battler itself, over battlers still on
+// the screen (filter 3), without target flags, for one pick, with key mode 6 and the inspection
+// on; once it has closed the battler is back at its command.
+TEST_F(Battle, TheInspectionStartsOnTheInspectingBattler)
+{
+    add(1);
+    add(1);
+    addmember();
+    battleseams.selecttarget = [](CBATTLE &b, int start, int filter, uint8_t flags, int count, int keymode,
+                                  bool inspect) -> std::unique_ptr<CESSENCE> {
+        asked = ASKED{start, filter, count, keymode, flags, inspect};
+        return std::make_unique<IDLE>(&b);
+    };
+    battleseams.commanddialog = [](CBATTLE &b, int) -> std::unique_ptr<CESSENCE> { return std::make_unique<IDLE>(&b); };
+    SBTLSTATE &s = battle->state(2);
+    s.actionstate = 2;
+    battle->acting = 2;
+    battle->resultpending = 0;
+    asked = ASKED();
+    battle->stepaction(2);
+    EXPECT_NE(battle->child, nullptr);
+    EXPECT_EQ(s.actionstate, 2);
+    EXPECT_EQ(asked.start, 2);
+    EXPECT_EQ(asked.filter, 3);
+    EXPECT_EQ(asked.flags, 0);
+    EXPECT_EQ(asked.count, 1);
+    EXPECT_EQ(asked.keymode, 6);
+    EXPECT_TRUE(asked.inspect);
+    // Closed: back to the command, the pending result taken.
+    battle->child.reset();
+    battle->resultpending = 1;
+    battle->stepaction(2);
+    EXPECT_EQ(s.actionstate, 1);
+    EXPECT_EQ(battle->resultpending, 0);
+    battle->deletechildren();
+}
+
+// A revival on the own side looks for a knocked-out ally first (any state when there is none)
+// and lets the selection reach the knocked-out (filter 7); any other healing starts on an able
+// ally with filter 3.
+TEST_F(Battle, AReviversSelectionStartsOnAFallenAlly)
+{
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    addmember();
+    CBCHARA &fallen = add(0);
+    add(0);
+    add(1);
+    battleseams.selecttarget = [](CBATTLE &b, int start, int filter, uint8_t flags, int count, int keymode,
+                                  bool inspect) -> std::unique_ptr<CESSENCE> {
+        asked = ASKED{start, filter, count, keymode, flags, inspect};
+        return std::make_unique<IDLE>(&b);
+    };
+    const int16_t heal = addskill(1);
+    const struct {
+        bool revives, down;
+        int start, filter;
+    } cases[] = {
+        {true, true, 1, 7},
+        {true, false, 0, 7},
+        {false, true, 0, 3},
+        {false, false, 0, 3},
+    };
+    for (const auto &c : cases) {
+        fallen.conds.clear();
+        if (c.down)
+            fallen.conds.set(0, 1);
+        SBTLSTATE &s = battle->state(0);
+        battle->child.reset();
+        battle->resultpending = 0;
+        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(heal), gamedb.skills.at(heal)->skill,
+                                               battle->battlerat(0));
+        if (c.revives)
+            s.action->condchanges.set(0, -100);
+        s.lasttarget = -1;
+        s.presettarget = -1;
+        s.actionstate = 4;
+        battle->acting = 0;
+        asked = ASKED();
+        battle->stepaction(0);
+        EXPECT_EQ(asked.start, c.start) << c.revives << " " << c.down;
+        EXPECT_EQ(asked.filter, c.filter) << c.revives << " " << c.down;
+    }
+    battle->child.reset();
+}
+
+// A battler choosing (action state 1 or 4, with no action or one that has a caster) glows and is
+// framed; in state 9 it is framed while no one-shot pose is pending.
+TEST_F(Battle, ABattlerIsFramedWhileChoosingAndWhileItsActionApplies)
+{
+    CBCHARA &u = add(1);
+    const int16_t hit = addskill(2);
+    enum { NONE, CAST, UNCAST };
+    const struct {
+        uint8_t state;
+        int action;
+        uint16_t oneshot;
+        bool choosing, framed;
+    } cases[] = {
+        {1, NONE, 0xFFFE, true, true},    {4, NONE, 0xFFFE, true, true},    {1, CAST, 0xFFFE, true, true},
+        {4, CAST, 0xFFFE, true, true},    {1, UNCAST, 0xFFFE, false, false}, {4, UNCAST, 0xFFFE, false, false},
+        {9, CAST, 0xFFFE, false, true},   {9, UNCAST, 0xFFFE, false, true},  {9, CAST, 3, false, false},
+        {9, CAST, 0, false, false},       {0, NONE, 0xFFFE, false, false},   {2, NONE, 0xFFFE, false, false},
+        {3, CAST, 0xFFFE, false, false},  {5, CAST, 0xFFFE, false, false},   {8, CAST, 0xFFFE, false, false},
+        {10, CAST, 0xFFFE, false, false},
+    };
+    SBATTLEHOST &host = battlehost(*battle);
+    for (const auto &c : cases) {
+        SBTLSTATE &s = battle->state(0);
+        s.actionstate = c.state;
+        s.action.reset();
+        if (c.action != NONE)
+            s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill,
+                                                   c.action == CAST ? &u : nullptr);
+        s.view.sprite.oneshot = c.oneshot;
+        EXPECT_EQ(host.choosing(0), c.choosing) << int(c.state) << " " << c.action << " " << c.oneshot;
+        EXPECT_EQ(host.framed(0), c.framed) << int(c.state) << " " << c.action << " " << c.oneshot;
+    }
+    EXPECT_FALSE(host.choosing(1));
+    EXPECT_FALSE(host.framed(1));
+    battle->state(0).action.reset();
+}
+
+// What an ended child leaves: a message box or dialog (kinds 9 and 10) a result for whoever
+// waits; the battle menu (kind 11) the end request on its first entry, nothing on any other;
+// other kinds nothing.
+TEST_F(Battle, AnEndedChildLeavesWhatItsKindSays)
+{
+    const struct {
+        int32_t kind, result;
+        int8_t menubefore;
+        uint8_t pending;
+        int8_t menu;
+    } cases[] = {
+        {CHILD_ASK, 0, 1, 1, 1},          {CHILD_DIALOG, -1, 1, 1, 1},      {CHILD_PARTYCOMMAND, 0, 1, 0, 2},
+        {CHILD_PARTYCOMMAND, 1, 1, 0, 0}, {CHILD_PARTYCOMMAND, -1, 1, 0, 0}, {CHILD_NONE, 0, 1, 0, 1},
+        {CHILD_SUBDIALOG, 0, 1, 0, 1},    {CHILD_CAMP, 0, 1, 0, 1},
+    };
+    for (const auto &c : cases) {
+        battle->resultpending = 0;
+        battle->menustate = c.menubefore;
+        battle->childkind = c.kind;
+        battle->childresult = c.result;
+        battle->childended();
+        EXPECT_EQ(battle->resultpending, c.pending) << c.kind << " " << c.result;
+        EXPECT_EQ(battle->menustate, c.menu) << c.kind << " " << c.result;
+    }
+    battle->childkind = 0;
+}
+
+// The escape record's curve over y = (b / A)^p: chance = H - (H - L) / y + the larger of y q and
+// the floor w0. One enemy of atk 40 against an escape value of 80: b / A = 2.
+TEST_F(Battle, EscapeChanceFollowsItsRecordsCurve)
+{
+    add(0);
+    setstats(add(1), {0, 0, 0, 40, 0});
+    gamedb.dmgeqsets.sets.resize(1);
+    static_cast<SEQUATION &>(gamedb.dmgeqsets.sets[0].antiattack[0]) = compile("atk");
+    const struct {
+        double p, q, w0, L, H;
+        int chance; // in 1/10,000
+    } cases[] = {
+        {1, 0, 0, 0, 1, 5000},          // 1 - 1 / 2
+        {2, 0, 0, 0, 1, 7500},          // y = 4
+        {3, 0, 0, 0, 1, 8750},          // y = 8
+        {1, 0, 0, 0.25, 1, 6250},       // 1 - 0.75 / 2
+        {1, 0, 0, 0, 0.75, 3750},       // 0.75 - 0.75 / 2
+        {1, 0.0625, 0, 0, 1, 6250},     // + 2 x 0.0625
+        {1, 0.0625, 0.25, 0, 1, 7500},  // the floor above y q
+        {1, 0.25, 0.125, 0, 1, 10000},  // y q above the floor
+    };
+    for (const auto &c : cases) {
+        SESCRATE &T = gamedb.base.escaperate;
+        T = SESCRATE{};
+        T.combine = -1;
+        T.value4 = c.p;
+        T.value5 = c.q;
+        T.cap = c.w0;
+        T.value7 = c.L;
+        T.value8 = c.H;
+        SBTLKOUKA escape;
+        escape.k0c.set16(SKOUKA0_C::KEY, 0);
+        escape.basic[0] = 80;
+        EXPECT_EQ(battle->escapechance(escape, 1), c.chance) << c.p << " " << c.q << " " << c.w0 << " " << c.L << " " << c.H;
+    }
+}
+
+// The risk of a trial result for the actor: a point value whose condition at zero knocks out
+// falling below 1 (or standing at 0 or below when the trial has no entry for it), or a condition
+// change that knocks out or puts in the second out state, at any level from 1; 2 with the flag,
+// else 1. Other changes are no risk.
+TEST_F(Battle, TheTrialRisksTheActorByItsValuesAndConditions)
+{
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    cond(1).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
+    gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::ZEROCOND, 0);
+    CBCHARA &actor = add(1);
+    const struct {
+        int32_t value;
+        bool entry;
+        int32_t change;
+        int16_t cond, level;
+        int risk; // without the flag; with it 2 for any risk
+    } cases[] = {
+        {10, true, -9, -1, 0, 0},  {10, true, -10, -1, 0, 1}, {10, true, -11, -1, 0, 1},
+        {1, false, 0, -1, 0, 0},   {0, false, 0, -1, 0, 1},   {-3, false, 0, -1, 0, 1},
+        {10, false, 0, 0, 1, 1},   {10, false, 0, 0, 3, 1},   {10, false, 0, 1, 1, 1},
+        {10, false, 0, 2, 1, 0},   {10, false, 0, 0, -1, 0},  {10, false, 0, -1, 0, 0},
+    };
+    for (const auto &c : cases) {
+        actor.points.set(2, c.value);
+        SDMG trial;
+        if (c.entry)
+            trial.points.set(2, c.change);
+        if (c.cond >= 0)
+            trial.conds.set(c.cond, c.level);
+        EXPECT_EQ(triggerrisk(actor, trial, false), c.risk) << c.value << " " << c.change << " " << c.cond << " " << c.level;
+        EXPECT_EQ(triggerrisk(actor, trial, true), c.risk ? 2 : 0) << c.value << " " << c.change << " " << c.cond;
+    }
+}
+
+// A queued action keeps a target that is not knocked out, even one in the second out state; a
+// knocked-out or absent target drops it.
+TEST_F(Battle, AQueuedActionKeepsATargetThatIsNotKnockedOut)
+{
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    cond(1).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
+    add(1);
+    CBCHARA &t = add(0);
+    const int16_t skill = addskill(3);
+    const struct {
+        int16_t cond;
+        uint8_t present;
+        bool acts;
+    } cases[] = {{-1, 1, true}, {0, 1, false}, {1, 1, true}, {-1, 0, false}};
+    for (const auto &c : cases) {
+        t.conds.clear();
+        if (c.cond >= 0)
+            t.conds.set(c.cond, 1);
+        t.present = c.present;
+        battle->acting = -1;
+        battle->outcome = 0;
+        battle->state(0).action.reset();
+        battle->state(0).extra = 0;
+        battle->queue.clear();
+        battle->queueaction(0, skill, 1, 0, 0);
+        battle->step();
+        EXPECT_EQ(battle->state(0).action != nullptr, c.acts) << c.cond << " " << int(c.present);
+        EXPECT_EQ(battle->state(0).extra, c.acts ? 1 : 0) << c.cond << " " << int(c.present);
+        EXPECT_TRUE(battle->queue.empty()) << c.cond << " " << int(c.present);
+    }
+}
+
+// While a screen transition runs the view holds too, and its target is kept for after it.
+TEST_F(Battle, TheViewHoldsWhileATransitionRuns)
+{
+    ASSERT_EQ(battle->evchain, nullptr);
+    battle->view.viewx = 5;
+    battle->view.viewy = -3;
+    battle->viewtargetx = 100;
+    battle->viewtargety = 0;
+    battle->fadestate = FADE_IN;
+    battle->counter = 100;
+    battle->animate();
+    EXPECT_EQ(battle->view.viewx, 5);
+    EXPECT_EQ(battle->view.viewy, -3);
+    EXPECT_EQ(battle->viewtargetx, 100);
+    battle->fadestate = FADE_NONE;
+    battle->animate();
+    EXPECT_EQ(battle->view.viewx, 21);
+    EXPECT_EQ(battle->viewtargetx, 0);
+}
+
+// What the command menu asks of the battle about skills and the member: a skill usable outside
+// the battler's list by its own flag bit 0; a skill known by the battler's list; a usable escape
+// answering 2 under the sure-escape flag; a folder (kind 7) naming its skills; the member's last
+// command.
+TEST_F(Battle, TheCommandMenusQuestionsAboutSkillsAndTheMember)
+{
+    CMEMBER &m = addmember();
+    CBCHARA &e = add(1);
+    const int16_t flee = addskill(4), hit = addskill(2), folder = addskill(7);
+    gamedb.skills.at(folder)->skill.elements.set(hit, 1);
+    e.current.skilluse.add(rule(hit));
+    SBATTLEHOST &host = battlehost(*battle);
+    const struct {
+        uint8_t head0;
+        bool free;
+    } frees[] = {{0x00, false}, {0x01, true}, {0x02, false}, {0x03, true}, {0xFE, false}};
+    for (const auto &f : frees) {
+        gamedb.skills.at(hit)->skill.sk0head.set8(0, f.head0);
+        EXPECT_EQ(host.freeskill(hit), f.free) << int(f.head0);
+    }
+    EXPECT_FALSE(host.freeskill(-1));
+    EXPECT_FALSE(host.freeskill(99));
+    EXPECT_TRUE(host.knowsskill(1, hit));
+    EXPECT_FALSE(host.knowsskill(1, flee));
+    EXPECT_FALSE(host.knowsskill(0, hit));
+    for (int32_t flags : {0, int32_t(BATTLESUREESCAPE)}) {
+        battle->flags.set(1, flags);
+        EXPECT_EQ(host.testskill(1, flee, false), flags ? 2 : 1) << flags;
+        EXPECT_EQ(host.testskill(1, hit, false), 1) << flags;
+    }
+    battle->flags.set(1, 0);
+    ASSERT_NE(host.skillfolder(folder), nullptr);
+    EXPECT_EQ(host.skillfolder(folder)->get(hit), 1);
+    EXPECT_EQ(host.skillfolder(hit), nullptr);
+    EXPECT_EQ(host.skillfolder(-1), nullptr);
+    m.memc.set16(SMEMVARIA_C::LASTCOMMAND, 5);
+    EXPECT_EQ(host.lastcommand(0), 5);
+    host.setlastcommand(0, -20);
+    EXPECT_EQ(m.memc.get16(SMEMVARIA_C::LASTCOMMAND), -20);
+    EXPECT_EQ(host.lastcommand(0), -20);
+    // A battler of no member has no last command to keep.
+    host.setlastcommand(1, 7);
+    EXPECT_EQ(m.memc.get16(SMEMVARIA_C::LASTCOMMAND), -20);
+}
+
+// A new action names its actor as the source of every hit of its target count (-1 for an actor
+// outside the battle); its copy keeps targets, sources, caster and follow-up event.
+TEST_F(Battle, AnActionsSourcesAreItsActorOncePerHit)
+{
+    add(0);
+    CBCHARA &e = add(1);
+    CBCHARA loose;
+    for (uint8_t count : {uint8_t(1), uint8_t(3)}) {
+        const int16_t hit = addskill(2, 0, count);
+        gamedb.skills.at(hit)->skill.value1 = 0;
+        gamedb.skills.at(hit)->skill.value2 = 4;
+        const SBTLKOUKA a(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+        EXPECT_EQ(a.sources.ids(), std::vector<int16_t>(count, 1)) << int(count);
+        const SBTLKOUKA b(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &loose);
+        EXPECT_EQ(b.sources.ids(), std::vector<int16_t>(count, -1)) << int(count);
+        SBTLKOUKA c(a);
+        EXPECT_EQ(c.sources, a.sources);
+        EXPECT_EQ(c.caster, &e);
+        EXPECT_TRUE(c.followup.isset());
+        EXPECT_EQ(c.followup.kind, 0);
+        EXPECT_EQ(c.followup.index, 4);
+    }
+}
+
+// The target cursor previews only an action on battlers of one side (target kinds 1 and 2) of
+// the acting battler; other kinds, no action or no acting battler preview nothing.
+TEST_F(Battle, OnlyAnActionOnOneSideIsPreviewed)
+{
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -3); };
+    CBCHARA &u = add(0);
+    add(1);
+    SBATTLEHOST &host = battlehost(*battle);
+    for (uint8_t kind = 0; kind <= 7; ++kind) {
+        const int16_t skill = addskill(kind);
+        battle->state(0).action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+        battle->acting = 0;
+        SDMG result;
+        SACTIONPREVIEW preview;
+        const bool previewed = kind == 1 || kind == 2;
+        EXPECT_EQ(host.previewaction(1, result, preview), previewed) << int(kind);
+        EXPECT_EQ(result.points.get(2), previewed ? -3 : 0) << int(kind);
+    }
+    battle->state(0).action.reset();
+    SDMG result;
+    SACTIONPREVIEW preview;
+    EXPECT_FALSE(host.previewaction(1, result, preview));
+    battle->acting = -1;
+    EXPECT_FALSE(host.previewaction(1, result, preview));
 }

@@ -601,3 +601,56 @@ TEST_F(BattleScenario, AGroupEntryOfAMemberReadsAsThatMember)
     EXPECT_EQ(battle->battlerat(3)->owner, nullptr);
     EXPECT_TRUE(capture.reports.empty()) << capture.texts().front();
 }
+
+// An entry's down effect: "*def" takes the block's default (its word at 56), "*none" none, an
+// entry without one keeps its enemy's own. An entry's group is kept; entries without one are
+// counted from group 0. An entry not shown ("q=0") is not there.
+TEST_F(BattleScenario, GroupEntriesGiveTheirDownEffectGroupAndPresence)
+{
+    game.reset();
+    makegame({{"t_info/enemygroup.txt", demofile("enemygroup.txt") + "solo,Solo,,,,,(tslime(x=200,y=240)),,x\n" +
+                                            "downs,Downs,,,,,(tslime(downefc=*def),tslime(downefc=*none,subgrp=4),"
+                                            "tslime(subgrp=2,q=0)),,x\n"}});
+    setrandseed(1);
+    SBTLPARAM param;
+    param.block.set16(SBTLPARAM_C::GROUP, int16_t(sologroup() + 1));
+    param.block.set16(SBTLPARAM_C::FADEVALUE, 0);
+    param.block.set16(56, 3);
+    param.backlayers = SINDEXCOMBI{};
+    param.frontlayers = SINDEXCOMBI{};
+    CBATTLE battle(nullptr, nullptr, param);
+    ASSERT_EQ(battle.battlercount(), 2 + 3);
+    const SBCHLOAD record(battle.state(4).sourceid);
+    const int16_t own = record.stats.statc.get16(SJSKSTAT_C::DOWNEFC);
+    ASSERT_NE(own, 3);
+    const struct {
+        int16_t down, group;
+        uint8_t present;
+    } rows[] = {{3, 0, 1}, {-1, 4, 1}, {own, 2, 0}};
+    for (int k = 0; k < 3; ++k) {
+        const CBCHARA &e = *battle.battlerat(2 + k);
+        EXPECT_EQ(e.current.statc.get16(SJSKSTAT_C::DOWNEFC), rows[k].down) << k;
+        EXPECT_EQ(e.group, rows[k].group) << k;
+        EXPECT_EQ(e.present, rows[k].present) << k;
+        EXPECT_EQ(battle.state(2 + k).view.shown, rows[k].present) << k;
+    }
+}
+
+// An entry's standing position outside the table is drawn with one random number even when the
+// table holds a single position; one inside it draws none.
+TEST_F(BattleScenario, AStandingPositionOutsideTheTableTakesOneDraw)
+{
+    game.reset();
+    makegame({{"t_info/enemygroup.txt", demofile("enemygroup.txt") + "solo,Solo,,,,,(tslime(x=200,y=240)),,x\n" +
+                                            "inside,Inside,,,,,(tslime(gdpos=0)),,x\n" +
+                                            "outside,Outside,,,,,(tslime(gdpos=1)),,x\n"}});
+    gamedb.positions.resize(1);
+    uint64_t draws[2];
+    for (int k = 0; k < 2; ++k) {
+        std::unique_ptr<CBATTLE> battle = begin({.group = sologroup() + 1 + k, .seed = 3});
+        draws[k] = randdrawcount() - drawsbefore;
+        ASSERT_EQ(battle->battlercount(), 2 + 1);
+        EXPECT_EQ(battle->battlerat(2)->standpos, 0) << k;
+    }
+    EXPECT_EQ(draws[1], draws[0] + 1);
+}

@@ -444,3 +444,16 @@ TEST_F(POSES, ALeaveWaitsForARunningLeaveOrDownMotion)
         EXPECT_EQ(v.visible, 0) << c.motion << " kind " << c.kind;
     }
 }
+
+// Only a battler off the party's side starts its name balloon at the battle's start.
+TEST_F(SETTLEMENT, OnlyABattlerOffThePartysSideStartsItsBalloon)
+{
+    gamedb.base.namedisplay[0] = 60;
+    for (auto [side, time] : {std::pair{0, 7}, std::pair{1, 60}, std::pair{2, 60}}) {
+        SBCHARAVIEW v;
+        v.balloontime = 7;
+        b.side = uint8_t(side);
+        runstartevents(b, v, 0, -1, host);
+        EXPECT_EQ(v.balloontime, time) << side;
+    }
+}
