@@ -863,3 +863,21 @@ TEST_F(FIELDCMDTEST, FollowersHideAndShowWithTheirLeader)
     EXPECT_EQ(c(2).chara.visible, 1);
     EXPECT_EQ(c(2).chara.x, 4);
 }
+
+// On a map larger than the screen the view word center puts the character in the middle of the
+// screen: the view stands at its cell's pixel less half the screen (320 across, 240 down), from
+// a view before it or past it alike.
+TEST_F(FIELDCMDTEST, CenterPutsTheCharacterMidScreenOnALargeMap)
+{
+    fieldtask.grid = CMAP(60, 40, 1, 0);
+    const struct {
+        int32_t viewx, viewy;
+    } before[] = {{0, 0}, {1200, 700}, {0, 700}, {1200, 0}};
+    for (const auto &b : before) {
+        fieldtask.view.viewx = b.viewx;
+        fieldtask.view.viewy = b.viewy;
+        once("fc(npc, move, 30, 20, center);");
+        EXPECT_EQ(fieldtask.view.viewx, 30 * 32 - 320) << b.viewx << "," << b.viewy;
+        EXPECT_EQ(fieldtask.view.viewy, 20 * 32 - 240) << b.viewx << "," << b.viewy;
+    }
+}
