@@ -149,9 +149,10 @@ TEST_F(DemoFieldTest, NewGameShowsTheFirstMap)
     // A 20 x 15 map on a 640 x 480 screen fits exactly.
     EXPECT_EQ(field->view.viewx, -16);
     EXPECT_EQ(field->view.viewy, -16);
-    // The village's load event starts on a new game.
+    // The village's load event starts on a new game, with no triggering character.
     ASSERT_FALSE(started.empty());
     EXPECT_EQ(started[0].index, field->mapinfo.initevent.index);
+    EXPECT_EQ(started[0].character, -1);
 }
 
 TEST_F(DemoFieldTest, NewGameRecordsTheStartingBagAndWhatItsItemsCure)
