@@ -767,3 +767,19 @@ TEST_F(DemoFieldTest, TheMapNameBalloonStandsThirtyTwoPixelsInFromTheCorner)
     EXPECT_NE(shown, bare);
     releasedevice();
 }
+
+// A loaded game's map keeps the settings it was saved with (here music the music command had
+// changed), while the copy events go back to is the map's record as the data file holds it.
+TEST_F(DemoFieldTest, ALoadedMapGoesBackToItsRecordsSettings)
+{
+    CFLDMAPINFO record;
+    ASSERT_TRUE(record.load(field->mapnumber));
+    for (int i = 0; i < 4; i++)
+        field->mapinfo.settings.music[i] = SMUSICSET{int16_t(90 + i), -4};
+    ASSERT_TRUE(field->savegame("game01.dat"));
+    newfield("game01.dat");
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(field->mapinfo.settings.music[i], (SMUSICSET{int16_t(90 + i), -4})) << i;
+        EXPECT_EQ(field->loadedsettings.music[i], record.settings.music[i]) << i;
+    }
+}
