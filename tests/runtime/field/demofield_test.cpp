@@ -36,6 +36,7 @@
 #include "runtime/host/names.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/picturesource.h"
+#include "runtime/host/sceneobjects.h"
 #include "runtime/host/pictureplayer.h"
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
@@ -781,5 +782,31 @@ TEST_F(DemoFieldTest, ALoadedMapGoesBackToItsRecordsSettings)
     for (int i = 0; i < 4; i++) {
         EXPECT_EQ(field->mapinfo.settings.music[i], (SMUSICSET{int16_t(90 + i), -4})) << i;
         EXPECT_EQ(field->loadedsettings.music[i], record.settings.music[i]) << i;
+    }
+}
+
+namespace {
+
+// A scene object that lasts and draws nothing.
+class CLASTINGOBJ : public SOBJECT {
+public:
+    int step() override { return 1; }
+    void draw(int32_t, int32_t, const SWINSTYLE &) override {}
+};
+
+} // namespace
+
+// A change of map clears the scene objects behind and in front of the map, one or several, and
+// from map 0 to map 0 as well.
+TEST_F(DemoFieldTest, AChangeOfMapClearsBothSceneObjectLists)
+{
+    for (int map : {1, 0, 0}) {
+        for (int n = 0; n < map + 1; ++n) {
+            field->backobjects.add(new CLASTINGOBJ());
+            field->frontobjects.add(new CLASTINGOBJ());
+        }
+        field->changemap(map);
+        EXPECT_EQ(field->backobjects.count(), 0) << map;
+        EXPECT_EQ(field->frontobjects.count(), 0) << map;
     }
 }
