@@ -275,13 +275,24 @@ TEST_F(LISTDIALOGTEST, TheMembersListCutsEachNameToTwentyFourBytes)
     }
 }
 
-// The title of a map cell's list is expanded as a window title is: a doubled "%" stays doubled.
+// The title of a map cell's list is expanded as a window title is: a map flag stands in for its
+// code, a doubled "%" stays doubled.
 TEST_F(LISTDIALOGTEST, ACellListsTitleIsExpandedAsATitle)
 {
-    SEVRUNNER *context = nullptr;
-    first("mc(1, eneselect, G 5%%, (mode=slcable));", &context);
-    CITEMDIALOG *dialog = opened();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_STREQ(dialog->title.c_str(), "G 5%%");
-    delete context;
+    fieldtask.mapinfo.flags.set(2, 7);
+    const struct {
+        const char *script, *title;
+    } rows[] = {
+        {"mc(1, eneselect, G 5%%, (mode=slcable));", "G 5%%"},
+        {"mc(1, eneselect, G %evm[2], (mode=slcable));", "G 7"},
+    };
+    for (const auto &r : rows) {
+        SEVRUNNER *context = nullptr;
+        first(r.script, &context);
+        CITEMDIALOG *dialog = opened();
+        ASSERT_NE(dialog, nullptr) << r.script;
+        EXPECT_STREQ(dialog->title.c_str(), r.title) << r.script;
+        delete context;
+        fieldtask.deletechildren();
+    }
 }

@@ -36,6 +36,7 @@
 #include "runtime/host/names.h"
 #include "runtime/host/picture.h"
 #include "runtime/host/picturesource.h"
+#include "runtime/host/sceneobjects.h"
 #include "runtime/host/pictureplayer.h"
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
@@ -149,9 +150,10 @@ TEST_F(DemoFieldTest, NewGameShowsTheFirstMap)
     // A 20 x 15 map on a 640 x 480 screen fits exactly.
     EXPECT_EQ(field->view.viewx, -16);
     EXPECT_EQ(field->view.viewy, -16);
-    // The village's load event starts on a new game.
+    // The village's load event starts on a new game, with no triggering character.
     ASSERT_FALSE(started.empty());
     EXPECT_EQ(started[0].index, field->mapinfo.initevent.index);
+    EXPECT_EQ(started[0].character, -1);
 }
 
 TEST_F(DemoFieldTest, NewGameRecordsTheStartingBagAndWhatItsItemsCure)
@@ -765,4 +767,46 @@ TEST_F(DemoFieldTest, TheMapNameBalloonStandsThirtyTwoPixelsInFromTheCorner)
     ASSERT_TRUE(readgamearea(bare, w, h));
     EXPECT_NE(shown, bare);
     releasedevice();
+}
+
+// A loaded game's map keeps the settings it was saved with (here music the music command had
+// changed), while the copy events go back to is the map's record as the data file holds it.
+TEST_F(DemoFieldTest, ALoadedMapGoesBackToItsRecordsSettings)
+{
+    CFLDMAPINFO record;
+    ASSERT_TRUE(record.load(field->mapnumber));
+    for (int i = 0; i < 4; i++)
+        field->mapinfo.settings.music[i] = SMUSICSET{int16_t(90 + i), -4};
+    ASSERT_TRUE(field->savegame("game01.dat"));
+    newfield("game01.dat");
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(field->mapinfo.settings.music[i], (SMUSICSET{int16_t(90 + i), -4})) << i;
+        EXPECT_EQ(field->loadedsettings.music[i], record.settings.music[i]) << i;
+    }
+}
+
+namespace {
+
+// A scene object that lasts and draws nothing.
+class CLASTINGOBJ : public SOBJECT {
+public:
+    int step() override { return 1; }
+    void draw(int32_t, int32_t, const SWINSTYLE &) override {}
+};
+
+} // namespace
+
+// A change of map clears the scene objects behind and in front of the map, one or several, and
+// from map 0 to map 0 as well.
+TEST_F(DemoFieldTest, AChangeOfMapClearsBothSceneObjectLists)
+{
+    for (int map : {1, 0, 0}) {
+        for (int n = 0; n < map + 1; ++n) {
+            field->backobjects.add(new CLASTINGOBJ());
+            field->frontobjects.add(new CLASTINGOBJ());
+        }
+        field->changemap(map);
+        EXPECT_EQ(field->backobjects.count(), 0) << map;
+        EXPECT_EQ(field->frontobjects.count(), 0) << map;
+    }
 }

@@ -729,6 +729,13 @@ TEST_F(FIELDCMDTEST, TheDefinitionGivesMusicPlaceAndPicture)
     EXPECT_EQ(c(1).chara.dir, 24);
     once("fc(npc, pic, =, +reset);");
     EXPECT_EQ(c(1).pictures.walkpics.findvalue(0), 8);
+    // reset takes the whole definition back and shows its walking picture at once.
+    c(1).pictures.walkpics.items.clear();
+    c(1).chara.picture = -1;
+    once("fc(npc, reset);");
+    EXPECT_EQ(c(1).chara.x, 6);
+    EXPECT_EQ(c(1).chara.y, 1);
+    EXPECT_EQ(c(1).chara.picture, 8);
     setdatafilepath(oldpath.c_str());
 }
 
@@ -862,4 +869,47 @@ TEST_F(FIELDCMDTEST, FollowersHideAndShowWithTheirLeader)
     EXPECT_EQ(c(1).chara.y, 5);
     EXPECT_EQ(c(2).chara.visible, 1);
     EXPECT_EQ(c(2).chara.x, 4);
+}
+
+// On a map larger than the screen the view word center puts the character in the middle of the
+// screen: the view stands at its cell's pixel less half the screen (320 across, 240 down), from
+// a view before it or past it alike.
+TEST_F(FIELDCMDTEST, CenterPutsTheCharacterMidScreenOnALargeMap)
+{
+    fieldtask.grid = CMAP(60, 40, 1, 0);
+    const struct {
+        int32_t viewx, viewy;
+    } before[] = {{0, 0}, {1200, 700}, {0, 700}, {1200, 0}};
+    for (const auto &b : before) {
+        fieldtask.view.viewx = b.viewx;
+        fieldtask.view.viewy = b.viewy;
+        once("fc(npc, move, 30, 20, center);");
+        EXPECT_EQ(fieldtask.view.viewx, 30 * 32 - 320) << b.viewx << "," << b.viewy;
+        EXPECT_EQ(fieldtask.view.viewy, 20 * 32 - 240) << b.viewx << "," << b.viewy;
+    }
+}
+
+// Showing a character or putting it on the current map refreshes the field's characters: it takes
+// its walking picture (key 0 of its pictures) at once.
+TEST_F(FIELDCMDTEST, ShownOrMovedOntoTheMapACharacterTakesItsWalkingPicture)
+{
+    const struct {
+        const char *script;
+        uint8_t visible;
+        int16_t map;
+    } rows[] = {
+        {"fc(box, apr, =, 1);", 0, 0},
+        {"fc(box, map, =, m0);", 1, 3},
+    };
+    for (const auto &r : rows) {
+        c(2).pictures.walkpics.items.clear();
+        c(2).pictures.walkpics.add(SSRCIND{0, 6});
+        c(2).chara.visible = r.visible;
+        c(2).chara.map = r.map;
+        c(2).chara.picture = -1;
+        once(r.script);
+        EXPECT_EQ(c(2).chara.visible, 1) << r.script;
+        EXPECT_EQ(c(2).chara.map, 0) << r.script;
+        EXPECT_EQ(c(2).chara.picture, 6) << r.script;
+    }
 }

@@ -331,8 +331,9 @@ TEST_F(FieldTaskTest, ABattleChildPlaysItsOwnMusic)
     field->deletechildren();
 }
 
-// The spotlight centres on the player's position and a circle transition starts from the corner
-// of the player's cell, each with the game area's origin added once, wherever the view stands.
+// The spotlight centres on the player's position (its height above the ground lifting it) and a
+// circle transition starts from the corner of the player's cell, each with the game area's origin
+// added once, wherever the view stands.
 TEST_F(FieldTaskTest, SpotlightAndCircleFollowThePlayerOnTheScreen)
 {
     if (!openheadlessgame(320, 240))
@@ -340,6 +341,7 @@ TEST_F(FieldTaskTest, SpotlightAndCircleFollowThePlayerOnTheScreen)
     ASSERT_EQ(screenrect, (SRECT{96, 136, 416, 376}));
     field->playerindex = int16_t(addchara(5, 4, 16, -1));
     chara(field->playerindex).chara.subx = 64; // a quarter of a cell into a step to the right
+    chara(field->playerindex).chara.z = 40;    // ten pixels above the ground
     struct VIEW {
         int x, y;
     };
@@ -347,8 +349,9 @@ TEST_F(FieldTaskTest, SpotlightAndCircleFollowThePlayerOnTheScreen)
         SCOPED_TRACE(std::to_string(v.x) + "," + std::to_string(v.y));
         field->view.viewx = v.x;
         field->view.viewy = v.y;
-        // The spotlight: a hole of radius 20 around the player's position on the screen.
-        const int sx = 96 + 5 * 32 + 16 - v.x, sy = 136 + 4 * 32 - v.y;
+        // The spotlight: a hole of radius 20 around the player's position on the screen, its
+        // height lifting it.
+        const int sx = 96 + 5 * 32 + 16 - v.x, sy = 136 + 4 * 32 - 10 - v.y;
         field->view.spotradius = 20;
         field->view.spotcolour = 0x00FF00;
         displaydevice()->clear(0xFF000000u, true);
@@ -356,6 +359,8 @@ TEST_F(FieldTaskTest, SpotlightAndCircleFollowThePlayerOnTheScreen)
         EXPECT_EQ(framepixel(sx, sy), 0u);
         EXPECT_NE(framepixel(sx + 25, sy), 0u);
         EXPECT_NE(framepixel(sx, sy - 25), 0u);
+        EXPECT_EQ(framepixel(sx, sy - 15), 0u);
+        EXPECT_NE(framepixel(sx, sy + 25), 0u);
         // A circle transition one tenth in: radius 20 (a tenth of half the area's diagonal) about
         // the point a tenth of the way from the cell's corner to the area's centre.
         field->view.spotradius = -1;

@@ -185,3 +185,26 @@ TEST_F(FIELDCMDTEST, CellBattleFieldListsOfTheSelectedValue)
     EXPECT_EQ(cell.battlefields.count(), 0);
     consttable.entries[27].keys = savedfields;
 }
+
+// An enemy-group table cut short by the end of the event code holds the pairs that are there;
+// the missing ones add no pair.
+TEST_F(FIELDCMDTEST, ACutEnemyGroupTableAddsNoMissingPair)
+{
+    const auto savedgroups = consttable.entries[6].keys;
+    consttable.entries[6].keys = "g0,g1,g2,";
+    SMAPCELL &cell = *fieldtask.cellkind(1);
+    const SBUFFER whole = ev("mc(1, enegr, =, (g1:3, g2:4));");
+    for (int kept : {0, 1, 2}) {
+        SBUFFER cut;
+        cut.addbytes(whole.data(), whole.len() - uint32_t(4 * (2 - kept)));
+        cell.enemygroups.clear();
+        cell.enemygroups.set(2, 9);
+        REPORTCAPTURE reports;
+        runcode(cut);
+        EXPECT_EQ(cell.enemygroups.count(), kept) << kept << " pairs kept";
+        if (kept > 0) {
+            EXPECT_EQ(cell.enemygroups.get(1), 3) << kept << " pairs kept";
+        }
+    }
+    consttable.entries[6].keys = savedgroups;
+}

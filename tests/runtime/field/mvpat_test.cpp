@@ -216,6 +216,9 @@ TEST_F(MvpatTest, EverySetterTakesItsOperandAndRunsOn)
         {33, 30 << 8, 2, 0, [](const CFCHARA &c) { return int(c.chara.dir); }, 30}, // absolute
         {33, 47 << 8, 2, 0, [](const CFCHARA &c) { return int(c.chara.dir); }, 47},
         {33, 1 | 47 << 8, 2, 0, [](const CFCHARA &c) { return int(c.chara.dir); }, 4}, // 5 + 47
+        // An absolute direction byte past 47, or below 0, is kept within the 48 steps.
+        {33, 60 << 8, 2, 0, [](const CFCHARA &c) { return int(c.chara.dir); }, 12},
+        {33, 0xFF << 8, 2, 0, [](const CFCHARA &c) { return int(c.chara.dir); }, 47},
         {34, 0, 1, 0, [](const CFCHARA &c) { return int(c.pos.flags); }, 0},
     };
     for (const auto &k : cases) {
@@ -238,7 +241,7 @@ TEST_F(MvpatTest, EverySetterTakesItsOperandAndRunsOn)
 }
 
 // A one-shot picture by its action kind: picture 0 plays like any other, a kind the set lacks
-// plays nothing.
+// plays nothing (and starting it gives 0, 1 when it plays).
 TEST_F(MvpatTest, StartanPlaysThePictureOfTheKind)
 {
     struct ROW {
@@ -255,6 +258,10 @@ TEST_F(MvpatTest, StartanPlaysThePictureOfTheKind)
         if (row.oneshot >= 0) {
             EXPECT_EQ(chara(c).chara.loopcount, 2) << row.kind;
         }
+        // Started straight away it tells whether the set has a picture of the kind.
+        chara(c).chara.oneshot = -2;
+        EXPECT_EQ(playanimation(chara(c), row.kind, 2), row.oneshot >= 0 ? 1 : 0) << row.kind;
+        EXPECT_EQ(chara(c).chara.oneshot, row.oneshot) << row.kind;
     }
 }
 

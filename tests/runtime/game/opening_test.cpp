@@ -1,6 +1,7 @@
 // The opening's logo: it falls, bounces on its spring and rests at 176 base units, then ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -175,6 +176,55 @@ TEST(OPENING, TheNameLogoIsOpaqueOnceItsFadeIsOver)
             drawramp(name, float(cx - w / 2), float(cy + px(96.0) - g / 2), 0.0f, int32_t(w), int32_t(g), 0, 0, 288, 64,
                      255, 10000);
             EXPECT_EQ(drawn, framearea(x0, y0, int(w), int(g))) << n;
+        }
+    }
+    glyphcache.clear();
+    frame.close();
+}
+
+// The name logo while it fades in before the landing and while it widens, flattens and fades out
+// after it: f = max(479 - 4n, 0) before, 16n (255 from 16 on) after; 288 base units wide before,
+// 288 (1 + n / 16) after; 64 + f / 8 high before, 64 - 4n after; alpha 255 - f; centred on the
+// screen's centre column and 96 base units below its centre row; its shine at
+// ((n - 56) x w x 8) / 288 - 32 for w in pixels. The falling logo stays clear of it.
+TEST(OPENING, TheNameLogoFadesWidensAndFlattensByTheCounter)
+{
+    HEADLESSFRAME frame;
+    if (!frame.open(640, 480))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+    {
+        const SRECT a = screenrect;
+        const int32_t H = a.bottom - a.top;
+        const double cx = (a.left + a.right) / 2.0, cy = (a.top + a.bottom) / 2.0;
+        auto px = [H](double base) { return base * H / 480.0; };
+        const struct {
+            bool landed;
+            int n;
+        } rows[] = {{false, 80}, {false, 100}, {true, 2}, {true, 4}, {true, 10}};
+        for (const auto &r : rows) {
+            const int f = r.landed ? 16 * r.n : std::max(479 - 4 * r.n, 0);
+            const double w = px(r.landed ? 288.0 * (1.0 + r.n / 16.0) : 288.0);
+            const double g = px(r.landed ? 64.0 - 4.0 * r.n : 64.0 + f / 8.0);
+            const int32_t shine = int32_t((int64_t(r.n - 56) * int32_t(w) * 8) / 288 - 32);
+            const int x0 = int(cx - w / 2), y0 = int(cy + px(96.0) - g / 2);
+            COPENING o(nullptr);
+            o.counter = int16_t(r.n);
+            if (r.landed) {
+                o.childkind = COPENING::LANDED;
+                o.position = 1760;
+            } else {
+                o.position = 0;
+            }
+            displaydevice()->clear(0xFF000000u, true);
+            o.draw();
+            const std::vector<uint32_t> drawn = framearea(x0, y0, int(w), int(g));
+            const SCHARTEX *name = glyphcache.get(glyphcache.lookupresource(omra::ARTWORK_LOGO2, 0xFFFFFF));
+            ASSERT_NE(name, nullptr);
+            displaydevice()->clear(0xFF000000u, true);
+            fillrect(0xFFFFFF, 255, a, 0.0f);
+            drawramp(name, float(cx - w / 2), float(cy + px(96.0) - g / 2), 0.0f, int32_t(w), int32_t(g), 0, 0, 288,
+                     64, 255 - f, shine);
+            EXPECT_EQ(drawn, framearea(x0, y0, int(w), int(g))) << (r.landed ? "landed, n " : "falling, n ") << r.n;
         }
     }
     glyphcache.clear();
