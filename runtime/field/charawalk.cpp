@@ -637,11 +637,13 @@ bool storedchara(const CFIELD &field, int index, SFCHLOAD &out)
     return false;
 }
 
-void reloadchara(CFCHARA &c, int index)
+bool reloadchara(CFCHARA &c, int index)
 {
     SFCHLOAD stored;
-    if (c.field && storedchara(*c.field, index, stored))
-        assignchara(c, stored);
+    if (!c.field || !storedchara(*c.field, index, stored))
+        return false;
+    assignchara(c, stored);
+    return true;
 }
 
 int playanimation(CFCHARA &c, int kind, int loops)

@@ -64,7 +64,8 @@ int playanimation(CFCHARA &c, int kind, int loops);
 void assignchara(CFCHARA &c, const SFCHLOAD &record);
 // Restores the definition of the character at an index of the field's list: a global character
 // from the data file, a map character from the current map's record.
-void reloadchara(CFCHARA &c, int index);
+// False, changing nothing, when there is no definition to take.
+bool reloadchara(CFCHARA &c, int index);
 // The stored definition of the character at an index of the field's list; false when the
 // data has none.
 bool storedchara(const CFIELD &field, int index, SFCHLOAD &out);

@@ -589,10 +589,9 @@ int fccmd(SEVRUNNER &context, uint32_t start, SJUDGE &judge)
     case 27: rawfield(r, k ? &k->wait : nullptr); break;
     case 28: music(r); break;
     case 29:
-        if (r.c) {
-            reloadchara(*r.c, r.c->index);
+        // Only a definition actually taken back changes what the characters show.
+        if (r.c && reloadchara(*r.c, r.c->index))
             field->refreshcharas();
-        }
         break;
     case 30:
         if (r.c)

@@ -689,6 +689,16 @@ TEST_F(PARTYCMDTEST, PlacesFromThePartysStoredPosition)
 // +reset. The character itself stands elsewhere with other values.
 TEST_F(FIELDCMDTEST, TheDefinitionGivesMusicPlaceAndPicture)
 {
+    // Before the record is there, reset finds no definition: it changes nothing and leaves every
+    // character's picture as it is.
+    const auto walkpics = c(1).pictures.walkpics;
+    c(1).pictures.walkpics.add(SSRCIND{0, 8});
+    c(1).chara.picture = -1;
+    const int16_t x = c(1).chara.x;
+    once("fc(npc, reset);");
+    EXPECT_EQ(c(1).chara.x, x);
+    EXPECT_EQ(c(1).chara.picture, -1);
+    c(1).pictures.walkpics = walkpics;
     TEMPFOLDER folder;
     const std::string path = (std::filesystem::path(folder.path()) / "b_info.dat").string();
     const std::string oldpath = getdatafilepath();
