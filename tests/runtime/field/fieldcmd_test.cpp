@@ -10,6 +10,7 @@
 #include "core/base/datafile.h"
 #include "core/base/report.h"
 #include "core/data/pictrecords.h"
+#include "core/data/savestate.h"
 #include "core/data/sections.h"
 #include "tests/core/data/datafilebuilder.h"
 #include "tests/support/tempfolder.h"
@@ -482,6 +483,35 @@ TEST_F(FIELDCMDTEST, MapCellsOfOneLayer)
     once("setmapdat(cell, 9, 8, 1, 1);");
     once("setmapdat(cell, -1, 0, 1, 1);");
     EXPECT_EQ(fieldtask.grid.getcell(0, 0, 1), 0);
+}
+
+// reset reads the grid again from the current map's file, and the grid read is the field's own:
+// a save holds it. A file that cannot be read leaves the grid, and whose it is, as they were.
+TEST_F(FIELDCMDTEST, ResetReadsTheMapFileAgainAsTheFieldsOwnGrid)
+{
+    TEMPFOLDER folder;
+    std::filesystem::create_directory("map");
+    CMAP file(4, 3, 1, 0);
+    file.setcell(1, 2, 0, 1);
+    ASSERT_EQ(file.save("map/here.dat"), 1);
+    fieldtask.owngrid = false;
+    fieldtask.mapinfo.gridfile = "missing.dat";
+    {
+        REPORTCAPTURE reports;
+        once("setmapdat(reset);");
+        EXPECT_EQ(reports.reports.size(), 1u);
+    }
+    EXPECT_EQ(fieldtask.grid.width, 10);
+    SSAVESTATE s;
+    fieldtask.makestate(s);
+    EXPECT_EQ(s.grid.width, 0);
+    fieldtask.mapinfo.gridfile = "here.dat";
+    once("setmapdat(reset);");
+    EXPECT_EQ(fieldtask.grid.width, 4);
+    EXPECT_EQ(fieldtask.grid.getcell(1, 2, 0), 1);
+    fieldtask.makestate(s);
+    EXPECT_EQ(s.grid.width, 4);
+    EXPECT_EQ(s.grid.getcell(1, 2, 0), 1);
 }
 
 // A move-point list read from the data file is recorded as met (data type 32), list 0 too; a list
