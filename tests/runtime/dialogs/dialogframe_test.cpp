@@ -379,6 +379,17 @@ SSELECTOPTS pagedopts(int dx, int dy)
     return o;
 }
 
+// A box shown at once and kept on rebuild, its text 8 px in and its rows 4 + 16 px apart.
+SSELECTOPTS gridopts()
+{
+    SSELECTOPTS o;
+    o.frames = 0;
+    o.margin = 8;
+    o.linegap = 4;
+    o.clearonrebuild = 0;
+    return o;
+}
+
 // The help window is measured before it is placed: only the placed window is drawn, under the
 // box, and nothing stands at the origin where the measured one would.
 TEST_F(DIALOGFRAME, TheHelpWindowIsDrawnOnlyWhereItIsPlaced)
@@ -475,12 +486,7 @@ TEST_F(DIALOGFRAME, PageArrowsPointWhereThereIsMore)
 TEST_F(DIALOGFRAME, MarkedCellsGetTheCursorAtTheirRows)
 {
     findablecursors();
-    SSELECTOPTS o;
-    o.frames = 0;
-    o.margin = 8;
-    o.linegap = 4;
-    o.clearonrebuild = 0;
-    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc", 3, o), CHILD_ASK);
+    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc", 3, gridopts()), CHILD_ASK);
     tick();
     const int32_t x = box->rect.left + 8, y = box->rect.top + 8;
     const SRECT &r = box->rect;
@@ -507,14 +513,10 @@ TEST_F(DIALOGFRAME, MarkedCellsGetTheCursorAtTheirRows)
 TEST_F(DIALOGFRAME, CellsStandInTheGridOfTheirPage)
 {
     findablecursors();
-    SSELECTOPTS o;
-    o.frames = 0;
-    o.margin = 8;
-    o.linegap = 4;
+    SSELECTOPTS o = gridopts();
     o.maxrows = 2;
     o.maxcolumns = 2;
     o.mincolwidth = 6;
-    o.clearonrebuild = 0;
     auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "A\nB\nC\nD\nE\nF", 6, o), CHILD_ASK);
     tick();
     ASSERT_EQ(box->colwidth, 6);
