@@ -56,6 +56,35 @@ protected:
         expectgoldenarea(std::string(OMRA_SOURCE_DIR) + "/tests/runtime/dialogs/golden/" + name, 24);
     }
 
+    // The item dialog of a use, over one Gem.
+    CITEMDIALOG *usedialog()
+    {
+        party().bag.additem(ITEM_GEM, 1);
+        return owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
+    }
+    // A detail of five body lines in pages of two, without a title, on the page given.
+    static void fivelines(CITEMDIALOG *d, int16_t page)
+    {
+        d->detaillines = 2;
+        d->detailtitle = "";
+        d->detailbody = "a\nb\nc\nd\ne";
+        d->detailpage = page;
+    }
+    // The detail panel drawn alone at (200, 100) in the game area: its window as drawn, up to
+    // where the cleared black starts (the key hints lie on its edge).
+    static SRECT drawpanel(CITEMDIALOG *d)
+    {
+        const int32_t x = screenrect.left + 200, y = screenrect.top + 100;
+        displaydevice()->clear(0xFF000000u, true);
+        d->drawdetailpanel(x, y);
+        SRECT r{x - d->margin, y - d->margin, x - d->margin, y - d->margin};
+        while (framepixel(r.right, r.top) != 0)
+            r.right++;
+        while (framepixel(r.left, r.bottom) != 0)
+            r.bottom++;
+        return r;
+    }
+
     bool displayed = false;
     HEADLESSFRAME frame;
     CSLCDLGBASE *owner = nullptr;
@@ -95,13 +124,9 @@ TEST_F(ITEMFRAME, ItemListWithTheDetailPanel)
 // The page hints beside the detail panel: right while a later page follows, left past the first.
 TEST_F(ITEMFRAME, DetailPanelHintsPointWhereThereArePages)
 {
-    party().bag.additem(ITEM_GEM, 1);
-    CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
-    d->detaillines = 2;
-    d->detailtitle = "";
-    d->detailbody = "a\nb\nc\nd\ne";
+    CITEMDIALOG *d = usedialog();
+    fivelines(d, 0);
     ASSERT_EQ(d->detailpages(), 3);
-    const int32_t x = screenrect.left + 200, y = screenrect.top + 100, top = y - d->margin, left = x - d->margin;
     const uint32_t back = 0x002060; // colour 5 as read back
     struct ROW {
         int16_t page;
@@ -112,15 +137,8 @@ TEST_F(ITEMFRAME, DetailPanelHintsPointWhereThereArePages)
         if (c.body)
             d->detailbody = c.body;
         d->detailpage = c.page;
-        displaydevice()->clear(0xFF000000u, true);
-        d->drawdetailpanel(x, y);
+        const auto [left, top, right, bottom] = drawpanel(d);
         ASSERT_EQ(framepixel(left, top), back) << c.page;
-        int32_t right = left, bottom = top;
-        // The window ends where the cleared black starts (the hints lie on its edge).
-        while (framepixel(right, top) != 0)
-            right++;
-        while (framepixel(left, bottom) != 0)
-            bottom++;
         const int32_t mid = top + (bottom - top) / 2;
         // Two key hints on each side, above and below the middle.
         for (int32_t hy : {mid - 16, mid + 8}) {
@@ -134,21 +152,10 @@ TEST_F(ITEMFRAME, DetailPanelHintsPointWhereThereArePages)
 // in 4 x 8 glyphs of t1 centred on the panel with their top 8 px above its bottom.
 TEST_F(ITEMFRAME, DetailPanelPageNumberCentredAtItsBottom)
 {
-    party().bag.additem(ITEM_GEM, 1);
-    CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
-    d->detaillines = 2;
-    d->detailtitle = "";
-    d->detailbody = "a\nb\nc\nd\ne";
-    d->detailpage = 1;
+    CITEMDIALOG *d = usedialog();
+    fivelines(d, 1);
     ASSERT_EQ(d->detailpages(), 3);
-    const int32_t x = screenrect.left + 200, y = screenrect.top + 100, top = y - d->margin, left = x - d->margin;
-    displaydevice()->clear(0xFF000000u, true);
-    d->drawdetailpanel(x, y);
-    int32_t right = left, bottom = top;
-    while (framepixel(right, top) != 0)
-        right++;
-    while (framepixel(left, bottom) != 0)
-        bottom++;
+    const auto [left, top, right, bottom] = drawpanel(d);
     const int32_t nx = (left + right - 4 * 3) / 2, ny = bottom - 8;
     const auto white = colourdots(nx, ny, 14, 8, 0xFFFFFF);
     EXPECT_FALSE(white.empty());
@@ -159,8 +166,7 @@ TEST_F(ITEMFRAME, DetailPanelPageNumberCentredAtItsBottom)
 // and one of 25 cells makes it a cell wider.
 TEST_F(ITEMFRAME, DetailPanelIsAtLeast24CellsWide)
 {
-    party().bag.additem(ITEM_GEM, 1);
-    CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
+    CITEMDIALOG *d = usedialog();
     const int32_t x = screenrect.left + 100, y = screenrect.top + 100, top = y - d->margin;
     auto width = [&](size_t cells) {
         d->detailtitle = "";
@@ -188,8 +194,7 @@ TEST_F(ITEMFRAME, DetailPanelShowsItsPicture)
     std::vector<uint32_t> red(8 * 8, 0xFFFF0000u);
     ASSERT_TRUE(omra::savepng("image/f/red.png", 8, 8, red.data(), true));
     piccategories[PIC_BATTLE].setpictures({oneframe({.width = 8, .height = 8, .file = "red.png"})});
-    party().bag.additem(ITEM_GEM, 1);
-    CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
+    CITEMDIALOG *d = usedialog();
     d->detailtitle = "";
     d->detailbody = "a";
     d->detailplayer = SANIPLAYER();
@@ -208,13 +213,8 @@ TEST_F(ITEMFRAME, DetailPanelShowsItsPicture)
 // up or down).
 TEST_F(ITEMFRAME, DetailPanelKeyHintsAreHalfSizeGlyphsOnTheEdges)
 {
-    party().bag.additem(ITEM_GEM, 1);
-    CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
-    d->detaillines = 2;
-    d->detailtitle = "";
-    d->detailbody = "a\nb\nc\nd\ne";
-    d->detailpage = 1; // hints on both sides
-    const int32_t x = screenrect.left + 200, y = screenrect.top + 100, top = y - d->margin, left = x - d->margin;
+    CITEMDIALOG *d = usedialog();
+    fivelines(d, 1); // hints on both sides
     // The white pixels of a strip 8 wide from sx, rows y0 .. y1, from the first row that has one.
     auto ink = [](int32_t sx, int32_t y0, int32_t y1) {
         std::vector<std::pair<int, int>> dots;
@@ -228,13 +228,7 @@ TEST_F(ITEMFRAME, DetailPanelKeyHintsAreHalfSizeGlyphsOnTheEdges)
                 }
         return dots;
     };
-    displaydevice()->clear(0xFF000000u, true);
-    d->drawdetailpanel(x, y);
-    int32_t right = left, bottom = top;
-    while (framepixel(right, top) != 0)
-        right++;
-    while (framepixel(left, bottom) != 0)
-        bottom++;
+    const auto [left, top, right, bottom] = drawpanel(d);
     const int32_t mid = top + (bottom - top) / 2;
     struct HINT {
         const char *text;
@@ -262,8 +256,7 @@ TEST_F(ITEMFRAME, CaptionAndKeyHintsAreShadowedInColourFive)
     const uint32_t white = 0xFFFFFF, shadow = 0x002060; // t1 and colour 5 as read back
     frame.workin(tempdir);
     frame.pictures("f");
-    party().bag.additem(ITEM_GEM, 1);
-    CITEMDIALOG *d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
+    CITEMDIALOG *d = usedialog();
     greywindowstyle(d->winstyle);
     gamedb.systexts[49] = "Tab";
     const int32_t tx = screenrect.left + 40, ty = screenrect.top + 60;
@@ -279,18 +272,8 @@ TEST_F(ITEMFRAME, CaptionAndKeyHintsAreShadowedInColourFive)
     EXPECT_EQ(tabwhite, textdots("Tab", 24, 0xFFFFFF, white));
     EXPECT_EQ(tabshadow, textdots("Tab", 24, 0xFFFFFF, shadow, 0x602000));
 
-    d->detaillines = 2;
-    d->detailtitle = "";
-    d->detailbody = "a\nb\nc\nd\ne";
-    d->detailpage = 1; // hints on both sides
-    const int32_t x = screenrect.left + 200, y = screenrect.top + 100, top = y - d->margin, left = x - d->margin;
-    displaydevice()->clear(0xFF000000u, true);
-    d->drawdetailpanel(x, y);
-    int32_t right = left, bottom = top;
-    while (framepixel(right, top) != 0)
-        right++;
-    while (framepixel(left, bottom) != 0)
-        bottom++;
+    fivelines(d, 1); // hints on both sides
+    const auto [left, top, right, bottom] = drawpanel(d);
     const int32_t mid = top + (bottom - top) / 2;
     struct HINT {
         const char *text;
