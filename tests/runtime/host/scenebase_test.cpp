@@ -611,6 +611,21 @@ void procedural(CBTFIELD &l, int8_t kind, int16_t count, double factor)
     l.btfc.set8(CBTFLOAD_C::ROWS, 1);
 }
 
+// Two tunnel rings at factor 0.5 over a grid of 2 columns and 4 rows whose tiles number
+// themselves: tile = row * 2 + column, 4 tiles a row of the sheet.
+void numberedtunnel(CBTFIELD &l)
+{
+    procedural(l, CBTFIELD::TUNNEL, 2, 0.5);
+    l.btfc.set8(CBTFLOAD_C::COLUMNS, 2);
+    l.btfc.set8(CBTFLOAD_C::ROWS, 4);
+    for (int16_t t = 0; t < 8; ++t)
+        l.tiles.add(t);
+}
+
+// The vertices of one tunnel ring: (columns -1 to 20) top and bottom, (rows 0 to 15) left and
+// right, six for each tile.
+constexpr int PERRING = (22 * 2 + 16 * 2) * 6;
+
 class LAYERGEOMETRY : public ::testing::Test {
 protected:
     void SetUp() override
@@ -658,18 +673,11 @@ TEST_F(LAYERGEOMETRY, SpeedLinesShrinkAndFadeByElement)
 
 TEST_F(LAYERGEOMETRY, TunnelRingsTakeRowFifteenForTheirBottomTiles)
 {
-    // A grid of 2 columns and 4 rows whose tiles number themselves: tile = row * 2 + column.
     CBTFIELD l;
-    procedural(l, CBTFIELD::TUNNEL, 2, 0.5);
-    l.btfc.set8(CBTFLOAD_C::COLUMNS, 2);
-    l.btfc.set8(CBTFLOAD_C::ROWS, 4);
-    for (int16_t t = 0; t < 8; ++t)
-        l.tiles.add(t);
+    numberedtunnel(l);
     SVERTEXLIST list;
     l.vertices(0, 0, list, 64, 64);
-    // Per ring: (columns -1 to 20) top and bottom, (rows 0 to 15) left and right.
-    const int perring = (22 * 2 + 16 * 2) * 6;
-    ASSERT_EQ(list.count(), 2 * perring);
+    ASSERT_EQ(list.count(), 2 * PERRING);
     // Column -1 of the outer ring: top tile from row 3 (posmod(-1, 4)), bottom from row 3
     // (15 mod 4): both tile 3 * 2 + 1 = 7, at texel (3 * 16, 1 * 16) of a 4-wide sheet.
     auto texel = [&](int quad) { return std::make_pair(list.at(quad * 6).u * 64, list.at(quad * 6).v * 64); };
@@ -678,11 +686,11 @@ TEST_F(LAYERGEOMETRY, TunnelRingsTakeRowFifteenForTheirBottomTiles)
     EXPECT_EQ(texel(1), texel(0));
     // The outer ring (scale factor^1 = 0.5) sits inside the inner one (factor^0 = 1).
     EXPECT_EQ(list.at(0).y, float(256 - int32_t((16 + 120) * 0.5)));
-    EXPECT_EQ(list.at(perring).y, float(256 - (16 + 120)));
+    EXPECT_EQ(list.at(PERRING).y, float(256 - (16 + 120)));
     // Column -1 spans from the centre x 256 by (-16 - 160) and (0 - 160) times the scale.
     EXPECT_EQ(list.at(0).x, float(256 - 88));
     EXPECT_EQ(list.at(1).x, float(256 - 80));
-    EXPECT_EQ(list.at(perring).x, float(256 - 176));
+    EXPECT_EQ(list.at(PERRING).x, float(256 - 176));
 }
 
 // Every tunnel ring but the first slides with the scroll: three rings at factor 0.5 with the
@@ -695,14 +703,13 @@ TEST_F(LAYERGEOMETRY, TunnelRingsButTheFirstSlideWithTheScroll)
     l.scrollx = 256;
     SVERTEXLIST list;
     l.vertices(0, 0, list, 64, 64);
-    const int perring = (22 * 2 + 16 * 2) * 6;
-    ASSERT_EQ(list.count(), 3 * perring);
+    ASSERT_EQ(list.count(), 3 * PERRING);
     const struct {
         float x, y;
     } rings[] = {{212, 222}, {194, 208}, {132, 160}};
     for (int j = 0; j < 3; ++j) {
-        EXPECT_EQ(list.at(j * perring).x, rings[j].x) << j;
-        EXPECT_EQ(list.at(j * perring).y, rings[j].y) << j;
+        EXPECT_EQ(list.at(j * PERRING).x, rings[j].x) << j;
+        EXPECT_EQ(list.at(j * PERRING).y, rings[j].y) << j;
     }
 }
 
@@ -711,17 +718,11 @@ TEST_F(LAYERGEOMETRY, TunnelRingsButTheFirstSlideWithTheScroll)
 // and the bottom tile mirror the left and top ones about the area's centre lines.
 TEST_F(LAYERGEOMETRY, TunnelSideTilesTakeColumnTwentyAndMirrorTheLeftOnes)
 {
-    // Grid of 2 columns and 4 rows, tile = row * 2 + column, 4 tiles a row of the sheet.
     CBTFIELD l;
-    procedural(l, CBTFIELD::TUNNEL, 2, 0.5);
-    l.btfc.set8(CBTFLOAD_C::COLUMNS, 2);
-    l.btfc.set8(CBTFLOAD_C::ROWS, 4);
-    for (int16_t t = 0; t < 8; ++t)
-        l.tiles.add(t);
+    numberedtunnel(l);
     SVERTEXLIST list;
     l.vertices(0, 0, list, 64, 64);
-    const int perring = (22 * 2 + 16 * 2) * 6;
-    ASSERT_EQ(list.count(), 2 * perring);
+    ASSERT_EQ(list.count(), 2 * PERRING);
     struct QUAD {
         int quad;
         float left, top, right, bottom, u, v;
