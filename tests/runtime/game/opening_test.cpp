@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/artwork.h"
@@ -147,6 +148,32 @@ TEST(OPENING, CounterStopsAt256AndLandingNeedsRestAt176)
     }
 }
 
+namespace {
+
+// A length in base units (of a 480-high screen) in pixels of the game area.
+double basepx(double base) { return base * (screenrect.bottom - screenrect.top) / 480.0; }
+
+// The name logo as the opening draws it stands w x g pixels centred on the game area's centre
+// column and 96 base units below its centre row, and shows what the logo drawn alone as a shine
+// ramp of that alpha and shine shows over the white area.
+void expectnamelogo(COPENING &o, double w, double g, int alpha, int32_t shine, const std::string &what)
+{
+    const SRECT a = screenrect;
+    const double cx = (a.left + a.right) / 2.0, cy = (a.top + a.bottom) / 2.0;
+    const double left = cx - w / 2, top = cy + basepx(96.0) - g / 2;
+    displaydevice()->clear(0xFF000000u, true);
+    o.draw();
+    const std::vector<uint32_t> drawn = framearea(int(left), int(top), int(w), int(g));
+    const SCHARTEX *name = glyphcache.get(glyphcache.lookupresource(omra::ARTWORK_LOGO2, 0xFFFFFF));
+    ASSERT_NE(name, nullptr);
+    displaydevice()->clear(0xFF000000u, true);
+    fillrect(0xFFFFFF, 255, a, 0.0f);
+    drawramp(name, float(left), float(top), 0.0f, int32_t(w), int32_t(g), 0, 0, 288, 64, alpha, shine);
+    EXPECT_EQ(drawn, framearea(int(left), int(top), int(w), int(g))) << what;
+}
+
+} // namespace
+
 // Once its fade is over the name logo is drawn opaque (alpha 255 - f with f = 0): before landing
 // from counter 120 on, where 479 - 4n has reached 0. It shows as the shine ramp drawn at alpha
 // 255 over the white area, with the shine far beyond its strips.
@@ -155,28 +182,11 @@ TEST(OPENING, TheNameLogoIsOpaqueOnceItsFadeIsOver)
     HEADLESSFRAME frame;
     if (!frame.open(640, 480))
         GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
-    {
-        const SRECT a = screenrect;
-        const int32_t H = a.bottom - a.top;
-        const double cx = (a.left + a.right) / 2.0, cy = (a.top + a.bottom) / 2.0;
-        auto px = [H](double base) { return base * H / 480.0; };
-        const double w = px(288.0), g = px(64.0);
-        const int x0 = int(cx - w / 2), y0 = int(cy + px(96.0) - g / 2);
-        for (int n : {120, 130}) {
-            COPENING o(nullptr);
-            o.position = 0; // the falling logo stays above the name
-            o.counter = int16_t(n);
-            displaydevice()->clear(0xFF000000u, true);
-            o.draw();
-            const std::vector<uint32_t> drawn = framearea(x0, y0, int(w), int(g));
-            const SCHARTEX *name = glyphcache.get(glyphcache.lookupresource(omra::ARTWORK_LOGO2, 0xFFFFFF));
-            ASSERT_NE(name, nullptr);
-            displaydevice()->clear(0xFF000000u, true);
-            fillrect(0xFFFFFF, 255, a, 0.0f);
-            drawramp(name, float(cx - w / 2), float(cy + px(96.0) - g / 2), 0.0f, int32_t(w), int32_t(g), 0, 0, 288, 64,
-                     255, 10000);
-            EXPECT_EQ(drawn, framearea(x0, y0, int(w), int(g))) << n;
-        }
+    for (int n : {120, 130}) {
+        COPENING o(nullptr);
+        o.position = 0; // the falling logo stays above the name
+        o.counter = int16_t(n);
+        expectnamelogo(o, basepx(288.0), basepx(64.0), 255, 10000, std::to_string(n));
     }
     glyphcache.clear();
     frame.close();
@@ -192,40 +202,24 @@ TEST(OPENING, TheNameLogoFadesWidensAndFlattensByTheCounter)
     HEADLESSFRAME frame;
     if (!frame.open(640, 480))
         GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
-    {
-        const SRECT a = screenrect;
-        const int32_t H = a.bottom - a.top;
-        const double cx = (a.left + a.right) / 2.0, cy = (a.top + a.bottom) / 2.0;
-        auto px = [H](double base) { return base * H / 480.0; };
-        const struct {
-            bool landed;
-            int n;
-        } rows[] = {{false, 80}, {false, 100}, {true, 2}, {true, 4}, {true, 10}};
-        for (const auto &r : rows) {
-            const int f = r.landed ? 16 * r.n : std::max(479 - 4 * r.n, 0);
-            const double w = px(r.landed ? 288.0 * (1.0 + r.n / 16.0) : 288.0);
-            const double g = px(r.landed ? 64.0 - 4.0 * r.n : 64.0 + f / 8.0);
-            const int32_t shine = int32_t((int64_t(r.n - 56) * int32_t(w) * 8) / 288 - 32);
-            const int x0 = int(cx - w / 2), y0 = int(cy + px(96.0) - g / 2);
-            COPENING o(nullptr);
-            o.counter = int16_t(r.n);
-            if (r.landed) {
-                o.childkind = COPENING::LANDED;
-                o.position = 1760;
-            } else {
-                o.position = 0;
-            }
-            displaydevice()->clear(0xFF000000u, true);
-            o.draw();
-            const std::vector<uint32_t> drawn = framearea(x0, y0, int(w), int(g));
-            const SCHARTEX *name = glyphcache.get(glyphcache.lookupresource(omra::ARTWORK_LOGO2, 0xFFFFFF));
-            ASSERT_NE(name, nullptr);
-            displaydevice()->clear(0xFF000000u, true);
-            fillrect(0xFFFFFF, 255, a, 0.0f);
-            drawramp(name, float(cx - w / 2), float(cy + px(96.0) - g / 2), 0.0f, int32_t(w), int32_t(g), 0, 0, 288,
-                     64, 255 - f, shine);
-            EXPECT_EQ(drawn, framearea(x0, y0, int(w), int(g))) << (r.landed ? "landed, n " : "falling, n ") << r.n;
+    const struct {
+        bool landed;
+        int n;
+    } rows[] = {{false, 80}, {false, 100}, {true, 2}, {true, 4}, {true, 10}};
+    for (const auto &r : rows) {
+        const int f = r.landed ? 16 * r.n : std::max(479 - 4 * r.n, 0);
+        const double w = basepx(r.landed ? 288.0 * (1.0 + r.n / 16.0) : 288.0);
+        const double g = basepx(r.landed ? 64.0 - 4.0 * r.n : 64.0 + f / 8.0);
+        const int32_t shine = int32_t((int64_t(r.n - 56) * int32_t(w) * 8) / 288 - 32);
+        COPENING o(nullptr);
+        o.counter = int16_t(r.n);
+        if (r.landed) {
+            o.childkind = COPENING::LANDED;
+            o.position = 1760;
+        } else {
+            o.position = 0;
         }
+        expectnamelogo(o, w, g, 255 - f, shine, (r.landed ? "landed, n " : "falling, n ") + std::to_string(r.n));
     }
     glyphcache.clear();
     frame.close();
