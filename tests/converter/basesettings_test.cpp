@@ -179,7 +179,7 @@ TEST_F(BaseSettings, EachLineStoresAtItsOffset)
     EXPECT_EQ(i16(b, 2130), 6);
     EXPECT_EQ(i16(b, 2132), 2);                   // 49
     EXPECT_EQ(i16(b, 2134), 7);
-    EXPECT_EQ(i16(b, 2136), 0);                   // 50
+    EXPECT_EQ(i16(b, 2136), 1);                   // 50
     EXPECT_EQ(i16(b, 2138), 8);
     EXPECT_EQ(i16(b, 2140), 1);                   // 51
     EXPECT_EQ(real(b, 2144), 0.1);

@@ -358,6 +358,21 @@ TEST_F(Conditions, StatusMultiplierCount)
             EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
         }
     }
+    // The multipliers are in 1/3600; an entry left empty multiplies by 1.
+    gamedb.stats.clear();
+    gamedb.stats.atgrow(2);
+    warnlevel = 0;
+    std::string line = "a, A, , , , , , , , , , , (0.5, , 2)";
+    for (int i = 0; i < 20; i++)
+        line += ",";
+    line += "t";
+    SCONDINFO r;
+    char *cursor = line.data();
+    loadcondition(r, cursor, "c", 0);
+    ASSERT_EQ(r.statmult.count(), 3);
+    EXPECT_EQ(r.statmult.get(0), 1800);
+    EXPECT_EQ(r.statmult.get(1), 3600);
+    EXPECT_EQ(r.statmult.get(2), 7200);
 }
 
 } // namespace
