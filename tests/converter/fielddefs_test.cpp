@@ -331,6 +331,14 @@ TEST_F(FieldDefs, MapCellBytes)
     EXPECT_EQ(written(c), w.list());
 }
 
+// A battle field list of one name may stand without brackets; it ends only at the next comma.
+TEST_F(FieldDefs, AnUnbracketedBattleFieldListIsOneName)
+{
+    SMAPCELL c = cell(3, "btf=sea, btfrefc=ground");
+    EXPECT_EQ(c.battlefields, SINDEXCOMBI({2}));
+    EXPECT_EQ(c.battlefieldref, SINDEXCOMBI({1}));
+}
+
 TEST_F(FieldDefs, MissingFixedCharacterFile)
 {
     SFCHARALIST list;
