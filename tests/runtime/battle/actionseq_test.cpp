@@ -271,6 +271,36 @@ TEST_F(ACTIONSEQ, ALostTurnOpensNoCommandAndDrawsNoRule)
     }
 }
 
+// At the results every present battler marks the announced condition changes of its pending
+// result; one that is not present (an enemy not shown) marks none. The acting enemy has no rules,
+// so its turn goes from the command straight to the results.
+TEST_F(ACTIONSEQ, OnlyPresentBattlersAnnounceTheirResults)
+{
+    static int16_t shownmute;
+    static uint16_t shownflags;
+    battleseams.showresult = [](CBATTLE &b, CBCHARA &x, const SDMG &r) {
+        if (b.indexof(&x) == 1) {
+            shownmute = r.conds2.get(1);
+            shownflags = r.dmgc.getu16(SDMG::FLAGS);
+        }
+    };
+    cond(1).condc.set8(SCONDINFO::FLAGS2, 0x10); // mute is announced
+    add(1);
+    CBCHARA &here = add(0);
+    CBCHARA &away = add(1);
+    away.present = 0;
+    for (CBCHARA *b : {&here, &away})
+        b->result.conds.set(1, 1);
+    shownmute = 0;
+    shownflags = 0;
+    battle->state(0).actionstate = 1; // past the turn start, which would clear the results
+    battle->acting = 0;
+    finishturn();
+    EXPECT_EQ(shownmute, 1);
+    EXPECT_EQ(shownflags & 0x0080, 0x0080);
+    EXPECT_EQ(away.result.conds2.get(1), 0);
+}
+
 // After an action on battlers (kinds 1, 2 and 3) the actor's conditions that end when it acts
 // with one of the action's elements go at the turn's settlement; other kinds leave them.
 TEST_F(ACTIONSEQ, AnActionOnBattlersEndsTheActorsConditionsOfItsElements)

@@ -183,7 +183,9 @@ TEST_F(EnemyRisks, ConvertedRuleOptionsAsTheRuleTestReadsThem)
 {
     add(0, 1, 50);
     CBCHARA &e = add(1, 1, 250);
-    gamedb.base.turncdp = mp; // the turn counter
+    // A turn of NOCOUNTER: the game has no turn counter entry, so every battler's turn counts as
+    // 0 whatever its point values hold.
+    constexpr int32_t NOCOUNTER = -1;
     {
         // The names of the converted game, as the converter knows them.
         REPORTCAPTURE capture;
@@ -204,6 +206,10 @@ TEST_F(EnemyRisks, ConvertedRuleOptionsAsTheRuleTestReadsThem)
         {"burn(turnrg=2-4)", 4, 250, true},
         {"burn(turnrg=2-4)", 5, 250, false},
         {"burn(turnrg=2)", 12252240, 250, true},
+        {"burn(turn=3+1)", NOCOUNTER, 250, false},
+        {"burn(turn=3)", NOCOUNTER, 250, true},
+        {"burn(turnrg=1-4)", NOCOUNTER, 250, false},
+        {"burn(turnrg=0-0)", NOCOUNTER, 250, true},
         {"burn(freq=0)", 0, 250, false},
         {"burn(cdp=hp:0-0.5)", 0, 250, true},   // half of 500
         {"burn(cdp=hp:0-0.5)", 0, 251, false},
@@ -220,7 +226,8 @@ TEST_F(EnemyRisks, ConvertedRuleOptionsAsTheRuleTestReadsThem)
         REPORTCAPTURE capture;
         parseskilluse(rule, cursor, "test");
         EXPECT_TRUE(capture.reports.empty()) << c.text;
-        e.points.set(mp, c.turn);
+        gamedb.base.turncdp = c.turn == NOCOUNTER ? -1 : mp; // the turn counter
+        e.points.set(mp, c.turn == NOCOUNTER ? 1 : c.turn);
         e.points.set(hp, c.hitpoints);
         SJSKILLLIST candidates;
         int P = 0;

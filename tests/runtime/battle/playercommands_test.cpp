@@ -495,6 +495,23 @@ TEST_F(PlayerCommands, ResultsShowTheirPopUpAndPose)
         EXPECT_EQ(sprite.loopcount, c.loops) << c.name;
     }
     slime.conds.clear();
+    // A row's pose kind 0 is its own as well: critical damage plays the slime's standing picture
+    // (kind 0), not the base look's damaged pose.
+    const int16_t stand = findpicture(slime.current.pictures.battlepics, 0, false);
+    ASSERT_GE(stand, 0);
+    ASSERT_NE(stand, 21);
+    SDMGLABELROW standrow;
+    standrow.action = 0;
+    standrow.loops = -1;
+    standrow.time = -1;
+    gamedb.critical.rows.assign(1, standrow);
+    sprite.oneshot = 5;
+    SDMG r;
+    r.points.set(hitpoints, -5);
+    r.dmgc.set8(SDMG::SUCCESSLEVEL, 1);
+    presentationshowresult(*battle, slime, r);
+    EXPECT_EQ(sprite.oneshot, uint16_t(stand));
+    EXPECT_EQ(sprite.loopcount, 2);
 }
 
 // Inspecting: the cursor starts on the hero and moves over every battler on screen; the decide

@@ -603,14 +603,14 @@ TEST_F(BattleScenario, AGroupEntryOfAMemberReadsAsThatMember)
 }
 
 // An entry's down effect: "*def" takes the block's default (its word at 56), "*none" none, an
-// entry without one keeps its enemy's own. An entry's group is kept; entries without one are
-// counted from group 0. An entry not shown ("q=0") is not there.
+// entry without one keeps its enemy's own. An entry's group is kept, group 0 included; entries
+// without one are counted from group 0. An entry not shown ("q=0") is not there.
 TEST_F(BattleScenario, GroupEntriesGiveTheirDownEffectGroupAndPresence)
 {
     game.reset();
     makegame({{"t_info/enemygroup.txt", demofile("enemygroup.txt") + "solo,Solo,,,,,(tslime(x=200,y=240)),,x\n" +
                                             "downs,Downs,,,,,(tslime(downefc=*def),tslime(downefc=*none,subgrp=4),"
-                                            "tslime(subgrp=2,q=0)),,x\n"}});
+                                            "tslime(subgrp=2,q=0),tslime,tslime,tslime(subgrp=0)),,x\n"}});
     setrandseed(1);
     SBTLPARAM param;
     param.block.set16(SBTLPARAM_C::GROUP, int16_t(sologroup() + 1));
@@ -619,7 +619,7 @@ TEST_F(BattleScenario, GroupEntriesGiveTheirDownEffectGroupAndPresence)
     param.backlayers = SINDEXCOMBI{};
     param.frontlayers = SINDEXCOMBI{};
     CBATTLE battle(nullptr, nullptr, param);
-    ASSERT_EQ(battle.battlercount(), 2 + 3);
+    ASSERT_EQ(battle.battlercount(), 2 + 6);
     const SBCHLOAD record(battle.state(4).sourceid);
     const int16_t own = record.stats.statc.get16(SJSKSTAT_C::DOWNEFC);
     ASSERT_NE(own, 3);
@@ -634,6 +634,10 @@ TEST_F(BattleScenario, GroupEntriesGiveTheirDownEffectGroupAndPresence)
         EXPECT_EQ(e.present, rows[k].present) << k;
         EXPECT_EQ(battle.state(2 + k).view.shown, rows[k].present) << k;
     }
+    // Group 0 is an entry's own group too: the last entry stays in it, though the automatic
+    // count of the two entries before it has moved on past 0.
+    ASSERT_GT(battle.battlerat(6)->group, 0);
+    EXPECT_EQ(battle.battlerat(7)->group, 0);
 }
 
 // An entry's standing position outside the table is drawn with one random number even when the

@@ -1369,6 +1369,7 @@ TEST_F(EFFECTS, TilesScrollByTheirSpeedsAcrossAndDown)
         int32_t x, y;
     } cases[] = {
         {1, 0, 200, 250}, {1, 1, 201, 252}, {1, 3, 204, 257}, {255, 1, 199, 252}, {255, 3, 196, 257},
+        {1, 5, 207, 262}, {255, 5, 193, 262},
     };
     for (const auto &c : cases) {
         CEFFECT e(SEFCREF{1, 1}, 1);
