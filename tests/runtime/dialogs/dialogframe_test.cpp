@@ -367,6 +367,29 @@ TEST_F(DIALOGFRAME, MemberSelectionBesideTheCampHoldsItsOwnTransition)
     EXPECT_EQ(drawnpixel(a.left + 100, a.top + 200), 0xFF0000u); // no panel now, the veil all the same
 }
 
+// The member selection's own transition starts from the centre of the game area: a held circle
+// at half strength is centred there, with half of half the area's diagonal (320 x 240: 100) as
+// its radius, so it reaches 90 px from the centre either way and not 110.
+TEST_F(DIALOGFRAME, MemberSelectionsOwnCircleLiesAboutTheAreasCentre)
+{
+    const SRECT &a = screenrect;
+    const int32_t cx = (a.left + a.right) / 2, cy = (a.top + a.bottom) / 2;
+    auto *scene = adopt(root, new CSCENE, CHILD_FIELD);
+    auto *camp = adopt(*scene, new CSLCDLGBASE(scene, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    camp->rect = SRECT{a.left + 250, a.top + 20, a.left + 310, a.top + 100};
+    auto *select = adopt(*camp, new CMEMSELECTDLG(camp, MEMSEL_SWAP, nullptr, camp), CHILD_MEMBERSELECT);
+    select->setfade(7, 0x0000FF, 128, 10 << 16, FADE_HELD);
+    const struct {
+        int dx, dy;
+        bool covered;
+    } rows[] = {
+        {0, -90, true},   {0, 90, true},   {-90, 0, true},   {90, 0, true},
+        {0, -110, false}, {0, 110, false}, {-110, 0, false}, {110, 0, false},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(drawnpixel(cx + r.dx, cy + r.dy) == 0xFF0000u, r.covered) << r.dx << " " << r.dy;
+}
+
 // A box of two rows a page at (dx, dy) in the game area, shown at once and kept on rebuild.
 SSELECTOPTS pagedopts(int dx, int dy)
 {

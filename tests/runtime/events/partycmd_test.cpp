@@ -561,6 +561,31 @@ TEST_F(MEMBERRECORDTEST, AResetReloadsTheMembersOwnInitialRecord)
     EXPECT_EQ(mage->conds.get(0), 0);
 }
 
+// The job sub-command works on the member's job slots: the hero's job slot takes the wizard in
+// place of the fighter, or gives the fighter up.
+TEST_F(MEMBERRECORDTEST, TheJobSubCommandChangesTheJobSlot)
+{
+    consttable.entries[9].keys = "fighter,wizard,";
+    consttable.entries[14].keys = "weapon,armor,";
+    consttable.entries[15].keys = "main,";
+    const SSRCINDARRAY jobs = hero->jobs;
+    ASSERT_EQ(slots(jobs), (SLOTS{{0, FIGHTER}}));
+    const struct {
+        const char *script;
+        int16_t job;
+    } rows[] = {
+        {"member(*hero, job, main, =, wizard);", WIZARD},
+        {"member(*hero, job, main, change, wizard);", WIZARD},
+        {"member(*hero, job, main, release, fighter);", -1},
+        {"member(*hero, job, main, lost, fighter);", -1},
+    };
+    for (const auto &r : rows) {
+        hero->jobs = jobs;
+        run(r.script);
+        EXPECT_EQ(slots(hero->jobs), (SLOTS{{0, r.job}})) << r.script;
+    }
+}
+
 // Experience by level on the hero's curve of 10 L^2, from level 1: "L n" the experience level n
 // needs, "L+n" that of n levels above the member's own.
 TEST_F(MEMBERRECORDTEST, ExperienceOfALevelOrOfLevelsAbove)

@@ -37,6 +37,7 @@ TEST(FADEDRAW, ZoomRectangleFollowsTheIntegerRule)
         {200, 300, 32, 16, 32, SRECT{99, 148, 358, 407}}, // r = 65
         {256, 256, 10, 5, 7, SRECT{40, 40, 472, 472}},    // r = 11 + 35 / 16 = 13
         {256, 256, 10, 0, 7, SRECT{0, 0, 512, 512}},      // no progress: the whole texture
+        {200, 300, 1, 1, -16, SRECT{-200, -300, 824, 724}}, // r = 2 - 1 = 1: twice the texture
     };
     for (const CASE &c : cases) {
         SRECT z{};
@@ -46,4 +47,6 @@ TEST(FADEDRAW, ZoomRectangleFollowsTheIntegerRule)
     SRECT z{};
     EXPECT_FALSE(zoomrect(256, 256, t, 10, -1, 7, z)); // fading in past its start
     EXPECT_FALSE(zoomrect(256, 256, t, 10, 4, -80, z)); // r = 11 - 20: nothing to divide by
+    EXPECT_FALSE(zoomrect(256, 256, t, 0, 1, -16, z));  // r = 1 - 1 = 0
+    EXPECT_FALSE(zoomrect(256, 256, t, 0, 2, -16, z));  // r = 1 - 2 = -1
 }
