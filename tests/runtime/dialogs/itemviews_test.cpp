@@ -55,6 +55,14 @@ protected:
         return dynamic_cast<CITEMDIALOG *>(
             owner->attachchild(dialogseams.slotlist(owner, members.at(member), DATATYPE_EQTYPE), CHILD_SUBDIALOG));
     }
+    // A plain list of the records of a data type, in the item dialogs' own options.
+    CITEMDIALOG *plainlist(int16_t type)
+    {
+        return owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
+                                                                ITEMDLG_PLAIN, 0, type, "", -1, itemdialogopts(),
+                                                                nullptr, 1, 100),
+                                  CHILD_DIALOG);
+    }
     static void cursor(CITEMDIALOG *d, int index)
     {
         putcursor(*d, index);
@@ -198,11 +206,7 @@ TEST_F(ITEMVIEWS, TheChoicesOfASlotCompareWithWhatItHolds)
 
 TEST_F(ITEMVIEWS, AMemberListDescribesTheMember)
 {
-    SSELECTOPTS o = itemdialogopts();
-    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
-                                                               ITEMDLG_PLAIN, 0, DATATYPE_MEMBER, "", -1, o, nullptr,
-                                                               1, 100),
-                                 CHILD_DIALOG);
+    auto *d = plainlist(DATATYPE_MEMBER);
     ASSERT_GE(d->cells.count(), 2);
     cursor(d, 0);
     SSTR page, title;
@@ -218,13 +222,9 @@ TEST_F(ITEMVIEWS, PlainListsDescribeTheirRecords)
         int16_t type;
         const char *name, *text;
     } rows[] = {{16, "タイトル", "タイトル"}, {28, "ルミナ村", "小さな村"}};
-    SSELECTOPTS o = itemdialogopts();
     for (auto &r : rows) {
         owner->deletechildren();
-        auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
-                                                                   ITEMDLG_PLAIN, 0, r.type, "", -1, o, nullptr, 1,
-                                                                   100),
-                                     CHILD_DIALOG);
+        auto *d = plainlist(r.type);
         ASSERT_GE(d->cells.count(), 1) << r.type;
         cursor(d, 0);
         EXPECT_NE(std::string(d->detailtitle.c_str()).find(r.name), std::string::npos) << d->detailtitle.c_str();
@@ -240,14 +240,10 @@ TEST_F(ITEMVIEWS, PictureListsNineteenToTwentyTwoShowTheTitleAlone)
         int16_t type;
         bool titleonly;
     } rows[] = {{18, false}, {19, true}, {20, true}, {21, true}, {22, true}, {23, false}, {24, false}, {25, false}};
-    SSELECTOPTS o = itemdialogopts();
     for (const auto &r : rows) {
         SCOPED_TRACE(r.type);
         owner->deletechildren();
-        auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
-                                                                   ITEMDLG_PLAIN, 0, r.type, "", -1, o, nullptr, 1,
-                                                                   100),
-                                     CHILD_DIALOG);
+        auto *d = plainlist(r.type);
         d->cells.addtext("Sample", -1, "Its own words", nullptr, 7, COLOUR_T1, 0);
         ASSERT_GT(d->rows, 0);
         cursor(d, d->cells.count() - 1);
@@ -264,11 +260,7 @@ TEST_F(ITEMVIEWS, PictureListsNineteenToTwentyTwoShowTheTitleAlone)
 // (key 0), whatever else its picture set holds; a member without one shows no picture.
 TEST_F(ITEMVIEWS, AMemberListShowsTheStandPictureOnly)
 {
-    SSELECTOPTS o = itemdialogopts();
-    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
-                                                               ITEMDLG_PLAIN, 0, DATATYPE_MEMBER, "", -1, o, nullptr,
-                                                               1, 100),
-                                 CHILD_DIALOG);
+    auto *d = plainlist(DATATYPE_MEMBER);
     const int hero = cellindex(*d, 0);
     ASSERT_GE(hero, 0);
     SSRCINDARRAY &pictures = members.at(0)->current.pictures.battlepics;
@@ -286,11 +278,7 @@ TEST_F(ITEMVIEWS, AMemberListShowsTheStandPictureOnly)
 
 TEST_F(ITEMVIEWS, APictureListPreviewsTheFrameUnderTheCursor)
 {
-    SSELECTOPTS o = itemdialogopts();
-    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
-                                                               ITEMDLG_PLAIN, 0, int16_t(24), "", -1, o, nullptr, 1,
-                                                               100),
-                                 CHILD_DIALOG);
+    auto *d = plainlist(int16_t(24));
     ASSERT_GE(d->cells.count(), 1);
     cursor(d, 0);
     int16_t frame = d->cells.at(0)->id;
@@ -303,9 +291,7 @@ TEST_F(ITEMVIEWS, APictureListPreviewsTheFrameUnderTheCursor)
     EXPECT_EQ(d->winstyle.head.frame, frame);
     // A cursor list previews the picture as the selection cursor, the first of the three.
     owner->deletechildren();
-    d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, ITEMDLG_PLAIN, 0,
-                                                         int16_t(23), "", -1, o, nullptr, 1, 100),
-                           CHILD_DIALOG);
+    d = plainlist(int16_t(23));
     ASSERT_GE(d->cells.count(), 1);
     cursor(d, 0);
     EXPECT_EQ(d->detailcategory(), 0);
@@ -323,9 +309,7 @@ TEST_F(ITEMVIEWS, APictureListPreviewsTheFrameUnderTheCursor)
     EXPECT_EQ(d->winstyle.head.cursors[0], picked);
     // Lists of other pictures show their title only.
     owner->deletechildren();
-    d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, ITEMDLG_PLAIN, 0,
-                                                         int16_t(21), "", -1, o, nullptr, 1, 100),
-                           CHILD_DIALOG);
+    d = plainlist(int16_t(21));
     if (d->cells.count() > 0) {
         cursor(d, 0);
         EXPECT_TRUE(d->detailtitle.notempty());
@@ -342,14 +326,10 @@ TEST_F(ITEMVIEWS, EveryPictureListPreviewsInItsCategory)
         int16_t type;
         int category;
     } rows[] = {{18, 7}, {19, 6}, {25, 2}};
-    SSELECTOPTS o = itemdialogopts();
     for (const ROW &r : rows) {
         SCOPED_TRACE(r.type);
         owner->deletechildren();
-        auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
-                                                                   ITEMDLG_PLAIN, 0, r.type, "", -1, o, nullptr, 1,
-                                                                   100),
-                                     CHILD_DIALOG);
+        auto *d = plainlist(r.type);
         ASSERT_GE(d->cells.count(), 1);
         cursor(d, 0);
         EXPECT_EQ(d->detailplayer.base, uint16_t(d->cells.at(0)->id));
