@@ -307,6 +307,16 @@ protected:
         parties.clear();
         BATTLEGAME::TearDown();
     }
+    // The party of one member, under condition 5.
+    void partyundercondition()
+    {
+        ::members.clear();
+        ::members.resize(1);
+        ::members.at(0)->conds.set(5, 1);
+        SFORMSLOT slot;
+        slot.member = 0;
+        parties.at(0)->formation.add(slot);
+    }
     CBCHARA &enemy(int64_t exp, int64_t money)
     {
         CBCHARA &e = add(1);
@@ -370,12 +380,7 @@ TEST_F(Rewards, AWonBattleCountsEveryDefeatedRecord)
 TEST_F(Rewards, ThePartysConditionsScaleTheMoneyOfAWin)
 {
     enemy(0, 41);
-    ::members.clear();
-    ::members.resize(1);
-    ::members.at(0)->conds.set(5, 1);
-    SFORMSLOT slot;
-    slot.member = 0;
-    parties.at(0)->formation.add(slot);
+    partyundercondition();
     const struct {
         int16_t rate;
         int64_t money;
@@ -611,12 +616,7 @@ TEST_F(Rewards, ThePartysConditionsScaleTheDropChances)
     CBCHARA &e = enemy(0, 0);
     for (int k = 0; k < 1000; ++k)
         e.drops.add(SDROP{0, 1, 300});
-    ::members.clear();
-    ::members.resize(1);
-    ::members.at(0)->conds.set(5, 1);
-    SFORMSLOT slot;
-    slot.member = 0;
-    parties.at(0)->formation.add(slot);
+    partyundercondition();
     const struct {
         int16_t rate;
         int16_t low, high;
