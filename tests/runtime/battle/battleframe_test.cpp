@@ -93,6 +93,17 @@ protected:
     {
         return std::vector<uint32_t>(size_t(w) * size_t(h), argb);
     }
+    // The gauge picture 0, 48 wide: full, empty and negative rows of 4 pixels.
+    void gaugepicture()
+    {
+        std::vector<uint32_t> g;
+        for (uint32_t c : {0xFF20E020u, 0xFF404040u, 0xFFE02020u})
+            for (int i = 0; i < 48 * 4; i++)
+                g.push_back(c);
+        piccategories[PIC_PICTURE].setpictures({picture("gauge.png", 48, 12, g, 4)});
+        gamedb.base.gaugepicture = 0;
+        gauge.init();
+    }
     // Squares of 8 pixels in four colours over the whole game area.
     static void checkerboard()
     {
@@ -119,14 +130,7 @@ TEST_F(BATTLEFRAME, BattlersWithLinesGaugeIconAndPopup)
     piccategories[PIC_BATTLE].setpictures({picture("party.png", 32, 48, solid(32, 48, 0xFF3050D0u)),
                                           picture("enemy.png", 40, 40, solid(40, 40, 0xFFD03030u))});
     piccategories[PIC_ICON].setpictures({picture("icon.png", 12, 12, solid(12, 12, 0xFFF0E020u))});
-    // The gauge: full, empty and negative rows of 4 pixels.
-    std::vector<uint32_t> g;
-    for (uint32_t c : {0xFF20E020u, 0xFF404040u, 0xFFE02020u})
-        for (int i = 0; i < 48 * 4; i++)
-            g.push_back(c);
-    piccategories[PIC_PICTURE].setpictures({picture("gauge.png", 48, 12, g, 4)});
-    gamedb.base.gaugepicture = 0;
-    gauge.init();
+    gaugepicture();
     gamedb.base.gaugecdp = 1;
     gamedb.base.condiconmax = 3;
     gamedb.base.condicons[0] = -1;
@@ -758,13 +762,7 @@ TEST_F(BATTLEFRAME, AFallenEnemyWithADownEffectShowsNoIcons)
 TEST_F(BATTLEFRAME, TheGaugeBarShowsForAnyGaugePointValue)
 {
     piccategories[PIC_BATTLE].setpictures({picture("party.png", 32, 48, solid(32, 48, 0xFF3050D0u))});
-    std::vector<uint32_t> g;
-    for (uint32_t c : {0xFF20E020u, 0xFF404040u, 0xFFE02020u})
-        for (int i = 0; i < 48 * 4; i++)
-            g.push_back(c);
-    piccategories[PIC_PICTURE].setpictures({picture("gauge.png", 48, 12, g, 4)});
-    gamedb.base.gaugepicture = 0;
-    gauge.init();
+    gaugepicture();
     ASSERT_EQ(gauge.width, 48);
     for (int16_t cdp : {-1, 0, 1}) {
         gamedb.base.gaugecdp = cdp;
