@@ -1182,6 +1182,14 @@ public:
     void draw() override {}
 };
 
+// A target selection that records what it was asked and stays open.
+std::unique_ptr<CESSENCE> recordask(CBATTLE &b, int start, int filter, uint8_t flags, int count, int keymode,
+                                    bool inspect)
+{
+    asked = ASKED{start, filter, count, keymode, flags, inspect};
+    return std::make_unique<IDLE>(&b);
+}
+
 } // namespace
 
 TEST_F(Battle, ThePlayersTargetSelectionOpensWithItsStartFilterAndCount)
@@ -1190,11 +1198,7 @@ TEST_F(Battle, ThePlayersTargetSelectionOpensWithItsStartFilterAndCount)
     add(1).present = 0;
     add(1);
     add(1);
-    battleseams.selecttarget = [](CBATTLE &b, int start, int filter, uint8_t flags, int count, int keymode,
-                                  bool inspect) -> std::unique_ptr<CESSENCE> {
-        asked = ASKED{start, filter, count, keymode, flags, inspect};
-        return std::make_unique<IDLE>(&b);
-    };
+    battleseams.selecttarget = recordask;
     ASSERT_TRUE(battle->playercontrolled(0));
     const struct {
         uint8_t kind, flags, count;
@@ -1281,11 +1285,7 @@ TEST_F(Battle, AHealingSelectionPassesOverAFallenLastTarget)
     add(0).conds.set(0, 1); // knocked out: the last target
     add(0);
     add(1);
-    battleseams.selecttarget = [](CBATTLE &b, int start, int filter, uint8_t flags, int count, int keymode,
-                                  bool inspect) -> std::unique_ptr<CESSENCE> {
-        asked = ASKED{start, filter, count, keymode, flags, inspect};
-        return std::make_unique<IDLE>(&b);
-    };
+    battleseams.selecttarget = recordask;
     const int16_t heal = addskill(1, 0, 1);
     // From the fallen battler 1 on: the able ally 2; without it, round the list to the actor.
     for (auto [standing, start] : {std::pair{1, 2}, std::pair{0, 0}}) {
@@ -2395,11 +2395,7 @@ TEST_F(Battle, TheInspectionStartsOnTheInspectingBattler)
     add(1);
     add(1);
     addmember();
-    battleseams.selecttarget = [](CBATTLE &b, int start, int filter, uint8_t flags, int count, int keymode,
-                                  bool inspect) -> std::unique_ptr<CESSENCE> {
-        asked = ASKED{start, filter, count, keymode, flags, inspect};
-        return std::make_unique<IDLE>(&b);
-    };
+    battleseams.selecttarget = recordask;
     battleseams.commanddialog = [](CBATTLE &b, int) -> std::unique_ptr<CESSENCE> { return std::make_unique<IDLE>(&b); };
     SBTLSTATE &s = battle->state(2);
     s.actionstate = 2;
@@ -2434,11 +2430,7 @@ TEST_F(Battle, AReviversSelectionStartsOnAFallenAlly)
     CBCHARA &fallen = add(0);
     add(0);
     add(1);
-    battleseams.selecttarget = [](CBATTLE &b, int start, int filter, uint8_t flags, int count, int keymode,
-                                  bool inspect) -> std::unique_ptr<CESSENCE> {
-        asked = ASKED{start, filter, count, keymode, flags, inspect};
-        return std::make_unique<IDLE>(&b);
-    };
+    battleseams.selecttarget = recordask;
     const int16_t heal = addskill(1);
     const struct {
         bool revives, down;
