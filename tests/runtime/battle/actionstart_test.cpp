@@ -202,8 +202,9 @@ TEST_F(ActionStart, AnEnemyCopiedFromAMemberKeepsWhatItWouldGiveWhenMerged)
     battle->state(0).action = std::make_unique<SBTLKOUKA>();
     battle->state(0).actionstate = 7;
     b.points.set(1, 555);
-    // A battler linked to a member loses the link.
+    // A battler linked to a member loses the link; one on a side of its own joins side 1.
     b.owner = &hero;
+    b.side = 3;
     setenemy(b, 1, 0, true, 9);
     EXPECT_STREQ(b.getname().c_str(), "Hero");
     EXPECT_EQ(b.current.main.get(0), 77);
@@ -240,10 +241,13 @@ TEST_F(ActionStart, AnEnemyCopiedFromAMemberKeepsWhatItWouldGiveWhenMerged)
     b.present = 1;
     // A random turn start draws the turn counter within one cycle.
     hero.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, ACTRANDOMTURN);
+    // The turn counter here is point value 0: index 0 is a turn counter like any other.
+    setrandseed(7);
+    const int32_t drawn = int32_t(randvalue() % 12252240);
+    ASSERT_NE(drawn, 0);
     setrandseed(7);
     setenemy(b, 1, 0, false, -2);
-    EXPECT_GE(b.points.get(0), 0);
-    EXPECT_LT(b.points.get(0), 12252240);
+    EXPECT_EQ(b.points.get(0), drawn);
     // A source of another kind, or a member that is not there, changes nothing.
     loadref(b, 3, 0);
     loadref(b, 1, 5);
