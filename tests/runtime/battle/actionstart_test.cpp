@@ -296,8 +296,8 @@ TEST_F(ActionStart, AListSkillStartedIsRecordedAndAPoseKeepsItsLoops)
     }
 }
 
-// The preparation for battle puts the battle state back: no preset target, start events not
-// run, and the sprite on the picture of pose kind 0 with no one-shot pose.
+// The preparation for battle puts the battle state back: no pending result, no preset target,
+// start events not run, and the sprite on the picture of pose kind 0 with no one-shot pose.
 TEST_F(ActionStart, BattlePreparationPutsTheBattleStateBack)
 {
     CBCHARA &b = add(1);
@@ -312,7 +312,12 @@ TEST_F(ActionStart, BattlePreparationPutsTheBattleStateBack)
     s.action = std::make_unique<SBTLKOUKA>();
     s.view.sprite.base = 8;
     s.view.sprite.oneshot = 8;
+    // A result still pending from before.
+    b.result.dmgc.set16(SDMG::FLAGS, 0x100);
+    b.result.points.set(2, -5);
     resetbattle(b);
+    EXPECT_EQ(b.result.dmgc.getu16(SDMG::FLAGS), 0);
+    EXPECT_EQ(b.result.points.get(2), 0);
     EXPECT_EQ(s.presettarget, -1);
     EXPECT_EQ(s.startevents, 0);
     EXPECT_EQ(s.view.sprite.base, 6);
