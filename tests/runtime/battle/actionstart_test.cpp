@@ -202,8 +202,9 @@ TEST_F(ActionStart, AnEnemyCopiedFromAMemberKeepsWhatItWouldGiveWhenMerged)
     battle->state(0).action = std::make_unique<SBTLKOUKA>();
     battle->state(0).actionstate = 7;
     b.points.set(1, 555);
-    // A battler linked to a member loses the link.
+    // A battler linked to a member loses the link; one on a side of its own joins side 1.
     b.owner = &hero;
+    b.side = 3;
     setenemy(b, 1, 0, true, 9);
     EXPECT_STREQ(b.getname().c_str(), "Hero");
     EXPECT_EQ(b.current.main.get(0), 77);
@@ -240,10 +241,13 @@ TEST_F(ActionStart, AnEnemyCopiedFromAMemberKeepsWhatItWouldGiveWhenMerged)
     b.present = 1;
     // A random turn start draws the turn counter within one cycle.
     hero.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, ACTRANDOMTURN);
+    // The turn counter here is point value 0: index 0 is a turn counter like any other.
+    setrandseed(7);
+    const int32_t drawn = int32_t(randvalue() % 12252240);
+    ASSERT_NE(drawn, 0);
     setrandseed(7);
     setenemy(b, 1, 0, false, -2);
-    EXPECT_GE(b.points.get(0), 0);
-    EXPECT_LT(b.points.get(0), 12252240);
+    EXPECT_EQ(b.points.get(0), drawn);
     // A source of another kind, or a member that is not there, changes nothing.
     loadref(b, 3, 0);
     loadref(b, 1, 5);
@@ -292,8 +296,8 @@ TEST_F(ActionStart, AListSkillStartedIsRecordedAndAPoseKeepsItsLoops)
     }
 }
 
-// The preparation for battle puts the battle state back: no preset target, start events not
-// run, and the sprite on the picture of pose kind 0 with no one-shot pose.
+// The preparation for battle puts the battle state back: no pending result, no preset target,
+// start events not run, and the sprite on the picture of pose kind 0 with no one-shot pose.
 TEST_F(ActionStart, BattlePreparationPutsTheBattleStateBack)
 {
     CBCHARA &b = add(1);
@@ -308,7 +312,12 @@ TEST_F(ActionStart, BattlePreparationPutsTheBattleStateBack)
     s.action = std::make_unique<SBTLKOUKA>();
     s.view.sprite.base = 8;
     s.view.sprite.oneshot = 8;
+    // A result still pending from before.
+    b.result.dmgc.set16(SDMG::FLAGS, 0x100);
+    b.result.points.set(2, -5);
     resetbattle(b);
+    EXPECT_EQ(b.result.dmgc.getu16(SDMG::FLAGS), 0);
+    EXPECT_EQ(b.result.points.get(2), 0);
     EXPECT_EQ(s.presettarget, -1);
     EXPECT_EQ(s.startevents, 0);
     EXPECT_EQ(s.view.sprite.base, 6);

@@ -2697,7 +2697,8 @@ TEST_F(Battle, TheCommandMenusQuestionsAboutSkillsAndTheMember)
 }
 
 // A new action names its actor as the source of every hit of its target count (-1 for an actor
-// outside the battle); its copy keeps targets, sources, caster and follow-up event.
+// outside the battle); it and its copy keep the follow-up event and its arguments; the copy keeps
+// targets, sources and caster.
 TEST_F(Battle, AnActionsSourcesAreItsActorOncePerHit)
 {
     add(0);
@@ -2707,12 +2708,17 @@ TEST_F(Battle, AnActionsSourcesAreItsActorOncePerHit)
         const int16_t hit = addskill(2, 0, count);
         gamedb.skills.at(hit)->skill.value1 = 0;
         gamedb.skills.at(hit)->skill.value2 = 4;
-        const SBTLKOUKA a(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+        gamedb.skills.at(hit)->skill.args = SINT64VECTOR{7, -2};
+        SBTLKOUKA a(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
         EXPECT_EQ(a.sources.ids(), std::vector<int16_t>(count, 1)) << int(count);
+        EXPECT_EQ(a.followupargs.values(), (std::vector<int64_t>{7, -2}));
+        a.targets.add(0);
         const SBTLKOUKA b(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &loose);
         EXPECT_EQ(b.sources.ids(), std::vector<int16_t>(count, -1)) << int(count);
         SBTLKOUKA c(a);
         EXPECT_EQ(c.sources, a.sources);
+        EXPECT_EQ(c.targets.ids(), std::vector<int16_t>{0});
+        EXPECT_EQ(c.followupargs, a.followupargs);
         EXPECT_EQ(c.caster, &e);
         EXPECT_TRUE(c.followup.isset());
         EXPECT_EQ(c.followup.kind, 0);
