@@ -74,6 +74,22 @@ TEST(BufferOps, WriteFile)
     EXPECT_FALSE(writefile(bytes({1}), -1));
 }
 
+TEST(BufferOps, WriteFileLengthKeepsEveryByteOfALargeSize)
+{
+    // Every byte of the length has a bit set that a wrong shift would move out.
+    TEMPGAME game;
+    SBUFFER big;
+    std::vector<uint8_t> zeros(0x1808083u, 0);
+    big.addbytes(zeros.data(), uint32_t(zeros.size()));
+    int fd = ::open("out.bin", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(writefile(big, fd));
+    ::close(fd);
+    std::string file = game.read("out.bin");
+    ASSERT_EQ(file.size(), 4u + 0x1808083u);
+    EXPECT_EQ(file.substr(0, 4), std::string("\x83\x80\x80\x01", 4));
+}
+
 TEST(BufferOps, WriteFileWithOffsetsWritesWhatWithOffsetsHolds)
 {
     TEMPGAME game;
