@@ -643,6 +643,31 @@ TEST_F(ITEMDIALOG, DetailPagesBreakAtAPageBreak)
     EXPECT_EQ(d->detailpages(), 3);
 }
 
+// Opening sorts the party's bag by the order kept in flag word 3; a vector of three words or
+// fewer means list order.
+TEST_F(ITEMDIALOG, OpeningSortsTheBagByFlagWordThree)
+{
+    struct ROW {
+        std::vector<int32_t> flags;
+        std::vector<int16_t> keys;
+    } rows[] = {
+        {{0, 0, 0, 1}, {ITEM_PEARL, ITEM_GEM, ITEM_HERB}},
+        {{0, 0, 1}, {ITEM_HERB, ITEM_GEM, ITEM_PEARL}},
+    };
+    for (const ROW &r : rows) {
+        owner->deletechildren();
+        party().bag = SITEMBAG{{ITEM_GEM, 1}, {ITEM_PEARL, 1}, {ITEM_HERB, 1}};
+        gamestate.flags.clear();
+        for (size_t i = 0; i < r.flags.size(); i++)
+            gamestate.flags.set(int(i), r.flags[i]);
+        openitems(ITEMDLG_USE);
+        std::vector<int16_t> keys;
+        for (int i = 0; i < party().bag.count(); i++)
+            keys.push_back(party().bag[i].key);
+        EXPECT_EQ(keys, r.keys) << r.flags.size();
+    }
+}
+
 TEST_F(ITEMDIALOG, PlainListsFillByDataType)
 {
     SSELECTOPTS o = itemdialogopts();

@@ -96,6 +96,19 @@ TEST_F(MEMCHANGE, CandidatesAndWindow)
 
 // The dialog's own line gap byte, the default one when its top bit is set; the window's height
 // follows the gap (six rows of 64 and a one-line title).
+// With no member listed for the change, deciding in the list does nothing.
+TEST_F(MEMCHANGE, DecidingWithNoCandidatesDoesNothing)
+{
+    for (int i = 0; i < 6; i++)
+        members.at(i)->memc.set8(SMEMVARIA_C::DEFVALUE, 2);
+    CMEMCHANGEDIALOG *d = open();
+    ASSERT_TRUE(d->candidates.empty());
+    pick(d, 0);
+    EXPECT_EQ(d->child.get(), nullptr);
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_EQ(d->edited, (std::vector<int16_t>{0, 1}));
+}
+
 TEST_F(MEMCHANGE, LineGapFramesTitleAndHeight)
 {
     SNMICEX title;
