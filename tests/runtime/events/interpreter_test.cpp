@@ -239,6 +239,25 @@ TEST_F(EVENTTEST, IdSetsAndGlobalConditions)
     EXPECT_EQ(gamestate.globalids.ids(), (std::vector<int16_t>{0, 2}));
 }
 
+// An id list of expressions gives one id for each of its expressions, the first one included.
+TEST_F(EVENTTEST, IdSetFromExpressionsTakesEveryValue)
+{
+    const struct {
+        const char *script;
+        std::vector<int16_t> ids;
+    } rows[] = {
+        {"evcombi(seen, =, , (9));", {9}},
+        {"evcombi(seen, =, , (5, 7));", {5, 7}},
+        {"evcombi(seen, =, , (4, 6, 8));", {4, 6, 8}},
+    };
+    for (const auto &r : rows) {
+        gamestate.idsets.clear();
+        runcommon(common(r.script));
+        ASSERT_NE(gamestate.idsets.at(0), nullptr) << r.script;
+        EXPECT_EQ(gamestate.idsets.at(0)->ids(), r.ids) << r.script;
+    }
+}
+
 TEST_F(EVENTTEST, StringVariables)
 {
     int e = common("evtext(s1, =, *abc); evtext(s2, =, s1); evtext(s2, +=, *de); evtext(s1, ==, *abc);"

@@ -91,7 +91,8 @@ TEST_F(FIELDCMDTEST, AnimationFrameWithoutPictureDoesNothing)
     c(1).chara.picture = -1;
     c(1).chara.baseframe = 3;
     EXPECT_EQ(once("fc(npc, ani, ==, 3);"), 0);
-    once("fc(npc, ani, =, 5);");
+    // The assignment leaves the judgement as it was.
+    EXPECT_EQ(once("fc(npc, ani, =, 5);"), -1);
     EXPECT_EQ(c(1).chara.baseframe, 3);
 }
 

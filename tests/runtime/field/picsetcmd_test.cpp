@@ -258,6 +258,10 @@ TEST_F(PICSETTEST, WalkingPictureBySource)
         EXPECT_EQ(walkpics(1).findvalue(0), r.picture) << r.script << " selected " << r.member;
         EXPECT_EQ(c(1).chara.picture, r.picture) << r.script << " selected " << r.member;
     }
+    // The leader in slot 0 is member 0: its picture of the kind named.
+    party(0).partyc.set16(SPARTY_C::LEADER, 0);
+    run("fc(npc, pic, =, +head:run);");
+    EXPECT_EQ(walkpics(1).findvalue(0), 1);
     // The leader slot empty: no member, the plain 0.
     party(0).partyc.set16(SPARTY_C::LEADER, 2);
     run("fc(npc, pic, =, +head:walk);");
