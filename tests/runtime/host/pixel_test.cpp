@@ -97,6 +97,25 @@ TEST_F(DISPLAYPIXELS, ColourKeyedPictureAtItsPlace)
     EXPECT_EQ(at(102, 150), 0x101010u);
 }
 
+// A picture one pixel high or one pixel wide is drawn like any other.
+TEST_F(DISPLAYPIXELS, PictureOnePixelHighOrWide)
+{
+    const struct {
+        int w, h;
+    } rows[] = {{3, 1}, {1, 3}, {1, 1}};
+    for (const auto &r : rows) {
+        std::string file = "thin" + std::to_string(r.w) + "x" + std::to_string(r.h) + ".png";
+        image(file.c_str(), r.w, r.h, std::vector<uint32_t>(size_t(r.w * r.h), 0xFF00FF00u));
+        piccategories[PIC_PICTURE].setpictures({picture(file, r.w, r.h)});
+        displaydevice()->clear(0xFF101010u, true);
+        piccategories[PIC_PICTURE].drawpict(0, 0, 0, 100, 150, 0, 0, 0, 1, 1, 255, 0, 0, 0, &screenrect);
+        EXPECT_EQ(at(100, 150), 0x00FF00u) << r.w << "x" << r.h;
+        EXPECT_EQ(at(100 + r.w - 1, 150 + r.h - 1), 0x00FF00u) << r.w << "x" << r.h;
+        EXPECT_EQ(at(100 + r.w, 150), 0x101010u) << r.w << "x" << r.h;
+        EXPECT_EQ(at(100, 150 + r.h), 0x101010u) << r.w << "x" << r.h;
+    }
+}
+
 // The game area (96, 136)-(416, 376) clips a picture at each of its edges, its width and height
 // measured from its own left and top.
 TEST_F(DISPLAYPIXELS, PictureClippedAtEachEdgeOfTheGameArea)
@@ -335,6 +354,32 @@ TEST_F(DISPLAYPIXELS, TiledBackgroundAndGauge)
     EXPECT_EQ(at(127, 170), 0x808080u);
     EXPECT_EQ(at(128, 170), 0xFF0000u);
     EXPECT_EQ(at(130, 170), 0u);
+}
+
+// Each clear tile bit stretches the 2 x 2 tile over the whole rectangle in its direction; each set
+// bit repeats it at its natural size. Red, green / blue, white over a 5 x 3 rectangle.
+TEST_F(DISPLAYPIXELS, TiledBackgroundStretchesAlongEachClearBit)
+{
+    image("tile.png", 2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu});
+    piccategories[PIC_PICTURE].setpictures({picture("tile.png", 2, 2)});
+    const struct {
+        int flags;
+        uint32_t righttop, leftbottom, rightbottom;
+    } rows[] = {
+        {0, 0x00FF00u, 0x0000FFu, 0xFFFFFFu},
+        {1, 0xFF0000u, 0x0000FFu, 0x0000FFu},
+        {2, 0x00FF00u, 0xFF0000u, 0x00FF00u},
+        {3, 0xFF0000u, 0xFF0000u, 0xFF0000u},
+    };
+    for (const auto &row : rows) {
+        displaydevice()->clear(0xFF000000u, true);
+        piccategories[PIC_PICTURE].getpict(0)->drawtiled(SRECT{100, 150, 105, 153}, row.flags);
+        EXPECT_EQ(at(104, 150), row.righttop) << row.flags;
+        EXPECT_EQ(at(100, 152), row.leftbottom) << row.flags;
+        EXPECT_EQ(at(104, 152), row.rightbottom) << row.flags;
+        EXPECT_EQ(at(105, 152), 0u) << row.flags;
+        EXPECT_EQ(at(104, 153), 0u) << row.flags;
+    }
 }
 
 // A gauge one column wide still shows that column: full, empty or negative by the fraction.
