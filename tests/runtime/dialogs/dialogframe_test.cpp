@@ -70,16 +70,24 @@ TEST_F(DIALOGFRAME, TitleMenu)
     expectframe("title.png");
 }
 
-TEST_F(DIALOGFRAME, MessageWithAFace)
+// A message box 40 px in and dy down the game area, shown at once, its text 8 px in and its
+// lines 4 + 16 px apart.
+SMESSAGEOPTS messageopts(int32_t dy)
 {
-    makeface();
     SMESSAGEOPTS o;
     o.x = screenrect.left + 40;
-    o.y = screenrect.top + 150;
-    o.face = 0;
+    o.y = screenrect.top + dy;
     o.frames = 0;
     o.margin = 8;
     o.linegap = 4;
+    return o;
+}
+
+TEST_F(DIALOGFRAME, MessageWithAFace)
+{
+    makeface();
+    SMESSAGEOPTS o = messageopts(150);
+    o.face = 0;
     adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "Hello there.\nA second line.", o), 9);
     tick();
     expectframe("message_face.png");
@@ -89,13 +97,9 @@ TEST_F(DIALOGFRAME, MessageWithAFace)
 TEST_F(DIALOGFRAME, MessageFaceOnlyOnceTheWindowIsOpen)
 {
     makeface();
-    SMESSAGEOPTS o;
-    o.x = screenrect.left + 40;
-    o.y = screenrect.top + 150;
+    SMESSAGEOPTS o = messageopts(150);
     o.face = 0;
     o.frames = 2;
-    o.margin = 8;
-    o.linegap = 4;
     auto *box = adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "Hello there.", o), 9);
     auto face = [&] {
         redraw();
@@ -126,14 +130,9 @@ TEST_F(DIALOGFRAME, MessageStyleFlagsDrawTheWindowAndTheShadow)
     for (const ROW &r : rows) {
         SCOPED_TRACE(int(r.style));
         root.deletechildren();
-        SMESSAGEOPTS o;
-        o.x = screenrect.left + 40;
-        o.y = screenrect.top + 100;
+        SMESSAGEOPTS o = messageopts(100);
         o.columns = 10;
         o.linesperpage = 1;
-        o.frames = 0;
-        o.margin = 8;
-        o.linegap = 4;
         o.styleflags = r.style;
         adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "WWWW", o), 9);
         tick();
@@ -146,14 +145,9 @@ TEST_F(DIALOGFRAME, MessageStyleFlagsDrawTheWindowAndTheShadow)
 
 TEST_F(DIALOGFRAME, MessageWindowFitsAShortLastPage)
 {
-    SMESSAGEOPTS o;
-    o.x = screenrect.left + 40;
-    o.y = screenrect.top + 100;
+    SMESSAGEOPTS o = messageopts(100);
     o.columns = 10;
     o.linesperpage = 3;
-    o.frames = 0;
-    o.margin = 8;
-    o.linegap = 4;
     auto *box = adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "one\ntwo\nthree\nfour", o), 9);
     auto lit = [&](int x, int y) { return drawnpixel(x, y) != 0; };
     tick();
