@@ -158,7 +158,7 @@ TEST_F(ACTIONSEQ, ThePosePlaysUnlessTheTurnStartConditionsOrTheSwitchHoldIt)
         if (c.held)
             u.conds2.set(0, 1);
         SBTLSTATE &s = battle->state(0);
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(wait), gamedb.skills.at(wait)->skill, &u);
+        s.action = skillaction(wait, &u);
         s.actionstate = 3;
         battle->acting = 0;
         battle->stepaction(0);
@@ -189,7 +189,7 @@ TEST_F(ACTIONSEQ, TheApplicationTakesTheSlotsOfTheTargetCount)
         hits = 0;
         const int16_t hit = addskill(2, 0, c.count);
         SBTLSTATE &s = battle->state(0);
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &u);
+        s.action = skillaction(hit, &u);
         s.action->targets = c.targets;
         s.actionstate = 9;
         battle->acting = 0;
@@ -210,7 +210,7 @@ TEST_F(ACTIONSEQ, EveryTargetKindButFiveAndSixPaysTheCosts)
         u.present = 1;
         const int16_t skill = addskill(kind);
         SBTLSTATE &s = battle->state(0);
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+        s.action = skillaction(skill, &u);
         s.action->targets = SINDEXCOMBI{1};
         s.actionstate = 5;
         battle->acting = 0;
@@ -314,7 +314,7 @@ TEST_F(ACTIONSEQ, AnActionOnBattlersEndsTheActorsConditionsOfItsElements)
         u.conds.set(4, 1);
         const int16_t skill = addskill(kind);
         SBTLSTATE &s = battle->state(0);
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+        s.action = skillaction(skill, &u);
         s.action->elements.set(3, 1);
         s.presettarget = kind == 1 ? 0 : 1;
         s.actionstate = 3;
@@ -337,8 +337,7 @@ TEST_F(ACTIONSEQ, AMemberPaysFromThePartysBagAnEnemyFromNone)
     for (int i : {0, 1}) {
         bag = reinterpret_cast<const SITEMBAG *>(&bag);
         SBTLSTATE &s = battle->state(i);
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(self), gamedb.skills.at(self)->skill,
-                                               battle->battlerat(i));
+        s.action = skillaction(self, battle->battlerat(i));
         s.actionstate = 5;
         battle->acting = int16_t(i);
         battle->stepaction(i);

@@ -494,7 +494,7 @@ TEST_F(Battle, ExtraActionsDoNotCountAsTurns)
         e.points.set(0, 7);
         e.points.set(1, 99999999);
         SBTLSTATE &s = battle->state(0);
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(wait), gamedb.skills.at(wait)->skill, &e);
+        s.action = skillaction(wait, &e);
         s.actionstate = 3;
         s.extra = extra;
         runturn(0);
@@ -508,7 +508,7 @@ TEST_F(Battle, ExtraActionsDoNotCountAsTurns)
     e.points.set(1, 7);
     e.points.set(0, 99999999);
     SBTLSTATE &s = battle->state(0);
-    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(wait), gamedb.skills.at(wait)->skill, &e);
+    s.action = skillaction(wait, &e);
     s.actionstate = 3;
     s.extra = 0;
     runturn(0);
@@ -668,7 +668,7 @@ TEST_F(Battle, AnEscapeGivesThePartyItsEscapeByte)
         add(c.side == 0 ? 1 : 0);
         add(1);
         SBTLSTATE &s = battle->state(0);
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(flee), gamedb.skills.at(flee)->skill, &a);
+        s.action = skillaction(flee, &a);
         s.action->basic[0] = c.first;
         s.action->basic[1] = c.second;
         s.actionstate = 9;
@@ -697,7 +697,7 @@ TEST_F(Battle, AnEscapeGivesThePartyItsEscapeByte)
     CBCHARA &a = add(0);
     setstats(add(1), {0, 0, 0, 10, 0});
     SBTLSTATE &s = battle->state(0);
-    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(flee), gamedb.skills.at(flee)->skill, &a);
+    s.action = skillaction(flee, &a);
     s.action->basic[0] = SURE;
     s.action->basic[1] = 5;
     EXPECT_EQ(battle->escapechance(*s.action, 3), 2);
@@ -1219,8 +1219,7 @@ TEST_F(Battle, ThePlayersTargetSelectionOpensWithItsStartFilterAndCount)
         SBTLSTATE &s = battle->state(0);
         battle->child.reset();
         battle->resultpending = 0;
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill,
-                                               battle->battlerat(0));
+        s.action = skillaction(skill, battle->battlerat(0));
         s.lasttarget = c.lasttarget;
         s.presettarget = -1;
         s.actionstate = 4;
@@ -1259,8 +1258,7 @@ TEST_F(Battle, AClosedSelectionTakesItsPicksOrCancels)
         const int16_t skill = addskill(1);
         SBTLSTATE &s = battle->state(0);
         battle->child.reset();
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill,
-                                               battle->battlerat(0));
+        s.action = skillaction(skill, battle->battlerat(0));
         s.actionstate = 4;
         s.presettarget = -1;
         s.extra = c.extra;
@@ -1292,8 +1290,7 @@ TEST_F(Battle, AHealingSelectionPassesOverAFallenLastTarget)
         battle->battlerat(2)->present = uint8_t(standing);
         SBTLSTATE &s = battle->state(0);
         battle->child.reset();
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(heal), gamedb.skills.at(heal)->skill,
-                                               battle->battlerat(0));
+        s.action = skillaction(heal, battle->battlerat(0));
         s.lasttarget = 1;
         s.presettarget = -1;
         s.actionstate = 4;
@@ -1427,7 +1424,7 @@ TEST_F(Battle, AFailedEscapeMarksTheResultOrShowsTheText)
     auto escape = [&] {
         shownflags = 0;
         SBTLSTATE &s = battle->state(0);
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(flee), gamedb.skills.at(flee)->skill, &m);
+        s.action = skillaction(flee, &m);
         s.actionstate = 3;
         battle->acting = 0;
         for (int k = 0; k < 3 && battle->acting >= 0 && !battle->child; ++k)
@@ -1466,7 +1463,7 @@ TEST_F(Battle, AFailedEscapeLeavesTheNextTurnItsOwnTargetSelection)
     // An earlier selection chose battler 1.
     battle->chosentargets = SINDEXCOMBI{1};
     SBTLSTATE &s = battle->state(0);
-    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(flee), gamedb.skills.at(flee)->skill, &m);
+    s.action = skillaction(flee, &m);
     s.actionstate = 3;
     battle->acting = 0;
     for (int k = 0; k < 5 && !battle->child; ++k)
@@ -1500,7 +1497,7 @@ TEST_F(Battle, ThePoseHoldsTheTurnAndTheName)
     gamedb.base.namedisplay[0] = 4; // line length
     gamedb.base.namedisplay[1] = 2; // opening length
     SBTLSTATE &s = battle->state(0);
-    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(wait), gamedb.skills.at(wait)->skill, &e);
+    s.action = skillaction(wait, &e);
     s.actionstate = 3;
     battle->acting = 0;
     battle->stepaction(0);
@@ -1540,7 +1537,7 @@ TEST_F(Battle, AreaAndRepeatedTargets)
     // Aimed at battler 4 of group 2: every present enemy of group 2 from there, wrapping round.
     int16_t area = addskill(2, 0x01, 1);
     SBTLSTATE &s = battle->state(0);
-    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(area), gamedb.skills.at(area)->skill, &u);
+    s.action = skillaction(area, &u);
     s.presettarget = 4;
     s.actionstate = 3;
     battle->acting = 0;
@@ -1550,7 +1547,7 @@ TEST_F(Battle, AreaAndRepeatedTargets)
     // Three hits with flag 0x80 all land on the first chosen target.
     hitlist.clear();
     int16_t triple = addskill(2, 0x80, 3);
-    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(triple), gamedb.skills.at(triple)->skill, &u);
+    s.action = skillaction(triple, &u);
     s.action->targets = SINDEXCOMBI{2, 1, 4};
     s.actionstate = 5;
     battle->acting = 0;
@@ -1578,7 +1575,7 @@ TEST_F(Battle, EachTargetKindFillsTheTargetListOfItsOwn)
     for (const auto &c : cases) {
         int16_t skill = addskill(c.kind, 0, 2);
         SBTLSTATE &s = battle->state(0);
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+        s.action = skillaction(skill, &u);
         s.action->targets = SINDEXCOMBI{2};
         s.actionstate = 5;
         battle->acting = 0;
@@ -1620,7 +1617,7 @@ TEST_F(Battle, AreaFlagsTakeTheGroupTheSideOrBoth)
         hitlist.clear();
         int16_t skill = addskill(2, c.flags, c.count);
         SBTLSTATE &s = battle->state(0);
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+        s.action = skillaction(skill, &u);
         s.presettarget = c.aimed;
         s.actionstate = 3;
         battle->acting = 0;
@@ -1658,7 +1655,7 @@ TEST_F(Battle, RandomFlagsRedrawWithinTheGroupTheSideOrAnySide)
         for (int k = 0; k < 80; ++k) {
             hitlist.clear();
             SBTLSTATE &s = battle->state(0);
-            s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+            s.action = skillaction(skill, &u);
             s.presettarget = c.aimed;
             s.actionstate = 3;
             battle->acting = 0;
@@ -1677,7 +1674,7 @@ TEST_F(Battle, RandomFlagsRedrawWithinTheGroupTheSideOrAnySide)
     for (int k = 0; k < 80; ++k) {
         hitlist.clear();
         SBTLSTATE &s = battle->state(0);
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+        s.action = skillaction(skill, &u);
         s.presettarget = 2;
         s.actionstate = 3;
         battle->acting = 0;
@@ -1705,7 +1702,7 @@ TEST_F(Battle, FollowingAnAllyAndControlledTargets)
     battle->state(4).lasttarget = 1;
     SBTLSTATE &s = battle->state(4);
     for (int k = 0; k < 10; ++k) {
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+        s.action = skillaction(hit, &e);
         choosetargets(*battle, 4);
         ASSERT_EQ(s.actionstate, 5);
         EXPECT_EQ(s.action->targets[0], 2);
@@ -1715,7 +1712,7 @@ TEST_F(Battle, FollowingAnAllyAndControlledTargets)
     e.conds.set(3, 1);
     e.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, 0);
     battle->battlerat(3)->points.set(2, 10);
-    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+    s.action = skillaction(hit, &e);
     choosetargets(*battle, 4);
     int16_t t = s.action->targets[0];
     EXPECT_TRUE(t == 3 || t == 4) << t;
@@ -1739,7 +1736,7 @@ TEST_F(Battle, AKeepChanceOfZeroNeverKeepsTheLastTarget)
     int kept = 0;
     for (int k = 0; k < 1000; ++k) {
         s.lasttarget = 0;
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+        s.action = skillaction(hit, &e);
         choosetargets(*battle, 2);
         ASSERT_EQ(s.actionstate, 5);
         kept += s.action->targets[0] == 0;
@@ -1783,7 +1780,7 @@ TEST_F(Battle, EnemiesPreferFoesInControlThatCanStillAct)
         setrandseed(3);
         for (int k = 0; k < 40; ++k) {
             s.lasttarget = -1;
-            s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &e);
+            s.action = skillaction(hit, &e);
             choosetargets(*battle, 2);
             ASSERT_EQ(s.actionstate, 5);
             int16_t t = s.action->targets[0];
@@ -1802,7 +1799,7 @@ TEST_F(Battle, AReflectedActionComesBackOnItsUser)
     CBCHARA &u = add(0);
     CBCHARA &r = add(1);
     int16_t hit = addskill(2);
-    battle->state(0).action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &u);
+    battle->state(0).action = skillaction(hit, &u);
     // The rules repeat the action of battler 0 that hit battler 1.
     static_cast<SBATTLERSET &>(*battle).queuerepeat(u, r);
     ASSERT_NE(battle->reflected, nullptr);
@@ -1841,7 +1838,7 @@ TEST_F(Battle, AReflectedActionComesBackOnlyOnAUserThatIsNotKnockedOut)
         u.conds.clear();
         u.conds.set(held, 1);
         battle->acting = -1;
-        battle->state(0).action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &u);
+        battle->state(0).action = skillaction(hit, &u);
         static_cast<SBATTLERSET &>(*battle).queuerepeat(u, r);
         ASSERT_NE(battle->reflected, nullptr) << held;
         battle->state(0).action.reset();
@@ -1933,7 +1930,7 @@ TEST_F(Battle, AnActionsFollowUpEventHasTheBattlerAsItsActor)
     gamedb.skills.at(wait)->skill.value1 = 0;
     gamedb.skills.at(wait)->skill.value2 = 3;
     SBTLSTATE &s = battle->state(1);
-    s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(wait), gamedb.skills.at(wait)->skill, &e);
+    s.action = skillaction(wait, &e);
     s.actionstate = 3;
     battle->acting = 1;
     for (int k = 0; k < 10 && battle->acting >= 0 && !battle->evchain; ++k)
@@ -1963,7 +1960,7 @@ TEST_F(Battle, OnlyARevivalOnTheOwnSidePlaysItsEffectInTheRevivingMode)
         gamedb.skills.at(skill)->skill.sethead(h);
         mode = -1;
         SBTLSTATE &s = battle->state(1);
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &e);
+        s.action = skillaction(skill, &e);
         // It lifts the knocked-out condition.
         s.action->condchanges.set(0, -100);
         s.presettarget = 0;
@@ -2163,7 +2160,7 @@ TEST_F(Battle, AReflectedActionHitsItsUserAloneWhateverTheFirstActionsScope)
     for (uint8_t flags : {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}) {
         hitlist.clear();
         int16_t hit = addskill(2, flags);
-        battle->state(0).action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &u);
+        battle->state(0).action = skillaction(hit, &u);
         static_cast<SBATTLERSET &>(*battle).queuerepeat(u, r);
         ASSERT_NE(battle->reflected, nullptr) << int(flags);
         EXPECT_EQ(battle->reflected->targetflags(), 0) << int(flags);
@@ -2243,7 +2240,7 @@ TEST_F(Battle, RandomTargetsAreDrawnAgainWithinTheirSideAndGroup)
         setrandseed(5);
         for (int k = 0; k < 60; ++k) {
             SBTLSTATE &s = battle->state(0);
-            s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+            s.action = skillaction(skill, &u);
             s.action->targets = SINDEXCOMBI{c.aimed};
             s.actionstate = 5;
             battle->acting = 0;
@@ -2332,8 +2329,7 @@ TEST_F(Battle, EachStageOfTheStepSaysWhetherTheTickGoesOn)
             battleseams.posebusy = [](const CBCHARA &) { return true; };
             break;
         case REFLECTED:
-            battle->reflected = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(self), gamedb.skills.at(self)->skill,
-                                                            &enemy);
+            battle->reflected = skillaction(self, &enemy);
             battle->reflected->targets = SINDEXCOMBI{1};
             break;
         case QUEUED:
@@ -2369,7 +2365,7 @@ TEST_F(Battle, ARepeatTakesItsNameFromMessageFortyFourAndStopsAtOneHundredAndTwe
         if (*name)
             static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(44))->names.add(name);
         battle->reflected.reset();
-        battle->state(0).action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill, &u);
+        battle->state(0).action = skillaction(hit, &u);
         static_cast<SBATTLERSET &>(*battle).queuerepeat(u, r);
         ASSERT_NE(battle->reflected, nullptr) << name;
         EXPECT_STREQ(battle->reflected->getname().c_str(), name);
@@ -2448,8 +2444,7 @@ TEST_F(Battle, AReviversSelectionStartsOnAFallenAlly)
         SBTLSTATE &s = battle->state(0);
         battle->child.reset();
         battle->resultpending = 0;
-        s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(heal), gamedb.skills.at(heal)->skill,
-                                               battle->battlerat(0));
+        s.action = skillaction(heal, battle->battlerat(0));
         if (c.revives)
             s.action->condchanges.set(0, -100);
         s.lasttarget = -1;
@@ -2490,8 +2485,7 @@ TEST_F(Battle, ABattlerIsFramedWhileChoosingAndWhileItsActionApplies)
         s.actionstate = c.state;
         s.action.reset();
         if (c.action != NONE)
-            s.action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(hit), gamedb.skills.at(hit)->skill,
-                                                   c.action == CAST ? &u : nullptr);
+            s.action = skillaction(hit, c.action == CAST ? &u : nullptr);
         s.view.sprite.oneshot = c.oneshot;
         EXPECT_EQ(host.choosing(0), c.choosing) << int(c.state) << " " << c.action << " " << c.oneshot;
         EXPECT_EQ(host.framed(0), c.framed) << int(c.state) << " " << c.action << " " << c.oneshot;
@@ -2736,7 +2730,7 @@ TEST_F(Battle, OnlyAnActionOnOneSideIsPreviewed)
     SBATTLEHOST &host = battlehost(*battle);
     for (uint8_t kind = 0; kind <= 7; ++kind) {
         const int16_t skill = addskill(kind);
-        battle->state(0).action = std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, &u);
+        battle->state(0).action = skillaction(skill, &u);
         battle->acting = 0;
         SDMG result;
         SACTIONPREVIEW preview;

@@ -101,6 +101,11 @@ protected:
         s->skill.sethead(h);
         return id;
     }
+    // The action of a skill of the database by an actor, as a battler's turn holds it.
+    static std::unique_ptr<SBTLKOUKA> skillaction(int16_t skill, CBCHARA *actor)
+    {
+        return std::make_unique<SBTLKOUKA>(*gamedb.skills.at(skill), gamedb.skills.at(skill)->skill, actor);
+    }
     static SSKILLUSE rule(int16_t skill) { return plainrule(skill); }
 
     std::unique_ptr<CBATTLE> battle;
