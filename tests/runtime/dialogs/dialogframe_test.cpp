@@ -603,6 +603,14 @@ void makeparty(std::initializer_list<int> slots)
 
 class MEMBERFRAME : public DIALOGFRAME {
 protected:
+    // A camp menu at (368, 30) to (460, 100) in the game area, the party panel to its left.
+    CSLCDLGBASE *campmenu()
+    {
+        const SRECT &a = screenrect;
+        auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+        menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+        return menu;
+    }
     void TearDown() override
     {
         root.deletechildren();
@@ -645,9 +653,7 @@ TEST_F(MEMBERFRAME, PartyPanelWithMarks)
     hp->names.add("HP");
     hp->cdpc.set8(SCDPINFO::FLAGS, 2);
     members.at(0)->points = SCDPOINT{30};
-    const SRECT &a = screenrect;
-    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
-    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *menu = campmenu();
     auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
     list->frames = 0;
     list->marked.add(0);
@@ -664,9 +670,7 @@ TEST_F(MEMBERFRAME, PartyPanelNamesTheStandingPositionOverTheFace)
     gamedb.positions.setname(0, "Fore");
     gamedb.positions.setname(1, "Aft");
     members.at(0)->standpos = 1;
-    const SRECT &a = screenrect;
-    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
-    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *menu = campmenu();
     auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_POSITION, nullptr, menu), CHILD_MEMBERSELECT);
     list->frames = 0;
     menu->frames = 0;
@@ -707,9 +711,7 @@ TEST_F(MEMBERFRAME, PartyPanelMovesTheFacesToTheirStandingPositions)
     gamedb.positions.spacingy = -5;
     members.at(0)->standpos = 0;
     members.at(1)->standpos = 2;
-    const SRECT &a = screenrect;
-    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
-    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *menu = campmenu();
     struct ROW {
         int mode;
         int32_t dx[2], dy[2]; // per slot
@@ -750,8 +752,7 @@ TEST_F(MEMBERFRAME, PartyPanelCutsTheNameAndTheJobToTwentyFour)
     gamedb.jobs.atgrow(0)->names.add("J");
     members.at(0)->jobs.add(SSRCIND{0, 0});
     const SRECT &a = screenrect;
-    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
-    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *menu = campmenu();
     auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
     list->frames = 0;
     menu->frames = 0;
@@ -777,8 +778,7 @@ TEST_F(MEMBERFRAME, FacesStandUprightAtTheirRowsCorner)
     makeface(128, 64);
     makeparty({0, -1}); // two rows tall, one face
     const SRECT &a = screenrect;
-    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
-    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *menu = campmenu();
     auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
     list->frames = 0;
     menu->frames = 0;
@@ -810,9 +810,7 @@ public:
 TEST_F(MEMBERFRAME, PartyPanelRowsTakeTheMemberDialogsOwnColour)
 {
     makeparty({0, 1});
-    const SRECT &a = screenrect;
-    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
-    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *menu = campmenu();
     auto *list = adopt(*menu, new COLOUREDMEMBERS(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
     list->frames = 0;
     menu->frames = 0;
@@ -843,9 +841,7 @@ TEST_F(MEMBERFRAME, PartyPanelRowColoursByLeaderAndOutStates)
     SCONDINFO *cond = gamedb.conds.atgrow(0);
     cond->names.add("State");
     cond->condc.set16(SCONDINFO::REQCDP, -1); // held whatever the member's point values
-    const SRECT &a = screenrect;
-    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
-    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *menu = campmenu();
     auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
     list->frames = 0;
     const int32_t m = menu->margin, b = menu->winstyle.skin.border, help = list->helpheight();
@@ -885,9 +881,7 @@ TEST_F(MEMBERFRAME, PartyPanelRowColoursByLeaderAndOutStates)
 TEST_F(MEMBERFRAME, PartyPanelRowMarkBars)
 {
     makeparty({0, 1});
-    const SRECT &a = screenrect;
-    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
-    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *menu = campmenu();
     auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
     list->frames = 0;
     const uint32_t t3 = 0xFFFF00; // as read back
@@ -931,9 +925,7 @@ TEST_F(MEMBERFRAME, NamesAndPanelLinesAreShadowedInColourFive)
     EXPECT_EQ(third, textdots("Bo", 40, 0xFFFFFF, shadowcolour, 0x602000));
 
     root.deletechildren();
-    const SRECT &a = screenrect;
-    auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
-    menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+    auto *menu = campmenu();
     auto *panel = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
     panel->frames = 0;
     menu->frames = 0;
@@ -1013,8 +1005,7 @@ TEST_F(MEMBERFRAME, CursorsStandInTheirSlotsRows)
         CSLCDLGBASE *menu = nullptr;
         CMEMSELECTDLG *list = nullptr;
         if (r.panel) {
-            menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
-            menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
+            menu = campmenu();
             list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
         } else {
             list = adopt(root, new CMEMSELECTDLG(&root, MEMSEL_SWAP, nullptr, nullptr), CHILD_MEMBERSELECT);
