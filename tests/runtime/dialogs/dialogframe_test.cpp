@@ -160,6 +160,29 @@ TEST_F(DIALOGFRAME, MessageWindowFitsAShortLastPage)
     EXPECT_FALSE(lit(o.x + 60, o.y + 4));  // and as wide as its text
 }
 
+// The message window opens over its frames: while it opens it is drawn shorter and without its
+// text, which shows once the window is open.
+TEST_F(DIALOGFRAME, MessageWindowOpensOverItsFrames)
+{
+    SMESSAGEOPTS o = messageopts(100);
+    o.columns = 10;
+    o.linesperpage = 2;
+    o.frames = 2;
+    adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "WWWW\nWWWW", o), 9);
+    // The window: 2 lines of 16 px and a gap of 4 between them, a margin of 8 around; at step 1 of
+    // 2 it has not reached its second line.
+    auto text = [&] { return countcolour(o.x, o.y, 8 * 4, 36, 0xFFFFFF); };
+    tick();
+    redraw();
+    EXPECT_NE(framepixel(o.x - 4, o.y), 0u);
+    EXPECT_EQ(framepixel(o.x - 4, o.y + 30), 0u);
+    EXPECT_EQ(text(), 0);
+    tick();
+    redraw();
+    EXPECT_NE(framepixel(o.x - 4, o.y + 30), 0u);
+    EXPECT_GT(text(), 0);
+}
+
 } // namespace
 
 namespace {
@@ -523,6 +546,29 @@ TEST_F(DIALOGFRAME, MarkedCellsGetTheCursorAtTheirRows)
     EXPECT_EQ(cursors(), 32);
 }
 
+// A marked cell shows its cursor only on its own page: marked cell 3 of two pages of two rows.
+TEST_F(DIALOGFRAME, MarkedCellsShowOnlyOnTheirPage)
+{
+    findablecursors();
+    SSELECTOPTS o = gridopts();
+    o.maxrows = 2;
+    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "a\nb\nc\nd", 4, o), CHILD_ASK);
+    tick();
+    ASSERT_EQ(box->columns, 2);
+    const int32_t x = box->rect.left + 8, y = box->rect.top + 8;
+    const SRECT &r = box->rect;
+    auto cursors = [&] { return countcolour(r.left, r.top, r.width(), r.height(), CURSORCOLOUR); };
+    box->marked.add(3);
+    redraw();
+    EXPECT_EQ(cursors(), 16);
+    EXPECT_EQ(colourcorner(CURSORCOLOUR), std::make_pair(x + 8, y + 8));
+    box->column = 1;
+    redraw();
+    EXPECT_EQ(cursors(), 32);
+    EXPECT_EQ(countcolour(x + 8, y + 8, 4, 4, CURSORCOLOUR), 16);
+    EXPECT_EQ(countcolour(x + 8, y + 20 + 8, 4, 4, CURSORCOLOUR), 16);
+}
+
 // The cells of a page stand in its grid: the cell of row r and column c of the page at (x + line
 // gap + 16 + c x (8 x column width + 2 x line gap), y + r x (line gap + 16)), the cursor's cell on a
 // bar two cells narrower than the column, the cursor 8 px into its row at its column's left; the
@@ -696,6 +742,52 @@ TEST_F(MEMBERFRAME, PartyPanelNamesTheStandingPositionOverTheFace)
     displaydevice()->clear(0xFF000000u, true);
     drawtext(40, 40, "Fore", 0xFFFFFF, -1, 8, 16, systemface, 1);
     EXPECT_EQ(second, white(40, 40));
+}
+
+// The panel gives a line to each point value whose flag bit 1 (2) is set, whatever its other
+// bits, and to no other.
+TEST_F(MEMBERFRAME, PartyPanelLinesForThePointValuesOfFlagTwo)
+{
+    makeparty({0});
+    SCDPINFO *mp = gamedb.cdps.atgrow(0);
+    mp->names.add("MP");
+    members.at(0)->points = SCDPOINT{7};
+    auto *menu = campmenu();
+    auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
+    list->frames = 0;
+    menu->frames = 0;
+    const SRECT &a = screenrect;
+    auto drawn = [&](uint8_t flags) {
+        mp->cdpc.set8(SCDPINFO::FLAGS, flags);
+        redraw();
+        return framearea(a.left, a.top, a.width(), a.height());
+    };
+    const std::vector<uint32_t> none = drawn(0);
+    for (uint8_t flags : {1, 4, 0xFD})
+        EXPECT_EQ(drawn(flags), none) << int(flags);
+    for (uint8_t flags : {2, 3, 0x82})
+        EXPECT_NE(drawn(flags), none) << int(flags);
+}
+
+// The standing position's name over the face is shadowed in colour 5, 1 px right and down.
+TEST_F(MEMBERFRAME, StandingPositionNameIsShadowedInColourFive)
+{
+    const uint32_t shadowcolour = 0x002060; // colour 5 as read back
+    greywindows();
+    makeparty({0});
+    gamedb.positions.setname(0, "Fore");
+    members.at(0)->standpos = 0;
+    auto *menu = campmenu();
+    auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_POSITION, nullptr, menu), CHILD_MEMBERSELECT);
+    list->frames = 0;
+    menu->frames = 0;
+    tick();
+    redraw();
+    const int32_t m = menu->margin, b = menu->winstyle.skin.border, help = list->helpheight();
+    const int32_t left = menu->rect.left - 3 * m - 2 * b - 344, top = menu->rect.top - help;
+    const auto dots = colourdots(left + m, top + help + m + 48, 48, 16, shadowcolour);
+    EXPECT_FALSE(dots.empty());
+    EXPECT_EQ(dots, textdots("Fore", 48, 0xFFFFFF, shadowcolour, 0x602000));
 }
 
 // Choosing standing positions, each face moves by the spacings from the middle of the positions
@@ -902,6 +994,59 @@ TEST_F(MEMBERFRAME, PartyPanelRowMarkBars)
             EXPECT_EQ(framepixel(midx, y), t3) << y - t;
         for (int32_t y : {t - 1, t + 2, btm - 3, btm})
             EXPECT_NE(framepixel(midx, y), t3) << y - t;
+    }
+}
+
+// The party panel shows the five slots of the cursor's page, one a row; its left arrow stands past
+// the first page, its right arrow while slots follow the page (none after exactly five). The
+// panel is wider than the game area: its left edge is seen beside a menu far right, its right
+// edge beside one further left, and the first three rows.
+TEST_F(MEMBERFRAME, PartyPanelShowsTheCursorsPageOfFiveSlots)
+{
+    findablecursors();
+    const uint32_t white = 0xFFFFFF, green = 0x00FF00; // t1 and t2 as read back
+    const struct ROW {
+        std::vector<int> slots;
+        int16_t column;
+        bool left, right;
+        const char *rowsdrawn; // per row of the page: 'w' a name in t1, 'g' in t2, '-' none
+    } rows[] = {
+        {{0, 1, 2, -1, -1}, 0, false, false, "wwg"},
+        {{0, 1, 2, -1, -1, 1}, 0, false, true, "wwg"},
+        {{0, 1, 2, -1, -1, 1}, 1, true, false, "w--"},
+        {{-1, -1, 2, -1, -1, 1, -1, 0}, 1, true, false, "w-w"},
+    };
+    const SRECT &a = screenrect;
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.slots.size() << " slots, page " << r.column);
+        for (int32_t menuleft : {408, 300}) {
+            root.deletechildren();
+            makeparty({0, 1, 2});
+            SPARTY *party = parties.at(0);
+            party->formation.resize(int(r.slots.size()));
+            for (size_t i = 0; i < r.slots.size(); i++)
+                party->formation[int(i)].member = int16_t(r.slots[i]);
+            auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+            menu->rect = SRECT{a.left + menuleft, a.top + 30, a.left + menuleft + 92, a.top + 100};
+            auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_LEADER, nullptr, menu), CHILD_MEMBERSELECT);
+            list->frames = 0;
+            menu->frames = 0;
+            list->column = r.column;
+            list->row = 0;
+            const SRECT panel = partypanelrect(*menu, list);
+            const int32_t m = menu->margin, help = list->helpheight(), midy = (panel.top + panel.bottom) / 2;
+            redraw();
+            if (menuleft == 300) {
+                EXPECT_EQ(countcolour(panel.right, midy, 6, 6, ARROWCOLOUR) > 0, r.right);
+                continue;
+            }
+            EXPECT_EQ(countcolour(panel.left, midy, 6, 6, ARROWCOLOUR) > 0, r.left);
+            for (int row = 0; row < 3; row++) {
+                const int32_t x = panel.left + 2 * m + 64, y = panel.top + help + row * (m + 64) + m;
+                EXPECT_EQ(countcolour(x, y, 8 * 4, 16, white) > 0, r.rowsdrawn[row] == 'w') << row;
+                EXPECT_EQ(countcolour(x, y, 8 * 4, 16, green) > 0, r.rowsdrawn[row] == 'g') << row;
+            }
+        }
     }
 }
 
