@@ -143,6 +143,34 @@ TEST_F(NUMINPUT, SellingAtPriceZeroLeavesTheMoney)
     EXPECT_EQ(d->value, 0);
 }
 
+// An entry that costs nothing is bought like any other: a price of 0 is not negative.
+TEST_F(NUMINPUT, BuyingAtPriceZeroTakesNoMoney)
+{
+    SSHOPENTRY free = shop.entries[0];
+    free.entryc.set16(SSHOPENTRY_C::RATE, 0);
+    ASSERT_EQ(shopprice(free), 0);
+    CINPNUMDLG *d = open(4, 0, &free, -1, 3, NUMINPUT_BUY, ITEM_GEM);
+    ASSERT_EQ(d->value, 3);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(party().bag.get(ITEM_GEM), 3);
+    EXPECT_EQ(money(), 1000);
+    EXPECT_EQ(d->value, 0);
+}
+
+// A full stack of 9999 is sold at once, as any smaller count is.
+TEST_F(NUMINPUT, AFullStackIsSoldAtOnce)
+{
+    gamedb.items.at(ITEM_GEM)->itemc.set16(SITEMINFO_C::STACKLIMIT, 9999);
+    party().bag.additem(ITEM_GEM, 9999);
+    ASSERT_EQ(party().bag.get(ITEM_GEM), 9999);
+    CINPNUMDLG *d = open(4, 1, nullptr, -1, 9999, NUMINPUT_SELL, ITEM_GEM);
+    ASSERT_EQ(d->value, 9999);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(party().bag.get(ITEM_GEM), 0);
+    EXPECT_EQ(money(), 1000 + 9999);
+    EXPECT_EQ(d->value, 0);
+}
+
 TEST_F(NUMINPUT, StorageLimitsByBothBags)
 {
     party().bag.additem(ITEM_ORE, 15);
@@ -482,6 +510,23 @@ TEST_F(NUMINPUTFRAME, DigitsAndKeyHelp)
     const auto keys = colourdots(left, top, 40, 16, WHITE), keyshadow = colourdots(left, top, 40, 16, SHADOW);
     EXPECT_EQ(keys, textdots("keys", 40, 0xFFFFFF, WHITE));
     EXPECT_EQ(keyshadow, textdots("keys", 40, 0xFFFFFF, SHADOW, 0x602000));
+}
+
+// The value text stands one digit line (line gap + 16) below the digits at the content's left, in
+// t1 shadowed in colour 5: one taken out at a price of 7 shows " 7".
+TEST_F(NUMINPUTFRAME, ValueTextUnderTheDigits)
+{
+    const SRECT &a = screenrect;
+    auto *d = adopt(root, new CINPNUMDLG(&root, "", 1, a.left + 40, a.top + 40, 7, nullptr, 0, -1, 1,
+                                         NUMINPUT_TAKEOUT, NUMINPUT_PLAIN, 1), 13);
+    ASSERT_STREQ(d->valuetext().c_str(), " 7");
+    tick();
+    redraw();
+    const int32_t x = d->rect.left + d->margin, y = d->rect.top + d->margin + d->helpheight() + 2 + 16;
+    const auto text = colourdots(x, y, 24, 16, WHITE), shadow = colourdots(x, y, 24, 16, SHADOW);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text, textdots(" 7", 24, 0xFFFFFF, WHITE));
+    EXPECT_EQ(shadow, textdots(" 7", 24, 0xFFFFFF, SHADOW, 0x602000));
 }
 
 } // namespace
