@@ -6,6 +6,7 @@
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
 #include "core/data/slccell.h"
+#include "runtime/script/evworld.h"
 #include "runtime/script/slclist.h"
 
 namespace {
@@ -96,6 +97,26 @@ TEST_F(MEMBERINFO, NameKindsExperienceAndNothingElse)
         EXPECT_STREQ(list.at(0)->sub.getname().c_str(), r.sub);
     }
     gamestate.flags.clear();
+}
+
+// The event's list of all members takes those whose flag bit 0 is set, and none past the table.
+TEST_F(MEMBERINFO, AllMembersListThoseOfFlagBitZero)
+{
+    const SEVWORLD saved = evworld;
+    installmemberinfo();
+    ASSERT_NE(evworld.memberlisted, nullptr);
+    members.resize(1);
+    const struct {
+        uint8_t flags;
+        bool listed;
+    } rows[] = {{0, false}, {1, true}, {2, false}, {3, true}, {0xFE, false}, {0xFF, true}};
+    for (const auto &r : rows) {
+        members.at(0)->memc.set8(SMEMVARIA_C::DEFVALUE, r.flags);
+        EXPECT_EQ(evworld.memberlisted(0), r.listed) << int(r.flags);
+    }
+    EXPECT_FALSE(evworld.memberlisted(1));
+    EXPECT_FALSE(evworld.memberlisted(-1));
+    evworld = saved;
 }
 
 } // namespace

@@ -490,6 +490,45 @@ TEST_F(SELECTBOX, AWideHelpTextWidensTheColumns)
     EXPECT_EQ(box->rect, (SRECT{92, 42, 100 + 172 + 8, 50 + 36 + 8 + 24}));
 }
 
+// The column width: the minimum, raised to the widest cell (a label of 6 cells is 8 wide), then
+// lowered to the maximum when that is 0 or more; a help text wider than the visible columns
+// widens them again. The window is as wide as the columns or, where that is wider, as the help
+// text (here with no line gap, 2 columns of 10 are 160 px against the help's 21 cells).
+TEST_F(SELECTBOX, ColumnWidthFromTheCellsAndItsLimits)
+{
+    struct ROW {
+        int16_t mincolwidth, maxcolwidth, maxcolumns;
+        const char *help;
+        int linegap;
+        int16_t colwidth;
+        int32_t contentwidth;
+    } rows[] = {
+        {2, -1, 1, "", 4, 8, 64 + 4},  {10, -1, 1, "", 4, 10, 80 + 4}, {2, 9, 1, "", 4, 8, 64 + 4},
+        {2, 8, 1, "", 4, 8, 64 + 4},   {2, 7, 1, "", 4, 7, 56 + 4},    {2, 0, 1, "", 4, 0, 4},
+        {12, 5, 1, "", 4, 5, 40 + 4},  {2, 5, 1, "ABCDEFGHIJKLMNOPQRSTU", 4, 21, 168 + 4},
+        {2, 5, 2, "ABCDEFGHIJKLMNOPQRSTU", 0, 10, 8 * 21},
+        {2, 5, 2, "ABCDEFGHIJKLMNOPQRSTU", 4, 10, 2 * (80 + 8) - 4},
+    };
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.mincolwidth << "/" << r.maxcolwidth << " " << r.maxcolumns << " "
+                                        << r.help << " " << r.linegap);
+        SSELECTOPTS o;
+        o.help = r.help;
+        o.anchorx = 100;
+        o.anchory = 50;
+        o.margin = 8;
+        o.linegap = r.linegap;
+        o.maxrows = 1;
+        o.maxcolumns = r.maxcolumns;
+        o.mincolwidth = r.mincolwidth;
+        o.maxcolwidth = r.maxcolwidth;
+        root.deletechildren();
+        CSELECTBOX *box = openlines("abcdef\nabc", 2, o);
+        EXPECT_EQ(box->colwidth, r.colwidth);
+        EXPECT_EQ(box->rect.right, 100 + r.contentwidth + 8);
+    }
+}
+
 // Help wrap width and help width as given: a negative value takes the minimum column width
 // times the maximum columns, 0 stays 0 (no wrapping, no right-aligning width).
 TEST_F(SELECTBOX, HelpWrapAndWidthGivenOrFromTheColumns)

@@ -224,6 +224,43 @@ TEST_F(SLCFILL, SoundsFromTheirSectionAndTheEnemyCommand)
     EXPECT_EQ(list.count(), 0);
 }
 
+// Music, sounds and the eight picture kinds list the records of their sections in index order,
+// each with its index as the id: music 16, sounds 17, icons 18, faces 19, walking 20, battle 21,
+// effects 22, cursors 23, frames 24 and pictures 25. Asked for a command, the music list ends in
+// the cell of system message 37; the other kinds here get none.
+TEST_F(SLCFILL, SectionKindsListTheirRecordsAndOnlyMusicItsCommand)
+{
+    const struct {
+        int kind;
+        std::vector<const char *> first; // the first records' names
+        int16_t command;                 // id of the command cell, 0 none
+    } rows[] = {
+        {16, {"タイトル", "村", "洞窟"}, -39}, {17, {"カーソル", "決定", "取消"}, 0}, {18, {"薬草", "剣", "服"}, 0},
+        {19, {"hero", "mage", "villager"}, 0}, {20, {"hero", "mage"}, 0},          {21, {"hero", "mage", "slime"}, 0},
+        {22, {"slash", "fire"}, 0},             {23, {"カーソル"}, 0},               {24, {"枠"}, 0},
+        {25, {"タイトル", "窓", "ゲージ"}, 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.kind);
+        SSLCLIST plain, withcommand;
+        plain.fill(nullptr, r.kind, 8 | 4, false);
+        ASSERT_GE(plain.count(), int(r.first.size()));
+        for (size_t i = 0; i < r.first.size(); i++) {
+            EXPECT_STREQ(plain.at(int(i))->getname().c_str(), r.first[i]) << i;
+            EXPECT_EQ(plain.at(int(i))->id, int(i));
+            EXPECT_EQ(plain.at(int(i))->flags, 7);
+        }
+        withcommand.fill(nullptr, r.kind, 8 | 4, true);
+        ASSERT_EQ(withcommand.count(), plain.count() + (r.command ? 1 : 0));
+        if (r.command) {
+            const SSLCCELL *c = withcommand.at(withcommand.count() - 1);
+            EXPECT_EQ(c->id, r.command);
+            ASSERT_NE(gamedb.sysmsgs.at(37), nullptr);
+            EXPECT_EQ(c->getname(), gamedb.sysmsgs.at(37)->getname());
+        }
+    }
+}
+
 TEST_F(SLCFILL, MembersAreAlwaysEnabledPartiesFollowTheFlags)
 {
     members.resize(3);
