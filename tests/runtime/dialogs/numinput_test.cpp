@@ -353,6 +353,28 @@ TEST_F(NUMINPUT, HugeValuesSaturate)
     EXPECT_FALSE(d->valuetext().length() == 0);
 }
 
+// A value whose total at the unit price passes 9,999,999,999,999,999 is over: taken as 0 on
+// opening, cut to the limit / the price by all nines; a total exactly at the limit stands, one
+// unit of value too (a single unit already over it is over too).
+TEST_F(NUMINPUT, ATotalOverTheMoneyLimitIsCut)
+{
+    constexpr int64_t LIMIT = 9999999999999999LL;
+    const struct {
+        int64_t price, start, opened, nines;
+    } rows[] = {
+        {LIMIT, 1, 1, 1},         {LIMIT + 1, 1, 0, 0}, {LIMIT / 3, 3, 3, 3},
+        {LIMIT / 3, 4, 0, 3},     {LIMIT / 3 + 1, 3, 0, 2},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.price << " x " << r.start);
+        owner->deletechildren();
+        CINPNUMDLG *d = open(4, r.price, nullptr, -1, r.start, 0, NUMINPUT_PLAIN);
+        EXPECT_EQ(d->value, r.opened);
+        tickwith(KEY_EXTRA3);
+        EXPECT_EQ(d->value, r.nines);
+    }
+}
+
 TEST_F(NUMINPUT, OddLimitsAndValuesStayHarmless)
 {
     auto *d = adopt(*owner, new CINPNUMDLG(owner, "", 3, 64, 64, 0, nullptr, 50, 10, -7, 0, NUMINPUT_PLAIN, 1), 13);
