@@ -160,6 +160,48 @@ TEST_F(DIALOGFRAME, MessageWindowFitsAShortLastPage)
     EXPECT_FALSE(lit(o.x + 60, o.y + 4));  // and as wide as its text
 }
 
+// The message's lines follow its alignment: 1 from the text area's left, 0 centred on the widest
+// line, -1 ending with it; the second line "WW" of "WWWW\nWW" starts 0, 8 or 16 px in.
+TEST_F(DIALOGFRAME, MessageLinesFollowTheAlignment)
+{
+    const struct {
+        int8_t alignment;
+        int32_t shift;
+    } rows[] = {{1, 0}, {0, 8}, {-1, 16}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(int(r.alignment));
+        root.deletechildren();
+        SMESSAGEOPTS o = messageopts(100);
+        o.alignment = r.alignment;
+        adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "WWWW\nWW", o), 9);
+        tick();
+        redraw();
+        const auto first = colourdots(o.x, o.y, 32, 16, 0xFFFFFF);
+        const auto second = colourdots(o.x + r.shift, o.y + 20, 16, 16, 0xFFFFFF);
+        const int before = countcolour(o.x - 8, o.y + 20, 8 + r.shift, 16, 0xFFFFFF);
+        const int after = countcolour(o.x + r.shift + 16, o.y + 20, 40, 16, 0xFFFFFF);
+        EXPECT_FALSE(second.empty());
+        EXPECT_EQ(first, textdots("WWWW", 32, 0xFFFFFF, 0xFFFFFF));
+        EXPECT_EQ(second, textdots("WW", 16, 0xFFFFFF, 0xFFFFFF));
+        EXPECT_EQ(before + after, 0);
+    }
+}
+
+// The message wraps at its columns: "WWWWWW" in 3 columns is drawn as two lines of "WWW".
+TEST_F(DIALOGFRAME, MessageWrapsAtItsColumns)
+{
+    SMESSAGEOPTS o = messageopts(100);
+    o.columns = 3;
+    o.linesperpage = 2;
+    adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "WWWWWW", o), 9);
+    tick();
+    redraw();
+    const auto first = colourdots(o.x, o.y, 48, 16, 0xFFFFFF), second = colourdots(o.x, o.y + 20, 48, 16, 0xFFFFFF);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, textdots("WWW", 48, 0xFFFFFF, 0xFFFFFF));
+    EXPECT_EQ(second, first);
+}
+
 // The message window opens over its frames: while it opens it is drawn shorter and without its
 // text, which shows once the window is open.
 TEST_F(DIALOGFRAME, MessageWindowOpensOverItsFrames)
