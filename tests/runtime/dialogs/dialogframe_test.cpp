@@ -718,6 +718,30 @@ TEST_F(MEMBERFRAME, MemberNameList)
     expectframe("member_list.png");
 }
 
+// The compact list shows the rows of the cursor's page: on the second page of seven slots, slot 5
+// in row 0 and slot 6 in row 1, nothing below.
+TEST_F(MEMBERFRAME, MemberNameListShowsTheCursorsPage)
+{
+    makeparty({0, 1, 2, -1, -1, 1, 0});
+    auto *list = adopt(root, new CMEMSELECTDLG(&root, MEMSEL_SWAP, nullptr, nullptr), CHILD_MEMBERSELECT);
+    list->frames = 0;
+    ASSERT_EQ(list->rows, 5);
+    list->column = 1;
+    list->row = 0;
+    tick();
+    redraw();
+    const SRECT &r = list->rect;
+    const int32_t top = r.top + list->helpheight(), step = list->linegap + 16;
+    std::vector<std::vector<std::pair<int, int>>> rows;
+    for (int i = 0; i < 5; i++)
+        rows.push_back(colourdots(r.left + 16, top + step * i, 40, 16, 0xFFFFFF));
+    EXPECT_FALSE(rows[0].empty());
+    EXPECT_EQ(rows[0], textdots("Bo", 40, 0xFFFFFF, 0xFFFFFF));
+    EXPECT_EQ(rows[1], textdots("Alia", 40, 0xFFFFFF, 0xFFFFFF));
+    for (int i = 2; i < 5; i++)
+        EXPECT_TRUE(rows[size_t(i)].empty()) << i;
+}
+
 // The compact list has no opening of its own: its first frame shows the whole window and the
 // names, whatever opening steps the dialog's frames would give another dialog.
 TEST_F(MEMBERFRAME, MemberNameListShowsAtOnce)
