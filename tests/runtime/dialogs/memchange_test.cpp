@@ -292,6 +292,39 @@ TEST_F(MEMCHANGE, ConfirmWritesThePartyAndTakesMembersFromOthers)
     EXPECT_EQ(placed, 1);
 }
 
+// Confirming keeps the leader's slot while it holds a member (member 0 too), and chooses the first
+// filled slot when it is left empty.
+TEST_F(MEMCHANGE, ConfirmChoosesANewLeaderOnlyForAnEmptyLeaderSlot)
+{
+    const struct {
+        std::vector<int16_t> before;
+        int16_t leader;
+        int pick; // the candidate decided: member 0 leaves, member 4 comes in
+        std::vector<int16_t> after;
+        int16_t leaderafter;
+    } rows[] = {
+        {{0, 1, -1}, 0, 0, {-1, 1, -1}, 1},
+        {{1, 0, -1}, 1, 4, {1, 0, 4}, 1},
+        {{0, 1, -1}, 2, 4, {0, 1, 4}, 2},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.leader);
+        root.deletechildren();
+        root.ended.clear();
+        SPARTY *p = parties.at(0);
+        for (int j = 0; j < 3; j++)
+            p->formation[j].member = r.before[size_t(j)];
+        p->partyc.set16(SPARTY_C::LEADER, r.leader);
+        CMEMCHANGEDIALOG *d = open();
+        pick(d, r.pick);
+        command(d, MEMCHANGE_CONFIRM);
+        tick();
+        EXPECT_EQ(root.ended, std::vector<int>{0});
+        EXPECT_EQ(formation(), r.after);
+        EXPECT_EQ(p->partyc.get16(SPARTY_C::LEADER), r.leaderafter);
+    }
+}
+
 TEST_F(MEMCHANGE, ConfirmNeedsAMemberUnlessAnyListGoes)
 {
     CMEMCHANGEDIALOG *d = open();
