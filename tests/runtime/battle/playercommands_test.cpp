@@ -739,6 +739,31 @@ TEST_F(PlayerLists, AnEscapeShowsItsChancesWhenTheSwitchesAskForThem)
     EXPECT_FALSE(host.escapetext(9, flee).notempty());
 }
 
+// Each chance shows under its own switch bit of flag word 4, whatever the other bits: 0x10 the
+// first test's (in 1/10,000), 0x20 the money-keeping test's. In a battle of certain escape both
+// chances are whole: "∞%".
+TEST_F(PlayerLists, EachEscapeChanceShowsUnderItsOwnSwitchBit)
+{
+    const int16_t flee = int16_t(findrecord(gamedb.skills, "Flee"));
+    ASSERT_GE(flee, 0);
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .flags = BATTLESUREESCAPE, .seed = 7});
+    SBATTLEHOST &host = battlehost(*battle);
+    const std::string first = std::string(gamedb.base.navtexts[4]) + "：∞%";
+    const std::string second = std::string(gamedb.base.navtexts[5]) + "：∞%";
+    const struct {
+        int32_t switches;
+        std::string line;
+    } cases[] = {
+        {0x10, first}, {0x20, second}, {0x30, first + " " + second}, {0x1F, first}, {0x21, second},
+        {0x0F, ""},    {0x40, ""},     {int32_t(0xFFFFFFCF), ""},
+    };
+    for (const auto &c : cases) {
+        gamestate.flags.set(4, c.switches);
+        EXPECT_EQ(std::string(host.escapetext(0, flee).c_str()), c.line) << std::hex << c.switches;
+    }
+    gamestate.flags.set(4, 0);
+}
+
 // A menu of the common skills alone: the attack and the test game's escape.
 class PlayerCommonSkills : public PlayerCommands {
 protected:
