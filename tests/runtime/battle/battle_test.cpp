@@ -610,7 +610,7 @@ TEST_F(Battle, EscapeChanceCombinesTheEnemiesByItsMode)
 
 TEST_F(Battle, AnAllyIsWorthHealingBelowItsShareOfTheMaximum)
 {
-    // hp's maximum is vit, 90: the value must lie below maximum / divisor.
+    // hp's maximum is vit, 90: the value must lie below maximum / divisor (1 / divisor > v / m).
     gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::MAXSTAT, 1);
     CBCHARA &a = add(1);
     setstats(a, {0, 90});
@@ -624,6 +624,8 @@ TEST_F(Battle, AnAllyIsWorthHealingBelowItsShareOfTheMaximum)
         {3, 29, true}, {3, 30, false}, {3, 31, false},
         {2, 44, true}, {2, 45, false},
         {1, 89, true}, {1, 90, false},
+        // 1 / 0 is infinite: every value of a positive maximum counts as low, a full one too.
+        {0, 1, true}, {0, 90, true}, {0, 95, true},
     };
     for (const auto &c : cases) {
         a.bchc.set8(SBCHLOAD_C::PATTERNVALUE2, c.divisor);
@@ -1441,6 +1443,53 @@ TEST_F(Battle, AFailedEscapeMarksTheResultOrShowsTheText)
     EXPECT_EQ(shownflags & 0x01, 0);
     EXPECT_NE(battle->child, nullptr);
     EXPECT_EQ(battle->escaped, 0);
+}
+
+// A failed escape shows game-database text 2 in a message box only when the text is set and bit
+// 0x4000 of flag word 4 is on, whatever the word's other bits; otherwise the escaper's result is
+// marked with 0x01 so that its pop-up shows.
+TEST_F(Battle, AFailedEscapeShowsItsTextOnlyWhenSetAndSwitchedOn)
+{
+    CMEMBER &m = addmember();
+    add(1);
+    int16_t flee = addskill(4);
+    battle->flags.set(1, BATTLENOESCAPE);
+    static uint16_t shownflags;
+    battleseams.showresult = [](CBATTLE &, CBCHARA &b, const SDMG &r) {
+        if (b.side == 0)
+            shownflags = r.dmgc.getu16(SDMG::FLAGS);
+    };
+    gamestate.flags.resize(5);
+    const struct {
+        const char *text;
+        int32_t switches;
+        bool box;
+    } cases[] = {
+        {"", 0, false},          {"", 0x4000, false},         {"no way out", 0, false},
+        {"no way out", 0xBFFF, false}, {"no way out", 0x4000, true}, {"no way out", 0xFFFF, true},
+    };
+    for (const auto &c : cases) {
+        battle->child.reset();
+        m.result.clear();
+        shownflags = 0;
+        gamedb.systexts[2] = SSTR(c.text);
+        gamestate.flags.set(4, c.switches);
+        SBTLSTATE &s = battle->state(0);
+        s.action = skillaction(flee, &m);
+        s.actionstate = 3;
+        battle->acting = 0;
+        for (int k = 0; k < 3 && battle->acting >= 0 && !battle->child; ++k)
+            battle->stepaction(0);
+        EXPECT_EQ(battle->child != nullptr, c.box) << c.text << " " << c.switches;
+        if (!c.box) {
+            EXPECT_EQ(shownflags & 0x01, 0x01) << c.text << " " << c.switches;
+        }
+        battle->child.reset();
+        for (int k = 0; k < 5 && battle->acting >= 0; ++k)
+            battle->stepaction(0);
+        EXPECT_EQ(battle->acting, -1);
+    }
+    gamestate.flags.set(4, 0);
 }
 
 // The failed escape's message box is read and closed; the member's next turn still opens its own
