@@ -653,6 +653,8 @@ TEST_F(PlayerLists, ASkillAndAnItemChosenFromTheListsAndAFireWithoutMagicRefused
     playinto(*battle, "1 decide\n1 -\n");
     ASSERT_TRUE(until(*battle, [&] { return list(*battle) != nullptr; }));
     CITEMDIALOG &skills = *list(*battle);
+    // Both lists open with 16 rows.
+    EXPECT_EQ(skills.maxrows, 16);
     int usable = 0;
     for (int c = 0; c < skills.cells.count(); ++c) {
         // Bit 1: the cell may be chosen.
@@ -682,6 +684,7 @@ TEST_F(PlayerLists, ASkillAndAnItemChosenFromTheListsAndAFireWithoutMagicRefused
     playinto(*battle, "1 down\n1 -\n1 decide\n1 -\n");
     ASSERT_TRUE(until(*battle, [&] { return list(*battle) != nullptr; }));
     ASSERT_EQ(cursorcellid(list(*battle)), herb);
+    EXPECT_EQ(list(*battle)->maxrows, 16);
     playinto(*battle, "1 decide\n1 -\n");
     ASSERT_NE(battle->state(0).action, nullptr);
     EXPECT_EQ(battle->state(0).action->getname(), gamedb.items.at(herb)->getname());
