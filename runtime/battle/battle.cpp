@@ -43,8 +43,6 @@ namespace {
 constexpr size_t STRIKEBYTE = 20;
 // The system message that names a repeated action.
 constexpr int REPEATNAME = 44;
-// The height of a line of text in the top display.
-constexpr int LINEHEIGHT = 16;
 
 constexpr const char *CHILDLEFT = "戦闘中：child回避が不十分。";
 constexpr const char *HOSTFAULT = "本体の不具合";

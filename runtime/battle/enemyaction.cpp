@@ -168,14 +168,12 @@ bool allyuseful(const CBCHARA &actor, CBCHARA &target, const SBTLKOUKA &effect)
     if (elementimmune(actor, target, effect))
         return false;
     SDMG r = trial(effect, target);
-    // A divisor of 0 reads as 1: every value below its maximum counts as low.
-    int divisor = actor.bchc.getu8(SBCHLOAD_C::PATTERNVALUE2);
-    if (divisor <= 0)
-        divisor = 1;
+    const int divisor = actor.bchc.getu8(SBCHLOAD_C::PATTERNVALUE2);
     for (int c = 0; c < gamedb.cdps.count(); ++c) {
         double v = target.points.get(c);
         double m = cdpmax(target, int16_t(c));
-        // 1/divisor > v/m, without dividing by a maximum of 0.
+        // 1/divisor > v/m, without dividing by either: a divisor of 0 makes every value of a
+        // positive maximum low, a maximum of 0 none.
         bool low = m > 0 ? (m > v * divisor) : false;
         if (low && r.points.get(c) > 0)
             return true;

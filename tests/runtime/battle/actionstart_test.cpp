@@ -181,6 +181,11 @@ TEST_F(ActionStart, APosePlaysOnceUnlessHeld)
     gamestate.flags.set(4, 0x8000);
     EXPECT_FALSE(setpose(b, 5, 2));
     EXPECT_EQ(sprite.oneshot, 0xFFFE);
+    // The other bits of the flag word hold nothing.
+    gamestate.flags.set(4, 0x7FFF);
+    EXPECT_TRUE(setpose(b, 5, 2));
+    EXPECT_EQ(sprite.oneshot, 12);
+    sprite.oneshot = 0xFFFE;
     // Outside a battle there is no sprite to play on.
     CBCHARA alone;
     alone.current.pictures.battlepics.add(SSRCIND{5, 12});

@@ -147,6 +147,51 @@ TEST_F(ApplyAction, GainsAndLossesPerHit)
     EXPECT_EQ(caster->result.points.get(2), -3);
 }
 
+// A gain or loss per hit keeps the caster's result within +-99,999,999: a sum past the bound stops
+// at it, one standing at the bound moves no further, and an infinite value stays. Point value 0
+// takes its gains and losses like any other.
+TEST_F(ApplyAction, GainsAndLossesPerHitStayWithinTheFiniteBounds)
+{
+    drain.pairs.clear();
+    setstats(*caster, {50, 0, 0, 0, 0});
+    setstats(*target, {50, 0, 0, 0, 0});
+    const struct {
+        int16_t cdp;
+        bool gain;
+        int32_t before, after;
+    } cases[] = {
+        {2, true, 99999948, 99999998},    {2, true, 99999949, 99999999},    {2, true, 99999990, 99999999},
+        {2, true, 99999999, 99999999},    {2, true, 100000000, 100000000},  {2, true, -100000000, -100000000},
+        {2, false, -99999948, -99999998}, {2, false, -99999990, -99999999}, {2, false, -99999999, -99999999},
+        {2, false, -100000000, -100000000}, {0, true, 7, 57},                {0, false, 7, -43},
+    };
+    for (const auto &c : cases) {
+        for (int16_t i : {int16_t(0), int16_t(2)}) {
+            gamedb.cdps.at(i)->cdpc.set16(SCDPINFO::STAT2, i == c.cdp && c.gain ? 0 : -1);
+            gamedb.cdps.at(i)->cdpc.set16(SCDPINFO::STAT3, i == c.cdp && !c.gain ? 0 : -1);
+        }
+        caster->result.clear();
+        target->result.clear();
+        caster->result.points.set(c.cdp, c.before);
+        applyaction(*battle, *target, drain);
+        EXPECT_EQ(caster->result.points.get(c.cdp), c.after) << c.cdp << " " << c.gain << " " << c.before;
+    }
+}
+
+// A drain from point value 0 takes what the hit took of it, as from any other.
+TEST_F(ApplyAction, ADrainFromPointValueZeroTakesWhatTheHitTookOfIt)
+{
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) {
+        addclamped(r.points, 0, 99999999, -99999999, -20, true);
+    };
+    target->points.set(0, 30);
+    drain.pairs.clear();
+    drain.pairs.add(SVALPAIR{0 | (2 << 16), -3600});
+    applyaction(*battle, *target, drain);
+    EXPECT_EQ(target->result.points.get(0), -20);
+    EXPECT_EQ(caster->result.points.get(2), 20);
+}
+
 TEST_F(ApplyAction, AFallenBattlerShowsNothing)
 {
     int shown = 0;

@@ -610,7 +610,7 @@ TEST_F(Battle, EscapeChanceCombinesTheEnemiesByItsMode)
 
 TEST_F(Battle, AnAllyIsWorthHealingBelowItsShareOfTheMaximum)
 {
-    // hp's maximum is vit, 90: the value must lie below maximum / divisor.
+    // hp's maximum is vit, 90: the value must lie below maximum / divisor (1 / divisor > v / m).
     gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::MAXSTAT, 1);
     CBCHARA &a = add(1);
     setstats(a, {0, 90});
@@ -624,6 +624,8 @@ TEST_F(Battle, AnAllyIsWorthHealingBelowItsShareOfTheMaximum)
         {3, 29, true}, {3, 30, false}, {3, 31, false},
         {2, 44, true}, {2, 45, false},
         {1, 89, true}, {1, 90, false},
+        // 1 / 0 is infinite: every value of a positive maximum counts as low, a full one too.
+        {0, 1, true}, {0, 90, true}, {0, 95, true},
     };
     for (const auto &c : cases) {
         a.bchc.set8(SBCHLOAD_C::PATTERNVALUE2, c.divisor);
@@ -1443,6 +1445,53 @@ TEST_F(Battle, AFailedEscapeMarksTheResultOrShowsTheText)
     EXPECT_EQ(battle->escaped, 0);
 }
 
+// A failed escape shows game-database text 2 in a message box only when the text is set and bit
+// 0x4000 of flag word 4 is on, whatever the word's other bits; otherwise the escaper's result is
+// marked with 0x01 so that its pop-up shows.
+TEST_F(Battle, AFailedEscapeShowsItsTextOnlyWhenSetAndSwitchedOn)
+{
+    CMEMBER &m = addmember();
+    add(1);
+    int16_t flee = addskill(4);
+    battle->flags.set(1, BATTLENOESCAPE);
+    static uint16_t shownflags;
+    battleseams.showresult = [](CBATTLE &, CBCHARA &b, const SDMG &r) {
+        if (b.side == 0)
+            shownflags = r.dmgc.getu16(SDMG::FLAGS);
+    };
+    gamestate.flags.resize(5);
+    const struct {
+        const char *text;
+        int32_t switches;
+        bool box;
+    } cases[] = {
+        {"", 0, false},          {"", 0x4000, false},         {"no way out", 0, false},
+        {"no way out", 0xBFFF, false}, {"no way out", 0x4000, true}, {"no way out", 0xFFFF, true},
+    };
+    for (const auto &c : cases) {
+        battle->child.reset();
+        m.result.clear();
+        shownflags = 0;
+        gamedb.systexts[2] = SSTR(c.text);
+        gamestate.flags.set(4, c.switches);
+        SBTLSTATE &s = battle->state(0);
+        s.action = skillaction(flee, &m);
+        s.actionstate = 3;
+        battle->acting = 0;
+        for (int k = 0; k < 3 && battle->acting >= 0 && !battle->child; ++k)
+            battle->stepaction(0);
+        EXPECT_EQ(battle->child != nullptr, c.box) << c.text << " " << c.switches;
+        if (!c.box) {
+            EXPECT_EQ(shownflags & 0x01, 0x01) << c.text << " " << c.switches;
+        }
+        battle->child.reset();
+        for (int k = 0; k < 5 && battle->acting >= 0; ++k)
+            battle->stepaction(0);
+        EXPECT_EQ(battle->acting, -1);
+    }
+    gamestate.flags.set(4, 0);
+}
+
 // The failed escape's message box is read and closed; the member's next turn still opens its own
 // target selection, and the action goes to the battler chosen there, not to one an earlier
 // selection left behind.
@@ -1718,9 +1767,11 @@ TEST_F(Battle, FollowingAnAllyAndControlledTargets)
     EXPECT_TRUE(t == 3 || t == 4) << t;
 }
 
-// A keep chance of 0 never keeps the last target: a foe left out of the preferred targets (here
-// one in the second out state) is then never chosen while another foe is there.
-TEST_F(Battle, AKeepChanceOfZeroNeverKeepsTheLastTarget)
+// The keep chance is the percent of draws (rand() % 100 below it) that keep the last target: a
+// foe left out of the preferred targets (here one in the second out state) is kept only by it.
+// A chance of 0 never keeps it, one of 100 always does, one of 99 lets about one draw in a
+// hundred go to the other foe.
+TEST_F(Battle, TheKeepChanceIsThePercentOfDrawsThatKeepTheLastTarget)
 {
     battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
     cond(2).condc.set32(SCONDINFO::FLAGS, CONDOUT2);
@@ -1729,19 +1780,51 @@ TEST_F(Battle, AKeepChanceOfZeroNeverKeepsTheLastTarget)
     last.conds.set(2, 1);
     add(0).points.set(2, 10);
     CBCHARA &e = add(1);
-    e.bchc.set16(SBCHLOAD_C::PATTERNVALUE, 0);
     int16_t hit = addskill(2);
     SBTLSTATE &s = battle->state(2);
+    const struct {
+        int16_t keep;
+        int low, high; // of 1000 draws
+    } cases[] = {{0, 0, 0}, {100, 1000, 1000}, {99, 970, 999}, {50, 400, 600}};
+    for (const auto &c : cases) {
+        e.bchc.set16(SBCHLOAD_C::PATTERNVALUE, c.keep);
+        setrandseed(5);
+        int kept = 0;
+        for (int k = 0; k < 1000; ++k) {
+            s.lasttarget = 0;
+            s.action = skillaction(hit, &e);
+            choosetargets(*battle, 2);
+            ASSERT_EQ(s.actionstate, 5);
+            kept += s.action->targets[0] == 0;
+        }
+        EXPECT_GE(kept, c.low) << c.keep;
+        EXPECT_LE(kept, c.high) << c.keep;
+    }
+}
+
+// Only an action on the own side (kind 1) that lifts the knocked-out condition looks among the
+// fallen; one on the other sides (kind 2) that would lift it still picks able foes alone.
+TEST_F(Battle, AnActionOnTheOtherSidesThatLiftsTheKnockOutPicksAbleFoesOnly)
+{
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    CBCHARA &fallen = add(0);
+    fallen.points.set(2, 10);
+    fallen.conds.set(0, 1);
+    add(0).points.set(2, 10);
+    CBCHARA &e = add(1);
+    const int16_t hit = addskill(2);
+    SBTLSTATE &s = battle->state(2);
     setrandseed(5);
-    int kept = 0;
-    for (int k = 0; k < 1000; ++k) {
-        s.lasttarget = 0;
+    for (int k = 0; k < 50; ++k) {
+        s.lasttarget = -1;
         s.action = skillaction(hit, &e);
+        s.action->condchanges.set(0, -100);
         choosetargets(*battle, 2);
         ASSERT_EQ(s.actionstate, 5);
-        kept += s.action->targets[0] == 0;
+        ASSERT_EQ(s.action->targets.count(), 1);
+        EXPECT_EQ(s.action->targets[0], 1) << k;
     }
-    EXPECT_EQ(kept, 0);
 }
 
 TEST_F(Battle, EnemiesPreferFoesInControlThatCanStillAct)
@@ -2049,6 +2132,7 @@ TEST_F(Battle, TheNavigationHintSaysWhatTheKeysDoAndStaysOnTheScreen)
         uint8_t seen;
         bool autobattle;
         const char *hint;
+        bool child = false;
     };
     for (const CASE &c : {
              CASE{"the menu key", 0, 0, 0, 0, 1, false, "menu key"},
@@ -2059,6 +2143,7 @@ TEST_F(Battle, TheNavigationHintSaysWhatTheKeysDoAndStaysOnTheScreen)
              CASE{"enemies alone", BATTLEENEMYONLY, 0, 0, 0, 1, true, "end it"},
              CASE{"before any action", 0, 0, 0, 0, 0, true, ""},
              CASE{"the battle over", 0, 0, 0, 1, 1, true, ""},
+             CASE{"a child open", 0, 0, 0, 0, 1, true, "", true},
          }) {
         battle->flags.set(1, c.flags);
         battle->hintdelay = c.delay;
@@ -2066,7 +2151,10 @@ TEST_F(Battle, TheNavigationHintSaysWhatTheKeysDoAndStaysOnTheScreen)
         battle->outcome = c.outcome;
         battle->actionseen = c.seen;
         gamestate.flags.set(4, c.autobattle ? AUTOBATTLEBIT : 0);
+        if (c.child)
+            battle->attachchild(std::make_unique<IDLE>(battle.get()), CHILD_DIALOG);
         EXPECT_STREQ(battle->navigationhint().c_str(), c.hint) << c.name;
+        battle->child.reset();
     }
 
     // Two lines at the bottom-left corner: the window and its skin's border inside the screen.
@@ -2744,4 +2832,77 @@ TEST_F(Battle, OnlyAnActionOnOneSideIsPreviewed)
     EXPECT_FALSE(host.previewaction(1, result, preview));
     battle->acting = -1;
     EXPECT_FALSE(host.previewaction(1, result, preview));
+}
+
+// The poses hold while an event runs in a battle whose flag word 1 has 0x80; neither the event
+// nor the flag holds them alone, and no other bit of the word does.
+TEST_F(Battle, AnEventHoldsThePosesOnlyUnderTheFlagEighty)
+{
+    const struct {
+        bool event;
+        int32_t flags;
+        bool held;
+    } cases[] = {
+        {false, 0, false}, {false, 0x80, false}, {true, 0, false},    {true, 0x80, true},
+        {true, 0x180, true}, {true, 0x7F, false}, {true, 0x100, false}, {true, 0x01, false},
+    };
+    for (const auto &c : cases) {
+        battle->flags.set(1, c.flags);
+        if (c.event)
+            battle->evchain = new SEVRUNNER(SEVSCENE{battle.get(), nullptr, battle.get(), nullptr}, nullptr, nullptr,
+                                            nullptr, false, -1, nullptr);
+        EXPECT_EQ(battlehost(*battle).poseheld(), c.held) << c.event << " " << c.flags;
+        delete battle->evchain;
+        battle->evchain = nullptr;
+    }
+}
+
+// While the pose plays, the action's name line that is about to close (a life of the opening
+// length C + 1 or less) is held at C + 2, in whichever of the four lines the name went to; a
+// line with more life left, or one of an action whose name is not shown, is left alone.
+TEST_F(Battle, ThePoseHoldsTheNameLineThatIsAboutToClose)
+{
+    battleseams.playpose = [](CBATTLE &, CBCHARA &, int16_t) { return true; };
+    battleseams.posebusy = [](const CBCHARA &) { return true; };
+    CBCHARA &e = add(1);
+    gamedb.base.namedisplay[0] = 10; // line length
+    gamedb.base.namedisplay[1] = 2;  // opening length C
+    const struct {
+        uint8_t shown;
+        int busy; // lines already open before the name
+        int16_t life, after;
+    } cases[] = {
+        {1, 0, 3, 4}, {1, 0, 1, 4}, {1, 0, 4, 4}, {1, 0, 5, 5}, {1, 0, 9, 9},
+        {1, 3, 3, 4}, {1, 3, 5, 5}, {1, 1, 3, 4}, {0, 0, 3, 3}, {0, 2, 1, 1},
+    };
+    for (const auto &c : cases) {
+        for (STOPSLOT &line : battle->topdsp.slot)
+            line.life = 0;
+        for (int k = 0; k < c.busy; ++k)
+            battle->topdsp.slot[k].life = 10;
+        const int16_t skill = addskill(3);
+        gamedb.skills.at(skill)->skill.sethead({-1, 5, c.shown, 3, 0, 1});
+        SBTLSTATE &s = battle->state(0);
+        s.topslot = uint8_t(c.busy);
+        s.action = skillaction(skill, &e);
+        s.actionstate = 3;
+        battle->acting = 0;
+        battle->stepaction(0);
+        ASSERT_EQ(s.actionstate, 6);
+        // A shown name takes the first line that is not open.
+        EXPECT_EQ(s.topslot, c.busy) << int(c.shown) << " " << c.busy;
+        EXPECT_EQ(battle->topdsp.slot[c.busy].life, c.shown ? 10 : 0);
+        battle->topdsp.slot[c.busy].life = c.life;
+        battle->stepaction(0);
+        EXPECT_EQ(s.actionstate, 6);
+        EXPECT_EQ(battle->topdsp.slot[c.busy].life, c.after) << int(c.shown) << " " << c.busy << " " << c.life;
+        for (int k = 0; k < 4; ++k) {
+            if (k != c.busy) {
+                EXPECT_EQ(battle->topdsp.slot[k].life, k < c.busy ? 10 : 0) << k;
+            }
+        }
+        s.action.reset();
+        s.actionstate = 0;
+        battle->acting = -1;
+    }
 }

@@ -824,3 +824,33 @@ TEST_F(BATTLEFRAME, APopUpStandsAtItsAnchorMovedByItsTruncatedOffset)
         EXPECT_EQ(corner(c.ox, c.oy, c.vx, c.vy), std::make_pair(at.first + c.dx, at.second + c.dy))
             << c.ox << " " << c.oy << " " << c.vx << " " << c.vy;
 }
+
+// The navigation hint is drawn with the battle, in its window at the bottom-left corner of the
+// screen; without a hint (no action seen yet) that corner stays dark.
+TEST_F(BATTLEFRAME, TheNavigationHintIsDrawnAtTheBottomLeftCorner)
+{
+    const SBATTLESEAMS savedseams = battleseams;
+    const SEVWORLD savedworld = evworld;
+    const SFIELDHOOKS savedhooks = fieldhooks;
+    gamedb.systexts[45] = SSTR("AB");
+    {
+        std::unique_ptr<CBATTLE> battle = emptybattle();
+        installbattlepresentation();
+        plainwinstyle(battle->winstyle.head);
+        battle->winstyle.loadskin();
+        battle->hintdelay = 0;
+        for (uint8_t seen : {uint8_t(1), uint8_t(0)}) {
+            battle->actionseen = seen;
+            ASSERT_EQ(battle->navigationhint().notempty(), seen == 1);
+            displaydevice()->clear(0xFF000000u, true);
+            battle->draw();
+            const int lit = 64 * 48 - countcolour(screenrect.left, screenrect.bottom - 48, 64, 48, 0);
+            EXPECT_EQ(lit > 0, seen == 1) << int(seen);
+            // Nothing else of the empty battle lights the screen.
+            EXPECT_EQ(countcolour(screenrect.left, screenrect.top, 320, 240 - 48, 0), 320 * (240 - 48)) << int(seen);
+        }
+    }
+    battleseams = savedseams;
+    evworld = savedworld;
+    fieldhooks = savedhooks;
+}

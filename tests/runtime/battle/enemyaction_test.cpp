@@ -323,3 +323,36 @@ TEST_F(EnemyRisks, AWideActionWeighsTheCountersOfTheSidesItReaches)
         EXPECT_EQ(actionrisk(*battle, 2, burn, false), c.risk) << "flags " << int(c.flags);
     }
 }
+
+// With nobody on the other sides to weigh, a single-target action keeps the worst risk it starts
+// from (2), a random one the least (0), and an area one weighs the actor's own values alone. So a
+// careful rule on one target that needs no useful target (a minimum of 0) is left out, a plain
+// one is not.
+TEST_F(EnemyRisks, AnActionWithNobodyToWeighIsRiskedByItsScope)
+{
+    CBCHARA &e = add(1, 1, 100);
+    add(1, 1, 100); // an ally: not weighed
+    const struct {
+        uint8_t flags;
+        int risk;
+    } cases[] = {{0x00, 2}, {0x80, 2}, {0x08, 0}, {0x10, 0}, {0x01, 0}, {0x02, 0}};
+    for (const auto &c : cases) {
+        SBTLKOUKA burn = action("burn", e);
+        SKOUKA1::HEAD h = burn.head();
+        h.targets = c.flags;
+        burn.sethead(h);
+        EXPECT_EQ(actionrisk(*battle, 0, burn, false), c.risk) << "flags " << int(c.flags);
+    }
+    // The rule's own effect, on one target.
+    SSKILLINFO &record = *gamedb.skills.at(skillid("burn"));
+    SKOUKA1::HEAD h = record.skill.head();
+    h.targets = 0;
+    record.skill.sethead(h);
+    SSKILLUSE rule = plainrule(skillid("burn"));
+    rule.target1 = 0;
+    for (int mode : {0, 1}) {
+        SJSKILLLIST candidates;
+        int P = 0;
+        EXPECT_EQ(ruleusable(*battle, 0, candidates, rule, P, false, mode), mode == 0) << mode;
+    }
+}

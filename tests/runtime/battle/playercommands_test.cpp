@@ -653,6 +653,8 @@ TEST_F(PlayerLists, ASkillAndAnItemChosenFromTheListsAndAFireWithoutMagicRefused
     playinto(*battle, "1 decide\n1 -\n");
     ASSERT_TRUE(until(*battle, [&] { return list(*battle) != nullptr; }));
     CITEMDIALOG &skills = *list(*battle);
+    // Both lists open with 16 rows.
+    EXPECT_EQ(skills.maxrows, 16);
     int usable = 0;
     for (int c = 0; c < skills.cells.count(); ++c) {
         // Bit 1: the cell may be chosen.
@@ -682,6 +684,7 @@ TEST_F(PlayerLists, ASkillAndAnItemChosenFromTheListsAndAFireWithoutMagicRefused
     playinto(*battle, "1 down\n1 -\n1 decide\n1 -\n");
     ASSERT_TRUE(until(*battle, [&] { return list(*battle) != nullptr; }));
     ASSERT_EQ(cursorcellid(list(*battle)), herb);
+    EXPECT_EQ(list(*battle)->maxrows, 16);
     playinto(*battle, "1 decide\n1 -\n");
     ASSERT_NE(battle->state(0).action, nullptr);
     EXPECT_EQ(battle->state(0).action->getname(), gamedb.items.at(herb)->getname());
@@ -737,6 +740,31 @@ TEST_F(PlayerLists, AnEscapeShowsItsChancesWhenTheSwitchesAskForThem)
     EXPECT_FALSE(host.escapetext(0, heal).notempty());
     EXPECT_FALSE(host.escapetext(0, -1).notempty());
     EXPECT_FALSE(host.escapetext(9, flee).notempty());
+}
+
+// Each chance shows under its own switch bit of flag word 4, whatever the other bits: 0x10 the
+// first test's (in 1/10,000), 0x20 the money-keeping test's. In a battle of certain escape both
+// chances are whole: "∞%".
+TEST_F(PlayerLists, EachEscapeChanceShowsUnderItsOwnSwitchBit)
+{
+    const int16_t flee = int16_t(findrecord(gamedb.skills, "Flee"));
+    ASSERT_GE(flee, 0);
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .flags = BATTLESUREESCAPE, .seed = 7});
+    SBATTLEHOST &host = battlehost(*battle);
+    const std::string first = std::string(gamedb.base.navtexts[4]) + "：∞%";
+    const std::string second = std::string(gamedb.base.navtexts[5]) + "：∞%";
+    const struct {
+        int32_t switches;
+        std::string line;
+    } cases[] = {
+        {0x10, first}, {0x20, second}, {0x30, first + " " + second}, {0x1F, first}, {0x21, second},
+        {0x0F, ""},    {0x40, ""},     {int32_t(0xFFFFFFCF), ""},
+    };
+    for (const auto &c : cases) {
+        gamestate.flags.set(4, c.switches);
+        EXPECT_EQ(std::string(host.escapetext(0, flee).c_str()), c.line) << std::hex << c.switches;
+    }
+    gamestate.flags.set(4, 0);
 }
 
 // A menu of the common skills alone: the attack and the test game's escape.

@@ -345,6 +345,25 @@ TEST_F(BattleScenario, TheBattleIsBuiltFromItsGroup)
     EXPECT_EQ(::members.at(1)->present, 0);
 }
 
+// The members' group counter starts at 0 and grows after each member with the chance 1/sqrt(n),
+// n the current party's slot count: with one slot it grows every time; without a party it stays
+// at 0. (Enemy-only battles place nobody, so every member keeps its counted group.)
+TEST_F(BattleScenario, TheMembersGroupsCountWithThePartysSlots)
+{
+    parties.at(0)->formation.resize(1);
+    {
+        std::unique_ptr<CBATTLE> battle = begin({.group = 0, .flags = BATTLEENEMYONLY, .seed = 9});
+        ASSERT_EQ(battle->battlercount(), 4);
+        EXPECT_EQ(battle->battlerat(0)->group, 0);
+        EXPECT_EQ(battle->battlerat(1)->group, 1);
+    }
+    gamestate.party = -1;
+    std::unique_ptr<CBATTLE> battle = begin({.group = 0, .flags = BATTLEENEMYONLY, .seed = 9});
+    ASSERT_EQ(battle->battlercount(), 4);
+    EXPECT_EQ(battle->battlerat(0)->group, 0);
+    EXPECT_EQ(battle->battlerat(1)->group, 0);
+}
+
 TEST_F(BattleScenario, TheStrikeByteSetsWhoseGaugesStartAFullTurnBehind)
 {
     // 1: the party strikes first, so every enemy starts behind; 2: a surprise, so the party does.

@@ -154,7 +154,8 @@ TEST_F(SETTLEMENT, StartEventsAndBalloon)
     EXPECT_EQ(z.sprite.oneshot, 0);
     // Only bit 0x8000 of flag word 4 holds the start pose back.
     gamestate.flags.resize(5);
-    for (auto [switches, posed] : {std::pair{0x4000, true}, std::pair{0x8000, false}, std::pair{0xC000, false}}) {
+    for (auto [switches, posed] : {std::pair{0x4000, true}, std::pair{0x8000, false}, std::pair{0xC000, false},
+                                   std::pair{0x7FFF, true}}) {
         gamestate.flags.set(4, switches);
         SBCHARAVIEW x;
         const uint16_t before = x.sprite.oneshot;
