@@ -195,3 +195,22 @@ TEST_F(UseTests, AnEscapeDefinitionIsNotOfferedOnTheField)
     EXPECT_FALSE(itemusablenow(itemid("smoke")));
     EXPECT_TRUE(canstartuseitem(*member(0), itemid("smoke")));
 }
+
+// The refusal names the point value that is short: HP, point value 0, as MP.
+TEST_F(UseTests, TheShortPointValueIsNamedHpToo)
+{
+    SPEC blood = herb(), mend = herb();
+    blood.costs = "(hp:60)";
+    mend.costs = "(mp:12)";
+    start("", skillline("blood", spec(blood)) + skillline("mend", spec(mend)), 1);
+    gamedb.systexts[34] = "%[s]が　足りない！";
+    const struct {
+        const char *skill, *name;
+    } rows[] = {{"blood", "ＨＰ"}, {"mend", "ＭＰ"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.skill);
+        SSTR why;
+        EXPECT_FALSE(canuse(*member(0), skill(r.skill), &why));
+        EXPECT_EQ(std::string(why.c_str()), std::string(r.name) + "が　足りない！");
+    }
+}

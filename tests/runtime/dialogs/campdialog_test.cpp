@@ -267,4 +267,18 @@ TEST_F(CAMPMENU, ElevenRowsAtMost)
     EXPECT_EQ(camp->columns, 2);
 }
 
+// While a member selection is open another command opens nothing more, and still sounds.
+TEST_F(CAMPMENU, ACommandWhileAChildIsOpenOpensNothingMore)
+{
+    CCAMPDIALOG *camp = open();
+    camp->selected(-1, -12);
+    const CESSENCE *first = camp->child.get();
+    ASSERT_NE(first, nullptr);
+    soundqueue.clear();
+    camp->selected(-1, -13);
+    EXPECT_EQ(camp->child.get(), first);
+    EXPECT_EQ(modes, std::vector<int>{5});
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE});
+}
+
 } // namespace

@@ -300,8 +300,9 @@ TEST_F(FieldUse, TestModeDrawsNothingAndOpensNothing)
     EXPECT_EQ(randdrawcount(), draws);
     EXPECT_EQ(getrandseed(), seed);
     EXPECT_EQ(owner->child, nullptr);
-    // Without targets the test only says the item may be used.
+    // Without targets the test only says the item may be used, and opens no selection.
     EXPECT_TRUE(useitem("tonic", nullptr, nullptr, 0));
+    EXPECT_EQ(owner->child, nullptr);
 }
 
 TEST_F(FieldUse, WithoutTargetsTheMemberSelectionOpensOnce)

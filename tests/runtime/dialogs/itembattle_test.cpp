@@ -199,6 +199,7 @@ TEST_F(ITEMBATTLE, TheSkillListStartsOnTheLastSkillAndBothListsTakeTheirRows)
                                        CHILD_SUBDIALOG);
     ASSERT_GE(d->cursorindex(), 0);
     EXPECT_EQ(d->cells.at(d->cursorindex())->id, 2);
+    EXPECT_EQ(d->colwidth, 32); // the names are shorter
     menu->deletechildren();
     d = menu->attachchild(makebattleskilllist(menu, &host.member, ITEMDLG_BATTLE, 2, nullptr), CHILD_SUBDIALOG);
     EXPECT_EQ(d->visiblerows, 2);
