@@ -414,8 +414,10 @@ TEST_F(BATTLEMENU, EveryOpeningCommand)
             EXPECT_NE(dynamic_cast<CMEMSELECTDLG *>(menu->child.get()), nullptr);
         }
         // With a child open nothing more opens.
+        const CESSENCE *first = menu->child.get();
         soundqueue.clear();
         menu->selected(-1, r.id);
+        EXPECT_EQ(menu->child.get(), first) << r.id;
         EXPECT_EQ(battle.lists.size(), *r.list ? 1u : 0u) << r.id;
         EXPECT_EQ(battle.last, r.id);
     }

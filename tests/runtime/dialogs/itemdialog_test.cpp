@@ -1528,4 +1528,26 @@ TEST_F(MEMBERLISTS, SlotContentsAndMemberNamesAreCutTo24Cells)
     EXPECT_EQ(list->cells.at(0)->id, 0);
 }
 
+// A cell of a build event past the skill table is no skill: choosing it in the skill list uses
+// nothing, opens nothing and is not remembered as the member's last skill.
+TEST_F(MEMBERLISTS, ASkillCellPastTheTableIsNoSkill)
+{
+    static int16_t past;
+    past = int16_t(gamedb.skills.count());
+    SFAKEEVENTS events;
+    events.onstart = [](const SFAKEEVENTS::START &s) {
+        s.box->cells.addtext("past", -1, "", nullptr, 7, COLOUR_T1, past);
+    };
+    events.install();
+    m->memc.set16(SMEMVARIA_C::SKILL, 1);
+    SSELECTOPTS o = itemdialogopts();
+    o.buildevent = SEVREF(0, 1);
+    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, m, nullptr, ITEMDLG_USE, 0,
+                                                               DATATYPE_SKILL, "", -1, o, nullptr, 0, 100),
+                                 CHILD_DIALOG);
+    pick(d, past);
+    EXPECT_EQ(m->memc.get16(SMEMVARIA_C::SKILL), 1);
+    EXPECT_EQ(d->child.get(), nullptr);
+}
+
 } // namespace
