@@ -1550,4 +1550,27 @@ TEST_F(MEMBERLISTS, ASkillCellPastTheTableIsNoSkill)
     EXPECT_EQ(d->child.get(), nullptr);
 }
 
+// List flag bit 0 leaves the shop without its command cell to selling; the quantity option's
+// cell stays.
+TEST_F(ITEMDIALOG, ListFlagOneLeavesTheShopWithoutSelling)
+{
+    for (uint8_t flags : {0, 1}) {
+        SCOPED_TRACE(int(flags));
+        owner->deletechildren();
+        CITEMDIALOG *d = owner->attachchild(makeshopdialog(owner, nullptr, nullptr, 1, flags), CHILD_DIALOG);
+        EXPECT_EQ(cellof(d, command(27)) >= 0, flags == 0);
+        EXPECT_GE(cellof(d, command(29)), 0);
+    }
+}
+
+// A list of a member's names the member after the title, before the mode's word.
+TEST_F(MEMBERLISTS, TheHelpNamesTheMemberAfterTheTitle)
+{
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, m), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    const SSTR want = SSTR("［") + displayname(*gamedb.datatype(8)) + "：" + displayname(*m) + "：" +
+                      displayname(*getsysmsg(22)) + "］";
+    EXPECT_STREQ(d->help.c_str(), want.c_str());
+}
+
 } // namespace
