@@ -521,3 +521,13 @@ TEST_F(BATTLEMENU, TurnCommandsCloseTheMenuWithZero)
         EXPECT_EQ(root.ended, std::vector<int>{0});
     }
 }
+
+// Without standing positions the position command opens nothing, and sounds the cursor.
+TEST_F(BATTLEMENU, ThePositionCommandNeedsStandingPositions)
+{
+    CBTLBASESLCDIALOG *menu = open();
+    soundqueue.clear();
+    menu->selected(-1, BTLCMD_POSITION);
+    EXPECT_EQ(menu->child.get(), nullptr);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
+}
