@@ -534,9 +534,13 @@ TEST_F(ITEMDIALOG, AMemberListOpensTheMembersConditions)
                                  CHILD_DIALOG);
     ASSERT_EQ(d->cells.count(), 1);
     EXPECT_EQ(d->cells.at(0)->getname(), SSTR("Mina"));
+    for (int i = 0; i < 5; i++)
+        d->caller[i] = int16_t(10 + i);
     pick(d, 1);
     auto *c = dynamic_cast<CITEMDIALOG *>(d->child.get());
     ASSERT_NE(c, nullptr);
+    // The conditions list hands the list's caller on to its events.
+    EXPECT_EQ(std::vector<int16_t>(c->caller, c->caller + 5), (std::vector<int16_t>{10, 11, 12, 13, 14}));
     EXPECT_EQ(c->datatype, 10);
     EXPECT_EQ(c->detailon, 1);
     EXPECT_EQ(c->maxrows, 16);
