@@ -301,6 +301,32 @@ TEST_F(ITEMDIALOG, DepositAndWithdraw)
     EXPECT_EQ(d->mode, ITEMDLG_DEPOSIT);
 }
 
+// Depositing an item the party no longer holds stores nothing and sounds the buzzer.
+TEST_F(ITEMDIALOG, DepositingAnItemNoLongerHeldStoresNothing)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = openitems(ITEMDLG_DEPOSIT);
+    pick(d, ITEM_GEM);
+    ASSERT_EQ(stored(ITEM_GEM), 1);
+    ASSERT_EQ(held(ITEM_GEM), 0);
+    soundqueue.clear();
+    d->selected(0, ITEM_GEM);
+    EXPECT_EQ(stored(ITEM_GEM), 1);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+}
+
+// Selling an item the party no longer holds brings no money.
+TEST_F(ITEMDIALOG, SellingAnItemNoLongerHeldBringsNothing)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = openitems(ITEMDLG_SELL);
+    pick(d, ITEM_GEM);
+    ASSERT_EQ(money(), 1120);
+    ASSERT_EQ(held(ITEM_GEM), 0);
+    d->selected(0, ITEM_GEM);
+    EXPECT_EQ(money(), 1120);
+}
+
 TEST_F(ITEMDIALOG, AFullStorageRefusesTheDeposit)
 {
     party().bag.additem(ITEM_GEM, 1);
