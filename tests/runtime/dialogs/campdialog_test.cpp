@@ -281,4 +281,26 @@ TEST_F(CAMPMENU, ACommandWhileAChildIsOpenOpensNothingMore)
     EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE});
 }
 
+// A child's result that closes the menu runs its closing steps first: with 3 frames the owner
+// receives the result after three steps of closing.
+TEST_F(CAMPMENU, ClosingAfterAChildRunsTheClosingSteps)
+{
+    gamedb.fieldmenu.frames = 3;
+    CCAMPDIALOG *camp = open();
+    ticks(3); // opening
+    choose(camp, 0);
+    ASSERT_NE(camp->child.get(), nullptr);
+    tickwith(KEY_DECIDE); // the member selection gives 0
+    while (camp->child)
+        tick();
+    // The step in which the selection ended was the first of the closing steps.
+    ASSERT_EQ(camp->closeflag, 1);
+    EXPECT_EQ(camp->framecounter, 1);
+    EXPECT_TRUE(root.ended.empty());
+    ticks(2);
+    EXPECT_TRUE(root.ended.empty());
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{0});
+}
+
 } // namespace
