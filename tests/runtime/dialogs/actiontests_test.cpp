@@ -10,6 +10,7 @@
 #include "runtime/dialogs/fielduse.h"
 #include "runtime/members/itemlist.h"
 #include "runtime/members/partyworld.h"
+#include "runtime/rules/effect.h"
 #include "runtime/script/dialogseams.h"
 #include "runtime/script/slclist.h"
 #include "tests/runtime/rules/effectgame.h"
@@ -194,4 +195,37 @@ TEST_F(UseTests, AnEscapeDefinitionIsNotOfferedOnTheField)
     start(itemline("smoke", spec(run)), "", 1);
     EXPECT_FALSE(itemusablenow(itemid("smoke")));
     EXPECT_TRUE(canstartuseitem(*member(0), itemid("smoke")));
+}
+
+// The refusal names the point value that is short: HP, point value 0, as MP.
+TEST_F(UseTests, TheShortPointValueIsNamedHpToo)
+{
+    SPEC blood = herb(), mend = herb();
+    blood.costs = "(hp:60)";
+    mend.costs = "(mp:12)";
+    start("", skillline("blood", spec(blood)) + skillline("mend", spec(mend)), 1);
+    gamedb.systexts[34] = "%[s]が　足りない！";
+    const struct {
+        const char *skill, *name;
+    } rows[] = {{"blood", "ＨＰ"}, {"mend", "ＭＰ"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.skill);
+        SSTR why;
+        EXPECT_FALSE(canuse(*member(0), skill(r.skill), &why));
+        EXPECT_EQ(std::string(why.c_str()), std::string(r.name) + "が　足りない！");
+    }
+}
+
+// A definition of no kind is never started; the same definition as a recovery is.
+TEST_F(UseTests, ADefinitionOfNoKindIsNeverStarted)
+{
+    start("", "", 1);
+    for (uint8_t kind : {uint8_t(EFFECTNONE), uint8_t(EFFECTRECV)}) {
+        SCOPED_TRACE(int(kind));
+        SSKILLINFO0 d;
+        SKOUKA1::HEAD h = d.head();
+        h.kind = kind;
+        d.sethead(h);
+        EXPECT_EQ(canuseaction(*member(0), d, nullptr, nullptr, nullptr), kind != EFFECTNONE);
+    }
 }

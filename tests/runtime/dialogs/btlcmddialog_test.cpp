@@ -43,6 +43,9 @@ public:
         return std::find(known.begin(), known.end(), skill) != known.end();
     }
     bool freeskill(int16_t skill) override { return skill == 3; }
+    int16_t folder = -1; // the skill that is a folder, -1 none
+    SSRCSHORTARRAY folderfilter{{0, 1}};
+    const SSRCSHORTARRAY *skillfolder(int16_t skill) override { return skill == folder ? &folderfilter : nullptr; }
     // Skill 1 (or the one a test names) is unusable and skill 2 a sure escape; from the list, a
     // skill the battler's list does not hold is unusable, as the battle's own test has it.
     int16_t unusable = 1;
@@ -411,8 +414,10 @@ TEST_F(BATTLEMENU, EveryOpeningCommand)
             EXPECT_NE(dynamic_cast<CMEMSELECTDLG *>(menu->child.get()), nullptr);
         }
         // With a child open nothing more opens.
+        const CESSENCE *first = menu->child.get();
         soundqueue.clear();
         menu->selected(-1, r.id);
+        EXPECT_EQ(menu->child.get(), first) << r.id;
         EXPECT_EQ(battle.lists.size(), *r.list ? 1u : 0u) << r.id;
         EXPECT_EQ(battle.last, r.id);
     }
@@ -446,4 +451,83 @@ TEST_F(BATTLEMENU, ButtonCommandsReachTheCellEventAsTheChosenId)
     EXPECT_TRUE(cell->useselected);
     EXPECT_EQ(cell->selected, 77); // not the cursor's cell
     EXPECT_EQ(cell->caller.actor, 0);
+}
+
+// Only a member remembers its last command and has slot lists; a command such as giving up the
+// turn runs for any battler.
+TEST_F(BATTLEMENU, OnlyAMemberRemembersItsCommand)
+{
+    battle.member.ismember = 0;
+    CBTLBASESLCDIALOG *menu = open();
+    // A battler that is no member has no slots to list.
+    battle.recordlists = true;
+    for (int16_t id : {BTLCMD_JOBS, BTLCMD_EQUIPMENT}) {
+        soundqueue.clear();
+        menu->selected(-1, id);
+        EXPECT_EQ(menu->child.get(), nullptr) << id;
+        EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE}) << id;
+    }
+    EXPECT_TRUE(battle.lists.empty());
+    menu->selected(-1, BTLCMD_PASS);
+    EXPECT_EQ(battle.state, BTLSTATE_PASS);
+    EXPECT_EQ(battle.last, -1);
+}
+
+// A skill folder opens the battler's skill list with the folder's table as its filter and starts
+// nothing; with a list already open only the decide sound plays.
+TEST_F(BATTLEMENU, AFolderOpensItsSkills)
+{
+    battle.recordlists = true;
+    battle.folder = 0;
+    CBTLBASESLCDIALOG *menu = open();
+    choose(menu, 5); // skill 0
+    EXPECT_EQ(battle.lists, std::vector<std::string>{"folder"});
+    EXPECT_EQ(menu->childkind, CHILD_SUBDIALOG);
+    EXPECT_TRUE(battle.started.empty());
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE});
+    EXPECT_EQ(menu->closeflag, 0);
+    soundqueue.clear();
+    menu->selected(-1, 0);
+    EXPECT_EQ(battle.lists.size(), 1u);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE});
+}
+
+// Every layout builds the cells anew: after a child closes the menu holds the same cells.
+TEST_F(BATTLEMENU, TheCellsAreBuiltAnewAfterAChild)
+{
+    CBTLBASESLCDIALOG *menu = open();
+    ASSERT_EQ(menu->cells.count(), 11);
+    choose(menu, 0); // the party menu
+    ASSERT_NE(menu->child, nullptr);
+    tickwith(KEY_DOWN);
+    tickwith(KEY_DECIDE); // its second line
+    tick();
+    tick();
+    ASSERT_EQ(menu->child.get(), nullptr);
+    EXPECT_EQ(menu->closeflag, 0);
+    EXPECT_EQ(menu->cells.count(), 11);
+}
+
+// Giving up the turn, inspecting and auto battle each close the menu with result 0.
+TEST_F(BATTLEMENU, TurnCommandsCloseTheMenuWithZero)
+{
+    for (int16_t id : {BTLCMD_PASS, BTLCMD_INSPECT, BTLCMD_AUTO}) {
+        SCOPED_TRACE(id);
+        root.ended.clear();
+        battle.state = BTLSTATE_CHOOSING;
+        CBTLBASESLCDIALOG *menu = open();
+        menu->selected(-1, id);
+        tick();
+        EXPECT_EQ(root.ended, std::vector<int>{0});
+    }
+}
+
+// Without standing positions the position command opens nothing, and sounds the cursor.
+TEST_F(BATTLEMENU, ThePositionCommandNeedsStandingPositions)
+{
+    CBTLBASESLCDIALOG *menu = open();
+    soundqueue.clear();
+    menu->selected(-1, BTLCMD_POSITION);
+    EXPECT_EQ(menu->child.get(), nullptr);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
 }

@@ -267,4 +267,40 @@ TEST_F(CAMPMENU, ElevenRowsAtMost)
     EXPECT_EQ(camp->columns, 2);
 }
 
+// While a member selection is open another command opens nothing more, and still sounds.
+TEST_F(CAMPMENU, ACommandWhileAChildIsOpenOpensNothingMore)
+{
+    CCAMPDIALOG *camp = open();
+    camp->selected(-1, -12);
+    const CESSENCE *first = camp->child.get();
+    ASSERT_NE(first, nullptr);
+    soundqueue.clear();
+    camp->selected(-1, -13);
+    EXPECT_EQ(camp->child.get(), first);
+    EXPECT_EQ(modes, std::vector<int>{5});
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE});
+}
+
+// A child's result that closes the menu runs its closing steps first: with 3 frames the owner
+// receives the result after three steps of closing.
+TEST_F(CAMPMENU, ClosingAfterAChildRunsTheClosingSteps)
+{
+    gamedb.fieldmenu.frames = 3;
+    CCAMPDIALOG *camp = open();
+    ticks(3); // opening
+    choose(camp, 0);
+    ASSERT_NE(camp->child.get(), nullptr);
+    tickwith(KEY_DECIDE); // the member selection gives 0
+    while (camp->child)
+        tick();
+    // The step in which the selection ended was the first of the closing steps.
+    ASSERT_EQ(camp->closeflag, 1);
+    EXPECT_EQ(camp->framecounter, 1);
+    EXPECT_TRUE(root.ended.empty());
+    ticks(2);
+    EXPECT_TRUE(root.ended.empty());
+    tick();
+    EXPECT_EQ(root.ended, std::vector<int>{0});
+}
+
 } // namespace

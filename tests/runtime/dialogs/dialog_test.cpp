@@ -292,4 +292,25 @@ TEST(PAGENUMBER, OnlyPastOnePage)
     EXPECT_EQ(pagenumbertext(1, 1), SSTR("2/1"));
 }
 
+// A child that the dialog's own events opened (kinds 9 and 10) hands its done value to the
+// waiting event; any other child leaves the event's flag alone.
+TEST_F(DIALOGBASE, OnlyEventChildrenHandTheirDoneValueOn)
+{
+    const struct {
+        int32_t kind;
+        int pending;
+    } rows[] = {{9, 1}, {10, 1}, {8, 0}, {11, 0}, {13, 0}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.kind);
+        root.deletechildren();
+        CGRIDDLG *d = open(0);
+        d->resultpending = 0;
+        adopt(*d, new CGRIDDLG(&root, 0), r.kind);
+        tickwith(KEY_DECIDE);
+        tick();
+        ASSERT_EQ(d->child.get(), nullptr);
+        EXPECT_EQ(d->resultpending, r.pending);
+    }
+}
+
 } // namespace

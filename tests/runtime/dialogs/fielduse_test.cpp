@@ -300,8 +300,9 @@ TEST_F(FieldUse, TestModeDrawsNothingAndOpensNothing)
     EXPECT_EQ(randdrawcount(), draws);
     EXPECT_EQ(getrandseed(), seed);
     EXPECT_EQ(owner->child, nullptr);
-    // Without targets the test only says the item may be used.
+    // Without targets the test only says the item may be used, and opens no selection.
     EXPECT_TRUE(useitem("tonic", nullptr, nullptr, 0));
+    EXPECT_EQ(owner->child, nullptr);
 }
 
 TEST_F(FieldUse, WithoutTargetsTheMemberSelectionOpensOnce)
@@ -419,4 +420,24 @@ TEST_F(FieldUse, AnEscapeIsRefusedOnlyInABattleThatForbidsIt)
         }
     }
     evworld = saved;
+}
+
+// A definition with the flag "j" skips the test whether its user may use it: a knocked-out user
+// still heals another member; without the flag the use is refused.
+TEST_F(FieldUse, TheAnyoneFlagSkipsTheUsersTest)
+{
+    start(itemline("potion", spec(healing(""))), "", 2);
+    installfielduse();
+    const int16_t dead = (int16_t)findrecord(gamedb.conds, "戦闘不能");
+    ASSERT_GE(dead, 0);
+    member(0)->conds.set(dead, 1);
+    member(1)->points.set(hp, 10);
+    SSKILLINFO0 def = itemeffect("potion");
+    for (int flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        def.sk0head.set8(0, flag);
+        EXPECT_EQ(SFLDKOUKA::usewith(def, member(0), nullptr, itemid("potion"), owner, nullptr, nullptr, member(1), 0),
+                  flag == 1);
+    }
+    dialogseams = SDIALOGSEAMS();
 }

@@ -99,4 +99,18 @@ TEST_F(GDPOS, TheFirstAndTheLastPositionCanBeChosen)
     }
 }
 
+// A choice outside the positions (no cell stands there) changes nothing and only sounds.
+TEST_F(GDPOS, AChoiceOutsideThePositionsChangesNothing)
+{
+    auto *d = adopt(*menu, new CGDPOSDIALOG(menu, &hero, SRECT{0, 300, 100, 340}), CHILD_SUBDIALOG);
+    for (int index : {-1, 3}) {
+        SCOPED_TRACE(index);
+        soundqueue.clear();
+        d->selected(index, int16_t(index));
+        EXPECT_EQ(hero.standpos, 1);
+        EXPECT_EQ(placed, 0);
+        EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/data/gamedb.h"
 #include "runtime/dialogs/btlcmddialog.h"
 #include "runtime/dialogs/messagebox.h"
+#include "runtime/script/evrunner.h"
 #include "shopfixture.h"
 
 namespace {
@@ -32,8 +33,13 @@ public:
     }
     SSTR escapetext(int, int16_t skill) override { return skill == 2 ? SSTR("逃走率：100%") : SSTR(); }
     SSTR itemescapetext(int, int16_t item) override { return item == 1 ? SSTR("逃走率：50%") : SSTR(); }
-    bool startskill(int, int16_t skill, bool fromlist, SSTR &refusal, CESSENCE *) override
+    // A start that runs the skill's event on the list's own chain (then not started as an action).
+    bool startsevent = false;
+    SBUFFER eventcode;
+    bool startskill(int, int16_t skill, bool fromlist, SSTR &refusal, CESSENCE *owner) override
     {
+        if (startsevent && owner)
+            owner->evchain = new SEVRUNNER(SEVSCENE{owner}, &eventcode, nullptr, nullptr, false, -1, nullptr);
         skills.push_back(skill);
         startedfromlist.push_back(fromlist);
         if (!startok)
@@ -199,6 +205,7 @@ TEST_F(ITEMBATTLE, TheSkillListStartsOnTheLastSkillAndBothListsTakeTheirRows)
                                        CHILD_SUBDIALOG);
     ASSERT_GE(d->cursorindex(), 0);
     EXPECT_EQ(d->cells.at(d->cursorindex())->id, 2);
+    EXPECT_EQ(d->colwidth, 32); // the names are shorter
     menu->deletechildren();
     d = menu->attachchild(makebattleskilllist(menu, &host.member, ITEMDLG_BATTLE, 2, nullptr), CHILD_SUBDIALOG);
     EXPECT_EQ(d->visiblerows, 2);
@@ -207,6 +214,22 @@ TEST_F(ITEMBATTLE, TheSkillListStartsOnTheLastSkillAndBothListsTakeTheirRows)
     d = menu->attachchild(makebattleitemlist(menu, &host.member, 2), CHILD_SUBDIALOG);
     EXPECT_EQ(d->visiblerows, 2);
     menu->deletechildren();
+}
+
+// A skill that ran its event on the list's own chain instead of starting as an action was not
+// refused: the decide sound plays, not the buzzer, and the list stays.
+TEST_F(ITEMBATTLE, ASkillThatRanItsEventOnTheListSoundsTheDecide)
+{
+    host.startok = false;
+    host.startsevent = true;
+    CITEMDIALOG *d = menu->attachchild(makebattleskilllist(menu, &host.member, ITEMDLG_BATTLE, 16, nullptr),
+                                       CHILD_SUBDIALOG);
+    pickid(*d, 0);
+    EXPECT_EQ(host.skills, std::vector<int16_t>{0});
+    EXPECT_FALSE(d->closeflag);
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+    delete d->evchain;
+    d->evchain = nullptr;
 }
 
 } // namespace

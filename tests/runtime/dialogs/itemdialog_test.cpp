@@ -301,6 +301,32 @@ TEST_F(ITEMDIALOG, DepositAndWithdraw)
     EXPECT_EQ(d->mode, ITEMDLG_DEPOSIT);
 }
 
+// Depositing an item the party no longer holds stores nothing and sounds the buzzer.
+TEST_F(ITEMDIALOG, DepositingAnItemNoLongerHeldStoresNothing)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = openitems(ITEMDLG_DEPOSIT);
+    pick(d, ITEM_GEM);
+    ASSERT_EQ(stored(ITEM_GEM), 1);
+    ASSERT_EQ(held(ITEM_GEM), 0);
+    soundqueue.clear();
+    d->selected(0, ITEM_GEM);
+    EXPECT_EQ(stored(ITEM_GEM), 1);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_BUZZER});
+}
+
+// Selling an item the party no longer holds brings no money.
+TEST_F(ITEMDIALOG, SellingAnItemNoLongerHeldBringsNothing)
+{
+    party().bag.additem(ITEM_GEM, 1);
+    CITEMDIALOG *d = openitems(ITEMDLG_SELL);
+    pick(d, ITEM_GEM);
+    ASSERT_EQ(money(), 1120);
+    ASSERT_EQ(held(ITEM_GEM), 0);
+    d->selected(0, ITEM_GEM);
+    EXPECT_EQ(money(), 1120);
+}
+
 TEST_F(ITEMDIALOG, AFullStorageRefusesTheDeposit)
 {
     party().bag.additem(ITEM_GEM, 1);
@@ -534,9 +560,13 @@ TEST_F(ITEMDIALOG, AMemberListOpensTheMembersConditions)
                                  CHILD_DIALOG);
     ASSERT_EQ(d->cells.count(), 1);
     EXPECT_EQ(d->cells.at(0)->getname(), SSTR("Mina"));
+    for (int i = 0; i < 5; i++)
+        d->caller[i] = int16_t(10 + i);
     pick(d, 1);
     auto *c = dynamic_cast<CITEMDIALOG *>(d->child.get());
     ASSERT_NE(c, nullptr);
+    // The conditions list hands the list's caller on to its events.
+    EXPECT_EQ(std::vector<int16_t>(c->caller, c->caller + 5), (std::vector<int16_t>{10, 11, 12, 13, 14}));
     EXPECT_EQ(c->datatype, 10);
     EXPECT_EQ(c->detailon, 1);
     EXPECT_EQ(c->maxrows, 16);
@@ -981,8 +1011,15 @@ TEST_F(MEMBERLISTS, AJobSlotOpensTheJobsThatFitIt)
     EXPECT_EQ(c->datatype, DATATYPE_JOB);
     EXPECT_EQ(c->slot, 0);
     EXPECT_EQ(c->maxrows, 16);
+    EXPECT_EQ(c->maxcolumns, 1);
     EXPECT_EQ(sounds().back(), SOUND_DECIDE);
     EXPECT_EQ(m->jobs[0].value, 0); // nothing changed yet
+    // Its help names the slot type and the job the slot holds.
+    EXPECT_NE(std::string(c->help.c_str())
+                  .find((SSTR("\n(") + gamedb.jobtypes.at(0)->getname() + "：" + displayname(*gamedb.jobs.at(0)) + ")")
+                            .c_str()),
+              std::string::npos)
+        << c->help.c_str();
 }
 
 // Skill 0 is a skill as any other: choosing it from the list remembers it as the last one used.
@@ -1076,6 +1113,8 @@ TEST_F(MEMBERLISTS, TheSlotListShowsAtMostEightRows)
         ASSERT_EQ(d->cells.count(), r.types);
         EXPECT_EQ(d->visiblerows, r.rows);
         EXPECT_EQ(d->detaillines, r.lines);
+        EXPECT_EQ(d->maxcolumns, 1);
+        EXPECT_EQ(d->visiblecolumns, 1);
     }
 }
 
@@ -1406,6 +1445,162 @@ TEST_F(ITEMDIALOG, ShopMaterialIsMarkedOnlyWhenShort)
         EXPECT_EQ(text.find(((r.marked ? head + "%cdw" : head) + line + "\r").c_str()), 0u) << r.held << ": " << text;
         owner->deletechildren();
     }
+}
+
+// With the quantity option on, every mode that hands items over opens the number entry at
+// (64, 64) with four digits: titled with its own word in brackets (a shop with its name, one
+// without it with the shop's word), of its own kind, with the amount of one as its unit.
+TEST_F(ITEMDIALOG, EveryQuantityEntryHasItsTitleKindAndUnit)
+{
+    party().bag.additem(ITEM_GEM, 2);
+    gamestate.items.SSRCSHORTARRAY::addpair({ITEM_GEM, 3}, 9999, 0, true);
+    toggleswitch(SWITCH_QUANTITY);
+    auto bracketed = [](const SSTR &word) { return SSTR("［") + word + "］"; };
+    auto word = [](int n) { return displayname(*getsysmsg(n)); };
+    const struct ROW {
+        uint8_t mode;
+        int16_t shop; // -1: the party's items
+        int16_t id;   // the item, or the shop entry
+        SSTR title;
+        uint8_t kind;
+        int64_t unit;
+        int16_t item;
+    } rows[] = {
+        {ITEMDLG_SELL, -1, ITEM_GEM, bracketed(word(27)), NUMINPUT_SELL, 120, ITEM_GEM},
+        {ITEMDLG_DISCARD, -1, ITEM_GEM, bracketed(word(25)), NUMINPUT_SELL, 0, ITEM_GEM},
+        {ITEMDLG_DEPOSIT, -1, ITEM_GEM, bracketed(word(33)), NUMINPUT_PUTIN, 0, ITEM_GEM},
+        {ITEMDLG_WITHDRAW, -1, ITEM_GEM, bracketed(word(34)), NUMINPUT_TAKEOUT, 0, ITEM_GEM},
+        {ITEMDLG_SHOP, 1, 1, bracketed("宝石店"), NUMINPUT_BUY, 157, ITEM_ORE},
+        {ITEMDLG_SHOP, 2, 1, bracketed(word(26)), NUMINPUT_BUY, 101, ITEM_ORE},
+    };
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(testing::Message() << int(r.mode) << " " << r.shop);
+        owner->deletechildren();
+        CITEMDIALOG *d = r.shop >= 0 ? openshop(r.shop) : openitems(r.mode);
+        pick(d, r.id);
+        auto *n = dynamic_cast<CINPNUMDLG *>(d->child.get());
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(d->childkind, CHILD_SUBDIALOG);
+        EXPECT_STREQ(n->prompt.c_str(), r.title.c_str());
+        EXPECT_EQ(n->kind, r.kind);
+        EXPECT_EQ(n->unitprice, r.unit);
+        EXPECT_EQ(n->item, r.item);
+        EXPECT_EQ(n->hasentry, r.shop >= 0);
+        EXPECT_EQ(n->columns, 4);
+        EXPECT_EQ(n->posx, 64);
+        EXPECT_EQ(n->posy, 64);
+        EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+    }
+}
+
+// The detail window's own first extra button turns its panel on and off, with the cursor sound.
+TEST_F(ITEMDIALOG, TheDetailBaseTurnsItsPanelOnAndOff)
+{
+    SSELECTOPTS o;
+    o.frames = 0;
+    auto *d = adopt(*owner, new CITEMDLGBASE(owner, nullptr, nullptr, o), CHILD_DIALOG);
+    for (uint8_t want : {1, 0}) {
+        soundqueue.clear();
+        d->extra1();
+        EXPECT_EQ(d->detailon, want);
+        EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
+    }
+}
+
+// A purchase without the quantity entry plays the entry's own sound, sound 0 among them; without
+// one (a negative sound) the decide sound.
+TEST_F(ITEMDIALOG, APurchasePlaysTheEntrysOwnSound)
+{
+    for (int16_t sound : {0, 7, -1, -2}) {
+        SCOPED_TRACE(sound);
+        owner->deletechildren();
+        CITEMDIALOG *d = openshop();
+        d->shop.entries[0].entryc.set16(SSHOPENTRY_C::SOUND, sound);
+        pickid(*d, 0);
+        EXPECT_EQ(sounds(), std::vector<int16_t>{sound >= 0 ? sound : int16_t(SOUND_DECIDE)});
+    }
+}
+
+// A toggled option first grows the flag words to five, never fewer than there were.
+TEST_F(ITEMDIALOG, TogglingAnOptionGrowsTheFlagWordsToFive)
+{
+    for (int words : {0, 4, 5, 7}) {
+        SCOPED_TRACE(words);
+        gamestate.flags = SLONGVECTOR();
+        if (words > 0)
+            gamestate.flags.resize(words);
+        toggleswitch(SWITCH_QUANTITY);
+        EXPECT_EQ(gamestate.flags.count(), std::max(words, 5));
+        EXPECT_EQ(gamestate.flags.get(4), 0x800);
+    }
+}
+
+// Names longer than 24 cells are cut there: what a slot holds, and a member in a member list.
+TEST_F(MEMBERLISTS, SlotContentsAndMemberNamesAreCutTo24Cells)
+{
+    const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
+    *gamedb.items.at(ITEM_SWORD)->names.at(0) = SSTR(name.c_str());
+    *m->names.at(0) = SSTR(name.c_str());
+    party().formation.resize(1);
+    party().formation[0].member = 0;
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, 14), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    ASSERT_GE(d->cells.count(), 1);
+    EXPECT_STREQ(d->cells.at(0)->sub.getname().c_str(), name.substr(0, 24).c_str());
+    owner->deletechildren();
+    auto *list = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
+                                                                  ITEMDLG_READONLY, 0, 3, "", -1, itemdialogopts(),
+                                                                  nullptr, 0, 100),
+                                    CHILD_DIALOG);
+    ASSERT_EQ(list->cells.count(), 1);
+    EXPECT_STREQ(list->cells.at(0)->getname().c_str(), name.substr(0, 24).c_str());
+    EXPECT_EQ(list->cells.at(0)->flags, 7);
+    EXPECT_EQ(list->cells.at(0)->id, 0);
+}
+
+// A cell of a build event past the skill table is no skill: choosing it in the skill list uses
+// nothing, opens nothing and is not remembered as the member's last skill.
+TEST_F(MEMBERLISTS, ASkillCellPastTheTableIsNoSkill)
+{
+    static int16_t past;
+    past = int16_t(gamedb.skills.count());
+    SFAKEEVENTS events;
+    events.onstart = [](const SFAKEEVENTS::START &s) {
+        s.box->cells.addtext("past", -1, "", nullptr, 7, COLOUR_T1, past);
+    };
+    events.install();
+    m->memc.set16(SMEMVARIA_C::SKILL, 1);
+    SSELECTOPTS o = itemdialogopts();
+    o.buildevent = SEVREF(0, 1);
+    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, m, nullptr, ITEMDLG_USE, 0,
+                                                               DATATYPE_SKILL, "", -1, o, nullptr, 0, 100),
+                                 CHILD_DIALOG);
+    pick(d, past);
+    EXPECT_EQ(m->memc.get16(SMEMVARIA_C::SKILL), 1);
+    EXPECT_EQ(d->child.get(), nullptr);
+}
+
+// List flag bit 0 leaves the shop without its command cell to selling; the quantity option's
+// cell stays.
+TEST_F(ITEMDIALOG, ListFlagOneLeavesTheShopWithoutSelling)
+{
+    for (uint8_t flags : {0, 1}) {
+        SCOPED_TRACE(int(flags));
+        owner->deletechildren();
+        CITEMDIALOG *d = owner->attachchild(makeshopdialog(owner, nullptr, nullptr, 1, flags), CHILD_DIALOG);
+        EXPECT_EQ(cellof(d, command(27)) >= 0, flags == 0);
+        EXPECT_GE(cellof(d, command(29)), 0);
+    }
+}
+
+// A list of a member's names the member after the title, before the mode's word.
+TEST_F(MEMBERLISTS, TheHelpNamesTheMemberAfterTheTitle)
+{
+    auto *d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.skilllist(owner, m), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    const SSTR want = SSTR("［") + displayname(*gamedb.datatype(8)) + "：" + displayname(*m) + "：" +
+                      displayname(*getsysmsg(22)) + "］";
+    EXPECT_STREQ(d->help.c_str(), want.c_str());
 }
 
 } // namespace

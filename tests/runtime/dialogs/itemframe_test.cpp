@@ -12,7 +12,9 @@
 #include "runtime/host/texture.h"
 #include "runtime/host/winstyle.h"
 #include "shopfixture.h"
+#include "platform/image.h"
 #include "tests/support/goldenframe.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -400,6 +402,34 @@ TEST_F(ITEMFRAME, CampInformationWindowIsAtLeast21CellsWide)
     root.drawtree();
     EXPECT_EQ(framepixel(x, camp->rect.bottom + 5), 0u);
     EXPECT_NE(framepixel(x, camp->rect.bottom + 6), 0u);
+}
+
+// The detail panel's text is shadowed in colour 5 and ends without the end cursor, whether or not
+// the list has a child.
+TEST_F(ITEMFRAME, DetailPanelTextIsShadowedAndEndsWithoutACursor)
+{
+    frame.workin(tempdir);
+    frame.pictures("f");
+    std::vector<uint32_t> px(6 * 6, 0xFFFF00FFu);
+    ASSERT_TRUE(omra::savepng((frame.folder / "end.png").string(), 6, 6, px.data(), false));
+    piccategories[PIC_CURSOR].setpictures({oneframe({.width = 6, .height = 6, .file = "end.png"})});
+    CITEMDIALOG *d = usedialog();
+    greywindowstyle(d->winstyle);
+    d->winstyle.head.cursors[2] = 0;
+    d->winstyle.loadcursors();
+    fivelines(d, 2); // the last page, where the text ends
+    const SRECT &a = screenrect;
+    for (bool child : {false, true}) {
+        SCOPED_TRACE(child);
+        if (child) {
+            auto *c = adopt(*d, new CSLCDLGBASE(d, nullptr, nullptr, 8, 4, 0), CHILD_SUBDIALOG);
+            c->rect = SRECT{a.right - 20, a.bottom - 20, a.right - 10, a.bottom - 10};
+        }
+        drawpanel(d);
+        EXPECT_EQ(countcolour(a.left, a.top, a.width(), a.height(), 0xFF00FF), 0);
+        // The page's line "e" at the panel's text origin, its shadow as read back.
+        EXPECT_GT(countcolour(a.left + 200, a.top + 100, 10, 18, 0x002060), 0);
+    }
 }
 
 } // namespace

@@ -362,4 +362,18 @@ TEST_F(ITEMMEM, TheHelpNamesItemsAndSkillsByTheirDataTypes)
     }
 }
 
+// The selection shows the party beside the camp menu when its owner task holds the camp menu
+// (child kind 8); under any other child it keeps its own compact list.
+TEST_F(ITEMMEM, TheOwnersCampMenuIsTheOwnerDialog)
+{
+    sethead(0, 1);
+    for (int32_t kind : {int32_t(CHILD_CAMP), int32_t(CHILD_DIALOG)}) {
+        SCOPED_TRACE(kind);
+        root.deletechildren();
+        auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), kind);
+        auto *d = adopt(*menu, new CITEMMEMDIALOG(menu, &effect, record, 5, members.at(0), &root), CHILD_SUBDIALOG);
+        EXPECT_EQ(d->ownerdialog, kind == CHILD_CAMP ? static_cast<CSELECTBASE *>(menu) : nullptr);
+    }
+}
+
 } // namespace

@@ -338,4 +338,50 @@ TEST_F(ITEMVIEWS, EveryPictureListPreviewsInItsCategory)
     }
 }
 
+// Record 0 of every described data type has its description, as any other record: parties,
+// enemies, enemy groups, items, skills, jobs and conditions.
+TEST_F(ITEMVIEWS, RecordZeroOfEveryDataTypeIsDescribed)
+{
+    parties.at(0)->names.add("Team");
+    const struct {
+        int16_t type;
+        SSTR name; // empty: the record's own name, read from the data file
+    } rows[] = {
+        {DATATYPE_PARTY, "Team"},
+        {DATATYPE_ENEMY, ""},
+        {DATATYPE_ENEMYGROUP, ""},
+        {DATATYPE_ITEM, displayname(*gamedb.items.at(0))},
+        {DATATYPE_SKILL, displayname(*gamedb.skills.at(0))},
+        {DATATYPE_JOB, displayname(*gamedb.jobs.at(0))},
+        {DATATYPE_COND, displayname(*gamedb.conds.at(0))},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.type);
+        owner->deletechildren();
+        auto *d = plainlist(r.type);
+        d->cells.addtext("Zero", -1, nullptr, nullptr, 7, COLOUR_T1, 0);
+        cursor(d, d->cells.count() - 1);
+        EXPECT_TRUE(d->detailtitle.notempty());
+        EXPECT_NE(std::string(d->detailtitle.c_str()).find(r.name.c_str()), std::string::npos) << d->detailtitle.c_str();
+    }
+}
+
+// Only the picture lists (data types 18 to 25) preview the picture of the cell under the cursor:
+// the sounds (17) before them and the visual effects (26) after them show none.
+TEST_F(ITEMVIEWS, OnlyPictureListsPreviewTheirCell)
+{
+    const struct {
+        int16_t type;
+        bool picture;
+    } rows[] = {{17, false}, {18, true}, {25, true}, {26, false}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.type);
+        owner->deletechildren();
+        auto *d = plainlist(r.type);
+        d->cells.addtext("Zero", -1, nullptr, nullptr, 7, COLOUR_T1, 0);
+        cursor(d, d->cells.count() - 1);
+        EXPECT_EQ(d->detailpicture(), r.picture);
+    }
+}
+
 } // namespace
