@@ -346,6 +346,20 @@ TEST_F(FIELDWORLDTEST, ThePlayersScreenYCountsFromTheGameAreasTop)
     int32_t y = -1;
     ASSERT_TRUE(evworld.playerscreeny(&fieldtask, &y));
     EXPECT_EQ(y, 10 * 32 - 64);
+    // The sub-cell offset counts down the screen and the height up it, both in quarters.
+    const struct {
+        int16_t suby, z;
+        int32_t y;
+    } rows[] = {{64, 0, 10 * 32 + 16 - 64}, {-64, 0, 10 * 32 - 16 - 64}, {0, 40, 10 * 32 - 10 - 64},
+                {64, 32, 10 * 32 + 8 - 64}, {-32, 32, 10 * 32 - 16 - 64}};
+    for (const auto &r : rows) {
+        p.chara.suby = r.suby;
+        p.chara.z = r.z;
+        ASSERT_TRUE(evworld.playerscreeny(&fieldtask, &y));
+        EXPECT_EQ(y, r.y) << r.suby << " " << r.z;
+    }
+    p.chara.suby = 0;
+    p.chara.z = 0;
     p.chara.visible = 0;
     EXPECT_FALSE(evworld.playerscreeny(&fieldtask, &y));
     screenrect = saved;

@@ -69,6 +69,12 @@ TEST_F(PARTYCMDTEST, ConditionsThatForbidSaving)
     fieldtask.cellkind(1)->conds.clear();
     fieldtask.mapinfo.damageconds.add(3);
     EXPECT_EQ(evworld.savelocked(&fieldtask), 1);
+    // On a member of the current party, with nothing on the map or under the player.
+    fieldtask.mapinfo.damageconds.clear();
+    EXPECT_EQ(evworld.savelocked(&fieldtask), 0);
+    members.at(party(0).slotmember(0))->conds.set(3, 1);
+    EXPECT_EQ(evworld.savelocked(&fieldtask), 1);
+    members.at(party(0).slotmember(0))->conds.clear();
     gamedb.conds.clear();
 }
 
@@ -83,6 +89,9 @@ TEST_F(PARTYCMDTEST, ReturnMapOfTheCurrentParty)
     EXPECT_EQ(evworld.returnmap(), 2);
     once("fc(npc, map, =, *ret);");
     EXPECT_EQ(c(1).chara.map, 2);
+    // Without a current party there is no return map either.
+    gamestate.party = -1;
+    EXPECT_EQ(evworld.returnmap(), -1);
 }
 
 // The view placed at a position stops following its character and stays within the map; the

@@ -361,6 +361,11 @@ TEST_F(FieldTaskTest, SpotlightAndCircleFollowThePlayerOnTheScreen)
         EXPECT_NE(framepixel(sx, sy - 25), 0u);
         EXPECT_EQ(framepixel(sx, sy - 15), 0u);
         EXPECT_NE(framepixel(sx, sy + 25), 0u);
+        // Its edge on every side, close in and just beyond.
+        for (auto [dx, dy] : {std::pair{18, 0}, std::pair{-18, 0}, std::pair{0, 18}, std::pair{0, -18}}) {
+            EXPECT_EQ(framepixel(sx + dx, sy + dy), 0u) << dx << "," << dy;
+            EXPECT_NE(framepixel(sx + dx * 22 / 18, sy + dy * 22 / 18), 0u) << dx << "," << dy;
+        }
         // A circle transition one tenth in: radius 20 (a tenth of half the area's diagonal) about
         // the point a tenth of the way from the cell's corner to the area's centre.
         field->view.spotradius = -1;

@@ -147,6 +147,19 @@ TEST_F(FIELDCMDTEST, MapCellsSetAndReplaced)
     EXPECT_EQ(fieldtask.grid.getcell(3, 4, 0), 0);
 }
 
+// Outside a field the map-cell commands read their operands and change no grid.
+TEST_F(FIELDCMDTEST, MapCellsStayWithoutAField)
+{
+    for (const char *script : {"setmapdat(cell, 3, 4, 0, 1);", "setmapdat(all, 0, 0, 1);"}) {
+        const SBUFFER code = ev(script);
+        SEVRUNNER context(SEVSCENE{&fieldtask, nullptr}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        EXPECT_EQ(context.command(judge), 0) << script;
+        EXPECT_EQ(context.pc, code.len()) << script;
+        EXPECT_EQ(fieldtask.grid.getcell(3, 4, 0), 0) << script;
+    }
+}
+
 // A timer whose record is cut short by the end of the event code is damage in the data file the
 // code comes from: said once, naming the file, no defect of the program, and the timer cut short
 // is not set.

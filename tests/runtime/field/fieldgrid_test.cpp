@@ -5,6 +5,7 @@
 
 #include "core/base/report.h"
 #include "core/data/gamedb.h"
+#include "runtime/field/charawalk.h"
 #include "runtime/field/direction.h"
 #include "runtime/field/fieldgrid.h"
 
@@ -397,5 +398,51 @@ TEST(FieldGrid, AGridWithoutCellsGivesOnlyTheKindsItsEdgeEntriesName)
         for (auto [x, y] : {std::pair{0, 0}, std::pair{-1, 0}, std::pair{5, 5}, std::pair{0, -3}})
             EXPECT_EQ(g.getmapcell(x, y, 0), r.want)
                 << r.width << " x " << r.height << " edge " << r.edge << " at " << x << "," << y;
+    }
+}
+
+// A character on no field goes the direct way on each axis: +1 towards a larger coordinate, -1
+// towards a smaller one, 0 when it is there.
+TEST(FieldDirection, TowardWithoutAFieldGoesTheDirectWay)
+{
+    CFCHARA c;
+    c.chara.x = 3;
+    c.chara.y = -2;
+    const struct {
+        int target, wantx, wanty;
+    } rows[] = {{5, 1, 1}, {3, 0, 1}, {1, -1, 1}, {-2, -1, 0}, {-5, -1, -1}};
+    for (const auto &r : rows) {
+        EXPECT_EQ(towardx(c, r.target), r.wantx) << r.target;
+        EXPECT_EQ(towardy(c, r.target), r.wanty) << r.target;
+    }
+}
+
+// A map one cell high or one cell wide still has an edge to continue: outside it the loop, the
+// mirror and the nearest edge cell all lead back onto its single row or column.
+TEST(FieldGrid, AOneCellThickMapContinuesPastItsEdges)
+{
+    const struct {
+        int width, height;
+        int16_t edge;
+        int x, y;
+        int want;
+    } rows[] = {
+        // One row: column x holds kind x.
+        {10, 1, EDGE_LOOP, 10, 0, 0},  {10, 1, EDGE_MIRROR, 10, 0, 9}, {10, 1, EDGE_BORDER, 10, 0, 9},
+        {10, 1, EDGE_LOOP, 4, 2, 4},   {10, 1, EDGE_MIRROR, 4, -1, 4}, {10, 1, EDGE_BORDER, 4, 3, 4},
+        // One column: row y holds kind y + 1.
+        {1, 4, EDGE_LOOP, 1, 2, 3},    {1, 4, EDGE_MIRROR, -1, 2, 3},  {1, 4, EDGE_BORDER, 5, 0, 1},
+        {1, 4, EDGE_LOOP, 0, 5, 2},    {1, 4, EDGE_MIRROR, 0, 4, 4},   {1, 4, EDGE_BORDER, 0, -3, 1},
+    };
+    for (const auto &r : rows) {
+        REPORTCAPTURE reports;
+        SFIELDGRID g = makegrid(r.edge);
+        g.grid = CMAP(r.width, r.height, 1, 0);
+        for (int x = 0; x < r.width; ++x)
+            for (int y = 0; y < r.height; ++y)
+                g.grid.setcell(x, y, 0, uint16_t(r.height == 1 ? x : y + 1));
+        EXPECT_EQ(g.getmapcell(r.x, r.y, 0), r.want) << r.width << "x" << r.height << " edge " << r.edge << " at " << r.x
+                                                     << "," << r.y;
+        EXPECT_TRUE(reports.reports.empty());
     }
 }

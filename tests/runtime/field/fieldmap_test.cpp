@@ -472,3 +472,34 @@ TEST_F(FIELDMAPFRAME, ACellShowsItsFramesTileOrNothing)
         ++x;
     }
 }
+
+// Half way down from a cell at height 128 onto one at 0 the shadow lies on the ground at 64, as
+// under the character standing still on a cell at 64: the same picture and shadow, moved along by
+// the offset's 16 pixels.
+TEST_F(FIELDMAPFRAME, AShadowHalfWayDownLiesAtTheGroundBetweenTheCells)
+{
+    field->mapinfo.cells.resize(6);
+    kind(4, 0, 0, {}, 1);
+    kind(5, 0, 0, {}, 1);
+    field->mapinfo.cells.get(4)->pos.height = 128;
+    field->mapinfo.cells.get(5)->pos.height = 64;
+    int c = place(4, 4, 0);
+    chara(c).chara.z = 200;
+    chara(c).chara.flags = CHARAFLAG_SD;
+    auto around = [&](int dx) {
+        draw();
+        return framearea(cellx(4) - 14 + dx, celly(4) - 54, 60, 80);
+    };
+    // Coming from the high cell on its right, half the step still to go.
+    field->grid.setcell(5, 4, 0, 4);
+    chara(c).chara.subx = 64;
+    const std::vector<uint32_t> moving = around(16);
+    field->grid.setcell(5, 4, 0, 0);
+    field->grid.setcell(4, 4, 0, 5);
+    chara(c).chara.subx = 0;
+    const std::vector<uint32_t> standing = around(0);
+    EXPECT_EQ(moving, standing);
+    // The shadow is there to be compared: without sd the ground under it is bare.
+    chara(c).chara.flags = 0;
+    EXPECT_NE(around(0), standing);
+}

@@ -208,3 +208,26 @@ TEST_F(FIELDCMDTEST, ACutEnemyGroupTableAddsNoMissingPair)
     }
     consttable.entries[6].keys = savedgroups;
 }
+
+// An enemy-group table holds the pairs its count gives, no more: the command after it runs as
+// its own.
+TEST_F(FIELDCMDTEST, AnEnemyGroupTableEndsAtItsCount)
+{
+    const auto savedgroups = consttable.entries[6].keys;
+    consttable.entries[6].keys = "g0,g1,g2,";
+    SMAPCELL &cell = *fieldtask.cellkind(1);
+    const struct {
+        const char *script;
+        int pairs;
+    } rows[] = {{"mc(1, enegr, =, (g1:3)); mc(1, encount, =, 40);", 1},
+                {"mc(1, enegr, =, (g1:3, g2:4)); mc(1, encount, =, 40);", 2}};
+    for (const auto &r : rows) {
+        cell.enemygroups.clear();
+        cell.cell.encount = 0;
+        run(r.script);
+        EXPECT_EQ(cell.enemygroups.count(), r.pairs) << r.script;
+        EXPECT_EQ(cell.enemygroups.get(1), 3) << r.script;
+        EXPECT_EQ(cell.cell.encount, 40) << r.script;
+    }
+    consttable.entries[6].keys = savedgroups;
+}

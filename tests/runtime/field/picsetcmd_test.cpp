@@ -355,3 +355,15 @@ TEST_F(PICSETTEST, NoFormOfTheCommandWaits)
             EXPECT_EQ(flag(2), 5) << script;
         }
 }
+
+// A member whose picture set cannot be had has no picture of any kind: the walking picture
+// becomes none (-1), not the plain operand.
+TEST_F(PICSETTEST, AMemberWithoutAPictureSetGivesNoWalkingPicture)
+{
+    fieldhooks.memberpictures = [](int) -> const SPICSET * { return nullptr; };
+    for (const char *script : {"fc(npc, pic, =, *A:walk);", "fc(npc, pic, =, *B:run);"}) {
+        walkpics(1) = table({{0, 9}});
+        run(script);
+        EXPECT_EQ(walkpics(1).findvalue(0), -1) << script;
+    }
+}

@@ -224,3 +224,27 @@ TEST(OPENING, TheNameLogoFadesWidensAndFlattensByTheCounter)
     glyphcache.clear();
     frame.close();
 }
+
+// Before the landing the name logo starts to show at counter 57, the first step after 56 where
+// its fade has begun (alpha 255 - (479 - 4n) = 4): a faint logo over the white area, as the ramp
+// drawn alone at that alpha shows it.
+TEST(OPENING, TheNameLogoStartsToShowAtCounter57)
+{
+    HEADLESSFRAME frame;
+    if (!frame.open(640, 480))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+    COPENING o(nullptr);
+    o.position = 0; // the falling logo stays above the name
+    o.counter = 57;
+    const double w = basepx(288.0), g = basepx(64.0 + 251 / 8.0);
+    const int32_t shine = int32_t((int64_t(1) * int32_t(w) * 8) / 288 - 32);
+    expectnamelogo(o, w, g, 4, shine, "57");
+    const SRECT a = screenrect;
+    const double cx = (a.left + a.right) / 2.0, cy = (a.top + a.bottom) / 2.0;
+    displaydevice()->clear(0xFF000000u, true);
+    o.draw();
+    const std::vector<uint32_t> drawn = framearea(int(cx - w / 2), int(cy + basepx(96.0) - g / 2), int(w), int(g));
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](uint32_t p) { return (p & 0xFFFFFF) != 0xFFFFFF; }));
+    glyphcache.clear();
+    frame.close();
+}
