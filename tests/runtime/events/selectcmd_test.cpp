@@ -477,3 +477,23 @@ TEST_F(SELECTCMD, ACellIsEnabledWhenItsConditionIsAboveZero)
         task.evchain = nullptr;
     }
 }
+
+// Sub-commands 18 and above read nothing more and do nothing: the event goes on at once. No word
+// writes one, so the command is put together here.
+TEST_F(SELECTCMD, SubCommandsBeyondTheLastDoNothingAndGoOn)
+{
+    const SBUFFER twin = ev("select2(reset, all);");
+    for (uint8_t sub : {18, 19, 255}) {
+        SBUFFER code;
+        code.addbytes(twin.data(), 2); // the command word
+        code.adddata(sub, 1);
+        SEVRUNNER context(SEVSCENE{&task}, &code, nullptr, nullptr, false, -1, nullptr);
+        context.selected = 7;
+        SJUDGE judge;
+        EXPECT_EQ(context.command(judge), 0) << int(sub);
+        EXPECT_EQ(context.pc, code.len()) << int(sub);
+        EXPECT_EQ(context.selected, 7) << int(sub);
+        EXPECT_EQ(judge.value, -1) << int(sub);
+        EXPECT_EQ(task.child, nullptr) << int(sub);
+    }
+}
