@@ -336,6 +336,32 @@ TEST_F(DIALOGFRAME, MarkBarsInsideTheRectangleAndCross)
     EXPECT_EQ(at(r.left + 10, r.top + 3), 0u);
 }
 
+// Each bar of a mark is two pixels thick, laid along its own edge inside the rectangle: the two
+// rows or columns at that edge are lit, the one after them and the one outside are not.
+TEST_F(DIALOGFRAME, MarkBarsAreTwoPixelsThickAtEachEdge)
+{
+    displaydevice()->clear(0xFF000000u, true);
+    const SRECT &a = screenrect;
+    const SRECT r{a.left + 10, a.top + 10, a.left + 50, a.top + 40};
+    markrect(r, false, root.winstyle);
+    const uint32_t bar = 0xFFFF00u; // t3 0x00FFFF is yellow
+    const int mx = r.left + 20, my = r.top + 15; // away from the crossing bars
+    const struct {
+        const char *edge;
+        int x, y;
+        uint32_t colour;
+    } rows[] = {
+        {"top", mx, r.top - 1, 0},       {"top", mx, r.top, bar},          {"top", mx, r.top + 1, bar},
+        {"top", mx, r.top + 2, 0},       {"bottom", mx, r.bottom, 0},      {"bottom", mx, r.bottom - 1, bar},
+        {"bottom", mx, r.bottom - 2, bar}, {"bottom", mx, r.bottom - 3, 0}, {"left", r.left - 1, my, 0},
+        {"left", r.left, my, bar},       {"left", r.left + 1, my, bar},    {"left", r.left + 2, my, 0},
+        {"right", r.right, my, 0},       {"right", r.right - 1, my, bar},  {"right", r.right - 2, my, bar},
+        {"right", r.right - 3, my, 0},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(framepixel(row.x, row.y), row.colour) << row.edge << " " << row.x - r.left << "," << row.y - r.top;
+}
+
 } // namespace
 
 namespace {

@@ -104,6 +104,38 @@ TEST_F(BATTLEACTTEST, SourceRecordOfAnEnemy)
     EXPECT_EQ(copied("bc(*self, exi, enekind:src, ==, ene);", 2), 0);
 }
 
+// The battler index and the source kind are only judged or copied: an assignment to them (which
+// the compiler does not write; here the operator byte of a "==" twin is made one) changes nothing
+// and leaves the judgement as it was.
+TEST_F(BATTLEACTTEST, AssignmentsToTheIndexAndTheSourceKindDoNothing)
+{
+    const struct {
+        const char *twin;
+        std::vector<uint8_t> before; // the bytes before the operator byte
+    } rows[] = {{"bc(*self, exi, bchind, ==, 3);", {14}}, {"bc(*self, exi, enekind:src, ==, ene);", {13, 1}}};
+    for (const auto &r : rows)
+        for (uint8_t op : {20, 21}) {
+            SCOPED_TRACE(testing::Message() << r.twin << " " << int(op));
+            SBUFFER code = ev(r.twin), changed;
+            uint32_t at = code.len();
+            for (uint32_t i = 0; i + r.before.size() < code.len(); i++)
+                if (std::equal(r.before.begin(), r.before.end(), code.data() + i) && code.data()[i + r.before.size()] == 0)
+                    at = i + uint32_t(r.before.size());
+            ASSERT_LT(at, code.len());
+            for (uint32_t i = 0; i < code.len(); i++)
+                changed.adddata(i == at ? op : code.data()[i], 1);
+            SEVCALLER caller(-1, enemyindex, -1, -1, -1);
+            SEVRUNNER context(SEVSCENE{battle.get(), nullptr, battle.get()}, &changed, nullptr, &caller, false, -1,
+                              nullptr);
+            SJUDGE judge;
+            context.run(judge);
+            EXPECT_EQ(context.pc, changed.len());
+            EXPECT_EQ(judge.value, -1);
+            EXPECT_EQ(battle->state(enemyindex).sourcekind, 0);
+            EXPECT_EQ(battle->state(enemyindex).sourceid, 1);
+        }
+}
+
 TEST_F(BATTLEACTTEST, RefillingAnEnemyKeepsItsRewardsWhenMerging)
 {
     REPORTCAPTURE loading; // no data file: the enemy record is the default one

@@ -119,15 +119,23 @@ TEST_F(BATTLECMD, NoGroupOrNoFieldMeansNoBattle)
 
 TEST_F(BATTLECMD, ARandomStrikeTakesEitherSideWithChanceOne)
 {
+    SRANDKEEP keep;
+    setrandseed(1);
     gamedb.base.strikechance = 1;
-    for (int i = 0; i < 6; i++) {
+    bool seen[3] = {};
+    for (int i = 0; i < 16; i++) {
         start(common("battle((enegr=*2));"));
         int8_t strike = started.param.block.get8(SBTLPARAM_C::STRIKE);
         EXPECT_TRUE(strike == 1 || strike == 2) << int(strike);
+        if (strike == 1 || strike == 2)
+            seen[strike] = true;
         field.task.deletechildren();
         delete task.evchain;
         task.evchain = nullptr;
     }
+    // The draw's low bit chooses the side: both come up.
+    EXPECT_TRUE(seen[1]);
+    EXPECT_TRUE(seen[2]);
     gamedb.base.strikechance = 0;
 }
 

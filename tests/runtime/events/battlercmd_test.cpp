@@ -786,6 +786,26 @@ TEST_F(BATTLERCMDTEST, ConditionFlagsControlLossAndStateLevels)
         }
         EXPECT_EQ(flag(1), r.copied) << r.script << " holding " << r.cond;
     }
+    // Both are only judged or copied: an assignment (which the compiler does not write) leaves the
+    // judgement as it was. The code of a "==" twin with its operator byte made an assignment.
+    auto assigning = [&](const char *twin, uint8_t kind, uint8_t op) {
+        SBUFFER code = ev(twin), out;
+        uint32_t at = code.len();
+        for (uint32_t i = 0; i + 1 < code.len(); i++)
+            if (code.data()[i] == kind && code.data()[i + 1] == 0)
+                at = i + 1;
+        EXPECT_LT(at, code.len()) << twin;
+        for (uint32_t i = 0; i < code.len(); i++)
+            out.adddata(i == at ? op : code.data()[i], 1);
+        return out;
+    };
+    a().conds.clear();
+    a().conds.set(1, 1);
+    a().present = 1;
+    for (uint8_t op : {20, 21}) {
+        EXPECT_EQ(oncecode(assigning("member(*A, cdtp2, ==, );", 22, op)), -1) << int(op);
+        EXPECT_EQ(oncecode(assigning("member(*A, rannrate, ==, 300);", 23, op)), -1) << int(op);
+    }
     a().conds.clear();
     gamedb.conds.clear();
 }

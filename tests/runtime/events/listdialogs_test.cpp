@@ -296,3 +296,18 @@ TEST_F(LISTDIALOGTEST, ACellListsTitleIsExpandedAsATitle)
         fieldtask.deletechildren();
     }
 }
+
+// The list dialog is placed by the command, its corner counted from the game area's.
+TEST_F(LISTDIALOGTEST, TheListDialogIsPlacedFromTheGameAreasCorner)
+{
+    const SRECT saved = screenrect;
+    screenrect = SRECT{192, 272, 832, 752};
+    SEVRUNNER *context = nullptr;
+    first("mc(1, eneselect, Groups, (x=10, y=20));", &context);
+    CITEMDIALOG *dialog = opened();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->anchorx, 192 + 10);
+    EXPECT_EQ(dialog->anchory, 272 + 20);
+    delete context;
+    screenrect = saved;
+}

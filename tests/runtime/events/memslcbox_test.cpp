@@ -73,3 +73,28 @@ TEST_F(MEMSLCBOX, EveryMemberByName)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(names(*box), (std::vector<std::string>{"0:Ann", "1:Bo", "2:Cy"}));
 }
+
+// The box starts on the selected member's cell and offers a cancel only when its byte says so.
+TEST_F(MEMSLCBOX, TheBoxStartsOnTheSelectedMemberAndCancelsByItsByte)
+{
+    const struct {
+        int cancel;
+        int16_t member;
+        int cursor; // the cells are Cy (2), Ann (0)
+    } rows[] = {{0, 2, 0}, {1, 0, 1}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.member);
+        SEVCALLER caller(-1, -1, r.member, -1, -1);
+        std::string script = "memslcbox(party, Who, 0, 0, " + std::to_string(r.cancel) + ");";
+        starteventex(&task.evchain, SEVSCENE{&task}, SEVREF(0, int16_t(common(script.c_str()))), &caller, false, -1,
+                     nullptr);
+        stepevent(&task.evchain);
+        auto *box = childas<CSELECTBOX>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->cancelallowed, r.cancel);
+        EXPECT_EQ(box->cursorindex(), r.cursor);
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+}

@@ -105,6 +105,22 @@ TEST_F(MSGCMD, AMessageWithoutAChoiceLeavesTheSelectedValue)
     EXPECT_EQ(flag(2), 7);
 }
 
+// The message box's own values each in their place: the speed factor, the close time, the
+// opening frames, the alignment of the text, the style and key flags and the choice's first line.
+TEST_F(MSGCMD, TheMessageBoxTakesEachOfItsValues)
+{
+    CMESSAGEBOX *box = message("text(1, (xm=l, ym=t, w=0, h=1, cwait=3, lwait=40, swait=5, inneralign=2, dsp=5, "
+                               "keyok=1, islc=2, select=Yes), Hello);");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->speedfactor, 3);
+    EXPECT_EQ(box->closetime, 40);
+    EXPECT_EQ(box->frames, 5);
+    EXPECT_EQ(box->alignment, 2);
+    EXPECT_EQ(box->styleflags, 5);
+    EXPECT_EQ(box->boxflags, 1);
+    EXPECT_EQ(box->initialchoice, 2);
+}
+
 TEST_F(MSGCMD, MessagePlacementByVerticalModeAndCentring)
 {
     // "Hello" is 5 cells wide; one line of 16 pixels (line spacing 4 from the base settings).
@@ -318,6 +334,11 @@ TEST_F(MSGCMD, FacesByKind)
     // Enemy 0 as the selected value.
     context.selected = 0;
     EXPECT_EQ(messageface(context, 9, 0, 0), 60);
+    // The result register missing (fewer than two flag words): face 0.
+    gamestate.flags.clear();
+    EXPECT_EQ(messageface(context, 8, 3, 3), 0);
+    gamestate.flags.set(0, 5);
+    EXPECT_EQ(messageface(context, 8, 3, 3), 0);
     gamedb.actions.clear();
     members.clear();
     fieldhooks = hooks;
@@ -514,6 +535,43 @@ TEST_F(MSGCMD, TheCampMenuNeedsAFieldWithoutABattle)
     EXPECT_EQ(task.child, nullptr);
     stepevent(&task.evchain);
     EXPECT_EQ(flag(2), 1);
+}
+
+// Run with no owner task, as an expression runs an event: the message, the number entry, the item
+// dialogs, the member choice and the caption roll read their operands, open nothing and let the
+// event go on in the same run; the shop and the save list give the step back after the command.
+TEST_F(MSGCMD, WithoutAnOwnerTheWindowsOpenNothing)
+{
+    evworld.itemdialog = fakeitemdialog;
+    evworld.numberdialog = fakenumberdialog;
+    keyshop = "S0,S1,";
+    const struct {
+        const char *script;
+        int waits;
+    } rows[] = {
+        {"text(0, Hi);", 0},
+        {"text(1, (select=Yes), Hi);", 0},
+        {"inpnum(How many?, 3, (x=5, y=6, min=1, max=99, mode=sell, cable=0));", 0},
+        {"item(sell, 30);", 0},
+        {"item(slc);", 0},
+        {"memslcbox(party, Who, 0, 0, 1);", 0},
+        {"caproll(The end, FFFFFF, 000000, 16, 0, 3, 2);", 0},
+        {"buy(S1, 80);", 1},
+        {"savebox;", 1},
+    };
+    for (const auto &r : rows) {
+        SBUFFER code = ev(r.script);
+        SEVRUNNER context(SEVSCENE{nullptr}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        asked = SASKED();
+        EXPECT_EQ(context.command(judge), r.waits) << r.script;
+        EXPECT_EQ(context.pc, code.len()) << r.script;
+        EXPECT_EQ(judge.value, -1) << r.script;
+        EXPECT_EQ(asked.mode, -1) << r.script;
+        EXPECT_TRUE(asked.prompt.empty()) << r.script;
+        EXPECT_EQ(task.child, nullptr) << r.script;
+    }
+    keyshop = "";
 }
 
 // The caption roll gets every operand in its place: text, the two colours, font size, wait flag,

@@ -719,3 +719,23 @@ TEST_F(PARTYCMDTEST, SlotZeroAndPartyZeroAreNamedLikeAnyOther)
     EXPECT_EQ(once("party(*none, check, C);"), 1);
     gamestate.party = 0;
 }
+
+// A name sub-command beyond the last one (4 and above) reads nothing more and does nothing: the
+// event goes on at once. No word writes one, so the party command "headinc" (10) is made "names"
+// (13) and given the sub-command byte.
+TEST_F(PARTYCMDTEST, NameSubCommandsBeyondTheLastDoNothingAndGoOn)
+{
+    const SBUFFER twin = ev("party(P1, headinc);");
+    ASSERT_EQ(twin.data()[twin.len() - 1], 10);
+    for (uint8_t sub : {4, 5, 255}) {
+        SBUFFER code;
+        code.addbytes(twin.data(), twin.len() - 1);
+        code.adddata(13, 1);
+        code.adddata(sub, 1);
+        SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        EXPECT_EQ(context.command(judge), 0) << int(sub);
+        EXPECT_EQ(context.pc, code.len()) << int(sub);
+        EXPECT_EQ(judge.value, -1) << int(sub);
+    }
+}

@@ -54,6 +54,41 @@ TEST_F(SELECTCMD, Select2ShowsItsOwnListAndTakesTheChoiceBack)
     EXPECT_EQ(task.resultpending, 0);
 }
 
+// The box's options land each in its own place: margin, line gap, opening frames, the most and
+// fewest rows and columns, the widest and narrowest column, the help window's wrap and width, the
+// cancel and its value, and the page arrows shown always.
+TEST_F(SELECTCMD, TheChoiceBoxTakesEachOfItsOptions)
+{
+    start(common("select2(+A(id=1)); select2(*Pick(x=10, y=20, bxmargin=5, lnmargin=3, swait=7, rows=6, cols=4, "
+                 "minrows=2, mincols=3, maxcolw=12, mincolw=9, commaxc=40, comminw=30, cid=3));"));
+    auto *box = childas<CSELECTBOX>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->margin, 5);
+    EXPECT_EQ(box->linegap, 3);
+    EXPECT_EQ(box->frames, 7);
+    EXPECT_EQ(box->maxrows, 6);
+    EXPECT_EQ(box->maxcolumns, 4);
+    EXPECT_EQ(box->minrows, 2);
+    EXPECT_EQ(box->mincolumns, 3);
+    EXPECT_EQ(box->maxcolwidth, 12);
+    EXPECT_EQ(box->mincolwidth, 9);
+    EXPECT_EQ(box->helpwrap, 40);
+    EXPECT_EQ(box->helpboxwidth, 30);
+    EXPECT_EQ(box->cancelallowed, 1);
+    EXPECT_EQ(box->cancelvalue, 3);
+    EXPECT_EQ(box->alwaysarrows, 0);
+    task.deletechildren();
+    delete task.evchain;
+    task.evchain = nullptr;
+    // No cancel (so no value for it), and the arrows always.
+    start(common("select2(+A(id=1)); select2(*Pick(cable=0, arrowtest=1));"));
+    box = childas<CSELECTBOX>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->cancelallowed, 0);
+    EXPECT_EQ(box->cancelvalue, -1);
+    EXPECT_EQ(box->alwaysarrows, 1);
+}
+
 // The box's title takes no member or party: its name source ("reset") is an empty text, however
 // the members and parties are named.
 TEST_F(SELECTCMD, TheTitlesNameSourceIsEmpty)
@@ -440,5 +475,25 @@ TEST_F(SELECTCMD, ACellIsEnabledWhenItsConditionIsAboveZero)
         EXPECT_EQ(cellat(context->list, 0)->flags, r.flags) << r.value;
         delete task.evchain;
         task.evchain = nullptr;
+    }
+}
+
+// Sub-commands 18 and above read nothing more and do nothing: the event goes on at once. No word
+// writes one, so the command is put together here.
+TEST_F(SELECTCMD, SubCommandsBeyondTheLastDoNothingAndGoOn)
+{
+    const SBUFFER twin = ev("select2(reset, all);");
+    for (uint8_t sub : {18, 19, 255}) {
+        SBUFFER code;
+        code.addbytes(twin.data(), 2); // the command word
+        code.adddata(sub, 1);
+        SEVRUNNER context(SEVSCENE{&task}, &code, nullptr, nullptr, false, -1, nullptr);
+        context.selected = 7;
+        SJUDGE judge;
+        EXPECT_EQ(context.command(judge), 0) << int(sub);
+        EXPECT_EQ(context.pc, code.len()) << int(sub);
+        EXPECT_EQ(context.selected, 7) << int(sub);
+        EXPECT_EQ(judge.value, -1) << int(sub);
+        EXPECT_EQ(task.child, nullptr) << int(sub);
     }
 }
