@@ -26,14 +26,15 @@ const char *cdpkeys() { return consttable.entry(DATATYPE_CDP).keys.c_str(); }
 // V1 to V6 of a basic effect by their stored position.
 constexpr int BASICORDER[6] = {0, 1, 4, 5, 2, 3};
 
-int32_t infvalue(const char *text, int32_t scale, const char *context)
+
+} // namespace
+
+int32_t parseinfvalue(const char *text, int32_t scale, const char *context)
 {
     if (!std::strcmp(text, "inf"))
         return VALUEINF;
     return parsebounded(text, VALUEMAX, 0, 0, scale, context);
 }
-
-} // namespace
 
 int32_t parsebasiceffect(int32_t block[6], SLONGVECTOR &points, const char *text, const char *context, bool scaled)
 {
@@ -45,7 +46,7 @@ int32_t parsebasiceffect(int32_t block[6], SLONGVECTOR &points, const char *text
     if (*field)
         parsekeyedvector(points, field, cdpkeys(), VALUEMAX, -VALUEMAX, 0, factor, c.c_str(), true);
     for (int i = 0; i < 6; i++)
-        block[BASICORDER[i]] = infvalue(nextorempty(f.cursor, ",)"), factor, c.c_str());
+        block[BASICORDER[i]] = parseinfvalue(nextorempty(f.cursor, ",)"), factor, c.c_str());
     return checkrest(f.cursor, c.c_str());
 }
 

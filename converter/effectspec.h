@@ -23,6 +23,10 @@ void parseeffectspec(SKOUKA0 &effect, const char *text, const char *context);
 // in 1/3600. Returns the count check's result (-1 missing, 1 surplus, 0 exact).
 int32_t parsebasiceffect(int32_t block[6], SLONGVECTOR &points, const char *text, const char *context, bool scaled);
 
+// One value of a basic effect or an escape: "inf" for 100,000,000, else a bounded value from 0
+// to 99,999,999 times scale; empty gives 0.
+int32_t parseinfvalue(const char *text, int32_t scale, const char *context);
+
 // The doping text (the stat block without its bracket): a new stat block for the effect.
 void parsedoping(SKOUKA0 &effect, const char *text, const char *context);
 

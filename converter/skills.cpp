@@ -20,16 +20,6 @@
 
 namespace {
 
-constexpr int32_t VALUEMAX = 99999999;
-constexpr int32_t VALUEINF = 100000000;
-
-int32_t infvalue(const char *text, int32_t scale, const char *context)
-{
-    if (!std::strcmp(text, "inf"))
-        return VALUEINF;
-    return parsebounded(text, VALUEMAX, 0, 0, scale, context);
-}
-
 // The effect's event reference lives in its two 16-bit values and its argument vector.
 void storeevent(SKOUKA0 &effect, const SEVREF &ev)
 {
@@ -147,10 +137,10 @@ int32_t parseskillspec(SSKILLINFO0 &skill, const char *text, int16_t owner, cons
         break;
     }
     case 4:
-        skill.sk0body.set32(0, infvalue(nextorempty(f.cursor, ",)"), 3600, context));
-        skill.sk0body.set32(4, infvalue(nextorempty(f.cursor, ",)"), 3600, context));
-        skill.basic[0] = infvalue(nextorempty(f.cursor, ",)"), 1, context);
-        skill.basic[1] = infvalue(nextorempty(f.cursor, ",)"), 1, context);
+        skill.sk0body.set32(0, parseinfvalue(nextorempty(f.cursor, ",)"), 3600, context));
+        skill.sk0body.set32(4, parseinfvalue(nextorempty(f.cursor, ",)"), 3600, context));
+        skill.basic[0] = parseinfvalue(nextorempty(f.cursor, ",)"), 1, context);
+        skill.basic[1] = parseinfvalue(nextorempty(f.cursor, ",)"), 1, context);
         {
             int32_t set = findkey(keydmgeq.c_str(), ",", nextorempty(f.cursor, ",)"), context);
             skill.k0c.set16(SKOUKA0_C::KEY, set < 0 ? 0 : set);

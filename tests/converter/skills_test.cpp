@@ -236,6 +236,13 @@ TEST_F(Skills, EscapeValuesAndAnUnknownEquationSet)
     EXPECT_EQ(t.basic[0], 7);
     EXPECT_EQ(t.basic[1], 0);
     EXPECT_EQ(t.k0c.get16(SKOUKA0_C::KEY), 1);
+    // Values left empty are 0.
+    SSKILLINFO0 e;
+    parse(e, "escp, , , , , , , , , , , magic, , , , )");
+    EXPECT_EQ(e.sk0body.get32(0), 0);
+    EXPECT_EQ(e.sk0body.get32(4), 0);
+    EXPECT_EQ(e.basic[0], 0);
+    EXPECT_EQ(e.basic[1], 0);
 }
 
 TEST_F(Skills, ItemUseEffectConsumesItselfAndMarksItems)
