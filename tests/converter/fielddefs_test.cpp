@@ -331,12 +331,18 @@ TEST_F(FieldDefs, MapCellBytes)
     EXPECT_EQ(written(c), w.list());
 }
 
-// A battle field list of one name may stand without brackets; it ends only at the next comma.
+// A battle field list or a position of one name may stand without brackets; it ends only at the
+// next comma.
 TEST_F(FieldDefs, AnUnbracketedBattleFieldListIsOneName)
 {
     SMAPCELL c = cell(3, "btf=sea, btfrefc=ground");
     EXPECT_EQ(c.battlefields, SINDEXCOMBI({2}));
     EXPECT_EQ(c.battlefieldref, SINDEXCOMBI({1}));
+    REPORTCAPTURE capture;
+    SMAPCELL p = cell(3, "posinfo=land, btf=sea");
+    EXPECT_TRUE(capture.texts().empty());
+    EXPECT_EQ(p.regions, SINDEXCOMBI({0}));
+    EXPECT_EQ(p.battlefields, SINDEXCOMBI({2}));
 }
 
 TEST_F(FieldDefs, MissingFixedCharacterFile)
