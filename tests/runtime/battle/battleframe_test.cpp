@@ -460,6 +460,52 @@ TEST_F(BATTLEFRAME, NameBalloonsOfStandingOrStillShownBattlers)
     fieldhooks = savedhooks;
 }
 
+// A battler's name balloon hangs at the foot of its picture, the picture's centre on the screen
+// moved down by half its height, less the battle's view.
+TEST_F(BATTLEFRAME, ANameBalloonHangsAtTheFootOfItsPicture)
+{
+    const SBATTLESEAMS savedseams = battleseams;
+    const SEVWORLD savedworld = evworld;
+    const SFIELDHOOKS savedhooks = fieldhooks;
+    gamedb.base.namedisplay[0] = 100;
+    gamedb.base.namedisplay[1] = 10;
+    piccategories[PIC_BATTLE].setpictures({picture("tall.png", 20, 40, solid(20, 40, 0xFFD03030u))});
+    {
+        std::unique_ptr<CBATTLE> battle = emptybattle();
+        installbattlepresentation();
+        plainwinstyle(battle->winstyle.head);
+        battle->winstyle.loadskin();
+        CBCHARA b;
+        b.names.add("AB");
+        b.side = 1;
+        b.present = 1;
+        b.battle = battle.get();
+        b.x = 160;
+        b.y = 80;
+        battle->battlers.push_back(&b);
+        battle->states.emplace_back();
+        SBCHARAVIEW &v = battle->states[0].view;
+        v.balloontime = 50;
+        // Where the name's white text begins.
+        auto name = [&] {
+            displaydevice()->clear(0xFF000000u, true);
+            battleseams.drawballoons(*battle);
+            return colourcorner(0xFFFFFF);
+        };
+        const auto bare = name();
+        ASSERT_NE(bare.first, INT32_MAX);
+        v.sprite.base = 0;
+        EXPECT_EQ(name(), std::make_pair(bare.first, bare.second + 20));
+        battle->view.viewx = 30;
+        battle->view.viewy = 10;
+        EXPECT_EQ(name(), std::make_pair(bare.first - 30, bare.second + 20 - 10));
+        battle->battlers.clear();
+    }
+    battleseams = savedseams;
+    evworld = savedworld;
+    fieldhooks = savedhooks;
+}
+
 namespace {
 
 // Every motion lasts 4 steps and draws its picture unchanged.
