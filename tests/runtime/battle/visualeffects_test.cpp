@@ -349,6 +349,8 @@ TEST_F(EFFECTS, VertexCountsPerDrawingKind)
         // 5 points in an ellipse per colour.
         {"chain in an ellipse", 4, 8, {{3, 5}, {6, 20}, {7, 20}}, EFCCALL::LINES, 1, 16},
         {"chain in a rectangle", 4, 9, {{3, 4}, {6, 20}, {7, 20}}, EFCCALL::LINES, 1, 12},
+        // A line chain in steps of 0 would never end: it draws nothing.
+        {"chain along y in steps of 0", 4, 0, {{3, 0}, {6, 20}, {7, 20}}, EFCCALL::LINES, 0, -1},
         {"scattered lines", 5, 0, {{3, 3}, {6, 10}}, EFCCALL::LINES, 1, 6},
         // Core 4 wide and two graded edges each side: 5 rectangles.
         {"band", 5, 4, {{3, 4}, {4, 2}}, EFCCALL::TRIANGLES, 1, 30},
@@ -545,6 +547,22 @@ TEST_F(EFFECTS, DrawingFollowsItsFormulas)
     CEFFECT e(SEFCREF{1, 1}, 1);
     e.targets[0] = target();
     EXPECT_EQ(picturesperframe(e, 6), (std::vector<size_t>{1, 1, 1, 1, 0, 0}));
+}
+
+// A picture of one frame per direction counts in that frame's own time: a frame of 4 units at a
+// speed of 8 is past at layer frame 1 (frame number 2), and with the loop starting at frame 1 there
+// is nothing left to draw.
+TEST_F(EFFECTS, ASingleFrameCountsInItsOwnTime)
+{
+    SPICTURE p = oneframe({.width = 8, .height = 8, .duration = 4});
+    p.loopstart = 1;
+    piccategories[PIC_EFFECT].setpictures({p});
+    records[1] = layer(1, 0, 10);
+    records[1].efcc.set16(0, 0);
+    records[1].efcc.set16(2, 8);
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    e.targets[0] = target();
+    EXPECT_EQ(picturesperframe(e, 3), (std::vector<size_t>{1, 0, 0}));
 }
 
 TEST_F(EFFECTS, PictureScatterDrawsItsCopies)
@@ -1218,6 +1236,7 @@ TEST_F(EFFECTS, BandsOpenAndCloseWithTheirEdges)
         int32_t colourA, colourB;
         int P5, frame;
         std::vector<std::pair<SRECT, uint32_t>> rects; // core first, then each edge k from inside
+        int P4 = 2;
     };
     const uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u;
     auto across = [](int32_t top, int32_t bottom) { return SRECT{96, top, 416, bottom}; };
@@ -1233,6 +1252,13 @@ TEST_F(EFFECTS, BandsOpenAndCloseWithTheirEdges)
         {"graded edges", 6, 0x000064, 0xC80000, 0, 0,
          {{across(248, 252), 0xFF640000u}, {across(247, 248), 0xFF320064u}, {across(252, 253), 0xFF320064u},
           {across(246, 247), 0xFF0000C8u}, {across(253, 254), 0xFF0000C8u}}},
+        // Three edges grade by (A x (3 - k) + B x k) / 3 in each channel, truncated: red 0x67 and
+        // 0x01 give 207 / 3 = 0x45, 105 / 3 = 0x23 and 0x01; blue 0x00 and 0xC9 give 0x43, 0x86, 0xC9.
+        {"graded edges of three", 6, 0x000067, 0xC90001, 0, 0,
+         {{across(248, 252), 0xFF670000u}, {across(247, 248), 0xFF450043u}, {across(252, 253), 0xFF450043u},
+          {across(246, 247), 0xFF230086u}, {across(253, 254), 0xFF230086u}, {across(245, 246), 0xFF0100C9u},
+          {across(254, 255), 0xFF0100C9u}},
+         3},
         // Opening, h = -1: no core, and only the edge with h + k > 0.
         {"opening", 4, 0x0000FF, 0x00FF00, 4, 1, {{across(249, 250), green}, {across(250, 251), green}}},
         {"nearly open", 4, 0x0000FF, 0x00FF00, 4, 3,
@@ -1259,7 +1285,7 @@ TEST_F(EFFECTS, BandsOpenAndCloseWithTheirEdges)
     for (const ROW &row : rows) {
         SEFCLOAD r = layer(5, row.mode, 10);
         r.efcc.set16(16 + 2 * 3, 4);
-        r.efcc.set16(16 + 2 * 4, 2);
+        r.efcc.set16(16 + 2 * 4, row.P4);
         r.efcc.set16(16 + 2 * 5, row.P5);
         r.efcc.set32(36, row.colourA);
         r.efcc.set32(40, row.colourB);
