@@ -77,6 +77,23 @@ TEST_F(BATTLERVIEW, GaugeFallsInSeventeenSteps)
     EXPECT_EQ(steptoward(0, 10, true), 10);
 }
 
+// Each display step moves the battler's sprite on by 8 time units: a one-shot frame of 100 units
+// is 8 units in after one step, 16 after two.
+TEST_F(BATTLERVIEW, TheDisplayStepMovesTheSpriteByEightUnits)
+{
+    piccategories[PIC_BATTLE].setpictures({oneframe({.width = 8, .height = 8, .duration = 100})});
+    CBCHARA b;
+    b.present = 1;
+    SBCHARAVIEW v;
+    v.sprite.oneshot = 0;
+    SPOSESTATE s;
+    tickdisplay(b, v, s);
+    EXPECT_EQ(v.sprite.oneshottime, 8);
+    tickdisplay(b, v, s);
+    EXPECT_EQ(v.sprite.oneshottime, 16);
+    EXPECT_EQ(v.sprite.oneshot, 0);
+}
+
 TEST_F(BATTLERVIEW, DisplayedValuesFollowTheRealOnes)
 {
     gamedb.base.gaugecdp = 1;
