@@ -523,6 +523,42 @@ TEST_F(BATTLEFRAME, ANameBalloonHangsAtTheFootOfItsPicture)
     fieldhooks = savedhooks;
 }
 
+// The battle draws each battler less its view's position.
+TEST_F(BATTLEFRAME, TheBattleDrawsItsBattlersLessItsView)
+{
+    const SBATTLESEAMS savedseams = battleseams;
+    const SEVWORLD savedworld = evworld;
+    const SFIELDHOOKS savedhooks = fieldhooks;
+    piccategories[PIC_BATTLE].setpictures({picture("body.png", 20, 20, solid(20, 20, 0xFFD03030u))});
+    {
+        std::unique_ptr<CBATTLE> battle = emptybattle();
+        installbattlepresentation();
+        CBCHARA b;
+        b.side = 1;
+        b.present = 1;
+        b.battle = battle.get();
+        b.x = 160;
+        b.y = 120;
+        battle->battlers.push_back(&b);
+        battle->states.emplace_back();
+        battle->states[0].view.sprite.base = 0;
+        auto body = [&] {
+            displaydevice()->clear(0xFF000000u, true);
+            battleseams.drawbattler(*battle, b);
+            return colourcorner(0xD03030);
+        };
+        const auto at = body();
+        ASSERT_EQ(at, std::make_pair(screenrect.left + 150, screenrect.top + 110));
+        battle->view.viewx = 30;
+        battle->view.viewy = 10;
+        EXPECT_EQ(body(), std::make_pair(at.first - 30, at.second - 10));
+        battle->battlers.clear();
+    }
+    battleseams = savedseams;
+    evworld = savedworld;
+    fieldhooks = savedhooks;
+}
+
 namespace {
 
 // Every motion lasts 4 steps and draws its picture unchanged.
