@@ -245,6 +245,23 @@ TEST_F(BATTLEFRAME, FlashOverTheScreen)
     EXPECT_NEAR(int(p & 0xFF), (0x20 * (255 - alpha)) / 255, 2);
 }
 
+// An effect picture is drawn fully opaque: a white copy over black leaves white pixels.
+TEST_F(BATTLEFRAME, AnEffectPictureIsDrawnOpaque)
+{
+    piccategories[PIC_EFFECT].setpictures({picture("white.png", 8, 8, solid(8, 8, 0xFFFFFFFFu))});
+    SEFCLOAD r;
+    r.efcc.set16(0, 0);
+    r.efcc.set16(2, 8);
+    r.efcc.set8(4, 1);
+    r.efcc.set16(8, 20);
+    framerecords[1] = r;
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    e.targets[0].elements.push_back(SEFCELEMENT{SEFCRECT{160, 120, 8, 8}, 1});
+    displaydevice()->clear(0xFF000000u, true);
+    e.draw(-screenrect.left, -screenrect.top, style);
+    EXPECT_EQ(countcolour(screenrect.left + 156, screenrect.top + 116, 8, 8, 0xFFFFFF), 64);
+}
+
 #include "runtime/battle/targetselect.h"
 #include "tests/runtime/battle/testscene.h"
 
@@ -454,6 +471,88 @@ TEST_F(BATTLEFRAME, NameBalloonsOfStandingOrStillShownBattlers)
         EXPECT_EQ(lit(50, 3, false), plain); // the switch is off: no room for the icon
         EXPECT_EQ(lit(50, -1, true), plain);  // no icon to show
         EXPECT_GT(lit(50, 3, true), plain);   // the icon widens the balloon
+    }
+    battleseams = savedseams;
+    evworld = savedworld;
+    fieldhooks = savedhooks;
+}
+
+// A battler's name balloon hangs at the foot of its picture, the picture's centre on the screen
+// moved down by half its height, less the battle's view.
+TEST_F(BATTLEFRAME, ANameBalloonHangsAtTheFootOfItsPicture)
+{
+    const SBATTLESEAMS savedseams = battleseams;
+    const SEVWORLD savedworld = evworld;
+    const SFIELDHOOKS savedhooks = fieldhooks;
+    gamedb.base.namedisplay[0] = 100;
+    gamedb.base.namedisplay[1] = 10;
+    piccategories[PIC_BATTLE].setpictures({picture("tall.png", 20, 40, solid(20, 40, 0xFFD03030u))});
+    {
+        std::unique_ptr<CBATTLE> battle = emptybattle();
+        installbattlepresentation();
+        plainwinstyle(battle->winstyle.head);
+        battle->winstyle.loadskin();
+        CBCHARA b;
+        b.names.add("AB");
+        b.side = 1;
+        b.present = 1;
+        b.battle = battle.get();
+        b.x = 160;
+        b.y = 80;
+        battle->battlers.push_back(&b);
+        battle->states.emplace_back();
+        SBCHARAVIEW &v = battle->states[0].view;
+        v.balloontime = 50;
+        // Where the name's white text begins.
+        auto name = [&] {
+            displaydevice()->clear(0xFF000000u, true);
+            battleseams.drawballoons(*battle);
+            return colourcorner(0xFFFFFF);
+        };
+        const auto bare = name();
+        ASSERT_NE(bare.first, INT32_MAX);
+        v.sprite.base = 0;
+        EXPECT_EQ(name(), std::make_pair(bare.first, bare.second + 20));
+        battle->view.viewx = 30;
+        battle->view.viewy = 10;
+        EXPECT_EQ(name(), std::make_pair(bare.first - 30, bare.second + 20 - 10));
+        battle->battlers.clear();
+    }
+    battleseams = savedseams;
+    evworld = savedworld;
+    fieldhooks = savedhooks;
+}
+
+// The battle draws each battler less its view's position.
+TEST_F(BATTLEFRAME, TheBattleDrawsItsBattlersLessItsView)
+{
+    const SBATTLESEAMS savedseams = battleseams;
+    const SEVWORLD savedworld = evworld;
+    const SFIELDHOOKS savedhooks = fieldhooks;
+    piccategories[PIC_BATTLE].setpictures({picture("body.png", 20, 20, solid(20, 20, 0xFFD03030u))});
+    {
+        std::unique_ptr<CBATTLE> battle = emptybattle();
+        installbattlepresentation();
+        CBCHARA b;
+        b.side = 1;
+        b.present = 1;
+        b.battle = battle.get();
+        b.x = 160;
+        b.y = 120;
+        battle->battlers.push_back(&b);
+        battle->states.emplace_back();
+        battle->states[0].view.sprite.base = 0;
+        auto body = [&] {
+            displaydevice()->clear(0xFF000000u, true);
+            battleseams.drawbattler(*battle, b);
+            return colourcorner(0xD03030);
+        };
+        const auto at = body();
+        ASSERT_EQ(at, std::make_pair(screenrect.left + 150, screenrect.top + 110));
+        battle->view.viewx = 30;
+        battle->view.viewy = 10;
+        EXPECT_EQ(body(), std::make_pair(at.first - 30, at.second - 10));
+        battle->battlers.clear();
     }
     battleseams = savedseams;
     evworld = savedworld;
@@ -754,6 +853,39 @@ TEST_F(BATTLEFRAME, AFallenEnemyWithADownEffectShowsNoIcons)
             << int(c.side) << " down " << c.down << " cond " << c.cond << " able " << c.enemiesable;
         // The picture itself shows in every case.
         EXPECT_EQ(countcolour(x - 20, y - 20, 40, 40, 0xD03030), 40 * 40);
+    }
+}
+
+// An infinite condition's icon carries the infinity marker over it, drawn at the icon's own size.
+TEST_F(BATTLEFRAME, AnInfiniteConditionShowsTheMarkerOverItsIcon)
+{
+    piccategories[PIC_BATTLE].setpictures({picture("body.png", 40, 40, solid(40, 40, 0xFFD03030u))});
+    piccategories[PIC_ICON].setpictures({picture("icon.png", 12, 12, solid(12, 12, 0xFFF0E020u)),
+                                         picture("mark.png", 6, 6, solid(6, 6, 0xFF20E0F0u))});
+    gamedb.base.condiconmax = 2;
+    gamedb.base.condicons[0] = -1;
+    gamedb.base.condicons[1] = 1;
+    SCONDINFO *c = gamedb.conds.atgrow(0);
+    c->names.add("c");
+    newcondition(*c);
+    c->icon = 0;
+    c->condc.set8(SCONDINFO::FLAGS2, CONDSHOW_ICON);
+    CBCHARA b;
+    b.present = 1;
+    b.side = 0;
+    b.x = 160;
+    b.y = 120;
+    SBCHARAVIEW v;
+    v.sprite.base = 0;
+    SBATTLERDRAW d;
+    d.style = &style;
+    for (int16_t value : {9999, 10000}) {
+        b.conds2.clear();
+        b.conds2.set(0, value);
+        displaydevice()->clear(0xFF000000u, true);
+        drawbattler(b, v, d);
+        EXPECT_GT(countcolour(screenrect.left, screenrect.top, 320, 240, 0xF0E020), 0) << value;
+        EXPECT_EQ(countcolour(screenrect.left, screenrect.top, 320, 240, 0x20E0F0), value == 10000 ? 36 : 0) << value;
     }
 }
 

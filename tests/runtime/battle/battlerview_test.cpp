@@ -77,6 +77,23 @@ TEST_F(BATTLERVIEW, GaugeFallsInSeventeenSteps)
     EXPECT_EQ(steptoward(0, 10, true), 10);
 }
 
+// Each display step moves the battler's sprite on by 8 time units: a one-shot frame of 100 units
+// is 8 units in after one step, 16 after two.
+TEST_F(BATTLERVIEW, TheDisplayStepMovesTheSpriteByEightUnits)
+{
+    piccategories[PIC_BATTLE].setpictures({oneframe({.width = 8, .height = 8, .duration = 100})});
+    CBCHARA b;
+    b.present = 1;
+    SBCHARAVIEW v;
+    v.sprite.oneshot = 0;
+    SPOSESTATE s;
+    tickdisplay(b, v, s);
+    EXPECT_EQ(v.sprite.oneshottime, 8);
+    tickdisplay(b, v, s);
+    EXPECT_EQ(v.sprite.oneshottime, 16);
+    EXPECT_EQ(v.sprite.oneshot, 0);
+}
+
 TEST_F(BATTLERVIEW, DisplayedValuesFollowTheRealOnes)
 {
     gamedb.base.gaugecdp = 1;
@@ -195,6 +212,78 @@ TEST_F(BATTLERVIEW, TheBattleAnimatesPresentAndShownBattlers)
         EXPECT_TRUE(enemiesable(*battle));
         own[1]->present = 0;
         EXPECT_FALSE(enemiesable(*battle));
+    }
+    battleseams = savedseams;
+    evworld = savedworld;
+    fieldhooks = savedhooks;
+}
+
+// The waits and the geometry that the presentation gives the battle for a battler in it: its
+// one-shot pose is busy while it still shows a frame of its picture, the down wait lasts while a
+// leave or down motion (kind 1) runs, and its scene y and height come from its base picture. A
+// battler outside the battle has none of these.
+TEST_F(BATTLERVIEW, ThePresentationsWaitsAndGeometryOfABattler)
+{
+    const SBATTLESEAMS savedseams = battleseams;
+    const SEVWORLD savedworld = evworld;
+    const SFIELDHOOKS savedhooks = fieldhooks;
+    {
+        // Two frames of 40 x 60 standing on their pivot at the foot.
+        SPICTURE two = oneframe({.width = 40, .height = 60, .pivotx = 20, .pivoty = 60, .duration = 4});
+        two.frames.push_back(two.frames[0]);
+        two.framesperdir = 2;
+        piccategories[PIC_BATTLE].setpictures({two});
+        std::unique_ptr<CBATTLE> battle = emptybattle();
+        installbattlepresentation();
+        std::vector<std::unique_ptr<CBCHARA>> own;
+        for (int i = 0; i < 2; i++) {
+            own.push_back(std::make_unique<CBCHARA>());
+            CBCHARA &b = *own.back();
+            b.side = 1;
+            b.present = 1;
+            b.y = int16_t(100 + 50 * i);
+            b.battle = battle.get();
+            battle->battlers.push_back(&b);
+            battle->states.emplace_back();
+        }
+        CBCHARA outside;
+        outside.y = 70;
+        SANIPLAYER &sprite = battle->state(1).view.sprite;
+        const struct {
+            uint16_t oneshot;
+            int16_t frame;
+            bool busy;
+        } poses[] = {{0xFFFE, 0, false}, {0, 0, true}, {0, 1, true}, {0, 2, false}, {7, 0, false}};
+        for (auto p : poses) {
+            sprite.oneshot = p.oneshot;
+            sprite.oneshotframe = p.frame;
+            EXPECT_EQ(battleseams.posebusy(*own[1]), p.busy) << p.oneshot << " " << p.frame;
+            EXPECT_FALSE(battleseams.posebusy(*own[0])) << p.oneshot << " " << p.frame;
+        }
+        EXPECT_FALSE(battleseams.posebusy(outside));
+        const struct {
+            int16_t action, counter, mode;
+            bool busy;
+        } motions[] = {{3, 1, 1, true}, {0, 1, 1, true}, {3, 5, 1, true}, {3, 0, 1, false}, {3, 1, 2, false},
+                       {-1, 1, 1, false}};
+        for (auto m : motions) {
+            sprite.action = m.action;
+            sprite.actioncounter = m.counter;
+            sprite.actionmode = m.mode;
+            EXPECT_EQ(battleseams.downbusy(*own[1]), m.busy) << m.action << " " << m.counter << " " << m.mode;
+            EXPECT_FALSE(battleseams.downbusy(*own[0])) << m.action << " " << m.counter << " " << m.mode;
+        }
+        EXPECT_FALSE(battleseams.downbusy(outside));
+        // Without a picture the battle position itself; with it the picture's centre, 30 above
+        // the foot, and its height.
+        EXPECT_EQ(battleseams.sceney(*own[1]), 150);
+        EXPECT_EQ(battleseams.picheight(*own[1]), 0);
+        sprite.base = 0;
+        EXPECT_EQ(battleseams.sceney(*own[1]), 150 - 30);
+        EXPECT_EQ(battleseams.picheight(*own[1]), 60);
+        EXPECT_EQ(battleseams.sceney(*own[0]), 100);
+        EXPECT_EQ(battleseams.sceney(outside), 70);
+        EXPECT_EQ(battleseams.picheight(outside), 0);
     }
     battleseams = savedseams;
     evworld = savedworld;

@@ -201,6 +201,20 @@ TEST_F(BattleWorld, PresenceLeavesTheBattlerHiddenOrWithoutAPicture)
     EXPECT_EQ(back.shown, 1);
 }
 
+// The sprite an event animates is that of the battler's own place in the battle, the first one
+// included; a battler outside the battle, or no battle, has none.
+TEST_F(BattleWorld, EachBattlersSpriteIsThatOfItsPlace)
+{
+    CBCHARA &first = add(0);
+    CBCHARA &second = add(1);
+    CBCHARA outside;
+    EXPECT_EQ(evworld.battlerplayer(battle.get(), &first), &battle->state(0).view.sprite);
+    EXPECT_EQ(evworld.battlerplayer(battle.get(), &second), &battle->state(1).view.sprite);
+    EXPECT_EQ(evworld.battlerplayer(battle.get(), &outside), nullptr);
+    EXPECT_EQ(evworld.battlerplayer(battle.get(), nullptr), nullptr);
+    EXPECT_EQ(evworld.battlerplayer(nullptr, &first), nullptr);
+}
+
 TEST_F(BattleWorld, RewardsGoToTheCurrentParty)
 {
     parties.atgrow(0);

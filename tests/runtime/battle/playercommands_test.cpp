@@ -291,6 +291,15 @@ TEST_F(PlayerCommands, EventCommandsReachTheBattleScene)
     battle->state(0).view.sprite.oneshot = 0xFFFE;
     evworld.setpose(&hero, 30000, 1);
     EXPECT_EQ(battle->state(0).view.sprite.oneshot, 0xFFFE);
+    // Kinds as far as 16 bits reach: 32767 plays its picture; 32768, and a kind whose low 16 bits
+    // are 32767, play nothing.
+    hero.current.pictures.battlepics.add(SSRCIND{32767, 33});
+    for (auto [kind, oneshot] : {std::pair<int64_t, uint16_t>{32767, 33}, {32768, 0xFFFE}, {32767 + 65536, 0xFFFE}}) {
+        battle->state(0).view.sprite.oneshot = 0xFFFE;
+        evworld.setpose(&hero, kind, 1);
+        EXPECT_EQ(battle->state(0).view.sprite.oneshot, oneshot) << kind;
+    }
+    battle->state(0).view.sprite.oneshot = 0xFFFE;
 
     // A line of the top display, and a visual effect in the back objects.
     SNMIC name;
@@ -300,8 +309,28 @@ TEST_F(PlayerCommands, EventCommandsReachTheBattleScene)
     const int before = battle->backobjects.count();
     evworld.battleeffect(b, 0, 1, SINDEXARRAY{2}, SINDEXARRAY{2}, 0, 3, 1);
     EXPECT_EQ(battle->backobjects.count(), before + 1);
+    // The effect plays its count of targets, each over its listed battler within the area of the
+    // area battler, and holds the battle only when it is busy.
+    const auto *effect = dynamic_cast<const CEFFECT *>(battle->backobjects.get(before));
+    ASSERT_NE(effect, nullptr);
+    ASSERT_EQ(effect->targets.size(), 1u);
+    ASSERT_EQ(effect->targets[0].elements.size(), 1u);
+    EXPECT_EQ(effect->targets[0].elements[0].rect, picrect(*battle->battlerat(2), battle->state(2).view));
+    EXPECT_TRUE(effect->busy());
+    evworld.battleeffect(b, 0, 2, SINDEXARRAY{2, 3}, SINDEXARRAY{0, 0}, 0, 3, 0);
+    ASSERT_EQ(battle->backobjects.count(), before + 2);
+    const auto *two = dynamic_cast<const CEFFECT *>(battle->backobjects.get(before + 1));
+    ASSERT_NE(two, nullptr);
+    ASSERT_EQ(two->targets.size(), 2u);
+    for (int j = 0; j < 2; j++) {
+        ASSERT_EQ(two->targets[size_t(j)].elements.size(), 1u) << j;
+        EXPECT_EQ(two->targets[size_t(j)].elements[0].rect, picrect(*battle->battlerat(2 + j), battle->state(2 + j).view))
+            << j;
+        EXPECT_EQ(two->targets[size_t(j)].area, picrect(*battle->battlerat(0), battle->state(0).view)) << j;
+    }
+    EXPECT_FALSE(two->busy());
     evworld.battleeffect(b, -1, 1, SINDEXARRAY{2}, SINDEXARRAY{2}, 0, 3, 1);
-    EXPECT_EQ(battle->backobjects.count(), before + 1);
+    EXPECT_EQ(battle->backobjects.count(), before + 2);
 }
 
 namespace {

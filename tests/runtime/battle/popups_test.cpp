@@ -203,6 +203,28 @@ TEST_F(POPUPS, PathBouncesOnTheFloor)
     EXPECT_DOUBLE_EQ(o.velocityy, -1.75);
 }
 
+// The pop-up starts at the start offset of the settings and moves from there by its velocity; a
+// floor below 0 bounces it there.
+TEST_F(POPUPS, ThePathStartsAtTheStartOffset)
+{
+    double *p = gamedb.base.damageparams;
+    // Start offset (3, -6), velocity (1, 2), no spread, gravity 1, floor -2, bounce 1.
+    p[0] = 3, p[1] = -6, p[2] = 1, p[3] = 2, p[4] = 0, p[5] = 0, p[6] = 1, p[7] = -2, p[8] = 1;
+    SDMGOBJ o(result({-5}, DMGFLAG_COMPUTED), 100, 200);
+    EXPECT_DOUBLE_EQ(o.offsetx, 3);
+    EXPECT_DOUBLE_EQ(o.offsety, -6);
+    // y: -6 + 2 = -4 (the velocity then 3), -4 + 3 = -1, past the floor of -2: the velocity of 4
+    // turns to -4.
+    o.step();
+    EXPECT_DOUBLE_EQ(o.offsetx, 4);
+    EXPECT_DOUBLE_EQ(o.offsety, -4);
+    EXPECT_DOUBLE_EQ(o.velocityy, 3);
+    o.step();
+    EXPECT_DOUBLE_EQ(o.offsetx, 5);
+    EXPECT_DOUBLE_EQ(o.offsety, -1);
+    EXPECT_DOUBLE_EQ(o.velocityy, -4);
+}
+
 TEST_F(POPUPS, SpreadDrawsTwoNumbers)
 {
     double *p = gamedb.base.damageparams;

@@ -368,6 +368,13 @@ TEST_F(TARGETS, PreviewLinesByFlags)
     scene.previewhits = 1;
     gamestate.flags.set(4, 0x03);
     EXPECT_STREQ(previewtext(scene, 0).c_str(), (SSTR("命中率：") + hit + "\n成功率：∞%").c_str());
+    // No power over no defence is no chance at all.
+    scene.preview.dmgc.set32(SDMG::CONDPOWER, 0);
+    gamestate.flags.set(4, 0x02);
+    SSTR none;
+    valuetext(none, 0);
+    EXPECT_STREQ(previewtext(scene, 0).c_str(), (SSTR("成功率：") + none).c_str());
+    scene.preview.dmgc.set32(SDMG::CONDPOWER, 3);
     // Two hits are several: the count shows; no hit count, none.
     scene.previewhits = 2;
     gamestate.flags.set(4, 0x01);

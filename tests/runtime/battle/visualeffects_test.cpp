@@ -349,6 +349,8 @@ TEST_F(EFFECTS, VertexCountsPerDrawingKind)
         // 5 points in an ellipse per colour.
         {"chain in an ellipse", 4, 8, {{3, 5}, {6, 20}, {7, 20}}, EFCCALL::LINES, 1, 16},
         {"chain in a rectangle", 4, 9, {{3, 4}, {6, 20}, {7, 20}}, EFCCALL::LINES, 1, 12},
+        // A line chain in steps of 0 would never end: it draws nothing.
+        {"chain along y in steps of 0", 4, 0, {{3, 0}, {6, 20}, {7, 20}}, EFCCALL::LINES, 0, -1},
         {"scattered lines", 5, 0, {{3, 3}, {6, 10}}, EFCCALL::LINES, 1, 6},
         // Core 4 wide and two graded edges each side: 5 rectangles.
         {"band", 5, 4, {{3, 4}, {4, 2}}, EFCCALL::TRIANGLES, 1, 30},
@@ -442,6 +444,13 @@ TEST_F(EFFECTS, DrawingFollowsItsFormulas)
         // z = 1 at frame 0 (t = M = 9), 12.2 / 9.2 at frame 3 (t = 6).
         {"burst with depth", 1, 6, {{3, 1}, {4, 1}, {5, 30}}, 1, 0, {picture(207, 231, 0, 0)}},
         {"burst with depth later", 1, 6, {{3, 1}, {4, 1}, {5, 30}}, 1, 3, {picture(236, 255, 3, 0)}},
+        // With a speed P2 = 2 the radius is (P5 - |P2| x (t - k)) / 60 of 60: 30 - 2 x (9 - 3) = 18 at
+        // frame 0, 30 - 2 x (6 - 3) = 24 at frame 3, so the path's point is (218, 250), then (224, 250).
+        {"burst with depth and a speed", 1, 6, {{2, 2}, {3, 1}, {4, 1}, {5, 30}}, 1, 0, {picture(197, 231, 0, 0)}},
+        {"burst with depth and a speed later", 1, 6, {{2, 2}, {3, 1}, {4, 1}, {5, 30}}, 1, 3,
+         {picture(230, 255, 3, 0)}},
+        // A negative speed keeps the age as the progress (t = 3 at frame 3): radius 30 - 2 x 3 = 24.
+        {"burst inward", 1, 2, {{2, -2}, {3, 1}, {4, 1}, {5, 30}}, 1, 3, {picture(224, 250, 3, 0)}},
         {"burst with a spread", 1, 2, {{0, 20}, {1, 2}, {3, 1}, {4, 2}, {5, 30}, {6, 10}, {7, 96}}, 1, 0,
          {picture(214, 225, 0, 0), picture(185, 273, 0, 0)}},
         {"burst with the widest spread", 1, 2, {{0, 20}, {1, 2}, {3, 1}, {4, 2}, {5, 30}, {6, 60}, {7, 96}}, 1, 0,
@@ -538,6 +547,22 @@ TEST_F(EFFECTS, DrawingFollowsItsFormulas)
     CEFFECT e(SEFCREF{1, 1}, 1);
     e.targets[0] = target();
     EXPECT_EQ(picturesperframe(e, 6), (std::vector<size_t>{1, 1, 1, 1, 0, 0}));
+}
+
+// A picture of one frame per direction counts in that frame's own time: a frame of 4 units at a
+// speed of 8 is past at layer frame 1 (frame number 2), and with the loop starting at frame 1 there
+// is nothing left to draw.
+TEST_F(EFFECTS, ASingleFrameCountsInItsOwnTime)
+{
+    SPICTURE p = oneframe({.width = 8, .height = 8, .duration = 4});
+    p.loopstart = 1;
+    piccategories[PIC_EFFECT].setpictures({p});
+    records[1] = layer(1, 0, 10);
+    records[1].efcc.set16(0, 0);
+    records[1].efcc.set16(2, 8);
+    CEFFECT e(SEFCREF{1, 1}, 1);
+    e.targets[0] = target();
+    EXPECT_EQ(picturesperframe(e, 3), (std::vector<size_t>{1, 0, 0}));
 }
 
 TEST_F(EFFECTS, PictureScatterDrawsItsCopies)
@@ -866,6 +891,71 @@ TEST_F(EFFECTS, FieldFormLeavesOutHiddenAndMissingCharacters)
     EXPECT_EQ(nowhere.targets[0].area, screenefcrect());
 }
 
+// The area character of the field form: any valid index with a character, the first one
+// included; an index past the list, a negative one or one without a character leaves the screen.
+// Listed characters past the list's end add nothing.
+TEST_F(EFFECTS, FieldFormAreaIsTheCharacterAtItsIndex)
+{
+    records[1] = layer(3, 0, 4);
+    TESTCHARAS C;
+    C.shown = {1, 0, -1, 1};
+    const struct {
+        int32_t a;
+        SEFCRECT area;
+    } cases[] = {
+        {0, SEFCRECT{0, 0, 32, 48}},  {1, SEFCRECT{10, 20, 32, 48}}, {3, SEFCRECT{30, 60, 32, 48}},
+        {2, screenefcrect()},         {4, screenefcrect()},          {-1, screenefcrect()},
+    };
+    for (auto c : cases) {
+        CEFFECT e(1, C, SINDEXCOMBI{3, 4}, c.a, 1, 0);
+        EXPECT_EQ(e.targets[0].area, c.area) << c.a;
+        ASSERT_EQ(e.targets[0].elements.size(), 1u) << c.a;
+        EXPECT_EQ(e.targets[0].elements[0].rect, (SEFCRECT{30, 60, 32, 48})) << c.a;
+    }
+}
+
+// Every mode of the battle form, party battler 0 striking enemy 2 (group 1) and enemy 2 over its
+// own side: mode & 7 = 0 is the element battler alone; bit 0 keeps the area battler's side (the
+// other sides when the two differ) and the element battler's group, bit 1 any group, bit 2 any
+// side and group. Bits above 7 play no part.
+TEST_F(EFFECTS, BattleFormEveryMode)
+{
+    records[1] = layer(3, 0, 4);
+    TESTBATTLERS B;
+    B.add(0, 0);
+    B.add(0, 0);
+    B.add(1, 1);
+    B.add(1, 1);
+    B.add(1, 2);
+    const struct {
+        uint8_t mode;
+        int16_t area;
+        std::vector<int32_t> xs;
+    } cases[] = {
+        {0, 0, {200}},
+        {1, 0, {200, 300}},
+        {2, 0, {200, 300, 400}},
+        {3, 0, {200, 300, 400}},
+        {4, 0, {0, 100, 200, 300, 400}},
+        {5, 0, {0, 100, 200, 300, 400}},
+        {6, 0, {0, 100, 200, 300, 400}},
+        {7, 0, {0, 100, 200, 300, 400}},
+        {8, 0, {200}},
+        {9, 0, {200, 300}},
+        {1, 2, {200, 300}},
+        {2, 2, {200, 300, 400}},
+        {4, 2, {0, 100, 200, 300, 400}},
+    };
+    for (const auto &c : cases) {
+        CEFFECT e(SEFCREF{1, 1}, B, SINDEXCOMBI{2}, SINDEXCOMBI{c.area}, c.mode, 1, 1);
+        std::vector<int32_t> xs;
+        for (const SEFCELEMENT &el : e.targets[0].elements)
+            xs.push_back(el.rect.x);
+        EXPECT_EQ(xs, c.xs) << int(c.mode) << " " << c.area;
+        EXPECT_EQ(e.targets[0].area, (SEFCRECT{100 * c.area, 50, 20, 30})) << int(c.mode) << " " << c.area;
+    }
+}
+
 TEST_F(EFFECTS, BusyEffectHoldsTheScene)
 {
     records[1] = layer(0, 0, 2);
@@ -1045,6 +1135,67 @@ TEST_F(EFFECTS, JaggedLinesRunToTheEdgesTheirModeBitsName)
     }
 }
 
+// Where the points of a chain (kind 4) land, over one element 40 x 40 at (200, 250) at frame 0,
+// with the spans Wk = P6 = 20 and Hk = P7 = 30 (a P6 of -30 spans 30 / 60 of the element's 40, a
+// P7 of 0 a single pixel). With v(q) = sinscaled(q x 0.7 + 10 + g x 0.9) in pass g:
+// - along y (mode 0): q = 235, 245, ... 265 in steps of P3, each at x = 200 + v(q) mod 20 - 10;
+// - along x (mode 4): q = 190 ... 210, each at y = 250 + v(q) mod 30 - 15;
+// - in an ellipse (mode 8): with v = sinscaled(i x 0.7 + 10 + g x 0.9) mod 50, r = sqrt(1 - v / 50)
+//   x 25, theta = sinscaled(... + 0.05) mod 360 degrees, at (200 + trunc(cos theta x r x 20 / 50),
+//   250 + trunc(sin theta x r x 30 / 50));
+// - in a rectangle (mode 9): at (200 + sinscaled(nu) mod 20 - 10, 250 + sinscaled(nu + 0.05) mod 30
+//   - 15).
+// Pass 0 draws in colour B, pass 1 in colour A; the inner points come twice.
+TEST_F(EFFECTS, ChainPointsFollowTheirFormulas)
+{
+    using POINTS = std::vector<std::pair<int, int>>;
+    const struct {
+        const char *name;
+        int mode, P3, P6, P7;
+        POINTS pass0, pass1;
+    } rows[] = {
+        {"along y", 0, 10, 20, 30,
+         {{204, 235}, {202, 245}, {202, 245}, {200, 255}, {200, 255}, {207, 265}},
+         {{206, 235}, {199, 245}, {199, 245}, {195, 255}, {195, 255}, {192, 265}}},
+        {"along x", 4, 10, 20, 30,
+         {{190, 237}, {200, 255}, {200, 255}, {210, 235}},
+         {{190, 249}, {200, 238}, {200, 238}, {210, 237}}},
+        {"in an ellipse", 8, 3, 20, 30,
+         {{194, 252}, {192, 253}, {192, 253}, {204, 252}},
+         {{201, 261}, {197, 246}, {197, 246}, {201, 242}}},
+        {"in a rectangle", 9, 3, 20, 30,
+         {{198, 251}, {200, 251}, {200, 251}, {200, 261}},
+         {{201, 256}, {199, 248}, {199, 248}, {202, 248}}},
+        {"in a rectangle of shares", 9, 3, -30, 0,
+         {{198, 250}, {200, 250}, {200, 250}, {200, 250}},
+         {{201, 250}, {199, 250}, {199, 250}, {202, 250}}},
+    };
+    const uint32_t A = 0x0000FF, B = 0x00FF00;
+    for (const auto &row : rows) {
+        SEFCLOAD r = layer(4, row.mode, 10);
+        r.efcc.set16(16 + 2 * 3, row.P3);
+        r.efcc.set16(16 + 2 * 6, row.P6);
+        r.efcc.set16(16 + 2 * 7, row.P7);
+        r.efcc.set32(36, int32_t(A));
+        r.efcc.set32(40, int32_t(B));
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        ASSERT_EQ(recorder.count(EFCCALL::LINES), 1u) << row.name;
+        const std::vector<omra::GLVERTEX> &got = recorder.calls[0].points;
+        ASSERT_EQ(got.size(), row.pass0.size() + row.pass1.size()) << row.name;
+        for (size_t k = 0; k < got.size(); k++) {
+            const bool first = k < row.pass0.size();
+            const auto [x, y] = first ? row.pass0[k] : row.pass1[k - row.pass0.size()];
+            EXPECT_EQ(got[k].x, float(x)) << row.name << " " << k;
+            EXPECT_EQ(got[k].y, float(y)) << row.name << " " << k;
+            EXPECT_EQ(got[k].colour, makeargb(255, first ? B : A)) << row.name << " " << k;
+        }
+    }
+}
+
 // An inversion (kind 3) covers the element's rectangle around its centre, at least 32 x 32.
 TEST_F(EFFECTS, AnInversionCoversAtLeastThirtyTwoSquare)
 {
@@ -1085,6 +1236,7 @@ TEST_F(EFFECTS, BandsOpenAndCloseWithTheirEdges)
         int32_t colourA, colourB;
         int P5, frame;
         std::vector<std::pair<SRECT, uint32_t>> rects; // core first, then each edge k from inside
+        int P4 = 2;
     };
     const uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u;
     auto across = [](int32_t top, int32_t bottom) { return SRECT{96, top, 416, bottom}; };
@@ -1100,6 +1252,13 @@ TEST_F(EFFECTS, BandsOpenAndCloseWithTheirEdges)
         {"graded edges", 6, 0x000064, 0xC80000, 0, 0,
          {{across(248, 252), 0xFF640000u}, {across(247, 248), 0xFF320064u}, {across(252, 253), 0xFF320064u},
           {across(246, 247), 0xFF0000C8u}, {across(253, 254), 0xFF0000C8u}}},
+        // Three edges grade by (A x (3 - k) + B x k) / 3 in each channel, truncated: red 0x67 and
+        // 0x01 give 207 / 3 = 0x45, 105 / 3 = 0x23 and 0x01; blue 0x00 and 0xC9 give 0x43, 0x86, 0xC9.
+        {"graded edges of three", 6, 0x000067, 0xC90001, 0, 0,
+         {{across(248, 252), 0xFF670000u}, {across(247, 248), 0xFF450043u}, {across(252, 253), 0xFF450043u},
+          {across(246, 247), 0xFF230086u}, {across(253, 254), 0xFF230086u}, {across(245, 246), 0xFF0100C9u},
+          {across(254, 255), 0xFF0100C9u}},
+         3},
         // Opening, h = -1: no core, and only the edge with h + k > 0.
         {"opening", 4, 0x0000FF, 0x00FF00, 4, 1, {{across(249, 250), green}, {across(250, 251), green}}},
         {"nearly open", 4, 0x0000FF, 0x00FF00, 4, 3,
@@ -1126,7 +1285,7 @@ TEST_F(EFFECTS, BandsOpenAndCloseWithTheirEdges)
     for (const ROW &row : rows) {
         SEFCLOAD r = layer(5, row.mode, 10);
         r.efcc.set16(16 + 2 * 3, 4);
-        r.efcc.set16(16 + 2 * 4, 2);
+        r.efcc.set16(16 + 2 * 4, row.P4);
         r.efcc.set16(16 + 2 * 5, row.P5);
         r.efcc.set32(36, row.colourA);
         r.efcc.set32(40, row.colourB);
