@@ -1177,3 +1177,40 @@ TEST(PICTURESOURCE, ActionMotionBlockIsTwentySignedWords)
     pictureseen = nullptr;
     actionblock = nullptr;
 }
+
+#include "converter/bufferops.h"
+#include "converter/driver.h"
+#include "core/base/datafile.h"
+#include "tests/support/tempfolder.h"
+
+// A picture section too short to hold its 16-bit count, or counting records it does not hold,
+// gives no picture and says nothing.
+TEST(PICTURESOURCE, ASectionWithoutItsCountOrItsRecordsGivesNoPicture)
+{
+    TEMPFOLDER temp;
+    REPORTCAPTURE reports;
+    const char *was = getdatafilepath();
+    const std::string saved = was ? was : "";
+    const std::vector<std::vector<uint8_t>> rows = {{}, {3}, {0, 0}, {2, 0}};
+    for (const auto &bytes : rows) {
+        SBUFFER file;
+        for (int s = 0; s < SECTIONCOUNT; ++s) {
+            SBUFFER section;
+            if (s == picturesection(PIC_CURSOR))
+                for (uint8_t b : bytes)
+                    section.adddata(b, 1);
+            if (sectiondef(s).form == SECTIONWHOLE)
+                section.scramble();
+            else
+                wrapoffsets(section);
+            section.write(file);
+        }
+        ASSERT_TRUE(writedatafile(file, "b_info.dat"));
+        setdatafilepath("b_info.dat");
+        std::vector<SPICTURE> pictures;
+        EXPECT_EQ(sectionpictures(PIC_CURSOR, pictures), 0) << bytes.size() << " bytes";
+        EXPECT_TRUE(pictures.empty()) << bytes.size() << " bytes";
+    }
+    EXPECT_TRUE(reports.reports.empty()) << reports.reports.front().text;
+    setdatafilepath(saved.c_str());
+}
