@@ -181,6 +181,15 @@ TEST_F(DESCSECTIONS, ResistanceDifferencesWithInfinities)
     d.clear();
     resisttext(d, &a, &a, nullptr, nullptr, 10, DESC_HEADING, 0);
     EXPECT_STREQ(d.c_str(), "");
+    // An absent table counts as 0 in every entry: only the old table's value goes, and an entry
+    // that is 0 there too makes no line; the same with the old table absent.
+    SSRCSHORTARRAY only{{1, 5}};
+    d.clear();
+    resisttext(d, nullptr, &only, nullptr, nullptr, 10, 0, 0);
+    EXPECT_EQ(d, SSTR("%ct3") + c1 + "耐性%ct1 %ctd-5%cd");
+    d.clear();
+    resisttext(d, &only, nullptr, nullptr, nullptr, 10, 0, 0);
+    EXPECT_EQ(d, SSTR("%ct3") + c1 + "耐性%ct1 %ctu+5%cd");
 }
 
 // Entries shown only once met: a resistance line needs its entry in the dictionary of its own data
