@@ -358,6 +358,42 @@ TEST_F(TEXCACHETEST, ANewKeyNeedsRoomInTheSixteenBitTable)
     }
 }
 
+// An entry is found only when every key field is the same: a key that differs from the first in
+// one field alone makes an entry of its own, and asking again finds that one.
+TEST_F(TEXCACHETEST, EachKeyFieldAloneMakesItsOwnEntry)
+{
+    struct KEY {
+        const char *name;
+        int32_t colourkey;
+        int kind;
+        int32_t width, height;
+        const char *face;
+    } keys[] = {
+        {"x", 0xFFFFFF, TEXKIND_GLYPH, 8, 16, "face"}, // the first key
+        {"y", 0xFFFFFF, TEXKIND_GLYPH, 8, 16, "face"}, // name
+        {"x", 0xFFFFFE, TEXKIND_GLYPH, 8, 16, "face"}, // colour key
+        {"x", 0xFFFFFF, TEXKIND_FILE, 8, 16, "face"},  // kind
+        {"x", 0xFFFFFF, TEXKIND_GLYPH, 4, 16, "face"}, // width
+        {"x", 0xFFFFFF, TEXKIND_GLYPH, 8, 8, "face"},  // height
+        {"x", 0xFFFFFF, TEXKIND_GLYPH, 8, 16, "other"}, // font face
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < std::size(keys); ++i) {
+            const KEY &k = keys[i];
+            EXPECT_EQ(cache.lookup(k.name, k.colourkey, k.kind, k.width, k.height, k.face), int16_t(i))
+                << "key " << i << " pass " << pass;
+        }
+    EXPECT_EQ(cache.count(), int(std::size(keys)));
+    // Program bitmaps are told apart by their resource id and their colour key.
+    int16_t a = cache.lookupresource(140, 0x00FF00);
+    int16_t b = cache.lookupresource(143, 0x00FF00);
+    int16_t c = cache.lookupresource(140, 0xFFFFFF);
+    EXPECT_EQ(a, int16_t(std::size(keys)));
+    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(c, a + 2);
+    EXPECT_EQ(cache.lookupresource(143, 0x00FF00), b);
+}
+
 namespace {
 
 SPICTURE grid(uint8_t directions, int16_t perdir, uint8_t first)
@@ -954,6 +990,71 @@ TEST(GLYPHPIXELS, RowPitchCoverageAndClearing)
     EXPECT_EQ(px.pixels[1] >> 24, 127u);
 }
 
+// Grey formats 4, 5 and 6 have 4, 16 and 64 levels, each scaled to a coverage of 255; their
+// rows are the box width rounded up to four bytes. Any other format is one bit per pixel.
+TEST(GLYPHPIXELS, EachGreyFormatHasItsLevelsAndRowPitch)
+{
+    const struct {
+        int format, levels, onestep;
+    } rows[] = {{GLYPH_GRAY4, 4, 63}, {GLYPH_GRAY16, 16, 15}, {GLYPH_GRAY64, 64, 3}};
+    for (const auto &r : rows) {
+        EXPECT_EQ(glyphrowpitch(4, r.format), 4) << r.format;
+        EXPECT_EQ(glyphrowpitch(8, r.format), 8) << r.format;
+        omra::SGLYPHOUTLINE g;
+        g.advance = 4;
+        g.textheight = 2;
+        g.ascent = 1;
+        g.boxwidth = 4;
+        g.boxheight = 2;
+        g.originy = 1;
+        const unsigned char full = static_cast<unsigned char>(r.levels);
+        const unsigned char half = static_cast<unsigned char>(r.levels / 2);
+        g.bits = {full, half, 1, 0, 0, 0, 0, full};
+        SGLYPHPIXELS px;
+        buildglyphpixels(g, r.format, px);
+        ASSERT_EQ(px.width, 4);
+        ASSERT_EQ(px.height, 2);
+        EXPECT_EQ(px.pixels[0], 0xFFFFFFFFu) << r.format;
+        EXPECT_EQ(px.pixels[1] >> 24, 127u) << r.format;
+        EXPECT_EQ(px.pixels[2] >> 24, uint32_t(r.onestep)) << r.format;
+        EXPECT_EQ(px.pixels[3] >> 24, 0u) << r.format;
+        // The second row starts four bytes on.
+        EXPECT_EQ(px.pixels[4 + 3], 0xFFFFFFFFu) << r.format;
+        EXPECT_EQ(px.pixels[4 + 0] >> 24, 0u) << r.format;
+    }
+    // Formats outside the grey ones read one bit per pixel, most significant bit first.
+    for (int format : {0, 3, 7}) {
+        EXPECT_EQ(glyphrowpitch(4, format), 4) << format;
+        omra::SGLYPHOUTLINE g;
+        g.advance = 4;
+        g.textheight = 1;
+        g.ascent = 1;
+        g.boxwidth = 4;
+        g.boxheight = 1;
+        g.originy = 1;
+        g.bits = {0xA0, 0, 0, 0};
+        SGLYPHPIXELS px;
+        buildglyphpixels(g, format, px);
+        EXPECT_EQ(px.pixels[0], 0xFFFFFFFFu) << format;
+        EXPECT_EQ(px.pixels[1] >> 24, 0u) << format;
+        EXPECT_EQ(px.pixels[2], 0xFFFFFFFFu) << format;
+        EXPECT_EQ(px.pixels[3] >> 24, 0u) << format;
+    }
+}
+
+// A field task sets the number metrics of the battle's pop-ups to 12, 16, 6 and 8.
+TEST(GLYPHPIXELS, NumberMetricsResetToTheirValues)
+{
+    SNUMTEXT n;
+    for (int32_t &m : n.metrics)
+        m = 0;
+    n.reset();
+    EXPECT_EQ(n.metrics[0], 12);
+    EXPECT_EQ(n.metrics[1], 16);
+    EXPECT_EQ(n.metrics[2], 6);
+    EXPECT_EQ(n.metrics[3], 8);
+}
+
 TEST(WINSTYLE, FreshStyleAndGreying)
 {
     SWINSTYLE s;
@@ -1075,4 +1176,41 @@ TEST(PICTURESOURCE, ActionMotionBlockIsTwentySignedWords)
     picturesource = nullptr;
     pictureseen = nullptr;
     actionblock = nullptr;
+}
+
+#include "converter/bufferops.h"
+#include "converter/driver.h"
+#include "core/base/datafile.h"
+#include "tests/support/tempfolder.h"
+
+// A picture section too short to hold its 16-bit count, or counting records it does not hold,
+// gives no picture and says nothing.
+TEST(PICTURESOURCE, ASectionWithoutItsCountOrItsRecordsGivesNoPicture)
+{
+    TEMPFOLDER temp;
+    REPORTCAPTURE reports;
+    const char *was = getdatafilepath();
+    const std::string saved = was ? was : "";
+    const std::vector<std::vector<uint8_t>> rows = {{}, {3}, {0, 0}, {2, 0}};
+    for (const auto &bytes : rows) {
+        SBUFFER file;
+        for (int s = 0; s < SECTIONCOUNT; ++s) {
+            SBUFFER section;
+            if (s == picturesection(PIC_CURSOR))
+                for (uint8_t b : bytes)
+                    section.adddata(b, 1);
+            if (sectiondef(s).form == SECTIONWHOLE)
+                section.scramble();
+            else
+                wrapoffsets(section);
+            section.write(file);
+        }
+        ASSERT_TRUE(writedatafile(file, "b_info.dat"));
+        setdatafilepath("b_info.dat");
+        std::vector<SPICTURE> pictures;
+        EXPECT_EQ(sectionpictures(PIC_CURSOR, pictures), 0) << bytes.size() << " bytes";
+        EXPECT_TRUE(pictures.empty()) << bytes.size() << " bytes";
+    }
+    EXPECT_TRUE(reports.reports.empty()) << reports.reports.front().text;
+    setdatafilepath(saved.c_str());
 }

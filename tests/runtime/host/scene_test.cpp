@@ -406,7 +406,11 @@ TEST(SCRPICTURES, CreateTrimAndTheSaveForm)
     EXPECT_EQ(list.get(0), nullptr);
 
     SBUFFER buf;
-    list.write(buf);
+    {
+        REPORTCAPTURE reports; // the count and the presence words are written as they are
+        list.write(buf);
+        EXPECT_TRUE(reports.reports.empty());
+    }
     ASSERT_EQ(buf.len(), 4u + 2 + 2 * 4 + 88);
     const uint8_t *d = buf.data();
     EXPECT_EQ(d[4], 2);          // count

@@ -399,6 +399,18 @@ TEST_F(SCENEBASETEST, LayersTakeTheirTileSizeFromTheImageAndTheirGridFromTheTile
     for (int16_t t : {10, 11, 12, 13, 14})
         g.tiles.add(t);
     records.push_back(g);
+    // Images one pixel wide or one pixel high give tiles of their size like any other.
+    ASSERT_TRUE(omra::savepng("image/layers/thin.png", 1, 8, px.data(), false));
+    ASSERT_TRUE(omra::savepng("image/layers/flat.png", 16, 1, px.data(), false));
+    const struct {
+        const char *picture;
+        int16_t w, h, rows;
+    } thin[] = {{"thin.png", 1, 8, 1}, {"flat.png", 16, 1, 1}};
+    for (const auto &t : thin) {
+        CBTFLOAD r = records[0];
+        r.picture = t.picture;
+        records.push_back(r);
+    }
     writelayerfile(records);
     for (size_t i = 0; i < std::size(cases); ++i) {
         CBTFIELD l;
@@ -417,6 +429,13 @@ TEST_F(SCENEBASETEST, LayersTakeTheirTileSizeFromTheImageAndTheirGridFromTheTile
         for (int j = 0; j < 2; ++j)
             for (int i = 0; i < 2; ++i)
                 EXPECT_EQ(l.grid.getcell(i, j, k), want[k][j][i]) << i << "," << j << "," << k;
+    for (size_t i = 0; i < std::size(thin); ++i) {
+        CBTFIELD t;
+        t.load(int16_t(std::size(cases) + 1 + i));
+        EXPECT_EQ(t.tilewidth(), thin[i].w) << thin[i].picture;
+        EXPECT_EQ(t.tileheight(), thin[i].h) << thin[i].picture;
+        EXPECT_EQ(t.tilesperrow(), thin[i].rows) << thin[i].picture;
+    }
     EXPECT_TRUE(reports.reports.empty());
     picturecache.clear();
     fs::remove_all("image/layers");

@@ -181,6 +181,15 @@ TEST_F(DESCSECTIONS, ResistanceDifferencesWithInfinities)
     d.clear();
     resisttext(d, &a, &a, nullptr, nullptr, 10, DESC_HEADING, 0);
     EXPECT_STREQ(d.c_str(), "");
+    // An absent table counts as 0 in every entry: only the old table's value goes, and an entry
+    // that is 0 there too makes no line; the same with the old table absent.
+    SSRCSHORTARRAY only{{1, 5}};
+    d.clear();
+    resisttext(d, nullptr, &only, nullptr, nullptr, 10, 0, 0);
+    EXPECT_EQ(d, SSTR("%ct3") + c1 + "耐性%ct1 %ctd-5%cd");
+    d.clear();
+    resisttext(d, &only, nullptr, nullptr, nullptr, 10, 0, 0);
+    EXPECT_EQ(d, SSTR("%ct3") + c1 + "耐性%ct1 %ctu+5%cd");
 }
 
 // Entries shown only once met: a resistance line needs its entry in the dictionary of its own data
@@ -377,6 +386,13 @@ TEST_F(DESCSECTIONS, ConditionChanges)
     EXPECT_STREQ(d.c_str(), "");
     condchangestext(d, &oldt, &oldt, 0, DESC_HEADING);
     EXPECT_STREQ(d.c_str(), "");
+    // An absent table counts as 0 for every id of the other.
+    d.clear();
+    condchangestext(d, nullptr, &newt, 0, 0);
+    EXPECT_EQ(d, SSTR("%ct3") + label + "%ct1 %ctu+" + c1 + "%cd");
+    d.clear();
+    condchangestext(d, &oldt, nullptr, 0, 0);
+    EXPECT_EQ(d, SSTR("%ct3") + label + "%ct1 %ctd-" + c0 + "%cd");
 }
 
 // Skill lists are compared by their counts; an enemy's description (mode -2) keeps hidden
@@ -410,6 +426,13 @@ TEST_F(DESCSECTIONS, SkillChangesByCountAndVisibility)
     gamedb.skills.at(0)->equation = kept;
     EXPECT_STREQ(d.c_str(), "");
     EXPECT_TRUE(shown.notempty());
+    // An absent list counts as 0 for every skill of the other.
+    d.clear();
+    skillchangestext(d, nullptr, &oldl, 0, 0);
+    EXPECT_EQ(d, SSTR("%ct3") + label + "%ct1 %ctu+" + s0 + "%cd\n%ct3" + label + "%ct1 %ctu+" + s1 + "%cd");
+    d.clear();
+    skillchangestext(d, &oldl, nullptr, 0, 0);
+    EXPECT_EQ(d, SSTR("%ct3") + label + "%ct1 %ctd-" + s0 + "%cd\n%ct3" + label + "%ct1 %ctd-" + s1 + "%cd");
 }
 
 TEST_F(DESCSECTIONS, CampHeading)
