@@ -531,3 +531,22 @@ TEST_F(MemberStats, RecalculatedStatsStayWithinTheirBounds)
     recalc(*hero);
     EXPECT_EQ(stats(*hero), (std::vector<int32_t>{80, 5, 17, 12, 2, 50}));
 }
+
+// An item that leaves its slot for the party's bag (flag 0x01) becomes a known item at once, before
+// any recalculation; one that leaves without the bag is gone and is not recorded.
+TEST_F(MemberStats, AnItemReturnedToTheBagBecomesKnown)
+{
+    gamedb.datatypes.at(7)->dictslot = 40;
+    SITEMBAG &bag = parties.at(0)->bag;
+    bag.clear();
+    gamestate.subzuk(7, ROBE);
+    ASSERT_FALSE(gamestate.inzuk(7, ROBE));
+    EXPECT_TRUE(equip(*hero, 1, -1, 0x01, SLOTITEM));
+    EXPECT_TRUE(gamestate.inzuk(7, ROBE));
+    EXPECT_EQ(bag.get(ROBE), 1);
+    EXPECT_TRUE(equip(*hero, 1, ROBE, 0x00, SLOTITEM));
+    gamestate.subzuk(7, ROBE);
+    EXPECT_TRUE(equip(*hero, 1, -1, 0x00, SLOTITEM));
+    EXPECT_FALSE(gamestate.inzuk(7, ROBE));
+    EXPECT_EQ(bag.get(ROBE), 1);
+}
