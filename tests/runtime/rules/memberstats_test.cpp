@@ -3,6 +3,8 @@
 // tests of the slots.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "runtime/rules/equipment.h"
 #include "runtime/rules/recalc.h"
 #include "runtime/rules/statmerge.h"
@@ -548,5 +550,26 @@ TEST_F(MemberStats, AnItemReturnedToTheBagBecomesKnown)
     gamestate.subzuk(7, ROBE);
     EXPECT_TRUE(equip(*hero, 1, -1, 0x00, SLOTITEM));
     EXPECT_FALSE(gamestate.inzuk(7, ROBE));
+    EXPECT_EQ(bag.get(ROBE), 1);
+}
+
+// Item 0 is equipment like any other: refused by a slot its slot list lacks, and put on from the
+// bag (flag 0x01) it is taken from the bag; without one in the bag nothing changes.
+TEST_F(MemberStats, ItemZeroIsEquippedLikeAnyOther)
+{
+    SITEMINFO &item = *gamedb.items.at(0);
+    item.equip = std::make_unique<SITEMEQUIP>();
+    item.equip->slots.add(0);  // the weapon slot only
+    EXPECT_FALSE(equip(*hero, 1, 0, 0x00, SLOTITEM));
+    EXPECT_EQ(hero->equipment.findvalue(1), ROBE);
+    item.equip = std::make_unique<SITEMEQUIP>();  // any slot, no job needed
+    SITEMBAG &bag = parties.at(0)->bag;
+    bag.clear();
+    EXPECT_FALSE(equip(*hero, 1, 0, 0x01, SLOTITEM));
+    EXPECT_EQ(hero->equipment.findvalue(1), ROBE);
+    bag.additem(0, 2);
+    EXPECT_TRUE(equip(*hero, 1, 0, 0x01, SLOTITEM));
+    EXPECT_EQ(hero->equipment.findvalue(1), 0);
+    EXPECT_EQ(bag.get(0), 1);
     EXPECT_EQ(bag.get(ROBE), 1);
 }
