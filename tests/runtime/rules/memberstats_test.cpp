@@ -572,4 +572,20 @@ TEST_F(MemberStats, ItemZeroIsEquippedLikeAnyOther)
     EXPECT_EQ(hero->equipment.findvalue(1), 0);
     EXPECT_EQ(bag.get(0), 1);
     EXPECT_EQ(bag.get(ROBE), 1);
+    // Worn, it counts at the recalculation and becomes known; when it no longer fits its slot it
+    // goes back to the bag; unequipping it counts it.
+    gamedb.datatypes.at(7)->dictslot = 40;
+    gamestate.subzuk(7, 0);
+    item.equip->stats.main.set(3, 7);
+    recalc(*hero);
+    EXPECT_EQ(stats(*hero)[3], 16);  // 9 without armour
+    EXPECT_TRUE(gamestate.inzuk(7, 0));
+    item.equip->slots.add(0);
+    recalc(*hero);
+    EXPECT_EQ(hero->equipment.findvalue(1), -1);
+    EXPECT_EQ(bag.get(0), 2);
+    EXPECT_EQ(stats(*hero)[3], 9);
+    EXPECT_TRUE(equip(*hero, 0, 0, 0x00, SLOTITEM));
+    EXPECT_EQ(unequipitem(*hero, 0, 1, 1, -1), 1);
+    EXPECT_EQ(hero->equipment.findvalue(0), -1);
 }
