@@ -18,6 +18,7 @@
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "runtime/rules/condpictures.h"
+#include "runtime/rules/equipment.h"
 #include "runtime/rules/numbertext.h"
 #include "runtime/rules/statmerge.h"
 #include "runtime/text/descrates.h"
@@ -1265,6 +1266,25 @@ TEST_F(RECORDDESCNOTES, WornEquipmentNotesItsChangesThenItsMark)
     describeitem(sword, SWORD, &d, nullptr);
     EXPECT_TRUE(std::string(d.c_str()).find((hero->getname() + "(" + notes + ",E)").c_str()) != std::string::npos)
         << d.c_str();
+}
+
+// Item 0 in a slot is compared like any other item: worn in the armour slot with the same main
+// stat as the sword, it leaves the sword no change to note.
+TEST_F(RECORDDESCNOTES, ItemZeroInASlotIsComparedLikeAnyOther)
+{
+    for (int t = 0; t < 2; t++)
+        gamedb.eqtypes.at(t)->jtypec.set16(0, 7); // shown, enabled, may be changed
+    const SITEMINFO &sword = *gamedb.items.at(SWORD);
+    ASSERT_TRUE(sword.equip);
+    SITEMINFO &first = *gamedb.items.at(0);
+    first.equip = std::make_unique<SITEMEQUIP>();
+    first.equip->stats = sword.equip->stats;
+    ASSERT_TRUE(equip(*hero, 1, 0, 0x00, SLOTITEM));
+    recalc(*hero);
+    ASSERT_EQ(hero->equipment.findvalue(1), 0);
+    SSTR d;
+    describeitem(sword, SWORD, &d, nullptr);
+    EXPECT_TRUE(std::string(d.c_str()).find((hero->getname() + "(E)").c_str()) != std::string::npos) << d.c_str();
 }
 
 // Each section of a condition's page takes the name of its own system message: 80 the header
