@@ -1184,3 +1184,18 @@ TEST_F(Conditions, ACostLimitRefusesWithItsOwnText)
         EXPECT_EQ(actionrefusals(b, effect, nullptr), c.texts.empty());
     }
 }
+
+// A requirement on point value 0 holds like one on any other point value.
+TEST_F(Conditions, ARequirementOnPointValueZero)
+{
+    CBCHARA b;
+    b.current.conds = table({{5, 4}});
+    gamedb.cdps.at(0)->cdpc.set16(SCDPINFO::MAXSTAT, 1);
+    setstats(b, {0, 100});
+    cond(5).condc.set16(SCONDINFO::REQCDP, 0);
+    cond(5).condc.set32(SCONDINFO::REQUPPER, 900);
+    b.points.set(0, 25);
+    EXPECT_EQ(effectiveconds(b).get(5), 4);
+    b.points.set(0, 26);
+    EXPECT_EQ(effectiveconds(b).get(5), 0);
+}
