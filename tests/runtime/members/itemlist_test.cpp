@@ -281,5 +281,6 @@ TEST_F(ItemList, AnEmptyPlaceIsChosenExceptInAViewedList)
                 empty = i;
         ASSERT_GE(empty, 0) << kind;
         EXPECT_EQ(list.at(empty)->flags, kind == 11 ? 0 : 1) << kind;
+        EXPECT_LT(list.at(empty)->icon, 0) << kind;  // an empty place draws no icon
     }
 }

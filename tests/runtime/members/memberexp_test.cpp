@@ -202,3 +202,22 @@ TEST_F(MemberExp, LinesWithoutANumberFillItWithZero)
 }
 
 } // namespace
+
+// Skill 0 learned at a level-up gets its line like any other skill.
+TEST_F(MemberExp, SkillZeroLearnedAtALevelUpHasItsLine)
+{
+    growswithfire();
+    gamedb.commonskills.removeskill(0, 1);
+    hero->stats.skilluse.removeskill(0, 1);
+    SSKILLUSE first;
+    first.skill = 0;
+    first.level = 3;
+    hero->stats.skilluse.add(first);
+    setexp(*hero, 10, '=');
+    ASSERT_EQ(hero->current.skilluse.find(0), -1);
+    SSTR text;
+    gainexp(*hero, 80, 0, &text);
+    ASSERT_EQ(hero->memc.get16(SMEMVARIA_C::LEVEL), 3);
+    const std::string line = std::string("ユウは") + gamedb.skills.at(0)->getname().c_str() + "を覚えた";
+    EXPECT_NE(std::string(text.c_str()).find(line), std::string::npos) << text.c_str();
+}

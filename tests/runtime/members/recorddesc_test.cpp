@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/data/memberlist.h"
 #include "core/data/partyrecords.h"
 #include "runtime/rules/condpictures.h"
+#include "runtime/rules/equipment.h"
 #include "runtime/rules/numbertext.h"
 #include "runtime/rules/statmerge.h"
 #include "runtime/text/descrates.h"
@@ -1266,6 +1268,25 @@ TEST_F(RECORDDESCNOTES, WornEquipmentNotesItsChangesThenItsMark)
         << d.c_str();
 }
 
+// Item 0 in a slot is compared like any other item: worn in the armour slot with the same main
+// stat as the sword, it leaves the sword no change to note.
+TEST_F(RECORDDESCNOTES, ItemZeroInASlotIsComparedLikeAnyOther)
+{
+    for (int t = 0; t < 2; t++)
+        gamedb.eqtypes.at(t)->jtypec.set16(0, 7); // shown, enabled, may be changed
+    const SITEMINFO &sword = *gamedb.items.at(SWORD);
+    ASSERT_TRUE(sword.equip);
+    SITEMINFO &first = *gamedb.items.at(0);
+    first.equip = std::make_unique<SITEMEQUIP>();
+    first.equip->stats = sword.equip->stats;
+    ASSERT_TRUE(equip(*hero, 1, 0, 0x00, SLOTITEM));
+    recalc(*hero);
+    ASSERT_EQ(hero->equipment.findvalue(1), 0);
+    SSTR d;
+    describeitem(sword, SWORD, &d, nullptr);
+    EXPECT_TRUE(std::string(d.c_str()).find((hero->getname() + "(E)").c_str()) != std::string::npos) << d.c_str();
+}
+
 // Each section of a condition's page takes the name of its own system message: 80 the header
 // lines, 81 each effect entry, 82 the entry's element label, 85 the chances.
 TEST_F(RECORDDESC, ConditionSectionsNameTheirOwnMessages)
@@ -1290,4 +1311,41 @@ TEST_F(RECORDDESC, ConditionSectionsNameTheirOwnMessages)
     EXPECT_TRUE(has(d, entryheading(1) + "\n")) << d.c_str();
     EXPECT_TRUE(has(d, labelline(displayname(*getsysmsg(82)), ""))) << d.c_str();
     EXPECT_TRUE(has(d, heading(85) + "\n")) << d.c_str();
+}
+
+// The names and keywords of the two bonus tables are texts of at most 24 bytes: a stored field
+// without its closing NUL still shows its first 24 bytes only.
+TEST_F(RECORDDESC, BonusTableNamesAndKeywordsShowAtMost24Bytes)
+{
+    std::memset(gamedb.critical.name1, 'c', sizeof gamedb.critical.name1);
+    std::memset(gamedb.block.name1, 'b', sizeof gamedb.block.name1);
+    std::memset(gamedb.critical.name2, 'k', sizeof gamedb.critical.name2);
+    std::memset(gamedb.block.name2, 'l', sizeof gamedb.block.name2);
+    if (gamedb.critical.rows.empty())
+        gamedb.critical.rows.resize(1);
+    if (gamedb.block.rows.empty())
+        gamedb.block.rows.resize(1);
+    SITEMINFO &herb = *gamedb.items.at(0);
+    ASSERT_NE(herb.effect, nullptr);
+    SSKILLINFO0 &e = *herb.effect;
+    e.basic[4] = 15;
+    e.basic[5] = 16;
+    e.sk0body.set32(16, 0);
+    e.sk0body.set32(20, 0);
+    e.k0c.set16(SKOUKA0_C::FLAGS, 0x0C);
+    SKOUKA1::HEAD h = e.head();
+    h.kind = 1;
+    e.sethead(h);
+    gamestate.flags.resize(5);
+    gamestate.flags.at(4) = 0x200;
+    SSTR d;
+    describeitem(herb, 0, &d, nullptr);
+    const SSTR c(std::string(24, 'c').c_str()), b(std::string(24, 'b').c_str());
+    const SSTR k(std::string(24, 'k').c_str()), l(std::string(24, 'l').c_str());
+    EXPECT_TRUE(has(d, labelline(c, numbertext(15)))) << d.c_str();
+    EXPECT_TRUE(has(d, labelline(b, numbertext(16)))) << d.c_str();
+    for (const SSTR &word : {k, l}) {
+        EXPECT_TRUE(has(d, word)) << d.c_str();
+        EXPECT_FALSE(has(d, word + SSTR(word.c_str(), 1))) << d.c_str();
+    }
 }

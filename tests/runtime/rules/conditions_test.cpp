@@ -1143,3 +1143,59 @@ TEST_F(Conditions, MatchesByGroup)
             << r.battlergroup << " " << int(r.group) << " " << int(r.filter);
     }
 }
+
+// A condition whose cost limit the action's cost exceeds refuses it with text 35, after the
+// refusals of the battler's state and points; a cost at the limit passes.
+TEST_F(Conditions, ACostLimitRefusesWithItsOwnText)
+{
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    cond(2).condc.set16(SCONDINFO::COSTCDP, 0);
+    SKOUKA2 effect;
+    SEQENTRY cost;
+    cost.kind = 0;
+    static_cast<SEQUATION &>(cost.equation) = compile("4");
+    effect.costs.entries.push_back(cost);
+    const struct {
+        int32_t limit, mp;
+        bool out;
+        std::vector<int16_t> texts;
+    } cases[] = {
+        {3, 10, false, {35}},
+        {4, 10, false, {}},
+        {5, 10, false, {}},
+        {3, 10, true, {33, 35}},
+        {3, 2, false, {34, 35}},
+        {3, 2, true, {33, 34, 35}},
+    };
+    for (const auto &c : cases) {
+        cond(2).condc.set32(SCONDINFO::COSTLIMIT, c.limit);
+        CBCHARA b;
+        b.present = 1;
+        b.conds.set(2, 1);
+        if (c.out)
+            b.conds.set(0, 1);
+        b.points.set(0, c.mp);
+        std::vector<SREFUSAL> refusals;
+        EXPECT_EQ(actionrefusals(b, effect, &refusals), c.texts.empty()) << c.limit << " " << c.mp;
+        std::vector<int16_t> texts;
+        for (const SREFUSAL &r : refusals)
+            texts.push_back(r.text);
+        EXPECT_EQ(texts, c.texts) << c.limit << " " << c.mp << " " << c.out;
+        EXPECT_EQ(actionrefusals(b, effect, nullptr), c.texts.empty());
+    }
+}
+
+// A requirement on point value 0 holds like one on any other point value.
+TEST_F(Conditions, ARequirementOnPointValueZero)
+{
+    CBCHARA b;
+    b.current.conds = table({{5, 4}});
+    gamedb.cdps.at(0)->cdpc.set16(SCDPINFO::MAXSTAT, 1);
+    setstats(b, {0, 100});
+    cond(5).condc.set16(SCONDINFO::REQCDP, 0);
+    cond(5).condc.set32(SCONDINFO::REQUPPER, 900);
+    b.points.set(0, 25);
+    EXPECT_EQ(effectiveconds(b).get(5), 4);
+    b.points.set(0, 26);
+    EXPECT_EQ(effectiveconds(b).get(5), 0);
+}

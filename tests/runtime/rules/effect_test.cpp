@@ -982,3 +982,69 @@ TEST(EffectParts, ActionFieldsOfAnEffectPartWithoutThem)
     full.sethead(h);
     EXPECT_EQ(effectrepeat(full), 0);
 }
+
+// A hit ticks the target's own conditions (kind 1) with the flag "sk", in every mode, and sure in
+// the estimate; an amount that lowers a point value whose record ticks on damage ticks them too,
+// but not with "nsk", not in the estimate and not for a recovery. "sk" also marks the result as
+// showing something when the effect has nothing else to show.
+TEST_F(Effect, HitsAndDamageTickTheTargetsConditions)
+{
+    const struct {
+        const char *skill, *kind, *rates, *flags;
+    } skills[] = {
+        {"plain", "attk", "((hp:1),0,0,0,0,0,0)", ""},
+        {"tick", "attk", "((hp:1),0,0,0,0,0,0)", "sk"},
+        {"calm", "attk", "((hp:1),0,0,0,0,0,0)", "nsk"},
+        {"touch", "attk", "", "sk"},
+        {"none", "attk", "", ""},
+        {"mend", "recv", "((hp:-1),0,0,0,0,0,0)", ""},
+    };
+    std::string lines;
+    for (const auto &s : skills) {
+        SPEC spec1;
+        spec1.kind = s.kind;
+        spec1.rates = s.rates;
+        spec1.flags = s.flags;
+        lines += effectgame::skillline(s.skill, spec(spec1));
+    }
+    convert(lines);
+    SCONDINFO &p = *gamedb.conds.at(poison);
+    // Only the hit tick (kind 1) has a chance: the turn and step ticks would remove it as well.
+    for (int kind : {0, 2})
+        p.condc.set16(SCONDINFO::TICKCHANCE + 2 * size_t(kind), 0);
+    p.condc.set16(SCONDINFO::TICKROLLS + 2, 1);
+    const struct {
+        const char *skill;
+        int mode;
+        uint8_t cdpflags;
+        int16_t chance;
+        int32_t defence;
+        int16_t change;
+        bool shows;
+    } rows[] = {
+        {"tick", 0, 0, 600, 8, -1, true},
+        {"tick", 2, 0, 1, 8, -1, true},    // sure: a chance of 1 is certain
+        {"plain", 0, 0, 600, 8, 0, true},
+        {"plain", 0, 0x04, 600, 8, -1, true},
+        {"plain", 0, 0x04, 600, 99999999, 0, true},  // an amount that rounds to 0 lowers nothing
+        {"calm", 0, 0x04, 600, 8, 0, true},
+        {"plain", 2, 0x04, 600, 8, 0, true},
+        {"mend", 0, 0x04, 600, 8, 0, true},
+        {"touch", 0, 0, 600, 8, -1, true},
+        {"none", 0, 0, 600, 8, 0, false},
+    };
+    const uint8_t keep = gamedb.cdps.at(hp)->cdpc.getu8(SCDPINFO::FLAGS);
+    for (const auto &r : rows) {
+        gamedb.cdps.at(hp)->cdpc.set8(SCDPINFO::FLAGS, uint8_t((keep & ~0x04) | r.cdpflags));
+        p.condc.set16(SCONDINFO::TICKCHANCE + 2, r.chance);
+        target.conds = SCOND();
+        target.conds.set(poison, 2);
+        target.current.main.set(maxhp, 100);
+        target.points.set(hp, 50);
+        setrandseed(1);
+        SDMG t = hit(r.skill, 40, r.defence, r.mode);
+        EXPECT_EQ(t.conds.get(poison), r.change) << r.skill << " " << r.mode << " " << int(r.cdpflags);
+        EXPECT_EQ((t.dmgc.getu16(SDMG::FLAGS) & RESULTSHOW) != 0, r.shows) << r.skill << " " << r.mode;
+    }
+    gamedb.cdps.at(hp)->cdpc.set8(SCDPINFO::FLAGS, keep);
+}

@@ -3,6 +3,8 @@
 // tests of the slots.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "runtime/rules/equipment.h"
 #include "runtime/rules/recalc.h"
 #include "runtime/rules/statmerge.h"
@@ -530,4 +532,60 @@ TEST_F(MemberStats, RecalculatedStatsStayWithinTheirBounds)
     gamedb.stats.at(0)->statinfoc.setreal(SSTATINFO::LOWER, 80);
     recalc(*hero);
     EXPECT_EQ(stats(*hero), (std::vector<int32_t>{80, 5, 17, 12, 2, 50}));
+}
+
+// An item that leaves its slot for the party's bag (flag 0x01) becomes a known item at once, before
+// any recalculation; one that leaves without the bag is gone and is not recorded.
+TEST_F(MemberStats, AnItemReturnedToTheBagBecomesKnown)
+{
+    gamedb.datatypes.at(7)->dictslot = 40;
+    SITEMBAG &bag = parties.at(0)->bag;
+    bag.clear();
+    gamestate.subzuk(7, ROBE);
+    ASSERT_FALSE(gamestate.inzuk(7, ROBE));
+    EXPECT_TRUE(equip(*hero, 1, -1, 0x01, SLOTITEM));
+    EXPECT_TRUE(gamestate.inzuk(7, ROBE));
+    EXPECT_EQ(bag.get(ROBE), 1);
+    EXPECT_TRUE(equip(*hero, 1, ROBE, 0x00, SLOTITEM));
+    gamestate.subzuk(7, ROBE);
+    EXPECT_TRUE(equip(*hero, 1, -1, 0x00, SLOTITEM));
+    EXPECT_FALSE(gamestate.inzuk(7, ROBE));
+    EXPECT_EQ(bag.get(ROBE), 1);
+}
+
+// Item 0 is equipment like any other: refused by a slot its slot list lacks, and put on from the
+// bag (flag 0x01) it is taken from the bag; without one in the bag nothing changes.
+TEST_F(MemberStats, ItemZeroIsEquippedLikeAnyOther)
+{
+    SITEMINFO &item = *gamedb.items.at(0);
+    item.equip = std::make_unique<SITEMEQUIP>();
+    item.equip->slots.add(0);  // the weapon slot only
+    EXPECT_FALSE(equip(*hero, 1, 0, 0x00, SLOTITEM));
+    EXPECT_EQ(hero->equipment.findvalue(1), ROBE);
+    item.equip = std::make_unique<SITEMEQUIP>();  // any slot, no job needed
+    SITEMBAG &bag = parties.at(0)->bag;
+    bag.clear();
+    EXPECT_FALSE(equip(*hero, 1, 0, 0x01, SLOTITEM));
+    EXPECT_EQ(hero->equipment.findvalue(1), ROBE);
+    bag.additem(0, 2);
+    EXPECT_TRUE(equip(*hero, 1, 0, 0x01, SLOTITEM));
+    EXPECT_EQ(hero->equipment.findvalue(1), 0);
+    EXPECT_EQ(bag.get(0), 1);
+    EXPECT_EQ(bag.get(ROBE), 1);
+    // Worn, it counts at the recalculation and becomes known; when it no longer fits its slot it
+    // goes back to the bag; unequipping it counts it.
+    gamedb.datatypes.at(7)->dictslot = 40;
+    gamestate.subzuk(7, 0);
+    item.equip->stats.main.set(3, 7);
+    recalc(*hero);
+    EXPECT_EQ(stats(*hero)[3], 16);  // 9 without armour
+    EXPECT_TRUE(gamestate.inzuk(7, 0));
+    item.equip->slots.add(0);
+    recalc(*hero);
+    EXPECT_EQ(hero->equipment.findvalue(1), -1);
+    EXPECT_EQ(bag.get(0), 2);
+    EXPECT_EQ(stats(*hero)[3], 9);
+    EXPECT_TRUE(equip(*hero, 0, 0, 0x00, SLOTITEM));
+    EXPECT_EQ(unequipitem(*hero, 0, 1, 1, -1), 1);
+    EXPECT_EQ(hero->equipment.findvalue(0), -1);
 }

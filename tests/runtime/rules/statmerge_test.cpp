@@ -134,3 +134,23 @@ TEST_F(StatMerge, ClampKeepsEachStatWithinItsBounds)
         EXPECT_EQ(m.count(), 3);
     }
 }
+
+// Applied, the key → skill table of the other block goes in key by key, key 0 like any other: a
+// new key is added, a held key takes the other's skill; free pairs (key below 0) add nothing. A
+// test alone leaves the table.
+TEST_F(StatMerge, KeySkillTableMergesEveryKeyFromZero)
+{
+    SJSKSTAT other;
+    other.skillpairs.add(SSRCIND{0, 5});
+    other.skillpairs.add(SSRCIND{3, 7});
+    other.skillpairs.add(SSRCIND{-1, 9});
+    SJSKSTAT block;
+    block.skillpairs.add(SSRCIND{3, 1});
+    mergestats(block, other, 1, false);
+    EXPECT_EQ(block.skillpairs.findvalue(0), -1);
+    EXPECT_EQ(block.skillpairs.findvalue(3), 1);
+    mergestats(block, other, 1, true);
+    EXPECT_EQ(block.skillpairs.findvalue(0), 5);
+    EXPECT_EQ(block.skillpairs.findvalue(3), 7);
+    EXPECT_EQ(block.skillpairs.findvalue(-1), -1);
+}
