@@ -290,4 +290,14 @@ TEST_F(TAGFRAME, TextWindowDrawsItsPictureUnderTheTitle)
     EXPECT_EQ(count(224, 218, 6, 40, 0xFF0000), 0);
     // The title in t3 above it.
     EXPECT_GT(count(200, 200, 8, 16, 0xFFFF00), 5);
+    // A picture 300 pixels wide is drawn upright: its ends stay on its own rows.
+    std::vector<uint32_t> wide(300 * 8, 0xFFFF0000u);
+    ASSERT_TRUE(omra::savepng((frame.folder / "wide.png").string(), 300, 8, wide.data(), false));
+    piccategories[PIC_FACE].setpictures({oneframe({.width = 300, .height = 8, .file = "wide.png"})});
+    w.x = 100;
+    w.y = 150;
+    drawtextwindow(w, style, 1);
+    EXPECT_EQ(count(100, 168, 300, 8, 0xFF0000), 300 * 8);
+    EXPECT_EQ(count(96, 160, 310, 8, 0xFF0000), 0);
+    EXPECT_EQ(count(96, 176, 310, 8, 0xFF0000), 0);
 }
