@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -277,4 +278,26 @@ TEST_F(SaveTest, CharactersBeyondTheSaveKeepTheirDefinitions)
     EXPECT_EQ(other.mapinfo.charas.get(1)->chara.x, 5);
     EXPECT_EQ(other.mapinfo.charas.get(2)->chara.x, 9);
     EXPECT_EQ(other.mapinfo.charas.get(2)->chara.y, 1);
+}
+
+// Saved while the map's file could not be read, and its record no longer found: the file the save
+// names gives the cells now.
+TEST_F(SaveTest, AGridSavedWithoutItsCellsIsReadFromTheFileTheSaveNames)
+{
+    std::filesystem::create_directory("map");
+    CMAP file(4, 3, 1, 0);
+    file.setcell(1, 2, 0, 1);
+    ASSERT_EQ(file.save("map/cave.dat"), 1);
+    field->owngrid = false;
+    field->mapinfo.gridfile = "cave.dat";
+    field->mapnumber = 99; // a map the data file does not hold
+    SBUFFER state;
+    field->writestate(state);
+    REPORTCAPTURE reports;
+    CFIELD other;
+    uint32_t cursor = 0;
+    other.readstate(state, cursor);
+    EXPECT_TRUE(other.owngrid);
+    EXPECT_EQ(other.grid.width, 4);
+    EXPECT_EQ(other.grid.getcell(1, 2, 0), 1);
 }
