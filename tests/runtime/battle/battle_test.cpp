@@ -1411,40 +1411,6 @@ TEST_F(Battle, TheAutoBattleKeyTogglesTheSwitch)
     keystate.clear();
 }
 
-TEST_F(Battle, AFailedEscapeMarksTheResultOrShowsTheText)
-{
-    CMEMBER &m = addmember();
-    add(1);
-    int16_t flee = addskill(4);
-    battle->flags.set(1, BATTLENOESCAPE);
-    // The result is settled at the turn end: the pop-up sees its flags.
-    static uint16_t shownflags;
-    battleseams.showresult = [](CBATTLE &, CBCHARA &b, const SDMG &r) {
-        if (b.side == 0)
-            shownflags = r.dmgc.getu16(SDMG::FLAGS);
-    };
-    auto escape = [&] {
-        shownflags = 0;
-        SBTLSTATE &s = battle->state(0);
-        s.action = skillaction(flee, &m);
-        s.actionstate = 3;
-        battle->acting = 0;
-        for (int k = 0; k < 3 && battle->acting >= 0 && !battle->child; ++k)
-            battle->stepaction(0);
-    };
-    escape();
-    EXPECT_EQ(shownflags & 0x01, 0x01);
-    EXPECT_EQ(battle->child, nullptr);
-    // With the text set and its switch on, a message box says it instead.
-    m.result.clear();
-    gamedb.systexts[2] = SSTR("no way out");
-    gamestate.flags.set(4, 0x4000);
-    escape();
-    EXPECT_EQ(shownflags & 0x01, 0);
-    EXPECT_NE(battle->child, nullptr);
-    EXPECT_EQ(battle->escaped, 0);
-}
-
 // A failed escape shows game-database text 2 in a message box only when the text is set and bit
 // 0x4000 of flag word 4 is on, whatever the word's other bits; otherwise the escaper's result is
 // marked with 0x01 so that its pop-up shows.
@@ -1481,9 +1447,9 @@ TEST_F(Battle, AFailedEscapeShowsItsTextOnlyWhenSetAndSwitchedOn)
         for (int k = 0; k < 3 && battle->acting >= 0 && !battle->child; ++k)
             battle->stepaction(0);
         EXPECT_EQ(battle->child != nullptr, c.box) << c.text << " " << c.switches;
-        if (!c.box) {
-            EXPECT_EQ(shownflags & 0x01, 0x01) << c.text << " " << c.switches;
-        }
+        // The box says it in place of the pop-up; either way nobody has escaped.
+        EXPECT_EQ(shownflags & 0x01, c.box ? 0 : 0x01) << c.text << " " << c.switches;
+        EXPECT_EQ(battle->escaped, 0) << c.text << " " << c.switches;
         battle->child.reset();
         for (int k = 0; k < 5 && battle->acting >= 0; ++k)
             battle->stepaction(0);

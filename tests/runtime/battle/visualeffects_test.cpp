@@ -826,6 +826,15 @@ public:
         b->group = group;
         list.push_back(std::move(b));
     }
+    // Two party battlers of group 0; enemies 2 and 3 of group 1, enemy 4 of group 2.
+    void addtwosides()
+    {
+        add(0, 0);
+        add(0, 0);
+        add(1, 1);
+        add(1, 1);
+        add(1, 2);
+    }
 };
 
 class TESTCHARAS : public SEFCCHARAS {
@@ -843,11 +852,7 @@ TEST_F(EFFECTS, BattleFormElementsByMode)
 {
     records[1] = layer(3, 0, 4);
     TESTBATTLERS B;
-    B.add(0, 0);
-    B.add(0, 0);
-    B.add(1, 1);
-    B.add(1, 1);
-    B.add(1, 2);
+    B.addtwosides();
     // Party battler 0 hits enemy 2 and then nobody.
     SINDEXCOMBI S{2, -1}, T{0, 0};
     CEFFECT single(SEFCREF{1, 2}, B, S, T, 0, 1, 1);
@@ -922,11 +927,7 @@ TEST_F(EFFECTS, BattleFormEveryMode)
 {
     records[1] = layer(3, 0, 4);
     TESTBATTLERS B;
-    B.add(0, 0);
-    B.add(0, 0);
-    B.add(1, 1);
-    B.add(1, 1);
-    B.add(1, 2);
+    B.addtwosides();
     const struct {
         uint8_t mode;
         int16_t area;

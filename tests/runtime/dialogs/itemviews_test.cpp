@@ -63,6 +63,15 @@ protected:
                                                                 nullptr, 1, 100),
                                   CHILD_DIALOG);
     }
+    // The only plain list of the type, its cursor on a cell of record 0 added last.
+    CITEMDIALOG *onrecordzero(int16_t type)
+    {
+        owner->deletechildren();
+        CITEMDIALOG *d = plainlist(type);
+        d->cells.addtext("Zero", -1, nullptr, nullptr, 7, COLOUR_T1, 0);
+        cursor(d, d->cells.count() - 1);
+        return d;
+    }
     static void cursor(CITEMDIALOG *d, int index)
     {
         putcursor(*d, index);
@@ -357,10 +366,7 @@ TEST_F(ITEMVIEWS, RecordZeroOfEveryDataTypeIsDescribed)
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.type);
-        owner->deletechildren();
-        auto *d = plainlist(r.type);
-        d->cells.addtext("Zero", -1, nullptr, nullptr, 7, COLOUR_T1, 0);
-        cursor(d, d->cells.count() - 1);
+        auto *d = onrecordzero(r.type);
         EXPECT_TRUE(d->detailtitle.notempty());
         EXPECT_NE(std::string(d->detailtitle.c_str()).find(r.name.c_str()), std::string::npos) << d->detailtitle.c_str();
     }
@@ -376,10 +382,7 @@ TEST_F(ITEMVIEWS, OnlyPictureListsPreviewTheirCell)
     } rows[] = {{17, false}, {18, true}, {25, true}, {26, false}};
     for (const auto &r : rows) {
         SCOPED_TRACE(r.type);
-        owner->deletechildren();
-        auto *d = plainlist(r.type);
-        d->cells.addtext("Zero", -1, nullptr, nullptr, 7, COLOUR_T1, 0);
-        cursor(d, d->cells.count() - 1);
+        auto *d = onrecordzero(r.type);
         EXPECT_EQ(d->detailpicture(), r.picture);
     }
 }
