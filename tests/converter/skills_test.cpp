@@ -218,6 +218,27 @@ TEST_F(Skills, EveryFieldEndsAtTheClosingBracket)
     }
 }
 
+// A skill that changes conditions is warned about only when every degree is 0; its own second
+// basic effect's V1 is one of them, a fraction of one too.
+TEST_F(Skills, TheSkillsOwnFirstValueIsADegreeOfItsConditions)
+{
+    const uint8_t oldlevel = warnlevel;
+    warnlevel = 2;
+    const struct {
+        const char *v1;
+        bool warns;
+    } rows[] = {{"0", true}, {"0.05", false}, {"1", false}};
+    for (const auto &r : rows) {
+        REPORTCAPTURE capture;
+        SSKILLINFO0 s;
+        parse(s, (std::string("attk, , , , , , , (, ") + r.v1 + ", , , , , ), (, , , , , (poison), , , , , , , ), , , , , , , )").c_str());
+        EXPECT_EQ(capture.texts(), r.warns ? std::vector<std::string>{"ctx：状態変化が設定されているのに、状態効果度が０になっています。"}
+                                          : std::vector<std::string>{})
+            << r.v1;
+    }
+    warnlevel = oldlevel;
+}
+
 TEST_F(Skills, EscapeValuesAndAnUnknownEquationSet)
 {
     REPORTCAPTURE capture;
