@@ -266,6 +266,12 @@ TEST_F(POSES, AppearThenFallWithADownEffect)
         EXPECT_EQ(w.sprite.actionmode, 1) << down;
         EXPECT_EQ(w.sprite.base, 3) << down;
         EXPECT_EQ(w.stillshown, 1) << down;
+        // Its last step (counter 1) still runs: nothing starts again and the picture stays.
+        w.sprite.actioncounter = 1;
+        updatepose(other, w, s);
+        EXPECT_EQ(w.sprite.action, down) << down;
+        EXPECT_EQ(w.sprite.actioncounter, 1) << down;
+        EXPECT_EQ(w.sprite.base, 3) << down;
         settlemotion(other, w, s);
         EXPECT_EQ(w.sprite.base, 0xFFFF) << down;
         EXPECT_EQ(w.sprite.action, -1) << down;
