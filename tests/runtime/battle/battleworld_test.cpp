@@ -455,6 +455,24 @@ TEST_F(BattleWorld, TheSelectedMembersBattlerIsFoundOnEitherSide)
         ADD_FAILURE() << r.text;
 }
 
+// A battler's start events log its enemy record as met; a battler made from a member's record
+// logs none, whatever the member's index.
+TEST_F(BattleWorld, StartEventsLogOnlyAnEnemysRecordAsMet)
+{
+    gamedb.datatypes.atgrow(5)->dictslot = 3;
+    add(1);
+    add(0);
+    battle->state(0).sourcekind = 0;
+    battle->state(0).sourceid = 2;
+    battle->state(1).sourcekind = 1;
+    battle->state(1).sourceid = 0;
+    gamestate.subzuk(5, 0);
+    gamestate.subzuk(5, 2);
+    EXPECT_FALSE(battle->runfirstevents(nullptr));
+    EXPECT_TRUE(gamestate.inzuk(5, 2));
+    EXPECT_FALSE(gamestate.inzuk(5, 0));
+}
+
 // Start events wait for a battler that is not knocked out: a knocked-out one runs none until it
 // is revived, one only in the second out state runs its own, an absent one none.
 TEST_F(BattleWorld, StartEventsWaitForABattlerNotKnockedOut)
