@@ -187,6 +187,11 @@ TEST_F(PICSETTEST, TakenFromAMember)
     EXPECT_EQ(walkpics(2).findvalue(0), 3);
     once("fc(box, picset, fch, org:walk, =, *slcmem:org:run);");
     EXPECT_EQ(walkpics(2).findvalue(0), -1);
+    // By its conditions: B's picture; no member's is -1, not picture 0.
+    once("fc(box, picset, fch, org:walk, =, *mem:B:org:*cd);");
+    EXPECT_EQ(walkpics(2).findvalue(0), 2);
+    once("fc(box, picset, fch, org:walk, =, *slcmem:org:*cd);");
+    EXPECT_EQ(walkpics(2).findvalue(0), -1);
 }
 
 // A member's picture of an action it has no picture for comes from the action's fallbacks.
