@@ -579,6 +579,9 @@ TEST_F(HOSTTEST, FullScreenTakesTheScreenSize)
     ASSERT_EQ(startup(), 1);
     EXPECT_TRUE(window.fullscreen);
     EXPECT_EQ(window.cw, 1600);
+    // At the screen's corner.
+    EXPECT_EQ(window.x, 0);
+    EXPECT_EQ(window.y, 0);
     // The back buffer and the client take the mode's size, so the frame copy can keep the aspect.
     EXPECT_EQ(backbufferrect, (SRECT{0, 0, 1600, 900}));
     EXPECT_EQ(clientrect, (SRECT{0, 0, 1600, 900}));
