@@ -457,6 +457,12 @@ TEST_F(EFFECTS, DrawingFollowsItsFormulas)
          {picture(211, 230, 0, 0), picture(192, 263, 0, 0)}},
         {"burst with a spread past 60", 1, 2, {{0, 20}, {1, 2}, {3, 1}, {4, 2}, {5, 30}, {6, 61}, {7, 96}}, 1, 0,
          {picture(215, 224, 0, 0), picture(184, 275, 0, 0)}},
+        // A stream along 0 degrees, no width: at frame 0, t = M = 9, so copy q lies at
+        // D = (60 - sinscaled(q) mod (J + 1)) / 60 x 7 x (9 / 2 - 9) from the centre. With J = 10,
+        // sinscaled(0) = 2000000 and sinscaled(1) = 1540302 leave 2 and 5 mod 11: D = -33.83 and
+        // -32.08.
+        {"stream with a spread", 1, 3, {{2, 7}, {3, 1}, {4, 2}, {6, 10}}, 1, 0,
+         {picture(166, 250, 0, 0), picture(167, 250, 0, 0)}},
         // h = 5, k = 1 x 32 / 5 + 1 = 7, n = 10 x 7 = 70: each edge moves to c + ((v - c) x 60 + 69) / 70,
         // truncated: -20 gives -1131 / 70 = -16, 20 gives 1269 / 70 = 18.
         {"mosaic at the start", 2, 0, {{3, 10}}, 1, 0, {copy(SRECT{180, 230, 220, 270}, SRECT{184, 234, 218, 268})}},
