@@ -108,6 +108,8 @@ TEST_F(FIELDMAPFRAME, AutotileQuartersFollowTheNeighboursOutsideTheList)
         {3, 3, {8, 5, 8, 5}}, // only the left neighbour is ground
         {3, 2, {7, 7, 6, 5}}, // ground above and on the lower-left diagonal
         {3, 4, {6, 5, 7, 7}}, // ground on the upper-left diagonal and all along below
+        {4, 3, {5, 8, 5, 8}}, // ground all along the right
+        {4, 2, {7, 9, 5, 8}}, // ground above and all along the right
     };
     for (const CASE &c : cases)
         for (int q = 0; q < 4; ++q)
