@@ -53,7 +53,9 @@ TEST(DISPLAYFRAME, CopyRectangleKeepsTheAspect)
     // The same client shape at twice the size, on a back buffer of twice the base: t = 2,
     // y = (480 - 240) x 2 / 2, height 960 x 240 / 480.
     EXPECT_EQ(framecopyrect(1280, 1920, 640, 480, 1280, 960), (SRECT{0, 240, 1280, 720}));
+    // A client with no width or no height (a minimised window) gets no copy.
     EXPECT_EQ(framecopyrect(0, 480, 640, 480, 640, 480), SRECT{});
+    EXPECT_EQ(framecopyrect(640, 0, 640, 480, 640, 480), SRECT{});
 }
 
 TEST(DISPLAYFRAME, FullScreenCopyKeepsTheAspectAndIsCentred)
