@@ -187,6 +187,13 @@ TEST_F(BATTLEACTTEST, AnActionIsQueuedAtATarget)
     EXPECT_EQ(battle->queue[0].battler, enemyindex);
     EXPECT_EQ(battle->queue[0].skill, 1);
     EXPECT_EQ(battle->queue[0].target, enemyindex);
+    // No battler (-2) is a target too; a reference that finds nobody (-1) queues nothing.
+    inbattle("bc(*self, exi, action, Heal, 1, 2, *auto);", enemyindex);
+    ASSERT_EQ(battle->queue.size(), 2u);
+    EXPECT_EQ(battle->queue[1].target, -2);
+    inbattle("bc(*self, exi, action, Heal, 1, 2, *select, exi);", enemyindex);
+    ASSERT_EQ(battle->queue.size(), 2u);
+    battle->queue.pop_back();
     // A battler that does not pass the action's state test queues nothing.
     enemy.present = 0;
     inbattle("bc(*self, exi, action, Heal, 1, 2, *self, exi);", enemyindex);
