@@ -663,6 +663,20 @@ TEST_F(PLAYERTEST, BaseRunsBackwardsAndWraps)
     EXPECT_EQ(a.basetime, 0);
 }
 
+// A base of one frame a direction still counts its time round that frame, both ways.
+TEST_F(PLAYERTEST, ABaseOfOneFrameCountsRoundItsFrame)
+{
+    piccategories[PIC_EFFECT].setpictures({grid(1, 1, 0)});
+    SANIPLAYER a;
+    a.base = 0;
+    a.step(25, PIC_EFFECT);
+    EXPECT_EQ(a.baseframe, 0);
+    EXPECT_EQ(a.basetime, 5);
+    a.step(-7, PIC_EFFECT);
+    EXPECT_EQ(a.baseframe, 0);
+    EXPECT_EQ(a.basetime, 8);
+}
+
 TEST_F(PLAYERTEST, ZeroDurationsAndEmptyLoopsTerminate)
 {
     SANIPLAYER a;
