@@ -42,3 +42,17 @@ inline void asatstartup()
     asatmain();
     installgamesources();
 }
+
+// Keeps the battle presentation's seams (battle, event world, field hooks) as a test finds them and
+// puts them back when it goes, an early return included.
+struct PRESENTATIONSEAMS {
+    const SBATTLESEAMS battle = battleseams;
+    const SEVWORLD world = evworld;
+    const SFIELDHOOKS hooks = fieldhooks;
+    ~PRESENTATIONSEAMS()
+    {
+        battleseams = battle;
+        evworld = world;
+        fieldhooks = hooks;
+    }
+};

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/startseams.h"
 #include "core/data/battler.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
@@ -390,9 +391,7 @@ TEST_F(BATTLEFRAME, TopDisplayBalloons)
 // and not knocked out, or whose sprite still shows after it left.
 TEST_F(BATTLEFRAME, NameBalloonsOfStandingOrStillShownBattlers)
 {
-    const SBATTLESEAMS savedseams = battleseams;
-    const SEVWORLD savedworld = evworld;
-    const SFIELDHOOKS savedhooks = fieldhooks;
+    const PRESENTATIONSEAMS keep;
     gamedb.base.namedisplay[0] = 100; // the balloon's length
     gamedb.base.namedisplay[1] = 10;  // its opening length
     SCONDINFO *out = gamedb.conds.atgrow(0);
@@ -472,18 +471,13 @@ TEST_F(BATTLEFRAME, NameBalloonsOfStandingOrStillShownBattlers)
         EXPECT_EQ(lit(50, -1, true), plain);  // no icon to show
         EXPECT_GT(lit(50, 3, true), plain);   // the icon widens the balloon
     }
-    battleseams = savedseams;
-    evworld = savedworld;
-    fieldhooks = savedhooks;
 }
 
 // A battler's name balloon hangs at the foot of its picture, the picture's centre on the screen
 // moved down by half its height, less the battle's view.
 TEST_F(BATTLEFRAME, ANameBalloonHangsAtTheFootOfItsPicture)
 {
-    const SBATTLESEAMS savedseams = battleseams;
-    const SEVWORLD savedworld = evworld;
-    const SFIELDHOOKS savedhooks = fieldhooks;
+    const PRESENTATIONSEAMS keep;
     gamedb.base.namedisplay[0] = 100;
     gamedb.base.namedisplay[1] = 10;
     piccategories[PIC_BATTLE].setpictures({picture("tall.png", 20, 40, solid(20, 40, 0xFFD03030u))});
@@ -518,17 +512,12 @@ TEST_F(BATTLEFRAME, ANameBalloonHangsAtTheFootOfItsPicture)
         EXPECT_EQ(name(), std::make_pair(bare.first - 30, bare.second + 20 - 10));
         battle->battlers.clear();
     }
-    battleseams = savedseams;
-    evworld = savedworld;
-    fieldhooks = savedhooks;
 }
 
 // The battle draws each battler less its view's position.
 TEST_F(BATTLEFRAME, TheBattleDrawsItsBattlersLessItsView)
 {
-    const SBATTLESEAMS savedseams = battleseams;
-    const SEVWORLD savedworld = evworld;
-    const SFIELDHOOKS savedhooks = fieldhooks;
+    const PRESENTATIONSEAMS keep;
     piccategories[PIC_BATTLE].setpictures({picture("body.png", 20, 20, solid(20, 20, 0xFFD03030u))});
     {
         std::unique_ptr<CBATTLE> battle = emptybattle();
@@ -554,9 +543,6 @@ TEST_F(BATTLEFRAME, TheBattleDrawsItsBattlersLessItsView)
         EXPECT_EQ(body(), std::make_pair(at.first - 30, at.second - 10));
         battle->battlers.clear();
     }
-    battleseams = savedseams;
-    evworld = savedworld;
-    fieldhooks = savedhooks;
 }
 
 namespace {
@@ -961,9 +947,7 @@ TEST_F(BATTLEFRAME, APopUpStandsAtItsAnchorMovedByItsTruncatedOffset)
 // screen; without a hint (no action seen yet) that corner stays dark.
 TEST_F(BATTLEFRAME, TheNavigationHintIsDrawnAtTheBottomLeftCorner)
 {
-    const SBATTLESEAMS savedseams = battleseams;
-    const SEVWORLD savedworld = evworld;
-    const SFIELDHOOKS savedhooks = fieldhooks;
+    const PRESENTATIONSEAMS keep;
     gamedb.systexts[45] = SSTR("AB");
     {
         std::unique_ptr<CBATTLE> battle = emptybattle();
@@ -982,7 +966,4 @@ TEST_F(BATTLEFRAME, TheNavigationHintIsDrawnAtTheBottomLeftCorner)
             EXPECT_EQ(countcolour(screenrect.left, screenrect.top, 320, 240 - 48, 0), 320 * (240 - 48)) << int(seen);
         }
     }
-    battleseams = savedseams;
-    evworld = savedworld;
-    fieldhooks = savedhooks;
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tests/support/startseams.h"
 #include "core/data/battler.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
@@ -183,9 +184,7 @@ TEST_F(BATTLERVIEW, GeometryFromTheBasePicture)
 // of no other.
 TEST_F(BATTLERVIEW, TheBattleAnimatesPresentAndShownBattlers)
 {
-    const SBATTLESEAMS savedseams = battleseams;
-    const SEVWORLD savedworld = evworld;
-    const SFIELDHOOKS savedhooks = fieldhooks;
+    const PRESENTATIONSEAMS keep;
     {
         std::unique_ptr<CBATTLE> battle = emptybattle();
         installbattlepresentation();
@@ -213,9 +212,6 @@ TEST_F(BATTLERVIEW, TheBattleAnimatesPresentAndShownBattlers)
         own[1]->present = 0;
         EXPECT_FALSE(enemiesable(*battle));
     }
-    battleseams = savedseams;
-    evworld = savedworld;
-    fieldhooks = savedhooks;
 }
 
 // The waits and the geometry that the presentation gives the battle for a battler in it: its
@@ -224,9 +220,7 @@ TEST_F(BATTLERVIEW, TheBattleAnimatesPresentAndShownBattlers)
 // battler outside the battle has none of these.
 TEST_F(BATTLERVIEW, ThePresentationsWaitsAndGeometryOfABattler)
 {
-    const SBATTLESEAMS savedseams = battleseams;
-    const SEVWORLD savedworld = evworld;
-    const SFIELDHOOKS savedhooks = fieldhooks;
+    const PRESENTATIONSEAMS keep;
     {
         // Two frames of 40 x 60 standing on their pivot at the foot.
         SPICTURE two = oneframe({.width = 40, .height = 60, .pivotx = 20, .pivoty = 60, .duration = 4});
@@ -285,9 +279,6 @@ TEST_F(BATTLERVIEW, ThePresentationsWaitsAndGeometryOfABattler)
         EXPECT_EQ(battleseams.sceney(outside), 70);
         EXPECT_EQ(battleseams.picheight(outside), 0);
     }
-    battleseams = savedseams;
-    evworld = savedworld;
-    fieldhooks = savedhooks;
 }
 
 // The lines and the gauge show for a party battler without condition flag 0x20, for an enemy
@@ -337,9 +328,7 @@ TEST_F(BATTLERVIEW, TheGlowFollowsATriangleOfThePhase)
 // another one is.
 TEST_F(BATTLERVIEW, AnEnemyInTheSecondOutStateFallsOnceNoEnemyIsAble)
 {
-    const SBATTLESEAMS savedseams = battleseams;
-    const SEVWORLD savedworld = evworld;
-    const SFIELDHOOKS savedhooks = fieldhooks;
+    const PRESENTATIONSEAMS keep;
     SCONDINFO *out2 = gamedb.conds.atgrow(0);
     newcondition(*out2);
     out2->condc.set32(SCONDINFO::FLAGS, CONDOUT2);
@@ -363,9 +352,6 @@ TEST_F(BATTLERVIEW, AnEnemyInTheSecondOutStateFallsOnceNoEnemyIsAble)
         battle->animate();
         EXPECT_EQ(battle->state(0).view.visible, another ? 1 : 0) << another;
     }
-    battleseams = savedseams;
-    evworld = savedworld;
-    fieldhooks = savedhooks;
 }
 
 // An enemy is able while one on another side than the party's is present and its turn-start

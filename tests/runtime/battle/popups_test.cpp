@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/startseams.h"
 #include "core/base/numeric.h"
 #include "core/data/gamedb.h"
 #include "core/data/gamestate.h"
@@ -319,9 +320,7 @@ TEST_F(POPUPS, TopDisplaySlotsAndScrolling)
 // The field shows a damage result with the battle's own pop-up, anchored at the point it gives.
 TEST_F(POPUPS, TheFieldsDamagePopUpIsTheBattles)
 {
-    const SFIELDHOOKS savedhooks = fieldhooks;
-    const SBATTLESEAMS savedseams = battleseams;
-    const SEVWORLD savedworld = evworld;
+    const PRESENTATIONSEAMS keep;
     installbattlepresentation();
     ASSERT_NE(fieldhooks.damagepopup, nullptr);
     SDMG result;
@@ -332,9 +331,6 @@ TEST_F(POPUPS, TheFieldsDamagePopUpIsTheBattles)
     EXPECT_EQ(shown->anchorx, 100);
     EXPECT_EQ(shown->anchory, 120);
     EXPECT_EQ(shown->points.get(0), -12);
-    fieldhooks = savedhooks;
-    battleseams = savedseams;
-    evworld = savedworld;
 }
 
 // The lines move up together by the lead line's distance from 32, at most the scroll step: one

@@ -64,6 +64,13 @@ protected:
         r.efcc.set16(10, sound);
         return r;
     }
+    // Tiles (kind 1, mode 5) for 10 frames, with no tile bits.
+    static SEFCLOAD tilelayer()
+    {
+        SEFCLOAD r = layer(1, 5, 10);
+        r.efcc.set16(0, 0);
+        return r;
+    }
     // Effect 1: drifting copies (kind 1, mode 4, 40 steps) of an 8 x 8 picture at a speed, in a box
     // of 30 by 20.
     static void driftlayer(int16_t speed, int16_t copies)
@@ -1022,8 +1029,7 @@ TEST_F(EFFECTS, TilesCoverTheScreenByTheirBits)
         size_t frames;
     };
     for (ROW row : {ROW{0, 1}, ROW{1, (416 + 15) / 16}, ROW{2, (376 + 5 + 9) / 10}, ROW{3, 26 * 39}}) {
-        SEFCLOAD r = layer(1, 5, 10);
-        r.efcc.set16(0, 0);
+        SEFCLOAD r = tilelayer();
         r.efcc.set16(16 + 2 * 5, row.bits);
         records[1] = r;
         CEFFECT e(SEFCREF{1, 1}, 1);
@@ -1045,8 +1051,7 @@ TEST_F(EFFECTS, TilesCoverTheScreenByTheirBits)
 TEST_F(EFFECTS, TilesPastTheCopyLimitAreNotDrawn)
 {
     piccategories[PIC_EFFECT].setpictures({oneframe({.width = 1, .height = 1, .duration = 10})});
-    SEFCLOAD r = layer(1, 5, 10);
-    r.efcc.set16(0, 0);
+    SEFCLOAD r = tilelayer();
     r.efcc.set16(16 + 2 * 5, 3);
     records[1] = r;
     CEFFECT e(SEFCREF{1, 1}, 1);
@@ -1400,8 +1405,7 @@ TEST_F(EFFECTS, SoundRepeatsByPeriodAndRepeatsTable)
 TEST_F(EFFECTS, TilesFadeInAndOutOverTheirLastParameter)
 {
     piccategories[PIC_EFFECT].setpictures({oneframe({.width = 16, .height = 10, .duration = 10})});
-    SEFCLOAD r = layer(1, 5, 10);
-    r.efcc.set16(0, 0);
+    SEFCLOAD r = tilelayer();
     r.efcc.set16(16 + 2 * 6, 4);
     records[1] = r;
     CEFFECT e(SEFCREF{1, 1}, 1);
@@ -1524,8 +1528,7 @@ TEST_F(EFFECTS, AStreamSpreadsItsCopiesAcrossTheElementsEllipse)
 TEST_F(EFFECTS, TilesScrollByTheirSpeedsAcrossAndDown)
 {
     piccategories[PIC_EFFECT].setpictures({oneframe({.width = 16, .height = 10, .duration = 10})});
-    SEFCLOAD r = layer(1, 5, 10);
-    r.efcc.set16(0, 0);
+    SEFCLOAD r = tilelayer();
     r.efcc.set16(16 + 2 * 3, 24);
     r.efcc.set16(16 + 2 * 4, 40);
     records[1] = r;
