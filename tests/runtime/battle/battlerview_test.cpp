@@ -60,6 +60,17 @@ TEST_F(BATTLERVIEW, ValueStepsByPowersOfTen)
     EXPECT_EQ(steptoward(-5, -7, false), -6);
     EXPECT_EQ(steptoward(9, 9, false), 9);
     EXPECT_EQ(steptoward(-99999999, 99999999, false), -99999999 + 100000000);
+    // The step is the largest power of ten not above the difference: a difference that is a power
+    // of ten is crossed in one step, one less takes the power below.
+    const struct {
+        int32_t v, r, next;
+    } steps[] = {
+        {0, 1, 1},     {0, 9, 1},     {0, 10, 10},   {0, 11, 10},    {0, 99, 10},       {0, 100, 100},
+        {0, 101, 100}, {0, 999, 100}, {0, 1000, 1000}, {100, 0, 0},  {50, 40, 40},      {50, 41, 49},
+        {0, 100000000, 100000000},    {0, 99999999, 10000000},
+    };
+    for (auto c : steps)
+        EXPECT_EQ(steptoward(c.v, c.r, false), c.next) << c.v << " to " << c.r;
 }
 
 TEST_F(BATTLERVIEW, GaugeFallsInSeventeenSteps)
@@ -131,9 +142,13 @@ TEST_F(BATTLERVIEW, ConditionIconPlaces)
     EXPECT_TRUE(all[1].infinity);
     EXPECT_FALSE(all[0].infinity);
     EXPECT_EQ(all[2].x, 200 + (32 - 20 + 4) - 4);
-    // An enemy: mirrored.
+    // An enemy: mirrored, the icons 16 apart from the picture's right edge leftwards.
     std::vector<SICONPLACE> enemy = conditionicons(conds, -1, 200, 300, 40, 60, false);
+    ASSERT_EQ(enemy.size(), 3u);
+    EXPECT_EQ(enemy[0].x, 200 - (0 - 20 + 4) - 4);
     EXPECT_EQ(enemy[1].x, 200 - (16 - 20 + 4) - 4);
+    EXPECT_EQ(enemy[2].x, 200 - (32 - 20 + 4) - 4);
+    EXPECT_EQ(enemy[2].y, 300 - 30 - 16);
     // At most 2: the more-icon in the third place.
     std::vector<SICONPLACE> two = conditionicons(conds, 2, 200, 300, 40, 60, true);
     ASSERT_EQ(two.size(), 3u);
