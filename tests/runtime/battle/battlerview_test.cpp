@@ -400,3 +400,28 @@ TEST_F(BATTLERVIEW, EnemiesAreAbleByTheirTurnStartConditions)
         EXPECT_EQ(enemiesable(scene), c.able) << int(c.side) << " " << c.atstart << " " << c.now;
     }
 }
+
+// At the battle's start a battler is shown in its standing picture or not at all; whatever its
+// view held before (a sprite still shown while it left an earlier battle) is left behind.
+TEST_F(BATTLERVIEW, AtTheStartABattlerIsShownInItsStandingPictureOrNotAtAll)
+{
+    CBCHARA b;
+    b.current.pictures.battlepics.add(SSRCIND{0, 3});
+    const struct {
+        uint8_t shown;
+        uint8_t visible;
+        uint16_t base;
+    } cases[] = {{1, 1, 3}, {0, 0, 0xFFFF}, {2, 1, 3}};
+    for (auto c : cases) {
+        SBCHARAVIEW v;
+        v.shown = uint8_t(1 - (c.shown & 1));
+        v.visible = c.visible ? 0 : 1;
+        v.sprite.base = 7;
+        v.stillshown = 1;
+        showatstart(b, v, c.shown);
+        EXPECT_EQ(v.shown, c.shown) << int(c.shown);
+        EXPECT_EQ(v.visible, c.visible) << int(c.shown);
+        EXPECT_EQ(v.sprite.base, c.base) << int(c.shown);
+        EXPECT_EQ(v.stillshown, 0) << int(c.shown);
+    }
+}

@@ -364,6 +364,10 @@ TEST_F(POPUPS, EveryTextHoldsAllTwentyFourBytes)
     for (int k = 0; k < 8; k++)
         std::strcpy(gamedb.base.damagetexts[k], full(k).c_str());
     std::strcpy(gamedb.critical.rows[0].label, full(8).c_str());
+    // MP's own label as well, whatever follows its 24 bytes left out.
+    uint8_t *own = gamedb.cdps.at(1)->cdpc.bytes;
+    std::memcpy(own, full(9).c_str(), 24);
+    own[24] = 'Q';
     SDMG critical = result({-10}, DMGFLAG_COMPUTED);
     critical.dmgc.set8(SDMG::SUCCESSLEVEL, 1);
     const struct {
@@ -379,6 +383,7 @@ TEST_F(POPUPS, EveryTextHoldsAllTwentyFourBytes)
         {result({}, 0x2000), {full(6) + "|1", full(0) + "|0"}},
         {result({}, 0x0800), {full(7) + "|1", full(0) + "|0"}},
         {critical, {full(8) + "|-1", "-10|-1"}},
+        {result({0, 5}, 0), {full(9) + "+5|1"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(texts(c.r), c.lines) << c.lines[0];

@@ -162,6 +162,9 @@ TEST_F(EFFECTS, ThreeTargetsPlayTheLayerThreeTimesWithItsSound)
     records[4] = layer(0, 0, 3, 9);
     CEFFECT e(SEFCREF{4, 3}, 1);
     EXPECT_TRUE(e.busy());
+    // The effect keeps the reference it was made from.
+    EXPECT_EQ(e.reference.id, 4);
+    EXPECT_EQ(e.reference.count, 3);
     int sounds = 0;
     int steps = 0;
     while (e.step()) {
@@ -1493,12 +1496,17 @@ TEST_F(EFFECTS, AStreamSpreadsItsCopiesAcrossTheElementsEllipse)
     const struct {
         int16_t angle, width;
         std::vector<std::pair<int32_t, int32_t>> copies;
+        int16_t sideways = 0; // P1
     } cases[] = {
         {0, -1, {{200, 280}, {200, 220}}},  // e = H = 60
         {90, -1, {{220, 250}, {180, 250}}}, // e = W = 40
         {30, -1, {{213, 272}, {187, 227}}}, // e = trunc(52.37) = 52
         {30, 20, {{205, 258}, {195, 241}}},
         {30, 0, {{200, 250}, {200, 250}}},
+        // P1 moves both copies across by (u - M / 2) x P1 x 0.5: u = t = M = 9 here (P2 = 0), so
+        // (9 - 4) x P1 / 2 more to G, which Y loses.
+        {0, -1, {{200, 270}, {200, 210}}, 4},
+        {0, -1, {{200, 285}, {200, 225}}, -2},
     };
     for (const auto &c : cases) {
         SEFCLOAD r = layer(1, 3, 10);
@@ -1508,6 +1516,7 @@ TEST_F(EFFECTS, AStreamSpreadsItsCopiesAcrossTheElementsEllipse)
         r.efcc.set16(16 + 2 * 3, 1);
         r.efcc.set16(16 + 2 * 4, 2);
         r.efcc.set16(16 + 2 * 7, c.width);
+        r.efcc.set16(16 + 2 * 1, c.sideways);
         records[1] = r;
         CEFFECT e(SEFCREF{1, 1}, 1);
         e.targets[0] = target();
