@@ -842,6 +842,59 @@ TEST_F(BATTLEFRAME, AFallenEnemyWithADownEffectShowsNoIcons)
     }
 }
 
+// What shows over a battler's picture: its icons need its details, which a battler has while it
+// is present, except a party battler after the party's escape; a battler gone from the battle
+// whose sprite still shows draws the sprite alone. With no base picture while its conditions name
+// a standing picture (picture 0 as well) nothing goes over it.
+TEST_F(BATTLEFRAME, DetailsOverABattlerFollowItsPresenceTheEscapeAndItsBasePicture)
+{
+    piccategories[PIC_BATTLE].setpictures({picture("body.png", 40, 40, solid(40, 40, 0xFFD03030u))});
+    piccategories[PIC_ICON].setpictures({picture("icon.png", 12, 12, solid(12, 12, 0xFFF0E020u))});
+    gamedb.base.condiconmax = 2;
+    gamedb.base.condicons[0] = gamedb.base.condicons[1] = -1;
+    SCONDINFO *c = gamedb.conds.atgrow(0);
+    newcondition(*c);
+    c->icon = 0;
+    c->condc.set8(SCONDINFO::FLAGS2, CONDSHOW_ICON);
+    const struct {
+        uint8_t side, present, stillshown, escape;
+        uint16_t base;
+        int16_t standing; // the standing picture of its pose table, -1 none
+        bool body, icons;
+    } cases[] = {
+        {0, 1, 0, 0, 0, -1, true, true},      {0, 1, 0, 1, 0, -1, false, false},
+        {0, 1, 0, 2, 0, -1, false, false},    {1, 1, 0, 1, 0, -1, true, true},
+        {1, 1, 0, 0, 0, -1, true, true},      {1, 0, 1, 0, 0, -1, true, false},
+        {0, 0, 1, 1, 0, -1, true, false},     {1, 0, 0, 0, 0, -1, false, false},
+        {0, 1, 0, 1, 0xFFFF, -1, false, false},
+        {1, 1, 0, 0, 0xFFFF, -1, false, true}, {1, 1, 0, 0, 0xFFFF, 0, false, false},
+        {1, 1, 0, 0, 0xFFFF, 5, false, false}, {1, 1, 0, 0, 0, 0, true, true},
+    };
+    for (const auto &k : cases) {
+        CBCHARA b;
+        b.side = k.side;
+        b.present = k.present;
+        b.x = 160;
+        b.y = 120;
+        b.conds2.set(0, 1);
+        if (k.standing >= 0)
+            b.current.pictures.battlepics.add(SSRCIND{0, k.standing});
+        SBCHARAVIEW v;
+        v.sprite.base = k.base;
+        v.stillshown = k.stillshown;
+        SBATTLERDRAW d;
+        d.escape = k.escape;
+        displaydevice()->clear(0xFF000000u, true);
+        drawbattler(b, v, d);
+        const int32_t x = screenrect.left + b.x, y = screenrect.top + b.y;
+        const std::string row = std::to_string(k.side) + " present " + std::to_string(k.present) + " shown " +
+                                std::to_string(k.stillshown) + " escape " + std::to_string(k.escape) + " base " +
+                                std::to_string(k.base) + " standing " + std::to_string(k.standing);
+        EXPECT_EQ(countcolour(x - 20, y - 20, 40, 40, 0xD03030) == 40 * 40, k.body) << row;
+        EXPECT_EQ(countcolour(screenrect.left, screenrect.top, 320, 240, 0xF0E020) > 0, k.icons) << row;
+    }
+}
+
 // An infinite condition's icon carries the infinity marker over it, drawn at the icon's own size.
 TEST_F(BATTLEFRAME, AnInfiniteConditionShowsTheMarkerOverItsIcon)
 {

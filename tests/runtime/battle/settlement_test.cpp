@@ -452,6 +452,32 @@ TEST_F(POSES, ALeaveWaitsForARunningLeaveOrDownMotion)
     }
 }
 
+// A battler that stays visible while a leave or down motion (kind 1) runs appears again: the
+// appear-again motion once it has been shown, the first appear motion before; an appear motion
+// (kind 2) under way goes on.
+TEST_F(POSES, AVisibleBattlerUnderALeaveOrDownMotionAppearsAgain)
+{
+    const struct {
+        int16_t motion, kind;
+        uint8_t shown;
+        int16_t after, afterkind;
+    } cases[] = {{13, 1, 1, 11, 2}, {13, 1, 0, 10, 2}, {0, 1, 1, 11, 2}, {13, 2, 1, 13, 2}};
+    for (auto c : cases) {
+        CBCHARA enemy;
+        enemy.side = 1;
+        SBCHARAVIEW v;
+        SPOSESTATE s;
+        settlemotion(enemy, v, s);
+        ASSERT_EQ(v.visible, 1);
+        v.shown = c.shown;
+        v.sprite.setaction(c.motion, c.kind);
+        updatepose(enemy, v, s);
+        EXPECT_EQ(v.sprite.action, c.after) << c.motion << " kind " << c.kind << " shown " << int(c.shown);
+        EXPECT_EQ(v.sprite.actionmode, c.afterkind) << c.motion << " kind " << c.kind << " shown " << int(c.shown);
+        EXPECT_EQ(v.visible, 1);
+    }
+}
+
 // Only a battler off the party's side starts its name balloon at the battle's start.
 TEST_F(SETTLEMENT, OnlyABattlerOffThePartysSideStartsItsBalloon)
 {
