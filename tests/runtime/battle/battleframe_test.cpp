@@ -702,6 +702,19 @@ TEST_F(BATTLEFRAME, APopUpShowsOnlyWithAChangeOrAFlag)
             lit += (p & 0xFFFFFFu) != 0;
         EXPECT_EQ(lit > 0, c.shown) << c.points.size() << " " << c.flags;
     }
+    // A pop-up shows while it has life, its last step included; at 0 it is gone.
+    SDMG result;
+    result.points.set(0, -1);
+    SDMGOBJ popup(result, 160, 120);
+    for (int16_t life : {int16_t(2), int16_t(1), int16_t(0)}) {
+        popup.life = life;
+        displaydevice()->clear(0xFF000000u, true);
+        popup.draw(-screenrect.left, -screenrect.top, style);
+        int lit = 0;
+        for (uint32_t p : framearea(screenrect.left + 160 - 60, screenrect.top + 120 - 24, 120, 64))
+            lit += (p & 0xFFFFFFu) != 0;
+        EXPECT_EQ(lit > 0, life != 0) << life;
+    }
 }
 
 // The marks of a target selection: the cursors (the remaining count, 4 pixels apart, leftwards for
@@ -892,6 +905,46 @@ TEST_F(BATTLEFRAME, DetailsOverABattlerFollowItsPresenceTheEscapeAndItsBasePictu
                                 std::to_string(k.base) + " standing " + std::to_string(k.standing);
         EXPECT_EQ(countcolour(x - 20, y - 20, 40, 40, 0xD03030) == 40 * 40, k.body) << row;
         EXPECT_EQ(countcolour(screenrect.left, screenrect.top, 320, 240, 0xF0E020) > 0, k.icons) << row;
+    }
+}
+
+// Each point value with the battle-line flag takes its own line, 16 pixels below the one before,
+// all right-aligned to the picture's left edge.
+TEST_F(BATTLEFRAME, TheValueLinesStandSixteenPixelsApart)
+{
+    piccategories[PIC_BATTLE].setpictures({picture("party.png", 32, 48, solid(32, 48, 0xFF3050D0u))});
+    gamedb.base.gaugecdp = -1;
+    for (int i = 0; i < 3; i++) {
+        SCDPINFO *c = gamedb.cdps.atgrow(i);
+        c->names.add("HP");
+        c->cdpc.set16(SCDPINFO::MAXSTAT, -1);
+        c->cdpc.set16(SCDPINFO::ZEROCOND, -1);
+    }
+    CBCHARA b;
+    b.x = 200;
+    b.y = 120;
+    for (int i = 0; i < 3; i++)
+        b.points2.set(i, 7);
+    SBCHARAVIEW v;
+    v.sprite.base = 0;
+    SBATTLERDRAW d;
+    d.style = &style;
+    auto text = [&](int lines) {
+        for (int i = 0; i < 3; i++)
+            gamedb.cdps.at(i)->cdpc.set8(SCDPINFO::FLAGS, i < lines ? CDPSHOW_BATTLELINE : 0);
+        displaydevice()->clear(0xFF000000u, true);
+        drawbattler(b, v, d);
+        return colourbounds(0xFFFFFF);
+    };
+    const SRECT one = text(1);
+    ASSERT_NE(one.left, INT32_MAX);
+    EXPECT_LE(one.right, screenrect.left + b.x - 16);
+    for (int lines : {2, 3}) {
+        const SRECT more = text(lines);
+        EXPECT_EQ(more.top, one.top) << lines;
+        EXPECT_EQ(more.bottom, one.bottom + 16 * (lines - 1)) << lines;
+        EXPECT_EQ(more.left, one.left) << lines;
+        EXPECT_EQ(more.right, one.right) << lines;
     }
 }
 
