@@ -516,3 +516,24 @@ TEST_F(BattleWorld, TheSceneTableReachesTheBattlesMusicAndLayers)
     EXPECT_EQ(evworld.battlelayers(battle.get(), true), &battle->param.frontlayers);
     EXPECT_EQ(evworld.battlelayers(nullptr, true), nullptr);
 }
+
+// The target an event names after a battler: the first target of the action it performs, else
+// (no action, or one without targets yet) the last battler it hit; none for an index outside the
+// battle.
+TEST_F(BattleWorld, ABattlersTargetIsItsActionsFirstElseItsLast)
+{
+    add(0);
+    add(1);
+    add(1);
+    battle->state(0).lasttarget = 2;
+    EXPECT_EQ(evworld.actiontarget(battle.get(), 0), 2);
+    battle->state(0).action = std::make_unique<SBTLKOUKA>();
+    EXPECT_EQ(evworld.actiontarget(battle.get(), 0), 2);
+    battle->state(0).action->targets = SINDEXCOMBI{1};
+    EXPECT_EQ(evworld.actiontarget(battle.get(), 0), 1);
+    battle->state(0).action->targets = SINDEXCOMBI{0, 2};
+    EXPECT_EQ(evworld.actiontarget(battle.get(), 0), 0);
+    EXPECT_EQ(evworld.actiontarget(battle.get(), 1), -1); // no target yet
+    EXPECT_EQ(evworld.actiontarget(battle.get(), 3), -1);
+    EXPECT_EQ(evworld.actiontarget(nullptr, 0), -1);
+}
