@@ -1603,4 +1603,40 @@ TEST_F(MEMBERLISTS, TheHelpNamesTheMemberAfterTheTitle)
     EXPECT_STREQ(d->help.c_str(), want.c_str());
 }
 
+// The conditions list opens for a member only: a cell whose id names no member (one a build
+// event made) opens nothing, and a second choice keeps the list that is open.
+TEST_F(ITEMDIALOG, AMemberListOpensConditionsOfAMemberOnly)
+{
+    members.resize(2);
+    party().formation.resize(2);
+    party().formation[0].member = 1;
+    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
+                                                               ITEMDLG_READONLY, 0, 3, "", -1, itemdialogopts(),
+                                                               nullptr, 0, 100),
+                                 CHILD_DIALOG);
+    d->selected(0, 5);
+    EXPECT_EQ(d->child.get(), nullptr);
+    d->selected(0, 1);
+    const CESSENCE *first = d->child.get();
+    ASSERT_NE(first, nullptr);
+    d->selected(0, 1);
+    EXPECT_EQ(d->child.get(), first);
+    owner->deletechildren();
+    members.clear();
+}
+
+// The slot lists of a member and the choices for one slot are short forms: their help wraps at
+// 64 cells in a help window 64 cells wide.
+TEST_F(MEMBERLISTS, TheSlotFormsHelpIsSixtyFourCellsWide)
+{
+    for (int16_t slot : {int16_t(-1), int16_t(0)}) {
+        SCOPED_TRACE(slot);
+        owner->deletechildren();
+        auto *d = owner->attachchild(makememberslots(owner, nullptr, nullptr, m, nullptr, 14, slot), CHILD_SUBDIALOG);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->helpwrap, 64);
+        EXPECT_EQ(d->helpboxwidth, 64);
+    }
+}
+
 } // namespace
