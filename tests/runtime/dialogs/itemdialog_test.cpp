@@ -911,6 +911,8 @@ TEST_F(MEMBERLISTS, EquipmentSlotsWithWhatTheyHold)
     EXPECT_EQ(d->cells.at(0)->flags, 7);
     EXPECT_EQ(d->cells.at(1)->flags, 5);      // locked
     EXPECT_EQ(d->cells.at(1)->subcolour, COLOUR_T3); // no entry for the type
+    EXPECT_EQ(d->cells.at(0)->subalign, 0);
+    EXPECT_EQ(d->cells.at(1)->subalign, 0);
     EXPECT_EQ(d->detaillines, 16);
     EXPECT_TRUE(std::string(d->help.c_str()).find(displayname(*getsysmsg(16)).c_str()) != std::string::npos);
     EXPECT_EQ(dialogseams.slotlist(owner, m, 7), nullptr);
@@ -1387,6 +1389,17 @@ TEST_F(ITEMDIALOG, DetailPagesHoldTheDatabasesLineCount)
         SCOPED_TRACE(lines);
         gamedb.base.boxheights[0] = lines;
         EXPECT_EQ(openitems(ITEMDLG_USE)->detaillines, lines);
+        owner->deletechildren();
+    }
+}
+
+// A database without a detail line count (0 or less) gives pages of 16 lines.
+TEST_F(ITEMDIALOG, DetailPagesWithoutALineCountHoldSixteen)
+{
+    for (int16_t lines : {0, -1}) {
+        SCOPED_TRACE(lines);
+        gamedb.base.boxheights[0] = lines;
+        EXPECT_EQ(openitems(ITEMDLG_USE)->detaillines, 16);
         owner->deletechildren();
     }
 }
