@@ -531,3 +531,16 @@ TEST_F(BATTLEMENU, ThePositionCommandNeedsStandingPositions)
     EXPECT_EQ(menu->child.get(), nullptr);
     EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
 }
+
+// The menu's margin, line gap and opening frames are those of the battle menu definition, not
+// the dialogs' defaults.
+TEST_F(BATTLEMENU, MarginGapAndFramesOfTheMenuDefinition)
+{
+    gamedb.battlemenu.margin = 6;
+    gamedb.battlemenu.linegap = 2;
+    gamedb.battlemenu.frames = 3;
+    CBTLBASESLCDIALOG *d = open();
+    EXPECT_EQ(d->margin, 6);
+    EXPECT_EQ(d->linegap, 2);
+    EXPECT_EQ(d->frames, 3);
+}

@@ -303,4 +303,16 @@ TEST_F(CAMPMENU, ClosingAfterAChildRunsTheClosingSteps)
     EXPECT_EQ(root.ended, std::vector<int>{0});
 }
 
+// The menu's margin and line gap are those of the camp menu definition, not the dialogs'
+// defaults.
+TEST_F(CAMPMENU, MarginAndGapOfTheMenuDefinition)
+{
+    gamedb.fieldmenu.margin = 6;
+    gamedb.fieldmenu.linegap = 2;
+    CCAMPDIALOG *camp = open();
+    EXPECT_EQ(camp->margin, 6);
+    EXPECT_EQ(camp->linegap, 2);
+    EXPECT_EQ(camp->rect.left, 424 - 6);
+}
+
 } // namespace

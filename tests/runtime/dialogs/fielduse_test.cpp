@@ -439,5 +439,42 @@ TEST_F(FieldUse, TheAnyoneFlagSkipsTheUsersTest)
         EXPECT_EQ(SFLDKOUKA::usewith(def, member(0), nullptr, itemid("potion"), owner, nullptr, nullptr, member(1), 0),
                   flag == 1);
     }
+    // In use mode the refused user applies nothing and says why; with the flag the member heals.
+    gamedb.systexts[33] = "動けない";
+    for (int flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        owner->deletechildren();
+        member(1)->points.set(hp, 10);
+        def.sk0head.set8(0, flag);
+        EXPECT_EQ(SFLDKOUKA::usewith(def, member(0), nullptr, itemid("potion"), owner, nullptr, nullptr, member(1), 1),
+                  flag == 1);
+        EXPECT_EQ(member(1)->points.get(hp), flag == 1 ? 40 : 10);
+        EXPECT_EQ(boxtext(), flag == 1 ? "" : "動けない");
+    }
     dialogseams = SDIALOGSEAMS();
+}
+
+// A self-scope effect aims at its user: in test mode a listed target other than the user is
+// out of reach, and the use reaches the user whichever member was listed. Without a user the
+// listed member is the centre.
+TEST_F(FieldUse, ASelfScopeAimsAtTheUser)
+{
+    SPEC focus = healing("");
+    focus.scope = "slf";
+    start(itemline("focus", spec(focus)), "", 2);
+    const SSKILLINFO0 &def = itemeffect("focus");
+    const int16_t id = itemid("focus");
+    const SITEMINFO *item = gamedb.items.at(id);
+    member(0)->points.set(hp, 50);
+    member(1)->points.set(hp, 50);
+    EXPECT_FALSE(SFLDKOUKA::usewith(def, member(0), item, id, owner, nullptr, nullptr, member(1), 0));
+    EXPECT_TRUE(SFLDKOUKA::usewith(def, member(0), item, id, owner, nullptr, nullptr, member(0), 0));
+    EXPECT_TRUE(SFLDKOUKA::usewith(def, member(0), item, id, owner, nullptr, nullptr, member(1), 1));
+    EXPECT_EQ(member(0)->points.get(hp), 80);
+    EXPECT_EQ(member(1)->points.get(hp), 50);
+    // No user: the listed member.
+    EXPECT_TRUE(useitem("focus", nullptr, member(1), 0));
+    EXPECT_TRUE(useitem("focus", nullptr, member(1), 1));
+    EXPECT_EQ(member(0)->points.get(hp), 80);
+    EXPECT_EQ(member(1)->points.get(hp), 80);
 }

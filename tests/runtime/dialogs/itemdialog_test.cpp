@@ -911,6 +911,8 @@ TEST_F(MEMBERLISTS, EquipmentSlotsWithWhatTheyHold)
     EXPECT_EQ(d->cells.at(0)->flags, 7);
     EXPECT_EQ(d->cells.at(1)->flags, 5);      // locked
     EXPECT_EQ(d->cells.at(1)->subcolour, COLOUR_T3); // no entry for the type
+    EXPECT_EQ(d->cells.at(0)->subalign, 0);
+    EXPECT_EQ(d->cells.at(1)->subalign, 0);
     EXPECT_EQ(d->detaillines, 16);
     EXPECT_TRUE(std::string(d->help.c_str()).find(displayname(*getsysmsg(16)).c_str()) != std::string::npos);
     EXPECT_EQ(dialogseams.slotlist(owner, m, 7), nullptr);
@@ -1391,6 +1393,17 @@ TEST_F(ITEMDIALOG, DetailPagesHoldTheDatabasesLineCount)
     }
 }
 
+// A database without a detail line count (0 or less) gives pages of 16 lines.
+TEST_F(ITEMDIALOG, DetailPagesWithoutALineCountHoldSixteen)
+{
+    for (int16_t lines : {0, -1}) {
+        SCOPED_TRACE(lines);
+        gamedb.base.boxheights[0] = lines;
+        EXPECT_EQ(openitems(ITEMDLG_USE)->detaillines, 16);
+        owner->deletechildren();
+    }
+}
+
 // A plain list of enemies ends with the command cell of system message 39, one of music with that
 // of message 37.
 TEST_F(ITEMDIALOG, PlainListsOfEnemiesAndMusicEndWithTheirCommandCells)
@@ -1601,6 +1614,118 @@ TEST_F(MEMBERLISTS, TheHelpNamesTheMemberAfterTheTitle)
     const SSTR want = SSTR("［") + displayname(*gamedb.datatype(8)) + "：" + displayname(*m) + "：" +
                       displayname(*getsysmsg(22)) + "］";
     EXPECT_STREQ(d->help.c_str(), want.c_str());
+}
+
+// The conditions list opens for a member only: a cell whose id names no member (one a build
+// event made) opens nothing, and a second choice keeps the list that is open.
+TEST_F(ITEMDIALOG, AMemberListOpensConditionsOfAMemberOnly)
+{
+    members.resize(2);
+    party().formation.resize(2);
+    party().formation[0].member = 1;
+    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr,
+                                                               ITEMDLG_READONLY, 0, 3, "", -1, itemdialogopts(),
+                                                               nullptr, 0, 100),
+                                 CHILD_DIALOG);
+    d->selected(0, 5);
+    EXPECT_EQ(d->child.get(), nullptr);
+    d->selected(0, 1);
+    const CESSENCE *first = d->child.get();
+    ASSERT_NE(first, nullptr);
+    d->selected(0, 1);
+    EXPECT_EQ(d->child.get(), first);
+    owner->deletechildren();
+    members.clear();
+}
+
+// The slot lists of a member and the choices for one slot are short forms: their help wraps at
+// 64 cells in a help window 64 cells wide.
+TEST_F(MEMBERLISTS, TheSlotFormsHelpIsSixtyFourCellsWide)
+{
+    for (int16_t slot : {int16_t(-1), int16_t(0)}) {
+        SCOPED_TRACE(slot);
+        owner->deletechildren();
+        auto *d = owner->attachchild(makememberslots(owner, nullptr, nullptr, m, nullptr, 14, slot), CHILD_SUBDIALOG);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->helpwrap, 64);
+        EXPECT_EQ(d->helpboxwidth, 64);
+    }
+}
+
+// A shop cell whose id lies past the shop's five entries (one a build event made) is no entry: it
+// buys nothing and has no detail page.
+TEST_F(ITEMDIALOG, AShopCellPastTheEntriesIsNoEntry)
+{
+    SFAKEEVENTS events;
+    events.onstart = [](const SFAKEEVENTS::START &s) {
+        s.box->cells.addtext("odd", -1, "", nullptr, 7, COLOUR_T1, 5);
+    };
+    events.install();
+    SSELECTOPTS o = itemdialogopts();
+    o.buildevent = SEVREF(0, 1);
+    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, ITEMDLG_SHOP,
+                                                               0, 7, "", 1, o, nullptr, 0, 100),
+                                 CHILD_DIALOG);
+    ASSERT_EQ(d->shop.count(), 5);
+    ASSERT_GE(cellof(d, 5), 0);
+    d->shop.entries.shrink_to_fit(); // a read past the entries is caught
+    pick(d, 5);
+    EXPECT_EQ(money(), 1000);
+    EXPECT_EQ(sounds().back(), SOUND_BUZZER);
+    EXPECT_EQ(d->child.get(), nullptr);
+    d->shop.entries.shrink_to_fit();
+    helpof(d, 5);
+    EXPECT_FALSE(d->detailtitle.notempty());
+    EXPECT_FALSE(d->detailbody.notempty());
+}
+
+// A locked slot's refusal names the member and the slot's type from the list's own table:
+// equipment slot types for the equipment list, job slot types for the job list.
+TEST_F(MEMBERLISTS, ALockedSlotsRefusalNamesItsOwnType)
+{
+    gamedb.systexts[17] = "%[mn]/%[sn]";
+    m->current.jbtflags.setvalue(0, 1 | 64);
+    ASSERT_NE(gamedb.eqtypes.at(0)->getname(), gamedb.jobtypes.at(0)->getname());
+    const struct {
+        int datatype;
+        int16_t type;
+        SSTR name;
+    } rows[] = {{DATATYPE_EQTYPE, 1, gamedb.eqtypes.at(1)->getname()},
+                {DATATYPE_JOBTYPE, 0, gamedb.jobtypes.at(0)->getname()}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.datatype);
+        owner->deletechildren();
+        auto *d = dynamic_cast<CITEMDIALOG *>(
+            owner->attachchild(dialogseams.slotlist(owner, m, r.datatype), CHILD_SUBDIALOG));
+        ASSERT_NE(d, nullptr);
+        ASSERT_GE(cellof(d, r.type), 0);
+        pickchoosable(d, r.type);
+        auto *box = dynamic_cast<CMESSAGEBOX *>(d->child.get());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text, SSTR("Yu/") + r.name);
+    }
+}
+
+// The choices for one slot show their panel beside the list, as other item lists do; only the
+// slot views of a member put it under the list.
+TEST_F(MEMBERLISTS, OnlyTheSlotViewsPutTheDetailPanelUnderTheList)
+{
+    m->current.jbtflags.setvalue(0, 1 | 4);
+    const struct {
+        int datatype;
+        int16_t slot;
+        bool under;
+    } rows[] = {{DATATYPE_EQTYPE, -1, true}, {DATATYPE_JOBTYPE, -1, true}, {DATATYPE_EQTYPE, 0, false},
+                {DATATYPE_JOBTYPE, 0, false}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.datatype << " " << r.slot);
+        owner->deletechildren();
+        auto *d = owner->attachchild(makememberslots(owner, nullptr, nullptr, m, nullptr, r.datatype, r.slot),
+                                     CHILD_SUBDIALOG);
+        ASSERT_NE(d, nullptr);
+        const int32_t beside = d->rect.right + 2 * d->winstyle.skin.border + d->margin;
+        EXPECT_EQ(d->detailx(), r.under ? d->rect.left + d->margin : beside);
+    }
 }
 
 } // namespace

@@ -376,4 +376,25 @@ TEST_F(ITEMMEM, TheOwnersCampMenuIsTheOwnerDialog)
     }
 }
 
+// Every scope that spreads over the party ("al2", "al3", "rd2", "rd3") runs from an empty slot
+// while the party has a member; a scope on one member or one row needs a member in the slot.
+TEST_F(ITEMMEM, EverySpreadingScopeRunsFromAnEmptySlot)
+{
+    parties.at(0)->formation[2].member = -1;
+    const struct {
+        uint8_t scope;
+        bool runs;
+    } rows[] = {{SCOPEAL2, true}, {SCOPEAL3, true}, {SCOPERD2, true}, {SCOPERD3, true},
+                {SCOPEAL1, false}, {SCOPERD1, false}, {SCOPECNC, false}, {0, false}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(int(r.scope));
+        root.deletechildren();
+        uses.clear();
+        sethead(r.scope, 1);
+        choose(open(members.at(0)), 2);
+        EXPECT_EQ(uses.size(), r.runs ? 1u : 0u);
+        EXPECT_EQ(sounds(), std::vector<int16_t>{r.runs ? SOUND_DECIDE : SOUND_BUZZER});
+    }
+}
+
 } // namespace

@@ -311,3 +311,18 @@ TEST_F(LISTDIALOGTEST, TheListDialogIsPlacedFromTheGameAreasCorner)
     delete context;
     screenrect = saved;
 }
+
+// An item list's help line is expanded on the list's own field: a map flag of the field stands
+// in for its code.
+TEST_F(LISTDIALOGTEST, AnItemListsHelpReadsTheFieldsMapFlags)
+{
+    fieldtask.mapinfo.flags.set(2, 7);
+    parties.at(0)->bag.additem(0, 1);
+    auto *d = fieldtask.attachchild(makeitemdialog(&fieldtask, &fieldtask, nullptr, ITEMDLG_USE, 0, 100), CHILD_DIALOG);
+    SSLCCELL *cell = d->cells.at(d->cursorindex());
+    ASSERT_NE(cell, nullptr);
+    cell->text = "G %evm[2]";
+    SSTR help;
+    d->describe(help);
+    EXPECT_STREQ(help.c_str(), "G 7");
+}
