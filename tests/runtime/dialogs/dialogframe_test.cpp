@@ -1462,6 +1462,35 @@ TEST_F(PARTYCHANGEFRAME, ScrollArrows)
     }
 }
 
+// Without job slot types a candidate's row has no job line, whatever job the member holds; its
+// level line stays 32 px below the row's top.
+TEST_F(PARTYCHANGEFRAME, NoJobLineWithoutJobSlotTypes)
+{
+    makeparty({0});
+    members.at(0)->memc.set8(SMEMVARIA_C::DEFVALUE, 3);
+    gamedb.jobs.atgrow(0)->names.add("Ftr");
+    members.at(0)->jobs.add(SSRCIND{0, 0});
+    for (bool types : {true, false}) {
+        SCOPED_TRACE(types);
+        gamedb.jobtypes.clear();
+        if (types)
+            gamedb.jobtypes.atgrow(0)->names.add("Job");
+        CMEMCHANGEDIALOG *d = open();
+        ASSERT_EQ(d->candidates.size(), 1u);
+        const SRECT &a = screenrect;
+        d->rect = SRECT{a.left + 4, a.top + 4, a.left + 200, a.top + 236};
+        redraw();
+        const int32_t x = d->rect.left + d->margin, y = d->rect.top + d->margin + d->helpheight();
+        const int32_t tx = x + d->margin + 64, top = y + d->margin - d->linegap;
+        const auto job = colourdots(tx, top + 16, 40, 16, WHITE), level = colourdots(tx, top + 32, 40, 16, WHITE);
+        if (types)
+            EXPECT_EQ(job, textdots("Ftr", 40, 0xFFFFFF, WHITE));
+        else
+            EXPECT_TRUE(job.empty());
+        EXPECT_EQ(level, textdots("Lv1", 40, 0xFFFFFF, WHITE));
+    }
+}
+
 // The party panel's job line names the job in job slot 0 as the party change does: a member
 // without one shows what the slot type shows for nothing.
 TEST_F(MEMBERFRAME, PartyPanelShowsTheSlotTypesWordForNoJob)

@@ -392,6 +392,36 @@ TEST_F(NUMINPUT, OddLimitsAndValuesStayHarmless)
     EXPECT_EQ(money(), 1000);
 }
 
+// Selling, and taking money out of the bank, stop where the party's money would pass
+// 9,999,999,999,999,999: all nines give (that limit - the money) / the price, a start over it is
+// taken as 0 and one that fills the money exactly stands; the sale of the limit fills it.
+TEST_F(NUMINPUT, SalesStopWhereTheMoneyWouldPassItsLimit)
+{
+    constexpr int64_t LIMIT = 9999999999999999LL;
+    const struct {
+        int16_t item;
+        int64_t price, start, opened, nines;
+    } rows[] = {
+        {ITEM_GEM, 100, 9, 9, 10},          {ITEM_GEM, 100, 10, 10, 10},       {ITEM_GEM, 100, 11, 0, 10},
+        {ITEM_GEM, 30, 33, 33, 33},         {ITEM_GEM, 30, 34, 0, 33},         {NUMINPUT_MONEY, 1, 1000, 1000, 1000},
+        {NUMINPUT_MONEY, 1, 1001, 0, 1000}, {NUMINPUT_MONEY, 7, 143, 0, 142},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.item << " at " << r.price << ", start " << r.start);
+        party().bag.clear();
+        party().bag.additem(ITEM_GEM, 50);
+        setmoney(LIMIT - 1000);
+        setbankmoney(5000);
+        owner->deletechildren();
+        CINPNUMDLG *d = open(4, r.price, nullptr, -1, r.start, NUMINPUT_SELL, r.item);
+        EXPECT_EQ(d->value, r.opened);
+        tickwith(KEY_EXTRA3);
+        EXPECT_EQ(d->value, r.nines);
+        tickwith(KEY_DECIDE);
+        EXPECT_EQ(money(), LIMIT - 1000 + r.nines * r.price);
+    }
+}
+
 TEST_F(NUMINPUT, ValueTexts)
 {
     party().bag.additem(ITEM_GEM, 2);

@@ -549,6 +549,35 @@ TEST_F(SELECTBOX, HelpWrapAndWidthGivenOrFromTheColumns)
     }
 }
 
+// F7 and F8 lay the box out again (its build event fills it once more) on a first press only;
+// a held one, or another key, does not.
+TEST_F(SELECTBOX, AFirstPressOfF7OrF8LaysTheBoxOutAgain)
+{
+    SFAKEEVENTS ev;
+    ev.onstart = [](const SFAKEEVENTS::START &s) {
+        ASSERT_NE(s.box, nullptr);
+        s.box->cells.addtext("built", -1, nullptr, nullptr, 3, COLOUR_T1, int16_t(s.box->cells.count()));
+    };
+    ev.install();
+    const struct {
+        int key;
+        bool first;
+        int cells;
+    } rows[] = {{KEY_F7, true, 2}, {KEY_F8, true, 2}, {KEY_F7, false, 1}, {KEY_F8, false, 1}, {KEY_DOWN, true, 1}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.key << (r.first ? " first" : " held"));
+        SSELECTOPTS o;
+        o.buildevent = SEVREF(0, 1);
+        o.clearonrebuild = 1;
+        root.deletechildren();
+        auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, SSLCLIST(), o), 9);
+        ASSERT_EQ(box->cells.count(), 1);
+        box->clearonrebuild = 0;
+        tickwith(r.key, r.first);
+        EXPECT_EQ(box->cells.count(), r.cells);
+    }
+}
+
 } // namespace
 
 namespace {
