@@ -76,6 +76,38 @@ TEST_F(NUMINPUT, PlainNumberGoesToFlagWordsOneAndTwo)
     EXPECT_EQ(owner->childresult, 0);
 }
 
+// The plain number fills event flag words 1 (low) and 2 (high), however short the flag table
+// was; the words around them keep their values.
+TEST_F(NUMINPUT, ThePlainNumberFillsFlagWordsOneAndTwo)
+{
+    constexpr int64_t BIG = (int64_t(3) << 32) + 7;
+    const struct {
+        int size;
+        int64_t value;
+        int32_t low, high;
+    } rows[] = {{0, 12345, 12345, 0}, {1, BIG, 7, 3}, {2, BIG, 7, 3}, {4, BIG, 7, 3}, {4, 0, 0, 0}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.size << " words, " << r.value);
+        gamestate.flags.clear();
+        for (int i = 0; i < r.size; i++)
+            gamestate.flags.set(i, 100 + i);
+        owner->deletechildren();
+        CINPNUMDLG *d = open(11, 0, nullptr, -1, 0, 0, NUMINPUT_PLAIN);
+        d->value = r.value;
+        tickwith(KEY_DECIDE);
+        EXPECT_EQ(gamestate.flags.get(1), r.low);
+        EXPECT_EQ(gamestate.flags.get(2), r.high);
+        EXPECT_EQ(gamestate.flags.getint64(1), r.value);
+        if (r.size > 0) {
+            EXPECT_EQ(gamestate.flags.get(0), 100);
+        }
+        if (r.size > 3) {
+            EXPECT_EQ(gamestate.flags.get(3), 103);
+        }
+        EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+    }
+}
+
 TEST_F(NUMINPUT, CancelClosesOnlyWhenAllowed)
 {
     open(2, 0, nullptr, -1, 0, 0, NUMINPUT_PLAIN, 0);

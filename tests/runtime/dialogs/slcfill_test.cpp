@@ -343,6 +343,19 @@ TEST_F(SLCFILL, TheOverridingMusicIsColouredNotEnabled)
     musicoverride = saved;
 }
 
+// A sound data file is listed to its end without a word of damage, whatever the kind: the record
+// lists, the listed sections and the database tables.
+TEST_F(SLCFILL, ListsReadToTheirEndWithoutDamage)
+{
+    for (int kind : {5, 6, 26, 27, 28, 16, 17, 18, 25, 7, 1}) {
+        SCOPED_TRACE(kind);
+        SSLCLIST list;
+        list.fill(nullptr, kind, 8 | 4, false);
+        EXPECT_GT(list.count(), 0);
+        EXPECT_TRUE(reports.reports.empty());
+    }
+}
+
 class MOVEPOINTFILL : public DIALOGTEST {
 protected:
     void SetUp() override
@@ -377,6 +390,7 @@ TEST_F(MOVEPOINTFILL, ClosedPointsAreDisabledAndGreyed)
     EXPECT_EQ(list.at(2)->flags, 0);
     EXPECT_EQ(list.at(3)->flags, 0);
     EXPECT_EQ(list.at(4)->flags, 0); // no field, so no map 3
+    EXPECT_TRUE(reports.reports.empty()); // read to the end without damage
 }
 
 // A plain list of move points tests the conditions on the field and battle of its dialog: the

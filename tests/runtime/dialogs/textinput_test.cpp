@@ -108,6 +108,31 @@ TEST_F(TEXTINPUT, TypingToTheMaximumSoundsTheBuzzer)
     EXPECT_EQ(sounds().back(), SOUND_BUZZER);
 }
 
+// The maximum length holds the initial text and every character typed: 0 or less keeps nothing,
+// 1 one half-width character; a text that reaches it sounds the buzzer, one still under it the
+// decide sound.
+TEST_F(TEXTINPUT, MaximumLengthsAtAndAroundTheText)
+{
+    const struct {
+        int16_t maxlength;
+        const char *initial, *typed;
+        int16_t sound;
+    } rows[] = {
+        {-3, "", "", SOUND_BUZZER},       {0, "", "", SOUND_BUZZER},          {1, "a", "a", SOUND_BUZZER},
+        {2, "ab", "ab", SOUND_BUZZER},    {3, "abc", "abc", SOUND_BUZZER},    {4, "abc", "abcc", SOUND_BUZZER},
+        {5, "abc", "abcc", SOUND_DECIDE},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.maxlength);
+        CINPUTDLG *d = open("abc", r.maxlength, SINDEXARRAY{1});
+        EXPECT_EQ(d->text, SSTR(r.initial));
+        choose(d, 0, 2); // "c"
+        EXPECT_EQ(d->text, SSTR(r.typed));
+        EXPECT_EQ(sounds().back(), r.sound);
+        owner->deletechildren();
+    }
+}
+
 TEST_F(TEXTINPUT, DeleteRestoreAndTheCutInitialText)
 {
     CINPUTDLG *d = open("ユウシャ", 6);
