@@ -687,6 +687,31 @@ TEST_F(DIALOGFRAME, CellsStandInTheGridOfTheirPage)
     EXPECT_EQ(framepixel(x + 20 + 31, y + 20 + 15), framepixel(x + 20 + 31, y + 15));
 }
 
+// A box draws its cells two cells narrower than its columns, and never narrower than nothing: a
+// column of 0, 1 or 2 cells shows none of the label, one of 3 its first character, one of 4 its
+// first two.
+TEST_F(DIALOGFRAME, CellsAreTwoCellsNarrowerThanTheirColumns)
+{
+    findablecursors();
+    const struct {
+        int16_t maxcolwidth;
+        const char *shown;
+    } rows[] = {{0, ""}, {1, ""}, {2, ""}, {3, "a"}, {4, "ab"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.maxcolwidth);
+        root.deletechildren();
+        SSELECTOPTS o = gridopts();
+        o.maxcolwidth = r.maxcolwidth;
+        auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "abcd", 1, o), CHILD_ASK);
+        box->highlight = 0;
+        tick();
+        ASSERT_EQ(box->colwidth, r.maxcolwidth);
+        redraw();
+        const auto drawn = colourdots(box->rect.left + 8 + 4 + 16, box->rect.top + 8, 40, 16, 0xFFFFFF);
+        EXPECT_EQ(drawn, textdots(r.shown, 40, 0xFFFFFF, 0xFFFFFF));
+    }
+}
+
 } // namespace
 
 namespace {
