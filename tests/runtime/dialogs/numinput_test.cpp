@@ -136,6 +136,30 @@ TEST_F(NUMINPUT, BuyingIsCutToWhatCanBeBought)
     EXPECT_EQ(d->value, 0); // nothing more is affordable
 }
 
+// A purchase too large for the money, the bag's room or the materials becomes the entry's
+// purchasable maximum in both clamp modes: on opening as for all nines; one that fits stands.
+TEST_F(NUMINPUT, PurchasesAreCutToTheMostThatCanBeBoughtInBothModes)
+{
+    party().bag.additem(ITEM_HERB, 4); // materials for two of entry 2
+    const struct {
+        int entry;
+        int64_t start, opened, nines;
+    } rows[] = {
+        {0, 7, 7, 8}, {0, 8, 8, 8}, {0, 9, 8, 8},   // 1000 / 120
+        {4, 4, 4, 5}, {4, 5, 5, 5}, {4, 6, 5, 5},   // room for five pearls
+        {2, 1, 1, 2}, {2, 2, 2, 2}, {2, 3, 2, 2},   // herbs for two
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << "entry " << r.entry << ", start " << r.start);
+        const SSHOPENTRY &e = shop.entries[size_t(r.entry)];
+        owner->deletechildren();
+        CINPNUMDLG *d = open(4, shopprice(e), &e, -1, r.start, NUMINPUT_BUY, shopitem(e));
+        EXPECT_EQ(d->value, r.opened);
+        tickwith(KEY_EXTRA3);
+        EXPECT_EQ(d->value, r.nines);
+    }
+}
+
 // More than a full stack entered: the purchase is one of 9999, and the value starts again at 0.
 TEST_F(NUMINPUT, BuyingMoreThanAFullStackBuysOne)
 {
