@@ -411,6 +411,29 @@ TEST_F(SELECTBOX, CellEventKeepsTheBoxOpenAndRunsFromItsChain)
     EXPECT_EQ(root.ended, std::vector<int>{1});
 }
 
+// A cell that starts an event sounds as one that closes the box: its own sound, none for -2,
+// the decide sound for another negative one.
+TEST_F(SELECTBOX, ACellStartingAnEventPlaysItsSound)
+{
+    SFAKEEVENTS ev;
+    ev.install();
+    const struct {
+        int16_t sound;
+        std::vector<int16_t> queued;
+    } cases[] = {{-1, {SOUND_DECIDE}}, {-2, {}}, {-5, {SOUND_DECIDE}}, {0, {0}}, {40, {40}}};
+    for (const auto &c : cases) {
+        root.deletechildren();
+        soundqueue.clear();
+        SSLCLIST list;
+        list.addtext("x", -1, nullptr, nullptr, 3, COLOUR_T1, 5, c.sound)->event = SEVREF(0, 5);
+        CSELECTBOX *box = openlist(list);
+        tickwith(KEY_DECIDE);
+        EXPECT_EQ(box->closeflag, 0) << c.sound;
+        EXPECT_EQ(sounds(), c.queued) << c.sound;
+    }
+    EXPECT_EQ(ev.starts.size(), std::size(cases));
+}
+
 TEST_F(SELECTBOX, BoxCellEventServesCellsWithoutTheirOwn)
 {
     SFAKEEVENTS ev;
