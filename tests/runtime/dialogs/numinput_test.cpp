@@ -116,6 +116,7 @@ TEST_F(NUMINPUT, CancelClosesOnlyWhenAllowed)
     ASSERT_NE(owner->child.get(), nullptr);
     static_cast<CINPNUMDLG *>(owner->child.get())->cancelallowed = 1;
     tickwith(KEY_CANCEL);
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
     tick();
     EXPECT_EQ(owner->child.get(), nullptr);
     EXPECT_EQ(owner->childresult, -1);

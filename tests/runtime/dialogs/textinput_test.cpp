@@ -224,7 +224,13 @@ TEST_F(TEXTINPUT, QuitOnlyWhenCancelIsAllowed)
     EXPECT_EQ(sounds().back(), SOUND_BUZZER);
     EXPECT_EQ(owner->child.get(), d);
     d->cancelallowed = 1;
+    soundqueue.clear();
+    choose(d, d->rows - 1, 0, false); // a repeat of the key does nothing
+    EXPECT_EQ(owner->child.get(), d);
+    EXPECT_EQ(d->closeflag, 0);
+    EXPECT_TRUE(sounds().empty());
     choose(d, d->rows - 1, 0);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
     tick();
     EXPECT_EQ(owner->child.get(), nullptr);
     EXPECT_EQ(owner->childresult, -1);
