@@ -144,6 +144,7 @@ TEST_F(TEXTINPUT, DeleteRestoreAndTheCutInitialText)
     EXPECT_EQ(d->text, SSTR("ユ"));
     choose(d, d->rows - 2, 0); // restore
     EXPECT_EQ(d->text, SSTR("ユウシ"));
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
     d->text = "";
     tickwith(KEY_CANCEL);
     EXPECT_EQ(sounds().back(), SOUND_BUZZER);
@@ -155,8 +156,11 @@ TEST_F(TEXTINPUT, NextPageWrapsAndSelectionsPickPages)
     EXPECT_EQ(d->page, 2);
     tickwith(KEY_EXTRA1);
     EXPECT_EQ(d->page, 0);
+    EXPECT_EQ(sounds().back(), SOUND_CURSOR);
+    soundqueue.clear();
     choose(d, d->rows - 5, 0);
     EXPECT_EQ(d->page, 1);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
     choose(d, 0, 1);
     EXPECT_EQ(d->text, SSTR("b"));
     owner->deletechildren();
