@@ -61,8 +61,11 @@ TEST_F(NUMINPUT, AllNinesAreClampedToTheMaximum)
     CINPNUMDLG *d = open(4, 0, nullptr, 250, 0, 0, NUMINPUT_PLAIN);
     tickwith(KEY_EXTRA3);
     EXPECT_EQ(d->value, 250);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
+    soundqueue.clear();
     tickwith(KEY_EXTRA2);
     EXPECT_EQ(d->value, 0);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
 }
 
 TEST_F(NUMINPUT, PlainNumberGoesToFlagWordsOneAndTwo)
