@@ -687,6 +687,31 @@ TEST_F(DIALOGFRAME, CellsStandInTheGridOfTheirPage)
     EXPECT_EQ(framepixel(x + 20 + 31, y + 20 + 15), framepixel(x + 20 + 31, y + 15));
 }
 
+// A box draws its cells two cells narrower than its columns, and never narrower than nothing: a
+// column of 0, 1 or 2 cells shows none of the label, one of 3 its first character, one of 4 its
+// first two.
+TEST_F(DIALOGFRAME, CellsAreTwoCellsNarrowerThanTheirColumns)
+{
+    findablecursors();
+    const struct {
+        int16_t maxcolwidth;
+        const char *shown;
+    } rows[] = {{0, ""}, {1, ""}, {2, ""}, {3, "a"}, {4, "ab"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.maxcolwidth);
+        root.deletechildren();
+        SSELECTOPTS o = gridopts();
+        o.maxcolwidth = r.maxcolwidth;
+        auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "abcd", 1, o), CHILD_ASK);
+        box->highlight = 0;
+        tick();
+        ASSERT_EQ(box->colwidth, r.maxcolwidth);
+        redraw();
+        const auto drawn = colourdots(box->rect.left + 8 + 4 + 16, box->rect.top + 8, 40, 16, 0xFFFFFF);
+        EXPECT_EQ(drawn, textdots(r.shown, 40, 0xFFFFFF, 0xFFFFFF));
+    }
+}
+
 } // namespace
 
 namespace {
@@ -1459,6 +1484,35 @@ TEST_F(PARTYCHANGEFRAME, ScrollArrows)
         redraw();
         EXPECT_EQ(countcolour(a.left + 110, a.top + 20, 6, 6, ARROWCOLOUR) > 0, r.up);
         EXPECT_EQ(countcolour(a.left + 110, a.top + 200, 6, 6, ARROWCOLOUR) > 0, r.down);
+    }
+}
+
+// Without job slot types a candidate's row has no job line, whatever job the member holds; its
+// level line stays 32 px below the row's top.
+TEST_F(PARTYCHANGEFRAME, NoJobLineWithoutJobSlotTypes)
+{
+    makeparty({0});
+    members.at(0)->memc.set8(SMEMVARIA_C::DEFVALUE, 3);
+    gamedb.jobs.atgrow(0)->names.add("Ftr");
+    members.at(0)->jobs.add(SSRCIND{0, 0});
+    for (bool types : {true, false}) {
+        SCOPED_TRACE(types);
+        gamedb.jobtypes.clear();
+        if (types)
+            gamedb.jobtypes.atgrow(0)->names.add("Job");
+        CMEMCHANGEDIALOG *d = open();
+        ASSERT_EQ(d->candidates.size(), 1u);
+        const SRECT &a = screenrect;
+        d->rect = SRECT{a.left + 4, a.top + 4, a.left + 200, a.top + 236};
+        redraw();
+        const int32_t x = d->rect.left + d->margin, y = d->rect.top + d->margin + d->helpheight();
+        const int32_t tx = x + d->margin + 64, top = y + d->margin - d->linegap;
+        const auto job = colourdots(tx, top + 16, 40, 16, WHITE), level = colourdots(tx, top + 32, 40, 16, WHITE);
+        if (types)
+            EXPECT_EQ(job, textdots("Ftr", 40, 0xFFFFFF, WHITE));
+        else
+            EXPECT_TRUE(job.empty());
+        EXPECT_EQ(level, textdots("Lv1", 40, 0xFFFFFF, WHITE));
     }
 }
 

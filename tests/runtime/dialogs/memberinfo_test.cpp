@@ -35,6 +35,38 @@ TEST_F(MEMBERINFO, EmptySlotsShowTheirTypesWordForNothing)
     EXPECT_STREQ(list.at(1)->sub.getname().c_str(), "Idle");
 }
 
+// A filled slot shows what it holds: attribute 1 the item in the equipment slot of the type
+// given, 2 the job in the job slot of the type given.
+TEST_F(MEMBERINFO, FilledSlotsShowWhatTheyHold)
+{
+    members.resize(1);
+    CMEMBER *m = members.at(0);
+    m->names.add("Ann");
+    for (const char *name : {"Knife", "Sword", "Cap"})
+        gamedb.items.atgrow(gamedb.items.count())->names.add(name);
+    for (const char *name : {"Ftr", "Mage"})
+        gamedb.jobs.atgrow(gamedb.jobs.count())->names.add(name);
+    for (int t = 0; t < 2; t++) {
+        gamedb.eqtypes.atgrow(t)->second.names.add("Bare");
+        gamedb.jobtypes.atgrow(t)->second.names.add("Idle");
+    }
+    m->equipment.add(SSRCIND{0, 1});
+    m->equipment.add(SSRCIND{1, 2});
+    m->jobs.add(SSRCIND{1, 0});
+    const struct {
+        int16_t attribute, index;
+        const char *sub;
+    } rows[] = {{1, 0, "Sword"}, {1, 1, "Cap"}, {2, 0, "Idle"}, {2, 1, "Ftr"}};
+    for (const auto &r : rows) {
+        SSLCLIST list;
+        list.addmemberinfo(0, r.attribute, r.index);
+        ASSERT_EQ(list.count(), 1);
+        EXPECT_STREQ(list.at(0)->sub.getname().c_str(), r.sub) << r.attribute << " " << r.index;
+    }
+    gamedb.items.clear();
+    gamedb.jobs.clear();
+}
+
 // A member's cell: enabled in the normal colour t1, its id the member index, the decide sound,
 // the attribute right-aligned in the label's colour; flags 4 and 8 of the member show as "ON" or
 // "OFF" for attributes 4 and 5; a member outside the table adds no cell.

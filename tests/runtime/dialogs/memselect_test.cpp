@@ -400,4 +400,89 @@ TEST_F(MEMSELECT, ScopesMarkTheRowsTheyReach)
     }
 }
 
+// The leader follows its member whichever of the two slots is chosen first; a position past the
+// party (the empty rows of the last page) marks nothing, keeps a mark there is and plays the
+// cursor sound, while the party's last slot is marked.
+TEST_F(MEMSELECT, SwapInEitherOrderAndNothingPastTheParty)
+{
+    party->partyc.set16(SPARTY_C::LEADER, 4);
+    CMEMSELECTDLG *d = open(MEMSEL_SWAP);
+    choose(d, 1);
+    choose(d, 4); // the leader's slot second
+    EXPECT_EQ(member(1), 4);
+    EXPECT_EQ(member(4), 1);
+    EXPECT_EQ(leader(), 1);
+    for (int slot : {7, 9}) {
+        soundqueue.clear();
+        choose(d, slot);
+        EXPECT_EQ(d->marked.count(), 0) << slot;
+        EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR}) << slot;
+    }
+    choose(d, 6);
+    ASSERT_EQ(d->marked.count(), 1);
+    EXPECT_EQ(d->marked[0], 6);
+    soundqueue.clear();
+    choose(d, 7);
+    ASSERT_EQ(d->marked.count(), 1);
+    EXPECT_EQ(d->marked[0], 6);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
+    EXPECT_EQ(member(6), 6);
+}
+
+// Beside the camp menu the swap crosses every row of the page past the party's slots: none on
+// a full page, the rows after the last slot on the last page, and the one row of a party
+// without slots; the plain list crosses none.
+TEST_F(MEMSELECT, PanelSwapCrossesEveryRowPastTheSlots)
+{
+    CSLCDLGBASE menu(&root, nullptr, nullptr, 8, 4, 0);
+    const struct {
+        int slots;
+        bool panel;
+        int16_t column;
+        std::vector<MARK> marks;
+    } rows[] = {
+        {5, true, 0, {{0, MARKROW_CURSOR, 0}}},
+        {6, true, 0, {{0, MARKROW_CURSOR, 0}}},
+        {6, true, 1, {{6, MARKROW_CROSSED, 0}, {7, MARKROW_CROSSED, 0}, {8, MARKROW_CROSSED, 0},
+                      {9, MARKROW_CROSSED, 0}, {5, MARKROW_CURSOR, 0}}},
+        {0, true, 0, {{0, MARKROW_CROSSED, 0}, {0, MARKROW_CURSOR, 0}}},
+        {0, false, 0, {{0, MARKROW_CURSOR, 0}}},
+        {6, false, 1, {{5, MARKROW_CURSOR, 0}}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.slots << " slots, " << (r.panel ? "panel" : "list") << ", page "
+                                        << r.column);
+        slots(r.slots);
+        CMEMSELECTDLG d(&menu, MEMSEL_SWAP, nullptr, r.panel ? &menu : nullptr);
+        d.column = r.column;
+        d.row = 0;
+        EXPECT_EQ(d.rowmarks(), r.marks);
+    }
+}
+
+// With the self scope the rows are anchored on the user's own slot wherever the cursor is, the
+// slot of member 0 too; a user outside the party anchors nothing, and without a user the cursor
+// is the anchor.
+TEST_F(MEMSELECT, TheSelfScopeAnchorsOnTheUsersSlot)
+{
+    const int16_t order[] = {2, 0, 3, 1, 6};
+    slots(5);
+    for (int i = 0; i < 5; i++)
+        party->formation[i].member = order[i];
+    CMEMSELECTDLG d(nullptr, MEMSEL_LEADER, nullptr, nullptr);
+    d.scope = SCOPESELF;
+    d.row = 4;
+    const struct {
+        int user; // -1: none
+        std::vector<MARK> marks;
+    } rows[] = {
+        {0, {{1, MARKROW_CURSOR, 0}}}, {2, {{0, MARKROW_CURSOR, 0}}}, {1, {{3, MARKROW_CURSOR, 0}}},
+        {6, {{4, MARKROW_CURSOR, 0}}}, {5, {}},                       {-1, {{4, MARKROW_CURSOR, 0}}},
+    };
+    for (const auto &r : rows) {
+        d.user = r.user >= 0 ? members.at(r.user) : nullptr;
+        EXPECT_EQ(d.rowmarks(), r.marks) << r.user;
+    }
+}
+
 } // namespace

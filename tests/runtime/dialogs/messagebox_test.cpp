@@ -114,6 +114,41 @@ TEST_F(MESSAGEBOX, KeyCompletesThePageThenCloses)
     EXPECT_EQ(root.ended, std::vector<int>{-1});
 }
 
+// The advance key by the box flags: while the page is typed it shows the rest of the page with
+// bit 0 and does nothing else; once the page is shown it closes the box (result -1, the decide
+// sound) with bit 1, which a box without a close timer gets of itself.
+TEST_F(MESSAGEBOX, TheAdvanceKeyByTheBoxFlags)
+{
+    const struct {
+        uint8_t boxflags;
+        int16_t closetime;
+        bool skips, closes;
+    } rows[] = {{0, 50, false, false}, {1, 50, true, false}, {2, 50, false, true},
+                {3, 50, true, true},   {0, -1, false, true}, {1, -1, true, true}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << "flags " << int(r.boxflags) << ", close time " << r.closetime);
+        root.deletechildren();
+        soundqueue.clear();
+        SMESSAGEOPTS o;
+        o.speedfactor = 10;
+        o.boxflags = r.boxflags;
+        o.closetime = r.closetime;
+        CMESSAGEBOX *box = open("abc", o);
+        tickwith(KEY_DECIDE);
+        EXPECT_EQ(box->shown, r.skips ? 3u : 0u);
+        EXPECT_EQ(box->closeflag, 0);
+        EXPECT_TRUE(sounds().empty());
+        box->shown = 3; // the page shown
+        tickwith(KEY_DECIDE);
+        EXPECT_EQ(box->closeflag, r.closes ? 1 : 0);
+        EXPECT_EQ(sounds(), r.closes ? std::vector<int16_t>{SOUND_DECIDE} : std::vector<int16_t>{});
+        if (r.closes) {
+            tick();
+            EXPECT_EQ(root.ended.back(), -1);
+        }
+    }
+}
+
 TEST_F(MESSAGEBOX, NoTimerMakesTheKeyClose)
 {
     SMESSAGEOPTS o;

@@ -61,8 +61,11 @@ TEST_F(NUMINPUT, AllNinesAreClampedToTheMaximum)
     CINPNUMDLG *d = open(4, 0, nullptr, 250, 0, 0, NUMINPUT_PLAIN);
     tickwith(KEY_EXTRA3);
     EXPECT_EQ(d->value, 250);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
+    soundqueue.clear();
     tickwith(KEY_EXTRA2);
     EXPECT_EQ(d->value, 0);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
 }
 
 TEST_F(NUMINPUT, PlainNumberGoesToFlagWordsOneAndTwo)
@@ -76,6 +79,38 @@ TEST_F(NUMINPUT, PlainNumberGoesToFlagWordsOneAndTwo)
     EXPECT_EQ(owner->childresult, 0);
 }
 
+// The plain number fills event flag words 1 (low) and 2 (high), however short the flag table
+// was; the words around them keep their values.
+TEST_F(NUMINPUT, ThePlainNumberFillsFlagWordsOneAndTwo)
+{
+    constexpr int64_t BIG = (int64_t(3) << 32) + 7;
+    const struct {
+        int size;
+        int64_t value;
+        int32_t low, high;
+    } rows[] = {{0, 12345, 12345, 0}, {1, BIG, 7, 3}, {2, BIG, 7, 3}, {4, BIG, 7, 3}, {4, 0, 0, 0}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.size << " words, " << r.value);
+        gamestate.flags.clear();
+        for (int i = 0; i < r.size; i++)
+            gamestate.flags.set(i, 100 + i);
+        owner->deletechildren();
+        CINPNUMDLG *d = open(11, 0, nullptr, -1, 0, 0, NUMINPUT_PLAIN);
+        d->value = r.value;
+        tickwith(KEY_DECIDE);
+        EXPECT_EQ(gamestate.flags.get(1), r.low);
+        EXPECT_EQ(gamestate.flags.get(2), r.high);
+        EXPECT_EQ(gamestate.flags.getint64(1), r.value);
+        if (r.size > 0) {
+            EXPECT_EQ(gamestate.flags.get(0), 100);
+        }
+        if (r.size > 3) {
+            EXPECT_EQ(gamestate.flags.get(3), 103);
+        }
+        EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+    }
+}
+
 TEST_F(NUMINPUT, CancelClosesOnlyWhenAllowed)
 {
     open(2, 0, nullptr, -1, 0, 0, NUMINPUT_PLAIN, 0);
@@ -84,6 +119,7 @@ TEST_F(NUMINPUT, CancelClosesOnlyWhenAllowed)
     ASSERT_NE(owner->child.get(), nullptr);
     static_cast<CINPNUMDLG *>(owner->child.get())->cancelallowed = 1;
     tickwith(KEY_CANCEL);
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
     tick();
     EXPECT_EQ(owner->child.get(), nullptr);
     EXPECT_EQ(owner->childresult, -1);
@@ -102,6 +138,30 @@ TEST_F(NUMINPUT, BuyingIsCutToWhatCanBeBought)
     EXPECT_NE(owner->child.get(), nullptr); // stays open for the next purchase
     tickwith(KEY_UP);
     EXPECT_EQ(d->value, 0); // nothing more is affordable
+}
+
+// A purchase too large for the money, the bag's room or the materials becomes the entry's
+// purchasable maximum in both clamp modes: on opening as for all nines; one that fits stands.
+TEST_F(NUMINPUT, PurchasesAreCutToTheMostThatCanBeBoughtInBothModes)
+{
+    party().bag.additem(ITEM_HERB, 4); // materials for two of entry 2
+    const struct {
+        int entry;
+        int64_t start, opened, nines;
+    } rows[] = {
+        {0, 7, 7, 8}, {0, 8, 8, 8}, {0, 9, 8, 8},   // 1000 / 120
+        {4, 4, 4, 5}, {4, 5, 5, 5}, {4, 6, 5, 5},   // room for five pearls
+        {2, 1, 1, 2}, {2, 2, 2, 2}, {2, 3, 2, 2},   // herbs for two
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << "entry " << r.entry << ", start " << r.start);
+        const SSHOPENTRY &e = shop.entries[size_t(r.entry)];
+        owner->deletechildren();
+        CINPNUMDLG *d = open(4, shopprice(e), &e, -1, r.start, NUMINPUT_BUY, shopitem(e));
+        EXPECT_EQ(d->value, r.opened);
+        tickwith(KEY_EXTRA3);
+        EXPECT_EQ(d->value, r.nines);
+    }
 }
 
 // More than a full stack entered: the purchase is one of 9999, and the value starts again at 0.
@@ -390,6 +450,36 @@ TEST_F(NUMINPUT, OddLimitsAndValuesStayHarmless)
     auto *m = adopt(*owner, new CINPNUMDLG(owner, "", 4, 64, 64, -5, nullptr, 0, -1, 3, NUMINPUT_SELL, 999, 1), 13);
     m->decide(); // an item outside the table: nothing happens
     EXPECT_EQ(money(), 1000);
+}
+
+// Selling, and taking money out of the bank, stop where the party's money would pass
+// 9,999,999,999,999,999: all nines give (that limit - the money) / the price, a start over it is
+// taken as 0 and one that fills the money exactly stands; the sale of the limit fills it.
+TEST_F(NUMINPUT, SalesStopWhereTheMoneyWouldPassItsLimit)
+{
+    constexpr int64_t LIMIT = 9999999999999999LL;
+    const struct {
+        int16_t item;
+        int64_t price, start, opened, nines;
+    } rows[] = {
+        {ITEM_GEM, 100, 9, 9, 10},          {ITEM_GEM, 100, 10, 10, 10},       {ITEM_GEM, 100, 11, 0, 10},
+        {ITEM_GEM, 30, 33, 33, 33},         {ITEM_GEM, 30, 34, 0, 33},         {NUMINPUT_MONEY, 1, 1000, 1000, 1000},
+        {NUMINPUT_MONEY, 1, 1001, 0, 1000}, {NUMINPUT_MONEY, 7, 143, 0, 142},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.item << " at " << r.price << ", start " << r.start);
+        party().bag.clear();
+        party().bag.additem(ITEM_GEM, 50);
+        setmoney(LIMIT - 1000);
+        setbankmoney(5000);
+        owner->deletechildren();
+        CINPNUMDLG *d = open(4, r.price, nullptr, -1, r.start, NUMINPUT_SELL, r.item);
+        EXPECT_EQ(d->value, r.opened);
+        tickwith(KEY_EXTRA3);
+        EXPECT_EQ(d->value, r.nines);
+        tickwith(KEY_DECIDE);
+        EXPECT_EQ(money(), LIMIT - 1000 + r.nines * r.price);
+    }
 }
 
 TEST_F(NUMINPUT, ValueTexts)

@@ -184,7 +184,7 @@ TEST_F(SELECTBOX, CellSoundsPlayAsSet)
     struct CASE {
         int16_t sound;
         std::vector<int16_t> queued;
-    } cases[] = {{-1, {SOUND_DECIDE}}, {-2, {}}, {40, {40}}};
+    } cases[] = {{-1, {SOUND_DECIDE}}, {-2, {}}, {-3, {SOUND_DECIDE}}, {40, {40}}, {0, {0}}, {1, {1}}};
     for (const CASE &c : cases) {
         soundqueue.clear();
         SSLCLIST list;
@@ -411,6 +411,29 @@ TEST_F(SELECTBOX, CellEventKeepsTheBoxOpenAndRunsFromItsChain)
     EXPECT_EQ(root.ended, std::vector<int>{1});
 }
 
+// A cell that starts an event sounds as one that closes the box: its own sound, none for -2,
+// the decide sound for another negative one.
+TEST_F(SELECTBOX, ACellStartingAnEventPlaysItsSound)
+{
+    SFAKEEVENTS ev;
+    ev.install();
+    const struct {
+        int16_t sound;
+        std::vector<int16_t> queued;
+    } cases[] = {{-1, {SOUND_DECIDE}}, {-2, {}}, {-5, {SOUND_DECIDE}}, {0, {0}}, {40, {40}}};
+    for (const auto &c : cases) {
+        root.deletechildren();
+        soundqueue.clear();
+        SSLCLIST list;
+        list.addtext("x", -1, nullptr, nullptr, 3, COLOUR_T1, 5, c.sound)->event = SEVREF(0, 5);
+        CSELECTBOX *box = openlist(list);
+        tickwith(KEY_DECIDE);
+        EXPECT_EQ(box->closeflag, 0) << c.sound;
+        EXPECT_EQ(sounds(), c.queued) << c.sound;
+    }
+    EXPECT_EQ(ev.starts.size(), std::size(cases));
+}
+
 TEST_F(SELECTBOX, BoxCellEventServesCellsWithoutTheirOwn)
 {
     SFAKEEVENTS ev;
@@ -546,6 +569,35 @@ TEST_F(SELECTBOX, HelpWrapAndWidthGivenOrFromTheColumns)
         CSELECTBOX *box = openlines("a\nb", 2, o);
         EXPECT_EQ(box->helpwrap, r.want) << r.given;
         EXPECT_EQ(box->helpboxwidth, r.want) << r.given;
+    }
+}
+
+// F7 and F8 lay the box out again (its build event fills it once more) on a first press only;
+// a held one, or another key, does not.
+TEST_F(SELECTBOX, AFirstPressOfF7OrF8LaysTheBoxOutAgain)
+{
+    SFAKEEVENTS ev;
+    ev.onstart = [](const SFAKEEVENTS::START &s) {
+        ASSERT_NE(s.box, nullptr);
+        s.box->cells.addtext("built", -1, nullptr, nullptr, 3, COLOUR_T1, int16_t(s.box->cells.count()));
+    };
+    ev.install();
+    const struct {
+        int key;
+        bool first;
+        int cells;
+    } rows[] = {{KEY_F7, true, 2}, {KEY_F8, true, 2}, {KEY_F7, false, 1}, {KEY_F8, false, 1}, {KEY_DOWN, true, 1}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.key << (r.first ? " first" : " held"));
+        SSELECTOPTS o;
+        o.buildevent = SEVREF(0, 1);
+        o.clearonrebuild = 1;
+        root.deletechildren();
+        auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, SSLCLIST(), o), 9);
+        ASSERT_EQ(box->cells.count(), 1);
+        box->clearonrebuild = 0;
+        tickwith(r.key, r.first);
+        EXPECT_EQ(box->cells.count(), r.cells);
     }
 }
 

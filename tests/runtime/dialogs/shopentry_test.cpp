@@ -24,7 +24,7 @@ TEST_F(SHOPENTRY, ItemPrices)
     } cases[] = {
         {ITEM_GEM, 100, 120}, {ITEM_GEM, 50, 60}, {ITEM_GEM, 33, 40}, {ITEM_GEM, 0, 0},
         {ITEM_ORE, 150, 152}, {ITEM_ORE, 1, 2},   {ITEM_CURSE, 100, 0}, {ITEM_CURSE, 1000, -9},
-        {-1, 100, 0},         {999, 100, 0},
+        {-1, 100, 0},         {999, 100, 0},         {ITEM_HERB, 100, 10}, {ITEM_HERB, 150, 15},
     };
     for (const CASE &c : cases)
         EXPECT_EQ(itemprice(c.item, c.rate), c.price) << c.item << " at " << c.rate;
@@ -172,6 +172,34 @@ TEST_F(SHOPENTRY, MaxBuyIsTheSmallestLimit)
     ASSERT_EQ(shopprice(free), 0);
     setmoney(5);
     EXPECT_EQ(maxbuy(free, party()), 5);
+}
+
+// Item 0 is an item like any other: its entry is priced from the item (the herb costs 10) and
+// buys herbs; a negative item id, any one, is no item and costs the addend alone.
+TEST_F(SHOPENTRY, AnEntryForItemZeroAndEntriesWithoutAnItem)
+{
+    SSHOPENTRY herb;
+    herb.entryc.set16(SSHOPENTRY_C::ITEM, ITEM_HERB);
+    herb.entryc.set16(SSHOPENTRY_C::RATE, 150);
+    herb.entryc.set64(SSHOPENTRY_C::PRICE, 3);
+    EXPECT_EQ(shopitem(herb), 0);
+    EXPECT_EQ(shopprice(herb), (150 * 10 + 99) / 100 + 3);
+    setmoney(100);
+    EXPECT_EQ(maxbuy(herb, party()), 100 / 18);
+    EXPECT_TRUE(canbuy(herb, nullptr, 5, party()));
+    EXPECT_FALSE(canbuy(herb, nullptr, 6, party()));
+    EXPECT_EQ(buy(herb, 2, party()), 2);
+    EXPECT_EQ(party().bag.get(ITEM_HERB), 2);
+    EXPECT_EQ(money(), 100 - 2 * 18);
+    EXPECT_TRUE(gamestate.inzuk(7, ITEM_HERB));
+    for (int16_t id : {-1, -2, -300}) {
+        SSHOPENTRY none = herb;
+        none.entryc.set16(SSHOPENTRY_C::ITEM, id);
+        EXPECT_EQ(shopitem(none), -1) << id;
+        EXPECT_EQ(shopprice(none), 3) << id;
+        EXPECT_EQ(buy(none, 1, party()), 0) << id;
+    }
+    EXPECT_EQ(money(), 100 - 2 * 18);
 }
 
 } // namespace

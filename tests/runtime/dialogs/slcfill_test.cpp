@@ -133,6 +133,21 @@ TEST_F(SLCFILL, ARecordsCellByDisplayStateAndFillFlags)
     }
 }
 
+// The placeholder shows system message 43 as it is named, its icon included, not the record.
+TEST_F(SLCFILL, ThePlaceholderShowsMessage43WithItsIcon)
+{
+    SNMICEX *m = gamedb.sysmsgs.at(43);
+    ASSERT_NE(m, nullptr);
+    m->icon = 9;
+    displaycondition = [](const SNMICEX &) -> int32_t { return 2; }; // item 4 not met: state 2
+    SSLCLIST list;
+    list.addrecord(*gamedb.items.at(4), 4, ITEMS, 0);
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.at(0)->icon, 9);
+    EXPECT_EQ(list.at(0)->getname(), m->getname());
+    EXPECT_NE(list.at(0)->getname(), gamedb.items.at(4)->getname());
+}
+
 // Every kind kept in the game database lists its table's records in index order, each with its
 // index as the id: data types 0 and 2, 7 to 15 and 29 to 31 (the system messages, 1, are met as
 // they are listed; they have a test of their own).
@@ -343,6 +358,19 @@ TEST_F(SLCFILL, TheOverridingMusicIsColouredNotEnabled)
     musicoverride = saved;
 }
 
+// A sound data file is listed to its end without a word of damage, whatever the kind: the record
+// lists, the listed sections and the database tables.
+TEST_F(SLCFILL, ListsReadToTheirEndWithoutDamage)
+{
+    for (int kind : {5, 6, 26, 27, 28, 16, 17, 18, 25, 7, 1}) {
+        SCOPED_TRACE(kind);
+        SSLCLIST list;
+        list.fill(nullptr, kind, 8 | 4, false);
+        EXPECT_GT(list.count(), 0);
+        EXPECT_TRUE(reports.reports.empty());
+    }
+}
+
 class MOVEPOINTFILL : public DIALOGTEST {
 protected:
     void SetUp() override
@@ -377,6 +405,7 @@ TEST_F(MOVEPOINTFILL, ClosedPointsAreDisabledAndGreyed)
     EXPECT_EQ(list.at(2)->flags, 0);
     EXPECT_EQ(list.at(3)->flags, 0);
     EXPECT_EQ(list.at(4)->flags, 0); // no field, so no map 3
+    EXPECT_TRUE(reports.reports.empty()); // read to the end without damage
 }
 
 // A plain list of move points tests the conditions on the field and battle of its dialog: the

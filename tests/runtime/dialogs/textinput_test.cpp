@@ -108,6 +108,31 @@ TEST_F(TEXTINPUT, TypingToTheMaximumSoundsTheBuzzer)
     EXPECT_EQ(sounds().back(), SOUND_BUZZER);
 }
 
+// The maximum length holds the initial text and every character typed: 0 or less keeps nothing,
+// 1 one half-width character; a text that reaches it sounds the buzzer, one still under it the
+// decide sound.
+TEST_F(TEXTINPUT, MaximumLengthsAtAndAroundTheText)
+{
+    const struct {
+        int16_t maxlength;
+        const char *initial, *typed;
+        int16_t sound;
+    } rows[] = {
+        {-3, "", "", SOUND_BUZZER},       {0, "", "", SOUND_BUZZER},          {1, "a", "a", SOUND_BUZZER},
+        {2, "ab", "ab", SOUND_BUZZER},    {3, "abc", "abc", SOUND_BUZZER},    {4, "abc", "abcc", SOUND_BUZZER},
+        {5, "abc", "abcc", SOUND_DECIDE},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.maxlength);
+        CINPUTDLG *d = open("abc", r.maxlength, SINDEXARRAY{1});
+        EXPECT_EQ(d->text, SSTR(r.initial));
+        choose(d, 0, 2); // "c"
+        EXPECT_EQ(d->text, SSTR(r.typed));
+        EXPECT_EQ(sounds().back(), r.sound);
+        owner->deletechildren();
+    }
+}
+
 TEST_F(TEXTINPUT, DeleteRestoreAndTheCutInitialText)
 {
     CINPUTDLG *d = open("ユウシャ", 6);
@@ -119,6 +144,7 @@ TEST_F(TEXTINPUT, DeleteRestoreAndTheCutInitialText)
     EXPECT_EQ(d->text, SSTR("ユ"));
     choose(d, d->rows - 2, 0); // restore
     EXPECT_EQ(d->text, SSTR("ユウシ"));
+    EXPECT_EQ(sounds().back(), SOUND_DECIDE);
     d->text = "";
     tickwith(KEY_CANCEL);
     EXPECT_EQ(sounds().back(), SOUND_BUZZER);
@@ -130,8 +156,11 @@ TEST_F(TEXTINPUT, NextPageWrapsAndSelectionsPickPages)
     EXPECT_EQ(d->page, 2);
     tickwith(KEY_EXTRA1);
     EXPECT_EQ(d->page, 0);
+    EXPECT_EQ(sounds().back(), SOUND_CURSOR);
+    soundqueue.clear();
     choose(d, d->rows - 5, 0);
     EXPECT_EQ(d->page, 1);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
     choose(d, 0, 1);
     EXPECT_EQ(d->text, SSTR("b"));
     owner->deletechildren();
@@ -199,7 +228,13 @@ TEST_F(TEXTINPUT, QuitOnlyWhenCancelIsAllowed)
     EXPECT_EQ(sounds().back(), SOUND_BUZZER);
     EXPECT_EQ(owner->child.get(), d);
     d->cancelallowed = 1;
+    soundqueue.clear();
+    choose(d, d->rows - 1, 0, false); // a repeat of the key does nothing
+    EXPECT_EQ(owner->child.get(), d);
+    EXPECT_EQ(d->closeflag, 0);
+    EXPECT_TRUE(sounds().empty());
     choose(d, d->rows - 1, 0);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
     tick();
     EXPECT_EQ(owner->child.get(), nullptr);
     EXPECT_EQ(owner->childresult, -1);
