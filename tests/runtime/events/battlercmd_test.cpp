@@ -1162,3 +1162,18 @@ TEST_F(BATTLERCMDTEST, OperatorNineteenForNobodyOrAMember)
     for (const auto &r : rows)
         EXPECT_EQ(runcode(unknownmode(r.script, r.twin, 19)), r.judged) << r.script;
 }
+
+// Outside a battle a battler command queues no action, whatever target its reference gives.
+TEST_F(BATTLERCMDTEST, OutsideABattleNoActionIsQueuedWhateverTheTarget)
+{
+    consttable.entries[8].keys = "Fire,";
+    static int queued;
+    queued = 0;
+    evworld.queueaction = [](CBATTLE *, int16_t, int16_t, int16_t, uint8_t, uint8_t) { queued++; };
+    SEVCALLER caller(-1, -1, 1, -1, -1);
+    for (const char *script :
+         {"member(*A, action, Fire, 0, 0, *auto);", "member(*A, action, Fire, 0, 0, *slcmem, exi);"}) {
+        run(script, &caller);
+        EXPECT_EQ(queued, 0) << script;
+    }
+}

@@ -531,3 +531,29 @@ TEST_F(PARTYCMDTEST, BagSubCommandsGoOnAtOnce)
             EXPECT_EQ(flag(3), 1) << script << " party " << current;
         }
 }
+
+// Only a gain or an exchange of at least one piece enters the item in the dictionary: a count of
+// 0 or a bag that takes none leaves it out.
+TEST_F(PARTYCMDTEST, OnlyAPieceGainedOrExchangedEntersTheDictionary)
+{
+    const struct {
+        const char *script;
+        int16_t potions; // held before: 9 is the stack limit
+        bool met;
+    } rows[] = {
+        {"item(get, Potion, 0);", 0, false},          {"item(get, Potion, 1);", 9, false},
+        {"item(get, Potion, 1);", 0, true},           {"item(get, Potion, 2);", 8, true},
+        {"item(change, Herb, Potion, 0);", 0, false}, {"item(change, Herb, Potion, 1);", 9, false},
+        {"item(change, Herb, Potion, 1);", 0, true},  {"item(change, Herb, Potion, 2);", 8, true},
+    };
+    for (const auto &r : rows) {
+        gamestate.reset();
+        gamestate.party = 0;
+        party(0).bag.clear();
+        party(0).bag.set(0, 2);
+        if (r.potions)
+            party(0).bag.set(1, r.potions);
+        once(r.script);
+        EXPECT_EQ(gamestate.inzuk(7, 1), r.met) << r.script << " " << r.potions;
+    }
+}

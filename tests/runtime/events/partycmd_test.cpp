@@ -763,3 +763,27 @@ TEST_F(PARTYCMDTEST, SubCommandsWithoutADialogGoOnAtOnce)
         EXPECT_EQ(flag(3), 1) << script;
     }
 }
+
+// The slot modes that open no dialog, and the name and icon sub-commands of a party, go on in
+// the same step, for a member and for nobody.
+TEST_F(PARTYCMDTEST, SlotAndNameSubCommandsGoOnAtOnce)
+{
+    twoslots({1, 2});
+    const char *const scripts[] = {
+        "member(*A, equip, armor, =, Key);",        "member(*A, equip, armor, change, Key);",
+        "member(*A, equip, armor, release, Key);",  "member(*A, equip, *all, ==, *some);",
+        "member(*A, equip, armor, lost, Key);",     "member(*A, equip, armor, swap, Key, Potion);",
+        "member(*A, equip, armor, reset);",         "member(*A, equip, armor, print);",
+        "member(*A, equip, *all, exis, , (Key));",  "member(_7, equip, armor, =, Key);",
+        "member(_7, equip, *all, ==, *some);",      "member(_7, equip, armor, print);",
+        "party(P1, icon, ==, 5);",                  "party(P1, icon, =, 5);",
+        "party(P2, name, ==, *);",                  "party(P2, comment, !=, *x);",
+        "party(P1, name, =, *Crew);",
+    };
+    for (const char *script : scripts) {
+        gamestate.reset();
+        gamestate.party = 0;
+        run((std::string(script) + " evflag(w3, =, 1);").c_str());
+        EXPECT_EQ(flag(3), 1) << script;
+    }
+}
