@@ -510,7 +510,8 @@ TEST_F(SELECTCMD, SubCommandsThatShowNothingGoOnInTheSameStep)
         "select2(setid, 99, 5);",        "select2(setevent, 1, E3);",     "select2(setcol, 1, t3);",
         "select2(setfootcol, 1, 00FF00);", "select2(setfootcol, 99, 00FF00);", "select2(addenegrenemy, -1);",
         "select(+A(id=5));",             "select(count, ==, 0);",         "select(close);",
-        "select(title, print);",         "select(setcol, -9, t3);",
+        "select(title, print);",         "select(setcol, -9, t3);",       "select(update);",
+        "select2(adddtp, sk, **prvsk, dspall);",
     };
     for (const char *script : scripts) {
         gamestate.flags.set(3, 0);
