@@ -739,3 +739,19 @@ TEST_F(FLAGTEST, InitialValuesWithoutAnInitialStateReadZero)
     }
     setdatafilepath(oldpath.c_str());
 }
+
+// Without an event context there is no selected member: the kinds that start from it name
+// nobody, though member 0 and the formation are there.
+TEST_F(FLAGTEST, MemberReferencesFromTheSelectedMemberWithoutAContext)
+{
+    evworld.membercount = [] { return 4; };
+    evworld.formationsize = [] { return 3; };
+    evworld.formationmember = [](int s) { return int16_t(s == 0 ? 0 : s == 1 ? 1 : 2); };
+    for (uint8_t kind : {6, 9, 10}) {
+        SBUFFER b;
+        b.adddata(kind, 1);
+        uint32_t at = 0;
+        EXPECT_EQ(readmemref(b, at, nullptr, nullptr, nullptr, nullptr), -1) << int(kind);
+        EXPECT_EQ(at, 1u) << int(kind);
+    }
+}
