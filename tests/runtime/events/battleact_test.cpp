@@ -481,3 +481,24 @@ TEST_F(BATTLEACTTEST, AnEnemyAtTheFirstPlaceOfTheBattle)
     EXPECT_EQ(battle->state(0).sourcekind, 0);
     EXPECT_EQ(battle->state(0).sourceid, 0);
 }
+
+// In a battle the battler kinds that wait for nothing go on in the same run, for the enemy and
+// for a battler the reference does not find.
+TEST_F(BATTLEACTTEST, KindsThatWaitForNothingGoOnInTheSameRun)
+{
+    const char *const kinds[] = {
+        "exis",                     "bchind, ==, 3",           "enekind, ==, Slime",
+        "enekind:src, ==, ene",     "enekind, =, Slime, fall", "downefc, ==, fall",
+        "downefc, =, *reset",       "apr, ==, 1",              "apr, =, 1, 2",
+        "action, Heal, 1, 2, *self, exi", "checkfmt, <",      "move, =0, =0, 100",
+        "recover, 8, (hp:10)",      "startan, *5, 2",          "endan",
+        "setdown, fall, 1",         "blink, 5",                "waitstan",
+        "waitedan",                 "waitdown",
+    };
+    for (const char *who : {"*self, exi", "9, "})
+        for (const char *kind : kinds) {
+            gamestate.flags.set(3, 0);
+            inbattle((std::string("bc(") + who + ", " + kind + "); evflag(w3, =, 1);").c_str(), enemyindex);
+            EXPECT_EQ(flag(3), 1) << who << " " << kind;
+        }
+}

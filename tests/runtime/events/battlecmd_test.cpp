@@ -501,3 +501,29 @@ TEST_F(BATTLECMD, BattleRewardsByTheModeWordOrTheBattlesOwnResult)
         EXPECT_EQ(text, "Won") << r.script;
     }
 }
+
+// In a battle the commands that act on it go on in the same step when there is nothing to wait
+// for: no down animation, no start event, no target choice to open.
+TEST_F(BATTLECMD, BattleCommandsGoOnInTheSameStepInABattle)
+{
+    consttable.entries[26].keys = "Boom,Spark,";
+    consttable.entries[27].keys = "b0,b1,";
+    usebattle();
+    battlearg = battleptr();
+    evworld.endbattle = [](CBATTLE *, int16_t) {};
+    evworld.downpending = [](CBATTLE *) { return false; };
+    evworld.topdisplay = [](CBATTLE *, const SNMIC &) {};
+    evworld.firstevents = [](CBATTLE *, SEVRUNNER **) { return false; };
+    evworld.battleeffect = [](CBATTLE *, int16_t, uint8_t, const SINDEXARRAY &, const SINDEXARRAY &, uint8_t, uint8_t,
+                              uint8_t) {};
+    evworld.battlerewards = [](CBATTLE *, SSTR *, uint8_t) {};
+    for (const char *script : {"bcslc(*self,);", "bcmslc(1, 0);", "beffect(Boom,0,*auto,,3,4);", "btfield((b0));",
+                               "frontefc((b1));", "btchdmg(==, (Sleep));", "btover(1);", "bttopdsp(Top,,);",
+                               "btwaitdown;", "btres(Won, win);", "btfstevs;", "battle((enegr=*2));"}) {
+        gamestate.flags.set(3, 0);
+        start(common((std::string(script) + " evflag(w3, =, 1); return;").c_str()));
+        EXPECT_EQ(flag(3), 1) << script;
+        hostdeleteevents(task.evchain);
+        task.evchain = nullptr;
+    }
+}

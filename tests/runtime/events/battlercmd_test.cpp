@@ -1115,3 +1115,65 @@ TEST_F(BATTLERCMDTEST, OperatorNineteenStillJudges)
     EXPECT_EQ(a().side, 0);
     EXPECT_EQ(c(1).pos.height, 3);
 }
+
+// The battler kinds wait for nothing: the command after each runs in the same step, for a member
+// and for nobody.
+TEST_F(BATTLERACTTEST, BattlerKindsGoOnAtOnce)
+{
+    const char *const kinds[] = {
+        "exis",                      "status, atk, org, =, 30",  "status, atk, org, ==, 30",
+        "status, atk, reset",        "status, atk, capture",     "status, atk, encd, ==, 1",
+        "cutelem, fire, org, =, 150", "cutelem, fire, org, ==, 30", "cutelem, fire, reset",
+        "ampelem, ice, org, +=, 5",  "skill, capture",           "skill, reset",
+        "skill, clear",              "downefc, ==, *none",       "downefc, =, *none",
+        "pcond, hp, ==, 5",          "pcond, hp, +=, 2",         "bchind, ==, 0",
+        "dropit, +=, (Potion(10))",  "apr, ==, 1",               "move, +3, +4, 5",
+        "fmt, ==, <",                "fmt, =, +",                "cdtp2, ==, ",
+        "rannrate, ==, -1",          "sealelem, (fire:100)",     "checkfmt, <",
+        "recover, 8, (hp:10)",
+    };
+    for (const char *who : {"*A", "_7"})
+        for (const char *kind : kinds) {
+            gamestate.reset();
+            run((std::string("member(") + who + ", " + kind + "); evflag(w3, =, 1);").c_str());
+            EXPECT_EQ(flag(3), 1) << who << " " << kind;
+        }
+}
+
+// Operator 19 is a judgement too: for nobody the kinds that need a battler leave the judgement
+// undefined, those that only read a value leave it alone; a member's battler makes the kinds
+// for enemies undefined.
+TEST_F(BATTLERCMDTEST, OperatorNineteenForNobodyOrAMember)
+{
+    const struct {
+        const char *script, *twin;
+        int8_t judged;
+    } rows[] = {
+        {"true; member(_7, downefc, ==, *none);", "true; member(_7, downefc, !=, *none);", -1},
+        {"true; member(_7, fmt, ==, >);", "true; member(_7, fmt, !=, >);", -1},
+        {"true; member(_7, cdtp2, ==, snf1);", "true; member(_7, cdtp2, !=, snf1);", -1},
+        {"true; member(_7, rannrate, ==, 300);", "true; member(_7, rannrate, !=, 300);", -1},
+        {"true; member(_7, status, atk, org, ==, 5);", "true; member(_7, status, atk, org, !=, 5);", 1},
+        {"true; member(_7, cutelem, fire, org, ==, 5);", "true; member(_7, cutelem, fire, org, !=, 5);", 1},
+        {"true; member(*A, enekind:src, ==, ene);", "true; member(*A, enekind:src, !=, ene);", -1},
+        {"true; member(*A, bchind, ==, 0);", "true; member(*A, bchind, !=, 0);", -1},
+        {"true; member(*A, apr, ==, 1);", "true; member(*A, apr, !=, 1);", -1},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(runcode(unknownmode(r.script, r.twin, 19)), r.judged) << r.script;
+}
+
+// Outside a battle a battler command queues no action, whatever target its reference gives.
+TEST_F(BATTLERCMDTEST, OutsideABattleNoActionIsQueuedWhateverTheTarget)
+{
+    consttable.entries[8].keys = "Fire,";
+    static int queued;
+    queued = 0;
+    evworld.queueaction = [](CBATTLE *, int16_t, int16_t, int16_t, uint8_t, uint8_t) { queued++; };
+    SEVCALLER caller(-1, -1, 1, -1, -1);
+    for (const char *script :
+         {"member(*A, action, Fire, 0, 0, *auto);", "member(*A, action, Fire, 0, 0, *slcmem, exi);"}) {
+        run(script, &caller);
+        EXPECT_EQ(queued, 0) << script;
+    }
+}

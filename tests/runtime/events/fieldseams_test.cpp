@@ -500,3 +500,17 @@ TEST_F(FIELDSEAMSTEST, TheCampMenuOpensOnAFieldWithoutABattle)
     EXPECT_EQ(fieldtask.child, nullptr);
     hostdeleteevents(chain);
 }
+
+// On the field the screen commands that set the field's settings go on in the same step.
+TEST_F(FIELDSEAMSTEST, FieldScreenCommandsGoOnInTheSameStep)
+{
+    for (const char *script : {"setbtfade(in, *reset);", "setbtfade(out, (type=zoom));", "scrbend(def, def, def, def);",
+                               "scrbend(5, 6, 7, 8);", "scrpos(0, 0);", "mapname(1);", "mfade(0, 10FF10, 40);",
+                               "mfade(1, 10FF10, 40);", "holcircle(FF0000, 30);", "scroll(-5, 6, 7);"}) {
+        gamestate.flags.set(3, 0);
+        start((std::string(script) + " evflag(w3, =, 1); return;").c_str());
+        EXPECT_EQ(flag(3), 1) << script;
+        hostdeleteevents(fieldtask.evchain);
+        fieldtask.evchain = nullptr;
+    }
+}

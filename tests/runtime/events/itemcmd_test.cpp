@@ -510,3 +510,50 @@ TEST_F(PARTYCMDTEST, ARewardWithoutAnOwnerTaskGrantsNothing)
     EXPECT_EQ(members.at(0)->memc.get64(SMEMVARIA_C::EXP), 0);
     EXPECT_EQ(std::string(gamestate.firststr()->c_str()).rfind("found", 0), 0u);
 }
+
+// The bag sub-commands wait for nothing: the command after each runs in the same step, with
+// and without a current party.
+TEST_F(PARTYCMDTEST, BagSubCommandsGoOnAtOnce)
+{
+    const char *const scripts[] = {
+        "item(get, Herb, 1);",   "item(lost, Herb, 1);",    "item(check, Herb, 1);",
+        "item(print, Herb);",    "item(change, Herb, Potion, 1);", "item(clear);",
+        "item(reset);",          "item(clearbk);",          "item(mixotherpt, P1);",
+        "item(mixableotherpt, P1);",
+    };
+    for (int16_t current : {0, 7})
+        for (const char *script : scripts) {
+            gamestate.reset();
+            gamestate.party = current;
+            party(0).bag.set(0, 2);
+            party(1).bag.set(1, 1);
+            run((std::string(script) + " evflag(w3, =, 1);").c_str());
+            EXPECT_EQ(flag(3), 1) << script << " party " << current;
+        }
+}
+
+// Only a gain or an exchange of at least one piece enters the item in the dictionary: a count of
+// 0 or a bag that takes none leaves it out.
+TEST_F(PARTYCMDTEST, OnlyAPieceGainedOrExchangedEntersTheDictionary)
+{
+    const struct {
+        const char *script;
+        int16_t potions; // held before: 9 is the stack limit
+        bool met;
+    } rows[] = {
+        {"item(get, Potion, 0);", 0, false},          {"item(get, Potion, 1);", 9, false},
+        {"item(get, Potion, 1);", 0, true},           {"item(get, Potion, 2);", 8, true},
+        {"item(change, Herb, Potion, 0);", 0, false}, {"item(change, Herb, Potion, 1);", 9, false},
+        {"item(change, Herb, Potion, 1);", 0, true},  {"item(change, Herb, Potion, 2);", 8, true},
+    };
+    for (const auto &r : rows) {
+        gamestate.reset();
+        gamestate.party = 0;
+        party(0).bag.clear();
+        party(0).bag.set(0, 2);
+        if (r.potions)
+            party(0).bag.set(1, r.potions);
+        once(r.script);
+        EXPECT_EQ(gamestate.inzuk(7, 1), r.met) << r.script << " " << r.potions;
+    }
+}

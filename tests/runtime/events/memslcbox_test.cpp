@@ -1,6 +1,7 @@
 // The member choice box shows the members by name, from the member table and the current party.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "cmdfamily.h"
@@ -97,4 +98,20 @@ TEST_F(MEMSLCBOX, TheBoxStartsOnTheSelectedMemberAndCancelsByItsByte)
         delete task.evchain;
         task.evchain = nullptr;
     }
+}
+
+// While the owner shows another window the choice opens nothing and the event goes on at once.
+TEST_F(MEMSLCBOX, AnotherWindowOpensNothingAndTheEventGoesOn)
+{
+    task.attachchild(std::make_unique<CEVTESTTASK>(), CHILD_NONE);
+    CESSENCE *other = task.child.get();
+    for (const char *script : {"memslcbox(party, Who, 0, 0, 1);", "memslcbox(all, Who, 0, 0, 1);"}) {
+        gamestate.flags.set(2, 0);
+        start(common((std::string(script) + " evflag(w2, =, 1); return;").c_str()));
+        EXPECT_EQ(task.child.get(), other) << script;
+        EXPECT_EQ(flag(2), 1) << script;
+        hostdeleteevents(task.evchain);
+        task.evchain = nullptr;
+    }
+    task.deletechildren();
 }

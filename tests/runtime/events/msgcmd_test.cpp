@@ -853,3 +853,28 @@ TEST_F(MSGCMD, DialogResultsFromZeroOnAreChoices)
         task.deletechildren();
     }
 }
+
+// The message box takes the margin and line spacing as the code gives them, or the base
+// settings' when the byte's bit 7 is set.
+TEST_F(MSGCMD, TheMessageBoxTakesItsMarginAndLineSpacing)
+{
+    const struct {
+        const char *options;
+        int margin, linegap;
+    } rows[] = {
+        {"xm=l, ym=t, h=1", 8, 4},
+        {"xm=l, ym=t, h=1, bxmargin=21", 21, 4},
+        {"xm=l, ym=t, h=1, bxmargin=0", 0, 4},
+        {"xm=l, ym=t, h=1, lnmargin=5", 8, 5},
+        {"xm=l, ym=t, h=1, lnmargin=0", 8, 0},
+    };
+    for (const auto &r : rows) {
+        CMESSAGEBOX *box = message(std::string("text(1, (") + r.options + "), Hello);");
+        ASSERT_NE(box, nullptr) << r.options;
+        EXPECT_EQ(box->margin, r.margin) << r.options;
+        EXPECT_EQ(box->linegap, r.linegap) << r.options;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+}

@@ -739,3 +739,51 @@ TEST_F(PARTYCMDTEST, NameSubCommandsBeyondTheLastDoNothingAndGoOn)
         EXPECT_EQ(judge.value, -1) << int(sub);
     }
 }
+
+// The party and member sub-commands that open no dialog wait for nothing: the command after
+// each runs in the same step, also for a party or member that is not there.
+TEST_F(PARTYCMDTEST, SubCommandsWithoutADialogGoOnAtOnce)
+{
+    const char *const scripts[] = {
+        "party(P0, off, B);",         "party(P0, on, hard, B);",      "party(P0, check, B);",
+        "party(P0, change, hard, B, C);", "party(P1, all, (A), 0);",  "party(P0, count, ==, 2);",
+        "party(P0, alvcount, ==, 2);", "party(P0, mxcount, ==, max);", "party(P0, headis, A);",
+        "party(P0, headset, B);",     "party(P0, headinc);",          "party(P0, resetpos);",
+        "party(P0, resize, ((0, 0, -1, -1), (1, 0, -1, -1)));",      "party(P0, gold, =, 50);",
+        "party(P0, iszenmetsu);",     "party(P0, addable, 0);",       "party(P0, addparty, P1);",
+        "party(*none, count, >, 0);", "party(*none, gold, reset);",   "party(*none, check, C);",
+        "member(*B, level, =, 7);",   "member(*C, subflg, =, 5);",    "member(*A, is, *A);",
+        "member(*A, resetpic, 1);",   "member(*A, exp, =, 10);",      "member(_7, resetpic, 32);",
+        "member(_7, exp, =, 10);",
+    };
+    for (const char *script : scripts) {
+        gamestate.reset();
+        gamestate.party = 0;
+        run((std::string(script) + " evflag(w3, =, 1);").c_str());
+        EXPECT_EQ(flag(3), 1) << script;
+    }
+}
+
+// The slot modes that open no dialog, and the name and icon sub-commands of a party, go on in
+// the same step, for a member and for nobody.
+TEST_F(PARTYCMDTEST, SlotAndNameSubCommandsGoOnAtOnce)
+{
+    twoslots({1, 2});
+    const char *const scripts[] = {
+        "member(*A, equip, armor, =, Key);",        "member(*A, equip, armor, change, Key);",
+        "member(*A, equip, armor, release, Key);",  "member(*A, equip, *all, ==, *some);",
+        "member(*A, equip, armor, lost, Key);",     "member(*A, equip, armor, swap, Key, Potion);",
+        "member(*A, equip, armor, reset);",         "member(*A, equip, armor, print);",
+        "member(*A, equip, *all, exis, , (Key));",  "member(_7, equip, armor, =, Key);",
+        "member(_7, equip, *all, ==, *some);",      "member(_7, equip, armor, print);",
+        "party(P1, icon, ==, 5);",                  "party(P1, icon, =, 5);",
+        "party(P2, name, ==, *);",                  "party(P2, comment, !=, *x);",
+        "party(P1, name, =, *Crew);",
+    };
+    for (const char *script : scripts) {
+        gamestate.reset();
+        gamestate.party = 0;
+        run((std::string(script) + " evflag(w3, =, 1);").c_str());
+        EXPECT_EQ(flag(3), 1) << script;
+    }
+}

@@ -876,3 +876,52 @@ TEST_F(SCREENCMD, MusicOperatorsSetMergeOrDoNothing)
         EXPECT_EQ(musicoverride.mode, r.mode) << r.args;
     }
 }
+
+// The commands that set something and wait for nothing go on in the same step: on the root
+// task, on a field and in a battle.
+TEST_F(SCREENCMD, CommandsThatWaitForNothingGoOnInTheSameStep)
+{
+    consttable.entries[26].keys = "Spark,Smoke,";
+    consttable.entries[37].keys = "hero,guard,door,";
+    const char *const scripts[] = {
+        "image(reset);",
+        "image(0, set, pict:*nowval, 0, 0, 0, 0, 255, 1000, 1000, 0, 8);",
+        "image(1, anii, 2);",
+        "sound(S1);",
+        "music(battle, =, M3);",
+        "music(main, =, M1);",
+        "setbtfade(in, *reset);",
+        "setbtfade(out, (type=zoom));",
+        "rasop(0);",
+        "rasop(1, 77);",
+        "scroll(-5, 6, 7);",
+        "scrbend(5, 6, 7, 8);",
+        "scrpos(100, 64);",
+        "mapname(1);",
+        "mfade(0, 10FF10, 40);",
+        "mfade(1, 10FF10, 40);",
+        "holcircle(FF0000, 30);",
+        "feffect(Spark, 0, (), hero, 0);",
+        "waiteffect;",
+        "cleareffect;",
+        "frame(current, F2);",
+        "frame(current, *nochange);",
+        "boxcol(current, *nowval, , , , , , , , );",
+        "cursor(current, ar, C4);",
+        "cursor(current, ar, *nochange);",
+        "cursor(current, ar, *def);",
+    };
+    usefield();
+    usebattle();
+    for (int where = 0; where < 3; where++) {
+        fieldarg = where >= 1 ? fieldptr() : nullptr;
+        battlearg = where == 2 ? battleptr() : nullptr;
+        for (const char *script : scripts) {
+            gamestate.flags.set(3, 0);
+            start(common((std::string(script) + " evflag(w3, =, 1); return;").c_str()));
+            EXPECT_EQ(flag(3), 1) << script << " at " << where;
+            hostdeleteevents(task.evchain);
+            task.evchain = nullptr;
+        }
+    }
+}

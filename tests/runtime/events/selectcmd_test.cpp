@@ -497,3 +497,27 @@ TEST_F(SELECTCMD, SubCommandsBeyondTheLastDoNothingAndGoOn)
         EXPECT_EQ(task.child, nullptr) << int(sub);
     }
 }
+
+// The choice sub-commands that show nothing go on in the same step, on a cell that is there and
+// on one that is not, on the event's own list and without a box.
+TEST_F(SELECTCMD, SubCommandsThatShowNothingGoOnInTheSameStep)
+{
+    const char *const scripts[] = {
+        "select2(reset, all);",          "select2(reset, pos);",          "select2(+B(id=2));",
+        "select2(/5);",                  "select2(/);",                   "select2(count, ==, 1);",
+        "select2(setenable, 1, slcable);", "select2(setenable, 99, nowres);", "select2(setname, 1, =, *X);",
+        "select2(setname, 99, print);",  "select2(setcomment, 1, =, *L);", "select2(setid, 1, 5);",
+        "select2(setid, 99, 5);",        "select2(setevent, 1, E3);",     "select2(setcol, 1, t3);",
+        "select2(setfootcol, 1, 00FF00);", "select2(setfootcol, 99, 00FF00);", "select2(addenegrenemy, -1);",
+        "select(+A(id=5));",             "select(count, ==, 0);",         "select(close);",
+        "select(title, print);",         "select(setcol, -9, t3);",       "select(update);",
+        "select2(adddtp, sk, **prvsk, dspall);",
+    };
+    for (const char *script : scripts) {
+        gamestate.flags.set(3, 0);
+        start(common((std::string("select2(+A(id=1)); ") + script + " evflag(w3, =, 1); return;").c_str()));
+        EXPECT_EQ(flag(3), 1) << script;
+        hostdeleteevents(task.evchain);
+        task.evchain = nullptr;
+    }
+}

@@ -2,11 +2,17 @@
 // member references.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/base/datafile.h"
 #include "core/data/battler.h"
+#include "core/data/sections.h"
 #include "runtime/host/config.h"
 #include "runtime/script/expreval.h"
 #include "runtime/script/flagref.h"
+#include "tests/core/data/datafilebuilder.h"
 #include "tests/runtime/events/evfixture.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -702,5 +708,50 @@ TEST_F(FLAGTEST, EventsStartedWithACharacterAndActorSelectNothingElse)
         EXPECT_EQ(chain->caller.fchara, -1) << run;
         EXPECT_EQ(chain->caller.battler, -1) << run;
         delete chain;
+    }
+}
+
+// Without an initial state in the data file (no file, or a file without that section) every
+// initial value reads 0.
+TEST_F(FLAGTEST, InitialValuesWithoutAnInitialStateReadZero)
+{
+    TEMPFOLDER folder;
+    const std::string oldpath = getdatafilepath();
+    const std::string empty = folder.path() + "/noinit.dat";
+    {
+        DATAFILEBUILDER file;
+        SBUFFER record;
+        record.adddata(0, 4);
+        file.addrecord(SECTION_MOVEPOINTS, record);
+        ASSERT_TRUE(file.save(empty));
+    }
+    for (const std::string &path : {folder.path() + "/missing.dat", empty}) {
+        setdatafilepath(path.c_str());
+        gamestate.reset();
+        gamestate.flags.set(0, 5);
+        gamestate.flags.set(2, 7);
+        gamestate.flags.set(3, 9);
+        gamestate.flags.set(4, 9);
+        run("evflag(w3, =, evf(*reset:w2)); evflag(w4, =, evf(*reset:w0));", false, false);
+        EXPECT_EQ(flag(3), 0) << path;
+        EXPECT_EQ(flag(4), 0) << path;
+        EXPECT_EQ(flag(2), 7) << path;
+    }
+    setdatafilepath(oldpath.c_str());
+}
+
+// Without an event context there is no selected member: the kinds that start from it name
+// nobody, though member 0 and the formation are there.
+TEST_F(FLAGTEST, MemberReferencesFromTheSelectedMemberWithoutAContext)
+{
+    evworld.membercount = [] { return 4; };
+    evworld.formationsize = [] { return 3; };
+    evworld.formationmember = [](int s) { return int16_t(s == 0 ? 0 : s == 1 ? 1 : 2); };
+    for (uint8_t kind : {6, 9, 10}) {
+        SBUFFER b;
+        b.adddata(kind, 1);
+        uint32_t at = 0;
+        EXPECT_EQ(readmemref(b, at, nullptr, nullptr, nullptr, nullptr), -1) << int(kind);
+        EXPECT_EQ(at, 1u) << int(kind);
     }
 }
