@@ -78,6 +78,12 @@ TEST_F(ActionStart, RefusalsStartNothingAndShowTheirTextOverTheTask)
     EXPECT_EQ(startskill(b, &owner, hit, 2), ACTIONNOTSTARTED);
     EXPECT_NE(shown(owner).find("Slime cannot act."), std::string::npos) << shown(owner);
     owner.deletechildren();
+    // Without a task the refusal has nowhere to show; an empty refusal text opens no box.
+    EXPECT_EQ(startskill(b, nullptr, hit, 2), ACTIONNOTSTARTED);
+    gamedb.systexts[33] = "";
+    EXPECT_EQ(startskill(b, &owner, hit, 2), ACTIONNOTSTARTED);
+    EXPECT_EQ(owner.child, nullptr);
+    gamedb.systexts[33] = "%[m] cannot act.";
     // A knocked-out battler cannot act either.
     b.present = 1;
     cond(3).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
