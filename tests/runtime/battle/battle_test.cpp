@@ -1776,6 +1776,31 @@ TEST_F(Battle, FollowingAnAllyAndControlledTargets)
     EXPECT_TRUE(t == 3 || t == 4) << t;
 }
 
+// The ally a "conc" battler follows is the first able one of its own side from index 1 on: the
+// ally at index 1 before the one at index 0, which comes after all the others.
+TEST_F(Battle, TheAllyFollowedIsSoughtFromTheSecondBattlerOn)
+{
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
+    add(1);
+    add(1);
+    add(0).points.set(2, 10);
+    add(0).points.set(2, 10);
+    CBCHARA &e = add(1);
+    const int16_t hit = addskill(2);
+    e.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, ACTFOLLOW);
+    e.bchc.set16(SBCHLOAD_C::PATTERNVALUE, 100);
+    battle->state(0).lasttarget = 2;
+    battle->state(1).lasttarget = 3;
+    battle->state(4).lasttarget = 2;
+    SBTLSTATE &s = battle->state(4);
+    for (int k = 0; k < 10; ++k) {
+        s.action = skillaction(hit, &e);
+        choosetargets(*battle, 4);
+        ASSERT_EQ(s.actionstate, 5);
+        EXPECT_EQ(s.action->targets[0], 3);
+    }
+}
+
 // The keep chance is the percent of draws (rand() % 100 below it) that keep the last target: a
 // foe left out of the preferred targets (here one in the second out state) is kept only by it.
 // A chance of 0 never keeps it, one of 100 always does, one of 99 lets about one draw in a
