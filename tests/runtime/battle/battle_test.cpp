@@ -2016,6 +2016,34 @@ TEST_F(Battle, WaitingForPosesAndDownMotions)
     (void)a;
 }
 
+// Every battler that is present or still shown takes its display step, and counts for the poses
+// and down motions the battle waits for, whichever of the two it is.
+TEST_F(Battle, EveryBattlerPresentOrShownTakesItsDisplayStep)
+{
+    const struct {
+        uint8_t present, shown;
+    } kinds[] = {{1, 1}, {1, 0}, {0, 1}, {0, 0}};
+    for (const auto &k : kinds) {
+        add(1).present = k.present;
+        battle->state(battle->battlercount() - 1).view.shown = k.shown;
+    }
+    static std::vector<const CBCHARA *> ticked;
+    ticked.clear();
+    battleseams.tickdisplay = [](CBATTLE &, CBCHARA &b) { ticked.push_back(&b); };
+    battle->animate();
+    EXPECT_EQ(ticked, (std::vector<const CBCHARA *>{battle->battlerat(0), battle->battlerat(1), battle->battlerat(2)}));
+    // Only the one shown without being present still plays.
+    static const CBCHARA *busy;
+    busy = battle->battlerat(2);
+    battleseams.posebusy = [](const CBCHARA &x) { return &x == busy; };
+    battleseams.downbusy = [](const CBCHARA &x) { return &x == busy; };
+    EXPECT_TRUE(battle->animating());
+    EXPECT_TRUE(battle->downpending());
+    busy = battle->battlerat(3);
+    EXPECT_FALSE(battle->animating());
+    EXPECT_FALSE(battle->downpending());
+}
+
 TEST_F(Battle, ARuleDrawingADialogEventRunsItOnTheBattleAndEndsTheTurn)
 {
     gamedb.base.turncdp = 0;
