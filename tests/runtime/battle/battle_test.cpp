@@ -650,6 +650,13 @@ TEST_F(Battle, AnAllyIsWorthHealingBelowItsShareOfTheMaximum)
     a.bchc.set8(SBCHLOAD_C::PATTERNVALUE2, 3);
     a.points.set(2, 1);
     EXPECT_FALSE(allyuseful(a, a, heal));
+    // A maximum of 1: a value of 0 is low, a value of 1 is not.
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, 5); };
+    setstats(a, {0, 1});
+    for (auto [value, useful] : {std::pair{0, true}, std::pair{1, false}}) {
+        a.points.set(2, value);
+        EXPECT_EQ(allyuseful(a, a, heal), useful) << value;
+    }
 }
 
 // An ally is also worth an action that betters its conditions: one it lacks of a good or neutral
@@ -1445,7 +1452,10 @@ TEST_F(Battle, TheAutoBattleKeyTogglesTheSwitch)
     keystate.clear();
     keystate[KEY_EXTRA1] = 0x80;
     keystate[KEY_FIRSTPRESS] = 1;
+    // The switch word is the fifth: a shorter flag vector grows to five words.
+    gamestate.flags.resize(0);
     battle->step();
+    EXPECT_EQ(gamestate.flags.count(), 5);
     EXPECT_TRUE(gamestate.flags.get(4) & AUTOBATTLEBIT);
     EXPECT_FALSE(battle->playercontrolled(0));
     battle->step();
@@ -2169,6 +2179,13 @@ TEST_F(Battle, TheViewDriftsTowardItsTargetAndBack)
     battle->animate();
     EXPECT_EQ(battle->view.viewx, 5);
     EXPECT_EQ(battle->view.viewy, -3);
+    // 15 pixels away, under 16: at once, not 16 pixels past it.
+    battle->viewtargetx = 20;
+    battle->viewtargety = -3;
+    battle->animate();
+    EXPECT_EQ(battle->view.viewx, 20);
+    EXPECT_EQ(battle->view.viewy, -3);
+    battle->view.viewx = 5;
     // An event runs: the view stays where it is.
     battle->evchain = new SEVRUNNER(SEVSCENE{battle.get(), nullptr, battle.get(), nullptr}, nullptr, nullptr, nullptr,
                                     false, -1, nullptr);
