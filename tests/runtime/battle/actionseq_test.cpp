@@ -36,18 +36,23 @@ TEST_F(ACTIONSEQ, TheTurnStartClearsEveryPendingResultAndCountsTheHintDown)
     // An enemy without rules: it loses its turn, which still ends with the settlement.
     add(1);
     CBCHARA &other = add(0);
+    // An absent battler keeps what it has pending.
+    CBCHARA &away = add(0);
+    away.present = 0;
     const struct {
         int16_t delay, after;
     } cases[] = {{3, 2}, {1, 0}, {0, 0}, {10, 9}};
     for (auto c : cases) {
         other.points.set(2, 10);
         other.result.points.set(2, -5);
+        away.result.points.set(2, -7);
         battle->hintdelay = c.delay;
         battle->acting = 0;
         // The turn start also sets the battle phase (the glow of a choosing battler) back to 0.
         battlephase = 300;
         finishturn();
         EXPECT_EQ(other.points.get(2), 10) << c.delay;
+        EXPECT_EQ(away.result.points.get(2), -7) << c.delay;
         EXPECT_EQ(battle->hintdelay, c.after) << c.delay;
         EXPECT_EQ(battlephase, 0) << c.delay;
     }

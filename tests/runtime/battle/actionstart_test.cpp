@@ -78,6 +78,12 @@ TEST_F(ActionStart, RefusalsStartNothingAndShowTheirTextOverTheTask)
     EXPECT_EQ(startskill(b, &owner, hit, 2), ACTIONNOTSTARTED);
     EXPECT_NE(shown(owner).find("Slime cannot act."), std::string::npos) << shown(owner);
     owner.deletechildren();
+    // Without a task the refusal has nowhere to show; an empty refusal text opens no box.
+    EXPECT_EQ(startskill(b, nullptr, hit, 2), ACTIONNOTSTARTED);
+    gamedb.systexts[33] = "";
+    EXPECT_EQ(startskill(b, &owner, hit, 2), ACTIONNOTSTARTED);
+    EXPECT_EQ(owner.child, nullptr);
+    gamedb.systexts[33] = "%[m] cannot act.";
     // A knocked-out battler cannot act either.
     b.present = 1;
     cond(3).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
@@ -327,4 +333,30 @@ TEST_F(ActionStart, BattlePreparationPutsTheBattleStateBack)
     EXPECT_EQ(s.startevents, 0);
     EXPECT_EQ(s.view.sprite.base, 6);
     EXPECT_EQ(s.view.sprite.oneshot, 0xFFFE);
+}
+
+// The preparation for battle sets the action gauge and the turn counter to 0, whichever point
+// values the database names for them, point value 0 included, and shows the values as they are;
+// a gauge or a counter the database does not name leaves its value alone.
+TEST_F(ActionStart, BattlePreparationEmptiesTheGaugeAndTheTurnCounter)
+{
+    CBCHARA &b = add(1);
+    const struct {
+        int16_t gauge, turn;
+        std::vector<int32_t> after;
+    } cases[] = {
+        {1, 0, {0, 0, 9}}, {0, 1, {0, 0, 9}}, {0, 2, {0, 9, 0}}, {2, -1, {9, 9, 0}}, {-1, 0, {0, 9, 9}},
+        {-1, -1, {9, 9, 9}},
+    };
+    for (const auto &c : cases) {
+        gamedb.base.gaugecdp = c.gauge;
+        gamedb.base.turncdp = c.turn;
+        for (int16_t i = 0; i < 3; ++i)
+            b.points.set(i, 9);
+        b.points2 = SCDPOINT();
+        resetbattle(b);
+        EXPECT_EQ((std::vector<int32_t>{b.points.get(0), b.points.get(1), b.points.get(2)}), c.after)
+            << c.gauge << " " << c.turn;
+        EXPECT_EQ(b.points2, b.points) << c.gauge << " " << c.turn;
+    }
 }

@@ -17,6 +17,7 @@
 #include "runtime/rules/pointvalues.h"
 #include "runtime/script/evrunner.h"
 #include "runtime/script/evworld.h"
+#include "runtime/text/msgtemplate.h"
 #include "runtime/text/tagtext.h"
 
 namespace {
@@ -540,6 +541,18 @@ TEST_F(Battle, EscapeChance)
     EXPECT_EQ(battle->escapechance(escape, 0), 2);
     battle->flags.set(1, BATTLENOESCAPE | BATTLESUREESCAPE);
     EXPECT_EQ(battle->escapechance(escape, 1), 0);
+    // The minimum M lifts a chance below it: from 1 on the escape always succeeds.
+    battle->flags.set(1, 0);
+    const struct {
+        double minimum;
+        int myriad, rolled;
+    } minima[] = {{0, 0, 0}, {1, 10000, 1}, {2, 20000, 1}};
+    for (const auto &m : minima) {
+        T.value9 = m.minimum;
+        EXPECT_EQ(battle->escapechance(escape, 1), m.myriad) << m.minimum;
+        for (int k = 0; k < 20; ++k)
+            EXPECT_EQ(battle->escapechance(escape, 0), m.rolled) << m.minimum;
+    }
 }
 
 TEST_F(Battle, EscapeChanceCombinesTheEnemiesByItsMode)
@@ -637,6 +650,43 @@ TEST_F(Battle, AnAllyIsWorthHealingBelowItsShareOfTheMaximum)
     a.bchc.set8(SBCHLOAD_C::PATTERNVALUE2, 3);
     a.points.set(2, 1);
     EXPECT_FALSE(allyuseful(a, a, heal));
+    // A maximum of 1: a value of 0 is low, a value of 1 is not.
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, 5); };
+    setstats(a, {0, 1});
+    for (auto [value, useful] : {std::pair{0, true}, std::pair{1, false}}) {
+        a.points.set(2, value);
+        EXPECT_EQ(allyuseful(a, a, heal), useful) << value;
+    }
+}
+
+// An ally is also worth an action that betters its conditions: one it lacks of a good or neutral
+// kind added, a bad one it holds taken away; adding a bad one or taking a good one away is of no
+// use. Whether a condition is ever announced has nothing to do with it.
+TEST_F(Battle, AnAllyIsWorthAnActionThatBettersItsConditions)
+{
+    CBCHARA &a = add(1);
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &, int) {};
+    cond(1).condc.set8(SCONDINFO::POLARITY, 1);
+    cond(2).condc.set8(SCONDINFO::POLARITY, -1);
+    cond(3).condc.set8(SCONDINFO::POLARITY, 0);
+    const struct {
+        int16_t id, change;
+        bool held, useful;
+    } cases[] = {
+        {1, 1, false, true},   // a good one added
+        {3, 1, false, true},   // a neutral one added
+        {2, 1, false, false},  // a bad one added
+        {2, -100, true, true}, // a bad one taken away
+        {1, -100, true, false}, // a good one taken away
+    };
+    for (const auto &c : cases) {
+        a.conds.clear();
+        if (c.held)
+            a.conds.set(c.id, 1);
+        SBTLKOUKA act;
+        act.condchanges.set(c.id, c.change);
+        EXPECT_EQ(allyuseful(a, a, act), c.useful) << c.id << " " << c.change;
+    }
 }
 
 TEST_F(Battle, AnEscapeGivesThePartyItsEscapeByte)
@@ -1402,7 +1452,10 @@ TEST_F(Battle, TheAutoBattleKeyTogglesTheSwitch)
     keystate.clear();
     keystate[KEY_EXTRA1] = 0x80;
     keystate[KEY_FIRSTPRESS] = 1;
+    // The switch word is the fifth: a shorter flag vector grows to five words.
+    gamestate.flags.resize(0);
     battle->step();
+    EXPECT_EQ(gamestate.flags.count(), 5);
     EXPECT_TRUE(gamestate.flags.get(4) & AUTOBATTLEBIT);
     EXPECT_FALSE(battle->playercontrolled(0));
     battle->step();
@@ -1733,6 +1786,31 @@ TEST_F(Battle, FollowingAnAllyAndControlledTargets)
     EXPECT_TRUE(t == 3 || t == 4) << t;
 }
 
+// The ally a "conc" battler follows is the first able one of its own side from index 1 on: the
+// ally at index 1 before the one at index 0, which comes after all the others.
+TEST_F(Battle, TheAllyFollowedIsSoughtFromTheSecondBattlerOn)
+{
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
+    add(1);
+    add(1);
+    add(0).points.set(2, 10);
+    add(0).points.set(2, 10);
+    CBCHARA &e = add(1);
+    const int16_t hit = addskill(2);
+    e.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, ACTFOLLOW);
+    e.bchc.set16(SBCHLOAD_C::PATTERNVALUE, 100);
+    battle->state(0).lasttarget = 2;
+    battle->state(1).lasttarget = 3;
+    battle->state(4).lasttarget = 2;
+    SBTLSTATE &s = battle->state(4);
+    for (int k = 0; k < 10; ++k) {
+        s.action = skillaction(hit, &e);
+        choosetargets(*battle, 4);
+        ASSERT_EQ(s.actionstate, 5);
+        EXPECT_EQ(s.action->targets[0], 3);
+    }
+}
+
 // The keep chance is the percent of draws (rand() % 100 below it) that keep the last target: a
 // foe left out of the preferred targets (here one in the second out state) is kept only by it.
 // A chance of 0 never keeps it, one of 100 always does, one of 99 lets about one draw in a
@@ -1948,6 +2026,34 @@ TEST_F(Battle, WaitingForPosesAndDownMotions)
     (void)a;
 }
 
+// Every battler that is present or still shown takes its display step, and counts for the poses
+// and down motions the battle waits for, whichever of the two it is.
+TEST_F(Battle, EveryBattlerPresentOrShownTakesItsDisplayStep)
+{
+    const struct {
+        uint8_t present, shown;
+    } kinds[] = {{1, 1}, {1, 0}, {0, 1}, {0, 0}};
+    for (const auto &k : kinds) {
+        add(1).present = k.present;
+        battle->state(battle->battlercount() - 1).view.shown = k.shown;
+    }
+    static std::vector<const CBCHARA *> ticked;
+    ticked.clear();
+    battleseams.tickdisplay = [](CBATTLE &, CBCHARA &b) { ticked.push_back(&b); };
+    battle->animate();
+    EXPECT_EQ(ticked, (std::vector<const CBCHARA *>{battle->battlerat(0), battle->battlerat(1), battle->battlerat(2)}));
+    // Only the one shown without being present still plays.
+    static const CBCHARA *busy;
+    busy = battle->battlerat(2);
+    battleseams.posebusy = [](const CBCHARA &x) { return &x == busy; };
+    battleseams.downbusy = [](const CBCHARA &x) { return &x == busy; };
+    EXPECT_TRUE(battle->animating());
+    EXPECT_TRUE(battle->downpending());
+    busy = battle->battlerat(3);
+    EXPECT_FALSE(battle->animating());
+    EXPECT_FALSE(battle->downpending());
+}
+
 TEST_F(Battle, ARuleDrawingADialogEventRunsItOnTheBattleAndEndsTheTurn)
 {
     gamedb.base.turncdp = 0;
@@ -2073,6 +2179,13 @@ TEST_F(Battle, TheViewDriftsTowardItsTargetAndBack)
     battle->animate();
     EXPECT_EQ(battle->view.viewx, 5);
     EXPECT_EQ(battle->view.viewy, -3);
+    // 15 pixels away, under 16: at once, not 16 pixels past it.
+    battle->viewtargetx = 20;
+    battle->viewtargety = -3;
+    battle->animate();
+    EXPECT_EQ(battle->view.viewx, 20);
+    EXPECT_EQ(battle->view.viewy, -3);
+    battle->view.viewx = 5;
     // An event runs: the view stays where it is.
     battle->evchain = new SEVRUNNER(SEVSCENE{battle.get(), nullptr, battle.get(), nullptr}, nullptr, nullptr, nullptr,
                                     false, -1, nullptr);
@@ -2347,13 +2460,13 @@ TEST_F(Battle, EachStageOfTheStepSaysWhetherTheTickGoesOn)
     delete battle->evchain;
     battle->evchain = nullptr;
     const int16_t self = addskill(3);
-    enum { NOTHING, AUTOKEY, MENUKEY, ACTING, POSE, REFLECTED, QUEUED, OUTCOME, ENDED, MENU };
+    enum { NOTHING, AUTOKEY, MENUKEY, FADE, ACTING, POSE, REFLECTED, QUEUED, OUTCOME, ENDED, MENU };
     const struct {
         int what;
         int returned;
     } cases[] = {
-        {AUTOKEY, 1}, {MENUKEY, 0}, {ACTING, 1}, {POSE, 1},   {REFLECTED, 1},
-        {QUEUED, 1},  {OUTCOME, 1}, {ENDED, 0},  {MENU, 0},   {NOTHING, 1},
+        {AUTOKEY, 1}, {MENUKEY, 0}, {FADE, 1},  {ACTING, 1}, {POSE, 1},   {REFLECTED, 1},
+        {QUEUED, 1},  {OUTCOME, 1}, {ENDED, 0}, {MENU, 0},   {NOTHING, 1},
     };
     for (const auto &c : cases) {
         keystate.clear();
@@ -2365,6 +2478,7 @@ TEST_F(Battle, EachStageOfTheStepSaysWhetherTheTickGoesOn)
         battle->queue.clear();
         battle->reflected.reset();
         battleseams.posebusy = nullptr;
+        battle->counter = 0;
         enemy.present = 1;
         switch (c.what) {
         case AUTOKEY:
@@ -2374,6 +2488,10 @@ TEST_F(Battle, EachStageOfTheStepSaysWhetherTheTickGoesOn)
         case MENUKEY:
             keystate[KEY_EXTRA5] = 0x80;
             battle->actionseen = 1;
+            break;
+        case FADE:
+            // A transition still counting.
+            battle->counter = 5;
             break;
         case ACTING:
             battle->acting = 1;
@@ -2404,6 +2522,7 @@ TEST_F(Battle, EachStageOfTheStepSaysWhetherTheTickGoesOn)
     keystate.clear();
     battle->deletechildren();
     battleseams.posebusy = nullptr;
+    battle->counter = 0;
 }
 
 // A repeated action goes under the name of system message 44 and shows it when that name has a
@@ -2742,6 +2861,57 @@ TEST_F(Battle, TheCommandMenusQuestionsAboutSkillsAndTheMember)
     // A battler of no member has no last command to keep.
     host.setlastcommand(1, 7);
     EXPECT_EQ(m.memc.get16(SMEMVARIA_C::LASTCOMMAND), -20);
+}
+
+// What the presentation and the target selection read of the battle through its host: the view
+// position and the view target they set, the escape flag, the phase counter, the acting
+// battler's action name, and whether the current map's flags have 8 (every battler's values
+// shown).
+TEST_F(Battle, TheHostReadsTheViewTheEscapeTheActionAndTheMap)
+{
+    add(0);
+    CBCHARA &e = add(1);
+    SBATTLEHOST &host = battlehost(*battle);
+    battle->view.viewx = 12;
+    battle->view.viewy = -7;
+    EXPECT_EQ(host.viewx(), 12);
+    EXPECT_EQ(host.viewy(), -7);
+    host.setviewtarget(30, -40);
+    EXPECT_EQ(battle->viewtargetx, 30);
+    EXPECT_EQ(battle->viewtargety, -40);
+    for (int8_t escaped : {0, 1, 2, 3}) {
+        battle->escaped = escaped;
+        EXPECT_EQ(host.escapeflag(), escaped);
+    }
+    battle->escaped = 0;
+    const int16_t phase = battlephase;
+    battlephase = 300;
+    EXPECT_EQ(host.phase(), 300);
+    battlephase = phase;
+    // The acting battler's action names the text; nobody acting, or an actor without an action,
+    // names nothing.
+    const int16_t hit = addskill(2);
+    gamedb.skills.at(hit)->names.add("Bash");
+    EXPECT_FALSE(host.actionname().notempty());
+    battle->acting = 1;
+    EXPECT_FALSE(host.actionname().notempty());
+    battle->state(1).action = skillaction(hit, &e);
+    EXPECT_EQ(host.actionname(), displayname(*gamedb.skills.at(hit)));
+    EXPECT_TRUE(host.actionname().notempty());
+    battle->acting = -1;
+    // Without a field there is no map to show the values.
+    EXPECT_FALSE(host.mapshowsvalues());
+    CFIELD field;
+    battle->field = &field;
+    gamestate.flags.resize(1);
+    gamestate.flags.set(0, -1);
+    for (auto [flags, shows] : {std::pair{0x08, true}, std::pair{0xF7, false}, std::pair{0x18, true}, std::pair{0, false}}) {
+        field.mapinfo.flags.resize(1);
+        field.mapinfo.flags.set(0, flags);
+        EXPECT_EQ(host.mapshowsvalues(), shows) << flags;
+    }
+    battle->field = nullptr;
+    gamestate.flags.set(0, 0);
 }
 
 // A new action names its actor as the source of every hit of its target count (-1 for an actor

@@ -567,6 +567,15 @@ TEST_F(PlayerCommands, InspectionDescribesTheBattlerUnderTheCursor)
     ASSERT_NE(description, nullptr);
     EXPECT_EQ(description->battler, battle->battlerat(2));
     EXPECT_EQ(description->mode, ITEMDLG_READONLY);
+    // The battler's conditions: at most 16 rows in 2 columns of at least 32, the detail on, about
+    // the battler under the cursor.
+    EXPECT_EQ(description->datatype, 10);
+    EXPECT_EQ(description->maxrows, 16);
+    EXPECT_EQ(description->givenmincolumns, 2);
+    EXPECT_EQ(description->mincolwidth, 32);
+    EXPECT_EQ(description->detailon, 1);
+    EXPECT_EQ(std::vector<int16_t>(description->caller, description->caller + 5),
+              (std::vector<int16_t>{-1, 2, -1, -1, -1}));
     // Its cancel closes the description; the next ends the inspection.
     ASSERT_TRUE(until(*battle, [&] { return selection(*battle) && ready<CITEMDIALOG>(selection(*battle)->child.get()); }));
     playinto(*battle, "1 cancel\n1 -\n");
