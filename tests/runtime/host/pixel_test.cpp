@@ -419,6 +419,35 @@ TEST_F(DISPLAYPIXELS, FrameWritesTheGameAreaAsPng)
     ASSERT_TRUE(displaydevice()->readwindow(window, w, h));
 }
 
+// A root that paints the whole game area one colour.
+class CPAINTROOT : public CESSENCE {
+public:
+    explicit CPAINTROOT(uint32_t c) : colour(c) {}
+    int step() override { return 1; }
+    void draw() override { fillrect(colour, 255, screenrect, 0); }
+    uint32_t colour;
+};
+
+// The window gets the game area as the frame drew it, over the whole window and at full
+// strength: a white game area leaves no window pixel less than white.
+TEST_F(DISPLAYPIXELS, TheWindowShowsTheGameAreaAtFullStrength)
+{
+    ASSERT_EQ(game, nullptr);
+    CPAINTROOT root(0xFFFFFF);
+    game = &root;
+    drawframe();
+    game = nullptr;
+    ASSERT_EQ(countcolour(96, 136, 320, 240, 0xFFFFFF), 320 * 240);
+    std::vector<uint32_t> window;
+    int w = 0, h = 0;
+    ASSERT_TRUE(displaydevice()->readwindow(window, w, h));
+    ASSERT_GT(w * h, 0);
+    int white = 0;
+    for (uint32_t p : window)
+        white += (p & 0xFFFFFFu) == 0xFFFFFFu;
+    EXPECT_EQ(white, w * h) << w << " x " << h;
+}
+
 TEST_F(DISPLAYPIXELS, TexturesAreMadeAgainForANewDevice)
 {
     image("solid.png", 2, 2, std::vector<uint32_t>(4, 0xFF00FF00u));
