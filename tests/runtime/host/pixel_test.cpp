@@ -1002,6 +1002,43 @@ TEST_F(DISPLAYPIXELS, DrawingTimeShowsAtTheGameAreasCorner)
     settings.dspdrewtime = saved;
 }
 
+// The drawing time is text of 8 x 16 cells with a black shadow: over a green game area it is the
+// very same pixels as that text drawn there.
+TEST_F(DISPLAYPIXELS, DrawingTimeIsShadowedTextOfEightBySixteenCells)
+{
+    ASSERT_EQ(game, nullptr);
+    const int8_t saved = settings.dspdrewtime;
+    settings.dspdrewtime = 1;
+    CPAINTROOT root(0x00FF00);
+    game = &root;
+    drawframe();
+    game = nullptr;
+    settings.dspdrewtime = saved;
+    const std::vector<uint32_t> shown = framearea(94, 134, 8 * 20 + 4, 20);
+    displaydevice()->clear(0xFF000000u, true);
+    fillrect(0x00FF00, 255, screenrect, 0);
+    drawtext(96, 136, "time/drawframe: 0ms", 0xFFFFFF, 0, 8, 16, gothic, 1);
+    EXPECT_GT(countcolour(96, 136, 8 * 20, 18, 0), 20); // the shadow shows on green
+    EXPECT_TRUE(framearea(94, 134, 8 * 20 + 4, 20) == shown);
+}
+
+// Paused with no root task, the label is white text over a black shadow, 8 x 16 cells from
+// (centre x - 136, centre y - 8), on a black box.
+TEST_F(DISPLAYPIXELS, PauseLabelWithoutARootIsWhiteOnBlack)
+{
+    ASSERT_EQ(game, nullptr);
+    ASSERT_EQ(paused, 0);
+    paused = 1;
+    drawframe();
+    paused = 0;
+    const int x = 120, y = 248, w = 34 * 8;
+    const std::vector<uint32_t> label = framearea(x - 4, y - 4, w + 8, 24);
+    EXPECT_GT(countcolour(x, y, w, 16, 0xFFFFFF), 100);
+    displaydevice()->clear(0xFF000000u, true);
+    drawtext(x, y, "ポーズ中…（Ｆ３または決定で再開）", 0xFFFFFF, 0, 8, 16, gothic, 1);
+    EXPECT_TRUE(framearea(x - 4, y - 4, w + 8, 24) == label);
+}
+
 // While paused a frame ends with the label "ポーズ中…（Ｆ３または決定で再開）" on a window of the
 // root's style: 34 bytes of 8 x 16 cells from (centre x - 136, centre y - 8) = (120, 248), the
 // window (colour 5) under the whole text and no wider, the text in colour 0 over a shadow.
