@@ -419,6 +419,35 @@ TEST_F(DISPLAYPIXELS, FrameWritesTheGameAreaAsPng)
     ASSERT_TRUE(displaydevice()->readwindow(window, w, h));
 }
 
+// A root that paints the whole game area one colour.
+class CPAINTROOT : public CESSENCE {
+public:
+    explicit CPAINTROOT(uint32_t c) : colour(c) {}
+    int step() override { return 1; }
+    void draw() override { fillrect(colour, 255, screenrect, 0); }
+    uint32_t colour;
+};
+
+// The window gets the game area as the frame drew it, over the whole window and at full
+// strength: a white game area leaves no window pixel less than white.
+TEST_F(DISPLAYPIXELS, TheWindowShowsTheGameAreaAtFullStrength)
+{
+    ASSERT_EQ(game, nullptr);
+    CPAINTROOT root(0xFFFFFF);
+    game = &root;
+    drawframe();
+    game = nullptr;
+    ASSERT_EQ(countcolour(96, 136, 320, 240, 0xFFFFFF), 320 * 240);
+    std::vector<uint32_t> window;
+    int w = 0, h = 0;
+    ASSERT_TRUE(displaydevice()->readwindow(window, w, h));
+    ASSERT_GT(w * h, 0);
+    int white = 0;
+    for (uint32_t p : window)
+        white += (p & 0xFFFFFFu) == 0xFFFFFFu;
+    EXPECT_EQ(white, w * h) << w << " x " << h;
+}
+
 TEST_F(DISPLAYPIXELS, TexturesAreMadeAgainForANewDevice)
 {
     image("solid.png", 2, 2, std::vector<uint32_t>(4, 0xFF00FF00u));
@@ -971,6 +1000,43 @@ TEST_F(DISPLAYPIXELS, DrawingTimeShowsAtTheGameAreasCorner)
         EXPECT_EQ(countcolour(96, 136, 8 * 20, 17, 0xFFFFFF) + countcolour(96, 136, 8 * 20, 17, 0), line);
     }
     settings.dspdrewtime = saved;
+}
+
+// The drawing time is text of 8 x 16 cells with a black shadow: over a green game area it is the
+// very same pixels as that text drawn there.
+TEST_F(DISPLAYPIXELS, DrawingTimeIsShadowedTextOfEightBySixteenCells)
+{
+    ASSERT_EQ(game, nullptr);
+    const int8_t saved = settings.dspdrewtime;
+    settings.dspdrewtime = 1;
+    CPAINTROOT root(0x00FF00);
+    game = &root;
+    drawframe();
+    game = nullptr;
+    settings.dspdrewtime = saved;
+    const std::vector<uint32_t> shown = framearea(94, 134, 8 * 20 + 4, 20);
+    displaydevice()->clear(0xFF000000u, true);
+    fillrect(0x00FF00, 255, screenrect, 0);
+    drawtext(96, 136, "time/drawframe: 0ms", 0xFFFFFF, 0, 8, 16, gothic, 1);
+    EXPECT_GT(countcolour(96, 136, 8 * 20, 18, 0), 20); // the shadow shows on green
+    EXPECT_TRUE(framearea(94, 134, 8 * 20 + 4, 20) == shown);
+}
+
+// Paused with no root task, the label is white text over a black shadow, 8 x 16 cells from
+// (centre x - 136, centre y - 8), on a black box.
+TEST_F(DISPLAYPIXELS, PauseLabelWithoutARootIsWhiteOnBlack)
+{
+    ASSERT_EQ(game, nullptr);
+    ASSERT_EQ(paused, 0);
+    paused = 1;
+    drawframe();
+    paused = 0;
+    const int x = 120, y = 248, w = 34 * 8;
+    const std::vector<uint32_t> label = framearea(x - 4, y - 4, w + 8, 24);
+    EXPECT_GT(countcolour(x, y, w, 16, 0xFFFFFF), 100);
+    displaydevice()->clear(0xFF000000u, true);
+    drawtext(x, y, "ポーズ中…（Ｆ３または決定で再開）", 0xFFFFFF, 0, 8, 16, gothic, 1);
+    EXPECT_TRUE(framearea(x - 4, y - 4, w + 8, 24) == label);
 }
 
 // While paused a frame ends with the label "ポーズ中…（Ｆ３または決定で再開）" on a window of the

@@ -537,13 +537,14 @@ TEST(SCENELAYERS, TickMovesPhaseAndScrollByKind)
 }
 
 // The drifting field wraps round the game area in sixteenths of a pixel, down to an area of one
-// pixel (16) and of two (32).
+// pixel (16) and of two (32); a side of no pixels (no display yet) wraps as one of one pixel.
 TEST(SCENELAYERS, DriftingScrollWrapsRoundTheSmallestAreas)
 {
     const SRECT saved = screenrect;
     const struct {
         int32_t width, height, scrollx, scrolly;
-    } rows[] = {{1, 1, 20 % 16, 18 % 16}, {2, 1, 20, 18 % 16}, {1, 2, 20 % 16, 18}, {2, 2, 20, 18}};
+    } rows[] = {{1, 1, 20 % 16, 18 % 16}, {2, 1, 20, 18 % 16}, {1, 2, 20 % 16, 18}, {2, 2, 20, 18},
+                {0, 2, 20 % 16, 18},      {2, 0, 20, 18 % 16}};
     for (const auto &r : rows) {
         screenrect = SRECT{100, 100, 100 + r.width, 100 + r.height};
         CBTFIELD l;
