@@ -338,6 +338,28 @@ TEST(EffectParts, AmountEdges)
     gamedb.base.mindamage = keep;
 }
 
+// The real amount is spread by the spread's part of itself in 1/3600, drawn after its rounding:
+// the same draws give what the triangular spread of that width gives.
+TEST(EffectParts, RealAmountSpreadsByItsPartIn3600)
+{
+    const int16_t keep = gamedb.base.mindamage;
+    gamedb.base.mindamage = 0;
+    const struct {
+        double base;
+        int32_t spread;
+    } rows[] = {{3599, 3600}, {7199, 1800}, {100, 360}, {100, 0}};
+    for (const auto &r : rows) {
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            setrandseed(seed);
+            randomround(r.base);
+            const int32_t expected = spreadratio(int32_t(r.base), r.spread, 3600);
+            setrandseed(seed);
+            EXPECT_EQ(effectamount(1, r.base, 0, 0, r.spread, 0), expected) << r.base << " " << r.spread << " " << seed;
+        }
+    }
+    gamedb.base.mindamage = keep;
+}
+
 TEST(EffectParts, AddClampedAndPowers)
 {
     int32_t v = 99999998;
