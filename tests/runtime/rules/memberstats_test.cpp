@@ -405,6 +405,46 @@ TEST_F(MemberStats, EntriesThatNoLongerFitLeaveTheirSlots)
     EXPECT_EQ(hero->jobs.findvalue(1), -1);
 }
 
+// Either test empties a slot at the recalculation: a slot beyond the slot types, even for a job
+// or an item whose slot list is empty (any slot), and a slot the slot list does not name.
+TEST_F(MemberStats, AJobOrAnItemLeavesItsSlotWhenEitherTestFails)
+{
+    const struct {
+        int kind;
+        std::vector<int16_t> list;
+        int16_t slot;
+        bool kept;
+    } rows[] = {
+        {SLOTJOB, {}, 1, false}, {SLOTJOB, {1}, 0, false}, {SLOTJOB, {}, 0, true}, {SLOTJOB, {0}, 0, true},
+        {SLOTITEM, {}, 2, false}, {SLOTITEM, {0}, 1, false}, {SLOTITEM, {}, 1, true}, {SLOTITEM, {1}, 1, true},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.kind << " slot " << r.slot << " list " << r.list.size());
+        SINDEXCOMBI list;
+        for (int16_t s : r.list)
+            list.add(s);
+        hero->jobs.items = {SSRCIND{0, FIGHTER}};
+        hero->equipment.items = {};
+        if (r.kind == SLOTJOB) {
+            gamedb.jobs.at(WIZARD)->ids = list;
+            hero->jobs.items = {SSRCIND{r.slot, WIZARD}};
+            if (r.slot != 0)
+                hero->jobs.items.insert(hero->jobs.items.begin(), SSRCIND{0, FIGHTER});
+        } else {
+            gamedb.items.at(ROBE)->equip->slots = list;
+            hero->equipment.items = {SSRCIND{r.slot, ROBE}};
+        }
+        parties.at(0)->bag.clear(); // room for the robe that comes back
+        recalc(*hero);
+        if (r.kind == SLOTJOB) {
+            EXPECT_EQ(hero->jobs.findvalue(r.slot), r.kept ? WIZARD : -1);
+        } else {
+            EXPECT_EQ(hero->equipment.findvalue(r.slot), r.kept ? ROBE : -1);
+            EXPECT_EQ(bagcount(ROBE), r.kept ? 0 : 1);
+        }
+    }
+}
+
 TEST_F(MemberStats, ALevelThatNeedsNothingIsKeptAndClimbedFrom)
 {
     // Damped at 40 the curve falls to 0 there: every level from 40 on needs no experience, while
