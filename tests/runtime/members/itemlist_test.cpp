@@ -179,6 +179,16 @@ TEST_F(ItemList, FixedSlotTypeCannotBeChanged)
     hero->current.eqtflags.setvalue(0, SLOTNOBLANK);
     EXPECT_FALSE(typechangeable(*hero, SLOTITEM, 0, &text));
     EXPECT_STREQ(text.c_str(), "text19");
+    // The equipment list of a fixed slot offers no "take off" (30), only "cancel" (31); nor does a
+    // list without a member.
+    for (CBCHARA *holder : {static_cast<CBCHARA *>(hero), static_cast<CBCHARA *>(nullptr)}) {
+        SSLCLIST list;
+        filllist(bag, list, holder, parties.at(0), 4, 0, 0, 100);
+        ASSERT_GE(list.count(), 1);
+        EXPECT_EQ(list.at(list.count() - 1)->id, -31 - 2);
+        for (int i = 0; i < list.count(); i++)
+            EXPECT_NE(list.at(i)->id, -30 - 2) << (holder != nullptr);
+    }
 }
 
 } // namespace

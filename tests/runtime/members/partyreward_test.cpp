@@ -32,6 +32,11 @@ TEST_F(PartyReward, RateInSixThousandthsRoundsUp)
     EXPECT_EQ(scalereward(101, 9000), 152);
     EXPECT_EQ(scalereward(101, 6000), 101);
     EXPECT_EQ(scalereward(101, 0), 0);
+    // One six-thousandth either side of the whole rate still scales, rounding up.
+    EXPECT_EQ(scalereward(100, 6001), 101);
+    EXPECT_EQ(scalereward(6000, 6001), 6001);
+    EXPECT_EQ(scalereward(100, 5999), 100);
+    EXPECT_EQ(scalereward(6000, 5999), 5999);
 }
 
 TEST_F(PartyReward, ExperienceSharedAmongTheFormation)

@@ -1349,3 +1349,28 @@ TEST_F(RECORDDESC, BonusTableNamesAndKeywordsShowAtMost24Bytes)
         EXPECT_FALSE(has(d, word + SSTR(word.c_str(), 1))) << d.c_str();
     }
 }
+
+// An effect entry lists its user-side transfers under system message 83 and its target-side
+// transfers under system message 84, in that order.
+TEST_F(RECORDDESC, ConditionEntryTransfersOfBothSides)
+{
+    for (int n : {83, 84})
+        if (SNMICEX *m = getsysmsg(n)) {
+            m->names.clear();
+            m->names.add(("移す" + std::to_string(n)).c_str());
+        }
+    SCONDINFO &cond = *gamedb.conds.at(0);
+    plaincond(cond);
+    SPASSIVE e = plainentry();
+    e.recoil1.add(SRECOIL{0, 1, 1800});
+    e.recoil2.add(SRECOIL{1, 0, 900});
+    cond.passives.entries.push_back(e);
+    SSTR user, target;
+    transfertext(e.recoil1, user, 0);
+    transfertext(e.recoil2, target, 1);
+    ASSERT_TRUE(has(user, "移す83")) << user.c_str();
+    ASSERT_TRUE(has(target, "移す84")) << target.c_str();
+    SSTR d;
+    describecond(cond, &d, nullptr);
+    EXPECT_TRUE(has(d, entryheading(1) + "\n" + user + "\n" + target)) << d.c_str();
+}

@@ -531,6 +531,31 @@ TEST_F(Conditions, CollectAnnounced)
     EXPECT_TRUE(wouldaffect(table({{3, 2}}), SSRCSHORTARRAY{{3, -2}}, 3, false));
 }
 
+// The enemies' choice asks with polarity 0 (any change) and 1 (a change for the better): a
+// removal is one only of a condition whose polarity times the asked one is not positive.
+TEST_F(Conditions, WouldAffectForPolaritiesZeroAndOne)
+{
+    const int16_t INF = SSRCSHORTARRAY::INFINITE;
+    const struct {
+        int16_t held, change;
+        int8_t quality;
+        int polarity;
+        bool affects;
+    } rows[] = {
+        {0, 1, 1, 1, true},     {0, 1, -1, 1, false},    {0, 1, 0, 1, true},     {2, -1, 1, 1, false},
+        {2, -1, 2, 1, false},   {2, -1, -1, 1, true},    {2, -1, 0, 1, true},    {2, -2, 1, 1, false},
+        {INF, -5, -1, 1, false}, {INF, -INF, -1, 1, true}, {2, 3, -1, 1, false},  {0, -1, -1, 1, false},
+        {0, 1, -1, 0, true},    {0, 1, 1, 0, true},      {2, -1, 1, 0, true},    {2, -1, -1, 0, true},
+        {0, -1, 1, 0, false},   {INF, -5, 1, 0, false},
+    };
+    for (const auto &r : rows) {
+        cond(1).condc.set8(SCONDINFO::POLARITY, uint8_t(r.quality));
+        SCOND held = r.held ? table({{1, r.held}}) : table({});
+        EXPECT_EQ(wouldaffect(held, SSRCSHORTARRAY{{1, r.change}}, r.polarity, false), r.affects)
+            << r.held << " " << r.change << " q " << int(r.quality) << " p " << r.polarity;
+    }
+}
+
 TEST_F(Conditions, AnnouncedChangesNotCoveredByTheResultFlags)
 {
     // Mute is a good and blind a bad announced condition; either is added by the result.

@@ -338,6 +338,56 @@ TEST(EffectParts, AmountEdges)
     gamedb.base.mindamage = keep;
 }
 
+// The real amount is spread by the spread's part of itself in 1/3600, drawn after its rounding:
+// the same draws give what the triangular spread of that width gives.
+TEST(EffectParts, RealAmountSpreadsByItsPartIn3600)
+{
+    const int16_t keep = gamedb.base.mindamage;
+    gamedb.base.mindamage = 0;
+    const struct {
+        double base;
+        int32_t spread;
+    } rows[] = {{3599, 3600}, {7199, 1800}, {100, 360}, {100, 0}};
+    for (const auto &r : rows) {
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            setrandseed(seed);
+            randomround(r.base);
+            const int32_t expected = spreadratio(int32_t(r.base), r.spread, 3600);
+            setrandseed(seed);
+            EXPECT_EQ(effectamount(1, r.base, 0, 0, r.spread, 0), expected) << r.base << " " << r.spread << " " << seed;
+        }
+    }
+    gamedb.base.mindamage = keep;
+}
+
+// A definition depends on its user when it has cost items, a non-zero attack rate for some point
+// value, or one of its six value rates.
+TEST(EffectParts, HasEffectByItsFields)
+{
+    const struct {
+        const char *name;
+        void (*set)(SSKILLINFO0 &);
+        bool has;
+    } rows[] = {
+        {"nothing", [](SSKILLINFO0 &) {}, false},
+        {"attack rate 1 of point 0", [](SSKILLINFO0 &d) { d.skillpoints.set(0, 1); }, true},
+        {"attack rate 1 after a zero", [](SSKILLINFO0 &d) { d.skillpoints.set(1, 1); }, true},
+        {"attack rate -5 after a zero", [](SSKILLINFO0 &d) { d.skillpoints.set(2, -5); }, true},
+        {"a cost item", [](SSKILLINFO0 &d) { static_cast<SSRCSHORTARRAY &>(d.costitems).set(0, 1); }, true},
+        {"condition-power rate", [](SSKILLINFO0 &d) { d.sk0body.set32(0, 1); }, true},
+        {"hit rate", [](SSKILLINFO0 &d) { d.sk0body.set32(4, 1); }, true},
+        {"penetration rate", [](SSKILLINFO0 &d) { d.sk0body.set32(8, 1); }, true},
+        {"precision rate", [](SSKILLINFO0 &d) { d.sk0body.set32(12, -1); }, true},
+        {"critical rate", [](SSKILLINFO0 &d) { d.sk0body.set32(16, 1); }, true},
+        {"anti-block rate", [](SSKILLINFO0 &d) { d.sk0body.set32(20, 1); }, true},
+    };
+    for (const auto &r : rows) {
+        SSKILLINFO0 d;
+        r.set(d);
+        EXPECT_EQ(haseffect(d), r.has) << r.name;
+    }
+}
+
 TEST(EffectParts, AddClampedAndPowers)
 {
     int32_t v = 99999998;

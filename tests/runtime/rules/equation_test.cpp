@@ -284,3 +284,23 @@ TEST_F(Equation, OperandTagsAndIdsOutsideTheirTables)
         EXPECT_EQ(evalequation(code, &b), r.value) << int(r.tag) << " " << r.id;
     }
 }
+
+// The byte that ends the code is rendered as the character it is, save the zero terminator.
+TEST_F(Equation, TheEndingByteIsRenderedUnlessZero)
+{
+    const struct {
+        uint8_t end;
+        const char *rendered;
+    } rows[] = {{')', "2)"}, {1, "2\x01"}, {'!', "2!"}, {0, "2"}};
+    for (const auto &r : rows) {
+        SEQUATION code;
+        double two = 2;
+        code.adddata(255, 1);
+        code.addbytes(&two, 8);
+        code.adddata(r.end, 1);
+        EXPECT_EQ(evalequation(code, nullptr), 2) << int(r.end);
+        SSTR text;
+        equationtext(code, text);
+        EXPECT_STREQ(text.c_str(), r.rendered) << int(r.end);
+    }
+}

@@ -138,8 +138,9 @@ TEST(GameNumber, RateAndRounding)
     EXPECT_EQ(rate3600(0, INF), 0);
     EXPECT_EQ(rate3600(INF, 0), 0);
     EXPECT_EQ(rate3600(INF, 1800), INF);
-    const double in[] = {0, 0.25, 1, 1.5, 7.99, -0.25, -1, -1.5, -7.99};
-    const double out[] = {0, 1, 1, 1, 7, -1, -1, -1, -7};
+    // A real infinity is the game's infinity, which stays whole.
+    const double in[] = {0, 0.25, 1, 1.5, 7.99, -0.25, -1, -1.5, -7.99, IEEEINF, -IEEEINF, INF, -INF};
+    const double out[] = {0, 1, 1, 1, 7, -1, -1, -1, -7, INF, -INF, INF, -INF};
     for (size_t i = 0; i < sizeof in / sizeof in[0]; ++i)
         EXPECT_EQ(roundnonzero(in[i]), out[i]) << in[i];
 }

@@ -235,6 +235,13 @@ TEST_F(MemberStats, RecalcMarksTheShownSlotTypesUnderTheirOwnKinds)
     recalc(*hero);
     EXPECT_EQ(gamestate.zukset(14)->ids(), (std::vector<int16_t>{0}));
     EXPECT_TRUE(gamestate.zukset(15)->ids().empty());
+    // A shown job slot (flags "dsp" and "enab") is known under its own kind; an armor slot that
+    // is shown but also hidden ("undsp") stays unknown.
+    gamedb.jobtypes.at(0)->jtypec.set16(0, 0x03);
+    gamedb.eqtypes.at(1)->jtypec.set16(0, 0x13);
+    recalc(*hero);
+    EXPECT_EQ(gamestate.zukset(15)->ids(), (std::vector<int16_t>{0}));
+    EXPECT_EQ(gamestate.zukset(14)->ids(), (std::vector<int16_t>{0}));
 }
 
 TEST_F(MemberStats, RegenerationAtEachRefresh)
@@ -403,6 +410,79 @@ TEST_F(MemberStats, EntriesThatNoLongerFitLeaveTheirSlots)
     EXPECT_EQ(bagcount(SWORD), swords + 1);
     EXPECT_EQ(hero->jobs.findvalue(0), FIGHTER);
     EXPECT_EQ(hero->jobs.findvalue(1), -1);
+}
+
+// Either test empties a slot at the recalculation: a slot beyond the slot types, even for a job
+// or an item whose slot list is empty (any slot), and a slot the slot list does not name.
+TEST_F(MemberStats, AJobOrAnItemLeavesItsSlotWhenEitherTestFails)
+{
+    const struct {
+        int kind;
+        std::vector<int16_t> list;
+        int16_t slot;
+        bool kept;
+    } rows[] = {
+        {SLOTJOB, {}, 1, false}, {SLOTJOB, {1}, 0, false}, {SLOTJOB, {}, 0, true}, {SLOTJOB, {0}, 0, true},
+        {SLOTITEM, {}, 2, false}, {SLOTITEM, {0}, 1, false}, {SLOTITEM, {}, 1, true}, {SLOTITEM, {1}, 1, true},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.kind << " slot " << r.slot << " list " << r.list.size());
+        SINDEXCOMBI list;
+        for (int16_t s : r.list)
+            list.add(s);
+        hero->jobs.items = {SSRCIND{0, FIGHTER}};
+        hero->equipment.items = {};
+        if (r.kind == SLOTJOB) {
+            gamedb.jobs.at(WIZARD)->ids = list;
+            hero->jobs.items = {SSRCIND{r.slot, WIZARD}};
+            if (r.slot != 0)
+                hero->jobs.items.insert(hero->jobs.items.begin(), SSRCIND{0, FIGHTER});
+        } else {
+            gamedb.items.at(ROBE)->equip->slots = list;
+            hero->equipment.items = {SSRCIND{r.slot, ROBE}};
+        }
+        parties.at(0)->bag.clear(); // room for the robe that comes back
+        recalc(*hero);
+        if (r.kind == SLOTJOB) {
+            EXPECT_EQ(hero->jobs.findvalue(r.slot), r.kept ? WIZARD : -1);
+        } else {
+            EXPECT_EQ(hero->equipment.findvalue(r.slot), r.kept ? ROBE : -1);
+            EXPECT_EQ(bagcount(ROBE), r.kept ? 0 : 1);
+        }
+    }
+}
+
+// Putting a job or an item into a slot asks the same fit as the recalculation: a slot within
+// the slot types, and one the slot list names (any slot for an empty list). Other kinds of
+// records have no slots.
+TEST_F(MemberStats, EquipAsksForASlotWithinTheTypesAndTheList)
+{
+    const struct {
+        int kind;
+        std::vector<int16_t> list;
+        int slot;
+        bool done;
+    } rows[] = {
+        {SLOTJOB, {}, 0, true},    {SLOTJOB, {}, 1, false},  {SLOTJOB, {1}, 0, false}, {SLOTJOB, {0}, 0, true},
+        {SLOTJOB, {}, -1, false},  {SLOTITEM, {}, 1, true},  {SLOTITEM, {}, 2, false}, {SLOTITEM, {0}, 1, false},
+        {SLOTITEM, {1}, 1, true},  {SLOTITEM, {}, -1, false}, {8, {}, 0, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.kind << " slot " << r.slot << " list " << r.list.size());
+        SINDEXCOMBI list;
+        for (int16_t s : r.list)
+            list.add(s);
+        gamedb.jobs.at(WIZARD)->ids = list;
+        gamedb.items.at(ROBE)->equip->slots = list;
+        hero->jobs.items = {SSRCIND{0, FIGHTER}};
+        hero->equipment.items = {};
+        const int16_t id = r.kind == SLOTITEM ? ROBE : WIZARD;
+        EXPECT_EQ(equip(*hero, r.slot, id, 0x00, r.kind), r.done);
+        const SSRCINDARRAY &table = r.kind == SLOTITEM ? hero->equipment : hero->jobs;
+        if (r.slot >= 0) {
+            EXPECT_EQ(table.findvalue(int16_t(r.slot)) == id, r.done);
+        }
+    }
 }
 
 TEST_F(MemberStats, ALevelThatNeedsNothingIsKeptAndClimbedFrom)

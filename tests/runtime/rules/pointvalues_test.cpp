@@ -175,6 +175,7 @@ TEST_F(PointValues, AnyLossAndAnyGain)
     } rows[] = {
         {{}, false, false},         {{{2, -5}}, true, false},         {{{2, 5}}, false, true},
         {{{0, -1}, {2, 3}}, true, true}, {{{0, 7}}, false, true}, {{{1, 0}}, false, false},
+        {{{2, 1}}, false, true},    {{{2, -1}}, true, false}, // a single point either way
     };
     for (const auto &r : rows) {
         SDMG result;
