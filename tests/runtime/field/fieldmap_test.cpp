@@ -136,6 +136,18 @@ TEST_F(FIELDMAPFRAME, StackedTilesRiseHalfACellALevel)
     EXPECT_EQ(framepixel(x, y - 8), TILE[4]);
     EXPECT_EQ(framepixel(x, y + 8), TILE[4]);
     EXPECT_EQ(framepixel(x, y + 24), TILE[9]);
+    // The upper level's edges lie exactly 16 pixels up: its first row at y - 16, its last at y + 15;
+    // it keeps within its 32 columns, so the ground of the next column's cell above shows beside it.
+    const struct {
+        int column, dx, dy;
+        uint32_t colour;
+    } edges[] = {
+        {6, 8, -17, TILE[0]}, {6, 8, -16, TILE[1]}, {6, 8, 15, TILE[1]}, {6, 8, 16, TILE[6]},
+        {6, 31, -8, TILE[1]}, {7, 0, -8, TILE[0]},  {8, 8, -17, TILE[0]}, {8, 8, -16, TILE[4]},
+        {8, 8, 15, TILE[4]},  {8, 8, 16, TILE[9]},  {8, 31, -8, TILE[4]}, {9, 0, -8, TILE[0]},
+    };
+    for (const auto &e : edges)
+        EXPECT_EQ(framepixel(cellx(e.column) + e.dx, y + e.dy), e.colour) << e.column << "+" << e.dx << " at " << e.dy;
 }
 
 // Priority 0 or less first, then above 0, whatever their order in the list (which draws its last
