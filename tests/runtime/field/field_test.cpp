@@ -227,6 +227,31 @@ TEST_F(FieldTaskTest, CellAnimationWrapsItsPhase)
     EXPECT_EQ(k->cell.anw, 56);
 }
 
+// The frame moves only when the phase leaves 0 to 255: a frame outside the pictures (as an event
+// may leave it) stays as it is while the phase stays within, from 0 up to 255; at 256 it moves on
+// by one and is taken within the pictures.
+TEST_F(FieldTaskTest, AFrameOutsideThePicturesStaysWhileThePhaseStaysWithin)
+{
+    SMAPCELL *k = field->cellkind(1);
+    for (int16_t t : {20, 21, 22})
+        k->pictures.add(t);
+    const struct {
+        int16_t ani, anw, ans;
+        int16_t wantani, wantanw;
+    } rows[] = {
+        {-1, 0, 0, -1, 0}, {-1, 10, -10, -1, 0}, {5, 0, 0, 5, 0}, {-1, 200, 55, -1, 255},
+        {-1, 200, 56, 0, 0}, {5, 255, 1, 0, 0},
+    };
+    for (const auto &r : rows) {
+        k->cell.ani = r.ani;
+        k->cell.anw = r.anw;
+        k->cell.ans = r.ans;
+        field->animate();
+        EXPECT_EQ(k->cell.ani, r.wantani) << r.ani << " " << r.anw << "+" << r.ans;
+        EXPECT_EQ(k->cell.anw, r.wantanw) << r.ani << " " << r.anw << "+" << r.ans;
+    }
+}
+
 namespace {
 int32_t lastchance = -1;
 bool meet(int32_t chance)

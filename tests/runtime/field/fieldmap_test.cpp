@@ -517,3 +517,66 @@ TEST_F(FIELDMAPFRAME, AShadowHalfWayDownLiesAtTheGroundBetweenTheCells)
     chara(c).chara.flags = 0;
     EXPECT_NE(around(0), standing);
 }
+
+// The last row drawn (the tenth of a 240-high area from row 0) also takes every character that
+// stands below it, in both passes: one far down but high enough up to reach into the area shows.
+TEST_F(FIELDMAPFRAME, TheLastRowAlsoDrawsTheCharactersBelowIt)
+{
+    int low = place(4, 12, 0);
+    int high = place(6, 13, 1);
+    // 200 and 232 pixels up: both pictures centred 200 pixels below the area's top.
+    chara(low).chara.z = 800;
+    chara(high).chara.z = 928;
+    draw();
+    EXPECT_EQ(framepixel(cellx(4) + 16, screenrect.top + 200), LOW);
+    EXPECT_EQ(framepixel(cellx(6) + 16, screenrect.top + 200), HIGH);
+    // A row's own draw leaves out those below it.
+    displaydevice()->clear(0xFF000000u, true);
+    field->drawcharasrow(9, 0, 0, 0);
+    field->drawcharasrow(9, 0, 0, 1);
+    EXPECT_EQ(framepixel(cellx(4) + 16, screenrect.top + 200), 0u);
+    EXPECT_EQ(framepixel(cellx(6) + 16, screenrect.top + 200), 0u);
+    // The last row's own characters and those below it come in one pass, the last of the list
+    // first: the one of row 12, earlier in the list, covers one of row 9 at the same place.
+    int near = place(4, 9, 1);
+    chara(near).pos.priority = 0;
+    chara(near).chara.z = 416;
+    draw();
+    EXPECT_EQ(framepixel(cellx(4) + 16, screenrect.top + 200), LOW);
+}
+
+// The shadow is the character's picture at half its height and alpha 0x80 on the ground under
+// it (a quarter pixel a unit of its height), drawn before the picture itself at full alpha, over
+// every cell the character covers: a character above flat ground at 0 or on a cell of kind 4, 64
+// high, over a white screen, shows as the two drawn by hand.
+TEST_F(FIELDMAPFRAME, AShadowIsThePictureAtHalfHeightAndHalfAlpha)
+{
+    field->mapinfo.cells.resize(5);
+    kind(4, 0, 0, {}, 1);
+    field->mapinfo.cells.get(4)->pos.height = 64;
+    int c = place(4, 4, 0);
+    chara(c).chara.flags = CHARAFLAG_SD;
+    const SANIPLAYER p = playerof(chara(c).chara);
+    const int x = cellx(4) + 16, y = celly(4) + 16;
+    const struct {
+        int8_t height;
+        uint16_t kind;
+        int16_t z;
+        int shadowup, pictureup; // pixels above the cell's centre
+    } rows[] = {{1, 0, 64, 0, 16}, {2, 0, 64, 0, 16}, {1, 4, 128, 16, 32}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << int(r.height) << " high over kind " << r.kind);
+        chara(c).chara.height = r.height;
+        chara(c).chara.z = r.z;
+        field->grid.setcell(4, 4, 0, r.kind);
+        displaydevice()->clear(0xFFFFFFFFu, true);
+        field->drawcharasrow(4, 0, 0, 0);
+        const std::vector<uint32_t> drawn = framearea(cellx(3), celly(3), 96, 128);
+        displaydevice()->clear(0xFFFFFFFFu, true);
+        for (int j = 0; j < r.height; ++j) {
+            p.drawhalf(x, y + 32 * j - r.shadowup, 0.0f, chara(c).chara.dir, 0x80, 0, PIC_WALK);
+            p.draw(x, y + 32 * j - r.pictureup, 0.0f, chara(c).chara.dir, 255, 0, PIC_WALK);
+        }
+        EXPECT_EQ(framearea(cellx(3), celly(3), 96, 128), drawn);
+    }
+}
