@@ -366,17 +366,18 @@ TEST_F(FieldTaskTest, SpotlightAndCircleFollowThePlayerOnTheScreen)
     ASSERT_EQ(screenrect, (SRECT{96, 136, 416, 376}));
     field->playerindex = int16_t(addchara(5, 4, 16, -1));
     chara(field->playerindex).chara.subx = 64; // a quarter of a cell into a step to the right
-    chara(field->playerindex).chara.z = 40;    // ten pixels above the ground
     struct VIEW {
         int x, y;
+        int16_t z; // the player's height: a quarter pixel a unit above the ground
     };
-    for (VIEW v : {VIEW{-16, -16}, VIEW{64, 32}, VIEW{-80, 48}}) {
-        SCOPED_TRACE(std::to_string(v.x) + "," + std::to_string(v.y));
+    for (VIEW v : {VIEW{-16, -16, 40}, VIEW{64, 32, 40}, VIEW{-80, 48, 40}, VIEW{-16, -16, 80}}) {
+        SCOPED_TRACE(std::to_string(v.x) + "," + std::to_string(v.y) + " height " + std::to_string(v.z));
         field->view.viewx = v.x;
         field->view.viewy = v.y;
+        chara(field->playerindex).chara.z = v.z;
         // The spotlight: a hole of radius 20 around the player's position on the screen, its
         // height lifting it.
-        const int sx = 96 + 5 * 32 + 16 - v.x, sy = 136 + 4 * 32 - 10 - v.y;
+        const int sx = 96 + 5 * 32 + 16 - v.x, sy = 136 + 4 * 32 - v.z / 4 - v.y;
         field->view.spotradius = 20;
         field->view.spotcolour = 0x00FF00;
         displaydevice()->clear(0xFF000000u, true);
