@@ -370,6 +370,19 @@ TEST_F(FIELDMAPFRAME, TilesPerRowFromTheMapOrTheImage)
         draw();
         EXPECT_EQ(framepixel(cellx(2) + 16, celly(2) + 16), r.colour) << r.perrow;
     }
+    // A count of one or two is the map's too: tile 1 from the image's second row with one tile a
+    // row, tile 3 from its second row and column with two.
+    const struct {
+        int perrow;
+        int16_t tile;
+        uint32_t colour;
+    } few[] = {{1, 1, TILE[5]}, {2, 3, TILE[6]}};
+    for (const auto &r : few) {
+        field->mapinfo.settings.picturenumber = r.perrow;
+        kind(1, r.tile, 1, {}, 1);
+        draw();
+        EXPECT_EQ(framepixel(cellx(2) + 16, celly(2) + 16), r.colour) << r.perrow;
+    }
 }
 
 // Without a count of its own, the image's width in whole tiles: 32 tiles in a 1024-pixel row put
