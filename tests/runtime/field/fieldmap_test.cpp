@@ -571,19 +571,28 @@ TEST_F(FIELDMAPFRAME, AShadowIsThePictureAtHalfHeightAndHalfAlpha)
     chara(c).chara.flags = CHARAFLAG_SD;
     const SANIPLAYER p = playerof(chara(c).chara);
     const int x = cellx(4) + 16, y = celly(4) + 16;
+    // Last, half way up from kind 4 below onto ground at 0: the ground between lies at 32, so the
+    // shadow lies (64 - 32) / 4 = 8 pixels below the cell's centre; the character is drawn with
+    // the row it comes from.
     const struct {
         int8_t height;
-        uint16_t kind;
-        int16_t z;
+        uint16_t kind, below;
+        int16_t z, suby;
+        int row;
         int shadowup, pictureup; // pixels above the cell's centre
-    } rows[] = {{1, 0, 64, 0, 16}, {2, 0, 64, 0, 16}, {1, 4, 128, 16, 32}};
+    } rows[] = {{1, 0, 0, 64, 0, 4, 0, 16},
+                {2, 0, 0, 64, 0, 4, 0, 16},
+                {1, 4, 0, 128, 0, 4, 16, 32},
+                {1, 0, 4, 200, 64, 5, -8, 34}};
     for (const auto &r : rows) {
-        SCOPED_TRACE(testing::Message() << int(r.height) << " high over kind " << r.kind);
+        SCOPED_TRACE(testing::Message() << int(r.height) << " high over kind " << r.kind << ", offset " << r.suby);
         chara(c).chara.height = r.height;
         chara(c).chara.z = r.z;
+        chara(c).chara.suby = r.suby;
         field->grid.setcell(4, 4, 0, r.kind);
+        field->grid.setcell(4, 5, 0, r.below);
         displaydevice()->clear(0xFFFFFFFFu, true);
-        field->drawcharasrow(4, 0, 0, 0);
+        field->drawcharasrow(r.row, 0, 0, 0);
         const std::vector<uint32_t> drawn = framearea(cellx(3), celly(3), 96, 128);
         displaydevice()->clear(0xFFFFFFFFu, true);
         for (int j = 0; j < r.height; ++j) {
