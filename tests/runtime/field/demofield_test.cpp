@@ -742,7 +742,7 @@ TEST_F(DemoFieldTest, TheMapNameBalloonStandsThirtyTwoPixelsInFromTheCorner)
         GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
     play("20 -\n");
     ASSERT_GT(field->balloon, 0);
-    const int16_t count = field->balloon;
+    int16_t count = field->balloon;
     auto drawn = [&](bool byhand) {
         displaydevice()->settarget(omra::TARGET_RENDER);
         displaydevice()->clear(0xFF000000u, true);
@@ -766,6 +766,12 @@ TEST_F(DemoFieldTest, TheMapNameBalloonStandsThirtyTwoPixelsInFromTheCorner)
     int32_t w = 0, h = 0;
     ASSERT_TRUE(readgamearea(bare, w, h));
     EXPECT_NE(shown, bare);
+    // A counter of 1, its last step, still shows the balloon.
+    count = 1;
+    const std::vector<uint32_t> last = drawn(false);
+    EXPECT_EQ(last, drawn(true));
+    EXPECT_NE(last, bare);
+    field->balloon = 0;
     releasedevice();
 }
 

@@ -227,6 +227,31 @@ TEST_F(FieldTaskTest, CellAnimationWrapsItsPhase)
     EXPECT_EQ(k->cell.anw, 56);
 }
 
+// The frame moves only when the phase leaves 0 to 255: a frame outside the pictures (as an event
+// may leave it) stays as it is while the phase stays within, from 0 up to 255; at 256 it moves on
+// by one and is taken within the pictures.
+TEST_F(FieldTaskTest, AFrameOutsideThePicturesStaysWhileThePhaseStaysWithin)
+{
+    SMAPCELL *k = field->cellkind(1);
+    for (int16_t t : {20, 21, 22})
+        k->pictures.add(t);
+    const struct {
+        int16_t ani, anw, ans;
+        int16_t wantani, wantanw;
+    } rows[] = {
+        {-1, 0, 0, -1, 0}, {-1, 10, -10, -1, 0}, {5, 0, 0, 5, 0}, {-1, 200, 55, -1, 255},
+        {-1, 200, 56, 0, 0}, {5, 255, 1, 0, 0},
+    };
+    for (const auto &r : rows) {
+        k->cell.ani = r.ani;
+        k->cell.anw = r.anw;
+        k->cell.ans = r.ans;
+        field->animate();
+        EXPECT_EQ(k->cell.ani, r.wantani) << r.ani << " " << r.anw << "+" << r.ans;
+        EXPECT_EQ(k->cell.anw, r.wantanw) << r.ani << " " << r.anw << "+" << r.ans;
+    }
+}
+
 namespace {
 int32_t lastchance = -1;
 bool meet(int32_t chance)
@@ -341,17 +366,18 @@ TEST_F(FieldTaskTest, SpotlightAndCircleFollowThePlayerOnTheScreen)
     ASSERT_EQ(screenrect, (SRECT{96, 136, 416, 376}));
     field->playerindex = int16_t(addchara(5, 4, 16, -1));
     chara(field->playerindex).chara.subx = 64; // a quarter of a cell into a step to the right
-    chara(field->playerindex).chara.z = 40;    // ten pixels above the ground
     struct VIEW {
         int x, y;
+        int16_t z; // the player's height: a quarter pixel a unit above the ground
     };
-    for (VIEW v : {VIEW{-16, -16}, VIEW{64, 32}, VIEW{-80, 48}}) {
-        SCOPED_TRACE(std::to_string(v.x) + "," + std::to_string(v.y));
+    for (VIEW v : {VIEW{-16, -16, 40}, VIEW{64, 32, 40}, VIEW{-80, 48, 40}, VIEW{-16, -16, 80}}) {
+        SCOPED_TRACE(std::to_string(v.x) + "," + std::to_string(v.y) + " height " + std::to_string(v.z));
         field->view.viewx = v.x;
         field->view.viewy = v.y;
+        chara(field->playerindex).chara.z = v.z;
         // The spotlight: a hole of radius 20 around the player's position on the screen, its
         // height lifting it.
-        const int sx = 96 + 5 * 32 + 16 - v.x, sy = 136 + 4 * 32 - 10 - v.y;
+        const int sx = 96 + 5 * 32 + 16 - v.x, sy = 136 + 4 * 32 - v.z / 4 - v.y;
         field->view.spotradius = 20;
         field->view.spotcolour = 0x00FF00;
         displaydevice()->clear(0xFF000000u, true);

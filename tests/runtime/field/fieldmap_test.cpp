@@ -136,6 +136,18 @@ TEST_F(FIELDMAPFRAME, StackedTilesRiseHalfACellALevel)
     EXPECT_EQ(framepixel(x, y - 8), TILE[4]);
     EXPECT_EQ(framepixel(x, y + 8), TILE[4]);
     EXPECT_EQ(framepixel(x, y + 24), TILE[9]);
+    // The upper level's edges lie exactly 16 pixels up: its first row at y - 16, its last at y + 15;
+    // it keeps within its 32 columns, so the ground of the next column's cell above shows beside it.
+    const struct {
+        int column, dx, dy;
+        uint32_t colour;
+    } edges[] = {
+        {6, 8, -17, TILE[0]}, {6, 8, -16, TILE[1]}, {6, 8, 15, TILE[1]}, {6, 8, 16, TILE[6]},
+        {6, 31, -8, TILE[1]}, {7, 0, -8, TILE[0]},  {8, 8, -17, TILE[0]}, {8, 8, -16, TILE[4]},
+        {8, 8, 15, TILE[4]},  {8, 8, 16, TILE[9]},  {8, 31, -8, TILE[4]}, {9, 0, -8, TILE[0]},
+    };
+    for (const auto &e : edges)
+        EXPECT_EQ(framepixel(cellx(e.column) + e.dx, y + e.dy), e.colour) << e.column << "+" << e.dx << " at " << e.dy;
 }
 
 // Priority 0 or less first, then above 0, whatever their order in the list (which draws its last
@@ -358,6 +370,19 @@ TEST_F(FIELDMAPFRAME, TilesPerRowFromTheMapOrTheImage)
         draw();
         EXPECT_EQ(framepixel(cellx(2) + 16, celly(2) + 16), r.colour) << r.perrow;
     }
+    // A count of one or two is the map's too: tile 1 from the image's second row with one tile a
+    // row, tile 3 from its second row and column with two.
+    const struct {
+        int perrow;
+        int16_t tile;
+        uint32_t colour;
+    } few[] = {{1, 1, TILE[5]}, {2, 3, TILE[6]}};
+    for (const auto &r : few) {
+        field->mapinfo.settings.picturenumber = r.perrow;
+        kind(1, r.tile, 1, {}, 1);
+        draw();
+        EXPECT_EQ(framepixel(cellx(2) + 16, celly(2) + 16), r.colour) << r.perrow;
+    }
 }
 
 // Without a count of its own, the image's width in whole tiles: 32 tiles in a 1024-pixel row put
@@ -504,4 +529,76 @@ TEST_F(FIELDMAPFRAME, AShadowHalfWayDownLiesAtTheGroundBetweenTheCells)
     // The shadow is there to be compared: without sd the ground under it is bare.
     chara(c).chara.flags = 0;
     EXPECT_NE(around(0), standing);
+}
+
+// The last row drawn (the tenth of a 240-high area from row 0) also takes every character that
+// stands below it, in both passes: one far down but high enough up to reach into the area shows.
+TEST_F(FIELDMAPFRAME, TheLastRowAlsoDrawsTheCharactersBelowIt)
+{
+    int low = place(4, 12, 0);
+    int high = place(6, 13, 1);
+    // 200 and 232 pixels up: both pictures centred 200 pixels below the area's top.
+    chara(low).chara.z = 800;
+    chara(high).chara.z = 928;
+    draw();
+    EXPECT_EQ(framepixel(cellx(4) + 16, screenrect.top + 200), LOW);
+    EXPECT_EQ(framepixel(cellx(6) + 16, screenrect.top + 200), HIGH);
+    // A row's own draw leaves out those below it.
+    displaydevice()->clear(0xFF000000u, true);
+    field->drawcharasrow(9, 0, 0, 0);
+    field->drawcharasrow(9, 0, 0, 1);
+    EXPECT_EQ(framepixel(cellx(4) + 16, screenrect.top + 200), 0u);
+    EXPECT_EQ(framepixel(cellx(6) + 16, screenrect.top + 200), 0u);
+    // The last row's own characters and those below it come in one pass, the last of the list
+    // first: the one of row 12, earlier in the list, covers one of row 9 at the same place.
+    int near = place(4, 9, 1);
+    chara(near).pos.priority = 0;
+    chara(near).chara.z = 416;
+    draw();
+    EXPECT_EQ(framepixel(cellx(4) + 16, screenrect.top + 200), LOW);
+}
+
+// The shadow is the character's picture at half its height and alpha 0x80 on the ground under
+// it (a quarter pixel a unit of its height), drawn before the picture itself at full alpha, over
+// every cell the character covers: a character above flat ground at 0 or on a cell of kind 4, 64
+// high, over a white screen, shows as the two drawn by hand.
+TEST_F(FIELDMAPFRAME, AShadowIsThePictureAtHalfHeightAndHalfAlpha)
+{
+    field->mapinfo.cells.resize(5);
+    kind(4, 0, 0, {}, 1);
+    field->mapinfo.cells.get(4)->pos.height = 64;
+    int c = place(4, 4, 0);
+    chara(c).chara.flags = CHARAFLAG_SD;
+    const SANIPLAYER p = playerof(chara(c).chara);
+    const int x = cellx(4) + 16, y = celly(4) + 16;
+    // Last, half way up from kind 4 below onto ground at 0: the ground between lies at 32, so the
+    // shadow lies (64 - 32) / 4 = 8 pixels below the cell's centre; the character is drawn with
+    // the row it comes from.
+    const struct {
+        int8_t height;
+        uint16_t kind, below;
+        int16_t z, suby;
+        int row;
+        int shadowup, pictureup; // pixels above the cell's centre
+    } rows[] = {{1, 0, 0, 64, 0, 4, 0, 16},
+                {2, 0, 0, 64, 0, 4, 0, 16},
+                {1, 4, 0, 128, 0, 4, 16, 32},
+                {1, 0, 4, 200, 64, 5, -8, 34}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << int(r.height) << " high over kind " << r.kind << ", offset " << r.suby);
+        chara(c).chara.height = r.height;
+        chara(c).chara.z = r.z;
+        chara(c).chara.suby = r.suby;
+        field->grid.setcell(4, 4, 0, r.kind);
+        field->grid.setcell(4, 5, 0, r.below);
+        displaydevice()->clear(0xFFFFFFFFu, true);
+        field->drawcharasrow(r.row, 0, 0, 0);
+        const std::vector<uint32_t> drawn = framearea(cellx(3), celly(3), 96, 128);
+        displaydevice()->clear(0xFFFFFFFFu, true);
+        for (int j = 0; j < r.height; ++j) {
+            p.drawhalf(x, y + 32 * j - r.shadowup, 0.0f, chara(c).chara.dir, 0x80, 0, PIC_WALK);
+            p.draw(x, y + 32 * j - r.pictureup, 0.0f, chara(c).chara.dir, 255, 0, PIC_WALK);
+        }
+        EXPECT_EQ(framearea(cellx(3), celly(3), 96, 128), drawn);
+    }
 }

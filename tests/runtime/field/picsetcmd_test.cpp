@@ -119,6 +119,23 @@ TEST_F(PICSETTEST, DictionaryOfPictures)
     EXPECT_EQ(once("fc(ghost, picset, fch, org, inzuk);"), -1);
 }
 
+// Picture 0 is a picture like any other: one entry of it, or the whole table, goes into the
+// dictionary, is found there and comes out again.
+TEST_F(PICSETTEST, PictureZeroIsKeptInTheDictionary)
+{
+    walkpics(1) = table({{0, 0}});
+    EXPECT_EQ(once("fc(npc, picset, fch, org:walk, inzuk);"), 0);
+    once("fc(npc, picset, fch, org:walk, addzuk);");
+    EXPECT_TRUE(gamestate.inzuk(20, 0));
+    EXPECT_EQ(once("fc(npc, picset, fch, org:walk, inzuk);"), 1);
+    once("fc(npc, picset, fch, org:walk, subzuk);");
+    EXPECT_FALSE(gamestate.inzuk(20, 0));
+    once("fc(npc, picset, fch, org, addzuk);");
+    EXPECT_TRUE(gamestate.inzuk(20, 0));
+    once("fc(npc, picset, fch, org, subzuk);");
+    EXPECT_FALSE(gamestate.inzuk(20, 0));
+}
+
 TEST_F(PICSETTEST, WholeTableReplacedOrMerged)
 {
     walkpics(1) = table({{0, 1}, {2, 3}});

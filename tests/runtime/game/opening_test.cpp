@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -87,6 +88,34 @@ TEST(OPENING, RampWithoutWidthOrTextureDrawsNothing)
                 EXPECT_GT(lit, 0) << c.what;
             else
                 EXPECT_EQ(lit, 0) << c.what;
+        }
+    }
+    frame.close();
+}
+
+// The shine adds grey g = clamp(256 - |16 s - 16 i|, 0, 255) to strip i, W strips spread over W
+// pixels (strip i from x + i W / (W - 1)): over a black texture each pixel shows its strip's grey,
+// 255 at the shine's own strip and 0 far from it.
+TEST(OPENING, TheShineAddsItsGreyStripByStrip)
+{
+    HEADLESSFRAME frame;
+    if (!frame.open(320, 240))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+    {
+        const std::vector<uint32_t> px(16, 0xFF000000u);
+        SCHARTEX texture;
+        texture.loadpixels(4, 4, px.data());
+        texture.width = texture.height = 4;
+        const int W = 10, x = 100, y = 150;
+        for (int32_t shine : {5, 0, 9, -1000}) {
+            displaydevice()->clear(0xFF000000u, true);
+            drawramp(&texture, float(x), float(y), 0, W, 10, 0, 0, 4, 4, 255, shine);
+            for (int p = 0; p < W; ++p) {
+                const int strip = int((p + 0.5) * (W - 1) / W);
+                const int g = std::clamp(256 - std::abs(16 * shine - 16 * strip), 0, 255);
+                EXPECT_EQ(framepixel(x + p, y + 5) & 0xFFFFFF, uint32_t(g * 0x010101))
+                    << "shine " << shine << ", pixel " << p << " of strip " << strip;
+            }
         }
     }
     frame.close();
