@@ -166,7 +166,8 @@ TEST_F(BattleWorld, EveryOutcomeWordEndsWithItsResult)
 TEST_F(BattleWorld, WaitingForDownMotions)
 {
     add(1);
-    static bool downs = true;
+    static bool downs;
+    downs = true; // set anew each run: the lambda cannot capture it
     battleseams.downbusy = [](const CBCHARA &) { return downs; };
     start(common("btwaitdown; evflag(w2, =, 1); return;"));
     EXPECT_EQ(flag(2), 0);

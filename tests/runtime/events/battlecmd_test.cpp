@@ -143,8 +143,10 @@ TEST_F(BATTLECMD, CommandsForARunningBattleReachItsSeams)
 {
     usebattle();
     battlearg = battleptr();
-    static int16_t ended = 0;
-    static bool downs = true;
+    static int16_t ended;
+    static bool downs;
+    ended = 0; // set anew each run: the lambdas cannot capture them
+    downs = true;
     evworld.endbattle = [](CBATTLE *, int16_t outcome) { ended = outcome; };
     evworld.downpending = [](CBATTLE *) { return downs; };
     start(common("btover(-1); btwaitdown; evflag(w2, =, 1);"));
