@@ -210,6 +210,22 @@ TEST_F(BATTLEACTTEST, SidesOfTheActor)
     EXPECT_EQ(inbattle("bc(*self, exi, checkfmt, );", enemyindex), 1);
     // Without an actor its side is unknown.
     EXPECT_EQ(inbattle("bc(3, exi, checkfmt, ++);", -1), -1);
+    // "+" and "-" may flip: in control the enemy is on its own side; once its control is lost
+    // (a sure draw at 600) it takes its own side for the other, and the other for its own.
+    EXPECT_EQ(inbattle("bc(*self, exi, checkfmt, +);", enemyindex), 1);
+    EXPECT_EQ(inbattle("bc(*self, exi, checkfmt, -);", enemyindex), 0);
+    SCONDINFO *c = gamedb.conds.atgrow(0);
+    c->names.add("c");
+    for (size_t f : {SCONDINFO::REQCDP, SCONDINFO::COSTCDP})
+        c->condc.set16(f, -1);
+    c->condc.set32(SCONDINFO::REQUPPER, -1);
+    c->condc.set32(SCONDINFO::REQLOWER, -1);
+    c->condc.set16(SCONDINFO::CONTROLLOSS, 600);
+    enemy.conds.set(0, 1);
+    EXPECT_EQ(inbattle("bc(*self, exi, checkfmt, +);", enemyindex), 0);
+    EXPECT_EQ(inbattle("bc(*self, exi, checkfmt, -);", enemyindex), 1);
+    EXPECT_EQ(inbattle("bc(*self, exi, checkfmt, ++);", enemyindex), 1); // no flip asked
+    gamedb.conds.clear();
 }
 
 TEST_F(BATTLEACTTEST, ScreenMovementRelativeToTheActor)

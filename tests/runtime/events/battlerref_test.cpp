@@ -159,6 +159,7 @@ TEST_F(BATTLEREFTEST, ConfusedActorFlipsTheRelation)
     // Alice has lost her control: the draw always succeeds.
     members.at(0)->conds.set(1, 1);
     EXPECT_EQ(resolve("-0,", 0), 0); // "the other side" becomes the actor's own
+    EXPECT_EQ(resolve("+0,", 0), 2); // and "the own side" the other: the first enemy
     EXPECT_EQ(resolve("-0,", 1), 2); // Bob keeps his head
     EXPECT_EQ(resolve("-0,", -1), -1);
 }
