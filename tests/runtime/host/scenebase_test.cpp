@@ -934,6 +934,19 @@ TEST_F(LAYERGEOMETRY, NoColumnsNoRowsOrATileWiderThanItsImageDrawNothing)
             EXPECT_EQ(list.count(), 0) << int(kind) << " " << c.what;
             l.tick(); // and the step divides by none of them
         }
+    // A tile one pixel wide or high is still a tile (a flying one of that size is scaled to
+    // nothing by its depth).
+    for (int8_t kind : {CBTFIELD::TUNNEL, CBTFIELD::DRIFTING})
+        for (auto [w, h] : {std::pair{1, 16}, std::pair{16, 1}, std::pair{1, 1}}) {
+            CBTFIELD l;
+            procedural(l, kind, 3, 1.0);
+            l.btfc.set16(CBTFLOAD_C::TILEWIDTH, int16_t(w));
+            l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, int16_t(h));
+            l.tiles.add(0);
+            SVERTEXLIST list;
+            l.vertices(0, 0, list, 64, 64);
+            EXPECT_GT(list.count(), 0) << int(kind) << " " << w << " x " << h;
+        }
     // The tile grid: no columns, no rows, no tile size or a tile wider than its image.
     for (const CASE &c : {CASE{"no columns", 0, 2, 4}, CASE{"no rows", 2, 0, 4}, CASE{"wide tile", 2, 2, 0},
                           CASE{"no tile width", 2, 2, 4, 0}, CASE{"no tile height", 2, 2, 4, 16, 0}}) {
