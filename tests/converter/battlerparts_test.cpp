@@ -368,7 +368,7 @@ TEST_F(BattlerParts, CdpRangeBoundWords)
     };
     for (const CASE &c :
          {CASE{"hp:max-min", 0, 3600, 0, 0}, CASE{"hp:min-max", 0, 0, 3600, 0}, CASE{"mp:inf-", 1, 3601, -1, 0},
-          CASE{"mp:-", 1, -1, -1, 0}, CASE{"mp:0.25-0.5", 1, 900, 1800, 0}, CASE{"mp:0-1", 1, 0, 3600, 0},
+          CASE{"mp:-", 1, -1, -1, 0}, CASE{"mp:0.25-0.5", 1, 900, 1800, 0}, CASE{"mp:0-1", 1, 0, 3600, 0}, CASE{"mp:1-0.5", 1, 3600, 1800, 0},
           CASE{"mp:2-0", 1, 3600, 0, 1}, CASE{":0-0", -1, 0, 0, 0}}) {
         REPORTCAPTURE capture;
         SCDPRANGE range;
