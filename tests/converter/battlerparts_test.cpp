@@ -450,6 +450,23 @@ TEST_F(BattlerParts, PointConditionsAndExperienceMode)
     parsepointconds(target, cursor, "ctx");
     EXPECT_EQ(target.points.values(), (std::vector<int32_t>{-5, 30}));
     EXPECT_EQ(target.conds.slots(), (std::vector<SSRCSHORT>{{0, 2}}));
+    // The point values are bounded by 99999999 either way; one past a bound is its infinite end.
+    const struct {
+        const char *text;
+        int32_t value;
+        size_t reports;
+    } bounds[] = {
+        {"(hp:max)", 99999999, 0},          {"(hp:-max)", -99999999, 0},         {"(hp:100000000)", 100000000, 0},
+        {"(hp:100000001)", 99999999, 1},    {"(hp:-100000000)", -100000000, 0}, {"(hp:-100000001)", -99999999, 1},
+    };
+    for (const auto &b : bounds) {
+        REPORTCAPTURE bound;
+        SPCOND values;
+        cursor = line(b.text);
+        parsepointconds(values, cursor, "ctx");
+        EXPECT_EQ(values.points.values(), (std::vector<int32_t>{b.value})) << b.text;
+        EXPECT_EQ(bound.reports.size(), b.reports) << b.text;
+    }
 
     uint8_t mode[2] = {9, 9};
     cursor = line("3, 7");
