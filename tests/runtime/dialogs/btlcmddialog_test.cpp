@@ -11,6 +11,7 @@
 #include "runtime/dialogs/btlcmddialog.h"
 #include "runtime/dialogs/gdposdialog.h"
 #include "runtime/dialogs/memselect.h"
+#include "runtime/dialogs/messagebox.h"
 #include "runtime/script/dialogseams.h"
 
 namespace {
@@ -273,7 +274,11 @@ TEST_F(BATTLEMENU, SkillNeitherListedNorFreeIsRefused)
     CBTLBASESLCDIALOG *menu = open();
     choose(menu, 9);
     EXPECT_TRUE(battle.started.empty());
-    EXPECT_NE(menu->child, nullptr);
+    ASSERT_NE(menu->child, nullptr);
+    // System text 37 names the battler and the skill.
+    const auto *box = dynamic_cast<const CMESSAGEBOX *>(menu->child.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->text.c_str(), "アリスはskill4を使えない");
     EXPECT_TRUE(std::find(sounds().begin(), sounds().end(), SOUND_BUZZER) != sounds().end());
 }
 

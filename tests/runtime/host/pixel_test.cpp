@@ -382,6 +382,25 @@ TEST_F(DISPLAYPIXELS, TiledBackgroundStretchesAlongEachClearBit)
     }
 }
 
+// A tile one pixel high or wide is still a tile: repeated in both directions over a 5 x 3
+// rectangle, red, green (one row) or red / blue (one column).
+TEST_F(DISPLAYPIXELS, ATileOnePixelHighOrWideRepeats)
+{
+    image("row.png", 2, 1, {0xFFFF0000u, 0xFF00FF00u});
+    image("column.png", 1, 2, {0xFFFF0000u, 0xFF0000FFu});
+    piccategories[PIC_PICTURE].setpictures({picture("row.png", 2, 1), picture("column.png", 1, 2)});
+    displaydevice()->clear(0xFF000000u, true);
+    piccategories[PIC_PICTURE].getpict(0)->drawtiled(SRECT{100, 150, 105, 153}, 3);
+    EXPECT_EQ(at(100, 152), 0xFF0000u);
+    EXPECT_EQ(at(103, 152), 0x00FF00u);
+    EXPECT_EQ(at(104, 150), 0xFF0000u);
+    displaydevice()->clear(0xFF000000u, true);
+    piccategories[PIC_PICTURE].getpict(1)->drawtiled(SRECT{100, 150, 105, 153}, 3);
+    EXPECT_EQ(at(104, 150), 0xFF0000u);
+    EXPECT_EQ(at(104, 151), 0x0000FFu);
+    EXPECT_EQ(at(100, 152), 0xFF0000u);
+}
+
 // A gauge one column wide still shows that column: full, empty or negative by the fraction.
 TEST_F(DISPLAYPIXELS, AGaugeOfOneColumn)
 {
