@@ -421,6 +421,26 @@ TEST_F(DISPLAYPIXELS, AGaugeOfOneColumn)
     }
 }
 
+// A gauge one row high still shows that row: 10 columns at a half, five full and five empty.
+TEST_F(DISPLAYPIXELS, AGaugeOfOneRow)
+{
+    std::vector<uint32_t> g(10 * 3);
+    for (int y = 0; y < 3; y++)
+        for (int x = 0; x < 10; x++)
+            g[size_t(y) * 10 + x] = y == 0 ? 0xFF00FF00u : y == 1 ? 0xFF808080u : 0xFFFF0000u;
+    image("flat.png", 10, 3, g);
+    piccategories[PIC_PICTURE].setpictures({picture("flat.png", 10, 1)});
+    gamedb.base.gaugepicture = 0;
+    gauge = SGAUGE();
+    gauge.init();
+    EXPECT_EQ(gauge.height, 1);
+    displaydevice()->clear(0xFF000000u, true);
+    gauge.draw(120, 160, 0.5);
+    EXPECT_EQ(at(124, 160), 0x00FF00u);
+    EXPECT_EQ(at(125, 160), 0x808080u);
+    EXPECT_EQ(at(124, 161), 0u);
+}
+
 TEST_F(DISPLAYPIXELS, FrameWritesTheGameAreaAsPng)
 {
     fillrect(0x00FF00, 255, SRECT{screenrect.left, screenrect.top, screenrect.left + 3, screenrect.top + 2}, 0);

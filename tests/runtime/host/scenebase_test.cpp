@@ -984,6 +984,17 @@ TEST_F(LAYERGEOMETRY, GridCellsFrom0x8000OnAreNotDrawn)
         l.vertices(0, 0, list, 64, 64);
         EXPECT_EQ(list.count(), c.drawn ? 6 : 0) << c.cell;
     }
+    // A tile one pixel wide or high is a tile too.
+    for (auto [w, h] : {std::pair{1, 16}, std::pair{16, 1}}) {
+        CBTFIELD l;
+        gridof16(l, 1);
+        l.btfc.set16(CBTFLOAD_C::TILEWIDTH, int16_t(w));
+        l.btfc.set16(CBTFLOAD_C::TILEHEIGHT, int16_t(h));
+        l.grid = CMAP(1, 1, 1, 3);
+        SVERTEXLIST list;
+        l.vertices(0, 0, list, 64, 64);
+        EXPECT_EQ(list.count(), 6) << w << " x " << h;
+    }
 }
 
 // A grid of two layers shows the layer of frame phase / 256: phases 0 to 255 the first layer
