@@ -125,7 +125,7 @@ TEST_F(EffectDefs, ListReports)
 }
 
 // The numbers of a flash and a shake left empty are 0 each.
-TEST_F(EffectDefs, FlashAndShakeNumbersLeftEmptyAreZero)
+TEST_F(EffectDefs, FlashShakeAndSoundNumbersLeftEmptyAreZero)
 {
     REPORTCAPTURE capture;
     SEFCLOAD e = effect("invscr, 0, 10, (, 0000FF, , ), (, , , , ), , none");
@@ -134,6 +134,12 @@ TEST_F(EffectDefs, FlashAndShakeNumbersLeftEmptyAreZero)
         EXPECT_EQ(e.efcc.get16(off), 0) << off;
     EXPECT_EQ(e.efcc.getu8(52), 0);
     EXPECT_EQ(e.efcc.get32(44), 0xFF0000);
+    // So are the two numbers of a sound.
+    e = effect("invscr, 0, 10, , , , boom, , ");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_EQ(e.efcc.get16(SEFCLOAD_C::SOUND), 1);
+    EXPECT_EQ(e.efcc.getu8(SEFCLOAD_C::SOUNDVALUE), 0);
+    EXPECT_EQ(e.efcc.get16(SEFCLOAD_C::SOUNDVALUE2), 0);
 }
 
 TEST_F(EffectDefs, SubEffectLayerTakesTheLength)

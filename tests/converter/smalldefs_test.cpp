@@ -258,6 +258,11 @@ TEST_F(SmallDefs, ShopEntryOptionsInBracketsBehindTheItem)
     EXPECT_EQ(e.entryc.get16(SSHOPENTRY_C::ITEM), 1);
     EXPECT_EQ(e.entryc.get64(SSHOPENTRY_C::PRICE), 7);
     EXPECT_EQ(e.entryc.get16(SSHOPENTRY_C::RATE), 50);
+    // A number is the option's whole value, whatever digits it holds.
+    parseshopentry(e, "Ether(gdc=0x1d, gdr=0x1d)", "ctx");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_EQ(e.entryc.get64(SSHOPENTRY_C::PRICE), 29);
+    EXPECT_EQ(e.entryc.get16(SSHOPENTRY_C::RATE), 29);
 }
 
 // A sound name is the whole value of "snd", whatever letters it holds.
