@@ -160,6 +160,17 @@ TEST_F(EffectSpec, BasicEffectScaledAndCounted)
     EXPECT_EQ(capture.texts(),
               (std::vector<std::string>{"ctx：基本効果指定のデータが不足しています。",
                                         "ctx：基本効果指定のデータが過剰です。不備が有る可能性が有ります。"}));
+    // Each value is bounded from 0 to 99999999; one past a bound is its infinite end, two past it
+    // is reported and cut.
+    capture.clear();
+    EXPECT_EQ(parsebasiceffect(block, points, "(hp:1, 0, -1, -2, 99999999, 100000000, 100000001)", "ctx", false), 0);
+    EXPECT_EQ(block[0], 0);
+    EXPECT_EQ(block[1], -1);
+    EXPECT_EQ(block[4], 0);
+    EXPECT_EQ(block[5], 99999999);
+    EXPECT_EQ(block[2], 100000000);
+    EXPECT_EQ(block[3], 99999999);
+    EXPECT_EQ(capture.reports.size(), 2u);
 }
 
 TEST_F(EffectSpec, RecoilScalesOnlyWithAKnownPointValue)
