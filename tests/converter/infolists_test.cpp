@@ -268,11 +268,13 @@ TEST_F(InfoLists, TableLoadsTheFifteenListsInOrder)
     int32_t count = 0;
     const SINFOLISTDEF *defs = infolistdefs(count);
     ASSERT_EQ(count, 15);
+    // Only the system messages (89) and the name lists (1) have a minimum.
     const int types[] = {0, 1, 2, 13, 12, 15, 14, 29, 30, 31, 11, 10, 8, 7, 9};
-    for (int i = 0; i < count; i++)
+    const int minimums[] = {0, 89, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < count; i++) {
         EXPECT_EQ(defs[i].type, types[i]) << i;
-    EXPECT_EQ(defs[1].minimum, 89);
-    EXPECT_EQ(defs[2].minimum, 1);
+        EXPECT_EQ(defs[i].minimum, minimums[i]) << i;
+    }
 
     game.write("t_info/elem.txt", "fire, Fire, , , 5, , .\nice, Ice, , , 6, , .\n");
     game.write("t_info/names.txt", "main, Main, , , , .\n");
