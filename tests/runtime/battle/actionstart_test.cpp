@@ -333,6 +333,13 @@ TEST_F(ActionStart, BattlePreparationPutsTheBattleStateBack)
     EXPECT_EQ(s.startevents, 0);
     EXPECT_EQ(s.view.sprite.base, 6);
     EXPECT_EQ(s.view.sprite.oneshot, 0xFFFE);
+    // Picture 0 is a standing picture too; without one the sprite has no base.
+    b.current.pictures.battlepics.items = {SSRCIND{0, 0}};
+    resetbattle(b);
+    EXPECT_EQ(s.view.sprite.base, 0);
+    b.current.pictures.battlepics.items.clear();
+    resetbattle(b);
+    EXPECT_EQ(s.view.sprite.base, 0xFFFF);
 }
 
 // The preparation for battle sets the action gauge and the turn counter to 0, whichever point
