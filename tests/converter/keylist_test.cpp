@@ -50,6 +50,15 @@ TEST(KeyList, AHeldListLooksUpItsCurrentKeys)
     EXPECT_EQ(findkey(copy.get(), ",", "c", nullptr), 1);
     // Other separators scan the text.
     EXPECT_EQ(findkey(copy.get(), ",c", "d", nullptr), 3);
+    // A list of 16 or 32 keys, a power of two: every key is found, a missing name is not.
+    for (int n : {16, 32}) {
+        std::string text;
+        for (int i = 0; i < n; i++)
+            text += "k" + std::to_string(i) + ",";
+        KEYLIST many(text.c_str());
+        EXPECT_EQ(findkey(many.get(), ",", ("k" + std::to_string(n - 1)).c_str(), nullptr), n - 1) << n;
+        EXPECT_EQ(findkey(many.get(), ",", "missing", nullptr), -1) << n;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
