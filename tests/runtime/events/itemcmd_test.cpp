@@ -436,6 +436,15 @@ TEST_F(PARTYCMDTEST, TheBagsThatTookPartAreSorted)
         EXPECT_EQ(order(gamestate.items), r.global) << r.script;
         EXPECT_EQ(order(party(1).bag), r.other) << r.script;
     }
+    // The parties' bags take the order of event flag word 3: 1 is descending list order.
+    gamestate.flags.set(2, 0);
+    gamestate.flags.set(3, 1);
+    party(1).bag.clear();
+    party(1).bag.set(0, 1);
+    party(1).bag.set(2, 1);
+    once("item(lost:alpt, Potion, 1);");
+    EXPECT_EQ(order(party(1).bag), (std::vector<int16_t>{2, 0}));
+    gamestate.flags.set(3, 0);
 }
 
 // A count of 0 gains or loses nothing (only a negative count means the stack limit); item 0 is

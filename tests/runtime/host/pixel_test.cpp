@@ -1,7 +1,10 @@
 // What the display draws, read back from the render texture on a headless OpenGL context.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <utility>
 #include <filesystem>
@@ -944,6 +947,30 @@ TEST_F(DISPLAYPIXELS, ScreenshotPassesOverALinkThatLeadsNowhere)
     omra::SIMAGE img;
     ASSERT_TRUE(omra::loadimage((dir / "screenshot0001.png").string(), img));
     EXPECT_EQ(img.width, 320);
+}
+
+// A screenshot that cannot be written is reported under its name and leaves no file behind: here
+// no file may grow past 0 bytes.
+TEST_F(DISPLAYPIXELS, AScreenshotThatCannotBeWrittenIsReportedAndRemoved)
+{
+    fs::path old = fs::current_path();
+    fs::path dir = fs::absolute(frame.folder / "fullshots");
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    settings.scshomode = 0;
+    REPORTCAPTURE capture;
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    screenshot();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, handler);
+    fs::current_path(old);
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"screenshot0000.png：スクリーンショットの保存に失敗しました。"}));
+    EXPECT_FALSE(fs::exists(dir / "screenshot0000.png"));
 }
 
 TEST_F(DISPLAYPIXELS, ScreenPicturesZoomAboutTheirCentreAndSkipUnusedSlots)
