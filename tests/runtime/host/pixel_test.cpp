@@ -29,6 +29,7 @@
 #include "tests/support/framedisplay.h"
 #include "tests/support/goldenframe.h"
 #include "tests/support/pictures.h"
+#include "tests/support/tempfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -915,16 +916,14 @@ TEST_F(DISPLAYPIXELS, NumberTextIsCentredOnItsX)
     }
 }
 
+// Screenshots go to the folder the program runs in: each test takes a fresh one.
 TEST_F(DISPLAYPIXELS, ScreenshotIsAPngOfTheGameArea)
 {
-    fs::path old = fs::current_path();
-    fs::path dir = fs::absolute(frame.folder / "shots");
-    fs::create_directories(dir);
-    fs::current_path(dir);
+    TEMPFOLDER folder;
+    const fs::path dir = folder.path();
     settings.scshomode = 0;
     screenshot();
     screenshot();
-    fs::current_path(old);
     omra::SIMAGE img;
     ASSERT_TRUE(omra::loadimage((dir / "screenshot0000.png").string(), img));
     EXPECT_EQ(img.width, 320);
@@ -934,14 +933,11 @@ TEST_F(DISPLAYPIXELS, ScreenshotIsAPngOfTheGameArea)
 
 TEST_F(DISPLAYPIXELS, ScreenshotPassesOverALinkThatLeadsNowhere)
 {
-    fs::path old = fs::current_path();
-    fs::path dir = fs::absolute(frame.folder / "linkshots");
-    fs::create_directories(dir);
-    fs::current_path(dir);
+    TEMPFOLDER folder;
+    const fs::path dir = folder.path();
     fs::create_symlink("elsewhere.png", "screenshot0000.png");
     settings.scshomode = 0;
     screenshot();
-    fs::current_path(old);
     EXPECT_FALSE(fs::exists(dir / "elsewhere.png")) << "written through the link";
     EXPECT_TRUE(fs::is_symlink(dir / "screenshot0000.png"));
     omra::SIMAGE img;
@@ -949,28 +945,49 @@ TEST_F(DISPLAYPIXELS, ScreenshotPassesOverALinkThatLeadsNowhere)
     EXPECT_EQ(img.width, 320);
 }
 
-// A screenshot that cannot be written is reported under its name and leaves no file behind: here
-// no file may grow past 0 bytes.
+namespace {
+
+// While it lives no file of this process may grow past 0 bytes: writes fail instead of raising
+// the signal.
+class NOFILEROOM {
+public:
+    NOFILEROOM()
+    {
+        handler = std::signal(SIGXFSZ, SIG_IGN);
+        ok = getrlimit(RLIMIT_FSIZE, &saved) == 0;
+        struct rlimit none = saved;
+        none.rlim_cur = 0;
+        ok = ok && setrlimit(RLIMIT_FSIZE, &none) == 0;
+    }
+    ~NOFILEROOM()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, handler);
+    }
+    NOFILEROOM(const NOFILEROOM &) = delete;
+    NOFILEROOM &operator=(const NOFILEROOM &) = delete;
+    bool ok = false;
+
+private:
+    struct rlimit saved {};
+    void (*handler)(int) = SIG_DFL;
+};
+
+} // namespace
+
+// A screenshot that cannot be written is reported under its name and leaves no file behind.
 TEST_F(DISPLAYPIXELS, AScreenshotThatCannotBeWrittenIsReportedAndRemoved)
 {
-    fs::path old = fs::current_path();
-    fs::path dir = fs::absolute(frame.folder / "fullshots");
-    fs::create_directories(dir);
-    fs::current_path(dir);
+    TEMPFOLDER folder;
     settings.scshomode = 0;
     REPORTCAPTURE capture;
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit none = saved;
-    none.rlim_cur = 0;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
-    screenshot();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, handler);
-    fs::current_path(old);
+    {
+        NOFILEROOM full;
+        ASSERT_TRUE(full.ok);
+        screenshot();
+    }
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"screenshot0000.png：スクリーンショットの保存に失敗しました。"}));
-    EXPECT_FALSE(fs::exists(dir / "screenshot0000.png"));
+    EXPECT_FALSE(fs::exists(fs::path(folder.path()) / "screenshot0000.png"));
 }
 
 TEST_F(DISPLAYPIXELS, ScreenPicturesZoomAboutTheirCentreAndSkipUnusedSlots)
