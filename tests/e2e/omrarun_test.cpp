@@ -198,7 +198,10 @@ protected:
                         "  id=$(xwininfo -root -tree | grep 1280x960 | head -n 1 | awk '{print $1}')\n"
                         "  [ -n \"$id\" ] && xprop -id \"$id\" -notype _NET_WM_NAME > title.txt 2>/dev/null && "
                         "grep -q '\"' title.txt && break\n"
-                        "  n=$((n+1)); [ $n -gt 3000 ] && break; sleep 0.1\n"
+                        "  kill -0 $pid 2>/dev/null || { echo 'the program ended before its window was seen' >&2; break; }\n"
+                        "  n=$((n+1)); [ $n -gt 3000 ] && { echo 'no window of 1280x960 after 300 s:' >&2; "
+                        "xwininfo -root -tree >&2; break; }\n"
+                        "  sleep 0.1\n"
                         "done\n"
                         "kill -TERM $pid\n"
                         "wait $pid\n"
@@ -225,7 +228,7 @@ TEST_F(OMRARUNXTEST, TheWindowShowsTheGameTitleAndACloseRequestEndsIt)
     ASSERT_TRUE(play(151)) << readfile("err.txt");
     // The title is Shift-JIS in the data; the window system gets it as UTF-8.
     const std::string utf8title = reinterpret_cast<const char *>(u8"小さな冒険");
-    EXPECT_EQ(readfile("title.txt"), "_NET_WM_NAME = \"" + utf8title + "\"\n");
+    EXPECT_EQ(readfile("title.txt"), "_NET_WM_NAME = \"" + utf8title + "\"\n") << readfile("err.txt");
     EXPECT_EQ(readfile("rc.txt"), "0\n") << readfile("err.txt");
     // The window was placed for the first time, so the settings were written with its size.
     std::string config = readfile("config.ini");
