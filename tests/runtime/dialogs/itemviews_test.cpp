@@ -438,4 +438,38 @@ TEST_F(ITEMVIEWS, TheJobChoicesCompareWithJobZero)
     }
 }
 
+// Item 0 as equipment is compared as any item: chosen for a slot holding the sword it shows the
+// difference to the sword, and held in the slot it is what the sword is compared with. Here it
+// is the herb made a copy of the sword, so that the two compare alike.
+TEST_F(ITEMVIEWS, TheChoicesCompareWithItemZero)
+{
+    SITEMINFO *herb = gamedb.items.at(0);
+    ASSERT_NE(herb, nullptr);
+    herb->equip = std::make_unique<SITEMEQUIP>(*gamedb.items.at(SWORD)->equip);
+    CMEMBER *hero = members.at(0);
+    const int16_t level = hero->memc.get16(SMEMVARIA_C::LEVEL);
+    const SJSKSTAT &stats = gamedb.items.at(SWORD)->equip->stats;
+    SSTR same;
+    stattext(same, &stats, &stats, level, hero, 0);
+    const struct {
+        int16_t held, chosen;
+    } rows[] = {{SWORD, 0}, {0, SWORD}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.held);
+        hero->equipment.clear();
+        hero->equipment.add(SSRCIND{0, r.held});
+        party().bag.additem(r.chosen, 1);
+        owner->deletechildren();
+        CITEMDIALOG *c = owner->attachchild(makememberslots(owner, nullptr, nullptr, hero, nullptr, DATATYPE_EQTYPE, 0),
+                                            CHILD_SUBDIALOG);
+        ASSERT_NE(c, nullptr);
+        const int i = cellindex(*c, r.chosen);
+        ASSERT_GE(i, 0);
+        cursor(c, i);
+        EXPECT_EQ(c->detailbody, same);
+    }
+    owner->deletechildren();
+    herb->equip.reset();
+}
+
 } // namespace
