@@ -229,3 +229,20 @@ TEST_F(UseTests, ADefinitionOfNoKindIsNeverStarted)
         EXPECT_EQ(canuseaction(*member(0), d, nullptr, nullptr, nullptr), kind != EFFECTNONE);
     }
 }
+
+// A member who may not use a skill for two reasons is told both, the job first and then the
+// point value that is short.
+TEST_F(UseTests, EveryRefusalOfAMemberIsTold)
+{
+    SPEC mend = herb();
+    mend.costs = "(mp:12)";
+    start("", skillline("mend", spec(mend)), 1);
+    gamedb.systexts[15] = "needs a job";
+    gamedb.systexts[34] = "%[s]が　足りない！";
+    SSKILLINFO0 def = skill("mend");
+    def.skillsets.atgrow(0)->add(0); // job 0 in job slot 0
+    SSTR why;
+    EXPECT_FALSE(canuse(*member(0), def, &why));
+    EXPECT_EQ(std::string(why.c_str()), "needs a job\nＭＰが　足りない！");
+    EXPECT_FALSE(canuse(*member(0), def, nullptr));
+}

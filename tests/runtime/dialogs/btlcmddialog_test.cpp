@@ -549,3 +549,18 @@ TEST_F(BATTLEMENU, MarginGapAndFramesOfTheMenuDefinition)
     EXPECT_EQ(d->linegap, 2);
     EXPECT_EQ(d->frames, 3);
 }
+
+// A cell id past the skill table is no skill, even where the battler's list holds it: it is
+// neither tested nor annotated.
+TEST_F(BATTLEMENU, AnIdPastTheSkillTableIsNotAnnotated)
+{
+    battle.known.push_back(9);
+    battle.unusable = 9;
+    CBTLBASESLCDIALOG *menu = open();
+    ASSERT_EQ(menu->cells.count(), 11);
+    const SSLCCELL *s9 = menu->cells.at(10);
+    EXPECT_EQ(s9->id, 9);
+    EXPECT_EQ(s9->flags, 3);
+    EXPECT_EQ(s9->colour, COLOUR_T1);
+    EXPECT_STREQ(s9->text.c_str(), "help");
+}

@@ -478,3 +478,18 @@ TEST_F(FieldUse, ASelfScopeAimsAtTheUser)
     EXPECT_EQ(member(0)->points.get(hp), 80);
     EXPECT_EQ(member(1)->points.get(hp), 80);
 }
+
+// A skill of the camp menu used with no target chosen opens the member selection for it, the
+// skill passed as the negative value -1 - its index.
+TEST_F(FieldUse, TheCampMenusSkillOpensTheSelectionWithItsNegativeValue)
+{
+    start("", skillline("mend", spec(healing(""))), 1);
+    installfielduse();
+    const int16_t mend = int16_t(findrecord(gamedb.skills, "mend"));
+    ASSERT_GE(mend, 0);
+    dialogseams.useskill(owner, mend);
+    auto *select = dynamic_cast<CITEMMEMDIALOG *>(owner->child.get());
+    EXPECT_NE(select, nullptr);
+    EXPECT_EQ(select ? select->value : 0, -1 - mend);
+    dialogseams = SDIALOGSEAMS();
+}

@@ -232,4 +232,25 @@ TEST_F(ITEMBATTLE, ASkillThatRanItsEventOnTheListSoundsTheDecide)
     d->evchain = nullptr;
 }
 
+// Only a member's battler remembers its last battle skill and item: no battler, and a battler
+// that is not a member's (whatever its record), give -1 and keep nothing.
+TEST_F(ITEMBATTLE, OnlyAMembersBattlerRemembersItsLastChoice)
+{
+    EXPECT_EQ(lastbattlechoice(nullptr, 8), -1);
+    EXPECT_EQ(lastbattlechoice(nullptr, 7), -1);
+    setlastbattlechoice(nullptr, 8, 2);
+    CMEMBER other;
+    other.ismember = 0;
+    other.owner = &other;
+    other.memc.set16(LASTBATTLESKILL, 1);
+    other.memc.set16(LASTBATTLEITEM, 1);
+    EXPECT_EQ(lastbattlechoice(&other, 8), -1);
+    EXPECT_EQ(lastbattlechoice(&other, 7), -1);
+    setlastbattlechoice(&other, 8, 2);
+    EXPECT_EQ(other.memc.get16(LASTBATTLESKILL), 1);
+    setlastbattlechoice(&host.member, 8, 2);
+    EXPECT_EQ(lastbattlechoice(&host.member, 8), 2);
+    EXPECT_EQ(lastbattlechoice(&host.member, 7), -1);
+}
+
 } // namespace

@@ -1728,4 +1728,18 @@ TEST_F(MEMBERLISTS, OnlyTheSlotViewsPutTheDetailPanelUnderTheList)
     }
 }
 
+// An entry for item 0 is described as any item: the demo's item shop sells the herb first.
+TEST_F(ITEMDIALOG, AShopEntryForItemZeroIsDescribed)
+{
+    CITEMDIALOG *d = openshop(0);
+    ASSERT_GE(cellof(d, 0), 0);
+    ASSERT_EQ(shopitem(d->shop.entries.at(0)), ITEM_HERB);
+    helpof(d, 0);
+    SSTR body, title;
+    describeitem(*gamedb.items.at(ITEM_HERB), ITEM_HERB, &body, &title);
+    EXPECT_TRUE(title.notempty());
+    EXPECT_EQ(d->detailtitle, title);
+    EXPECT_EQ(d->detailbody, body);
+}
+
 } // namespace

@@ -273,4 +273,16 @@ TEST_F(ITEMUSE, TheSkillListOffersWhatAFieldUseWouldTake)
     }
 }
 
+// Skill 0 is used as any other skill: the test use of the demo's first skill by the mage on the
+// hero is the field use of its definition.
+TEST_F(ITEMUSE, SkillZeroIsUsedAsAnyOther)
+{
+    const SSKILLINFO *first = gamedb.skills.at(0);
+    ASSERT_NE(first, nullptr);
+    const bool expected = SFLDKOUKA::usewith(first->skill, members.at(1), first, -1, owner, nullptr, nullptr,
+                                             members.at(0), 0);
+    EXPECT_TRUE(expected);
+    EXPECT_EQ(useskill(members.at(1), 0, owner, nullptr, nullptr, members.at(0), 0), expected);
+}
+
 } // namespace

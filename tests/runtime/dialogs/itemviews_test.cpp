@@ -15,6 +15,7 @@
 #include "runtime/text/battlerdesc.h"
 #include "runtime/text/descsections.h"
 #include "runtime/text/msgtemplate.h"
+#include "runtime/text/textpieces.h"
 #include "shopfixture.h"
 
 namespace {
@@ -385,6 +386,90 @@ TEST_F(ITEMVIEWS, OnlyPictureListsPreviewTheirCell)
         auto *d = onrecordzero(r.type);
         EXPECT_EQ(d->detailpicture(), r.picture);
     }
+}
+
+// Record 0 of a database table that has no description of its own (elements, stats, name kinds,
+// the data types) is described by its names as any other record of it.
+TEST_F(ITEMVIEWS, RecordZeroOfAnyOtherTableIsDescribed)
+{
+    for (int16_t type : {int16_t(11), int16_t(12), int16_t(2), int16_t(0)}) {
+        SCOPED_TRACE(type);
+        const SVOIDARRAY *table = gamedb.infolist(type);
+        ASSERT_NE(table, nullptr);
+        const auto *record = dynamic_cast<const SNMICEX *>(table->get(0));
+        ASSERT_NE(record, nullptr);
+        ASSERT_TRUE(record->getname().notempty());
+        auto *d = onrecordzero(type);
+        SSTR page, title;
+        ::describe(*record, &page, &title);
+        ASSERT_TRUE(title.notempty());
+        EXPECT_EQ(d->detailtitle, title);
+        EXPECT_EQ(d->detailbody, page);
+    }
+}
+
+// The choices of a job slot compare with job 0 as with any job: job 0 chosen for an empty slot
+// shows what it adds, and a slot holding job 0 is what another job is compared with.
+TEST_F(ITEMVIEWS, TheJobChoicesCompareWithJobZero)
+{
+    CMEMBER *hero = members.at(0);
+    ASSERT_GE(gamedb.jobs.count(), 2);
+    const int16_t level = hero->memc.get16(SMEMVARIA_C::LEVEL);
+    const struct {
+        int16_t held, chosen; // held -1: the slot is empty
+    } rows[] = {{-1, 0}, {0, 1}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.chosen);
+        hero->jobs.clear();
+        if (r.held >= 0)
+            hero->jobs.add(SSRCIND{0, r.held});
+        owner->deletechildren();
+        CITEMDIALOG *c = owner->attachchild(makememberslots(owner, nullptr, nullptr, hero, nullptr, DATATYPE_JOBTYPE, 0),
+                                            CHILD_SUBDIALOG);
+        ASSERT_NE(c, nullptr);
+        const int i = cellindex(*c, r.chosen);
+        ASSERT_GE(i, 0);
+        cursor(c, i);
+        SSTR expected;
+        stattext(expected, r.held >= 0 ? &gamedb.jobs.at(r.held)->stats : nullptr, &gamedb.jobs.at(r.chosen)->stats,
+                 level, hero, 0);
+        EXPECT_TRUE(expected.notempty());
+        EXPECT_EQ(c->detailbody, expected);
+    }
+}
+
+// Item 0 as equipment is compared as any item: chosen for a slot holding the sword it shows the
+// difference to the sword, and held in the slot it is what the sword is compared with. Here it
+// is the herb made a copy of the sword, so that the two compare alike.
+TEST_F(ITEMVIEWS, TheChoicesCompareWithItemZero)
+{
+    SITEMINFO *herb = gamedb.items.at(0);
+    ASSERT_NE(herb, nullptr);
+    herb->equip = std::make_unique<SITEMEQUIP>(*gamedb.items.at(SWORD)->equip);
+    CMEMBER *hero = members.at(0);
+    const int16_t level = hero->memc.get16(SMEMVARIA_C::LEVEL);
+    const SJSKSTAT &stats = gamedb.items.at(SWORD)->equip->stats;
+    SSTR same;
+    stattext(same, &stats, &stats, level, hero, 0);
+    const struct {
+        int16_t held, chosen;
+    } rows[] = {{SWORD, 0}, {0, SWORD}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.held);
+        hero->equipment.clear();
+        hero->equipment.add(SSRCIND{0, r.held});
+        party().bag.additem(r.chosen, 1);
+        owner->deletechildren();
+        CITEMDIALOG *c = owner->attachchild(makememberslots(owner, nullptr, nullptr, hero, nullptr, DATATYPE_EQTYPE, 0),
+                                            CHILD_SUBDIALOG);
+        ASSERT_NE(c, nullptr);
+        const int i = cellindex(*c, r.chosen);
+        ASSERT_GE(i, 0);
+        cursor(c, i);
+        EXPECT_EQ(c->detailbody, same);
+    }
+    owner->deletechildren();
+    herb->equip.reset();
 }
 
 } // namespace

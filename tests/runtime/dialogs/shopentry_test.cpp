@@ -202,4 +202,21 @@ TEST_F(SHOPENTRY, AnEntryForItemZeroAndEntriesWithoutAnItem)
     EXPECT_EQ(money(), 100 - 2 * 18);
 }
 
+// What costs nothing is bought without any money: the entry is offered for one and for several,
+// and buying them takes no money and adds the items.
+TEST_F(SHOPENTRY, WhatCostsNothingIsBoughtWithoutMoney)
+{
+    SSHOPENTRY free = entry(0);
+    free.entryc.set16(SSHOPENTRY_C::RATE, 0);
+    ASSERT_EQ(shopprice(free), 0);
+    setmoney(0);
+    const int16_t before = party().bag.get(ITEM_GEM);
+    EXPECT_TRUE(canbuy(free, nullptr, 1, party()));
+    EXPECT_TRUE(canbuy(free, nullptr, 3, party()));
+    EXPECT_EQ(buy(free, 1, party()), 1);
+    EXPECT_EQ(buy(free, 3, party()), 3);
+    EXPECT_EQ(party().bag.get(ITEM_GEM), before + 4);
+    EXPECT_EQ(money(), 0);
+}
+
 } // namespace

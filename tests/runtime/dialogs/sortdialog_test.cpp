@@ -172,4 +172,21 @@ TEST_F(SORTDIALOG, StoringKeepsLongerVectors)
     EXPECT_EQ(flags(), std::vector<int32_t>{1});
 }
 
+// Flag word 3 at 0 in a vector that holds it (a later word set) keeps auto-sort on, and choosing
+// an order stores it there.
+TEST_F(SORTDIALOG, WordThreeAtZeroKeepsAutoSortOn)
+{
+    for (const SLONGVECTOR &start : {SLONGVECTOR{0, 0, 0, 0, 5}, SLONGVECTOR{1, 2, 3, 0, 0, 1}}) {
+        gamestate.flags = start;
+        ASSERT_GT(gamestate.flags.count(), 4);
+        ASSERT_EQ(gamestate.flags.get(3), 0);
+        EXPECT_TRUE(autosorton());
+        owner->deletechildren();
+        CSORTDIALOG *d = open();
+        EXPECT_EQ(d->help, SSTR("［Items：Sort］\n常時自動整理：入"));
+        choose(2);
+        EXPECT_EQ(gamestate.flags.get(3), 2);
+    }
+}
+
 } // namespace
