@@ -176,6 +176,7 @@ TEST_F(BaseSettings, EachLineStoresAtItsOffset)
     EXPECT_EQ(i16(b, 2122), 1);                   // 47
     EXPECT_EQ(i16(b, 2124), 2);
     EXPECT_EQ(i16(b, 2126), 1);                   // 48
+    EXPECT_EQ(i16(b, 2128), 5);
     EXPECT_EQ(i16(b, 2130), 6);
     EXPECT_EQ(i16(b, 2132), 2);                   // 49
     EXPECT_EQ(i16(b, 2134), 7);

@@ -317,4 +317,20 @@ TEST_F(SectionBuilders, MapProgressNamesEachMapOnWholeCharacters)
     EXPECT_TRUE(capture.texts().empty());
 }
 
+// The default map flags take the map switches of "t_info/evflagsw.txt" only: a switch for
+// battles and a plain one leave their words alone.
+TEST_F(SectionBuilders, DefaultMapFlagsTakeOnlyTheMapSwitches)
+{
+    writedtype(game, {{0, {TYPENAMES, ""}}, {28, {"t_info/map.txt", ""}}});
+    game.write("t_info/map.txt", "");
+    game.write("t_info/defmapflag.txt", "lamp, 3\ndoor, 0\n");
+    game.write("t_info/evflagsw.txt", "lit, *inmap:door, 4, 1\nplain, lamp, 2, 1\nbattle, *inbtl:lamp, 5, 1\n");
+    loadtables();
+    REPORTCAPTURE capture;
+    SBUFFER section;
+    buildmaps(section, 9);
+    EXPECT_EQ(defmapflags.values(), (std::vector<int32_t>{3, 16}));
+    EXPECT_TRUE(capture.texts().empty());
+}
+
 } // namespace
