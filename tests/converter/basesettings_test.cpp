@@ -775,6 +775,37 @@ TEST_F(BaseSettings, NumbersLeftEmptyAreZero)
     }
 }
 
+// A gain line: rate (6000 when empty), second rate (0), flag byte (0), an exact count; the
+// answer tells whether the flag byte was given.
+TEST_F(BaseSettings, GainLineTellsWhetherItsFlagByteWasGiven)
+{
+    const std::string missing = "gのデータが不足しています。", surplus = "gのデータが過剰です。不備が有る可能性が有ります。";
+    struct CASE {
+        const char *text;
+        int rate, rate2, flags;
+        bool third;
+        V reports;
+    } cases[] = {
+        {"1,2,3", 1, 2, 3, true, {}},
+        {",,0", 6000, 0, 0, true, {}},
+        {"1,2,", 1, 2, 9, false, {missing}},
+        {"1,2", 1, 2, 9, false, {missing}},
+        {"1,2,3,4", 1, 2, 3, true, {surplus}},
+    };
+    for (const CASE &c : cases) {
+        REPORTCAPTURE local;
+        SGAININFO gain;
+        gain.flags = 9;
+        std::string text = c.text;
+        char *cursor = text.data();
+        EXPECT_EQ(parsegaininfo(gain, cursor, "g"), c.third) << c.text;
+        EXPECT_EQ(gain.rate, c.rate) << c.text;
+        EXPECT_EQ(gain.rate2, c.rate2) << c.text;
+        EXPECT_EQ(gain.flags, c.flags) << c.text;
+        EXPECT_EQ(local.texts(), c.reports) << c.text;
+    }
+}
+
 // A menu's three head values left empty are 0 each.
 TEST_F(BaseSettings, MenuHeadValuesLeftEmptyAreZero)
 {
