@@ -291,6 +291,28 @@ TEST_F(SectionBuilders, IconsShowThemselvesByDefault)
     }
 }
 
+// A picture list holds at most 32767 pictures: a longer file is reported under the section's
+// progress text and its first 32767 lines are kept.
+TEST_F(SectionBuilders, PictureListsKeepAtMost32767Pictures)
+{
+    writedtype(game, {{0, {TYPENAMES, ""}}, {25, {"t_info/pict.txt", "t_info/pict.txt"}}});
+    for (int lines : {32767, 32768}) {
+        std::string text;
+        for (int i = 0; i < lines; i++)
+            text += "p, P, , , (fname=p.png, w=8, h=8), 1, , , , x\n";
+        game.write("t_info/pict.txt", text);
+        loadtables();
+        REPORTCAPTURE capture;
+        SBUFFER section;
+        buildsection(section, 19);
+        uint32_t at = 0;
+        EXPECT_EQ(section.readdata(2, at), 32767u) << lines;
+        EXPECT_EQ(capture.texts(), lines > 32767 ? STRINGS{"ピクチャ情報を解読中…：定義が32767個を超えています。超えた分は無視されます。"}
+                                                  : STRINGS{})
+            << lines;
+    }
+}
+
 TEST_F(SectionBuilders, MapProgressNamesEachMapOnWholeCharacters)
 {
     std::string id;
