@@ -176,6 +176,7 @@ TEST_F(BaseSettings, EachLineStoresAtItsOffset)
     EXPECT_EQ(i16(b, 2122), 1);                   // 47
     EXPECT_EQ(i16(b, 2124), 2);
     EXPECT_EQ(i16(b, 2126), 1);                   // 48
+    EXPECT_EQ(i16(b, 2128), 5);
     EXPECT_EQ(i16(b, 2130), 6);
     EXPECT_EQ(i16(b, 2132), 2);                   // 49
     EXPECT_EQ(i16(b, 2134), 7);
@@ -533,11 +534,16 @@ TEST_F(BaseSettings, HitTableKeepsToItsLargestNumberOfTrials)
     ASSERT_NE(hit, log.end());
     EXPECT_EQ(hit->substr(0, 8), "HIT:0/4\t");
     EXPECT_EQ(capture.texts(), V{"t_info/base.txt：命中の計算法指定のデータが不足しています。"});
-    // One that ends before the number of trials writes no table.
-    game.set(58, "0.05,1,0");
-    load();
-    log = loglines(game.game);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string &l) { return l.rfind("<<hitrate:", 0) == 0; }), 0);
+    // One that ends before the number of trials writes no table, and neither does a hit count
+    // of 0 or below.
+    for (const char *text : {"0.05,1,0", "0.05,1,0,3,0", "0.05,1,0,3,-1"}) {
+        game.set(58, text);
+        load();
+        log = loglines(game.game);
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string &l) { return l.rfind("<<hitrate:", 0) == 0; }),
+                  0)
+            << text;
+    }
 }
 
 TEST_F(BaseSettings, GeneralEventsTakeTheirShuffledPlaces)
@@ -608,6 +614,9 @@ TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
         {4, "0,0,1,0", warn, 0, 0},
         {4, "0,0,1,0", dup, 1, 0},
         {4, "1,1,0,1", dup, 0, 0},
+        // Each switch left empty is 0 (the surplus field keeps the fourth present).
+        {4, ",,,,x", warn, 0, 0},
+        {4, ",,,,x", dup, 0, 0},
         // Gain rates default to 6000, which leaves a gain unchanged.
         {31, ",,0", exprate, 6000, 0},
         {31, ",,0", [](const SGAMEDB &db) -> int64_t { return db.base.expgain.rate2; }, 0, 0},
@@ -699,6 +708,15 @@ TEST_F(BaseSettings, EmptyFieldsAndBoundsOfSingleSettings)
         {74, "4,55", mode, 4, 1},
         {74, "4,55", value, 0, 1},
         {74, "2", value, 0, 1},
+        {74, "2,,x", value, 0, 1},
+        // The damping level and the scale of the experience curve left empty are 0.
+        {33, "1,0.5,10,2,5,,2.5,1000,0,-1,0", [](const SGAMEDB &db) -> int64_t { return db.base.expD; }, 0, 0},
+        {33, "1,0.5,10,2,5,0,2.5,,0,-1,0", [](const SGAMEDB &db) -> int64_t { return db.base.expscale; }, 0, 0},
+        // The two bytes of the window colours left empty are 0.
+        {15, "p2,112233,445566,778899,AABBCC,DDEEFF,010203,,0",
+         [](const SGAMEDB &db) -> int64_t { return db.base.winstyle.greyalpha; }, 0, 0},
+        {15, "p2,112233,445566,778899,AABBCC,DDEEFF,010203,7,,x",
+         [](const SGAMEDB &db) -> int64_t { return db.base.winstyle.tiling; }, 0, 1},
     };
     for (const CASE &c : cases) {
         game.base = baselines();
@@ -754,6 +772,7 @@ TEST_F(BaseSettings, NumbersLeftEmptyAreZero)
         std::vector<SLOT> slots;
         size_t reports;
     } cases[] = {
+        {2, ",,x", {{0, 2}, {2, 2}}, 0},
         {10, ",,x", {{4, 2}, {6, 1}}, 1},
         {14, ",,x", {{480, 2}, {482, 2}}, 1},
         {48, "a1,,,x", {{2128, 2}, {2130, 2}}, 0},
@@ -774,6 +793,38 @@ TEST_F(BaseSettings, NumbersLeftEmptyAreZero)
     }
 }
 
+// A gain line: rate (6000 when empty), second rate (0), flag byte (0), an exact count; the
+// answer tells whether the flag byte was given.
+TEST_F(BaseSettings, GainLineTellsWhetherItsFlagByteWasGiven)
+{
+    const std::string missing = "gのデータが不足しています。", surplus = "gのデータが過剰です。不備が有る可能性が有ります。";
+    struct CASE {
+        const char *text;
+        int rate, rate2, flags;
+        bool third;
+        V reports;
+    } cases[] = {
+        {"1,2,3", 1, 2, 3, true, {}},
+        {",,0", 6000, 0, 0, true, {}},
+        {"1,2,", 1, 2, 9, false, {missing}},
+        {"1,2", 1, 2, 9, false, {missing}},
+        {"1,2,3,4", 1, 2, 3, true, {surplus}},
+        {"1,2,,4", 1, 2, 0, true, {surplus}},
+    };
+    for (const CASE &c : cases) {
+        REPORTCAPTURE local;
+        SGAININFO gain;
+        gain.flags = 9;
+        std::string text = c.text;
+        char *cursor = text.data();
+        EXPECT_EQ(parsegaininfo(gain, cursor, "g"), c.third) << c.text;
+        EXPECT_EQ(gain.rate, c.rate) << c.text;
+        EXPECT_EQ(gain.rate2, c.rate2) << c.text;
+        EXPECT_EQ(gain.flags, c.flags) << c.text;
+        EXPECT_EQ(local.texts(), c.reports) << c.text;
+    }
+}
+
 // A menu's three head values left empty are 0 each.
 TEST_F(BaseSettings, MenuHeadValuesLeftEmptyAreZero)
 {
@@ -786,6 +837,11 @@ TEST_F(BaseSettings, MenuHeadValuesLeftEmptyAreZero)
     db = load();
     EXPECT_EQ(db->titlemenu.margin, 1);
     EXPECT_EQ(db->titlemenu.linegap, 2);
+    // The last head value there but empty is 0 too (a menu line has no count check).
+    game.set(26, "opening,ending,1,2,,x");
+    db = load();
+    EXPECT_EQ(db->titlemenu.frames, 0);
+    EXPECT_EQ(capture.texts(), V{});
 }
 
 // A menu line first resets both event references: empty event fields leave none, whatever the
@@ -815,6 +871,20 @@ TEST_F(BaseSettings, EncounterStabilityIsSigned)
     game.set(72, "-3");
     auto db = load();
     EXPECT_EQ(db->base.encounterstability, -3);
+}
+
+// A skill named by a key-bound field is used, the first skill of the list too.
+TEST_F(BaseSettings, KeyBoundSkillsAreUsed)
+{
+    game.set(5, "1");
+    game.set(34, "Fire");
+    game.set(35, "Ice,,,,");
+    load();
+    EXPECT_EQ(usedskills.ids(), (std::vector<int16_t>{0}));
+    game.set(35, "Ice,Cure,,,");
+    load();
+    EXPECT_EQ(usedskills.ids(), (std::vector<int16_t>{}));
+    EXPECT_EQ(capture.texts(), V{});
 }
 
 TEST_F(BaseSettings, TrackerLines)

@@ -139,6 +139,11 @@ TEST_F(BattleRules, AttackRateCountsItsFields)
     EXPECT_TRUE(parsepenrate(p, line("Pen,0,1,0,1,,1,max,2,0.5,0,0,0"), "c"));
     EXPECT_EQ(p.selector, 0);
     EXPECT_EQ(capture.texts(), V{});
+    // A penetration line with fields missing, or one too many, is not exact either.
+    EXPECT_FALSE(parsepenrate(p, line("Pen,0,1"), "c"));
+    EXPECT_FALSE(parsepenrate(p, line("Pen,0,1,0,1,,1,max,2,0.5,0,0,0,9"), "c"));
+    EXPECT_EQ(capture.texts(), (V{"c：貫通or命中設定のデータが不足しています。",
+                                  "c：貫通or命中設定のデータが過剰です。不備が有る可能性が有ります。"}));
 }
 
 TEST_F(BattleRules, PenetrationCurves)

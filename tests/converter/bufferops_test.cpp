@@ -207,6 +207,37 @@ TEST(BufferOps, SizesAtTheirBounds)
         EXPECT_EQ(popdata(e, 2), 0u);
         EXPECT_EQ(capture.texts(), std::vector<std::string>{"popdata2：" + count});
     }
+    // Every size from 1 to 4 writes, reads and pops that many bytes; popping the whole buffer
+    // is no fault.
+    {
+        REPORTCAPTURE capture;
+        for (uint8_t size = 1; size <= 4; size++) {
+            SBUFFER e = bytes({0xAA, 0xAA, 0xAA, 0xAA, 0xAA});
+            setdata(e, 1, 0x04030201u, size);
+            B written = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+            for (uint8_t i = 0; i < size; i++)
+                written[size_t(1 + i)] = uint8_t(i + 1);
+            EXPECT_EQ(content(e), written) << int(size);
+            const uint32_t whole[] = {0, 0x06u, 0x0605u, 0x060504u, 0x06050403u};
+            SBUFFER l = bytes({1, 2, 3, 4, 5, 6});
+            EXPECT_EQ(lastdata(l, size), whole[size]) << int(size);
+            EXPECT_EQ(popdata(l, size), whole[size]) << int(size);
+            EXPECT_EQ(l.len(), 6u - size) << int(size);
+            B first(size);
+            for (uint8_t i = 0; i < size; i++)
+                first[i] = uint8_t(i + 1);
+            SBUFFER all = bytes(first);
+            EXPECT_EQ(popdata(all, size), 0x04030201u & (0xFFFFFFFFu >> (32 - 8 * size))) << int(size);
+            EXPECT_EQ(all.len(), 0u) << int(size);
+        }
+        uint8_t dest[2] = {0, 0};
+        SBUFFER two = bytes({7, 8});
+        popdata2(two, dest, 2);
+        EXPECT_EQ(dest[0], 7);
+        EXPECT_EQ(dest[1], 8);
+        EXPECT_EQ(two.len(), 0u);
+        EXPECT_EQ(capture.texts(), std::vector<std::string>{});
+    }
     // One past the buffer's length.
     REPORTCAPTURE capture;
     SBUFFER t = bytes({1, 2, 3});

@@ -108,6 +108,10 @@ TEST_F(Equations, TextsCompileToTheirBytes)
         {"@all:hp", CODE().ref(3, 2).b({0x3E, 0}).bytes, {}},
         {"@mem:sf:vit", CODE().ref(3, 1).b({0x19, 0}).bytes, {}},
         {"@mem:nothing", CODE().ref(3, -1).b({0x1C, 0}).bytes, {ctx + "：キー「nothing」が見つかりません。"}},
+        // The first status value and the first point value are names like any other.
+        {"str", CODE().ref(0, 0).b({0}).bytes, {}},
+        {"@ene:mp", CODE().ref(3, 0).b({0x2E, 0}).bytes, {}},
+        {"@mem:ns:str", CODE().ref(3, 0).b({0x15, 0}).bytes, {}},
         {"@cond[poison]*100", CODE().ref(4, 5).b({0x2A}).num(100).b({0}).bytes, {}},
         {"@evf[boss]", CODE().ref(2, 1).b({0}).bytes, {}},
         {"mp % sp ^ 2", CODE().ref(1, 0).b({0x25}).ref(1, 1).b({0x5E}).num(2).b({0}).bytes, {}},

@@ -71,6 +71,35 @@ TEST_F(InfoLists, PointValue)
     EXPECT_EQ(r.cdpc.get8(32), -76);
 }
 
+// The rate times 3600 is truncated toward zero, then only its low 8 bits are kept, as a signed
+// byte: odd and even products, both ends of the byte and the wrap past them.
+TEST_F(InfoLists, PointValueRateIsTheLowByteOfTheTruncatedProduct)
+{
+    struct CASE {
+        const char *rate;
+        int stored;
+    };
+    const CASE cases[] = {
+        {"0", 0},
+        {"0.0004", 1},     // 1.44
+        {"0.0026", 9},     // 9.36
+        {"0.0354", 127},   // 127.44
+        {"0.0356", -128},  // 128.16
+        {"0.0713", 0},     // 256.68
+        {"0.0716", 1},     // 257.76
+        {"-0.0004", -1},   // -1.44
+        {"-0.0356", -128}, // -128.16
+        {"-0.0359", 127},  // -129.24
+    };
+    for (const CASE &c : cases) {
+        REPORTCAPTURE capture;
+        SCDPINFO r;
+        loadcdp(r, at(std::string("hp, HP, , , Life, vit, sleep, ") + c.rate + ", 0, 0, atk, str, 0, , ."), "cdp.txt", 0);
+        EXPECT_EQ(r.cdpc.get8(32), c.stored) << c.rate;
+        EXPECT_EQ(capture.texts(), V{}) << c.rate;
+    }
+}
+
 TEST_F(InfoLists, PointValueLabelHoldsTwentyFourBytes)
 {
     const std::string t24 = "abcdefghijklmnopqrstuvwx";

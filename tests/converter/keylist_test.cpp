@@ -169,6 +169,9 @@ TEST(KeyList, SpecialWordsAndTracker)
     EXPECT_EQ(tracker.ids(), (std::vector<int16_t>{0, 2}));
     EXPECT_EQ(findkeyspecial("Fire,Ice,Bolt,", ",", "Water", &tracker, nullptr), -1);
     EXPECT_EQ(tracker.ids(), (std::vector<int16_t>{0, 2}));
+    // The first name is used like any other.
+    EXPECT_EQ(findkeyspecial("Fire,Ice,Bolt,", ",", "Fire", &tracker, nullptr), 0);
+    EXPECT_EQ(tracker.ids(), (std::vector<int16_t>{2}));
 }
 
 // A name of each tracked type removes its index from the tracker of that type only; other types

@@ -291,6 +291,28 @@ TEST_F(SectionBuilders, IconsShowThemselvesByDefault)
     }
 }
 
+// A picture list holds at most 32767 pictures: a longer file is reported under the section's
+// progress text and its first 32767 lines are kept.
+TEST_F(SectionBuilders, PictureListsKeepAtMost32767Pictures)
+{
+    writedtype(game, {{0, {TYPENAMES, ""}}, {25, {"t_info/pict.txt", "t_info/pict.txt"}}});
+    for (int lines : {32767, 32768}) {
+        std::string text;
+        for (int i = 0; i < lines; i++)
+            text += "p, P, , , (fname=p.png, w=8, h=8), 1, , , , x\n";
+        game.write("t_info/pict.txt", text);
+        loadtables();
+        REPORTCAPTURE capture;
+        SBUFFER section;
+        buildsection(section, 19);
+        uint32_t at = 0;
+        EXPECT_EQ(section.readdata(2, at), 32767u) << lines;
+        EXPECT_EQ(capture.texts(), lines > 32767 ? STRINGS{"ピクチャ情報を解読中…：定義が32767個を超えています。超えた分は無視されます。"}
+                                                  : STRINGS{})
+            << lines;
+    }
+}
+
 TEST_F(SectionBuilders, MapProgressNamesEachMapOnWholeCharacters)
 {
     std::string id;
@@ -314,6 +336,22 @@ TEST_F(SectionBuilders, MapProgressNamesEachMapOnWholeCharacters)
     EXPECT_EQ(sink.texts[2], full.substr(0, 12 + 2 * 93));
     EXPECT_EQ(sink.texts[2].size(), 198u);
     EXPECT_EQ(defmapflags.values(), (std::vector<int32_t>{3}));
+    EXPECT_TRUE(capture.texts().empty());
+}
+
+// The default map flags take the map switches of "t_info/evflagsw.txt" only: a switch for
+// battles and a plain one leave their words alone.
+TEST_F(SectionBuilders, DefaultMapFlagsTakeOnlyTheMapSwitches)
+{
+    writedtype(game, {{0, {TYPENAMES, ""}}, {28, {"t_info/map.txt", ""}}});
+    game.write("t_info/map.txt", "");
+    game.write("t_info/defmapflag.txt", "lamp, 3\ndoor, 0\n");
+    game.write("t_info/evflagsw.txt", "lit, *inmap:door, 4, 1\nplain, lamp, 2, 1\nbattle, *inbtl:lamp, 5, 1\n");
+    loadtables();
+    REPORTCAPTURE capture;
+    SBUFFER section;
+    buildmaps(section, 9);
+    EXPECT_EQ(defmapflags.values(), (std::vector<int32_t>{3, 16}));
     EXPECT_TRUE(capture.texts().empty());
 }
 
