@@ -145,6 +145,23 @@ TEST(KeyList, BlockKeyList)
     EXPECT_STREQ(blockkeylist("t_info/b.txt", nullptr, "init,").c_str(), "-1");
     EXPECT_STREQ(blockkeylist("t_info/b.txt", "none", "i,").c_str(), "i,");
 }
+// Each builder reports a file it cannot open and gives its empty result; a block list without a
+// block name is "-1" before any file is opened.
+TEST(KeyList, BuildersReportAFileThatCannotBeOpened)
+{
+    TEMPGAME game;
+    REPORTCAPTURE capture;
+    EXPECT_STREQ(blockkeylist("t_info/none.txt", "", "i,").c_str(), "-1");
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_STREQ(namedlist("t_info/none.txt").c_str(), "");
+    EXPECT_STREQ(blockkeylist("t_info/none.txt", "a", "i,").c_str(), "i,");
+    EXPECT_EQ(headerkeylist("t_info/none.txt").get(), nullptr);
+    const std::string report = "t_info/none.txtが開けません！";
+    EXPECT_EQ(capture.texts(), (V{report, report, report}));
+    for (const auto &r : capture.reports)
+        EXPECT_EQ(r.caption, "エラー");
+}
+
 
 TEST(KeyList, HeaderKeyListKeysEveryHeaderLine)
 {

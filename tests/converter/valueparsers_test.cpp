@@ -196,6 +196,44 @@ TEST(KeyTable, GroupsAreScaledAndAdded)
     parsekeytable(t, "nogroup", -1, "fire,ice,bolt,", "grp(fire),", nullptr, 0, "ctx");
     EXPECT_EQ(capture.reports.size(), 1u);
 }
+// With a tracker every key left with a value is marked used, the first key (index 0) too; the
+// self value and a key whose values cancel out are not.
+TEST(KeyTable, TrackerMarksEveryKeyWithAValueButSelf)
+{
+    SUSAGETRACKER tracker;
+    for (int16_t i : {0, 1, 2, 3})
+        tracker.add(i);
+    REPORTCAPTURE capture;
+    SSRCSHORTARRAY t;
+    parsekeytable(t, "(fire:2, *self:3, wind:1, wind:-1, bolt)", 1, "fire,ice,bolt,wind,", nullptr, &tracker, 0, "ctx");
+    EXPECT_EQ(t.get(0), 2);
+    EXPECT_EQ(t.get(1), 3);
+    EXPECT_EQ(t.get(2), 1);
+    EXPECT_EQ(t.get(3), 0);
+    EXPECT_EQ(tracker.ids(), (IDS{1, 3}));
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+// A word's bit is its index modulo 32; blanks in front of a word are skipped, and a word not in
+// the list is reported whole.
+TEST(ValueParsers, FlagBitsOfLongWordLists)
+{
+    std::string words;
+    for (int i = 0; i < 34; i++)
+        words += "w" + std::to_string(i) + ",";
+    REPORTCAPTURE capture;
+    struct CASE {
+        const char *text;
+        uint32_t mask;
+    };
+    for (const CASE &c : {CASE{"w0", 0x1}, CASE{"w31", 0x80000000u}, CASE{"w32", 0x1}, CASE{"w33", 0x2},
+                          CASE{"w30|w33", 0x40000002u}, CASE{"w1| w2", 0x6}})
+        EXPECT_EQ(parseflags(words.c_str(), c.text, "|", "ctx"), c.mask) << c.text;
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(parseflags(words.c_str(), "w1|zz", "|", "ctx"), 0x2u);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"ctx：キー「zz」が見つかりません。"});
+}
+
 
 struct FLAGCASE {
     const char *text;
@@ -397,6 +435,8 @@ TEST(ValueParsers, Transition)
     parsetransition(t, "type=spin,foo=1", "ctx");
     EXPECT_EQ(t.kind, 255);
     EXPECT_EQ(capture.reports.size(), 2u);
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：タイプ「spin」は定義されていません。",
+                                                         "ctx：キー「foo」は定義されていません。"}));
     capture.clear();
 
     // "+" is a number with the integer reader's default, 0 for each of them: a wait of 0 is
@@ -531,6 +571,61 @@ TEST_F(Refs, EventReferences)
     parseevref(h, nullptr, "@door", "ctx");
     EXPECT_EQ(h.kind, 1);
     EXPECT_EQ(h.index, -1);
+}
+
+// A common event is marked used in the tracker of common events; a map event is not. After the
+// map-event error a reference of kind 0 names a common event, and that one is marked.
+TEST_F(Refs, CommonEventsAreMarkedUsedMapEventsAreNot)
+{
+    usedevents.clear();
+    inittracker(usedevents, 33);
+    ASSERT_EQ(usedevents.ids(), (IDS{0, 1}));
+    REPORTCAPTURE capture;
+    SEVREF e;
+    parseevref(e, "ev,door,", "@ev", "ctx");
+    EXPECT_EQ(e.kind, 1);
+    EXPECT_EQ(e.index, 0);
+    EXPECT_EQ(usedevents.ids(), (IDS{0, 1}));
+    parseevref(e, nullptr, "ev", "ctx");
+    EXPECT_EQ(e.kind, 0);
+    EXPECT_EQ(e.index, 0);
+    EXPECT_EQ(usedevents.ids(), (IDS{1}));
+    EXPECT_TRUE(capture.reports.empty());
+    SEVREF f;
+    f.kind = 0;
+    parseevref(f, nullptr, "@door", "ctx");
+    EXPECT_EQ(f.index, 1);
+    EXPECT_EQ(usedevents.ids(), IDS{});
+    usedevents.clear();
+}
+
+// Arguments by position: a zero behind the last value is not stored, a zero before a value is;
+// numbers in every form, typed references with their sign. An unknown event is reported whole.
+TEST_F(Refs, EventArgumentsAndUnknownEvents)
+{
+    struct CASE {
+        const char *text;
+        std::vector<int64_t> args;
+    };
+    for (const CASE &c : {CASE{"ev(0)", {}}, CASE{"ev(2,0)", {2}}, CASE{"ev(0,2)", {0, 2}},
+                          CASE{"ev(0x10,0b11)", {16, 3}}, CASE{"ev(sk:Fire,-sk:Fire)", {1, -3}},
+                          CASE{"ev(-5, 7)", {-5, 7}}}) {
+        REPORTCAPTURE capture;
+        SEVREF e;
+        parseevref(e, nullptr, c.text, "ctx");
+        EXPECT_EQ(e.kind, 0) << c.text;
+        EXPECT_EQ(e.index, 0) << c.text;
+        EXPECT_EQ(e.args.values(), c.args) << c.text;
+        EXPECT_TRUE(capture.reports.empty()) << c.text;
+    }
+    REPORTCAPTURE capture;
+    SEVREF e;
+    parseevref(e, nullptr, "zz(1)", "ctx");
+    EXPECT_EQ(e.index, -1);
+    parseevref(e, "m1,", "@zz", "ctx");
+    EXPECT_EQ(e.index, -1);
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：イベント：キー「zz」が見つかりません。",
+                                                         "ctx：イベント：キー「zz」が見つかりません。"}));
 }
 
 } // namespace
