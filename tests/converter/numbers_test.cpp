@@ -71,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ParseInt,
                                            INTCASE{"0b", 0}, INTCASE{"+5", 5},
                                            // Every hexadecimal digit, in either case.
                                            INTCASE{"0x19", 25}, INTCASE{"0xab", 171}, INTCASE{"0xAB", 171},
-                                           INTCASE{"0xcdef", 0xCDEF}, INTCASE{"0xCDEF", 0xCDEF}));
+                                           INTCASE{"0xcdef", 0xCDEF}, INTCASE{"0xCDEF", 0xCDEF},
+                                           // Hexadecimal digits end at the period; every binary
+                                           // character but "0" sets its bit.
+                                           INTCASE{"0x1.8", 1}, INTCASE{"0b1.1", 7}));
 
 TEST(Numbers, ParseIntReportsBadAndOutOfRange)
 {
@@ -116,6 +119,8 @@ TEST(Numbers, ParseInt64Forms)
     EXPECT_EQ(parseint64("12", 3, "c"), 12);
     EXPECT_EQ(parseint64("1.9", 3, "c"), 1);
     EXPECT_EQ(parseint64("-1.9", 3, "c"), -1);
+    EXPECT_EQ(parseint64("0x1.8", 3, "c"), 1);
+    EXPECT_EQ(parseint64("0b1.1", 3, "c"), 7);
     EXPECT_TRUE(capture.reports.empty());
     EXPECT_EQ(parseint64("5 ", 3, "ctx"), 3);
     EXPECT_EQ(capture.texts(), V{"ctx：非数値「5 」が指定されています。"});

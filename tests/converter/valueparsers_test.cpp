@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "converter/consttable.h"
@@ -115,6 +116,31 @@ TEST(ValueParsers, KeyedVectorReadsTheValueOfEveryEntry)
                                   "ctx：キー「zz」が見つかりません。",
                                   "ctx：上限「100」を超える値「200」が指定されています。"}));
 }
+// An empty item of a number list or a value vector takes the caller's default.
+TEST(ValueParsers, EmptyItemsTakeTheDefault)
+{
+    REPORTCAPTURE capture;
+    SINDEXCOMBI numbers;
+    parsenumberlist(numbers, "(,*self,4)", 7, 9, "ctx");
+    EXPECT_EQ(numbers.ids(), (IDS{9, 7, 4}));
+    SLONGVECTOR v;
+    parsevaluevector(v, "(,5)", 100, 0, 3, 1, "ctx", nullptr);
+    EXPECT_EQ(v.values(), (std::vector<int32_t>{3, 5}));
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+// A keyed vector reads its values scaled only when asked to.
+TEST(ValueParsers, KeyedVectorScaledOrWhole)
+{
+    REPORTCAPTURE capture;
+    SLONGVECTOR v;
+    parsekeyedvector(v, "(b:0.5, a:2)", "a,b,", 6000, 0, 0, 600, "ctx", true);
+    EXPECT_EQ(v.values(), (std::vector<int32_t>{1200, 300}));
+    parsekeyedvector(v, "(b:0.5, a:2)", "a,b,", 6000, 0, 0, 600, "ctx", false);
+    EXPECT_EQ(v.values(), (std::vector<int32_t>{2}));
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 
 std::vector<SSRCSHORT> live(const SSRCSHORTARRAY &t)
 {
@@ -317,6 +343,22 @@ TEST(ValueParsers, TransitionParameterSurplusNamesTheMode)
         EXPECT_EQ(capture.texts(), std::vector<std::string>{expected}) << text;
     }
 }
+// voltex and blind with one number: the second is missing, reported under the mode's name.
+TEST(ValueParsers, TransitionParameterMissingNamesTheMode)
+{
+    const std::string missing = "のデータが不足しています。";
+    for (const auto &[text, kind, expected] : {std::tuple{"type=voltex(3)", 4, "ctxvoltexモード" + missing},
+                                               std::tuple{"type=blind(2)", 5, "ctxblindモード" + missing}}) {
+        REPORTCAPTURE capture;
+        STRANSITION t;
+        t.param2 = 9;
+        parsetransition(t, text, "ctx");
+        EXPECT_EQ(t.kind, kind) << text;
+        EXPECT_EQ(t.param2, 0) << text;
+        EXPECT_EQ(capture.texts(), std::vector<std::string>{expected}) << text;
+    }
+}
+
 
 TEST(ValueParsers, EveryTransitionWord)
 {
@@ -530,6 +572,7 @@ TEST_F(Refs, Battlers)
     EXPECT_EQ(r[1], -1);
     ASSERT_EQ(capture.reports.size(), 1u);
     EXPECT_NE(capture.reports[0].text.find("ctx敵or味方指定"), std::string::npos);
+    EXPECT_EQ(capture.reports[0].text, "ctx敵or味方指定：キー「Nobody」が見つかりません。");
 }
 
 TEST_F(Refs, EventReferences)
