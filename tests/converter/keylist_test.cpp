@@ -96,6 +96,15 @@ TEST(KeyList, CountAndKeyAt)
     EXPECT_EQ(keyat("Fire,Ice,Bolt,", ",", 3).get(), nullptr);
     EXPECT_EQ(keyat("Fire,", ",", -1).get(), nullptr);
 }
+// "*last" and "*max" count the keys at "," whatever separators the lookup cuts at.
+TEST(KeyList, LastAndMaxCountAtCommas)
+{
+    EXPECT_EQ(findkey("a;b;c;", ";", "*max", nullptr), 1);
+    EXPECT_EQ(findkey("a;b;c;", ";", "*last", nullptr), 0);
+    EXPECT_EQ(findkey("a;b;c;", ";", "c", nullptr), 2);
+    EXPECT_EQ(findkey("a,b;c,", ";", "*max", nullptr), 2);
+}
+
 
 TEST(KeyList, FileKeyList)
 {

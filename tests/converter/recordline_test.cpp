@@ -211,6 +211,20 @@ TEST_F(RecordLines, FlagListNumbersAreWholeWords)
     EXPECT_EQ(flags.get(4), 2147483647);
     EXPECT_TRUE(capture.reports.empty());
 }
+// The first field of a flag line is cut bracket-aware: a comma inside its brackets is no end.
+TEST_F(RecordLines, FlagListSkipsABracketedFirstField)
+{
+    game.write("t_info/flags.txt", "<flags>\nf(x,y), 9\ng, 4\n");
+    REPORTCAPTURE capture;
+    SFGETSTK reader;
+    ASSERT_TRUE(openreport(reader, "t_info/flags.txt"));
+    reader.nextline();
+    SLONGVECTOR flags;
+    readflaglist(reader, flags, 0, "ctx");
+    EXPECT_EQ(flags.values(), (std::vector<int32_t>{9, 4}));
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 
 // A switch whose bit number is left empty sets bit 0.
 TEST_F(RecordLines, SwitchWithoutBitNumberSetsBitZero)
