@@ -446,6 +446,18 @@ TEST(ValueParsers, CheckRestAndCountCheck)
     warnlevel = old;
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：項目が不足しています", "ctx：項目が過剰です"}));
 }
+// Blanks behind the last field are no surplus.
+TEST(ValueParsers, CheckRestPassesTrailingBlanks)
+{
+    REPORTCAPTURE capture;
+    std::string s = "a,b, \t";
+    char *cur = s.data();
+    splitfield(cur, ",");
+    splitfield(cur, ",");
+    EXPECT_EQ(checkrest(cur, "ctx"), 0);
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 
 TEST(ValueParsers, Transition)
 {
