@@ -142,6 +142,18 @@ TEST(KeyList, NamedListAndEntryText)
     EXPECT_STREQ(none.c_str(), "");
     EXPECT_EQ(capture.texts(), V{"ctx：キー「gr」が見つかりません。"});
 }
+// A named entry loses one trailing comma only; a block line's key is cut bracket-aware.
+TEST(KeyList, NamedContentAndBracketedBlockKeys)
+{
+    TEMPGAME game;
+    game.write("t_info/n.txt", "two, x,,\n");
+    game.write("t_info/b.txt", "<a>\nf(p,q), 1\n g\n");
+    REPORTCAPTURE capture;
+    EXPECT_STREQ(namedlist("t_info/n.txt").c_str(), "two( x,),");
+    EXPECT_STREQ(blockkeylist("t_info/b.txt", "a", nullptr).c_str(), "f(p,q),g,");
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 
 TEST(KeyList, BlockKeyList)
 {

@@ -34,7 +34,10 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckNumber,
                                            CHECKCASE{"5 ", false}, CHECKCASE{"1.2.3", false},
                                            CHECKCASE{"abc", false}, CHECKCASE{"１", false},
                                            // The digits of a base start right behind its prefix.
-                                           CHECKCASE{"0xG1", false}, CHECKCASE{"0b21", false}));
+                                           CHECKCASE{"0xG1", false}, CHECKCASE{"0b21", false},
+                                           // Only a lower-case prefix at the very start names a base.
+                                           CHECKCASE{"0X1F", false}, CHECKCASE{"0B101", false},
+                                           CHECKCASE{"+0x1F", false}, CHECKCASE{"+0b1", false}));
 
 TEST(Numbers, CheckNumberReports)
 {
@@ -177,6 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BOUNDEDCASE{"4294967396", 1, 100, "ctx：上限「100」を超える値「4294967396」が指定されています。"},
                       BOUNDEDCASE{"0.25", 600, 100, "ctx：上限「100」を超える値「150」が指定されています。"},
                       BOUNDEDCASE{"0.1", 600, 60, nullptr},
+                      // The words stand for the bounds themselves, whatever the scale.
+                      BOUNDEDCASE{"max", 600, 100, nullptr}, BOUNDEDCASE{"min", 600, 0, nullptr},
+                      BOUNDEDCASE{"inf", 600, 101, nullptr}, BOUNDEDCASE{"-inf", 600, -1, nullptr},
                       BOUNDEDCASE{"1/0", 600, 100,
                                   "ctx：上限「100」を超える値「9223372036854775807」が指定されています。"},
                       BOUNDEDCASE{"0/0", 600, 50, "ctx：範囲外の数値「0/0」が指定されています。"},
