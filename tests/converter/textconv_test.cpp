@@ -141,6 +141,13 @@ TEST(ReferenceCodes, EachCodeLooksUpItsOwnKeyList)
     consttable.clear();
 }
 
+// An absent text stays absent; a text with nothing to convert is copied.
+TEST(TextConversion, AbsentAndPlainTexts)
+{
+    EXPECT_EQ(converttext(nullptr, nullptr, nullptr, "ctx").get(), nullptr);
+    EXPECT_STREQ(converttext("plain [*x]", nullptr, nullptr, "ctx").c_str(), "plain [*x]");
+}
+
 TEST_F(References, ReplaceCodeAlone)
 {
     std::string text = "a%x[*two]b%x[*one]";

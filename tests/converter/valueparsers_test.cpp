@@ -80,6 +80,19 @@ TEST(ValueParsers, IdListsAndFixedAndNumbers)
     parsenumberlist(numbers, "(3,*self,-2)", 7, 0, "ctx");
     EXPECT_EQ(numbers.ids(), (IDS{3, 7, -2}));
 }
+// Every part of a list of id lists is a list of its own, an empty part too.
+TEST(ValueParsers, IdListsKeepAnEmptyPart)
+{
+    REPORTCAPTURE capture;
+    SINDEXCOMBIARRAY lists;
+    parseidlists(lists, "(c;;a,b)", "a,b,c,", nullptr, "ctx");
+    ASSERT_EQ(lists.count(), 3);
+    EXPECT_EQ(lists.at(0)->ids(), (IDS{2}));
+    EXPECT_EQ(lists.at(1)->ids(), IDS{});
+    EXPECT_EQ(lists.at(2)->ids(), (IDS{0, 1}));
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 
 TEST(ValueParsers, ValueVectorTrimsTrailingZeros)
 {
@@ -541,6 +554,7 @@ TEST_F(Refs, Music)
     EXPECT_TRUE(capture.reports.empty());
     EXPECT_EQ(parsemusicref("nothing", "ctx"), -1);
     EXPECT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"ctx：キー「nothing」が見つかりません。"});
 }
 
 TEST_F(Refs, EveryMusicWord)
