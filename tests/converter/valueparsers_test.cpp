@@ -8,6 +8,7 @@
 
 #include "converter/consttable.h"
 #include "converter/lines/linecursor.h"
+#include "converter/positionalreaders.h"
 #include "converter/progress.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
@@ -695,6 +696,60 @@ TEST_F(Refs, EventArgumentsAndUnknownEvents)
     EXPECT_EQ(e.index, -1);
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：イベント：キー「zz」が見つかりません。",
                                                          "ctx：イベント：キー「zz」が見つかりません。"}));
+}
+
+
+// The positional readers: each converts its next field (cut at the given separators) into the
+// member's width; a line with no field left keeps the member and answers false.
+TEST_F(Refs, PositionalReaders)
+{
+    REPORTCAPTURE capture;
+    std::string line = "70000, 300, 200, -7, 0.5, Fire, 1/4, 2.5;abcdef, x";
+    char *c = line.data();
+    int16_t i16 = 0, name = 0, rate = 0;
+    int32_t i32 = 0;
+    uint8_t byte = 0;
+    int8_t sbyte = 0;
+    double real = 0;
+    char text[5];
+    EXPECT_TRUE(readint16(c, i16, 0, "ctx"));
+    EXPECT_EQ(i16, int16_t(70000 - 65536));
+    EXPECT_TRUE(readbyte(c, byte, 0, "ctx"));
+    EXPECT_EQ(byte, 300 - 256);
+    EXPECT_TRUE(readsbyte(c, sbyte, 0, "ctx"));
+    EXPECT_EQ(sbyte, 200 - 256);
+    EXPECT_TRUE(readint32(c, i32, 0, "ctx"));
+    EXPECT_EQ(i32, -7);
+    EXPECT_TRUE(readrate(c, rate, "ctx"));
+    EXPECT_EQ(rate, 1800);
+    EXPECT_TRUE(readname(c, name, 8, "ctx"));
+    EXPECT_EQ(name, 1);
+    EXPECT_TRUE(readreal(c, real, "ctx"));
+    EXPECT_DOUBLE_EQ(real, 0.25);
+    EXPECT_TRUE(readreal(c, real, "ctx", ";"));
+    EXPECT_DOUBLE_EQ(real, 2.5);
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_TRUE(readtext(c, text, 4, "ctx"));
+    EXPECT_STREQ(text, "abcd");
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"ctx「abcdef」文字数の限界を超えています"});
+    EXPECT_TRUE(readint16(c, i16, 0, "ctx"));
+    // The line is used up: every reader keeps its member.
+    EXPECT_FALSE(readint16(c, i16, 5, "ctx"));
+    EXPECT_FALSE(readint32(c, i32, 5, "ctx"));
+    EXPECT_FALSE(readbyte(c, byte, 5, "ctx"));
+    EXPECT_FALSE(readsbyte(c, sbyte, 5, "ctx"));
+    EXPECT_FALSE(readreal(c, real, "ctx"));
+    EXPECT_FALSE(readname(c, name, 8, "ctx"));
+    EXPECT_FALSE(readtext(c, text, 4, "ctx"));
+    EXPECT_FALSE(readrate(c, rate, "ctx"));
+    EXPECT_EQ(i16, 0);
+    EXPECT_EQ(i32, -7);
+    EXPECT_EQ(byte, 44);
+    EXPECT_EQ(sbyte, -56);
+    EXPECT_DOUBLE_EQ(real, 2.5);
+    EXPECT_EQ(name, 1);
+    EXPECT_STREQ(text, "abcd");
+    EXPECT_EQ(rate, 1800);
 }
 
 } // namespace
