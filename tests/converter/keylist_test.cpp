@@ -297,6 +297,10 @@ TEST_F(ConstTable, TypedReferences)
     EXPECT_EQ(parsetypedref("+", "ctx", true), -1);
     EXPECT_EQ(parsetypedref("-", "ctx", true), 1);
     EXPECT_EQ(parsetypedref("-", "ctx", false), 0);
+    // Plain numbers in every form, a negative one too, are numbers and no references.
+    EXPECT_EQ(parsetypedref("-42", "ctx", true), -42);
+    EXPECT_EQ(parsetypedref("0x10", "ctx", true), 16);
+    EXPECT_EQ(parsetypedref("-42", "ctx", false), 0);
     EXPECT_TRUE(capture.reports.empty());
     EXPECT_EQ(parsetypedref("sk:Fire", "ctx", true), 3);
     EXPECT_EQ(usedskills.ids(), (std::vector<int16_t>{0, 1, 2}));

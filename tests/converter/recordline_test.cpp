@@ -337,4 +337,19 @@ TEST_F(RecordLines, ListLoaderShowsItsFile)
     EXPECT_STREQ(progresstext, "t_info/skill.txtを解読中…");
 }
 
+
+// A switch naming an unknown flag is reported under the switch's name and changes nothing.
+TEST_F(RecordLines, SwitchOfAnUnknownFlagIsReported)
+{
+    game.write("t_info/sw.txt", "<sw>\nsa, zz, 1, 1\nsb, gate, 2, 1\n");
+    REPORTCAPTURE capture;
+    SFGETSTK reader;
+    ASSERT_TRUE(openreport(reader, "t_info/sw.txt"));
+    reader.nextline();
+    SLONGVECTOR bits;
+    readswitches(reader, "door,gate,", bits, 0, "ctx");
+    EXPECT_EQ(bits.values(), (std::vector<int32_t>{0, 4}));
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"ctx：スイッチ「sa」：キー「zz」が見つかりません。"});
+}
+
 } // namespace
