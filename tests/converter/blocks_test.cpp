@@ -8,6 +8,7 @@
 #include "converter/lines/linereader.h"
 #include "core/base/report.h"
 #include "cvfixture.h"
+#include "tests/support/logfile.h"
 
 namespace {
 
@@ -79,6 +80,16 @@ TEST(Blocks, OpenWithContextAndFirstField)
     EXPECT_STREQ(nextfield(reader.cursor, ","), "1");
     EXPECT_STREQ(firstfield(reader, ","), "second");
     EXPECT_EQ(firstfield(reader, ","), nullptr);
+}
+
+// A log line made of three texts (an absent one adds nothing), and a string as one line.
+TEST(Blocks, LogLinesJoinTheirTexts)
+{
+    TEMPGAME game;
+    writelog3("one", "two", "three");
+    writelog3("a", nullptr, "c");
+    writelogstr(SSTR("whole line"));
+    EXPECT_EQ(logmessages(game.read("log.txt")), (std::vector<std::string>{"onetwothree", "ac", "whole line"}));
 }
 
 } // namespace

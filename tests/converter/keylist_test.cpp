@@ -96,6 +96,15 @@ TEST(KeyList, CountAndKeyAt)
     EXPECT_EQ(keyat("Fire,Ice,Bolt,", ",", 3).get(), nullptr);
     EXPECT_EQ(keyat("Fire,", ",", -1).get(), nullptr);
 }
+// "*last" and "*max" count the keys at "," whatever separators the lookup cuts at.
+TEST(KeyList, LastAndMaxCountAtCommas)
+{
+    EXPECT_EQ(findkey("a;b;c;", ";", "*max", nullptr), 1);
+    EXPECT_EQ(findkey("a;b;c;", ";", "*last", nullptr), 0);
+    EXPECT_EQ(findkey("a;b;c;", ";", "c", nullptr), 2);
+    EXPECT_EQ(findkey("a,b;c,", ";", "*max", nullptr), 2);
+}
+
 
 TEST(KeyList, FileKeyList)
 {
@@ -133,6 +142,18 @@ TEST(KeyList, NamedListAndEntryText)
     EXPECT_STREQ(none.c_str(), "");
     EXPECT_EQ(capture.texts(), V{"ctx：キー「gr」が見つかりません。"});
 }
+// A named entry loses one trailing comma only; a block line's key is cut bracket-aware.
+TEST(KeyList, NamedContentAndBracketedBlockKeys)
+{
+    TEMPGAME game;
+    game.write("t_info/n.txt", "two, x,,\n");
+    game.write("t_info/b.txt", "<a>\nf(p,q), 1\n g\n");
+    REPORTCAPTURE capture;
+    EXPECT_STREQ(namedlist("t_info/n.txt").c_str(), "two( x,),");
+    EXPECT_STREQ(blockkeylist("t_info/b.txt", "a", nullptr).c_str(), "f(p,q),g,");
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 
 TEST(KeyList, BlockKeyList)
 {
@@ -145,6 +166,23 @@ TEST(KeyList, BlockKeyList)
     EXPECT_STREQ(blockkeylist("t_info/b.txt", nullptr, "init,").c_str(), "-1");
     EXPECT_STREQ(blockkeylist("t_info/b.txt", "none", "i,").c_str(), "i,");
 }
+// Each builder reports a file it cannot open and gives its empty result; a block list without a
+// block name is "-1" before any file is opened.
+TEST(KeyList, BuildersReportAFileThatCannotBeOpened)
+{
+    TEMPGAME game;
+    REPORTCAPTURE capture;
+    EXPECT_STREQ(blockkeylist("t_info/none.txt", "", "i,").c_str(), "-1");
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_STREQ(namedlist("t_info/none.txt").c_str(), "");
+    EXPECT_STREQ(blockkeylist("t_info/none.txt", "a", "i,").c_str(), "i,");
+    EXPECT_EQ(headerkeylist("t_info/none.txt").get(), nullptr);
+    const std::string report = "t_info/none.txtが開けません！";
+    EXPECT_EQ(capture.texts(), (V{report, report, report}));
+    for (const auto &r : capture.reports)
+        EXPECT_EQ(r.caption, "エラー");
+}
+
 
 TEST(KeyList, HeaderKeyListKeysEveryHeaderLine)
 {
@@ -262,6 +300,10 @@ TEST_F(ConstTable, TypedReferences)
     EXPECT_EQ(parsetypedref("+", "ctx", true), -1);
     EXPECT_EQ(parsetypedref("-", "ctx", true), 1);
     EXPECT_EQ(parsetypedref("-", "ctx", false), 0);
+    // Plain numbers in every form, a negative one too, are numbers and no references.
+    EXPECT_EQ(parsetypedref("-42", "ctx", true), -42);
+    EXPECT_EQ(parsetypedref("0x10", "ctx", true), 16);
+    EXPECT_EQ(parsetypedref("-42", "ctx", false), 0);
     EXPECT_TRUE(capture.reports.empty());
     EXPECT_EQ(parsetypedref("sk:Fire", "ctx", true), 3);
     EXPECT_EQ(usedskills.ids(), (std::vector<int16_t>{0, 1, 2}));

@@ -34,7 +34,10 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckNumber,
                                            CHECKCASE{"5 ", false}, CHECKCASE{"1.2.3", false},
                                            CHECKCASE{"abc", false}, CHECKCASE{"１", false},
                                            // The digits of a base start right behind its prefix.
-                                           CHECKCASE{"0xG1", false}, CHECKCASE{"0b21", false}));
+                                           CHECKCASE{"0xG1", false}, CHECKCASE{"0b21", false},
+                                           // Only a lower-case prefix at the very start names a base.
+                                           CHECKCASE{"0X1F", false}, CHECKCASE{"0B101", false},
+                                           CHECKCASE{"+0x1F", false}, CHECKCASE{"+0b1", false}));
 
 TEST(Numbers, CheckNumberReports)
 {
@@ -71,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ParseInt,
                                            INTCASE{"0b", 0}, INTCASE{"+5", 5},
                                            // Every hexadecimal digit, in either case.
                                            INTCASE{"0x19", 25}, INTCASE{"0xab", 171}, INTCASE{"0xAB", 171},
-                                           INTCASE{"0xcdef", 0xCDEF}, INTCASE{"0xCDEF", 0xCDEF}));
+                                           INTCASE{"0xcdef", 0xCDEF}, INTCASE{"0xCDEF", 0xCDEF},
+                                           // Hexadecimal digits end at the period; every binary
+                                           // character but "0" sets its bit.
+                                           INTCASE{"0x1.8", 1}, INTCASE{"0b1.1", 7}));
 
 TEST(Numbers, ParseIntReportsBadAndOutOfRange)
 {
@@ -116,6 +122,8 @@ TEST(Numbers, ParseInt64Forms)
     EXPECT_EQ(parseint64("12", 3, "c"), 12);
     EXPECT_EQ(parseint64("1.9", 3, "c"), 1);
     EXPECT_EQ(parseint64("-1.9", 3, "c"), -1);
+    EXPECT_EQ(parseint64("0x1.8", 3, "c"), 1);
+    EXPECT_EQ(parseint64("0b1.1", 3, "c"), 7);
     EXPECT_TRUE(capture.reports.empty());
     EXPECT_EQ(parseint64("5 ", 3, "ctx"), 3);
     EXPECT_EQ(capture.texts(), V{"ctx：非数値「5 」が指定されています。"});
@@ -172,6 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BOUNDEDCASE{"4294967396", 1, 100, "ctx：上限「100」を超える値「4294967396」が指定されています。"},
                       BOUNDEDCASE{"0.25", 600, 100, "ctx：上限「100」を超える値「150」が指定されています。"},
                       BOUNDEDCASE{"0.1", 600, 60, nullptr},
+                      // The words stand for the bounds themselves, whatever the scale.
+                      BOUNDEDCASE{"max", 600, 100, nullptr}, BOUNDEDCASE{"min", 600, 0, nullptr},
+                      BOUNDEDCASE{"inf", 600, 101, nullptr}, BOUNDEDCASE{"-inf", 600, -1, nullptr},
                       BOUNDEDCASE{"1/0", 600, 100,
                                   "ctx：上限「100」を超える値「9223372036854775807」が指定されています。"},
                       BOUNDEDCASE{"0/0", 600, 50, "ctx：範囲外の数値「0/0」が指定されています。"},

@@ -8,6 +8,7 @@
 #include "converter/consttable.h"
 #include "converter/recordline.h"
 #include "converter/lines/linereader.h"
+#include "converter/progress.h"
 #include "core/base/report.h"
 #include "core/data/containers.h"
 #include "core/data/namedrecords.h"
@@ -210,6 +211,20 @@ TEST_F(RecordLines, FlagListNumbersAreWholeWords)
     EXPECT_EQ(flags.get(4), 2147483647);
     EXPECT_TRUE(capture.reports.empty());
 }
+// The first field of a flag line is cut bracket-aware: a comma inside its brackets is no end.
+TEST_F(RecordLines, FlagListSkipsABracketedFirstField)
+{
+    game.write("t_info/flags.txt", "<flags>\nf(x,y), 9\ng, 4\n");
+    REPORTCAPTURE capture;
+    SFGETSTK reader;
+    ASSERT_TRUE(openreport(reader, "t_info/flags.txt"));
+    reader.nextline();
+    SLONGVECTOR flags;
+    readflaglist(reader, flags, 0, "ctx");
+    EXPECT_EQ(flags.values(), (std::vector<int32_t>{9, 4}));
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 
 // A switch whose bit number is left empty sets bit 0.
 TEST_F(RecordLines, SwitchWithoutBitNumberSetsBitZero)
@@ -280,6 +295,61 @@ TEST_F(RecordLines, SwitchValueOfALoneSignClearsTheBit)
     readswitches(reader, "door,gate,", bits, 0, "ctx");
     EXPECT_EQ(bits.get(1), 0xF9);
     EXPECT_TRUE(capture.reports.empty());
+}
+
+// Every report of a record line names the file and the record's identifier: an unknown name kind,
+// icon or named value, and a reference of the description.
+TEST_F(RecordLines, ReportsNameTheRecord)
+{
+    REPORTCAPTURE capture;
+    SNMICEX r;
+    EXPECT_TRUE(load(r, "fire, Fire, (nokind=Q), badicon, nosuch, %sk[*zz]"));
+    EXPECT_EQ(r.icon, -1);
+    EXPECT_EQ(codetext(r.equation), "-1");
+    EXPECT_STREQ(r.text.c_str(), "%sk[-1]");
+    const std::string c = "t_info/skill.txt「fire」：";
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{c + "キー「nokind」が見つかりません。",
+                                                         c + "キー「badicon」が見つかりません。",
+                                                         c + "キー「nosuch」が見つかりません。",
+                                                         c + "%sk：キー「zz」が見つかりません。"}));
+}
+
+// The record's context is added behind what the context string already holds.
+TEST_F(RecordLines, HeadAddsTheRecordContextBehindTheGivenOne)
+{
+    REPORTCAPTURE capture;
+    SNMICEX r;
+    std::string text = "ice, Ice, , fireicon, *1, x";
+    char *cursor = text.data();
+    SSTR context("pre:");
+    EXPECT_TRUE(readrecordhead(r, cursor, "list", context));
+    EXPECT_STREQ(context.c_str(), "pre:list「ice」");
+    EXPECT_EQ(r.icon, 1);
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+// The list loader shows the file it reads.
+TEST_F(RecordLines, ListLoaderShowsItsFile)
+{
+    game.write("t_info/skill.txt", "a, A, , , *1, x\n");
+    SNMICEXARRAY list;
+    EXPECT_TRUE(loadlist(list, "t_info/skill.txt", 0));
+    EXPECT_STREQ(progresstext, "t_info/skill.txtを解読中…");
+}
+
+
+// A switch naming an unknown flag is reported under the switch's name and changes nothing.
+TEST_F(RecordLines, SwitchOfAnUnknownFlagIsReported)
+{
+    game.write("t_info/sw.txt", "<sw>\nsa, zz, 1, 1\nsb, gate, 2, 1\n");
+    REPORTCAPTURE capture;
+    SFGETSTK reader;
+    ASSERT_TRUE(openreport(reader, "t_info/sw.txt"));
+    reader.nextline();
+    SLONGVECTOR bits;
+    readswitches(reader, "door,gate,", bits, 0, "ctx");
+    EXPECT_EQ(bits.values(), (std::vector<int32_t>{0, 4}));
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"ctx：スイッチ「sa」：キー「zz」が見つかりません。"});
 }
 
 } // namespace

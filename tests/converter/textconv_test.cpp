@@ -95,6 +95,14 @@ TEST_F(References, UnknownNamesGiveMinusOne)
     EXPECT_EQ(conv("%sk[evf:*None]"), "%sk[evf:-1]");
     EXPECT_EQ(capture.texts(), V{"ctx：%sk：キー「None」が見つかりません。"});
 }
+// ゾ is 83 5D: its second byte is no "]", so a name holding it is read whole.
+TEST_F(References, ANameWithALookAlikeBracketIsReadWhole)
+{
+    REPORTCAPTURE capture;
+    EXPECT_EQ(conv("%evm[*ゾ]%eva[*aゾb]", "x,ゾ,", "aゾb,"), "%evm[1]%eva[0]");
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 
 // Every code against a game whose key lists share no name: a code that looked in another list
 // would find nothing there.
@@ -131,6 +139,13 @@ TEST(ReferenceCodes, EachCodeLooksUpItsOwnKeyList)
         EXPECT_TRUE(capture.reports.empty()) << code << ": " << ::testing::PrintToString(capture.texts());
     }
     consttable.clear();
+}
+
+// An absent text stays absent; a text with nothing to convert is copied.
+TEST(TextConversion, AbsentAndPlainTexts)
+{
+    EXPECT_EQ(converttext(nullptr, nullptr, nullptr, "ctx").get(), nullptr);
+    EXPECT_STREQ(converttext("plain [*x]", nullptr, nullptr, "ctx").c_str(), "plain [*x]");
 }
 
 TEST_F(References, ReplaceCodeAlone)

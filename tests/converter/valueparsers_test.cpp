@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "converter/consttable.h"
 #include "converter/lines/linecursor.h"
+#include "converter/positionalreaders.h"
 #include "converter/progress.h"
 #include "converter/usage.h"
 #include "converter/valueparsers.h"
@@ -79,6 +81,19 @@ TEST(ValueParsers, IdListsAndFixedAndNumbers)
     parsenumberlist(numbers, "(3,*self,-2)", 7, 0, "ctx");
     EXPECT_EQ(numbers.ids(), (IDS{3, 7, -2}));
 }
+// Every part of a list of id lists is a list of its own, an empty part too.
+TEST(ValueParsers, IdListsKeepAnEmptyPart)
+{
+    REPORTCAPTURE capture;
+    SINDEXCOMBIARRAY lists;
+    parseidlists(lists, "(c;;a,b)", "a,b,c,", nullptr, "ctx");
+    ASSERT_EQ(lists.count(), 3);
+    EXPECT_EQ(lists.at(0)->ids(), (IDS{2}));
+    EXPECT_EQ(lists.at(1)->ids(), IDS{});
+    EXPECT_EQ(lists.at(2)->ids(), (IDS{0, 1}));
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 
 TEST(ValueParsers, ValueVectorTrimsTrailingZeros)
 {
@@ -115,6 +130,31 @@ TEST(ValueParsers, KeyedVectorReadsTheValueOfEveryEntry)
                                   "ctx：キー「zz」が見つかりません。",
                                   "ctx：上限「100」を超える値「200」が指定されています。"}));
 }
+// An empty item of a number list or a value vector takes the caller's default.
+TEST(ValueParsers, EmptyItemsTakeTheDefault)
+{
+    REPORTCAPTURE capture;
+    SINDEXCOMBI numbers;
+    parsenumberlist(numbers, "(,*self,4)", 7, 9, "ctx");
+    EXPECT_EQ(numbers.ids(), (IDS{9, 7, 4}));
+    SLONGVECTOR v;
+    parsevaluevector(v, "(,5)", 100, 0, 3, 1, "ctx", nullptr);
+    EXPECT_EQ(v.values(), (std::vector<int32_t>{3, 5}));
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+// A keyed vector reads its values scaled only when asked to.
+TEST(ValueParsers, KeyedVectorScaledOrWhole)
+{
+    REPORTCAPTURE capture;
+    SLONGVECTOR v;
+    parsekeyedvector(v, "(b:0.5, a:2)", "a,b,", 6000, 0, 0, 600, "ctx", true);
+    EXPECT_EQ(v.values(), (std::vector<int32_t>{1200, 300}));
+    parsekeyedvector(v, "(b:0.5, a:2)", "a,b,", 6000, 0, 0, 600, "ctx", false);
+    EXPECT_EQ(v.values(), (std::vector<int32_t>{2}));
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 
 std::vector<SSRCSHORT> live(const SSRCSHORTARRAY &t)
 {
@@ -196,6 +236,44 @@ TEST(KeyTable, GroupsAreScaledAndAdded)
     parsekeytable(t, "nogroup", -1, "fire,ice,bolt,", "grp(fire),", nullptr, 0, "ctx");
     EXPECT_EQ(capture.reports.size(), 1u);
 }
+// With a tracker every key left with a value is marked used, the first key (index 0) too; the
+// self value and a key whose values cancel out are not.
+TEST(KeyTable, TrackerMarksEveryKeyWithAValueButSelf)
+{
+    SUSAGETRACKER tracker;
+    for (int16_t i : {0, 1, 2, 3})
+        tracker.add(i);
+    REPORTCAPTURE capture;
+    SSRCSHORTARRAY t;
+    parsekeytable(t, "(fire:2, *self:3, wind:1, wind:-1, bolt)", 1, "fire,ice,bolt,wind,", nullptr, &tracker, 0, "ctx");
+    EXPECT_EQ(t.get(0), 2);
+    EXPECT_EQ(t.get(1), 3);
+    EXPECT_EQ(t.get(2), 1);
+    EXPECT_EQ(t.get(3), 0);
+    EXPECT_EQ(tracker.ids(), (IDS{1, 3}));
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+// A word's bit is its index modulo 32; blanks in front of a word are skipped, and a word not in
+// the list is reported whole.
+TEST(ValueParsers, FlagBitsOfLongWordLists)
+{
+    std::string words;
+    for (int i = 0; i < 34; i++)
+        words += "w" + std::to_string(i) + ",";
+    REPORTCAPTURE capture;
+    struct CASE {
+        const char *text;
+        uint32_t mask;
+    };
+    for (const CASE &c : {CASE{"w0", 0x1}, CASE{"w31", 0x80000000u}, CASE{"w32", 0x1}, CASE{"w33", 0x2},
+                          CASE{"w30|w33", 0x40000002u}, CASE{"w1| w2", 0x6}})
+        EXPECT_EQ(parseflags(words.c_str(), c.text, "|", "ctx"), c.mask) << c.text;
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(parseflags(words.c_str(), "w1|zz", "|", "ctx"), 0x2u);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"ctx：キー「zz」が見つかりません。"});
+}
+
 
 struct FLAGCASE {
     const char *text;
@@ -279,6 +357,22 @@ TEST(ValueParsers, TransitionParameterSurplusNamesTheMode)
         EXPECT_EQ(capture.texts(), std::vector<std::string>{expected}) << text;
     }
 }
+// voltex and blind with one number: the second is missing, reported under the mode's name.
+TEST(ValueParsers, TransitionParameterMissingNamesTheMode)
+{
+    const std::string missing = "のデータが不足しています。";
+    for (const auto &[text, kind, expected] : {std::tuple{"type=voltex(3)", 4, "ctxvoltexモード" + missing},
+                                               std::tuple{"type=blind(2)", 5, "ctxblindモード" + missing}}) {
+        REPORTCAPTURE capture;
+        STRANSITION t;
+        t.param2 = 9;
+        parsetransition(t, text, "ctx");
+        EXPECT_EQ(t.kind, kind) << text;
+        EXPECT_EQ(t.param2, 0) << text;
+        EXPECT_EQ(capture.texts(), std::vector<std::string>{expected}) << text;
+    }
+}
+
 
 TEST(ValueParsers, EveryTransitionWord)
 {
@@ -366,6 +460,18 @@ TEST(ValueParsers, CheckRestAndCountCheck)
     warnlevel = old;
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：項目が不足しています", "ctx：項目が過剰です"}));
 }
+// Blanks behind the last field are no surplus.
+TEST(ValueParsers, CheckRestPassesTrailingBlanks)
+{
+    REPORTCAPTURE capture;
+    std::string s = "a,b, \t";
+    char *cur = s.data();
+    splitfield(cur, ",");
+    splitfield(cur, ",");
+    EXPECT_EQ(checkrest(cur, "ctx"), 0);
+    EXPECT_TRUE(capture.reports.empty());
+}
+
 
 TEST(ValueParsers, Transition)
 {
@@ -397,6 +503,8 @@ TEST(ValueParsers, Transition)
     parsetransition(t, "type=spin,foo=1", "ctx");
     EXPECT_EQ(t.kind, 255);
     EXPECT_EQ(capture.reports.size(), 2u);
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：タイプ「spin」は定義されていません。",
+                                                         "ctx：キー「foo」は定義されていません。"}));
     capture.clear();
 
     // "+" is a number with the integer reader's default, 0 for each of them: a wait of 0 is
@@ -447,6 +555,7 @@ TEST_F(Refs, Music)
     EXPECT_TRUE(capture.reports.empty());
     EXPECT_EQ(parsemusicref("nothing", "ctx"), -1);
     EXPECT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"ctx：キー「nothing」が見つかりません。"});
 }
 
 TEST_F(Refs, EveryMusicWord)
@@ -490,6 +599,7 @@ TEST_F(Refs, Battlers)
     EXPECT_EQ(r[1], -1);
     ASSERT_EQ(capture.reports.size(), 1u);
     EXPECT_NE(capture.reports[0].text.find("ctx敵or味方指定"), std::string::npos);
+    EXPECT_EQ(capture.reports[0].text, "ctx敵or味方指定：キー「Nobody」が見つかりません。");
 }
 
 TEST_F(Refs, EventReferences)
@@ -531,6 +641,115 @@ TEST_F(Refs, EventReferences)
     parseevref(h, nullptr, "@door", "ctx");
     EXPECT_EQ(h.kind, 1);
     EXPECT_EQ(h.index, -1);
+}
+
+// A common event is marked used in the tracker of common events; a map event is not. After the
+// map-event error a reference of kind 0 names a common event, and that one is marked.
+TEST_F(Refs, CommonEventsAreMarkedUsedMapEventsAreNot)
+{
+    usedevents.clear();
+    inittracker(usedevents, 33);
+    ASSERT_EQ(usedevents.ids(), (IDS{0, 1}));
+    REPORTCAPTURE capture;
+    SEVREF e;
+    parseevref(e, "ev,door,", "@ev", "ctx");
+    EXPECT_EQ(e.kind, 1);
+    EXPECT_EQ(e.index, 0);
+    EXPECT_EQ(usedevents.ids(), (IDS{0, 1}));
+    parseevref(e, nullptr, "ev", "ctx");
+    EXPECT_EQ(e.kind, 0);
+    EXPECT_EQ(e.index, 0);
+    EXPECT_EQ(usedevents.ids(), (IDS{1}));
+    EXPECT_TRUE(capture.reports.empty());
+    SEVREF f;
+    f.kind = 0;
+    parseevref(f, nullptr, "@door", "ctx");
+    EXPECT_EQ(f.index, 1);
+    EXPECT_EQ(usedevents.ids(), IDS{});
+    usedevents.clear();
+}
+
+// Arguments by position: a zero behind the last value is not stored, a zero before a value is;
+// numbers in every form, typed references with their sign. An unknown event is reported whole.
+TEST_F(Refs, EventArgumentsAndUnknownEvents)
+{
+    struct CASE {
+        const char *text;
+        std::vector<int64_t> args;
+    };
+    for (const CASE &c : {CASE{"ev(0)", {}}, CASE{"ev(2,0)", {2}}, CASE{"ev(0,2)", {0, 2}},
+                          CASE{"ev(0x10,0b11)", {16, 3}}, CASE{"ev(sk:Fire,-sk:Fire)", {1, -3}},
+                          CASE{"ev(-5, 7)", {-5, 7}}}) {
+        REPORTCAPTURE capture;
+        SEVREF e;
+        parseevref(e, nullptr, c.text, "ctx");
+        EXPECT_EQ(e.kind, 0) << c.text;
+        EXPECT_EQ(e.index, 0) << c.text;
+        EXPECT_EQ(e.args.values(), c.args) << c.text;
+        EXPECT_TRUE(capture.reports.empty()) << c.text;
+    }
+    REPORTCAPTURE capture;
+    SEVREF e;
+    parseevref(e, nullptr, "zz(1)", "ctx");
+    EXPECT_EQ(e.index, -1);
+    parseevref(e, "m1,", "@zz", "ctx");
+    EXPECT_EQ(e.index, -1);
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"ctx：イベント：キー「zz」が見つかりません。",
+                                                         "ctx：イベント：キー「zz」が見つかりません。"}));
+}
+
+
+// The positional readers: each converts its next field (cut at the given separators) into the
+// member's width; a line with no field left keeps the member and answers false.
+TEST_F(Refs, PositionalReaders)
+{
+    REPORTCAPTURE capture;
+    std::string line = "70000, 300, 200, -7, 0.5, Fire, 1/4, 2.5;abcdef, x";
+    char *c = line.data();
+    int16_t i16 = 0, name = 0, rate = 0;
+    int32_t i32 = 0;
+    uint8_t byte = 0;
+    int8_t sbyte = 0;
+    double real = 0;
+    char text[5];
+    EXPECT_TRUE(readint16(c, i16, 0, "ctx"));
+    EXPECT_EQ(i16, int16_t(70000 - 65536));
+    EXPECT_TRUE(readbyte(c, byte, 0, "ctx"));
+    EXPECT_EQ(byte, 300 - 256);
+    EXPECT_TRUE(readsbyte(c, sbyte, 0, "ctx"));
+    EXPECT_EQ(sbyte, 200 - 256);
+    EXPECT_TRUE(readint32(c, i32, 0, "ctx"));
+    EXPECT_EQ(i32, -7);
+    EXPECT_TRUE(readrate(c, rate, "ctx"));
+    EXPECT_EQ(rate, 1800);
+    EXPECT_TRUE(readname(c, name, 8, "ctx"));
+    EXPECT_EQ(name, 1);
+    EXPECT_TRUE(readreal(c, real, "ctx"));
+    EXPECT_DOUBLE_EQ(real, 0.25);
+    EXPECT_TRUE(readreal(c, real, "ctx", ";"));
+    EXPECT_DOUBLE_EQ(real, 2.5);
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_TRUE(readtext(c, text, 4, "ctx"));
+    EXPECT_STREQ(text, "abcd");
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"ctx「abcdef」文字数の限界を超えています"});
+    EXPECT_TRUE(readint16(c, i16, 0, "ctx"));
+    // The line is used up: every reader keeps its member.
+    EXPECT_FALSE(readint16(c, i16, 5, "ctx"));
+    EXPECT_FALSE(readint32(c, i32, 5, "ctx"));
+    EXPECT_FALSE(readbyte(c, byte, 5, "ctx"));
+    EXPECT_FALSE(readsbyte(c, sbyte, 5, "ctx"));
+    EXPECT_FALSE(readreal(c, real, "ctx"));
+    EXPECT_FALSE(readname(c, name, 8, "ctx"));
+    EXPECT_FALSE(readtext(c, text, 4, "ctx"));
+    EXPECT_FALSE(readrate(c, rate, "ctx"));
+    EXPECT_EQ(i16, 0);
+    EXPECT_EQ(i32, -7);
+    EXPECT_EQ(byte, 44);
+    EXPECT_EQ(sbyte, -56);
+    EXPECT_DOUBLE_EQ(real, 2.5);
+    EXPECT_EQ(name, 1);
+    EXPECT_STREQ(text, "abcd");
+    EXPECT_EQ(rate, 1800);
 }
 
 } // namespace

@@ -142,4 +142,15 @@ TEST(LineCursor, CopyFieldLeavesTextAndStopsOnSeparator)
     EXPECT_EQ(cursor, nullptr);
 }
 
+// The empty text given for a missing field is empty every time, even after a caller wrote into
+// the one it was given before.
+TEST(LineCursor, AMissingFieldIsEmptyAfterAWriteIntoTheLastOne)
+{
+    char *cursor = nullptr;
+    *nextorempty(cursor, ",") = 'x';
+    EXPECT_STREQ(splitorempty(cursor, ","), "");
+    *splitorempty(cursor, ",") = 'y';
+    EXPECT_STREQ(nextorempty(cursor, ","), "");
+}
+
 } // namespace

@@ -24,6 +24,25 @@ TEST(Tokenizer, SplitFieldsModes)
     EXPECT_STREQ(skipparen("x"), "x");
     EXPECT_EQ(skipparen(static_cast<const char *>(nullptr)), nullptr);
 }
+// With a non-zero mode the first character outside the set ends the field, but only at depth 0:
+// a "(" of the set opens a bracket whose inside is passed.
+TEST(Tokenizer, SplitFieldsModeOneCountsBrackets)
+{
+    REPORTCAPTURE capture;
+    const char *text = "(a)b";
+    char found = 0;
+    int depth = 9;
+    EXPECT_EQ(splitfieldsquiet(text, "(", 1, &found, &depth), text + 3);
+    EXPECT_EQ(found, 'b');
+    EXPECT_EQ(depth, 0);
+    const char *open = "((a";
+    EXPECT_EQ(splitfieldsquiet(open, "(", 1, nullptr, &depth), open + 3);
+    EXPECT_EQ(depth, 2);
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(splitfields(open, "(", 1, nullptr), open + 3);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"((a：かっこの閉じ忘れがあります(2)"});
+}
+
 
 TEST(Tokenizer, SplitFieldsFindsWhatCvcharinFinds)
 {
