@@ -122,4 +122,17 @@ TEST(EVQUEUE, ABufferEndingBeforeTheCountReadsNothing)
     }
 }
 
+// The count is signed 16 bits: a queue of 32767 entries takes no more, one short of it takes one.
+TEST(EVQUEUE, PushStopsAtTheLargestSixteenBitCount)
+{
+    SEVQUEUE q;
+    q.resize(0x7FFE);
+    q.push(SEVREF(1, 4), 1, 2, 3);
+    ASSERT_EQ(q.count(), 0x7FFF);
+    EXPECT_EQ(q.get(0x7FFE)->ref.index, 4);
+    q.push(SEVREF(1, 5), 1, 2, 3);
+    EXPECT_EQ(q.count(), 0x7FFF);
+    EXPECT_EQ(q.get(0x7FFE)->ref.index, 4);
+}
+
 } // namespace

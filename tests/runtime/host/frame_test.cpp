@@ -1058,6 +1058,25 @@ TEST(GLYPHPIXELS, EachGreyFormatHasItsLevelsAndRowPitch)
     }
 }
 
+// A glyph without an advance or a text height (nothing to show) still has a texture, one texel
+// on that side, all of it transparent.
+TEST(GLYPHPIXELS, AGlyphWithoutAdvanceOrHeightIsOneTexelOnThatSide)
+{
+    const struct {
+        int advance, textheight, width, height;
+    } rows[] = {{0, 16, 1, 16}, {8, 0, 8, 1}, {0, 0, 1, 1}, {-3, -5, 1, 1}};
+    for (const auto &r : rows) {
+        omra::SGLYPHOUTLINE g;
+        g.advance = r.advance;
+        g.textheight = r.textheight;
+        SGLYPHPIXELS px;
+        buildglyphpixels(g, GLYPH_ONEBIT, px);
+        EXPECT_EQ(px.width, r.width) << r.advance << " " << r.textheight;
+        EXPECT_EQ(px.height, r.height) << r.advance << " " << r.textheight;
+        EXPECT_EQ(px.pixels, std::vector<uint32_t>(size_t(r.width) * r.height, 0u));
+    }
+}
+
 // A field task sets the number metrics of the battle's pop-ups to 12, 16, 6 and 8.
 TEST(GLYPHPIXELS, NumberMetricsResetToTheirValues)
 {

@@ -526,6 +526,24 @@ TEST_F(HOSTTEST, StartupFailsWithoutAWindow)
     EXPECT_EQ(startup(), 0);
 }
 
+// A window that cannot be made leaves the client rectangle at the size it was to have, from the
+// corner (0, 0): the scaled base size in window mode, the screen in full screen.
+TEST_F(HOSTTEST, AWindowThatCannotBeMadeLeavesTheClientSizeItWasToHave)
+{
+    window.failcreate = true;
+    window.sw = 1920;
+    window.sh = 1080;
+    const struct {
+        const char *config;
+        SRECT client;
+    } rows[] = {{"winmode=1\n", SRECT{0, 0, 1280, 960}}, {"winmode=0\n", SRECT{0, 0, 1920, 1080}}};
+    for (const auto &r : rows) {
+        ASSERT_TRUE(writefile("config.ini", r.config));
+        EXPECT_EQ(startup(), 0) << r.config;
+        EXPECT_EQ(clientrect, r.client) << r.config;
+    }
+}
+
 // A window on which the drawing device cannot be made.
 class SNODEVICEWINDOW : public omra::SFAKEWINDOW {
 public:

@@ -381,6 +381,9 @@ TEST_F(SCENEPIXELS, LayerFillColourZeroIsBlackAndMinusOneIsNone)
         layer.draw(0, 0);
         EXPECT_EQ(at(5, 5), want) << colour;
         EXPECT_EQ(at(256, 256), want) << colour;
+        // The whole texture, its first and last rows and columns included.
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{s - 1, 0}, std::pair{0, s - 1}, std::pair{s - 1, s - 1}})
+            EXPECT_EQ(at(x, y), want) << colour << " at " << x << "," << y;
     }
 }
 

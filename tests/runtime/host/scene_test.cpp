@@ -461,6 +461,22 @@ TEST(SCRPICTURES, CreateTrimAndTheSaveForm)
     }
 }
 
+// The count is signed 16 bits: slot 32766 is the last that can be made, and neither 32767 nor a
+// negative slot makes one.
+TEST(SCRPICTURES, CreateMakesSlotsUpTo32766)
+{
+    const struct {
+        int slot;
+        bool made;
+        int count;
+    } rows[] = {{32766, true, 32767}, {32767, false, 0}, {-1, false, 0}, {0, true, 1}};
+    for (const auto &r : rows) {
+        SSCRPICTURES list;
+        EXPECT_EQ(list.create(r.slot) != nullptr, r.made) << r.slot;
+        EXPECT_EQ(list.count(), r.count) << r.slot;
+    }
+}
+
 // The animation player inside a screen picture, field by field at its offset of the 40 bytes:
 // eleven 16-bit fields from base picture to action, phase at 22, phase speed at 24, six reserved
 // bytes, the zoom as a 64-bit real at 32.

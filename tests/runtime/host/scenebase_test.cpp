@@ -162,6 +162,18 @@ TEST_F(SCENEBASETEST, OnlyABusyBackObjectHoldsTheScene)
     EXPECT_FALSE(root.busy());
 }
 
+// Back objects hold the scene only while one of them is busy: an idle one holds nothing, and a
+// busy one after it holds the scene.
+TEST_F(SCENEBASETEST, AnIdleBackObjectHoldsNothingAndABusyOneAfterItHolds)
+{
+    root.backobjects.add(new CTESTOBJ("idle", 9));
+    EXPECT_FALSE(root.busy());
+    EXPECT_EQ(root.stepfade(nullptr), 0);
+    root.backobjects.add(new CTESTOBJ("busy", 9, true));
+    EXPECT_TRUE(root.busy());
+    EXPECT_EQ(root.stepfade(nullptr), 1);
+}
+
 TEST_F(SCENEBASETEST, DeletingTheSceneFreesItsListsAndItsEvents)
 {
     auto *scene = new CHOSTROOT();

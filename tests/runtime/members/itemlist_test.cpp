@@ -170,6 +170,15 @@ TEST_F(ItemList, BattleUseTakesTheInstalledTest)
     EXPECT_EQ(view.count(), 4);
 }
 
+// Battle use without a battler enables no item: there is nobody to start the use.
+TEST_F(ItemList, BattleUseWithoutABattlerEnablesNothing)
+{
+    SSLCLIST list;
+    filllist(bag, list, nullptr, nullptr, 3, 0, -1, 100);
+    ASSERT_GE(list.count(), 1);
+    EXPECT_EQ(cells(list)[0], "0:2:5");
+}
+
 TEST_F(ItemList, FixedSlotTypeCannotBeChanged)
 {
     SSTR text;

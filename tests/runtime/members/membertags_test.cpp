@@ -100,3 +100,21 @@ TEST_F(MemberTags, StringCommandsAndNameTextsReadTheSameRecords)
     EXPECT_EQ(expandsources.party(0, false), parties.at(0));
     EXPECT_EQ(expandsources.party(1, false), nullptr);
 }
+
+// The party's counts take every item id of 16 bits, the last one included; an id past 16 bits
+// names no item and counts nothing.
+TEST_F(MemberTags, ItemCountsTakeEveryIdOfSixteenBits)
+{
+    ASSERT_TRUE(expandsources.itemheld && expandsources.itemequipped);
+    SPARTY &party = *parties.at(gamestate.party);
+    party.bag.set(INT16_MAX, 5);
+    members.at(party.slotmember(0))->equipment.add(SSRCIND{0, INT16_MAX});
+    const struct {
+        int item;
+        int32_t held, worn;
+    } rows[] = {{INT16_MAX, 5, 1}, {INT16_MAX + 1, 0, 0}};
+    for (const auto &r : rows) {
+        EXPECT_EQ(expandsources.itemheld(r.item), r.held) << r.item;
+        EXPECT_EQ(expandsources.itemequipped(r.item), r.worn) << r.item;
+    }
+}

@@ -289,4 +289,25 @@ TEST_F(BATTLERDESC, TheNameTextNamesTheOnlyStandingPosition)
     gamedb.positions = kept;
 }
 
+// The condition changes of a stat block keep hidden conditions out of an enemy's description;
+// a member's lists them all.
+TEST_F(BATTLERDESC, AnEnemysConditionChangesKeepHiddenConditionsOut)
+{
+    ASSERT_GE(gamedb.conds.count(), 2);
+    const SSTR c0 = displayname(*gamedb.conds.at(0)), c1 = displayname(*gamedb.conds.at(1));
+    const SEQUATION kept = gamedb.conds.at(0)->equation;
+    gamedb.conds.at(0)->equation.clear();
+    SBCHLOAD enemy(0);
+    enemy.stats.conds.clear();
+    enemy.stats.conds.set(0, 1);
+    enemy.stats.conds.set(1, 1);
+    hero->stats.conds = enemy.stats.conds;
+    SSTR e, m, t;
+    describeenemy(enemy, -1, &e, &t);
+    describemember(*hero, &m, &t);
+    gamedb.conds.at(0)->equation = kept;
+    EXPECT_TRUE(has(e, heading(62) + "\n" + c1)) << e.c_str();
+    EXPECT_TRUE(has(m, heading(62) + "\n" + c0 + "\n" + c1)) << m.c_str();
+}
+
 } // namespace

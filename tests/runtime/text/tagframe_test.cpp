@@ -301,3 +301,14 @@ TEST_F(TAGFRAME, TextWindowDrawsItsPictureUnderTheTitle)
     EXPECT_EQ(count(96, 160, 310, 8, 0xFF0000), 0);
     EXPECT_EQ(count(96, 176, 310, 8, 0xFF0000), 0);
 }
+
+// An inline icon fills its two cells from their top-left corner, whatever the pivot of its frame.
+TEST_F(TAGFRAME, AnIconFillsItsCellsWhateverItsPivot)
+{
+    piccategories[PIC_ICON].setpictures(
+        {oneframe({.width = 16, .height = 16, .pivotx = 8, .pivoty = 8, .file = "icon.png"})});
+    const int x = 150, y = 200;
+    drawtagtext(x, y, "%o[0]", 0xFFFFFFFFu, 0xFFFFFF, 0, 0, 0, 1, 0, 0, nullptr, style, 1);
+    EXPECT_EQ(count(x, y, 16, 16, 0x20C040), 256);
+    EXPECT_EQ(count(x - 8, y - 8, 8, 24, 0x20C040), 0);
+}
