@@ -538,3 +538,24 @@ TEST_F(BattleWorld, ABattlersTargetIsItsActionsFirstElseItsLast)
     EXPECT_EQ(evworld.actiontarget(battle.get(), 3), -1);
     EXPECT_EQ(evworld.actiontarget(nullptr, 0), -1);
 }
+
+// A result an event gives shows on any battler of the battle, the first one included, and is
+// settled at once; a battler outside the battle shows nothing.
+TEST_F(BattleWorld, AGivenResultShowsOnEveryBattlerOfTheBattle)
+{
+    CBCHARA &first = add(0);
+    CBCHARA &second = add(1);
+    CBCHARA outside;
+    outside.present = 1;
+    static std::vector<const CBCHARA *> shown;
+    shown.clear();
+    battleseams.showresult = [](CBATTLE &, CBCHARA &b, const SDMG &) { shown.push_back(&b); };
+    for (CBCHARA *b : {&first, &second, &outside}) {
+        b->result.dmgc.set16(SDMG::FLAGS, 0x0001);
+        evworld.showbattlerresult(battle.get(), b);
+    }
+    EXPECT_EQ(shown, (std::vector<const CBCHARA *>{&first, &second}));
+    EXPECT_EQ(first.result.dmgc.getu16(SDMG::FLAGS), 0);
+    EXPECT_EQ(second.result.dmgc.getu16(SDMG::FLAGS), 0);
+    EXPECT_EQ(outside.result.dmgc.getu16(SDMG::FLAGS), 0x0001);
+}
