@@ -451,11 +451,11 @@ TEST_F(BATTLEFRAME, NameBalloonsOfStandingOrStillShownBattlers)
         battle->battlers.push_back(&one);
         battle->states.emplace_back();
         const int x = screenrect.left + one.x, y = screenrect.top + one.y;
-        auto lit = [&](int16_t time, int16_t icon, bool withicon) {
+        auto lit = [&](int16_t time, int16_t icon, int32_t switches) {
             battle->states[0].view.balloontime = time;
             one.icon = icon;
             gamestate.flags.resize(5);
-            gamestate.flags.set(4, withicon ? 0x200000 : 0);
+            gamestate.flags.set(4, switches);
             displaydevice()->clear(0xFF000000u, true);
             battleseams.drawballoons(*battle);
             return 96 * 40 - countcolour(x - 48, y - 8, 96, 40, 0);
@@ -465,11 +465,12 @@ TEST_F(BATTLEFRAME, NameBalloonsOfStandingOrStillShownBattlers)
             bool balloon;
         } times[] = {{0, false}, {3, true}, {50, true}, {97, true}, {100, false}, {101, false}, {-1, false}};
         for (auto t : times)
-            EXPECT_EQ(lit(t.time, -1, false) > 0, t.balloon) << "time " << t.time;
-        const int plain = lit(50, -1, false);
-        EXPECT_EQ(lit(50, 3, false), plain); // the switch is off: no room for the icon
-        EXPECT_EQ(lit(50, -1, true), plain);  // no icon to show
-        EXPECT_GT(lit(50, 3, true), plain);   // the icon widens the balloon
+            EXPECT_EQ(lit(t.time, -1, 0) > 0, t.balloon) << "time " << t.time;
+        const int plain = lit(50, -1, 0);
+        EXPECT_EQ(lit(50, 3, 0), plain); // the switch is off: no room for the icon
+        EXPECT_EQ(lit(50, 3, ~0x200000), plain); // nor with every other bit of the word
+        EXPECT_EQ(lit(50, -1, 0x200000), plain); // no icon to show
+        EXPECT_GT(lit(50, 3, 0x200000), plain); // the icon widens the balloon
     }
 }
 
