@@ -559,3 +559,23 @@ TEST_F(BattleWorld, AGivenResultShowsOnEveryBattlerOfTheBattle)
     EXPECT_EQ(second.result.dmgc.getu16(SDMG::FLAGS), 0);
     EXPECT_EQ(outside.result.dmgc.getu16(SDMG::FLAGS), 0x0001);
 }
+
+// An enemy is refilled from an enemy record (kind 0) or from a member of the table (kind 1):
+// another kind, even with the id of a member, or a member not in the table leaves it as it was.
+TEST_F(BattleWorld, AnEnemyIsRefilledOnlyFromAnEnemyRecordOrATableMember)
+{
+    members.resize(1);
+    CBCHARA &e = add(2);
+    ASSERT_NE(evworld.setenemy, nullptr);
+    const struct {
+        int16_t kind, id;
+        bool done;
+    } cases[] = {{1, 1, false}, {1, -1, false}, {2, 0, false}, {-1, 0, false}, {0, -1, false}, {1, 0, true}};
+    for (const auto &c : cases) {
+        e.side = 2;
+        battle->state(0).sourcekind = -7;
+        EXPECT_EQ(evworld.setenemy(battle.get(), 0, c.kind, c.id, false, -2), c.done) << c.kind << " " << c.id;
+        EXPECT_EQ(e.side, c.done ? 1 : 2) << c.kind << " " << c.id;
+        EXPECT_EQ(battle->state(0).sourcekind, c.done ? c.kind : -7) << c.kind << " " << c.id;
+    }
+}
