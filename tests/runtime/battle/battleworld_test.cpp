@@ -570,7 +570,7 @@ TEST_F(BattleWorld, AnEnemyIsRefilledOnlyFromAnEnemyRecordOrATableMember)
     const struct {
         int16_t kind, id;
         bool done;
-    } cases[] = {{1, 1, false}, {1, -1, false}, {2, 0, false}, {-1, 0, false}, {0, -1, false}, {1, 0, true}};
+    } cases[] = {{1, 1, false}, {1, -1, false}, {2, 0, false}, {-1, 0, false}, {0, -1, false}, {1, 0, true}, {0, 0, true}};
     for (const auto &c : cases) {
         e.side = 2;
         battle->state(0).sourcekind = -7;
