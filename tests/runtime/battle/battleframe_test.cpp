@@ -451,11 +451,11 @@ TEST_F(BATTLEFRAME, NameBalloonsOfStandingOrStillShownBattlers)
         battle->battlers.push_back(&one);
         battle->states.emplace_back();
         const int x = screenrect.left + one.x, y = screenrect.top + one.y;
-        auto lit = [&](int16_t time, int16_t icon, bool withicon) {
+        auto lit = [&](int16_t time, int16_t icon, int32_t switches) {
             battle->states[0].view.balloontime = time;
             one.icon = icon;
             gamestate.flags.resize(5);
-            gamestate.flags.set(4, withicon ? 0x200000 : 0);
+            gamestate.flags.set(4, switches);
             displaydevice()->clear(0xFF000000u, true);
             battleseams.drawballoons(*battle);
             return 96 * 40 - countcolour(x - 48, y - 8, 96, 40, 0);
@@ -465,11 +465,12 @@ TEST_F(BATTLEFRAME, NameBalloonsOfStandingOrStillShownBattlers)
             bool balloon;
         } times[] = {{0, false}, {3, true}, {50, true}, {97, true}, {100, false}, {101, false}, {-1, false}};
         for (auto t : times)
-            EXPECT_EQ(lit(t.time, -1, false) > 0, t.balloon) << "time " << t.time;
-        const int plain = lit(50, -1, false);
-        EXPECT_EQ(lit(50, 3, false), plain); // the switch is off: no room for the icon
-        EXPECT_EQ(lit(50, -1, true), plain);  // no icon to show
-        EXPECT_GT(lit(50, 3, true), plain);   // the icon widens the balloon
+            EXPECT_EQ(lit(t.time, -1, 0) > 0, t.balloon) << "time " << t.time;
+        const int plain = lit(50, -1, 0);
+        EXPECT_EQ(lit(50, 3, 0), plain); // the switch is off: no room for the icon
+        EXPECT_EQ(lit(50, 3, ~0x200000), plain); // nor with every other bit of the word
+        EXPECT_EQ(lit(50, -1, 0x200000), plain); // no icon to show
+        EXPECT_GT(lit(50, 3, 0x200000), plain); // the icon widens the balloon
     }
 }
 
@@ -978,6 +979,105 @@ TEST_F(BATTLEFRAME, AnInfiniteConditionShowsTheMarkerOverItsIcon)
         drawbattler(b, v, d);
         EXPECT_GT(countcolour(screenrect.left, screenrect.top, 320, 240, 0xF0E020), 0) << value;
         EXPECT_EQ(countcolour(screenrect.left, screenrect.top, 320, 240, 0x20E0F0), value == 10000 ? 36 : 0) << value;
+    }
+}
+
+// A condition icon and its infinity marker show the first frame of their pictures, as every
+// icon does; a second frame of another colour stays unseen.
+TEST_F(BATTLEFRAME, AConditionIconAndItsMarkerShowTheirFirstFrame)
+{
+    auto twoframes = [&](const char *file, int size, uint32_t first, uint32_t second) {
+        std::vector<uint32_t> px = solid(size, size, 0xFF000000u | first);
+        const std::vector<uint32_t> more = solid(size, size, 0xFF000000u | second);
+        px.insert(px.end(), more.begin(), more.end());
+        EXPECT_TRUE(omra::savepng((frame.folder / file).string(), size, 2 * size, px.data(), true));
+        SPICTURE p;
+        p.directions = 1;
+        p.framesperdir = 2;
+        p.file = file;
+        for (int k = 0; k < 2; k++) {
+            SPICTUREFRAME f;
+            f.y = int16_t(size * k);
+            f.width = f.height = int16_t(size);
+            f.pivotx = f.pivoty = int16_t(size / 2);
+            f.duration = 8;
+            p.frames.push_back(f);
+        }
+        return p;
+    };
+    const uint32_t icon0 = 0xF0E020, icon1 = 0x2020F0, mark0 = 0x20E0F0, mark1 = 0xF020F0;
+    piccategories[PIC_BATTLE].setpictures({picture("body.png", 40, 40, solid(40, 40, 0xFFD03030u))});
+    piccategories[PIC_ICON].setpictures(
+        {twoframes("icon2.png", 12, icon0, icon1), twoframes("mark2.png", 6, mark0, mark1)});
+    gamedb.base.condiconmax = 2;
+    gamedb.base.condicons[0] = -1;
+    gamedb.base.condicons[1] = 1;
+    SCONDINFO *c = gamedb.conds.atgrow(0);
+    c->names.add("c");
+    newcondition(*c);
+    c->icon = 0;
+    c->condc.set8(SCONDINFO::FLAGS2, CONDSHOW_ICON);
+    CBCHARA b;
+    b.present = 1;
+    b.side = 0;
+    b.x = 160;
+    b.y = 120;
+    b.conds2.set(0, 10000);
+    SBCHARAVIEW v;
+    v.sprite.base = 0;
+    SBATTLERDRAW d;
+    d.style = &style;
+    displaydevice()->clear(0xFF000000u, true);
+    drawbattler(b, v, d);
+    const SRECT &s = screenrect;
+    EXPECT_GT(countcolour(s.left, s.top, 320, 240, icon0), 0);
+    EXPECT_EQ(countcolour(s.left, s.top, 320, 240, icon1), 0);
+    EXPECT_EQ(countcolour(s.left, s.top, 320, 240, mark0), 36);
+    EXPECT_EQ(countcolour(s.left, s.top, 320, 240, mark1), 0);
+}
+
+// A name balloon at its full length has not started: with a frame picture in the battle's
+// window skin, which a balloon closed to no width still shows, nothing is drawn at the length
+// (or past it, or at 0), and the frame shows from one step into its life to its last step.
+TEST_F(BATTLEFRAME, ANameBalloonShowsItsFrameOnlyWithinItsLife)
+{
+    const PRESENTATIONSEAMS keep;
+    gamedb.base.namedisplay[0] = 100; // the balloon's length
+    gamedb.base.namedisplay[1] = 10;  // its opening length
+    const uint32_t border = 0xFF00FF;
+    SPICTURE fp = picture("border.png", 16, 12, solid(16, 12, 0xFF000000u | border));
+    fp.corner = 4;
+    fp.edge = 8;
+    fp.border = 4;
+    piccategories[PIC_FRAME].setpictures({fp});
+    {
+        std::unique_ptr<CBATTLE> battle = emptybattle();
+        installbattlepresentation();
+        plainwinstyle(battle->winstyle.head);
+        battle->winstyle.loadskin();
+        battle->winstyle.skin.set(0, 0xFFFF);
+        CBCHARA b;
+        b.names.add("AB");
+        b.side = 1;
+        b.present = 1;
+        b.battle = battle.get();
+        b.x = 160;
+        b.y = 100;
+        battle->battlers.push_back(&b);
+        battle->states.emplace_back();
+        auto framed = [&](int16_t time) {
+            battle->states[0].view.balloontime = time;
+            displaydevice()->clear(0xFF000000u, true);
+            battleseams.drawballoons(*battle);
+            return countcolour(screenrect.left + 160 - 48, screenrect.top + 100 - 16, 96, 48, border);
+        };
+        const struct {
+            int16_t time;
+            bool shown;
+        } times[] = {{101, false}, {100, false}, {99, true}, {50, true}, {1, true}, {0, false}};
+        for (auto t : times)
+            EXPECT_EQ(framed(t.time) > 0, t.shown) << "time " << t.time;
+        battle->battlers.clear();
     }
 }
 

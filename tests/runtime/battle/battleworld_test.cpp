@@ -538,3 +538,44 @@ TEST_F(BattleWorld, ABattlersTargetIsItsActionsFirstElseItsLast)
     EXPECT_EQ(evworld.actiontarget(battle.get(), 3), -1);
     EXPECT_EQ(evworld.actiontarget(nullptr, 0), -1);
 }
+
+// A result an event gives shows on any battler of the battle, the first one included, and is
+// settled at once; a battler outside the battle shows nothing.
+TEST_F(BattleWorld, AGivenResultShowsOnEveryBattlerOfTheBattle)
+{
+    CBCHARA &first = add(0);
+    CBCHARA &second = add(1);
+    CBCHARA outside;
+    outside.present = 1;
+    static std::vector<const CBCHARA *> shown;
+    shown.clear();
+    battleseams.showresult = [](CBATTLE &, CBCHARA &b, const SDMG &) { shown.push_back(&b); };
+    for (CBCHARA *b : {&first, &second, &outside}) {
+        b->result.dmgc.set16(SDMG::FLAGS, 0x0001);
+        evworld.showbattlerresult(battle.get(), b);
+    }
+    EXPECT_EQ(shown, (std::vector<const CBCHARA *>{&first, &second}));
+    EXPECT_EQ(first.result.dmgc.getu16(SDMG::FLAGS), 0);
+    EXPECT_EQ(second.result.dmgc.getu16(SDMG::FLAGS), 0);
+    EXPECT_EQ(outside.result.dmgc.getu16(SDMG::FLAGS), 0x0001);
+}
+
+// An enemy is refilled from an enemy record (kind 0) or from a member of the table (kind 1):
+// another kind, even with the id of a member, or a member not in the table leaves it as it was.
+TEST_F(BattleWorld, AnEnemyIsRefilledOnlyFromAnEnemyRecordOrATableMember)
+{
+    members.resize(1);
+    CBCHARA &e = add(2);
+    ASSERT_NE(evworld.setenemy, nullptr);
+    const struct {
+        int16_t kind, id;
+        bool done;
+    } cases[] = {{1, 1, false}, {1, -1, false}, {2, 0, false}, {-1, 0, false}, {0, -1, false}, {1, 0, true}, {0, 0, true}};
+    for (const auto &c : cases) {
+        e.side = 2;
+        battle->state(0).sourcekind = -7;
+        EXPECT_EQ(evworld.setenemy(battle.get(), 0, c.kind, c.id, false, -2), c.done) << c.kind << " " << c.id;
+        EXPECT_EQ(e.side, c.done ? 1 : 2) << c.kind << " " << c.id;
+        EXPECT_EQ(battle->state(0).sourcekind, c.done ? c.kind : -7) << c.kind << " " << c.id;
+    }
+}

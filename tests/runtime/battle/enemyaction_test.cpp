@@ -161,6 +161,30 @@ TEST_F(EnemyRisks, ACarefulEnemyFirstDrawsAmongRiskFreeRulesOnly)
         EXPECT_EQ(drawn(seed), burn) << seed;
 }
 
+// An enemy with "atenctr2" aims at the foes whose counters put it at no risk: the foe that would
+// answer the burn is passed over while a risk-free foe is left.
+TEST_F(EnemyRisks, ACarefulEnemyAimsAtARiskFreeFoe)
+{
+    CBCHARA &countering = add(0, 40, 50);
+    countering.conds.set(counter, 1);
+    CBCHARA &plain = add(0, 40, 50);
+    CBCHARA &e = add(1, 1, 100);
+    e.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, ACTSAFEFIRST);
+    ASSERT_EQ(targetrisk(e, countering, action("burn", e)), 1);
+    ASSERT_EQ(targetrisk(e, plain, action("burn", e)), 0);
+    SBTLSTATE &s = battle->state(2);
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        setrandseed(seed);
+        s.action = std::make_unique<SBTLKOUKA>(action("burn", e));
+        s.actionstate = 4;
+        choosetargets(*battle, 2);
+        EXPECT_EQ(s.actionstate, 5) << seed;
+        ASSERT_GT(s.action->targets.count(), 0) << seed;
+        for (int16_t t : s.action->targets.ids())
+            EXPECT_EQ(t, 1) << seed;
+    }
+}
+
 // Poison of power 1 against a condition defence of 1000 almost never takes in a trial, but the
 // effect would still change what the foe holds; a foe already poisoned gains nothing from it.
 TEST_F(EnemyRisks, AConditionTheFoeLacksIsUsefulWhateverTheRoll)

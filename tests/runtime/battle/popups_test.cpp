@@ -317,6 +317,42 @@ TEST_F(POPUPS, TopDisplaySlotsAndScrolling)
     EXPECT_EQ(full.addtopdsp(name), 2);
 }
 
+// A line in its last step (life 1) is still shown: a new name goes below it and it still leads
+// the scroll; a line of life 0 counts for neither.
+TEST_F(POPUPS, ALineInItsLastStepStillCountsAsShown)
+{
+    SGAMEDB_C &b = gamedb.base;
+    b.namedisplay[0] = 100; // line length
+    b.namedisplay3 = 4;     // scroll step
+    b.margins[1] = 2;       // line gap
+    SNMIC name;
+    name.names.add("ファイア");
+    const struct {
+        int16_t life;
+        int slot;
+        int16_t y;
+    } adds[] = {{0, 0, 32}, {1, 1, 40 + (16 + 2) * 2 + 16}, {2, 1, 40 + (16 + 2) * 2 + 16}};
+    for (const auto &c : adds) {
+        STOPDSP top;
+        top.slot[0].life = c.life;
+        top.slot[0].y = 40;
+        EXPECT_EQ(top.addtopdsp(name), c.slot) << c.life;
+        EXPECT_EQ(top.slot[c.slot].y, c.y) << c.life;
+    }
+    const struct {
+        int16_t life, other;
+    } ticks[] = {{0, 100 - 4}, {1, 100 - 1}, {2, 100 - 1}};
+    for (const auto &c : ticks) {
+        STOPDSP top;
+        top.slot[0].life = c.life;
+        top.slot[0].y = 33;
+        top.slot[1].life = 50;
+        top.slot[1].y = 100;
+        top.ticktopdsp();
+        EXPECT_EQ(top.slot[1].y, c.other) << c.life;
+    }
+}
+
 // The field shows a damage result with the battle's own pop-up, anchored at the point it gives.
 TEST_F(POPUPS, TheFieldsDamagePopUpIsTheBattles)
 {

@@ -478,6 +478,9 @@ TEST_F(EFFECTS, DrawingFollowsItsFormulas)
         {"mosaic at the start", 2, 0, {{3, 10}}, 1, 0, {copy(SRECT{180, 230, 220, 270}, SRECT{184, 234, 218, 268})}},
         // Mid-layer: k = 6 x 32 / 5 + 1 = 39, n = 390: -811 / 390 = -2, 1589 / 390 = 4.
         {"mosaic mid-layer", 2, 0, {{3, 10}}, 1, 5, {copy(SRECT{180, 230, 220, 270}, SRECT{198, 248, 204, 254})}},
+        // n = 60 (P3 = 3 at frame 2: k = 3 x 32 / 5 + 1 = 20): -20 gives (-1200 + 59) / 60 = -19,
+        // 20 gives (1200 + 59) / 60 = 20, so only the left and top edges move, one pixel in.
+        {"mosaic of sixty", 2, 0, {{3, 3}}, 1, 2, {copy(SRECT{180, 230, 220, 270}, SRECT{181, 231, 220, 270})}},
     };
     SPICTURE p = oneframe({.width = 8, .height = 8, .duration = 1});
     p.framesperdir = 4;
