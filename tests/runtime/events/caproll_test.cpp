@@ -82,6 +82,8 @@ TEST_F(CaprollTest, OneStepAtEachBound)
         {1, 1, 0, 256, 0, 256},
         {1, 1, 0, 257, 0, 257},
         {4, 0, 0, 0, 0, 0},       // no lines: nothing rises
+        {512, 3, 0, 0, 1, 0},     // S = 1: every step passes to the next line
+        {256, 3, 0, 0, 1, 0},     // S = 2
     };
     const char *texts[] = {"", "x", "", "a\nb\nc"};
     for (const auto &t : cases) {

@@ -187,11 +187,21 @@ TEST_F(EVENTTEST, MusicMerge)
     EXPECT_EQ(request.mode, -20);
 }
 
+// The first id of a list, whether the list holds it alone or before others; an empty list has
+// none.
 TEST_F(EVENTTEST, FirstIdIs)
 {
-    EXPECT_FALSE(firstidis(SINDEXARRAY{}, -5));
-    EXPECT_TRUE(firstidis(SINDEXARRAY{-5, 2}, -5));
-    EXPECT_FALSE(firstidis(SINDEXARRAY{2, -5}, -5));
+    const struct {
+        SINDEXARRAY list;
+        int16_t id;
+        bool want;
+    } rows[] = {
+        {SINDEXARRAY{}, -5, false},     {SINDEXARRAY{-5}, -5, true},  {SINDEXARRAY{-8}, -8, true},
+        {SINDEXARRAY{-8}, -5, false},   {SINDEXARRAY{0}, 0, true},    {SINDEXARRAY{-5, 2}, -5, true},
+        {SINDEXARRAY{2, -5}, -5, false},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(firstidis(r.list, r.id), r.want) << r.list.count() << " " << r.id;
 }
 
 namespace {

@@ -118,6 +118,31 @@ TEST_F(PARTYCMDTEST, MoneyStaysWithinItsLimits)
     EXPECT_EQ(once("party(P0, gold, >=, 1);"), 1);
 }
 
+// An operator byte with bit 7 set (other than the reset byte) copies the money into the result
+// register, reads no value and changes nothing; the copy of a party without money is 0. No word
+// writes such a byte for the money, so the reset's byte is replaced.
+TEST_F(PARTYCMDTEST, MoneyCopiedIntoTheResultRegister)
+{
+    const SBUFFER reset = ev("party(P0, gold, reset); evflag(w2, =, 1);");
+    uint32_t at = 0;
+    for (uint32_t i = 0; i + 1 < reset.len() && !at; i++)
+        if (reset.data()[i] == 14 && reset.data()[i + 1] == 0xFE)
+            at = i + 1;
+    ASSERT_NE(at, 0u);
+    for (uint8_t op : {0x80, 0xFF})
+        for (int64_t money : {50, 0, 1}) {
+            party(0).addmoney(money - party(0).money());
+            gamestate.flags.set(1, -1);
+            gamestate.flags.set(2, 0);
+            SBUFFER code = reset;
+            code.data()[at] = op;
+            runcode(code);
+            EXPECT_EQ(flag(1), money) << int(op) << " " << money;
+            EXPECT_EQ(party(0).money(), money) << int(op) << " " << money;
+            EXPECT_EQ(flag(2), 1) << int(op) << " " << money; // the next command is read whole
+        }
+}
+
 // Taking in another party: its members fill this party's free slots and leave the other.
 TEST_F(PARTYCMDTEST, AnotherPartysMembersMoveIntoTheFreeSlots)
 {
