@@ -102,6 +102,29 @@ TEST_F(EffectDefs, KindsAndModes)
     }
 }
 
+// The two colours of a thunder, of a beam whose first number is not 0 and of a ripple go to 36
+// and 40 in the order written; a beam whose first number is 0 reads none.
+TEST_F(EffectDefs, KindColoursInTheirOrder)
+{
+    struct CASE {
+        std::string fields;
+        int32_t first, second;
+    } cases[] = {
+        {"thunder, 00FF00, FF0000, 3, 4, 5, 6", 0x00FF00, 0x0000FF},
+        {"beam, 1, 2, 00FF00, FF0000, 7, 8, 9", 0x00FF00, 0x0000FF},
+        {"beam, 0, 2, 7, 8", 0, 0},
+        {"hamon, FF0000, 00FF00, 1, 2, 3", 0x0000FF, 0x00FF00},
+        {"hamon, , , 1, 2, 3", -5, -5},
+    };
+    for (const CASE &k : cases) {
+        REPORTCAPTURE capture;
+        SEFCLOAD e = effect(k.fields + ", 30, , , , none");
+        EXPECT_TRUE(capture.texts().empty()) << k.fields;
+        EXPECT_EQ(e.efcc.get32(SEFCLOAD_C::COLOUR1), k.first) << k.fields;
+        EXPECT_EQ(e.efcc.get32(SEFCLOAD_C::COLOUR2), k.second) << k.fields;
+    }
+}
+
 TEST_F(EffectDefs, ListReports)
 {
     struct CASE {

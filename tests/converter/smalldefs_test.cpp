@@ -97,6 +97,21 @@ TEST_F(SmallDefs, InitialStateReadsEveryLineOfInit)
     }
 }
 
+// The party of line 1 is looked up among the party names cut at "," only: a name that holds a
+// ";" is one name, and the names behind it keep their places.
+TEST_F(SmallDefs, InitialPartyAmongNamesHoldingASemicolon)
+{
+    lines[4] = {"*(he;roes,rogues)", ""};
+    load();
+    game.write("t_info/init.txt", "rogues\n\n\n");
+    game.write("t_info/evflagsw.txt", "");
+    SEVVARIA state;
+    REPORTCAPTURE capture;
+    loadinitstate(state);
+    EXPECT_EQ(state.party, 1);
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+}
+
 TEST_F(SmallDefs, InputScreen)
 {
     game.write("t_info/input.txt", "aiu\nkaki\n#c\nsasi\nok\ncancel\nback\n, skipped\nend\n");
