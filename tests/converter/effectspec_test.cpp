@@ -129,6 +129,26 @@ TEST_F(EffectSpec, EveryFlagWordSetsItsOwnBit)
     EXPECT_EQ(e.k0c.get16(SKOUKA0_C::FLAGS), 0x7FF);
 }
 
+// The condition stacking degree is stored as written, 1 when empty; 0 or less is warned of and
+// kept.
+TEST_F(EffectSpec, StackingDegreeIsKeptAsWritten)
+{
+    const struct {
+        const char *text;
+        int16_t stored;
+        bool warned;
+    } rows[] = {{"", 1, false}, {"2", 2, false}, {"1", 1, false}, {"0", 0, true}, {"-2", -2, true}};
+    for (const auto &r : rows) {
+        REPORTCAPTURE capture;
+        SKOUKA0 e;
+        parseeffectspec(e, (std::string("(,,,,,,") + r.text + ",,,,,,)").c_str(), "ctx");
+        EXPECT_EQ(e.k0c.get16(SKOUKA0_C::STACKING), r.stored) << r.text;
+        EXPECT_EQ(capture.texts(), r.warned ? std::vector<std::string>{"ctx効果指定：状態重複度に０以下が指定されています。"}
+                                            : std::vector<std::string>{})
+            << r.text;
+    }
+}
+
 TEST_F(EffectSpec, DopingCreatesAStatBlock)
 {
     REPORTCAPTURE capture;
