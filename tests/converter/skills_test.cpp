@@ -301,4 +301,19 @@ TEST_F(Skills, CostEquationsOnePerPointValue)
     }
 }
 
+// The cost field of a specification: its leading "(" is skipped and each field behind it is one
+// equation of a point value.
+TEST_F(Skills, TheCostFieldGivesOneEquationPerPointValue)
+{
+    REPORTCAPTURE capture;
+    SSKILLINFO0 s;
+    parse(s, "recv, , , , , , , , , , , , , (hp:5, mp:2*3), , )");
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    ASSERT_EQ(s.costs.count(), 2);
+    EXPECT_EQ(s.costs.entries[0].kind, 0);
+    EXPECT_EQ(s.costs.entries[1].kind, 1);
+    EXPECT_FALSE(s.costs.entries[0].equation.empty());
+    EXPECT_FALSE(s.costs.entries[1].equation.empty());
+}
+
 } // namespace

@@ -112,6 +112,21 @@ TEST_F(SmallDefs, InitialPartyAmongNamesHoldingASemicolon)
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
 }
 
+// The bag of line 2 belongs to no item: "*self" names none there, and every item it names
+// counts as used.
+TEST_F(SmallDefs, InitialBagHasNoSelfAndMarksItsItemsUsed)
+{
+    inittracker(useditems, DATATYPE_ITEM);
+    game.write("t_info/init.txt", "rogues\nPotion:3, *self, Sword\n\n");
+    game.write("t_info/evflagsw.txt", "");
+    SEVVARIA state;
+    REPORTCAPTURE capture;
+    loadinitstate(state);
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_EQ(state.items.slots(), (std::vector<SSRCSHORT>{{0, 3}, {2, 1}}));
+    EXPECT_EQ(useditems.ids(), (std::vector<int16_t>{1}));
+}
+
 TEST_F(SmallDefs, InputScreen)
 {
     game.write("t_info/input.txt", "aiu\nkaki\n#c\nsasi\nok\ncancel\nback\n, skipped\nend\n");
