@@ -5,6 +5,7 @@
 #include <string>
 
 #include "converter/smalldefs.h"
+#include "converter/usage.h"
 #include "core/data/gamestate.h"
 #include "core/data/namedrecords.h"
 #include "core/data/pictrecords.h"
@@ -125,6 +126,7 @@ TEST_F(SmallDefs, InitialBagHasNoSelfAndMarksItsItemsUsed)
     EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
     EXPECT_EQ(state.items.slots(), (std::vector<SSRCSHORT>{{0, 3}, {2, 1}}));
     EXPECT_EQ(useditems.ids(), (std::vector<int16_t>{1}));
+    useditems = SUSAGETRACKER();
 }
 
 TEST_F(SmallDefs, InputScreen)
