@@ -125,6 +125,38 @@ TEST_F(EffectDefs, KindColoursInTheirOrder)
     }
 }
 
+// The numbers of each kind left empty are 0: the picture value, the last kind value, the mode
+// number, the kind parameters and the length (a beam whose first number is empty reads no colours).
+TEST_F(EffectDefs, KindNumbersLeftEmptyAreZero)
+{
+    struct CASE {
+        std::string fields;
+        int kind, mode;
+        std::vector<size_t> offsets; // 16-bit fields that are 0
+        int32_t colour;              // the first colour
+    } cases[] = {
+        {"bmp, nrm, spark, , ", 1, 0, {SEFCLOAD_C::PICTURE, SEFCLOAD_C::PICVALUE}, 0},
+        {"bmp, rnd, spark, , , , , ", 1, 1, {SEFCLOAD_C::PICVALUE, 22, 24, 28}, 0},
+        {"bmp, fal, spark, , , , , , , , , , ", 1, 4, {SEFCLOAD_C::PICVALUE, 16, 18, 20, 22, 28, 30}, 0},
+        {"bmp, ren, spark, , , , , , ", 1, 5, {SEFCLOAD_C::PICVALUE, 22, 24, 26, 28}, 0},
+        {"mosaic, , ", 2, 0, {22}, 0},
+        {"thunder, , , , , , ", 4, 0, {22, 28, 30}, -5},
+        {"beam, , , , ", 5, 0, {22, 28}, 0},
+    };
+    for (const CASE &k : cases) {
+        REPORTCAPTURE capture;
+        SEFCLOAD e = effect(k.fields + ", , , , , none");
+        EXPECT_TRUE(capture.texts().empty()) << k.fields << ": " << capture.texts()[0];
+        EXPECT_EQ(e.efcc.getu8(SEFCLOAD_C::KIND), k.kind) << k.fields;
+        EXPECT_EQ(e.efcc.getu8(SEFCLOAD_C::MODE), k.mode) << k.fields;
+        EXPECT_EQ(e.efcc.getu8(SEFCLOAD_C::LASTVALUE), 0) << k.fields;
+        EXPECT_EQ(e.efcc.get16(SEFCLOAD_C::LENGTH), 0) << k.fields;
+        EXPECT_EQ(e.efcc.get32(SEFCLOAD_C::COLOUR1), k.colour) << k.fields;
+        for (size_t off : k.offsets)
+            EXPECT_EQ(e.efcc.get16(off), 0) << k.fields << " @" << off;
+    }
+}
+
 TEST_F(EffectDefs, ListReports)
 {
     struct CASE {

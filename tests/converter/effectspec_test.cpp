@@ -239,4 +239,17 @@ TEST_F(EffectSpec, ZeroStateChecksValueAV1AndTheSkillsV1)
     EXPECT_TRUE(capture.reports.empty()); // no condition changes
 }
 
+// An absent or empty recoil text leaves the list empty.
+TEST_F(EffectSpec, AbsentRecoilTextGivesNoRecoil)
+{
+    REPORTCAPTURE capture;
+    for (const char *text : {static_cast<const char *>(nullptr), ""}) {
+        SFLATARRAY<SRECOIL> list;
+        list.add(SRECOIL{});
+        parserecoil(list, text, "ctx");
+        EXPECT_EQ(list.count(), 0) << (text ? "empty" : "absent");
+    }
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+}
+
 } // namespace

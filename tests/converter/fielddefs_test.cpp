@@ -277,6 +277,8 @@ TEST_F(FieldDefs, MapCellKeysWithEmptyValues)
         {"cans=", 0, 0, 0, 0, 7, 1},     {"canw=", 0, 0, 8, 0, 7, 1},    {"bdtype=", 0, 0, 8, 0, 7, 1},
         {"blh=", 0, 0, 8, 0, 7, 1},      {"encount=3", 3, 0, 8, 0, 7, 1}, {"cans=5", 0, 0, 5, 0, 7, 1},
         {"canw=4", 0, 0, 8, 4, 7, 1},    {"bdtype=2", 0, 0, 8, 0, 2, 1}, {"blh=3", 0, 0, 8, 0, 7, 3},
+        // A value runs to the next comma, whatever letters it holds.
+        {"cans=0xa", 0, 0, 10, 0, 7, 1},
     };
     for (const CASE &k : cases) {
         REPORTCAPTURE capture;

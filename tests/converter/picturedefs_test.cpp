@@ -520,4 +520,17 @@ TEST_F(PictureDefs, WindowFramePartSizesBelowOneBecomeFour)
     }
 }
 
+// Frames per direction left empty are 1; animation values left empty are 0.
+TEST_F(PictureDefs, EmptyFrameCountAndAnimationValues)
+{
+    REPORTCAPTURE capture;
+    SANIPICT p = picture(HERO + ")", "", "(7, , )");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_EQ(p.pict.framesperdir, 1);
+    EXPECT_EQ(sources(p), (POINTS{{0, 0}}));
+    EXPECT_EQ(p.pict.anim[0], 7);
+    EXPECT_EQ(p.pict.anim[1], 0);
+    EXPECT_EQ(p.pict.anim[2], 0);
+}
+
 } // namespace
