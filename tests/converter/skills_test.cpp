@@ -208,6 +208,12 @@ TEST_F(Skills, EveryFieldEndsAtTheClosingBracket)
         {"attk, , , , , , , , , , , , second)", [](SSKILLINFO0 &s) -> int32_t { return s.sk0head.get16(2); }, 1,
          false},
         {"attk, , , , , , , , , , , , , , , 4)", [](SSKILLINFO0 &s) -> int32_t { return s.head().last; }, 4, true},
+        {"escp, , , , , , , 1)", [](SSKILLINFO0 &s) -> int32_t { return s.sk0body.get32(0); }, 3600, false},
+        {"escp, , , , , , , , 2)", [](SSKILLINFO0 &s) -> int32_t { return s.sk0body.get32(4); }, 7200, false},
+        {"escp, , , , , , , , , 3)", [](SSKILLINFO0 &s) -> int32_t { return s.basic[0]; }, 3, false},
+        {"escp, , , , , , , , , , 4)", [](SSKILLINFO0 &s) -> int32_t { return s.basic[1]; }, 4, false},
+        {"escp, , , , , , , , , , , magic)", [](SSKILLINFO0 &s) -> int32_t { return s.k0c.get16(SKOUKA0_C::KEY); }, 1,
+         false},
     };
     for (const CASE &c : cases) {
         REPORTCAPTURE capture;
