@@ -176,6 +176,39 @@ TEST_F(BattlefieldDefs, EveryModeBytes)
     }
 }
 
+// Every number of a layer left empty is 0, in each mode (values E and F of a voltex then take
+// their floor 1).
+TEST_F(BattlefieldDefs, NumbersLeftEmptyAreZero)
+{
+    struct CASE {
+        std::string fields;
+        BLOCK block;
+        const char *picture, *mapfile;
+        std::vector<int16_t> tiles;
+    } cases[] = {
+        {"normal, bg.png, , , 000000, , 0, 1, 1, 1, , , , , , , , , ",
+         BLOCK().i8(0, 1).i8(1, 1).i8(2, 1).i8(3, 1), "bg.png", "", {0}},
+        {"picframe, , 0, 1, 1, 1, , , , , , ", BLOCK().i8(0, 1).i8(1, 1).i8(2, 1).i8(3, 2), "", "", {0}},
+        {"voltex, , 0, 1, 1, , , , , , , , , ",
+         BLOCK().i8(0, 1).i8(1, 1).i8(2, 1).i8(3, 3).i32(32, 1).i32(36, 1), "", "", {0}},
+        {"fall, , 0, 1, 1, , , , , , , , ", BLOCK().i8(0, 1).i8(1, 1).i8(2, 1).i8(3, 4), "", "", {0}},
+        {"map, , 0, back.txt, , , , , , , , ", BLOCK().i8(3, 5), "", "back.txt", {}},
+        {"line, , 0, 0000FF, , , , , ", BLOCK().i8(3, 6).i32(12, 0xFF0000), "", "", {}},
+    };
+    for (const CASE &k : cases) {
+        REPORTCAPTURE capture;
+        CBTFLOAD b = layer(k.fields);
+        EXPECT_TRUE(capture.texts().empty()) << k.fields << ": " << capture.texts()[0];
+        GOLD w = named("Ground", "x");
+        w.raw(k.block.bytes);
+        w.text(k.picture).text(k.mapfile).i16(int16_t(k.tiles.size()));
+        for (int16_t t : k.tiles)
+            w.i16(t);
+        w.i16(0);
+        EXPECT_EQ(written(b), w.list()) << k.fields;
+    }
+}
+
 TEST_F(BattlefieldDefs, CountWarningsAndUnknownModes)
 {
     struct CASE {

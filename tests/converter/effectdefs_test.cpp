@@ -102,6 +102,61 @@ TEST_F(EffectDefs, KindsAndModes)
     }
 }
 
+// The two colours of a thunder, of a beam whose first number is not 0 and of a ripple go to 36
+// and 40 in the order written; a beam whose first number is 0 reads none.
+TEST_F(EffectDefs, KindColoursInTheirOrder)
+{
+    struct CASE {
+        std::string fields;
+        int32_t first, second;
+    } cases[] = {
+        {"thunder, 00FF00, FF0000, 3, 4, 5, 6", 0x00FF00, 0x0000FF},
+        {"beam, 1, 2, 00FF00, FF0000, 7, 8, 9", 0x00FF00, 0x0000FF},
+        {"beam, 0, 2, 7, 8", 0, 0},
+        {"hamon, FF0000, 00FF00, 1, 2, 3", 0x0000FF, 0x00FF00},
+        {"hamon, , , 1, 2, 3", -5, -5},
+    };
+    for (const CASE &k : cases) {
+        REPORTCAPTURE capture;
+        SEFCLOAD e = effect(k.fields + ", 30, , , , none");
+        EXPECT_TRUE(capture.texts().empty()) << k.fields;
+        EXPECT_EQ(e.efcc.get32(SEFCLOAD_C::COLOUR1), k.first) << k.fields;
+        EXPECT_EQ(e.efcc.get32(SEFCLOAD_C::COLOUR2), k.second) << k.fields;
+    }
+}
+
+// The numbers of each kind left empty are 0: the picture value, the last kind value, the mode
+// number, the kind parameters and the length (a beam whose first number is empty reads no colours).
+TEST_F(EffectDefs, KindNumbersLeftEmptyAreZero)
+{
+    struct CASE {
+        std::string fields;
+        int kind, mode;
+        std::vector<size_t> offsets; // 16-bit fields that are 0
+        int32_t colour;              // the first colour
+    } cases[] = {
+        {"bmp, nrm, spark, , ", 1, 0, {SEFCLOAD_C::PICTURE, SEFCLOAD_C::PICVALUE}, 0},
+        {"bmp, rnd, spark, , , , , ", 1, 1, {SEFCLOAD_C::PICVALUE, 22, 24, 28}, 0},
+        {"bmp, fal, spark, , , , , , , , , , ", 1, 4, {SEFCLOAD_C::PICVALUE, 16, 18, 20, 22, 28, 30}, 0},
+        {"bmp, ren, spark, , , , , , ", 1, 5, {SEFCLOAD_C::PICVALUE, 22, 24, 26, 28}, 0},
+        {"mosaic, , ", 2, 0, {22}, 0},
+        {"thunder, , , , , , ", 4, 0, {22, 28, 30}, -5},
+        {"beam, , , , ", 5, 0, {22, 28}, 0},
+    };
+    for (const CASE &k : cases) {
+        REPORTCAPTURE capture;
+        SEFCLOAD e = effect(k.fields + ", , , , , none");
+        EXPECT_TRUE(capture.texts().empty()) << k.fields << ": " << capture.texts()[0];
+        EXPECT_EQ(e.efcc.getu8(SEFCLOAD_C::KIND), k.kind) << k.fields;
+        EXPECT_EQ(e.efcc.getu8(SEFCLOAD_C::MODE), k.mode) << k.fields;
+        EXPECT_EQ(e.efcc.getu8(SEFCLOAD_C::LASTVALUE), 0) << k.fields;
+        EXPECT_EQ(e.efcc.get16(SEFCLOAD_C::LENGTH), 0) << k.fields;
+        EXPECT_EQ(e.efcc.get32(SEFCLOAD_C::COLOUR1), k.colour) << k.fields;
+        for (size_t off : k.offsets)
+            EXPECT_EQ(e.efcc.get16(off), 0) << k.fields << " @" << off;
+    }
+}
+
 TEST_F(EffectDefs, ListReports)
 {
     struct CASE {

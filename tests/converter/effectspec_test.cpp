@@ -129,6 +129,26 @@ TEST_F(EffectSpec, EveryFlagWordSetsItsOwnBit)
     EXPECT_EQ(e.k0c.get16(SKOUKA0_C::FLAGS), 0x7FF);
 }
 
+// The condition stacking degree is stored as written, 1 when empty; 0 or less is warned of and
+// kept.
+TEST_F(EffectSpec, StackingDegreeIsKeptAsWritten)
+{
+    const struct {
+        const char *text;
+        int16_t stored;
+        bool warned;
+    } rows[] = {{"", 1, false}, {"2", 2, false}, {"1", 1, false}, {"0", 0, true}, {"-2", -2, true}};
+    for (const auto &r : rows) {
+        REPORTCAPTURE capture;
+        SKOUKA0 e;
+        parseeffectspec(e, (std::string("(,,,,,,") + r.text + ",,,,,,)").c_str(), "ctx");
+        EXPECT_EQ(e.k0c.get16(SKOUKA0_C::STACKING), r.stored) << r.text;
+        EXPECT_EQ(capture.texts(), r.warned ? std::vector<std::string>{"ctx効果指定：状態重複度に０以下が指定されています。"}
+                                            : std::vector<std::string>{})
+            << r.text;
+    }
+}
+
 TEST_F(EffectSpec, DopingCreatesAStatBlock)
 {
     REPORTCAPTURE capture;
@@ -217,6 +237,19 @@ TEST_F(EffectSpec, ZeroStateChecksValueAV1AndTheSkillsV1)
     SKOUKA0 none;
     warnzerostate(none, false, "ctx");
     EXPECT_TRUE(capture.reports.empty()); // no condition changes
+}
+
+// An absent or empty recoil text leaves the list empty.
+TEST_F(EffectSpec, AbsentRecoilTextGivesNoRecoil)
+{
+    REPORTCAPTURE capture;
+    for (const char *text : {static_cast<const char *>(nullptr), ""}) {
+        SFLATARRAY<SRECOIL> list;
+        list.add(SRECOIL{});
+        parserecoil(list, text, "ctx");
+        EXPECT_EQ(list.count(), 0) << (text ? "empty" : "absent");
+    }
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
 }
 
 } // namespace

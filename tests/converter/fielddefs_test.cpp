@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "converter/fielddefs.h"
+#include "converter/usage.h"
 #include "core/data/fieldchara.h"
 #include "core/data/mapcells.h"
 #include "sectfixture.h"
@@ -276,6 +277,8 @@ TEST_F(FieldDefs, MapCellKeysWithEmptyValues)
         {"cans=", 0, 0, 0, 0, 7, 1},     {"canw=", 0, 0, 8, 0, 7, 1},    {"bdtype=", 0, 0, 8, 0, 7, 1},
         {"blh=", 0, 0, 8, 0, 7, 1},      {"encount=3", 3, 0, 8, 0, 7, 1}, {"cans=5", 0, 0, 5, 0, 7, 1},
         {"canw=4", 0, 0, 8, 4, 7, 1},    {"bdtype=2", 0, 0, 8, 0, 2, 1}, {"blh=3", 0, 0, 8, 0, 7, 3},
+        // A value runs to the next comma, whatever letters it holds.
+        {"cans=0xa", 0, 0, 10, 0, 7, 1},
     };
     for (const CASE &k : cases) {
         REPORTCAPTURE capture;
@@ -369,6 +372,19 @@ TEST_F(FieldDefs, FixedCharactersOnePerLine)
     EXPECT_EQ(list.get(1)->chara.map, 1);
     EXPECT_EQ(list.get(1)->chara.mvpat, 1);
     EXPECT_EQ(list.get(1)->chara.x, 3);
+}
+
+// The enemy groups of a cell belong to no group: "*self" names none there, and the groups named
+// count as used.
+TEST_F(FieldDefs, MapCellGroupsHaveNoSelfAndMarkTheirGroupsUsed)
+{
+    inittracker(usedgroups, DATATYPE_ENEMYGROUP);
+    REPORTCAPTURE capture;
+    SMAPCELL c = cell(3, "enegr=(swarm:3, *self)");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_EQ(c.enemygroups.slots(), (std::vector<SSRCSHORT>{{1, 3}}));
+    EXPECT_EQ(usedgroups.ids(), (std::vector<int16_t>{0}));
+    usedgroups = SUSAGETRACKER();
 }
 
 } // namespace

@@ -259,4 +259,29 @@ TEST_F(Parties, LoadReadsEveryLineOfThePartyFile)
     EXPECT_EQ(capture.reports[0].text, "t_info/party.txtが開けません！");
 }
 
+// The party's bag belongs to no item: "*self" names none there, and the items it names count as
+// used.
+TEST_F(Parties, BagHasNoSelfAndMarksItsItemsUsed)
+{
+    REPORTCAPTURE capture;
+    SPARTY party;
+    char *cursor = line("p, P, , , , 0, (potion:2, *self, sword), low, x");
+    parseparty(party, cursor);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    EXPECT_EQ(party.bag.slots(), (std::vector<SSRCSHORT>{{0, 2}, {2, 1}}));
+    EXPECT_EQ(useditems.ids(), (IDLIST{1}));
+}
+
+// Money left empty is 0, whatever the record held.
+TEST_F(Parties, EmptyMoneyIsZero)
+{
+    REPORTCAPTURE capture;
+    SPARTY party;
+    party.partyc.set64(SPARTY_C::MONEY, 9);
+    char *cursor = line("p, P, , , , , , low, x");
+    parseparty(party, cursor);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    EXPECT_EQ(party.partyc.get64(SPARTY_C::MONEY), 0);
+}
+
 } // namespace

@@ -189,6 +189,26 @@ TEST_F(PictureDefs, ExplicitFrames)
     EXPECT_EQ(capture.reports[0].caption, "警告");
 }
 
+// One explicit frame read on its own: frame number index x istep + ifst on the grid, the
+// picture's sizes, centre and display time, and the result 1.
+TEST_F(PictureDefs, OneKeyFrameReadOnItsOwn)
+{
+    REPORTCAPTURE capture;
+    SFRAMEGRID g;
+    g.w = 32;
+    g.h = 48;
+    g.icols = 4;
+    g.ifst = 1;
+    g.istep = 2;
+    g.wait = 7;
+    SANIFRAME f;
+    line("deg=45");
+    EXPECT_EQ(parsekeyframe(f, cursor, 2, g, "ctx"), 1);
+    // Frame number 2 x 2 + 1 = 5: column 1, row 1 of the grid.
+    EXPECT_EQ(f, (SANIFRAME{32, 48, 32, 48, 16, 24, 45, 7}));
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+}
+
 // Offsets beginning with "+" or "-" move the frame's source position by that much, on either
 // axis; any other number is the position itself.
 // An empty animation control sets the three values to 0, whatever the record held.
@@ -498,6 +518,19 @@ TEST_F(PictureDefs, WindowFramePartSizesBelowOneBecomeFour)
         ASSERT_EQ(p.frames.size(), 8u);
         EXPECT_EQ(p.frames[7].width, c.storedwidth) << c.width << "/" << c.length;
     }
+}
+
+// Frames per direction left empty are 1; animation values left empty are 0.
+TEST_F(PictureDefs, EmptyFrameCountAndAnimationValues)
+{
+    REPORTCAPTURE capture;
+    SANIPICT p = picture(HERO + ")", "", "(7, , )");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_EQ(p.pict.framesperdir, 1);
+    EXPECT_EQ(sources(p), (POINTS{{0, 0}}));
+    EXPECT_EQ(p.pict.anim[0], 7);
+    EXPECT_EQ(p.pict.anim[1], 0);
+    EXPECT_EQ(p.pict.anim[2], 0);
 }
 
 } // namespace

@@ -8,10 +8,12 @@
 #include "converter/consttable.h"
 #include "converter/driver.h"
 #include "converter/fielddefs.h"
+#include "converter/maplist.h"
 #include "converter/progress.h"
 #include "converter/sectionbuilders.h"
 #include "converter/usage.h"
 #include "core/base/report.h"
+#include "core/data/mapinfo.h"
 #include "core/data/partyrecords.h"
 #include "core/data/pictrecords.h"
 #include "cvdtype.h"
@@ -353,6 +355,35 @@ TEST_F(SectionBuilders, DefaultMapFlagsTakeOnlyTheMapSwitches)
     buildmaps(section, 9);
     EXPECT_EQ(defmapflags.values(), (std::vector<int32_t>{3, 16}));
     EXPECT_TRUE(capture.texts().empty());
+}
+
+// A map-list line hands its second field to the map file reader and reports its tail under the
+// map's own name; the line counts whatever its tail says. A line without identifier reads
+// nothing and shows nothing.
+TEST_F(SectionBuilders, MapListLineReadsItsFileAndItsTail)
+{
+    writedtype(game, {{0, {TYPENAMES, ""}}, {28, {"t_info/map.txt", ""}}});
+    game.write("t_info/defmapflag.txt", "lamp, 3\n");
+    game.write("t_info/evflagsw.txt", "");
+    loadtables();
+    RECORDINGSINK sink;
+    setprogresssink(&sink);
+    REPORTCAPTURE capture;
+    std::string text = "town, Town, , , none.txt, , x, extra";
+    char *cursor = text.data();
+    CFLDMAPINFO map;
+    EXPECT_TRUE(parsemapinfo(map, cursor));
+    EXPECT_EQ(sink.texts, STRINGS{"マップ情報「town」を解読中…"});
+    EXPECT_EQ(capture.texts(), (STRINGS{"マップ情報「none.txt」が開けません！",
+                                        "マップ情報「town」のデータが過剰です。不備が有る可能性が有ります。"}));
+
+    capture.clear();
+    text = ", Town, , , none.txt, , x";
+    cursor = text.data();
+    CFLDMAPINFO empty;
+    EXPECT_TRUE(parsemapinfo(empty, cursor));
+    EXPECT_EQ(sink.texts.size(), 1u);
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
 }
 
 } // namespace

@@ -208,6 +208,12 @@ TEST_F(Skills, EveryFieldEndsAtTheClosingBracket)
         {"attk, , , , , , , , , , , , second)", [](SSKILLINFO0 &s) -> int32_t { return s.sk0head.get16(2); }, 1,
          false},
         {"attk, , , , , , , , , , , , , , , 4)", [](SSKILLINFO0 &s) -> int32_t { return s.head().last; }, 4, true},
+        {"escp, , , , , , , 1)", [](SSKILLINFO0 &s) -> int32_t { return s.sk0body.get32(0); }, 3600, false},
+        {"escp, , , , , , , , 2)", [](SSKILLINFO0 &s) -> int32_t { return s.sk0body.get32(4); }, 7200, false},
+        {"escp, , , , , , , , , 3)", [](SSKILLINFO0 &s) -> int32_t { return s.basic[0]; }, 3, false},
+        {"escp, , , , , , , , , , 4)", [](SSKILLINFO0 &s) -> int32_t { return s.basic[1]; }, 4, false},
+        {"escp, , , , , , , , , , , magic)", [](SSKILLINFO0 &s) -> int32_t { return s.k0c.get16(SKOUKA0_C::KEY); }, 1,
+         false},
     };
     for (const CASE &c : cases) {
         REPORTCAPTURE capture;
@@ -299,6 +305,21 @@ TEST_F(Skills, CostEquationsOnePerPointValue)
         parsecosts(many, bracketedrepeat("hp:1", n).c_str() + 1, "ctx");
         EXPECT_EQ(many.count(), 32767) << n;
     }
+}
+
+// The cost field of a specification: its leading "(" is skipped and each field behind it is one
+// equation of a point value.
+TEST_F(Skills, TheCostFieldGivesOneEquationPerPointValue)
+{
+    REPORTCAPTURE capture;
+    SSKILLINFO0 s;
+    parse(s, "recv, , , , , , , , , , , , , (hp:5, mp:2*3), , )");
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    ASSERT_EQ(s.costs.count(), 2);
+    EXPECT_EQ(s.costs.entries[0].kind, 0);
+    EXPECT_EQ(s.costs.entries[1].kind, 1);
+    EXPECT_FALSE(s.costs.entries[0].equation.empty());
+    EXPECT_FALSE(s.costs.entries[1].equation.empty());
 }
 
 } // namespace

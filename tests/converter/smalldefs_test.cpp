@@ -5,6 +5,7 @@
 #include <string>
 
 #include "converter/smalldefs.h"
+#include "converter/usage.h"
 #include "core/data/gamestate.h"
 #include "core/data/namedrecords.h"
 #include "core/data/pictrecords.h"
@@ -95,6 +96,37 @@ TEST_F(SmallDefs, InitialStateReadsEveryLineOfInit)
         EXPECT_EQ(state.items.get(0), t.potions);
         EXPECT_EQ(state.globalids.count(), t.ids);
     }
+}
+
+// The party of line 1 is looked up among the party names cut at "," only: a name that holds a
+// ";" is one name, and the names behind it keep their places.
+TEST_F(SmallDefs, InitialPartyAmongNamesHoldingASemicolon)
+{
+    lines[4] = {"*(he;roes,rogues)", ""};
+    load();
+    game.write("t_info/init.txt", "rogues\n\n\n");
+    game.write("t_info/evflagsw.txt", "");
+    SEVVARIA state;
+    REPORTCAPTURE capture;
+    loadinitstate(state);
+    EXPECT_EQ(state.party, 1);
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+}
+
+// The bag of line 2 belongs to no item: "*self" names none there, and every item it names
+// counts as used.
+TEST_F(SmallDefs, InitialBagHasNoSelfAndMarksItsItemsUsed)
+{
+    inittracker(useditems, DATATYPE_ITEM);
+    game.write("t_info/init.txt", "rogues\nPotion:3, *self, Sword\n\n");
+    game.write("t_info/evflagsw.txt", "");
+    SEVVARIA state;
+    REPORTCAPTURE capture;
+    loadinitstate(state);
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_EQ(state.items.slots(), (std::vector<SSRCSHORT>{{0, 3}, {2, 1}}));
+    EXPECT_EQ(useditems.ids(), (std::vector<int16_t>{1}));
+    useditems = SUSAGETRACKER();
 }
 
 TEST_F(SmallDefs, InputScreen)
