@@ -750,6 +750,10 @@ TEST_F(FieldTaskTest, EncounterRateSelectorsAndACharacterOnTheCell)
         {4 | 0x30, 4 | 0x30, true, true},
         {4 | 0x30, 4, false, false},
         {4, 4 | 0x30, false, false},
+        // Every other bit of the word leaves the selectors alone.
+        {0xCF, 0xCF, false, false},
+        {0xCF | 0x10, 0xCF | 0x10, true, false},
+        {0xCF | 0x20, 0xCF | 0x20, false, true},
     };
     for (const auto &t : cases) {
         SCOPED_TRACE(t.mapflags * 1000 + t.gameflags);
