@@ -750,6 +750,10 @@ TEST_F(FieldTaskTest, EncounterRateSelectorsAndACharacterOnTheCell)
         {4 | 0x30, 4 | 0x30, true, true},
         {4 | 0x30, 4, false, false},
         {4, 4 | 0x30, false, false},
+        // Every other bit of the word leaves the selectors alone.
+        {0xCF, 0xCF, false, false},
+        {0xCF | 0x10, 0xCF | 0x10, true, false},
+        {0xCF | 0x20, 0xCF | 0x20, false, true},
     };
     for (const auto &t : cases) {
         SCOPED_TRACE(t.mapflags * 1000 + t.gameflags);
@@ -1480,5 +1484,35 @@ TEST_F(FieldTaskTest, KeyEventsWaitWhileThePlayerMovesOnEitherAxis)
         field->step();
         EXPECT_EQ(starts.size(), r.starts ? 1u : 0u) << r.subx << "," << r.suby;
         field->evchain = nullptr;
+    }
+}
+
+// Only the player's arrival is a step of the party: another character walking onto a cell that
+// starts on stepping (or that it may enter only by hl or vc) starts nothing and rolls no
+// encounter, the player standing by.
+TEST_F(FieldTaskTest, AnotherCharactersArrivalStartsNothing)
+{
+    for (int flags : {POSFLAG_OV, POSFLAG_HL, POSFLAG_VC}) {
+        SCOPED_TRACE(flags);
+        FIELDTEST::SetUp();
+        starts.clear();
+        fieldhooks = SFIELDHOOKS();
+        fieldhooks.encounterstep = meet;
+        lastchance = -1;
+        gamestate.flags.set(4, 0x2000);
+        field->mapinfo.cells.get(1)->pos.flags = uint8_t(flags);
+        field->mapinfo.cells.get(1)->event = SEVREF(0, 3);
+        field->mapinfo.cells.get(1)->cell.encount = 1;
+        field->mapinfo.encevent = SEVREF(0, 11);
+        field->mapinfo.flags.set(0, 4);
+        gamestate.flags.set(0, 4);
+        field->grid.setcell(4, 3, 0, 1);
+        field->playerindex = int16_t(addchara(8, 6, 128, -1));
+        int npc = addchara(3, 3, 128, pattern({9}));
+        chara(npc).moveregions.add(5);
+        walkstep(chara(npc));
+        EXPECT_EQ(chara(npc).chara.x, 4);
+        EXPECT_TRUE(starts.empty());
+        EXPECT_EQ(lastchance, -1);
     }
 }

@@ -547,3 +547,17 @@ TEST_F(PARTYCMDTEST, AMovePointListReadIsMet)
         EXPECT_EQ(once("exiwarp(0 - 1, box);"), 0);
     }
 }
+
+// Choosing the selected, player or camera character never waits: the commands after it run in
+// the same step.
+TEST_F(FIELDCMDTEST, ChoosingACharacterRunsOnInTheSameStep)
+{
+    for (const char *command : {"fcslc", "fcactor", "fcscroll"}) {
+        gamestate.flags.set(2, 0);
+        SBUFFER code = ev((std::string(command) + "(box); evflag(w2, =, 5);").c_str());
+        SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        EXPECT_EQ(context.run(judge), 0) << command;
+        EXPECT_EQ(flag(2), 5) << command;
+    }
+}

@@ -277,3 +277,108 @@ TEST(OPENING, TheNameLogoStartsToShowAtCounter57)
     glyphcache.clear();
     frame.close();
 }
+
+// The texels spread as evenly as the strips: strip i takes the texels from x0 + i (x1 - x0) / W
+// to x0 + (i + 1) (x1 - x0) / W, so the ramp shows the texture stretched over its W strips of
+// W / (W - 1) pixels each. Eight strips over a texture of 32 columns, each column its own red,
+// with the shine far away (nothing added): pixel p shows column (p + 1/2) x 32 / (64 / 7).
+TEST(OPENING, EachStripShowsItsOwnPartOfTheTexture)
+{
+    HEADLESSFRAME frame;
+    if (!frame.open(320, 240))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+    {
+        std::vector<uint32_t> px;
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 32; ++column)
+                px.push_back(0xFF000000u | uint32_t(column * 8) << 16);
+        SCHARTEX texture;
+        texture.loadpixels(32, 4, px.data());
+        texture.width = 32;
+        texture.height = 4;
+        const int W = 8, x = 100, y = 150;
+        displaydevice()->clear(0xFF0000FFu, true);
+        drawramp(&texture, float(x), float(y), 0, W, 4, 0, 0, 32, 4, 255, -1000);
+        for (int p = 0; p < 9; ++p) {
+            const int column = int((p + 0.5) * 32.0 / (W * W / double(W - 1)));
+            EXPECT_EQ(framepixel(x + p, y + 2) & 0xFFFFFF, uint32_t(column * 8) << 16) << "pixel " << p;
+        }
+        // Nothing beyond the last strip's right edge, W x W / (W - 1) pixels from the left.
+        EXPECT_EQ(framepixel(x + 9, y + 2) & 0xFFFFFF, 0x0000FFu);
+    }
+    frame.close();
+}
+
+// The falling logo: its top at T + H x position / 480 / 10, the ground 128 base units (at half
+// scale) below the centre row; 128 base units square until the ground squashes it to
+// t = ground - top high and m x m / t wide about the centre column. After the landing it grows
+// about its own centre by 1 / (1 - 18 n / 960) and its right image turns by 2n degrees. Each
+// state shows what the two images drawn alone into that rectangle (over the white area, after
+// the name logo when that shows) show.
+TEST(OPENING, TheFallingLogoSquashesAgainstTheGroundAndRushesOutAfterLanding)
+{
+    HEADLESSFRAME frame;
+    if (!frame.open(640, 480))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << displayerror();
+    const struct {
+        bool landed;
+        int n;
+        int16_t position;
+    } rows[] = {
+        {false, 10, 0},    // high above the ground: its whole size
+        {false, 10, -600}, // partly above the game area
+        {false, 10, 1760}, // its bottom just on the ground
+        {false, 20, 2400}, // half squashed: 64 high, 256 wide
+        {true, 0, 1760},   // just landed: no growth, no turn
+        {true, 10, 1760},  // growing and turning
+    };
+    const SRECT a = screenrect;
+    const double H = a.bottom - a.top;
+    const double cx = (a.left + a.right) / 2.0, cy = (a.top + a.bottom) / 2.0;
+    for (const auto &r : rows) {
+        COPENING o(nullptr);
+        o.counter = int16_t(r.n);
+        o.position = r.position;
+        if (r.landed)
+            o.childkind = COPENING::LANDED;
+        displaydevice()->clear(0xFF000000u, true);
+        o.draw();
+        const std::vector<uint32_t> drawn = framearea(a.left, a.top, a.right - a.left, a.bottom - a.top);
+
+        const SCHARTEX *logo = glyphcache.get(glyphcache.lookupresource(omra::ARTWORK_LOGO1, 0x00FF00));
+        const SCHARTEX *name = glyphcache.get(glyphcache.lookupresource(omra::ARTWORK_LOGO2, 0xFFFFFF));
+        ASSERT_NE(logo, nullptr);
+        ASSERT_NE(name, nullptr);
+        displaydevice()->clear(0xFF000000u, true);
+        fillrect(0xFFFFFF, 255, a, 0.0f);
+        if (r.landed) {
+            const int f = r.n < 16 ? 16 * r.n : 255;
+            const double w = basepx(288.0 * (1.0 + r.n / 16.0)), g = basepx(64.0 - 4.0 * std::min(r.n, 16));
+            const int32_t shine = int32_t((int64_t(r.n - 56) * int32_t(w) * 8) / 288 - 32);
+            drawramp(name, float(cx - w / 2), float(cy + basepx(96.0) - g / 2), 0.0f, int32_t(w), int32_t(g), 0, 0,
+                     288, 64, 255 - f, shine);
+        }
+        const double top = a.top + H * r.position / 480.0 / 10.0;
+        const double ground = cy + 128.0 * H / 960.0;
+        const double m = basepx(128.0);
+        const double t = std::min(m, ground - top);
+        const double u = m * m / t / 2.0;
+        double left = cx - u, right = cx + u, y0 = top, y1 = top + t, angle = 0;
+        if (r.landed) {
+            const double z = 1.0 / (1.0 - 18.0 * r.n / 960.0);
+            const double mx = cx, my = (y0 + y1) / 2;
+            left = mx - u * z;
+            right = mx + u * z;
+            y0 = my - t / 2 * z;
+            y1 = my + t / 2 * z;
+            angle = 2.0 * r.n;
+        }
+        const float w = float(right - left), h = float(y1 - y0);
+        logo->drawrect(float(left), float(y0), 0.0f, w, h, 0, 0, 128, 128, 255, 0xFFFFFF, 2, 0, 0.0);
+        logo->drawrect(float(left), float(y0), 0.0f, w, h, 128, 0, 256, 128, 255, 0xFFFFFF, 2, 0, angle);
+        EXPECT_EQ(drawn, framearea(a.left, a.top, a.right - a.left, a.bottom - a.top))
+            << (r.landed ? "landed, n " : "falling, n ") << r.n << ", position " << r.position;
+    }
+    glyphcache.clear();
+    frame.close();
+}

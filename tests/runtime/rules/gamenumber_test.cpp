@@ -101,6 +101,14 @@ TEST(GameNumber, Satpow)
         {10, 9, 1000, 1000},
         {-2, 0.5, INF, 0},
         {2, -1, INF, 0.5},
+        // Either infinity as the exponent sorts the base by 1 itself, close to it on both sides.
+        {1.5, INF, 500, 500},
+        {0.75, INF, 500, 0},
+        {1.5, -INF, 500, 0},
+        {0.75, -INF, 500, 500},
+        {0, INF, 500, 0},
+        {0, -INF, 500, 500},
+        {-2, INF, 500, 0},
     };
     for (const BINCASE &c : cases)
         EXPECT_EQ(satpow(c.a, c.b, c.lower), c.expected) << c.a << " ^ " << c.b;
@@ -138,6 +146,10 @@ TEST(GameNumber, RateAndRounding)
     EXPECT_EQ(rate3600(0, INF), 0);
     EXPECT_EQ(rate3600(INF, 0), 0);
     EXPECT_EQ(rate3600(INF, 1800), INF);
+    // A value that is no number is 0, so against an infinity it gives 0 as well, not the 1 of an
+    // infinity times 0.
+    EXPECT_EQ(rate3600(INF, std::nan("")), 0);
+    EXPECT_EQ(rate3600(std::nan(""), INF), 0);
     // A real infinity is the game's infinity, which stays whole.
     const double in[] = {0, 0.25, 1, 1.5, 7.99, -0.25, -1, -1.5, -7.99, IEEEINF, -IEEEINF, INF, -INF};
     const double out[] = {0, 1, 1, 1, 7, -1, -1, -1, -7, INF, -INF, INF, -INF};
