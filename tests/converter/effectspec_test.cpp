@@ -149,6 +149,34 @@ TEST_F(EffectSpec, StackingDegreeIsKeptAsWritten)
     }
 }
 
+// A specification may stop after any field: its last field ends at the closing bracket and keeps
+// its value, the fields not written take their defaults, and the count check reports the rest as
+// missing.
+TEST_F(EffectSpec, ASpecificationCutShortKeepsItsLastField)
+{
+    const struct {
+        int field; // 3 value A, 7 stacking degree, 9 value B, 10 rate C, 11 integer D
+        const char *text;
+        int32_t stored;
+    } rows[] = {{3, "0.25", 900}, {7, "3", 3}, {9, "1", 3600}, {10, "0.5", 1800}, {11, "7", 7}};
+    for (const auto &r : rows) {
+        std::string text = "(" + std::string(r.field - 1, ',') + r.text + ")";
+        REPORTCAPTURE capture;
+        SKOUKA0 e;
+        parseeffectspec(e, text.c_str(), "ctx");
+        const int32_t stored = r.field == 3    ? e.k0c.get32(SKOUKA0_C::AMOUNT1)
+                               : r.field == 7  ? e.k0c.get16(SKOUKA0_C::STACKING)
+                               : r.field == 9  ? e.k0c.get32(SKOUKA0_C::AMOUNT2)
+                               : r.field == 10 ? e.k0c.get16(SKOUKA0_C::VALUE12)
+                                               : e.k0c.get8(SKOUKA0_C::VALUE14);
+        EXPECT_EQ(stored, r.stored) << text;
+        EXPECT_EQ(capture.texts(), std::vector<std::string>{"ctx効果指定のデータが不足しています。"}) << text;
+        if (r.field < 7) {
+            EXPECT_EQ(e.k0c.get16(SKOUKA0_C::STACKING), 1) << text;
+        }
+    }
+}
+
 TEST_F(EffectSpec, DopingCreatesAStatBlock)
 {
     REPORTCAPTURE capture;
