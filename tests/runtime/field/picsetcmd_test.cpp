@@ -251,6 +251,10 @@ TEST_F(PICSETTEST, MembersOwnPictureSets)
     m(0).current.pictures.battlepics = table({{0, 2}});
     once("member(*A, picset, bch, org, =, *reset);");
     EXPECT_EQ(m(0).stats.pictures.battlepics.findvalue(0), 1);
+    // One entry from the record: its picture of another action.
+    m(0).stats.pictures.battlepics = table({{0, 1}, {1, 2}});
+    once("member(*A, picset, bch, org:walk, =, *reset:run);");
+    EXPECT_EQ(m(0).stats.pictures.battlepics.findvalue(0), 2);
 }
 
 // The walking picture an assignment stores, by its source: the picture itself; the picture of a
