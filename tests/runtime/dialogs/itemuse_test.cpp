@@ -209,6 +209,15 @@ TEST_F(ITEMUSE, TheUseDialogTriesEveryItemOnItsField)
     ASSERT_EQ(cellindex(*d, chart), 0);
     EXPECT_EQ(d->cells.at(0)->flags & 2, 0);
     owner->deletechildren();
+    // Item 0 is tried as any other: the chart's record as item 0.
+    std::swap(*gamedb.items.at(HERB), *gamedb.items.at(chart));
+    ASSERT_EQ(party().bag.removeitem(chart, 1, true), 1);
+    party().bag.additem(HERB, 1);
+    d = owner->attachchild(makeitemdialog(owner, &field, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG);
+    ASSERT_EQ(cellindex(*d, HERB), 0);
+    EXPECT_EQ(d->cells.at(0)->flags & 2, 2);
+    owner->deletechildren();
+    std::swap(*gamedb.items.at(HERB), *gamedb.items.at(chart));
 }
 
 TEST_F(ITEMUSE, UsingAnItemOnATargetNeedsNoSelection)

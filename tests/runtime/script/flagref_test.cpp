@@ -627,6 +627,13 @@ TEST_F(FLAGTEST, RandomMemberAmongTheFilledSlots)
         EXPECT_EQ(readmemref(b, at, &context, nullptr, nullptr, nullptr), filled[pick]) << seed;
     }
     EXPECT_TRUE(seen[0] && seen[1]);
+    // The first slot counts as any other: alone, its member is always the pick.
+    evworld.formationmember = [](int s) { return int16_t(s == 0 ? 2 : -1); };
+    for (uint32_t seed = 1; seed <= 4; seed++) {
+        setrandseed(seed);
+        uint32_t at = 0;
+        EXPECT_EQ(readmemref(b, at, &context, nullptr, nullptr, nullptr), 2) << seed;
+    }
     // A formation with no filled slot has no random member.
     evworld.formationmember = [](int) { return int16_t(-1); };
     uint32_t at = 0;
