@@ -688,6 +688,29 @@ TEST_F(HOSTTEST, ResizeStoresTheSizeAndTheBackBuffer)
     EXPECT_EQ(backbufferrect, (SRECT{0, 0, 1280, 960}));
 }
 
+// A client area with a side of nothing is no size to keep: the stored size and the back buffer
+// stay as they were, whichever side it is.
+TEST_F(HOSTTEST, AResizeToNothingOnOneSideKeepsTheSize)
+{
+    const struct {
+        int w, h;
+    } rows[] = {{0, 1000}, {1900, 0}, {0, 0}};
+    for (const auto &r : rows) {
+        ASSERT_TRUE(startup());
+        settings.windoww = 960;
+        settings.windowh = 720;
+        const SRECT before = backbufferrect;
+        window.cw = r.w;
+        window.ch = r.h;
+        events.push(omra::WE_RESIZE, r.w, r.h);
+        pumpmessages();
+        EXPECT_EQ(settings.windoww, 960) << r.w << "x" << r.h;
+        EXPECT_EQ(settings.windowh, 720) << r.w << "x" << r.h;
+        EXPECT_EQ(backbufferrect, before) << r.w << "x" << r.h;
+        shutdown();
+    }
+}
+
 TEST_F(HOSTTEST, RunThatChangesNothingWritesNoFile)
 {
     ASSERT_TRUE(writefile("config.ini", "# hand-edited\nwinposx=320\nwinposy=30\nwindoww=1280\nwindowh=960\n"));
