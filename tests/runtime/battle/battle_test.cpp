@@ -8,6 +8,7 @@
 #include "runtime/battle/battlehost.h"
 #include "runtime/battle/enemyaction.h"
 #include "runtime/battle/gauge.h"
+#include "runtime/dialogs/messagebox.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/field/field.h"
 #include "runtime/field/fieldworld.h"
@@ -1479,6 +1480,8 @@ TEST_F(Battle, AFailedEscapeShowsItsTextOnlyWhenSetAndSwitchedOn)
             shownflags = r.dmgc.getu16(SDMG::FLAGS);
     };
     gamestate.flags.resize(5);
+    const SRECT saved = screenrect;
+    screenrect = SRECT{192, 272, 832, 752};
     const struct {
         const char *text;
         int32_t switches;
@@ -1500,6 +1503,13 @@ TEST_F(Battle, AFailedEscapeShowsItsTextOnlyWhenSetAndSwitchedOn)
         for (int k = 0; k < 3 && battle->acting >= 0 && !battle->child; ++k)
             battle->stepaction(0);
         EXPECT_EQ(battle->child != nullptr, c.box) << c.text << " " << c.switches;
+        // The box stands at the screen rectangle's corner, wherever that lies in the render texture.
+        if (c.box) {
+            auto *box = dynamic_cast<CMESSAGEBOX *>(battle->child.get());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->rect.left, screenrect.left);
+            EXPECT_EQ(box->rect.top, screenrect.top);
+        }
         // The box says it in place of the pop-up; either way nobody has escaped.
         EXPECT_EQ(shownflags & 0x01, c.box ? 0 : 0x01) << c.text << " " << c.switches;
         EXPECT_EQ(battle->escaped, 0) << c.text << " " << c.switches;
@@ -1509,6 +1519,7 @@ TEST_F(Battle, AFailedEscapeShowsItsTextOnlyWhenSetAndSwitchedOn)
         EXPECT_EQ(battle->acting, -1);
     }
     gamestate.flags.set(4, 0);
+    screenrect = saved;
 }
 
 // The failed escape's message box is read and closed; the member's next turn still opens its own
