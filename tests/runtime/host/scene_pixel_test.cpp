@@ -210,6 +210,13 @@ TEST_F(SCENEPIXELS, TileGridIsCentredAndWrapsByItsEdgeMode)
     EXPECT_EQ(at(100, 140), 0x204080u); // the rows above the grid are not wrapped
     EXPECT_EQ(at(250, 250), 0x204080u);
     EXPECT_EQ(at(5, 5), 0x204080u);
+    // The same grid without a picture has no tiles to show, whatever picture the cache holds.
+    layer.picture = "";
+    layer.btfc.set32(CBTFLOAD_C::COLOUR, -1);
+    displaydevice()->clear(0xFF000000u, true);
+    layer.draw(0, 0);
+    EXPECT_EQ(at(250, 255), 0u);
+    EXPECT_EQ(at(260, 255), 0u);
     std::filesystem::remove_all("image/omrat_layers");
 }
 
