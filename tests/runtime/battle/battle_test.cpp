@@ -188,6 +188,12 @@ TEST_F(Battle, RuleTestsTurnsAloneOrGroupAndBlocks)
     EXPECT_EQ(c[0].skill, b);
     ruleusable(*battle, 0, c, rule(a), P, false, 0);
     EXPECT_EQ(c.count(), 2);
+    // A count of 0 is no block: the rule is appended like any other.
+    SSKILLUSE none = rule(a);
+    none.count = 0;
+    ruleusable(*battle, 0, c, none, P, false, 0);
+    ASSERT_EQ(c.count(), 3);
+    EXPECT_EQ(c[2].skill, a);
 }
 
 TEST_F(Battle, PointValueConditionOfARuleHoldsWithinItsRates)
