@@ -803,6 +803,17 @@ TEST_F(BATTLEFRAME, TargetMarksCountBlinkAndFrameTheCursorBattlerAlone)
             EXPECT_EQ(framed(i), c.frames[i]) << "flags " << int(c.flags) << " blink " << c.blink << " battler " << i;
         }
     }
+    // With the battle's view moved, the frame moves with its battler and its cursor, on both axes.
+    for (auto [vx, vy] : {std::pair{20, 0}, std::pair{0, 12}, std::pair{20, 12}}) {
+        scene.vx = vx;
+        scene.vy = vy;
+        CSELECTTARGET select(scene, task, 1, 1, 0x08, 2, TARGETKEY_PICK, 0);
+        select.winstyle = style;
+        displaydevice()->clear(0xFF000000u, true);
+        select.draw();
+        EXPECT_EQ(countcolour(sx(1) - vx - 24, sy(1) - vy - 24, 48, 4, border), 48 * 4) << vx << "," << vy;
+    }
+    scene.vx = scene.vy = 0;
 }
 
 // What a fallen battler still shows over its picture: an enemy with a down effect shows no icons
