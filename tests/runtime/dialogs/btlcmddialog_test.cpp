@@ -340,6 +340,14 @@ TEST_F(BATTLEMENU, CursorStartsOnTheLastCommand)
     root.deletechildren();
     gamestate.flags.set(4, 0x1000);
     EXPECT_EQ(open()->cursorindex(), 7);
+    root.deletechildren();
+    // Only bit 0x1000 of the word counts: its neighbours leave the cursor on the first cell.
+    for (auto [word, cell] : {std::pair{0x0001, 5}, std::pair{0x0800, 5}, std::pair{0x2000, 5}, std::pair{0x1001, 7}}) {
+        gamestate.flags.set(4, word);
+        EXPECT_EQ(open()->cursorindex(), cell) << std::hex << word;
+        root.deletechildren();
+    }
+    gamestate.flags.set(4, 0);
 }
 
 TEST_F(BATTLEMENU, ButtonsRunTheirCommands)
