@@ -66,6 +66,7 @@ struct OPENS {
     bool waits;       // the command runs again for the result
     int16_t result;   // the result the dialog ends with (when it waits)
     bool takes;       // the command takes that result as selected value and judgement
+    int detail = ANY; // ANY or whether the dialog opens with its detail panel
 };
 
 const OPENS OPENCASES[] = {
@@ -79,9 +80,9 @@ const OPENS OPENCASES[] = {
     {"member(*A, equip, *all, manual);", ITEMDLG_EQUIP, DATATYPE_EQTYPE, ANY, 0, ANY, CHILD_ASK, true, 0, false},
     {"member(*B, equip, armor, manual);", ITEMDLG_EQUIP, DATATYPE_ITEM, 1, 1, ANY, CHILD_ASK, true, 0, false},
     // The members of a party.
-    {"party(P1, stcd);", ITEMDLG_READONLY, DATATYPE_MEMBER, ANY, ANY, 1, CHILD_NONE, false, 0, false},
+    {"party(P1, stcd);", ITEMDLG_READONLY, DATATYPE_MEMBER, ANY, ANY, 1, CHILD_NONE, false, 0, false, 0},
     // The skill chooser of a battler.
-    {"member(*A, skill, select);", ITEMDLG_READONLY, DATATYPE_SKILL, ANY, 0, ANY, CHILD_ASK, true, 1, true},
+    {"member(*A, skill, select);", ITEMDLG_READONLY, DATATYPE_SKILL, ANY, 0, ANY, CHILD_ASK, true, 1, true, 0},
 };
 
 // A command that opens nothing: no cell or member, or another dialog already showing.
@@ -121,6 +122,9 @@ TEST_F(LISTDIALOGTEST, CommandsOpenTheirListDialog)
             EXPECT_EQ(dialog->party, &party(t.party));
         }
         EXPECT_EQ(fieldtask.childkind, t.kind);
+        if (t.detail != ANY) {
+            EXPECT_EQ(dialog->detailon, t.detail);
+        }
         if (!t.waits) {
             EXPECT_EQ(context->pc, code.len());
         } else {
