@@ -146,6 +146,10 @@ TEST_F(PICSETTEST, WholeTableReplacedOrMerged)
     once("fc(npc, picset, fch, org, +=, (jump=P3));");
     EXPECT_EQ(walkpics(1).findvalue(0), 2);
     EXPECT_EQ(walkpics(1).findvalue(2), 3);
+    // A merge takes the first action's pair as any other.
+    once("fc(npc, picset, fch, org, +=, (walk=P1));");
+    EXPECT_EQ(walkpics(1).findvalue(0), 1);
+    EXPECT_EQ(walkpics(1).findvalue(2), 3);
 }
 
 // The operator byte ends the command from 0x80 on: no operand follows and nothing changes.
