@@ -300,12 +300,13 @@ TEST_F(BATTLECMD, ATargetChoiceOpensOnceAndGivesItsFirstTarget)
 }
 
 // The event for each outcome: won (1), lost (2) and escaped (3) each with its own suppression
-// bit (iw, if, ie: bits 0, 1 and 2 of battle flag word 1); outcome 4 runs none. The outcome is
-// the selected value either way.
+// bit (iw, if, ie: bits 0, 1 and 2 of battle flag word 1); outcomes 0 and 4 run none. The outcome
+// is the selected value either way.
 TEST_F(BATTLECMD, EachOutcomeRunsItsEventUnlessItsOwnBitSuppressesIt)
 {
     outcomes[3] = SEVREF(0, int16_t(common("evflag(w5, =, 33);")));
     outcomes[4] = SEVREF(0, int16_t(common("evflag(w5, =, 44);")));
+    outcomes[0] = SEVREF(0, int16_t(common("evflag(w5, =, 55);")));
     const struct {
         int16_t outcome;
         const char *modes;
@@ -313,7 +314,7 @@ TEST_F(BATTLECMD, EachOutcomeRunsItsEventUnlessItsOwnBitSuppressesIt)
     } rows[] = {
         {1, "", 11}, {1, ", btm=iw", 0},  {1, ", btm=if", 11}, {1, ", btm=ie", 11}, {2, "", 22},
         {2, ", btm=if", 0}, {2, ", btm=iw", 22}, {2, ", btm=ie", 22}, {3, "", 33}, {3, ", btm=ie", 0},
-        {3, ", btm=iw|if", 33}, {4, "", 0}, {4, ", btm=iw|if|ie", 0},
+        {3, ", btm=iw|if", 33}, {4, "", 0}, {4, ", btm=iw|if|ie", 0}, {0, "", 0},
     };
     for (const auto &r : rows) {
         gamestate.flags.set(5, 0);
@@ -330,6 +331,7 @@ TEST_F(BATTLECMD, EachOutcomeRunsItsEventUnlessItsOwnBitSuppressesIt)
     }
     outcomes[3] = SEVREF();
     outcomes[4] = SEVREF();
+    outcomes[0] = SEVREF();
 }
 
 // The enemy group by an expression or drawn from a weighted table; the layer lists by an
