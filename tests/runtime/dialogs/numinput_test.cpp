@@ -305,6 +305,7 @@ TEST_F(NUMINPUT, DepositsAreCutToTheMoneyUpAndToZeroDown)
     tickwith(KEY_DECIDE);
     EXPECT_EQ(money(), 400);
     EXPECT_EQ(bankmoney(), 600);
+    EXPECT_EQ(d->value, 0); // a completed transfer starts the entry again from 0
     owner->deletechildren();
     d = open(4, 1, nullptr, -1, 0, NUMINPUT_SELL, NUMINPUT_MONEY);
     tickwith(KEY_EXTRA3);
@@ -313,6 +314,7 @@ TEST_F(NUMINPUT, DepositsAreCutToTheMoneyUpAndToZeroDown)
     tickwith(KEY_DECIDE);
     EXPECT_EQ(money(), 650);
     EXPECT_EQ(bankmoney(), 350);
+    EXPECT_EQ(d->value, 0);
 }
 
 TEST_F(NUMINPUT, ADepositNeverGivesTheBankUnpaidMoney)
