@@ -42,6 +42,17 @@ protected:
         loadconsttable();
         recordexprcompiler = textcompiler;
     }
+    // The switch lines of "t_info/sw.txt" read over "door,gate," into the given words; reports go
+    // to the caller's capture.
+    SLONGVECTOR switches(const char *lines, int32_t scope = 0, SLONGVECTOR bits = SLONGVECTOR())
+    {
+        game.write("t_info/sw.txt", std::string("<sw>\n") + lines);
+        SFGETSTK reader;
+        EXPECT_TRUE(openreport(reader, "t_info/sw.txt"));
+        reader.nextline();
+        readswitches(reader, "door,gate,", bits, scope, "ctx");
+        return bits;
+    }
     void TearDown() override
     {
         consttable.clear();
@@ -229,13 +240,8 @@ TEST_F(RecordLines, FlagListSkipsABracketedFirstField)
 // A switch whose bit number is left empty sets bit 0.
 TEST_F(RecordLines, SwitchWithoutBitNumberSetsBitZero)
 {
-    game.write("t_info/sw.txt", "<sw>\nsa, gate, , 1\n");
     REPORTCAPTURE capture;
-    SFGETSTK reader;
-    ASSERT_TRUE(openreport(reader, "t_info/sw.txt"));
-    reader.nextline();
-    SLONGVECTOR bits;
-    readswitches(reader, "door,gate,", bits, 0, "ctx");
+    SLONGVECTOR bits = switches("sa, gate, , 1\n");
     EXPECT_EQ(bits.get(1), 1);
     EXPECT_TRUE(capture.reports.empty());
 }
@@ -243,14 +249,9 @@ TEST_F(RecordLines, SwitchWithoutBitNumberSetsBitZero)
 TEST_F(RecordLines, SwitchBitsOutsideAWordAreReportedWhateverTheirLowByte)
 {
     // 256 and 257 have low bytes 0 and 1, 32 and -1 are just outside: all are refused.
-    game.write("t_info/sw.txt", "<sw>\nsa, gate, 256, 1\nsb, gate, 257, 1\nsc, gate, 32, 1\nsd, gate, -1, 1\n"
-                                "se, gate, 31, 1\nsf, door, 0, 1\n");
     REPORTCAPTURE capture;
-    SFGETSTK reader;
-    ASSERT_TRUE(openreport(reader, "t_info/sw.txt"));
-    reader.nextline();
-    SLONGVECTOR bits;
-    readswitches(reader, "door,gate,", bits, 0, "ctx");
+    SLONGVECTOR bits = switches("sa, gate, 256, 1\nsb, gate, 257, 1\nsc, gate, 32, 1\nsd, gate, -1, 1\n"
+                                "se, gate, 31, 1\nsf, door, 0, 1\n");
     EXPECT_EQ(uint32_t(bits.get(1)), 0x80000000u);
     EXPECT_EQ(bits.get(0), 1);
     const char *tail = "」：ビット番号には0～31を外れる値は指定できません。";
@@ -264,18 +265,13 @@ TEST_F(RecordLines, SwitchBitsOutsideAWordAreReportedWhateverTheirLowByte)
 // its own lines, and a flag name that begins with "*" is never looked up.
 TEST_F(RecordLines, EachSwitchScopeAppliesOnlyItsOwnLines)
 {
-    game.write("t_info/sw.txt", "<sw>\nsa, *inbtl:gate, 2, 1\nsb, *inmap:door, 1, 1\nsc, door, 3, 1\nsd, *last, 4, 1\n");
     struct ROW {
         int32_t scope;
         int32_t door, gate;
     };
     for (const ROW &r : {ROW{0, 8, 0}, ROW{2, 2, 0}, ROW{4, 0, 4}}) {
         REPORTCAPTURE capture;
-        SFGETSTK reader;
-        ASSERT_TRUE(openreport(reader, "t_info/sw.txt"));
-        reader.nextline();
-        SLONGVECTOR bits;
-        readswitches(reader, "door,gate,", bits, r.scope, "ctx");
+        SLONGVECTOR bits = switches("sa, *inbtl:gate, 2, 1\nsb, *inmap:door, 1, 1\nsc, door, 3, 1\nsd, *last, 4, 1\n", r.scope);
         EXPECT_EQ(bits.get(0), r.door) << "scope " << r.scope;
         EXPECT_EQ(bits.get(1), r.gate) << "scope " << r.scope;
         EXPECT_TRUE(capture.reports.empty()) << "scope " << r.scope;
@@ -285,14 +281,10 @@ TEST_F(RecordLines, EachSwitchScopeAppliesOnlyItsOwnLines)
 // A lone sign as a switch value is parseint's default 0 ("+") or minus it ("-"): both clear.
 TEST_F(RecordLines, SwitchValueOfALoneSignClearsTheBit)
 {
-    game.write("t_info/sw.txt", "<sw>\nsa, gate, 1, +\nsb, gate, 2, -\n");
     REPORTCAPTURE capture;
-    SFGETSTK reader;
-    ASSERT_TRUE(openreport(reader, "t_info/sw.txt"));
-    reader.nextline();
-    SLONGVECTOR bits;
-    bits.set(1, 0xFF);
-    readswitches(reader, "door,gate,", bits, 0, "ctx");
+    SLONGVECTOR held;
+    held.set(1, 0xFF);
+    SLONGVECTOR bits = switches("sa, gate, 1, +\nsb, gate, 2, -\n", 0, held);
     EXPECT_EQ(bits.get(1), 0xF9);
     EXPECT_TRUE(capture.reports.empty());
 }
@@ -341,13 +333,8 @@ TEST_F(RecordLines, ListLoaderShowsItsFile)
 // A switch naming an unknown flag is reported under the switch's name and changes nothing.
 TEST_F(RecordLines, SwitchOfAnUnknownFlagIsReported)
 {
-    game.write("t_info/sw.txt", "<sw>\nsa, zz, 1, 1\nsb, gate, 2, 1\n");
     REPORTCAPTURE capture;
-    SFGETSTK reader;
-    ASSERT_TRUE(openreport(reader, "t_info/sw.txt"));
-    reader.nextline();
-    SLONGVECTOR bits;
-    readswitches(reader, "door,gate,", bits, 0, "ctx");
+    SLONGVECTOR bits = switches("sa, zz, 1, 1\nsb, gate, 2, 1\n");
     EXPECT_EQ(bits.values(), (std::vector<int32_t>{0, 4}));
     EXPECT_EQ(capture.texts(), std::vector<std::string>{"ctx：スイッチ「sa」：キー「zz」が見つかりません。"});
 }
