@@ -94,6 +94,23 @@ protected:
     {
         return std::vector<uint32_t>(size_t(w) * size_t(h), argb);
     }
+    // Condition 0 shows icon 0, icon 1 is the infinity marker; the battler stands for the party
+    // at (160, 120), with no condition yet.
+    void iconholder(CBCHARA &b)
+    {
+        gamedb.base.condiconmax = 2;
+        gamedb.base.condicons[0] = -1;
+        gamedb.base.condicons[1] = 1;
+        SCONDINFO *c = gamedb.conds.atgrow(0);
+        c->names.add("c");
+        newcondition(*c);
+        c->icon = 0;
+        c->condc.set8(SCONDINFO::FLAGS2, CONDSHOW_ICON);
+        b.present = 1;
+        b.side = 0;
+        b.x = 160;
+        b.y = 120;
+    }
     // The gauge picture 0, 48 wide: full, empty and negative rows of 4 pixels.
     void gaugepicture()
     {
@@ -966,19 +983,8 @@ TEST_F(BATTLEFRAME, AnInfiniteConditionShowsTheMarkerOverItsIcon)
     piccategories[PIC_BATTLE].setpictures({picture("body.png", 40, 40, solid(40, 40, 0xFFD03030u))});
     piccategories[PIC_ICON].setpictures({picture("icon.png", 12, 12, solid(12, 12, 0xFFF0E020u)),
                                          picture("mark.png", 6, 6, solid(6, 6, 0xFF20E0F0u))});
-    gamedb.base.condiconmax = 2;
-    gamedb.base.condicons[0] = -1;
-    gamedb.base.condicons[1] = 1;
-    SCONDINFO *c = gamedb.conds.atgrow(0);
-    c->names.add("c");
-    newcondition(*c);
-    c->icon = 0;
-    c->condc.set8(SCONDINFO::FLAGS2, CONDSHOW_ICON);
     CBCHARA b;
-    b.present = 1;
-    b.side = 0;
-    b.x = 160;
-    b.y = 120;
+    iconholder(b);
     SBCHARAVIEW v;
     v.sprite.base = 0;
     SBATTLERDRAW d;
@@ -1020,19 +1026,8 @@ TEST_F(BATTLEFRAME, AConditionIconAndItsMarkerShowTheirFirstFrame)
     piccategories[PIC_BATTLE].setpictures({picture("body.png", 40, 40, solid(40, 40, 0xFFD03030u))});
     piccategories[PIC_ICON].setpictures(
         {twoframes("icon2.png", 12, icon0, icon1), twoframes("mark2.png", 6, mark0, mark1)});
-    gamedb.base.condiconmax = 2;
-    gamedb.base.condicons[0] = -1;
-    gamedb.base.condicons[1] = 1;
-    SCONDINFO *c = gamedb.conds.atgrow(0);
-    c->names.add("c");
-    newcondition(*c);
-    c->icon = 0;
-    c->condc.set8(SCONDINFO::FLAGS2, CONDSHOW_ICON);
     CBCHARA b;
-    b.present = 1;
-    b.side = 0;
-    b.x = 160;
-    b.y = 120;
+    iconholder(b);
     b.conds2.set(0, 10000);
     SBCHARAVIEW v;
     v.sprite.base = 0;
