@@ -395,18 +395,33 @@ TEST_F(BattleWorld, TheSecondOutStateCountsAsBeatenOnTheEnemySideOnly)
 }
 
 // The side check runs the defeat events of a side only when its last able battler falls in this
-// turn: a side that had none able before stays quiet.
+// turn: a side that had none able before stays quiet, the party as the enemies, while the other
+// side stands. A battler in the second out state may be absent (a reserve member) and still be
+// one whose defeat events the side's fall would run.
 TEST_F(BattleWorld, ASideBeatenBeforeTheTurnRunsNoDefeatEvents)
 {
+    const int16_t out = knockout();
     const int16_t out2 = knockout(CONDOUT2);
     const int16_t beaten = int16_t(common("evflag(w3, =, evf(w3) + 10);"));
-    gamestate.flags.set(3, 0);
-    add(0);
-    CBCHARA &enemy = add(1);
-    enemy.current.events2 = SINDEXCOMBI{beaten};
-    enemy.conds.set(out2, 1);
-    battle->checksides();
-    EXPECT_EQ(flag(3), 0);
+    const struct {
+        uint8_t side;
+        bool absent; // the battler in the second out state is absent beside a knocked-out one
+    } cases[] = {{1, false}, {1, true}, {0, true}};
+    for (auto c : cases) {
+        battle->battlers.clear();
+        battle->states.clear();
+        own.clear();
+        gamestate.flags.set(3, 0);
+        add(c.side == 0 ? 1 : 0);
+        if (c.absent)
+            add(c.side).conds.set(out, 1);
+        CBCHARA &second = add(c.side);
+        second.current.events2 = SINDEXCOMBI{beaten};
+        second.conds.set(out2, 1);
+        second.present = c.absent ? 0 : 1;
+        battle->checksides();
+        EXPECT_EQ(flag(3), 0) << int(c.side) << " " << c.absent;
+    }
 }
 
 // A member's battler is its place in the member table, on whichever side it fights; past the
