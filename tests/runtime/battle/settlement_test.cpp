@@ -490,3 +490,40 @@ TEST_F(SETTLEMENT, OnlyABattlerOffThePartysSideStartsItsBalloon)
         EXPECT_EQ(v.balloontime, time) << side;
     }
 }
+
+// At the battle's start only a shown battler takes the start pose, and only when its pose table
+// has the start kind and its turn-start conditions (not its own ones) leave poses free.
+TEST_F(SETTLEMENT, TheStartPoseNeedsAShownBattlerAPictureAndFreeTurnStartConditions)
+{
+    gamedb.base.startaction[0] = 5;
+    gamedb.base.startaction[1] = 2;
+    // Condition 2 holds poses.
+    SCONDINFO *nra = gamedb.conds.atgrow(2);
+    nra->condc = gamedb.conds.at(1)->condc;
+    nra->condc.set32(SCONDINFO::FLAGS, CONDNOPOSE);
+    const struct {
+        const char *name;
+        uint8_t shown;
+        int16_t kind; // the kind of the battler's one pose picture
+        bool turnstart, own;
+        uint16_t oneshot;
+    } cases[] = {
+        {"posed", 1, 5, false, false, 12},
+        {"not shown", 0, 5, false, false, 0xFFFE},
+        {"no start pose picture", 1, 4, false, false, 0xFFFE},
+        {"held by the turn-start conditions", 1, 5, true, false, 0xFFFE},
+        {"held by the own conditions only", 1, 5, false, true, 12},
+    };
+    for (const auto &c : cases) {
+        CBCHARA one;
+        one.current.pictures.battlepics.add(SSRCIND{c.kind, 12});
+        if (c.turnstart)
+            one.conds2.set(2, 1);
+        if (c.own)
+            one.conds.set(2, 1);
+        SBCHARAVIEW v;
+        v.shown = c.shown;
+        runstartevents(one, v, 0, -1, host);
+        EXPECT_EQ(v.sprite.oneshot, c.oneshot) << c.name;
+    }
+}
