@@ -74,6 +74,12 @@ TEST_F(FIELDEFFECT, PictureRectangleOfACharacter)
     EXPECT_EQ(r.height, 48);
     EXPECT_EQ(r.x, 64);
     EXPECT_EQ(r.y, 96 - 2 + (-40 + 8) / 2);
+    // A picture anchored off its middle across: its centre lies (-10 + 22) / 2 = 6 right of the anchor.
+    piccategories[PIC_WALK].setpictures({oneframe({.width = 32, .height = 48, .pivotx = 10, .pivoty = 40})});
+    r = picturepos(chara(a));
+    EXPECT_EQ(r.width, 32);
+    EXPECT_EQ(r.x, 64 + 6);
+    EXPECT_EQ(r.y, 96 - 2 + (-40 + 8) / 2);
 }
 
 // The height and the sub-cell offset move a character's picture by a quarter of their
