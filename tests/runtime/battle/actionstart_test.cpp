@@ -94,6 +94,22 @@ TEST_F(ActionStart, RefusalsStartNothingAndShowTheirTextOverTheTask)
     EXPECT_STREQ(text.c_str(), "Slime cannot act.");
 }
 
+// A refusal over a task that is not a dialog opens its box at the screen's top-left corner.
+TEST_F(ActionStart, ARefusalOverAPlainTaskStandsAtTheScreensTopLeft)
+{
+    CBCHARA &b = add(1);
+    gamedb.items.atgrow(0)->names.add("Stone");
+    const SRECT saved = screenrect;
+    screenrect = SRECT{48, 24, 688, 504};
+    OWNER owner;
+    EXPECT_EQ(useitem(b, &owner, 0, 2), ACTIONNOTSTARTED);
+    const CMESSAGEBOX *box = dynamic_cast<const CMESSAGEBOX *>(owner.child.get());
+    screenrect = saved;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->rect.left, 48);
+    EXPECT_EQ(box->rect.top, 24);
+}
+
 TEST_F(ActionStart, AnEscapeIsSureInABattleThatMakesItSo)
 {
     CBCHARA &b = add(1);
