@@ -2399,7 +2399,8 @@ TEST_F(Battle, TheBattleMenuStandsByTheScreensCentreWithItsTwoTexts)
 // Random targets are drawn again slot by slot among the able battlers: on a random side (0x20)
 // either side, so a slot never keeps a knocked-out target while both sides have able ones;
 // within the aimed battler's side and group (0x08), or its side in any group (0x10), whatever
-// the whole-group flag beside them.
+// the whole-group flag beside them. A slot whose side and group have no able battler keeps its
+// target.
 TEST_F(Battle, RandomTargetsAreDrawnAgainWithinTheirSideAndGroup)
 {
     cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
@@ -2409,6 +2410,7 @@ TEST_F(Battle, RandomTargetsAreDrawnAgainWithinTheirSideAndGroup)
     add(1).conds.set(0, 1); // knocked out
     add(1, 1);
     add(1);
+    add(1, 2).conds.set(0, 1); // knocked out, alone in its group
     const struct {
         uint8_t flags;
         int16_t aimed;
@@ -2417,6 +2419,7 @@ TEST_F(Battle, RandomTargetsAreDrawnAgainWithinTheirSideAndGroup)
         {0x20, 3, {0, 1, 2, 4, 5}},
         {0x09, 2, {2, 5}},
         {0x11, 2, {2, 4, 5}},
+        {0x08, 6, {6}},
     };
     for (const auto &c : cases) {
         int16_t skill = addskill(2, c.flags);
