@@ -61,6 +61,26 @@ TEST_F(ApplyAction, AKnockOutDrainsTheWholeValue)
     EXPECT_EQ(caster->result.points.get(2), 70);
 }
 
+// The whole value goes only when the hit changes the condition held at zero: a point value with
+// such a condition that the hit leaves alone, or one without any, drains what the hit took.
+TEST_F(ApplyAction, OnlyAChangedConditionAtZeroDrainsTheWholeValue)
+{
+    const struct {
+        int16_t zerocond;
+        bool knocks;
+        int32_t drained;
+    } cases[] = {{0, false, 50}, {-1, true, 50}, {0, true, 70}};
+    for (const auto &c : cases) {
+        gamedb.cdps.at(2)->cdpc.set16(SCDPINFO::ZEROCOND, c.zerocond);
+        knockout = c.knocks;
+        caster->result.clear();
+        target->result.clear();
+        target->points.set(2, 70);
+        applyaction(*battle, *target, drain);
+        EXPECT_EQ(caster->result.points.get(2), c.drained) << c.zerocond << " " << c.knocks;
+    }
+}
+
 TEST_F(ApplyAction, ADrainMovesFromItsSourceToItsDestination)
 {
     // An entry holds the target's point value drained in its low half and the caster's point
