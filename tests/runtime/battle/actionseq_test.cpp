@@ -58,6 +58,53 @@ TEST_F(ACTIONSEQ, TheTurnStartClearsEveryPendingResultAndCountsTheHintDown)
     }
 }
 
+// A turn the gauge gives is an ordinary one even when the battler's last action was an extra
+// one: it counts the turn and pays its gauge.
+TEST_F(ACTIONSEQ, ATurnFromTheGaugeIsOrdinaryAfterAnExtraAction)
+{
+    gamedb.base.turncdp = 3;
+    gamedb.base.gaugecdp = 4;
+    // An enemy without rules: it loses its turn, which still ends as a turn.
+    CBCHARA &e = add(1);
+    e.points.set(3, 7);
+    e.points.set(4, 99999999 + 5);
+    SBTLSTATE &s = battle->state(0);
+    s.extra = 1;
+    s.actionstate = 0;
+    battle->acting = 0;
+    finishturn();
+    EXPECT_EQ(s.extra, 0);
+    EXPECT_EQ(e.points.get(3), 8);
+    EXPECT_EQ(e.points.get(4), 5);
+}
+
+// With target flag 0x80 the list becomes its first entry repeated; a list without entries has
+// no first one and stays empty.
+TEST_F(ACTIONSEQ, TheFirstTargetRepeatedNeedsAFirstTarget)
+{
+    CBCHARA &u = add(0);
+    add(1);
+    add(1);
+    for (int chosen : {0, 1, 2}) {
+        const int16_t skill = addskill(2, 0x80, 3);
+        SBTLSTATE &s = battle->state(0);
+        s.action = skillaction(skill, &u);
+        s.action->targets = SINDEXCOMBI();
+        for (int k = 0; k < chosen; ++k)
+            s.action->targets.add(int16_t(2 - k));
+        s.actionstate = 5;
+        battle->acting = 0;
+        battle->stepaction(0);
+        // Three slots: the first entry three times.
+        const int want = chosen == 0 ? 0 : 3;
+        ASSERT_EQ(s.action->targets.count(), want) << chosen;
+        for (int k = 0; k < want; ++k)
+            EXPECT_EQ(s.action->targets[k], 2) << chosen;
+    }
+    battle->state(0).action.reset();
+    battle->acting = -1;
+}
+
 // Only an ordinary action sets the actor's last target (which "conc" allies and the target
 // cursor start from); a queued or a reflected action leaves it where it was.
 TEST_F(ACTIONSEQ, OnlyAnOrdinaryActionSetsTheLastTarget)
