@@ -119,6 +119,26 @@ TEST_F(DIALOGFRAME, MessageFaceOnlyOnceTheWindowIsOpen)
     EXPECT_FALSE(face()); // the last step of the closing
 }
 
+// A face is any picture of the face category: with two faces, face 1 shows at the window's
+// top-left as face 0 does.
+TEST_F(DIALOGFRAME, MessageShowsAFaceOfAnyNumber)
+{
+    makeface();
+    const SPICTURE face = piccategories[PIC_FACE].pictures.at(0);
+    piccategories[PIC_FACE].setpictures({face, face});
+    for (int16_t id : {1, 0}) {
+        SCOPED_TRACE(id);
+        root.deletechildren();
+        SMESSAGEOPTS o = messageopts(150);
+        o.face = id;
+        adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "Hello there.", o), 9);
+        tick();
+        redraw();
+        EXPECT_GT(countcolour(o.x, o.y, 48, 48, 0x00C000), 0);
+        EXPECT_GT(countcolour(o.x, o.y, 48, 48, 0xE00000), 0);
+    }
+}
+
 // Style flag 1 draws the message window, flag 2 shadows the text (in colour 5): each alone.
 TEST_F(DIALOGFRAME, MessageStyleFlagsDrawTheWindowAndTheShadow)
 {
