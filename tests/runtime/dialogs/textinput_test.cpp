@@ -57,7 +57,9 @@ TEST_F(TEXTINPUT, PagesAndGrid)
     EXPECT_EQ(d->pagecount(), 3);
     EXPECT_EQ(d->rows, 2 + 5); // 25 characters take two rows
     EXPECT_EQ(d->columns, 23);
-    EXPECT_EQ(d->screen.texts[1], SSTR("けってい"));
+    const char *labels[] = {"なまえ", "けってい", "もどる", "けす", "おわり"};
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(d->screen.texts[i], SSTR(labels[i])) << i;
     EXPECT_EQ(d->pagechar(0), SSTR("ア"));
     EXPECT_EQ(d->pagechar(24), SSTR("ノ"));
     EXPECT_EQ(d->pagechar(25), SSTR(""));
