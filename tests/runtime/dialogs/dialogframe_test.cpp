@@ -1578,6 +1578,32 @@ TEST_F(MEMBERFRAME, CampMenuWithItsPartyPanel)
     expectframe("camp_panel.png");
 }
 
+// The information window below the camp menu opens with the menu: once a menu of three opening
+// steps is open, the window and its lines are drawn as under a menu that opens at once.
+TEST_F(MEMBERFRAME, CampInformationIsOpenWhenTheMenuIs)
+{
+    makeparty({0});
+    SNMICEX money;
+    money.names.add("Money");
+    *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(48)) = money;
+    gamedb.fieldmenu.margin = 8;
+    gamedb.fieldmenu.linegap = 4;
+    auto below = [&](int16_t frames) {
+        gamedb.fieldmenu.frames = frames;
+        root.deletechildren();
+        auto *camp = adopt(root, new CCAMPDIALOG(&root, nullptr), CHILD_CAMP);
+        for (int i = 0; i < frames; i++)
+            tick();
+        EXPECT_EQ(camp->framecounter, frames);
+        redraw();
+        const SRECT &r = camp->rect, &a = screenrect;
+        return framearea(r.left, r.bottom, a.right - r.left, a.bottom - r.bottom);
+    };
+    const std::vector<uint32_t> atonce = below(0);
+    ASSERT_GT(std::count_if(atonce.begin(), atonce.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0xFFFFFF; }), 0);
+    EXPECT_EQ(below(3), atonce);
+}
+
 // Drawn under a child that is no member selection (which draws the panel itself), the camp menu
 // still shows the party panel beside it, faces and all.
 TEST_F(MEMBERFRAME, CampMenuKeepsItsPanelUnderAnotherChild)
