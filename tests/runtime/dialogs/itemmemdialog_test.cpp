@@ -133,6 +133,11 @@ TEST_F(ITEMMEM, HelpNamesTheHeldCountAndTheUser)
     parties.at(0)->bag.set(5, 2);
     choose(d, 0);
     EXPECT_STREQ(d->help.c_str(), "：Herb(2)：m1");
+    // Without a current party none is held.
+    root.deletechildren();
+    parties.clear();
+    d = open(members.at(1));
+    EXPECT_STREQ(d->help.c_str(), "：Herb(0)：m1");
 }
 
 TEST_F(ITEMMEM, WithoutAUserTheUserIsChosenFirst)
