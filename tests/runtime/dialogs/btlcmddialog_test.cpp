@@ -456,8 +456,16 @@ TEST_F(BATTLEMENU, ButtonCommandsReachTheCellEventAsTheChosenId)
     gamedb.base.keyskills[0] = 77;
     CBTLBASESLCDIALOG *menu = open();
     ASSERT_EQ(menu->cells.at(menu->cursorindex())->id, 0);
+    // No cell is chosen: the first cell's own event and sound are not the button's.
+    menu->cells.at(0)->event = SEVREF(0, 8);
+    menu->cells.at(0)->sound = CELLSOUND_NONE;
     events.starts.clear();
+    soundqueue.clear();
     tickwith(KEY_EXTRA1);
+    EXPECT_EQ(std::count_if(events.starts.begin(), events.starts.end(),
+                            [](const SFAKEEVENTS::START &s) { return s.ref == SEVREF(0, 8); }),
+              0);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE});
     auto cell = std::find_if(events.starts.begin(), events.starts.end(),
                              [](const SFAKEEVENTS::START &s) { return s.ref == SEVREF(0, 6); });
     ASSERT_NE(cell, events.starts.end());

@@ -5,6 +5,7 @@
 #include "runtime/dialogs/memselect.h"
 #include "runtime/field/field.h"
 #include "runtime/script/dialogseams.h"
+#include "runtime/text/msgtemplate.h"
 
 namespace {
 
@@ -197,6 +198,9 @@ TEST_F(CAMPINFO, MoneyAndPlayTimeLines)
     SSTR text = camp->infotext();
     std::string s = text.c_str();
     EXPECT_NE(s.find("Money"), std::string::npos);
+    // No current party: the money is 0.
+    const std::string nomoney = std::string("%ct3【Money】%ct1\n") + displayname(moneyname(0)).c_str();
+    EXPECT_NE(s.find(nomoney), std::string::npos) << s;
     EXPECT_EQ(s.find("Time"), std::string::npos);
     EXPECT_EQ(s.find("Place"), std::string::npos); // no field
     gamedb.base.playtimemode = 1;

@@ -119,6 +119,26 @@ TEST_F(DIALOGFRAME, MessageFaceOnlyOnceTheWindowIsOpen)
     EXPECT_FALSE(face()); // the last step of the closing
 }
 
+// A face is any picture of the face category: with two faces, face 1 shows at the window's
+// top-left as face 0 does.
+TEST_F(DIALOGFRAME, MessageShowsAFaceOfAnyNumber)
+{
+    makeface();
+    const SPICTURE face = piccategories[PIC_FACE].pictures.at(0);
+    piccategories[PIC_FACE].setpictures({face, face});
+    for (int16_t id : {1, 0}) {
+        SCOPED_TRACE(id);
+        root.deletechildren();
+        SMESSAGEOPTS o = messageopts(150);
+        o.face = id;
+        adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "Hello there.", o), 9);
+        tick();
+        redraw();
+        EXPECT_GT(countcolour(o.x, o.y, 48, 48, 0x00C000), 0);
+        EXPECT_GT(countcolour(o.x, o.y, 48, 48, 0xE00000), 0);
+    }
+}
+
 // Style flag 1 draws the message window, flag 2 shadows the text (in colour 5): each alone.
 TEST_F(DIALOGFRAME, MessageStyleFlagsDrawTheWindowAndTheShadow)
 {
@@ -1556,6 +1576,32 @@ TEST_F(MEMBERFRAME, CampMenuWithItsPartyPanel)
     adopt(root, new CCAMPDIALOG(&root, nullptr), CHILD_CAMP);
     tick();
     expectframe("camp_panel.png");
+}
+
+// The information window below the camp menu opens with the menu: once a menu of three opening
+// steps is open, the window and its lines are drawn as under a menu that opens at once.
+TEST_F(MEMBERFRAME, CampInformationIsOpenWhenTheMenuIs)
+{
+    makeparty({0});
+    SNMICEX money;
+    money.names.add("Money");
+    *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(48)) = money;
+    gamedb.fieldmenu.margin = 8;
+    gamedb.fieldmenu.linegap = 4;
+    auto below = [&](int16_t frames) {
+        gamedb.fieldmenu.frames = frames;
+        root.deletechildren();
+        auto *camp = adopt(root, new CCAMPDIALOG(&root, nullptr), CHILD_CAMP);
+        for (int i = 0; i < frames; i++)
+            tick();
+        EXPECT_EQ(camp->framecounter, frames);
+        redraw();
+        const SRECT &r = camp->rect, &a = screenrect;
+        return framearea(r.left, r.bottom, a.right - r.left, a.bottom - r.bottom);
+    };
+    const std::vector<uint32_t> atonce = below(0);
+    ASSERT_GT(std::count_if(atonce.begin(), atonce.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0xFFFFFF; }), 0);
+    EXPECT_EQ(below(3), atonce);
 }
 
 // Drawn under a child that is no member selection (which draws the panel itself), the camp menu

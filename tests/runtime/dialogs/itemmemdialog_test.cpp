@@ -133,6 +133,11 @@ TEST_F(ITEMMEM, HelpNamesTheHeldCountAndTheUser)
     parties.at(0)->bag.set(5, 2);
     choose(d, 0);
     EXPECT_STREQ(d->help.c_str(), "：Herb(2)：m1");
+    // Without a current party none is held.
+    root.deletechildren();
+    parties.clear();
+    d = open(members.at(1));
+    EXPECT_STREQ(d->help.c_str(), "：Herb(0)：m1");
 }
 
 TEST_F(ITEMMEM, WithoutAUserTheUserIsChosenFirst)
@@ -250,6 +255,31 @@ TEST_F(ITEMMEM, TheSelfScopeStartsOnTheUserAndAimsAtIt)
     choose(d, 0);
     ASSERT_EQ(uses.size(), 1u);
     EXPECT_EQ(uses[0], std::vector<int16_t>{0}); // the cursor slot is handed on; the use aims
+}
+
+// In a party of seven (two pages of five) the self scope puts the cursor on the user's slot on
+// whichever page it stands: column slot / 5, row slot mod 5.
+TEST_F(ITEMMEM, TheSelfScopeStartsOnTheUsersPage)
+{
+    members.resize(7);
+    SPARTY *p = parties.at(0);
+    p->formation.resize(7);
+    for (int i = 0; i < 7; i++)
+        p->formation[i].member = int16_t(i);
+    sethead(SCOPESELF, 1);
+    const struct {
+        int slot;
+        int16_t column, row;
+    } rows[] = {{0, 0, 0}, {4, 0, 4}, {5, 1, 0}, {6, 1, 1}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.slot);
+        root.deletechildren();
+        CITEMMEMDIALOG *d = open(members.at(r.slot));
+        ASSERT_EQ(d->rows, 5);
+        EXPECT_EQ(d->column, r.column);
+        EXPECT_EQ(d->row, r.row);
+        EXPECT_EQ(d->cursorindex(), r.slot);
+    }
 }
 
 TEST_F(ITEMMEM, ConditionsOfTheReachedMembersAreMerged)

@@ -75,6 +75,20 @@ protected:
     SPARTY *party = nullptr;
 };
 
+// Opened from a dialog of a battle (the battle command menu), the selection's events see that
+// battle; opened from another task, none.
+TEST_F(MEMSELECT, TheParentDialogsBattleIsTheSelections)
+{
+    int scene = 0; // stands for a battle: only its address is compared
+    CBATTLE *battle = reinterpret_cast<CBATTLE *>(&scene);
+    CSLCDLGBASE menu(&root, nullptr, battle, 8, 4, 0);
+    ASSERT_EQ(menu.battle, battle);
+    CMEMSELECTDLG fromdialog(&menu, MEMSEL_SWAP, nullptr, nullptr);
+    EXPECT_EQ(fromdialog.battle, battle);
+    CMEMSELECTDLG fromtask(&root, MEMSEL_SWAP, nullptr, nullptr);
+    EXPECT_EQ(fromtask.battle, nullptr);
+}
+
 TEST_F(MEMSELECT, SevenSlotsMakeTwoPagesOfFive)
 {
     CMEMSELECTDLG *d = open(MEMSEL_SWAP);

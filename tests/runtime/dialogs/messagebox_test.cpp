@@ -215,6 +215,27 @@ TEST_F(MESSAGEBOX, PageBreaksShowPageByPage)
     EXPECT_EQ(box->shown, 6u);
 }
 
+// The page number is a byte: a text of 257 one-line pages turns its pages up to page 255, the
+// 256th, and the next press closes the box there.
+TEST_F(MESSAGEBOX, TheTwoHundredAndFiftySixthPageIsTheLast)
+{
+    std::string text = "x";
+    for (int i = 1; i < 257; i++)
+        text += "\nx";
+    SMESSAGEOPTS o;
+    o.columns = 1;
+    o.linesperpage = 1;
+    CMESSAGEBOX *box = open(text.c_str(), o);
+    for (int i = 0; i < 255; i++)
+        tickwith(KEY_DECIDE);
+    ASSERT_EQ(box->page, 255);
+    ASSERT_EQ(box->closeflag, 0);
+    tickwith(KEY_DECIDE);
+    EXPECT_EQ(box->page, 255);
+    EXPECT_EQ(box->closeflag, 1);
+    EXPECT_EQ(box->result, -1);
+}
+
 class CHOICE : public MESSAGEBOX {
 protected:
     CMESSAGEBOX *openchoice(int32_t y)

@@ -219,4 +219,29 @@ TEST_F(SHOPENTRY, WhatCostsNothingIsBoughtWithoutMoney)
     EXPECT_EQ(money(), 0);
 }
 
+// A material needed once counts as any other: without it the entry is refused with system text
+// 36, and with it the purchase takes it.
+TEST_F(SHOPENTRY, AMaterialNeededOnceIsNeeded)
+{
+    gamedb.systexts[36] = "material:%[mn]/%[sn]";
+    auto *owner = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), 9);
+    SSHOPENTRY once = entry(0);
+    once.materials.set(ITEM_HERB, 1);
+    const std::string gem = gamedb.items.at(ITEM_GEM)->getname().c_str();
+    const std::string herb = gamedb.items.at(ITEM_HERB)->getname().c_str();
+    ASSERT_EQ(party().bag.get(ITEM_HERB), 0);
+    EXPECT_FALSE(canbuy(once, owner, 1, party()));
+    EXPECT_EQ(childmessage(*owner), "material:" + gem + "/" + herb);
+    EXPECT_EQ(buy(once, 1, party()), 0);
+    EXPECT_EQ(money(), 1000);
+    party().bag.additem(ITEM_HERB, 1);
+    EXPECT_TRUE(canbuy(once, nullptr, 1, party()));
+    EXPECT_FALSE(canbuy(once, nullptr, 2, party()));
+    EXPECT_EQ(buy(once, 2, party()), 0);
+    EXPECT_EQ(buy(once, 1, party()), 1);
+    EXPECT_EQ(party().bag.get(ITEM_HERB), 0);
+    EXPECT_EQ(party().bag.get(ITEM_GEM), 1);
+    EXPECT_EQ(money(), 1000 - 120);
+}
+
 } // namespace

@@ -57,7 +57,9 @@ TEST_F(TEXTINPUT, PagesAndGrid)
     EXPECT_EQ(d->pagecount(), 3);
     EXPECT_EQ(d->rows, 2 + 5); // 25 characters take two rows
     EXPECT_EQ(d->columns, 23);
-    EXPECT_EQ(d->screen.texts[1], SSTR("けってい"));
+    const char *labels[] = {"なまえ", "けってい", "もどる", "けす", "おわり"};
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(d->screen.texts[i], SSTR(labels[i])) << i;
     EXPECT_EQ(d->pagechar(0), SSTR("ア"));
     EXPECT_EQ(d->pagechar(24), SSTR("ノ"));
     EXPECT_EQ(d->pagechar(25), SSTR(""));
@@ -371,6 +373,45 @@ TEST_F(TEXTINPUTFRAME, InputBoxCharactersAndLabels)
     EXPECT_EQ(countcolour(x + 16, ly, 1, 16, T3) + countcolour(x, ly + 16, 16, 1, T3), 0);
     EXPECT_EQ(countcolour(cx, y, 8, 16, T3), 0);
     EXPECT_EQ(label, textdots("L1", 16, 0x602000, SHADOW));
+}
+
+// With one page the next-page label (0), and without cancelling the quit label (4), are drawn in
+// the faded form of t1; the other labels in t1.
+TEST_F(TEXTINPUTFRAME, FadedLabelsTakeTheFadedFirstColour)
+{
+    auto *d = adopt(root, new CINPUTDLG(&root, "", "", {}, 0, 6, 0), 13);
+    ASSERT_EQ(d->pagecount(), 0);
+    *d->screen.rows.atgrow(0) = "AB";
+    const char *labels[] = {"L0", "L1", "L2", "L3", "L4"};
+    for (int i = 0; i < 5; i++)
+        d->screen.texts[i] = labels[i];
+    d->rows = 1 + 5;
+    const SRECT &a = screenrect;
+    d->rect = SRECT{a.left + 4, a.top + 60, a.left + 316, a.top + 236};
+    d->row = 0;
+    d->column = 0;
+    const uint32_t faded = d->winstyle.blendcolour(uint32_t(d->winstyle.head.colours[0]));
+    ASSERT_NE(faded & 0xFFFFFF, uint32_t(d->winstyle.head.colours[0]) & 0xFFFFFF);
+    // The faded colour as read back: a pixel of its "L" drawn alone.
+    displaydevice()->clear(0xFF000000u, true);
+    drawtext(40, 40, "L", int32_t(faded), -1, 8, 16, systemface, 1);
+    uint32_t readback = 0;
+    for (int32_t py = 40; py < 56 && !readback; py++)
+        for (int32_t px = 40; px < 48 && !readback; px++)
+            readback = framepixel(px, py);
+    ASSERT_NE(readback, 0u);
+    std::vector<std::vector<std::pair<int, int>>> want;
+    for (int i = 0; i < 5; i++)
+        want.push_back(i == 0 || i == 4 ? textdots(labels[i], 24, int32_t(faded), readback)
+                                        : textdots(labels[i], 24, 0xFFFFFF, WHITE));
+    tick();
+    redraw();
+    const int32_t m = d->margin, x = a.left + 4 + m, y = a.top + 60 + m;
+    for (int i = 0; i < 5; i++) {
+        const int32_t ly = y + m + (1 + i) * 20 - 4;
+        EXPECT_FALSE(want[size_t(i)].empty()) << i;
+        EXPECT_EQ(colourdots(x, ly, 24, 16, i == 0 || i == 4 ? readback : WHITE), want[size_t(i)]) << i;
+    }
 }
 
 } // namespace
