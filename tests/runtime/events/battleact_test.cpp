@@ -518,3 +518,34 @@ TEST_F(BATTLEACTTEST, KindsThatWaitForNothingGoOnInTheSameRun)
             EXPECT_EQ(flag(3), 1) << who << " " << kind;
         }
 }
+
+// Operator 19, which no word writes, is a judgement of the source pair like any other below 20:
+// no parameter follows it, so the command after it is read as it stands. (The compiler has no
+// "!=" here: the operator byte of "==", behind the kind 13 and the sub-command 0, is made 19.)
+TEST_F(BATTLEACTTEST, OperatorNineteenJudgesTheSourcePairAndReadsNoParameter)
+{
+    const struct {
+        const char *script;
+        int8_t judged;
+    } rows[] = {
+        {"bc(*self, exi, enekind, ==, Bat); evflag(w3, =, 1);", 1},
+        {"bc(*self, exi, enekind, ==, Slime); evflag(w3, =, 1);", 0},
+    };
+    for (const auto &r : rows) {
+        SBUFFER code = ev(r.script);
+        int found = 0;
+        for (uint32_t i = 0; i + 2 < code.len(); i++)
+            if (code.data()[i] == 13 && code.data()[i + 1] == 0 && code.data()[i + 2] == 0) {
+                code.data()[i + 2] = 19;
+                found++;
+            }
+        ASSERT_EQ(found, 1) << r.script;
+        gamestate.flags.set(3, 0);
+        SEVCALLER caller(-1, enemyindex, -1, -1, -1);
+        SEVRUNNER context(SEVSCENE{battle.get(), nullptr, battle.get()}, &code, nullptr, &caller, false, -1, nullptr);
+        SJUDGE judge;
+        context.run(judge);
+        EXPECT_EQ(judge.value, r.judged) << r.script;
+        EXPECT_EQ(flag(3), 1) << r.script;
+    }
+}

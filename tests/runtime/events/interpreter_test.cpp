@@ -564,6 +564,27 @@ TEST_F(EVENTTEST, MapSubeventOnlyOnStartMap)
     EXPECT_EQ(flag(3), 1);
 }
 
+// A map event that calls itself is cut at the call limit with one report that names it as a map
+// event by its index; the outermost event goes on after its call.
+TEST_F(EVENTTEST, AMapEventCallingItselfIsCutAndNamedAsAMapEvent)
+{
+    usefield();
+    field.events.add(ev("evflag(w4, =, 1);"));
+    field.events.add(ev("subevent(@gate);", "lamp,gate,"));
+    SBUFFER caller = ev("subevent(@gate); evflag(w3, =, 1);", "lamp,gate,");
+    SEVRUNNER *chain = new SEVRUNNER(SEVSCENE{&task, fieldptr(), nullptr, nullptr}, &caller, nullptr, nullptr, false, -1, nullptr);
+    capture.clear();
+    for (int i = 0; i < 10 && chain; i++)
+        stepevent(&chain);
+    EXPECT_EQ(chain, nullptr);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "イベントの呼び出しが100段を超えました（マップイベント1）。この呼び出しを打ち切ります。");
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
+    EXPECT_EQ(flag(3), 1);
+    EXPECT_EQ(flag(4), 0);
+    delete chain;
+}
+
 TEST_F(EVENTTEST, InstalledInterpreterServesHostQueue)
 {
     installeventinterpreter();

@@ -279,6 +279,27 @@ TEST_F(LISTDIALOGTEST, TheMembersListCutsEachNameToTwentyFourBytes)
     }
 }
 
+// A party's member list is titled with the first name of system message 9, not of its
+// neighbours; without that message the title is empty.
+TEST_F(LISTDIALOGTEST, APartysMemberListIsTitledBySystemMessageNine)
+{
+    for (int n : {8, 9, 10}) {
+        SNMICEX m;
+        m.names.add(n == 9 ? "Members" : "Other");
+        m.names.add("Second");
+        *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(n)) = m;
+    }
+    for (const char *title : {"Members", ""}) {
+        SEVRUNNER *context = nullptr;
+        first("party(P1, stcd);", &context);
+        const CITEMDIALOG *dialog = opened();
+        EXPECT_STREQ(dialog ? dialog->title.c_str() : "(none)", title);
+        delete context;
+        fieldtask.deletechildren();
+        gamedb.sysmsgs.clear();
+    }
+}
+
 // The title of a map cell's list is expanded as a window title is: a map flag stands in for its
 // code, a doubled "%" stays doubled.
 TEST_F(LISTDIALOGTEST, ACellListsTitleIsExpandedAsATitle)

@@ -302,10 +302,13 @@ TEST_F(MSGCMD, FacesByKind)
     members.resize(2);
     members.at(1)->current.pictures.facepics.items = {SSRCIND{0, 30}, SSRCIND{2, 32}};
     members.at(0)->current.pictures.facepics.items = {SSRCIND{2, 20}};
-    static SPICSET enemy, enemy0;
+    static SPICSET enemy, enemy0, enemy5;
     enemy.facepics.items = {SSRCIND{0, 50}};
     enemy0.facepics.items = {SSRCIND{0, 60}};
-    evworld.enemypictures = [](int16_t e) -> const SPICSET * { return e == 4 ? &enemy : e == 0 ? &enemy0 : nullptr; };
+    enemy5.facepics.items = {SSRCIND{1, 70}};
+    evworld.enemypictures = [](int16_t e) -> const SPICSET * {
+        return e == 4 ? &enemy : e == 0 ? &enemy0 : e == 5 ? &enemy5 : nullptr;
+    };
     gamestate.flags.set(1, 0x10007);
     context.caller.member = 1;
     // A member without a face of kind 6 shows the face of the kind's first fallback it has.
@@ -334,6 +337,12 @@ TEST_F(MSGCMD, FacesByKind)
     // Enemy 0 as the selected value.
     context.selected = 0;
     EXPECT_EQ(messageface(context, 9, 0, 0), 60);
+    // No enemy record for the selected value, no selected value, or a record without a face of
+    // key 0: no face.
+    for (int16_t selected : {7, -1, 5}) {
+        context.selected = selected;
+        EXPECT_EQ(messageface(context, 9, 12, 0), -1) << selected;
+    }
     // The result register missing (fewer than two flag words): face 0.
     gamestate.flags.clear();
     EXPECT_EQ(messageface(context, 8, 3, 3), 0);

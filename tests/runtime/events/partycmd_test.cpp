@@ -812,3 +812,42 @@ TEST_F(PARTYCMDTEST, SlotAndNameSubCommandsGoOnAtOnce)
         EXPECT_EQ(flag(3), 1) << script;
     }
 }
+
+// An icon operator byte with bit 7 set (0x80 the first, 0xFF what an unknown operator word is
+// written as) copies the record's icon into event flag word 1, with no expression behind it, and
+// the event goes on at once; for a party that is not there flag word 1 stays.
+TEST_F(PARTYCMDTEST, AnIconOperatorWithBitSevenCopiesTheIconAndGoesOn)
+{
+    const struct {
+        const char *party;
+        uint8_t op;
+        int32_t word1;
+    } rows[] = {{"P1", 0x80, 7}, {"P1", 0xFF, 7}, {"P2", 0x80, 4}, {"P2", 0xFF, 4}};
+    for (const auto &r : rows) {
+        const std::string tail = std::string(r.party) + ", icon, ==, 5); evflag(w3, =, 1);";
+        const SBUFFER judged = ev(("party(" + tail).c_str());
+        const SBUFFER twin = ev(("party(" + std::string(r.party) + ", icon, !=, 5); evflag(w3, =, 1);").c_str());
+        ASSERT_EQ(judged.len(), twin.len());
+        uint32_t at = 0;
+        while (at < judged.len() && judged.data()[at] == twin.data()[at])
+            at++;
+        ASSERT_LT(at + 5, judged.len());
+        // The operator byte, then the expression block (32-bit length and its bytes) left out.
+        uint32_t cursor = at + 1;
+        const uint32_t blocklen = judged.data()[cursor] | judged.data()[cursor + 1] << 8 |
+                                  judged.data()[cursor + 2] << 16 | uint32_t(judged.data()[cursor + 3]) << 24;
+        SBUFFER code;
+        code.addbytes(judged.data(), at);
+        code.adddata(r.op, 1);
+        const uint32_t rest = at + 5 + blocklen;
+        code.addbytes(judged.data() + rest, judged.len() - rest);
+        gamestate.reset();
+        gamestate.party = 0;
+        gamestate.flags.set(1, 4);
+        party(1).icon = 7;
+        runcode(code);
+        EXPECT_EQ(flag(1), r.word1) << r.party << " " << int(r.op);
+        EXPECT_EQ(flag(3), 1) << r.party << " " << int(r.op);
+        EXPECT_EQ(party(1).icon, 7);
+    }
+}
