@@ -457,6 +457,9 @@ TEST_F(PARTYCMDTEST, OperatorNineteenStillJudges)
         {"mc(1, encount, ==, 1);", "mc(1, encount, !=, 1);"},
         {"mc(1, ani, ==, 1);", "mc(1, ani, !=, 1);"},
         {"zukan(it:Potion, ==, 1);", "zukan(it:Potion, !=, 1);"},
+        {"fc(npc, map, ==, m2);", "fc(npc, map, !=, m2);"},
+        {"fc(npc, ani, ==, 1);", "fc(npc, ani, !=, 1);"},
+        {"fc(npc, pic, ==, +reset);", "fc(npc, pic, !=, +reset);"},
     };
     for (const auto &r : rows) {
         EXPECT_EQ(oncecode(unknownmode(r.script, r.twin, 19), nullptr, r.script), 0) << r.script;
@@ -472,6 +475,7 @@ TEST_F(PARTYCMDTEST, OperatorNineteenStillJudges)
     EXPECT_EQ(c(1).chara.flags, 0);
     EXPECT_EQ(c(1).chara.basetime, 0);
     EXPECT_EQ(c(1).chara.dir, 0);
+    EXPECT_EQ(c(1).chara.map, 0);
     EXPECT_EQ(fieldtask.cellkind(1)->cell.encount, 0);
     EXPECT_EQ(fieldtask.cellkind(1)->cell.ani, 0);
     EXPECT_FALSE(gamestate.inzuk(DATATYPE_ITEM, 1));
