@@ -734,6 +734,26 @@ TEST_F(DemoFieldTest, ANewGameWithoutGlobalCharactersStillStarts)
     EXPECT_EQ(f->player(), nullptr);
 }
 
+// A single global character is the first one all the same: the new game starts on its map
+// (the village, map 0), and the player and the camera are that character.
+TEST_F(DemoFieldTest, ANewGameWithOneGlobalCharacterStartsOnItsMap)
+{
+    root->deletechildren();
+    field = nullptr;
+    FIXTUREGAME alone({{"t_info/solidfch.txt", "hero,0,(stand=whero,walk=whero),,,,,player,,,,,0,0,16,0,1,village,10,12,u,0,0,0\n"}});
+    ASSERT_TRUE(alone.convert()) << alone.reporttext();
+    CFIELD *f = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fieldcharas.count(), 1);
+    EXPECT_EQ(f->mapnumber, 0);
+    EXPECT_EQ(f->grid.width, 20);
+    EXPECT_EQ(f->playerindex, 0);
+    EXPECT_EQ(f->cameraindex, 0);
+    ASSERT_NE(f->player(), nullptr);
+    EXPECT_EQ(f->player()->chara.x, 10);
+    EXPECT_EQ(f->player()->chara.y, 12);
+}
+
 // The map's name balloon stands 32 pixels in from the game area's top-left corner, drawn last over
 // the scene with the counter left and the two display settings of the base block.
 TEST_F(DemoFieldTest, TheMapNameBalloonStandsThirtyTwoPixelsInFromTheCorner)
