@@ -505,6 +505,13 @@ TEST_F(DemoFieldTest, ReloadRestoresDefinitions)
     reloadchara(villager, villager.index);
     EXPECT_EQ(villager.chara.y, 9);
     EXPECT_EQ(villager.index, fieldcharas.count() + 2);
+    // The first map character, right after the global ones, comes from the map's record too.
+    CFCHARA &elder = mapchara(0);
+    elder.chara.x = 1;
+    elder.chara.y = 1;
+    EXPECT_TRUE(reloadchara(elder, elder.index));
+    EXPECT_EQ(elder.chara.x, 6);
+    EXPECT_EQ(elder.chara.y, 5);
 }
 
 // A character's music is part of its definition: a line that goes on after its twentieth field
