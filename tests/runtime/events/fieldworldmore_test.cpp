@@ -51,13 +51,18 @@ TEST_F(FIELDCMDTEST, DamagePopUpsOverTheMembersCharacters)
     result.dmgc.set16(SDMG::FLAGS2, 0x600);
     showdamage(c(1), result);
     EXPECT_EQ(fieldtask.frontobjects.count(), 3);
+    // Every other bit of the second word shows it.
+    result.dmgc.set16(SDMG::FLAGS2, int16_t(~0x200));
+    showdamage(c(1), result);
+    EXPECT_EQ(fieldtask.frontobjects.count(), 4);
     fieldhooks = saved;
 }
 
 TEST_F(PARTYCMDTEST, ConditionsThatForbidSaving)
 {
     gamedb.conds.atgrow(3)->condc.set32(SCONDINFO::FLAGS, 0x100);
-    gamedb.conds.atgrow(2);
+    // Condition 2 carries every flag but that one.
+    gamedb.conds.atgrow(2)->condc.set32(SCONDINFO::FLAGS, ~0x100);
     ASSERT_NE(evworld.savelocked, nullptr);
     EXPECT_EQ(evworld.savelocked(&fieldtask), 0);
     fieldtask.mapinfo.damageconds.add(2);

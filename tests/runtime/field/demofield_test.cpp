@@ -505,6 +505,13 @@ TEST_F(DemoFieldTest, ReloadRestoresDefinitions)
     reloadchara(villager, villager.index);
     EXPECT_EQ(villager.chara.y, 9);
     EXPECT_EQ(villager.index, fieldcharas.count() + 2);
+    // The first map character, right after the global ones, comes from the map's record too.
+    CFCHARA &elder = mapchara(0);
+    elder.chara.x = 1;
+    elder.chara.y = 1;
+    EXPECT_TRUE(reloadchara(elder, elder.index));
+    EXPECT_EQ(elder.chara.x, 6);
+    EXPECT_EQ(elder.chara.y, 5);
 }
 
 // A character's music is part of its definition: a line that goes on after its twentieth field
@@ -732,6 +739,26 @@ TEST_F(DemoFieldTest, ANewGameWithoutGlobalCharactersStillStarts)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(fieldcharas.count(), 0);
     EXPECT_EQ(f->player(), nullptr);
+}
+
+// A single global character is the first one all the same: the new game starts on its map
+// (the village, map 0), and the player and the camera are that character.
+TEST_F(DemoFieldTest, ANewGameWithOneGlobalCharacterStartsOnItsMap)
+{
+    root->deletechildren();
+    field = nullptr;
+    FIXTUREGAME alone({{"t_info/solidfch.txt", "hero,0,(stand=whero,walk=whero),,,,,player,,,,,0,0,16,0,1,village,10,12,u,0,0,0\n"}});
+    ASSERT_TRUE(alone.convert()) << alone.reporttext();
+    CFIELD *f = root->attachchild(std::make_unique<CFIELD>(root, nullptr), CHILD_FIELD);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fieldcharas.count(), 1);
+    EXPECT_EQ(f->mapnumber, 0);
+    EXPECT_EQ(f->grid.width, 20);
+    EXPECT_EQ(f->playerindex, 0);
+    EXPECT_EQ(f->cameraindex, 0);
+    ASSERT_NE(f->player(), nullptr);
+    EXPECT_EQ(f->player()->chara.x, 10);
+    EXPECT_EQ(f->player()->chara.y, 12);
 }
 
 // The map's name balloon stands 32 pixels in from the game area's top-left corner, drawn last over

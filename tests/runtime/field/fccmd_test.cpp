@@ -320,6 +320,9 @@ TEST_F(FIELDCMDTEST, AnimationFrameWrapsOverThePicturesFrames)
     once("fc(npc, ani, -=, 3);");
     EXPECT_EQ(c(1).chara.baseframe, 2);
     EXPECT_EQ(once("fc(npc, ani, ==, 2);"), 1);
+    // An unknown operator below 20 judges (false) and leaves the frame.
+    EXPECT_EQ(oncecode(unknownmode("fc(npc, ani, ==, 2);", "fc(npc, ani, !=, 2);", 19)), 0);
+    EXPECT_EQ(c(1).chara.baseframe, 2);
     // A picture without frames keeps frame 0 instead of dividing by nothing.
     c(1).chara.picture = 1;
     once("fc(npc, ani, =, 7);");

@@ -289,6 +289,12 @@ TEST_F(FieldTaskTest, EncountersNeedTheMapFlagAndNoBlocker)
     walkstep(chara(p));
     walkstep(chara(p));
     EXPECT_EQ(lastchance, -1); // map flag 4 is clear
+    // Every other bit of both words leaves the roll out too.
+    field->mapinfo.flags.set(0, ~4);
+    gamestate.flags.set(0, ~4);
+    walkstep(chara(p));
+    walkstep(chara(p));
+    EXPECT_EQ(lastchance, -1);
     field->mapinfo.flags.set(0, 4);
     gamestate.flags.set(0, 4);
     chara(p).chara.noencounter = 1;
@@ -556,6 +562,11 @@ TEST_F(FieldTaskTest, RidingOntoLandStartsTheCarrierOnlyWithTheSystemFlag)
     walkstep(chara(p));
     EXPECT_EQ(chara(p).chara.x, 4);
     EXPECT_TRUE(starts.empty());
+    // Every other bit of the system word starts nothing either.
+    gamestate.flags.set(4, ~0x2000);
+    walkstep(chara(p));
+    EXPECT_EQ(chara(p).chara.x, 4);
+    EXPECT_TRUE(starts.empty());
     gamestate.flags.set(4, 0x2000);
     walkstep(chara(p));
     EXPECT_EQ(chara(p).chara.x, 4);
@@ -601,6 +612,13 @@ TEST_F(FieldTaskTest, AVcCellStartsOnlyWithTheSystemFlag)
     field->grid.setcell(4, 3, 0, 1);
     int p = addchara(3, 3, 128, pattern({9, 8}));
     field->playerindex = int16_t(p);
+    walkstep(chara(p));
+    EXPECT_EQ(chara(p).chara.x, 4);
+    EXPECT_TRUE(starts.empty());
+    walkstep(chara(p));
+    EXPECT_EQ(chara(p).chara.x, 3);
+    // Every other bit of the system word: the player passes, and nothing starts.
+    gamestate.flags.set(4, ~0x2000);
     walkstep(chara(p));
     EXPECT_EQ(chara(p).chara.x, 4);
     EXPECT_TRUE(starts.empty());

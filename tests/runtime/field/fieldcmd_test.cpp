@@ -9,6 +9,7 @@
 
 #include "core/base/datafile.h"
 #include "core/base/report.h"
+#include "core/data/datatypes.h"
 #include "core/data/pictrecords.h"
 #include "core/data/savestate.h"
 #include "core/data/sections.h"
@@ -455,6 +456,10 @@ TEST_F(PARTYCMDTEST, OperatorNineteenStillJudges)
         {"fc(npc, label, ==, box);", "fc(npc, label, !=, box);"},
         {"mc(1, encount, ==, 1);", "mc(1, encount, !=, 1);"},
         {"mc(1, ani, ==, 1);", "mc(1, ani, !=, 1);"},
+        {"zukan(it:Potion, ==, 1);", "zukan(it:Potion, !=, 1);"},
+        {"fc(npc, map, ==, m2);", "fc(npc, map, !=, m2);"},
+        {"fc(npc, ani, ==, 1);", "fc(npc, ani, !=, 1);"},
+        {"fc(npc, pic, ==, +reset);", "fc(npc, pic, !=, +reset);"},
     };
     for (const auto &r : rows) {
         EXPECT_EQ(oncecode(unknownmode(r.script, r.twin, 19), nullptr, r.script), 0) << r.script;
@@ -470,8 +475,10 @@ TEST_F(PARTYCMDTEST, OperatorNineteenStillJudges)
     EXPECT_EQ(c(1).chara.flags, 0);
     EXPECT_EQ(c(1).chara.basetime, 0);
     EXPECT_EQ(c(1).chara.dir, 0);
+    EXPECT_EQ(c(1).chara.map, 0);
     EXPECT_EQ(fieldtask.cellkind(1)->cell.encount, 0);
     EXPECT_EQ(fieldtask.cellkind(1)->cell.ani, 0);
+    EXPECT_FALSE(gamestate.inzuk(DATATYPE_ITEM, 1));
 }
 
 // On a grid of two layers a cell is set on its own layer, and a replacement changes only the

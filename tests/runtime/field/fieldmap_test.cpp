@@ -160,11 +160,17 @@ TEST_F(FIELDMAPFRAME, HighCharactersComeSecondAndAloneShowInAZoom)
     draw();
     EXPECT_EQ(framepixel(cellx(5) + 16, celly(6) + 16), HIGH);
     EXPECT_EQ(framepixel(cellx(2) + 16, celly(6) + 16), LOW);
+    // A low one below the last row, lifted 200 pixels into the area: the last row's pass draws it.
+    int below = place(8, 12, 0);
+    chara(below).chara.z = 800;
+    draw();
+    EXPECT_EQ(framepixel(cellx(8) + 16, screenrect.top + 200), LOW);
     field->fadeset.kind = 2;
     field->fadestate = FADE_IN;
     draw();
     EXPECT_EQ(framepixel(cellx(5) + 16, celly(6) + 16), HIGH);
     EXPECT_EQ(framepixel(cellx(2) + 16, celly(6) + 16), TILE[0]);
+    EXPECT_EQ(framepixel(cellx(8) + 16, screenrect.top + 200), TILE[0]);
     field->fadestate = FADE_NONE;
 }
 

@@ -23,8 +23,9 @@ TEST_F(FIELDCMDTEST, CellAnimationWrapsOverItsPictures)
     EXPECT_EQ(cell.pictures.count(), 2);
     once("mc(1, ani, =, 5);");
     EXPECT_EQ(cell.cell.ani, 1);
-    // An empty picture list leaves frame 0.
-    once("mc(1, pic, ());");
+    // An empty picture list leaves frame 0 (an empty operand; "()" is the list of one empty name).
+    once("mc(1, pic, );");
+    EXPECT_EQ(cell.pictures.count(), 0);
     EXPECT_EQ(cell.cell.ani, 0);
     once("mc(1, ani, +=, 3);");
     EXPECT_EQ(cell.cell.ani, 0);

@@ -183,6 +183,16 @@ TEST_F(PICSETTEST, OperatorBytesFromHexEightyEndTheCommand)
     }
 }
 
+// An operator below 20 that names no comparison still judges (false) and leaves the entry.
+TEST_F(PICSETTEST, AnUnknownOperatorBelowTwentyJudges)
+{
+    walkpics(1) = table({{0, 1}, {1, 3}});
+    const SBUFFER code = unknownmode("fc(npc, picset, fch, org:run, ==, P3);", "fc(npc, picset, fch, org:run, !=, P3);", 19);
+    EXPECT_EQ(oncecode(code), 0);
+    EXPECT_EQ(walkpics(1).findvalue(1), 3);
+    EXPECT_EQ(walkpics(1).findvalue(0), 1);
+}
+
 TEST_F(PICSETTEST, TakenFromAMember)
 {
     m(1).stats.pictures.walkpics = table({{0, 3}, {1, 1}});

@@ -301,3 +301,25 @@ TEST_F(SaveTest, AGridSavedWithoutItsCellsIsReadFromTheFileTheSaveNames)
     EXPECT_EQ(other.grid.width, 4);
     EXPECT_EQ(other.grid.getcell(1, 2, 0), 1);
 }
+
+// A grid of a single cell is a saved grid like any other: it comes back from the save, and the
+// map's file (here a 4 x 3 one) is not read.
+TEST_F(SaveTest, AOneCellGridComesBackFromTheSave)
+{
+    std::filesystem::create_directory("map");
+    CMAP file(4, 3, 1, 0);
+    ASSERT_EQ(file.save("map/cave.dat"), 1);
+    field->mapinfo.gridfile = "cave.dat";
+    field->grid = CMAP(1, 1, 1, 0);
+    field->grid.setcell(0, 0, 0, 1);
+    SBUFFER state;
+    field->writestate(state);
+    CFIELD other;
+    other.mapinfo = field->mapinfo;
+    uint32_t cursor = 0;
+    EXPECT_TRUE(other.readstate(state, cursor));
+    EXPECT_TRUE(other.owngrid);
+    EXPECT_EQ(other.grid.width, 1);
+    EXPECT_EQ(other.grid.height, 1);
+    EXPECT_EQ(other.grid.getcell(0, 0, 0), 1);
+}
