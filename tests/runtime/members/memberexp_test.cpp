@@ -88,6 +88,25 @@ TEST_F(MemberExp, GainWithoutLevelOrText)
     EXPECT_EQ(hero->memc.get16(SMEMVARIA_C::LEVEL), 10);
 }
 
+// A gain of one point has the gain line, a loss of one point the loss line.
+TEST_F(MemberExp, GainAndLossOfOnePoint)
+{
+    const struct {
+        int64_t amount;
+        const char *line;
+    } rows[] = {
+        {1, "ユウは経験値を1得た"},
+        {-1, "ユウは経験値を1失った"},
+        {2, "ユウは経験値を2得た"},
+        {-2, "ユウは経験値を2失った"},
+    };
+    for (const auto &r : rows) {
+        SSTR text;
+        EXPECT_EQ(gainexp(*hero, r.amount, 0, &text), r.amount);
+        EXPECT_STREQ(text.c_str(), r.line) << r.amount;
+    }
+}
+
 TEST_F(MemberExp, ScaledByTheRateByte)
 {
     // No condition changes the experience: the factor is 1 whatever the rate.
@@ -111,6 +130,7 @@ TEST_F(MemberExp, RefusalTexts)
     EXPECT_FALSE(canequip(*hero, 2, SWORD, SLOTITEM, &text));  // no such slot type
     EXPECT_FALSE(canequip(*hero, 0, -1, SLOTITEM, &text));
     EXPECT_TRUE(canequip(*hero, 0, WIZARD, SLOTJOB, &text));
+    EXPECT_TRUE(canequip(*hero, 0, FIGHTER, SLOTJOB, &text));  // job 0 like any other
     EXPECT_FALSE(canequip(*hero, 0, 9, SLOTJOB, &text));
     EXPECT_STREQ(text.c_str(), "");
 }

@@ -268,6 +268,27 @@ TEST_F(Conditions, TickWithChancesAndFollowUps)
     EXPECT_EQ(none.conds.get(4), 0);
 }
 
+// After a follow-up the result's change table is sorted only when the follow-up changed it: one
+// that the result already holds at a higher level leaves the pairs in the order they came.
+TEST_F(Conditions, AFollowUpSortsTheChangesOnlyWhenItChangesThem)
+{
+    cond(1).condc.set16(SCONDINFO::FOLLOWCHANCE, 600);
+    cond(1).condtable = table({{3, 1}});
+    const struct {
+        SSRCSHORT held;
+        std::vector<SSRCSHORT> after;
+    } rows[] = {
+        {{3, 2}, {{3, 2}, {1, -10000}}},
+        {{5, 1}, {{1, -10000}, {3, 1}, {5, 1}}},
+    };
+    for (const auto &r : rows) {
+        SDMG step;
+        step.conds.set(r.held.key, r.held.value);
+        tickconds(table({{1, 1}}), step, 2, false);
+        EXPECT_EQ(step.conds.slots(), r.after) << r.held.key;
+    }
+}
+
 TEST_F(Conditions, EachTickKindReadsItsOwnChanceAndAHitFollowsNothing)
 {
     // Kind 0 a battle turn, 1 a hit, 2 a field step: each rolls its own chance slot.

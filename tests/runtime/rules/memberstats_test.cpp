@@ -244,6 +244,19 @@ TEST_F(MemberStats, RecalcMarksTheShownSlotTypesUnderTheirOwnKinds)
     EXPECT_EQ(gamestate.zukset(14)->ids(), (std::vector<int16_t>{0}));
 }
 
+// Full recovery clears the own conditions and fills each point value to its maximum: one value
+// per point record (the gauge at the speed, the turn counter without a maximum stat at
+// 99,999,999) and none beyond them.
+TEST_F(MemberStats, FullRecoveryFillsEveryPointValueOnce)
+{
+    recalc(*hero);
+    hero->conds.set(2, 3);
+    hero->points = SCDPOINT();
+    recoverall(*hero);
+    EXPECT_TRUE(hero->conds.slots().empty());
+    EXPECT_EQ(hero->points.values(), (std::vector<int32_t>{70, 5, 107, 99999999}));
+}
+
 TEST_F(MemberStats, RegenerationAtEachRefresh)
 {
     recalc(*hero);
