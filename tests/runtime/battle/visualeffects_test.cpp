@@ -1187,6 +1187,15 @@ TEST_F(EFFECTS, ChainPointsFollowTheirFormulas)
         {"in a rectangle of shares", 9, 3, -30, 0,
          {{198, 250}, {200, 250}, {200, 250}, {200, 250}},
          {{201, 250}, {199, 250}, {199, 250}, {202, 250}}},
+        // The other way round: no width (P6 = 0 is a share of 0, at least 1 pixel), a share of
+        // 30 / 60 of the height.
+        {"in a rectangle of shares down", 9, 3, 0, -30,
+         {{200, 246}, {200, 246}, {200, 246}, {200, 246}},
+         {{200, 241}, {200, 243}, {200, 243}, {200, 243}}},
+        // The ellipse of a width of at least 1: Σ = 1 + 30.
+        {"in an ellipse without width", 8, 3, 0, 30,
+         {{200, 253}, {200, 252}, {200, 252}, {200, 255}},
+         {{200, 257}, {200, 249}, {200, 249}, {200, 240}}},
     };
     const uint32_t A = 0x0000FF, B = 0x00FF00;
     for (const auto &row : rows) {
