@@ -1116,6 +1116,7 @@ TEST_F(Battle, EventsSeeTheBattle)
     CBATTLE *b = battle.get();
     ASSERT_NE(evworld.battlercount, nullptr);
     EXPECT_EQ(evworld.battlercount(b), 2);
+    EXPECT_EQ(evworld.battlercount(nullptr), 0); // no battle, no battlers
     uint8_t side = 9;
     int16_t kind = -9, id = -9;
     EXPECT_TRUE(evworld.battler(b, 1, &side, &kind, &id));
