@@ -345,6 +345,10 @@ TEST_F(ActionStart, BattlePreparationPutsTheBattleStateBack)
     resetbattle(b);
     EXPECT_EQ(b.result.dmgc.getu16(SDMG::FLAGS), 0);
     EXPECT_EQ(b.result.points.get(2), 0);
+    EXPECT_EQ(s.actionstate, 0);
+    EXPECT_EQ(s.slot, 0);
+    EXPECT_EQ(s.extra, 0);
+    EXPECT_EQ(s.action, nullptr);
     EXPECT_EQ(s.presettarget, -1);
     EXPECT_EQ(s.startevents, 0);
     EXPECT_EQ(s.view.sprite.base, 6);

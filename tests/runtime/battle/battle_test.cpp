@@ -6,8 +6,11 @@
 #include "core/base/numeric.h"
 #include "core/data/partyrecords.h"
 #include "runtime/battle/battlehost.h"
+#include "runtime/battle/battlerview.h"
 #include "runtime/battle/enemyaction.h"
 #include "runtime/battle/gauge.h"
+#include "runtime/battle/presentation.h"
+#include "runtime/battle/visualeffects.h"
 #include "runtime/dialogs/messagebox.h"
 #include "runtime/dialogs/selectbox.h"
 #include "runtime/field/field.h"
@@ -20,6 +23,7 @@
 #include "runtime/script/evworld.h"
 #include "runtime/text/msgtemplate.h"
 #include "runtime/text/tagtext.h"
+#include "tests/support/startseams.h"
 
 namespace {
 
@@ -1112,6 +1116,7 @@ TEST_F(Battle, EventsSeeTheBattle)
     CBATTLE *b = battle.get();
     ASSERT_NE(evworld.battlercount, nullptr);
     EXPECT_EQ(evworld.battlercount(b), 2);
+    EXPECT_EQ(evworld.battlercount(nullptr), 0); // no battle, no battlers
     uint8_t side = 9;
     int16_t kind = -9, id = -9;
     EXPECT_TRUE(evworld.battler(b, 1, &side, &kind, &id));
@@ -3061,4 +3066,48 @@ TEST_F(Battle, ThePoseHoldsTheNameLineThatIsAboutToClose)
         s.actionstate = 0;
         battle->acting = -1;
     }
+}
+
+// An action's visual effect goes into the battle's back objects, busy, as its effect id with the
+// action's target count: each target drawn over the battler it hits within the rectangle of its
+// source, the actor. An action without an effect (-1) adds none; effect 0 is an effect as any other.
+TEST_F(Battle, AnActionsVisualEffectPlaysOverItsTargetsFromTheActor)
+{
+    const PRESENTATIONSEAMS keep;
+    installbattlepresentation();
+    CBCHARA &actor = add(1);
+    actor.x = 40;
+    actor.y = 60;
+    add(0).x = 100;
+    add(0).y = 130;
+    for (int16_t visual : {int16_t(-1), int16_t(0), int16_t(5)}) {
+        int16_t skill = addskill(2, 0, 2);
+        SKOUKA1::HEAD h = gamedb.skills.at(skill)->skill.head();
+        h.visual = visual;
+        gamedb.skills.at(skill)->skill.sethead(h);
+        std::unique_ptr<SBTLKOUKA> action = skillaction(skill, &actor);
+        action->targets.add(1);
+        action->targets.add(2);
+        battle->backobjects.clear();
+        battleseams.starteffect(*battle, *action, 3);
+        if (visual < 0) {
+            EXPECT_EQ(battle->backobjects.count(), 0) << visual;
+            continue;
+        }
+        ASSERT_EQ(battle->backobjects.count(), 1) << visual;
+        const auto *effect = dynamic_cast<const CEFFECT *>(battle->backobjects.get(0));
+        ASSERT_NE(effect, nullptr) << visual;
+        EXPECT_EQ(effect->reference.id, uint16_t(visual));
+        EXPECT_EQ(effect->reference.count, 2) << visual;
+        EXPECT_TRUE(effect->busy()) << visual;
+        ASSERT_EQ(effect->targets.size(), 2u) << visual;
+        for (int j = 0; j < 2; j++) {
+            ASSERT_EQ(effect->targets[size_t(j)].elements.size(), 1u) << visual << " " << j;
+            EXPECT_EQ(effect->targets[size_t(j)].elements[0].rect,
+                      picrect(*battle->battlerat(1 + j), battle->state(1 + j).view))
+                << visual << " " << j;
+            EXPECT_EQ(effect->targets[size_t(j)].area, picrect(actor, battle->state(0).view)) << visual << " " << j;
+        }
+    }
+    battle->backobjects.clear();
 }

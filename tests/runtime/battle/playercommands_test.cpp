@@ -435,6 +435,10 @@ TEST_F(PlayerCommands, ResultsShowTheirPopUpAndPose)
              CASE{"hurt without a change", 0, 0x20, 0, 0, true, 0xFFFE, 7, 2},
              CASE{"no pop-up", -5, 0, 0x200, 0, false, 0xFFFE, 7, 2},
              CASE{"no pose", -5, 0, 0x400, 0, true, 5, 3, 4},
+             // Each of the two is its own bit among the others.
+             CASE{"every other second flag", -5, 0, 0xF9FF, 0, true, 0xFFFE, 7, 2},
+             CASE{"no pop-up among the other second flags", -5, 0, 0xFBFF, 0, false, 0xFFFE, 7, 2},
+             CASE{"no pose among the other second flags", -5, 0, 0xFDFF, 0, true, 5, 3, 4},
              CASE{"healing", 5, 0, 0, 0, true, 0xFFFE, 3, 4},
              CASE{"healed without a change", 0, 0x10, 0, 0, true, 0xFFFE, 3, 4},
              CASE{"neither hurt nor healed", 0, 0x0F, 0, 0, true, 5, 3, 4},

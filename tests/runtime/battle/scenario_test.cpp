@@ -619,6 +619,11 @@ TEST_F(BattleScenario, AGroupEntryOfAMemberReadsAsThatMember)
     EXPECT_EQ(battle->battlerat(3)->side, 1);
     EXPECT_EQ(battle->battlerat(3)->owner, nullptr);
     EXPECT_TRUE(capture.reports.empty()) << capture.texts().front();
+    // An entry whose member the member table no longer holds gives no record.
+    battle.reset();
+    ::members.resize(1);
+    EXPECT_FALSE(evworld.groupenemy(guest, 1, &record));
+    EXPECT_TRUE(evworld.groupenemy(guest, 0, &record));
 }
 
 // An entry's down effect: "*def" takes the block's default (its word at 56), "*none" none, an

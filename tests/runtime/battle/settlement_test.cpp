@@ -431,12 +431,14 @@ TEST_F(SETTLEMENT, TheNameBalloonCountsDownFromItsLength)
 }
 
 // The leave motion starts while no motion runs or an appear motion (kind 2) does; a leave or down
-// motion (kind 1) already running goes on, motion 0 like any other.
+// motion (kind 1) already running goes on, motion 0 like any other. One whose counter has run out
+// (its last step taken) runs no more.
 TEST_F(POSES, ALeaveWaitsForARunningLeaveOrDownMotion)
 {
     const struct {
         int16_t motion, kind, after;
-    } cases[] = {{-1, 0, 12}, {0, 1, 0}, {13, 1, 13}, {0, 2, 12}, {13, 2, 12}};
+        int16_t counter = -1; // -1: as the motion starts
+    } cases[] = {{-1, 0, 12}, {0, 1, 0}, {13, 1, 13}, {0, 2, 12}, {13, 2, 12}, {13, 1, 12, 0}, {0, 1, 12, 0}};
     for (auto c : cases) {
         CBCHARA member;
         SBCHARAVIEW v;
@@ -445,10 +447,12 @@ TEST_F(POSES, ALeaveWaitsForARunningLeaveOrDownMotion)
         ASSERT_EQ(v.visible, 1);
         if (c.motion >= 0)
             v.sprite.setaction(c.motion, c.kind);
+        if (c.counter >= 0)
+            v.sprite.actioncounter = c.counter;
         s.escape = 1;
         updatepose(member, v, s);
-        EXPECT_EQ(v.sprite.action, c.after) << c.motion << " kind " << c.kind;
-        EXPECT_EQ(v.visible, 0) << c.motion << " kind " << c.kind;
+        EXPECT_EQ(v.sprite.action, c.after) << c.motion << " kind " << c.kind << " counter " << c.counter;
+        EXPECT_EQ(v.visible, 0) << c.motion << " kind " << c.kind << " counter " << c.counter;
     }
 }
 

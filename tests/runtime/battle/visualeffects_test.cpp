@@ -1187,6 +1187,15 @@ TEST_F(EFFECTS, ChainPointsFollowTheirFormulas)
         {"in a rectangle of shares", 9, 3, -30, 0,
          {{198, 250}, {200, 250}, {200, 250}, {200, 250}},
          {{201, 250}, {199, 250}, {199, 250}, {202, 250}}},
+        // The other way round: no width (P6 = 0 is a share of 0, at least 1 pixel), a share of
+        // 30 / 60 of the height.
+        {"in a rectangle of shares down", 9, 3, 0, -30,
+         {{200, 246}, {200, 246}, {200, 246}, {200, 246}},
+         {{200, 241}, {200, 243}, {200, 243}, {200, 243}}},
+        // The ellipse of a width of at least 1: Σ = 1 + 30.
+        {"in an ellipse without width", 8, 3, 0, 30,
+         {{200, 253}, {200, 252}, {200, 252}, {200, 255}},
+         {{200, 257}, {200, 249}, {200, 249}, {200, 240}}},
     };
     const uint32_t A = 0x0000FF, B = 0x00FF00;
     for (const auto &row : rows) {
@@ -1531,6 +1540,221 @@ TEST_F(EFFECTS, AStreamSpreadsItsCopiesAcrossTheElementsEllipse)
             if (k.kind == EFCCALL::PICTURE)
                 got.emplace_back(k.a, k.b);
         EXPECT_EQ(got, c.copies) << c.angle << " " << c.width;
+    }
+}
+
+// A stream's copies also scatter along the direction by sinscaled((P4 + q) x P3 + p) mod (σ + 1)
+// less σ / 2, σ = P5, or trunc(-P5 x M / 60) for a negative P5. Along 0 degrees with P2 = 7, no
+// width and no spread (J = 0), copy q of the one particle lies at frame 0 (t = M = 9) at
+// D = 7 x (9 / 2 - 9) = -35 plus that scatter from the centre: sinscaled(2) = 583853 and
+// sinscaled(3) = 10007. σ = 10: 6 - 5 and 8 - 5; P5 = -20: σ = trunc(180 / 60) = 3, 1 - 1 and
+// 3 - 1; P5 = -66: σ = trunc(594 / 60) = 9, 3 - 4 and 7 - 4.
+TEST_F(EFFECTS, AStreamScattersItsCopiesAlongItsDirection)
+{
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .duration = 10})});
+    const struct {
+        int16_t P5;
+        std::vector<std::pair<int32_t, int32_t>> copies;
+    } cases[] = {
+        {0, {{165, 250}, {165, 250}}},
+        {10, {{166, 250}, {168, 250}}},
+        {-20, {{165, 250}, {167, 250}}},
+        {-66, {{164, 250}, {168, 250}}},
+    };
+    for (const auto &c : cases) {
+        SEFCLOAD r = layer(1, 3, 10);
+        r.efcc.set16(0, 0);
+        r.efcc.set16(2, 1);
+        r.efcc.set16(16 + 2 * 2, 7);
+        r.efcc.set16(16 + 2 * 3, 1);
+        r.efcc.set16(16 + 2 * 4, 2);
+        r.efcc.set16(16 + 2 * 5, c.P5);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const EFCCALL &k : recorder.calls)
+            if (k.kind == EFCCALL::PICTURE)
+                got.emplace_back(k.a, k.b);
+        EXPECT_EQ(got, c.copies) << c.P5;
+    }
+}
+
+// Scattered copies (kind 1, mode 1) jump every P4 frames: copy i of P3 = 2 takes n = P3 x e + i
+// in epoch e = f / P4 (0 when P4 is 0). Without a circle (P6 = 0) it stands at
+// (x0 + sinscaled(n) mod W - W / 2, y0 + sinscaled(P3 x (e + 1) + i) mod H - H / 2) in the element
+// 40 x 40 at (200, 250); with P6 = 50, v = sinscaled(n) puts it at radius sqrt(v mod 2500) / 2 and
+// angle v mod 360 degrees: v = 2000000, 1540302, 583853 and 10007 for n = 0 to 3.
+TEST_F(EFFECTS, ScatteredCopiesJumpEveryEpoch)
+{
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .duration = 10})});
+    const struct {
+        int16_t P4, P6;
+        int frame;
+        std::vector<std::pair<int32_t, int32_t>> copies;
+    } cases[] = {
+        {3, 0, 2, {{180, 243}, {202, 237}}},
+        {3, 0, 4, {{193, 266}, {187, 252}}},
+        {0, 0, 4, {{180, 243}, {202, 237}}},
+        {3, 50, 2, {{200, 250}, {194, 245}}},
+        {3, 50, 4, {{207, 234}, {200, 249}}},
+        {0, 50, 4, {{200, 250}, {194, 245}}},
+    };
+    for (const auto &c : cases) {
+        SEFCLOAD r = layer(1, 1, 10);
+        r.efcc.set16(0, 0);
+        r.efcc.set16(2, 1);
+        r.efcc.set16(16 + 2 * 3, 2);
+        r.efcc.set16(16 + 2 * 4, c.P4);
+        r.efcc.set16(16 + 2 * 6, c.P6);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        for (int f = 0; f < c.frame; f++)
+            e.step();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const EFCCALL &k : recorder.calls)
+            if (k.kind == EFCCALL::PICTURE)
+                got.emplace_back(k.a, k.b);
+        EXPECT_EQ(got, c.copies) << c.P4 << " " << c.P6 << " " << c.frame;
+    }
+}
+
+// Two copies drifting as above, at frame 5: copy 1 takes v = (1 + (sinscaled(1) mod 31) / 60) x 30
+// = 32.5 (1540302 mod 31 = 5), A = 20 x (2 x (sinscaled(3) mod 360) - 359) / 720 = 5.97 degrees
+// (10007 mod 360 = 287) and starts from sinscaled(2 + 2) = 346356 across and sinscaled(2 + 3) =
+// 1283662 down; copy 0 as before, with sinscaled(2) = 583853 for its angle and start. A side of -1
+// mirrors the drift across: trunc(r cos A) is taken off instead of added. A turn P1 = 4 adds
+// P1 x f x 0.5 = 10 degrees to both angles.
+TEST_F(EFFECTS, DriftingCopiesTakeTheirOwnSpeedAngleAndStart)
+{
+    driftlayer(30, 2);
+    const struct {
+        uint8_t side;
+        int16_t P1;
+        std::vector<std::pair<int32_t, int32_t>> copies;
+    } cases[] = {
+        {1, 0, {{209, 244}, {214, 250}}},
+        {255, 0, {{195, 244}, {196, 250}}},
+        {1, 4, {{203, 245}, {209, 250}}},
+    };
+    for (const auto &c : cases) {
+        records[1].efcc.set16(16 + 2 * 1, c.P1);
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        e.targets[0].elements[0].side = c.side;
+        for (int f = 0; f < 5; f++)
+            e.step();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const EFCCALL &k : recorder.calls)
+            if (k.kind == EFCCALL::PICTURE)
+                got.emplace_back(k.a, k.b);
+        EXPECT_EQ(got, c.copies) << int(c.side) << " " << c.P1;
+    }
+}
+
+// Particles are emitted one after another and none outlives the layer: with a life of 4 (P8) in
+// a layer of 10 frames, particle p of P3 has age posmod(f + p x 3 / P3, 4) and shows only when
+// that age is not above f and the 3 - age frames it has left fit in the 9 - f left of the layer.
+TEST_F(EFFECTS, ParticlesShowFromTheirEmissionUntilTheLayerEnds)
+{
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .duration = 10})});
+    const struct {
+        int16_t P3;
+        std::vector<size_t> shown;
+    } cases[] = {
+        {1, {1, 1, 1, 1, 1, 1, 1, 1, 0, 0}}, // age f mod 4
+        {2, {1, 1, 1, 2, 2, 2, 2, 1, 0, 0}}, // ages f and f + 1
+        {3, {1, 1, 2, 3, 3, 3, 3, 2, 1, 1}}, // ages f, f + 1 and f + 2
+    };
+    for (const auto &c : cases) {
+        SEFCLOAD r = layer(1, 2, 10);
+        r.efcc.set16(0, 0);
+        r.efcc.set16(2, 1);
+        r.efcc.set16(16 + 2 * 3, c.P3);
+        r.efcc.set16(16 + 2 * 4, 1);
+        r.efcc.set16(16 + 2 * 5, 30);
+        r.efcc.set16(16 + 2 * 8, 4);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        EXPECT_EQ(picturesperframe(e, 10), c.shown) << c.P3;
+    }
+}
+
+// A drift takes each copy's speed from sinscaled(i) mod (P6 + 1): a P6 of -1 leaves nothing to
+// take it modulo, so the layer draws nothing; any other P6 draws every copy.
+TEST_F(EFFECTS, ADriftOfNoSpeedRangeDrawsNothing)
+{
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .duration = 10})});
+    const struct {
+        int16_t P6;
+        size_t copies;
+    } cases[] = {{-2, 3}, {-1, 0}, {0, 3}, {1, 3}};
+    for (const auto &c : cases) {
+        SEFCLOAD r = layer(1, 4, 10);
+        r.efcc.set16(0, 0);
+        r.efcc.set16(16 + 2 * 2, 3);
+        r.efcc.set16(16 + 2 * 3, 3);
+        r.efcc.set16(16 + 2 * 6, c.P6);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        EXPECT_EQ(recorder.count(EFCCALL::PICTURE), c.copies) << c.P6;
+    }
+}
+
+// Two particles of two copies each, with a life of 5 (P8) in a layer of 10 frames, at frame 4:
+// particle 0 has age 4 and particle 1 age posmod(4 + 4 / 2, 5) = 1, so with P2 >= 0 their
+// progress is t = M - age = 0 and 3 (M = 4). Each copy takes its own scatter values by particle
+// and copy: a burst (P2 = 2, P5 = 60, spread J = 30, P7 = 360) at radius
+// sqrt(3600 - sinscaled(P3 x q + p) mod 1801) x (60 - 2t) / 60 and angle
+// 360 x (2 x (sinscaled(P4 x P3 + p) mod 360) - 359) / 720 + q x 180 degrees; a stream along
+// 0 degrees (P2 = 7, σ = P5 = 10, J = 40, width P7 = 20) at
+// D = (60 - sinscaled(P3 x q + p) mod 41) / 60 x 7 x (4 / 2 - t) + sinscaled((P4 + q) x P3 + p)
+// mod 11 - 5 across and G = 20q - 10 down. Copies in particle order, then copy order.
+TEST_F(EFFECTS, EachParticleAndCopyTakesItsOwnScatter)
+{
+    piccategories[PIC_EFFECT].setpictures({oneframe({.width = 8, .height = 8, .duration = 10})});
+    const struct {
+        int mode;
+        int16_t P2, P5, P6, P7;
+        std::vector<std::pair<int32_t, int32_t>> copies;
+    } cases[] = {
+        {2, 2, 60, 30, 360, {{158, 280}, {245, 215}, {206, 199}, {194, 295}}},
+        {3, 7, 10, 40, 20, {{214, 260}, {208, 240}, {195, 260}, {195, 240}}},
+    };
+    for (const auto &c : cases) {
+        SEFCLOAD r = layer(1, c.mode, 10);
+        r.efcc.set16(0, 0);
+        r.efcc.set16(2, 1);
+        r.efcc.set16(16 + 2 * 2, c.P2);
+        r.efcc.set16(16 + 2 * 3, 2);
+        r.efcc.set16(16 + 2 * 4, 2);
+        r.efcc.set16(16 + 2 * 5, c.P5);
+        r.efcc.set16(16 + 2 * 6, c.P6);
+        r.efcc.set16(16 + 2 * 7, c.P7);
+        r.efcc.set16(16 + 2 * 8, 5);
+        records[1] = r;
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = target();
+        for (int f = 0; f < 4; f++)
+            e.step();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const EFCCALL &k : recorder.calls)
+            if (k.kind == EFCCALL::PICTURE)
+                got.emplace_back(k.a, k.b);
+        EXPECT_EQ(got, c.copies) << c.mode;
     }
 }
 
