@@ -12,6 +12,7 @@
 #include "platform/image.h"
 #include "runtime/host/display.h"
 #include "runtime/host/drawing.h"
+#include "runtime/host/names.h"
 #include "runtime/host/picture.h"
 #include "tests/runtime/host/standinroot.h"
 #include "runtime/host/texture.h"
@@ -236,6 +237,41 @@ TEST_F(SCENEPIXELS, BalloonIsAWindowOfTheTasksStyle)
     EXPECT_EQ(at(266, 274), 0xFF0000u);
     EXPECT_EQ(at(242, 274), 0u);
     EXPECT_EQ(at(270, 274), 0u);
+    gamedb.base.margins[1] = 0;
+}
+
+// Once open, the balloon's name stands a line gap inside its box's top-left corner, in the
+// style's normal colour over its shadow colour; while it opens, the box shows without it.
+TEST_F(SCENEPIXELS, BalloonNameStandsALineGapInsideItsBoxOnceOpen)
+{
+    gamedb.base.margins[1] = 4; // the default line gap
+    // Every other colour of the style differs, so that a text in the wrong one shows.
+    const int32_t colours[6] = {0xFFFFFF, 0x00FF00, 0x00FFFF, 0xFF00FF, 0x808080, 0x0000FF};
+    for (int i = 0; i < 6; i++)
+        root.winstyle.head.colours[i] = colours[i];
+    root.winstyle.head.frame = int16_t(0xFFFF);
+    root.winstyle.head.background = int16_t(0xFFFF);
+    root.winstyle.loadskin();
+    SNMIC name;
+    name.names.add("AB");
+    // Fully open: 2 cells, w = 10 x (16 + 8) / 10 = 24, the box {244, 252, 268, 276}, the name
+    // at (248, 256).
+    root.drawballoon(256, 256, name, 50, 100, 10, 1);
+    const std::vector<uint32_t> open = framearea(240, 248, 32, 32);
+    EXPECT_GT(countcolour(248, 256, 16, 16, 0xFFFFFF), 0);
+    displaydevice()->clear(0xFF000000u, true);
+    root.winstyle.drawwindow(SRECT{244, 252, 268, 276}, 1);
+    drawname(name, 248, 256, 0xFFFFFF, 0x0000FF);
+    EXPECT_EQ(open, framearea(240, 248, 32, 32));
+    // Five steps into its life of 100 with 10 opening steps: h = 5, w = 12, the box {250, 252,
+    // 262, 276} and no name.
+    displaydevice()->clear(0xFF000000u, true);
+    root.drawballoon(256, 256, name, 95, 100, 10, 1);
+    const std::vector<uint32_t> opening = framearea(240, 248, 32, 32);
+    EXPECT_EQ(countcolour(240, 248, 32, 32, 0xFFFFFF), 0);
+    displaydevice()->clear(0xFF000000u, true);
+    root.winstyle.drawwindow(SRECT{250, 252, 262, 276}, 1);
+    EXPECT_EQ(opening, framearea(240, 248, 32, 32));
     gamedb.base.margins[1] = 0;
 }
 

@@ -435,6 +435,47 @@ TEST_F(DESCSECTIONS, SkillChangesByCountAndVisibility)
     EXPECT_EQ(d, SSTR("%ct3") + label + "%ct1 %ctd-" + s0 + "%cd\n%ct3" + label + "%ct1 %ctd-" + s1 + "%cd");
 }
 
+// An enemy's changes (mode -2) list a condition or a skill only once it is in the dictionary of
+// its own data type (conditions 10, skills 8), not in a neighbouring type's.
+TEST_F(DESCSECTIONS, ChangeLinesOfModeMinusTwoNeedTheirOwnTypesDictionary)
+{
+    ASSERT_GE(gamedb.conds.count(), 1);
+    ASSERT_GE(gamedb.skills.count(), 1);
+    SSTR c0 = name(gamedb.conds.at(0)), s0 = name(gamedb.skills.at(0));
+    SSTR clabel = getsysmsg(62)->getname(), slabel = gamedb.datatype(8)->getname();
+    auto savedcondition = displaycondition;
+    displaycondition = [](const SNMICEX &) -> int32_t { return 1; };
+    int16_t kept[5];
+    for (int t = 7; t <= 11; t++) {
+        ASSERT_NE(gamedb.datatypes.at(t), nullptr) << t;
+        kept[t - 7] = gamedb.datatypes.at(t)->dictslot;
+        gamedb.datatypes.at(t)->dictslot = int16_t(30 + t);
+    }
+    SSRCSHORTARRAY newt{{0, 1}};
+    SJSKILLLIST newl;
+    SSKILLUSE e;
+    e.skill = 0, e.count = 1;
+    newl.add(e);
+    const struct {
+        int type; // the dictionary entry 0 is put in, -1 none
+        bool cond, skill;
+    } rows[] = {{-1, false, false}, {7, false, false}, {8, false, true},
+                {9, false, false},  {10, true, false}, {11, false, false}};
+    for (const auto &r : rows) {
+        gamestate.reset();
+        if (r.type >= 0)
+            gamestate.addzuk(r.type, 0);
+        SSTR c, s;
+        condchangestext(c, nullptr, &newt, -2, 0);
+        skillchangestext(s, nullptr, &newl, -2, 0);
+        EXPECT_EQ(c, r.cond ? SSTR("%ct3") + clabel + "%ct1 %ctu+" + c0 + "%cd" : SSTR()) << r.type;
+        EXPECT_EQ(s, r.skill ? SSTR("%ct3") + slabel + "%ct1 %ctu+" + s0 + "%cd" : SSTR()) << r.type;
+    }
+    for (int t = 7; t <= 11; t++)
+        gamedb.datatypes.at(t)->dictslot = kept[t - 7];
+    displaycondition = savedcondition;
+}
+
 TEST_F(DESCSECTIONS, CampHeading)
 {
     EXPECT_STREQ(headingtext("道具", "本文").c_str(), "%ct3【道具】%ct1\n本文");
