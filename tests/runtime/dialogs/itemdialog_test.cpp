@@ -683,6 +683,7 @@ TEST_F(ITEMDIALOG, OpeningSortsTheBagByFlagWordThree)
     } rows[] = {
         {{0, 0, 0, 1}, {ITEM_PEARL, ITEM_GEM, ITEM_HERB}},
         {{0, 0, 1}, {ITEM_HERB, ITEM_GEM, ITEM_PEARL}},
+        {{0, 0, 0, -1}, {ITEM_GEM, ITEM_PEARL, ITEM_HERB}}, // a negative order sorts nothing
     };
     for (const ROW &r : rows) {
         owner->deletechildren();
@@ -780,6 +781,28 @@ TEST_F(ITEMDIALOG, ACellOutsideTheItemTableIsNoRecord)
     helpof(d, 999); // no help line, no detail page, no fault
     EXPECT_FALSE(d->detailtitle.notempty());
 }
+
+// A cell that shows no game-data record (flag bit 2 clear), as a list's build event adds, keeps
+// its own help line whatever its id: no price in the sell list, no count in the storage lists.
+TEST_F(ITEMDIALOG, ATextCellKeepsItsOwnHelpWhateverItsId)
+{
+    SFAKEEVENTS events;
+    events.onstart = [](const SFAKEEVENTS::START &s) {
+        s.box->cells.addtext("odd", -1, "own", nullptr, 3, COLOUR_T1, ITEM_GEM);
+    };
+    events.install();
+    for (uint8_t mode : {ITEMDLG_SELL, ITEMDLG_DEPOSIT, ITEMDLG_WITHDRAW}) {
+        SCOPED_TRACE(int(mode));
+        owner->deletechildren();
+        SSELECTOPTS o = itemdialogopts();
+        o.buildevent = SEVREF(0, 1);
+        auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, mode,
+                                                                   0, 7, "", -1, o, nullptr, 0, 100),
+                                     CHILD_DIALOG);
+        EXPECT_STREQ(helpof(d, ITEM_GEM).c_str(), "own");
+    }
+}
+
 
 // A member of our own with three skills and a sword in its weapon slot.
 class MEMBERLISTS : public ITEMDIALOG {
@@ -1117,6 +1140,32 @@ TEST_F(MEMBERLISTS, TheSlotListShowsAtMostEightRows)
         EXPECT_EQ(d->detaillines, r.lines);
         EXPECT_EQ(d->maxcolumns, 1);
         EXPECT_EQ(d->visiblecolumns, 1);
+    }
+}
+
+// Shown in more rows than the slot form's eight, a slot list's detail pages hold 18 less the rows
+// shown, and one line once more than 16 rows are shown (the default maximum is 16 rows).
+TEST_F(MEMBERLISTS, ALongSlotListsDetailLines)
+{
+    for (int t = gamedb.eqtypes.count(); t < 20; t++)
+        gamedb.eqtypes.atgrow(t)->names.add("Slot");
+    struct ROW {
+        int types;
+        int16_t maxrows, lines;
+    } rows[] = {{15, 20, 3}, {16, 20, 2}, {17, 20, 1}, {20, 20, 1}, {17, 16, 2}, {20, 0, 2}};
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.types << " types in " << r.maxrows << " rows");
+        for (int t = 0; t < 20; t++)
+            m->current.eqtflags.setvalue(int16_t(t), t < r.types ? 1 | 4 : 16); // 16: hidden
+        owner->deletechildren();
+        SSELECTOPTS o = itemdialogopts();
+        o.maxrows = r.maxrows;
+        o.maxcolumns = 1;
+        auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, m, nullptr, ITEMDLG_EQUIP,
+                                                                   0, DATATYPE_EQTYPE, "", -1, o, nullptr, 0, 100),
+                                     CHILD_SUBDIALOG);
+        ASSERT_EQ(d->cells.count(), r.types);
+        EXPECT_EQ(d->detaillines, r.lines);
     }
 }
 
@@ -1542,9 +1591,18 @@ TEST_F(ITEMDIALOG, TogglingAnOptionGrowsTheFlagWordsToFive)
         gamestate.flags = SLONGVECTOR();
         if (words > 0)
             gamestate.flags.resize(words);
+        for (int i = 0; i < words; i++)
+            if (i != 4)
+                gamestate.flags.set(i, 100 + i);
         toggleswitch(SWITCH_QUANTITY);
         EXPECT_EQ(gamestate.flags.count(), std::max(words, 5));
         EXPECT_EQ(gamestate.flags.get(4), 0x800);
+        // The words the table held keep their values.
+        for (int i = 0; i < words; i++) {
+            if (i != 4) {
+                EXPECT_EQ(gamestate.flags.get(i), 100 + i) << i;
+            }
+        }
     }
 }
 
