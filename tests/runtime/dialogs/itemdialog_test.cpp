@@ -1327,23 +1327,48 @@ TEST_F(ITEMDIALOG, EventsOpenNumberEntryItemListsAndShops)
     e.y = 90;
     e.maximum = 50;
     e.initial = 70;
+    e.rate = 3;
+    e.minimum = 4;
+    e.cancelable = 0;
     std::unique_ptr<CESSENCE> t = evworld.numberdialog(owner, nullptr, nullptr, e);
     auto *n = dynamic_cast<CINPNUMDLG *>(t.get());
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->value, 50);
     EXPECT_EQ(n->columns, 3);
     EXPECT_EQ(n->item, NUMINPUT_PLAIN);
-    t = evworld.itemdialog(owner, nullptr, nullptr, 64, 48, 50, ITEMDLG_SELL, 1, 0);
+    EXPECT_EQ(n->posx, 100);
+    EXPECT_EQ(n->posy, 90);
+    EXPECT_EQ(n->unitprice, 3);
+    EXPECT_EQ(n->minimum, 4);
+    EXPECT_EQ(n->maximum, 50);
+    EXPECT_EQ(n->cancelallowed, 0);
+    // The entry's kind and the item it counts.
+    e.mode = NUMINPUT_SELL;
+    e.source = ITEM_GEM;
+    t = evworld.numberdialog(owner, nullptr, nullptr, e);
+    n = dynamic_cast<CINPNUMDLG *>(t.get());
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->kind, NUMINPUT_SELL);
+    EXPECT_EQ(n->item, ITEM_GEM);
+    // An item list stands at the event's position, its count the price rate, with no slot.
+    t = evworld.itemdialog(owner, nullptr, nullptr, 100, 90, 50, ITEMDLG_SELL, 1, 0);
     auto *d = dynamic_cast<CITEMDIALOG *>(t.get());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->mode, ITEMDLG_SELL);
     EXPECT_EQ(d->pricerate, 50);
     EXPECT_EQ(d->listflags, 1);
-    t = evworld.itemdialog(owner, nullptr, nullptr, 64, 48, 1, ITEMDLG_SHOP, 0, 80);
+    EXPECT_EQ(d->slot, -1);
+    EXPECT_EQ(d->anchorx, 100);
+    EXPECT_EQ(d->anchory, 90);
+    EXPECT_EQ(d->detailon, 0); // the detail panel starts off
+    // A shop's count names the shop, its operand is the price rate.
+    t = evworld.itemdialog(owner, nullptr, nullptr, 100, 90, 1, ITEMDLG_SHOP, 0, 80);
     d = dynamic_cast<CITEMDIALOG *>(t.get());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->shop.text, SSTR("宝石店"));
+    EXPECT_EQ(d->slot, 1);
     EXPECT_EQ(d->pricerate, 80);
+    EXPECT_EQ(d->detailon, 0);
     evworld.numberdialog = nullptr;
     evworld.itemdialog = nullptr;
     evworld.textinputdialog = nullptr;
