@@ -587,6 +587,34 @@ TEST_F(ITEMDIALOG, AMemberListOpensTheMembersConditions)
     displaycondition = saved;
 }
 
+// A member's own conditions are listed from condition 0 on, at level 1 as at any other, each
+// with the text of its level.
+TEST_F(ITEMDIALOG, AMembersOwnConditionsFromConditionZeroAndLevelOne)
+{
+    DISPLAYCONDITION saved = displaycondition;
+    displaycondition = [](const SNMICEX &) -> int32_t { return 3; };
+    members.resize(1);
+    CMEMBER *m = members.at(0);
+    m->conds.set(0, 1);
+    m->conds.set(1, 2);
+    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, m, nullptr, ITEMDLG_READONLY,
+                                                               0, DATATYPE_COND, "", -1, itemdialogopts(), nullptr, 1,
+                                                               100),
+                                 CHILD_DIALOG);
+    ASSERT_EQ(d->cells.count(), 2);
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(d->cells.at(i)->id, i);
+        EXPECT_EQ(d->cells.at(i)->colour, COLOUR_T1);
+        SSTR level;
+        condlisttext(level, i + 1);
+        EXPECT_EQ(d->cells.at(i)->sub.getname(), level);
+    }
+    owner->deletechildren();
+    members.clear();
+    displaycondition = saved;
+}
+
 TEST_F(ITEMDIALOG, ShopConditionsAndUnknownItems)
 {
     DISPLAYCONDITION saved = displaycondition;
@@ -939,6 +967,24 @@ TEST_F(MEMBERLISTS, EquipmentSlotsWithWhatTheyHold)
     EXPECT_EQ(d->detaillines, 16);
     EXPECT_TRUE(std::string(d->help.c_str()).find(displayname(*getsysmsg(16)).c_str()) != std::string::npos);
     EXPECT_EQ(dialogseams.slotlist(owner, m, 7), nullptr);
+}
+
+// A hidden equipment slot type that holds something is listed all the same, item 0 too; a hidden
+// job slot type is not, whatever job it holds.
+TEST_F(MEMBERLISTS, AHiddenSlotHoldingItemZeroIsListed)
+{
+    m->equipment.add(SSRCIND{1, 0});
+    m->current.eqtflags.setvalue(1, 16);
+    m->current.jbtflags.setvalue(0, 16);
+    auto *d = dynamic_cast<CITEMDIALOG *>(
+        owner->attachchild(dialogseams.slotlist(owner, m, DATATYPE_EQTYPE), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->cells.count(), 2);
+    EXPECT_EQ(d->cells.at(1)->id, 1);
+    owner->deletechildren();
+    d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, DATATYPE_JOBTYPE), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->cells.count(), 0);
 }
 
 // Both slot lists build their slots: the equipment slot types with the item held, the job slot
