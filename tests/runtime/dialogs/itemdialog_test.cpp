@@ -587,6 +587,34 @@ TEST_F(ITEMDIALOG, AMemberListOpensTheMembersConditions)
     displaycondition = saved;
 }
 
+// A member's own conditions are listed from condition 0 on, at level 1 as at any other, each
+// with the text of its level.
+TEST_F(ITEMDIALOG, AMembersOwnConditionsFromConditionZeroAndLevelOne)
+{
+    DISPLAYCONDITION saved = displaycondition;
+    displaycondition = [](const SNMICEX &) -> int32_t { return 3; };
+    members.resize(1);
+    CMEMBER *m = members.at(0);
+    m->conds.set(0, 1);
+    m->conds.set(1, 2);
+    auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, m, nullptr, ITEMDLG_READONLY,
+                                                               0, DATATYPE_COND, "", -1, itemdialogopts(), nullptr, 1,
+                                                               100),
+                                 CHILD_DIALOG);
+    ASSERT_EQ(d->cells.count(), 2);
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(d->cells.at(i)->id, i);
+        EXPECT_EQ(d->cells.at(i)->colour, COLOUR_T1);
+        SSTR level;
+        condlisttext(level, i + 1);
+        EXPECT_EQ(d->cells.at(i)->sub.getname(), level);
+    }
+    owner->deletechildren();
+    members.clear();
+    displaycondition = saved;
+}
+
 TEST_F(ITEMDIALOG, ShopConditionsAndUnknownItems)
 {
     DISPLAYCONDITION saved = displaycondition;
@@ -683,6 +711,7 @@ TEST_F(ITEMDIALOG, OpeningSortsTheBagByFlagWordThree)
     } rows[] = {
         {{0, 0, 0, 1}, {ITEM_PEARL, ITEM_GEM, ITEM_HERB}},
         {{0, 0, 1}, {ITEM_HERB, ITEM_GEM, ITEM_PEARL}},
+        {{0, 0, 0, -1}, {ITEM_GEM, ITEM_PEARL, ITEM_HERB}}, // a negative order sorts nothing
     };
     for (const ROW &r : rows) {
         owner->deletechildren();
@@ -780,6 +809,28 @@ TEST_F(ITEMDIALOG, ACellOutsideTheItemTableIsNoRecord)
     helpof(d, 999); // no help line, no detail page, no fault
     EXPECT_FALSE(d->detailtitle.notempty());
 }
+
+// A cell that shows no game-data record (flag bit 2 clear), as a list's build event adds, keeps
+// its own help line whatever its id: no price in the sell list, no count in the storage lists.
+TEST_F(ITEMDIALOG, ATextCellKeepsItsOwnHelpWhateverItsId)
+{
+    SFAKEEVENTS events;
+    events.onstart = [](const SFAKEEVENTS::START &s) {
+        s.box->cells.addtext("odd", -1, "own", nullptr, 3, COLOUR_T1, ITEM_GEM);
+    };
+    events.install();
+    for (uint8_t mode : {ITEMDLG_SELL, ITEMDLG_DEPOSIT, ITEMDLG_WITHDRAW}) {
+        SCOPED_TRACE(int(mode));
+        owner->deletechildren();
+        SSELECTOPTS o = itemdialogopts();
+        o.buildevent = SEVREF(0, 1);
+        auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, mode,
+                                                                   0, 7, "", -1, o, nullptr, 0, 100),
+                                     CHILD_DIALOG);
+        EXPECT_STREQ(helpof(d, ITEM_GEM).c_str(), "own");
+    }
+}
+
 
 // A member of our own with three skills and a sword in its weapon slot.
 class MEMBERLISTS : public ITEMDIALOG {
@@ -916,6 +967,24 @@ TEST_F(MEMBERLISTS, EquipmentSlotsWithWhatTheyHold)
     EXPECT_EQ(d->detaillines, 16);
     EXPECT_TRUE(std::string(d->help.c_str()).find(displayname(*getsysmsg(16)).c_str()) != std::string::npos);
     EXPECT_EQ(dialogseams.slotlist(owner, m, 7), nullptr);
+}
+
+// A hidden equipment slot type that holds something is listed all the same, item 0 too; a hidden
+// job slot type is not, whatever job it holds.
+TEST_F(MEMBERLISTS, AHiddenSlotHoldingItemZeroIsListed)
+{
+    m->equipment.add(SSRCIND{1, 0});
+    m->current.eqtflags.setvalue(1, 16);
+    m->current.jbtflags.setvalue(0, 16);
+    auto *d = dynamic_cast<CITEMDIALOG *>(
+        owner->attachchild(dialogseams.slotlist(owner, m, DATATYPE_EQTYPE), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->cells.count(), 2);
+    EXPECT_EQ(d->cells.at(1)->id, 1);
+    owner->deletechildren();
+    d = dynamic_cast<CITEMDIALOG *>(owner->attachchild(dialogseams.slotlist(owner, m, DATATYPE_JOBTYPE), CHILD_SUBDIALOG));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->cells.count(), 0);
 }
 
 // Both slot lists build their slots: the equipment slot types with the item held, the job slot
@@ -1120,6 +1189,32 @@ TEST_F(MEMBERLISTS, TheSlotListShowsAtMostEightRows)
     }
 }
 
+// Shown in more rows than the slot form's eight, a slot list's detail pages hold 18 less the rows
+// shown, and one line once more than 16 rows are shown (the default maximum is 16 rows).
+TEST_F(MEMBERLISTS, ALongSlotListsDetailLines)
+{
+    for (int t = gamedb.eqtypes.count(); t < 20; t++)
+        gamedb.eqtypes.atgrow(t)->names.add("Slot");
+    struct ROW {
+        int types;
+        int16_t maxrows, lines;
+    } rows[] = {{15, 20, 3}, {16, 20, 2}, {17, 20, 1}, {20, 20, 1}, {17, 16, 2}, {20, 0, 2}};
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.types << " types in " << r.maxrows << " rows");
+        for (int t = 0; t < 20; t++)
+            m->current.eqtflags.setvalue(int16_t(t), t < r.types ? 1 | 4 : 16); // 16: hidden
+        owner->deletechildren();
+        SSELECTOPTS o = itemdialogopts();
+        o.maxrows = r.maxrows;
+        o.maxcolumns = 1;
+        auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, m, nullptr, ITEMDLG_EQUIP,
+                                                                   0, DATATYPE_EQTYPE, "", -1, o, nullptr, 0, 100),
+                                     CHILD_SUBDIALOG);
+        ASSERT_EQ(d->cells.count(), r.types);
+        EXPECT_EQ(d->detaillines, r.lines);
+    }
+}
+
 // A member's slot list has columns of 32 cells at least and 64 at most: short slots keep 32, a
 // slot type of a hundred cells is held to 64.
 TEST_F(MEMBERLISTS, TheSlotListsColumnsAreThirtyTwoToSixtyFourCellsWide)
@@ -1278,23 +1373,48 @@ TEST_F(ITEMDIALOG, EventsOpenNumberEntryItemListsAndShops)
     e.y = 90;
     e.maximum = 50;
     e.initial = 70;
+    e.rate = 3;
+    e.minimum = 4;
+    e.cancelable = 0;
     std::unique_ptr<CESSENCE> t = evworld.numberdialog(owner, nullptr, nullptr, e);
     auto *n = dynamic_cast<CINPNUMDLG *>(t.get());
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->value, 50);
     EXPECT_EQ(n->columns, 3);
     EXPECT_EQ(n->item, NUMINPUT_PLAIN);
-    t = evworld.itemdialog(owner, nullptr, nullptr, 64, 48, 50, ITEMDLG_SELL, 1, 0);
+    EXPECT_EQ(n->posx, 100);
+    EXPECT_EQ(n->posy, 90);
+    EXPECT_EQ(n->unitprice, 3);
+    EXPECT_EQ(n->minimum, 4);
+    EXPECT_EQ(n->maximum, 50);
+    EXPECT_EQ(n->cancelallowed, 0);
+    // The entry's kind and the item it counts.
+    e.mode = NUMINPUT_SELL;
+    e.source = ITEM_GEM;
+    t = evworld.numberdialog(owner, nullptr, nullptr, e);
+    n = dynamic_cast<CINPNUMDLG *>(t.get());
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->kind, NUMINPUT_SELL);
+    EXPECT_EQ(n->item, ITEM_GEM);
+    // An item list stands at the event's position, its count the price rate, with no slot.
+    t = evworld.itemdialog(owner, nullptr, nullptr, 100, 90, 50, ITEMDLG_SELL, 1, 0);
     auto *d = dynamic_cast<CITEMDIALOG *>(t.get());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->mode, ITEMDLG_SELL);
     EXPECT_EQ(d->pricerate, 50);
     EXPECT_EQ(d->listflags, 1);
-    t = evworld.itemdialog(owner, nullptr, nullptr, 64, 48, 1, ITEMDLG_SHOP, 0, 80);
+    EXPECT_EQ(d->slot, -1);
+    EXPECT_EQ(d->anchorx, 100);
+    EXPECT_EQ(d->anchory, 90);
+    EXPECT_EQ(d->detailon, 0); // the detail panel starts off
+    // A shop's count names the shop, its operand is the price rate.
+    t = evworld.itemdialog(owner, nullptr, nullptr, 100, 90, 1, ITEMDLG_SHOP, 0, 80);
     d = dynamic_cast<CITEMDIALOG *>(t.get());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->shop.text, SSTR("宝石店"));
+    EXPECT_EQ(d->slot, 1);
     EXPECT_EQ(d->pricerate, 80);
+    EXPECT_EQ(d->detailon, 0);
     evworld.numberdialog = nullptr;
     evworld.itemdialog = nullptr;
     evworld.textinputdialog = nullptr;
@@ -1542,9 +1662,18 @@ TEST_F(ITEMDIALOG, TogglingAnOptionGrowsTheFlagWordsToFive)
         gamestate.flags = SLONGVECTOR();
         if (words > 0)
             gamestate.flags.resize(words);
+        for (int i = 0; i < words; i++)
+            if (i != 4)
+                gamestate.flags.set(i, 100 + i);
         toggleswitch(SWITCH_QUANTITY);
         EXPECT_EQ(gamestate.flags.count(), std::max(words, 5));
         EXPECT_EQ(gamestate.flags.get(4), 0x800);
+        // The words the table held keep their values.
+        for (int i = 0; i < words; i++) {
+            if (i != 4) {
+                EXPECT_EQ(gamestate.flags.get(i), 100 + i) << i;
+            }
+        }
     }
 }
 

@@ -263,6 +263,9 @@ TEST_F(ITEMVIEWS, PictureListsNineteenToTwentyTwoShowTheTitleAlone)
         else
             EXPECT_NE(std::string(d->detailbody.c_str()).find("Its own words"), std::string::npos)
                 << d->detailbody.c_str();
+        // The picture has a page of its own after the text's; a title alone has only that one.
+        ASSERT_TRUE(d->detailpicture());
+        EXPECT_EQ(d->detailpages(), r.titleonly ? 1 : 2);
     }
 }
 

@@ -376,6 +376,12 @@ TEST_F(MEMCHANGE, CancelWithAnEmptyPartyIsRefused)
     d = open(MEMCHANGE_ANYLIST);
     tickwith(KEY_CANCEL);
     EXPECT_EQ(d->closeflag, 1);
+    // One member in the party is enough to leave.
+    root.deletechildren();
+    parties.at(0)->formation[2].member = 4;
+    d = open();
+    tickwith(KEY_CANCEL);
+    EXPECT_EQ(d->closeflag, 1);
 }
 
 TEST_F(MEMCHANGE, ColumnsKeepTheirRowsAndTheListScrolls)

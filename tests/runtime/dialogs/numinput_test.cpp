@@ -484,6 +484,80 @@ TEST_F(NUMINPUT, SalesStopWhereTheMoneyWouldPassItsLimit)
     }
 }
 
+// One of an item is a transaction like any larger count: it is bought, sold, taken out or put
+// in, and the entry starts again from 0.
+TEST_F(NUMINPUT, OneOfAnItemIsBoughtSoldOrMovedToo)
+{
+    const SSHOPENTRY &gem = shop.entries[0]; // 120 at 100%
+    const struct {
+        const char *what;
+        uint8_t kind;
+        int64_t price;
+        const SSHOPENTRY *entry;
+        int16_t held, stored, heldafter, storedafter;
+        int64_t moneyafter;
+    } rows[] = {
+        {"buy", NUMINPUT_BUY, 120, &gem, 0, 0, 1, 0, 880},
+        {"sell", NUMINPUT_SELL, 60, nullptr, 2, 0, 1, 0, 1060},
+        {"take out", NUMINPUT_TAKEOUT, 0, nullptr, 0, 2, 1, 1, 1000},
+        {"put in", NUMINPUT_PUTIN, 0, nullptr, 2, 0, 1, 1, 1000},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        setmoney(1000);
+        party().bag.clear();
+        gamestate.items.clear();
+        if (r.held)
+            party().bag.additem(ITEM_GEM, r.held);
+        if (r.stored)
+            gamestate.items.SSRCSHORTARRAY::addpair({ITEM_GEM, r.stored}, 9999, 0, true);
+        owner->deletechildren();
+        CINPNUMDLG *d = open(4, r.price, r.entry, -1, 1, r.kind, ITEM_GEM);
+        ASSERT_EQ(d->value, 1);
+        tickwith(KEY_DECIDE);
+        EXPECT_EQ(party().bag.get(ITEM_GEM), r.heldafter);
+        EXPECT_EQ(gamestate.items.get(ITEM_GEM), r.storedafter);
+        EXPECT_EQ(money(), r.moneyafter);
+        EXPECT_EQ(d->value, 0);
+    }
+}
+
+// A maximum of 0 holds every value at 0, one of 1 at 1; a negative one is no maximum.
+TEST_F(NUMINPUT, AMaximumOfZeroIsALimitToo)
+{
+    const struct {
+        int64_t maximum, nines;
+    } rows[] = {{-1, 9999}, {0, 0}, {1, 1}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.maximum);
+        owner->deletechildren();
+        CINPNUMDLG *d = open(4, 0, nullptr, r.maximum, 0, 0, NUMINPUT_PLAIN);
+        tickwith(KEY_EXTRA3);
+        EXPECT_EQ(d->value, r.nines);
+    }
+}
+
+// A deposit of exactly the money (at a unit price: the money / the price) and a withdrawal of
+// exactly the bank stand when the entry opens; one more is over and taken as 0.
+TEST_F(NUMINPUT, TransfersOpenedAtTheMoneyOrTheBankStand)
+{
+    const struct {
+        uint8_t kind;
+        int64_t price, start, opened;
+    } rows[] = {
+        {NUMINPUT_BUY, 1, 999, 999},   {NUMINPUT_BUY, 1, 1000, 1000}, {NUMINPUT_BUY, 1, 1001, 0},
+        {NUMINPUT_BUY, 3, 333, 333},   {NUMINPUT_BUY, 3, 334, 0},     {NUMINPUT_SELL, 1, 299, 299},
+        {NUMINPUT_SELL, 1, 300, 300},  {NUMINPUT_SELL, 1, 301, 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << int(r.kind) << " at " << r.price << ", start " << r.start);
+        setmoney(1000);
+        setbankmoney(300);
+        owner->deletechildren();
+        EXPECT_EQ(open(4, r.price, nullptr, -1, r.start, r.kind, NUMINPUT_MONEY)->value, r.opened);
+    }
+}
+
 TEST_F(NUMINPUT, ValueTexts)
 {
     party().bag.additem(ITEM_GEM, 2);
