@@ -6,8 +6,10 @@
 #include <string>
 
 #include "converter/members.h"
+#include "core/base/datafile.h"
 #include "core/base/numeric.h"
 #include "core/base/report.h"
+#include "core/data/battler.h"
 #include "core/data/battletables.h"
 #include "core/data/gamestate.h"
 #include "core/data/mapinfo.h"
@@ -44,9 +46,11 @@
 #include "runtime/script/evworld.h"
 #include "runtime/text/msgtemplate.h"
 #include "tests/runtime/battle/scenariofixture.h"
+#include "tests/core/data/datafilebuilder.h"
 #include "tests/support/files.h"
 #include "tests/support/fixturegame.h"
 #include "tests/support/goldenframe.h"
+#include "tests/support/tempfolder.h"
 
 using namespace battlefights;
 
@@ -624,6 +628,53 @@ TEST_F(BattleScenario, AGroupEntryOfAMemberReadsAsThatMember)
     ::members.resize(1);
     EXPECT_FALSE(evworld.groupenemy(guest, 1, &record));
     EXPECT_TRUE(evworld.groupenemy(guest, 0, &record));
+}
+
+// An enemy entry reads as its enemy record only while that record is there: an entry whose enemy
+// the data file does not hold gives no record, and neither does an entry without an enemy or of a
+// kind that is neither an enemy nor a member.
+TEST_F(BattleScenario, AGroupEntryWithoutItsRecordGivesNone)
+{
+    TEMPFOLDER folder;
+    const std::string path = (std::filesystem::path(folder.path()) / "b_info.dat").string();
+    const std::string oldpath = getdatafilepath();
+    DATAFILEBUILDER file;
+    SBCHLOAD enemy;
+    enemy.names.add("Bat");
+    SBUFFER bytes;
+    enemy.write(bytes);
+    file.addrecord(SECTION_ENEMIES, bytes);
+    SENEMYGROUP group;
+    group.names.add("Mixed");
+    const struct {
+        int16_t kind, id;
+        bool found;
+    } rows[] = {
+        {0, 0, true},   // the one enemy record
+        {0, 1, false},  // past the enemy records
+        {0, -1, false}, // no enemy
+        {2, 0, false},  // neither an enemy nor a member
+        {1, 99, false}, // a member the member table does not hold
+    };
+    for (const auto &row : rows) {
+        SENEMYENTRY e;
+        e.kind = row.kind;
+        e.id = row.id;
+        group.enemies.add(e);
+    }
+    SBUFFER groupbytes;
+    group.write(groupbytes);
+    file.addrecord(SECTION_ENEMYGROUPS, groupbytes);
+    ASSERT_TRUE(file.save(path));
+    setdatafilepath(path.c_str());
+    REPORTCAPTURE capture;
+    ASSERT_EQ(evworld.groupsize(0), 5);
+    for (int i = 0; i < 5; i++) {
+        SNMICEX record;
+        EXPECT_EQ(evworld.groupenemy(0, i, &record), rows[i].found) << "entry " << i;
+        EXPECT_EQ(record.getname(), SSTR(rows[i].found ? "Bat" : "")) << "entry " << i;
+    }
+    setdatafilepath(oldpath.c_str());
 }
 
 // An entry's down effect: "*def" takes the block's default (its word at 56), "*none" none, an
