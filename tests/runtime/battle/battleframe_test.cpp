@@ -280,6 +280,24 @@ TEST_F(BATTLEFRAME, AnEffectPictureIsDrawnOpaque)
     EXPECT_EQ(countcolour(screenrect.left + 156, screenrect.top + 116, 8, 8, 0xFFFFFF), 64);
 }
 
+// The display's own canvas draws a copy and a frame of a picture in the picture's colours, not
+// in the vertex colour, each where it was asked.
+TEST_F(BATTLEFRAME, TheDisplayCanvasDrawsPicturesInTheirOwnColours)
+{
+    piccategories[PIC_EFFECT].setpictures({picture("red.png", 8, 8, solid(8, 8, 0xFFFF0000u))});
+    const SPICTURE *p = piccategories[PIC_EFFECT].getpict(0);
+    ASSERT_NE(p, nullptr);
+    const SPICTUREFRAME *fr = p->frameat(0, 0);
+    ASSERT_NE(fr, nullptr);
+    displaydevice()->clear(0xFF000000u, true);
+    const int32_t x = screenrect.left, y = screenrect.top;
+    efccanvas().picture(*p, 0, 0, x + 160, y + 120, 1);
+    efccanvas().frame(*fr, x + 100, y + 60, 8, 8, 255);
+    EXPECT_EQ(countcolour(x + 156, y + 116, 8, 8, 0xFF0000), 64);
+    EXPECT_EQ(countcolour(x + 96, y + 56, 8, 8, 0xFF0000), 64);
+    EXPECT_EQ(countcolour(x, y, 320, 240, 0xFF0000), 128);
+}
+
 #include "runtime/battle/targetselect.h"
 #include "tests/runtime/battle/testscene.h"
 
