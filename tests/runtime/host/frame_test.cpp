@@ -217,6 +217,14 @@ TEST(DRAWING, VertexListRefusesPastItsLimit)
         list.addrect(0, 0, 1, 1, 0, 255, 0);
     EXPECT_EQ(list.count(), 32766); // 5461 whole rectangles; the next would not fit
     EXPECT_FALSE(list.room(6));
+    const int64_t refused = list.overflow();
+    // One vertex more fills the list to 32767; the one after that is refused.
+    list.addvertex(0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(list.count(), 32767);
+    EXPECT_EQ(list.overflow(), refused);
+    list.addvertex(0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(list.count(), 32767);
+    EXPECT_EQ(list.overflow(), refused + 1);
 }
 
 TEST(DRAWING, AddRectVertexOrderAndCornerTexels)
