@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/base/numeric.h"
@@ -12,6 +14,7 @@
 #include "runtime/host/display.h"
 #include "runtime/host/glyph.h"
 #include "tests/support/files.h"
+#include "tests/support/tempfolder.h"
 #include "runtime/host/host.h"
 #include "runtime/host/music.h"
 #include "runtime/host/texture.h"
@@ -364,6 +367,15 @@ TEST_F(HOSTLOOPTEST, DisplayThatFailedToStartIsHarmless)
     events.push(omra::WE_RESIZE, 1300, 980);
     clock.set(loop.t + 10);
     ASSERT_TRUE(loop.pass());
+    // A frame asked of the game area (a scripted run's frame files) is refused, not read.
+    std::vector<uint32_t> pixels;
+    int32_t w = -1, h = -1;
+    EXPECT_FALSE(readgamearea(pixels, w, h));
+    EXPECT_TRUE(pixels.empty());
+    TEMPFOLDER folder;
+    const std::string never = (std::filesystem::path(folder.path()) / "never.png").string();
+    EXPECT_FALSE(savegamearea(never, true));
+    EXPECT_FALSE(std::filesystem::exists(never));
     events.postclose();
     EXPECT_FALSE(loop.pass());
     EXPECT_EQ(game, nullptr);
