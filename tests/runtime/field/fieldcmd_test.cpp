@@ -318,6 +318,13 @@ TEST_F(PARTYCMDTEST, DictionaryEntryOfTheSelectedValue)
     EXPECT_EQ(runwith("zukan(it:*slcselected, ==, 1);", -1), -1);
     runwith("zukan(it:*slcselected, =, 0);", 2);
     EXPECT_FALSE(gamestate.inzuk(7, 2));
+    // Set, cleared or judged, the entry's command goes on to the next in the same step.
+    for (const char *script : {"zukan(it:Potion, =, 1); evflag(w3, =, 1);", "zukan(it:Potion, =, 0); evflag(w3, =, 1);",
+                               "zukan(it:Potion, ==, 1); evflag(w3, =, 1);"}) {
+        gamestate.flags.set(3, 0);
+        run(script);
+        EXPECT_EQ(flag(3), 1) << script;
+    }
 }
 
 // The remaining time of a timer in each unit: 1 counts 10 ms steps, 2 milliseconds and any other
