@@ -707,6 +707,36 @@ TEST_F(DIALOGFRAME, CellsStandInTheGridOfTheirPage)
     EXPECT_EQ(framepixel(x + 20 + 31, y + 20 + 15), framepixel(x + 20 + 31, y + 15));
 }
 
+// A marked cell of a page's second column gets its cursor at that column's left, 8 px further
+// left when the cursor is on it; a marked cell of the next page's columns shows none.
+TEST_F(DIALOGFRAME, MarkedCellsGetTheCursorAtTheirColumns)
+{
+    findablecursors();
+    SSELECTOPTS o = gridopts();
+    o.maxrows = 2;
+    o.maxcolumns = 2;
+    o.mincolwidth = 6;
+    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "A\nB\nC\nD\nE\nF", 6, o), CHILD_ASK);
+    tick();
+    ASSERT_EQ(box->colwidth, 6);
+    const int32_t x = box->rect.left + 8, y = box->rect.top + 8, step = 8 * 6 + 2 * 4;
+    const SRECT &r = box->rect;
+    auto cursors = [&] { return countcolour(r.left, r.top, r.width(), r.height(), CURSORCOLOUR); };
+    box->marked.add(3); // row 1 of column 1
+    box->marked.add(5); // column 2: the next page
+    redraw();
+    EXPECT_EQ(countcolour(x + 8, y + 8, 4, 4, CURSORCOLOUR), 16);
+    EXPECT_EQ(countcolour(x + step + 8, y + 20 + 8, 4, 4, CURSORCOLOUR), 16);
+    EXPECT_EQ(cursors(), 32);
+    box->marked.clear();
+    box->marked.add(2); // row 0 of column 1, under the cursor
+    box->column = 1;
+    redraw();
+    EXPECT_EQ(countcolour(x + step + 8, y + 8, 4, 4, CURSORCOLOUR), 16);
+    EXPECT_EQ(countcolour(x + step, y + 8, 4, 4, CURSORCOLOUR), 16);
+    EXPECT_EQ(cursors(), 32);
+}
+
 // A box draws its cells two cells narrower than its columns, and never narrower than nothing: a
 // column of 0, 1 or 2 cells shows none of the label, one of 3 its first character, one of 4 its
 // first two.
