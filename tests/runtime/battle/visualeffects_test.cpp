@@ -122,6 +122,23 @@ protected:
         return t;
     }
 
+    // Where effect 1 puts its pictures (each copy's x and y, in drawing order) when made over t,
+    // stepped the given number of frames and drawn.
+    std::vector<std::pair<int32_t, int32_t>> copiesat(const SEFCTARGET &t, int frames)
+    {
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        e.targets[0] = t;
+        for (int f = 0; f < frames; f++)
+            e.step();
+        recorder.calls.clear();
+        e.draw(0, 0, style);
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const EFCCALL &k : recorder.calls)
+            if (k.kind == EFCCALL::PICTURE)
+                got.emplace_back(k.a, k.b);
+        return got;
+    }
+
     EFCRECORDER recorder;
     SEFCCANVAS *previous = nullptr;
     EFFECTSOURCE old = nullptr;
@@ -1530,16 +1547,9 @@ TEST_F(EFFECTS, AStreamSpreadsItsCopiesAcrossTheElementsEllipse)
         r.efcc.set16(16 + 2 * 7, c.width);
         r.efcc.set16(16 + 2 * 1, c.sideways);
         records[1] = r;
-        CEFFECT e(SEFCREF{1, 1}, 1);
-        e.targets[0] = target();
-        e.targets[0].elements[0].rect.height = 60;
-        recorder.calls.clear();
-        e.draw(0, 0, style);
-        std::vector<std::pair<int32_t, int32_t>> got;
-        for (const EFCCALL &k : recorder.calls)
-            if (k.kind == EFCCALL::PICTURE)
-                got.emplace_back(k.a, k.b);
-        EXPECT_EQ(got, c.copies) << c.angle << " " << c.width;
+        SEFCTARGET t = target();
+        t.elements[0].rect.height = 60;
+        EXPECT_EQ(copiesat(t, 0), c.copies) << c.angle << " " << c.width;
     }
 }
 
@@ -1570,15 +1580,7 @@ TEST_F(EFFECTS, AStreamScattersItsCopiesAlongItsDirection)
         r.efcc.set16(16 + 2 * 4, 2);
         r.efcc.set16(16 + 2 * 5, c.P5);
         records[1] = r;
-        CEFFECT e(SEFCREF{1, 1}, 1);
-        e.targets[0] = target();
-        recorder.calls.clear();
-        e.draw(0, 0, style);
-        std::vector<std::pair<int32_t, int32_t>> got;
-        for (const EFCCALL &k : recorder.calls)
-            if (k.kind == EFCCALL::PICTURE)
-                got.emplace_back(k.a, k.b);
-        EXPECT_EQ(got, c.copies) << c.P5;
+        EXPECT_EQ(copiesat(target(), 0), c.copies) << c.P5;
     }
 }
 
@@ -1610,17 +1612,7 @@ TEST_F(EFFECTS, ScatteredCopiesJumpEveryEpoch)
         r.efcc.set16(16 + 2 * 4, c.P4);
         r.efcc.set16(16 + 2 * 6, c.P6);
         records[1] = r;
-        CEFFECT e(SEFCREF{1, 1}, 1);
-        e.targets[0] = target();
-        for (int f = 0; f < c.frame; f++)
-            e.step();
-        recorder.calls.clear();
-        e.draw(0, 0, style);
-        std::vector<std::pair<int32_t, int32_t>> got;
-        for (const EFCCALL &k : recorder.calls)
-            if (k.kind == EFCCALL::PICTURE)
-                got.emplace_back(k.a, k.b);
-        EXPECT_EQ(got, c.copies) << c.P4 << " " << c.P6 << " " << c.frame;
+        EXPECT_EQ(copiesat(target(), c.frame), c.copies) << c.P4 << " " << c.P6 << " " << c.frame;
     }
 }
 
@@ -1644,18 +1636,9 @@ TEST_F(EFFECTS, DriftingCopiesTakeTheirOwnSpeedAngleAndStart)
     };
     for (const auto &c : cases) {
         records[1].efcc.set16(16 + 2 * 1, c.P1);
-        CEFFECT e(SEFCREF{1, 1}, 1);
-        e.targets[0] = target();
-        e.targets[0].elements[0].side = c.side;
-        for (int f = 0; f < 5; f++)
-            e.step();
-        recorder.calls.clear();
-        e.draw(0, 0, style);
-        std::vector<std::pair<int32_t, int32_t>> got;
-        for (const EFCCALL &k : recorder.calls)
-            if (k.kind == EFCCALL::PICTURE)
-                got.emplace_back(k.a, k.b);
-        EXPECT_EQ(got, c.copies) << int(c.side) << " " << c.P1;
+        SEFCTARGET t = target();
+        t.elements[0].side = c.side;
+        EXPECT_EQ(copiesat(t, 5), c.copies) << int(c.side) << " " << c.P1;
     }
 }
 
@@ -1744,17 +1727,7 @@ TEST_F(EFFECTS, EachParticleAndCopyTakesItsOwnScatter)
         r.efcc.set16(16 + 2 * 7, c.P7);
         r.efcc.set16(16 + 2 * 8, 5);
         records[1] = r;
-        CEFFECT e(SEFCREF{1, 1}, 1);
-        e.targets[0] = target();
-        for (int f = 0; f < 4; f++)
-            e.step();
-        recorder.calls.clear();
-        e.draw(0, 0, style);
-        std::vector<std::pair<int32_t, int32_t>> got;
-        for (const EFCCALL &k : recorder.calls)
-            if (k.kind == EFCCALL::PICTURE)
-                got.emplace_back(k.a, k.b);
-        EXPECT_EQ(got, c.copies) << c.mode;
+        EXPECT_EQ(copiesat(target(), 4), c.copies) << c.mode;
     }
 }
 
