@@ -518,6 +518,17 @@ SSELECTOPTS gridopts()
     return o;
 }
 
+// Pages of two rows and two columns of six cells: A to F over three columns, the third on the
+// second page.
+SSELECTOPTS pagegridopts()
+{
+    SSELECTOPTS o = gridopts();
+    o.maxrows = 2;
+    o.maxcolumns = 2;
+    o.mincolwidth = 6;
+    return o;
+}
+
 // The help window is measured before it is placed: only the placed window is drawn, under the
 // box, and nothing stands at the origin where the measured one would.
 TEST_F(DIALOGFRAME, TheHelpWindowIsDrawnOnlyWhereItIsPlaced)
@@ -664,11 +675,7 @@ TEST_F(DIALOGFRAME, MarkedCellsShowOnlyOnTheirPage)
 TEST_F(DIALOGFRAME, CellsStandInTheGridOfTheirPage)
 {
     findablecursors();
-    SSELECTOPTS o = gridopts();
-    o.maxrows = 2;
-    o.maxcolumns = 2;
-    o.mincolwidth = 6;
-    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "A\nB\nC\nD\nE\nF", 6, o), CHILD_ASK);
+    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "A\nB\nC\nD\nE\nF", 6, pagegridopts()), CHILD_ASK);
     tick();
     ASSERT_EQ(box->colwidth, 6);
     ASSERT_EQ(box->columns, 4);
@@ -712,11 +719,7 @@ TEST_F(DIALOGFRAME, CellsStandInTheGridOfTheirPage)
 TEST_F(DIALOGFRAME, MarkedCellsGetTheCursorAtTheirColumns)
 {
     findablecursors();
-    SSELECTOPTS o = gridopts();
-    o.maxrows = 2;
-    o.maxcolumns = 2;
-    o.mincolwidth = 6;
-    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "A\nB\nC\nD\nE\nF", 6, o), CHILD_ASK);
+    auto *box = adopt(root, new CSELECTBOX(&root, nullptr, nullptr, "A\nB\nC\nD\nE\nF", 6, pagegridopts()), CHILD_ASK);
     tick();
     ASSERT_EQ(box->colwidth, 6);
     const int32_t x = box->rect.left + 8, y = box->rect.top + 8, step = 8 * 6 + 2 * 4;
