@@ -143,11 +143,14 @@ TEST_F(Skills, EveryEffectKindWordAndTheSkillFlag)
     SSKILLINFO0 blank;
     EXPECT_EQ(parse(blank, ", , , , , , )").kind, 0);
     EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
-    for (auto [flags, stored] : {std::pair{"j", 1}, std::pair{"", 0}}) {
+    // The skill flags are words joined by "|".
+    capture.clear();
+    for (auto [flags, stored] : {std::pair{"j", 1}, std::pair{"", 0}, std::pair{"j|j", 1}}) {
         SSKILLINFO0 s;
         parse(s, (std::string("none, ") + flags + ", , , , , )").c_str());
         EXPECT_EQ(s.sk0head.getu8(0), stored) << flags;
     }
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
 }
 
 // A kind that reads no target flags, activation count or "t_info/dskflag.txt" key still sets
