@@ -473,6 +473,15 @@ TEST_F(BaseSettings, ExponentIsClampedAndTheTableWritten)
     game.set(33, "0,0,1,1,0,0,1,0,2,1,1");
     db = load();
     EXPECT_EQ(loglines(game.game), (V{"0\t------\t\t0.00000", "1\t------\t\t0.50000"}));
+    // The reference level is a 16-bit level: one past 32767 reads as 32767, so level 1 needs
+    // ceil(100 / 32767) = 1 at a ratio of 1 / 32767.
+    for (const char *reference : {"32767", "32768", "70000"}) {
+        game.set(33, std::string("0,0,1,1,0,0,1,100,") + reference + ",1,0");
+        load();
+        EXPECT_EQ(loglines(game.game), (V{"Lv:0   Ex:0            (+0)         St:0.00000",
+                                          "Lv:1   Ex:1            (+1)         St:0.00003"}))
+            << reference;
+    }
 }
 
 // The test fields of lines 33 and 58 left empty: the last level N defaults to -1 (no table),
