@@ -383,6 +383,12 @@ TEST_F(EFFECTS, VertexCountsPerDrawingKind)
         {"band", 5, 4, {{3, 4}, {4, 2}}, EFCCALL::TRIANGLES, 1, 30},
         // Rings 4 apart: radii 4 and 1, 5 (the second pass one larger): 17, 5 and 21 points.
         {"rings", 6, 0, {{3, 2}, {4, 4}}, EFCCALL::LINES, 1, 32 + 8 + 40},
+        // Rings 1 apart: radii 1, then 1 and 2; one ring 4 apart: radius 1 of the second pass.
+        {"rings 1 apart", 6, 0, {{3, 2}, {4, 1}}, EFCCALL::LINES, 1, 8 + 8 + 16},
+        {"one ring", 6, 0, {{3, 1}, {4, 4}}, EFCCALL::LINES, 1, 8},
+        // No spacing or no rings: nothing is drawn.
+        {"rings 0 apart", 6, 0, {{3, 2}, {4, 0}}, EFCCALL::LINES, 0, -1},
+        {"no rings", 6, 0, {{3, 0}, {4, 4}}, EFCCALL::LINES, 0, -1},
     };
     for (const ROW &row : rows) {
         SEFCLOAD r = layer(row.kind, row.mode, 10);
