@@ -187,6 +187,16 @@ TEST_F(ITEMVIEWS, TheSlotViewDescribesWhatTheSlotHolds)
     describeitem(sword, SWORD, &page, &title);
     EXPECT_EQ(d->detailbody, page);
     EXPECT_EQ(d->detailtitle, title);
+    // A slot holding item 0 is described as any other.
+    for (SSRCIND &e : members.at(0)->equipment.items)
+        if (e.value == SWORD)
+            e.value = 0;
+    cursor(d, 0);
+    SSTR page0, title0;
+    describeitem(*gamedb.items.at(0), 0, &page0, &title0);
+    ASSERT_TRUE(title0.notempty());
+    EXPECT_EQ(d->detailbody, page0);
+    EXPECT_EQ(d->detailtitle, title0);
 }
 
 TEST_F(ITEMVIEWS, TheChoicesOfASlotCompareWithWhatItHolds)
