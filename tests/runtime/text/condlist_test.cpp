@@ -62,6 +62,13 @@ TEST(CondList, LinesWithIconsAndLevels)
     SSTR text;
     condtext(held, text);
     EXPECT_STREQ(text.c_str(), "\n%o[5]毒 3\n眠り ∞");
+    // Level 1 and minus infinity are levels as any other.
+    SCOND low;
+    low.set(0, 1);
+    low.set(1, -10000);
+    SSTR lowtext;
+    condtext(low, lowtext);
+    EXPECT_STREQ(lowtext.c_str(), "\n%o[5]毒 1\n眠り -∞");
     // Nothing announced held: the "none" message with its icon.
     SSTR nothing;
     condtext(SCOND(), nothing);
