@@ -102,6 +102,14 @@ TEST_F(MemberHooks, SaveLoadsBackWithTheSameMembersAndParties)
     members.at(1)->points.set(0, 3);
     const int64_t money = parties.at(0)->addmoney(1234);
     parties.at(0)->bag.additem(1, 5);
+    // The standing position and the battle group go into the save as the two member values
+    // (the formation slot giving none of its own).
+    for (SPARTY *p : {parties.at(0), parties.at(gamestate.party)})
+        for (SFORMSLOT &slot : p->formation.items)
+            if (slot.member == 1)
+                slot.placea = slot.placeb = -1;
+    members.at(1)->standpos = 1;
+    members.at(1)->group = 2;
     SSAVESTATE before;
     field->makestate(before);
     ASSERT_TRUE(field->savegame("game01.dat"));
@@ -114,6 +122,8 @@ TEST_F(MemberHooks, SaveLoadsBackWithTheSameMembersAndParties)
     EXPECT_EQ(members.at(1)->points.get(0), 3);
     EXPECT_EQ(parties.at(0)->money(), money);
     EXPECT_EQ(parties.at(0)->bag.get(1), 5);
+    EXPECT_EQ(members.at(1)->standpos, 1);
+    EXPECT_EQ(members.at(1)->group, 2);
     SSAVESTATE after;
     field->makestate(after);
     ASSERT_EQ(after.members.size(), before.members.size());
