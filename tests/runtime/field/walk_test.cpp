@@ -152,6 +152,34 @@ TEST_F(WalkTest, FollowerStepsOntoTheLeadersPreviousCell)
     EXPECT_EQ(chara(f).chara.subx, -128 + 32);
 }
 
+// Half a looping map away from the leader's previous cell, either way round is as long: the
+// follower takes the way towards the positive side, one cell, as on any other step.
+TEST_F(WalkTest, AFollowerHalfALoopAwayStepsTowardsThePositiveSide)
+{
+    for (SEVREF &e : field->mapinfo.edgeevents)
+        e.index = -2;
+    const struct {
+        int move, lx, ly, fx, fy, x, y; // the leader steps from (lx, ly); the follower ends at (x, y)
+        bool across;
+    } cases[] = {
+        {9, 6, 3, 1, 3, 6, 3, true},   // 10 wide: 5 cells either way
+        {10, 3, 5, 3, 1, 3, 5, false}, // 8 high: 4 cells either way
+    };
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.move);
+        field->mapinfo.charas.charas.clear();
+        int l = addchara(t.lx, t.ly, 32, pattern({t.move}));
+        int f = addchara(t.fx, t.fy, 0, -1);
+        chara(f).chara.leader = int16_t(l);
+        walkstep(chara(l));
+        walkstep(chara(f));
+        EXPECT_EQ(chara(f).chara.x, t.x);
+        EXPECT_EQ(chara(f).chara.y, t.y);
+        EXPECT_EQ(t.across ? chara(f).chara.subx : chara(f).chara.suby, -128 + 32);
+        EXPECT_EQ(chara(f).chara.dir, chara(l).chara.dir);
+    }
+}
+
 TEST_F(WalkTest, AForcedMoveKeepsTheFacing)
 {
     // While an event runs the forced move walks the character; it still faces up.
