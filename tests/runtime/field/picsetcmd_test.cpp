@@ -92,6 +92,11 @@ TEST_F(PICSETTEST, ACopyTakesThePlainEntry)
     EXPECT_EQ(flag(1), -1);
     once("fc(npc, picset, fch, org:run:alt, );");
     EXPECT_EQ(flag(1), 2);
+    // Action 0 the same: its plain entry, missing here, and the action not recorded as seen.
+    walkpics(1) = table({{1, 2}});
+    once("fc(npc, picset, fch, org:walk:alt, );");
+    EXPECT_EQ(flag(1), -1);
+    EXPECT_FALSE(gamestate.inzuk(29, 0));
 }
 
 TEST_F(PICSETTEST, DictionaryOfPictures)
