@@ -225,14 +225,19 @@ TEST_F(EFFECTS, ZeroTargetsEndAtOnceAndDrawNothing)
 
 TEST_F(EFFECTS, SubLayerStartingLateKeepsTheTargetRunning)
 {
-    SEFCLOAD main = layer(0, 0, 2);
-    addsub(main, 7, 5, 6, 5);
-    records[1] = main;
-    records[7] = layer(3, 0, 3);
-    CEFFECT e(SEFCREF{1, 1}, 1);
-    ASSERT_EQ(e.sublayers.size(), 1u);
-    // Frames 0..7: the sub-layer runs frames 5, 6, 7 of the target.
-    EXPECT_EQ(run(e), 7);
+    // Effect 0 is a sub-layer as any other.
+    for (int sub : {7, 0}) {
+        SCOPED_TRACE(sub);
+        records.clear();
+        SEFCLOAD main = layer(0, 0, 2);
+        addsub(main, sub, 5, 6, 5);
+        records[1] = main;
+        records[sub] = layer(3, 0, 3);
+        CEFFECT e(SEFCREF{1, 1}, 1);
+        ASSERT_EQ(e.sublayers.size(), 1u);
+        // Frames 0..7: the sub-layer runs frames 5, 6, 7 of the target.
+        EXPECT_EQ(run(e), 7);
+    }
 }
 
 TEST_F(EFFECTS, SubLayerWithoutARecordHoldsNobody)
