@@ -82,6 +82,11 @@ std::vector<CMDCASE> textcases()
          u16(20) + textpreset(2) + str("Yes or no") + u16(0) + winkeep() + str("x"), {}},
         {"WindowOptions", "text(2, (frame=F1, cursor=*def, boxcol=(P1,FF0000,def,,nochange,000000,def,3,def)), x)",
          u16(20) + textpreset(2) + str("") + u16(0) + boxcol + str("x"), {}},
+        // A frame and a cursor named by their keys: cursor 1 at offset 26, frame 0 at 32.
+        {"WindowCursorAndFrameKeys", "text(2, (frame=F0, cursor=C1), x)",
+         u16(20) + textpreset(2) + str("") + u16(0) + s32(-2) + s32(-2) + s32(-2) + s32(-2) + s32(-2) + s32(-2) +
+             u8(0xFE) + u8(0xFE) + s16(1) + s16(-2) + s16(-2) + s16(0) + s16(-2) + str("x"),
+         {}},
         {"BoxcolShort", "text(2, (boxcol=(P0,def)), x)",
          u16(20) + textpreset(2) + str("") + u16(0) + s32(-5) + s32(-2) + s32(-2) + s32(-2) + s32(-2) + s32(-2) +
              u8(0xFE) + u8(0xFE) + s16(-2) + s16(-2) + s16(-2) + s16(-2) + s16(0) + str("x"),
