@@ -341,6 +341,22 @@ TEST_F(ITEMDIALOG, AFullStorageRefusesTheDeposit)
 
 // Taking out needs room in the party's bag: with the stack of pearls (5) full system text 20
 // refuses it, with room for one more the pearl moves.
+// Turning to withdrawing sorts the storage in order 0, by id.
+TEST_F(ITEMDIALOG, TurningToWithdrawingSortsTheStorageById)
+{
+    gamestate.items.additem(ITEM_PEARL, 1);
+    gamestate.items.additem(ITEM_GEM, 2);
+    gamestate.items.additem(ITEM_ANTIDOTE, 3);
+    CITEMDIALOG *d = openitems(ITEMDLG_DEPOSIT);
+    pick(d, command(34));
+    ASSERT_EQ(d->mode, ITEMDLG_WITHDRAW);
+    std::vector<int16_t> keys;
+    for (const SSRCSHORT &p : gamestate.items.slots())
+        if (p.key >= 0)
+            keys.push_back(p.key);
+    EXPECT_EQ(keys, (std::vector<int16_t>{ITEM_ANTIDOTE, ITEM_GEM, ITEM_PEARL}));
+}
+
 TEST_F(ITEMDIALOG, WithdrawingNeedsRoomInTheBag)
 {
     gamedb.systexts[20] = "no room";
