@@ -122,6 +122,27 @@ protected:
         gamedb.base.gaugepicture = 0;
         gauge.init();
     }
+    // An empty battle with its presentation installed, in the plain window style.
+    static std::unique_ptr<CBATTLE> plainbattle()
+    {
+        std::unique_ptr<CBATTLE> battle = emptybattle();
+        installbattlepresentation();
+        plainwinstyle(battle->winstyle.head);
+        battle->winstyle.loadskin();
+        return battle;
+    }
+    // b joins the battle as a present enemy named "AB" at (x, y), with a view of its own.
+    static void standnamed(CBATTLE &battle, CBCHARA &b, int16_t x, int16_t y)
+    {
+        b.names.add("AB");
+        b.side = 1;
+        b.present = 1;
+        b.battle = &battle;
+        b.x = x;
+        b.y = y;
+        battle.battlers.push_back(&b);
+        battle.states.emplace_back();
+    }
     // Squares of 8 pixels in four colours over the whole game area.
     static void checkerboard()
     {
@@ -436,10 +457,7 @@ TEST_F(BATTLEFRAME, NameBalloonsOfStandingOrStillShownBattlers)
     out->condc.set32(SCONDINFO::REQUPPER, -1);
     out->condc.set32(SCONDINFO::REQLOWER, -1);
     {
-        std::unique_ptr<CBATTLE> battle = emptybattle();
-        installbattlepresentation();
-        plainwinstyle(battle->winstyle.head);
-        battle->winstyle.loadskin();
+        std::unique_ptr<CBATTLE> battle = plainbattle();
         const struct {
             const char *name;
             uint8_t present, knockedout, stillshown;
@@ -454,16 +472,10 @@ TEST_F(BATTLEFRAME, NameBalloonsOfStandingOrStillShownBattlers)
         for (auto c : cases) {
             own.push_back(std::make_unique<CBCHARA>());
             CBCHARA &b = *own.back();
-            b.names.add("AB");
-            b.side = 1;
+            standnamed(*battle, b, int16_t(40 + 80 * (own.size() - 1)), 100);
             b.present = c.present;
-            b.battle = battle.get();
-            b.x = int16_t(40 + 80 * (own.size() - 1));
-            b.y = 100;
             if (c.knockedout)
                 b.conds.set(0, 1);
-            battle->battlers.push_back(&b);
-            battle->states.emplace_back();
             battle->states.back().view.stillshown = c.stillshown;
             // Half-way through its life: fully open.
             battle->states.back().view.balloontime = 50;
@@ -518,19 +530,9 @@ TEST_F(BATTLEFRAME, ANameBalloonHangsAtTheFootOfItsPicture)
     gamedb.base.namedisplay[1] = 10;
     piccategories[PIC_BATTLE].setpictures({picture("tall.png", 20, 40, solid(20, 40, 0xFFD03030u))});
     {
-        std::unique_ptr<CBATTLE> battle = emptybattle();
-        installbattlepresentation();
-        plainwinstyle(battle->winstyle.head);
-        battle->winstyle.loadskin();
+        std::unique_ptr<CBATTLE> battle = plainbattle();
         CBCHARA b;
-        b.names.add("AB");
-        b.side = 1;
-        b.present = 1;
-        b.battle = battle.get();
-        b.x = 160;
-        b.y = 80;
-        battle->battlers.push_back(&b);
-        battle->states.emplace_back();
+        standnamed(*battle, b, 160, 80);
         SBCHARAVIEW &v = battle->states[0].view;
         v.balloontime = 50;
         // Where the name's white text begins.
@@ -1075,20 +1077,10 @@ TEST_F(BATTLEFRAME, ANameBalloonShowsItsFrameOnlyWithinItsLife)
     fp.border = 4;
     piccategories[PIC_FRAME].setpictures({fp});
     {
-        std::unique_ptr<CBATTLE> battle = emptybattle();
-        installbattlepresentation();
-        plainwinstyle(battle->winstyle.head);
-        battle->winstyle.loadskin();
+        std::unique_ptr<CBATTLE> battle = plainbattle();
         battle->winstyle.skin.set(0, 0xFFFF);
         CBCHARA b;
-        b.names.add("AB");
-        b.side = 1;
-        b.present = 1;
-        b.battle = battle.get();
-        b.x = 160;
-        b.y = 100;
-        battle->battlers.push_back(&b);
-        battle->states.emplace_back();
+        standnamed(*battle, b, 160, 100);
         auto framed = [&](int16_t time) {
             battle->states[0].view.balloontime = time;
             displaydevice()->clear(0xFF000000u, true);
@@ -1180,10 +1172,7 @@ TEST_F(BATTLEFRAME, TheNavigationHintIsDrawnAtTheBottomLeftCorner)
     const PRESENTATIONSEAMS keep;
     gamedb.systexts[45] = SSTR("AB");
     {
-        std::unique_ptr<CBATTLE> battle = emptybattle();
-        installbattlepresentation();
-        plainwinstyle(battle->winstyle.head);
-        battle->winstyle.loadskin();
+        std::unique_ptr<CBATTLE> battle = plainbattle();
         battle->hintdelay = 0;
         for (uint8_t seen : {uint8_t(1), uint8_t(0)}) {
             battle->actionseen = seen;
