@@ -9,6 +9,29 @@
 
 namespace {
 
+// The block of a layer, composed field by field.
+struct BLOCK {
+    BYTES bytes = BYTES(56, 0);
+    BLOCK &i8(size_t at, int v) { bytes[at] = uint8_t(v); return *this; }
+    BLOCK &i16(size_t at, int v) { i8(at, v); return i8(at + 1, v >> 8); }
+    BLOCK &i32(size_t at, int32_t v) { i16(at, v); return i16(at + 2, int32_t(uint32_t(v) >> 16)); }
+    BLOCK &real(size_t at, double v)
+    {
+        uint64_t u;
+        std::memcpy(&u, &v, 8);
+        i32(at, int32_t(uint32_t(u)));
+        return i32(at + 4, int32_t(uint32_t(u >> 32)));
+    }
+};
+
+// A line's fields and what its layer holds: the block, the picture and map file names, the tiles.
+struct LAYERCASE {
+    std::string fields;
+    BLOCK block;
+    const char *picture, *mapfile;
+    std::vector<int16_t> tiles;
+};
+
 class BattlefieldDefs : public SECTIONTEST {
 protected:
     void SetUp() override
@@ -23,20 +46,21 @@ protected:
         parsebattlefield(b, cursor);
         return b;
     }
-};
-
-// The block of a layer, composed field by field.
-struct BLOCK {
-    BYTES bytes = BYTES(56, 0);
-    BLOCK &i8(size_t at, int v) { bytes[at] = uint8_t(v); return *this; }
-    BLOCK &i16(size_t at, int v) { i8(at, v); return i8(at + 1, v >> 8); }
-    BLOCK &i32(size_t at, int32_t v) { i16(at, v); return i16(at + 2, int32_t(uint32_t(v) >> 16)); }
-    BLOCK &real(size_t at, double v)
+    // Each line read alone gives no report and a layer of exactly those bytes.
+    void expectlayers(const std::vector<LAYERCASE> &cases)
     {
-        uint64_t u;
-        std::memcpy(&u, &v, 8);
-        i32(at, int32_t(uint32_t(u)));
-        return i32(at + 4, int32_t(uint32_t(u >> 32)));
+        for (const LAYERCASE &k : cases) {
+            REPORTCAPTURE capture;
+            CBTFLOAD b = layer(k.fields);
+            EXPECT_TRUE(capture.texts().empty()) << k.fields << ": " << capture.texts()[0];
+            GOLD w = named("Ground", "x");
+            w.raw(k.block.bytes);
+            w.text(k.picture).text(k.mapfile).i16(int16_t(k.tiles.size()));
+            for (int16_t t : k.tiles)
+                w.i16(t);
+            w.i16(0);
+            EXPECT_EQ(written(b), w.list()) << k.fields;
+        }
     }
 };
 
@@ -139,12 +163,7 @@ TEST_F(BattlefieldDefs, LayerValueFloors)
 
 TEST_F(BattlefieldDefs, EveryModeBytes)
 {
-    struct CASE {
-        std::string fields;
-        BLOCK block;
-        const char *picture, *mapfile;
-        std::vector<int16_t> tiles;
-    } cases[] = {
+    expectlayers({
         {"picframe, p.png, 8, 4, 00FF00, 2, 0000FF, 1, 1, 2, 7, 8, 3, 9, 2.5, 6, ",
          BLOCK().i8(0, 1).i8(1, 1).i8(2, 2).i8(3, 2).i16(4, 3).i32(8, 0xFF0000).i32(12, 0x00FF00).real(16, 2.5)
              .i16(24, 6).i16(40, 8).i16(42, 4).i8(46, 9).i16(50, 2),
@@ -161,31 +180,14 @@ TEST_F(BattlefieldDefs, EveryModeBytes)
          BLOCK().i8(3, 5).i16(4, 4).i8(44, 1).i8(45, 2).i8(46, 3).i8(47, 4).i8(48, 5).i8(49, 6), "", "back.txt", {}},
         {"line, , 0, 0000FF, 9, 3, 1.25, 4, ",
          BLOCK().i8(3, 6).i32(12, 0xFF0000).real(16, 1.25).i16(24, 4).i32(28, 9).i8(46, 3), "", "", {}},
-    };
-    for (const CASE &k : cases) {
-        REPORTCAPTURE capture;
-        CBTFLOAD b = layer(k.fields);
-        EXPECT_TRUE(capture.texts().empty()) << k.fields;
-        GOLD w = named("Ground", "x");
-        w.raw(k.block.bytes);
-        w.text(k.picture).text(k.mapfile).i16(int16_t(k.tiles.size()));
-        for (int16_t t : k.tiles)
-            w.i16(t);
-        w.i16(0);
-        EXPECT_EQ(written(b), w.list()) << k.fields;
-    }
+    });
 }
 
 // Every number of a layer left empty is 0, in each mode (values E and F of a voltex then take
 // their floor 1).
 TEST_F(BattlefieldDefs, NumbersLeftEmptyAreZero)
 {
-    struct CASE {
-        std::string fields;
-        BLOCK block;
-        const char *picture, *mapfile;
-        std::vector<int16_t> tiles;
-    } cases[] = {
+    expectlayers({
         {"normal, bg.png, , , 000000, , 0, 1, 1, 1, , , , , , , , , ",
          BLOCK().i8(0, 1).i8(1, 1).i8(2, 1).i8(3, 1), "bg.png", "", {0}},
         {"picframe, , 0, 1, 1, 1, , , , , , ", BLOCK().i8(0, 1).i8(1, 1).i8(2, 1).i8(3, 2), "", "", {0}},
@@ -194,19 +196,7 @@ TEST_F(BattlefieldDefs, NumbersLeftEmptyAreZero)
         {"fall, , 0, 1, 1, , , , , , , , ", BLOCK().i8(0, 1).i8(1, 1).i8(2, 1).i8(3, 4), "", "", {0}},
         {"map, , 0, back.txt, , , , , , , , ", BLOCK().i8(3, 5), "", "back.txt", {}},
         {"line, , 0, 0000FF, , , , , ", BLOCK().i8(3, 6).i32(12, 0xFF0000), "", "", {}},
-    };
-    for (const CASE &k : cases) {
-        REPORTCAPTURE capture;
-        CBTFLOAD b = layer(k.fields);
-        EXPECT_TRUE(capture.texts().empty()) << k.fields << ": " << capture.texts()[0];
-        GOLD w = named("Ground", "x");
-        w.raw(k.block.bytes);
-        w.text(k.picture).text(k.mapfile).i16(int16_t(k.tiles.size()));
-        for (int16_t t : k.tiles)
-            w.i16(t);
-        w.i16(0);
-        EXPECT_EQ(written(b), w.list()) << k.fields;
-    }
+    });
 }
 
 TEST_F(BattlefieldDefs, CountWarningsAndUnknownModes)
