@@ -209,6 +209,7 @@ TEST_F(MvpatTest, EverySetterTakesItsOperandAndRunsOn)
         {40, 5, 2, 0, [](const CFCHARA &c) { return int(c.chara.blinkphase); }, 77},
         {40, 0, 2, 0, [](const CFCHARA &c) { return int(c.chara.blinkphase); }, 0},
         {20, 10, 3, 0, [](const CFCHARA &c) { return int(c.pictures.walkspeed); }, 10}, // rate 10, flag 0
+        {20, 10 | 1 << 16, 3, 0, [](const CFCHARA &c) { return int(c.pictures.walkspeed); }, 160}, // times speed 16
         {21, 5, 1, 0, [](const CFCHARA &c) { return int(c.chara.baseframe); }, 5},
         {21, 0, 1, 0, [](const CFCHARA &c) { return int(c.chara.baseframe); }, 0},
         {22, 7, 2, 0, [](const CFCHARA &c) { return int(c.chara.basetime); }, 7},
@@ -591,4 +592,33 @@ TEST_F(MvpatTest, TemporaryPatternMarkerAndAMissingOne)
     EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | MOVE_DOWN);
     EXPECT_EQ(chara(c).chara.tmpmvpat, -1);
     EXPECT_EQ(chara(c).chara.tmppc, 0u);
+}
+
+// A character that rides moves by its carrier's flags: the carrier's dg lets the keys go
+// diagonally, the rider's own does not.
+TEST_F(MvpatTest, ARiderTakesItsCarriersFlags)
+{
+    const struct {
+        bool rides;
+        uint16_t own, carrier;
+        uint16_t want;
+    } rows[] = {
+        {true, 0, CHARAFLAG_DG, MOVE_RIGHT | MOVE_DOWN},
+        {true, CHARAFLAG_DG, 0, MOVE_RIGHT},
+        {true, CHARAFLAG_DG, CHARAFLAG_DG, MOVE_RIGHT | MOVE_DOWN},
+        {false, CHARAFLAG_DG, 0, MOVE_RIGHT | MOVE_DOWN},
+        {false, 0, CHARAFLAG_DG, MOVE_RIGHT},
+    };
+    keystate[KEY_RIGHT] = 0x80;
+    keystate[KEY_DOWN] = 0x80;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << "rides " << r.rides << " own " << r.own << " carrier " << r.carrier);
+        field->mapinfo.charas.charas.clear();
+        int c = addchara(1, 1, 16, pattern({0}));
+        int boat = addchara(1, 1, 16, -1);
+        chara(c).chara.flags = r.own;
+        chara(boat).chara.flags = r.carrier;
+        chara(c).chara.carrier = r.rides ? int16_t(boat) : int16_t(-1);
+        EXPECT_EQ(runmvpat(chara(c)), MOVE_NORMAL | r.want);
+    }
 }

@@ -323,3 +323,29 @@ TEST_F(SaveTest, AOneCellGridComesBackFromTheSave)
     EXPECT_EQ(other.grid.height, 1);
     EXPECT_EQ(other.grid.getcell(0, 0, 0), 1);
 }
+
+// The map's own record in the save: its body (names, flag words), its cell kinds and the field's
+// window style come back into a field that knows none of them.
+TEST_F(SaveTest, TheMapsBodyCellsAndWindowStyleComeBack)
+{
+    field->mapinfo.flags.set(2, 5);
+    field->mapinfo.cells.get(1)->cell.encount = 9;
+    field->mapinfo.cells.get(1)->cell.ans = 3;
+    field->winstyle.head.colours[0] = 0x123456;
+    field->winstyle.head.greyalpha = 5;
+    field->winstyle.head.frame = 3;
+    SBUFFER state;
+    field->writestate(state);
+    CFIELD other;
+    other.mapinfo.cells.resize(2);
+    uint32_t cursor = 0;
+    ASSERT_TRUE(other.readstate(state, cursor));
+    ASSERT_TRUE(field->mapinfo.getname().notempty());
+    EXPECT_STREQ(other.mapinfo.getname().c_str(), field->mapinfo.getname().c_str());
+    EXPECT_EQ(other.mapinfo.flags.get(2), 5);
+    ASSERT_EQ(other.mapinfo.cells.count(), 2);
+    EXPECT_EQ(other.mapinfo.cells.get(1)->cell.encount, 9);
+    EXPECT_EQ(other.mapinfo.cells.get(1)->cell.ans, 3);
+    EXPECT_TRUE(other.mapinfo.cells.get(1)->regions.contains(5));
+    EXPECT_EQ(other.winstyle.head, field->winstyle.head);
+}

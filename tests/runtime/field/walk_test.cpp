@@ -712,3 +712,42 @@ TEST_F(WalkTest, ThePictureComesFromTheCarrierTheMemberOrNothing)
     }
     fieldhooks = saved;
 }
+
+// The character block keeps its animation player field by field: the player taken from it
+// holds each field in its own place, and put back it gives the same block.
+TEST_F(WalkTest, TheAnimationPlayerComesFromAndGoesBackIntoTheBlock)
+{
+    SFCHLOAD_C k;
+    k.picture = 3;
+    k.oneshot = 4;
+    k.basetime = 5;
+    k.oneshottime = 6;
+    k.loopcount = 7;
+    k.baseframe = 8;
+    k.oneshotframe = 9;
+    k.actionmode = 10;
+    k.actioncounter = 11;
+    k.actionlength = 12;
+    k.action = 13;
+    k.blinkphase = 14;
+    k.phasespeed = 15;
+    k.zoom = 1.5;
+    const SANIPLAYER p = playerof(k);
+    EXPECT_EQ(p.base, 3);
+    EXPECT_EQ(p.oneshot, 4);
+    EXPECT_EQ(p.basetime, 5);
+    EXPECT_EQ(p.oneshottime, 6);
+    EXPECT_EQ(p.loopcount, 7);
+    EXPECT_EQ(p.baseframe, 8);
+    EXPECT_EQ(p.oneshotframe, 9);
+    EXPECT_EQ(p.actionmode, 10);
+    EXPECT_EQ(p.actioncounter, 11);
+    EXPECT_EQ(p.actionlength, 12);
+    EXPECT_EQ(p.action, 13);
+    EXPECT_EQ(p.phase, 14);
+    EXPECT_EQ(p.phasespeed, 15);
+    EXPECT_EQ(p.zoom, 1.5);
+    SFCHLOAD_C back;
+    takeplayer(back, p);
+    EXPECT_EQ(back, k);
+}
