@@ -927,3 +927,61 @@ TEST_F(FIELDCMDTEST, ShownOrMovedOntoTheMapACharacterTakesItsWalkingPicture)
         EXPECT_EQ(c(2).chara.picture, 6) << r.script;
     }
 }
+
+// A map reference through a move-point list gives the map of the list's entry for the key; a
+// list that is not there, a negative list and a key without an entry give -5.
+TEST_F(FIELDCMDTEST, AMapReferenceThroughAMovePointList)
+{
+    SWARPENTRY first, second;
+    first.target = 2; // box
+    first.map = 3;
+    second.target = 0; // hero
+    second.map = 0;
+    MOVEPOINTFILE file({first, second});
+    ASSERT_TRUE(file.saved);
+    REPORTCAPTURE reports;
+    const struct {
+        const char *script;
+        int map;
+    } rows[] = {
+        {"fc(npc, map, ==, *wp, 0, box);", 3},   {"fc(npc, map, ==, *wp, 0, hero);", 0},
+        {"fc(npc, map, ==, *wp, 0, npc);", -5},  {"fc(npc, map, ==, *wp, 1, box);", -5},
+        {"fc(npc, map, ==, *wp, 0 - 1, box);", -5},
+    };
+    for (const auto &r : rows) {
+        gamestate.flags.set(1, 99);
+        once(r.script);
+        EXPECT_EQ(gamestate.flags.get(1), r.map) << r.script;
+    }
+    once("fc(npc, map, =, *wp, 0, box);");
+    EXPECT_EQ(c(1).chara.map, 3);
+}
+
+// A turned axis runs along the facing of its mode's character: the player's for "~", the caller
+// character's for "*", this character's for every other mode, no prefix too; a turned y operand
+// adds to both coordinates as a turned x operand does. The bases of the modes come on top.
+TEST_F(FIELDCMDTEST, ATurnedAxisRunsAlongItsModesCharacter)
+{
+    const struct {
+        const char *script;
+        int x, y;
+    } rows[] = {
+        {"fc(npc, move, ~^1, +0, );", 2, 6},  // the player at (2, 3) faces down
+        {"fc(npc, move, *^1, +0, );", 3, 5},  // the caller, box at (4, 3), faces left
+        {"fc(npc, move, ^1, +0, );", 1, 5},   // no mode: the npc's own facing (right), no base
+        {"fc(npc, move, +0, +^1, );", 7, 5},  // y along the npc's facing right: x gains
+        {"fc(npc, move, +0, ~^1, );", 6, 4},  // y along the player's facing, from the player's row
+        {"fc(npc, move, +^1, ~^1, );", 7, 4}, // both turned, each by its own character
+    };
+    SEVCALLER caller(2, -1, -1, -1, -1);
+    for (const auto &r : rows) {
+        c(0).chara.dir = 12;
+        c(1).chara.dir = 0;
+        c(2).chara.dir = 24;
+        c(1).chara.x = 6;
+        c(1).chara.y = 5;
+        run(r.script, &caller);
+        EXPECT_EQ(c(1).chara.x, r.x) << r.script;
+        EXPECT_EQ(c(1).chara.y, r.y) << r.script;
+    }
+}

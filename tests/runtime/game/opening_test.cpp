@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/artwork.h"
@@ -297,14 +298,18 @@ TEST(OPENING, EachStripShowsItsOwnPartOfTheTexture)
         texture.width = 32;
         texture.height = 4;
         const int W = 8, x = 100, y = 150;
-        displaydevice()->clear(0xFF0000FFu, true);
-        drawramp(&texture, float(x), float(y), 0, W, 4, 0, 0, 32, 4, 255, -1000);
-        for (int p = 0; p < 9; ++p) {
-            const int column = int((p + 0.5) * 32.0 / (W * W / double(W - 1)));
-            EXPECT_EQ(framepixel(x + p, y + 2) & 0xFFFFFF, uint32_t(column * 8) << 16) << "pixel " << p;
+        // The whole texture, and the texels 8 to 24 alone: the span starts at x0 and is x1 - x0 wide.
+        for (const auto &[x0, x1] : {std::pair{0, 32}, std::pair{8, 24}}) {
+            SCOPED_TRACE(testing::Message() << "texels " << x0 << " to " << x1);
+            displaydevice()->clear(0xFF0000FFu, true);
+            drawramp(&texture, float(x), float(y), 0, W, 4, float(x0), 0, float(x1), 4, 255, -1000);
+            for (int p = 0; p < 9; ++p) {
+                const int column = x0 + int((p + 0.5) * (x1 - x0) / (W * W / double(W - 1)));
+                EXPECT_EQ(framepixel(x + p, y + 2) & 0xFFFFFF, uint32_t(column * 8) << 16) << "pixel " << p;
+            }
+            // Nothing beyond the last strip's right edge, W x W / (W - 1) pixels from the left.
+            EXPECT_EQ(framepixel(x + 9, y + 2) & 0xFFFFFF, 0x0000FFu);
         }
-        // Nothing beyond the last strip's right edge, W x W / (W - 1) pixels from the left.
-        EXPECT_EQ(framepixel(x + 9, y + 2) & 0xFFFFFF, 0x0000FFu);
     }
     frame.close();
 }
