@@ -387,6 +387,13 @@ TEST_F(BATTLEACTTEST, TheSelectedEnemysRecordInTheDictionary)
     SEVRUNNER again(SEVSCENE{battle.get(), nullptr, battle.get()}, &code, nullptr, &caller, false, -1, nullptr);
     again.run(judge);
     EXPECT_FALSE(gamestate.inzuk(5, 1));
+    // Nor does an enemy made from a member's record: no entry goes in, entry 0 neither.
+    battle->state(enemyindex).sourcekind = 1;
+    caller.battler = int16_t(enemyindex);
+    SEVRUNNER third(SEVSCENE{battle.get(), nullptr, battle.get()}, &code, nullptr, &caller, false, -1, nullptr);
+    third.run(judge);
+    EXPECT_FALSE(gamestate.inzuk(5, 0));
+    EXPECT_FALSE(gamestate.inzuk(5, 1));
 }
 
 // Presence by mode: leaving with mode 0 and coming with mode 1 hide the battler, coming with mode 2
