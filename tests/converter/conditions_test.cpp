@@ -194,6 +194,22 @@ TEST_F(Conditions, PassiveFieldsFollowTheTriggerFlags)
     SPASSIVE fresh;
     parsepassive(fresh, "", "ctx");
     EXPECT_EQ(fresh.passc, SPASSIVE().passc);
+    parsepassive(fresh, nullptr, "ctx");
+    EXPECT_EQ(fresh.passc, SPASSIVE().passc);
+}
+
+// A passive-effect list is emptied first: an absent or empty text leaves it empty.
+TEST_F(Conditions, AbsentOrEmptyPassiveListLeavesItEmpty)
+{
+    for (const char *text : {static_cast<const char *>(nullptr), ""}) {
+        REPORTCAPTURE capture;
+        SPASSIVELIST passives;
+        parsepassivelist(passives, "((sea, , , , , ), (sea, , , , , ))", "ctx");
+        ASSERT_EQ(passives.entries.size(), 2u);
+        parsepassivelist(passives, text, "ctx");
+        EXPECT_TRUE(passives.entries.empty()) << (text ? "empty" : "absent");
+        EXPECT_TRUE(capture.reports.empty());
+    }
 }
 
 // Every field of a passive entry ends at "," or ")": closed by the bracket they read the same.
