@@ -128,6 +128,8 @@ std::vector<CMDCASE> varcases()
         {"IdSetClear", "evcombi(met, *clear)", u16(14) + u16(1) + u8(0xFE), {}},
         {"IdSetFromList", "evcombi(seen, =, it, (Herb,Potion))",
          u16(14) + u16(0) + u8(20) + u16(7) + u16(2) + u16(0) + u16(1), {}},
+        {"IdSetOfDataTypeZero", "evcombi(seen, =, dtp, (mem,ene))",
+         u16(14) + u16(0) + u8(20) + u16(0) + u16(2) + u16(3) + u16(5), {}},
         {"IdSetUnknownOperatorStillReadsValues", "evcombi(seen, bogus, it, (Potion))",
          u16(14) + u16(0) + u8(0xFF) + u16(7) + u16(1) + u16(1),
          {{"EVevcombiコマンド：演算モード「bogus」は定義されていません。"}}},
@@ -204,7 +206,8 @@ std::vector<CMDCASE> wordtablecases()
     add("PictureCategory", "image(0, set, @, 0, 0, 0, 0, 255, 1000, 1000, 0, 8)",
         {{"icon:I1", picture(7, 1)}, {"face:Frown", picture(6, 1)}, {"fcp:*none", picture(3, -1)},
          {"bcp:*none", picture(4, -1)}, {"efp:*none", picture(5, -1)}, {"cur:C1", picture(0, 1)},
-         {"frame:F1", picture(1, 1)}, {"pict:P1", picture(2, 1)}, {"it:Potion", picture(-1, 1)}});
+         {"frame:F1", picture(1, 1)}, {"pict:P1", picture(2, 1)}, {"it:Potion", picture(-1, 1)},
+         {"dtp:mem", picture(-1, 3)}});
     const BYTES top = exblk("2147483648");
     add("SwitchBitOperator", "evflagsw(sw2, @)",
         {{"&", u16(12) + GOLD + u8(7) + top}, {"!&", u16(12) + GOLD + u8(9) + top},

@@ -166,6 +166,11 @@ std::vector<CMDCASE> dialogwordcases()
     auto mode = [&dialog](int mask) { return u16(44) + u16(7) + u16(0xFFFC) + dialog + blk(lit(mask)); };
     add("DialogMode", "zukan(it, T, (mode=@));",
         {{"only", mode(1)}, {"slcable", mode(2)}, {"dspall", mode(4)}, {"dspunk", mode(8)}, {"nosound", mode(16)}});
+    // Every special name stays a group name, not an expression behind its "*".
+    auto group = [](int16_t g) { return battle([g](BATTLE &b) { b.block.group = g; }); };
+    add("BattleGroupSpecial", "battle((enegr=@));",
+        {{"*none", group(-1)}, {"*nochange", group(-2)}, {"*selected", group(-3)}, {"*reset", group(-4)},
+         {"*field", group(-6)}, {"*nowval", group(-7)}});
     // Options given with an empty value take the option's default, not the dialog's.
     all.push_back({"DialogEmptyOptionValues",
                    "zukan(it, T, (x=, y=, rows=, cols=, minrows=, mincols=, maxcolw=, mincolw=, commaxc=, comminw=, "
@@ -210,6 +215,13 @@ std::vector<CMDCASE> itemcases()
         {"ZukanEntry", "zukan(mem:Bob, =, 1);", u16(44) + u16(3) + u16(1) + u8(20) + u8(1), {}},
         {"ZukanSpecials", "zukan(ene:*slcbcheneid, ==, ); zukan(ene:*slcselected, ==, 2);",
          u16(44) + u16(5) + u16(0xFFF8) + u8(0) + u8(0) + u16(44) + u16(5) + u16(0xFFF7) + u8(0) + u8(2), {}},
+        // Data type 0 (the data types themselves) is a type like any other.
+        {"ZukanDataTypeZero", "zukan(dtp:mem, =, 1); zukan(dtp:*all, =, (mem,ene));",
+         u16(44) + u16(0) + u16(3) + u8(20) + u8(1) + u16(44) + u16(0) + u16(0xFFF9) + u8(20) + ids({3, 5}), {}},
+        {"ZukanDataTypeZeroDialog", "zukan(dtp:*select, T, (initid=mem));",
+         u16(44) + u16(0) + u16(0xFFFC) + str("T") + u16(64) + u16(48) + u16(0) + u16(0) + u16(0) + u16(0) + u16(32) +
+             u16(32) + u32(64) + u32(0) + u16(3) + u8(1) + EMPTYBLOCK + EMPTYBLOCK + EMPTYBLOCK,
+         {}},
         {"ZukanUnknownType", "zukan(xx:Bob, =, 1);", u16(44) + u16(0xFFFF) + u16(0xFFFF) + u8(20) + u8(1),
          {{"EVzukanコマンド：キー「xx」が見つかりません。"}}},
         {"BuyOnly", "buy(Smith, only);", u16(45) + u16(1) + u16(0xFFFF), {}},

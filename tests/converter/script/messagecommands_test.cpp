@@ -164,6 +164,8 @@ std::vector<CMDCASE> selectcases()
         {"SetFootColour", "select(setfootcol, 0, tu)", u16(21) + u8(12) + u16(0) + s32(-4), {}},
         {"AddDataTypeList", "select(adddtp, it, (Herb,Potion), slcable)",
          u16(21) + u8(13) + u16(7) + s16(-1) + u16(2) + u16(0) + u16(1) + u8(4), {}},
+        {"AddDataTypeZero", "select(adddtp, dtp, (mem,ene), slcable)",
+         u16(21) + u8(13) + u16(0) + s16(-1) + u16(2) + u16(3) + u16(5) + u8(4), {}},
         {"AddDataTypeSet", "select(adddtp, -it, *met, )", u16(21) + u8(13) + u16(7) + u16(1) + u8(0x4C), {}},
         // The type read alone: the statement's closing bracket ends it too, and the missing fields
         // are said after the statement.
