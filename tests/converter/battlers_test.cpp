@@ -416,6 +416,17 @@ TEST_F(Members, UnknownJobIsKeptAsMinusOneAndUnknownTypeDropped)
     EXPECT_EQ(texts[4], "メンバーデータ「hero」：キー「zz」が見つかりません。");
 }
 
+// Every equipped item counts as used, the first item of the list (index 0) as well.
+TEST_F(Members, EveryEquippedItemCountsAsUsed)
+{
+    REPORTCAPTURE capture;
+    CMEMBER member;
+    char *cursor = line("hero, Hero, , , 7, 3, 4, (main=knight), (weapon=potion, armor=ether)");
+    parsemember(member, cursor);
+    EXPECT_EQ(member.equipment.items, (std::vector<SSRCIND>{{0, 0}, {1, 1}}));
+    EXPECT_EQ(useditems.ids(), (IDLIST{2}));
+}
+
 TEST_F(Members, LoadReadsEveryLineOfTheMemberFile)
 {
     game.write("t_info/member.txt", "hero, Hero, , , 1\n, Nobody\nmage, Mage, , , 2\n");
