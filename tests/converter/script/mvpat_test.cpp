@@ -7,6 +7,7 @@
 #include "../cvfixture.h"
 #include "converter/script/mvpat.h"
 #include "converter/lines/linereader.h"
+#include "converter/progress.h"
 #include "core/data/gamedb.h"
 #include "core/code/oplayout.h"
 #include "scriptfixture.h"
@@ -141,6 +142,27 @@ TEST_F(MVPATFILE, PatternsInLineOrder)
     EXPECT_EQ(hex(*db.mvpatterns.get(3)), hex(u16(17)));
     ASSERT_EQ(capture.reports.size(), 1u);
     EXPECT_EQ(capture.reports[0].text, "移動パターン「」：処理を戻すコマンドが有りません。フリーズするので自動で止めます。");
+    EXPECT_STREQ(progresstext, "移動パターン情報を解読中…");
+}
+
+// The pattern count is kept in 16 bits: the lines behind the 32767th are reported and not read.
+TEST_F(MVPATFILE, AtMost32767Patterns)
+{
+    for (int lines : {32767, 32768}) {
+        std::string text;
+        for (int i = 0; i < lines; i++)
+            text += "p,no\n";
+        game.write("t_info/mvpat.txt", text);
+        capture.reports.clear();
+        SGAMEDB db;
+        loadmvpat(db);
+        EXPECT_EQ(db.mvpatterns.count(), 32767) << lines;
+        EXPECT_EQ(capture.texts(),
+                  lines > 32767
+                      ? std::vector<std::string>{"t_info/mvpat.txt：移動パターンが多すぎます。32767番目より後は読み込みません。"}
+                      : std::vector<std::string>{})
+            << lines;
+    }
 }
 
 TEST_F(MVPATFILE, EmptyAndMissingFile)

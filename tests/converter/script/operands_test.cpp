@@ -86,7 +86,7 @@ TEST_F(SCRIPTTEST, SwitchLoopEnds)
     compileflagref(code, "*sw:loop", SCOMPILEENV(), "C");
     SOPCURSOR w(code);
     EXPECT_TRUE(walkoperand(w, {OPF_FLAGREF}) && w.pos() == code.len()) << w.why();
-    EXPECT_FALSE(capture.reports.empty());
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"C：*sw:の参照が循環しています。"});
 }
 
 TEST_F(SCRIPTTEST, MissingSwitch)
