@@ -342,6 +342,22 @@ TEST_F(Conditions, RateAndTimingBounds)
     }
 }
 
+// The rate's bound words: "max" is 99,999,999 and "inf" one above it, both past the 16-bit top.
+TEST_F(Conditions, RateBoundWordsAreHeldAtThe16BitTop)
+{
+    for (auto [word, value] : {std::pair{"max", "99999999"}, std::pair{"inf", "100000000"}}) {
+        std::string line = condwith(13, word);
+        REPORTCAPTURE capture;
+        SCONDINFO r;
+        char *cursor = line.data();
+        loadcondition(r, cursor, "c", 0);
+        EXPECT_EQ(r.condc.get16(36), 32767) << word;
+        EXPECT_EQ(capture.texts(),
+                  std::vector<std::string>{std::string("c「a」：上限「32767」を超える値「") + value + "」が指定されています。"})
+            << word;
+    }
+}
+
 TEST_F(Conditions, StatusMultiplierCount)
 {
     struct CASE {
