@@ -235,6 +235,23 @@ TEST_F(EffectSpec, RecoilScalesOnlyWithAKnownPointValue)
     EXPECT_EQ(list.count(), 0);
 }
 
+// A recoil value left empty is 0; its bound words are those of a value from -99,999,999 to
+// 99,999,999, whether or not the value is scaled.
+TEST_F(EffectSpec, RecoilValueDefaultAndBoundWords)
+{
+    REPORTCAPTURE capture;
+    SFLATARRAY<SRECOIL> list;
+    parserecoil(list, "((hp:mp:), (zz:hp:), (hp:mp:max), (mp:hp:-max), (zz:mp:inf), (zz:mp:-inf))", "ctx");
+    ASSERT_EQ(list.count(), 6);
+    EXPECT_EQ(list[0], (SRECOIL{0, 1, 0}));
+    EXPECT_EQ(list[1], (SRECOIL{-1, 0, 0}));
+    EXPECT_EQ(list[2], (SRECOIL{0, 1, 99999999}));
+    EXPECT_EQ(list[3], (SRECOIL{1, 0, -99999999}));
+    EXPECT_EQ(list[4], (SRECOIL{-1, 1, 100000000}));
+    EXPECT_EQ(list[5], (SRECOIL{-1, 1, -100000000}));
+    EXPECT_EQ(capture.texts(), std::vector<std::string>(3, "ctx：反動指定：キー「zz」が見つかりません。"));
+}
+
 TEST_F(EffectSpec, ZeroStateChecksValueAV1AndTheSkillsV1)
 {
     SKOUKA0 e;
