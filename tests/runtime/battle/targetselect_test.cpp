@@ -226,6 +226,27 @@ TEST_F(TARGETS, SideSwitch)
     EXPECT_EQ(t->cursor, 0);
 }
 
+// With nobody able on the other side, the switch takes the first of that side in any state
+// whatever its group: here a knocked-out enemy of group 1 before one of group 0.
+TEST_F(TARGETS, SideSwitchFallsBackToAnyGroup)
+{
+    SCONDINFO *out = gamedb.conds.atgrow(0);
+    out->condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    for (size_t f : {SCONDINFO::REQCDP, SCONDINFO::COSTCDP, SCONDINFO::CONTROLLOSS})
+        out->condc.set16(f, -1);
+    out->condc.set32(SCONDINFO::REQUPPER, -1);
+    out->condc.set32(SCONDINFO::REQLOWER, -1);
+    scene.add(100, 300, 0, 0);
+    for (int16_t group : {1, 0}) {
+        CBCHARA &e = scene.add(200, 100, 1, group);
+        e.conds.set(0, 1);
+        e.current.statc.set16(SJSKSTAT_C::DOWNEFC, -1);
+    }
+    auto t = select(0, 0, 1, TARGETKEY_SWITCH);
+    press(*t, KEY_EXTRA1);
+    EXPECT_EQ(t->cursor, 1);
+}
+
 TEST_F(TARGETS, InspectionMovesTheView)
 {
     scene.add(400, 300, 1);
