@@ -219,6 +219,13 @@ TEST_F(EFFECTS, ZeroTargetsEndAtOnceAndDrawNothing)
     e.draw(0, 0, style);
     EXPECT_EQ(e.step(), 0);
     EXPECT_TRUE(recorder.calls.empty());
+    // Nor does a layer of no target play its sound, at a count of 0 or below.
+    records[1] = layer(3, 0, 10, 4);
+    for (int8_t count : {0, -1}) {
+        CEFFECT quiet(SEFCREF{1, count}, 1);
+        EXPECT_EQ(quiet.step(), 0) << int(count);
+        EXPECT_FALSE(soundqueue.contains(4)) << int(count);
+    }
     CEFFECT none(SEFCREF{0xFFFF, 2}, 1);
     EXPECT_EQ(run(none), 1); // a default layer: each target ends at its first step
 }
@@ -268,6 +275,20 @@ TEST_F(EFFECTS, SubLayersDrawFromTheirStartFrameWithTheirOffsets)
     // Main: element centre minus the view, 40 x 40 around (100, 50).
     EXPECT_EQ(recorder.calls[0].rect, (SRECT{80, 30, 120, 70}));
     EXPECT_EQ(recorder.calls[1].rect, (SRECT{90, 10, 130, 50}));
+    // The sub-layer counts its frames from its start: its six run over frames 2 to 7 of the
+    // target, past the main layer's end at frame 5.
+    std::vector<size_t> drawn;
+    for (int f = 3; f < 8; f++) {
+        e.step();
+        recorder.calls.clear();
+        e.draw(100, 200, style);
+        drawn.push_back(recorder.calls.size());
+        if (f >= 6 && recorder.calls.size() == 1) {
+            EXPECT_EQ(recorder.calls[0].rect, (SRECT{90, 10, 130, 50})) << f;
+        }
+    }
+    EXPECT_EQ(drawn, (std::vector<size_t>{2, 2, 2, 1, 1}));
+    EXPECT_EQ(e.step(), 0);
 }
 
 TEST_F(EFFECTS, PictureKindModeZeroSkipsTheLastTwoFrames)
