@@ -543,6 +543,11 @@ TEST_F(BATTLEFRAME, ANameBalloonHangsAtTheFootOfItsPicture)
         };
         const auto bare = name();
         ASSERT_NE(bare.first, INT32_MAX);
+        // Centred on the battler's screen point: the balloon of the centred anchor there.
+        displaydevice()->clear(0xFF000000u, true);
+        b.icon = -1;
+        battle->drawballoon(screenrect.left + 160, screenrect.top + 80, b, 50, 100, 10, 1);
+        EXPECT_EQ(colourcorner(0xFFFFFF), bare);
         v.sprite.base = 0;
         EXPECT_EQ(name(), std::make_pair(bare.first, bare.second + 20));
         battle->view.viewx = 30;
