@@ -1681,4 +1681,39 @@ TEST_F(MEMBERFRAME, ItemMembersWithConditions)
     expectframe("item_members.png");
 }
 
+// The conditions of the member a choice at the cursor reaches stand in a list right of the window
+// (the window moved in from the screen's right edge, so that the list is in the game area); a
+// member without conditions shows no list.
+TEST_F(MEMBERFRAME, ItemMembersListTheReachedConditionsRightOfTheWindow)
+{
+    makeparty({0, 1, 2});
+    SCONDINFO *poison = gamedb.conds.atgrow(0);
+    poison->names.add("Poison");
+    poison->condc.set8(SCONDINFO::FLAGS2, 0x10);
+    members.at(0)->conds.set(0, 3);
+    SSKILLINFO0 effect;
+    SNMIC herb;
+    herb.names.add("Herb");
+    auto *d = adopt(root, new CITEMMEMDIALOG(nullptr, &effect, herb, 0, members.at(2), nullptr), CHILD_SUBDIALOG);
+    d->winstyle.copy(root.winstyle);
+    d->frames = 0;
+    tick();
+    const SRECT &a = screenrect;
+    d->rect = SRECT{a.left + 4, a.top + 40, a.left + 164, a.top + 120};
+    int32_t x = 0, y = 0;
+    d->condlistorigin(x, y);
+    ASSERT_LT(x + 96, a.right);
+    auto drawnbeside = [&] {
+        redraw();
+        int n = 0;
+        for (uint32_t p : framearea(x, y, 96, 32))
+            n += (p & 0xFFFFFFu) != 0;
+        return n;
+    };
+    d->row = 0;
+    EXPECT_GT(drawnbeside(), 0);
+    d->row = 1;
+    EXPECT_EQ(drawnbeside(), 0);
+}
+
 } // namespace

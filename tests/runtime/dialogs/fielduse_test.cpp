@@ -317,6 +317,7 @@ TEST_F(FieldUse, WithoutTargetsTheMemberSelectionOpensOnce)
     EXPECT_EQ(owner->child.get(), select);
     ASSERT_EQ(capture.texts().size(), 1u);
     EXPECT_EQ(capture.texts()[0].find("SFLDKOUKAでgameを上書きしようとしました。"), 0u) << capture.texts()[0];
+    EXPECT_EQ(capture.reports[0].caption, "本体の不具合");
 }
 
 TEST_F(FieldUse, TheItemMemberSelectionUsesTheEffectOnItsSlots)
@@ -477,6 +478,11 @@ TEST_F(FieldUse, ASelfScopeAimsAtTheUser)
     EXPECT_TRUE(useitem("focus", nullptr, member(1), 1));
     EXPECT_EQ(member(0)->points.get(hp), 80);
     EXPECT_EQ(member(1)->points.get(hp), 80);
+    // Without a current party nobody stands in a slot: the user's own target is out of reach.
+    gamestate.party = 5;
+    ASSERT_EQ(currentpartyrecord(), nullptr);
+    EXPECT_FALSE(SFLDKOUKA::usewith(def, member(0), item, id, owner, nullptr, nullptr, member(0), 0));
+    gamestate.party = 0;
 }
 
 // A skill of the camp menu used with no target chosen opens the member selection for it, the

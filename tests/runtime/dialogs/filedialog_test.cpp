@@ -422,6 +422,7 @@ TEST_F(FILESWAP, EmptyMarkedSlotWarns)
     EXPECT_FALSE(exists("game06.dat"));
     ASSERT_EQ(reports.texts().size(), 1u);
     EXPECT_EQ(reports.texts()[0], "game106.datが存在しているため、交換ができません");
+    EXPECT_EQ(reports.reports[0].caption, "警告");
 }
 
 // An empty slot swapped with itself has nothing to move aside: the same warning as any empty mark.
@@ -446,7 +447,9 @@ TEST_F(FILESWAP, LeftoverHoldingFileIsNeverOverwritten)
     EXPECT_EQ(folder.read("game02.dat"), "two");
     EXPECT_EQ(folder.read("game101.dat"), "leftover");
     EXPECT_EQ(settings.svfind, 1);
-    EXPECT_EQ(reports.texts().size(), 1u);
+    ASSERT_EQ(reports.texts().size(), 1u);
+    EXPECT_EQ(reports.texts()[0], "game101.datが存在しているため、交換ができません");
+    EXPECT_EQ(reports.reports[0].caption, "警告");
 }
 
 TEST_F(FILEDIALOG, SeamOpensTheSaveList)
