@@ -6,6 +6,7 @@
 #include "runtime/field/field.h"
 #include "runtime/script/dialogseams.h"
 #include "runtime/text/msgtemplate.h"
+#include "runtime/text/textpieces.h"
 
 namespace {
 
@@ -207,6 +208,29 @@ TEST_F(CAMPINFO, MoneyAndPlayTimeLines)
     s = camp->infotext().c_str();
     EXPECT_NE(s.find("Time"), std::string::npos);
     EXPECT_LT(s.find("Money"), s.find("Time"));
+    // The last line: the play-time icon, then the play time.
+    gamedb.base.playtimeicon = 7;
+    s = camp->infotext().c_str();
+    const std::string time = std::string("\n%ct3【Time】%ct1\n%o[7]") + playtimetext().c_str();
+    ASSERT_GE(s.size(), time.size());
+    EXPECT_EQ(s.substr(s.size() - time.size()), time) << s;
+}
+
+// The place line shows the map's display name, icon included, under the message's name alone.
+TEST_F(CAMPINFO, ThePlaceShowsTheMapsIcon)
+{
+    SNMICEX place;
+    place.names.add("Place");
+    place.icon = 8;
+    *static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(51)) = place;
+    CFIELD field;
+    field.mapinfo.names.add("Town");
+    field.mapinfo.icon = 4;
+    field.mapnumber = 0;
+    CCAMPDIALOG *camp = adopt(root, new CCAMPDIALOG(&root, &field), CHILD_CAMP);
+    const std::string s = camp->infotext().c_str();
+    EXPECT_EQ(s.rfind("%ct3【Place】%ct1\n%o[4]Town\n", 0), 0u) << s;
+    root.deletechildren();
 }
 
 // With a field showing a map, the first line of the information names it, map 0 included; a

@@ -173,6 +173,8 @@ TEST_F(DIALOGFRAME, MessageWindowFitsAShortLastPage)
     tick();
     // Past the text of the second line, inside the three-line window.
     EXPECT_TRUE(lit(o.x + 30, o.y + 30));
+    // The window holds the page's three lines, not the text's four.
+    EXPECT_FALSE(lit(o.x + 4, o.y + 3 * 20 + 14));
     tickwith(KEY_DECIDE);
     ASSERT_EQ(box->page, 1);
     EXPECT_TRUE(lit(o.x + 4, o.y + 4));    // "four"

@@ -46,6 +46,15 @@ TEST_F(GDPOS, CellsHelpAndPlace)
     EXPECT_EQ(d->rect.top, 320 - 16 - d->margin);
 }
 
+// The help shows the display names of the position message and of the member, icons included.
+TEST_F(GDPOS, TheHelpShowsTheIconsOfItsNames)
+{
+    static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(12))->icon = 3;
+    hero.icon = 2;
+    auto *d = adopt(*menu, new CGDPOSDIALOG(menu, &hero, SRECT{0, 300, 100, 340}), CHILD_SUBDIALOG);
+    EXPECT_EQ(d->help, SSTR("［%o[3]Position：%o[2]Hero］"));
+}
+
 // One enabled cell per standing position, its name without an icon, its id the position's index;
 // the default margin and line gap, columns at least 2 cells wide, help wrapped at 64, the parent
 // dialog's window style.

@@ -392,6 +392,24 @@ TEST_F(ITEMMEM, TheHelpNamesItemsAndSkillsByTheirDataTypes)
     }
 }
 
+// The base help shows the icons of the data type and of the record; the user, and the word that
+// asks for one, are their names alone.
+TEST_F(ITEMMEM, TheHelpShowsTheIconsOfTheTypeAndTheRecordOnly)
+{
+    gamedb.datatypes.atgrow(7)->names.add("Item");
+    gamedb.datatypes.atgrow(7)->icon = 4;
+    record.icon = 6;
+    members.at(1)->icon = 2;
+    static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(45))->icon = 9;
+    sethead(0, 1);
+    EXPECT_STREQ(open(members.at(1))->help.c_str(), "%o[4]Item：%o[6]Herb(3)：m1");
+    root.deletechildren();
+    dialogseams.dependsonuser = [](const SSKILLINFO0 &) { return true; };
+    CITEMMEMDIALOG *d = open(nullptr);
+    ASSERT_EQ(d->mode, 1);
+    EXPECT_STREQ(d->help.c_str(), "%o[4]Item：%o[6]Herb(3)：who?");
+}
+
 // The selection shows the party beside the camp menu when its owner task holds the camp menu
 // (child kind 8); under any other child it keeps its own compact list.
 TEST_F(ITEMMEM, TheOwnersCampMenuIsTheOwnerDialog)

@@ -117,6 +117,19 @@ TEST_F(MEMSELECT, TitlesByMode)
     }
 }
 
+// The standing position's title is its message's display name, icon and all; the other titles
+// are the names alone.
+TEST_F(MEMSELECT, OnlyThePositionTitleShowsItsIcon)
+{
+    for (int i = 10; i <= 17; i++)
+        static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(i))->icon = 3;
+    const char *want[] = {"［title16］", "［title17］", "［title14］", "［title11］", "［title10］", "［%o[3]title12］"};
+    for (int mode = 1; mode <= 6; mode++) {
+        CMEMSELECTDLG d(nullptr, mode, nullptr, nullptr);
+        EXPECT_STREQ(d.help.c_str(), want[mode - 1]) << mode;
+    }
+}
+
 TEST_F(MEMSELECT, ASmallPartyIsOnePage)
 {
     slots(3);

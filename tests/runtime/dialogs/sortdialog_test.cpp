@@ -62,6 +62,14 @@ TEST_F(SORTDIALOG, NineOrdersAndTheSwitchState)
     EXPECT_EQ(d->rect.top, 120);
 }
 
+// The help names the item records and the sort by their display names, icons included.
+TEST_F(SORTDIALOG, TheHelpShowsTheIconsOfItsNames)
+{
+    gamedb.datatypes.atgrow(7)->icon = 4;
+    static_cast<SNMICEX *>(gamedb.sysmsgs.atgrow(23))->icon = 5;
+    EXPECT_EQ(open()->help, SSTR("［%o[4]Items：%o[5]Sort］\n常時自動整理：入"));
+}
+
 // The item dialog's window style, the default line gap and opening steps, columns at least 2
 // cells wide, help wrapped at 64, cancel allowed, the cursor on the first order.
 TEST_F(SORTDIALOG, LimitsStyleAndCursor)
