@@ -182,6 +182,22 @@ TEST_F(DIALOGFRAME, MessageWindowFitsAShortLastPage)
     EXPECT_FALSE(lit(o.x + 60, o.y + 4));  // and as wide as its text
 }
 
+// While the message is typed only the characters shown so far are drawn.
+TEST_F(DIALOGFRAME, MessageDrawsOnlyTheCharactersTypedSoFar)
+{
+    SMESSAGEOPTS o = messageopts(100);
+    o.columns = 10;
+    o.linesperpage = 1;
+    o.speedfactor = 2;
+    auto *box = adopt(root, new CMESSAGEBOX(&root, nullptr, nullptr, "WWWW", o), 9);
+    ticks(5);
+    ASSERT_GT(box->shown, 0u);
+    ASSERT_LT(box->shown, 4u);
+    redraw();
+    const auto drawn = colourdots(o.x, o.y, 32, 16, 0xFFFFFF);
+    EXPECT_EQ(drawn, textdots(std::string(box->shown, 'W').c_str(), 32, 0xFFFFFF, 0xFFFFFF));
+}
+
 // The message's lines follow its alignment: 1 from the text area's left, 0 centred on the widest
 // line, -1 ending with it; the second line "WW" of "WWWW\nWW" starts 0, 8 or 16 px in.
 TEST_F(DIALOGFRAME, MessageLinesFollowTheAlignment)
