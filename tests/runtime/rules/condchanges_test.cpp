@@ -128,6 +128,8 @@ TEST_F(CondChanges, AnnouncedChangeFlagsByPolarity)
         SDMG r;
         addcondchanges(r, b, SSRCSHORTARRAY{{4, k.change}}, 1, 0, 1, 0);
         EXPECT_EQ(r.dmgc.getu16(SDMG::FLAGS) & 0x70, k.flags);
+        // The change sets its polarity's flag and no other.
+        EXPECT_EQ(r.dmgc.getu16(SDMG::FLAGS), k.flags);
     }
 }
 

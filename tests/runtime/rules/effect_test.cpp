@@ -478,6 +478,11 @@ TEST_F(Effect, ElementFactorByGroups)
     EXPECT_EQ(elementgroupfactor(resist, attack, 0), 0);
     resist.set(fire, -10000);
     EXPECT_EQ(elementfactor(resist, attack), 100000000);
+    // An element of weight 0 takes no part, not even with a resistance of minus infinity: its
+    // group has no weight and gives 1.
+    SSRCSHORTARRAY unweighted{{fire, 0}};
+    EXPECT_EQ(elementgroupfactor(resist, unweighted, 1), 1);
+    EXPECT_EQ(elementfactor(resist, unweighted), 1);
 }
 
 TEST_F(Effect, TouchesAndHasEffect)

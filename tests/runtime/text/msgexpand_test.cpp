@@ -47,6 +47,9 @@ TEST_F(TAGTEST, PercentPercent)
     EXPECT_EQ(expand("100%%", 1), "100%");
     EXPECT_EQ(expand("100%%"), "100%%");
     EXPECT_EQ(expand("%% %%", 1), "% %");
+    // Both characters of "%%" are passed: its second "%" starts no tag, kept or made one "%".
+    EXPECT_EQ(expand("%%tm"), "%%tm");
+    EXPECT_EQ(expand("%%tm", 1), "%tm");
 }
 
 TEST_F(TAGTEST, UnknownTagStays)
