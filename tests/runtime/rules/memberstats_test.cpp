@@ -151,6 +151,14 @@ TEST_F(MemberStats, LevelFollowsTheExperience)
     setexp(*hero, -5, '=');
     EXPECT_EQ(hero->memc.get64(SMEMVARIA_C::EXP), 0);
     EXPECT_EQ(level(*hero), 0);
+    // A stored experience at the very top of 64 bits (a raw value, not yet recalculated): one
+    // more point still saturates at the top, a point less is taken as it is and then clamped.
+    hero->memc.set64(SMEMVARIA_C::EXP, INT64_MAX);
+    setexp(*hero, 1, '+');
+    EXPECT_EQ(hero->memc.get64(SMEMVARIA_C::EXP), 9999999999999999LL);
+    hero->memc.set64(SMEMVARIA_C::EXP, INT64_MIN);
+    setexp(*hero, -1, '+');
+    EXPECT_EQ(hero->memc.get64(SMEMVARIA_C::EXP), 0);
 }
 
 TEST_F(MemberStats, FlatCurveRisesToTheLastLevel)
@@ -239,6 +247,13 @@ TEST_F(MemberStats, RecalcMarksTheShownSlotTypesUnderTheirOwnKinds)
     // is shown but also hidden ("undsp") stays unknown.
     gamedb.jobtypes.at(0)->jtypec.set16(0, 0x03);
     gamedb.eqtypes.at(1)->jtypec.set16(0, 0x13);
+    recalc(*hero);
+    EXPECT_EQ(gamestate.zukset(15)->ids(), (std::vector<int16_t>{0}));
+    EXPECT_EQ(gamestate.zukset(14)->ids(), (std::vector<int16_t>{0}));
+    // Flags granted for the id just past each table of types name no slot type: nothing more
+    // becomes known.
+    hero->stats.eqtflags.setvalue(int16_t(gamedb.eqtypes.count()), 0x03);
+    hero->stats.jbtflags.setvalue(int16_t(gamedb.jobtypes.count()), 0x03);
     recalc(*hero);
     EXPECT_EQ(gamestate.zukset(15)->ids(), (std::vector<int16_t>{0}));
     EXPECT_EQ(gamestate.zukset(14)->ids(), (std::vector<int16_t>{0}));
