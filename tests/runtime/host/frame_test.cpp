@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/base/report.h"
+#include "core/data/gamedb.h"
 #include "runtime/host/display.h"
 #include "runtime/host/drawing.h"
 #include "runtime/host/glyph.h"
@@ -608,6 +612,32 @@ TEST(PICTURE, ACategoryWithoutPicturesIsReadAgain)
     picturecache.clear();
 }
 
+// A picture's image is "image/" + its category's folder of the base settings + its file name:
+// each of the eight categories with a section takes its own folder.
+TEST(PICTURE, EachCategoryTakesItsImageFromItsOwnFolder)
+{
+    REPORTCAPTURE reports; // the images are not there
+    char saved[SGAMEDB_C::picturefoldercount][41];
+    std::memcpy(saved, gamedb.base.picturefolders, sizeof saved);
+    for (int c = 0; c < 8; c++) {
+        std::memset(gamedb.base.picturefolders[c], 0, 41);
+        std::snprintf(gamedb.base.picturefolders[c], 41, "folder%d/", c);
+    }
+    for (int c = 0; c < 8; c++) {
+        SPICTURE p = grid(1, 1, 0);
+        p.file = "pic.png";
+        piccategories[c].setpictures({p});
+        const SPICTURE *got = piccategories[c].getpict(0);
+        ASSERT_NE(got, nullptr) << c;
+        ASSERT_GE(got->cacheindex, 0) << c;
+        EXPECT_STREQ(picturecache.entries[size_t(got->cacheindex)]->name.c_str(),
+                     ("image/folder" + std::to_string(c) + "/pic.png").c_str());
+    }
+    std::memcpy(gamedb.base.picturefolders, saved, sizeof saved);
+    piccategories.clear();
+    picturecache.clear();
+}
+
 namespace {
 
 class PLAYERTEST : public ::testing::Test {
@@ -837,6 +867,29 @@ TEST_F(PLAYERTEST, ALoopOfOneFrameHoldsOnIt)
         shown.push_back(once.oneshotframe);
     }
     EXPECT_EQ(shown, (std::vector<int>{1, 1, 1, 1}));
+    piccategories[PIC_BATTLE].clear();
+}
+
+// A turning display turns by one sector of its picture's directions at the end of each cycle,
+// round the 48 directions of the circle.
+TEST_F(PLAYERTEST, EachTurnIsOneSectorRoundTheCircle)
+{
+    REPORTCAPTURE reports; // the pictures have no image files here
+    const struct {
+        uint8_t directions, from, to;
+    } rows[] = {{4, 0, 12}, {4, 36, 0}, {8, 42, 0}, {8, 5, 11}, {5, 40, 2}, {1, 7, 7}, {48, 47, 0}};
+    for (const auto &r : rows) {
+        SPICTURE p = grid(r.directions, 3, 0);
+        p.loopstart = 1;
+        p.loopend = 2;
+        piccategories[PIC_BATTLE].setpictures({p});
+        SANIPLAYER a;
+        a.base = 0;
+        uint8_t direction = r.from;
+        a.stepturning(30, PIC_BATTLE, direction);
+        EXPECT_EQ(direction, r.to) << int(r.directions) << " from " << int(r.from);
+        EXPECT_EQ(a.baseframe, 0);
+    }
     piccategories[PIC_BATTLE].clear();
 }
 

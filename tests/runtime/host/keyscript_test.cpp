@@ -46,6 +46,36 @@ TEST(KeyScript, EachStepHoldsTheKeysOfItsLine)
     EXPECT_EQ(nextbuttons(s), 1u << keynamebutton("up"));
 }
 
+// Every button has its name in a script, and a step holding it reads as that button down and
+// no other.
+TEST(KeyScript, EveryButtonHasItsName)
+{
+    const struct {
+        const char *name;
+        int button;
+    } rows[] = {
+        {"right", KEY_RIGHT},   {"left", KEY_LEFT},     {"down", KEY_DOWN},     {"up", KEY_UP},
+        {"decide", KEY_DECIDE}, {"cancel", KEY_CANCEL}, {"extra1", KEY_EXTRA1}, {"extra2", KEY_EXTRA2},
+        {"extra3", KEY_EXTRA3}, {"extra4", KEY_EXTRA4}, {"extra5", KEY_EXTRA5}, {"esc", KEY_ESC},
+        {"f3", KEY_F3},         {"f4", KEY_F4},         {"f6", KEY_F6},         {"f7", KEY_F7},
+        {"f8", KEY_F8},         {"f9", KEY_F9},
+    };
+    for (const auto &r : rows) {
+        EXPECT_EQ(keynamebutton(r.name), r.button) << r.name;
+        SKEYSCRIPT s;
+        std::string error;
+        ASSERT_TRUE(s.parse(std::string("1 ") + r.name + "\n", error)) << error;
+        uint8_t keys[omra::KEYCOUNT];
+        s.poll(keys);
+        SKEYSTATE state;
+        state.update(keys);
+        for (int b = 0; b < KEY_BUTTONS; ++b)
+            EXPECT_EQ(state.down(b), b == r.button) << r.name << " " << b;
+    }
+    for (const char *other : {"", "f12", "F3", "Decide", "extra6", "extra0", "f5"})
+        EXPECT_EQ(keynamebutton(other), -1) << other;
+}
+
 // A script written with CRLF line ends, tabs or spaces around its counts, names and "+" reads as
 // the same script without them.
 TEST(KeyScript, BlanksAndLineEndsAroundTheWordsCountForNothing)

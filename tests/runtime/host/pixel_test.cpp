@@ -164,6 +164,28 @@ TEST_F(DISPLAYPIXELS, NameIconAtItsNaturalSize)
         EXPECT_EQ(at(r.x, r.y), r.colour) << r.x << "," << r.y;
 }
 
+// A name is shadowed text of 8 x 16 cells in the system face with the given colours: at the
+// name's place without an icon, 16 pixels on after one.
+TEST_F(DISPLAYPIXELS, ANameIsShadowedTextAtItsPlaceOrAfterItsIcon)
+{
+    image("icon.png", 4, 4, std::vector<uint32_t>(16, 0xFF00FF00u));
+    piccategories[PIC_ICON].setpictures({picture("icon.png", 4, 4)});
+    SNMIC record;
+    record.names.add("AB");
+    for (int16_t icon : {int16_t(-1), int16_t(0)}) {
+        SCOPED_TRACE(icon);
+        record.icon = icon;
+        const int textx = icon >= 0 ? 116 : 100;
+        displaydevice()->clear(0xFF000000u, true);
+        drawtext(textx, 150, "AB", 0xFFFFFF, 0x0000FF, 8, 16, systemface, 1);
+        const std::vector<uint32_t> expected = framearea(textx - 2, 148, 24, 20);
+        ASSERT_GT(countcolour(textx - 2, 148, 24, 20, 0xFF0000), 0);
+        displaydevice()->clear(0xFF000000u, true);
+        drawname(record, 100, 150, 0xFFFFFF, 0x0000FF);
+        EXPECT_EQ(framearea(textx - 2, 148, 24, 20), expected);
+    }
+}
+
 TEST_F(DISPLAYPIXELS, SilhouetteAndTint)
 {
     image("solid.png", 4, 4, std::vector<uint32_t>(16, 0xFF2040C0u));
@@ -1255,4 +1277,23 @@ TEST_F(DISPLAYPIXELS, TextDecorationsStandWhereTheirStyleSays)
             }
     }
     textoutlinewidth = savedwidth;
+}
+
+// A second colour of 0 is black, not "none": only a negative one leaves the decoration out.
+TEST_F(DISPLAYPIXELS, ABlackSecondColourStillDecorates)
+{
+    SCHARTEX *glyph = glyphcache.get(glyphcache.lookup("F", 0xFFFFFF, TEXKIND_GLYPH, 8, 16, gothic));
+    ASSERT_NE(glyph, nullptr);
+    const int advance = glyph->advance, height = glyph->textheight;
+    ASSERT_GT(advance, 0);
+    ASSERT_GT(height, 0);
+    for (int32_t second : {0, -1}) {
+        displaydevice()->clear(0xFF808080u, true);
+        drawtext(150, 200, "F", 0xFFFFFF, second, 8, 16, gothic, 3);
+        const int grey = countcolour(150, 200, advance, height, 0x808080);
+        const int black = countcolour(150, 200, advance, height, 0x000000);
+        EXPECT_GT(countcolour(150, 200, advance, height, 0xFFFFFF), 5) << second;
+        EXPECT_EQ(grey == 0, second == 0) << second;
+        EXPECT_EQ(black > 0, second == 0) << second;
+    }
 }

@@ -728,6 +728,25 @@ TEST(SCRPICTURES, ABlockCutInsideARecordKeepsNoneOfIt)
     }
 }
 
+// A save block too short to hold its count reads as no pictures, without a word about it.
+TEST(SCRPICTURES, ABlockTooShortForItsCountReadsAsNone)
+{
+    for (uint32_t length : {0u, 1u}) {
+        REPORTCAPTURE reports;
+        SBUFFER block;
+        block.adddata(length, 4);
+        for (uint32_t i = 0; i < length; ++i)
+            block.adddata(1, 1);
+        SSCRPICTURES list;
+        list.create(0)->category = 2;
+        uint32_t cursor = 0;
+        list.read(block, cursor);
+        EXPECT_EQ(list.count(), 0) << length;
+        EXPECT_EQ(cursor, 4 + length);
+        EXPECT_TRUE(reports.reports.empty()) << length;
+    }
+}
+
 // Each word of setfade marked -2 takes its field from the fade-out settings and -3 from the
 // fade-in settings, one field at a time; the words not given keep the default transition's.
 TEST_F(SCENETEST, EachMarkedWordTakesItsOwnFieldFromTheFadeOutOrFadeInSettings)
