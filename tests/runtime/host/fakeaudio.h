@@ -36,7 +36,7 @@ struct FAKESTATE : omra::CAUDIOSTATE {
 struct FAKEBACKEND : omra::CAUDIOBACKEND {
     std::vector<std::string> log;
     std::map<std::string, FAKESEGMENT *> segments; // live ones by path
-    bool failplay = false, nostate = false, failstop = false;
+    bool failplay = false, nostate = false, failstop = false, failreverb = false;
 
     std::unique_ptr<omra::CAUDIOSEGMENT> loadsegment(const std::string &path) override
     {
@@ -77,7 +77,7 @@ struct FAKEBACKEND : omra::CAUDIOBACKEND {
     bool setreverb(int path, int32_t ms) override
     {
         log.push_back("reverb " + std::to_string(path) + " " + std::to_string(ms));
-        return true;
+        return !failreverb;
     }
     // The log since the last take.
     std::vector<std::string> take()

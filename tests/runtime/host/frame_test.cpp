@@ -715,6 +715,32 @@ TEST_F(PLAYERTEST, ABaseOfOneFrameCountsRoundItsFrame)
     EXPECT_EQ(a.basetime, 8);
 }
 
+// A base stepped by no time stays where it is, also on a time that has reached its frame's
+// duration and on a time below 0 (as a stored player may hold): only a time that moves runs it.
+TEST_F(PLAYERTEST, ABaseSteppedByNoTimeStaysWhereItIs)
+{
+    const struct {
+        int16_t time, frame;
+    } rows[] = {{-5, 2}, {-1, 0}, {0, 3}, {9, 1}, {10, 2}, {25, 4}};
+    for (const auto &r : rows) {
+        SANIPLAYER a;
+        a.base = 0;
+        a.basetime = r.time;
+        a.baseframe = r.frame;
+        a.step(0, PIC_EFFECT);
+        EXPECT_EQ(a.baseframe, r.frame) << r.time;
+        EXPECT_EQ(a.basetime, r.time) << r.time;
+    }
+    // One time unit is enough to finish a frame.
+    SANIPLAYER a;
+    a.base = 0;
+    a.basetime = 9;
+    a.baseframe = 1;
+    a.step(1, PIC_EFFECT);
+    EXPECT_EQ(a.baseframe, 2);
+    EXPECT_EQ(a.basetime, 0);
+}
+
 TEST_F(PLAYERTEST, ZeroDurationsAndEmptyLoopsTerminate)
 {
     SANIPLAYER a;
@@ -1065,6 +1091,21 @@ TEST(GLYPHPIXELS, RowPitchCoverageAndClearing)
     buildglyphpixels(grey, GLYPH_GRAY64, px);
     EXPECT_EQ(px.pixels[0], 0xFFFFFFFFu);
     EXPECT_EQ(px.pixels[1] >> 24, 127u);
+}
+
+// Without a drawing device a glyph's texture cannot be made: that is reported, and the holder
+// stays without one.
+TEST(GLYPHPIXELS, AGlyphWithoutADeviceIsReportedAsNotMade)
+{
+    if (displaydevice())
+        GTEST_SKIP() << "a drawing device is open";
+    REPORTCAPTURE reports;
+    SCHARTEX t;
+    t.makeglyph("A", 8, 16, systemface, GLYPH_ONEBIT);
+    ASSERT_EQ(reports.reports.size(), 1u);
+    EXPECT_EQ(reports.reports[0].text, "文字CreateTexture失敗");
+    EXPECT_EQ(reports.reports[0].caption, "失敗");
+    EXPECT_FALSE(t.exists());
 }
 
 // Grey formats 4, 5 and 6 have 4, 16 and 64 levels, each scaled to a coverage of 255; their

@@ -288,6 +288,29 @@ TEST_F(Music, VolumeFloorAndReverb)
     }
 }
 
+// A call that fails is shown with its text under "エラー" when it has one; the answer is 1 for a
+// call that went through and 0 for one that failed. A reverb the audio path refuses is one.
+TEST_F(Music, AFailedCallIsShownWithItsText)
+{
+    REPORTCAPTURE capture;
+    EXPECT_EQ(checkresult(true, "InitAudio失敗"), 1);
+    EXPECT_EQ(checkresult(false, nullptr), 0);
+    EXPECT_TRUE(capture.reports.empty());
+    EXPECT_EQ(checkresult(false, "InitAudio失敗"), 0);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "InitAudio失敗");
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
+    capture.reports.clear();
+    backend->failreverb = true;
+    EXPECT_EQ(setreverb(omra::AUDIOPATH_MUSIC, 2), 0);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "SetFX失敗");
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
+    backend->failreverb = false;
+    EXPECT_EQ(setreverb(omra::AUDIOPATH_MUSIC, 2), 1);
+    EXPECT_EQ(capture.reports.size(), 1u);
+}
+
 TEST_F(Music, WithoutAnAudioSystemNothingHappens)
 {
     setaudiobackend(nullptr);

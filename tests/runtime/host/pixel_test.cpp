@@ -8,8 +8,10 @@
 #include <cstring>
 #include <utility>
 #include <filesystem>
+#include <functional>
 
 #include "core/base/report.h"
+#include "platform/artwork.h"
 #include "platform/gldevice.h"
 #include "platform/image.h"
 #include "core/data/gamedb.h"
@@ -220,6 +222,38 @@ TEST_F(DISPLAYPIXELS, MissingPictureReportsOnceAndDrawsNothing)
     std::string expect = "image/" + frame.folder.filename().string() + "/missing.pngロード失敗";
     EXPECT_EQ(capture.reports[0].text, expect);
     EXPECT_EQ(at(101, 151), 0u);
+}
+
+// Each texture that cannot be made, or is made over one already there, is reported with its own
+// text and caption; a second load over a texture still leaves one.
+TEST_F(DISPLAYPIXELS, EachTextureFaultIsReportedWithItsCaption)
+{
+    const std::string file = (frame.folder / image("solid.png", 2, 2, std::vector<uint32_t>(4, 0xFF00FF00u))).string();
+    const std::string missing = (frame.folder / "missing.png").string();
+    const struct {
+        std::function<void(SCHARTEX &)> load;
+        std::string text;
+        const char *caption;
+        bool made;
+    } rows[] = {
+        {[&](SCHARTEX &t) { t.loadfile(file.c_str(), -1); t.loadfile(file.c_str(), -1); }, file + "重複ロード", "警告", true},
+        {[&](SCHARTEX &t) { t.loadfile(missing.c_str(), -1); }, missing + "ロード失敗", "エラー", false},
+        {[](SCHARTEX &t) { t.loadresource(omra::ARTWORK_LOGO1, -1); t.loadresource(omra::ARTWORK_LOGO1, -1); }, "リソース画像重複ロード", "警告", true},
+        {[](SCHARTEX &t) { t.loadresource(999, -1); }, "リソース画像ロード失敗", "失敗", false},
+        {[](SCHARTEX &t) { t.makeglyph("A", 8, 16, gothic, GLYPH_ONEBIT); t.makeglyph("A", 8, 16, gothic, GLYPH_ONEBIT); },
+         "文字テクスチャ重複作成", "警告", true},
+        {[](SCHARTEX &t) { t.makeglyph("\x85\x40", 8, 16, gothic, GLYPH_ONEBIT); }, "MultiByteToWideChar失敗", "失敗", false},
+        {[](SCHARTEX &t) { t.makeglyph("A", 0, 16, gothic, GLYPH_ONEBIT); }, "文字CreateTexture失敗", "失敗", false},
+    };
+    for (const auto &r : rows) {
+        REPORTCAPTURE reports;
+        SCHARTEX t;
+        r.load(t);
+        ASSERT_EQ(reports.reports.size(), 1u) << r.text;
+        EXPECT_EQ(reports.reports[0].text, r.text);
+        EXPECT_EQ(reports.reports[0].caption, r.caption) << r.text;
+        EXPECT_EQ(t.exists(), r.made) << r.text;
+    }
 }
 
 TEST_F(DISPLAYPIXELS, NegateScreenWithWhiteAndBlack)
