@@ -221,6 +221,24 @@ TEST_F(SCENEBASETEST, WithoutAnInterpreterNothingStartsAndTheQueueEmpties)
     EXPECT_EQ(root.evchain, nullptr);
 }
 
+// The field's map comes from the interpreter's lookup; without a field, or without a lookup,
+// the map reads as -1, so that only a map event queued for map -1 starts on such a field.
+TEST_F(SCENEBASETEST, WithoutAFieldOrALookupThereIsNoMap)
+{
+    FAKEEVENTS::map = 7;
+    EXPECT_EQ(hostfieldmapnumber(somefield), 7);
+    EXPECT_EQ(hostfieldmapnumber(nullptr), -1);
+    eventinterpreter.fieldmapnumber = nullptr;
+    EXPECT_EQ(hostfieldmapnumber(somefield), -1);
+    EXPECT_EQ(hostfieldmapnumber(nullptr), -1);
+    root.evqueue.push(SEVREF(1, 1), 0, 0, -2);
+    EXPECT_EQ(root.runevents(somefield, nullptr), 0);
+    EXPECT_EQ(root.evqueue.count(), 0);
+    root.evqueue.push(SEVREF(1, 1), 0, 0, -1);
+    EXPECT_EQ(root.runevents(somefield, nullptr), 1);
+    EXPECT_EQ(FAKEEVENTS::log, (std::vector<std::string>{"start 1:1 by 0/0"}));
+}
+
 TEST_F(SCENEBASETEST, TimersCountInThePretickAndFireInTheRootsStep)
 {
     STIMER t;
