@@ -914,12 +914,12 @@ TEST_F(LAYERGEOMETRY, FlyingTileDepthRunsRoundAt600)
 }
 
 // Each scattered tile starts its animation at its own frame: sinscaled(i + 3 count) mod
-// (frames x 256), plus the phase, in 256ths of a frame. A grid of one column whose tiles number
-// their frames: the tile drawn is the frame.
+// (frames x 256), plus the phase, in 256ths of a frame, round the frames (phases on either side
+// of a wrap). A grid of one column whose tiles number their frames: the tile drawn is the frame.
 TEST_F(LAYERGEOMETRY, ScatteredTilesStartAtTheirOwnFrame)
 {
     const int count = 3, frames = 4;
-    for (int16_t phase : {0, 300}) {
+    for (int16_t phase : {0, 116, 300, 376, 700, 1023}) {
         CBTFIELD l;
         procedural(l, CBTFIELD::DRIFTING, count, 1.0);
         l.btfc.set8(CBTFLOAD_C::FRAMES, frames);
