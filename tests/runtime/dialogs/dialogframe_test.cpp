@@ -450,6 +450,28 @@ TEST_F(DIALOGFRAME, OwnTransitionCoversTheScreenOverTheWindowAndUnderAChild)
     EXPECT_NE(drawnpixel(a.left + 120, a.top + 20), 0xFF0000u); // the child stands over it
 }
 
+// A dialog's own transition is centred on the game area: a held circle at half strength over a
+// plain select dialog reaches 90 px from the area's centre either way and not 110 (half of half
+// the diagonal of 320 x 240 is 100).
+TEST_F(DIALOGFRAME, OwnCircleLiesAboutTheAreasCentre)
+{
+    const SRECT &a = screenrect;
+    const int32_t cx = (a.left + a.right) / 2, cy = (a.top + a.bottom) / 2;
+    auto *scene = adopt(root, new CSCENE, CHILD_FIELD);
+    auto *menu = adopt(*scene, new CSLCDLGBASE(scene, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
+    menu->rect = SRECT{a.left + 250, a.top + 20, a.left + 310, a.top + 100};
+    menu->setfade(7, 0x0000FF, 128, 10 << 16, FADE_HELD);
+    const struct {
+        int dx, dy;
+        bool covered;
+    } rows[] = {
+        {0, -90, true},   {0, 90, true},   {-90, 0, true},   {90, 0, true},
+        {0, -110, false}, {0, 110, false}, {-110, 0, false}, {110, 0, false},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(drawnpixel(cx + r.dx, cy + r.dy) == 0xFF0000u, r.covered) << r.dx << " " << r.dy;
+}
+
 // A dialog's own screen pictures (its events show them) stand over its window, and stay when
 // the window itself is not drawn under a child.
 TEST_F(DIALOGFRAME, OwnScreenPicturesStandOverTheWindowAndUnderAChild)

@@ -329,6 +329,48 @@ TEST_F(ITEMFRAME, DetailPanelKeepsTwiceTheBorderFromTheList)
     EXPECT_NE(framepixel(q.left, q.bottom + 8), 0u);
 }
 
+// The caption strip over the list names the view: system text 49 with the detail panel on, 50
+// in a member's slot view outside battle, 48 otherwise; the strip is 8 px wide a byte.
+TEST_F(ITEMFRAME, TheCaptionNamesTheView)
+{
+    ASSERT_TRUE(members.load());
+    CMEMBER *hero = members.at(0);
+    hero->current.eqtflags.setvalue(0, 1 | 4);
+    frame.workin(tempdir);
+    frame.pictures("f");
+    gamedb.systexts[48] = "AA";
+    gamedb.systexts[49] = "BBBB";
+    gamedb.systexts[50] = "CCCCCC";
+    party().bag.additem(ITEM_GEM, 1);
+    int battle = 0;
+    const struct {
+        bool slotview, detail, inbattle;
+        int32_t bytes;
+    } rows[] = {{false, false, false, 2}, {false, true, false, 4}, {true, false, false, 6},
+                {true, true, false, 4},   {true, false, true, 2},  {true, true, true, 4}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.slotview << r.detail << r.inbattle);
+        owner->deletechildren();
+        owner->battle = r.inbattle ? reinterpret_cast<CBATTLE *>(&battle) : nullptr;
+        auto *d = dynamic_cast<CITEMDIALOG *>(
+            r.slotview ? owner->attachchild(makeslotlist(owner, hero, 14), CHILD_SUBDIALOG)
+                       : owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG));
+        ASSERT_NE(d, nullptr);
+        greywindowstyle(d->winstyle);
+        d->detailon = r.detail;
+        d->detailtitle = "T";
+        d->description.clear(); // no help window
+        displaydevice()->clear(0xFF000000u, true);
+        root.drawtree();
+        const SRECT &q = d->rect;
+        EXPECT_EQ(framepixel(q.left, q.top - 16), GREYBACK);
+        EXPECT_EQ(framepixel(q.left + 8 * r.bytes - 1, q.top - 1), GREYBACK);
+        EXPECT_EQ(framepixel(q.left + 8 * r.bytes, q.top - 1), 0u);
+    }
+    owner->deletechildren();
+    owner->battle = nullptr;
+}
+
 TEST_F(ITEMFRAME, SlotViewWithItsDetailPanelUnderTheList)
 {
     ASSERT_TRUE(members.load());

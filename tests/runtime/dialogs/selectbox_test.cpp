@@ -184,7 +184,7 @@ TEST_F(SELECTBOX, CellSoundsPlayAsSet)
     struct CASE {
         int16_t sound;
         std::vector<int16_t> queued;
-    } cases[] = {{-1, {SOUND_DECIDE}}, {-2, {}}, {-3, {SOUND_DECIDE}}, {40, {40}}, {0, {0}}, {1, {1}}};
+    } cases[] = {{-1, {SOUND_DECIDE}}, {-2, {}}, {-3, {SOUND_DECIDE}}, {40, {40}}, {0, {0}}, {1, {1}}, {32767, {32767}}};
     for (const CASE &c : cases) {
         soundqueue.clear();
         SSLCLIST list;
