@@ -1312,6 +1312,28 @@ TEST_F(MEMBERFRAME, PartyChange)
     expectframe("party_change.png");
 }
 
+// An edited member's candidate row lies on a band of t3 at half strength: the plain style's
+// yellow over a black window reads 0x808000, and a member outside the edited list has none.
+TEST_F(MEMBERFRAME, PartyChangeBandIsT3AtHalfStrength)
+{
+    makeparty({0});
+    for (int i = 0; i < 2; i++)
+        members.at(i)->memc.set8(SMEMVARIA_C::DEFVALUE, 3);
+    gamedb.base.margin5 = 0;
+    auto *d = adopt(root, new CMEMCHANGEDIALOG(&root, nullptr, 0, 0), CHILD_DIALOG);
+    tick();
+    d->winstyle.head.colours[5] = 0;
+    d->column = 1; // no row mark
+    const SRECT &a = screenrect;
+    d->rect = SRECT{a.left + 4, a.top + 4, a.left + 200, a.top + 236};
+    redraw();
+    const int32_t x = d->rect.left + d->margin, y = d->rect.top + d->margin + d->helpheight();
+    auto rowtop = [&](int i) { return y + i * (d->linegap + 64) + d->margin - d->linegap; };
+    EXPECT_EQ(framepixel(x + 4, rowtop(0) + 40), 0x808000u);
+    EXPECT_EQ(framepixel(x + 4, rowtop(0) + 63), 0x808000u);
+    EXPECT_EQ(framepixel(x + 4, rowtop(1) + 40), 0u);
+}
+
 // The job line of the party change names the job in job slot 0, and for a member without one
 // what the slot type shows for nothing: drawn as a job of that name would be.
 TEST_F(MEMBERFRAME, PartyChangeShowsTheSlotTypesWordForNoJob)
@@ -1493,6 +1515,10 @@ TEST_F(PARTYCHANGEFRAME, CommandAndSlotBoxes)
     EXPECT_TRUE(colourdots(bl, st, 48, 16, WHITE).empty());
     EXPECT_EQ(colourdots(bl, st + 32, 48, 16, WHITE), slot[2]);
     EXPECT_EQ(colourdots(bl + 16, bt, 64, 16, WHITE), cmd[0]);
+    // Alia only losing her turns can still act: her slot as it was.
+    cond->condc.set32(SCONDINFO::FLAGS, CONDSKIPTURN);
+    redraw();
+    EXPECT_EQ(colourdots(bl, st, 48, 16, WHITE), slot[0]);
 
     // The cursor: in column 1 8 px into the command row, in column 0 8 px into the list row.
     for (int k = 0; k < 4; k++) {

@@ -299,6 +299,29 @@ TEST_F(ITEMVIEWS, AMemberListShowsTheStandPictureOnly)
     EXPECT_FALSE(d->detailpicture());
 }
 
+// An enemy list shows the stand picture of the enemy under the cursor (the demo's slime, bat and
+// golem stand as battle pictures 2, 3 and 4); a member whose pictures were never computed shows
+// its record's (the mage's is picture 1).
+TEST_F(ITEMVIEWS, EnemiesAndUncomputedMembersShowTheirRecordsStandPicture)
+{
+    const struct {
+        int16_t type, id;
+        uint16_t picture;
+    } rows[] = {{DATATYPE_ENEMY, 0, 2}, {DATATYPE_ENEMY, 1, 3}, {DATATYPE_ENEMY, 2, 4}, {DATATYPE_MEMBER, 1, 1}};
+    members.at(1)->current.pictures.battlepics.clear();
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.type << " " << r.id);
+        owner->deletechildren();
+        CITEMDIALOG *d = plainlist(r.type);
+        d->cells.addtext("One", -1, nullptr, nullptr, 7, COLOUR_T1, r.id);
+        cursor(d, d->cells.count() - 1);
+        ASSERT_TRUE(d->detailpicture());
+        EXPECT_EQ(d->detailplayer.base, r.picture);
+        EXPECT_EQ(d->detailcategory(), 4);
+        EXPECT_EQ(d->detailplayer.loopcount, SANIPLAYER().loopcount);
+    }
+}
+
 TEST_F(ITEMVIEWS, APictureListPreviewsTheFrameUnderTheCursor)
 {
     auto *d = plainlist(int16_t(24));

@@ -164,6 +164,26 @@ TEST_F(NUMINPUT, PurchasesAreCutToTheMostThatCanBeBoughtInBothModes)
     }
 }
 
+// A material needed once limits the purchase as any other: with two herbs, a gem asking one herb
+// a piece is cut to two however many are entered.
+TEST_F(NUMINPUT, AMaterialNeededOnceLimitsThePurchaseToo)
+{
+    party().bag.additem(ITEM_HERB, 2);
+    SSHOPENTRY once = shop.entries[0];
+    once.materials.set(ITEM_HERB, 1);
+    const struct {
+        int64_t start, opened;
+    } rows[] = {{1, 1}, {2, 2}, {3, 2}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.start);
+        owner->deletechildren();
+        CINPNUMDLG *d = open(4, shopprice(once), &once, -1, r.start, NUMINPUT_BUY, ITEM_GEM);
+        EXPECT_EQ(d->value, r.opened);
+        tickwith(KEY_EXTRA3);
+        EXPECT_EQ(d->value, 2);
+    }
+}
+
 // More than a full stack entered: the purchase is one of 9999, and the value starts again at 0.
 TEST_F(NUMINPUT, BuyingMoreThanAFullStackBuysOne)
 {
