@@ -221,6 +221,7 @@ TEST_F(ITEMDIALOG, DiscardingLeavesTheMoney)
     pick(d, ITEM_GEM);
     EXPECT_EQ(held(ITEM_GEM), 1);
     EXPECT_EQ(money(), 1000);
+    EXPECT_EQ(d->armed, 1); // one left: the key held goes on
     pick(d, ITEM_GEM);
     EXPECT_EQ(held(ITEM_GEM), 0);
     EXPECT_EQ(cellof(d, ITEM_GEM), -1);
