@@ -157,6 +157,19 @@ TEST_F(PARTYCMDTEST, TakingAnotherPartysItems)
     EXPECT_EQ(once("item(mixableotherpt, P1);"), 0);
 }
 
+// A bag that gave items away is compacted: an item it gave whole leaves no empty entry behind,
+// one it gave in part keeps the rest.
+TEST_F(PARTYCMDTEST, ABagThatGaveItemsAwayKeepsNoEmptyEntry)
+{
+    party(1).bag.additem(0, 4);
+    party(1).bag.additem(2, 1);
+    party(0).bag.additem(0, 3);
+    once("item(mixotherpt, P1);");
+    ASSERT_EQ(party(1).bag.count(), 1);
+    EXPECT_EQ(party(1).bag[0].key, 0);
+    EXPECT_EQ(party(1).bag[0].value, 2);
+}
+
 TEST_F(PARTYCMDTEST, NoCurrentPartyChangesNothing)
 {
     gamestate.party = 7;
