@@ -200,6 +200,25 @@ TEST_F(BATTLEACTTEST, AnActionIsQueuedAtATarget)
     EXPECT_EQ(battle->queue.size(), 1u);
 }
 
+// A member's battler part acts under its own battle index; one that has no place among the
+// battle's battlers (it joined the member table after the battle began) queues nothing, rather
+// than an action for whichever battler stands first.
+TEST_F(BATTLEACTTEST, OnlyABattlerOfTheBattleQueuesAnAction)
+{
+    inbattle("member(*A, action, Heal, 1, 2, *auto);", -1);
+    ASSERT_EQ(battle->queue.size(), 1u);
+    EXPECT_EQ(battle->queue[0].battler, 0);
+    EXPECT_EQ(battle->queue[0].target, -2);
+    battle->queue.clear();
+    CBCHARA standin;
+    standin.present = 1;
+    standin.battle = battle.get();
+    battle->battlers[0] = &standin;
+    inbattle("member(*A, action, Heal, 1, 2, *auto);", -1);
+    EXPECT_TRUE(battle->queue.empty());
+    battle->battlers[0] = members.at(0);
+}
+
 TEST_F(BATTLEACTTEST, SidesOfTheActor)
 {
     // The enemy stands on side 1: not the party's, its own (the actor's), any.
