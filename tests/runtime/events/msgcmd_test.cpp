@@ -93,6 +93,26 @@ TEST_F(MSGCMD, AMessageWithAFaceAndAChoiceTakesTheChosenLine)
     EXPECT_EQ(flag(2), 0);
 }
 
+// Taking a choice clears the owner's pending result: the message with a choice that follows
+// opens its own box and waits for its own answer.
+TEST_F(MSGCMD, TheNextChoiceAfterATakenOneOpensItsOwnBox)
+{
+    CMESSAGEBOX *box = message("text(1, (select=Yes), One); text(1, (select=No), Two);"
+                               "evflag(w2, =, evf(*selected));");
+    ASSERT_NE(box, nullptr);
+    closechild(1);
+    stepevent(&task.evchain);
+    EXPECT_EQ(task.resultpending, 0);
+    CMESSAGEBOX *second = childas<CMESSAGEBOX>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_STREQ(second->text.c_str(), "Two");
+    EXPECT_EQ(flag(2), 0);
+    closechild(2);
+    stepevent(&task.evchain);
+    EXPECT_EQ(task.evchain, nullptr);
+    EXPECT_EQ(flag(2), 2);
+}
+
 TEST_F(MSGCMD, AMessageWithoutAChoiceLeavesTheSelectedValue)
 {
     CMESSAGEBOX *box = message("select2(/7); text(0, Hi); evflag(w2, =, evf(*selected));");
