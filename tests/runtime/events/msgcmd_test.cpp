@@ -553,6 +553,8 @@ TEST_F(MSGCMD, SaveListAndCaptionRollOpenUnderTheOwner)
     ASSERT_NE(roll, nullptr);
     EXPECT_EQ(roll->lines, 3);
     EXPECT_EQ(roll->speed, 2);
+    // The roll waits a step: the command after it has not run yet.
+    EXPECT_EQ(flag(2), 0);
     task.child.reset();
     stepevent(&task.evchain);
     EXPECT_EQ(flag(2), 1);
