@@ -450,12 +450,7 @@ TEST_F(BATTLEFRAME, NameBalloonsOfStandingOrStillShownBattlers)
     const PRESENTATIONSEAMS keep;
     gamedb.base.namedisplay[0] = 100; // the balloon's length
     gamedb.base.namedisplay[1] = 10;  // its opening length
-    SCONDINFO *out = gamedb.conds.atgrow(0);
-    out->condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
-    for (size_t f : {SCONDINFO::REQCDP, SCONDINFO::COSTCDP, SCONDINFO::CONTROLLOSS})
-        out->condc.set16(f, -1);
-    out->condc.set32(SCONDINFO::REQUPPER, -1);
-    out->condc.set32(SCONDINFO::REQLOWER, -1);
+    flagcond(0, CONDKNOCKOUT);
     {
         std::unique_ptr<CBATTLE> battle = plainbattle();
         const struct {

@@ -16,6 +16,7 @@
 #include "runtime/events/fieldcmds.h"
 #include "runtime/members/partyworld.h"
 #include "runtime/rules/conditions.h"
+#include "tests/runtime/battle/testscene.h"
 #include "tests/runtime/events/cmdfamily.h"
 
 namespace {
@@ -74,13 +75,7 @@ protected:
     static int16_t knockout(int32_t flags = CONDKNOCKOUT)
     {
         const int16_t out = int16_t(gamedb.conds.count());
-        SCONDINFO *c = gamedb.conds.atgrow(out);
-        c->names.add("out");
-        c->condc.set32(SCONDINFO::FLAGS, flags);
-        for (size_t f : {SCONDINFO::REQCDP, SCONDINFO::COSTCDP, SCONDINFO::CONTROLLOSS})
-            c->condc.set16(f, -1);
-        c->condc.set32(SCONDINFO::REQUPPER, -1);
-        c->condc.set32(SCONDINFO::REQLOWER, -1);
+        flagcond(out, flags).names.add("out");
         return out;
     }
     // An event's caller record: character, actor, selected member, field character and battler.

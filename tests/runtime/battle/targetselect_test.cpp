@@ -200,12 +200,7 @@ TEST_F(TARGETS, SideSwitch)
     press(*t, KEY_EXTRA1);
     EXPECT_EQ(t->cursor, 0);
     // Able battlers first: one knocked out but still on the screen (no down effect) is passed over.
-    SCONDINFO *out = gamedb.conds.atgrow(0);
-    out->condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
-    for (size_t f : {SCONDINFO::REQCDP, SCONDINFO::COSTCDP, SCONDINFO::CONTROLLOSS})
-        out->condc.set16(f, -1);
-    out->condc.set32(SCONDINFO::REQUPPER, -1);
-    out->condc.set32(SCONDINFO::REQLOWER, -1);
+    flagcond(0, CONDKNOCKOUT);
     scene.battlers[2]->conds.set(0, 1);
     scene.battlers[2]->current.statc.set16(SJSKSTAT_C::DOWNEFC, -1);
     press(*t, KEY_EXTRA1);
@@ -230,12 +225,7 @@ TEST_F(TARGETS, SideSwitch)
 // whatever its group: here a knocked-out enemy of group 1 before one of group 0.
 TEST_F(TARGETS, SideSwitchFallsBackToAnyGroup)
 {
-    SCONDINFO *out = gamedb.conds.atgrow(0);
-    out->condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
-    for (size_t f : {SCONDINFO::REQCDP, SCONDINFO::COSTCDP, SCONDINFO::CONTROLLOSS})
-        out->condc.set16(f, -1);
-    out->condc.set32(SCONDINFO::REQUPPER, -1);
-    out->condc.set32(SCONDINFO::REQLOWER, -1);
+    flagcond(0, CONDKNOCKOUT);
     scene.add(100, 300, 0, 0);
     for (int16_t group : {1, 0}) {
         CBCHARA &e = scene.add(200, 100, 1, group);

@@ -6,9 +6,23 @@
 
 #include "core/data/battler.h"
 #include "core/data/containers.h"
+#include "core/data/gamedb.h"
 #include "runtime/battle/battlerview.h"
 #include "runtime/battle/battlescene.h"
 #include "runtime/host/task.h"
+
+// A condition that puts its holder in the states of its flags and does nothing else: no point
+// value, cost or control loss of its own and no level bounds.
+inline SCONDINFO &flagcond(int16_t id, int32_t flags)
+{
+    SCONDINFO *c = gamedb.conds.atgrow(id);
+    c->condc.set32(SCONDINFO::FLAGS, flags);
+    for (size_t f : {SCONDINFO::REQCDP, SCONDINFO::COSTCDP, SCONDINFO::CONTROLLOSS})
+        c->condc.set16(f, -1);
+    c->condc.set32(SCONDINFO::REQUPPER, -1);
+    c->condc.set32(SCONDINFO::REQLOWER, -1);
+    return *c;
+}
 
 class TESTSCENE : public SBATTLESCENE {
 public:

@@ -18,6 +18,7 @@
 #include "runtime/host/winstyle.h"
 #include "runtime/rules/conditions.h"
 #include "tests/runtime/battle/efcrecorder.h"
+#include "tests/runtime/battle/testscene.h"
 #include "tests/support/fixturegame.h"
 #include "tests/support/pictures.h"
 
@@ -1527,12 +1528,7 @@ TEST_F(EFFECTS, AcrossSidesOnlyAKnockOutLeavesABattlerOut)
 {
     records[1] = layer(3, 0, 4);
     gamedb.clear();
-    SCONDINFO *out2 = gamedb.conds.atgrow(0);
-    out2->condc.set32(SCONDINFO::FLAGS, CONDOUT2);
-    for (size_t f : {SCONDINFO::REQCDP, SCONDINFO::COSTCDP, SCONDINFO::CONTROLLOSS})
-        out2->condc.set16(f, -1);
-    out2->condc.set32(SCONDINFO::REQUPPER, -1);
-    out2->condc.set32(SCONDINFO::REQLOWER, -1);
+    flagcond(0, CONDOUT2);
     TESTBATTLERS B;
     B.add(0, 0);
     B.add(1, 0);

@@ -843,6 +843,24 @@ protected:
         menu->rect = SRECT{a.left + 368, a.top + 30, a.left + 460, a.top + 100};
         return menu;
     }
+    // The item member selection of a herb that member 2 uses on a party of members 0 to 2, open at
+    // once; member 0 holds a condition that is listed ("Poison").
+    SSKILLINFO0 herbeffect;
+    SNMIC herb;
+    CITEMMEMDIALOG *herbmembers()
+    {
+        makeparty({0, 1, 2});
+        SCONDINFO *poison = gamedb.conds.atgrow(0);
+        poison->names.add("Poison");
+        poison->condc.set8(SCONDINFO::FLAGS2, 0x10);
+        members.at(0)->conds.set(0, 3);
+        herb.names.add("Herb");
+        auto *d = adopt(root, new CITEMMEMDIALOG(nullptr, &herbeffect, herb, 0, members.at(2), nullptr),
+                        CHILD_SUBDIALOG);
+        d->winstyle.copy(root.winstyle);
+        d->frames = 0;
+        return d;
+    }
     void TearDown() override
     {
         root.deletechildren();
@@ -1731,17 +1749,7 @@ TEST_F(MEMBERFRAME, CampMenuKeepsItsPanelUnderAnotherChild)
 // The item member selection with the conditions of the member under the cursor beside it.
 TEST_F(MEMBERFRAME, ItemMembersWithConditions)
 {
-    makeparty({0, 1, 2});
-    SCONDINFO *poison = gamedb.conds.atgrow(0);
-    poison->names.add("Poison");
-    poison->condc.set8(SCONDINFO::FLAGS2, 0x10);
-    members.at(0)->conds.set(0, 3);
-    SSKILLINFO0 effect;
-    SNMIC herb;
-    herb.names.add("Herb");
-    auto *d = adopt(root, new CITEMMEMDIALOG(nullptr, &effect, herb, 0, members.at(2), nullptr), CHILD_SUBDIALOG);
-    d->winstyle.copy(root.winstyle);
-    d->frames = 0;
+    CITEMMEMDIALOG *d = herbmembers();
     d->row = 0;
     tick();
     expectframe("item_members.png");
@@ -1752,17 +1760,7 @@ TEST_F(MEMBERFRAME, ItemMembersWithConditions)
 // member without conditions shows no list.
 TEST_F(MEMBERFRAME, ItemMembersListTheReachedConditionsRightOfTheWindow)
 {
-    makeparty({0, 1, 2});
-    SCONDINFO *poison = gamedb.conds.atgrow(0);
-    poison->names.add("Poison");
-    poison->condc.set8(SCONDINFO::FLAGS2, 0x10);
-    members.at(0)->conds.set(0, 3);
-    SSKILLINFO0 effect;
-    SNMIC herb;
-    herb.names.add("Herb");
-    auto *d = adopt(root, new CITEMMEMDIALOG(nullptr, &effect, herb, 0, members.at(2), nullptr), CHILD_SUBDIALOG);
-    d->winstyle.copy(root.winstyle);
-    d->frames = 0;
+    CITEMMEMDIALOG *d = herbmembers();
     tick();
     const SRECT &a = screenrect;
     d->rect = SRECT{a.left + 4, a.top + 40, a.left + 164, a.top + 120};
