@@ -295,15 +295,37 @@ TEST_F(MSGCMD, AutomaticPlacementGoesToTheTopWhenThePlayerStandsLow)
     }
 }
 
+// A message or a number entry waits for the step after the owner's other child is gone: it
+// neither opens its window over it nor runs itself again in the same step.
 TEST_F(MSGCMD, AnOwnerWithAChildMakesTheMessageWait)
 {
     task.attachchild(std::make_unique<CEVTESTTASK>(), CHILD_NONE);
     start(common("text(0, Hi); evflag(w2, =, 1);"));
     ASSERT_NE(task.evchain, nullptr);
     EXPECT_EQ(dynamic_cast<CMESSAGEBOX *>(task.child.get()), nullptr);
+    EXPECT_TRUE(capture.reports.empty());
     task.child.reset();
     stepevent(&task.evchain);
     EXPECT_NE(childas<CMESSAGEBOX>(), nullptr);
+    EXPECT_EQ(flag(2), 0);
+    task.deletechildren();
+    delete task.evchain;
+    task.evchain = nullptr;
+
+    evworld.numberdialog = fakenumberdialog;
+    asked = SASKED();
+    task.attachchild(std::make_unique<CEVTESTTASK>(), CHILD_NONE);
+    CESSENCE *other = task.child.get();
+    start(common("inpnum(How many?, 3, (max=99)); evflag(w2, =, 1);"));
+    ASSERT_NE(task.evchain, nullptr);
+    EXPECT_EQ(task.child.get(), other);
+    EXPECT_EQ(asked.entry.digits, 0);
+    EXPECT_TRUE(capture.reports.empty());
+    task.child.reset();
+    stepevent(&task.evchain);
+    ASSERT_NE(task.child, nullptr);
+    EXPECT_EQ(task.childkind, CHILD_ASK);
+    EXPECT_EQ(asked.entry.digits, 3);
     EXPECT_EQ(flag(2), 0);
 }
 
