@@ -525,13 +525,21 @@ TEST_F(BaseSettings, HitTableKeepsToItsLargestNumberOfTrials)
     REPORTCAPTURE capture;
     load();
     int64_t trials = 0;
-    size_t rates = 0;
+    V rates;
     for (const std::string &l : loglines(game.game)) {
-        rates += l.rfind("<<hitrate:", 0) == 0;
+        if (l.rfind("<<hitrate:", 0) == 0)
+            rates.push_back(l);
         if (l.rfind("HIT:", 0) == 0)
             trials += std::stoll(l.substr(l.rfind('\t') + 1));
     }
-    EXPECT_EQ(rates, 100u);
+    ASSERT_EQ(rates.size(), 100u);
+    // Under the lowest rate of 0.05 a hit of one try scales below one hit, which marks the rate's
+    // heading; from 0.05 on no hit is scaled.
+    EXPECT_EQ(rates[0], "<<hitrate:0.0000000>> evade");
+    EXPECT_EQ(rates[4], "<<hitrate:0.0400000>> evade");
+    EXPECT_EQ(rates[5], "<<hitrate:0.0500000>>");
+    EXPECT_EQ(rates[6], "<<hitrate:0.0600000>>");
+    EXPECT_EQ(rates[99], "<<hitrate:0.9900000>>");
     EXPECT_EQ(trials, 100 * 10000);
     EXPECT_EQ(capture.texts(), V{"t_info/base.txt：命中の計算法指定：試行回数は10000回までにしてください。"});
     // A line that ends before the hit count counts 4 tries.

@@ -336,6 +336,17 @@ TEST_F(BattlerParts, SkillUseOptions)
     EXPECT_EQ(e.pointbound2, 3601);
     EXPECT_EQ(e.pointbound1, -1);
 
+    // Each of the two numbers ends at the next separator: a third piece is left over unread.
+    e = use("fire(pri=5+6+1, tgn=2-4-1, turn=2+3+1, turnrg=1-9-1)");
+    EXPECT_EQ(e.priority1, 5);
+    EXPECT_EQ(e.priority2, 6);
+    EXPECT_EQ(e.target1, 2);
+    EXPECT_EQ(e.target2, 4);
+    EXPECT_EQ(e.turn1, 2);
+    EXPECT_EQ(e.turn2, 3);
+    EXPECT_EQ(e.turnrange1, 1);
+    EXPECT_EQ(e.turnrange2, 9);
+
     e = use("fire()");
     EXPECT_EQ(e.skill, 0);
     EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
