@@ -700,6 +700,11 @@ TEST_F(DemoFieldTest, AChangeOfMapDropsAPlayerPastTheGlobalCharacters)
     field->changemap(0);
     EXPECT_EQ(mage().chara.x, x);
     EXPECT_EQ(mage().chara.y, y);
+    // Nor is the first global character taken for the player: it stays on its map.
+    ASSERT_EQ(hero().chara.map, 0);
+    field->playerindex = globals;
+    field->changemap(1);
+    EXPECT_EQ(hero().chara.map, 0);
 }
 
 // A new game records the title music, the current party and the first map as met.
