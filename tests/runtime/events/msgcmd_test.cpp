@@ -489,6 +489,33 @@ TEST_F(MSGCMD, ItemDialogsOpenWhenTheBagCommandsComeAfter)
     itemdialogcommand = nullptr;
 }
 
+// Installed as the programs install them (the bag commands first, the dialogs over them), every
+// bag word of the item command stays with the bag: none opens a dialog, and the next command
+// runs in the same step.
+TEST_F(MSGCMD, InTheProgramsOrderEveryBagWordStaysWithTheBag)
+{
+    const decltype(SCONSTENTRY::keys) savedparties = consttable.entries[4].keys;
+    consttable.entries[4].keys = "P0,P1,";
+    evworld.itemdialog = fakeitemdialog;
+    installfieldcommands();
+    installmessagecommands();
+    for (const char *script :
+         {"item(get, Herb, 1);", "item(lost, Herb, 1);", "item(check, Herb, 1);", "item(print, Herb);",
+          "item(change, Herb, Potion, 1);", "item(clear);", "item(reset);", "item(clearbk);",
+          "item(mixotherpt, P1);", "item(mixableotherpt, P1);"}) {
+        asked = SASKED();
+        gamestate.flags.set(2, 0);
+        start(common((std::string(script) + " evflag(w2, =, 1);").c_str()));
+        EXPECT_EQ(task.child, nullptr) << script;
+        EXPECT_EQ(asked.mode, -1) << script;
+        EXPECT_EQ(flag(2), 1) << script;
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+    itemdialogcommand = nullptr;
+    consttable.entries[4].keys = savedparties;
+}
+
 TEST_F(MSGCMD, TheItemCommandsOtherModesStillPassOver)
 {
     int n = common("item(clear); evflag(w2, =, 1);");
