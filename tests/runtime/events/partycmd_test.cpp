@@ -789,6 +789,37 @@ TEST_F(PARTYCMDTEST, SubCommandsWithoutADialogGoOnAtOnce)
     }
 }
 
+// Releasing or losing what a slot holds redraws the field's characters, as any change of
+// equipment does (a picture may follow it); a slot that does not hold the item, or a test of the
+// slot, leaves them as they are.
+TEST_F(PARTYCMDTEST, EmptyingASlotRedrawsTheFieldsCharacters)
+{
+    twoslots({1, 2});
+    const struct {
+        const char *script;
+        bool redrawn;
+    } rows[] = {
+        {"member(*A, equip, armor, release, Key);", true},    {"member(*A, equip, armor, lost, Key);", true},
+        {"member(*A, equip, armor, release, Potion);", false}, {"member(*A, equip, armor, ==, Key);", false},
+    };
+    for (const auto &r : rows) {
+        members.at(0)->equipment.items.clear();
+        wear(0, 1, 2);
+        CFCHARA &c = *fieldtask.chara(0);
+        c.pictures.walkpics.items.clear();
+        SSRCIND e;
+        e.key = 0;
+        e.value = 7;
+        c.pictures.walkpics.add(e);
+        c.chara.picture = 5;
+        c.chara.visible = 1;
+        c.chara.map = fieldtask.mapnumber;
+        run(r.script);
+        EXPECT_EQ(c.chara.picture, r.redrawn ? 7 : 5) << r.script;
+    }
+    gamedb.eqtypes.clear();
+}
+
 // The slot modes that open no dialog, and the name and icon sub-commands of a party, go on in
 // the same step, for a member and for nobody.
 TEST_F(PARTYCMDTEST, SlotAndNameSubCommandsGoOnAtOnce)
