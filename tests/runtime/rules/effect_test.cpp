@@ -1016,6 +1016,40 @@ TEST_F(Effect, EachEquationSlotFeedsItsOwnValue)
     EXPECT_EQ(t.points.get(hp), -8);
 }
 
+// A damage type that names no set (a game without damage equations) reads every equation as an
+// empty one, 0: the prepared values and the result are those of a set of empty equations.
+TEST_F(Effect, ADamageTypeWithoutItsSetReadsEmptyEquations)
+{
+    SPEC s;
+    s.basic = "(,0,1,0,0,1,1)";
+    s.rates = "((hp:1),1,1,1,1,1,1)";
+    convert(skillline("dist", spec(s)));
+    const auto outcome = [&] {
+        CBCHARA user;
+        SKOUKA2 e;
+        fromdef(skill("dist"), e, &user);
+        SDMG t;
+        apply(e, t, target, 3);
+        return std::vector<int64_t>{int64_t(e.basicpoints.get(hp)),
+                                   int64_t(effectvalue(e, VALUECONDPOWER)),
+                                   int64_t(effectvalue(e, VALUEHIT)),
+                                   int64_t(effectvalue(e, VALUECRITICAL)),
+                                   int64_t(effectvalue(e, VALUEANTIBLOCK)),
+                                   int64_t(effectvalue(e, VALUEPENETRATION)),
+                                   int64_t(effectvalue(e, VALUEPRECISION)),
+                                   int64_t(t.dmgc.get32(SDMG::CRITCHANCE)),
+                                   int64_t(t.dmgc.get32(SDMG::NONBLOCK)),
+                                   int64_t(t.dmgc.get32(SDMG::HITCHANCE)),
+                                   int64_t(t.points.get(hp))};
+    };
+    const int16_t key = skill("dist").k0c.get16(SKOUKA0_C::KEY);
+    ASSERT_GE(key, 0);
+    gamedb.dmgeqsets.sets[size_t(key)] = SDMGEQSET();
+    const std::vector<int64_t> empty = outcome();
+    gamedb.dmgeqsets.sets.clear();
+    EXPECT_EQ(outcome(), empty);
+}
+
 // The action fields read from an effect part that has none: no kind, no target scope, one
 // repetition; a part that has them gives its own.
 TEST(EffectParts, ActionFieldsOfAnEffectPartWithoutThem)
