@@ -349,6 +349,39 @@ TEST_F(SELECTCMD, AFillByTheActorsSelectedSkillListsThatSkill)
     gamedb.skills.clear();
 }
 
+// A fill by an id set lists the ids that set holds, the first set included; a set that is not
+// there lists nothing.
+TEST_F(SELECTCMD, AFillByAnIdSetListsWhatThatSetHolds)
+{
+    const decltype(SCONSTENTRY::keys) savedsets = consttable.entries[36].keys;
+    consttable.entries[36].keys = "S0,S1,S2,";
+    gamedb.skills.atgrow(2);
+    auto savedcondition = displaycondition;
+    displaycondition = [](const SNMICEX &) -> int32_t { return 3; };
+    gamestate.idsets.atgrow(0)->add(2);
+    gamestate.idsets.atgrow(1)->add(0);
+    const struct {
+        const char *set;
+        int expect; // the id of the one cell, -1 for none
+    } rows[] = {{"S0", 2}, {"S1", 0}, {"S2", -1}};
+    for (const auto &r : rows) {
+        int n = common((std::string("select2(adddtp, sk, *") + r.set + ", dspall); return;").c_str());
+        SEVRUNNER *context = start(n);
+        ASSERT_NE(context, nullptr) << r.set;
+        if (r.expect < 0) {
+            EXPECT_EQ(context->list.count(), 0) << r.set;
+        } else {
+            ASSERT_EQ(context->list.count(), 1) << r.set;
+            EXPECT_EQ(cellat(context->list, 0)->id, r.expect) << r.set;
+        }
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+    displaycondition = savedcondition;
+    gamedb.skills.clear();
+    consttable.entries[36].keys = savedsets;
+}
+
 TEST_F(SELECTCMD, CloseDecidesTheCellUnderTheBoxsCursor)
 {
     int build = common("select(+A(id=5)); select(+B(id=6));");
