@@ -95,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Rewards,
                          ::testing::Values(REWARDCASE{"100+20", "5", {100, 20, 5, 0}, 0},
                                            REWARDCASE{"100+-5", "7+-1", {100, 0, 7, 0}, 2},
                                            REWARDCASE{"", "", {0, 0, 0, 0}, 0},
-                                           REWARDCASE{"5000000000+1", "-3", {5000000000, 1, -3, 0}, 0}));
+                                           REWARDCASE{"5000000000+1", "-3", {5000000000, 1, -3, 0}, 0},
+                                           // The spread ends at the next "+": a third piece is left unread.
+                                           REWARDCASE{"100+20+3", "7+2+1", {100, 20, 7, 2}, 0}));
 
 TEST_F(BattlerParts, LevelInfluence)
 {
@@ -380,7 +382,8 @@ TEST_F(BattlerParts, CdpRangeBoundWords)
     for (const CASE &c :
          {CASE{"hp:max-min", 0, 3600, 0, 0}, CASE{"hp:min-max", 0, 0, 3600, 0}, CASE{"mp:inf-", 1, 3601, -1, 0},
           CASE{"mp:-", 1, -1, -1, 0}, CASE{"mp:0.25-0.5", 1, 900, 1800, 0}, CASE{"mp:0-1", 1, 0, 3600, 0}, CASE{"mp:1-0.5", 1, 3600, 1800, 0},
-          CASE{"mp:2-0", 1, 3600, 0, 1}, CASE{":0-0", -1, 0, 0, 0}}) {
+          CASE{"mp:2-0", 1, 3600, 0, 1}, CASE{":0-0", -1, 0, 0, 0},
+          CASE{"mp:0.25-0.5-1", 1, 900, 1800, 0}}) {
         REPORTCAPTURE capture;
         SCDPRANGE range;
         parsecdprange(range, c.text, "ctx");
@@ -428,6 +431,21 @@ TEST_F(BattlerParts, DropsAppendWithAmountAndChance)
     EXPECT_EQ(capture.texts(),
               (std::vector<std::string>{std::string(CTX) + "ドロップアイテム情報道具「potion」入手率に負の値は指定できません。"}));
     EXPECT_EQ(useditems.ids(), IDLIST{});
+}
+
+// The amount ends at the next ":", and a picture name at the next "=": a third piece is left unread.
+TEST_F(BattlerParts, AmountAndPictureEndAtTheirSeparator)
+{
+    REPORTCAPTURE capture;
+    SDROPLIST drops;
+    char *cursor = line("potion:2:5(60)");
+    parsedroplist(drops, cursor, CTX);
+    EXPECT_EQ(drops.items, (std::vector<SDROP>{{0, 2, 60}}));
+    SPICSET set;
+    cursor = line("(walk=w1=f0)");
+    parsepictureset(set, cursor, "ctx");
+    EXPECT_EQ(set.walkpics.items, (std::vector<SSRCIND>{{1, 1}}));
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
 }
 
 TEST_F(BattlerParts, PairsInBothForms)

@@ -50,6 +50,20 @@ TEST_F(EnemyGroups, FullLineWritesTheGroupRecord)
     EXPECT_EQ(usedevents.ids(), (IDLIST{0}));
 }
 
+// The members field ends only at "," or ";" at depth 0: a closing bracket too many behind an
+// unbracketed member makes the rest of the line the members field, with the bracket warning.
+TEST_F(EnemyGroups, AClosingBracketDoesNotEndTheMembers)
+{
+    REPORTCAPTURE capture;
+    SENEMYGROUP group;
+    char *cursor = line("grp, Group, , , , , slime), high, Three.");
+    EXPECT_FALSE(parseenemygroup(group, cursor));
+    ASSERT_FALSE(capture.reports.empty());
+    EXPECT_EQ(capture.reports[0].text, "slime), high, Three.：かっこの閉じ忘れがあります(-1)");
+    EXPECT_EQ(capture.reports[0].caption, "警告");
+    EXPECT_STREQ(group.text.c_str(), "");
+}
+
 TEST_F(EnemyGroups, EntryDefaultsAndOneByteQ)
 {
     REPORTCAPTURE capture;
@@ -75,6 +89,9 @@ TEST_F(EnemyGroups, OptionsWithoutValuesReadZero)
     EXPECT_EQ(entry, (SENEMYENTRY{0, 0, 0, 0, 0, 0, 0, -2}));
     parsegroupmember(entry, "slime(x=1, y=2, gdpos=3, subgrp=4, q=5, downefc=burst)", "ctx");
     EXPECT_EQ(entry, (SENEMYENTRY{1, 2, 3, 4, 0, 0, 5, 1}));
+    // A value ends at the next "=".
+    parsegroupmember(entry, "slime(x=1=9, q=5=9)", "ctx");
+    EXPECT_EQ(entry, (SENEMYENTRY{1, 0, 2, -1, 0, 0, 5, -2}));
     EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
 }
 

@@ -310,6 +310,8 @@ TEST_F(ConstTable, TypedReferences)
     EXPECT_EQ(parsetypedref("-sk:Heal", "ctx", true), -3);
     EXPECT_EQ(parsetypedref("-sk:Fire", "ctx", true), -5);
     EXPECT_EQ(usedskills.ids(), (std::vector<int16_t>{0, 2}));
+    // The entry name ends at the next ":".
+    EXPECT_EQ(parsetypedref("sk:Heal:Fire", "ctx", true), 1);
     EXPECT_TRUE(capture.reports.empty());
     EXPECT_EQ(parsetypedref("zz:Fire", "ctx", true), -1);
     EXPECT_EQ(parsetypedref("sk:Water", "ctx", true), -1);
