@@ -107,6 +107,22 @@ TEST_F(Driver, EachSectionIsFinishedInItsForm)
     }
 }
 
+// A number outside the table stands for section 0; setting the builder of one changes no section.
+TEST_F(Driver, ANumberOutsideTheTableIsSectionZero)
+{
+    for (int s : {-1, SECTIONCOUNT, SECTIONCOUNT + 1})
+        EXPECT_EQ(&sectiondef(s), &sectiondef(0)) << s;
+    EXPECT_NE(&sectiondef(SECTIONCOUNT - 1), &sectiondef(0));
+    EXPECT_STREQ(sectiondef(SECTIONCOUNT - 1).progress, "移動地点情報を解読中…");
+    std::vector<SECTIONBUILDER> before;
+    for (int s = 0; s < SECTIONCOUNT; s++)
+        before.push_back(sectiondef(s).builder);
+    setsectionbuilder(-1, buildplaceholder);
+    setsectionbuilder(SECTIONCOUNT, buildplaceholder);
+    for (int s = 0; s < SECTIONCOUNT; s++)
+        EXPECT_EQ(sectiondef(s).builder, before[size_t(s)]) << s;
+}
+
 TEST_F(Driver, ContainerReadsBackWithAMissingBaseFile)
 {
     writedtype(game, {{0, {TYPENAMES, ""}}});
