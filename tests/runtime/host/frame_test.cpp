@@ -507,6 +507,28 @@ TEST(PICTURE, ExtentsAroundPivots)
     EXPECT_EQ(p.width(), 20);
     EXPECT_EQ(p.top(), -10);
     EXPECT_EQ(p.height(), 20);
+    // The box always holds the pivot: a pivot left of or above the frame leaves left and top at
+    // 0, one right of or below it leaves right and bottom at 0; no frames is a box of nothing.
+    SPICTURE q = grid(1, 1, 0);
+    q.frames[0].width = 16;
+    q.frames[0].height = 16;
+    q.frames[0].pivotx = -4;
+    q.frames[0].pivoty = -3;
+    EXPECT_EQ(q.left(), 0);
+    EXPECT_EQ(q.right(), 20);
+    EXPECT_EQ(q.width(), 20);
+    EXPECT_EQ(q.top(), 0);
+    EXPECT_EQ(q.bottom(), 19);
+    EXPECT_EQ(q.height(), 19);
+    q.frames[0].pivotx = 20;
+    q.frames[0].pivoty = 18;
+    EXPECT_EQ(q.left(), -20);
+    EXPECT_EQ(q.right(), 0);
+    EXPECT_EQ(q.top(), -18);
+    EXPECT_EQ(q.bottom(), 0);
+    q.frames.clear();
+    EXPECT_EQ(q.width(), 0);
+    EXPECT_EQ(q.height(), 0);
 }
 
 // A copy of a picture (the pictures of a category are copies of what was read) keeps every
