@@ -1016,6 +1016,34 @@ TEST_F(Effect, EachEquationSlotFeedsItsOwnValue)
     EXPECT_EQ(t.points.get(hp), -8);
 }
 
+// The critical and anti-block values are raised for any rate but 0: the smallest rate, 1 in 3600,
+// still gives a fraction of the equation, which rounds up to 1.
+TEST_F(Effect, TheSmallestRateStillRaisesAValue)
+{
+    SPEC s;
+    s.basic = "(,0,1,0,0,1,1)";
+    s.rates = "((hp:1),1,1,1,1,1,1)";
+    convert(skillline("dist", spec(s)));
+    SDMGEQSET &set = gamedb.dmgeqsets.sets[size_t(skill("dist").k0c.get16(SKOUKA0_C::KEY))];
+    for (SDMGEQ *eq : {&set.critical, &set.antiblock}) {
+        *eq = SDMGEQ();
+        compileequation(*eq, "100", "test");
+    }
+    const struct {
+        int32_t rate, raised;
+    } rows[] = {{0, 0}, {1, 1}, {3600, 100}};
+    for (const auto &r : rows) {
+        SSKILLINFO0 definition = skill("dist");
+        for (EFFECTVALUE which : {VALUECRITICAL, VALUEANTIBLOCK})
+            definition.sk0body.set32(size_t(4 * which), r.rate);
+        CBCHARA user;
+        SKOUKA2 e;
+        fromdef(definition, e, &user);
+        EXPECT_EQ(effectvalue(e, VALUECRITICAL), r.raised) << r.rate;
+        EXPECT_EQ(effectvalue(e, VALUEANTIBLOCK), r.raised) << r.rate;
+    }
+}
+
 // A damage type that names no set (a game without damage equations) reads every equation as an
 // empty one, 0: the prepared values and the result are those of a set of empty equations.
 TEST_F(Effect, ADamageTypeWithoutItsSetReadsEmptyEquations)
