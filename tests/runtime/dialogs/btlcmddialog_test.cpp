@@ -298,11 +298,13 @@ TEST_F(BATTLEMENU, PassAndInspectSetTheActionState)
     EXPECT_EQ(sounds(), (std::vector<int16_t>{SOUND_DECIDE}));
 }
 
+// Auto battle sets its one switch bit and keeps every other bit of the word.
 TEST_F(BATTLEMENU, AutoBattleSetsItsSwitch)
 {
+    gamestate.flags.set(4, 0x41234);
     CBTLBASESLCDIALOG *menu = open();
     choose(menu, 1);
-    EXPECT_EQ(gamestate.flags.get(4) & 0x80000, 0x80000);
+    EXPECT_EQ(gamestate.flags.get(4), 0xC1234);
     tick();
     EXPECT_EQ(root.ended, (std::vector<int>{0}));
 }
