@@ -24,17 +24,18 @@ namespace {
 
 // A stand-in interpreter: every event runs for two steps; the starts are logged.
 struct STARTLOG {
-    int index, character;
+    int index, character, actor;
 };
 std::vector<STARTLOG> starts;
 int running = 0;
 int chainmark = 0;
 
-int fakestart(SEVRUNNER **chain, const SEVSCENE &, const SEVREF &ref, int16_t character, int16_t, const SCOST *)
+int fakestart(SEVRUNNER **chain, const SEVSCENE &, const SEVREF &ref, int16_t character, int16_t actor,
+              const SCOST *)
 {
     if (ref.kind < 0 || ref.index < 0)
         return 0;
-    starts.push_back({ref.index, character});
+    starts.push_back({ref.index, character, actor});
     *chain = reinterpret_cast<SEVRUNNER *>(&chainmark);
     running = 2;
     return 1;
@@ -152,6 +153,9 @@ TEST_F(FieldTaskTest, ParallelEventRestartsEveryStep)
     field->posttick();
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[1].index, 3);
+    // A fresh context: no caller character and no actor.
+    EXPECT_EQ(starts[1].character, -1);
+    EXPECT_EQ(starts[1].actor, -1);
     EXPECT_EQ(field->evchain, nullptr);
 }
 
