@@ -588,6 +588,9 @@ TEST_F(ITEMDIALOG, AMemberListOpensTheMembersConditions)
     EXPECT_EQ(c->detailon, 1);
     EXPECT_EQ(c->maxrows, 16);
     EXPECT_EQ(c->mincolwidth, 32);
+    // The full form's minimum rows are its maximum: 16 rows however few the conditions.
+    EXPECT_EQ(c->visiblerows, 16);
+    EXPECT_EQ(c->minrows, 16);
     ASSERT_EQ(c->cells.count(), 2);
     EXPECT_EQ(c->cells.at(0)->id, 0);
     EXPECT_EQ(c->cells.at(0)->sub.getname(), SSTR(" A"));
