@@ -171,6 +171,15 @@ TEST_F(Conditions, PassiveFieldsFollowTheTriggerFlags)
         parsepassive(p, (std::string("(") + triggers[bit] + ")").c_str(), "ctx");
         EXPECT_EQ(p.passc.get16(0), 1 << bit) << triggers[bit];
     }
+    // Trigger words joined by "|" set each their bit, neighbours together and all eight at once.
+    for (const auto &[words, bits] : {std::pair{"sea|ref", 0x41}, std::pair{"dok|ctr", 0x06},
+                                      std::pair{"rfl|rct|rfc", 0xA8},
+                                      std::pair{"sea|dok|ctr|rct|flw|rfl|ref|rfc", 0xFF}}) {
+        REPORTCAPTURE capture;
+        SPASSIVE p;
+        parsepassive(p, (std::string("(") + words + ")").c_str(), "ctx");
+        EXPECT_EQ(p.passc.get16(0), bits) << words;
+    }
     // Additional activations are never negative and stay within their signed byte: rows under, at
     // and over 0 and 127, each reported only when it is cut.
     struct EXTRA {
@@ -250,8 +259,10 @@ TEST_F(Conditions, ConditionTableWithoutItsNumber)
         const char *field;
         int16_t number;
         size_t conds;
+        SSRCSHORT first; // sleep is condition 1, stun condition 2
     };
-    for (const CASE &c : {CASE{"(sleep:2)", -1, 1}, CASE{"4(sleep:2)", 4, 1}, CASE{"0(stun)", 0, 1}}) {
+    for (const CASE &c : {CASE{"(sleep:2)", -1, 1, {1, 2}}, CASE{"4(sleep:2)", 4, 1, {1, 2}},
+                          CASE{"0(stun)", 0, 1, {2, 1}}, CASE{"5((sleep:3,stun))", 5, 2, {1, 3}}}) {
         std::string line = "a, A, , ";
         for (int i = 1; i <= 27; i++)
             line += std::string(",") + (i == 20 ? c.field : "");
@@ -261,7 +272,8 @@ TEST_F(Conditions, ConditionTableWithoutItsNumber)
         char *cursor = line.data();
         loadcondition(r, cursor, "c", 0);
         EXPECT_EQ(r.condc.get16(52), c.number) << c.field;
-        EXPECT_EQ(size_t(r.condtable.count()), c.conds) << c.field;
+        ASSERT_EQ(size_t(r.condtable.count()), c.conds) << c.field;
+        EXPECT_EQ(r.condtable[0], c.first) << c.field;
         EXPECT_TRUE(capture.reports.empty()) << c.field << ": " << capture.texts()[0];
     }
 }
@@ -285,6 +297,22 @@ TEST_F(Conditions, PointValueAndRangeEndAtAClosingBracket)
     EXPECT_EQ(r.condc.get32(44), 1800);
     EXPECT_EQ(r.condc.get32(48), 900);
     EXPECT_EQ(r.text, "t");
+}
+
+// The point value of field 8 ends at ":" and so does its value: a third piece is left unread.
+TEST_F(Conditions, PointValueSettingEndsAtTheNextColon)
+{
+    std::string line = "a, A, , ";
+    for (int i = 1; i <= 27; i++)
+        line += i == 8 ? ",mp:7:9" : ",";
+    line += ",,t";
+    REPORTCAPTURE capture;
+    SCONDINFO r;
+    char *cursor = line.data();
+    loadcondition(r, cursor, "c", 0);
+    EXPECT_TRUE(capture.reports.empty()) << capture.texts()[0];
+    EXPECT_EQ(r.condc.get16(20), 1);
+    EXPECT_EQ(r.condc.get32(24), 7);
 }
 
 // A condition or element table belongs to no record: "*self" names nothing in it. The table is

@@ -356,6 +356,20 @@ TEST_F(PictureDefs, SettingValuesEndAtTheNextEquals)
     }
 }
 
+// The file name and every value of an explicit frame end at the next "=" as well.
+TEST_F(PictureDefs, FileNameAndFrameValuesEndAtTheNextEquals)
+{
+    REPORTCAPTURE capture;
+    SANIPICT p = picture("(fname=k.png=9, w=32, h=48, icols=4)",
+                         "((i=3=9, dx=+2=1, dy=7=1, w=24=1, h=10=1, xb=c2=1, yb=t3=1, deg=90=1, wait=9=1))");
+    EXPECT_TRUE(capture.texts().empty()) << capture.texts()[0];
+    EXPECT_STREQ(p.file.c_str(), "k.png");
+    // Frame number 3 of a grid of 4 columns is at (96, 0), moved 2 to the right; its source y is
+    // 7; the centre is 2 right of the middle of the width 24 and 3 below the top.
+    ASSERT_EQ(p.frames.size(), 1u);
+    EXPECT_EQ(p.frames[0], (SANIFRAME{98, 7, 24, 10, 14, 3, 90, 9}));
+}
+
 // The bounds of the settings: directions 1 to 48, width and height at least 1, frames per
 // direction at least 1.
 TEST_F(PictureDefs, SettingBounds)
