@@ -294,6 +294,23 @@ TEST_F(Members, ValuesClosedByABracketReadAsWithAComma)
     EXPECT_EQ(bufferbytes(wb), bufferbytes(wa));
 }
 
+// The first member number ends at "," alone: a ")" behind it leaves it no number, and the two
+// member values that follow are read as written.
+TEST_F(Members, FirstNumberEndsOnlyAtAComma)
+{
+    std::string enemy = ENEMYLINE;
+    std::string battler = enemy.substr(enemy.find("(conc"));
+    REPORTCAPTURE capture;
+    CMEMBER member;
+    char *cursor = line(("hero, Hero, , , 7)9, 3, 4, (main=knight, sub=wizard), (weapon=sword), 10, 99, 1, 250, " + battler).c_str());
+    parsemember(member, cursor);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"メンバーデータ「hero」：非数値「7)9」が指定されています。"});
+    EXPECT_EQ(member.memc.getu8(SMEMVARIA_C::DEFVALUE), 0);
+    EXPECT_EQ(member.membervalue1, 3);
+    EXPECT_EQ(member.membervalue2, 4);
+    EXPECT_EQ(member.memc.get16(SMEMVARIA_C::LEVEL), 1);
+}
+
 TEST_F(Members, FullLineWritesTheMemberRecord)
 {
     REPORTCAPTURE capture;
