@@ -192,6 +192,12 @@ TEST(KeyTable, SumsAndWarnsOnDuplicates)
     parsekeytable(c, "bolt:inf,ice:max", -1, keys, nullptr, nullptr, 0, "ctx");
     EXPECT_EQ(c.get(2), 10000);
     EXPECT_EQ(c.get(1), 9999);
+    // Entries are separated by ";" as well as by ",".
+    SSRCSHORTARRAY semi;
+    parsekeytable(semi, "(fire:3;ice:2,bolt)", -1, keys, nullptr, nullptr, 0, "ctx");
+    EXPECT_EQ(semi.get(0), 3);
+    EXPECT_EQ(semi.get(1), 2);
+    EXPECT_EQ(semi.get(2), 1);
     EXPECT_TRUE(capture.reports.empty());
 
     SSRCSHORTARRAY d;
