@@ -254,6 +254,18 @@ TEST_F(MAPDEF, PictureAndModes)
     EXPECT_EQ(s.battlefadein.kind, 2);
 }
 
+// An empty field of the scroll bends or of the display-out values is 0.
+TEST_F(MAPDEF, EmptyBendAndDisplayOutFieldsAreZero)
+{
+    game.write("t_info/map/m.txt", "<mapmode>\nsclbend=(1,,3,);dspout=(,6,,8)\n");
+    CFLDMAPINFO map;
+    ASSERT_TRUE(loadmapfile(map, "m.txt"));
+    EXPECT_TRUE(capture.reports.empty()) << ::testing::PrintToString(capture.texts());
+    const CFLDMAPINFO_C &s = reread(map).settings;
+    EXPECT_EQ(std::vector<int32_t>(s.scrollbend, s.scrollbend + 4), (std::vector<int32_t>{1, 0, 3, 0}));
+    EXPECT_EQ(std::vector<int>(s.displayout, s.displayout + 4), (std::vector<int>{0, 6, 0, 8}));
+}
+
 TEST_F(MAPDEF, EveryEventKeyFillsItsOwnEvent)
 {
     // Each key names the same event with its own argument, so each field shows where it came from.
