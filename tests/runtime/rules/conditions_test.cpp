@@ -638,6 +638,9 @@ TEST_F(Conditions, PassiveEntries)
     const SSRCSHORTARRAY firehit{{1, 5}}, icehit{{0, 5}};
     EXPECT_TRUE(passiveelementtest(fire, firehit));
     EXPECT_FALSE(passiveelementtest(fire, icehit));
+    // Any weight but 0 makes the attack of that element: 1 does, 0 does not.
+    EXPECT_TRUE(passiveelementtest(fire, SSRCSHORTARRAY{{1, 1}}));
+    EXPECT_FALSE(passiveelementtest(fire, SSRCSHORTARRAY{{1, 0}}));
     EXPECT_EQ(scopebits(t, firehit), 0x40);
     EXPECT_EQ(scopebits(t, icehit), 0);
     EXPECT_EQ(repeatbonus(t, firehit), 2);
