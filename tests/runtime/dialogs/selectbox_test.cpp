@@ -715,6 +715,25 @@ TEST_F(HELPWINDOW, PulledLeftAtTheRightEdge)
     EXPECT_EQ(box->helprect(0).right, 640 - 3);
 }
 
+// A window that ends one pixel short of the screen's edge stays while its border still fits there
+// and is pulled left by as much as the border needs from the first pixel it would not.
+TEST_F(HELPWINDOW, PulledLeftOnlyWhenItsBorderWouldNotFit)
+{
+    CSELECTBOX *box = boxat(50, 0);
+    const int32_t shift = 639 - box->helprect(0).right;
+    box->rect.left += shift;
+    box->rect.right += shift;
+    ASSERT_EQ(box->helprect(0).right, 639);
+    const struct {
+        int16_t border;
+        int32_t right;
+    } rows[] = {{0, 639}, {1, 639}, {2, 638}, {3, 637}};
+    for (const auto &r : rows) {
+        box->winstyle.skin.border = r.border;
+        EXPECT_EQ(box->helprect(0).right, r.right) << r.border;
+    }
+}
+
 } // namespace
 
 #include "runtime/script/evworld.h"
