@@ -110,6 +110,12 @@ TEST_F(PARTYCMDTEST, ReturnPosition)
     EXPECT_EQ(party(0).partyc.get16(SPARTY_C::CELLX), 4);
     EXPECT_EQ(party(0).partyc.get16(SPARTY_C::CELLY), 5);
     EXPECT_EQ(once("retpos(check);"), 1);
+    // Neither the check nor the setting waits: the next command runs in the same step.
+    for (const char *script : {"retpos(check);", "retpos(set, m2, 4, 5);"}) {
+        gamestate.flags.set(3, 0);
+        run((std::string(script) + " evflag(w3, =, 1);").c_str());
+        EXPECT_EQ(flag(3), 1) << script;
+    }
 }
 
 TEST_F(PARTYCMDTEST, CurrentParty)
