@@ -161,6 +161,51 @@ TEST_F(EnemyRisks, ACarefulEnemyFirstDrawsAmongRiskFreeRulesOnly)
         EXPECT_EQ(drawn(seed), burn) << seed;
 }
 
+// A rule is drawn only without the worst counter risk when either the enemy ("atenctr") or the
+// rule itself asks for the test, and the rule's "noatenctr" does not turn it off: burn would meet
+// a counter by a foe under full control loss, smite would not.
+TEST_F(EnemyRisks, EitherTheEnemyOrTheRuleAsksForTheCounterTest)
+{
+    CBCHARA &foe = add(0, 40, 50);
+    foe.conds.set(counter, 1);
+    gamedb.conds.at(counter)->condc.set16(SCONDINFO::CONTROLLOSS, 600);
+    CBCHARA &e = add(1, 1, 100);
+    const std::string smite = gamedb.skills.at(skillid("smite"))->getname().c_str();
+    const std::string burn = gamedb.skills.at(skillid("burn"))->getname().c_str();
+    ASSERT_NE(smite, burn);
+    const struct {
+        uint8_t enemyflags, ruleflags;
+        bool tested;
+    } rows[] = {{ACTCOUNTERRISK, 0, true},
+                {0, RULECOUNTERRISK, true},
+                {ACTCOUNTERRISK, RULECOUNTERRISK, true},
+                {0, RULENOCOUNTERRISK, false},
+                {0, RULECOUNTERRISK | RULENOCOUNTERRISK, false},
+                {0, 0, false}};
+    for (const auto &r : rows) {
+        e.bchc.set8(SBCHLOAD_C::PATTERNFLAGS, r.enemyflags);
+        e.current.skilluse.items.clear();
+        SSKILLUSE risky = plainrule(skillid("burn"));
+        risky.frequency = 99;
+        risky.flags = uint8_t(risky.flags | r.ruleflags);
+        e.current.skilluse.add(risky);
+        e.current.skilluse.add(plainrule(skillid("smite")));
+        int burns = 0;
+        for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+            setrandseed(seed);
+            battle->state(1).action.reset();
+            battle->state(1).actionstate = 1;
+            choosecommand(*battle, 1);
+            ASSERT_TRUE(battle->state(1).action);
+            burns += std::string(battle->state(1).action->getname().c_str()) == burn;
+        }
+        if (r.tested)
+            EXPECT_EQ(burns, 0) << int(r.enemyflags) << " " << int(r.ruleflags);
+        else
+            EXPECT_GT(burns, 0) << int(r.enemyflags) << " " << int(r.ruleflags);
+    }
+}
+
 // An enemy with "atenctr2" aims at the foes whose counters put it at no risk: the foe that would
 // answer the burn is passed over while a risk-free foe is left.
 TEST_F(EnemyRisks, ACarefulEnemyAimsAtARiskFreeFoe)
