@@ -319,6 +319,14 @@ TEST(Numbers, EvalArithReports)
     EXPECT_DOUBLE_EQ(evalarith((std::string(5000, '(') + "1" + std::string(5000, ')')).c_str(), "ctx"), 0);
     EXPECT_EQ(capture.texts(), V{"ctx：式の入れ子が深すぎます。"});
     capture.clear();
+    // A logarithm nests as a bracket does: refused at the same depth (what is left above the cut
+    // is the logarithms of its 0).
+    std::string logs;
+    for (int i = 0; i < 5000; i++)
+        logs += "log(";
+    evalarith((logs + "1" + std::string(5000, ')')).c_str(), "ctx");
+    EXPECT_EQ(capture.texts(), V{"ctx：式の入れ子が深すぎます。"});
+    capture.clear();
     std::string deep(5000, '(');
     EXPECT_DOUBLE_EQ(evalarith((deep + "1").c_str(), nullptr), 0);
     EXPECT_TRUE(std::isinf(evalarith("1/0", nullptr)));
