@@ -474,12 +474,12 @@ TEST_F(BaseSettings, ExponentIsClampedAndTheTableWritten)
     db = load();
     EXPECT_EQ(loglines(game.game), (V{"0\t------\t\t0.00000", "1\t------\t\t0.50000"}));
     // The reference level is a 16-bit level: one past 32767 reads as 32767, so level 1 needs
-    // ceil(100 / 32767) = 1 at a ratio of 1 / 32767.
+    // ceil(65533 / 32767) = 2 at a ratio of 1 / 32767 (a reference of 32766 would need 3).
     for (const char *reference : {"32767", "32768", "70000"}) {
-        game.set(33, std::string("0,0,1,1,0,0,1,100,") + reference + ",1,0");
+        game.set(33, std::string("0,0,1,1,0,0,1,65533,") + reference + ",1,0");
         load();
         EXPECT_EQ(loglines(game.game), (V{"Lv:0   Ex:0            (+0)         St:0.00000",
-                                          "Lv:1   Ex:1            (+1)         St:0.00003"}))
+                                          "Lv:1   Ex:2            (+2)         St:0.00003"}))
             << reference;
     }
 }
