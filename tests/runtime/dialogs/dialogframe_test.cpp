@@ -29,6 +29,22 @@ namespace {
 
 class DIALOGFRAME : public FRAMETEST {
 protected:
+    // A held circle of radius 100 about the game area's centre: covered 90 px from it along each
+    // axis, clear at 110.
+    void expectcirclearoundcentre()
+    {
+        const SRECT &a = screenrect;
+        const int32_t cx = (a.left + a.right) / 2, cy = (a.top + a.bottom) / 2;
+        const struct {
+            int dx, dy;
+            bool covered;
+        } rows[] = {
+            {0, -90, true},   {0, 90, true},   {-90, 0, true},   {90, 0, true},
+            {0, -110, false}, {0, 110, false}, {-110, 0, false}, {110, 0, false},
+        };
+        for (const auto &r : rows)
+            EXPECT_EQ(drawnpixel(cx + r.dx, cy + r.dy) == 0xFF0000u, r.covered) << r.dx << " " << r.dy;
+    }
     // A face of size x size (48 unless given): a red square in a green frame 8 px wide, its pivot
     // pivot px in from its top-left on each axis. Faces are drawn in direction 0: the picture has
     // 48 directions, 1 to 47 frames of no size, so that a face drawn in another shows nothing.
@@ -456,20 +472,11 @@ TEST_F(DIALOGFRAME, OwnTransitionCoversTheScreenOverTheWindowAndUnderAChild)
 TEST_F(DIALOGFRAME, OwnCircleLiesAboutTheAreasCentre)
 {
     const SRECT &a = screenrect;
-    const int32_t cx = (a.left + a.right) / 2, cy = (a.top + a.bottom) / 2;
     auto *scene = adopt(root, new CSCENE, CHILD_FIELD);
     auto *menu = adopt(*scene, new CSLCDLGBASE(scene, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
     menu->rect = SRECT{a.left + 250, a.top + 20, a.left + 310, a.top + 100};
     menu->setfade(7, 0x0000FF, 128, 10 << 16, FADE_HELD);
-    const struct {
-        int dx, dy;
-        bool covered;
-    } rows[] = {
-        {0, -90, true},   {0, 90, true},   {-90, 0, true},   {90, 0, true},
-        {0, -110, false}, {0, 110, false}, {-110, 0, false}, {110, 0, false},
-    };
-    for (const auto &r : rows)
-        EXPECT_EQ(drawnpixel(cx + r.dx, cy + r.dy) == 0xFF0000u, r.covered) << r.dx << " " << r.dy;
+    expectcirclearoundcentre();
 }
 
 // A dialog's own screen pictures (its events show them) stand over its window, and stay when
@@ -518,21 +525,12 @@ TEST_F(DIALOGFRAME, MemberSelectionBesideTheCampHoldsItsOwnTransition)
 TEST_F(DIALOGFRAME, MemberSelectionsOwnCircleLiesAboutTheAreasCentre)
 {
     const SRECT &a = screenrect;
-    const int32_t cx = (a.left + a.right) / 2, cy = (a.top + a.bottom) / 2;
     auto *scene = adopt(root, new CSCENE, CHILD_FIELD);
     auto *camp = adopt(*scene, new CSLCDLGBASE(scene, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
     camp->rect = SRECT{a.left + 250, a.top + 20, a.left + 310, a.top + 100};
     auto *select = adopt(*camp, new CMEMSELECTDLG(camp, MEMSEL_SWAP, nullptr, camp), CHILD_MEMBERSELECT);
     select->setfade(7, 0x0000FF, 128, 10 << 16, FADE_HELD);
-    const struct {
-        int dx, dy;
-        bool covered;
-    } rows[] = {
-        {0, -90, true},   {0, 90, true},   {-90, 0, true},   {90, 0, true},
-        {0, -110, false}, {0, 110, false}, {-110, 0, false}, {110, 0, false},
-    };
-    for (const auto &r : rows)
-        EXPECT_EQ(drawnpixel(cx + r.dx, cy + r.dy) == 0xFF0000u, r.covered) << r.dx << " " << r.dy;
+    expectcirclearoundcentre();
 }
 
 // A box of two rows a page at (dx, dy) in the game area, shown at once and kept on rebuild.
