@@ -136,6 +136,8 @@ TEST(KeyList, NamedListAndEntryText)
     EXPECT_STREQ(keyentrytext(list.get(), ",", "grp", "ctx").c_str(), " fire:2, ice)");
     EXPECT_STREQ(keyentrytext(list.get(), ",", "solo", "ctx").c_str(), ")");
     EXPECT_STREQ(keyentrytext(list.get(), ",", "", "ctx").c_str(), "-1");
+    // A name given twice is its first entry, as findkey has it.
+    EXPECT_STREQ(keyentrytext("a(1),b(2),a(3)", ",", "a", "ctx").c_str(), "1)");
     EXPECT_STREQ(keyentrytext(list.get(), ",", nullptr, "ctx").c_str(), "-1");
     EXPECT_TRUE(capture.reports.empty());
     SSTR none = keyentrytext(list.get(), ",", "gr", "ctx");
