@@ -48,6 +48,16 @@ protected:
         b.current.events2 = SINDEXCOMBI{7, 8};
         b.current.events1 = SINDEXCOMBI{3};
     }
+    // The start pose is kind 5, loop count 2; condition 2 holds poses ("nra") and is otherwise
+    // condition 1.
+    static void startposes()
+    {
+        gamedb.base.startaction[0] = 5;
+        gamedb.base.startaction[1] = 2;
+        SCONDINFO *nra = gamedb.conds.atgrow(2);
+        nra->condc = gamedb.conds.at(1)->condc;
+        nra->condc.set32(SCONDINFO::FLAGS, CONDNOPOSE);
+    }
     void TearDown() override
     {
         gamedb.clear();
@@ -347,12 +357,7 @@ TEST_F(POSES, HeldPoseChangesNothing)
 // while its turn-start conditions hold poses ("nra") or while event switch 0x8000 holds them all.
 TEST_F(POSES, TheStartPoseAtTheFirstAppearanceFollowsThePoseRules)
 {
-    gamedb.base.startaction[0] = 5;
-    gamedb.base.startaction[1] = 2;
-    // Condition 2 holds poses.
-    SCONDINFO *nra = gamedb.conds.atgrow(2);
-    nra->condc = gamedb.conds.at(1)->condc;
-    nra->condc.set32(SCONDINFO::FLAGS, CONDNOPOSE);
+    startposes();
     gamestate.flags.resize(5);
     struct CASE {
         const char *name;
@@ -499,12 +504,7 @@ TEST_F(SETTLEMENT, OnlyABattlerOffThePartysSideStartsItsBalloon)
 // has the start kind and its turn-start conditions (not its own ones) leave poses free.
 TEST_F(SETTLEMENT, TheStartPoseNeedsAShownBattlerAPictureAndFreeTurnStartConditions)
 {
-    gamedb.base.startaction[0] = 5;
-    gamedb.base.startaction[1] = 2;
-    // Condition 2 holds poses.
-    SCONDINFO *nra = gamedb.conds.atgrow(2);
-    nra->condc = gamedb.conds.at(1)->condc;
-    nra->condc.set32(SCONDINFO::FLAGS, CONDNOPOSE);
+    startposes();
     const struct {
         const char *name;
         uint8_t shown;
