@@ -805,6 +805,16 @@ TEST_F(Battle, UsefulAllyCountsWithinTheRulesMinimumAndMaximum)
         EXPECT_EQ(countallies(*battle, 0, effect, c.controlled, r), c.holds)
             << int(c.minimum) << " " << int(c.maximum) << " " << c.controlled;
     }
+    // A rule for an action on the own side (kind 1) follows the count: a minimum of three low
+    // holds, of four does not.
+    int16_t mend = addskill(1);
+    for (uint8_t minimum : {3, 4}) {
+        SSKILLUSE r = rule(mend);
+        r.target1 = minimum;
+        SJSKILLLIST candidates;
+        int P = 0;
+        EXPECT_EQ(ruleusable(*battle, 0, candidates, r, P, false, 0), minimum == 3) << int(minimum);
+    }
     // A knocked-out ally counts only for an effect that lifts the knocked-out condition.
     cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
     battle->battlerat(1)->conds.set(0, 1);
