@@ -26,6 +26,14 @@ protected:
     }
 };
 
+// A dialog that stays open.
+class STAYOPEN : public CESSENCE {
+public:
+    explicit STAYOPEN(const CESSENCE *parent) : CESSENCE(parent) {}
+    int step() override { return 1; }
+    void draw() override {}
+};
+
 } // namespace
 
 // The turn start clears the pending result of every present battler, not only the actor's: a
@@ -419,4 +427,40 @@ TEST_F(ACTIONSEQ, OfTwoQueuedActionsTheFirstActsAndTheSecondWaits)
     EXPECT_EQ(battle->acting, 0);
     EXPECT_EQ(battle->state(0).presettarget, 2);
     EXPECT_TRUE(battle->queue.empty());
+}
+
+// A closed inspection goes back to the command within the same step: the player's dialog opens on
+// the next one, but a battler that no longer answers to the player (auto battle switched on
+// meanwhile, or a member that acts by itself) draws its own command at once; with no rule to draw
+// its turn then passes in that same step.
+TEST_F(ACTIONSEQ, AClosedInspectionGoesOnToTheCommand)
+{
+    add(1);
+    add(1);
+    CMEMBER &m = addmember();
+    battleseams.commanddialog = [](CBATTLE &b, int) -> std::unique_ptr<CESSENCE> { return std::make_unique<STAYOPEN>(&b); };
+    const struct {
+        int32_t flags4;
+        uint8_t memberflags;
+        int state, acting;
+    } cases[] = {
+        {0, 0x00, 1, 2},              // the player's command
+        {AUTOBATTLEBIT, 0x00, 0, -1}, // auto battle
+        {0, 0x08, 0, -1},             // a member acting by itself
+    };
+    for (const auto &c : cases) {
+        gamestate.flags.set(4, c.flags4);
+        m.memc.set8(SMEMVARIA_C::DEFVALUE, c.memberflags);
+        SBTLSTATE &s = battle->state(2);
+        s.actionstate = 2;
+        battle->acting = 2;
+        battle->deletechildren();
+        battle->resultpending = 1;
+        battle->stepaction(2);
+        EXPECT_EQ(s.actionstate, c.state) << c.flags4 << " " << int(c.memberflags);
+        EXPECT_EQ(battle->acting, c.acting) << c.flags4 << " " << int(c.memberflags);
+        EXPECT_EQ(battle->resultpending, 0) << c.flags4 << " " << int(c.memberflags);
+    }
+    gamestate.flags.set(4, 0);
+    battle->deletechildren();
 }
