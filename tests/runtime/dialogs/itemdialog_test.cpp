@@ -1374,11 +1374,18 @@ TEST_F(MEMBERLISTS, TheItemUsedOrChosenIsThePartysLastItem)
                            CHILD_DIALOG);
     pick(d, ITEM_ANTIDOTE);
     EXPECT_EQ(lastitem(), ITEM_ANTIDOTE);
+    EXPECT_EQ(d->closeflag, 1);
+    EXPECT_EQ(d->result, ITEM_ANTIDOTE);
     owner->deletechildren();
-    // So is an item chosen from the party's items for an event.
+    // So is an item chosen from the party's items for an event; the list closes with it and
+    // plays the cell's sound.
+    soundqueue.clear();
     d = owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_READONLY, 0), CHILD_DIALOG);
     pick(d, ITEM_GEM);
     EXPECT_EQ(lastitem(), ITEM_GEM);
+    EXPECT_EQ(d->closeflag, 1);
+    EXPECT_EQ(d->result, ITEM_GEM);
+    EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_DECIDE});
 }
 
 TEST_F(ITEMDIALOG, EventsOpenNumberEntryItemListsAndShops)
