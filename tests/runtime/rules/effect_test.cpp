@@ -538,6 +538,16 @@ TEST_F(Effect, CostsAreTruncatedAndKeptWithinTheBounds)
     EXPECT_TRUE(actionrefusals(b, skill("costly"), &refusals));
     b.points.set(hp, -19);
     EXPECT_FALSE(actionrefusals(b, skill("costly"), &refusals));
+    // Only a cost above 0 is tested: a point value the action costs nothing of, or gives, may lie
+    // below its bound.
+    refusals.clear();
+    b.points.set(hp, -25);
+    EXPECT_TRUE(actionrefusals(b, skill("giving"), &refusals));
+    b.points.set(hp, -18);
+    gamedb.cdps.at(mp)->cdpc.set32(SCDPINFO::LOWER, 5);
+    b.points.set(mp, 0);
+    EXPECT_TRUE(actionrefusals(b, skill("costly"), &refusals));
+    EXPECT_TRUE(refusals.empty());
 }
 
 TEST_F(Effect, PreparationByTheEffectsKind)
