@@ -60,6 +60,20 @@ TEST(DISPLAYFRAME, CopyRectangleKeepsTheAspect)
     // A client with no width or no height (a minimised window) gets no copy.
     EXPECT_EQ(framecopyrect(0, 480, 640, 480, 640, 480), SRECT{});
     EXPECT_EQ(framecopyrect(640, 0, 640, 480, 640, 480), SRECT{});
+    // A side of 1 is a size like any other; only a side of 0 (client or base) gets no copy.
+    const struct {
+        int32_t cw, ch, bw, bh, backw, backh;
+        SRECT want;
+    } rows[] = {
+        {1, 1, 1, 1, 1, 1, SRECT{0, 0, 1, 1}},
+        {640, 1, 640, 1, 640, 1, SRECT{0, 0, 640, 1}},
+        {1, 480, 1, 480, 1, 480, SRECT{0, 0, 1, 480}},
+        {640, 480, 0, 480, 640, 480, SRECT{}},
+        {640, 480, 640, 0, 640, 480, SRECT{}},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(framecopyrect(r.cw, r.ch, r.bw, r.bh, r.backw, r.backh), r.want)
+            << r.cw << "x" << r.ch << " for " << r.bw << "x" << r.bh;
 }
 
 TEST(DISPLAYFRAME, FullScreenCopyKeepsTheAspectAndIsCentred)

@@ -564,6 +564,23 @@ TEST_F(DISPLAYPIXELS, TexturesAreMadeAgainForANewDevice)
     EXPECT_EQ(at(101, 151), 0x00FF00u);
 }
 
+// An image that failed to load is not tried again when the display is made again, by a new
+// device or a reset: its one report stays the only one.
+TEST_F(DISPLAYPIXELS, AnImageThatFailedIsNotTriedAgainByANewDisplay)
+{
+    REPORTCAPTURE capture;
+    piccategories[PIC_PICTURE].setpictures({picture("missing.png", 2, 2)});
+    SPICTURE *p = piccategories[PIC_PICTURE].getpict(0);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    releasedevice();
+    ASSERT_TRUE(createheadlessdisplay(320, 240));
+    EXPECT_EQ(capture.reports.size(), 1u);
+    resetdisplay();
+    EXPECT_EQ(capture.reports.size(), 1u);
+    EXPECT_FALSE(picturecache.get(p->cacheindex)->exists());
+}
+
 TEST_F(DISPLAYPIXELS, RasterWaveSlices)
 {
     rowpicture("wave.png");
@@ -871,6 +888,56 @@ TEST_F(DISPLAYPIXELS, PlayerHidingShadowAndArrowCursor)
     style.drawarrowdown(SRECT{250, 150, 270, 180}, 0);
     EXPECT_EQ(at(259, 179), 0x00FF00u);
     EXPECT_EQ(at(259, 171), 0xFFFFFFu);
+}
+
+// A shadow lies flat: a wide picture's silhouette is not turned, so both its ends keep the same
+// four rows (200 x 8 with its pivot at the bottom middle: 200 x 4 from row 198 to 201).
+TEST_F(DISPLAYPIXELS, AShadowLiesLevelAtBothEnds)
+{
+    image("wide.png", 200, 8, std::vector<uint32_t>(1600, 0xFF00FF00u));
+    piccategories[PIC_WALK].setpictures({oneframe({.width = 200, .height = 8, .pivotx = 100, .pivoty = 8, .file = "wide.png"})});
+    displaydevice()->clear(0xFFFFFFFFu, true);
+    SANIPLAYER a;
+    a.base = 0;
+    a.drawhalf(200, 200, 0, 0, 255, 0, PIC_WALK);
+    const struct {
+        int x, y;
+        uint32_t colour;
+    } rows[] = {{100, 197, 0xFFFFFFu}, {100, 198, 0u}, {100, 201, 0u}, {100, 202, 0xFFFFFFu},
+                {299, 197, 0xFFFFFFu}, {299, 198, 0u}, {299, 201, 0u}, {299, 202, 0xFFFFFFu},
+                {99, 199, 0xFFFFFFu},  {300, 199, 0xFFFFFFu}};
+    for (const auto &r : rows)
+        EXPECT_EQ(at(r.x, r.y), r.colour) << r.x << "," << r.y;
+}
+
+// A cursor drawn animated shows its player's current frame and blinks with its phase; drawn still
+// it shows frame 0 whatever the player holds, and does not blink.
+TEST_F(DISPLAYPIXELS, ACursorAnimatedShowsItsCurrentFrameAndStillItsFirst)
+{
+    std::vector<uint32_t> px(8 * 4);
+    for (int i = 0; i < 32; i++)
+        px[size_t(i)] = (i % 8) < 4 ? 0xFFFF0000u : 0xFF0000FFu;
+    image("cursor.png", 8, 4, px);
+    SPICTURE c = oneframe({.width = 4, .height = 4, .duration = 10, .file = "cursor.png"});
+    c.framesperdir = 2;
+    c.frames.push_back(c.frames[0]);
+    c.frames[1].x = 4;
+    piccategories[PIC_CURSOR].setpictures({c});
+    const struct {
+        int animate;
+        int16_t phase;
+        uint32_t colour;
+    } rows[] = {{1, 0, 0x0000FFu}, {0, 0, 0xFF0000u}, {1, 128, 0xFFFFFFu}, {0, 128, 0xFF0000u}};
+    for (const auto &r : rows) {
+        displaydevice()->clear(0xFFFFFFFFu, true);
+        SANIPLAYER a;
+        a.base = 0;
+        a.baseframe = 1;
+        a.phase = r.phase;
+        a.drawcursor(150, 160, 0, r.animate);
+        EXPECT_EQ(at(150, 160), r.colour) << r.animate << " " << r.phase;
+        EXPECT_EQ(at(153, 163), r.colour) << r.animate << " " << r.phase;
+    }
 }
 
 // The four arrows of a style: a cursor of 48 directions without the centring offset, one colour
