@@ -87,3 +87,30 @@ TEST_F(HOSTTEST, ABaseSizeOfZeroOrLessEitherWayPlaysAt640By480)
         EXPECT_EQ(gamedb.base.screenheight, c.playh) << c.w << "x" << c.h;
     }
 }
+
+// A file shorter than the length it states is cut short; one of the right length whose table
+// sends a section outside it cannot be read. Each is said once, with its own text, as an error.
+TEST_F(HOSTTEST, ACutOrUnreadableDataFileIsSaidOnceAsAnError)
+{
+    const std::string whole = smallgamefile();
+    std::string cut = whole.substr(0, whole.size() - 1);
+    std::string pointedout = whole;
+    for (size_t i = 8; i < 12; ++i)
+        pointedout[i] = char(0xFF); // section 0 at an offset far past the end
+    const struct {
+        const char *what;
+        std::string bytes;
+        const char *text;
+    } rows[] = {
+        {"cut", cut, "b_info.datのデータが途中で切れています。"},
+        {"pointed out", pointedout, "b_info.datが読み出せません。"},
+    };
+    for (const auto &r : rows) {
+        ASSERT_TRUE(writefile("b_info.dat", r.bytes));
+        reports.clear();
+        EXPECT_FALSE(loadgamedatabase("b_info.dat")) << r.what;
+        ASSERT_EQ(reports.reports.size(), 1u) << r.what;
+        EXPECT_EQ(reports.reports[0].text, r.text) << r.what;
+        EXPECT_EQ(reports.reports[0].caption, "エラー") << r.what;
+    }
+}

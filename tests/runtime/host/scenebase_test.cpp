@@ -322,6 +322,14 @@ TEST_F(SCENEBASETEST, LayerListsLoadOneSlotPerIdWithTheirChildren)
     for (int i = 0; i < 3; ++i)
         root.tick();
     EXPECT_EQ(first->sublayers.get(0)->scrollx, 60 % 32);
+    // The front list ticks in the same step as the back one.
+    root.frontlayers.load(SINDEXARRAY{0});
+    ASSERT_EQ(root.frontlayers.count(), 1);
+    root.frontlayers.get(0)->btfc.set8(CBTFLOAD_C::LAYERBYTES + 2, 7);
+    for (int i = 0; i < 3; ++i)
+        root.tick();
+    EXPECT_EQ(root.frontlayers.get(0)->scrollx, 21);
+    EXPECT_EQ(first->sublayers.get(0)->scrollx, 120 % 32);
     // An id with the high bit set is an empty layer that fills nothing.
     CBTFIELD empty;
     empty.load(-1);
