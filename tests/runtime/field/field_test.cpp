@@ -1538,3 +1538,72 @@ TEST_F(FieldTaskTest, AnotherCharactersArrivalStartsNothing)
         EXPECT_EQ(lastchance, -1);
     }
 }
+
+// The decide key, by what stands in front (a character at 3,2 with event 5, one two ahead at
+// 3,1 with event 6), the player's own cell (event 7) and a carrier (event 2) when riding; for
+// the carrier's event the starting character (-2) is not looked at.
+TEST_F(FieldTaskTest, CheckByTheCellInFrontTheOwnCellAndTheCarrier)
+{
+    const struct {
+        const char *name;
+        int front, ahead, own;
+        bool ride, boatevent;
+        int event, character;
+    } rows[] = {
+        {"a checkable one in front", POSFLAG_TK, 0, 0, false, false, 5, 1},
+        {"one in front that is not checkable", POSFLAG_HT | POSFLAG_SR, POSFLAG_TK, 0, false, true, -1, -1},
+        {"over a counter", POSFLAG_TK | 0x100, POSFLAG_TK, 0, false, false, 6, 2},
+        {"over a counter to one not checkable", POSFLAG_TK | 0x100, POSFLAG_HT, 0, false, false, -1, -1},
+        {"a counter with nothing beyond", POSFLAG_TK | 0x100, -1, 0, false, false, -1, -1},
+        {"riding, in front without av", POSFLAG_TK, 0, 0, true, true, 2, -2},
+        {"riding, in front with av", POSFLAG_TK | POSFLAG_AV, 0, 0, true, true, 5, 1},
+        {"riding, nothing in front", 0, 0, 0, true, true, 2, -2},
+        {"riding a carrier with no event", 0, 0, 0, true, false, -1, -1},
+        {"on its own sr cell", POSFLAG_TK, 0, POSFLAG_SR, false, false, 7, -1},
+        {"riding on an sr cell without av", POSFLAG_TK | POSFLAG_AV, 0, POSFLAG_SR, true, true, 5, 1},
+        {"riding on an sr cell without av, nothing in front", 0, 0, POSFLAG_SR, true, true, 2, -2},
+        {"riding on an sr cell with av", POSFLAG_TK, 0, POSFLAG_SR | POSFLAG_AV, true, true, 7, -1},
+        {"on a cell with every other flag", POSFLAG_TK, 0, 0xff & ~POSFLAG_SR, false, false, 5, 1},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        FIELDTEST::SetUp();
+        starts.clear();
+        field->mapinfo.cells.resize(3);
+        field->mapinfo.cells.get(2)->pos.flags = uint8_t(r.own);
+        field->mapinfo.cells.get(2)->event = SEVREF(0, 7);
+        field->grid.setcell(3, 3, 0, 2);
+        int p = addchara(3, 3, 16, pattern({0}));
+        int front = addchara(3, 2, 0, -1);
+        chara(front).pos.flags = uint8_t(r.front);
+        if (!(r.front & 0x100))
+            chara(front).event = SEVREF(0, 5);
+        if (r.ahead >= 0) {
+            int ahead = addchara(3, 1, 0, -1);
+            chara(ahead).pos.flags = uint8_t(r.ahead);
+            chara(ahead).event = SEVREF(0, 6);
+        }
+        if (r.ride) {
+            int boat = addchara(8, 6, 16, -1);
+            if (r.boatevent)
+                chara(boat).event = SEVREF(0, 2);
+            chara(p).chara.carrier = int16_t(boat);
+        }
+        field->playerindex = int16_t(p);
+        chara(p).chara.dir = 36;
+        keystate.clear();
+        keystate[KEY_DECIDE] = 0x80;
+        keystate[KEY_FIRSTPRESS] = 1;
+        walkstep(chara(p));
+        if (r.event < 0) {
+            EXPECT_TRUE(starts.empty());
+        } else {
+            ASSERT_EQ(starts.size(), 1u);
+            EXPECT_EQ(starts[0].index, r.event);
+            if (r.character != -2) {
+                EXPECT_EQ(starts[0].character, r.character);
+            }
+        }
+        field->evchain = nullptr;
+    }
+}

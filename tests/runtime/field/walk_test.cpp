@@ -710,6 +710,21 @@ TEST_F(WalkTest, ThePictureComesFromTheCarrierTheMemberOrNothing)
         EXPECT_EQ(chara(c).chara.picture, r.want);
         EXPECT_EQ(chara(c).pictures.walkpics.count(), r.entries);
     }
+    // A character that shows no member has no picture even where every member number asked for
+    // would give one.
+    fieldhooks.memberpictures = [](int) -> const SPICSET * {
+        static SPICSET any;
+        any.walkpics.clear();
+        any.walkpics.add(SSRCIND{0, 7});
+        return &any;
+    };
+    field->mapinfo.charas.charas.clear();
+    int c = addchara(3, 3, 16, -1);
+    chara(c).chara.picture = 11;
+    chara(c).chara.member = -1;
+    updatepicture(chara(c));
+    EXPECT_EQ(chara(c).chara.picture, -1);
+    EXPECT_EQ(chara(c).pictures.walkpics.count(), 0);
     fieldhooks = saved;
 }
 
