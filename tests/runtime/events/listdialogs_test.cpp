@@ -322,6 +322,22 @@ TEST_F(LISTDIALOGTEST, ACellListsTitleIsExpandedAsATitle)
     }
 }
 
+// The dictionary list shows its title as written: unlike a cell's list, no tag in it is expanded.
+TEST_F(LISTDIALOGTEST, TheDictionaryListsTitleIsKeptAsWritten)
+{
+    fieldtask.mapinfo.flags.set(2, 7);
+    for (const char *title : {"G %evm[2]", "G 5%%", "Items"}) {
+        SEVRUNNER *context = nullptr;
+        std::string script = std::string("zukan(item:*select, ") + title + ", ());";
+        first(script.c_str(), &context);
+        CITEMDIALOG *dialog = opened();
+        ASSERT_NE(dialog, nullptr) << title;
+        EXPECT_STREQ(dialog->title.c_str(), title);
+        delete context;
+        fieldtask.deletechildren();
+    }
+}
+
 // The list dialog is placed by the command, its corner counted from the game area's.
 TEST_F(LISTDIALOGTEST, TheListDialogIsPlacedFromTheGameAreasCorner)
 {
