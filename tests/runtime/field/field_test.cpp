@@ -1039,6 +1039,61 @@ TEST_F(FieldTaskTest, CharactersWalkOnlyWithoutAChildACounterOrTheEnd)
     }
 }
 
+// The step after a possible transition: an event still running ends it (1) before any key event;
+// one that ends lets the step go on; a queued event or an expired timer that starts ends it with
+// 0 (call again) and leaves the decide press to the next step; else a key event gives 0, none 1.
+TEST_F(FieldTaskTest, EventsQueuesAndTimersComeBeforeKeyEvents)
+{
+    const struct {
+        const char *name;
+        int running; // steps left of an event already on the chain, 0 none
+        bool queued, timer, key;
+        int result;
+        std::vector<int> started;
+    } rows[] = {
+        {"an event still running", 5, false, false, true, 1, {}},
+        {"an event that ends now", 1, false, false, true, 0, {9}},
+        {"a queued event", 0, true, false, true, 0, {4}},
+        {"an expired timer", 0, false, true, true, 0, {6}},
+        {"a queued event and an expired timer", 0, true, true, true, 0, {4}},
+        {"nothing but the key", 0, false, false, true, 0, {9}},
+        {"nothing at all", 0, false, false, false, 1, {}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        FIELDTEST::SetUp();
+        starts.clear();
+        int p = addchara(3, 3, 16, -1);
+        field->playerindex = int16_t(p);
+        field->mapinfo.keyevents[0] = SEVREF(0, 9);
+        if (r.running) {
+            field->evchain = reinterpret_cast<SEVRUNNER *>(&chainmark);
+            running = r.running;
+        }
+        if (r.queued)
+            field->evqueue.push(SEVREF(0, 4), -1, -1, 0);
+        if (r.timer) {
+            STIMER t;
+            t.id = 1;
+            t.time = 0;
+            t.eventkind = 0;
+            t.eventindex = 6;
+            field->timers.setoradd(t);
+        }
+        keystate.clear();
+        if (r.key) {
+            keystate[KEY_DECIDE] = 0x80;
+            keystate[KEY_FIRSTPRESS] = 1;
+        }
+        EXPECT_EQ(field->step(), r.result);
+        std::vector<int> got;
+        for (const STARTLOG &s : starts)
+            got.push_back(s.index);
+        EXPECT_EQ(got, r.started);
+        field->evchain = nullptr;
+    }
+}
+
 // The step: a transition still held is let go when no event runs, and the step goes on in the
 // same tick; while a visible character of the current map has forced moves left, the step ends
 // there, before any key event.

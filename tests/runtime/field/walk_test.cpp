@@ -766,3 +766,22 @@ TEST_F(WalkTest, TheAnimationPlayerComesFromAndGoesBackIntoTheBlock)
     takeplayer(back, p);
     EXPECT_EQ(back, k);
 }
+
+// The field's list holds the global characters first, then the map's; each knows its own place.
+TEST_F(WalkTest, EveryCharacterKnowsItsPlaceInTheList)
+{
+    for (int i = 0; i < 2; ++i) {
+        CFCHARA g;
+        g.chara.id = int16_t(100 + i);
+        g.chara.tmpmvpat = -1;
+        g.index = 77;
+        fieldcharas.charas.push_back(g);
+    }
+    addchara(3, 3, 16, -1);
+    addchara(4, 3, 16, -1);
+    ASSERT_EQ(field->charas.size(), 4u);
+    EXPECT_EQ(field->chara(0), &fieldcharas.charas[0]);
+    EXPECT_EQ(field->chara(2), &field->mapinfo.charas.charas[0]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(field->chara(i)->index, i);
+}
