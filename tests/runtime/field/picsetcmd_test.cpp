@@ -210,6 +210,9 @@ TEST_F(PICSETTEST, TakenFromAMember)
     // One entry of B's base set, under another action.
     once("fc(npc, picset, fch, org:jump, =, *mem:B:org:run);");
     EXPECT_EQ(walkpics(1).findvalue(2), 1);
+    // Key 0 of B's base set, its walking picture, under the run action.
+    once("fc(npc, picset, fch, org:run, =, *mem:B:org:walk);");
+    EXPECT_EQ(walkpics(1).findvalue(1), 3);
     // The accompanying picture of B's base set.
     once("fc(npc, picset, fch, org:*ans, =, *mem:B:org);");
     EXPECT_EQ(c(1).pictures.walkspeed, 2);
@@ -385,14 +388,14 @@ TEST_F(PICSETTEST, OnlyTheBattleTableLeavesTheCharactersAsTheyAre)
 }
 
 // No form of the command holds the event: the command after it runs in the same step, on a
-// member's pictures as on a character's.
+// member's pictures as on a character's, and on a character that is not there.
 TEST_F(PICSETTEST, NoFormOfTheCommandWaits)
 {
     const char *const commands[] = {
         "org:run, =, B2", "org:run, ==, B2", "org:run, ", "org:run, inzuk", "org:run, addzuk", "org:run, subzuk",
         "org:*ans, =, 2", "org, inzuk",    "org, addzuk", "org, subzuk",   "org, =, (run=B1)", "org, +=, (run=B1)",
     };
-    for (const char *owner : {"member(*A, picset, bch, ", "fc(npc, picset, bch, "})
+    for (const char *owner : {"member(*A, picset, bch, ", "fc(npc, picset, bch, ", "fc(ghost, picset, bch, "})
         for (const char *command : commands) {
             gamestate.flags.set(2, 0);
             const std::string script = std::string(owner) + command + "); evflag(w2, =, 5);";
