@@ -120,6 +120,16 @@ TEST_F(BattlerParts, LevelInfluence)
     parselevelinfluence(block, "(1/4, 2, 3, 4)", "ctx");
     EXPECT_EQ(block.getreal(SJSKSTAT_C::LEVELRATE), 0.25);
     EXPECT_EQ(block.get16(SJSKSTAT_C::LEVELC), 4);
+
+    // The second value may be the last one given: it ends at the closing bracket, and only the
+    // missing third value is reported.
+    capture.clear();
+    parselevelinfluence(block, "(2, 5, 6)", "ctx");
+    EXPECT_EQ(block.getreal(SJSKSTAT_C::LEVELRATE), 2.0);
+    EXPECT_EQ(block.get16(SJSKSTAT_C::LEVELA), 5);
+    EXPECT_EQ(block.get16(SJSKSTAT_C::LEVELB), 6);
+    EXPECT_EQ(block.get16(SJSKSTAT_C::LEVELC), -1);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"ctxのデータが不足しています。"});
 }
 
 TEST_F(BattlerParts, PictureSetSpeedsAndActions)
