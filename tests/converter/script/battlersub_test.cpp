@@ -104,6 +104,8 @@ TEST_F(BATTLERSUBS, SkillsDownEffectsAndPoints)
         {"bc(*auto,pcond,cond,sleep,=,max);", BC + AUTO + u8(12) + u16(2) + u16(1) + u8(20) + u16(9999), {}},
         // The first condition (key 0) still takes a limit value, not a table.
         {"bc(*auto,pcond,cond,poison,+=,5);", BC + AUTO + u8(12) + u16(2) + u16(0) + u8(21) + u16(5), {}},
+        // An empty limit value of a condition is 0.
+        {"bc(*auto,pcond,cond,sleep,=,);", BC + AUTO + u8(12) + u16(2) + u16(1) + u8(20) + u16(0), {}},
         {"bc(*auto,pcond,cond,,+=,(stun:2));",
          BC + AUTO + u8(12) + u16(2) + u16(-1) + u8(21) + u16(1) + u16(2) + u16(2), {}},
         // An unknown point writes -1 and no operator, so the code stays readable.
