@@ -147,6 +147,15 @@ std::vector<CMDCASE> wordtablecases()
     add("MapDataMode", "setmapdat(@, 1, 2, 3, 4)",
         {{"", u16(41) + u8(0) + u16(1) + u16(2) + u8(3) + u16(4)},
          {"one", u16(41) + u8(0) + u16(1) + u16(2) + u8(3) + u16(4)}});
+    // The depth of mfade and the radius of holcircle: empty -2, "def" -5, otherwise an integer
+    // whose default is 0, so a lone sign gives 0 as well.
+    add("FadeDepth", "mfade(0, 0000FF, @)",
+        {{"", u16(86) + u8(0) + u32(0xFF0000) + s16(-2)}, {"def", u16(86) + u8(0) + u32(0xFF0000) + s16(-5)},
+         {"+", u16(86) + u8(0) + u32(0xFF0000) + u16(0)}, {"-", u16(86) + u8(0) + u32(0xFF0000) + u16(0)},
+         {"-3", u16(86) + u8(0) + u32(0xFF0000) + s16(-3)}});
+    add("CircleRadius", "holcircle(def, @)",
+        {{"", u16(87) + s32(-5) + s16(-2)}, {"def", u16(87) + s32(-5) + s16(-5)}, {"+", u16(87) + s32(-5) + u16(0)},
+         {"-", u16(87) + s32(-5) + u16(0)}, {"12", u16(87) + s32(-5) + u16(12)}});
     // The mode of feffect: "+" and empty 1, "-" 0, otherwise a number.
     auto effect = [](uint8_t mode) {
         return u16(88) + u16(0) + u8(mode) + u16(1) + u16(0) + u8(0) + u8(0) + s16(-1) + u8(0) + u8(0) + u8(1);
