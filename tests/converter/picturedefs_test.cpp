@@ -140,6 +140,26 @@ TEST_F(PictureDefs, EveryPositionWord)
     }
 }
 
+// An effect rectangle of its corner alone: the second value ends at the closing bracket, the
+// size is the picture's, and the missing size is reported.
+TEST_F(PictureDefs, RectangleOfItsCornerAlone)
+{
+    struct CASE {
+        const char *rect;
+        int rx, ry;
+    } cases[] = {{"(3, 4)", 3, 4}, {"(l, b2)", -16, 26}, {"(r, t)", 16, -24}};
+    for (const CASE &k : cases) {
+        REPORTCAPTURE capture;
+        SANIPICT p = picture(HERO + ")", "1", "", k.rect);
+        EXPECT_EQ(p.pict.rectx, k.rx) << k.rect;
+        EXPECT_EQ(p.pict.recty, k.ry) << k.rect;
+        EXPECT_EQ(p.pict.rectw, 32) << k.rect;
+        EXPECT_EQ(p.pict.recth, 48) << k.rect;
+        EXPECT_EQ(capture.texts(), std::vector<std::string>{"t_info/walk.txt「hero」：効果矩形のデータが不足しています。"})
+            << k.rect;
+    }
+}
+
 // Empty bracket content after the frame count is the default centre, as no brackets are: no
 // report of missing data.
 TEST_F(PictureDefs, EmptyCentreBracketsAreTheDefaultCentre)
