@@ -91,6 +91,11 @@ std::vector<CMDCASE> textcases()
          u16(20) + textpreset(2) + str("") + u16(0) + s32(-5) + s32(-2) + s32(-2) + s32(-2) + s32(-2) + s32(-2) +
              u8(0xFE) + u8(0xFE) + s16(-2) + s16(-2) + s16(-2) + s16(-2) + s16(0) + str("x"),
          {{"EVtextコマンド：boxcol指定のデータが不足しています。"}}},
+        // The grey alpha may close the list: it ends at the bracket, and only the tiling is missing.
+        {"BoxcolAlphaLast", "text(2, (boxcol=(P0,,,,,,,4)), x)",
+         u16(20) + textpreset(2) + str("") + u16(0) + s32(-2) + s32(-2) + s32(-2) + s32(-2) + s32(-2) + s32(-2) +
+             u8(4) + u8(0xFE) + s16(-2) + s16(-2) + s16(-2) + s16(-2) + s16(0) + str("x"),
+         {{"EVtextコマンド：boxcol指定のデータが不足しています。"}}},
         {"BoxcolLong", "text(2, (boxcol=(P0,,,,,,,,,9)), x)",
          u16(20) + textpreset(2) + str("") + u16(0) + s32(-2) + s32(-2) + s32(-2) + s32(-2) + s32(-2) + s32(-2) +
              u8(0xFE) + u8(0xFE) + s16(-2) + s16(-2) + s16(-2) + s16(-2) + s16(0) + str("x"),
