@@ -2495,17 +2495,22 @@ TEST_F(Battle, EachStageOfTheStepSaysWhetherTheTickGoesOn)
     delete battle->evchain;
     battle->evchain = nullptr;
     const int16_t self = addskill(3);
-    enum { NOTHING, AUTOKEY, MENUKEY, FADE, ACTING, POSE, REFLECTED, QUEUED, OUTCOME, ENDED, MENU };
+    enum { NOTHING, AUTOKEY, MENUKEY, FADE, ACTING, POSE, REFLECTED, QUEUED, EVENT, OUTCOME, ENDED, TIMER, MENU };
     const struct {
         int what;
         int returned;
     } cases[] = {
-        {AUTOKEY, 1}, {MENUKEY, 0}, {FADE, 1},  {ACTING, 1}, {POSE, 1},   {REFLECTED, 1},
-        {QUEUED, 1},  {OUTCOME, 1}, {ENDED, 0}, {MENU, 0},   {NOTHING, 1},
+        {AUTOKEY, 1}, {MENUKEY, 0}, {FADE, 1},  {ACTING, 1}, {POSE, 1},  {REFLECTED, 1}, {QUEUED, 1},
+        {EVENT, 0},   {OUTCOME, 1}, {ENDED, 0}, {TIMER, 0},  {MENU, 0},  {NOTHING, 1},
     };
+    // A timer run out, and a queued event, start their events through the interpreter.
+    installeventinterpreter();
     for (const auto &c : cases) {
         keystate.clear();
         battle->deletechildren();
+        hostdeleteevents(battle->evchain);
+        battle->evqueue = SEVQUEUE();
+        battle->timers.resize(0);
         battle->acting = -1;
         battle->outcome = 0;
         battle->menustate = 0;
@@ -2542,20 +2547,37 @@ TEST_F(Battle, EachStageOfTheStepSaysWhetherTheTickGoesOn)
         case QUEUED:
             battle->queueaction(1, self, -1, 0, 0);
             break;
+        case EVENT:
+            // A queued common event starts at this step: the battle is stepped again at once.
+            battle->evqueue.push(SEVREF(0, 0), -1, -1, -1);
+            break;
         case OUTCOME:
             battle->outcome = 1;
             break;
         case ENDED:
             enemy.present = 0;
             break;
+        case TIMER: {
+            STIMER t;
+            t.id = 1;
+            t.time = 0;
+            t.eventkind = 0;
+            t.eventindex = 0;
+            battle->timers.setoradd(t);
+            break;
+        }
         case MENU:
             battle->menustate = 1;
             break;
         }
         EXPECT_EQ(battle->step(), c.returned) << c.what;
+        if (c.what == TIMER) {
+            EXPECT_NE(battle->evchain, nullptr);
+        }
     }
     keystate.clear();
     battle->deletechildren();
+    hostdeleteevents(battle->evchain);
     battleseams.posebusy = nullptr;
     battle->counter = 0;
 }

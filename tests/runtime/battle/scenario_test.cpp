@@ -733,3 +733,45 @@ TEST_F(BattleScenario, AStandingPositionOutsideTheTableTakesOneDraw)
     }
     EXPECT_EQ(draws[1], draws[0] + 1);
 }
+
+// The battle starts its group's start event when the group names one, else the game's default;
+// its end event is likewise the group's or the default. Each is told by its arguments.
+TEST_F(BattleScenario, TheStartAndEndEventsAreTheGroupsOrTheDefaults)
+{
+    game.reset();
+    makegame({{"t_info/enemygroup.txt", demofile("enemygroup.txt") + "solo,Solo,,,,,(tslime(x=200,y=240)),,x\n" +
+                                            "both,Both,,,camp(5),gameover(6),(tslime(x=200,y=240)),,x\n" +
+                                            "start,Start,,,camp(5),,(tslime(x=200,y=240)),,x\n" +
+                                            "end,End,,,,gameover(6),(tslime(x=200,y=240)),,x\n"}});
+    const SEVREF savedstart = gamedb.battlestartevent, savedend = gamedb.battleendevent;
+    SEVREF defaultstart(0, 0), defaultend(0, 1);
+    defaultstart.args = SINT64VECTOR{9};
+    defaultend.args = SINT64VECTOR{8};
+    const struct {
+        int group; // after the lone enemy's group
+        bool defaults;
+        std::vector<int64_t> startargs, endargs;
+        bool started;
+    } rows[] = {
+        {0, true, {9}, {8}, true},
+        {1, true, {5}, {6}, true},
+        {2, true, {5}, {8}, true},
+        {3, true, {9}, {6}, true},
+        {0, false, {}, {}, false},
+        {1, false, {5}, {6}, true},
+    };
+    for (const auto &r : rows) {
+        gamedb.battlestartevent = r.defaults ? defaultstart : SEVREF();
+        gamedb.battleendevent = r.defaults ? defaultend : SEVREF();
+        std::unique_ptr<CBATTLE> battle = begin({.group = sologroup() + r.group});
+        ASSERT_EQ(battle->evchain != nullptr, r.started) << r.group << " " << r.defaults;
+        if (battle->evchain) {
+            EXPECT_EQ(battle->evchain->args.values(), r.startargs) << r.group;
+            EXPECT_EQ(battle->evchain->nested, nullptr) << r.group;
+        }
+        EXPECT_EQ(battle->endevent.isset(), !r.endargs.empty()) << r.group << " " << r.defaults;
+        EXPECT_EQ(battle->endevent.args.values(), r.endargs) << r.group << " " << r.defaults;
+    }
+    gamedb.battlestartevent = savedstart;
+    gamedb.battleendevent = savedend;
+}
