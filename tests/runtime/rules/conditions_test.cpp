@@ -48,6 +48,11 @@ TEST_F(Conditions, AddAndRemove)
         {table({{2, 1}}), 1, -1, false, table({{2, 1}})},       // not held
         {table({{1, 1}}), -1, 5, false, table({{1, 1}})},
         {table({{1, 1}}), 1, 0, false, table({{1, 1}})},
+        // Only a change sorts the table and drops its free slots.
+        {table({{5, 3}, {-1, 0}, {2, 1}}), 5, 2, false, table({{5, 3}, {-1, 0}, {2, 1}})},
+        {table({{5, 3}, {-1, 0}, {2, 1}}), 7, -1, false, table({{5, 3}, {-1, 0}, {2, 1}})},
+        {table({{5, 3}, {-1, 0}, {2, 1}}), 2, 4, true, table({{2, 4}, {5, 3}})},
+        {table({{5, 3}, {-1, 0}, {2, 1}}), 5, -3, true, table({{2, 1}})},
     };
     for (const auto &c : cases) {
         SCOND t = c.before;
