@@ -1374,3 +1374,38 @@ TEST_F(RECORDDESC, ConditionEntryTransfersOfBothSides)
     describecond(cond, &d, nullptr);
     EXPECT_TRUE(has(d, entryheading(1) + "\n" + user + "\n" + target)) << d.c_str();
 }
+
+// Every record page ends with the record's own text under the heading of system message 56; a
+// record without a text has no such section.
+TEST_F(RECORDDESC, EveryPageEndsWithItsOwnText)
+{
+    const SSTR own = "説明の文";
+    const SSTR section = heading(56) + "\n" + own;
+    const struct {
+        const char *name;
+        SNMICEX *record;
+        void (*describe)(SNMICEX &, SSTR &);
+    } rows[] = {
+        {"item", gamedb.items.at(0),
+         [](SNMICEX &r, SSTR &d) { describeitem(static_cast<SITEMINFO &>(r), 0, &d, nullptr); }},
+        {"skill", gamedb.skills.at(0),
+         [](SNMICEX &r, SSTR &d) { describeskill(static_cast<SSKILLINFO &>(r), &d, nullptr); }},
+        {"job", gamedb.jobs.at(0), [](SNMICEX &r, SSTR &d) { describejob(static_cast<SJOBINFO &>(r), &d, nullptr); }},
+        {"condition", gamedb.conds.at(1),
+         [](SNMICEX &r, SSTR &d) { describecond(static_cast<SCONDINFO &>(r), &d, nullptr); }},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NE(r.record, nullptr);
+        r.record->text = own;
+        SSTR d;
+        r.describe(*r.record, d);
+        const std::string page = show(d), tail = show(section);
+        ASSERT_GE(page.size(), tail.size()) << page;
+        EXPECT_EQ(page.substr(page.size() - tail.size()), tail) << page;
+        r.record->text = SSTR("");
+        SSTR bare;
+        r.describe(*r.record, bare);
+        EXPECT_FALSE(has(bare, heading(56))) << bare.c_str();
+    }
+}
