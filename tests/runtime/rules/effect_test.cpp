@@ -1175,3 +1175,36 @@ TEST_F(Effect, HitsAndDamageTickTheTargetsConditions)
     }
     gamedb.cdps.at(hp)->cdpc.set8(SCDPINFO::FLAGS, keep);
 }
+
+// A part of a maximum that comes to less than 1 is raised to 1 before the real amount is drawn,
+// so every draw gives 1; without a maximum part a fraction stays a fraction and is drawn as one.
+TEST(EffectParts, APartOfAMaximumBelowOneIsOneInTheRealAmount)
+{
+    const int16_t keep = gamedb.base.mindamage;
+    gamedb.base.mindamage = 0;
+    const struct {
+        double factor, base, maxrate, maximum;
+        double drawn; // the value drawn by the rounding
+    } rows[] = {
+        {0.003, 0, 3600, 100, 1},   // 0.3 of a maximum part: 1
+        {0.009, 0, 1800, 100, 1},   // 0.45: 1
+        {0.5, 0, 3600, 1, 1},       // 0.5 of a maximum of 1: 1
+        {0, 0, 3600, 100, 0},       // nothing is nothing
+        {0.3, 1, 0, 0, 0.3},        // no maximum part: drawn as 0.3
+        {0.3, 1, 3600, 0, 0.3},     // a maximum of 0 is no part either
+        {0.5, 3, 0, 0, 1.5},        // 1.5 is drawn as it is
+    };
+    for (int mode : {0, 1}) {
+        for (const auto &r : rows) {
+            // Seeds far apart: the first draws after nearby small seeds are all small.
+            for (uint32_t seed = 1; seed < 16 * 7919; seed += 7919) {
+                setrandseed(seed);
+                const int32_t expected = randomround(r.drawn);
+                setrandseed(seed);
+                EXPECT_EQ(effectamount(r.factor, r.base, r.maxrate, r.maximum, 0, mode), expected)
+                    << mode << " " << r.factor << " " << r.base << " " << r.maxrate << " " << r.maximum << " " << seed;
+            }
+        }
+    }
+    gamedb.base.mindamage = keep;
+}
