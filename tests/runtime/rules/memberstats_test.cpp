@@ -556,6 +556,27 @@ TEST_F(MemberStats, ARequirementBelowZeroIsReachedOnlyMinusOneIsNone)
     }
 }
 
+// Only the flag bit 0x04 makes the level follow the experience; without it the level stays as
+// it is, whatever the experience and whatever the other bits.
+TEST_F(MemberStats, OnlyItsFlagMakesTheLevelFollow)
+{
+    const struct {
+        uint8_t flags;
+        int64_t exp;
+        int16_t start, expected;
+    } rows[] = {
+        {0x04, 90, 1, 3}, {0x04, 0, 5, 0}, {0xFF, 90, 1, 3}, {0x00, 90, 1, 1},
+        {0x00, 0, 5, 5},  {0xFB, 90, 1, 1}, {0x03, 0, 5, 5},
+    };
+    for (const auto &r : rows) {
+        hero->memc.set8(SMEMVARIA_C::DEFVALUE, int8_t(r.flags));
+        hero->memc.set64(SMEMVARIA_C::EXP, r.exp);
+        hero->memc.set16(SMEMVARIA_C::LEVEL, r.start);
+        recalc(*hero);
+        EXPECT_EQ(level(*hero), r.expected) << int(r.flags) << " " << r.exp << " " << r.start;
+    }
+}
+
 } // namespace
 
 // A battler's member index: a member by its place in the member table, and a battler that
