@@ -625,6 +625,38 @@ TEST_F(Conditions, AnnouncedChangesNotCoveredByTheResultFlags)
     }
 }
 
+// Only a condition with the announce bit 0x10 is announced, a good one as much as a bad one and
+// an addition as much as a removal: without the bit a result records nothing and keeps its flags.
+TEST_F(Conditions, OnlyConditionsWithTheAnnounceBitAreAnnounced)
+{
+    cond(1).condc.set8(SCONDINFO::POLARITY, 1);
+    cond(2).condc.set8(SCONDINFO::POLARITY, -1);
+    cond(3).condc.set8(SCONDINFO::POLARITY, 0);
+    const struct {
+        int16_t id;
+        uint8_t flags2;
+        int16_t held, change;
+        bool announced;
+    } rows[] = {
+        {1, 0x10, 0, 1, true},  {1, 0x00, 0, 1, false},  {1, 0xEF, 0, 1, false},
+        {2, 0x10, 0, 1, true},  {2, 0x00, 0, 1, false},  {2, 0xEF, 0, 1, false},
+        {3, 0x10, 0, 1, true},  {3, 0x00, 0, 1, false},
+        {1, 0x10, 2, -2, true}, {1, 0x00, 2, -2, false}, {2, 0x10, 2, -2, true}, {2, 0x00, 2, -2, false},
+    };
+    for (const auto &r : rows) {
+        cond(r.id).condc.set8(SCONDINFO::FLAGS2, int8_t(r.flags2));
+        CBCHARA b;
+        if (r.held)
+            b.conds.set(r.id, r.held);
+        SDMG result;
+        result.conds.set(r.id, r.change);
+        announceresult(b, result);
+        EXPECT_EQ(result.dmgc.getu16(SDMG::FLAGS), r.announced ? 0x0080 : 0)
+            << r.id << " " << int(r.flags2) << " " << r.change;
+        EXPECT_EQ(result.conds2.get(r.id), r.announced ? r.change : 0) << r.id << " " << int(r.flags2) << " " << r.change;
+    }
+}
+
 TEST_F(Conditions, PassiveEntries)
 {
     // Mute: a fire-only entry (element 1) adding a scope bit, two repeats and a user drain;
