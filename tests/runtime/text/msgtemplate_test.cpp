@@ -151,9 +151,7 @@ TEST_F(TEXTPIECES, DisplayStatesByConditionAndDictionary)
     ASSERT_NE(gamedb.datatypes.at(without), nullptr);
     SLOT a{gamedb.datatypes.at(withset), gamedb.datatypes.at(withset)->dictslot};
     SLOT b{gamedb.datatypes.at(without), gamedb.datatypes.at(without)->dictslot};
-    a.type->dictslot = 9;
     b.type->dictslot = -1;
-    gamestate.addzuk(withset, 4);
     SNMICEX r = named("物", -1);
     auto condition = [&r](int64_t value) {
         r.equation.clear();
@@ -167,9 +165,15 @@ TEST_F(TEXTPIECES, DisplayStatesByConditionAndDictionary)
         {2, withset, 5, 2},       {2, without, 5, 3},       {1, withset, 4, 3},      {1, withset, 5, 1},
         {1, without, 5, 3},       {7, withset, 5, 1},       {0x10000, withset, 4, 0}, {0x10003, withset, 5, 3},
     };
-    for (auto &row : rows) {
-        condition(row.condition);
-        EXPECT_EQ(displaystate(r, row.type, row.id), row.state) << row.condition << " " << row.type << " " << row.id;
+    // The dictionary's slot 0 keeps a set like any other slot; the last slot taken stays for what follows.
+    for (int16_t slot : {int16_t(0), int16_t(9)}) {
+        a.type->dictslot = slot;
+        gamestate.addzuk(withset, 4);
+        for (auto &row : rows) {
+            condition(row.condition);
+            EXPECT_EQ(displaystate(r, row.type, row.id), row.state)
+                << slot << " " << row.condition << " " << row.type << " " << row.id;
+        }
     }
     condition(2);
     EXPECT_EQ(visiblerecord(&r, withset, 5), getsysmsg(43));
