@@ -607,6 +607,51 @@ TEST_F(ITEMDIALOG, AMemberListOpensTheMembersConditions)
     displaycondition = saved;
 }
 
+// A member chosen from a member list opens its conditions with the decide sound, in every mode
+// and with every list flag, except in a plain list made selectable (list flag bit 1): there the
+// member is the list's choice.
+TEST_F(ITEMDIALOG, AChosenMemberOpensItsConditionsUnlessAPlainListIsSelectable)
+{
+    DISPLAYCONDITION saved = displaycondition;
+    displaycondition = [](const SNMICEX &) -> int32_t { return 3; };
+    members.resize(2);
+    party().formation.resize(2);
+    party().formation[0].member = 1;
+    members.at(1)->names.add("Mina");
+    const struct {
+        uint8_t mode, listflags;
+        bool conditions;
+    } rows[] = {
+        {ITEMDLG_USE, 0, true},      {ITEMDLG_USE, 2, true},    {ITEMDLG_READONLY, 0, true},
+        {ITEMDLG_READONLY, 2, true}, {ITEMDLG_PLAIN, 0, true},  {ITEMDLG_PLAIN, 4, true},
+        {ITEMDLG_PLAIN, 2, false},   {ITEMDLG_PLAIN, 3, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(r.mode) << ", list flags " << int(r.listflags));
+        soundqueue.clear();
+        auto *d = owner->attachchild(std::make_unique<CITEMDIALOG>(owner, nullptr, nullptr, nullptr, nullptr, r.mode,
+                                                                   r.listflags, DATATYPE_MEMBER, "", -1,
+                                                                   itemdialogopts(), nullptr, 0, 100),
+                                     CHILD_DIALOG);
+        pickchoosable(d, 1);
+        auto *c = dynamic_cast<CITEMDIALOG *>(d->child.get());
+        if (r.conditions) {
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->datatype, DATATYPE_COND);
+            EXPECT_EQ(c->mode, ITEMDLG_READONLY);
+            EXPECT_EQ(d->closeflag, 0);
+            EXPECT_EQ(sounds().back(), SOUND_DECIDE);
+        } else {
+            EXPECT_EQ(c, nullptr);
+            EXPECT_EQ(d->closeflag, 1);
+            EXPECT_EQ(d->result, 1);
+        }
+        owner->deletechildren();
+    }
+    members.clear();
+    displaycondition = saved;
+}
+
 // A member's own conditions are listed from condition 0 on, at level 1 as at any other, each
 // with the text of its level.
 TEST_F(ITEMDIALOG, AMembersOwnConditionsFromConditionZeroAndLevelOne)
