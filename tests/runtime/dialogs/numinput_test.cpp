@@ -46,6 +46,29 @@ TEST_F(NUMINPUT, DigitsWrapWithoutCarry)
     EXPECT_EQ(sounds().back(), SOUND_CURSOR);
 }
 
+// Every digit key plays the cursor sound once, whether the digit changes, wraps or is held back
+// by a limit.
+TEST_F(NUMINPUT, EachDigitKeyPlaysTheCursorSoundOnce)
+{
+    const struct {
+        int key;
+        int64_t max, start, after;
+    } rows[] = {
+        {KEY_UP, -1, 5, 6},   {KEY_UP, -1, 9, 0},   {KEY_UP, 5, 5, 5},
+        {KEY_DOWN, -1, 5, 4}, {KEY_DOWN, -1, 0, 9}, {KEY_DOWN, 5, 0, 5},
+        {KEY_EXTRA2, -1, 5, 0}, {KEY_EXTRA3, -1, 5, 9},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << "key " << r.key << ", maximum " << r.max << ", from " << r.start);
+        owner->deletechildren();
+        CINPNUMDLG *d = open(1, 0, nullptr, r.max, r.start, 0, NUMINPUT_PLAIN);
+        soundqueue.clear();
+        tickwith(r.key);
+        EXPECT_EQ(d->value, r.after);
+        EXPECT_EQ(sounds(), std::vector<int16_t>{SOUND_CURSOR});
+    }
+}
+
 TEST_F(NUMINPUT, DigitCountsAreHeldWithinOneAndEighteen)
 {
     CINPNUMDLG *d = open(0, 0, nullptr, -1, 0, 0, NUMINPUT_PLAIN);
