@@ -123,10 +123,19 @@ TEST_F(ITEMFRAME, ItemListWithTheDetailPanel)
     expectframe("itemlist_detail.png");
 }
 
-// The page hints beside the detail panel: right while a later page follows, left past the first.
+// The page hints beside the detail panel, and the page arrows at the middle of its edges: right
+// while a later page follows, left past the first.
 TEST_F(ITEMFRAME, DetailPanelHintsPointWhereThereArePages)
 {
+    frame.workin(tempdir);
+    frame.pictures("f");
+    std::vector<uint32_t> cyan(6 * 6, 0xFF00FFFFu);
+    ASSERT_TRUE(omra::savepng((frame.folder / "arrow.png").string(), 6, 6, cyan.data(), false));
+    piccategories[PIC_CURSOR].setpictures({oneframe({.width = 6, .height = 6, .file = "arrow.png"})});
     CITEMDIALOG *d = usedialog();
+    d->winstyle.head.cursors[1] = 0;
+    d->winstyle.loadcursors();
+    const uint32_t arrow = 0x00FFFF; // as read back
     fivelines(d, 0);
     ASSERT_EQ(d->detailpages(), 3);
     const uint32_t back = 0x002060; // colour 5 as read back
@@ -147,6 +156,8 @@ TEST_F(ITEMFRAME, DetailPanelHintsPointWhereThereArePages)
             EXPECT_EQ(countcolour(right - 4, hy, 4, 8, 0xFFFFFF) > 0, c.right) << c.page << " " << hy - mid;
             EXPECT_EQ(countcolour(left, hy, 4, 8, 0xFFFFFF) > 0, c.left) << c.page << " " << hy - mid;
         }
+        EXPECT_EQ(countcolour(right, mid, 6, 6, arrow) > 0, c.right) << c.page;
+        EXPECT_EQ(countcolour(left, mid, 6, 6, arrow) > 0, c.left) << c.page;
     }
 }
 
