@@ -916,6 +916,81 @@ TEST_F(MEMBERFRAME, MemberNameListShowsAtOnce)
     EXPECT_NE(drawnpixel(r.right - 1, r.top + 1), 0u);
 }
 
+// The compact list's page arrows: right while slots follow the cursor's page, left past the first
+// page; five slots make one page and show neither. The arrows sit at the middle of the window's
+// side edges.
+TEST_F(MEMBERFRAME, MemberNameListPageArrows)
+{
+    findablecursors();
+    const struct ROW {
+        std::vector<int> slots;
+        int16_t column;
+        bool left, right;
+    } rows[] = {
+        {{0, 1, 2, -1, -1}, 0, false, false},
+        {{0, 1, 2, -1, -1, 1, 0}, 0, false, true},
+        {{0, 1, 2, -1, -1, 1, 0}, 1, true, false},
+    };
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.slots.size() << " slots, page " << r.column);
+        root.deletechildren();
+        makeparty({0, 1, 2});
+        SPARTY *party = parties.at(0);
+        party->formation.resize(int(r.slots.size()));
+        for (size_t i = 0; i < r.slots.size(); i++)
+            party->formation[int(i)].member = int16_t(r.slots[i]);
+        auto *list = adopt(root, new CMEMSELECTDLG(&root, MEMSEL_SWAP, nullptr, nullptr), CHILD_MEMBERSELECT);
+        list->frames = 0;
+        ASSERT_EQ(list->rows, 5);
+        list->column = r.column;
+        list->row = 0;
+        // Moved left into the drawn frame, its size kept.
+        list->rect.left -= 150;
+        list->rect.right -= 150;
+        redraw();
+        const SRECT &b = list->rect;
+        const int32_t midy = (b.top + b.bottom) / 2;
+        EXPECT_EQ(countcolour(b.right, midy, 6, 6, ARROWCOLOUR) > 0, r.right);
+        EXPECT_EQ(countcolour(b.left, midy, 6, 6, ARROWCOLOUR) > 0, r.left);
+    }
+}
+
+// The panel's second line: the job in job slot 0, a blank, the level label and the level; without
+// job slot types in the database, the level alone.
+TEST_F(MEMBERFRAME, PartyPanelSecondLineIsTheJobAndTheLevel)
+{
+    const struct ROW {
+        bool jobtypes;
+        const char *line;
+    } rows[] = {
+        {true, "J Lv1"},
+        {false, "Lv1"},
+    };
+    for (const ROW &r : rows) {
+        SCOPED_TRACE(r.line);
+        root.deletechildren();
+        gamedb.jobtypes.clear();
+        gamedb.jobs.clear();
+        makeparty({0});
+        members.at(0)->jobs.clear();
+        if (r.jobtypes) {
+            gamedb.jobtypes.atgrow(0)->names.add("Job");
+            gamedb.jobs.atgrow(0)->names.add("J");
+            members.at(0)->jobs.add(SSRCIND{0, 0});
+        }
+        auto *menu = campmenu();
+        auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_SWAP, nullptr, menu), CHILD_MEMBERSELECT);
+        list->frames = 0;
+        menu->frames = 0;
+        redraw();
+        const int32_t m = menu->margin, b = menu->winstyle.skin.border, help = list->helpheight();
+        const int32_t left = menu->rect.left - 3 * m - 2 * b - 344, top = menu->rect.top - help + help + m;
+        const auto line = colourdots(left + 2 * m + 64, top + 16, 8 * 6, 16, 0xFFFFFF);
+        EXPECT_FALSE(line.empty());
+        EXPECT_EQ(line, textdots(r.line, 8 * 6, 0xFFFFFF, 0xFFFFFF));
+    }
+}
+
 // The status panel beside its menu, with the swap's mark on the first row and the cursor row.
 TEST_F(MEMBERFRAME, PartyPanelWithMarks)
 {
