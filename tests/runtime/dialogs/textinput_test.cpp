@@ -258,16 +258,22 @@ TEST_F(TEXTINPUT, TheEventSeamMakesTheDialog)
     dialogseams.slotlist = nullptr;
 }
 
-// The window: 23 cells of 16 px with the line gap of 4 between them, or the prompt when wider,
-// plus both margins; high enough for the prompt, the rows of 20 px and three margins less two
-// line gaps; centred on the screen.
+// The window: 23 cells of 16 px with the line gap of 4 between them, or the prompt's widest line
+// when wider, plus both margins; high enough for the prompt's lines, the rows of 20 px and three
+// margins less two line gaps; centred on the screen.
 TEST_F(TEXTINPUT, WindowIsCentredAndHoldsTheGrid)
 {
-    const std::string wide(60, 'w');
+    const std::string wide(60, 'w'), widesecond = "ab\n" + wide, widefirst = wide + "\nab";
     struct ROW {
         const char *prompt;
         int32_t width; // of the contents
-    } rows[] = {{"Name?", 20 * 23 - 4}, {wide.c_str(), 8 * 60}};
+        int32_t lines; // of the prompt
+    } rows[] = {
+        {"Name?", 20 * 23 - 4, 1},
+        {wide.c_str(), 8 * 60, 1},
+        {widesecond.c_str(), 8 * 60, 2},
+        {widefirst.c_str(), 8 * 60, 2},
+    };
     for (const ROW &r : rows) {
         SCOPED_TRACE(r.prompt);
         CINPUTDLG *d = adopt(*owner, new CINPUTDLG(owner, r.prompt, "", {}, 0, 8, 1), 13);
@@ -275,7 +281,7 @@ TEST_F(TEXTINPUT, WindowIsCentredAndHoldsTheGrid)
         EXPECT_EQ(d->linegap, 4);
         EXPECT_EQ(d->frames, 0);
         const int32_t m = d->margin, w = r.width + 2 * m;
-        const int32_t h = (m + (4 + 16) - 4) + 20 * 7 + 3 * m - 2 * 4;
+        const int32_t h = (m + r.lines * (4 + 16) - 4) + 20 * 7 + 3 * m - 2 * 4;
         EXPECT_EQ(d->rect.left, (640 - w) / 2);
         EXPECT_EQ(d->rect.right - d->rect.left, w);
         EXPECT_EQ(d->rect.top, (480 - h) / 2);
