@@ -1,6 +1,7 @@
 // Lists filled from the converted demo game by data type, as the records may be listed.
 #include "dialogfixture.h"
 
+#include <cstring>
 #include <vector>
 
 #include "core/data/gamestate.h"
@@ -406,6 +407,18 @@ TEST_F(MOVEPOINTFILL, ClosedPointsAreDisabledAndGreyed)
     EXPECT_EQ(list.at(3)->flags, 0);
     EXPECT_EQ(list.at(4)->flags, 0); // no field, so no map 3
     EXPECT_TRUE(reports.reports.empty()); // read to the end without damage
+}
+
+// A closed point that is not shown leaves the cell listed before it as it was.
+TEST_F(MOVEPOINTFILL, AClosedPointNotShownLeavesThePointBeforeIt)
+{
+    // "open" is shown, every other point hidden.
+    displaycondition = [](const SNMICEX &r) -> int32_t { return std::strcmp(r.getname().c_str(), "open") ? 0 : 3; };
+    SSLCLIST list;
+    list.fill(nullptr, 32, 4, false);
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_STREQ(list.at(0)->getname().c_str(), "open");
+    EXPECT_EQ(list.at(0)->flags, 7);
 }
 
 // A plain list of move points tests the conditions on the field and battle of its dialog: the
