@@ -402,6 +402,14 @@ TEST_F(PICSETTEST, NoFormOfTheCommandWaits)
             run(script.c_str());
             EXPECT_EQ(flag(2), 5) << script;
         }
+    // Nor on a member that is not there, whose battler part has no tables.
+    members.resize(2);
+    for (const char *command : commands) {
+        gamestate.flags.set(2, 0);
+        const std::string script = std::string("member(*C, picset, bch, ") + command + "); evflag(w2, =, 5);";
+        run(script.c_str());
+        EXPECT_EQ(flag(2), 5) << script;
+    }
 }
 
 // A member whose picture set cannot be had has no picture of any kind: the walking picture
