@@ -500,6 +500,24 @@ TEST_F(Effect, TouchesAndHasEffect)
     EXPECT_FALSE(touchescdp(e, hp, 1));
     EXPECT_TRUE(touchescdp(e, mp, 1));
     EXPECT_FALSE(touchescdp(e, def, 0));
+    // Any amount or maximum rate counts, down to 1 and -1: non-zero for sign 0, positive for a
+    // positive sign, negative for a negative one.
+    const struct {
+        int32_t amount, maxrate;
+        bool none, positive, negative;
+    } rows[] = {
+        {1, 0, true, true, false},   {-1, 0, true, false, true},  {0, 1, true, true, false},
+        {0, -1, true, false, true},  {0, 0, false, false, false}, {-1, 1, true, true, true},
+        {2, -2, true, true, true},   {30, 0, true, true, false},
+    };
+    for (const auto &r : rows) {
+        SKOUKA2 x;
+        x.basicpoints.set(def, r.amount);
+        x.points1.set(def, r.maxrate);
+        EXPECT_EQ(touchescdp(x, def, 0), r.none) << r.amount << " " << r.maxrate;
+        EXPECT_EQ(touchescdp(x, def, 1), r.positive) << r.amount << " " << r.maxrate;
+        EXPECT_EQ(touchescdp(x, def, -1), r.negative) << r.amount << " " << r.maxrate;
+    }
     // The heal depends on nothing of its user; the attack has an attack rate.
     EXPECT_FALSE(haseffect(skill("heal")));
     EXPECT_TRUE(haseffect(skill("plain")));
