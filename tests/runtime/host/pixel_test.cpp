@@ -815,6 +815,32 @@ TEST_F(DISPLAYPIXELS, AnActionMotionsWaveTakesItsDecayStripsPhaseAndMode)
             EXPECT_EQ(at(203, 200 + y), r.col3[y] < 0 ? 0u : rowcolour(r.col3[y])) << r.what << " column 3, row " << y;
         }
     }
+    // The spread m12 moves strip i across by (i + 0.5 - n / 2) x its amplitude x m12: with the
+    // two strips above, strip 1 (columns 2 and 3, amplitude 2.5) by trunc(1.25 x m12).
+    const struct {
+        int16_t m12;
+        int offset;
+    } spreads[] = {{0, 0}, {1, 1}, {-1, -1}, {2, 2}};
+    for (const auto &r : spreads) {
+        std::fill(std::begin(block), std::end(block), int16_t(0));
+        block[0] = 4;
+        block[2] = 4;
+        block[10] = 2;
+        block[11] = 4;
+        block[12] = r.m12;
+        SANIPLAYER a;
+        a.base = 0;
+        a.setaction(2, 2);
+        a.step(0, PIC_PICTURE);
+        displaydevice()->clear(0xFF000000u, true);
+        a.draw(200, 200, 0, 0, 255, 0, PIC_PICTURE);
+        for (int column = 200; column <= 206; column++) {
+            const bool strip = column >= 202 + r.offset && column <= 203 + r.offset;
+            for (int row : {1, 2, 5, 6})
+                EXPECT_EQ(at(column, 200 + row), strip ? rowcolour(row) : 0u) << r.m12 << " " << column << " " << row;
+            EXPECT_EQ(at(column, 200), 0u) << r.m12 << " " << column;
+        }
+    }
     actionblock = nullptr;
 }
 
