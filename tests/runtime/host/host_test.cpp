@@ -636,6 +636,18 @@ TEST_F(HOSTTEST, FullScreenTakesTheChosenModeAndToggleKeepsIt)
     EXPECT_EQ(clientrect, (SRECT{0, 0, 1280, 960}));
 }
 
+// Going full screen from a window of another size gives the back buffer the chosen mode's size.
+TEST_F(HOSTTEST, GoingFullScreenFromASmallerWindowTakesTheChosenMode)
+{
+    ASSERT_TRUE(writefile("config.ini", "winmode=1\nwindoww=640\nwindowh=480\n"));
+    window.modes = {{800, 600}, {1280, 960}, {1920, 1080}};
+    ASSERT_EQ(startup(), 1);
+    ASSERT_EQ(backbufferrect, (SRECT{0, 0, 640, 480}));
+    togglefullscreen();
+    EXPECT_EQ(settings.winmode, 0);
+    EXPECT_EQ(backbufferrect, (SRECT{0, 0, 1280, 960}));
+}
+
 TEST_F(HOSTTEST, CloseStoresThePlacementAndShutsDown)
 {
     ASSERT_TRUE(startup());
