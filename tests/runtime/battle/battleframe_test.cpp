@@ -408,6 +408,28 @@ TEST_F(BATTLEFRAME, TheTargetMarkNamesItsBattlerWithItsIconUnderTheSwitch)
     } rows[] = {{80, 80}, {207, 207}, {208, 208}, {209, 208}, {230, 208}};
     for (auto r : rows)
         EXPECT_EQ(top(r.y), r.top) << "battler at " << r.y;
+    // With the action's preview under the name (one line of HP change) the window holds two
+    // lines, so its top is at most 240 - 48.
+    SCDPINFO *hp = gamedb.cdps.atgrow(0);
+    hp->names.add("HP");
+    hp->cdpc.set8(SCDPINFO::VALUE42, 1);
+    scene.haspreview = true;
+    scene.preview.points.set(0, -25);
+    auto previewtop = [&](int32_t y) {
+        e.y = y;
+        gamestate.flags.set(4, 0x40);
+        displaydevice()->clear(0xFF000000u, true);
+        drawmark(scene, 0, 1, 1, plain);
+        for (int row = 0; row < 240; row++)
+            if (countcolour(screenrect.left, screenrect.top + row, 320, 1, 0) < 320)
+                return row;
+        return -1;
+    };
+    const struct {
+        int32_t y, top;
+    } previewrows[] = {{80, 80}, {191, 191}, {192, 192}, {193, 192}, {230, 192}};
+    for (auto r : previewrows)
+        EXPECT_EQ(previewtop(r.y), r.top) << "battler with a preview at " << r.y;
 }
 
 namespace {
