@@ -36,7 +36,11 @@ protected:
 
 TEST_F(GDPOS, CellsHelpAndPlace)
 {
+    // The dialog opens at once: its own 0 frames, not the base settings' default of opening frames.
+    const int16_t savedframes = gamedb.base.margin5;
+    gamedb.base.margin5 = 6;
     auto *d = adopt(*menu, new CGDPOSDIALOG(menu, &hero, SRECT{0, 300, 100, 340}), CHILD_SUBDIALOG);
+    gamedb.base.margin5 = savedframes;
     ASSERT_EQ(d->cells.count(), 3);
     EXPECT_EQ(d->cells.at(2)->getname(), SSTR("back"));
     EXPECT_EQ(d->help, SSTR("［Position：Hero］"));
