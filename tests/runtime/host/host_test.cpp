@@ -636,6 +636,15 @@ TEST_F(HOSTTEST, FullScreenTakesTheChosenModeAndToggleKeepsIt)
     EXPECT_EQ(clientrect, (SRECT{0, 0, 1280, 960}));
 }
 
+// A display needs a window: without one no device is made, and the failure is said as one.
+TEST_F(HOSTTEST, NoDisplayDeviceWithoutAWindow)
+{
+    SRECT r{};
+    EXPECT_EQ(createdevice(nullptr, 640, 480, 1, &r), 0);
+    EXPECT_EQ(createdevice(nullptr, 640, 480, 0, &r), 0);
+    EXPECT_EQ(displaydevice(), nullptr);
+}
+
 // Going full screen from a window of another size gives the back buffer the chosen mode's size.
 TEST_F(HOSTTEST, GoingFullScreenFromASmallerWindowTakesTheChosenMode)
 {
