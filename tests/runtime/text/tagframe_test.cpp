@@ -312,3 +312,40 @@ TEST_F(TAGFRAME, AnIconFillsItsCellsWhateverItsPivot)
     EXPECT_EQ(count(x, y, 16, 16, 0x20C040), 256);
     EXPECT_EQ(count(x - 8, y - 8, 8, 24, 0x20C040), 0);
 }
+
+// A text window's frame shows the style's current frame when the window is animated (flag 2),
+// else its first frame.
+TEST_F(TAGFRAME, TextWindowFrameFollowsTheStyleOnlyWhenAnimated)
+{
+    // Corner 4, edge step 8: bands of 12 rows; each band's top-left corner in its own colour.
+    const uint32_t bandcolour[2] = {0xFF0000u, 0x00FF00u};
+    std::vector<uint32_t> px(16 * 24, 0xFF808080u);
+    for (int b = 0; b < 2; b++)
+        for (int y = 0; y < 4; y++)
+            for (int x = 0; x < 4; x++)
+                px[size_t(12 * b + y) * 16 + x] = 0xFF000000u | bandcolour[b];
+    ASSERT_TRUE(omra::savepng((frame.folder / "frames.png").string(), 16, 24, px.data(), false));
+    SPICTURE skin = oneframe({.width = 4, .height = 4, .duration = 8, .file = "frames.png"});
+    skin.framesperdir = 2;
+    skin.frames.resize(2, skin.frames[0]);
+    skin.corner = 4;
+    skin.edge = 8;
+    skin.border = 4;
+    piccategories[PIC_FRAME].setpictures({skin});
+    style.head.background = int16_t(-1);
+    style.head.frame = 0;
+    style.loadskin();
+    style.tick();
+    ASSERT_EQ(style.skin.frame.baseframe, 1);
+    for (bool animated : {false, true}) {
+        TEXTWINDOWPARAMS w;
+        w.x = 120;
+        w.y = 160;
+        w.body = "ab";
+        w.margin = 4;
+        w.flags = animated ? 2 : 0;
+        displaydevice()->clear(0xFF000000u, true);
+        const SRECT r = drawtextwindow(w, style, 1);
+        EXPECT_EQ(at(r.left - 3, r.top - 3), bandcolour[animated ? 1 : 0]) << animated;
+    }
+}
