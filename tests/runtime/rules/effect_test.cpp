@@ -1059,7 +1059,7 @@ TEST_F(Effect, TheSmallestRateStillRaisesAValue)
     }
     const struct {
         int32_t rate, raised;
-    } rows[] = {{0, 0}, {1, 1}, {3600, 100}};
+    } rows[] = {{0, 0}, {1, 1}, {3600, 100}, {-1, 0}, {-3600, 0}}; // a fall stops at 0
     for (const auto &r : rows) {
         SSKILLINFO0 definition = skill("dist");
         for (EFFECTVALUE which : {VALUECRITICAL, VALUEANTIBLOCK})
