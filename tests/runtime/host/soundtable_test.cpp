@@ -208,6 +208,13 @@ TEST_F(Sound, PreloadFillsTheFirstSlots)
     queue({1});
     updatesounds();
     EXPECT_EQ(loaded(), (std::vector<int>{0, 1}));
+    // A preloaded sound plays once, as any other, and is not loaded again.
+    backend->take();
+    queue({0});
+    updatesounds();
+    const std::vector<std::string> log = backend->take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "play se/cursor.wav @0 path 1 secondary x0"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "load se/cursor.wav"), 0);
 }
 
 TEST_F(Sound, CountFromTheListHeader)
