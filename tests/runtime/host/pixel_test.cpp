@@ -19,6 +19,7 @@
 #include "runtime/host/config.h"
 #include "runtime/host/display.h"
 #include "runtime/host/drawing.h"
+#include "runtime/host/fades.h"
 #include "runtime/host/glyph.h"
 #include "runtime/host/host.h"
 #include "runtime/host/names.h"
@@ -265,6 +266,13 @@ TEST_F(DISPLAYPIXELS, NegateScreenWithWhiteAndBlack)
     negatescreen(0x000000, SRECT{105, 150, 110, 160});
     EXPECT_EQ(at(106, 151), 0u);
     EXPECT_EQ(at(101, 151), 0xDFBF9Fu);
+    // The fades' negative image turns the whole game area into its negative, with white.
+    SFADES fades;
+    fades.negative = 1;
+    fillrect(0x604020, 255, screenrect, 0);
+    fades.draw(0, 0);
+    EXPECT_EQ(at(screenrect.left, screenrect.top), 0xDFBF9Fu);
+    EXPECT_EQ(at(screenrect.right - 1, screenrect.bottom - 1), 0xDFBF9Fu);
 }
 
 TEST_F(DISPLAYPIXELS, CopyScreenRectMovesARegion)
