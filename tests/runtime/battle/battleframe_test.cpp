@@ -393,43 +393,32 @@ TEST_F(BATTLEFRAME, TheTargetMarkNamesItsBattlerWithItsIconUnderTheSwitch)
     EXPECT_EQ(lit(-1, true), name); // no icon to make room for
     EXPECT_GT(lit(3, true), name);  // the icon's room widens the window
 
-    // The window hangs below the battler's anchor but stays 16 pixels plus a line above the
-    // screen's bottom edge: one line of 16 pixels here, so its top is at most 240 - 32.
-    auto top = [&](int32_t y) {
-        e.y = y;
-        lit(-1, false);
-        for (int row = 0; row < 240; row++)
-            if (countcolour(screenrect.left, screenrect.top + row, 320, 1, 0) < 320)
-                return row;
-        return -1;
-    };
-    const struct {
-        int32_t y, top;
-    } rows[] = {{80, 80}, {207, 207}, {208, 208}, {209, 208}, {230, 208}};
-    for (auto r : rows)
-        EXPECT_EQ(top(r.y), r.top) << "battler at " << r.y;
-    // With the action's preview under the name (one line of HP change) the window holds two
-    // lines, so its top is at most 240 - 48.
+    // The window hangs below the battler's anchor but stays 16 pixels plus its lines above the
+    // screen's bottom edge: the top of a window of n lines is at most 240 - 16 - 16 n. Mode 1
+    // adds the action's preview (one line of HP change here) under the name.
     SCDPINFO *hp = gamedb.cdps.atgrow(0);
     hp->names.add("HP");
     hp->cdpc.set8(SCDPINFO::VALUE42, 1);
     scene.haspreview = true;
     scene.preview.points.set(0, -25);
-    auto previewtop = [&](int32_t y) {
+    e.icon = -1;
+    auto top = [&](int32_t y, int mode) {
         e.y = y;
-        gamestate.flags.set(4, 0x40);
+        gamestate.flags.set(4, mode ? 0x40 : 0);
         displaydevice()->clear(0xFF000000u, true);
-        drawmark(scene, 0, 1, 1, plain);
+        drawmark(scene, 0, 1, mode, plain);
         for (int row = 0; row < 240; row++)
             if (countcolour(screenrect.left, screenrect.top + row, 320, 1, 0) < 320)
                 return row;
         return -1;
     };
     const struct {
+        int mode;
         int32_t y, top;
-    } previewrows[] = {{80, 80}, {191, 191}, {192, 192}, {193, 192}, {230, 192}};
-    for (auto r : previewrows)
-        EXPECT_EQ(previewtop(r.y), r.top) << "battler with a preview at " << r.y;
+    } rows[] = {{0, 80, 80},  {0, 207, 207}, {0, 208, 208}, {0, 209, 208}, {0, 230, 208},
+                {1, 80, 80},  {1, 191, 191}, {1, 192, 192}, {1, 193, 192}, {1, 230, 192}};
+    for (auto r : rows)
+        EXPECT_EQ(top(r.y, r.mode), r.top) << "mode " << r.mode << ", battler at " << r.y;
 }
 
 namespace {
