@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "core/data/gamestate.h"
 #include "core/data/memberlist.h"
@@ -808,7 +809,7 @@ TEST_F(DIALOGFRAME, CellsAreTwoCellsNarrowerThanTheirColumns)
 namespace {
 
 // A party of the given members (-1 an empty slot), the leader in slot 2, the current party.
-void makeparty(std::initializer_list<int> slots)
+void makeparty(const std::vector<int> &slots)
 {
     const char *names[] = {"Alia", "Bo", "Cid"};
     members.resize(3);
@@ -934,11 +935,7 @@ TEST_F(MEMBERFRAME, MemberNameListPageArrows)
     for (const ROW &r : rows) {
         SCOPED_TRACE(testing::Message() << r.slots.size() << " slots, page " << r.column);
         root.deletechildren();
-        makeparty({0, 1, 2});
-        SPARTY *party = parties.at(0);
-        party->formation.resize(int(r.slots.size()));
-        for (size_t i = 0; i < r.slots.size(); i++)
-            party->formation[int(i)].member = int16_t(r.slots[i]);
+        makeparty(r.slots);
         auto *list = adopt(root, new CMEMSELECTDLG(&root, MEMSEL_SWAP, nullptr, nullptr), CHILD_MEMBERSELECT);
         list->frames = 0;
         ASSERT_EQ(list->rows, 5);
@@ -1322,11 +1319,7 @@ TEST_F(MEMBERFRAME, PartyPanelShowsTheCursorsPageOfFiveSlots)
         SCOPED_TRACE(testing::Message() << r.slots.size() << " slots, page " << r.column);
         for (int32_t menuleft : {408, 300}) {
             root.deletechildren();
-            makeparty({0, 1, 2});
-            SPARTY *party = parties.at(0);
-            party->formation.resize(int(r.slots.size()));
-            for (size_t i = 0; i < r.slots.size(); i++)
-                party->formation[int(i)].member = int16_t(r.slots[i]);
+            makeparty(r.slots);
             auto *menu = adopt(root, new CSLCDLGBASE(&root, nullptr, nullptr, 8, 4, 0), CHILD_CAMP);
             menu->rect = SRECT{a.left + menuleft, a.top + 30, a.left + menuleft + 92, a.top + 100};
             auto *list = adopt(*menu, new CMEMSELECTDLG(menu, MEMSEL_LEADER, nullptr, menu), CHILD_MEMBERSELECT);
