@@ -349,6 +349,36 @@ TEST_F(DemoFieldTest, DamagedSaveGoesOnWithWhatWasRead)
     }
 }
 
+// The game variables start cleared with each field and are cleared again when it goes: a save cut
+// inside its game state keeps the variables the construction cleared, not what an earlier run left.
+TEST_F(DemoFieldTest, AFieldClearsTheGameVariablesWhenMadeAndWhenGone)
+{
+    ASSERT_TRUE(field->savegame("game01.dat"));
+    // The version, the header block (length and 64 bytes), the state's length, then 2 bytes of
+    // the 4-byte play time.
+    fs::resize_file("game01.dat", 76 + 2);
+    auto leftover = [] {
+        gamestate.playtime = 4321;
+        gamestate.party = 3;
+        gamestate.flags.set(2, 9);
+        *gamestate.firststr() = "残り";
+    };
+    auto cleared = [](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(gamestate.playtime, 0u);
+        EXPECT_EQ(gamestate.party, 0);
+        EXPECT_EQ(gamestate.flags.get(2), 0);
+        EXPECT_EQ(gamestate.strings.count(), 0);
+    };
+    leftover();
+    root->deletechildren();
+    cleared("after the field is gone");
+    leftover();
+    REPORTCAPTURE reports;
+    field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
+    cleared("after a field is made from a save cut in its game state");
+}
+
 static void lookatthemap(CFIELD &field);
 
 // The cave's record cut short inside the data file (at half its length, or inside its head):
