@@ -541,6 +541,26 @@ TEST_F(WalkTest, TowardGoesRoundOnlyOverTheExitItCrosses)
         int way = r.vertical ? towardy(chara(c), r.to) : towardx(chara(c), r.to);
         EXPECT_EQ(way, r.way) << (r.vertical ? "y " : "x ") << r.from << " to " << r.to << " over side " << r.side;
     }
+    // On a map two cells wide and high the neighbouring cell, one step away, is one step away
+    // round the loop too: 2 over the exit that loops, the direct way when only the other loops.
+    field->grid = CMAP(2, 2, 1, 0);
+    const struct {
+        bool vertical;
+        int side, from, to, way;
+    } neighbours[] = {
+        {false, SIDE_LEFT, 0, 1, 2},   {false, SIDE_LEFT, 1, 0, -1}, {false, SIDE_RIGHT, 0, 1, 1},
+        {false, SIDE_RIGHT, 1, 0, 2},  {true, SIDE_TOP, 0, 1, 2},    {true, SIDE_TOP, 1, 0, -1},
+        {true, SIDE_BOTTOM, 0, 1, 1},  {true, SIDE_BOTTOM, 1, 0, 2},
+    };
+    for (const auto &r : neighbours) {
+        for (int side : {SIDE_LEFT, SIDE_RIGHT, SIDE_TOP, SIDE_BOTTOM})
+            field->mapinfo.edgeevents[side].index = side == r.side ? -2 : -1;
+        chara(c).chara.x = int16_t(r.vertical ? 0 : r.from);
+        chara(c).chara.y = int16_t(r.vertical ? r.from : 0);
+        int way = r.vertical ? towardy(chara(c), r.to) : towardx(chara(c), r.to);
+        EXPECT_EQ(way, r.way) << (r.vertical ? "y " : "x ") << r.from << " to " << r.to << " over side " << r.side;
+    }
+    field->grid = CMAP(10, 8, 1, 0);
     // Both exits of an axis looping, half way round either way: 2.
     field->mapinfo.edgeevents[SIDE_TOP].index = -2;
     field->mapinfo.edgeevents[SIDE_BOTTOM].index = -2;
