@@ -982,6 +982,37 @@ TEST_F(FieldTaskTest, KeysFromZeroOnFallBackToTheFirstCharacter)
     }
 }
 
+// The list holds the global characters first, then the map's; each is told the field and its
+// place in the list, and only the map's characters are told the current map as theirs.
+TEST_F(FieldTaskTest, TheListNumbersEveryCharacterAndGivesTheMapsOnesTheMap)
+{
+    for (int i = 0; i < 2; ++i) {
+        CFCHARA g;
+        g.chara.id = int16_t(20 + i);
+        g.chara.map = 5;
+        fieldcharas.charas.push_back(g);
+    }
+    for (int i = 0; i < 2; ++i) {
+        CFCHARA m;
+        m.chara.id = int16_t(30 + i);
+        m.chara.map = 6;
+        field->mapinfo.charas.charas.push_back(m);
+    }
+    field->mapnumber = 3;
+    field->buildcharalist();
+    const struct {
+        int16_t id, map;
+    } rows[] = {{20, 5}, {21, 5}, {30, 3}, {31, 3}};
+    ASSERT_EQ(field->charas.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const CFCHARA *c = field->charas[i];
+        EXPECT_EQ(c->chara.id, rows[i].id) << i;
+        EXPECT_EQ(c->index, int16_t(i)) << i;
+        EXPECT_EQ(c->field, field.get()) << i;
+        EXPECT_EQ(c->chara.map, rows[i].map) << i;
+    }
+}
+
 // A requested music that is not the one playing goes into the music dictionary, music 0 too;
 // the one playing does not.
 TEST_F(FieldTaskTest, RequestedMusicGoesIntoTheDictionary)
