@@ -314,6 +314,15 @@ TEST_F(PICSETTEST, WalkingPictureBySource)
     party(0).partyc.set16(SPARTY_C::LEADER, 2);
     run("fc(npc, pic, =, +head:walk);");
     EXPECT_EQ(walkpics(1).findvalue(0), 0);
+    // No current party at all: no leader, the plain 0, not the picture of member 0.
+    party(0).partyc.set16(SPARTY_C::LEADER, 0);
+    const int16_t current = gamestate.party;
+    gamestate.party = int16_t(parties.count());
+    ASSERT_EQ(currentpartyrecord(), nullptr);
+    walkpics(1) = table({{0, 9}});
+    run("fc(npc, pic, =, +head:walk);");
+    EXPECT_EQ(walkpics(1).findvalue(0), 0);
+    gamestate.party = current;
     walkpics(1) = table({{0, 2}});
     run("fc(npc, pic, +=, P1);");
     EXPECT_EQ(walkpics(1).findvalue(0), 3);
