@@ -389,6 +389,25 @@ TEST_F(PARTYCMDTEST, SelectedMemberAndItsJudgement)
     }
 }
 
+// The field and party commands without windows never wait: each ends where its operands end and
+// the event goes on with the next command in the same step.
+TEST_F(PARTYCMDTEST, TheCommandsWithoutWindowsGoOnInTheSameStep)
+{
+    evworld.membercount = [] { return int(members.count()); };
+    for (const char *script :
+         {"timer(t1, E1, 1, 3);", "timer(t1, *stop, =, 1);", "timer(t1, *count, 1, =, 42);", "timer(t1, *reset);",
+          "timer(t1, *exis);", "changemap(*ret);", "memslc(*A);", "memslc(%3);", "enparty(==, P0);",
+          "enparty(=, P1);", "enparty(+=, P1);", "enedf(Bat, =, 7);", "enedf(*reset);", "setmapdat(cell, 3, 4, 0, 1);",
+          "setmapdat(all, 0, 0, 1);", "retpos(set, m2, 4, 5);", "retpos(check);", "fcactor(npc);",
+          "fcscroll(box);", "fcslc(box);", "fcwait(npc);"}) {
+        const SBUFFER code = ev(script);
+        SEVRUNNER context(SEVSCENE{&fieldtask, &fieldtask}, &code, nullptr, nullptr, false, -1, nullptr);
+        SJUDGE judge;
+        EXPECT_EQ(context.command(judge), 0) << script;
+        EXPECT_EQ(context.pc, code.len()) << script;
+    }
+}
+
 // A tally is copied into event flag word 1 by an operator byte with bit 7, 0 from a table that is
 // not there; a judgement on a missing table sees 0.
 TEST_F(PARTYCMDTEST, KeyValueBagsCopiedJudgedAndLeftAlone)
