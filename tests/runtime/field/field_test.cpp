@@ -338,6 +338,13 @@ TEST_F(FieldTaskTest, EventsReadTheFieldThroughTheWorldTable)
     EXPECT_FALSE(evworld.chara(field.get(), 5, &id, &member));
     EXPECT_EQ(evworld.player(field.get()), p);
     EXPECT_EQ(evworld.riding(field.get()), 0);
+    // Riding nothing, or a carrier index that names no character: no carrier, -1.
+    EXPECT_EQ(evworld.carrier(field.get(), p), -1);
+    chara(p).chara.carrier = 7;
+    EXPECT_EQ(evworld.carrier(field.get(), p), -1);
+    EXPECT_EQ(evworld.riding(field.get()), 0);
+    chara(p).chara.carrier = -1;
+    EXPECT_EQ(evworld.carrier(field.get(), 9), -1);
     rideon(chara(p), boat);
     EXPECT_EQ(evworld.riding(field.get()), 1);
     EXPECT_EQ(evworld.carrier(field.get(), p), boat);
