@@ -334,6 +334,35 @@ TEST_F(MvpatTest, FollowWithoutDgTakesOneAxisAtRandom)
     }
 }
 
+// Without dg and off both axes, follow and unfollow take the horizontal axis exactly when the
+// call's draw of rand() is odd, else the vertical one: for a run of seeds the draw is made again
+// from the same seed to know which it was.
+TEST_F(MvpatTest, FollowTakesTheHorizontalAxisOnAnOddDraw)
+{
+    int p = addchara(5, 5, 16, -1);
+    int a = addchara(1, 1, 16, pattern({6}));
+    int b = addchara(1, 1, 16, pattern({7}));
+    field->playerindex = int16_t(p);
+    const struct {
+        int who;
+        uint16_t horizontal, vertical;
+    } rows[] = {{a, MOVE_RIGHT, MOVE_DOWN}, {b, MOVE_LEFT, MOVE_UP}};
+    for (const auto &r : rows) {
+        int odd = 0;
+        for (uint32_t seed = 1; seed <= 16; ++seed) {
+            setrandseed(seed);
+            const bool horizontal = randvalue() % 2 == 1;
+            odd += horizontal;
+            setrandseed(seed);
+            chara(r.who).chara.pc = 0;
+            EXPECT_EQ(runmvpat(chara(r.who)), MOVE_NORMAL | (horizontal ? r.horizontal : r.vertical))
+                << r.who << " seed " << seed;
+        }
+        EXPECT_GT(odd, 0);
+        EXPECT_LT(odd, 16);
+    }
+}
+
 // unfollow, per axis: level with the player it takes a random side; exactly half way round a
 // looping map it takes no move on that axis.
 TEST_F(MvpatTest, UnfollowOnALevelAxisOrHalfWayRound)
