@@ -120,8 +120,9 @@ TEST_F(PICSETTEST, DictionaryOfPictures)
     once("fc(npc, picset, fch, org:run, addzuk);");
     EXPECT_EQ(once("fc(npc, picset, fch, org, inzuk);"), 0);
     EXPECT_EQ(once("fc(npc, picset, fch, org:run, inzuk);"), 1);
-    // Without a character the judgement stays undefined.
+    // Without a character the judgement stays undefined, for the whole table and for one entry.
     EXPECT_EQ(once("fc(ghost, picset, fch, org, inzuk);"), -1);
+    EXPECT_EQ(once("fc(ghost, picset, fch, org:walk, inzuk);"), -1);
 }
 
 // Picture 0 is a picture like any other: one entry of it, or the whole table, goes into the
