@@ -1414,6 +1414,20 @@ TEST_F(FieldTaskTest, APatternsEventCommandStartsAndStepsItsEvent)
     EXPECT_EQ(running, 1);
 }
 
+// The field's view clamp, as a scroll asks for it, clamps both axes: on the 10 x 8 map, narrower
+// and lower than the 640 x 480 screen (20 x 15 cells) with no side open, the view is centred on
+// the map, x = ((0 + 10 - 20) x 32) / 2 - 16 and y = ((0 + 8 - 15) x 32) / 2 - 16, wherever it was.
+TEST_F(FieldTaskTest, TheViewClampClampsBothAxes)
+{
+    for (int32_t from : {300, -300}) {
+        field->view.viewx = from;
+        field->view.viewy = from;
+        field->clampview();
+        EXPECT_EQ(field->view.viewx, ((0 + 10 - 20) * 32) / 2 - 16) << from;
+        EXPECT_EQ(field->view.viewy, ((0 + 8 - 15) * 32) / 2 - 16) << from;
+    }
+}
+
 // After each walk step the view keeps the camera character within the map's margins: the first
 // two bend the horizontal view, the last two the vertical one.
 TEST_F(FieldTaskTest, ThePostTickKeepsTheCameraWithinTheMapsMargins)
