@@ -416,6 +416,37 @@ TEST_F(WalkTest, AnimationRunsByTheMoversRate)
     piccategories.clear();
 }
 
+// The speed of a step is the mover's (the carrier's while riding), doubled only while the
+// character is hurried and the mover has hs.
+TEST_F(WalkTest, TheStepSpeedDoublesOnlyWhenHurriedAndHasty)
+{
+    const struct {
+        uint16_t flags; // the character's own
+        uint8_t hurried;
+        bool rides; // a carrier of speed 24
+        uint16_t carrierflags;
+        int speed;
+    } rows[] = {
+        {0, 0, false, 0, 16},           {0, 1, false, 0, 16},
+        {CHARAFLAG_HS, 0, false, 0, 16}, {CHARAFLAG_HS, 1, false, 0, 32},
+        {CHARAFLAG_DG, 1, false, 0, 16}, {0, 0, true, 0, 24},
+        {0, 1, true, 0, 24},             {CHARAFLAG_HS, 1, true, 0, 24},
+        {0, 1, true, CHARAFLAG_HS, 48},  {0, 0, true, CHARAFLAG_HS, 24},
+    };
+    for (const auto &r : rows) {
+        field->mapinfo.charas.charas.clear();
+        int c = addchara(3, 3, 16, -1);
+        int carrier = addchara(3, 3, 24, -1);
+        chara(c).chara.flags = r.flags;
+        chara(c).chara.hurried = r.hurried;
+        chara(carrier).chara.flags = r.carrierflags;
+        if (r.rides)
+            chara(c).chara.carrier = int16_t(carrier);
+        EXPECT_EQ(movespeed(chara(c)), r.speed)
+            << "flags " << r.flags << " hurried " << int(r.hurried) << " rides " << r.rides;
+    }
+}
+
 // A sub-cell offset slides towards 0 by the step speed, at least 1, and never past 0; the step
 // speed and the hurried byte last while the step is under way and are cleared once it stands.
 TEST_F(WalkTest, OffsetsSlideByTheStepSpeedAndTheHurryEndsWithTheStep)
