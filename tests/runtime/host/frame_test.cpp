@@ -674,6 +674,19 @@ TEST(PICTURE, EachCategoryTakesItsImageFromItsOwnFolder)
     picturecache.clear();
 }
 
+// Deleting the root frees every category's pictures: each of the eleven categories is left with
+// none and reads its section again at its next lookup.
+TEST(PICTURE, ClearingTheTableFreesEveryCategorysPictures)
+{
+    for (int c = 0; c < PIC_CATEGORIES; c++)
+        piccategories[c].setpictures({grid(1, 1, 0), grid(1, 2, 0)});
+    piccategories.clear();
+    for (int c = 0; c < PIC_CATEGORIES; c++) {
+        EXPECT_TRUE(piccategories[c].pictures.empty()) << c;
+        EXPECT_FALSE(piccategories[c].loaded) << c;
+    }
+}
+
 namespace {
 
 class PLAYERTEST : public ::testing::Test {
