@@ -852,6 +852,49 @@ TEST_F(DISPLAYPIXELS, AnActionMotionsWaveTakesItsDecayStripsPhaseAndMode)
     actionblock = nullptr;
 }
 
+// A player puts its frame's pivot at the point it is drawn at, with or without a linked action
+// motion, and whether the motion has no strips or strips with no slice height: a 4 x 8 frame
+// pivoted at (2, 4) drawn at (200, 200) covers (198, 196) to (201, 203).
+TEST_F(DISPLAYPIXELS, APlayersFramePivotStandsAtItsPointWithOrWithoutAnActionMotion)
+{
+    std::vector<uint32_t> px(32);
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 4; x++)
+            px[size_t(y) * 4 + x] = 0xFF000000u | rowcolour(y);
+    image("pivoted.png", 4, 8, px);
+    piccategories[PIC_PICTURE].setpictures(
+        {oneframe({.width = 4, .height = 8, .pivotx = 2, .pivoty = 4, .file = "pivoted.png"})});
+    static int16_t block[20];
+    actionblock = [](int index) -> const int16_t * { return index == 2 ? block : nullptr; };
+    const struct {
+        const char *what;
+        int16_t action, strips;
+    } rows[] = {
+        {"no action", -1, 0},
+        {"a motion of no strips", 2, 0},
+        {"a motion of one strip and no slice height", 2, 1},
+    };
+    for (const auto &r : rows) {
+        std::fill(std::begin(block), std::end(block), int16_t(0));
+        block[0] = 4;
+        block[10] = r.strips;
+        SANIPLAYER a;
+        a.base = 0;
+        a.setaction(r.action, 2);
+        displaydevice()->clear(0xFF000000u, true);
+        a.draw(200, 200, 0, 0, 255, 0, PIC_PICTURE);
+        for (int row = 0; row < 8; row++) {
+            EXPECT_EQ(at(198, 196 + row), rowcolour(row)) << r.what << " " << row;
+            EXPECT_EQ(at(201, 196 + row), rowcolour(row)) << r.what << " " << row;
+            EXPECT_EQ(at(197, 196 + row), 0u) << r.what << " " << row;
+            EXPECT_EQ(at(202, 196 + row), 0u) << r.what << " " << row;
+        }
+        EXPECT_EQ(at(198, 195), 0u) << r.what;
+        EXPECT_EQ(at(198, 204), 0u) << r.what;
+    }
+    actionblock = nullptr;
+}
+
 // A window skin whose frame picture has three frames (8, 16 and 8 time units) moves through
 // them as its style ticks (8 units a tick), and an animated window shows the band of the frame
 // it stands on; one that is not animated shows band 0.
