@@ -141,3 +141,25 @@ TEST(KeyScript, ABadLineIsRefusedWithItsNumberAndWhatWasWrong)
     std::string error;
     EXPECT_TRUE(s.parse("100000000 -\n", error)) << error;
 }
+
+// A step count is written in decimal with any of the digits 0 to 9: each count below is taken
+// whole and the script holds that many steps.
+TEST(KeyScript, StepCountsTakeEveryDecimalDigit)
+{
+    const struct {
+        const char *text;
+        int64_t steps;
+    } rows[] = {
+        {"1 -\n", 1},          {"2 -\n", 2},       {"3 -\n", 3},   {"4 -\n", 4},   {"5 -\n", 5},
+        {"6 -\n", 6},          {"7 -\n", 7},       {"8 -\n", 8},   {"9 -\n", 9},   {"10 -\n", 10},
+        {"90 decide\n", 90},   {"99 -\n", 99},     {"100 -\n", 100}, {"09 -\n", 9},
+        {"12345678 -\n", 12345678}, {"98765432 -\n", 98765432},
+        {"9 -\n19 up\n", 28},
+    };
+    for (const auto &r : rows) {
+        SKEYSCRIPT s;
+        std::string error;
+        EXPECT_TRUE(s.parse(r.text, error)) << r.text << error;
+        EXPECT_EQ(s.length(), r.steps) << r.text;
+    }
+}
