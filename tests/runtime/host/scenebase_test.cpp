@@ -339,6 +339,25 @@ TEST_F(SCENEBASETEST, LayerListsLoadOneSlotPerIdWithTheirChildren)
     gamedb.datatypes.resize(0);
 }
 
+// Loading a layer list again deletes the layers it had: a slot of an id below 0 is empty even
+// where a layer stood before, and an empty id list leaves no slots.
+TEST_F(SCENEBASETEST, ALayerListLoadedAgainKeepsNoneOfItsOldLayers)
+{
+    writelayerfile({layer(6, -1), layer(0, 0x123456), layer(2, -1)});
+    root.backlayers.load(SINDEXARRAY{1, 2, 0});
+    ASSERT_EQ(root.backlayers.count(), 3);
+    ASSERT_NE(root.backlayers.get(0), nullptr);
+    root.backlayers.load(SINDEXARRAY{-1, 0});
+    ASSERT_EQ(root.backlayers.count(), 2);
+    EXPECT_EQ(root.backlayers.get(0), nullptr);
+    ASSERT_NE(root.backlayers.get(1), nullptr);
+    EXPECT_EQ(root.backlayers.get(1)->kind(), CBTFIELD::SPEEDLINES);
+    EXPECT_EQ(root.backlayers.get(2), nullptr);
+    root.backlayers.load(SINDEXARRAY{});
+    EXPECT_EQ(root.backlayers.count(), 0);
+    EXPECT_TRUE(reports.reports.empty());
+}
+
 // A layer of kind 5 takes its grid from a map file through the map loader: a file that cannot
 // be read is reported and leaves the layer drawing nothing. An image name beginning with ":"
 // comes from the general picture folder (2) instead of the layers' own (8).
@@ -473,6 +492,45 @@ TEST_F(SCENEBASETEST, LayersTakeTheirTileSizeFromTheImageAndTheirGridFromTheTile
         EXPECT_EQ(t.tilewidth(), thin[i].w) << thin[i].picture;
         EXPECT_EQ(t.tileheight(), thin[i].h) << thin[i].picture;
         EXPECT_EQ(t.tilesperrow(), thin[i].rows) << thin[i].picture;
+    }
+    EXPECT_TRUE(reports.reports.empty());
+    picturecache.clear();
+    fs::remove_all("image/layers");
+}
+
+// A tile grid has as many layers as its record has animation frames: none for 0 (so it has no
+// cells to show), one for 1, three for 3, each layer taking its cells from the tile list.
+TEST_F(SCENEBASETEST, ATileGridHasOneLayerPerAnimationFrameAndNoneForZero)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories("image/layers");
+    std::vector<uint32_t> px(16 * 8, 0xFF808080u);
+    ASSERT_TRUE(omra::savepng("image/layers/tiles.png", 16, 8, px.data(), false));
+    std::memset(gamedb.base.picturefolders[8], 0, 41);
+    std::strcpy(gamedb.base.picturefolders[8], "layers/");
+    const int8_t frames[] = {0, 1, 3};
+    std::vector<CBTFLOAD> records;
+    for (int8_t f : frames) {
+        CBTFLOAD r = layer(CBTFIELD::GRID, -1);
+        r.btfc.set32(CBTFLOAD_C::COLOURKEY, -1);
+        r.btfc.set16(CBTFLOAD_C::TILEWIDTH, 4);
+        r.btfc.set16(CBTFLOAD_C::TILEHEIGHT, 4);
+        r.btfc.set8(CBTFLOAD_C::COLUMNS, 2);
+        r.btfc.set8(CBTFLOAD_C::ROWS, 1);
+        r.btfc.set8(CBTFLOAD_C::FRAMES, f);
+        for (int16_t t : {20, 21, 22, 23, 24, 25})
+            r.tiles.add(t);
+        r.picture = "tiles.png";
+        records.push_back(r);
+    }
+    writelayerfile(records);
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        CBTFIELD l;
+        l.load(int16_t(i));
+        EXPECT_EQ(l.grid.layers, frames[i]) << i;
+        for (int k = 0; k < frames[i]; ++k)
+            for (int c = 0; c < 2; ++c)
+                EXPECT_EQ(l.grid.getcell(c, 0, k), 20 + 2 * k + c) << i << " " << k << " " << c;
     }
     EXPECT_TRUE(reports.reports.empty());
     picturecache.clear();
