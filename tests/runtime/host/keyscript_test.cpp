@@ -163,3 +163,27 @@ TEST(KeyScript, StepCountsTakeEveryDecimalDigit)
         EXPECT_EQ(s.length(), r.steps) << r.text;
     }
 }
+
+// A script file of up to 16 MiB is read; one byte more is refused with a message naming it.
+TEST(KeyScript, AScriptFileOfAtMostSixteenMebibytesIsRead)
+{
+    TEMPFOLDER folder;
+    const size_t most = size_t(16) << 20;
+    // Steps of one line each, then a comment that pads the file to its size.
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "2 decide\n";
+    text += "#";
+    std::string atmost = text + std::string(most - text.size(), 'x');
+    ASSERT_EQ(atmost.size(), most);
+    ASSERT_TRUE(writefile("most.txt", atmost));
+    ASSERT_TRUE(writefile("over.txt", atmost + "x"));
+    SKEYSCRIPT s;
+    std::string error;
+    EXPECT_TRUE(s.load("most.txt", error)) << error;
+    EXPECT_EQ(s.length(), 2000);
+    SKEYSCRIPT t;
+    EXPECT_FALSE(t.load("over.txt", error));
+    EXPECT_NE(error.find("over.txt"), std::string::npos) << error;
+    EXPECT_EQ(t.length(), 0);
+}
