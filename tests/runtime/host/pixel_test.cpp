@@ -424,6 +424,31 @@ TEST_F(DISPLAYPIXELS, TiledBackgroundAndGauge)
     EXPECT_EQ(at(130, 170), 0u);
 }
 
+// Every column of a gauge shows the same column of its row of the image: with a colour per
+// column and row, a half-full gauge of width 10 shows columns 0 to 4 of the full row and 5 to 9
+// of the empty row; at -0.2 columns 0 to 7 of the empty row and 8, 9 of the negative row.
+TEST_F(DISPLAYPIXELS, EachGaugeColumnShowsItsOwnColumnOfTheImage)
+{
+    auto colour = [](int x, int row) { return uint32_t((x * 20) << 16 | (row * 80) << 8 | 0x40); };
+    std::vector<uint32_t> g(10 * 6);
+    for (int y = 0; y < 6; y++)
+        for (int x = 0; x < 10; x++)
+            g[size_t(y) * 10 + x] = 0xFF000000u | colour(x, y / 2);
+    image("columns.png", 10, 6, g);
+    piccategories[PIC_PICTURE].setpictures({picture("columns.png", 10, 2)});
+    gamedb.base.gaugepicture = 0;
+    gauge = SGAUGE();
+    gauge.init();
+    ASSERT_EQ(gauge.width, 10);
+    displaydevice()->clear(0xFF000000u, true);
+    gauge.draw(120, 160, 0.5);
+    gauge.draw(120, 170, -0.2);
+    for (int x = 0; x < 10; x++) {
+        EXPECT_EQ(at(120 + x, 160), colour(x, x < 5 ? 0 : 1)) << x;
+        EXPECT_EQ(at(120 + x, 171), colour(x, x < 8 ? 1 : 2)) << x;
+    }
+}
+
 // Each clear tile bit stretches the 2 x 2 tile over the whole rectangle in its direction; each set
 // bit repeats it at its natural size. Red, green / blue, white over a 5 x 3 rectangle.
 TEST_F(DISPLAYPIXELS, TiledBackgroundStretchesAlongEachClearBit)
