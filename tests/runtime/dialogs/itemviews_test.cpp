@@ -333,8 +333,11 @@ TEST_F(ITEMVIEWS, APictureListPreviewsTheFrameUnderTheCursor)
     EXPECT_TRUE(d->detailpicture());
     EXPECT_EQ(d->detailcategory(), 1);
     d->winstyle.head.frame = -1;
+    d->winstyle.skin.frame.base = 0xFFFF;
     tick();
     EXPECT_EQ(d->winstyle.head.frame, frame);
+    // The skin is set again from the new frame, so the window is drawn in it at once.
+    EXPECT_EQ(d->winstyle.skin.frame.base, uint16_t(frame));
     // A cursor list previews the picture as the selection cursor, the first of the three.
     owner->deletechildren();
     d = plainlist(int16_t(23));
@@ -344,10 +347,16 @@ TEST_F(ITEMVIEWS, APictureListPreviewsTheFrameUnderTheCursor)
     int16_t picked = d->cells.at(0)->id;
     int16_t arrow = d->winstyle.head.cursors[1], end = d->winstyle.head.cursors[2];
     d->winstyle.head.cursors[0] = -1;
+    for (SANIPLAYER &c : d->winstyle.cursors)
+        c.base = 0xFFFF;
     tick();
     EXPECT_EQ(d->winstyle.head.cursors[0], picked);
     EXPECT_EQ(d->winstyle.head.cursors[1], arrow);
     EXPECT_EQ(d->winstyle.head.cursors[2], end);
+    // The three cursor animations are set again from their ids: the selection cursor shows the pick.
+    EXPECT_EQ(d->winstyle.cursors[0].base, uint16_t(picked));
+    EXPECT_EQ(d->winstyle.cursors[1].base, uint16_t(arrow));
+    EXPECT_EQ(d->winstyle.cursors[2].base, uint16_t(end));
     // Whatever the arrow cursor is.
     d->winstyle.head.cursors[0] = -1;
     d->winstyle.head.cursors[1] = picked;
