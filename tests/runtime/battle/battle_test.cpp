@@ -1903,6 +1903,38 @@ TEST_F(Battle, AnActionOnTheOtherSidesThatLiftsTheKnockOutPicksAbleFoesOnly)
     }
 }
 
+// An action on the own side (kind 1) that lifts the knocked-out condition looks among the fallen
+// as well (state filter 7) and prefers the fallen ally it helps; one that does not lift it looks
+// among the able alone (state filter 1), the actor included.
+TEST_F(Battle, AnEnemysRevivalPicksItsFallenAlly)
+{
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &, int) {};
+    cond(0).condc.set32(SCONDINFO::FLAGS, CONDKNOCKOUT);
+    add(1).conds.set(0, 1); // 0: the fallen ally
+    add(1);                 // 1: an able ally
+    CBCHARA &e = add(1);    // 2: the actor
+    add(0);                 // 3: a foe
+    const int16_t mend = addskill(1);
+    SBTLSTATE &s = battle->state(2);
+    const struct {
+        bool lifts;
+        std::set<int16_t> targets;
+    } cases[] = {{true, {0}}, {false, {1, 2}}};
+    for (const auto &c : cases) {
+        setrandseed(5);
+        for (int k = 0; k < 20; ++k) {
+            s.lasttarget = -1;
+            s.action = skillaction(mend, &e);
+            if (c.lifts)
+                s.action->condchanges.set(0, -100);
+            choosetargets(*battle, 2);
+            ASSERT_EQ(s.actionstate, 5) << c.lifts;
+            ASSERT_EQ(s.action->targets.count(), 1) << c.lifts;
+            EXPECT_EQ(c.targets.count(s.action->targets[0]), 1u) << c.lifts << " " << s.action->targets[0];
+        }
+    }
+}
+
 TEST_F(Battle, EnemiesPreferFoesInControlThatCanStillAct)
 {
     battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
