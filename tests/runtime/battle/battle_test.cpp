@@ -1935,6 +1935,34 @@ TEST_F(Battle, AnEnemysRevivalPicksItsFallenAlly)
     }
 }
 
+// The enemy's target list is rebuilt with one entry per hit of its action, each drawn among the
+// foes; an action whose hits all land on the first target (flag 0x80) draws one, and a count of
+// 0 none.
+TEST_F(Battle, AnEnemyDrawsATargetForEachHit)
+{
+    battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
+    add(0).points.set(2, 10);
+    add(0).points.set(2, 10);
+    CBCHARA &e = add(1);
+    const struct {
+        uint8_t flags, count;
+        int entries;
+    } cases[] = {{0, 1, 1}, {0, 3, 3}, {0x80, 3, 1}, {0x80, 1, 1}, {0, 0, 0}};
+    SBTLSTATE &s = battle->state(2);
+    for (const auto &c : cases) {
+        const int16_t hit = addskill(2, c.flags, c.count);
+        s.lasttarget = -1;
+        s.action = skillaction(hit, &e);
+        // Whatever the list held before is replaced.
+        s.action->targets = SINDEXCOMBI{2, 2};
+        choosetargets(*battle, 2);
+        ASSERT_EQ(s.actionstate, 5) << int(c.flags) << " " << int(c.count);
+        ASSERT_EQ(s.action->targets.count(), c.entries) << int(c.flags) << " " << int(c.count);
+        for (int k = 0; k < c.entries; ++k)
+            EXPECT_TRUE(s.action->targets[k] == 0 || s.action->targets[k] == 1) << s.action->targets[k];
+    }
+}
+
 TEST_F(Battle, EnemiesPreferFoesInControlThatCanStillAct)
 {
     battleseams.apply = [](const SBTLKOUKA &, CBCHARA &, SDMG &r, int) { r.points.set(2, -1); };
