@@ -301,6 +301,28 @@ TEST_F(ActionStart, BattlePreparationTakesTheTurnStartConditionsFromTheOwnOnes)
     EXPECT_EQ(loose.points2, loose.points);
 }
 
+// Skill 0 of the list is a skill like any other: starting it records it as used in modes 1 and 2,
+// testing it (mode 0) records nothing.
+TEST_F(ActionStart, TheListsSkillZeroIsRecordedWhenStarted)
+{
+    gamedb.datatypes.atgrow(8)->dictslot = 4;
+    CBCHARA &b = add(1);
+    SKOUKA1::HEAD h;
+    h.kind = 2;
+    h.count = 1;
+    gamedb.skills.atgrow(0)->skill.sethead(h);
+    b.current.skilluse.add(rule(0));
+    const struct {
+        int mode;
+        bool recorded;
+    } cases[] = {{0, false}, {1, true}, {2, true}};
+    for (const auto &c : cases) {
+        gamestate.reset();
+        EXPECT_EQ(startlistskill(b, nullptr, 0, c.mode), ACTIONSTARTED) << c.mode;
+        EXPECT_EQ(gamestate.inzuk(8, 0), c.recorded) << c.mode;
+    }
+}
+
 // A skill started from the battler's list is recorded as used; only testing it records nothing.
 // A started pose plays with the loop count it was given.
 TEST_F(ActionStart, AListSkillStartedIsRecordedAndAPoseKeepsItsLoops)
