@@ -1344,6 +1344,47 @@ TEST_F(RECORDDESCNOTES, WornEquipmentNotesItsChangesThenItsMark)
         << d.c_str();
 }
 
+// The notes compare over the slots the member may change now: a slot type counts when its flags
+// hold "may be changed" (4) and "enabled" (2) and neither "never changed" (64) nor "disabled"
+// (32); "shown" (1) plays no part. One slot gives one delta, two slots the smallest and the
+// largest with "～", a change of 0 no delta, and no slot no delta.
+TEST_F(RECORDDESCNOTES, NotesCountTheSlotsTheMemberMayChange)
+{
+    const SITEMINFO &sword = *gamedb.items.at(SWORD);
+    ASSERT_TRUE(sword.equip && gamedb.items.at(ROBE)->equip);
+    const int16_t k = sword.equip->stats.main.maxindex();
+    ASSERT_GE(k, 0);
+    const int level = hero->memc.get16(SMEMVARIA_C::LEVEL);
+    // The weapon slot holds the sword itself (no change), the armour slot the robe.
+    const int32_t change = mainstatus(sword.equip->stats, level).get(k) -
+                           mainstatus(gamedb.items.at(ROBE)->equip->stats, level).get(k);
+    ASSERT_NE(change, 0);
+    SSTR armouronly, both;
+    signeddelta(armouronly, change);
+    signeddelta(both, std::min(0, change));
+    both += "～";
+    signeddelta(both, std::max(0, change));
+    enum { NONE, ARMOUR, BOTH };
+    const struct {
+        int16_t weapon, armour;
+        int notes;
+    } rows[] = {
+        {0x07, 0x07, BOTH},   {0x06, 0x06, BOTH},   {0x07, 0x02, NONE},   {0x02, 0x07, ARMOUR},
+        {0x47, 0x07, ARMOUR}, {0x07, 0x27, NONE},   {0x05, 0x07, ARMOUR}, {0x07, 0x03, NONE},
+        {0x03, 0x03, NONE},   {0x00, 0x00, NONE},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.weapon << " " << r.armour);
+        gamedb.eqtypes.at(0)->jtypec.set16(0, r.weapon);
+        gamedb.eqtypes.at(1)->jtypec.set16(0, r.armour);
+        recalc(*hero);
+        const SSTR notes = r.notes == NONE ? SSTR("E") : (r.notes == ARMOUR ? armouronly : both) + ",E";
+        SSTR d;
+        describeitem(sword, SWORD, &d, nullptr);
+        EXPECT_TRUE(has(d, hero->getname() + "(" + notes + ")")) << notes.c_str() << "\n" << d.c_str();
+    }
+}
+
 // Item 0 in a slot is compared like any other item: worn in the armour slot with the same main
 // stat as the sword, it leaves the sword no change to note.
 TEST_F(RECORDDESCNOTES, ItemZeroInASlotIsComparedLikeAnyOther)
