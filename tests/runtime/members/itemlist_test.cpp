@@ -2,6 +2,7 @@
 // the cells with counts and equipped marks, and the commands.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,39 @@ TEST_F(ItemList, BattleUseTakesTheInstalledTest)
     filllist(bag, view, hero, nullptr, 11, 0, -1, 100);
     EXPECT_EQ(cells(view)[0], "0:2:6");
     EXPECT_EQ(view.count(), 4);
+}
+
+// Use in battle (kind 3) passes an item with a use effect, a free place, and any item at all
+// under option bit 0x400; item 0 is an item like any other. Every kind but 3 and 4 passes all.
+TEST_F(ItemList, BattleUseFilterByEffectFreePlaceAndOption)
+{
+    ASSERT_NE(gamedb.items.at(HERB)->effect, nullptr);
+    ASSERT_EQ(gamedb.items.at(SWORD)->effect, nullptr);
+    const struct {
+        int kind;
+        int16_t item;
+        bool effect0; // item 0 keeps its use effect
+        int32_t option;
+        bool usable;
+    } rows[] = {
+        {3, HERB, true, 0, true},      {3, HERB, false, 0, false},    {3, HERB, false, 0x400, true},
+        {3, SWORD, true, 0, false},    {3, SWORD, true, 0x400, true}, {3, -1, true, 0, true},
+        {3, 99, true, 0, false},       {3, 99, true, 0x400, true},    {3, HERB, false, ~0x400, false},
+        {0, SWORD, true, 0, true},     {11, HERB, false, 0, true},
+    };
+    std::unique_ptr<SSKILLINFO0> &effect = gamedb.items.at(HERB)->effect;
+    std::unique_ptr<SSKILLINFO0> kept;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.kind << " " << r.item << " " << r.effect0 << " " << r.option);
+        if (r.effect0 && !effect)
+            effect = std::move(kept);
+        else if (!r.effect0 && effect)
+            kept = std::move(effect);
+        gamestate.flags.set(4, r.option);
+        EXPECT_EQ(itemusable(r.kind, 0, r.item, nullptr), r.usable);
+    }
+    if (!effect)
+        effect = std::move(kept);
 }
 
 // Battle use without a battler enables no item: there is nobody to start the use.
