@@ -193,6 +193,50 @@ TEST_F(MemberHooks, ALoadedPartyOutsideTheTableBecomesPartyZero)
     }
 }
 
+// A new game checks every party, the first and the last alike: members beyond the table and a
+// member's second slot are emptied, and the leader becomes the first slot holding a member (0
+// when none does), even where the old leader slot still held one.
+TEST_F(MemberHooks, NewGameChecksEveryPartyAndResetsItsLeader)
+{
+    ASSERT_EQ(members.count(), 3);
+    if (parties.count() < 2)
+        parties.atgrow(1);
+    const int last = parties.count() - 1;
+    const struct {
+        std::vector<int16_t> before;
+        int16_t leader;
+        std::vector<int16_t> after;
+        int16_t newleader;
+    } rows[] = {
+        {{-1, 1, 0, 0}, 2, {-1, 1, 0, -1}, 1},
+        {{-1, -1}, 1, {-1, -1}, 0},
+        {{2, 1, 9}, 1, {2, 1, -1}, 0},
+        {{-1, -1, 0}, 0, {-1, -1, 0}, 2},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.leader);
+        for (int i : {0, last}) {
+            SPARTY &p = *parties.at(i);
+            p.formation.clear();
+            for (int16_t m : r.before) {
+                SFORMSLOT slot;
+                slot.member = m;
+                p.formation.add(slot);
+            }
+            p.partyc.set16(SPARTY_C::LEADER, r.leader);
+        }
+        newgamemembers();
+        for (int i : {0, last}) {
+            const SPARTY &p = *parties.at(i);
+            std::vector<int16_t> after;
+            for (const SFORMSLOT &slot : p.formation.items)
+                after.push_back(slot.member);
+            EXPECT_EQ(after, r.after) << "party " << i;
+            EXPECT_EQ(p.partyc.get16(SPARTY_C::LEADER), r.newleader) << "party " << i;
+        }
+    }
+}
+
 // A new game recalculates every member once more after entering the first map (whose load event
 // has been started then) and before its new-game event.
 TEST_F(MemberHooks, NewGameRecalculatesAfterEnteringTheMap)
