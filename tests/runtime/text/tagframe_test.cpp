@@ -113,6 +113,37 @@ TEST_F(TAGFRAME, TextWindowFillsItsRectangleAndPlacesTitleAndBody)
     EXPECT_EQ(drawtextwindow(w, style, 0), (SRECT{116, 156, 172, 186}));
 }
 
+// A title of several lines is drawn whole, every line in t3, with the body under the last one.
+TEST_F(TAGFRAME, TextWindowDrawsEveryLineOfItsTitle)
+{
+    style.head.background = int16_t(-1);
+    style.head.frame = int16_t(-1);
+    style.loadskin();
+    const struct {
+        const char *title;
+        int lines;
+    } rows[] = {{"T", 1}, {"T\nU", 2}, {"T\nU\nV", 3}};
+    int x = 120;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.lines);
+        TEXTWINDOWPARAMS w;
+        w.x = x;
+        w.y = 160;
+        w.title = r.title;
+        w.body = "a";
+        w.colour = 0xFFFFFF;
+        w.margin = 4;
+        // One cell wide; the title's lines, the margin, one body line.
+        const int bodytop = 160 + 16 * r.lines + 4;
+        EXPECT_EQ(drawtextwindow(w, style, 1), (SRECT{x - 4, 156, x + 12, bodytop + 20}));
+        for (int l = 0; l < r.lines; l++)
+            EXPECT_GT(count(x, 160 + 16 * l, 8, 16, 0xFFFF00), 3) << l;
+        EXPECT_EQ(count(x, 160, 8, bodytop - 160, 0xFFFFFF), 0);
+        EXPECT_GT(count(x, bodytop, 8, 16, 0xFFFFFF), 3);
+        x += 40;
+    }
+}
+
 // The content stands after the margin and the extra width; a centred body is centred on the
 // middle of the content box, a right-aligned one ends at its right edge.
 TEST_F(TAGFRAME, TextWindowAlignsItsContentAfterTheExtraWidth)
