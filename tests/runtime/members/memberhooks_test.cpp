@@ -237,6 +237,51 @@ TEST_F(MemberHooks, NewGameChecksEveryPartyAndResetsItsLeader)
     }
 }
 
+// A loaded game checks every party of the game, the first and the last, as a new game does, but keeps
+// a leader slot that still holds a member: only an empty leader slot moves to the first member.
+TEST_F(MemberHooks, ALoadedGameChecksEveryPartyAndKeepsAHeldLeader)
+{
+    ASSERT_EQ(members.count(), 3);
+    // The table holds the game's own parties only: a loaded game reads back as many.
+    const int last = parties.count() - 1;
+    const struct {
+        std::vector<int16_t> before;
+        int16_t leader;
+        std::vector<int16_t> after;
+        int16_t newleader;
+    } rows[] = {
+        {{-1, 1, 0, 0}, 2, {-1, 1, 0, -1}, 2},
+        {{-1, 1, 1}, 2, {-1, 1, -1}, 1},
+        {{-1, -1}, 1, {-1, -1}, 0},
+        {{2, 1, 9}, 2, {2, 1, -1}, 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.leader);
+        for (int i : {0, last}) {
+            SPARTY &p = *parties.at(i);
+            p.formation.clear();
+            for (int16_t m : r.before) {
+                SFORMSLOT slot;
+                slot.member = m;
+                p.formation.add(slot);
+            }
+            p.partyc.set16(SPARTY_C::LEADER, r.leader);
+        }
+        ASSERT_TRUE(field->savegame("game01.dat"));
+        root->deletechildren();
+        field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
+        ASSERT_EQ(parties.count(), last + 1);
+        for (int i : {0, last}) {
+            const SPARTY &p = *parties.at(i);
+            std::vector<int16_t> after;
+            for (const SFORMSLOT &slot : p.formation.items)
+                after.push_back(slot.member);
+            EXPECT_EQ(after, r.after) << "party " << i;
+            EXPECT_EQ(p.partyc.get16(SPARTY_C::LEADER), r.newleader) << "party " << i;
+        }
+    }
+}
+
 // A new game recalculates every member once more after entering the first map (whose load event
 // has been started then) and before its new-game event.
 TEST_F(MemberHooks, NewGameRecalculatesAfterEnteringTheMap)
