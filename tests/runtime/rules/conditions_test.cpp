@@ -256,7 +256,8 @@ TEST_F(Conditions, TickWithChancesAndFollowUps)
     SDMG step;
     tickconds(table({{4, 1}}), step, 2, false);
     EXPECT_EQ(step.conds, table({{4, -10000}, {5, 3}}));
-    EXPECT_EQ(step.dmgc.getu16(SDMG::FLAGS) & 0x30, 0x20);
+    // The flag of the announcement and no other bit: a follow-up shows nothing else.
+    EXPECT_EQ(step.dmgc.getu16(SDMG::FLAGS), 0x20);
     EXPECT_EQ(step.conds2.get(5), 3);
     // The follow-up's announced additions set the flag of their polarity: good 0x10, bad 0x20,
     // neither both.
@@ -264,7 +265,7 @@ TEST_F(Conditions, TickWithChancesAndFollowUps)
         cond(5).condc.set8(SCONDINFO::POLARITY, polarity);
         SDMG after;
         tickconds(table({{4, 1}}), after, 2, false);
-        EXPECT_EQ(after.dmgc.getu16(SDMG::FLAGS) & 0x30, flags) << int(polarity);
+        EXPECT_EQ(after.dmgc.getu16(SDMG::FLAGS), flags) << int(polarity);
     }
     cond(5).condc.set8(SCONDINFO::POLARITY, -1);
     // No follow-up when the table would not change (poison already held at 3).
