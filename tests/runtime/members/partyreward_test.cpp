@@ -39,6 +39,26 @@ TEST_F(PartyReward, RateInSixThousandthsRoundsUp)
     EXPECT_EQ(scalereward(6000, 5999), 5999);
 }
 
+// The money line takes system text 6 for a gain and 7 otherwise (0 included); its number is
+// always 0, the amount going into the money name instead.
+TEST_F(PartyReward, MoneyLineHasTheNumberZeroAndItsTextBySign)
+{
+    gamedb.systexts[6] = "gain %[n]";
+    gamedb.systexts[7] = "loss %[n]";
+    party->partyc.set64(SPARTY_C::MONEY, 100);
+    const struct {
+        int64_t amount;
+        int64_t money;
+        const char *line;
+    } rows[] = {{50, 150, "gain 0"}, {1, 151, "gain 0"}, {-30, 121, "loss 0"}, {0, 121, "loss 0"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.amount);
+        SSTR text;
+        EXPECT_EQ(addmoney(*party, r.amount, &text), r.money);
+        EXPECT_STREQ(text.c_str(), r.line);
+    }
+}
+
 TEST_F(PartyReward, ExperienceSharedAmongTheFormation)
 {
     const int64_t hero0 = exp(0), mage0 = exp(1);
