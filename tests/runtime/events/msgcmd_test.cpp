@@ -141,6 +141,36 @@ TEST_F(MSGCMD, TheMessageBoxTakesEachOfItsValues)
     EXPECT_EQ(box->initialchoice, 2);
 }
 
+// The message window's style is the owner's with the command's window options merged in: a
+// colour the options give as the default one comes from the base settings, a colour they leave
+// out stays the owner's; without options the window has the owner's colours.
+TEST_F(MSGCMD, TheMessageWindowTakesTheOwnersStyleWithItsOptions)
+{
+    const SWINSTYLEHEAD savedbase = gamedb.base.winstyle;
+    gamedb.base.winstyle.colours[0] = 0x303030;
+    gamedb.base.winstyle.colours[1] = 0x404040;
+    task.winstyle.head.colours[0] = 0x101010;
+    task.winstyle.head.colours[1] = 0x202020;
+    const struct {
+        const char *options;
+        int32_t first, second;
+    } rows[] = {
+        {"", 0x101010, 0x202020},
+        {", boxcol=(,def,,,,,,,)", 0x303030, 0x202020},
+        {", boxcol=(,,def,,,,,,)", 0x101010, 0x404040},
+    };
+    for (const auto &r : rows) {
+        CMESSAGEBOX *box = message(std::string("text(1, (xm=l, ym=t, w=0, h=1") + r.options + "), Hello);");
+        ASSERT_NE(box, nullptr) << r.options;
+        EXPECT_EQ(box->winstyle.head.colours[0], r.first) << r.options;
+        EXPECT_EQ(box->winstyle.head.colours[1], r.second) << r.options;
+        task.deletechildren();
+        delete task.evchain;
+        task.evchain = nullptr;
+    }
+    gamedb.base.winstyle = savedbase;
+}
+
 TEST_F(MSGCMD, MessagePlacementByVerticalModeAndCentring)
 {
     // "Hello" is 5 cells wide; one line of 16 pixels (line spacing 4 from the base settings).
