@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/base/datafile.h"
 #include "core/data/pictrecords.h"
@@ -284,6 +285,64 @@ TEST_F(FIELDCMDTEST, PositionInformationOfTheCharacter)
     EXPECT_EQ(c(1).pos.height, 7);
     once("fc(npc, evtime, tk|ht);");
     EXPECT_EQ(c(1).pos.flags, 3);
+}
+
+// The position sub-commands one after the other on the same character: a height operator below
+// 20 judges and leaves the height, 20 and above assigns; the region set takes the set operators;
+// the trigger flags are replaced whole.
+TEST_F(FIELDCMDTEST, EachPositionSubCommandJudgesOrChangesItsValue)
+{
+    c(1).pos.height = 5;
+    c(1).regions.clear();
+    c(1).pos.flags = 0;
+    const struct {
+        const char *script;
+        int8_t judge;
+        int16_t height;
+        std::vector<int16_t> regions;
+        uint8_t flags;
+    } rows[] = {
+        {"fc(npc, height, ==, 5);", 1, 5, {}, 0},
+        {"fc(npc, height, !=, 5);", 0, 5, {}, 0},
+        {"fc(npc, height, >, 4);", 1, 5, {}, 0},
+        {"fc(npc, height, <, 5);", 0, 5, {}, 0},
+        {"fc(npc, height, +=, 3);", -1, 8, {}, 0},
+        {"fc(npc, height, >=, 8);", 1, 8, {}, 0},
+        {"fc(npc, height, =, -2);", -1, -2, {}, 0},
+        {"fc(npc, blrgn, =, (r2, r3));", -1, -2, {2, 3}, 0},
+        {"fc(npc, blrgn, ==, (r3, r2));", 1, -2, {2, 3}, 0},
+        {"fc(npc, blrgn, &, (r4));", 0, -2, {2, 3}, 0},
+        {"fc(npc, blrgn, >=, (r3));", 1, -2, {2, 3}, 0},
+        {"fc(npc, blrgn, -=, (r2));", -1, -2, {3}, 0},
+        {"fc(npc, evtime, sr|vc);", -1, -2, {3}, 4 | 64},
+        {"fc(npc, evtime, tk);", -1, -2, {3}, 1},
+    };
+    for (const auto &r : rows) {
+        EXPECT_EQ(once(r.script), r.judge) << r.script;
+        EXPECT_EQ(c(1).pos.height, r.height) << r.script;
+        std::vector<int16_t> held;
+        for (int32_t i = 0; i < int32_t(c(1).regions.count()); i++)
+            held.push_back(c(1).regions[i]);
+        EXPECT_EQ(held, r.regions) << r.script;
+        EXPECT_EQ(c(1).pos.flags, r.flags) << r.script;
+    }
+    // After a true judgement, a sub-command on a character that is not there changes nothing: a
+    // judgement, which needs the position, leaves the judgement undefined; the others leave it true.
+    const struct {
+        const char *script;
+        int8_t judge;
+    } missing[] = {
+        {"true; fc(ghost, height, ==, 0);", -1}, {"true; fc(ghost, height, !=, -2);", -1},
+        {"true; fc(ghost, blrgn, ==, (r3));", -1}, {"true; fc(ghost, blrgn, !&, (r3));", -1},
+        {"true; fc(ghost, height, =, 9);", 1},    {"true; fc(ghost, blrgn, =, (r1));", 1},
+        {"true; fc(ghost, evtime, ht);", 1},
+    };
+    for (const auto &[script, judge] : missing) {
+        EXPECT_EQ(run(script), judge) << script;
+        EXPECT_EQ(c(1).pos.height, -2) << script;
+        EXPECT_EQ(c(1).regions.count(), 1u) << script;
+        EXPECT_EQ(c(1).pos.flags, 1) << script;
+    }
 }
 
 TEST_F(FIELDCMDTEST, EveryOperandIsReadWithoutACharacter)
