@@ -11,6 +11,7 @@
 #include "core/base/numeric.h"
 #include "hostfixture.h"
 #include "platform/gldevice.h"
+#include "runtime/game/runtimestart.h"
 #include "runtime/host/display.h"
 #include "runtime/host/glyph.h"
 #include "tests/support/files.h"
@@ -655,6 +656,8 @@ TEST_F(HOSTTEST, GoingFullScreenFromASmallerWindowTakesTheChosenMode)
     togglefullscreen();
     EXPECT_EQ(settings.winmode, 0);
     EXPECT_EQ(backbufferrect, (SRECT{0, 0, 1280, 960}));
+    // The client of a full screen is the back buffer, not the window it was.
+    EXPECT_EQ(clientrect, (SRECT{0, 0, 1280, 960}));
 }
 
 TEST_F(HOSTTEST, CloseStoresThePlacementAndShutsDown)
@@ -822,6 +825,39 @@ TEST_F(HOSTTEST, TheDisplayShowsTheMouseCursorInAWindowAndHidesItInFullScreen)
         }
         EXPECT_EQ(devicewindow.cursor, c.shown) << c.config;
         shutdown();
+        hostservices.window = &window;
+    }
+}
+
+// A window that gives a drawing device starts without a word, in a window or full screen, and
+// the back buffer takes the size asked for (full screen: the chosen mode's).
+TEST_F(HOSTTEST, ADeviceThatIsMadeStartsWithoutAReport)
+{
+    struct CASE {
+        const char *config;
+        SRECT back;
+    };
+    for (const CASE &c : {CASE{"winmode=1\nwindoww=1280\nwindowh=960\n", SRECT{0, 0, 1280, 960}},
+                          CASE{"winmode=0\n", SRECT{0, 0, 1920, 1080}}}) {
+        SDEVICEWINDOW devicewindow;
+        hostservices.window = &devicewindow;
+        ASSERT_TRUE(writefile("config.ini", c.config));
+        reports.clear();
+        ASSERT_EQ(startup(), 1);
+        if (!displaydevice()) {
+            shutdown();
+            hostservices.window = &window;
+            GTEST_SKIP() << "no OpenGL 3.3 context here";
+        }
+        for (const auto &r : reports.reports)
+            EXPECT_TRUE(r.text != "D3D初期化失敗" && r.text != "Direct3Dデバイス作成失敗") << c.config;
+        EXPECT_FALSE(drawingfailed()) << c.config;
+        EXPECT_EQ(backbufferrect, c.back) << c.config;
+        shutdown();
+        SRECT r{};
+        EXPECT_EQ(createdevice(&devicewindow, 640, 480, 1, &r), 1);
+        EXPECT_EQ(r, (SRECT{0, 0, 640, 480}));
+        releasedevice();
         hostservices.window = &window;
     }
 }

@@ -1212,7 +1212,46 @@ TEST_F(DISPLAYPIXELS, AScreenshotThatCannotBeWrittenIsReportedAndRemoved)
         screenshot();
     }
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{"screenshot0000.png：スクリーンショットの保存に失敗しました。"}));
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
     EXPECT_FALSE(fs::exists(fs::path(folder.path()) / "screenshot0000.png"));
+}
+
+// A folder in which no file can be made at all (it was taken away under the program) gives the
+// same report, under the first name tried, and nothing else is tried.
+TEST_F(DISPLAYPIXELS, AScreenshotWithNowhereToGoIsReported)
+{
+    TEMPFOLDER folder;
+    settings.scshomode = 0;
+    const fs::path gone = fs::path(folder.path()) / "gone";
+    ASSERT_TRUE(fs::create_directory(gone));
+    fs::current_path(gone);
+    fs::remove(gone);
+    REPORTCAPTURE capture;
+    screenshot();
+    fs::current_path(folder.path());
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_EQ(capture.reports[0].text, "screenshot0000.png：スクリーンショットの保存に失敗しました。");
+    EXPECT_EQ(capture.reports[0].caption, "エラー");
+}
+
+// A game area one pixel wide or high still gets its render texture, with the area centred in it.
+TEST_F(DISPLAYPIXELS, AGameAreaOnePixelWideOrHighHasItsRenderTexture)
+{
+    const struct {
+        int w, h, side;
+        SRECT area;
+    } rows[] = {
+        {1, 240, 256, SRECT{127, 8, 128, 248}},
+        {320, 1, 512, SRECT{96, 255, 416, 256}},
+        {1, 1, 1, SRECT{0, 0, 1, 1}},
+    };
+    for (const auto &r : rows) {
+        releasedevice();
+        ASSERT_TRUE(createheadlessdisplay(r.w, r.h)) << r.w << "x" << r.h;
+        EXPECT_EQ(displaydevice()->side(), r.side) << r.w << "x" << r.h;
+        EXPECT_EQ(screenrect, r.area) << r.w << "x" << r.h;
+    }
 }
 
 TEST_F(DISPLAYPIXELS, ScreenPicturesZoomAboutTheirCentreAndSkipUnusedSlots)
