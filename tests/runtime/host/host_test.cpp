@@ -13,6 +13,7 @@
 #include "platform/gldevice.h"
 #include "runtime/game/runtimestart.h"
 #include "runtime/host/display.h"
+#include "runtime/host/drawing.h"
 #include "runtime/host/glyph.h"
 #include "tests/support/files.h"
 #include "tests/support/tempfolder.h"
@@ -860,6 +861,55 @@ TEST_F(HOSTTEST, ADeviceThatIsMadeStartsWithoutAReport)
         releasedevice();
         hostservices.window = &window;
     }
+}
+
+namespace {
+
+// A root that paints the whole game area white.
+class CWHITEROOT : public CESSENCE {
+public:
+    int step() override { return 1; }
+    void draw() override { fillrect(0xFFFFFF, 255, screenrect, 0); }
+};
+
+} // namespace
+
+// Each frame clears the window to black before the game area is copied onto it: where a client
+// wider than the base leaves bars beside the picture, they are black, also after a frame whose
+// picture filled the whole window.
+TEST_F(HOSTTEST, BarsBesideTheGameAreaAreBlackInEveryFrame)
+{
+    SDEVICEWINDOW devicewindow;
+    hostservices.window = &devicewindow;
+    ASSERT_TRUE(writefile("config.ini", "winmode=1\nwindoww=640\nwindowh=480\n"));
+    ASSERT_EQ(startup(), 1);
+    if (!displaydevice()) {
+        shutdown();
+        hostservices.window = &window;
+        GTEST_SKIP() << "no OpenGL 3.3 context here";
+    }
+    CWHITEROOT root;
+    game = &root;
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    drawframe();
+    ASSERT_TRUE(displaydevice()->readwindow(pixels, w, h));
+    ASSERT_GE(w, 16);
+    ASSERT_GE(h, 4);
+    auto at = [&](int x, int y) { return pixels[size_t(y) * w + x] & 0xFFFFFFu; };
+    for (int x : {0, w / 2, w - 1})
+        EXPECT_EQ(at(x, h / 2), 0xFFFFFFu) << x;
+    // 1280 x 480 for a 640 x 480 back buffer: the picture is the middle half, 160 to 480.
+    clientrect = SRECT{0, 0, 1280, 480};
+    drawframe();
+    ASSERT_TRUE(displaydevice()->readwindow(pixels, w, h));
+    for (int x : {0, w / 4 - 2, w * 3 / 4 + 1, w - 1})
+        EXPECT_EQ(at(x, h / 2), 0u) << x;
+    for (int x : {w / 4 + 1, w / 2, w * 3 / 4 - 2})
+        EXPECT_EQ(at(x, h / 2), 0xFFFFFFu) << x;
+    game = nullptr;
+    shutdown();
+    hostservices.window = &window;
 }
 
 // From full screen back to a window: the window takes the base size times the whole scale that

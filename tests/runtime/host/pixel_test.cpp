@@ -1098,6 +1098,42 @@ TEST_F(DISPLAYPIXELS, EllipseAndTheAreaAroundIt)
     EXPECT_EQ(at(251, 210), 0u);       // outside the clip rectangle
 }
 
+// An ellipse or the area around it two pixels across or down is filled like any other, column by
+// column from its half heights; one pixel across, both half heights of its one column are 0 and
+// nothing is filled.
+TEST_F(DISPLAYPIXELS, NarrowAndLowEllipsesAndTheAreaAroundThem)
+{
+    struct PIXEL {
+        int x, y;
+    };
+    const struct {
+        const char *what;
+        bool around;
+        SRECT box;
+        std::vector<PIXEL> lit, dark;
+    } rows[] = {
+        {"two across", false, SRECT{100, 150, 102, 170}, {{100, 160}, {101, 160}}, {{100, 150}, {101, 169}, {102, 160}}},
+        {"two down", false, SRECT{100, 150, 140, 152}, {{120, 150}, {120, 151}}, {{120, 149}, {120, 152}}},
+        {"one across", false, SRECT{100, 150, 101, 170}, {}, {{100, 160}, {100, 151}, {100, 169}}},
+        {"around two across", true, SRECT{200, 200, 202, 220}, {{200, 201}, {201, 201}, {200, 219}, {195, 210}},
+         {{200, 210}, {201, 210}}},
+        {"around two down", true, SRECT{200, 200, 240, 202}, {{200, 200}, {220, 199}, {220, 202}},
+         {{220, 200}, {220, 201}}},
+    };
+    for (const auto &r : rows) {
+        displaydevice()->clear(0xFF000000u, true);
+        if (r.around)
+            fillaroundellipse(r.box.left, r.box.top, r.box.right, r.box.bottom, 0, 255, 0x00FF00,
+                              SRECT{190, 190, 250, 230});
+        else
+            fillellipse(r.box.left, r.box.top, r.box.right, r.box.bottom, 0, 255, 0x00FF00);
+        for (const PIXEL &p : r.lit)
+            EXPECT_EQ(at(p.x, p.y), 0x00FF00u) << r.what << " at " << p.x << "," << p.y;
+        for (const PIXEL &p : r.dark)
+            EXPECT_EQ(at(p.x, p.y), 0u) << r.what << " at " << p.x << "," << p.y;
+    }
+}
+
 TEST_F(DISPLAYPIXELS, NumberTextTakesTheColourBySign)
 {
     SWINSTYLE style;
