@@ -1,6 +1,7 @@
 // Loading the data file at start: a damaged file is reported once, naming the file, and refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "converter/bufferops.h"
@@ -113,4 +114,11 @@ TEST_F(HOSTTEST, ACutOrUnreadableDataFileIsSaidOnceAsAnError)
         EXPECT_EQ(reports.reports[0].text, r.text) << r.what;
         EXPECT_EQ(reports.reports[0].caption, "エラー") << r.what;
     }
+    // A file that is not there is said once, by its opening, and nothing more is tried.
+    ASSERT_TRUE(std::filesystem::remove("b_info.dat"));
+    reports.clear();
+    EXPECT_FALSE(loadgamedatabase("b_info.dat"));
+    ASSERT_EQ(reports.reports.size(), 1u);
+    EXPECT_EQ(reports.reports[0].text, "b_info.datが読み出せません。");
+    EXPECT_EQ(reports.reports[0].caption, "エラー");
 }

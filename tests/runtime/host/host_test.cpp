@@ -413,6 +413,8 @@ TEST_F(HOSTTEST, InitialWindowPlacement)
         // A stored size larger than the screen is fitted to it, each way on its own.
         {1920, 1080, 640, 480, 20000, 20000, INT32_MIN, 0, 0, 0, 1920, 1080},
         {1920, 1080, 640, 480, 9000, 700, INT32_MIN, 0, 0, 95, 1920, 700},
+        {1, 1, 640, 480, 800, 600, INT32_MIN, 0, 0, 0, 1, 1}, // a screen of one pixel is a size too
+        {1920, 1080, 640, 480, 1920, 1080, INT32_MIN, 0, 0, 0, 1920, 1080}, // as large as the screen
         // A screen of no known size fits nothing.
         {0, 0, 640, 480, 800, 600, INT32_MIN, 0, 0, 0, 800, 600},
     };
