@@ -565,6 +565,45 @@ TEST_F(NUMINPUT, OneOfAnItemIsBoughtSoldOrMovedToo)
     }
 }
 
+// Item 0 is an item like any other: every transaction kind carries it out.
+TEST_F(NUMINPUT, TheFirstItemIsBoughtSoldAndMovedToo)
+{
+    SSHOPENTRY herb = shop.entries[0]; // 100%, no materials
+    herb.entryc.set16(SSHOPENTRY_C::ITEM, ITEM_HERB);
+    ASSERT_EQ(shopprice(herb), 10);
+    const struct {
+        const char *what;
+        uint8_t kind;
+        int64_t price;
+        const SSHOPENTRY *entry;
+        int16_t held, stored, heldafter, storedafter;
+        int64_t moneyafter;
+    } rows[] = {
+        {"buy", NUMINPUT_BUY, 10, &herb, 0, 0, 2, 0, 980},
+        {"sell", NUMINPUT_SELL, 5, nullptr, 3, 0, 1, 0, 1010},
+        {"take out", NUMINPUT_TAKEOUT, 0, nullptr, 0, 3, 2, 1, 1000},
+        {"put in", NUMINPUT_PUTIN, 0, nullptr, 3, 0, 1, 2, 1000},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        setmoney(1000);
+        party().bag.clear();
+        gamestate.items.clear();
+        if (r.held)
+            party().bag.additem(ITEM_HERB, r.held);
+        if (r.stored)
+            gamestate.items.SSRCSHORTARRAY::addpair({ITEM_HERB, r.stored}, 9999, 0, true);
+        owner->deletechildren();
+        CINPNUMDLG *d = open(4, r.price, r.entry, -1, 2, r.kind, ITEM_HERB);
+        ASSERT_EQ(d->value, 2);
+        tickwith(KEY_DECIDE);
+        EXPECT_EQ(party().bag.get(ITEM_HERB), r.heldafter);
+        EXPECT_EQ(gamestate.items.get(ITEM_HERB), r.storedafter);
+        EXPECT_EQ(money(), r.moneyafter);
+        EXPECT_EQ(d->value, 0);
+    }
+}
+
 // A maximum of 0 holds every value at 0, one of 1 at 1; a negative one is no maximum.
 TEST_F(NUMINPUT, AMaximumOfZeroIsALimitToo)
 {
