@@ -1690,6 +1690,42 @@ TEST_F(PARTYCHANGEFRAME, ScrollArrows)
     }
 }
 
+// The list shows six candidate rows from the scroll top: with seven candidates the sixth row from
+// the top is drawn and the one after it is not, whether the list is scrolled or not.
+TEST_F(PARTYCHANGEFRAME, SixCandidateRowsAreShown)
+{
+    makeparty({0});
+    const char *names[] = {"Alia", "Bo", "Cid", "Dag", "Eve", "Fay", "Gus", "Hal"};
+    members.resize(8);
+    for (int i = 0; i < 8; i++) {
+        *members.at(i)->names.atgrow(0) = SSTR(names[i]);
+        members.at(i)->memc.set8(SMEMVARIA_C::DEFVALUE, 3);
+    }
+    for (int16_t first : {0, 1}) {
+        SCOPED_TRACE(first);
+        CMEMCHANGEDIALOG *d = open();
+        ASSERT_EQ(d->candidates.size(), 8u);
+        const SRECT &a = screenrect;
+        d->linegap = 0;
+        // Seven rows are taller than the game area: the window starts above it, so that the
+        // sixth row and the place of a seventh lie inside.
+        const int32_t top = a.top + 40 - (2 * d->margin + d->helpheight() + 5 * 64);
+        d->rect = SRECT{a.left + 4, top, a.left + 200, top + 2 * d->margin + d->helpheight() + 6 * 64};
+        d->scrolltop = first;
+        d->listrow = first;
+        redraw();
+        const int32_t x = d->rect.left + d->margin, y = d->rect.top + d->margin + d->helpheight();
+        const int32_t tx = x + d->margin + 64;
+        auto rowtop = [&](int i) { return y + i * 64 + d->margin; };
+        ASSERT_GE(rowtop(5), a.top);
+        ASSERT_LE(rowtop(6) + 16, a.bottom);
+        const auto sixth = colourdots(tx, rowtop(5), 40, 16, WHITE);
+        EXPECT_TRUE(colourdots(tx, rowtop(6), 40, 16, WHITE).empty());
+        EXPECT_TRUE(colourdots(tx, rowtop(6), 40, 16, SHADOW).empty());
+        EXPECT_EQ(sixth, textdots(names[first + 5], 40, 0xFFFFFF, WHITE));
+    }
+}
+
 // Without job slot types a candidate's row has no job line, whatever job the member holds; its
 // level line stays 32 px below the row's top.
 TEST_F(PARTYCHANGEFRAME, NoJobLineWithoutJobSlotTypes)
