@@ -604,6 +604,51 @@ TEST_F(NUMINPUT, TheFirstItemIsBoughtSoldAndMovedToo)
     }
 }
 
+// A transaction done resets the value to 0, and the limits then apply again: with a minimum of 1
+// every kind of transaction leaves the value at 1.
+TEST_F(NUMINPUT, ADoneTransactionStartsAgainFromTheMinimum)
+{
+    const SSHOPENTRY &gem = shop.entries[0]; // 120 at 100%
+    const struct {
+        const char *what;
+        uint8_t kind;
+        int16_t item;
+        int64_t price;
+        const SSHOPENTRY *entry;
+        int16_t held, stored, heldafter, storedafter;
+        int64_t moneyafter, bankafter;
+    } rows[] = {
+        {"buy", NUMINPUT_BUY, ITEM_GEM, 120, &gem, 0, 0, 2, 0, 760, 300},
+        {"sell", NUMINPUT_SELL, ITEM_GEM, 10, nullptr, 3, 0, 1, 0, 1020, 300},
+        {"take out", NUMINPUT_TAKEOUT, ITEM_GEM, 0, nullptr, 0, 3, 2, 1, 1000, 300},
+        {"put in", NUMINPUT_PUTIN, ITEM_GEM, 0, nullptr, 3, 0, 1, 2, 1000, 300},
+        {"deposit", NUMINPUT_BUY, NUMINPUT_MONEY, 1, nullptr, 0, 0, 0, 0, 998, 302},
+        {"withdraw", NUMINPUT_SELL, NUMINPUT_MONEY, 1, nullptr, 0, 0, 0, 0, 1002, 298},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        setmoney(1000);
+        setbankmoney(300);
+        party().bag.clear();
+        gamestate.items.clear();
+        if (r.held)
+            party().bag.additem(ITEM_GEM, r.held);
+        if (r.stored)
+            gamestate.items.SSRCSHORTARRAY::addpair({ITEM_GEM, r.stored}, 9999, 0, true);
+        owner->deletechildren();
+        auto *d = adopt(*owner, new CINPNUMDLG(owner, "How many?", 4, 64, 64, r.price, r.entry, 1, -1, 2, r.kind,
+                                               r.item, 1), 13);
+        ASSERT_EQ(d->value, 2);
+        tickwith(KEY_DECIDE);
+        EXPECT_EQ(party().bag.get(ITEM_GEM), r.heldafter);
+        EXPECT_EQ(gamestate.items.get(ITEM_GEM), r.storedafter);
+        EXPECT_EQ(money(), r.moneyafter);
+        EXPECT_EQ(bankmoney(), r.bankafter);
+        EXPECT_EQ(d->value, 1);
+        EXPECT_EQ(d->closeflag, 0);
+    }
+}
+
 // A maximum of 0 holds every value at 0, one of 1 at 1; a negative one is no maximum.
 TEST_F(NUMINPUT, AMaximumOfZeroIsALimitToo)
 {
