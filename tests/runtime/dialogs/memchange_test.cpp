@@ -292,6 +292,30 @@ TEST_F(MEMCHANGE, ConfirmWritesThePartyAndTakesMembersFromOthers)
     EXPECT_EQ(placed, 1);
 }
 
+// Only the current party's members are placed on the field again when a list is confirmed, the
+// current party being 0 or another.
+TEST_F(MEMCHANGE, ConfirmPlacesTheMembersOnlyOfTheCurrentParty)
+{
+    const struct {
+        int16_t edited, current;
+        int placed;
+    } rows[] = {{0, 0, 1}, {1, 1, 1}, {1, 0, 0}, {0, 1, 0}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << "party " << r.edited << ", current " << r.current);
+        root.deletechildren();
+        root.ended.clear();
+        placed = 0;
+        gamestate.party = r.current;
+        gamedb.base.margin5 = 0;
+        auto *d = adopt(root, new CMEMCHANGEDIALOG(&root, nullptr, r.edited, 0), CHILD_DIALOG);
+        ASSERT_FALSE(d->edited.empty());
+        command(d, MEMCHANGE_CONFIRM);
+        tick();
+        EXPECT_EQ(root.ended, std::vector<int>{0});
+        EXPECT_EQ(placed, r.placed);
+    }
+}
+
 // Confirming keeps the leader's slot while it holds a member (member 0 too), and chooses the first
 // filled slot when it is left empty.
 TEST_F(MEMCHANGE, ConfirmChoosesANewLeaderOnlyForAnEmptyLeaderSlot)
