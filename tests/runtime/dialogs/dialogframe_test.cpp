@@ -1690,6 +1690,63 @@ TEST_F(PARTYCHANGEFRAME, ScrollArrows)
     }
 }
 
+// Each candidate's face (face 0 too) stands with its top-left at the row's top-left, and a member
+// without a face shows none; the list row under the cursor gets the row mark, its bars 2 px thick
+// inside (x - 1, row top - 1) to (window right - margin + 1, row top + 65), in t3.
+TEST_F(PARTYCHANGEFRAME, FacesAndTheRowMark)
+{
+    makeface();
+    makeparty({0});
+    for (int i = 0; i < 3; i++)
+        members.at(i)->memc.set8(SMEMVARIA_C::DEFVALUE, 3);
+    members.at(2)->current.pictures.facepics.clear();
+    CMEMCHANGEDIALOG *d = open();
+    ASSERT_EQ(d->candidates.size(), 3u);
+    const SRECT &a = screenrect;
+    d->linegap = 4;
+    d->rect = SRECT{a.left + 4, a.top + 4, a.left + 200, a.top + 236};
+    d->row = d->listrow = 1;
+    redraw();
+    const int32_t x = d->rect.left + d->margin, y = d->rect.top + d->margin + d->helpheight();
+    auto rowtop = [&](int i) { return y + i * (d->linegap + 64) + d->margin - d->linegap; };
+    ASSERT_LE(rowtop(2) + 48, a.bottom);
+    constexpr uint32_t RED = 0xE00000, FRAME = 0x00C000, BAR = 0xFFFF00;
+    // Row 0's face at its corner exactly (the mark of row 1 covers that row's top and left edge).
+    const int32_t r0 = rowtop(0);
+    EXPECT_EQ(framepixel(x, r0), FRAME);
+    EXPECT_EQ(framepixel(x + 20, r0), FRAME);
+    EXPECT_EQ(framepixel(x, r0 + 20), FRAME);
+    EXPECT_NE(framepixel(x + 20, r0 - 1), FRAME);
+    EXPECT_NE(framepixel(x - 1, r0 + 20), FRAME);
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(framepixel(x + 24, rowtop(i) + 24), RED);
+        EXPECT_EQ(framepixel(x + 47, rowtop(i) + 20), FRAME);
+        EXPECT_EQ(framepixel(x + 20, rowtop(i) + 47), FRAME);
+        EXPECT_NE(framepixel(x + 48, rowtop(i) + 20), FRAME);
+        EXPECT_NE(framepixel(x + 20, rowtop(i) + 48), FRAME);
+    }
+    EXPECT_EQ(countcolour(x, rowtop(2), 48, 48, RED), 0);
+    EXPECT_EQ(countcolour(x, rowtop(2), 48, 48, FRAME), 0);
+
+    const int32_t ri = rowtop(1), right = d->rect.right - d->margin, mx = x + 120, my = ri + 40;
+    const struct {
+        const char *edge;
+        int32_t x, y;
+        bool bar;
+    } dots[] = {
+        {"top", mx, ri - 2, false},      {"top", mx, ri - 1, true},        {"top", mx, ri, true},
+        {"top", mx, ri + 1, false},      {"bottom", mx, ri + 62, false},   {"bottom", mx, ri + 63, true},
+        {"bottom", mx, ri + 64, true},   {"bottom", mx, ri + 65, false},   {"left", x - 2, my, false},
+        {"left", x - 1, my, true},       {"left", x, my, true},            {"right", right - 2, my, false},
+        {"right", right - 1, my, true},  {"right", right, my, true},       {"right", right + 1, my, false},
+    };
+    for (const auto &p : dots)
+        EXPECT_EQ(framepixel(p.x, p.y) == BAR, p.bar) << p.edge << " " << p.x - x << "," << p.y - ri;
+    // Nothing of the mark at the other rows.
+    EXPECT_EQ(countcolour(mx, rowtop(0) - 1, 1, 66, BAR), 0);
+}
+
 // The list shows six candidate rows from the scroll top: with seven candidates the sixth row from
 // the top is drawn and the one after it is not, whether the list is scrolled or not.
 TEST_F(PARTYCHANGEFRAME, SixCandidateRowsAreShown)
