@@ -354,18 +354,25 @@ TEST_F(ITEMFRAME, TheCaptionNamesTheView)
     gamedb.systexts[50] = "CCCCCC";
     party().bag.additem(ITEM_GEM, 1);
     int battle = 0;
+    // The choices of one slot (the items that fit it) are no slot view: they show 48 as a plain
+    // item list does.
+    enum { ITEMS, SLOTS, CHOICES };
     const struct {
-        bool slotview, detail, inbattle;
+        int view;
+        bool detail, inbattle;
         int32_t bytes;
-    } rows[] = {{false, false, false, 2}, {false, true, false, 4}, {true, false, false, 6},
-                {true, true, false, 4},   {true, false, true, 2},  {true, true, true, 4}};
+    } rows[] = {{ITEMS, false, false, 2},  {ITEMS, true, false, 4},  {SLOTS, false, false, 6},
+                {SLOTS, true, false, 4},   {SLOTS, false, true, 2},  {SLOTS, true, true, 4},
+                {CHOICES, false, false, 2}, {CHOICES, true, false, 4}};
     for (const auto &r : rows) {
-        SCOPED_TRACE(testing::Message() << r.slotview << r.detail << r.inbattle);
+        SCOPED_TRACE(testing::Message() << r.view << r.detail << r.inbattle);
         owner->deletechildren();
         owner->battle = r.inbattle ? reinterpret_cast<CBATTLE *>(&battle) : nullptr;
         auto *d = dynamic_cast<CITEMDIALOG *>(
-            r.slotview ? owner->attachchild(makeslotlist(owner, hero, 14), CHILD_SUBDIALOG)
-                       : owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG));
+            r.view == SLOTS     ? owner->attachchild(makeslotlist(owner, hero, 14), CHILD_SUBDIALOG)
+            : r.view == CHOICES ? owner->attachchild(makememberslots(owner, nullptr, nullptr, hero, nullptr, 14, 0),
+                                                     CHILD_SUBDIALOG)
+                                : owner->attachchild(makeitemdialog(owner, nullptr, nullptr, ITEMDLG_USE, 0), CHILD_DIALOG));
         ASSERT_NE(d, nullptr);
         greywindowstyle(d->winstyle);
         d->detailon = r.detail;
