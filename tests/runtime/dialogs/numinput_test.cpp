@@ -527,62 +527,31 @@ TEST_F(NUMINPUT, SalesStopWhereTheMoneyWouldPassItsLimit)
     }
 }
 
-// One of an item is a transaction like any larger count: it is bought, sold, taken out or put
-// in, and the entry starts again from 0.
+// One of an item is a transaction like any larger count, and item 0 is an item like any other:
+// every transaction kind carries it out, and the entry starts again from 0.
 TEST_F(NUMINPUT, OneOfAnItemIsBoughtSoldOrMovedToo)
 {
     const SSHOPENTRY &gem = shop.entries[0]; // 120 at 100%
-    const struct {
-        const char *what;
-        uint8_t kind;
-        int64_t price;
-        const SSHOPENTRY *entry;
-        int16_t held, stored, heldafter, storedafter;
-        int64_t moneyafter;
-    } rows[] = {
-        {"buy", NUMINPUT_BUY, 120, &gem, 0, 0, 1, 0, 880},
-        {"sell", NUMINPUT_SELL, 60, nullptr, 2, 0, 1, 0, 1060},
-        {"take out", NUMINPUT_TAKEOUT, 0, nullptr, 0, 2, 1, 1, 1000},
-        {"put in", NUMINPUT_PUTIN, 0, nullptr, 2, 0, 1, 1, 1000},
-    };
-    for (const auto &r : rows) {
-        SCOPED_TRACE(r.what);
-        setmoney(1000);
-        party().bag.clear();
-        gamestate.items.clear();
-        if (r.held)
-            party().bag.additem(ITEM_GEM, r.held);
-        if (r.stored)
-            gamestate.items.SSRCSHORTARRAY::addpair({ITEM_GEM, r.stored}, 9999, 0, true);
-        owner->deletechildren();
-        CINPNUMDLG *d = open(4, r.price, r.entry, -1, 1, r.kind, ITEM_GEM);
-        ASSERT_EQ(d->value, 1);
-        tickwith(KEY_DECIDE);
-        EXPECT_EQ(party().bag.get(ITEM_GEM), r.heldafter);
-        EXPECT_EQ(gamestate.items.get(ITEM_GEM), r.storedafter);
-        EXPECT_EQ(money(), r.moneyafter);
-        EXPECT_EQ(d->value, 0);
-    }
-}
-
-// Item 0 is an item like any other: every transaction kind carries it out.
-TEST_F(NUMINPUT, TheFirstItemIsBoughtSoldAndMovedToo)
-{
-    SSHOPENTRY herb = shop.entries[0]; // 100%, no materials
+    SSHOPENTRY herb = shop.entries[0];       // 100%, no materials
     herb.entryc.set16(SSHOPENTRY_C::ITEM, ITEM_HERB);
     ASSERT_EQ(shopprice(herb), 10);
     const struct {
         const char *what;
+        int16_t item, count;
         uint8_t kind;
         int64_t price;
         const SSHOPENTRY *entry;
         int16_t held, stored, heldafter, storedafter;
         int64_t moneyafter;
     } rows[] = {
-        {"buy", NUMINPUT_BUY, 10, &herb, 0, 0, 2, 0, 980},
-        {"sell", NUMINPUT_SELL, 5, nullptr, 3, 0, 1, 0, 1010},
-        {"take out", NUMINPUT_TAKEOUT, 0, nullptr, 0, 3, 2, 1, 1000},
-        {"put in", NUMINPUT_PUTIN, 0, nullptr, 3, 0, 1, 2, 1000},
+        {"buy", ITEM_GEM, 1, NUMINPUT_BUY, 120, &gem, 0, 0, 1, 0, 880},
+        {"sell", ITEM_GEM, 1, NUMINPUT_SELL, 60, nullptr, 2, 0, 1, 0, 1060},
+        {"take out", ITEM_GEM, 1, NUMINPUT_TAKEOUT, 0, nullptr, 0, 2, 1, 1, 1000},
+        {"put in", ITEM_GEM, 1, NUMINPUT_PUTIN, 0, nullptr, 2, 0, 1, 1, 1000},
+        {"buy item 0", ITEM_HERB, 2, NUMINPUT_BUY, 10, &herb, 0, 0, 2, 0, 980},
+        {"sell item 0", ITEM_HERB, 2, NUMINPUT_SELL, 5, nullptr, 3, 0, 1, 0, 1010},
+        {"take out item 0", ITEM_HERB, 2, NUMINPUT_TAKEOUT, 0, nullptr, 0, 3, 2, 1, 1000},
+        {"put in item 0", ITEM_HERB, 2, NUMINPUT_PUTIN, 0, nullptr, 3, 0, 1, 2, 1000},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
@@ -590,15 +559,15 @@ TEST_F(NUMINPUT, TheFirstItemIsBoughtSoldAndMovedToo)
         party().bag.clear();
         gamestate.items.clear();
         if (r.held)
-            party().bag.additem(ITEM_HERB, r.held);
+            party().bag.additem(r.item, r.held);
         if (r.stored)
-            gamestate.items.SSRCSHORTARRAY::addpair({ITEM_HERB, r.stored}, 9999, 0, true);
+            gamestate.items.SSRCSHORTARRAY::addpair({r.item, r.stored}, 9999, 0, true);
         owner->deletechildren();
-        CINPNUMDLG *d = open(4, r.price, r.entry, -1, 2, r.kind, ITEM_HERB);
-        ASSERT_EQ(d->value, 2);
+        CINPNUMDLG *d = open(4, r.price, r.entry, -1, r.count, r.kind, r.item);
+        ASSERT_EQ(d->value, r.count);
         tickwith(KEY_DECIDE);
-        EXPECT_EQ(party().bag.get(ITEM_HERB), r.heldafter);
-        EXPECT_EQ(gamestate.items.get(ITEM_HERB), r.storedafter);
+        EXPECT_EQ(party().bag.get(r.item), r.heldafter);
+        EXPECT_EQ(gamestate.items.get(r.item), r.storedafter);
         EXPECT_EQ(money(), r.moneyafter);
         EXPECT_EQ(d->value, 0);
     }

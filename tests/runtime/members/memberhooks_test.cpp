@@ -193,6 +193,27 @@ TEST_F(MemberHooks, ALoadedPartyOutsideTheTableBecomesPartyZero)
     }
 }
 
+// Gives a party the formation of these members (-1 an empty slot) and this leader slot.
+static void setformation(SPARTY &p, const std::vector<int16_t> &members, int16_t leader)
+{
+    p.formation.clear();
+    for (int16_t m : members) {
+        SFORMSLOT slot;
+        slot.member = m;
+        p.formation.add(slot);
+    }
+    p.partyc.set16(SPARTY_C::LEADER, leader);
+}
+
+// The members of a party's formation slots, in order.
+static std::vector<int16_t> formationof(const SPARTY &p)
+{
+    std::vector<int16_t> after;
+    for (const SFORMSLOT &slot : p.formation.items)
+        after.push_back(slot.member);
+    return after;
+}
+
 // A new game checks every party, the first and the last alike: members beyond the table and a
 // member's second slot are emptied, and the leader becomes the first slot holding a member (0
 // when none does), even where the old leader slot still held one.
@@ -215,24 +236,12 @@ TEST_F(MemberHooks, NewGameChecksEveryPartyAndResetsItsLeader)
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.leader);
-        for (int i : {0, last}) {
-            SPARTY &p = *parties.at(i);
-            p.formation.clear();
-            for (int16_t m : r.before) {
-                SFORMSLOT slot;
-                slot.member = m;
-                p.formation.add(slot);
-            }
-            p.partyc.set16(SPARTY_C::LEADER, r.leader);
-        }
+        for (int i : {0, last})
+            setformation(*parties.at(i), r.before, r.leader);
         newgamemembers();
         for (int i : {0, last}) {
-            const SPARTY &p = *parties.at(i);
-            std::vector<int16_t> after;
-            for (const SFORMSLOT &slot : p.formation.items)
-                after.push_back(slot.member);
-            EXPECT_EQ(after, r.after) << "party " << i;
-            EXPECT_EQ(p.partyc.get16(SPARTY_C::LEADER), r.newleader) << "party " << i;
+            EXPECT_EQ(formationof(*parties.at(i)), r.after) << "party " << i;
+            EXPECT_EQ(parties.at(i)->partyc.get16(SPARTY_C::LEADER), r.newleader) << "party " << i;
         }
     }
 }
@@ -257,27 +266,15 @@ TEST_F(MemberHooks, ALoadedGameChecksEveryPartyAndKeepsAHeldLeader)
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.leader);
-        for (int i : {0, last}) {
-            SPARTY &p = *parties.at(i);
-            p.formation.clear();
-            for (int16_t m : r.before) {
-                SFORMSLOT slot;
-                slot.member = m;
-                p.formation.add(slot);
-            }
-            p.partyc.set16(SPARTY_C::LEADER, r.leader);
-        }
+        for (int i : {0, last})
+            setformation(*parties.at(i), r.before, r.leader);
         ASSERT_TRUE(field->savegame("game01.dat"));
         root->deletechildren();
         field = root->attachchild(std::make_unique<CFIELD>(root, "game01.dat"), CHILD_FIELD);
         ASSERT_EQ(parties.count(), last + 1);
         for (int i : {0, last}) {
-            const SPARTY &p = *parties.at(i);
-            std::vector<int16_t> after;
-            for (const SFORMSLOT &slot : p.formation.items)
-                after.push_back(slot.member);
-            EXPECT_EQ(after, r.after) << "party " << i;
-            EXPECT_EQ(p.partyc.get16(SPARTY_C::LEADER), r.newleader) << "party " << i;
+            EXPECT_EQ(formationof(*parties.at(i)), r.after) << "party " << i;
+            EXPECT_EQ(parties.at(i)->partyc.get16(SPARTY_C::LEADER), r.newleader) << "party " << i;
         }
     }
 }

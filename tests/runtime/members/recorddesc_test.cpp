@@ -1075,7 +1075,9 @@ TEST_F(RECORDDESC, DetailedAmountsListEveryTransferEntry)
 }
 
 // Each detailed amount line ends with its own amount and rates: only the condition line carries a
-// second rate (the condition rate), the lines B to F and the two of an escape effect none.
+// second rate (the condition rate), the lines B to F and the two of an escape effect none. Every
+// line's rate 1 comes from the rates block: kinds 1 to 3 read A to F at bytes 0, 4, 8, 12, 16 and
+// 20 (the last two under the two bonus tables), kind 4 its two lines at bytes 0 and 4.
 TEST_F(RECORDDESC, DetailedAmountLinesEndWithTheirOwnRates)
 {
     std::snprintf(gamedb.base.atkrates[1].name1, 25, "%s", "@B");
@@ -1092,73 +1094,33 @@ TEST_F(RECORDDESC, DetailedAmountLinesEndWithTheirOwnRates)
     SITEMINFO &herb = *gamedb.items.at(0);
     ASSERT_NE(herb.effect, nullptr);
     SSKILLINFO0 &e = *herb.effect;
-    for (int i = 0; i < 6; i++) {
-        e.basic[i] = 11 + i;
-        e.sk0body.set32(size_t(4 * i), 0);
-    }
-    e.k0c.set32(SKOUKA0_C::AMOUNT1, 720);
     gamestate.flags.resize(5);
     gamestate.flags.at(4) = 0x200;
     const SSTR a = basetext(2664) + "(" + gamedb.datatype(10)->getname() + ")";
     const struct {
+        const char *what;
+        int32_t ratestep, amount1;
         uint8_t kind;
         std::vector<SSTR> lines;
     } rows[] = {
-        {1, {labelline(a, bonustext(11, 0, 720)), labelline("@B", numbertext(12)), labelline("@C", numbertext(13)),
-             labelline("@D", numbertext(14)), labelline("@E", numbertext(15)), labelline("@F", numbertext(16))}},
-        {4, {labelline("@escape", numbertext(11)), labelline("@money", numbertext(12))}},
-    };
-    for (const auto &r : rows) {
-        SCOPED_TRACE(int(r.kind));
-        SKOUKA1::HEAD h = e.head();
-        h.kind = r.kind;
-        e.sethead(h);
-        SSTR d;
-        describeitem(herb, 0, &d, nullptr);
-        for (const SSTR &l : r.lines)
-            EXPECT_TRUE(has(d, l + "\n")) << l.c_str() << "\n" << d.c_str();
-    }
-}
-
-// Every amount line ends with its own rate 1 from the rates block: kinds 1 to 3 read A to F at
-// bytes 0, 4, 8, 12, 16 and 20 (the last two under the two bonus tables), kind 4 its two lines at
-// bytes 0 and 4.
-TEST_F(RECORDDESC, DetailedAmountRatesComeFromTheirOwnBytes)
-{
-    std::snprintf(gamedb.base.atkrates[1].name1, 25, "%s", "@B");
-    std::snprintf(gamedb.base.penrates[0].name, 25, "%s", "@C");
-    std::snprintf(gamedb.base.penrates[1].name, 25, "%s", "@D");
-    std::snprintf(gamedb.critical.name1, 25, "%s", "@E");
-    std::snprintf(gamedb.block.name1, 25, "%s", "@F");
-    std::snprintf(gamedb.base.escaperate.name, 25, "%s", "@escape");
-    std::snprintf(gamedb.base.moneykeeprate.name, 25, "%s", "@money");
-    if (gamedb.critical.rows.empty())
-        gamedb.critical.rows.resize(1);
-    if (gamedb.block.rows.empty())
-        gamedb.block.rows.resize(1);
-    SITEMINFO &herb = *gamedb.items.at(0);
-    ASSERT_NE(herb.effect, nullptr);
-    SSKILLINFO0 &e = *herb.effect;
-    for (int i = 0; i < 6; i++) {
-        e.basic[i] = 11 + i;
-        e.sk0body.set32(size_t(4 * i), 360 * (i + 1));
-    }
-    e.k0c.set32(SKOUKA0_C::AMOUNT1, 0);
-    gamestate.flags.resize(5);
-    gamestate.flags.at(4) = 0x200;
-    const SSTR a = basetext(2664) + "(" + gamedb.datatype(10)->getname() + ")";
-    const struct {
-        uint8_t kind;
-        std::vector<SSTR> lines;
-    } rows[] = {
-        {1,
+        {"condition rate only", 0, 720, 1,
+         {labelline(a, bonustext(11, 0, 720)), labelline("@B", numbertext(12)), labelline("@C", numbertext(13)),
+          labelline("@D", numbertext(14)), labelline("@E", numbertext(15)), labelline("@F", numbertext(16))}},
+        {"condition rate only", 0, 720, 4, {labelline("@escape", numbertext(11)), labelline("@money", numbertext(12))}},
+        {"rates by bytes", 360, 0, 1,
          {labelline(a, bonustext(11, 360, 0)), labelline("@B", bonustext(12, 720, 0)),
           labelline("@C", bonustext(13, 1080, 0)), labelline("@D", bonustext(14, 1440, 0)),
           labelline("@E", bonustext(15, 1800, 0)), labelline("@F", bonustext(16, 2160, 0))}},
-        {4, {labelline("@escape", bonustext(11, 360, 0)), labelline("@money", bonustext(12, 720, 0))}},
+        {"rates by bytes", 360, 0, 4,
+         {labelline("@escape", bonustext(11, 360, 0)), labelline("@money", bonustext(12, 720, 0))}},
     };
     for (const auto &r : rows) {
-        SCOPED_TRACE(int(r.kind));
+        SCOPED_TRACE(testing::Message() << r.what << " kind " << int(r.kind));
+        for (int i = 0; i < 6; i++) {
+            e.basic[i] = 11 + i;
+            e.sk0body.set32(size_t(4 * i), r.ratestep * (i + 1));
+        }
+        e.k0c.set32(SKOUKA0_C::AMOUNT1, r.amount1);
         SKOUKA1::HEAD h = e.head();
         h.kind = r.kind;
         e.sethead(h);
