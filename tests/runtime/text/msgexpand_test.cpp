@@ -519,6 +519,40 @@ TEST_F(TAGTEST, EverySubjectForm)
     }
 }
 
+// An event's tags are expanded with that event's selection and caller: "[s]" is its selected value
+// (for a party and for "%num") and its selected member and battler, "[e]" its actor, and its battle
+// names the battlers.
+TEST_F(TAGTEST, AnEventsTagsTakeItsSelectionAndCaller)
+{
+    static SNMIC names[6];
+    const char *words[] = {"N0", "N1", "N2", "N3", "N4", "N5"};
+    for (int i = 0; i < 6; i++) {
+        names[i].names.clear();
+        names[i].names.add(words[i]);
+    }
+    expandsources.battler = [](CBATTLE *, int i) -> const SNMIC * { return i >= 0 && i < 6 ? &names[i] : nullptr; };
+    expandsources.member = [](int i) -> const SNMIC * { return i >= 0 && i < 6 ? &names[i] : nullptr; };
+    expandsources.party = [](int i, bool) -> const SNMIC * { return i >= 0 && i < 6 ? &names[i] : nullptr; };
+    usefield();
+    usebattle();
+    SBUFFER none;
+    // character, actor 3, member 2, field character, battler 0
+    const SEVCALLER caller(-1, 3, 2, -1, 0);
+    SEVRUNNER context(SEVSCENE{&task, fieldptr(), battleptr(), nullptr}, &none, nullptr, &caller, false, -1, nullptr);
+    context.selected = 1; // as a select box's cell gives it
+    const struct {
+        const char *text;
+        const char *gives;
+    } rows[] = {
+        {"%num[s]", "1"}, {"%pty[s]", "N1"}, {"%mem[s]", "N2"}, {"%bch[e]", "N3"}, {"%bch[s]", "N0"},
+    };
+    for (const auto &r : rows) {
+        SSTR out;
+        expandmessage(out, r.text, contextenv(context, 0));
+        EXPECT_EQ(out, r.gives) << r.text;
+    }
+}
+
 // "%btengname" names the battle's sole enemy (the battle gives the word for several) with the name
 // options; outside a battle it is removed.
 TEST_F(TAGTEST, SoleEnemyNameInABattle)
