@@ -141,6 +141,17 @@ TEST_F(KEYSTEST, NoKeyboardReadsNothing)
     EXPECT_FALSE(keystate[KEY_ANYHELD]);
 }
 
+// Opening the input says whether it has a keyboard: 1 with one, 0 without (and then nothing is
+// read).
+TEST_F(KEYSTEST, OpeningTheInputSaysWhetherItHasAKeyboard)
+{
+    closeinput();
+    EXPECT_EQ(openinput(&keyboard), 1);
+    closeinput();
+    EXPECT_EQ(openinput(nullptr), 0);
+    EXPECT_EQ(pollkeyboard(), 0);
+}
+
 // Only the high bit of a key byte tells that the key is down; a button is 0x80 while any of its
 // keys has it, whatever the other bits of the bytes.
 TEST(KEYSTATEBITS, OnlyTheHighBitOfAKeyByteCounts)
