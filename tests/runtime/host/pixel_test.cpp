@@ -960,6 +960,44 @@ TEST_F(DISPLAYPIXELS, AWindowSkinStepsThroughItsFramePicture)
     }
 }
 
+// A border of more pieces than one vertex list holds is drawn whole: a frame of corner 1 and edge
+// step 1 around a rectangle 5,500 pixels wide takes 11,000 edge pieces and more, and the
+// pieces at its far end (the visible end of its top and bottom edges, its right edge) still show.
+TEST_F(DISPLAYPIXELS, ABorderOfMorePiecesThanOneListIsDrawnWhole)
+{
+    // Band of 3 rows: row 0 the corners, row 1 the top edge (column 0) with the left and right
+    // edges at columns 1 and 2, row 2 the bottom edge.
+    std::vector<uint32_t> px(4 * 3, 0xFF808080u);
+    px[4 * 1 + 0] = 0xFFFF0000u; // top
+    px[4 * 2 + 0] = 0xFF00FF00u; // bottom
+    px[4 * 1 + 1] = 0xFF0000FFu; // left
+    px[4 * 1 + 2] = 0xFFFFFF00u; // right
+    image("edges.png", 4, 3, px);
+    SPICTURE frame = picture("edges.png", 4, 3);
+    frame.corner = 1;
+    frame.edge = 1;
+    frame.border = 1;
+    piccategories[PIC_FRAME].setpictures({frame});
+    SWINSTYLE style;
+    plainwinstyle(style.head);
+    style.head.frame = 0;
+    style.loadskin();
+    displaydevice()->clear(0xFF000000u, true);
+    style.skin.drawframe(SRECT{100, 150, 120, 166}, 0);
+    EXPECT_EQ(at(110, 149), 0xFF0000u);
+    EXPECT_EQ(at(110, 166), 0x00FF00u);
+    EXPECT_EQ(at(99, 160), 0x0000FFu);
+    EXPECT_EQ(at(120, 160), 0xFFFF00u);
+    displaydevice()->clear(0xFF000000u, true);
+    style.skin.drawframe(SRECT{-5000, 100, 500, 300}, 0);
+    EXPECT_EQ(at(300, 99), 0xFF0000u);
+    EXPECT_EQ(at(499, 99), 0xFF0000u);
+    EXPECT_EQ(at(300, 300), 0x00FF00u);
+    EXPECT_EQ(at(500, 200), 0xFFFF00u);
+    EXPECT_EQ(at(500, 299), 0xFFFF00u);
+    EXPECT_EQ(at(300, 200), 0x000000u);
+}
+
 TEST_F(DISPLAYPIXELS, PlayerHidingShadowAndArrowCursor)
 {
     image("walker.png", 4, 8, std::vector<uint32_t>(32, 0xFF00FF00u));
