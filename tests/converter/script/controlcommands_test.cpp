@@ -144,15 +144,21 @@ TEST_F(MACROTEST, LabelsInsideAndOutsideShareTheEvent)
     EXPECT_TRUE(capture.reports.empty()) << ::testing::PrintToString(capture.texts());
 }
 
+// A loop of either mode is open until its nextmem: a second formem inside it warns.
 TEST_F(MACROTEST, NestingWarnsOnceAndStillExpands)
 {
-    SBUFFER code = ev("formem(party); formem(all);");
-    std::vector<std::string> texts = capture.texts();
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("EVformemコマンド：formemは入れ子に対応していません。")), 1);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("EV：ifコマンドの閉じ忘れが有ります")), 1);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("EV：whileコマンドの閉じ忘れが有ります")), 1);
-    // Both expansions were compiled: two selections, two open ifs.
-    EXPECT_EQ(code.len(), 2u * (3 + 2 + 6 + 4));
+    for (const char *text : {"formem(party); formem(all);", "formem(all); formem(party);"}) {
+        SCOPED_TRACE(text);
+        capture.reports.clear();
+        SBUFFER code = ev(text);
+        std::vector<std::string> texts = capture.texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("EVformemコマンド：formemは入れ子に対応していません。")),
+                  1);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("EV：ifコマンドの閉じ忘れが有ります")), 1);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("EV：whileコマンドの閉じ忘れが有ります")), 1);
+        // Both expansions were compiled: two selections, two open ifs.
+        EXPECT_EQ(code.len(), 2u * (3 + 2 + 6 + 4));
+    }
 }
 
 TEST_F(MACROTEST, UnknownModes)
