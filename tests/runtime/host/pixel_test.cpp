@@ -64,6 +64,15 @@ protected:
     {
         return oneframe({.width = w, .height = h, .file = file, .colourkey = key});
     }
+    // The gauge made from an image of its three rows (full, empty, negative), each rowh high.
+    void usegauge(const char *file, int w, int rowh, const std::vector<uint32_t> &px)
+    {
+        image(file, w, 3 * rowh, px);
+        piccategories[PIC_PICTURE].setpictures({picture(file, w, rowh)});
+        gamedb.base.gaugepicture = 0;
+        gauge = SGAUGE();
+        gauge.init();
+    }
     bool lit(int x, int y) { return at(x, y) != 0; }
     // Every row of a 4 x 8 picture its own colour, so a slice shows which rows it was cut from.
     static uint32_t rowcolour(int r) { return uint32_t(0x1C0000 * (r + 1) + 0x000010 * r + 0x40); }
@@ -434,11 +443,7 @@ TEST_F(DISPLAYPIXELS, EachGaugeColumnShowsItsOwnColumnOfTheImage)
     for (int y = 0; y < 6; y++)
         for (int x = 0; x < 10; x++)
             g[size_t(y) * 10 + x] = 0xFF000000u | colour(x, y / 2);
-    image("columns.png", 10, 6, g);
-    piccategories[PIC_PICTURE].setpictures({picture("columns.png", 10, 2)});
-    gamedb.base.gaugepicture = 0;
-    gauge = SGAUGE();
-    gauge.init();
+    usegauge("columns.png", 10, 2, g);
     ASSERT_EQ(gauge.width, 10);
     displaydevice()->clear(0xFF000000u, true);
     gauge.draw(120, 160, 0.5);
@@ -497,11 +502,7 @@ TEST_F(DISPLAYPIXELS, ATileOnePixelHighOrWideRepeats)
 // A gauge one column wide still shows that column: full, empty or negative by the fraction.
 TEST_F(DISPLAYPIXELS, AGaugeOfOneColumn)
 {
-    image("thin.png", 1, 6, {0xFF00FF00u, 0xFF00FF00u, 0xFF808080u, 0xFF808080u, 0xFFFF0000u, 0xFFFF0000u});
-    piccategories[PIC_PICTURE].setpictures({picture("thin.png", 1, 2)});
-    gamedb.base.gaugepicture = 0;
-    gauge = SGAUGE();
-    gauge.init();
+    usegauge("thin.png", 1, 2, {0xFF00FF00u, 0xFF00FF00u, 0xFF808080u, 0xFF808080u, 0xFFFF0000u, 0xFFFF0000u});
     EXPECT_EQ(gauge.width, 1);
     EXPECT_EQ(gauge.height, 2);
     for (auto [fraction, colour] : {std::pair{1.0, 0x00FF00u}, std::pair{0.0, 0x808080u}, std::pair{-1.0, 0xFF0000u}}) {
@@ -521,11 +522,7 @@ TEST_F(DISPLAYPIXELS, AGaugeOfOneRow)
     for (int y = 0; y < 3; y++)
         for (int x = 0; x < 10; x++)
             g[size_t(y) * 10 + x] = y == 0 ? 0xFF00FF00u : y == 1 ? 0xFF808080u : 0xFFFF0000u;
-    image("flat.png", 10, 3, g);
-    piccategories[PIC_PICTURE].setpictures({picture("flat.png", 10, 1)});
-    gamedb.base.gaugepicture = 0;
-    gauge = SGAUGE();
-    gauge.init();
+    usegauge("flat.png", 10, 1, g);
     EXPECT_EQ(gauge.height, 1);
     displaydevice()->clear(0xFF000000u, true);
     gauge.draw(120, 160, 0.5);

@@ -137,6 +137,12 @@ protected:
         eventinterpreter = SEVENTINTERPRETER();
         HOSTTEST::TearDown();
     }
+    // Pictures of the category are read from that folder under image/.
+    static void picturefolder(int category, const char *folder)
+    {
+        std::memset(gamedb.base.picturefolders[category], 0, 41);
+        std::strcpy(gamedb.base.picturefolders[category], folder);
+    }
     CHOSTROOT root;
     CFIELD *const somefield = reinterpret_cast<CFIELD *>(&FAKEEVENTS::token);
 };
@@ -371,10 +377,8 @@ TEST_F(SCENEBASETEST, MapFileLayersLoadTheirGridThroughTheMapLoader)
     std::vector<uint32_t> px(24 * 8, 0xFF808080u);
     ASSERT_TRUE(omra::savepng("image/layers/tiles.png", 16, 8, px.data(), false));
     ASSERT_TRUE(omra::savepng("image/general/tiles.png", 24, 8, px.data(), false));
-    std::memset(gamedb.base.picturefolders[8], 0, 41);
-    std::strcpy(gamedb.base.picturefolders[8], "layers/");
-    std::memset(gamedb.base.picturefolders[2], 0, 41);
-    std::strcpy(gamedb.base.picturefolders[2], "general/");
+    picturefolder(8, "layers/");
+    picturefolder(2, "general/");
     CMAP file(2, 1, 1, CMAP::EMPTY);
     file.setcell(1, 0, 0, 1);
     ASSERT_EQ(file.save("map/layer.map"), 1);
@@ -430,8 +434,7 @@ TEST_F(SCENEBASETEST, LayersTakeTheirTileSizeFromTheImageAndTheirGridFromTheTile
     fs::create_directories("image/layers");
     std::vector<uint32_t> px(16 * 8, 0xFF808080u);
     ASSERT_TRUE(omra::savepng("image/layers/tiles.png", 16, 8, px.data(), false));
-    std::memset(gamedb.base.picturefolders[8], 0, 41);
-    std::strcpy(gamedb.base.picturefolders[8], "layers/");
+    picturefolder(8, "layers/");
     struct CASE {
         int16_t tilew, tileh, perrow;
         int16_t w, h, rows;
@@ -506,8 +509,7 @@ TEST_F(SCENEBASETEST, ATileGridHasOneLayerPerAnimationFrameAndNoneForZero)
     fs::create_directories("image/layers");
     std::vector<uint32_t> px(16 * 8, 0xFF808080u);
     ASSERT_TRUE(omra::savepng("image/layers/tiles.png", 16, 8, px.data(), false));
-    std::memset(gamedb.base.picturefolders[8], 0, 41);
-    std::strcpy(gamedb.base.picturefolders[8], "layers/");
+    picturefolder(8, "layers/");
     const int8_t frames[] = {0, 1, 3};
     std::vector<CBTFLOAD> records;
     for (int8_t f : frames) {
@@ -544,8 +546,7 @@ TEST_F(SCENEBASETEST, MapFileLayerIsItsImagesTilesUpTo127AcrossAndDown)
     namespace fs = std::filesystem;
     fs::create_directories("image/layers");
     fs::create_directories("map");
-    std::memset(gamedb.base.picturefolders[8], 0, 41);
-    std::strcpy(gamedb.base.picturefolders[8], "layers/");
+    picturefolder(8, "layers/");
     CMAP file(1, 1, 1, CMAP::EMPTY);
     file.setcell(0, 0, 0, 0);
     ASSERT_EQ(file.save("map/one.map"), 1);
